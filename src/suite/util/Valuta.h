@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+// Money as a 64-bit count of ten-thousandths (the Currency of the database).
+// Never accumulate money in double: convert once, at the edge, with daDouble.
+class Valuta
+{
+public:
+    static constexpr qint64 Scala = 10000;
+
+    constexpr Valuta() = default;
+
+    static constexpr Valuta daGrezzo(qint64 decimillesimi) { return Valuta(decimillesimi); }
+    static constexpr Valuta daUnita(qint64 unita) { return Valuta(unita * Scala); }
+    // Rounds halves away from zero at the fourth decimal, as the database does.
+    static Valuta daDouble(double valore);
+    // Parses "1234.56", "-0.5", "1234,56" (no thousands separators). Locale-independent.
+    static std::optional<Valuta> daTesto(QStringView testo);
+
+    constexpr qint64 grezzo() const { return m_v; }
+    double aDouble() const { return static_cast<double>(m_v) / Scala; }
+    // Locale-independent text with '.' and the minimum of decimals ("12.5", "-3", "0.0001").
+    QString aTesto() const;
+    // Fixed decimals (0..4), '.' separator, no grouping: "1234.50".
+    QString aTesto(int decimali) const;
+
+    constexpr bool eZero() const { return m_v == 0; }
+    constexpr Valuta assoluto() const { return Valuta(m_v < 0 ? -m_v : m_v); }
+
+    // Rounds to the given decimals (0..4). Mode 'A' halves away from zero (the cent rule),
+    // 'T' truncates towards zero, 'S' away from zero on any remainder, 'I' towards zero.
+    Valuta arrotonda(int decimali, char modo = 'A') const;
+
+    // Product with a ratio (a rate, a share): computed exactly enough in long double and
+    // rounded to four decimals at once, half away from zero.
+    Valuta per(double fattore) const;
+    // Integer product and quotient (quotient rounded half away from zero at the fourth decimal).
+    constexpr Valuta per(qint64 n) const { return Valuta(m_v * n); }
+    Valuta diviso(qint64 n) const;
+
+    constexpr Valuta operator-() const { return Valuta(-m_v); }
+    constexpr Valuta operator+(Valuta o) const { return Valuta(m_v + o.m_v); }
+    constexpr Valuta operator-(Valuta o) const { return Valuta(m_v - o.m_v); }
+    constexpr Valuta &operator+=(Valuta o) { m_v += o.m_v; return *this; }
+    constexpr Valuta &operator-=(Valuta o) { m_v -= o.m_v; return *this; }
+    constexpr auto operator<=>(const Valuta &) const = default;
+
+private:
+    constexpr explicit Valuta(qint64 v) : m_v(v) {}
+    qint64 m_v = 0;
+};
