@@ -7,9 +7,11 @@
 #include <QSqlQuery>
 #include <QUuid>
 
-namespace SchemaDb {
+namespace SchemaDb
+{
 
-namespace {
+namespace
+{
 
 void ImpostaErrore(QString *errore, const QString &testo)
 {
@@ -33,14 +35,16 @@ bool Crea(QSqlDatabase &db, Archivio archivio, QString *errore)
         istruzioni.prepend(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
 
     if (!db.transaction()) {
-        ImpostaErrore(errore, QStringLiteral("Impossibile aprire la transazione: %1").arg(db.lastError().text()));
+        ImpostaErrore(errore,
+                      QStringLiteral("Impossibile aprire la transazione: %1").arg(db.lastError().text()));
         return false;
     }
     QSqlQuery query(db);
     for (const QString &istruzione : std::as_const(istruzioni)) {
         if (!query.exec(istruzione)) {
-            const QString testo = QStringLiteral("Errore nella creazione dello schema: %1\n%2")
-                                      .arg(query.lastError().text(), istruzione.section(QLatin1Char('\n'), 0, 0));
+            const QString testo =
+                QStringLiteral("Errore nella creazione dello schema: %1\n%2")
+                    .arg(query.lastError().text(), istruzione.section(QLatin1Char('\n'), 0, 0));
             query.finish();
             db.rollback();
             ImpostaErrore(errore, testo);
@@ -49,7 +53,8 @@ bool Crea(QSqlDatabase &db, Archivio archivio, QString *errore)
     }
     query.finish();
     if (!db.commit()) {
-        const QString testo = QStringLiteral("Errore nella conferma dello schema: %1").arg(db.lastError().text());
+        const QString testo =
+            QStringLiteral("Errore nella conferma dello schema: %1").arg(db.lastError().text());
         db.rollback();
         ImpostaErrore(errore, testo);
         return false;
@@ -69,7 +74,8 @@ bool CreaFile(const QString &percorso, Archivio archivio, QString *errore)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
         db.setDatabaseName(percorso);
         if (!db.open())
-            ImpostaErrore(errore, QStringLiteral("Impossibile creare %1: %2").arg(percorso, db.lastError().text()));
+            ImpostaErrore(errore,
+                          QStringLiteral("Impossibile creare %1: %2").arg(percorso, db.lastError().text()));
         else
             esito = Crea(db, archivio, errore);
         db.close();
@@ -115,8 +121,8 @@ std::optional<Dialetto> DialettoDi(const QSqlDatabase &db)
         return Dialetto::Postgres;
     if (driver == QLatin1String("QODBC") && db.isOpen()) {
         QSqlQuery query(db);
-        if (query.exec(QStringLiteral("SELECT version()")) && query.next()
-            && query.value(0).toString().contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive))
+        if (query.exec(QStringLiteral("SELECT version()")) && query.next() &&
+            query.value(0).toString().contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive))
             return Dialetto::Postgres;
     }
     return std::nullopt;

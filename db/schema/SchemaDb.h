@@ -8,7 +8,8 @@
 
 // Builds the company and common databases from the schema in this folder.
 // The program itself never creates tables: tests, fixtures and the demo do.
-namespace SchemaDb {
+namespace SchemaDb
+{
 
 enum class Archivio { Azienda, Comune };
 enum class Dialetto { Sqlite, Postgres };

@@ -22,8 +22,8 @@ public:
     static bool PostgresDisponibile() { return !qEnvironmentVariableIsEmpty("SF_ODBC_CONNECT"); }
 
     explicit BancoProva(SchemaDb::Dialetto dialetto)
-        : m_dialetto(dialetto)
-        , m_nomeConnessione(QStringLiteral("prova-") + QUuid::createUuid().toString(QUuid::Id128))
+        : m_dialetto(dialetto),
+          m_nomeConnessione(QStringLiteral("prova-") + QUuid::createUuid().toString(QUuid::Id128))
     {
         if (dialetto == SchemaDb::Dialetto::Sqlite)
             ApriSqlite();
@@ -41,7 +41,8 @@ public:
         if (!m_nomeDbPg.isEmpty()) {
             {
                 QSqlDatabase admin = QSqlDatabase::database(m_nomeAdmin, false);
-                QSqlQuery(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nomeDbPg));
+                QSqlQuery(admin).exec(
+                    QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nomeDbPg));
                 admin.close();
             }
             QSqlDatabase::removeDatabase(m_nomeAdmin);
@@ -53,7 +54,10 @@ public:
 
     QSqlDatabase Db() const { return QSqlDatabase::database(m_nomeConnessione, false); }
     const QString &Errore() const { return m_errore; }
-    QString PercorsoSqlite() const { return m_dir ? m_dir->filePath(QStringLiteral("azienda.db")) : QString(); }
+    QString PercorsoSqlite() const
+    {
+        return m_dir ? m_dir->filePath(QStringLiteral("azienda.db")) : QString();
+    }
 
 private:
     void ApriSqlite()
@@ -103,7 +107,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-namespace SchemaDb {
+namespace SchemaDb
+{
 // Readable parameter names in test output.
 inline void PrintTo(Dialetto d, std::ostream *os)
 {

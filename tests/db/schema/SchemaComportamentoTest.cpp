@@ -13,7 +13,8 @@
 using SchemaDb::Archivio;
 using SchemaDb::Dialetto;
 
-namespace {
+namespace
+{
 
 // The same checks on SQLite and on PostgreSQL: the program's SQL must behave alike.
 class ComportamentoTest : public ::testing::TestWithParam<Dialetto>
@@ -67,8 +68,7 @@ protected:
     std::unique_ptr<BancoProva> m_banco;
 };
 
-struct Duplicato
-{
+struct Duplicato {
     const char *caso;
     const char *sql;
     QVariantList primo;
@@ -79,27 +79,46 @@ TEST_P(ComportamentoTest, ChiaviUnicheIgnoranoLeMaiuscole)
 {
     const QVariant data(QDate(2024, 3, 15));
     const QList<Duplicato> casi = {
-        {"prefisso del libro iva", "INSERT INTO LibriIva (Anno, TipoReg, Pref) VALUES (?, ?, ?)",
-         {2024, "V", "v"}, {2024, "v", "V"}},
+        {"prefisso del libro iva",
+         "INSERT INTO LibriIva (Anno, TipoReg, Pref) VALUES (?, ?, ?)",
+         {2024, "V", "v"},
+         {2024, "v", "V"}},
         {"testata iva per cassa per documento",
-         "INSERT INTO MovPnCassaTes (Identif, PreDoc, NumDoc, DataDoc, GruppoPartita, MastroPartita, ContoPartita)"
+         "INSERT INTO MovPnCassaTes (Identif, PreDoc, NumDoc, DataDoc, GruppoPartita, MastroPartita, "
+         "ContoPartita)"
          " VALUES (?, ?, ?, ?, ?, ?, ?)",
-         {1, "fa", "12/b", data, "04", "01", "c001"}, {2, "FA", "12/B", data, "04", "01", "C001"}},
+         {1, "fa", "12/b", data, "04", "01", "c001"},
+         {2, "FA", "12/B", data, "04", "01", "C001"}},
         {"gemello della testata per documento",
-         "INSERT INTO MovPnCassaTesApp (Identif, PreDoc, NumDoc, DataDoc, GruppoPartita, MastroPartita, ContoPartita)"
+         "INSERT INTO MovPnCassaTesApp (Identif, PreDoc, NumDoc, DataDoc, GruppoPartita, MastroPartita, "
+         "ContoPartita)"
          " VALUES (?, ?, ?, ?, ?, ?, ?)",
-         {1, "", "7", data, "04", "01", "c001"}, {1000000000, "", "7", data, "04", "01", "C001"}},
+         {1, "", "7", data, "04", "01", "c001"},
+         {1000000000, "", "7", data, "04", "01", "C001"}},
         {"testata iva per cassa per Identif",
-         "INSERT INTO MovPnCassaTes (Identif, NumDoc, DataDoc) VALUES (?, ?, ?)", {5, "1", data}, {5, "2", data}},
-        {"riga iva per cassa", "INSERT INTO MovPnCassaDet (Identif, Iva) VALUES (?, ?)", {1, "a22"}, {1, "A22"}},
-        {"gemello della riga iva per cassa", "INSERT INTO MovPnCassaDetApp (Identif, Iva) VALUES (?, ?)",
-         {1, "22"}, {1, "22"}},
-        {"incasso su testata", "INSERT INTO MovPnCassaIncassi (Identif, AnnoReg, NumReg, RigReg) VALUES (?, ?, ?, ?)",
-         {1, 2024, 10, 2}, {1, 2024, 10, 2}},
-        {"riga di appoggio", "INSERT INTO AppoggioTemp (Utente, IdProgramma, IdCampo, ValoreNumero) VALUES (?, ?, ?, ?)",
-         {"term1", "RegIva1", "Fase", 1}, {"TERM1", "regiva1", "FASE", 2}},
-        {"progressivo iva", "INSERT INTO IvaProg (Anno, Iva, TipoReg, Pref, Periodo) VALUES (?, ?, ?, ?, ?)",
-         {2024, "es", "v", "a", 3}, {2024, "ES", "V", "A", 3}},
+         "INSERT INTO MovPnCassaTes (Identif, NumDoc, DataDoc) VALUES (?, ?, ?)",
+         {5, "1", data},
+         {5, "2", data}},
+        {"riga iva per cassa",
+         "INSERT INTO MovPnCassaDet (Identif, Iva) VALUES (?, ?)",
+         {1, "a22"},
+         {1, "A22"}},
+        {"gemello della riga iva per cassa",
+         "INSERT INTO MovPnCassaDetApp (Identif, Iva) VALUES (?, ?)",
+         {1, "22"},
+         {1, "22"}},
+        {"incasso su testata",
+         "INSERT INTO MovPnCassaIncassi (Identif, AnnoReg, NumReg, RigReg) VALUES (?, ?, ?, ?)",
+         {1, 2024, 10, 2},
+         {1, 2024, 10, 2}},
+        {"riga di appoggio",
+         "INSERT INTO AppoggioTemp (Utente, IdProgramma, IdCampo, ValoreNumero) VALUES (?, ?, ?, ?)",
+         {"term1", "RegIva1", "Fase", 1},
+         {"TERM1", "regiva1", "FASE", 2}},
+        {"progressivo iva",
+         "INSERT INTO IvaProg (Anno, Iva, TipoReg, Pref, Periodo) VALUES (?, ?, ?, ?, ?)",
+         {2024, "es", "v", "a", 3},
+         {2024, "ES", "V", "A", 3}},
         {"causale", "INSERT INTO Causali (Causale, TipoReg) VALUES (?, ?)", {"fv", "V"}, {"FV", "V"}},
     };
     for (const Duplicato &c : casi) {
@@ -114,10 +133,12 @@ TEST_P(ComportamentoTest, ChiaviUnicheIgnoranoLeMaiuscole)
 TEST_P(ComportamentoTest, InserimentoCondizionatoRifiutatoNonTocca)
 {
     const QVariant data(QDate(2024, 1, 31));
-    const QString sql = QStringLiteral(
-        "INSERT INTO MovPnCassaTes (Identif, PreDoc, NumDoc, DataDoc, GruppoPartita, MastroPartita, ContoPartita)"
-        " SELECT ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM MovPnCassaTes WHERE PreDoc = ? AND NumDoc = ?"
-        " AND DataDoc = ? AND GruppoPartita = ? AND MastroPartita = ? AND ContoPartita = ?)");
+    const QString sql =
+        QStringLiteral("INSERT INTO MovPnCassaTes (Identif, PreDoc, NumDoc, DataDoc, GruppoPartita, "
+                       "MastroPartita, ContoPartita)"
+                       " SELECT ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM MovPnCassaTes WHERE "
+                       "PreDoc = ? AND NumDoc = ?"
+                       " AND DataDoc = ? AND GruppoPartita = ? AND MastroPartita = ? AND ContoPartita = ?)");
     int righe = -1;
     ASSERT_TRUE(Esegui(sql, {1, "a", "5", data, "04", "01", "c9", "a", "5", data, "04", "01", "c9"}, &righe));
     EXPECT_EQ(righe, 1);
@@ -131,18 +152,20 @@ TEST_P(ComportamentoTest, ConfrontiJoinDistinctEOrdinamentoSenzaMaiuscole)
     ASSERT_TRUE(Esegui("INSERT INTO Causali (Causale, TipoReg) VALUES (?, ?)", {"FV", "v"}));
     ASSERT_TRUE(Esegui("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita) VALUES (?, ?, ?, ?)",
                        {2024, "V", "B", "att1"}));
-    const QString tes = QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreProt, StatoIva)"
-                                       " VALUES (?, ?, ?, ?, ?, ?)");
+    const QString tes =
+        QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreProt, StatoIva)"
+                       " VALUES (?, ?, ?, ?, ?, ?)");
     ASSERT_TRUE(Esegui(tes, {2024, 1, data, "fv", "b", "a"}));
     ASSERT_TRUE(Esegui(tes, {2024, 2, data, "Fv", "B", "A"}));
     ASSERT_TRUE(Esegui(tes, {2024, 3, data, "fv", "a", "A"}));
 
-    EXPECT_EQ(Righe("SELECT COUNT(*) FROM (MovPnTes INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale)"
-                    " INNER JOIN LibriIva ON MovPnTes.Anno = LibriIva.Anno AND Causali.TipoReg = LibriIva.TipoReg"
-                    " AND MovPnTes.PreProt = LibriIva.Pref")
-                  .value(0)
-                  .toInt(),
-              2);
+    EXPECT_EQ(
+        Righe("SELECT COUNT(*) FROM (MovPnTes INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale)"
+              " INNER JOIN LibriIva ON MovPnTes.Anno = LibriIva.Anno AND Causali.TipoReg = LibriIva.TipoReg"
+              " AND MovPnTes.PreProt = LibriIva.Pref")
+            .value(0)
+            .toInt(),
+        2);
     EXPECT_EQ(Righe("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = ?", {"A"}).value(0).toInt(), 3);
     EXPECT_EQ(Righe("SELECT COUNT(*) FROM (SELECT DISTINCT PreProt FROM MovPnTes) x").value(0).toInt(), 2);
     QStringList ordine;
@@ -157,32 +180,43 @@ TEST_P(ComportamentoTest, ValoriPredefiniti)
 {
     ASSERT_TRUE(Esegui("INSERT INTO IvaProg (Anno, Iva, TipoReg, Pref, Periodo) VALUES (?, ?, ?, ?, ?)",
                        {2024, "22", "V", "", 1}));
-    EXPECT_EQ(Righe("SELECT Imponibile + Imposta + BaseVentilaz + ImpostaIvaCassaIncPagScad FROM IvaProg").value(0).toDouble(),
+    EXPECT_EQ(Righe("SELECT Imponibile + Imposta + BaseVentilaz + ImpostaIvaCassaIncPagScad FROM IvaProg")
+                  .value(0)
+                  .toDouble(),
               0.0);
-    ASSERT_TRUE(Esegui("INSERT INTO IvaProgPeriod (Anno, DitAttivita, Periodo) VALUES (?, ?, ?)", {2024, "A1", 1}));
+    ASSERT_TRUE(
+        Esegui("INSERT INTO IvaProgPeriod (Anno, DitAttivita, Periodo) VALUES (?, ?, ?)", {2024, "A1", 1}));
     EXPECT_EQ(Righe("SELECT IncassiDaVent FROM IvaProgPeriod").value(0).toDouble(), 0.0);
-    ASSERT_TRUE(Esegui("INSERT INTO PdcProgIva (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto, CliCoint)"
-                       " VALUES (?, ?, ?, ?, ?, ?)",
-                       {2024, "3", "04", "01", "c1", "N"}));
-    EXPECT_EQ(Righe("SELECT NumFat + CFImpon + FornImpSenzaSepDicAnnoPrec FROM PdcProgIva").value(0).toDouble(), 0.0);
+    ASSERT_TRUE(
+        Esegui("INSERT INTO PdcProgIva (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto, CliCoint)"
+               " VALUES (?, ?, ?, ?, ?, ?)",
+               {2024, "3", "04", "01", "c1", "N"}));
+    EXPECT_EQ(
+        Righe("SELECT NumFat + CFImpon + FornImpSenzaSepDicAnnoPrec FROM PdcProgIva").value(0).toDouble(),
+        0.0);
 
     ASSERT_TRUE(Esegui("INSERT INTO MovPnCassaTes (Identif, NumDoc, DataDoc, ImpTotale) VALUES (?, ?, ?, ?)",
                        {1, "9", QDate(2024, 5, 2), 122.5}));
     EXPECT_EQ(Righe("SELECT ImpTotale + ImpNotaVar FROM MovPnCassaTes").value(0).toDouble(), 122.5);
     EXPECT_EQ(Righe("SELECT COUNT(*) FROM MovPnCassaTes WHERE PreDoc = ''").value(0).toInt(), 1);
     ASSERT_TRUE(Esegui("INSERT INTO MovPnCassaDet (Identif, Iva) VALUES (?, ?)", {1, "22"}));
-    EXPECT_EQ(Righe("SELECT Imponibile + Imposta + ImponibileVar + ImpostaVar FROM MovPnCassaDet").value(0).toDouble(),
+    EXPECT_EQ(Righe("SELECT Imponibile + Imposta + ImponibileVar + ImpostaVar FROM MovPnCassaDet")
+                  .value(0)
+                  .toDouble(),
               0.0);
     // Settlement rows keep Null for what a store does not write.
-    ASSERT_TRUE(Esegui("INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo) VALUES (?, ?, ?)", {2024, "A1", 1}));
+    ASSERT_TRUE(
+        Esegui("INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo) VALUES (?, ?, ?)", {2024, "A1", 1}));
     EXPECT_TRUE(Righe("SELECT OpAttive FROM IvaDichPeriod").value(0).isNull());
 }
 
 // Dates go in as dates and compare as dates; money keeps four decimals.
 TEST_P(ComportamentoTest, DateEImporti)
 {
-    ASSERT_TRUE(Esegui("INSERT INTO MovPnTes (Anno, NumReg, DataReg) VALUES (?, ?, ?)", {2024, 1, QDate(2024, 12, 31)}));
-    ASSERT_TRUE(Esegui("INSERT INTO MovPnTes (Anno, NumReg, DataReg) VALUES (?, ?, ?)", {2024, 2, QDate(2024, 2, 9)}));
+    ASSERT_TRUE(Esegui("INSERT INTO MovPnTes (Anno, NumReg, DataReg) VALUES (?, ?, ?)",
+                       {2024, 1, QDate(2024, 12, 31)}));
+    ASSERT_TRUE(Esegui("INSERT INTO MovPnTes (Anno, NumReg, DataReg) VALUES (?, ?, ?)",
+                       {2024, 2, QDate(2024, 2, 9)}));
     EXPECT_EQ(Righe("SELECT NumReg FROM MovPnTes WHERE DataReg >= ? ORDER BY DataReg", {QDate(2024, 2, 10)}),
               QVariantList({1}));
     EXPECT_EQ(Righe("SELECT DataReg FROM MovPnTes ORDER BY DataReg").value(0).toDate(), QDate(2024, 2, 9));
@@ -195,7 +229,8 @@ TEST_P(ComportamentoTest, DateEImporti)
 
 INSTANTIATE_TEST_SUITE_P(Backend, ComportamentoTest, ::testing::Values(Dialetto::Sqlite, Dialetto::Postgres),
                          [](const auto &info) {
-                             return info.param == Dialetto::Sqlite ? std::string("Sqlite") : std::string("Postgres");
+                             return info.param == Dialetto::Sqlite ? std::string("Sqlite")
+                                                                   : std::string("Postgres");
                          });
 
 // The PostgreSQL catalogue holds the columns of the SQLite file, in the same order.
@@ -220,7 +255,8 @@ TEST(SchemaPostgres, CatalogoUgualeASqlite)
             << errore.toStdString();
     }
     QSqlQuery tabelle(dbLite);
-    ASSERT_TRUE(tabelle.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")));
+    ASSERT_TRUE(
+        tabelle.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")));
     int contate = 0;
     while (tabelle.next()) {
         const QString tabella = tabelle.value(0).toString();

@@ -1,5 +1,5 @@
-#include "BancoProva.h"
 #include "SchemaDb.h"
+#include "BancoProva.h"
 #include "StampaQt.h"
 
 #include <gtest/gtest.h>
@@ -13,25 +13,23 @@
 using SchemaDb::Archivio;
 using SchemaDb::Dialetto;
 
-namespace {
-
-struct Colonna
+namespace
 {
+
+struct Colonna {
     QString nome;
     QString tipo;
     QString resto; // NOT NULL and DEFAULT, as written
 };
 
-struct Tabella
-{
+struct Tabella {
     QString nome;
     QList<Colonna> colonne;
     QStringList vincoli; // PRIMARY KEY and UNIQUE clauses
 };
 
 // Reads the CREATE TABLE and CREATE INDEX statements of one DDL text.
-struct Ddl
-{
+struct Ddl {
     QList<Tabella> tabelle;
     QStringList indici;
 
@@ -59,7 +57,8 @@ struct Ddl
                     riga.chop(1);
                 if (riga.isEmpty())
                     continue;
-                if (riga.startsWith(QLatin1String("PRIMARY KEY")) || riga.startsWith(QLatin1String("UNIQUE"))) {
+                if (riga.startsWith(QLatin1String("PRIMARY KEY")) ||
+                    riga.startsWith(QLatin1String("UNIQUE"))) {
                     t.vincoli << riga;
                     continue;
                 }
@@ -128,7 +127,8 @@ TEST_P(DialettiTest, StesseTabelleColonneEChiavi)
         ASSERT_EQ(a.colonne.size(), b.colonne.size());
         for (qsizetype j = 0; j < a.colonne.size(); ++j) {
             EXPECT_EQ(a.colonne[j].nome, b.colonne[j].nome);
-            EXPECT_EQ(kTipoPostgresDiSqlite.value(a.colonne[j].tipo), b.colonne[j].tipo) << a.colonne[j].nome.toStdString();
+            EXPECT_EQ(kTipoPostgresDiSqlite.value(a.colonne[j].tipo), b.colonne[j].tipo)
+                << a.colonne[j].nome.toStdString();
             EXPECT_EQ(a.colonne[j].resto, b.colonne[j].resto) << a.colonne[j].nome.toStdString();
         }
         EXPECT_EQ(a.vincoli, b.vincoli);
@@ -138,7 +138,8 @@ TEST_P(DialettiTest, StesseTabelleColonneEChiavi)
 
 INSTANTIATE_TEST_SUITE_P(Archivi, DialettiTest, ::testing::Values(Archivio::Azienda, Archivio::Comune),
                          [](const auto &info) {
-                             return info.param == Archivio::Azienda ? std::string("Azienda") : std::string("Comune");
+                             return info.param == Archivio::Azienda ? std::string("Azienda")
+                                                                    : std::string("Comune");
                          });
 
 TEST(SchemaDb, OgniTabellaHaUnCommento)
@@ -262,7 +263,7 @@ TEST(SchemaDb, ComuneSuSqlite)
         QStringList tabelle = db.tables();
         tabelle.sort();
         EXPECT_EQ(tabelle, QStringList({QStringLiteral("Appoggio"), QStringLiteral("MenuDett"),
-                                         QStringLiteral("StaLasFontPers")}));
+                                        QStringLiteral("StaLasFontPers")}));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("comune"));
