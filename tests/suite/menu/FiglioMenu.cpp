@@ -1,7 +1,7 @@
 // A program linked to the menu, started by the tests as a child process:
 //   menu_client_figlio <menu instance>
 // It reads "Ditta.RagSoc", writes it back as "Figlio.Letto", then obeys the menu's commands
-// until "fine". Exit code 0 on a clean end.
+// until "fine"; on "attiva" it asks the menu back before answering. Exit code 0 on a clean end.
 #include "MenuClient.h"
 
 #include <QCoreApplication>
@@ -22,8 +22,11 @@ int main(int argc, char **argv)
     }
     QObject::connect(
         &menu, &MenuClient::EseguiComando,
-        [&](const QString &, const QString &, const QString &com, const Variant &, Variant &rit) {
-            if (com.compare(QStringLiteral("esiste"), Qt::CaseInsensitive) == 0) {
+        [&](const QString &, const QString &keySec, const QString &com, const Variant &, Variant &rit) {
+            if (com.compare(QStringLiteral("attiva"), Qt::CaseInsensitive) == 0) {
+                // Asks the menu back while the menu waits for this answer.
+                rit = menu.Attiva(keySec).toString() + menu.NomeTerminale();
+            } else if (com.compare(QStringLiteral("esiste"), Qt::CaseInsensitive) == 0) {
                 rit = true;
             } else if (com.compare(QStringLiteral("fine"), Qt::CaseInsensitive) == 0) {
                 rit = QString();

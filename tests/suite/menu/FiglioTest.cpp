@@ -38,6 +38,10 @@ TEST_F(ProgrammaFiglio, CollegamentoComandiEFine)
     auto r = menu.eseguiComando(QStringLiteral("ESISTE"), QStringLiteral("Figlio"), Variant(), &errore, 5000);
     ASSERT_TRUE(r) << errore.toStdString();
     EXPECT_TRUE(r->toBool());
+    menu.impostaNomeTerminale(QStringLiteral("T07"));
+    r = menu.eseguiComando(QStringLiteral("attiva"), QStringLiteral("Figlio"), Variant(), &errore, 5000);
+    ASSERT_TRUE(r) << errore.toStdString();
+    EXPECT_EQ(r->toString(), QStringLiteral("T07"));
     r = menu.eseguiComando(QStringLiteral("fine"), QStringLiteral("Figlio"), Variant(), &errore, 5000);
     ASSERT_TRUE(r) << errore.toStdString();
     EXPECT_EQ(r->toString(), QString());
