@@ -3,8 +3,7 @@
 #include <QString>
 
 // The font of a style: the attributes the print classes set and read.
-struct FontSta
-{
+struct FontSta {
     QString Name = QStringLiteral("arial");
     double Size = 8.0; // points
     bool Bold = false;

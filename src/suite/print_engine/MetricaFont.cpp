@@ -3,7 +3,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 
-namespace {
+namespace
+{
 // Reference device: 1200 dpi, so measures do not depend on the screen.
 constexpr double kDpiRif = 1200.0;
 

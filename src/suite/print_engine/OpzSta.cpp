@@ -9,12 +9,18 @@ Variant OpzSta::LeggiValore(const QString &psNome, int piTipo) const
 {
     const Variant v = m_valori.value(psNome.toLower());
     switch (piTipo) {
-    case 2: return v.isEmpty() ? v : Variant(v.toInteger());
-    case 3: return v.isEmpty() ? v : Variant(v.toLong());
-    case 5: return v.isEmpty() ? v : Variant(v.toDouble());
-    case 8: return v.isEmpty() ? v : Variant(v.toString());
-    case 11: return v.isEmpty() ? v : Variant(v.toBool());
-    default: return v;
+    case 2:
+        return v.isEmpty() ? v : Variant(v.toInteger());
+    case 3:
+        return v.isEmpty() ? v : Variant(v.toLong());
+    case 5:
+        return v.isEmpty() ? v : Variant(v.toDouble());
+    case 8:
+        return v.isEmpty() ? v : Variant(v.toString());
+    case 11:
+        return v.isEmpty() ? v : Variant(v.toBool());
+    default:
+        return v;
     }
 }
 
@@ -22,12 +28,23 @@ void OpzSta::ScriviValore(const QString &psNome, int piTipo, const Variant &pvVa
 {
     Variant v = pvValore;
     switch (piTipo) {
-    case 2: v = Variant(pvValore.toInteger()); break;
-    case 3: v = Variant(pvValore.toLong()); break;
-    case 5: v = Variant(pvValore.toDouble()); break;
-    case 8: v = Variant(pvValore.toString()); break;
-    case 11: v = Variant(pvValore.toBool()); break;
-    default: break;
+    case 2:
+        v = Variant(pvValore.toInteger());
+        break;
+    case 3:
+        v = Variant(pvValore.toLong());
+        break;
+    case 5:
+        v = Variant(pvValore.toDouble());
+        break;
+    case 8:
+        v = Variant(pvValore.toString());
+        break;
+    case 11:
+        v = Variant(pvValore.toBool());
+        break;
+    default:
+        break;
     }
     m_valori.insert(psNome.toLower(), v);
 }
@@ -35,10 +52,14 @@ void OpzSta::ScriviValore(const QString &psNome, int piTipo, const Variant &pvVa
 QString OpzSta::DescrFileForm(int piFormato)
 {
     switch (piFormato) {
-    case CompatibileExcel: return QStringLiteral("Compatibile Excel");
-    case Testo: return QStringLiteral("Testo");
-    case Excel: return QStringLiteral("Excel");
-    default: return QString();
+    case CompatibileExcel:
+        return QStringLiteral("Compatibile Excel");
+    case Testo:
+        return QStringLiteral("Testo");
+    case Excel:
+        return QStringLiteral("Excel");
+    default:
+        return QString();
     }
 }
 
@@ -54,14 +75,16 @@ QString OpzSta::DescrStaAttuale(const QString &psStampanteCorrente) const
             t += QStringLiteral(" (Pdf automatico)");
         return t;
     }
-    case Video: return QStringLiteral("Video");
+    case Video:
+        return QStringLiteral("Video");
     case File:
         return QStringLiteral("File ") + DescrFileForm(oiFileForm) + QStringLiteral(": ") + osFileName;
     case TestoFisso:
         return (obFisStampante ? QStringLiteral("Stampante a lunghezza fissa: ")
-                               : QStringLiteral("File a lunghezza fissa: "))
-            + osFisFileName + (obFisUtilComp ? QStringLiteral(" (compresso)") : QString());
-    default: return QString();
+                               : QStringLiteral("File a lunghezza fissa: ")) +
+               osFisFileName + (obFisUtilComp ? QStringLiteral(" (compresso)") : QString());
+    default:
+        return QString();
     }
 }
 

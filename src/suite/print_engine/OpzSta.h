@@ -15,27 +15,27 @@ public:
 
     OpzSta();
 
-    QString osChiaveSta;          // print key: the print's ini section
-    int oiStaVid = Stampante;     // destination
-    int obForzaVert = 0;          // force portrait (0 or -1)
-    QString osNomeStampante;      // empty: the default printer
+    QString osChiaveSta;      // print key: the print's ini section
+    int oiStaVid = Stampante; // destination
+    int obForzaVert = 0;      // force portrait (0 or -1)
+    QString osNomeStampante;  // empty: the default printer
     QString osNomePorta;
-    QString osFileName;           // file of destination 2
+    QString osFileName; // file of destination 2
     int oiFileForm = CompatibileExcel;
     QString osPathDefault;
-    QString osSepCampi;           // field separator of text files
-    QString osDelimStr;           // text qualifier of text files
-    bool obNumNoForm = false;     // numbers written without their format
+    QString osSepCampi;       // field separator of text files
+    QString osDelimStr;       // text qualifier of text files
+    bool obNumNoForm = false; // numbers written without their format
     bool obRadSepCampo = false;
-    double odFatt = 1.0;          // preview size factor
-    int obMemVid = 1;             // 1 store the preview's pages
-    QString osFisFileName;        // file, or printer queue when obFisStampante
+    double odFatt = 1.0;   // preview size factor
+    int obMemVid = 1;      // 1 store the preview's pages
+    QString osFisFileName; // file, or printer queue when obFisStampante
     bool obFisStampante = false;
-    int oiFisMrAlt = 0;           // blank lines at the top of a fixed-length page
-    int oiFisMrBas = 0;           // and at the bottom
+    int oiFisMrAlt = 0; // blank lines at the top of a fixed-length page
+    int oiFisMrBas = 0; // and at the bottom
     int oiFisColonne = 80;
     int oiFisRighe = 66;
-    QString osFisCodIniComp;      // compressed-print start codes, e.g. "27,15" or "ESC,15"
+    QString osFisCodIniComp; // compressed-print start codes, e.g. "27,15" or "ESC,15"
     QString osFisCodFinComp;
     bool obFisUtilComp = false;
     bool obVidParOk = false;

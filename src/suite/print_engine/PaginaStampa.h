@@ -5,8 +5,7 @@
 #include <QStringList>
 
 // One drawing operation of a recorded page, in millimetres from the top-left corner.
-struct OpDisegno
-{
+struct OpDisegno {
     enum Tipo { Testo, Linea };
     Tipo tipo = Testo;
     double x1 = 0, y1 = 0; // text: left edge and baseline; line: first end
@@ -18,8 +17,7 @@ struct OpDisegno
 };
 
 // A finished page as the job hands it to its back end.
-struct PaginaStampa
-{
+struct PaginaStampa {
     int numero = 0;
     bool modoTesto = false;
     double larghezza = 0, altezza = 0; // mm (graphic mode)

@@ -4,7 +4,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-namespace {
+namespace
+{
 const QString kMarcatoreExcel = QStringLiteral("§ç^&£");
 }
 
@@ -22,7 +23,8 @@ QList<QStringList> RigheFile::Righe(const PaginaStampa &pgPagina)
         if (op.tipo == OpDisegno::Testo && !op.testo.trimmed().isEmpty())
             perRiga[op.riga].append(&op);
     for (auto &ops : perRiga) {
-        std::stable_sort(ops.begin(), ops.end(), [](const OpDisegno *a, const OpDisegno *b) { return a->x1 < b->x1; });
+        std::stable_sort(ops.begin(), ops.end(),
+                         [](const OpDisegno *a, const OpDisegno *b) { return a->x1 < b->x1; });
         QStringList celle;
         for (const OpDisegno *op : ops)
             for (const QString &parte : op->testo.split(kMarcatoreExcel))

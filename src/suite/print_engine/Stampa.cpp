@@ -20,7 +20,8 @@
 #include <algorithm>
 #include <atomic>
 
-namespace {
+namespace
+{
 constexpr double kEps = 1e-9;
 constexpr int kIntervalloEventiMs = 50;
 
@@ -332,8 +333,8 @@ void Stampa::FineLavoro()
         const QString errore = m_uscita->Chiudi(completa);
         if (!errore.isEmpty())
             Fallisce(errore);
-        if (completa && !m_fallita && !m_filePdf.isEmpty() && ogOpzSta
-            && ogOpzSta->LeggiValore(QStringLiteral("EmailInvia")).toBool())
+        if (completa && !m_fallita && !m_filePdf.isEmpty() && ogOpzSta &&
+            ogOpzSta->LeggiValore(QStringLiteral("EmailInvia")).toBool())
             InviaEmail(m_filePdf);
         if (ofrmStampaInCorso)
             ofrmStampaInCorso->Chiudi();
@@ -353,13 +354,15 @@ void Stampa::InviaEmail(const QString &psFile)
         return false;
     };
     if (mancaDato() && !(ofrmStampaInCorso && ofrmStampaInCorso->ChiediEmailLogPwd() && !mancaDato())) {
-        m_esitoEmail = QStringLiteral("Mancano dati necessari per l'invio dell'email: il file %1 non è stato inviato.")
-                           .arg(QDir::toNativeSeparators(psFile));
+        m_esitoEmail =
+            QStringLiteral("Mancano dati necessari per l'invio dell'email: il file %1 non è stato inviato.")
+                .arg(QDir::toNativeSeparators(psFile));
         return;
     }
     if (!ogServizioEmail) {
-        m_esitoEmail = QStringLiteral("Servizio di invio email non disponibile: il file %1 non è stato inviato.")
-                           .arg(QDir::toNativeSeparators(psFile));
+        m_esitoEmail =
+            QStringLiteral("Servizio di invio email non disponibile: il file %1 non è stato inviato.")
+                .arg(QDir::toNativeSeparators(psFile));
         return;
     }
     const QString errore = ogServizioEmail->InviaPdf(psFile, *ogOpzSta);
@@ -411,7 +414,8 @@ void Stampa::AggiungiTesto(double x, double pdLar, const QString &psTesto)
     m_corrente.operazioni.append(op);
 }
 
-void Stampa::ScriviInRiga(int piCol, int piLar, const QString &psTesto, const QString &psAllin, bool pbVisibile)
+void Stampa::ScriviInRiga(int piCol, int piLar, const QString &psTesto, const QString &psAllin,
+                          bool pbVisibile)
 {
     const QString campo = Allineato(psTesto, piLar, psAllin);
     if (pbVisibile) {
@@ -581,7 +585,8 @@ void Stampa::AzzeraColonne()
     m_colonne.clear();
 }
 
-int Stampa::DefinisciColonna(const QString &psCampione, int piLarTesto, const QString &psCodice, double pdSpazio)
+int Stampa::DefinisciColonna(const QString &psCampione, int piLarTesto, const QString &psCodice,
+                             double pdSpazio)
 {
     // "P" opens a set of columns at the left margin, "U" closes it with a right edge
     // at the right margin (0), "F" closes it keeping its own width, "PU" is a set of
@@ -590,7 +595,8 @@ int Stampa::DefinisciColonna(const QString &psCampione, int piLarTesto, const QS
     Colonna c;
     c.codice = codice;
     const Colonna *prec = m_colonne.isEmpty() ? nullptr : &m_colonne.constLast();
-    const bool inizio = !prec || codice.contains(u'P') || prec->codice.contains(u'U') || prec->codice.contains(u'F');
+    const bool inizio =
+        !prec || codice.contains(u'P') || prec->codice.contains(u'U') || prec->codice.contains(u'F');
     const double spazio = pdSpazio >= 0 ? pdSpazio : odDx;
     c.ini = inizio ? odMrSin : prec->finCalc + spazio;
     c.finCalc = c.ini + (m_modoTesto ? 0.0 : Metrica().Larghezza(psCampione));

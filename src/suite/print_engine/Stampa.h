@@ -38,25 +38,25 @@ public:
     IAnteprima *ofrmVStampa = nullptr;
     IStampaInCorso *ofrmStampaInCorso = nullptr;
     IServizioEmail *ogServizioEmail = nullptr;
-    QPrinterInfo ogPrtStam;   // the current system printer
-    QString osDirTemp;        // folder for the job's temporary files
-    QString osCodPrg;         // terminal name
-    QString osChiaveSta;      // print key
+    QPrinterInfo ogPrtStam; // the current system printer
+    QString osDirTemp;      // folder for the job's temporary files
+    QString osCodPrg;       // terminal name
+    QString osChiaveSta;    // print key
     QString osStileLab, osStileCampo;
-    int oiInterrompi = 0;     // stop request: 1 stop, 2 leave the preview
+    int oiInterrompi = 0;                                        // stop request: 1 stop, 2 leave the preview
     double odMrSin = 1, odMrDes = 1, odMrAlt = 10, odMrBas = 10; // margins (mm)
-    double odDx = 1;          // default gap between columns (mm)
+    double odDx = 1;                                             // default gap between columns (mm)
     double odDy = 1;
-    double odFatt = 1;        // preview size factor
-    double odInterl = 0;      // extra line spacing (mm)
-    int obForzaVert = 0;      // printer: landscape pages printed on portrait paper
+    double odFatt = 1;   // preview size factor
+    double odInterl = 0; // extra line spacing (mm)
+    int obForzaVert = 0; // printer: landscape pages printed on portrait paper
     bool obMsgErr = true;
 
     // Members the preview window reads and writes.
     int oiPagVis = 1, oiUltPag = 1, oiUltPagSalv = 0;
     bool obMemVid = true;
     bool obFineVis = false;
-    QString osIdTemp;         // set by AvviaLavoro
+    QString osIdTemp; // set by AvviaLavoro
 
     // Use this back end instead of the destination's (tests, special outputs).
     void UsaUscita(std::unique_ptr<UscitaStampa> pgUscita);
@@ -87,16 +87,17 @@ public:
     double odRientro = 0;
     double odAltIntest = 0;
     QString osAllin = QStringLiteral("S"); // "S" left, "D" right, "C" centre
-    int oiColAtt = 0;                       // text mode: current column
+    int oiColAtt = 0;                      // text mode: current column
     int &oiColTesto = oiColAtt;
-    int oiRigaAtt = 0;                      // text mode: current line of the page, top margin included
-    int oiSpessLinea = 1;                   // line thickness in pixels (1/96 inch)
+    int oiRigaAtt = 0;    // text mode: current line of the page, top margin included
+    int oiSpessLinea = 1; // line thickness in pixels (1/96 inch)
     double odLarPag() const;
     double odAltPag() const;
 
     // Output.
     bool StampaTesto(double pdPos, const QString &psTesto, bool pbVisibile = true);
-    void StampaRigaTesto(int piLar, const QString &psTesto, const QString &psSep = QString(), bool pbFineRiga = true);
+    void StampaRigaTesto(int piLar, const QString &psTesto, const QString &psSep = QString(),
+                         bool pbFineRiga = true);
     void NuovaRiga();
     void Linea(double x1, double y1, double x2, double y2);
     void RigaSeparatore(int piSpessore = 2, int piSpazioPrima = 1, int piSpazioDopo = 2);
@@ -122,8 +123,7 @@ public:
 
 private:
     enum class Fase { Nuovo, Avviato, NonAvviato, Finito };
-    struct Colonna
-    {
+    struct Colonna {
         QString codice;
         double ini = 0, fin = 0, finCalc = 0;
         int testo = 0, larTesto = 0;
@@ -156,9 +156,9 @@ private:
     double m_larPag = 210, m_altPag = 297;
 
     std::unique_ptr<UscitaStampa> m_uscita;
-    QList<FontSta> m_font;                  // font table of the recorded operations
+    QList<FontSta> m_font; // font table of the recorded operations
     QList<std::shared_ptr<MetricaFont>> m_metriche;
-    QHash<QString, StileSta> m_stili;       // key: name in lower case
+    QHash<QString, StileSta> m_stili; // key: name in lower case
     QString m_stileAtt;
     int m_fontAtt = 0;
     StileSta m_stileVuoto;
@@ -167,8 +167,8 @@ private:
     QList<Colonna> m_colonne;
 
     PaginaStampa m_corrente;
-    int m_rigaPagina = 0;                   // graphic mode: printed line of the page
-    double m_altRiga = 0;                   // tallest text of the open graphic line
-    QString m_rigaTesto;                    // text mode: the open line
+    int m_rigaPagina = 0; // graphic mode: printed line of the page
+    double m_altRiga = 0; // tallest text of the open graphic line
+    QString m_rigaTesto;  // text mode: the open line
     QElapsedTimer m_eventi;
 };

@@ -22,7 +22,8 @@ QString UscitaAnteprima::Apri(const ContestoUscita &pgContesto)
 QImage UscitaAnteprima::Immagine(const PaginaStampa &pgPagina, const QList<FontSta> *pgFont, double pdFatt)
 {
     const double dpi = 96.0 * (pdFatt > 0 ? pdFatt : 1.0);
-    const QSize px(qMax(1, qRound(pgPagina.larghezza * dpi / 25.4)), qMax(1, qRound(pgPagina.altezza * dpi / 25.4)));
+    const QSize px(qMax(1, qRound(pgPagina.larghezza * dpi / 25.4)),
+                   qMax(1, qRound(pgPagina.altezza * dpi / 25.4)));
     QImage img(px, QImage::Format_RGB32);
     img.setDotsPerMeterX(qRound(dpi / 0.0254));
     img.setDotsPerMeterY(qRound(dpi / 0.0254));

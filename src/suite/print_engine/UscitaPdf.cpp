@@ -27,9 +27,9 @@ QString UscitaPdf::Apri(const ContestoUscita &pgContesto)
     // QPageSize takes the paper upright; the layout turns it.
     const QSizeF s = pgContesto.pagina;
     const QSizeF verticale(std::min(s.width(), s.height()), std::max(s.width(), s.height()));
-    m_writer->setPageLayout(QPageLayout(QPageSize(verticale, QPageSize::Millimeter),
-                                        pgContesto.orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                        QMarginsF(0, 0, 0, 0)));
+    m_writer->setPageLayout(QPageLayout(
+        QPageSize(verticale, QPageSize::Millimeter),
+        pgContesto.orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     m_pittore = std::make_unique<PittorePagina>(pgContesto.font, m_writer->resolution());
     return QString();
 }
@@ -38,10 +38,12 @@ QString UscitaPdf::Pagina(const PaginaStampa &pgPagina, bool)
 {
     if (m_prima) {
         if (!m_painter.begin(m_writer.get()))
-            return QStringLiteral("Impossibile scrivere il file %1").arg(QDir::toNativeSeparators(m_file.fileName()));
+            return QStringLiteral("Impossibile scrivere il file %1")
+                .arg(QDir::toNativeSeparators(m_file.fileName()));
         m_prima = false;
     } else if (!m_writer->newPage()) {
-        return QStringLiteral("Impossibile scrivere il file %1").arg(QDir::toNativeSeparators(m_file.fileName()));
+        return QStringLiteral("Impossibile scrivere il file %1")
+            .arg(QDir::toNativeSeparators(m_file.fileName()));
     }
     m_pittore->Disegna(m_painter, pgPagina);
     return QString();

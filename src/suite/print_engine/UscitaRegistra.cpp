@@ -35,7 +35,8 @@ QStringList UscitaRegistra::Righe(const PaginaStampa &pgPagina)
             perRiga[op.riga].append(&op);
     QStringList righe;
     for (auto &ops : perRiga) {
-        std::stable_sort(ops.begin(), ops.end(), [](const OpDisegno *a, const OpDisegno *b) { return a->x1 < b->x1; });
+        std::stable_sort(ops.begin(), ops.end(),
+                         [](const OpDisegno *a, const OpDisegno *b) { return a->x1 < b->x1; });
         QStringList testi;
         for (const OpDisegno *op : ops)
             testi.append(op->testo);

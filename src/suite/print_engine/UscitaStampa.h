@@ -8,11 +8,10 @@
 #include <QString>
 
 // What a back end is told when the job starts.
-struct ContestoUscita
-{
+struct ContestoUscita {
     const QList<FontSta> *font = nullptr; // the job's font table (grows while the job runs)
     bool orizzontale = false;
-    QSizeF pagina;                        // mm, graphic mode
+    QSizeF pagina; // mm, graphic mode
     QString dirTemp;
     QString idTemp;
 };

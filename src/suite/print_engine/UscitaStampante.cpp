@@ -5,23 +5,37 @@
 
 #include <QPrinter>
 
-namespace {
+namespace
+{
 QPrinter::PaperSource Cassetto(int piCodice)
 {
     switch (piCodice) {
-    case 1: return QPrinter::Upper;
-    case 2: return QPrinter::Lower;
-    case 3: return QPrinter::Middle;
-    case 4: return QPrinter::Manual;
-    case 5: return QPrinter::Envelope;
-    case 6: return QPrinter::EnvelopeManual;
-    case 8: return QPrinter::Tractor;
-    case 9: return QPrinter::SmallFormat;
-    case 10: return QPrinter::LargeFormat;
-    case 11: return QPrinter::LargeCapacity;
-    case 14: return QPrinter::Cassette;
-    case 15: return QPrinter::FormSource;
-    default: return QPrinter::Auto;
+    case 1:
+        return QPrinter::Upper;
+    case 2:
+        return QPrinter::Lower;
+    case 3:
+        return QPrinter::Middle;
+    case 4:
+        return QPrinter::Manual;
+    case 5:
+        return QPrinter::Envelope;
+    case 6:
+        return QPrinter::EnvelopeManual;
+    case 8:
+        return QPrinter::Tractor;
+    case 9:
+        return QPrinter::SmallFormat;
+    case 10:
+        return QPrinter::LargeFormat;
+    case 11:
+        return QPrinter::LargeCapacity;
+    case 14:
+        return QPrinter::Cassette;
+    case 15:
+        return QPrinter::FormSource;
+    default:
+        return QPrinter::Auto;
     }
 }
 } // namespace
@@ -29,14 +43,22 @@ QPrinter::PaperSource Cassetto(int piCodice)
 QPageSize UscitaStampante::Carta(int piCodice)
 {
     switch (piCodice) {
-    case 1: return QPageSize(QPageSize::Letter);
-    case 5: return QPageSize(QPageSize::Legal);
-    case 8: return QPageSize(QPageSize::A3);
-    case 9: return QPageSize(QPageSize::A4);
-    case 11: return QPageSize(QPageSize::A5);
-    case 13: return QPageSize(QPageSize::B5);
-    case 39: return QPageSize(QPageSize::FanFoldUS);
-    default: return QPageSize();
+    case 1:
+        return QPageSize(QPageSize::Letter);
+    case 5:
+        return QPageSize(QPageSize::Legal);
+    case 8:
+        return QPageSize(QPageSize::A3);
+    case 9:
+        return QPageSize(QPageSize::A4);
+    case 11:
+        return QPageSize(QPageSize::A5);
+    case 13:
+        return QPageSize(QPageSize::B5);
+    case 39:
+        return QPageSize(QPageSize::FanFoldUS);
+    default:
+        return QPageSize();
     }
 }
 
@@ -44,14 +66,15 @@ UscitaStampante::UscitaStampante(const QPrinterInfo &pgCorrente, const OpzSta &p
     : m_forzaVert(pbForzaVert || pgOpzSta.obForzaVert != 0)
 {
     QPrinterInfo info = pgOpzSta.osNomeStampante.trimmed().isEmpty()
-        ? pgCorrente
-        : QPrinterInfo::printerInfo(pgOpzSta.osNomeStampante.trimmed());
+                            ? pgCorrente
+                            : QPrinterInfo::printerInfo(pgOpzSta.osNomeStampante.trimmed());
     if (info.isNull() && pgOpzSta.osNomeStampante.trimmed().isEmpty())
         info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         m_errore = pgOpzSta.osNomeStampante.trimmed().isEmpty()
-            ? QStringLiteral("Nessuna stampante disponibile.")
-            : QStringLiteral("La stampante %1 non è disponibile.").arg(pgOpzSta.osNomeStampante.trimmed());
+                       ? QStringLiteral("Nessuna stampante disponibile.")
+                       : QStringLiteral("La stampante %1 non è disponibile.")
+                             .arg(pgOpzSta.osNomeStampante.trimmed());
         return;
     }
     m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
@@ -85,7 +108,8 @@ QString UscitaStampante::Apri(const ContestoUscita &pgContesto)
     if (!m_errore.isEmpty())
         return m_errore;
     m_ruota = pgContesto.orizzontale && m_forzaVert;
-    m_printer->setPageOrientation(pgContesto.orizzontale && !m_ruota ? QPageLayout::Landscape : QPageLayout::Portrait);
+    m_printer->setPageOrientation(pgContesto.orizzontale && !m_ruota ? QPageLayout::Landscape
+                                                                     : QPageLayout::Portrait);
     m_pittore = std::make_unique<PittorePagina>(pgContesto.font, m_printer->resolution());
     return QString();
 }
@@ -94,7 +118,8 @@ QString UscitaStampante::Pagina(const PaginaStampa &pgPagina, bool)
 {
     if (m_prima) {
         if (!m_painter.begin(m_printer.get()))
-            return QStringLiteral("Impossibile avviare la stampa sulla stampante %1").arg(m_printer->printerName());
+            return QStringLiteral("Impossibile avviare la stampa sulla stampante %1")
+                .arg(m_printer->printerName());
         m_prima = false;
     } else if (!m_printer->newPage()) {
         return QStringLiteral("Errore di stampa sulla stampante %1").arg(m_printer->printerName());

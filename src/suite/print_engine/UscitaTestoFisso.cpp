@@ -6,7 +6,8 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
-namespace {
+namespace
+{
 QString &ComandoStampa()
 {
     static QString comando = QStringLiteral("lp");
@@ -73,7 +74,8 @@ QByteArray UscitaTestoFisso::TestoPagina(const PaginaStampa &pgPagina, int piRig
 QString UscitaTestoFisso::Scrivi(const QByteArray &pgDati)
 {
     if (m_file->write(pgDati) != pgDati.size())
-        return QStringLiteral("Errore di scrittura della stampa a lunghezza fissa: %1").arg(m_file->errorString());
+        return QStringLiteral("Errore di scrittura della stampa a lunghezza fissa: %1")
+            .arg(m_file->errorString());
     return QString();
 }
 
@@ -83,7 +85,8 @@ QString UscitaTestoFisso::Apri(const ContestoUscita &pgContesto)
         if (!CodaValida(m_imp.destinazione))
             return QStringLiteral("Nome della stampante non valido: %1").arg(m_imp.destinazione);
         const QString dir = pgContesto.dirTemp.isEmpty() ? QDir::tempPath() : pgContesto.dirTemp;
-        auto f = std::make_unique<QTemporaryFile>(QDir(dir).filePath(pgContesto.idTemp + QStringLiteral("XXXXXX.prn")));
+        auto f = std::make_unique<QTemporaryFile>(
+            QDir(dir).filePath(pgContesto.idTemp + QStringLiteral("XXXXXX.prn")));
         if (!f->open())
             return QStringLiteral("Impossibile creare il file temporaneo di stampa in %1: %2")
                 .arg(QDir::toNativeSeparators(dir), f->errorString());
@@ -117,7 +120,8 @@ QString UscitaTestoFisso::Chiudi(bool pbCompleta)
         if (!e.isEmpty())
             return e;
         if (!f->flush())
-            return QStringLiteral("Errore di scrittura della stampa a lunghezza fissa: %1").arg(f->errorString());
+            return QStringLiteral("Errore di scrittura della stampa a lunghezza fissa: %1")
+                .arg(f->errorString());
         QProcess lp;
         lp.start(ComandoStampa(), {QStringLiteral("-d"), m_imp.destinazione, QStringLiteral("-o"),
                                    QStringLiteral("raw"), QStringLiteral("--"), f->fileName()});

@@ -13,11 +13,10 @@
 class UscitaTestoFisso : public UscitaStampa
 {
 public:
-    struct Impostazioni
-    {
+    struct Impostazioni {
         QString destinazione; // file, or printer queue when stampante
         bool stampante = false;
-        int righe = 66;       // lines per page; 0 or less: no page length
+        int righe = 66; // lines per page; 0 or less: no page length
         QByteArray codiciInizio, codiciFine;
     };
 

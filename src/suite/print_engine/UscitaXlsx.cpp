@@ -7,10 +7,11 @@
 #include <QFileInfo>
 #include <xlsxwriter.h>
 
-namespace {
+namespace
+{
 // The most rows a sheet holds.
 constexpr int kRigheMax = 1048576;
-}
+} // namespace
 
 UscitaXlsx::UscitaXlsx(const QString &psFile, bool pbNumNoForm) : m_file(psFile), m_numNoForm(pbNumNoForm)
 {
@@ -32,7 +33,8 @@ QString UscitaXlsx::Apri(const ContestoUscita &pgContesto)
             .arg(QDir::toNativeSeparators(m_file));
     m_temp = fi.absoluteDir().filePath(QStringLiteral(".%1%2.tmp").arg(pgContesto.idTemp, fi.fileName()));
     const QByteArray temp = QFile::encodeName(m_temp);
-    QByteArray dirTemp = QFile::encodeName(pgContesto.dirTemp.isEmpty() ? QDir::tempPath() : pgContesto.dirTemp);
+    QByteArray dirTemp =
+        QFile::encodeName(pgContesto.dirTemp.isEmpty() ? QDir::tempPath() : pgContesto.dirTemp);
     lxw_workbook_options opz = {};
     opz.constant_memory = LXW_TRUE;
     opz.tmpdir = dirTemp.data();

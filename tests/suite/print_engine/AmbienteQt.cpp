@@ -2,7 +2,8 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 class AmbienteQt : public ::testing::Environment
 {
 public:

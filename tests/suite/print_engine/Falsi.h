@@ -11,8 +11,7 @@
 #include <QStringList>
 #include <functional>
 
-struct ProprietarioFalso : IProprietarioStampa
-{
+struct ProprietarioFalso : IProprietarioStampa {
     int oiStaAtt = 1;
     int chiamate = 0;
     void ImpostaStaAtt(int piValore) override
@@ -22,8 +21,7 @@ struct ProprietarioFalso : IProprietarioStampa
     }
 };
 
-struct StampaInCorsoFalsa : IStampaInCorso
-{
+struct StampaInCorsoFalsa : IStampaInCorso {
     Stampa *job = nullptr;
     QList<int> pagine;
     int fermaAllaPagina = 0; // the user presses the stop button when this page starts
@@ -45,8 +43,7 @@ struct StampaInCorsoFalsa : IStampaInCorso
     void Chiudi() override { chiusa = true; }
 };
 
-struct AnteprimaFalsa : IAnteprima
-{
+struct AnteprimaFalsa : IAnteprima {
     Stampa *job = nullptr;
     QStringList eventi;
     QList<QSize> dimensioni;
@@ -71,8 +68,7 @@ struct AnteprimaFalsa : IAnteprima
     void AbilitaComandi() override { eventi.append(QStringLiteral("Abilita")); }
 };
 
-struct EmailFalsa : IServizioEmail
-{
+struct EmailFalsa : IServizioEmail {
     QStringList inviati;
     QString risposta;
     QString InviaPdf(const QString &psFile, const OpzSta &) override

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-// A job on the recording back end, in text mode (destination 3) or graphic mode.
-struct Lavoro
+namespace
 {
+// A job on the recording back end, in text mode (destination 3) or graphic mode.
+struct Lavoro {
     OpzSta opz;
     Stampa s;
     UscitaRegistra *reg = nullptr;
@@ -52,7 +52,8 @@ TEST(ColonneTesto, DefinizionePosizioneEGruppiSuUnaRiga)
     const int c5 = s.DefinisciColonna(QStringLiteral("MMMM"), 10);
     const int c6 = s.DefinisciColonna(QStringLiteral("MMMM"), 5, QStringLiteral("PU"));
     EXPECT_EQ((QList<int>{c1, c2, c3, c4, c5, c6}), (QList<int>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ((QList<int>{s.ColTesto(c1), s.ColTesto(c2), s.ColTesto(c3), s.ColTesto(c4), s.ColTesto(c5), s.ColTesto(c6)}),
+    EXPECT_EQ((QList<int>{s.ColTesto(c1), s.ColTesto(c2), s.ColTesto(c3), s.ColTesto(c4), s.ColTesto(c5),
+                          s.ColTesto(c6)}),
               (QList<int>{0, 10, 18, 0, 20, 0}));
     EXPECT_EQ(s.ColLarTesto(c2), 8);
 
@@ -111,11 +112,15 @@ TEST(ColonneGrafiche, DefinizioneEPosizione)
 
 TEST(Allineamento, TestiNellaFasciaGrafica)
 {
-    const struct { const char *allin; double ini, fin; } casi[] = {
+    const struct {
+        const char *allin;
+        double ini, fin;
+    } casi[] = {
         {"S", 0, 0}, {"D", 0, 0}, {"C", 0, 0}, {"S", 50, 120}, {"D", 50, 120}, {"C", 50, 120},
     };
     for (const auto &c : casi) {
-        SCOPED_TRACE(QStringLiteral("%1 %2-%3").arg(QString::fromLatin1(c.allin)).arg(c.ini).arg(c.fin).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2-%3").arg(QString::fromLatin1(c.allin)).arg(c.ini).arg(c.fin).toStdString());
         Lavoro l(false);
         l.Avvia();
         Stampa &s = l.s;
@@ -164,7 +169,8 @@ TEST(Allineamento, TestiInModoTesto)
     const QStringList righe = UscitaRegistra::Righe(l.reg->pagine.at(0));
     EXPECT_EQ(righe.at(0), QStringLiteral("31/12/2025  TITOLO    Pag. 007"));
     EXPECT_EQ(righe.at(1), QStringLiteral("           centrato"));
-    EXPECT_EQ(righe.at(2), QStringLiteral("ab    cd     *")) << "a filler with a separator keeps the line open";
+    EXPECT_EQ(righe.at(2), QStringLiteral("ab    cd     *"))
+        << "a filler with a separator keeps the line open";
 }
 
 TEST(NonCiStaRighe, ConfineEsattoInModoTesto)
@@ -210,7 +216,10 @@ TEST(NonCiStaRighe, ConfineEsattoInModoGrafico)
 
 TEST(Pagine, NumeriEIntervallo)
 {
-    const struct { int da, a; QList<int> attese; } casi[] = {
+    const struct {
+        int da, a;
+        QList<int> attese;
+    } casi[] = {
         {0, 0, {1, 2, 3, 4, 5}}, {2, 3, {2, 3}}, {4, 0, {4, 5}}, {5, 9, {5}}, {6, 0, {}},
     };
     for (const auto &c : casi) {

@@ -3,9 +3,9 @@
 #include "OpzSta.h"
 #include "Stampa.h"
 
-namespace {
-struct Riga
+namespace
 {
+struct Riga {
     const char *data, *descr, *importo;
 };
 const Riga kRighe[] = {
@@ -43,8 +43,9 @@ void Intestazione(Stampa &s, int colData, int colDescr, int colImporto)
 void StampaLavoroPiccolo(Stampa &s)
 {
     StileSta stile;
-    for (const auto &[nome, size, bold] : {std::tuple{"TestaTitolo", 12.0, true}, std::tuple{"CorpoLab", 8.0, true},
-                                           std::tuple{"CorpoCampo", 8.0, false}}) {
+    for (const auto &[nome, size, bold] :
+         {std::tuple{"TestaTitolo", 12.0, true}, std::tuple{"CorpoLab", 8.0, true},
+          std::tuple{"CorpoCampo", 8.0, false}}) {
         stile.ogFont.Name = QStringLiteral("arial");
         stile.ogFont.Size = size;
         stile.ogFont.Bold = bold;

@@ -8,7 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 // A caller's page loop: a room test before each line, a new page when full, a stop test after each line.
 int StampaRighe(Stampa &s, int piRighe)
 {
@@ -71,7 +72,8 @@ TEST(Lavoro, NonAvviatoAccettaLeChiamateENonStampa)
     s.ofrmStampaInCorso = &progress;
     EXPECT_TRUE(s.AvviaLavoro(1));
     EXPECT_TRUE(s.AvviaLavoro(1)) << "asking again gives the same answer";
-    EXPECT_EQ(s.osErrore(), QStringLiteral("In caso di stampa su file è obbligatorio specificare il nome file."));
+    EXPECT_EQ(s.osErrore(),
+              QStringLiteral("In caso di stampa su file è obbligatorio specificare il nome file."));
     StampaLavoroPiccolo(s);
     EXPECT_FALSE(s.NonCiStaRighe(1000));
     EXPECT_FALSE(s.Interrotta());
@@ -148,7 +150,8 @@ TEST(Anteprima, PagineContinuaEStampaTerminata)
     StampaLavoroPiccolo(s);
     s.FineLavoro();
     EXPECT_EQ(vis.job, &s);
-    EXPECT_EQ(vis.eventi, (QStringList{"ImpostaStampa", "Pagina 1", "Abilita", "Continua", "Pagina 2", "Stampa Terminata"}));
+    EXPECT_EQ(vis.eventi, (QStringList{"ImpostaStampa", "Pagina 1", "Abilita", "Continua", "Pagina 2",
+                                       "Stampa Terminata"}));
     ASSERT_EQ(vis.dimensioni.size(), 2);
     EXPECT_NEAR(vis.dimensioni.at(0).width(), 210 * 48 / 25.4, 1.0) << "A4 at half of 96 dpi";
     EXPECT_EQ(s.oiUltPag, 2);
@@ -190,7 +193,12 @@ TEST(Anteprima, SenzaFinestraIlLavoroNonParte)
 
 TEST(Email, PdfInviatoODatiMancanti)
 {
-    const struct { bool dati, rispostaFinestra; QString rispostaServizio; int inviati; const char *esito; } casi[] = {
+    const struct {
+        bool dati, rispostaFinestra;
+        QString rispostaServizio;
+        int inviati;
+        const char *esito;
+    } casi[] = {
         {true, false, QString(), 1, "Email inviata."},
         {true, false, QStringLiteral("Server non raggiungibile"), 1, "Server non raggiungibile"},
         {false, false, QString(), 0, "Mancano dati necessari per l'invio dell'email"},
@@ -220,7 +228,8 @@ TEST(Email, PdfInviatoODatiMancanti)
         if (c.inviati) {
             EXPECT_EQ(email.inviati.at(0), dir.filePath(QStringLiteral("001_REGIVA.pdf")));
         }
-        EXPECT_TRUE(s.osEsitoEmail().startsWith(QString::fromUtf8(c.esito))) << s.osEsitoEmail().toStdString();
+        EXPECT_TRUE(s.osEsitoEmail().startsWith(QString::fromUtf8(c.esito)))
+            << s.osEsitoEmail().toStdString();
         EXPECT_EQ(progress.richiesteEmail, c.dati ? 0 : 1);
     }
 }

@@ -11,11 +11,16 @@ TEST(Stili, UnSoloOggettoPerTutteLeRegistrazioni)
 {
     Stampa s;
     StileSta stile;
-    const struct { const char *nome, *font; double size; bool bold; } dieci[] = {
-        {"TestaAzienda", "arial", 9, false}, {"Titolo", "arial", 9, true},     {"TestaData", "arial", 10, false},
-        {"TestaTitolo", "arial", 12, true},  {"CorpoLab", "arial", 8, true},   {"CorpoLab2", "arial", 10, false},
-        {"CorpoCampo", "arial", 8, false},   {"CorpoLabComp", "arial", 7, true}, {"CorpoCampoComp", "arial", 7, false},
-        {"LarghezzaFissa", "Courier New", 8, false},
+    const struct {
+        const char *nome, *font;
+        double size;
+        bool bold;
+    } dieci[] = {
+        {"TestaAzienda", "arial", 9, false},   {"Titolo", "arial", 9, true},
+        {"TestaData", "arial", 10, false},     {"TestaTitolo", "arial", 12, true},
+        {"CorpoLab", "arial", 8, true},        {"CorpoLab2", "arial", 10, false},
+        {"CorpoCampo", "arial", 8, false},     {"CorpoLabComp", "arial", 7, true},
+        {"CorpoCampoComp", "arial", 7, false}, {"LarghezzaFissa", "Courier New", 8, false},
     };
     for (const auto &d : dieci) {
         stile.ogFont.Name = QString::fromLatin1(d.font);
@@ -59,12 +64,16 @@ TEST(Stili, SelezioneEFontCambiatoSulPosto)
 
 TEST(Stili, FontDellaMacchina)
 {
-    const struct { const char *chiesto, *installato; } casi[] = {
-        {"arial", "Liberation Sans"}, {"Arial", "Liberation Sans"}, {"Courier New", "Liberation Mono"},
-        {"times new roman", "Liberation Serif"}, {"DejaVu Sans", "DejaVu Sans"},
+    const struct {
+        const char *chiesto, *installato;
+    } casi[] = {
+        {"arial", "Liberation Sans"},       {"Arial", "Liberation Sans"},
+        {"Courier New", "Liberation Mono"}, {"times new roman", "Liberation Serif"},
+        {"DejaVu Sans", "DejaVu Sans"},
     };
     for (const auto &c : casi)
-        EXPECT_EQ(MetricaFont::FamigliaInstallata(QString::fromLatin1(c.chiesto)), QString::fromLatin1(c.installato));
+        EXPECT_EQ(MetricaFont::FamigliaInstallata(QString::fromLatin1(c.chiesto)),
+                  QString::fromLatin1(c.installato));
     // The mapped family is the one actually used.
     EXPECT_EQ(QFontInfo(MetricaFont::Font(FontSta{})).family(), QStringLiteral("Liberation Sans"));
 }

@@ -13,7 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 QByteArray Leggi(const QString &psFile)
 {
     QFile f(psFile);
@@ -51,7 +52,8 @@ QString FileAtteso(const QString &psNome)
 // top and 2 at the bottom, compressed print on. To regenerate the expected file after a
 // deliberate change of layout, run the test with SF_RIGENERA=1 and
 // review the diff (from the source root, one line):
-//   SF_RIGENERA=1 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen build/tests/suite/print_engine/test_suite_print_engine
+//   SF_RIGENERA=1 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
+//   build/tests/suite/print_engine/test_suite_print_engine
 //   --gtest_filter=UsciteFile.TestoFissoUgualeAlFileAtteso
 TEST(UsciteFile, TestoFissoUgualeAlFileAtteso)
 {
@@ -107,7 +109,8 @@ TEST(UsciteFile, TestoFissoAllaStampanteSenzaShell)
     StampaLavoroPiccolo(s);
     s.FineLavoro();
     EXPECT_EQ(s.osErrore(), QString());
-    const QStringList argomenti = QString::fromUtf8(Leggi(dir.filePath(QStringLiteral("argomenti")))).split(u'\n');
+    const QStringList argomenti =
+        QString::fromUtf8(Leggi(dir.filePath(QStringLiteral("argomenti")))).split(u'\n');
     EXPECT_EQ(argomenti.mid(0, 5), (QStringList{"-d", "aghi_ufficio", "-o", "raw", "--"}));
     const QByteArray inviato = Leggi(dir.filePath(QStringLiteral("inviato")));
     EXPECT_EQ(inviato.count("\r\n"), 11) << "no page length: the printed lines only, no padding";
@@ -123,7 +126,12 @@ TEST(UsciteFile, TestoFissoAllaStampanteSenzaShell)
 
 TEST(UsciteFile, CsvConSeparatoreEQualificatore)
 {
-    const struct { int formato; const char *sep, *qual; bool numNoForm; const char *atteso; } casi[] = {
+    const struct {
+        int formato;
+        const char *sep, *qual;
+        bool numNoForm;
+        const char *atteso;
+    } casi[] = {
         {OpzSta::Testo, ";", "'", false,
          "'REGISTRO DI PROVA'\r\n'Data';'Descrizione';'Importo'\r\n'Pag. 001'\r\n"
          "'02/01/2025';'Fattura n. 1 Rossi & C.';1.220,00\r\n'15/01/2025';'Nota \"credito\" n. 2';-244,00\r\n"
@@ -131,7 +139,8 @@ TEST(UsciteFile, CsvConSeparatoreEQualificatore)
          "'31/01/2025';'Fattura n. 3; Bianchi';12.345,67\r\n'Totale';13.321,67\r\n"},
         {OpzSta::Testo, "\t", "\"", true,
          "\"REGISTRO DI PROVA\"\r\n\"Data\"\t\"Descrizione\"\t\"Importo\"\r\n\"Pag. 001\"\r\n"
-         "\"02/01/2025\"\t\"Fattura n. 1 Rossi & C.\"\t1220,00\r\n\"15/01/2025\"\t\"Nota \"\"credito\"\" n. 2\"\t-244,00\r\n"
+         "\"02/01/2025\"\t\"Fattura n. 1 Rossi & C.\"\t1220,00\r\n\"15/01/2025\"\t\"Nota \"\"credito\"\" n. "
+         "2\"\t-244,00\r\n"
          "\"REGISTRO DI PROVA\"\r\n\"Data\"\t\"Descrizione\"\t\"Importo\"\r\n\"Pag. 002\"\r\n"
          "\"31/01/2025\"\t\"Fattura n. 3; Bianchi\"\t12345,67\r\n\"Totale\"\t13321,67\r\n"},
         {OpzSta::CompatibileExcel, ";", "\"", true,
@@ -152,7 +161,8 @@ TEST(UsciteFile, CsvConSeparatoreEQualificatore)
         o.osPathDefault = dir.path();
         o.osFileName = QStringLiteral("registro.csv");
         ASSERT_EQ(Esegui(o), QString());
-        EXPECT_EQ(QString::fromUtf8(Leggi(dir.filePath(QStringLiteral("registro.csv")))), QString::fromUtf8(c.atteso));
+        EXPECT_EQ(QString::fromUtf8(Leggi(dir.filePath(QStringLiteral("registro.csv")))),
+                  QString::fromUtf8(c.atteso));
     }
 }
 
@@ -165,7 +175,8 @@ TEST(UsciteFile, XlsxConLeCelleAttese)
     o.osFileName = dir.filePath(QStringLiteral("registro.xlsx"));
     ASSERT_EQ(Esegui(o), QString());
     ASSERT_TRUE(QFile::exists(o.osFileName));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"registro.xlsx"}) << "no temporary left";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"registro.xlsx"})
+        << "no temporary left";
     const QString foglio = Esterno(QStringLiteral("unzip"), {QStringLiteral("-p"), o.osFileName,
                                                              QStringLiteral("xl/worksheets/sheet1.xml")});
     // Rows are written in constant memory: texts are inline strings.
@@ -188,13 +199,15 @@ TEST(UsciteFile, PdfConTestoSelezionabile)
     ASSERT_EQ(Esegui(o), QString());
     const QString pdf = dir.filePath(QStringLiteral("001_REGIVA.pdf"));
     ASSERT_TRUE(QFile::exists(pdf)) << "a placeholder value cannot make a folder of the name";
-    const QString testo = Esterno(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    for (const char *atteso : {"REGISTRO DI PROVA", "Pag. 001", "Pag. 002", "Fattura n. 1 Rossi & C.", "1.220,00",
-                               "Nota \"credito\" n. 2", "12.345,67", "13.321,67"})
+    const QString testo =
+        Esterno(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const char *atteso : {"REGISTRO DI PROVA", "Pag. 001", "Pag. 002", "Fattura n. 1 Rossi & C.",
+                               "1.220,00", "Nota \"credito\" n. 2", "12.345,67", "13.321,67"})
         EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso << "\n" << testo.toStdString();
     EXPECT_EQ(testo.count(u'\f'), 2) << "two pages";
     const QRegularExpression riga(QStringLiteral("02/01/2025\\s+Fattura n. 1 Rossi & C.\\s+1.220,00"));
-    EXPECT_TRUE(riga.match(testo).hasMatch()) << "the fields of a line stay on one line\n" << testo.toStdString();
+    EXPECT_TRUE(riga.match(testo).hasMatch()) << "the fields of a line stay on one line\n"
+                                              << testo.toStdString();
 }
 
 TEST(UsciteFile, FileNonCreatoNonFaPartireIlLavoro)
@@ -208,7 +221,8 @@ TEST(UsciteFile, FileNonCreatoNonFaPartireIlLavoro)
     s.ogOpzSta = &o;
     s.ogChiamante = &owner;
     EXPECT_TRUE(s.AvviaLavoro(1));
-    EXPECT_TRUE(s.osErrore().startsWith(QStringLiteral("Impossibile creare il file"))) << s.osErrore().toStdString();
+    EXPECT_TRUE(s.osErrore().startsWith(QStringLiteral("Impossibile creare il file")))
+        << s.osErrore().toStdString();
     s.FineLavoro();
     EXPECT_EQ(owner.oiStaAtt, 0);
 }
@@ -234,7 +248,12 @@ TEST(UsciteFile, LavoroInterrottoNonLasciaFile)
 
 TEST(UsciteFile, RigaDiFileTesto)
 {
-    const struct { QStringList celle; const char *sep, *qual; bool numNoForm, excel; const char *attesa; } casi[] = {
+    const struct {
+        QStringList celle;
+        const char *sep, *qual;
+        bool numNoForm, excel;
+        const char *attesa;
+    } casi[] = {
         {{"a", "1.234,50", "-7"}, ";", "\"", false, false, "\"a\";1.234,50;-7\r\n"},
         {{"a", "1.234,50", "-7"}, ";", "\"", true, false, "\"a\";1234,50;-7\r\n"},
         {{"con ; dentro", "semplice"}, ";", "\"", false, true, "\"con ; dentro\";semplice\r\n"},
@@ -243,7 +262,8 @@ TEST(UsciteFile, RigaDiFileTesto)
         {{"àè"}, "\t", "", false, false, "àè\r\n"},
     };
     for (const auto &c : casi)
-        EXPECT_EQ(UscitaFileTesto::Riga(c.celle, QString::fromLatin1(c.sep), QString::fromLatin1(c.qual), c.numNoForm, c.excel),
+        EXPECT_EQ(UscitaFileTesto::Riga(c.celle, QString::fromLatin1(c.sep), QString::fromLatin1(c.qual),
+                                        c.numNoForm, c.excel),
                   QByteArray(c.attesa));
 }
 
