@@ -130,6 +130,24 @@ TEST_P(Transazioni, ConfermaFallitaAnnullaERipristinaIlLivello)
     NessunaTransazioneAperta();
 }
 
+TEST_P(Transazioni, FineTransazioneRiportaLaSessioneAReadCommitted)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "the embedded database has no isolation levels";
+    // Whatever lowered the session's default, the end of a transaction sets it back.
+    for (bool conferma : {true, false}) {
+        az->Esegui(
+            QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"));
+        ASSERT_EQ(Livello(), "read uncommitted");
+        QString errore;
+        ASSERT_TRUE(utilprg::IniziaTrans(az->db, az->conn, &errore)) << errore.toStdString();
+        EXPECT_TRUE(conferma ? utilprg::ConfermaTrans(az->db, az->conn, &errore)
+                             : utilprg::AnnullaTrans(az->db, az->conn, &errore))
+            << errore.toStdString();
+        EXPECT_EQ(Livello(), "read committed") << (conferma ? "conferma" : "annulla");
+    }
+}
+
 TEST_P(Transazioni, AnnullaEsplicitoEConfermaSenzaTransazione)
 {
     TransAzienda t(az->db, az->conn);
