@@ -42,7 +42,7 @@ bool ScriviIni(const QString &sezione, const QString &chiave, const QString &val
         if (file.isEmpty()) {
             if (!opzioni.crea)
                 return avvisa(QStringLiteral("durante la ricerca"));
-            file = (gsFileIniCom.isEmpty() || opzioni.fileNuovo <= 1) ? gsFileIni : gsFileIniCom;
+            file = (!comuneDistinto || opzioni.fileNuovo <= 1) ? gsFileIni : gsFileIniCom;
         }
     }
     if (file.trimmed().isEmpty())
