@@ -192,6 +192,9 @@ void RidimensionaForm(QWidget *pgForm, double f, const QList<Esclusione> &pvEscl
 
     for (QWidget *c : controlli) {
         QFont fc = caratteri.value(c);
+        // Marked as the control's own, so that the window's new font does not reach it.
+        if (fc.pointSizeF() > 0)
+            fc.setPointSizeF(fc.pointSizeF());
         if (eImmagineFissa(c)) {
             c->setFont(fc);
             continue;

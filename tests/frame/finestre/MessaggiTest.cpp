@@ -69,7 +69,8 @@ TEST_F(Messaggi, TreBottoniRestituisconoIlNumeroPremuto)
         EXPECT_EQ(r, atteso) << bottone;
         EXPECT_EQ(pilota.Titoli(), QStringList{QStringLiteral("Stampa")});
     }
-    EXPECT_TRUE(foto.endsWith(QStringLiteral("/screenshots/frmMsgCom-tre-bottoni.png"))) << foto.toStdString();
+    EXPECT_TRUE(foto.endsWith(QStringLiteral("/screenshots/frmMsgCom-tre-bottoni.png")))
+        << foto.toStdString();
     EXPECT_TRUE(QFileInfo::exists(foto));
 }
 
