@@ -1,7 +1,7 @@
 #include "AziendaUtilFinestre.h"
 
 #include "Colori.h"
-#include "GlobaliFinestre.h"
+#include "Globali.h"
 #include "RisVid.h"
 #include "UtilComuni.h"
 

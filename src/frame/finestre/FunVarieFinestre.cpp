@@ -3,7 +3,7 @@
 #include "Colori.h"
 #include "FinestraBase.h"
 #include "Forms.h"
-#include "GlobaliFinestre.h"
+#include "Globali.h"
 #include "UtilComuni.h"
 #include "UtilComuniFinestre.h"
 

@@ -1,6 +1,6 @@
 #include "RisVid.h"
 
-#include "GlobaliFinestre.h"
+#include "Globali.h"
 #include "IniDueFile.h"
 #include "Twips.h"
 #include "UtilComuni.h"

@@ -1,5 +1,5 @@
 #include "AziendaUtilFinestre.h"
-#include "GlobaliFinestre.h"
+#include "Globali.h"
 #include "MenuClient.h"
 #include "UtilClient.h"
 

@@ -1,7 +1,7 @@
 #include "UtilComuniFinestre.h"
 
 #include "Colori.h"
-#include "GlobaliFinestre.h"
+#include "Globali.h"
 #include "UtilComuni.h"
 
 #include <QApplication>

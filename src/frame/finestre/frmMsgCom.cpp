@@ -1,7 +1,7 @@
 #include "frmMsgCom.h"
 
 #include "FunVarieFinestre.h"
-#include "GlobaliFinestre.h"
+#include "Globali.h"
 #include "RisVid.h"
 #include "Twips.h"
 #include "UtilComuni.h"

@@ -4,7 +4,7 @@
 #include "FinestraBase.h"
 #include "Forms.h"
 #include "FunVarieFinestre.h"
-#include "GlobaliFinestre.h"
+#include "Globali.h"
 #include "StampaQt.h"
 #include "UtilComuniFinestre.h"
 

@@ -2,7 +2,7 @@
 #include "AvanzElab.h"
 #include "DatiErrore.h"
 #include "FunVarieFinestre.h"
-#include "GlobaliFinestre.h"
+#include "Globali.h"
 #include "PilotaModali.h"
 #include "StampaQt.h"
 #include "Twips.h"

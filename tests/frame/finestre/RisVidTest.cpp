@@ -1,6 +1,6 @@
 #include "RisVid.h"
 #include "ApplicazioneTest.h"
-#include "GlobaliFinestre.h"
+#include "Globali.h"
 #include "StampaQt.h"
 
 #include <QFile>
