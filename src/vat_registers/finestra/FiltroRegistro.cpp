@@ -1,0 +1,40 @@
+#include "FiltroRegistro.h"
+
+#include "Data.h"
+
+namespace FiltroRegistro
+{
+
+QString Causali(const QString &tipoRegistro, QList<Variant> &parametri)
+{
+    const QString tipo = tipoRegistro.toUpper();
+    if (tipo == u"V") {
+        parametri << Variant(QStringLiteral("IS")) << Variant(QStringLiteral("S"));
+        return QStringLiteral(" AND COALESCE(Causali.TipoCausale,'') <> ? AND COALESCE(Causali.FattDett,'') <> ?");
+    }
+    if (tipo == u"A") {
+        parametri << Variant(QStringLiteral("PS"));
+        return QStringLiteral(" AND COALESCE(Causali.TipoCausale,'') <> ?");
+    }
+    return QString();
+}
+
+QString MovimentiLibro(const SelRegIva &sel, QList<Variant> &parametri)
+{
+    QString sql = QStringLiteral("MovPnTes.Causale IN (SELECT Causali.Causale FROM Causali WHERE Causali.TipoReg = ?");
+    parametri << Variant(sel.gsTipoRegistro);
+    sql += Causali(sel.gsTipoRegistro, parametri);
+    sql += QStringLiteral(") AND UPPER(COALESCE(MovPnTes.PreProt,'')) = UPPER(?)");
+    parametri << Variant(sel.gsPrefCorr);
+    if (!Data::EVuota(sel.gtDataRegDa)) {
+        sql += QStringLiteral(" AND MovPnTes.DataReg >= ?");
+        parametri << Variant(sel.gtDataRegDa);
+    }
+    if (!Data::EVuota(sel.gtDataRegA)) {
+        sql += QStringLiteral(" AND MovPnTes.DataReg <= ?");
+        parametri << Variant(sel.gtDataRegA);
+    }
+    return sql;
+}
+
+} // namespace FiltroRegistro

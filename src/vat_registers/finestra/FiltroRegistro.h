@@ -1,0 +1,24 @@
+#pragma once
+
+#include "SelRegIva.h"
+#include "Variant.h"
+
+#include <QList>
+#include <QString>
+
+// The conditions that select the entries of a VAT register, shared by the list of books, the
+// marking and declaring of a final print and the sequence check, so that what is marked and
+// declared printed is exactly what the book's print selects.
+namespace FiltroRegistro
+{
+
+// " AND ..." leaving out the causals a register does not print: for sales those of kind "IS"
+// and the retail invoices, for purchases those of kind "PS". A causal without kind or flag is
+// an ordinary one (an unset flag is not "S").
+QString Causali(const QString &tipoRegistro, QList<Variant> &parametri);
+
+// The entries of the book being printed (no leading " AND "): register kind with its causal
+// filter, the prefix gsPrefCorr compared without case, and the registration-date range.
+QString MovimentiLibro(const SelRegIva &sel, QList<Variant> &parametri);
+
+} // namespace FiltroRegistro

@@ -1,0 +1,254 @@
+#include "RegIva.h"
+
+#include "AppoTemp.h"
+#include "Data.h"
+#include "DbConnessioni.h"
+#include "DbRecordset.h"
+#include "FiltroRegistro.h"
+#include "TransAzienda.h"
+#include "UtilComuni.h"
+
+namespace
+{
+
+const QString Titolo = QStringLiteral("Registri IVA");
+
+} // namespace
+
+namespace RegIva
+{
+
+int ScriviFase(const ContestoRegIva &ctx, SelRegIva &sel, qint16 fase)
+{
+    QString errore;
+    if (AppoTemp::ScriviAppoTemp(ctx.Db(), ctx.Conn(), sel.gsTermAppReg, sel.gsIdPrgReg, QStringLiteral("Fase"),
+                                 Variant(double(fase)), 2, &errore) != 0) {
+        ctx.Errore(errore);
+        return 1;
+    }
+    sel.giFaseReg = fase;
+    return 0;
+}
+
+int AggiornaStatoIva(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &stato, int modo)
+{
+    QList<Variant> parametri{Variant(stato), Variant(QString::fromLatin1(modo == 0 ? "A" : "E"))};
+    const QString sql = QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE MovPnTes.StatoIva = ? AND ") +
+                        FiltroRegistro::MovimentiLibro(sel, parametri);
+    const auto esito = ctx.Db().Esegui(ctx.Conn(), sql, parametri);
+    if (!esito.ok()) {
+        ctx.Errore(esito.errore);
+        return 1;
+    }
+    return 0;
+}
+
+int AggiornaLibroIva(const ContestoRegIva &ctx, SelRegIva &sel, const QString &prefPagine)
+{
+    const qint16 fasePrima = sel.giFaseReg;
+    TransAzienda trans(ctx.Db(), ctx.Conn());
+    if (!trans.Attiva()) {
+        ctx.Errore(trans.Errore());
+        return 1;
+    }
+    const QList<Variant> chiave{Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro), Variant(sel.gsPrefCorr)};
+
+    // The stored last protocol, read inside the transaction so that it cannot move back.
+    qint32 numStored = 0;
+    QDate dataStored = Data::Vuota();
+    {
+        DbRecordset rs;
+        const QString h = rs.Apri(ctx.Db(), ctx.Conn(),
+                                  QStringLiteral("SELECT UltDocStam, DataUltDocStam FROM LibriIva"
+                                                 " WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
+                                  chiave);
+        if (h.isEmpty()) {
+            ctx.Errore(rs.UltimoErrore());
+            return 1;
+        }
+        if (!rs.Vuoto(h)) {
+            numStored = UtilComuni::ALong(rs.Campo(h, QStringLiteral("UltDocStam")));
+            dataStored = UtilComuni::AData(rs.Campo(h, QStringLiteral("DataUltDocStam")));
+        }
+        rs.Chiudi(h);
+    }
+
+    const bool avanza = numStored < sel.glUltProtSta &&
+                        (Data::EVuota(dataStored) || (!Data::EVuota(sel.gtDataUltProtSta) &&
+                                                      dataStored <= sel.gtDataUltProtSta));
+    if (avanza) {
+        const auto esito = ctx.Db().Esegui(
+            ctx.Conn(),
+            QStringLiteral("UPDATE LibriIva SET UltDocStam = ?, DataUltDocStam = ?"
+                           " WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
+            QList<Variant>{Variant(double(sel.glUltProtSta)), Variant(sel.gtDataUltProtSta)} + chiave);
+        if (!esito.ok()) {
+            ctx.Errore(esito.errore);
+            return 1;
+        }
+    }
+    if (sel.giNumPagReg != 0) {
+        const auto esito = ctx.Db().Esegui(
+            ctx.Conn(),
+            QStringLiteral("UPDATE LibriIva SET UltPagRegistro = ? WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
+            {Variant(double(sel.glPaginaReg - 1)), Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro),
+             Variant(prefPagine)});
+        if (!esito.ok()) {
+            ctx.Errore(esito.errore);
+            return 1;
+        }
+    }
+    ctx.Passo("contatori");
+    if (ScriviFase(ctx, sel, 3) != 0) {
+        sel.giFaseReg = fasePrima;
+        return 1;
+    }
+    if (!trans.Conferma()) {
+        sel.giFaseReg = fasePrima;
+        ctx.Errore(trans.Errore());
+        return 1;
+    }
+    return 0;
+}
+
+QString PrefissoPagine(const ContestoStampaLibro &ctx, const SelRegIva &sel)
+{
+    const QString daReg =
+        ctx.ParPers(QStringLiteral("fiscali"), QStringLiteral("numpagdareg") + sel.gsTipoRegistro.toUpper(), QString());
+    return daReg.isEmpty() ? sel.gsPrefCorr : daReg;
+}
+
+bool LeggiLibroIva(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &prefisso, LibroRegIva &libro)
+{
+    DbRecordset rs;
+    const QString h = rs.Apri(ctx.Db(), ctx.Conn(),
+                              QStringLiteral("SELECT LibriIva.Trasportatori, LibriIva.Intestazione, LibriIva.Attivita"
+                                             " FROM LibriIva WHERE LibriIva.Anno = ? AND LibriIva.TipoReg = ?"
+                                             " AND LibriIva.Pref = ?"
+                                             " AND (LibriIva.RegimeMargine IS NULL OR LibriIva.RegimeMargine <> ?)"),
+                              {Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro), Variant(prefisso),
+                               Variant(QStringLiteral("S"))});
+    if (h.isEmpty()) {
+        ctx.Messaggio(QStringLiteral("Errore durante la lettura del flag trasportatori"), Titolo);
+        return false;
+    }
+    if (!rs.Vuoto(h)) {
+        libro.trasportatori = rs.Campo(h, QStringLiteral("Trasportatori")).toString();
+        libro.intestazione = rs.Campo(h, QStringLiteral("Intestazione")).toString();
+        libro.attivita = rs.Campo(h, QStringLiteral("Attivita")).toString();
+    }
+    rs.Chiudi(h);
+    return true;
+}
+
+QList<LibroRegIva> CaricaPrefissi(const ContestoRegIva &ctx, const SelRegIva &sel)
+{
+    QList<Variant> parametri;
+    QString sql = QStringLiteral(
+        "SELECT DISTINCT UPPER(COALESCE(MovPnTes.PreProt,'')) AS Prefisso, LibriIva.Trasportatori,"
+        " LibriIva.Intestazione, LibriIva.Attivita"
+        " FROM (MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale)"
+        " INNER JOIN LibriIva ON COALESCE(MovPnTes.PreProt,'') = LibriIva.Pref WHERE ");
+    if (sel.giTipoStaReg == 0) {
+        sql += QStringLiteral("(MovPnTes.StatoIva = ? OR MovPnTes.StatoIva IS NULL)");
+    } else {
+        sql += QStringLiteral("MovPnTes.StatoIva = ?");
+    }
+    parametri << Variant(QStringLiteral("A"));
+    sql += QStringLiteral(" AND LibriIva.Anno = ? AND LibriIva.TipoReg = ?"
+                          " AND (LibriIva.RegimeMargine IS NULL OR LibriIva.RegimeMargine <> ?)"
+                          " AND Causali.TipoReg = ?");
+    parametri << Variant(double(sel.giAnnoReg)) << Variant(sel.gsTipoRegistro) << Variant(QStringLiteral("S"))
+              << Variant(sel.gsTipoRegistro);
+    if (!Data::EVuota(sel.gtDataRegDa)) {
+        sql += QStringLiteral(" AND MovPnTes.DataReg >= ?");
+        parametri << Variant(sel.gtDataRegDa);
+    }
+    if (!Data::EVuota(sel.gtDataRegA)) {
+        sql += QStringLiteral(" AND MovPnTes.DataReg <= ?");
+        parametri << Variant(sel.gtDataRegA);
+    }
+    sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
+    sql += QStringLiteral(" ORDER BY 1");
+
+    QList<LibroRegIva> libri;
+    DbRecordset rs;
+    const QString h = rs.Apri(ctx.Db(), ctx.Conn(), sql, parametri);
+    bool errore = h.isEmpty();
+    if (!errore && !rs.Vuoto(h)) {
+        for (rs.Primo(h); !rs.Fine(h);) {
+            libri << LibroRegIva{rs.Campo(h, QStringLiteral("Prefisso")).toString(),
+                                 rs.Campo(h, QStringLiteral("Trasportatori")).toString(),
+                                 rs.Campo(h, QStringLiteral("Intestazione")).toString(),
+                                 rs.Campo(h, QStringLiteral("Attivita")).toString()};
+            if (!rs.Succ(h) && !rs.Fine(h)) {
+                errore = true;
+                break;
+            }
+        }
+    }
+    if (!h.isEmpty())
+        rs.Chiudi(h);
+    if (errore)
+        ctx.Messaggio(QStringLiteral("Errore durante la lettura dei prefissi"), Titolo);
+    return libri;
+}
+
+QString MsgStampaDaRiprendere(const QString &prefisso)
+{
+    return QStringLiteral("La stampa definitiva del registro ") + prefisso +
+           QStringLiteral(" non è stata completata: nessun movimento è stato dichiarato stampato e i contatori"
+                          " del registro non sono stati aggiornati.\r\nAlla prossima apertura della finestra"
+                          " la stampa potrà essere ripresa con il recupero.");
+}
+
+int StampaLibro(const ContestoRegIva &ctx, SelRegIva &sel, const LancioStampa &stampa, const QString &prefPagine)
+{
+    const bool definitiva = sel.giTipoStaReg == 1;
+    if (ScriviFase(ctx, sel, 0) != 0)
+        return 1;
+    if (definitiva) {
+        // The book's prefix goes with the phase, so that a recovery resumes this very book.
+        QString errore;
+        if (sel.SalvaPrefCorr(ctx.Db(), ctx.Conn(), &errore) != 0) {
+            ctx.Errore(errore);
+            return 1;
+        }
+        if (ScriviFase(ctx, sel, 1) != 0)
+            return 1;
+        ctx.Passo("fase1");
+        if (AggiornaStatoIva(ctx, sel, QStringLiteral("E"), 0) != 0)
+            return 1;
+        ctx.Passo("marcati");
+        if (ScriviFase(ctx, sel, 2) != 0)
+            return 1;
+        ctx.Passo("fase2");
+    }
+
+    const EsitoStampa esito = stampa();
+    ctx.Passo("stampato");
+    if (!definitiva)
+        return 0;
+
+    if (NienteDaStampare(esito)) {
+        if (AggiornaStatoIva(ctx, sel, QStringLiteral("A"), 1) != 0)
+            return 1;
+        return ScriviFase(ctx, sel, 0);
+    }
+    if (!Completata(esito)) {
+        ctx.Messaggio(MsgStampaDaRiprendere(sel.gsPrefCorr), Titolo);
+        return 1;
+    }
+    if (AggiornaLibroIva(ctx, sel, prefPagine) != 0)
+        return 1;
+    ctx.Passo("fase3");
+    if (AggiornaStatoIva(ctx, sel, QStringLiteral("S"), 1) != 0)
+        return 1;
+    ctx.Passo("dichiarati");
+    if (ScriviFase(ctx, sel, 0) != 0)
+        return 1;
+    ctx.Passo("fase0");
+    return 0;
+}
+
+} // namespace RegIva

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "ContestoRegIva.h"
+#include "EsitoStampa.h"
+#include "SelRegIva.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+// One ordinary VAT book of a print request.
+struct LibroRegIva {
+    QString prefisso; // upper case
+    QString trasportatori;
+    QString intestazione;
+    QString attivita;
+};
+
+// The final-print protocol of the VAT registers and the register counters. The phase row of
+// the selections tells at every moment how far a final print got: 1 marking, 2 marked and
+// printing, 3 counters written, 0 nothing in progress. Every writer answers 0 when done and
+// 1 after reporting its own error; callers stop at the first 1.
+namespace RegIva
+{
+
+// The print of one book: how its run ended.
+using LancioStampa = std::function<EsitoStampa()>;
+
+inline bool Completata(EsitoStampa e)
+{
+    return e == EsitoStampa::Completata;
+}
+// The print class found nothing to print (neither completed, nor stopped, nor failed).
+inline bool NienteDaStampare(EsitoStampa e)
+{
+    return e != EsitoStampa::Completata && e != EsitoStampa::Interrotta && e != EsitoStampa::Fallita;
+}
+
+// Writes the phase into the phase row of gsTermAppReg and gsIdPrgReg (creating the row when
+// it is missing) and keeps it in giFaseReg.
+int ScriviFase(const ContestoRegIva &ctx, SelRegIva &sel, qint16 fase);
+
+// Entry states of the book being printed: the entries of the register kind, of gsPrefCorr and
+// of the date range that the book's print selects. Mode 0 turns its "A" entries into stato
+// (the marking, "E"); any other mode turns its "E" entries into stato ("S" declares them
+// printed, "A" gives them back). Entries of other books are never touched.
+int AggiornaStatoIva(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &stato, int modo);
+
+// The book's counters and phase 3 in one transaction. The last protocol printed
+// (glUltProtSta, gtDataUltProtSta) replaces the stored one only when it is higher and not
+// dated before it, the stored values being read inside the transaction; with numbered pages
+// the last page (glPaginaReg - 1) goes to the book prefPagine, the one whose counter the first
+// page was proposed from.
+int AggiornaLibroIva(const ContestoRegIva &ctx, SelRegIva &sel, const QString &prefPagine);
+
+// The book whose page counter a print continues: the personal setting "fiscali",
+// "numpagdareg" + the register kind when set, else the book printed.
+QString PrefissoPagine(const ContestoStampaLibro &ctx, const SelRegIva &sel);
+
+// Carriers flag, heading and activity of the ordinary book of giAnnoReg, gsTipoRegistro and the
+// prefix; a missing book leaves libro as it was. False after a reading error (reported).
+bool LeggiLibroIva(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &prefisso, LibroRegIva &libro);
+
+// The books of a request without a prefix: the prefixes, in upper case and ascending order, of
+// the entries still to print in the date range that have an ordinary book of the year and kind.
+// A reading error is reported and the books read so far are kept.
+QList<LibroRegIva> CaricaPrefissi(const ContestoRegIva &ctx, const SelRegIva &sel);
+
+// The road of one book, every print kind: phase 0; for a final print the book's prefix saved,
+// phase 1, the marking, phase 2; the print; for a final print that completed, the counters with
+// phase 3, the declaration and phase 0; with nothing printed the marking is given back and the
+// phase is 0. A final print stopped, failed or refused keeps phase 2 with nothing declared and
+// no counter moved, and the user is told it can be resumed. 0: go on with the next book;
+// 1: the request stops here.
+int StampaLibro(const ContestoRegIva &ctx, SelRegIva &sel, const LancioStampa &stampa, const QString &prefPagine);
+
+// The text shown when a final print did not complete.
+QString MsgStampaDaRiprendere(const QString &prefisso);
+
+} // namespace RegIva

@@ -1,0 +1,280 @@
+#include "AziendaRegIva.h"
+#include "RecuperoRegIva.h"
+#include "RegIva.h"
+#include "StampaQt.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const QString T1 = QStringLiteral("T1");
+const QString T2 = QStringLiteral("T2");
+
+// An uninterrupted final print of the sales book "V": the books it leaves.
+QString LibriDopoStampaCompleta()
+{
+    static const QString libri = [] {
+        AziendaRegIva az;
+        SelRegIva sel = az.Selezioni(T1, QStringLiteral("V"), QStringLiteral("V"));
+        EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), QStringLiteral("V")), 0);
+        return az.Libri();
+    }();
+    return libri;
+}
+
+} // namespace
+
+TEST(ProtocolloRegIva, StampaDefinitivaMarcaAvanzaContatoriETornaAFaseZero)
+{
+    AziendaRegIva az;
+    const QString contatoriPrima = az.Contatori();
+    const qint64 daStampare = az.Conta(QStringLiteral(
+        "SELECT COUNT(*) AS v FROM MovPnTes JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+        " WHERE Causali.TipoReg = 'V' AND MovPnTes.PreProt = 'V' AND StatoIva = 'A'"
+        " AND COALESCE(Causali.TipoCausale,'') <> 'IS' AND COALESCE(Causali.FattDett,'') <> 'S'"));
+    ASSERT_GT(daStampare, 0);
+    const QString ultimo = az.Valore(QStringLiteral(
+        "SELECT NumProt || ' ' || DataProt AS v FROM MovPnTes JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+        " WHERE Causali.TipoReg = 'V' AND MovPnTes.PreProt = 'V' ORDER BY NumProt DESC LIMIT 1"));
+
+    SelRegIva sel = az.Selezioni(T1, QStringLiteral("V"), QStringLiteral("V"));
+    ASSERT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), QStringLiteral("V")), 0) << az.errori.join(
+        u'\n').toStdString();
+
+    EXPECT_TRUE(az.errori.isEmpty());
+    EXPECT_EQ(az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'V' AND StatoIva = 'S'")),
+              daStampare);
+    EXPECT_EQ(az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'")), 0);
+    // Other books untouched.
+    EXPECT_EQ(az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt <> 'V' AND StatoIva = 'S'")),
+              0);
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT UltDocStam || ' ' || DataUltDocStam AS v FROM LibriIva"
+                                       " WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'")),
+              ultimo);
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT UltPagRegistro AS v FROM LibriIva"
+                                       " WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'")),
+              QString::number(sel.glPaginaReg - 1));
+    EXPECT_GT(sel.glPaginaReg, 1);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
+    EXPECT_NE(az.Contatori(), contatoriPrima);
+}
+
+TEST(ProtocolloRegIva, PrestampaERistampaNonToccanoStatiNeContatori)
+{
+    for (int tipo : {0, 2}) {
+        AziendaRegIva az;
+        SelRegIva sel = az.Selezioni(T1, QStringLiteral("V"), QStringLiteral("V"), tipo);
+        const QString prima = az.Libri();
+        ASSERT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), QStringLiteral("V")), 0);
+        EXPECT_EQ(az.Libri(), prima) << tipo;
+    }
+}
+
+TEST(ProtocolloRegIva, ContatoriNonTornanoIndietroEPagineSulLibroDellaProposta)
+{
+    AziendaRegIva az;
+    // A later protocol already recorded: it stays; the page counter goes to the book the
+    // first page was proposed from ("numpagdareg"), the printed book's own stays.
+    az.Esegui(QStringLiteral("UPDATE LibriIva SET UltDocStam = 9999, DataUltDocStam = '2023-12-31',"
+                             " UltPagRegistro = 7 WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'"));
+    az.Esegui(QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Intestazione, UltPagRegistro)"
+                             " VALUES (2024, 'V', 'VX', 'Pagine comuni', 40)"));
+    az.ImpostaParPers(QStringLiteral("fiscali"), QStringLiteral("numpagdareg") + QStringLiteral("V"),
+                      QStringLiteral("VX"));
+    SelRegIva sel = az.Selezioni(T1, QStringLiteral("V"), QStringLiteral("V"));
+    const QString prefPagine = RegIva::PrefissoPagine(az.Contesto().libro, sel);
+    EXPECT_EQ(prefPagine, QStringLiteral("VX"));
+    sel.glPaginaReg = 41;
+    ASSERT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), prefPagine), 0);
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT UltDocStam || ' ' || DataUltDocStam || ' ' || UltPagRegistro AS v"
+                                       " FROM LibriIva WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'")),
+              QStringLiteral("9999 2023-12-31 7"));
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT UltPagRegistro AS v FROM LibriIva WHERE Pref = 'VX'")),
+              QString::number(sel.glPaginaReg - 1));
+    EXPECT_GT(sel.glPaginaReg, 41);
+}
+
+TEST(ProtocolloRegIva, ProtocolloPiuAltoMaDatatoDopoNonAvanza)
+{
+    AziendaRegIva az;
+    az.Esegui(QStringLiteral("UPDATE LibriIva SET UltDocStam = 1, DataUltDocStam = '2025-01-31'"
+                             " WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'"));
+    SelRegIva sel = az.Selezioni(T1, QStringLiteral("V"), QStringLiteral("V"));
+    ASSERT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), QStringLiteral("V")), 0);
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT UltDocStam || ' ' || DataUltDocStam AS v FROM LibriIva"
+                                       " WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'")),
+              QStringLiteral("1 2025-01-31"));
+}
+
+TEST(ProtocolloRegIva, RegistroSenzaDatiRestituisceLaMarcaturaENonMuoveContatori)
+{
+    // The print finds nothing in the range (a real run), and a print that answers "nothing to
+    // print" after entries were marked: the marking is given back either way.
+    for (bool veraStampa : {true, false}) {
+        AziendaRegIva az;
+        SelRegIva sel = az.Selezioni(T1, QStringLiteral("V"), QStringLiteral("V"));
+        if (veraStampa) {
+            sel.gtDataRegDa = QDate(2023, 1, 1);
+            sel.gtDataRegA = QDate(2023, 12, 31);
+        }
+        const QString prima = az.Libri();
+        RegIva::LancioStampa lancio = az.Lancio(sel);
+        if (!veraStampa) {
+            lancio = [&] {
+                EXPECT_GT(az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'")), 0);
+                return EsitoStampa(3);
+            };
+        }
+        ASSERT_EQ(RegIva::StampaLibro(az.Contesto(), sel, lancio, QStringLiteral("V")), 0);
+        EXPECT_EQ(az.Libri(), prima) << veraStampa;
+    }
+}
+
+TEST(ProtocolloRegIva, LaDichiarazioneNonPrendeIMovimentiMarcatiDaAltri)
+{
+    AziendaRegIva az;
+    // Another terminal's interrupted print of the purchases book "A" left its entries "E".
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = 'E' WHERE PreProt = 'A'"));
+    const qint64 marcatiA = az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'"));
+    ASSERT_GT(marcatiA, 0);
+    SelRegIva sel = az.Selezioni(T1, QStringLiteral("V"), QStringLiteral("V"));
+    ASSERT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), QStringLiteral("V")), 0);
+    EXPECT_EQ(az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'A' AND StatoIva = 'E'")),
+              marcatiA);
+    EXPECT_EQ(az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'A' AND StatoIva = 'S'")),
+              0);
+}
+
+TEST(ProtocolloRegIva, LaMarcaturaSegueLaSelezioneDellaStampa)
+{
+    AziendaRegIva az;
+    // Half the year: only the entries of the range are printed, so only those are marked.
+    SelRegIva sel = az.Selezioni(T1, QStringLiteral("V"), QStringLiteral("v"));
+    sel.gtDataRegA = QDate(2024, 6, 30);
+    ASSERT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), QStringLiteral("V")), 0);
+    EXPECT_EQ(az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'S'"
+                                      " AND DataReg > '2024-06-30'")),
+              0);
+    EXPECT_GT(az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'S'")), 0);
+    EXPECT_EQ(az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'A' AND PreProt = 'V'"
+                                      " AND DataReg <= '2024-06-30'")),
+              az.Conta(QStringLiteral(
+                  "SELECT COUNT(*) AS v FROM MovPnTes JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                  " WHERE PreProt = 'V' AND DataReg <= '2024-06-30' AND StatoIva = 'A'"
+                  " AND (Causali.TipoCausale = 'IS' OR Causali.FattDett = 'S')")));
+}
+
+// ---- faults at each step: what they leave, and the recovery from there ---------------------
+
+namespace
+{
+
+struct Guasto {
+    const char *nome;
+    const char *tabella; // empty: the print itself ends badly
+    const char *quando;
+    EsitoStampa esitoStampa; // how the print ends
+    int faseAttesa;
+    const char *statoAtteso; // state of the book's entries left behind
+    bool contatoriNuovi;
+};
+
+const Guasto Guasti[] = {
+    {"fase1", "AppoggioTemp", "NEW.IdCampo = 'Fase' AND NEW.ValoreNumero = 1", EsitoStampa::Completata, 0, "A", false},
+    {"marcatura", "MovPnTes", "NEW.StatoIva = 'E'", EsitoStampa::Completata, 1, "A", false},
+    {"fase2", "AppoggioTemp", "NEW.IdCampo = 'Fase' AND NEW.ValoreNumero = 2", EsitoStampa::Completata, 1, "E", false},
+    {"interrotta", "", "", EsitoStampa::Interrotta, 2, "E", false},
+    {"fallita", "", "", EsitoStampa::Fallita, 2, "E", false},
+    {"contatori", "LibriIva", "1 = 1", EsitoStampa::Completata, 2, "E", false},
+    {"fase3", "AppoggioTemp", "NEW.IdCampo = 'Fase' AND NEW.ValoreNumero = 3", EsitoStampa::Completata, 2, "E", false},
+    {"dichiarazione", "MovPnTes", "NEW.StatoIva = 'S'", EsitoStampa::Completata, 3, "E", true},
+    {"fase0", "AppoggioTemp", "NEW.IdCampo = 'Fase' AND NEW.ValoreNumero = 0 AND OLD.ValoreNumero = 3",
+     EsitoStampa::Completata, 3, "S", true},
+};
+
+} // namespace
+
+TEST(ProtocolloRegIva, GuastoAOgniPassoLasciaUnoStatoDaCuiIlRecuperoCompleta)
+{
+    const QString atteso = LibriDopoStampaCompleta();
+    for (const Guasto &g : Guasti) {
+        for (const QString &recuperaDa : {T1, T2}) {
+            SCOPED_TRACE(std::string(g.nome) + " recuperato da " + recuperaDa.toStdString());
+            AziendaRegIva az;
+            const QString contatoriPrima = az.Contatori();
+            const QString nomeGuasto = QStringLiteral("guasto_") + QLatin1String(g.nome);
+            if (*g.tabella)
+                az.Guasto(nomeGuasto, QLatin1String(g.tabella), QLatin1String(g.quando));
+            SelRegIva sel = az.Selezioni(T1, QStringLiteral("V"), QStringLiteral("V"));
+            RegIva::LancioStampa lancio = az.Lancio(sel);
+            if (g.esitoStampa != EsitoStampa::Completata)
+                lancio = [&] { return g.esitoStampa; };
+
+            EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, lancio, QStringLiteral("V")), 1);
+            EXPECT_EQ(az.Fasi(), QStringLiteral("T1 %1").arg(g.faseAttesa));
+            EXPECT_EQ(az.Valore(QStringLiteral("SELECT DISTINCT StatoIva AS v FROM MovPnTes"
+                                               " JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                                               " WHERE PreProt = 'V' AND COALESCE(Causali.TipoCausale,'') <> 'IS'"
+                                               " AND COALESCE(Causali.FattDett,'') <> 'S'")),
+                      QLatin1String(g.statoAtteso));
+            EXPECT_EQ(az.Contatori() != contatoriPrima, g.contatoriNuovi);
+            if (*g.tabella)
+                EXPECT_EQ(az.errori.size(), 1);
+            else
+                EXPECT_TRUE(az.messaggi.join(u'\n').contains(QStringLiteral("potrà essere ripresa con il recupero")));
+            az.Ripara(nomeGuasto);
+
+            // The next opening, on this terminal or another.
+            RecuperoRegIva::StampaInterrotta trovata;
+            ASSERT_TRUE(RecuperoRegIva::CercaFase(az.Contesto(), sel.gsIdPrgReg, trovata, nullptr));
+            SelRegIva rec;
+            rec.gsTerminaleReg = recuperaDa;
+            rec.gsTermAppReg = recuperaDa;
+            rec.gsIdPrgReg = sel.gsIdPrgReg;
+            if (trovata.fase == 0) {
+                // Nothing was marked: the print is simply made again.
+                ASSERT_EQ(g.faseAttesa, 0);
+                rec = az.Selezioni(T1, QStringLiteral("V"), QStringLiteral("V"));
+                ASSERT_EQ(RegIva::StampaLibro(az.Contesto(), rec, az.Lancio(rec), QStringLiteral("V")), 0);
+            } else {
+                EXPECT_EQ(trovata.utente, T1);
+                ASSERT_EQ(RecuperoRegIva::Prepara(az.Contesto(), rec, trovata.utente, nullptr), 0);
+                EXPECT_EQ(rec.gsPrefCorr, QStringLiteral("V"));
+                EXPECT_EQ(rec.gtDataRegA, QDate(2024, 12, 31));
+                rec.glNumRistampa = 0;
+                rec.glPaginaReg = 1;
+                rec.giNumPagReg = -1;
+                ASSERT_EQ(RecuperoRegIva::Recupera(az.Contesto(), rec, trovata.fase, az.Lancio(rec),
+                                                   QStringLiteral("V")),
+                          0);
+            }
+            EXPECT_EQ(az.Libri(), atteso);
+        }
+    }
+}
+
+TEST(ProtocolloRegIva, RecuperoInFaseDueDopoUltimoProtocolloStampato)
+{
+    // The first documents came out before the interruption: the recovery prints the rest and
+    // leaves the same books.
+    AziendaRegIva az;
+    SelRegIva sel = az.Selezioni(T2, QStringLiteral("V"), QStringLiteral("V"));
+    EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, [] { return EsitoStampa::Interrotta; }, QStringLiteral("V")), 1);
+    SelRegIva rec;
+    rec.gsTerminaleReg = T1;
+    rec.gsIdPrgReg = sel.gsIdPrgReg;
+    ASSERT_EQ(RecuperoRegIva::Prepara(az.Contesto(), rec, T2, nullptr), 0);
+    rec.glNumRistampa = 5;
+    rec.glPaginaReg = 1;
+    rec.giNumPagReg = -1;
+    ASSERT_EQ(RecuperoRegIva::Recupera(az.Contesto(), rec, 2, az.Lancio(rec), QStringLiteral("V")), 0);
+    EXPECT_FALSE(az.stampati.last().contains(QStringLiteral("V/5 ")));
+    QString atteso = LibriDopoStampaCompleta();
+    atteso.replace(QStringLiteral("T1 0"), QStringLiteral("T2 0"));
+    QString libri = az.Libri();
+    // Fewer pages came out, so only the page counter differs.
+    const QRegularExpression pagV(QStringLiteral("(V V \\S+ \\S+) \\d+"));
+    EXPECT_EQ(libri.replace(pagV, QStringLiteral("\\1")), atteso.replace(pagV, QStringLiteral("\\1")));
+}
