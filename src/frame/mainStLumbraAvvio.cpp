@@ -10,7 +10,6 @@
 #include "FrmChiRiep.h"
 #include "FrmRegIvaMargine.h"
 #include "FrmStaGioBol.h"
-#include "FrmStaRegIva.h"
 #include "FunVarieIni.h"
 #include "Globali.h"
 #include "MenuClient.h"
@@ -26,6 +25,7 @@
 #include "utilprgDb.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
@@ -52,13 +52,21 @@ const QList<Voce> &Voci()
 {
     static const QList<Voce> voci{
         {"FrmStaGioBol", [] { return new FrmStaGioBol; }},
-        {"FrmStaRegIva", [] { return new FrmStaRegIva; }},
+        {"FrmStaRegIva",
+         [] { return new FinestraPrincipale(QStringLiteral("FrmStaRegIva"), QStringLiteral("Stampa Registri IVA")); }},
         {"FrmChiuIva", [] { return new frmChiuIva; }},
         {"FrmChiRiep", [] { return new FrmChiRiep; }},
         {"FrmRegIvaMargine", [] { return new FrmRegIvaMargine; }},
         {"frmStaIvaCassa", [] { return new frmStaIvaCassa; }},
     };
     return voci;
+}
+
+// Windows registered by the subsystems, by name in lower case.
+QHash<QString, std::function<FinestraPrincipale *()>> &Registrate()
+{
+    static QHash<QString, std::function<FinestraPrincipale *()>> registrate;
+    return registrate;
 }
 
 void MsgEChiudi(const QString &testo)
@@ -213,6 +221,11 @@ bool Main()
     return AziendaUtil::AvvioProgramma(35, QString());
 }
 
+void RegistraFinestra(const QString &nomeForm, std::function<FinestraPrincipale *()> crea)
+{
+    Registrate().insert(nomeForm.toLower(), std::move(crea));
+}
+
 FinestraPrincipale *FinestraAperta(const QString &nome)
 {
     for (const auto &f : finestre) {
@@ -247,7 +260,8 @@ void ApriFormDaNome(const QString &nomeForm, int, const QString &keySec, const Q
 
     QPointer<FinestraPrincipale> f = FinestraAperta(QLatin1String(scelta->nome));
     if (!f) {
-        f = scelta->crea();
+        const auto registrata = Registrate().constFind(QString::fromLatin1(scelta->nome).toLower());
+        f = registrata != Registrate().constEnd() ? (*registrata)() : scelta->crea();
         f->setAttribute(Qt::WA_DeleteOnClose);
         finestre << f;
         QObject::connect(f, &QObject::destroyed, [] { RichiestaChiusura(0); });

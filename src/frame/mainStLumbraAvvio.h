@@ -3,6 +3,7 @@
 #include "Variant.h"
 
 #include <QString>
+#include <functional>
 
 class FinestraPrincipale;
 
@@ -26,6 +27,10 @@ bool Main();
 // summary settlement without several VAT activities, shows its message and asks to close.
 void ApriFormDaNome(const QString &nomeForm, int usaTipoForm, const QString &keySec, const QString &keyLancia,
                     const QString &keySecLancia, const QString &paramLancia);
+
+// Makes ApriFormDaNome create the window of that name (without case) with crea: a subsystem
+// registers its real window in place of the frame's shell.
+void RegistraFinestra(const QString &nomeForm, std::function<FinestraPrincipale *()> crea);
 
 // The loaded main window of that name (without case), or nullptr.
 FinestraPrincipale *FinestraAperta(const QString &nome);

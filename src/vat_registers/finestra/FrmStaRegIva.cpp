@@ -1,0 +1,857 @@
+#include "FrmStaRegIva.h"
+
+#include "AziendaUtilFinestre.h"
+#include "Colori.h"
+#include "ControlloSequenza.h"
+#include "Data.h"
+#include "DbRecordset.h"
+#include "FunVarieFinestre.h"
+#include "AppoTemp.h"
+#include "Globali.h"
+#include "MenuClient.h"
+#include "RecuperoRegIva.h"
+#include "StRegIva.h"
+#include "UtilComuni.h"
+#include "UtilComuniFinestre.h"
+#include "frmMsgCom.h"
+#include "frmStaRegIvaAltDat.h"
+#include "frmStaRegIvaRecupero.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <cmath>
+
+namespace
+{
+
+const QString Titolo = QStringLiteral("Registri IVA");
+
+bool Uguale(const QString &a, const char *b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+qint16 AInteroPari(double valore)
+{
+    // Halves go to the even neighbour, as the options' conversion does.
+    return qint16(std::nearbyint(valore));
+}
+
+QString Numero(double valore)
+{
+    return UtilComuni::ConvertiTipo(Variant(valore), UtilComuni::TipoTesto).toString();
+}
+
+bool InErrore(const QWidget *campo)
+{
+    return Colori::BackColor(campo) == glColErrore;
+}
+
+} // namespace
+
+FrmStaRegIva::FrmStaRegIva(const ContestoRegIva &contesto, QWidget *parent)
+    : FinestraPrincipale(QStringLiteral("FrmStaRegIva"), Titolo, parent), m_ctx(contesto)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    CreaControlli();
+}
+
+FrmStaRegIva::~FrmStaRegIva()
+{
+    delete m_altDat;
+    delete m_recupero;
+}
+
+// ---- controls -------------------------------------------------------------------------------
+
+void FrmStaRegIva::CreaControlli()
+{
+    auto *griglia = new QGridLayout(this);
+    auto gruppo = [this](const QString &nome, const QString &caption, const QStringList &opzioni, int predef) {
+        auto *g = new QGroupBox(caption, this);
+        g->setObjectName(nome);
+        auto *l = new QHBoxLayout(g);
+        const QString base = nome == u"FrmTipoStampa"      ? QStringLiteral("OptTipoStampa")
+                             : nome == u"FrmTipoRegistro"  ? QStringLiteral("OptTipoRegistro")
+                             : nome == u"FrmIntestazione"  ? QStringLiteral("OptIntestazione")
+                             : nome == u"FrmDatiinstampa"  ? QStringLiteral("OptDati")
+                                                           : QStringLiteral("OptOrientamento");
+        for (int i = 0; i < opzioni.size(); ++i) {
+            auto *o = new QRadioButton(opzioni.at(i), g);
+            o->setObjectName(QStringLiteral("%1(%2)").arg(base).arg(i));
+            o->setChecked(i == predef);
+            l->addWidget(o);
+            connect(o, &QRadioButton::clicked, this, [this, base, i] {
+                if (base == u"OptTipoStampa")
+                    OptTipoStampa_Click(i);
+                else if (base == u"OptTipoRegistro")
+                    OptTipoRegistro_Click(i);
+                else if (base == u"OptIntestazione")
+                    OptIntestazione_Click(i);
+            });
+        }
+        return g;
+    };
+    auto campo = [this](int indice) {
+        auto *t = new QLineEdit(this);
+        t->setObjectName(QStringLiteral("Txt(%1)").arg(indice));
+        t->installEventFilter(this);
+        m_txt.insert(indice, t);
+        return t;
+    };
+    auto etichetta = [this](const QString &testo, const QString &nome = {}) {
+        auto *l = new QLabel(testo, this);
+        if (!nome.isEmpty())
+            l->setObjectName(nome);
+        return l;
+    };
+
+    int r = 0;
+    griglia->addWidget(gruppo(QStringLiteral("FrmTipoStampa"), QStringLiteral("Tipo di Stampa:"),
+                              {QStringLiteral("Prestampa"), QStringLiteral("Stampa"), QStringLiteral("Ristampa")}, 0),
+                       r++, 0, 1, 4);
+    LabDate = etichetta(QStringLiteral("Registrazione:  data dal:"), QStringLiteral("LabDate"));
+    griglia->addWidget(LabDate, r, 0);
+    griglia->addWidget(campo(10), r, 1);
+    griglia->addWidget(etichetta(QStringLiteral("al:")), r, 2);
+    griglia->addWidget(campo(20), r++, 3);
+    griglia->addWidget(etichetta(QStringLiteral("Anno:")), r, 0);
+    griglia->addWidget(campo(30), r++, 1);
+    griglia->addWidget(gruppo(QStringLiteral("FrmTipoRegistro"), QStringLiteral("Tipo di Registro:"),
+                              {QStringLiteral("Vendite"), QStringLiteral("Acquisti"), QStringLiteral("Corrispettivi")}, 0),
+                       r++, 0, 1, 4);
+    CheStaDescConti = new QCheckBox(QStringLiteral("Stampo descrizione conti"), this);
+    CheStaDescConti->setObjectName(QStringLiteral("CheStaDescConti"));
+    CheNumProtocollo = new QCheckBox(QStringLiteral("Considero numero protocollo"), this);
+    CheNumProtocollo->setObjectName(QStringLiteral("CheNumProtocollo"));
+    CheNumProtocollo->setChecked(true);
+    griglia->addWidget(CheStaDescConti, r, 0, 1, 2);
+    griglia->addWidget(CheNumProtocollo, r++, 2, 1, 2);
+    griglia->addWidget(etichetta(QStringLiteral("Prefisso:")), r, 0);
+    griglia->addWidget(campo(40), r++, 1);
+    griglia->addWidget(etichetta(QStringLiteral("Num. e data ultimo protocollo stampato sul registro:")), r, 0, 1, 2);
+    labNumUltimo = etichetta(QString(), QStringLiteral("labNumUltimo"));
+    labDataUltimo = etichetta(QString(), QStringLiteral("labDataUltimo"));
+    labNumUltimo->setStyleSheet(QStringLiteral("color: blue"));
+    labDataUltimo->setStyleSheet(QStringLiteral("color: blue"));
+    griglia->addWidget(labNumUltimo, r, 2);
+    griglia->addWidget(labDataUltimo, r++, 3);
+    CheControlloSequenza = new QCheckBox(QStringLiteral("Controllo sequenza"), this);
+    CheControlloSequenza->setObjectName(QStringLiteral("CheControlloSequenza"));
+    griglia->addWidget(CheControlloSequenza, r++, 0, 1, 2);
+    QGroupBox *intest = gruppo(QStringLiteral("FrmIntestazione"), QStringLiteral("Intestazione:"),
+                               {QStringLiteral("Stampa con intestazione"), QStringLiteral("Stampa senza intestazione")}, 0);
+    CheStaNumPag = new QCheckBox(QStringLiteral("Stampa numero pagina"), intest);
+    CheStaNumPag->setObjectName(QStringLiteral("CheStaNumPag"));
+    intest->layout()->addWidget(CheStaNumPag);
+    griglia->addWidget(intest, r++, 0, 1, 4);
+    griglia->addWidget(etichetta(QStringLiteral("Margine Alto (Righe/mm):")), r, 0);
+    griglia->addWidget(campo(50), r, 1);
+    griglia->addWidget(etichetta(QStringLiteral("Margine Basso (Righe/mm):")), r, 2);
+    griglia->addWidget(campo(60), r++, 3);
+    griglia->addWidget(gruppo(QStringLiteral("FrmDatiinstampa"), QStringLiteral("Dati in stampa:"),
+                              {QStringLiteral("Prot.+Doc."), QStringLiteral("Reg.+Prot."), QStringLiteral("Reg.+Doc.")}, 0),
+                       r, 0, 1, 2);
+    griglia->addWidget(gruppo(QStringLiteral("FrmOrientamento"), QStringLiteral("Orientamento:"),
+                              {QStringLiteral("Orizzontale"), QStringLiteral("Verticale")}, 1),
+                       r++, 2, 1, 2);
+    FrmRistampa = new QGroupBox(QStringLiteral("Dati obbligatori in caso di ristampa:"), this);
+    FrmRistampa->setObjectName(QStringLiteral("FrmRistampa"));
+    FrmRistampa->setStyleSheet(QStringLiteral("QGroupBox { color: red }"));
+    auto *lr = new QHBoxLayout(FrmRistampa);
+    lr->addWidget(new QLabel(QStringLiteral("Prefisso e Nr. ultimo protocollo stampato:"), FrmRistampa));
+    for (int i : {70, 80}) {
+        QLineEdit *t = campo(i);
+        t->setParent(FrmRistampa);
+        lr->addWidget(t);
+    }
+    lr->addWidget(new QLabel(QStringLiteral("del"), FrmRistampa));
+    QLineEdit *t90 = campo(90);
+    t90->setParent(FrmRistampa);
+    lr->addWidget(t90);
+    FrmRistampa->setEnabled(false);
+    griglia->addWidget(FrmRistampa, r++, 0, 1, 4);
+
+    auto pulsante = [this](const QString &nome, const QString &caption, void (FrmStaRegIva::*azione)()) {
+        auto *p = new QPushButton(caption, this);
+        p->setObjectName(nome);
+        p->setAutoDefault(false);
+        connect(p, &QPushButton::clicked, this, azione);
+        return p;
+    };
+    griglia->addWidget(pulsante(QStringLiteral("ComStampa"), QStringLiteral("&Stampa"), &FrmStaRegIva::ComStampa_Click),
+                       r, 0);
+    griglia->addWidget(
+        pulsante(QStringLiteral("cmdStaVid"), QStringLiteral("&Stampa a Video"), &FrmStaRegIva::cmdStaVid_Click), r, 1);
+    griglia->addWidget(pulsante(QStringLiteral("comSceStam"), QStringLiteral("Seleziona Destinazione Stampa"),
+                                &FrmStaRegIva::comSceStam_Click),
+                       r, 2);
+    griglia->addWidget(pulsante(QStringLiteral("ComChiudi"), QStringLiteral("&Chiudi"), &FrmStaRegIva::ComChiudi_Click),
+                       r++, 3);
+    griglia->addWidget(etichetta(QStringLiteral("Stampante attuale:")), r, 0);
+    labStaAttuale = etichetta(QString(), QStringLiteral("labStaAttuale"));
+    griglia->addWidget(labStaAttuale, r++, 1, 1, 3);
+
+    TimSel = new QTimer(this);
+    TimSel->setObjectName(QStringLiteral("TimSel"));
+    TimSel->setSingleShot(true);
+    TimSel->setInterval(100);
+    connect(TimSel, &QTimer::timeout, this, &FrmStaRegIva::TimSel_Timer);
+}
+
+QRadioButton *FrmStaRegIva::Opzione(const QString &nome, int indice) const
+{
+    return findChild<QRadioButton *>(QStringLiteral("%1(%2)").arg(nome).arg(indice));
+}
+
+int FrmStaRegIva::IndiceScelto(const QString &nome, int quanti) const
+{
+    for (int i = 0; i < quanti; ++i) {
+        if (Opzione(nome, i)->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+void FrmStaRegIva::Scegli(const QString &nome, int indice)
+{
+    // Choosing an option in code runs its handler, as a click does, when it was not chosen.
+    QRadioButton *o = Opzione(nome, indice);
+    if (!o || o->isChecked())
+        return;
+    o->setChecked(true);
+    if (nome == u"OptTipoStampa")
+        OptTipoStampa_Click(indice);
+    else if (nome == u"OptTipoRegistro")
+        OptTipoRegistro_Click(indice);
+    else if (nome == u"OptIntestazione")
+        OptIntestazione_Click(indice);
+}
+
+int FrmStaRegIva::Msg(const QString &testo, const QStringList &pulsanti, const QString &titolo)
+{
+    return frmMsgCom::msgCom(testo, pulsanti.value(0),
+                             pulsanti.size() > 1 ? std::optional<QString>(pulsanti.at(1)) : std::nullopt,
+                             pulsanti.size() > 2 ? std::optional<QString>(pulsanti.at(2)) : std::nullopt,
+                             titolo.isEmpty() ? std::nullopt : std::optional<QString>(titolo));
+}
+
+// ---- load and unload ------------------------------------------------------------------------
+
+bool FrmStaRegIva::Carica()
+{
+    msTitoloForm = windowTitle();
+    oiInDett = -1;
+    try {
+        AziendaUtil::InizioLoadForm(this, true);
+        mbStaVideo = false;
+        obFattoVis = false;
+        ogOpzSta = std::make_unique<OpzSta>();
+        ogOpzSta->osChiaveSta = osKeySec();
+        VisStaAttuale();
+        mbNcAcqNoSepar = Uguale(m_ctx.libro.ParPers(QStringLiteral("PN"), QStringLiteral("NcAcqSepar"), QString()), "N");
+        AzzeraSelezioni();
+        m_sel.gdMargAltReg = ogOpzSta->oiFisMrAlt;
+        m_sel.gdMargBasReg = ogOpzSta->oiFisMrBas;
+        Txt(50)->setText(Numero(m_sel.gdMargAltReg));
+        Txt(60)->setText(Numero(m_sel.gdMargBasReg));
+        oiRecupero = -1;
+        const QDate lavoro = gtDataLav.isValid() ? gtDataLav : QDate::currentDate();
+        Txt(30)->setText(QString::number(lavoro.year()));
+        labDataUltimo->clear();
+        labNumUltimo->clear();
+        FrmRistampa->setEnabled(false);
+        m_sel.gsTerminaleReg = osNomeTerminale;
+        m_sel.gsIdPrgReg = SelRegIva::ComponiIdPrg(osKeySec(), osSuffissoChiave);
+        m_sel.gsTermAppReg = m_sel.gsTerminaleReg;
+        msTerminale = m_sel.gsTermAppReg;
+        AziendaUtil::FineLoadForm(this);
+        msStaPagFisc = m_ctx.libro.ParPers(QStringLiteral("fiscali"), QStringLiteral("StaPagFisc"), QStringLiteral("S"));
+        OptIntestazione_Click(IndiceScelto(QStringLiteral("OptIntestazione"), 2));
+    } catch (const std::exception &e) {
+        m_ctx.Errore(msTitoloForm + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        gbNoRitorno = true;
+        return false;
+    }
+    TimSel->start();
+    return FinestraPrincipale::Carica();
+}
+
+void FrmStaRegIva::closeEvent(QCloseEvent *evento)
+{
+    if (oiLoadOk() == 1 && ogStStampa && ogStStampa->obStaAtt) {
+        FunVarie::MsgBox(QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma"));
+        evento->ignore();
+        return;
+    }
+    FinestraPrincipale::closeEvent(evento);
+}
+
+void FrmStaRegIva::keyPressEvent(QKeyEvent *evento)
+{
+    // Enter moves on, as in every window of the program; it never presses a button.
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        focusNextPrevChild(!(evento->modifiers() & Qt::ShiftModifier));
+        return;
+    }
+    if (evento->key() == Qt::Key_Escape)
+        return;
+    FinestraPrincipale::keyPressEvent(evento);
+}
+
+bool FrmStaRegIva::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
+        for (auto it = m_txt.cbegin(); it != m_txt.cend(); ++it) {
+            if (it.value() == oggetto) {
+                if (evento->type() == QEvent::FocusIn)
+                    txt_GotFocus(it.key());
+                else
+                    txt_LostFocus(it.key());
+                break;
+            }
+        }
+    }
+    return FinestraPrincipale::eventFilter(oggetto, evento);
+}
+
+void FrmStaRegIva::VisStaAttuale()
+{
+    if (ogOpzSta)
+        labStaAttuale->setText(ogOpzSta->DescrStaAttuale());
+}
+
+void FrmStaRegIva::PassaA()
+{
+    if (ggMenuClient)
+        ggMenuClient->RegistraFinestra(QStringLiteral("Stampa Registri IVA"), QStringLiteral("frmStaRegIva"), osKeySec());
+}
+
+// ---- buttons --------------------------------------------------------------------------------
+
+void FrmStaRegIva::ComStampa_Click()
+{
+    if (oiInDett > 0)
+        return;
+    if (StampaLibro::oiStaAtt() == 1) {
+        FunVarie::MsgBox(QStringLiteral("Non è possibile lanciare più di una stampa alla volta"));
+        return;
+    }
+    if (UtilComuni::ValoreVuoto(Variant(Txt(10)->text()), UtilComuni::TipoData)) {
+        Msg(QStringLiteral("Si prega di inserire la data di inizio estrazione"));
+        return;
+    }
+    if (UtilComuni::ValoreVuoto(Variant(Txt(20)->text()), UtilComuni::TipoData)) {
+        Msg(QStringLiteral("Si prega di inserire la data di fine estrazione"));
+        return;
+    }
+    if (UtilComuni::ControllaDate(Txt(10), Txt(20), 7) == 1) {
+        Msg(QStringLiteral("Si prega di inserire le date di registrazione in ordine crescente"));
+        return;
+    }
+    if (UtilComuni::ValoreVuoto(Variant(Txt(30)->text()), UtilComuni::TipoInteger)) {
+        Msg(QStringLiteral("Si prega di inserire l'anno per i libri iva"));
+        return;
+    }
+    if (InErrore(Txt(40))) {
+        Msg(QStringLiteral("Si prega di inserire un prefisso valido"));
+        return;
+    }
+    if (Opzione(QStringLiteral("OptIntestazione"), 1)->isChecked() &&
+        (UtilComuni::ADouble(Variant(Txt(50)->text())) == 0 || UtilComuni::ADouble(Variant(Txt(60)->text())) == 0)) {
+        Msg(QStringLiteral("Si prega di indicare il margine alto e basso espresso in righe o mm. a seconda della "
+                           "stampante di destinazione"));
+        return;
+    }
+    if (Opzione(QStringLiteral("OptTipoStampa"), 2)->isChecked() && Txt(70)->text().trimmed().isEmpty()) {
+        Msg(QStringLiteral("Si prega di indicare il prefisso dell'ultimo protocollo stampato"));
+        return;
+    }
+
+    LeggiSelezioni();
+
+    if (m_sel.giTipoStaReg != 2 && m_sel.giControlloSeq == 1) {
+        FunVarie::Clessidra(true);
+        const auto esito = ControlloSequenza::Controlla(m_ctx, m_sel, mbNcAcqNoSepar);
+        FunVarie::Clessidra(false);
+        // An error of the check is a fault too: the sequence was not shown to be right.
+        if (esito.risultato == 1) {
+            if (m_sel.giTipoStaReg == 0) {
+                if (Msg(esito.msg + QStringLiteral(" Confermi la stampa dei dati ?"),
+                        {QStringLiteral("&OK"), QStringLiteral("&No")}) == 2)
+                    return;
+            } else {
+                Msg(esito.msg + QStringLiteral(" Stampa non permessa"));
+                return;
+            }
+        }
+    }
+
+    // An interrupted final print of any terminal is completed before any new print, so that
+    // its phase row is never deleted with the scratch rows.
+    RecuperoRegIva::StampaInterrotta interrotta;
+    QString errore;
+    if (!RecuperoRegIva::CercaFase(m_ctx, m_sel.gsIdPrgReg, interrotta, &errore)) {
+        m_ctx.Errore(errore);
+        return;
+    }
+    if (interrotta.fase != 0) {
+        Msg(QStringLiteral("Una stampa definitiva dei registri IVA risulta interrotta: occorre completarla prima di"
+                           " lanciare una nuova stampa."));
+        GestioneRecupero(interrotta.utente, interrotta.fase);
+        return;
+    }
+
+    if (AppoTemp::CancAppoTemp(m_ctx.Db(), m_ctx.Conn(), m_sel.gsTermAppReg, m_sel.gsIdPrgReg, &errore) != 0) {
+        m_ctx.Errore(errore);
+        return;
+    }
+
+    m_libri.clear();
+    if (m_sel.giTipoStaReg == 2 || !m_sel.gsPrefissoReg.isEmpty()) {
+        LibroRegIva libro;
+        libro.prefisso = (m_sel.gsPrefissoReg.isEmpty() ? m_sel.gsPrefRistampa : m_sel.gsPrefissoReg).toUpper();
+        RegIva::LeggiLibroIva(m_ctx, m_sel, libro.prefisso, libro);
+        m_libri << libro;
+    } else {
+        FunVarie::Clessidra(true);
+        m_libri = RegIva::CaricaPrefissi(m_ctx, m_sel);
+        FunVarie::Clessidra(false);
+    }
+
+    m_sel.giFaseReg = 0;
+    if (SalvaSelezioni() != 0)
+        return;
+
+    if (m_libri.isEmpty()) {
+        QString testo = QStringLiteral("Non esistono movimenti per il registro selezionato");
+        if (Opzione(QStringLiteral("OptTipoStampa"), 1)->isChecked())
+            testo += QStringLiteral("\r\n\r\nAccertarsi che sia stato eseguito l'Aggiornamento IVA per il periodo da "
+                                    "stampare\r\n(Menu Contabilità - I.V.A.)\r\n oppure che il periodo non sia già "
+                                    "stato stampato in modo 'definitivo' sul registro");
+        Msg(testo);
+        return;
+    }
+    miIndPref = 0;
+    StampaCiclo();
+}
+
+void FrmStaRegIva::cmdStaVid_Click()
+{
+    if (!Opzione(QStringLiteral("OptTipoStampa"), 0)->isChecked()) {
+        if (frmMsgCom::msgCom(QStringLiteral("Attenzione\r\nSi sta eseguendo a video una stampa definitiva\r\nConfermi"),
+                              QStringLiteral("&Ok"), QStringLiteral("&Annulla")) == 2)
+            return;
+    }
+    const int precedente = ogOpzSta->oiStaVid;
+    ogOpzSta->oiStaVid = OpzSta::Video;
+    VisStaAttuale();
+    mbStaVideo = true;
+    miStaVidPrec = precedente;
+    ComStampa_Click();
+    // A request refused before its loop started gives the destination back at once.
+    if (oiInDett <= 0 && mbStaVideo) {
+        ogOpzSta->oiStaVid = miStaVidPrec;
+        mbStaVideo = false;
+        VisStaAttuale();
+    }
+}
+
+void FrmStaRegIva::comSceStam_Click()
+{
+    ogOpzSta->oiFisMrAlt = UtilComuni::AInteger(Variant(Txt(50)->text()));
+    ogOpzSta->oiFisMrBas = UtilComuni::AInteger(Variant(Txt(60)->text()));
+    if (ogSceltaDestinazione)
+        ogSceltaDestinazione(*ogOpzSta);
+    VisStaAttuale();
+    Txt(50)->setText(QString::number(ogOpzSta->oiFisMrAlt));
+    Txt(60)->setText(QString::number(ogOpzSta->oiFisMrBas));
+}
+
+void FrmStaRegIva::ComChiudi_Click()
+{
+    close();
+}
+
+void FrmStaRegIva::OptIntestazione_Click(int indice)
+{
+    if (indice == 1) {
+        CheStaNumPag->setChecked(false);
+        CheStaNumPag->setEnabled(false);
+    } else {
+        CheStaNumPag->setEnabled(true);
+        CheStaNumPag->setChecked(Uguale(msStaPagFisc, "S"));
+    }
+}
+
+void FrmStaRegIva::OptTipoRegistro_Click(int indice)
+{
+    const bool corrispettivi = indice == 2;
+    CheStaDescConti->setEnabled(corrispettivi);
+    CheNumProtocollo->setEnabled(corrispettivi);
+    if (FrmRistampa->isEnabled()) {
+        Txt(90)->setEnabled(corrispettivi);
+        if (!corrispettivi)
+            Txt(90)->clear();
+    }
+    if (Opzione(QStringLiteral("OptTipoStampa"), 2)->isChecked())
+        AggUltProt();
+    txt_LostFocus(40);
+}
+
+void FrmStaRegIva::OptTipoStampa_Click(int indice)
+{
+    if (indice == 2) {
+        FrmRistampa->setEnabled(true);
+        AggUltProt();
+    } else {
+        FrmRistampa->setEnabled(false);
+        Txt(70)->clear();
+        Txt(80)->clear();
+        Txt(90)->clear();
+    }
+}
+
+void FrmStaRegIva::TimSel_Timer()
+{
+    TimSel->stop();
+    ControllaStampaInterrotta();
+}
+
+// ---- the loop over the books ----------------------------------------------------------------
+
+void FrmStaRegIva::StampaCiclo()
+{
+    const LibroRegIva &libro = m_libri.at(miIndPref);
+    m_sel.gsPrefCorr = libro.prefisso;
+    m_sel.gsIntestLibro = libro.intestazione;
+    m_sel.gsAttivitaLibro = libro.attivita;
+    oiInDett = 1;
+    msPrefPagine = RegIva::PrefissoPagine(m_ctx.libro, m_sel);
+    m_altDat = new frmStaRegIvaAltDat(this);
+    m_altDat->osKeySec = osKeySec();
+    m_altDat->Carica();
+    m_altDat->LabPrefisso()->setText(QStringLiteral("Stampa prefisso ") + m_sel.gsPrefCorr + QStringLiteral(" ") +
+                                     libro.intestazione);
+    m_altDat->FrmTrasportatori()->setVisible(Uguale(libro.trasportatori, "S"));
+    setEnabled(false);
+    m_altDat->show();
+}
+
+void FrmStaRegIva::DopoStampa()
+{
+    const int salta = m_altDat ? m_altDat->oiSalta : 1;
+    if (m_altDat) {
+        m_altDat->hide();
+        m_altDat->deleteLater();
+        m_altDat = nullptr;
+    }
+    setEnabled(true);
+    show();
+    QCoreApplication::processEvents();
+    activateWindow();
+
+    if (salta == 0) {
+        if (RegIva::StampaLibro(m_ctx, m_sel, [this] { return AvviaStampaRegIva(); }, msPrefPagine) != 0) {
+            oiInDett = -1;
+            return;
+        }
+        m_sel.gsTermAppReg = msTerminale;
+    }
+    if (miIndPref + 1 >= m_libri.size()) {
+        DopoStampaFine();
+    } else {
+        ++miIndPref;
+        StampaCiclo();
+    }
+}
+
+void FrmStaRegIva::DopoStampaFine()
+{
+    LeggiSelezioniSalvate();
+    MostraSelezioni();
+    oiInDett = -1;
+    if (mbStaVideo) {
+        // The destination saved for a print to the screen comes back once, then is forgotten.
+        ogOpzSta->oiStaVid = miStaVidPrec;
+        mbStaVideo = false;
+        VisStaAttuale();
+    }
+}
+
+EsitoStampa FrmStaRegIva::AvviaStampaRegIva()
+{
+    ogOpzSta->oiFisMrAlt = AInteroPari(m_sel.gdMargAltReg);
+    ogOpzSta->oiFisMrBas = AInteroPari(m_sel.gdMargBasReg);
+    if (!ogStStampa)
+        ogStStampa = std::make_unique<StRegIva>(m_ctx.libro, m_sel);
+    ogStStampa->ogOpzSta = ogOpzSta.get();
+    const bool video = ogOpzSta->oiStaVid == OpzSta::Video;
+    if (video)
+        obFattoVis = true;
+    const EsitoStampa esito = ogLancio ? ogLancio() : ogStStampa->AvviaStampa();
+    if (video && ogAnteprimaAperta) {
+        QEventLoop attesa;
+        QTimer controllo;
+        connect(&controllo, &QTimer::timeout, &attesa, [&] {
+            if (!ogAnteprimaAperta())
+                attesa.quit();
+        });
+        controllo.start(50);
+        if (ogAnteprimaAperta())
+            attesa.exec();
+    }
+    return esito;
+}
+
+// ---- recovery -------------------------------------------------------------------------------
+
+void FrmStaRegIva::ControllaStampaInterrotta()
+{
+    Msg(QStringLiteral("ATTENZIONE: CONTROLLARE CHE NON CI SIANO TRASFERIMENTI / REGISTRAZIONI IN CORSO"));
+    m_sel.giFaseIniReg = 0;
+    RecuperoRegIva::StampaInterrotta trovata;
+    QString errore;
+    if (!RecuperoRegIva::CercaFase(m_ctx, m_sel.gsIdPrgReg, trovata, &errore)) {
+        m_ctx.Errore(errore);
+        return;
+    }
+    if (trovata.fase != 0) {
+        GestioneRecupero(trovata.utente, trovata.fase);
+        if (oiRecupero == -1)
+            close();
+        return;
+    }
+    if (RecuperoRegIva::SelezioniSalvate(m_ctx, m_sel.gsIdPrgReg, m_sel.gsTermAppReg)) {
+        m_sel.giFaseIniReg = 100;
+        LeggiSelezioniSalvate();
+        MostraSelezioni();
+        Scegli(QStringLiteral("OptTipoStampa"), 0);
+        FrmRistampa->setEnabled(false);
+    }
+}
+
+void FrmStaRegIva::GestioneRecupero(const QString &psUtente, qint16 piFase)
+{
+    m_sel.giFaseIniReg = piFase;
+    ogOpzSta->oiFisMrAlt = AInteroPari(m_sel.gdMargAltReg);
+    ogOpzSta->oiFisMrBas = AInteroPari(m_sel.gdMargBasReg);
+    QString errore;
+    // The interrupted print's own selections and book, whichever terminal made it.
+    if (RecuperoRegIva::Prepara(m_ctx, m_sel, psUtente, &errore) != 0)
+        Msg(errore);
+    oiErrore = 0;
+    m_recupero = new frmStaRegIvaRecupero(this, psUtente);
+    oiRecupero = 1;
+    setEnabled(false);
+    m_recupero->show();
+}
+
+void FrmStaRegIva::DopoRecupero()
+{
+    setEnabled(true);
+    oiRecupero = -1;
+    m_recupero = nullptr;
+    close();
+}
+
+// ---- selections -----------------------------------------------------------------------------
+
+void FrmStaRegIva::AzzeraSelezioni()
+{
+    m_sel.Azzera();
+    oiErrore = 0;
+}
+
+void FrmStaRegIva::LeggiSelezioni()
+{
+    m_sel.giTipoStaReg = qint16(IndiceScelto(QStringLiteral("OptTipoStampa"), 3));
+    m_sel.gtDataRegDa = UtilComuni::AData(Variant(Txt(10)->text()));
+    m_sel.gtDataRegA = UtilComuni::AData(Variant(Txt(20)->text()));
+    m_sel.giAnnoReg = UtilComuni::AInteger(Variant(Txt(30)->text()));
+    static const char *const tipi[] = {"V", "A", "C"};
+    const int tipo = IndiceScelto(QStringLiteral("OptTipoRegistro"), 3);
+    m_sel.gsTipoRegistro = tipo >= 0 ? QLatin1String(tipi[tipo]) : QString();
+    m_sel.gsPrefissoReg = Txt(40)->text();
+    m_sel.giControlloSeq = CheControlloSequenza->isChecked() ? 1 : 0;
+    m_sel.giIntestReg = qint16(IndiceScelto(QStringLiteral("OptIntestazione"), 2));
+    m_sel.gdMargAltReg = UtilComuni::ADouble(Variant(Txt(50)->text()));
+    m_sel.gdMargBasReg = UtilComuni::ADouble(Variant(Txt(60)->text()));
+    m_sel.giStaDesConti = CheStaDescConti->isChecked() ? 1 : 0;
+    m_sel.giConsNumProt = CheNumProtocollo->isChecked() ? 1 : 0;
+    const int dati = IndiceScelto(QStringLiteral("OptDati"), 3);
+    m_sel.giDatiInStampa1 = dati == 0;
+    m_sel.giDatiInStampa2 = dati == 1;
+    m_sel.giDatiInStampa3 = dati == 2;
+    m_sel.giOrientReg = qint16(IndiceScelto(QStringLiteral("OptOrientamento"), 2));
+    if (FrmRistampa->isEnabled()) {
+        m_sel.gsPrefRistampa = Txt(70)->text();
+        m_sel.glNumRistampa = UtilComuni::ALong(Variant(Txt(80)->text()));
+        m_sel.gtDataRistampa = UtilComuni::AData(Variant(Txt(90)->text()));
+    } else {
+        m_sel.gsPrefRistampa.clear();
+        m_sel.glNumRistampa = 0;
+        m_sel.gtDataRistampa = Data::Vuota();
+    }
+}
+
+void FrmStaRegIva::MostraSelezioni()
+{
+    if (m_sel.giFaseIniReg != 0 && m_sel.giFaseIniReg != 100) {
+        Scegli(QStringLiteral("OptTipoStampa"), m_sel.giTipoStaReg);
+    } else {
+        Scegli(QStringLiteral("OptTipoStampa"), 0);
+        FrmRistampa->setEnabled(false);
+        m_sel.giTipoStaReg = 0;
+    }
+    Txt(10)->setText(UtilComuni::Formatta(Variant(m_sel.gtDataRegDa), QStringLiteral("dd/mm/yyyy")));
+    Txt(20)->setText(UtilComuni::Formatta(Variant(m_sel.gtDataRegA), QStringLiteral("dd/mm/yyyy")));
+    Txt(30)->setText(QStringLiteral("%1").arg(m_sel.giAnnoReg, 4, 10, QLatin1Char('0')));
+    const QString tipo = m_sel.gsTipoRegistro.toUpper();
+    const int indice = tipo == u"V" ? 0 : tipo == u"A" ? 1 : tipo == u"C" ? 2 : -1;
+    if (indice >= 0)
+        Scegli(QStringLiteral("OptTipoRegistro"), indice);
+    Txt(40)->setText(m_sel.gsPrefissoReg);
+    if (!m_sel.gsPrefissoReg.isEmpty())
+        LeggiUltProtStampato();
+    CheControlloSequenza->setChecked(m_sel.giControlloSeq == 1);
+    Scegli(QStringLiteral("OptIntestazione"), qBound<int>(0, m_sel.giIntestReg, 1));
+    Txt(50)->setText(Numero(m_sel.gdMargAltReg));
+    ogOpzSta->oiFisMrAlt = AInteroPari(m_sel.gdMargAltReg);
+    Txt(60)->setText(Numero(m_sel.gdMargBasReg));
+    ogOpzSta->oiFisMrBas = AInteroPari(m_sel.gdMargBasReg);
+    CheStaDescConti->setChecked(m_sel.giStaDesConti == 1);
+    CheNumProtocollo->setChecked(m_sel.giConsNumProt == 1);
+    if (m_sel.giDatiInStampa1 == 1)
+        Opzione(QStringLiteral("OptDati"), 0)->setChecked(true);
+    else if (m_sel.giDatiInStampa2 == 1)
+        Opzione(QStringLiteral("OptDati"), 1)->setChecked(true);
+    else if (m_sel.giDatiInStampa3 == 1)
+        Opzione(QStringLiteral("OptDati"), 2)->setChecked(true);
+    Opzione(QStringLiteral("OptOrientamento"), m_sel.giOrientReg != 0 ? 1 : 0)->setChecked(true);
+    FrmRistampa->setEnabled(m_sel.giTipoStaReg == 2);
+}
+
+int FrmStaRegIva::SalvaSelezioni()
+{
+    QString errore;
+    if (m_sel.Salva(m_ctx.Db(), m_ctx.Conn(), &errore) != 0) {
+        frmMsgCom::msgCom(errore);
+        return 1;
+    }
+    return 0;
+}
+
+void FrmStaRegIva::LeggiSelezioniSalvate()
+{
+    QString errore;
+    if (m_sel.Rileggi(m_ctx.Db(), m_ctx.Conn(), &errore) != 0)
+        Msg(errore);
+}
+
+void FrmStaRegIva::LeggiUltProtStampato(const QString &psPref, bool pbConPref)
+{
+    const QString prefisso = pbConPref ? psPref : Txt(40)->text();
+    const qint16 anno = UtilComuni::AInteger(Variant(Txt(30)->text()));
+    if (anno == 0)
+        return;
+    labDataUltimo->clear();
+    labNumUltimo->clear();
+    static const char *const tipi[] = {"V", "A", "C"};
+    const int tipo = IndiceScelto(QStringLiteral("OptTipoRegistro"), 3);
+    DbRecordset rs;
+    const QString h = rs.Apri(m_ctx.Db(), m_ctx.Conn(),
+                              QStringLiteral("SELECT UltDocStam, DataUltDocStam FROM LibriIva WHERE Anno = ?"
+                                             " AND (LibriIva.RegimeMargine IS NULL OR LibriIva.RegimeMargine <> ?)"
+                                             " AND TipoReg = ? AND Pref = ?"),
+                              {Variant(double(anno)), Variant(QStringLiteral("S")),
+                               Variant(tipo >= 0 ? QLatin1String(tipi[tipo]) : QString()), Variant(prefisso)});
+    if (h.isEmpty()) {
+        Msg(QStringLiteral("Errore durante la lettura dei libri iva"));
+        return;
+    }
+    if (!rs.Vuoto(h)) {
+        labDataUltimo->setText(UtilComuni::Formatta(Variant(UtilComuni::AData(rs.Campo(h, QStringLiteral("DataUltDocStam")))),
+                                                    QStringLiteral("dd/mm/yyyy")));
+        labNumUltimo->setText(rs.CampoNull(h, QStringLiteral("UltDocStam")).toString());
+        mbLibroMancante = false;
+    } else {
+        mbLibroMancante = true;
+    }
+    rs.Chiudi(h);
+}
+
+void FrmStaRegIva::AggUltProt()
+{
+    static const char *const parametri[] = {"Ditta.RegIvaVen", "Ditta.RegIvaAcq", "Ditta.RegIvaCorr"};
+    const int tipo = IndiceScelto(QStringLiteral("OptTipoRegistro"), 3);
+    if (tipo >= 0)
+        Txt(70)->setText(m_ctx.libro.Param(QLatin1String(parametri[tipo])));
+}
+
+QString FrmStaRegIva::ElencoPrefissi() const
+{
+    static const char *const parametri[] = {"Ditta.EleRegIvaVen", "Ditta.EleRegIvaAcq", "Ditta.EleRegIvaCorr"};
+    const int tipo = IndiceScelto(QStringLiteral("OptTipoRegistro"), 3);
+    return tipo >= 0 ? m_ctx.libro.Param(QLatin1String(parametri[tipo])) : QString();
+}
+
+void FrmStaRegIva::txt_GotFocus(int indice)
+{
+    if (indice == 30)
+        UtilComuni::EntraCampo(Txt(indice), 3);
+    else if (indice == 40)
+        UtilComuni::EntraCampo(Txt(indice), 10);
+    else if (indice == 80)
+        UtilComuni::EntraCampo(Txt(indice), 4);
+    AziendaUtil::ImpColGotFocus(Txt(indice));
+}
+
+void FrmStaRegIva::txt_LostFocus(int indice)
+{
+    QLineEdit *t = Txt(indice);
+    AziendaUtil::ImpColLostFocus(t);
+    switch (indice) {
+    case 10:
+    case 20:
+    case 90:
+        FunVarie::CtrData(t, -2);
+        if (indice == 10 && !Data::EVuota(UtilComuni::AData(Variant(t->text()))))
+            Txt(30)->setText(QString::number(UtilComuni::AData(Variant(t->text())).year()));
+        break;
+    case 30:
+        if (!InErrore(t))
+            LeggiUltProtStampato();
+        break;
+    case 40:
+        if (!t->text().trimmed().isEmpty()) {
+            const bool inElenco = ElencoPrefissi().contains(t->text(), Qt::CaseInsensitive);
+            Colori::ImpostaBackColor(t, inElenco ? glColFinestra : glColErrore);
+            if (inElenco) {
+                LeggiUltProtStampato();
+                Colori::ImpostaBackColor(t, mbLibroMancante ? glColErrore : glColFinestra);
+            }
+        } else {
+            Colori::ImpostaBackColor(t, glColFinestra);
+            labDataUltimo->clear();
+            labNumUltimo->clear();
+        }
+        break;
+    case 80:
+        UtilComuni::EsciCampo(t, 3);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,154 @@
+#include "frmStaRegIvaAltDat.h"
+
+#include "AziendaUtilFinestre.h"
+#include "Colori.h"
+#include "Data.h"
+#include "DbRecordset.h"
+#include "FrmStaRegIva.h"
+#include "FunVarieFinestre.h"
+#include "Globali.h"
+#include "UtilComuni.h"
+#include "UtilComuniFinestre.h"
+#include "frmMsgCom.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+frmStaRegIvaAltDat::frmStaRegIvaAltDat(FrmStaRegIva *registro)
+    : FinestraBase(QStringLiteral("frmStaRegIvaAltDat")), m_registro(registro)
+{
+    setWindowTitle(QStringLiteral("Registri IVAi"));
+    // No close box: the two buttons are the only ways back into the loop.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto *l = new QVBoxLayout(this);
+    m_labPrefisso = new QLabel(this);
+    m_labPrefisso->setObjectName(QStringLiteral("LabPrefisso"));
+    QFont f = m_labPrefisso->font();
+    f.setPointSizeF(13.5);
+    m_labPrefisso->setFont(f);
+    l->addWidget(m_labPrefisso);
+
+    m_picNumPag = new QWidget(this);
+    m_picNumPag->setObjectName(QStringLiteral("PicNumPag"));
+    auto *lp = new QHBoxLayout(m_picNumPag);
+    lp->addWidget(new QLabel(QStringLiteral("Numero prima pagina:"), m_picNumPag));
+    auto *t20 = new QLineEdit(m_picNumPag);
+    t20->setObjectName(QStringLiteral("Txt(20)"));
+    lp->addWidget(t20);
+    l->addWidget(m_picNumPag);
+
+    m_trasportatori = new QGroupBox(QStringLiteral("Fatture Trasportatori:"), this);
+    m_trasportatori->setObjectName(QStringLiteral("FrmTrasportatori"));
+    auto *lt = new QHBoxLayout(m_trasportatori);
+    lt->addWidget(new QLabel(QStringLiteral("Data registrazione sostitutiva:"), m_trasportatori));
+    auto *t10 = new QLineEdit(m_trasportatori);
+    t10->setObjectName(QStringLiteral("Txt(10)"));
+    lt->addWidget(t10);
+    lt->addWidget(new QLabel(QStringLiteral("(se lasciata vuota, viene ignorata)"), m_trasportatori));
+    l->addWidget(m_trasportatori);
+
+    auto *lb = new QHBoxLayout;
+    auto *stampa = new QPushButton(QStringLiteral("&Stampa"), this);
+    stampa->setObjectName(QStringLiteral("ComStampa"));
+    auto *passa = new QPushButton(QStringLiteral("&Passa a registro successivo"), this);
+    passa->setObjectName(QStringLiteral("ComPassa"));
+    stampa->setAutoDefault(false);
+    passa->setAutoDefault(false);
+    connect(stampa, &QPushButton::clicked, this, &frmStaRegIvaAltDat::ComStampa_Click);
+    connect(passa, &QPushButton::clicked, this, &frmStaRegIvaAltDat::ComPassa_Click);
+    lb->addWidget(stampa);
+    lb->addWidget(passa);
+    l->addLayout(lb);
+    CollegaTxt();
+}
+
+void frmStaRegIvaAltDat::Carica()
+{
+    oiNohelp = 0;
+    AziendaUtil::InizioLoadForm(this, false);
+    SelRegIva &sel = m_registro->Sel();
+    oiSalta = 0;
+    sel.gtDataRegSost = Data::Vuota();
+    Txt(10)->clear();
+    if (m_registro->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->isChecked()) {
+        m_picNumPag->setVisible(true);
+        sel.giNumPagReg = -1;
+        if (m_registro->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(2)"))->isChecked()) {
+            Txt(20)->clear();
+        } else {
+            // The page after the last one stored, on the book the pages continue from.
+            const ContestoRegIva &ctx = m_registro->Contesto();
+            DbRecordset rs;
+            const QString h = rs.Apri(ctx.Db(), ctx.Conn(),
+                                      QStringLiteral("SELECT UltPagRegistro FROM LibriIva"
+                                                     " WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
+                                      {Variant(double(UtilComuni::AInteger(Variant(m_registro->Txt(30)->text())))),
+                                       Variant(sel.gsTipoRegistro), Variant(RegIva::PrefissoPagine(ctx.libro, sel))});
+            if (!h.isEmpty()) {
+                if (!rs.Vuoto(h))
+                    sel.glPaginaReg = UtilComuni::ALong(rs.Campo(h, QStringLiteral("UltPagRegistro")));
+                rs.Chiudi(h);
+            }
+            Txt(20)->setText(QString::number(sel.glPaginaReg + 1));
+        }
+    } else {
+        m_picNumPag->setVisible(false);
+        sel.giNumPagReg = 0;
+    }
+    AziendaUtil::FineLoadForm(this);
+}
+
+void frmStaRegIvaAltDat::ComStampa_Click()
+{
+    if (!m_picNumPag->isHidden()) {
+        if (Txt(20)->text().trimmed().isEmpty()) {
+            frmMsgCom::msgCom(QStringLiteral("Numero della prima pagina obbligatorio"));
+            UtilComuni::RiportaFuoco(Txt(20));
+            return;
+        }
+        if (Colori::BackColor(Txt(20)) == glColErrore) {
+            frmMsgCom::msgCom(QStringLiteral("Errore nel numero della prima pagina da stampare"));
+            UtilComuni::RiportaFuoco(Txt(20));
+            return;
+        }
+    }
+    if (!m_trasportatori->isHidden() && Colori::BackColor(Txt(10)) == glColErrore) {
+        frmMsgCom::msgCom(QStringLiteral("Data sostitutiva non corretta. Impossibile proseguire"), QStringLiteral("&Ok"),
+                          std::nullopt, std::nullopt, QStringLiteral("Registri Iva"));
+        return;
+    }
+    SelRegIva &sel = m_registro->Sel();
+    sel.glPaginaReg = UtilComuni::ALong(Variant(Txt(20)->text()));
+    oiSalta = 0;
+    sel.gtDataRegSost = m_trasportatori->isHidden() ? Data::Vuota() : UtilComuni::AData(Variant(Txt(10)->text()));
+    hide();
+    m_registro->DopoStampa();
+}
+
+void frmStaRegIvaAltDat::ComPassa_Click()
+{
+    oiSalta = 1;
+    hide();
+    m_registro->DopoStampa();
+}
+
+void frmStaRegIvaAltDat::txt_GotFocus(int indice)
+{
+    UtilComuni::EntraCampo(Txt(indice), 7);
+    AziendaUtil::ImpColGotFocus(Txt(indice));
+}
+
+void frmStaRegIvaAltDat::txt_LostFocus(int indice)
+{
+    AziendaUtil::ImpColLostFocus(Txt(indice));
+    if (indice == 10)
+        FunVarie::CtrData(Txt(10), -2);
+    else if (indice == 20)
+        UtilComuni::EsciCampo(Txt(20), 3);
+}

@@ -1,0 +1,295 @@
+#include "frmStaRegIvaRecupero.h"
+
+#include "AziendaUtilFinestre.h"
+#include "Colori.h"
+#include "Data.h"
+#include "FrmStaRegIva.h"
+#include "FunVarieFinestre.h"
+#include "Globali.h"
+#include "RecuperoRegIva.h"
+#include "StRegIva.h"
+#include "UtilComuni.h"
+#include "UtilComuniFinestre.h"
+#include "frmMsgCom.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+frmStaRegIvaRecupero::frmStaRegIvaRecupero(FrmStaRegIva *opener, const QString &utente)
+    : FinestraBase(QStringLiteral("frmStaRegIvaRecupero")), m_opener(opener)
+{
+    setWindowTitle(QStringLiteral("Recupero Eaborazione Interrotta"));
+    setWindowFlag(Qt::Window);
+    auto *l = new QVBoxLayout(this);
+    QFont grande = font();
+    grande.setPointSizeF(grande.pointSizeF() * 1.5);
+    Lab1 = new QLabel(this);
+    Lab1->setObjectName(QStringLiteral("Lab1"));
+    Lab2 = new QLabel(this);
+    Lab2->setObjectName(QStringLiteral("Lab2"));
+    Lab1->setFont(grande);
+    Lab2->setFont(grande);
+    l->addWidget(Lab1);
+    l->addWidget(Lab2);
+
+    auto *tipo = new QGroupBox(QStringLiteral("Tipo di Registro:"), this);
+    tipo->setObjectName(QStringLiteral("FrmTipoRegistro"));
+    auto *lt = new QHBoxLayout(tipo);
+    const QStringList tipi{QStringLiteral("Vendite"), QStringLiteral("Acquisti"), QStringLiteral("Corrispettivi")};
+    for (int i = 0; i < 3; ++i) {
+        auto *o = new QRadioButton(tipi.at(i), tipo);
+        o->setObjectName(QStringLiteral("OptTipoRegistro(%1)").arg(i));
+        o->setEnabled(false);
+        lt->addWidget(o);
+    }
+    l->addWidget(tipo);
+
+    auto campo = [this](int indice, QWidget *genitore) {
+        auto *t = new QLineEdit(genitore);
+        t->setObjectName(QStringLiteral("Txt(%1)").arg(indice));
+        return t;
+    };
+    FrmRistampa = new QGroupBox(this);
+    FrmRistampa->setObjectName(QStringLiteral("FrmRistampa"));
+    auto *lr = new QHBoxLayout(FrmRistampa);
+    LabPrefisso = new QLabel(QStringLiteral("Prefisso e Nr. ultimo protocollo stampato:"), FrmRistampa);
+    LabPrefisso->setObjectName(QStringLiteral("LabPrefisso"));
+    lr->addWidget(LabPrefisso);
+    lr->addWidget(campo(10, FrmRistampa));
+    lr->addWidget(campo(20, FrmRistampa));
+    LabDel30 = new QLabel(QStringLiteral("del"), FrmRistampa);
+    LabDel30->setObjectName(QStringLiteral("LabDel(30)"));
+    lr->addWidget(LabDel30);
+    lr->addWidget(campo(30, FrmRistampa));
+    l->addWidget(FrmRistampa);
+
+    FrmTrasportatori = new QGroupBox(QStringLiteral("Fatture Trasportatori:"), this);
+    FrmTrasportatori->setObjectName(QStringLiteral("FrmTrasportatori"));
+    auto *ltr = new QHBoxLayout(FrmTrasportatori);
+    auto *labDate = new QLabel(QStringLiteral("Data registrazione sostitutiva:"), FrmTrasportatori);
+    labDate->setObjectName(QStringLiteral("LabDate"));
+    ltr->addWidget(labDate);
+    ltr->addWidget(campo(40, FrmTrasportatori));
+    ltr->addWidget(new QLabel(QStringLiteral("(se lasciata vuota, viene ignorata)"), FrmTrasportatori));
+    l->addWidget(FrmTrasportatori);
+
+    auto *lp = new QHBoxLayout;
+    CheStaNumPag = new QCheckBox(QStringLiteral("Stampa numero pagina:"), this);
+    CheStaNumPag->setObjectName(QStringLiteral("CheStaNumPag"));
+    lp->addWidget(CheStaNumPag);
+    lp->addWidget(new QLabel(QStringLiteral("Numero prima pagina:"), this));
+    lp->addWidget(campo(50, this));
+    l->addLayout(lp);
+    auto *label2 = new QLabel(QStringLiteral("Occorre premere il pulsante \"Recupero\" per terminare l'elaborazione"), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    l->addWidget(label2);
+
+    auto *lb = new QHBoxLayout;
+    auto pulsante = [&](const QString &nome, const QString &caption, void (frmStaRegIvaRecupero::*azione)()) {
+        auto *p = new QPushButton(caption, this);
+        p->setObjectName(nome);
+        p->setAutoDefault(false);
+        connect(p, &QPushButton::clicked, this, azione);
+        lb->addWidget(p);
+    };
+    pulsante(QStringLiteral("ComProsegui"), QStringLiteral("&Recupero"), &frmStaRegIvaRecupero::ComProsegui_Click);
+    pulsante(QStringLiteral("comSceStam"), QStringLiteral("Seleziona Destinazione Stampa"),
+             &frmStaRegIvaRecupero::comSceStam_Click);
+    pulsante(QStringLiteral("ComEsci"), QStringLiteral("&Esci senza ripristinare"), &frmStaRegIvaRecupero::ComEsci_Click);
+    l->addLayout(lb);
+    labStaAttuale = new QLabel(this);
+    labStaAttuale->setObjectName(QStringLiteral("labStaAttuale"));
+    l->addWidget(labStaAttuale);
+    CollegaTxt();
+
+    // The preparation, from the interrupted print's own selections (already read back by the
+    // opener): its register kind, its book and what its phase asks of the user.
+    SelRegIva &sel = opener->Sel();
+    osKeySec = opener->osKeySec();
+    if (utente.compare(opener->osNomeTerminale, Qt::CaseInsensitive) != 0) {
+        Lab1->setText(QStringLiteral("L'ultima stampa del bollato eseguita dal terminale ") + utente);
+        Lab2->setText(QStringLiteral(" risulta interrotta."));
+    } else {
+        Lab1->setText(QStringLiteral("L'ultima stampa del bollato eseguita risulta interrotta."));
+    }
+    const QString t = sel.gsTipoRegistro.toUpper();
+    const int indice = t == u"V" ? 0 : t == u"A" ? 1 : t == u"C" ? 2 : -1;
+    if (indice >= 0)
+        findChild<QRadioButton *>(QStringLiteral("OptTipoRegistro(%1)").arg(indice))->setChecked(true);
+    // A receipts register is resumed by protocol date.
+    Txt(30)->setVisible(indice == 2);
+    LabDel30->setVisible(indice == 2);
+    const QString prefisso = sel.gsPrefCorr;
+    const bool prefissoNoto = !prefisso.trimmed().isEmpty();
+    Txt(10)->setText(prefisso);
+    Txt(10)->setEnabled(!prefissoNoto);
+    Txt(20)->setEnabled(sel.giFaseIniReg == 2);
+    if (sel.giFaseIniReg == 3) {
+        LabPrefisso->setText(QStringLiteral("Prefisso:"));
+        Txt(20)->setVisible(false);
+        Txt(30)->setVisible(false);
+        LabDel30->setVisible(false);
+    }
+    FrmTrasportatori->setVisible(false);
+    if (prefissoNoto) {
+        sel.gsPrefRistampa = prefisso;
+        LibroRegIva libro;
+        libro.prefisso = prefisso.toUpper();
+        RegIva::LeggiLibroIva(opener->Contesto(), sel, libro.prefisso, libro);
+        FrmTrasportatori->setVisible(libro.trasportatori.toUpper() == u"S");
+    }
+    CheStaNumPag->setChecked(opener->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->isChecked());
+
+    oiNohelp = 0;
+    AziendaUtil::InizioLoadForm(this, false);
+    VisStaAttuale();
+    AziendaUtil::FineLoadForm(this);
+}
+
+int frmStaRegIvaRecupero::Msg(const QString &testo, const QString &titolo)
+{
+    return frmMsgCom::msgCom(testo, QStringLiteral("&Ok"), std::nullopt, std::nullopt,
+                             titolo.isEmpty() ? std::nullopt : std::optional<QString>(titolo));
+}
+
+void frmStaRegIvaRecupero::VisStaAttuale()
+{
+    if (m_opener && m_opener->ogOpzSta)
+        labStaAttuale->setText(m_opener->ogOpzSta->DescrStaAttuale());
+}
+
+void frmStaRegIvaRecupero::comSceStam_Click()
+{
+    if (m_opener && m_opener->ogSceltaDestinazione)
+        m_opener->ogSceltaDestinazione(*m_opener->ogOpzSta);
+    VisStaAttuale();
+}
+
+void frmStaRegIvaRecupero::ComEsci_Click()
+{
+    close();
+}
+
+void frmStaRegIvaRecupero::ComProsegui_Click()
+{
+    SelRegIva &sel = m_opener->Sel();
+    const qint16 fase = sel.giFaseIniReg;
+    if (CheStaNumPag->isChecked() && Txt(50)->text().trimmed().isEmpty()) {
+        Msg(QStringLiteral("Primo numero di stampa obbligatorio"), QString());
+        UtilComuni::RiportaFuoco(Txt(50));
+        return;
+    }
+    if (StampaLibro::oiStaAtt() == 1) {
+        FunVarie::MsgBox(QStringLiteral("Non è possibile lanciare più di una stampa alla volta"));
+        m_opener->oiErrore = 1;
+        close();
+        return;
+    }
+    if (fase < 3 && Txt(10)->text().trimmed().isEmpty()) {
+        Msg(QStringLiteral("Impossibile procedere con il recupero senza indicare il prefisso"));
+        return;
+    }
+    if (Colori::BackColor(Txt(10)) == glColErrore) {
+        Msg(QStringLiteral("Prefisso non valido"));
+        return;
+    }
+    if (!Txt(20)->text().trimmed().isEmpty() && UtilComuni::ALong(Variant(Txt(20)->text())) == 0) {
+        Msg(QStringLiteral("Numero protocollo non valido"));
+        return;
+    }
+    if (!Txt(30)->text().trimmed().isEmpty() && Data::EVuota(UtilComuni::AData(Variant(Txt(30)->text())))) {
+        Msg(QStringLiteral("Data protocollo non valida"));
+        return;
+    }
+
+    sel.glNumRistampa = UtilComuni::ALong(Variant(Txt(20)->text()));
+    if (fase == 2)
+        sel.gtDataRistampa = UtilComuni::AData(Variant(Txt(30)->text()));
+    sel.gsPrefRistampa = Txt(10)->text();
+    sel.gsPrefCorr = Txt(10)->text().toUpper();
+    sel.gtDataRegSost = FrmTrasportatori->isHidden() ? Data::Vuota() : UtilComuni::AData(Variant(Txt(40)->text()));
+    LibroRegIva libro{sel.gsPrefCorr, QString(), sel.gsIntestLibro, sel.gsAttivitaLibro};
+    RegIva::LeggiLibroIva(m_opener->Contesto(), sel, sel.gsPrefCorr, libro);
+    sel.gsIntestLibro = libro.intestazione;
+    sel.gsAttivitaLibro = libro.attivita;
+    sel.giNumPagReg = CheStaNumPag->isChecked() ? -1 : 0;
+    sel.glPaginaReg = UtilComuni::ALong(Variant(Txt(50)->text()));
+
+    FrmStaRegIva *opener = m_opener;
+    const int esito =
+        RecuperoRegIva::Recupera(opener->Contesto(), sel, fase, [opener] { return opener->AvviaStampaRegIva(); },
+                                 RegIva::PrefissoPagine(opener->Contesto().libro, sel));
+    if (esito != 0)
+        opener->oiErrore = 1;
+    close();
+}
+
+void frmStaRegIvaRecupero::Form_Unload(bool &)
+{
+    if (m_chiuso)
+        return;
+    m_chiuso = true;
+    // The register window closes after the recovery window, whatever the outcome.
+    if (m_opener) {
+        FrmStaRegIva *opener = m_opener;
+        QTimer::singleShot(0, opener, [opener] { opener->DopoRecupero(); });
+    }
+}
+
+void frmStaRegIvaRecupero::txt_GotFocus(int indice)
+{
+    if (indice == 20)
+        UtilComuni::EntraCampo(Txt(20), 4);
+    AziendaUtil::ImpColGotFocus(Txt(indice));
+}
+
+void frmStaRegIvaRecupero::txt_LostFocus(int indice)
+{
+    QLineEdit *t = Txt(indice);
+    AziendaUtil::ImpColLostFocus(t);
+    switch (indice) {
+    case 10: {
+        if (t->text().trimmed().isEmpty()) {
+            Colori::ImpostaBackColor(t, glColErrore);
+            break;
+        }
+        Colori::ImpostaBackColor(t, glColFinestra);
+        static const char *const parametri[] = {"Ditta.EleRegIvaVen", "Ditta.EleRegIvaAcq", "Ditta.EleRegIvaCorr"};
+        int tipo = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (findChild<QRadioButton *>(QStringLiteral("OptTipoRegistro(%1)").arg(i))->isChecked())
+                tipo = i;
+        }
+        const QString elenco = tipo >= 0 ? m_opener->Contesto().libro.Param(QLatin1String(parametri[tipo])) : QString();
+        if (!elenco.contains(t->text(), Qt::CaseInsensitive))
+            Colori::ImpostaBackColor(t, glColErrore);
+        LibroRegIva libro;
+        RegIva::LeggiLibroIva(m_opener->Contesto(), m_opener->Sel(), t->text().toUpper(), libro);
+        if (libro.trasportatori.toUpper() == u"S") {
+            FrmTrasportatori->setVisible(true);
+        } else {
+            // The substitute date belongs to a carriers' book only.
+            FrmTrasportatori->setVisible(false);
+            Txt(40)->clear();
+        }
+        break;
+    }
+    case 20:
+        UtilComuni::EsciCampo(t, 3);
+        break;
+    case 30:
+    case 40:
+        FunVarie::CtrData(t, -2);
+        break;
+    default:
+        break;
+    }
+}
