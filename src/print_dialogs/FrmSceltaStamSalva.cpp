@@ -37,12 +37,12 @@ void FrmSceltaStam::CostruisciSalPar()
         c->setObjectName(QStringLiteral("Che(%1)").arg(box));
         Che.insert(box, c);
         Metti(c, x, y, 18, 20);
-        QLabel *d = Etichetta(PicSalPar, OpzioniSalvate::Didascalia(box), x + 20, y + 2, 244);
+        QLabel *d = Etichetta(PicSalPar, OpzioniSalvate::Didascalia(box), x + 20, y + 2, 266);
         d->setObjectName(QStringLiteral("LabDaSalvare(%1)").arg(box));
         LabDaSalvare.insert(box, d);
         const int etichetta = box == 24 ? 22 : box;
         if (box <= 21 || box == 24) {
-            QLabel *v = Valore(PicSalPar, QStringLiteral("LabValParam(%1)").arg(etichetta), x + 266, y, 88);
+            QLabel *v = Valore(PicSalPar, QStringLiteral("LabValParam(%1)").arg(etichetta), x + 288, y, 66);
             LabValParam.insert(etichetta, v);
         }
     };
