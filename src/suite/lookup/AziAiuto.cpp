@@ -341,6 +341,7 @@ Variant AziAiuto::ApriAiuto(const QString &psChiave, QWidget *pgCampo, QWidget *
         }
     }
 
+    const QString precedente = TestoDi(pgDescr);
     form->ofrmAttiva = pgFormAttiva;
     const DefinizioneAiuto d = *def;
     auto lettore = [this, d, colonne, psFiltro, tipo](const QString &t, frmAiuto::Ricerca m) {
@@ -350,6 +351,9 @@ Variant AziAiuto::ApriAiuto(const QString &psChiave, QWidget *pgCampo, QWidget *
     if (pgFormAttiva)
         pgFormAttiva->activateWindow();
     if (!scelto) {
+        // The window answered for the typed code: its "not found" mark goes.
+        if (precedente == QString::fromLatin1(Inesistente))
+            ImpostaTesto(pgDescr, QString());
         if (pgCampo)
             pgCampo->setFocus();
         return qint16(1);

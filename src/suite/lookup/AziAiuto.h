@@ -40,7 +40,8 @@ public:
     // description, "§dop§" the usual others, or column names of the table). Answers 1, with
     // piScelto -1 when a row was chosen (field and description filled, "RetField" and "Text"
     // set, RetVal gives the row); when no row matches and "RetZeroRec" is 1 the window does
-    // not open and the description reads "** INESISTENTE **". Empty when a lookup window is
+    // not open and the description reads "** INESISTENTE **" (a window left without a choice
+    // clears that mark). Empty when a lookup window is
     // already waiting.
     Variant ApriAiuto(const QString &psChiave, QWidget *pgCampo, QWidget *pgDescr, int piTasto,
                       QWidget *pgFormAttiva, const std::optional<Variant> &pvMaschera, int &piScelto,
