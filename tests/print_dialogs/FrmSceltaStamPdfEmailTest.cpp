@@ -133,8 +133,8 @@ TEST_F(PdfEmail, RichiestaDatiDiUnaStampaInCorso)
     RispondiModali r;
     r.Premi(QStringLiteral("Ok")); // "Login o password non valida..."
     r.Premi(QStringLiteral("Ok")); // data still missing
-    QTimer::singleShot(150, [] { FrmSceltaStam::Carica().ComPEOk->click(); });
-    QTimer::singleShot(400, [] {
+    r.Quando(2, [] { FrmSceltaStam::Carica().ComPEOk->click(); });
+    r.Quando(1, [] {
         FrmSceltaStam &d = FrmSceltaStam::Carica();
         d.txt.value(1014)->setText(QStringLiteral("utente"));
         d.txt.value(1015)->setText(QStringLiteral("nuova"));
@@ -156,7 +156,7 @@ TEST_F(PdfEmail, RichiestaDatiDiUnaStampaInCorso)
     RispondiModali r2;
     r2.Premi(QStringLiteral("Ok"));
     r2.Premi(QStringLiteral("Sì"));
-    QTimer::singleShot(150, [] { FrmSceltaStam::Carica().ComPEAnnulla->click(); });
+    r2.Quando(2, [] { FrmSceltaStam::Carica().ComPEAnnulla->click(); });
     EXPECT_FALSE(FrmSceltaStam::RichDatiEmailSta(&m_opz));
     EXPECT_EQ(r2.Testi().value(1), QStringLiteral("Confermi annullamento invio email"));
 }

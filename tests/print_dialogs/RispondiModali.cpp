@@ -13,7 +13,14 @@ RispondiModali::RispondiModali()
 
 void RispondiModali::controlla()
 {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    QWidget *modale = QApplication::activeModalWidget();
+    auto *box = qobject_cast<QMessageBox *>(modale);
+    if (!box && modale && modale->isVisible() && !m_passi.isEmpty() &&
+        m_risposte.size() <= m_passi.first().risposteRimaste) {
+        const Passo passo = m_passi.takeFirst();
+        passo.azione();
+        return;
+    }
     if (!box || !box->isVisible() || m_risposte.isEmpty())
         return;
     const QString voluto = m_risposte.takeFirst();
