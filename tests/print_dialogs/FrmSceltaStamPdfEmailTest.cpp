@@ -134,7 +134,7 @@ TEST_F(PdfEmail, RichiestaDatiDiUnaStampaInCorso)
     r.Premi(QStringLiteral("Ok")); // "Login o password non valida..."
     r.Premi(QStringLiteral("Ok")); // data still missing
     r.Quando(2, [] { FrmSceltaStam::Carica().ComPEOk->click(); });
-    r.Quando(1, [] {
+    r.Quando(0, [] {
         FrmSceltaStam &d = FrmSceltaStam::Carica();
         d.txt.value(1014)->setText(QStringLiteral("utente"));
         d.txt.value(1015)->setText(QStringLiteral("nuova"));

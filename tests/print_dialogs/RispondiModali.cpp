@@ -17,8 +17,9 @@ void RispondiModali::controlla()
     auto *box = qobject_cast<QMessageBox *>(modale);
     if (!box && modale && modale->isVisible() && !m_passi.isEmpty() &&
         m_risposte.size() <= m_passi.first().risposteRimaste) {
-        const Passo passo = m_passi.takeFirst();
-        passo.azione();
+        // Run from a timer of its own: an action that opens a modal window would otherwise
+        // hold this timer inside its slot, and Qt does not fire a timer re-entrantly.
+        QTimer::singleShot(0, this, m_passi.takeFirst().azione);
         return;
     }
     if (!box || !box->isVisible() || m_risposte.isEmpty())
