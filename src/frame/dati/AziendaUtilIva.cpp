@@ -1,5 +1,7 @@
 #include "AziendaUtilIva.h"
 
+#include "Data.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -70,15 +72,11 @@ QDate componiData(int giorno, int mese, int anno)
     return QDate(anno, mese, 1).addDays(giorno - 1);
 }
 
+// The start date as the utility's tolerant conversion reads it; unreadable counts as not set.
 QDate leggiData(const QString &testo)
 {
-    const QString t = testo.trimmed();
-    for (const QString &formato : {QStringLiteral("d/M/yyyy"), QStringLiteral("yyyy-MM-dd")}) {
-        const QDate d = QDate::fromString(t, formato);
-        if (d.isValid())
-            return d;
-    }
-    return {};
+    const QDate d = Variant(testo).toDate();
+    return Data::EVuota(d) ? QDate() : d;
 }
 
 } // namespace

@@ -139,6 +139,7 @@ TEST(AnnoContabile, InizioDelleContabilitaDallaData)
         {"01/07/2020", QDate(2024, 7, 1), 2024},
         {"01/07/2020", QDate(2024, 12, 31), 2024},
         {"2020-07-01", QDate(2024, 6, 30), 2023},
+        {"01/07/2020 00:00:00", QDate(2024, 7, 1), 2024},
         {"01/01/2000", QDate(2024, 1, 1), 2024},
         {"01/01/2000", QDate(2024, 12, 31), 2024},
         {"29/02/2020", QDate(2023, 2, 28), 2022}, // no 29 February in 2023: the year starts on 1 March

@@ -1,0 +1,7 @@
+#include "AmbienteStampe.h"
+
+AmbienteStampe &Ambiente()
+{
+    static AmbienteStampe ambiente;
+    return ambiente;
+}
