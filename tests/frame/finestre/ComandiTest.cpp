@@ -11,6 +11,7 @@
 #include "PilotaModali.h"
 #include "StampaQt.h"
 #include "StatoStampa.h"
+#include "UtilClient.h"
 #include "UtilClientFrame.h"
 #include "frmPrincipale.h"
 #include "mainStLumbraAvvio.h"
@@ -66,6 +67,35 @@ private:
     QMutex m_mutex;
     QStringList m_operazioni;
     QList<QPair<QString, QList<Variant>>> m_chiamate;
+};
+
+// A window of the lookup component: closed last, through ChiudiAiuto.
+class FinestraAiutoProva : public FinestraBase, public FinestraAiuto
+{
+public:
+    explicit FinestraAiutoProva(QStringList &ordine)
+        : FinestraBase(QStringLiteral("frmAiuto")), m_ordine(ordine)
+    {
+        setWindowTitle(QStringLiteral("Aiuto"));
+    }
+    bool Visibile() const override { return false; }
+    bool DaiFuoco() override { return false; }
+    void ButtonComando(const QString &) override {}
+    void HideFrm() override { hide(); }
+    QWidget *ofrmAttiva() const override { return nullptr; }
+    void ChiudiAiuto() override
+    {
+        // Every other window is gone by now but the hidden main window.
+        m_ordine << QStringLiteral("Aiuto con %1 finestre").arg(Forms::Conta());
+        Forms::Rimuovi(this);
+        deleteLater();
+    }
+
+protected:
+    void Form_Unload(bool &annulla) override { annulla = true; }
+
+private:
+    QStringList &m_ordine;
 };
 
 // A main window whose load fails.
@@ -374,6 +404,31 @@ TEST_F(Comandi, AvvisiDellaFatturazioneElettronica)
                   QStringLiteral("Errore nella richiesta di fatture in attesa\r\nErr: 17 - "
                                  "servizio assente"),
               }));
+}
+
+TEST_F(Comandi, LeFinestreDiAiutoSiChiudonoPerUltime)
+{
+    QStringList ordine;
+    FinestraPrincipale *f = apri(QStringLiteral("FrmStaRegIva"));
+    ASSERT_NE(f, nullptr);
+    new FinestraAiutoProva(ordine);
+    EXPECT_EQ(comando(QStringLiteral("fine")), Variant(QString()));
+    EXPECT_TRUE(attendiFine());
+    EXPECT_EQ(ordine, QStringList{QStringLiteral("Aiuto con 2 finestre")});
+}
+
+TEST_F(Comandi, LErroreVaAlMenuConLaSorgente)
+{
+    const DatiErrore e{5, QStringLiteral("Chiamata di routine non valida"), QStringLiteral("MenuClient")};
+    UtilClient::ErroreAlMenu({}, {}, {}, {}, e);
+    UtilClient::ErroreAlMenu(QStringLiteral("Impossibile aprire il programma richiesto"), 401);
+    QStringList testi;
+    for (const auto &a : m_server->argomenti(QStringLiteral("Richiesta")))
+        if (a.value(0).toString() == QLatin1String("MsgBox"))
+            testi << a.value(1).toString() + QStringLiteral("|") + a.value(2).toString();
+    EXPECT_EQ(testi,
+              (QStringList{QStringLiteral("Tutti|Errore(5): MenuClient"),
+                           QStringLiteral("Tutti|Errore(401): Impossibile aprire il programma richiesto")}));
 }
 
 TEST_F(Comandi, ChiusuraForzataAlPrimoTickAncheConFinestreAperte)
