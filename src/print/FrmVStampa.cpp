@@ -227,8 +227,10 @@ void FrmVStampa::Continua()
         mbEsci = false;
         return;
     }
+    m_inAttesa = true;
     while (!mbEsci && !mbContinua)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    m_inAttesa = false;
     mbEsci = false;
 }
 
