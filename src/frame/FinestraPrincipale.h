@@ -1,0 +1,52 @@
+#pragma once
+
+#include "FinestraBase.h"
+
+#include <QString>
+
+// What the frame sees of every main window: the launch members it sets before the window
+// loads, the load outcome and the calls it makes by name. The window is loaded by Form_Load,
+// not when it is built.
+class FinestraPrincipale : public FinestraBase
+{
+    Q_OBJECT
+
+public:
+    FinestraPrincipale(const QString &nome, const QString &caption, QWidget *parent = nullptr);
+
+    QString osKeySec() const { return m_keySec; }
+    void setOsKeySec(const QString &keySec) { m_keySec = keySec; }
+    QString osKeyLancia;    // key of the launching program; empty from the menu
+    QString osKeySecLancia; // its secondary key
+    QString osParamLancia;  // its parameter
+    QString osParam;        // the launch parameter with its switches
+
+    // -1 while loading or after a failed load, 1 once loaded.
+    int oiLoadOk() const { return m_loadOk; }
+    // Runs the window's load; false when it refused or failed.
+    virtual bool Carica();
+    // Loads the window: the common first step, Carica, the common last step.
+    void Form_Load();
+    // The caption as designed, without the company.
+    QString CaptionBase() const { return m_caption; }
+
+    // Registers the window with the menu for window switching.
+    virtual void PassaA();
+    // Brings the menu forward.
+    virtual void MenuFrm();
+    // Refreshes the window's current-printer label.
+    virtual void VisStaAttuale();
+    // False for the windows that offer no MenuFrm.
+    virtual bool HaMenuFrm() const { return true; }
+
+protected:
+    // Nothing when the load did not complete; refused while a print runs; otherwise the hand-back.
+    void Form_Unload(bool &annulla) override;
+    // The refusal while a print runs.
+    virtual QString TestoStampaAttiva() const;
+
+private:
+    QString m_caption;
+    QString m_keySec;
+    int m_loadOk = -1;
+};

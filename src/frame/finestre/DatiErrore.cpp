@@ -1,0 +1,54 @@
+#include "DatiErrore.h"
+
+#include "ErroreMenu.h"
+#include "UtilComuni.h"
+
+#include <stdexcept>
+
+DatiErrore DatiErrore::Corrente()
+{
+    return Da(std::current_exception());
+}
+
+DatiErrore DatiErrore::Da(std::exception_ptr errore)
+{
+    DatiErrore d;
+    if (!errore)
+        return d;
+    try {
+        std::rethrow_exception(errore);
+    } catch (const ErroreMenu &e) {
+        d.numero = UtilComuni::ErrChiamataNonValida;
+        d.descrizione = e.descrizione();
+        d.sorgente = QStringLiteral("MenuClient");
+    } catch (const UtilComuni::ErroreConversione &e) {
+        d.numero = e.numero();
+        d.descrizione = e.descrizione();
+        d.sorgente = QStringLiteral("UtilComuni");
+    } catch (const std::bad_alloc &) {
+        d.numero = UtilComuni::ErrMemoriaEsaurita;
+        d.descrizione = QStringLiteral("Memoria esaurita");
+    } catch (const std::exception &e) {
+        d.numero = -1;
+        d.descrizione = QString::fromUtf8(e.what());
+    } catch (...) {
+        d.numero = -1;
+        d.descrizione = QStringLiteral("Errore sconosciuto");
+    }
+    d.numero = UtilComuni::NumeroErrore(d.numero);
+    return d;
+}
+
+QString DatiErrore::Testo(const std::optional<QString> &pvError, const std::optional<qint32> &pverr,
+                          const QString &prima, const QString &dopo, bool perMenu) const
+{
+    const qint32 n = pverr ? *pverr : UtilComuni::NumeroErrore(numero);
+    QString t;
+    if (pvError)
+        t = *pvError;
+    else if (perMenu)
+        t = sorgente.isEmpty() ? descrizione : sorgente;
+    else
+        t = sorgente.isEmpty() ? descrizione : descrizione + QStringLiteral(" - ") + sorgente;
+    return prima + QStringLiteral("Errore(") + QString::number(n) + QStringLiteral("): ") + t + dopo;
+}

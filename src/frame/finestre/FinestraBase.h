@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+#include <QMap>
+#include <QString>
+
+class QLineEdit;
+
+// What every window of the program shares: it is loaded (registered among the program's
+// windows) from its construction, or from Registra for a window built before its load; its
+// name is its objectName, and closing it runs Form_Unload, which may refuse; once it accepts,
+// the window is unloaded and deleted.
+// The text boxes of the array "Txt(n)" send their focus and key-up events to the txt_ handlers
+// with their index; by default the handlers paint the focus colours.
+class FinestraBase : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString osRisVidKey MEMBER m_osRisVidKey)
+    Q_PROPERTY(double odRisVidVal MEMBER m_odRisVidVal)
+
+public:
+    FinestraBase(const QString &nome, QWidget *parent = nullptr, bool caricata = true);
+
+    // Loads the window among the program's windows (the newest).
+    void Registra();
+
+    // The element of the text-box array "Txt", nullptr when there is none.
+    QLineEdit *Txt(int indice) const;
+    QMap<int, QLineEdit *> ElencoTxt() const;
+    // Connects the text boxes of the array created so far; call it once the controls exist.
+    void CollegaTxt();
+
+    virtual void txt_GotFocus(int indice);
+    virtual void txt_LostFocus(int indice);
+    // keyCode in the suite's key codes (F2 is 113), shift 1 Shift, 2 Ctrl, 4 Alt.
+    virtual void txt_KeyUp(int indice, int keyCode, int shift);
+
+    // The suite's key code of a Qt key; 0 for keys it has no code for.
+    static int CodiceTasto(int tastoQt);
+
+protected:
+    // Runs when the window is asked to unload; set annulla to keep it loaded.
+    virtual void Form_Unload(bool &annulla);
+
+    void closeEvent(QCloseEvent *e) final;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+    QString m_osRisVidKey;
+    double m_odRisVidVal = 1;
+};
