@@ -1,10 +1,12 @@
 #include "AmbienteStampe.h"
 #include "AziendaUtilStampe.h"
+#include "Globali.h"
 #include "IServiziStampanti.h"
 #include "LettureStampe.h"
 #include "MessaggiStampe.h"
 #include "OpzSta.h"
 #include "Stampa.h"
+#include "StatoStampa.h"
 #include "UtilComuni.h"
 
 #include <QLocale>
@@ -111,7 +113,7 @@ void IniParamStampa(const QString &psChiaveSta, Stampa &pgStampa, const ValoriPa
         if (opz.LeggiValore(QStringLiteral("PdfAutomAbil")).toBool()) {
             opz.ScriviValore(
                 QStringLiteral("PdfAutomImpPar"), 12,
-                Variant(QList<Variant>{Variant(a.gsFileIni), Variant(a.gsFileIniCom),
+                Variant(QList<Variant>{Variant(gsFileIni), Variant(gsFileIniCom),
                                        Variant(servizi.LeggiParEmail(QStringLiteral("UsaPdfCreator"))),
                                        Variant(servizi.LeggiParEmail(QStringLiteral("CreatorAutosaveStart"))),
                                        Variant(servizi.LeggiParEmail(QStringLiteral("UsaPdf995")))}));
@@ -176,8 +178,8 @@ void IniParamStampa(const QString &psChiaveSta, Stampa &pgStampa, const ValoriPa
         pgStampa.odInterl = singolo(dInterl);
         pgStampa.obForzaVert = UtilComuni::AInteger(Variant(dForzaVert), false);
     }
-    if (a.gdRisVidSta > 0)
-        pgStampa.odFatt *= a.gdRisVidSta;
+    if (gdRisVidSta > 0)
+        pgStampa.odFatt *= gdRisVidSta;
 }
 
 } // namespace AziendaUtilStampe

@@ -1,9 +1,11 @@
 #include "AmbienteStampe.h"
 #include "AziendaUtilStampe.h"
 #include "FrmVStampa.h"
+#include "Globali.h"
 #include "IServiziStampanti.h"
 #include "LettureStampe.h"
 #include "Stampa.h"
+#include "StatoStampa.h"
 #include "UtilComuni.h"
 #include "frmStampaInCorso.h"
 #include "frmVStaPar.h"
@@ -28,7 +30,7 @@ void PreparaSta(Stampa &pgStampa, const Variant &, const Variant &)
     pgStampa.osStileLab = QStringLiteral("CorpoLab");
     pgStampa.osStileCampo = QStringLiteral("CorpoCampo");
     pgStampa.ScriviPar(QStringLiteral("AttendiPdfNoStampa"), 12, Variant(qint16(-1)));
-    pgStampa.ScriviPar(QStringLiteral("DirImgEmail"), 12, Variant(a.gsDirImmagini));
+    pgStampa.ScriviPar(QStringLiteral("DirImgEmail"), 12, Variant(gsDirImmagini));
     if (a.CaricaFontPers)
         a.CaricaFontPers(pgStampa);
 }

@@ -1,10 +1,12 @@
 #include "ServiziStampanti.h"
 
 #include "AmbienteStampe.h"
+#include "Globali.h"
 #include "LettureStampe.h"
 #include "MenuClient.h"
 #include "MessaggiStampe.h"
 #include "OpzSta.h"
+#include "StatoStampa.h"
 #include "UtilComuni.h"
 
 QPrinterInfo ServiziStampanti::Cerca(const QString &psNome)
@@ -124,10 +126,10 @@ bool ServiziStampanti::PortaStampante(OpzSta &pgOpzSta, const QString &psNome)
 void ServiziStampanti::LeggiTitoliMenu(OpzSta &pgOpzSta, const QString &psKeySec)
 {
     const QString sql = QStringLiteral("SELECT * From MenuDett WHERE Chiave=") +
-                        UtilComuni::LiteraleSql(Variant(AmbienteStampe::Attuale().gsKeyPrg), 8) +
-                        QStringLiteral(" AND ChiaveSec=") + UtilComuni::LiteraleSql(Variant(psKeySec), 8);
+                        UtilComuni::LiteraleSql(Variant(gsKeyPrg), 8) + QStringLiteral(" AND ChiaveSec=") +
+                        UtilComuni::LiteraleSql(Variant(psKeySec), 8);
     Variant r;
-    if (MenuClient *m = AmbienteStampe::Attuale().ggMenuClient)
+    if (MenuClient *m = ggMenuClient)
         r = m->LeggiParam(QStringLiteral("GetParamDbMenu§~") + sql + QStringLiteral("§~Caption,DescPrg"),
                           QString());
     if (!r.isArray() || r.toArray().isEmpty()) {

@@ -2,9 +2,11 @@
 
 #include "AmbienteStampe.h"
 #include "FrmVStampa.h"
+#include "Globali.h"
 #include "MessaggiStampe.h"
 #include "OpzSta.h"
 #include "Stampa.h"
+#include "StatoStampa.h"
 #include "StileSta.h"
 #include "UtilComuni.h"
 #include "frmStampaInCorso.h"
@@ -16,12 +18,12 @@ StampaBase::~StampaBase() = default;
 
 int StampaBase::oiStaAtt() const
 {
-    return AmbienteStampe::Attuale().giStaAtt;
+    return giStaAtt;
 }
 
 void StampaBase::ImpostaStaAtt(int piValore)
 {
-    AmbienteStampe::Attuale().giStaAtt = piValore;
+    giStaAtt = piValore;
 }
 
 bool StampaBase::IniziaPagine(Stampa &pgStampa)
@@ -58,7 +60,7 @@ EsitoStampa StampaBase::AvviaStampa()
         } else {
             avanz.show();
             lavoro->ImpStato(6);
-            AmbienteStampe::Attuale().giStaAtt = 1;
+            giStaAtt = 1;
             esito = StampaPagine(*lavoro);
         }
     } catch (const UtilComuni::ErroreConversione &e) {

@@ -163,7 +163,8 @@ TEST_F(AvvioStampa, LavoroCheNonParteNonMostraAvanzamentoEChiudePulito)
     // Destination file without a file name: the engine refuses to start the job.
     m_opz.oiStaVid = OpzSta::File;
     m_st.modo = StProva::Modo::NonParte;
-    RispostaModale risposta;
+    PilotaModali pilota;
+    pilota.Premi(QStringLiteral("OK"));
     const EsitoStampa esito = m_st.AvviaStampa();
     EXPECT_EQ(esito, EsitoStampa::Fallita) << NomeEsito(esito);
     EXPECT_FALSE(m_registro.contains(QStringLiteral("StampaPagine")));
@@ -171,9 +172,9 @@ TEST_F(AvvioStampa, LavoroCheNonParteNonMostraAvanzamentoEChiudePulito)
     EXPECT_FALSE(frmStampaInCorso::Istanza().isVisible());
     EXPECT_EQ(m_st.oiStaAtt(), 0);
     EXPECT_FALSE(m_st.obStaAtt);
-    ASSERT_EQ(risposta.messaggi.size(), 1);
+    ASSERT_EQ(pilota.Testi().size(), 1);
     EXPECT_EQ(
-        risposta.messaggi.at(0).testo,
+        pilota.Testi().at(0),
         QStringLiteral("(Stampa di prova) Errore durante la stampa  Errore(0): In caso di stampa su file è "
                        "obbligatorio specificare il nome file."));
     EXPECT_EQ(m_st.osErrore(),
@@ -183,11 +184,12 @@ TEST_F(AvvioStampa, LavoroCheNonParteNonMostraAvanzamentoEChiudePulito)
 TEST_F(AvvioStampa, ErroreDuranteLaStampaChiudeIlLavoroEFallisce)
 {
     m_st.modo = StProva::Modo::Eccezione;
-    RispostaModale risposta;
+    PilotaModali pilota;
+    pilota.Premi(QStringLiteral("OK"));
     const EsitoStampa esito = m_st.AvviaStampa();
     EXPECT_EQ(esito, EsitoStampa::Fallita) << NomeEsito(esito);
-    EXPECT_EQ(risposta.Testi(), QStringList{QStringLiteral(
-                                    "(Stampa di prova) Errore durante la stampa  Errore(0): Disco pieno")});
+    EXPECT_EQ(pilota.Testi(), QStringList{QStringLiteral(
+                                  "(Stampa di prova) Errore durante la stampa  Errore(0): Disco pieno")});
     EXPECT_TRUE(m_registro.contains(QStringLiteral("FineLavoro")));
     EXPECT_EQ(m_st.oiStaAtt(), 0);
 }

@@ -6,6 +6,7 @@
 #include "ProvaStampe.h"
 #include "Stampa.h"
 #include "StampaBase.h"
+#include "StatoStampa.h"
 #include "frmStampaInCorso.h"
 #include "frmVStaPar.h"
 
@@ -39,6 +40,7 @@ protected:
             if (p > 1)
                 s.NuovaPagina();
             AziendaUtilStampe::StampaIntestStd(s, Titolo(), 0);
+            s.osAllin = QStringLiteral("S");
             s.StampaTesto(0, QStringLiteral("Corpo della pagina %1").arg(p));
             s.NuovaRiga();
             if (s.Interrotta())
@@ -126,8 +128,7 @@ TEST_F(Anteprima, DodiciPagineConPagineMemorizzate)
     EXPECT_EQ(v->findChild<QLabel *>(QStringLiteral("LabMsg"))->text(), QStringLiteral("Stampa Terminata"));
     EXPECT_EQ(Etichetta(*v), QStringLiteral("Pag.012"));
     EXPECT_EQ(AmbienteStampe::Attuale().giVisAttiva, -1);
-    QDir().mkpath(CartellaSchermate());
-    v->grab().save(CartellaSchermate() + QStringLiteral("/anteprima.png"));
+    EXPECT_FALSE(PilotaModali::Fotografa(v, QStringLiteral("anteprima")).isEmpty());
 
     // After the end: next changes nothing, the kept pages can still be browsed.
     const QImage ultima = v->Immagine();
@@ -201,12 +202,11 @@ TEST_F(Anteprima, EsciDuranteLaStampaNonChiudeEFermaIlLavoro)
     passi.push_back([](FrmVStampa &v) { Clic(v, 3); });
     passi.push_back([](FrmVStampa &v) {
         // Closing is refused while the print runs.
-        RispostaModale risposta;
+        PilotaModali pilota;
+        pilota.Premi(QStringLiteral("OK"));
         v.close();
-        QTest::qWait(50);
         EXPECT_TRUE(v.isVisible());
-        EXPECT_EQ(risposta.Testi(),
-                  QStringList{QStringLiteral("Non si puo' uscire\r\nStampa ancora attiva")});
+        EXPECT_EQ(pilota.Testi(), QStringList{QStringLiteral("Non si puo' uscire\r\nStampa ancora attiva")});
         QTest::mouseClick(v.findChild<QPushButton *>(QStringLiteral("ComEsci")), Qt::LeftButton);
         EXPECT_TRUE(v.isVisible());
         EXPECT_EQ(v.ogStampa()->oiInterrompi, 2);
@@ -215,7 +215,7 @@ TEST_F(Anteprima, EsciDuranteLaStampaNonChiudeEFermaIlLavoro)
     Copione copione(std::move(passi));
     EXPECT_EQ(m_st.AvviaStampa(), EsitoStampa::Interrotta);
     EXPECT_TRUE(copione.Finito());
-    EXPECT_EQ(AmbienteStampe::Attuale().giStaAtt, 0);
+    EXPECT_EQ(giStaAtt, 0);
     FrmVStampa *v = FrmVStampa::IstanzaEsistente();
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(v->isVisible());
@@ -288,7 +288,7 @@ TEST(FinestraAvanzamento, SchermataEEmailSenzaServizio)
     EXPECT_EQ(f.osRisVidKey, QStringLiteral("StaVid"));
     EXPECT_FALSE(f.ChiediEmailLogPwd());
     f.show();
-    f.grab().save(CartellaSchermate() + QStringLiteral("/avanzamento.png"));
+    PilotaModali::Fotografa(&f, QStringLiteral("avanzamento"));
     f.Chiudi();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.ogStampa, nullptr);
@@ -301,7 +301,7 @@ TEST(FinestraGrandezza, ValoriCampioneEDoppioClic)
     f.show();
     EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("LabProp"))->text(), QStringLiteral("100"));
     EXPECT_DOUBLE_EQ(f.PuntiProva(), 10);
-    f.grab().save(CartellaSchermate() + QStringLiteral("/grandezza.png"));
+    PilotaModali::Fotografa(&f, QStringLiteral("grandezza"));
 
     f.ImpostaValore(150);
     f.ImpostaMemorizzaPagine(false);

@@ -1,6 +1,7 @@
 // Loading a print window's options: the 26 keys, their conversions and precedence, the skip
 // list, the automatic PDF and e-mail choices and the printer checks.
 #include "AziendaUtilStampe.h"
+#include "Globali.h"
 #include "OpzSta.h"
 #include "ProvaStampe.h"
 #include "UtilComuni.h"
@@ -30,8 +31,8 @@ protected:
     }
     void Pulisci()
     {
-        QFile::remove(AmbienteStampe::Attuale().gsFileIni);
-        QFile::remove(AmbienteStampe::Attuale().gsFileIniCom);
+        QFile::remove(gsFileIni);
+        QFile::remove(gsFileIniCom);
     }
 };
 
@@ -153,28 +154,64 @@ TEST_F(OpzStaIni, StampanteDiAltraSessioneAvvisaSoloPerLaStampante)
                                      QStringLiteral("(sess. %§)"));
     Ini(kSez, QStringLiteral("NomeStampante"), QStringLiteral("Laser (sess. 5)"));
     {
-        RispostaModale risposta;
+        PilotaModali pilota;
+        pilota.Premi(QStringLiteral("OK"));
         Carica();
-        EXPECT_EQ(risposta.Testi(),
+        EXPECT_EQ(pilota.Testi(),
                   QStringList{QStringLiteral("Stampante di default di altra sessione (Laser (sess. "
                                              "5))\r\nAndare in selezione stampanti per scegliere "
                                              "quella del computer in uso")});
     }
     Ini(kSez, QStringLiteral("StaVid"), QStringLiteral("1"));
-    RispostaModale risposta;
+    PilotaModali pilota;
     Carica();
-    EXPECT_TRUE(risposta.messaggi.isEmpty());
+    EXPECT_TRUE(pilota.Testi().isEmpty());
+}
+
+TEST_F(OpzStaIni, StampantePredefinitaDiAltraSessioneONonInstallata)
+{
+    AmbienteStampe::Attuale().SessioneTerm = [] { return qint32(2); };
+    AmbienteStampe::Attuale().giStampanteImp = 1;
+    Menu().impostaParametroPersonale(QStringLiteral("Stampanti"), QStringLiteral("TermSessAggNome"),
+                                     QStringLiteral("(sess. %§)"));
+    m_servizi.predefinita = QStringLiteral("Laser (sess. 4)");
+    const QString m1 =
+        QStringLiteral("La stampante (Laser (sess. 4)) predefinita appartiene ad un'altra sessione\r\n"
+                       "Scegliere una stampante o cambiare la stampante predefinita");
+    {
+        PilotaModali pilota;
+        pilota.Premi(QStringLiteral("Ok"));
+        Carica();
+        EXPECT_EQ(pilota.Testi(), QStringList{m1});
+    }
+    // Not installed: the same warning, then the key of the options' section is emptied.
+    m_servizi.predefinitaInstallata = false;
+    Ini(QStringLiteral("Vecchia"), QStringLiteral("NomeStampante"), QStringLiteral("Laser (sess. 4)"));
+    OpzSta o;
+    o.osChiaveSta = QStringLiteral("Vecchia");
+    PilotaModali pilota;
+    pilota.Premi(QStringLiteral("Ok"));
+    pilota.Premi(QStringLiteral("Ok"));
+    IniOpzSta(o, QStringLiteral("REGIVA"));
+    EXPECT_EQ(pilota.Testi(),
+              (QStringList{
+                  m1, QStringLiteral("Nella lista delle stampanti non è disponibile la stampante predefinita "
+                                     "Laser (sess. 4)\r\nUscire dal programma e rientrare per avere "
+                                     "impostato la stampante predefinita")}));
+    EXPECT_EQ(FileIni(gsFileIni).valore(QStringLiteral("Vecchia"), QStringLiteral("NomeStampante"),
+                                        QStringLiteral("?")),
+              QString());
 }
 
 TEST_F(OpzStaIni, NessunaStampanteAvvisaM3)
 {
     m_servizi.corrente.clear();
-    RispostaModale risposta;
+    PilotaModali pilota;
+    pilota.Premi(QStringLiteral("OK"));
     Carica();
-    EXPECT_EQ(risposta.Testi(),
-              QStringList{
-                  QStringLiteral("Stampante di default non disponibile\r\nAndare in selezione stampanti per "
-                                 "scegliere una o impostare la stampante di default da windows")});
+    EXPECT_EQ(pilota.Testi(), QStringList{QStringLiteral(
+                                  "Stampante di default non disponibile\r\nAndare in selezione stampanti per "
+                                  "scegliere una o impostare la stampante di default da windows")});
 }
 
 TEST_F(OpzStaIni, PdfAutomaticoConPdfCreatorLeggeInviaEmail)
@@ -216,7 +253,7 @@ TEST_F(OpzStaIni, PdfNomeAutomNumericoOTesto)
 TEST_F(OpzStaIni, FattoreScalatoEParametriDiLavoroAzzerati)
 {
     Ini(kSez, QStringLiteral("Fatt"), QStringLiteral("0,8"));
-    AmbienteStampe::Attuale().gdRisVidSta = 1.25;
+    gdRisVidSta = 1.25;
     OpzSta o;
     o.oiParLavoro = 3;
     o.osParLavoro1 = QStringLiteral("x");
@@ -224,7 +261,7 @@ TEST_F(OpzStaIni, FattoreScalatoEParametriDiLavoroAzzerati)
     EXPECT_NEAR(o.odFatt, 1.0, 1e-6);
     EXPECT_EQ(o.oiParLavoro, 0);
     EXPECT_EQ(o.osParLavoro1, QString());
-    AmbienteStampe::Attuale().gdRisVidSta = 0;
+    gdRisVidSta = 0;
     EXPECT_NEAR(Carica().odFatt, 0.8, 1e-6);
 }
 

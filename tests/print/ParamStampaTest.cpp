@@ -1,6 +1,7 @@
 // Page parameters of a job: precedence of the nine values, the reset after a bad value, the
 // printer corrections, the destination step and the automatic PDF name.
 #include "AziendaUtilStampe.h"
+#include "Globali.h"
 #include "OpzSta.h"
 #include "ProvaStampe.h"
 #include "Stampa.h"
@@ -68,8 +69,8 @@ TEST_F(ParamStampa, OgniValoreDallaSezioneDellaStampaPoiOpzioniStampaPoiDefault)
     for (const CasoValore &c : casi) {
         SCOPED_TRACE(std::string(c.chiave) + " " + (c.propria ? c.propria : "-") + " " +
                      (c.comune ? c.comune : "-"));
-        QFile::remove(AmbienteStampe::Attuale().gsFileIni);
-        QFile::remove(AmbienteStampe::Attuale().gsFileIniCom);
+        QFile::remove(gsFileIni);
+        QFile::remove(gsFileIniCom);
         const QString chiave = QString::fromLatin1(c.chiave);
         if (c.propria)
             Ini(kSez, chiave, QString::fromLatin1(c.propria));
@@ -107,11 +108,12 @@ TEST_F(ParamStampa, UnValoreErratoRiportaTuttiINoveAiDefaultDopoUnSoloAvviso)
     Ini(kOpz, QStringLiteral("MrBas"), QStringLiteral("dieci"), true);
     ValoriPagina v;
     v.MrAlt = Variant(qint32(25));
-    RispostaModale risposta;
+    PilotaModali pilota;
+    pilota.Premi(QStringLiteral("OK"));
     IniParamStampa(kSez, m_stampa, v);
-    ASSERT_EQ(risposta.messaggi.size(), 1);
-    EXPECT_EQ(risposta.messaggi.at(0).titolo, QStringLiteral("Errore file ini"));
-    EXPECT_EQ(risposta.messaggi.at(0).testo,
+    EXPECT_EQ(pilota.InAttesa(), 0);
+    EXPECT_EQ(pilota.Titoli(), QStringList{QStringLiteral("Errore file ini")});
+    EXPECT_EQ(pilota.Testi().value(0),
               QStringLiteral("(IniParamStampa) Problemi nei parametri dei margini\r\n"
                              "nel file di inizializzazione. \r\n"
                              "Uso i valori di default"));
@@ -127,16 +129,16 @@ TEST_F(ParamStampa, SenzaObMsgErrNessunAvviso)
 {
     Ini(kSez, QStringLiteral("Fatt"), QStringLiteral("x"));
     m_stampa.obMsgErr = false;
-    RispostaModale risposta;
+    PilotaModali pilota;
     IniParamStampa(kSez, m_stampa);
-    EXPECT_TRUE(risposta.messaggi.isEmpty());
+    EXPECT_TRUE(pilota.Testi().isEmpty());
     EXPECT_DOUBLE_EQ(m_stampa.odFatt, 1);
 }
 
 TEST_F(ParamStampa, FattoreScalatoDalFattoreVideoDelleStampe)
 {
     Ini(kSez, QStringLiteral("Fatt"), QStringLiteral("0,8"));
-    AmbienteStampe::Attuale().gdRisVidSta = 1.25;
+    gdRisVidSta = 1.25;
     IniParamStampa(kSez, m_stampa);
     EXPECT_NEAR(m_stampa.odFatt, 1.0, 1e-6);
 }
@@ -207,8 +209,8 @@ TEST_F(ParamStampa, PdfAutomaticoPreparaNomeParametriEdEmail)
     EXPECT_EQ(m_opz.LeggiValore(QStringLiteral("PdfNomeFile")).toString(), QStringLiteral("001_REGIVA"));
     const QList<Variant> par = m_opz.LeggiValore(QStringLiteral("PdfAutomImpPar")).toArray();
     ASSERT_EQ(par.size(), 5);
-    EXPECT_EQ(par.at(0).toString(), AmbienteStampe::Attuale().gsFileIni);
-    EXPECT_EQ(par.at(1).toString(), AmbienteStampe::Attuale().gsFileIniCom);
+    EXPECT_EQ(par.at(0).toString(), gsFileIni);
+    EXPECT_EQ(par.at(1).toString(), gsFileIniCom);
     EXPECT_EQ(par.at(2).toString(), QStringLiteral("S"));
     EXPECT_EQ(m_servizi.preparaEmail, 1);
 

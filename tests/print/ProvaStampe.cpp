@@ -1,11 +1,11 @@
 #include "ProvaStampe.h"
 
+#include "Globali.h"
 #include "OpzSta.h"
+#include "StatoStampa.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QUuid>
 
 namespace
@@ -35,33 +35,6 @@ private:
 [[maybe_unused]] const auto *const gAmbiente = ::testing::AddGlobalTestEnvironment(new AmbienteQt);
 } // namespace
 
-RispostaModale::RispostaModale()
-{
-    m_timer.setInterval(10);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        messaggi.append({box->windowTitle(), box->text()});
-        const auto pulsanti = box->buttons();
-        if (!pulsanti.isEmpty())
-            pulsanti.first()->click();
-        else
-            box->done(0);
-    });
-    m_timer.start();
-}
-
-RispostaModale::~RispostaModale() = default;
-
-QStringList RispostaModale::Testi() const
-{
-    QStringList t;
-    for (const MessaggioVisto &m : messaggi)
-        t.append(m.testo);
-    return t;
-}
-
 bool ServiziProva::ImpostaStampante(OpzSta &o, bool)
 {
     if (registro)
@@ -76,30 +49,39 @@ void ServiziProva::PreparaEmail(const QString &)
         registro->append(QStringLiteral("PreparaEmail"));
 }
 
+void ServiziProva::UsaStampanteDef(QString &trovata, QString &nonTrovata, QString &)
+{
+    if (AmbienteStampe::Attuale().giStampanteImp != 1)
+        return;
+    (predefinitaInstallata ? trovata : nonTrovata) = predefinita;
+}
+
 void ProvaStampe::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
     AmbienteStampe::Attuale() = AmbienteStampe();
-    AmbienteStampe &a = AmbienteStampe::Attuale();
-    a.gsFileIni = m_dir.filePath(QStringLiteral("terminale.ini"));
-    a.gsFileIniCom = m_dir.filePath(QStringLiteral("comune.ini"));
-    a.gsKeyPrg = QStringLiteral("StampeFiscali");
-    a.gtDataLav = QDate(2025, 12, 31);
+    gsFileIni = m_dir.filePath(QStringLiteral("terminale.ini"));
+    gsFileIniCom = m_dir.filePath(QStringLiteral("comune.ini"));
+    gsKeyPrg = QStringLiteral("StampeFiscali");
+    gtDataLav = QDate(2025, 12, 31);
+    gdRisVidSta = 0;
+    giStaAtt = 0;
     m_servizi.registro = &m_registro;
-    a.ggServiziStampanti = &m_servizi;
+    AmbienteStampe::Attuale().ggServiziStampanti = &m_servizi;
 }
 
 void ProvaStampe::TearDown()
 {
     AmbienteStampe::Attuale() = AmbienteStampe();
+    ggMenuClient = nullptr;
+    gdRisVidSta = 0;
     m_client.reset();
     m_menu.reset();
 }
 
 void ProvaStampe::Ini(const QString &sezione, const QString &chiave, const QString &valore, bool comune)
 {
-    const AmbienteStampe &a = AmbienteStampe::Attuale();
-    FileIni f(comune ? a.gsFileIniCom : a.gsFileIni);
+    FileIni f(comune ? gsFileIniCom : gsFileIni);
     ASSERT_TRUE(f.scrivi(sezione, chiave, valore)) << f.errore().toStdString();
 }
 
@@ -113,14 +95,7 @@ MenuServer &ProvaStampe::Menu()
         EXPECT_TRUE(m_menu->avvia(istanza, &errore)) << errore.toStdString();
         m_client = std::make_unique<MenuClient>();
         EXPECT_TRUE(m_client->Connetti(istanza, QStringLiteral("StampeFiscali"), QStringLiteral("Reg")));
-        AmbienteStampe::Attuale().ggMenuClient = m_client.get();
+        ggMenuClient = m_client.get();
     }
     return m_menu->server();
-}
-
-QString CartellaSchermate()
-{
-    const QString dir = qEnvironmentVariable("SF_BUILD_DIR") + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    return dir;
 }

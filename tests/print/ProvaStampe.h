@@ -2,11 +2,12 @@
 
 // Fixtures of the print-services tests: a private pair of ini files, a real menu in a thread
 // of its own, plain printer services that log their calls, and a driver that answers the
-// message boxes the code under test opens.
+// message boxes the code under test opens (PilotaModali of the test support).
 #include "AmbienteStampe.h"
 #include "FileIni.h"
 #include "MenuClient.h"
 #include "MenuServerThread.h"
+#include "PilotaModali.h"
 #include "ServiziStampanti.h"
 #include "StampaQt.h"
 
@@ -16,24 +17,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// A message box shown while the driver is armed: title and text, answered with its first button.
-struct MessaggioVisto {
-    QString titolo;
-    QString testo;
-};
-
-class RispostaModale
-{
-public:
-    RispostaModale();
-    ~RispostaModale();
-    QList<MessaggioVisto> messaggi;
-    QStringList Testi() const;
-
-private:
-    QTimer m_timer;
-};
-
 // Printer services that log the calls the print services make and answer as a system
 // without printers would, unless told a current printer name.
 class ServiziProva : public ServiziStampanti
@@ -42,10 +25,14 @@ public:
     QStringList *registro = nullptr;
     QString corrente;
     int preparaEmail = 0;
+    // The system default printer, and whether it is installed.
+    QString predefinita;
+    bool predefinitaInstallata = true;
 
     QString NomeStampanteCorrente() override { return corrente; }
     bool ImpostaStampante(OpzSta &o, bool pbMsg) override;
     void PreparaEmail(const QString &) override;
+    void UsaStampanteDef(QString &trovata, QString &nonTrovata, QString &porta) override;
 };
 
 class ProvaStampe : public ::testing::Test
@@ -66,6 +53,3 @@ protected:
     std::unique_ptr<MenuServerThread> m_menu;
     std::unique_ptr<MenuClient> m_client;
 };
-
-// Folder for the screenshots of the windows.
-QString CartellaSchermate();

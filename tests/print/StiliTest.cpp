@@ -2,6 +2,7 @@
 // database.
 #include "AziendaUtilStampe.h"
 #include "FrmVStampa.h"
+#include "Globali.h"
 #include "ProvaStampe.h"
 #include "Stampa.h"
 #include "frmStampaInCorso.h"
@@ -171,7 +172,7 @@ TEST_F(Stili, ProgrCopiaIlFontPersonaleOppureUsaLeAltreChiavi)
 
 TEST_F(Stili, PreparaStaImpostaIMembriDelLavoro)
 {
-    AmbienteStampe::Attuale().gsDirImmagini = QStringLiteral("/srv/immagini");
+    gsDirImmagini = QStringLiteral("/srv/immagini");
     Menu().impostaNomeTerminale(QStringLiteral("T07"));
     bool caricati = false;
     AmbienteStampe::Attuale().CaricaFontPers = [&caricati](Stampa &) { caricati = true; };
