@@ -20,8 +20,6 @@ struct AmbienteStampe {
     QString gsTermSessAggNome;
     qint32 glIdSessione = 0;
 
-    // Registers the personal print fonts of the common database as styles of the job.
-    std::function<void(Stampa &)> CaricaFontPers;
     // Terminal-server session of the process; unset: the frame's Windll::SessioneTerm.
     std::function<qint32()> SessioneTerm;
     // Printer, PDF and e-mail services; null means the plain services of this library.

@@ -1,4 +1,5 @@
 #include "AmbienteStampe.h"
+#include "AziOpenDbMenuMemo.h"
 #include "AziendaUtilStampe.h"
 #include "FrmVStampa.h"
 #include "Globali.h"
@@ -18,7 +19,6 @@ namespace AziendaUtilStampe
 
 void PreparaSta(Stampa &pgStampa, const Variant &, const Variant &)
 {
-    AmbienteStampe &a = AmbienteStampe::Attuale();
     pgStampa.ofrmVStampa = &FrmVStampa::Istanza();
     pgStampa.ofrmStampaInCorso = &frmStampaInCorso::Istanza();
     frmVStaPar::Istanza();
@@ -31,8 +31,8 @@ void PreparaSta(Stampa &pgStampa, const Variant &, const Variant &)
     pgStampa.osStileCampo = QStringLiteral("CorpoCampo");
     pgStampa.ScriviPar(QStringLiteral("AttendiPdfNoStampa"), 12, Variant(qint16(-1)));
     pgStampa.ScriviPar(QStringLiteral("DirImgEmail"), 12, Variant(gsDirImmagini));
-    if (a.CaricaFontPers)
-        a.CaricaFontPers(pgStampa);
+    if (ggDbase)
+        AziOpenDbMenu::CaricaFontPers(pgStampa, *ggDbase, gsConnMenu);
 }
 
 namespace

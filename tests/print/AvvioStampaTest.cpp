@@ -65,7 +65,8 @@ protected:
     }
     void Prepara(Stampa &s) override
     {
-        log->append(QStringLiteral("Prepara"));
+        // PreparaSta has run: the job holds its windows and style names.
+        log->append(QStringLiteral("Prepara(%1)").arg(s.ofrmStampaInCorso && s.osStileLab == u"CorpoLab"));
         EXPECT_EQ(s.ogChiamante, this);
         EXPECT_EQ(s.ogOpzSta, ogOpzSta);
         avanzVisibileInPrepara = frmStampaInCorso::Istanza().isVisible();
@@ -117,9 +118,6 @@ protected:
         m_opz.oiStaVid = OpzSta::Stampante;
         m_st.ogOpzSta = &m_opz;
         m_st.log = &m_registro;
-        AmbienteStampe::Attuale().CaricaFontPers = [this](Stampa &) {
-            m_registro.append(QStringLiteral("CaricaFontPers"));
-        };
     }
     OpzSta m_opz;
     StProva m_st;
@@ -131,8 +129,7 @@ TEST_F(AvvioStampa, OrdineDelleChiamateEDieciStili)
     const EsitoStampa esito = m_st.AvviaStampa();
     EXPECT_EQ(esito, EsitoStampa::Completata) << NomeEsito(esito);
     const QStringList attese = {
-        QStringLiteral("CaricaFontPers"),     // PreparaSta
-        QStringLiteral("Prepara"),            // the class's own preparation
+        QStringLiteral("Prepara(1)"),         // the class's own preparation, after PreparaSta
         QStringLiteral("ImpostaStampante()"), // IniParamStampa, destination step
         QStringLiteral("Apri"),               // AvviaLavoro
         QStringLiteral("AvviaLavoro(1)"),

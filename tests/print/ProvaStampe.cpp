@@ -74,6 +74,7 @@ void ProvaStampe::TearDown()
 {
     AmbienteStampe::Attuale() = AmbienteStampe();
     ggMenuClient = nullptr;
+    ggDbase = nullptr;
     gdRisVidSta = 0;
     m_client.reset();
     m_menu.reset();

@@ -1,9 +1,11 @@
 // Job set-up and the ten styles with the personal fonts of the ini files and of the common
 // database.
 #include "AziendaUtilStampe.h"
+#include "DbConnessioni.h"
 #include "FrmVStampa.h"
 #include "Globali.h"
 #include "ProvaStampe.h"
+#include "SchemaDb.h"
 #include "Stampa.h"
 #include "frmStampaInCorso.h"
 
@@ -138,23 +140,33 @@ struct CasoProgr {
 
 TEST_F(Stili, ProgrCopiaIlFontPersonaleOppureUsaLeAltreChiavi)
 {
+    const QString file = m_dir.filePath(QStringLiteral("comune.sqlite"));
+    QString errore;
+    ASSERT_TRUE(SchemaDb::CreaFileComune(file, &errore)) << errore.toStdString();
+    DbConnessioni db;
+    const QString conn = db.ApriConnessione(file);
+    ASSERT_FALSE(conn.isEmpty());
+    const QString ins =
+        QStringLiteral("INSERT INTO StaLasFontPers (Nome, Size, Bold, Italic, Strike, Underline, "
+                       "Progressivo) VALUES (?,?,?,?,?,?,?)");
+    ASSERT_TRUE(db.Esegui(conn, ins,
+                          {QStringLiteral("Garamond"), 13.0, QStringLiteral("N"), QStringLiteral("S"),
+                           QStringLiteral("N"), QStringLiteral("N"), qint32(7)})
+                    .ok());
+    ASSERT_TRUE(db.Esegui(conn, ins,
+                          {QStringLiteral("Bodoni"), 13.0, QStringLiteral("N"), QStringLiteral("S"),
+                           QStringLiteral("N"), QStringLiteral("N"), qint32(120)})
+                    .ok());
+    ggDbase = &db;
+    gsConnMenu = conn;
+
     const CasoProgr casi[] = {{"7", "Garamond"}, {"120", "Bodoni"}, {"33", "Tahoma"}};
+    Ini(QStringLiteral("Opzioni Stampa"), QStringLiteral("FontPersCor"), QStringLiteral("1"));
+    Ini(QStringLiteral("Opzioni Stampa"), QStringLiteral("CodiceFontCor1"), QStringLiteral("CorpoLab"));
+    Ini(QStringLiteral("Opzioni Stampa"), QStringLiteral("CorpoLab_Name"), QStringLiteral("Tahoma"));
     for (const CasoProgr &c : casi) {
         SCOPED_TRACE(c.progr);
-        ProvaStampe::SetUp();
-        AmbienteStampe::Attuale().CaricaFontPers = [](Stampa &s) {
-            StileSta p;
-            p.ogFont.Name = QStringLiteral("Garamond");
-            p.ogFont.Size = 13;
-            p.ogFont.Italic = true;
-            s.AggStile(p, NomeFontPers(7));
-            p.ogFont.Name = QStringLiteral("Bodoni");
-            s.AggStile(p, NomeFontPers(120));
-        };
-        Ini(QStringLiteral("Opzioni Stampa"), QStringLiteral("FontPersCor"), QStringLiteral("1"));
-        Ini(QStringLiteral("Opzioni Stampa"), QStringLiteral("CodiceFontCor1"), QStringLiteral("CorpoLab"));
         Ini(QStringLiteral("Opzioni Stampa"), QStringLiteral("CorpoLab_Progr"), QString::fromLatin1(c.progr));
-        Ini(QStringLiteral("Opzioni Stampa"), QStringLiteral("CorpoLab_Name"), QStringLiteral("Tahoma"));
         Stampa s;
         PreparaSta(s, Variant(true));
         StileSta stile;
@@ -166,6 +178,8 @@ TEST_F(Stili, ProgrCopiaIlFontPersonaleOppureUsaLeAltreChiavi)
         EXPECT_EQ(f.Italic, copiato);
         EXPECT_DOUBLE_EQ(f.Size, copiato ? 13 : 8);
     }
+    ggDbase = nullptr;
+    gsConnMenu.clear();
     EXPECT_EQ(NomeFontPers(7), QStringLiteral("FFPers-§-07"));
     EXPECT_EQ(NomeFontPers(120), QStringLiteral("FFPers-§-0120"));
 }
@@ -174,8 +188,6 @@ TEST_F(Stili, PreparaStaImpostaIMembriDelLavoro)
 {
     gsDirImmagini = QStringLiteral("/srv/immagini");
     Menu().impostaNomeTerminale(QStringLiteral("T07"));
-    bool caricati = false;
-    AmbienteStampe::Attuale().CaricaFontPers = [&caricati](Stampa &) { caricati = true; };
     Stampa s;
     PreparaSta(s, Variant(qint32(0)), Variant(qint32(0)));
     EXPECT_EQ(s.ofrmVStampa, &FrmVStampa::Istanza());
@@ -188,7 +200,6 @@ TEST_F(Stili, PreparaStaImpostaIMembriDelLavoro)
     EXPECT_EQ(s.osStileCampo, QStringLiteral("CorpoCampo"));
     EXPECT_EQ(s.LeggiPar(QStringLiteral("AttendiPdfNoStampa")).toLong(), -1);
     EXPECT_EQ(s.LeggiPar(QStringLiteral("DirImgEmail")).toString(), QStringLiteral("/srv/immagini"));
-    EXPECT_TRUE(caricati);
 }
 
 } // namespace
