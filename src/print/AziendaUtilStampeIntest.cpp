@@ -1,6 +1,6 @@
-#include "AmbienteStampe.h"
 #include "AziendaUtilStampe.h"
 #include "Globali.h"
+#include "GlobaliStampa.h"
 #include "IStampaInCorso.h"
 #include "LettureStampe.h"
 #include "OpzSta.h"

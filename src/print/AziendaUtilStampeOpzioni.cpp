@@ -1,6 +1,6 @@
-#include "AmbienteStampe.h"
 #include "AziendaUtilStampe.h"
 #include "Globali.h"
+#include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
 #include "LettureStampe.h"
 #include "MessaggiStampe.h"
@@ -91,8 +91,8 @@ void Chiave(const QString &psSezione, const QString &psEscludi, const QString &p
 void IniOpzSta(OpzSta &pgOpzSta, const QString &psKeySec, const QString &psChiaveSta,
                const QString &psChiaveAgg, const QString &psEscludi, const QString &psPdfAutom)
 {
-    AmbienteStampe &a = AmbienteStampe::Attuale();
-    IServiziStampanti &servizi = AmbienteStampe::Servizi();
+    GlobaliStampa &a = GlobaliStampa::Attuale();
+    IServiziStampanti &servizi = GlobaliStampa::Servizi();
     OpzSta &o = pgOpzSta;
 
     bool sessioneLetta = true;
@@ -126,7 +126,7 @@ void IniOpzSta(OpzSta &pgOpzSta, const QString &psKeySec, const QString &psChiav
             } else {
                 if (servizi.StampAltraSess(nonTrovata, a.glIdSessione))
                     msgAltraSess(nonTrovata);
-                if (a.giStampanteImp == 1)
+                if (servizi.StampanteImpostata())
                     servizi.MsgStampanteDef(QStringLiteral("NomeStampante"), nonTrovata, o.osChiaveSta);
             }
         } catch (const std::exception &) {

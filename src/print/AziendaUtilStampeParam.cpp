@@ -1,6 +1,6 @@
-#include "AmbienteStampe.h"
 #include "AziendaUtilStampe.h"
 #include "Globali.h"
+#include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
 #include "LettureStampe.h"
 #include "MessaggiStampe.h"
@@ -82,7 +82,7 @@ void CorrMargini(Stampa &pgStampa)
 {
     QString stampante = pgStampa.ogOpzSta ? pgStampa.ogOpzSta->osNomeStampante.trimmed() : QString();
     if (stampante.isEmpty())
-        stampante = AmbienteStampe::Servizi().NomeStampanteCorrente();
+        stampante = GlobaliStampa::Servizi().NomeStampanteCorrente();
     if (stampante.isEmpty())
         return;
     const std::array<std::pair<const char *, double *>, 4> margini = {{
@@ -101,10 +101,9 @@ void CorrMargini(Stampa &pgStampa)
 
 void IniParamStampa(const QString &psChiaveSta, Stampa &pgStampa, const ValoriPagina &pgValori, int piModo)
 {
-    AmbienteStampe &a = AmbienteStampe::Attuale();
-    IServiziStampanti &servizi = AmbienteStampe::Servizi();
+    IServiziStampanti &servizi = GlobaliStampa::Servizi();
     pgStampa.osChiaveSta = psChiaveSta;
-    a.ggStaCorr = &pgStampa;
+    servizi.ImpStaCorr(&pgStampa);
     OpzSta vuote;
     OpzSta &opz = pgStampa.ogOpzSta ? *pgStampa.ogOpzSta : vuote;
 

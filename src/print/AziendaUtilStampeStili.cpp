@@ -1,8 +1,8 @@
-#include "AmbienteStampe.h"
 #include "AziOpenDbMenuMemo.h"
 #include "AziendaUtilStampe.h"
 #include "FrmVStampa.h"
 #include "Globali.h"
+#include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
 #include "LettureStampe.h"
 #include "Stampa.h"
@@ -22,7 +22,7 @@ void PreparaSta(Stampa &pgStampa, const Variant &, const Variant &)
     pgStampa.ofrmVStampa = &FrmVStampa::Istanza();
     pgStampa.ofrmStampaInCorso = &frmStampaInCorso::Istanza();
     frmVStaPar::Istanza();
-    const QString corrente = AmbienteStampe::Servizi().NomeStampanteCorrente();
+    const QString corrente = GlobaliStampa::Servizi().NomeStampanteCorrente();
     pgStampa.ogPrtStam = corrente.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(corrente);
     pgStampa.osCodPrg = LettureStampe::NomeTerminale();
     pgStampa.osDirTemp = UtilComuni::TestoStampa();

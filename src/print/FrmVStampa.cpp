@@ -1,7 +1,7 @@
 #include "FrmVStampa.h"
 
-#include "AmbienteStampe.h"
 #include "Globali.h"
+#include "GlobaliStampa.h"
 #include "IStampaInCorso.h"
 #include "OpzSta.h"
 #include "RisVid.h"
@@ -203,7 +203,7 @@ void FrmVStampa::ImpostaStampa(Stampa *pgStampa)
                      : 0;
     if (!obAttivo) {
         obAttivo = true;
-        AmbienteStampe::Attuale().giVisAttiva = -1;
+        GlobaliStampa::Attuale().giVisAttiva = -1;
         show();
     }
 }
@@ -363,7 +363,7 @@ void FrmVStampa::ComEsci_Click()
 
 void FrmVStampa::closeEvent(QCloseEvent *event)
 {
-    AmbienteStampe &a = AmbienteStampe::Attuale();
+    GlobaliStampa &a = GlobaliStampa::Attuale();
     if (giStaAtt == 1) {
         QMessageBox::critical(this, QStringLiteral("Visualizzazione Stampe"),
                               QStringLiteral("Non si puo' uscire\r\nStampa ancora attiva"));

@@ -1,7 +1,7 @@
 #include "ServiziStampanti.h"
 
-#include "AmbienteStampe.h"
 #include "Globali.h"
+#include "GlobaliStampa.h"
 #include "LettureStampe.h"
 #include "MenuClient.h"
 #include "MessaggiStampe.h"
@@ -21,6 +21,12 @@ QPrinterInfo ServiziStampanti::Cerca(const QString &psNome)
     return QPrinterInfo();
 }
 
+void ServiziStampanti::RilasciaStaCorr(const Stampa *pgStampa)
+{
+    if (m_staCorr == pgStampa)
+        m_staCorr = nullptr;
+}
+
 QString ServiziStampanti::NomeStampanteCorrente()
 {
     if (!m_corrente.isNull())
@@ -37,7 +43,7 @@ bool ServiziStampanti::ImpostaStampante(OpzSta &pgOpzSta, bool pbMsg)
         return false;
     }
     m_corrente = p;
-    AmbienteStampe::Attuale().giStampanteImp = 1;
+    m_impostata = true;
     return true;
 }
 
@@ -57,7 +63,7 @@ bool ServiziStampanti::RichDatiEmailSta(bool, bool)
 
 void ServiziStampanti::UsaStampanteDef(QString &psTrovata, QString &psNonTrovata, QString &psPorta)
 {
-    if (AmbienteStampe::Attuale().giStampanteImp != 1)
+    if (!m_impostata)
         return;
     const QString nome = QPrinterInfo::defaultPrinterName();
     const QPrinterInfo p = Cerca(nome);
@@ -74,7 +80,7 @@ void ServiziStampanti::UsaStampanteDef(QString &psTrovata, QString &psNonTrovata
 
 bool ServiziStampanti::StampAltraSess(const QString &psNome, qint32 plSessione)
 {
-    const QString modello = AmbienteStampe::Attuale().gsTermSessAggNome;
+    const QString modello = GlobaliStampa::Attuale().gsTermSessAggNome;
     if (psNome.isEmpty() || modello.isEmpty() || plSessione < 2)
         return false;
     for (int n = 2; n <= 30; ++n) {
@@ -102,7 +108,7 @@ void ServiziStampanti::MsgStampanteDef(const QString &psChiave, const QString &p
 
 QString ServiziStampanti::NomeStampDaIni(const QString &psNome)
 {
-    const AmbienteStampe &a = AmbienteStampe::Attuale();
+    const GlobaliStampa &a = GlobaliStampa::Attuale();
     if (a.gsTermSessAggNome.isEmpty() || a.glIdSessione < 2)
         return psNome;
     QString mia = a.gsTermSessAggNome;

@@ -1,8 +1,9 @@
 #include "StampaBase.h"
 
-#include "AmbienteStampe.h"
 #include "FrmVStampa.h"
 #include "Globali.h"
+#include "GlobaliStampa.h"
+#include "IServiziStampanti.h"
 #include "MessaggiStampe.h"
 #include "OpzSta.h"
 #include "Stampa.h"
@@ -92,9 +93,7 @@ EsitoStampa StampaBase::AvviaStampa()
     frmStampaInCorso::Istanza().LasciaStampa(lavoro.get());
     if (FrmVStampa *v = FrmVStampa::IstanzaEsistente())
         v->LasciaStampa(lavoro.get());
-    AmbienteStampe &a = AmbienteStampe::Attuale();
-    if (a.ggStaCorr == lavoro.get())
-        a.ggStaCorr = nullptr;
+    GlobaliStampa::Servizi().RilasciaStaCorr(lavoro.get());
     lavoro.reset();
     obStaAtt = false;
     return esito;

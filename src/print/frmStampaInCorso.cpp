@@ -1,6 +1,6 @@
 #include "frmStampaInCorso.h"
 
-#include "AmbienteStampe.h"
+#include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
 #include "RisVid.h"
 #include "Stampa.h"
@@ -121,7 +121,7 @@ void frmStampaInCorso::MostraPagina(int piPagina)
 
 bool frmStampaInCorso::ChiediEmailLogPwd()
 {
-    return AmbienteStampe::Servizi().RichDatiEmailSta(true, true);
+    return GlobaliStampa::Servizi().RichDatiEmailSta(true, true);
 }
 
 void frmStampaInCorso::Chiudi()

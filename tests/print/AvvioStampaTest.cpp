@@ -152,7 +152,7 @@ TEST_F(AvvioStampa, OrdineDelleChiamateEDieciStili)
     EXPECT_FALSE(m_st.obStaAtt);
     EXPECT_FALSE(frmStampaInCorso::Istanza().isVisible());
     EXPECT_EQ(frmStampaInCorso::Istanza().ogStampa, nullptr);
-    EXPECT_EQ(AmbienteStampe::Attuale().ggStaCorr, nullptr);
+    EXPECT_EQ(m_servizi.StaCorr(), nullptr);
 }
 
 TEST_F(AvvioStampa, LavoroCheNonParteNonMostraAvanzamentoEChiudePulito)

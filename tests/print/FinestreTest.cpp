@@ -127,7 +127,7 @@ TEST_F(Anteprima, DodiciPagineConPagineMemorizzate)
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->findChild<QLabel *>(QStringLiteral("LabMsg"))->text(), QStringLiteral("Stampa Terminata"));
     EXPECT_EQ(Etichetta(*v), QStringLiteral("Pag.012"));
-    EXPECT_EQ(AmbienteStampe::Attuale().giVisAttiva, -1);
+    EXPECT_EQ(GlobaliStampa::Attuale().giVisAttiva, -1);
     EXPECT_FALSE(PilotaModali::Fotografa(v, QStringLiteral("anteprima")).isEmpty());
 
     // After the end: next changes nothing, the kept pages can still be browsed.
@@ -156,7 +156,7 @@ TEST_F(Anteprima, DodiciPagineConPagineMemorizzate)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FrmVStampa::IstanzaEsistente(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(cartella));
-    EXPECT_EQ(AmbienteStampe::Attuale().giVisAttiva, 0);
+    EXPECT_EQ(GlobaliStampa::Attuale().giVisAttiva, 0);
 }
 
 TEST_F(Anteprima, DodiciPagineSenzaPagineMemorizzate)
@@ -221,7 +221,7 @@ TEST_F(Anteprima, EsciDuranteLaStampaNonChiudeEFermaIlLavoro)
     EXPECT_TRUE(v->isVisible());
     EXPECT_NE(v->findChild<QLabel *>(QStringLiteral("LabMsg"))->text(), QStringLiteral("Stampa Terminata"));
     v->close();
-    EXPECT_EQ(AmbienteStampe::Attuale().giVisAttiva, 0);
+    EXPECT_EQ(GlobaliStampa::Attuale().giVisAttiva, 0);
 }
 
 TEST_F(Anteprima, DueAnteprimeNonCancellanoLePagineLUnaDellAltra)
@@ -278,7 +278,7 @@ TEST_F(Anteprima, EtichettaDiPaginaQuattroCifre)
 
 TEST(FinestraAvanzamento, SchermataEEmailSenzaServizio)
 {
-    AmbienteStampe::Attuale() = AmbienteStampe();
+    GlobaliStampa::Attuale() = GlobaliStampa();
     frmStampaInCorso f;
     Stampa s;
     f.PreparaPerStampa(QStringLiteral("Stampa Registri IVA"), &s);

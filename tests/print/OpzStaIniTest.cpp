@@ -137,19 +137,19 @@ TEST_F(OpzStaIni, ElencoEsclusioniFermaSoloIlRipiego)
 
 TEST_F(OpzStaIni, NomeStampanteTradottoPerQuestaSessione)
 {
-    AmbienteStampe::Attuale().SessioneTerm = [] { return qint32(3); };
+    GlobaliStampa::Attuale().SessioneTerm = [] { return qint32(3); };
     Menu().impostaParametroPersonale(QStringLiteral("Stampanti"), QStringLiteral("TermSessAggNome"),
                                      QStringLiteral("(sess. %§)"));
     Ini(kSez, QStringLiteral("NomeStampante"), QStringLiteral("Laser (sess. %§)"));
     Ini(kSez, QStringLiteral("StaVid"), QStringLiteral("1"));
     const OpzSta o = Carica();
     EXPECT_EQ(o.osNomeStampante, QStringLiteral("Laser (sess. 3)"));
-    EXPECT_EQ(AmbienteStampe::Attuale().glIdSessione, 3);
+    EXPECT_EQ(GlobaliStampa::Attuale().glIdSessione, 3);
 }
 
 TEST_F(OpzStaIni, StampanteDiAltraSessioneAvvisaSoloPerLaStampante)
 {
-    AmbienteStampe::Attuale().SessioneTerm = [] { return qint32(2); };
+    GlobaliStampa::Attuale().SessioneTerm = [] { return qint32(2); };
     Menu().impostaParametroPersonale(QStringLiteral("Stampanti"), QStringLiteral("TermSessAggNome"),
                                      QStringLiteral("(sess. %§)"));
     Ini(kSez, QStringLiteral("NomeStampante"), QStringLiteral("Laser (sess. 5)"));
@@ -170,8 +170,8 @@ TEST_F(OpzStaIni, StampanteDiAltraSessioneAvvisaSoloPerLaStampante)
 
 TEST_F(OpzStaIni, StampantePredefinitaDiAltraSessioneONonInstallata)
 {
-    AmbienteStampe::Attuale().SessioneTerm = [] { return qint32(2); };
-    AmbienteStampe::Attuale().giStampanteImp = 1;
+    GlobaliStampa::Attuale().SessioneTerm = [] { return qint32(2); };
+    m_servizi.impostata = true;
     Menu().impostaParametroPersonale(QStringLiteral("Stampanti"), QStringLiteral("TermSessAggNome"),
                                      QStringLiteral("(sess. %§)"));
     m_servizi.predefinita = QStringLiteral("Laser (sess. 4)");

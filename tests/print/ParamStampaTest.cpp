@@ -98,7 +98,7 @@ TEST_F(ParamStampa, IlDefaultDelChiamanteValeSeNessunaSezioneHaLaChiave)
     EXPECT_DOUBLE_EQ(m_stampa.odMrAlt, 20);
     EXPECT_DOUBLE_EQ(m_stampa.odMrBas, 10);
     EXPECT_EQ(m_stampa.osChiaveSta, kSez);
-    EXPECT_EQ(AmbienteStampe::Attuale().ggStaCorr, &m_stampa);
+    EXPECT_EQ(m_servizi.StaCorr(), &m_stampa);
 }
 
 TEST_F(ParamStampa, UnValoreErratoRiportaTuttiINoveAiDefaultDopoUnSoloAvviso)

@@ -51,7 +51,7 @@ void ServiziProva::PreparaEmail(const QString &)
 
 void ServiziProva::UsaStampanteDef(QString &trovata, QString &nonTrovata, QString &)
 {
-    if (AmbienteStampe::Attuale().giStampanteImp != 1)
+    if (!impostata)
         return;
     (predefinitaInstallata ? trovata : nonTrovata) = predefinita;
 }
@@ -59,7 +59,7 @@ void ServiziProva::UsaStampanteDef(QString &trovata, QString &nonTrovata, QStrin
 void ProvaStampe::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
-    AmbienteStampe::Attuale() = AmbienteStampe();
+    GlobaliStampa::Attuale() = GlobaliStampa();
     gsFileIni = m_dir.filePath(QStringLiteral("terminale.ini"));
     gsFileIniCom = m_dir.filePath(QStringLiteral("comune.ini"));
     gsKeyPrg = QStringLiteral("StampeFiscali");
@@ -67,12 +67,12 @@ void ProvaStampe::SetUp()
     gdRisVidSta = 0;
     giStaAtt = 0;
     m_servizi.registro = &m_registro;
-    AmbienteStampe::Attuale().ggServiziStampanti = &m_servizi;
+    GlobaliStampa::Attuale().ggServiziStampanti = &m_servizi;
 }
 
 void ProvaStampe::TearDown()
 {
-    AmbienteStampe::Attuale() = AmbienteStampe();
+    GlobaliStampa::Attuale() = GlobaliStampa();
     ggMenuClient = nullptr;
     ggDbase = nullptr;
     gdRisVidSta = 0;

@@ -3,8 +3,8 @@
 // Fixtures of the print-services tests: a private pair of ini files, a real menu in a thread
 // of its own, plain printer services that log their calls, and a driver that answers the
 // message boxes the code under test opens (PilotaModali of the test support).
-#include "AmbienteStampe.h"
 #include "FileIni.h"
+#include "GlobaliStampa.h"
 #include "MenuClient.h"
 #include "MenuServerThread.h"
 #include "PilotaModali.h"
@@ -27,6 +27,8 @@ public:
     int preparaEmail = 0;
     // The system default printer, and whether it is installed.
     QString predefinita;
+    bool impostata = false; // a printer was made current
+    bool StampanteImpostata() override { return impostata; }
     bool predefinitaInstallata = true;
 
     QString NomeStampanteCorrente() override { return corrente; }

@@ -4,18 +4,13 @@
 #include <functional>
 
 class IServiziStampanti;
-class Stampa;
 
 // The program-wide values of the print services, read and written by the print classes and
 // the print windows. The start-up values (ini files, menu client, working date, screen factor
 // of prints) and the one-print-at-a-time flag giStaAtt are the frame's.
-struct AmbienteStampe {
+struct GlobaliStampa {
     // -1 while the preview window is open; callers printing to the screen wait on it.
     int giVisAttiva = 0;
-    // 1 once the options' printer has been made the current printer.
-    int giStampanteImp = 0;
-    // The job being set up, for the e-mail routines.
-    Stampa *ggStaCorr = nullptr;
     // Terminal-session pattern of printer names ("%§" is the session number) and this session.
     QString gsTermSessAggNome;
     qint32 glIdSessione = 0;
@@ -25,7 +20,7 @@ struct AmbienteStampe {
     // Printer, PDF and e-mail services; null means the plain services of this library.
     IServiziStampanti *ggServiziStampanti = nullptr;
 
-    static AmbienteStampe &Attuale();
+    static GlobaliStampa &Attuale();
     // The printer services in use.
     static IServiziStampanti &Servizi();
 };
