@@ -1,9 +1,11 @@
-#include "AmbienteStampe.h"
 #include "AziendaUtilStampe.h"
+#include "Globali.h"
+#include "GlobaliStampa.h"
 #include "IStampaInCorso.h"
 #include "LettureStampe.h"
 #include "OpzSta.h"
 #include "Stampa.h"
+#include "StatoStampa.h"
 #include "UtilComuni.h"
 
 namespace AziendaUtilStampe
@@ -27,7 +29,6 @@ void StampaIntestStd(Stampa &pgStampa, const QString &psTitolo, int piPagina, co
                      bool pbNoVersione, const QString &psAggiunta, const QString &psExcel,
                      const QString &psDitta, bool pbRigaVuota, int piModo)
 {
-    const AmbienteStampe &a = AmbienteStampe::Attuale();
     QString versione = QStringLiteral("Pelmora ") + LettureStampe::LeggiParMenu(QStringLiteral("versione"));
     if (pbNoVersione || LettureStampe::LeggiParPers(QStringLiteral("Stampe"),
                                                     QStringLiteral("StampaVersione"), QStringLiteral("S"))
@@ -41,7 +42,7 @@ void StampaIntestStd(Stampa &pgStampa, const QString &psTitolo, int piPagina, co
     if (!psAggiunta.isEmpty())
         azienda += QStringLiteral(" ") + psAggiunta;
     const QString data = pvData.isEmpty()
-                             ? UtilComuni::Formatta(Variant(a.gtDataLav), QStringLiteral("dd/mm/yyyy"))
+                             ? UtilComuni::Formatta(Variant(gtDataLav), QStringLiteral("dd/mm/yyyy"))
                              : pvData.toString();
     const QString pagina = piPagina != 0 ? QStringLiteral("Pag. ") + Tre(piPagina)
                                          : QStringLiteral("Pag. ") + QString::number(pgStampa.PagCorr());

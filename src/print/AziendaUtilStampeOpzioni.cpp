@@ -1,10 +1,13 @@
-#include "AmbienteStampe.h"
 #include "AziendaUtilStampe.h"
+#include "Globali.h"
+#include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
 #include "LettureStampe.h"
 #include "MessaggiStampe.h"
 #include "OpzSta.h"
+#include "StatoStampa.h"
 #include "UtilComuni.h"
+#include "Windll.h"
 
 #include <exception>
 #include <functional>
@@ -88,15 +91,16 @@ void Chiave(const QString &psSezione, const QString &psEscludi, const QString &p
 void IniOpzSta(OpzSta &pgOpzSta, const QString &psKeySec, const QString &psChiaveSta,
                const QString &psChiaveAgg, const QString &psEscludi, const QString &psPdfAutom)
 {
-    AmbienteStampe &a = AmbienteStampe::Attuale();
-    IServiziStampanti &servizi = AmbienteStampe::Servizi();
+    GlobaliStampa &a = GlobaliStampa::Attuale();
+    IServiziStampanti &servizi = GlobaliStampa::Servizi();
     OpzSta &o = pgOpzSta;
 
     bool sessioneLetta = true;
     try {
         a.gsTermSessAggNome = LettureStampe::LeggiParPers(QStringLiteral("Stampanti"),
                                                           QStringLiteral("TermSessAggNome"), QString());
-        a.glIdSessione = a.SessioneTerm ? a.SessioneTerm() : 0;
+        QString indirizzo;
+        a.glIdSessione = a.SessioneTerm ? a.SessioneTerm() : Windll::SessioneTerm(indirizzo);
     } catch (const std::exception &) {
         sessioneLetta = false;
         MessaggiStampe::MsgSistema(QStringLiteral("Errore file ini"),
@@ -122,7 +126,7 @@ void IniOpzSta(OpzSta &pgOpzSta, const QString &psKeySec, const QString &psChiav
             } else {
                 if (servizi.StampAltraSess(nonTrovata, a.glIdSessione))
                     msgAltraSess(nonTrovata);
-                if (a.giStampanteImp == 1)
+                if (servizi.StampanteImpostata())
                     servizi.MsgStampanteDef(QStringLiteral("NomeStampante"), nonTrovata, o.osChiaveSta);
             }
         } catch (const std::exception &) {
@@ -130,7 +134,7 @@ void IniOpzSta(OpzSta &pgOpzSta, const QString &psKeySec, const QString &psChiav
         }
 
         o.osChiaveSta = UtilComuni::ValoreVuoto(Variant(psChiaveSta), UtilComuni::TipoTesto)
-                            ? a.gsKeyPrg + psKeySec + psChiaveAgg
+                            ? gsKeyPrg + psKeySec + psChiaveAgg
                             : psChiaveSta;
         servizi.LeggiTitoliMenu(o, psKeySec);
 
@@ -247,8 +251,8 @@ void IniOpzSta(OpzSta &pgOpzSta, const QString &psKeySec, const QString &psChiav
                     QMessageBox::NoIcon);
         }
     }
-    if (a.gdRisVidSta > 0)
-        o.odFatt *= a.gdRisVidSta;
+    if (gdRisVidSta > 0)
+        o.odFatt *= gdRisVidSta;
 }
 
 } // namespace AziendaUtilStampe

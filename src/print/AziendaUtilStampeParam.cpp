@@ -1,10 +1,12 @@
-#include "AmbienteStampe.h"
 #include "AziendaUtilStampe.h"
+#include "Globali.h"
+#include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
 #include "LettureStampe.h"
 #include "MessaggiStampe.h"
 #include "OpzSta.h"
 #include "Stampa.h"
+#include "StatoStampa.h"
 #include "UtilComuni.h"
 
 #include <QLocale>
@@ -80,7 +82,7 @@ void CorrMargini(Stampa &pgStampa)
 {
     QString stampante = pgStampa.ogOpzSta ? pgStampa.ogOpzSta->osNomeStampante.trimmed() : QString();
     if (stampante.isEmpty())
-        stampante = AmbienteStampe::Servizi().NomeStampanteCorrente();
+        stampante = GlobaliStampa::Servizi().NomeStampanteCorrente();
     if (stampante.isEmpty())
         return;
     const std::array<std::pair<const char *, double *>, 4> margini = {{
@@ -99,10 +101,9 @@ void CorrMargini(Stampa &pgStampa)
 
 void IniParamStampa(const QString &psChiaveSta, Stampa &pgStampa, const ValoriPagina &pgValori, int piModo)
 {
-    AmbienteStampe &a = AmbienteStampe::Attuale();
-    IServiziStampanti &servizi = AmbienteStampe::Servizi();
+    IServiziStampanti &servizi = GlobaliStampa::Servizi();
     pgStampa.osChiaveSta = psChiaveSta;
-    a.ggStaCorr = &pgStampa;
+    servizi.ImpStaCorr(&pgStampa);
     OpzSta vuote;
     OpzSta &opz = pgStampa.ogOpzSta ? *pgStampa.ogOpzSta : vuote;
 
@@ -111,7 +112,7 @@ void IniParamStampa(const QString &psChiaveSta, Stampa &pgStampa, const ValoriPa
         if (opz.LeggiValore(QStringLiteral("PdfAutomAbil")).toBool()) {
             opz.ScriviValore(
                 QStringLiteral("PdfAutomImpPar"), 12,
-                Variant(QList<Variant>{Variant(a.gsFileIni), Variant(a.gsFileIniCom),
+                Variant(QList<Variant>{Variant(gsFileIni), Variant(gsFileIniCom),
                                        Variant(servizi.LeggiParEmail(QStringLiteral("UsaPdfCreator"))),
                                        Variant(servizi.LeggiParEmail(QStringLiteral("CreatorAutosaveStart"))),
                                        Variant(servizi.LeggiParEmail(QStringLiteral("UsaPdf995")))}));
@@ -176,8 +177,8 @@ void IniParamStampa(const QString &psChiaveSta, Stampa &pgStampa, const ValoriPa
         pgStampa.odInterl = singolo(dInterl);
         pgStampa.obForzaVert = UtilComuni::AInteger(Variant(dForzaVert), false);
     }
-    if (a.gdRisVidSta > 0)
-        pgStampa.odFatt *= a.gdRisVidSta;
+    if (gdRisVidSta > 0)
+        pgStampa.odFatt *= gdRisVidSta;
 }
 
 } // namespace AziendaUtilStampe

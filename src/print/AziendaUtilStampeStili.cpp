@@ -1,9 +1,12 @@
-#include "AmbienteStampe.h"
+#include "AziOpenDbMenuMemo.h"
 #include "AziendaUtilStampe.h"
 #include "FrmVStampa.h"
+#include "Globali.h"
+#include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
 #include "LettureStampe.h"
 #include "Stampa.h"
+#include "StatoStampa.h"
 #include "UtilComuni.h"
 #include "frmStampaInCorso.h"
 #include "frmVStaPar.h"
@@ -16,11 +19,10 @@ namespace AziendaUtilStampe
 
 void PreparaSta(Stampa &pgStampa, const Variant &, const Variant &)
 {
-    AmbienteStampe &a = AmbienteStampe::Attuale();
     pgStampa.ofrmVStampa = &FrmVStampa::Istanza();
     pgStampa.ofrmStampaInCorso = &frmStampaInCorso::Istanza();
     frmVStaPar::Istanza();
-    const QString corrente = AmbienteStampe::Servizi().NomeStampanteCorrente();
+    const QString corrente = GlobaliStampa::Servizi().NomeStampanteCorrente();
     pgStampa.ogPrtStam = corrente.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(corrente);
     pgStampa.osCodPrg = LettureStampe::NomeTerminale();
     pgStampa.osDirTemp = UtilComuni::TestoStampa();
@@ -28,9 +30,9 @@ void PreparaSta(Stampa &pgStampa, const Variant &, const Variant &)
     pgStampa.osStileLab = QStringLiteral("CorpoLab");
     pgStampa.osStileCampo = QStringLiteral("CorpoCampo");
     pgStampa.ScriviPar(QStringLiteral("AttendiPdfNoStampa"), 12, Variant(qint16(-1)));
-    pgStampa.ScriviPar(QStringLiteral("DirImgEmail"), 12, Variant(a.gsDirImmagini));
-    if (a.CaricaFontPers)
-        a.CaricaFontPers(pgStampa);
+    pgStampa.ScriviPar(QStringLiteral("DirImgEmail"), 12, Variant(gsDirImmagini));
+    if (ggDbase)
+        AziOpenDbMenu::CaricaFontPers(pgStampa, *ggDbase, gsConnMenu);
 }
 
 namespace

@@ -1,9 +1,12 @@
 #include "FrmVStampa.h"
 
-#include "AmbienteStampe.h"
+#include "Globali.h"
+#include "GlobaliStampa.h"
 #include "IStampaInCorso.h"
 #include "OpzSta.h"
+#include "RisVid.h"
 #include "Stampa.h"
+#include "StatoStampa.h"
 #include "UtilComuni.h"
 #include "frmStampaInCorso.h"
 
@@ -113,6 +116,9 @@ FrmVStampa::FrmVStampa(QWidget *parent) : QWidget(parent, Qt::Window)
     SistImgFrecce();
     DimensionaPagina();
     osRisVidKey = QStringLiteral("StaVid");
+    setProperty("osRisVidKey", osRisVidKey);
+    double fattore = -2;
+    RisVid::CalcolaRisVid(this, 0, fattore);
 }
 
 FrmVStampa::~FrmVStampa()
@@ -197,7 +203,7 @@ void FrmVStampa::ImpostaStampa(Stampa *pgStampa)
                      : 0;
     if (!obAttivo) {
         obAttivo = true;
-        AmbienteStampe::Attuale().giVisAttiva = -1;
+        GlobaliStampa::Attuale().giVisAttiva = -1;
         show();
     }
 }
@@ -227,8 +233,10 @@ void FrmVStampa::Continua()
         mbEsci = false;
         return;
     }
+    m_inAttesa = true;
     while (!mbEsci && !mbContinua)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    m_inAttesa = false;
     mbEsci = false;
 }
 
@@ -349,14 +357,14 @@ void FrmVStampa::ComEsci_Click()
     mbEsci = true;
     if (m_stampa)
         m_stampa->oiInterrompi = 2;
-    if (AmbienteStampe::Attuale().giStaAtt == 0)
+    if (giStaAtt == 0)
         close();
 }
 
 void FrmVStampa::closeEvent(QCloseEvent *event)
 {
-    AmbienteStampe &a = AmbienteStampe::Attuale();
-    if (a.giStaAtt == 1) {
+    GlobaliStampa &a = GlobaliStampa::Attuale();
+    if (giStaAtt == 1) {
         QMessageBox::critical(this, QStringLiteral("Visualizzazione Stampe"),
                               QStringLiteral("Non si puo' uscire\r\nStampa ancora attiva"));
         event->ignore();

@@ -49,6 +49,8 @@ public:
     int UltimaPagina() const { return m_ultPag; }
     int UltimaPaginaSalvata() const { return m_ultPagSalv; }
     const QImage &Immagine() const { return m_pagina; }
+    // True while the engine waits in Continua for the user.
+    bool InAttesa() const { return m_inAttesa && !mbContinua && !mbEsci; }
     QString FilePagina(int piPagina) const;
     QString CartellaPagine() const;
 
@@ -75,6 +77,7 @@ private:
     QString msPrefFile;
     bool mbContinua = false;
     bool mbEsci = false;
+    bool m_inAttesa = false;
     int miPaginaDa = 0;
     int m_pagVis = 1, m_ultPag = 1, m_ultPagSalv = 0;
     bool m_memVid = true;

@@ -3,8 +3,8 @@
 #include <QString>
 
 // The settings readers the print services use: ini keys over the terminal and common ini
-// files, menu parameters and personal settings. Kept together so the frame's readers can
-// take their place in one spot.
+// files, menu parameters and personal settings, through the frame's readers. Without a menu
+// link (a print class driven on its own) parameters read as empty and settings as their default.
 namespace LettureStampe
 {
 // The value of the key, terminal file first, then common file, else psDefault, in psValore;

@@ -1,18 +1,15 @@
 #include "MessaggiStampe.h"
 
+#include "frmMsgCom.h"
+
 #include <QApplication>
-#include <QPushButton>
 
 namespace MessaggiStampe
 {
 
 void MsgCom(const QString &psTesto)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), psTesto);
-    box.setObjectName(QStringLiteral("frmMsgCom"));
-    QPushButton *ok = box.addButton(QStringLiteral("&Ok"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.exec();
+    frmMsgCom::msgCom(psTesto);
 }
 
 void MsgSistema(const QString &psTitolo, const QString &psTesto, QMessageBox::Icon piIcona)

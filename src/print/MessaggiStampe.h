@@ -4,8 +4,7 @@
 #include <QString>
 
 // The messages of the print services: the program's message window with one "&Ok" button,
-// and the plain system boxes some steps show. Kept in one spot so the program's message
-// window can take their place.
+// and the plain system boxes some steps show.
 namespace MessaggiStampe
 {
 void MsgCom(const QString &psTesto);

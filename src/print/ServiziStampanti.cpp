@@ -1,10 +1,12 @@
 #include "ServiziStampanti.h"
 
-#include "AmbienteStampe.h"
+#include "Globali.h"
+#include "GlobaliStampa.h"
 #include "LettureStampe.h"
 #include "MenuClient.h"
 #include "MessaggiStampe.h"
 #include "OpzSta.h"
+#include "StatoStampa.h"
 #include "UtilComuni.h"
 
 QPrinterInfo ServiziStampanti::Cerca(const QString &psNome)
@@ -17,6 +19,12 @@ QPrinterInfo ServiziStampanti::Cerca(const QString &psNome)
         if (p.printerName().compare(nome, Qt::CaseInsensitive) == 0)
             return p;
     return QPrinterInfo();
+}
+
+void ServiziStampanti::RilasciaStaCorr(const Stampa *pgStampa)
+{
+    if (m_staCorr == pgStampa)
+        m_staCorr = nullptr;
 }
 
 QString ServiziStampanti::NomeStampanteCorrente()
@@ -35,7 +43,7 @@ bool ServiziStampanti::ImpostaStampante(OpzSta &pgOpzSta, bool pbMsg)
         return false;
     }
     m_corrente = p;
-    AmbienteStampe::Attuale().giStampanteImp = 1;
+    m_impostata = true;
     return true;
 }
 
@@ -55,7 +63,7 @@ bool ServiziStampanti::RichDatiEmailSta(bool, bool)
 
 void ServiziStampanti::UsaStampanteDef(QString &psTrovata, QString &psNonTrovata, QString &psPorta)
 {
-    if (AmbienteStampe::Attuale().giStampanteImp != 1)
+    if (!m_impostata)
         return;
     const QString nome = QPrinterInfo::defaultPrinterName();
     const QPrinterInfo p = Cerca(nome);
@@ -72,7 +80,7 @@ void ServiziStampanti::UsaStampanteDef(QString &psTrovata, QString &psNonTrovata
 
 bool ServiziStampanti::StampAltraSess(const QString &psNome, qint32 plSessione)
 {
-    const QString modello = AmbienteStampe::Attuale().gsTermSessAggNome;
+    const QString modello = GlobaliStampa::Attuale().gsTermSessAggNome;
     if (psNome.isEmpty() || modello.isEmpty() || plSessione < 2)
         return false;
     for (int n = 2; n <= 30; ++n) {
@@ -100,7 +108,7 @@ void ServiziStampanti::MsgStampanteDef(const QString &psChiave, const QString &p
 
 QString ServiziStampanti::NomeStampDaIni(const QString &psNome)
 {
-    const AmbienteStampe &a = AmbienteStampe::Attuale();
+    const GlobaliStampa &a = GlobaliStampa::Attuale();
     if (a.gsTermSessAggNome.isEmpty() || a.glIdSessione < 2)
         return psNome;
     QString mia = a.gsTermSessAggNome;
@@ -124,10 +132,10 @@ bool ServiziStampanti::PortaStampante(OpzSta &pgOpzSta, const QString &psNome)
 void ServiziStampanti::LeggiTitoliMenu(OpzSta &pgOpzSta, const QString &psKeySec)
 {
     const QString sql = QStringLiteral("SELECT * From MenuDett WHERE Chiave=") +
-                        UtilComuni::LiteraleSql(Variant(AmbienteStampe::Attuale().gsKeyPrg), 8) +
-                        QStringLiteral(" AND ChiaveSec=") + UtilComuni::LiteraleSql(Variant(psKeySec), 8);
+                        UtilComuni::LiteraleSql(Variant(gsKeyPrg), 8) + QStringLiteral(" AND ChiaveSec=") +
+                        UtilComuni::LiteraleSql(Variant(psKeySec), 8);
     Variant r;
-    if (MenuClient *m = AmbienteStampe::Attuale().ggMenuClient)
+    if (MenuClient *m = ggMenuClient)
         r = m->LeggiParam(QStringLiteral("GetParamDbMenu§~") + sql + QStringLiteral("§~Caption,DescPrg"),
                           QString());
     if (!r.isArray() || r.toArray().isEmpty()) {

@@ -9,6 +9,10 @@
 class ServiziStampanti : public IServiziStampanti
 {
 public:
+    bool StampanteImpostata() override { return m_impostata; }
+    void ImpStaCorr(Stampa *pgStampa) override { m_staCorr = pgStampa; }
+    void RilasciaStaCorr(const Stampa *pgStampa) override;
+    Stampa *StaCorr() const { return m_staCorr; }
     QString NomeStampanteCorrente() override;
     bool ImpostaStampante(OpzSta &pgOpzSta, bool pbMsg) override;
     QString LeggiParEmail(const QString &psNome) override;
@@ -24,4 +28,6 @@ public:
 private:
     static QPrinterInfo Cerca(const QString &psNome);
     QPrinterInfo m_corrente; // null: the system default
+    bool m_impostata = false;
+    Stampa *m_staCorr = nullptr;
 };

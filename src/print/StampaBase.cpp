@@ -1,10 +1,13 @@
 #include "StampaBase.h"
 
-#include "AmbienteStampe.h"
 #include "FrmVStampa.h"
+#include "Globali.h"
+#include "GlobaliStampa.h"
+#include "IServiziStampanti.h"
 #include "MessaggiStampe.h"
 #include "OpzSta.h"
 #include "Stampa.h"
+#include "StatoStampa.h"
 #include "StileSta.h"
 #include "UtilComuni.h"
 #include "frmStampaInCorso.h"
@@ -16,12 +19,12 @@ StampaBase::~StampaBase() = default;
 
 int StampaBase::oiStaAtt() const
 {
-    return AmbienteStampe::Attuale().giStaAtt;
+    return giStaAtt;
 }
 
 void StampaBase::ImpostaStaAtt(int piValore)
 {
-    AmbienteStampe::Attuale().giStaAtt = piValore;
+    giStaAtt = piValore;
 }
 
 bool StampaBase::IniziaPagine(Stampa &pgStampa)
@@ -58,7 +61,7 @@ EsitoStampa StampaBase::AvviaStampa()
         } else {
             avanz.show();
             lavoro->ImpStato(6);
-            AmbienteStampe::Attuale().giStaAtt = 1;
+            giStaAtt = 1;
             esito = StampaPagine(*lavoro);
         }
     } catch (const UtilComuni::ErroreConversione &e) {
@@ -90,9 +93,7 @@ EsitoStampa StampaBase::AvviaStampa()
     frmStampaInCorso::Istanza().LasciaStampa(lavoro.get());
     if (FrmVStampa *v = FrmVStampa::IstanzaEsistente())
         v->LasciaStampa(lavoro.get());
-    AmbienteStampe &a = AmbienteStampe::Attuale();
-    if (a.ggStaCorr == lavoro.get())
-        a.ggStaCorr = nullptr;
+    GlobaliStampa::Servizi().RilasciaStaCorr(lavoro.get());
     lavoro.reset();
     obStaAtt = false;
     return esito;

@@ -1,7 +1,8 @@
 #include "frmStampaInCorso.h"
 
-#include "AmbienteStampe.h"
+#include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
+#include "RisVid.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
 
@@ -32,7 +33,7 @@ frmStampaInCorso::frmStampaInCorso(QWidget *parent) : QWidget(parent, Qt::Window
     setPalette(p);
     setAutoFillBackground(true);
     // 8160 x 3180 twips
-    setFixedSize(544, 212);
+    resize(544, 212);
 
     PicBrelto = new QLabel(this);
     PicBrelto->setObjectName(QStringLiteral("PicBrelto"));
@@ -68,6 +69,10 @@ frmStampaInCorso::frmStampaInCorso(QWidget *parent) : QWidget(parent, Qt::Window
     connect(ComSTampa, &QPushButton::clicked, this, [this] { ComSTampa_Click(); });
 
     osRisVidKey = QStringLiteral("StaVid");
+    setProperty("osRisVidKey", osRisVidKey);
+    // The picture keeps its size and only moves.
+    double fattore = -2;
+    RisVid::CalcolaRisVid(this, 0, fattore, {{QStringLiteral("PicBrelto"), -1, RisVid::TieniDimensione}});
 }
 
 frmStampaInCorso::~frmStampaInCorso()
@@ -116,7 +121,7 @@ void frmStampaInCorso::MostraPagina(int piPagina)
 
 bool frmStampaInCorso::ChiediEmailLogPwd()
 {
-    return AmbienteStampe::Servizi().RichDatiEmailSta(true, true);
+    return GlobaliStampa::Servizi().RichDatiEmailSta(true, true);
 }
 
 void frmStampaInCorso::Chiudi()

@@ -1,6 +1,7 @@
 #include "FrmComlinStampa.h"
 
-#include "AmbienteStampe.h"
+#include "AziendaUtilStampeStampanti.h"
+#include "GlobaliStampa.h"
 #include "FrmVStampa.h"
 #include "IComlinStampa.h"
 #include "IServiziStampanti.h"
@@ -43,7 +44,7 @@ void FrmComlinStampa::CmdStampa_Click()
     if (!ogComlin)
         return;
     Stampa &s = ogComlin->ogSta();
-    IServiziStampanti &servizi = AmbienteStampe::Servizi();
+    IServiziStampanti &servizi = GlobaliStampa::Servizi();
     s.ofrmVStampa = &FrmVStampa::Istanza();
     s.ofrmStampaInCorso = &frmStampaInCorso::Istanza();
     s.ogPrtStam = QPrinterInfo::printerInfo(servizi.NomeStampanteCorrente());
@@ -67,12 +68,11 @@ void FrmComlinStampa::CmdStampa_Click()
 
 void FrmComlinStampa::ComUsaDef_Click()
 {
-    AmbienteStampe &a = AmbienteStampe::Attuale();
-    IServiziStampanti &servizi = AmbienteStampe::Servizi();
+    IServiziStampanti &servizi = GlobaliStampa::Servizi();
     QString nome, mancante, porta;
     bool fallito = false;
     try {
-        if (a.giStampanteImp == 1)
+        if (AziendaUtilStampe::giStampanteImp == 1)
             servizi.UsaStampanteDef(nome, mancante, porta);
         else
             // Until the program has made a printer current, the current one is the default.
@@ -87,15 +87,15 @@ void FrmComlinStampa::ComUsaDef_Click()
             QStringLiteral("\r\nScegliere una stampante o cambiare la stampante predefinita"));
     };
     if (fallito || UtilComuni::ValoreVuoto(Variant(nome), UtilComuni::TipoTesto, 1, false)) {
-        if (servizi.StampAltraSess(mancante, a.glIdSessione)) {
+        if (servizi.StampAltraSess(mancante, GlobaliStampa::Attuale().glIdSessione)) {
             altraSessione(mancante);
             return;
         }
-        if (a.giStampanteImp == 1) {
+        if (AziendaUtilStampe::giStampanteImp == 1) {
             servizi.MsgStampanteDef(QStringLiteral("NomeStampante"), mancante, OpzStaGrid().osChiaveSta);
             return;
         }
-    } else if (servizi.StampAltraSess(nome, a.glIdSessione)) {
+    } else if (servizi.StampAltraSess(nome, GlobaliStampa::Attuale().glIdSessione)) {
         altraSessione(nome);
         return;
     }

@@ -1,6 +1,6 @@
 #include "FrmStampaGrid.h"
 
-#include "AmbienteStampe.h"
+#include "GlobaliStampa.h"
 #include "AziendaUtilStampe.h"
 #include "FrmVStampa.h"
 #include "IServiziStampanti.h"
@@ -83,14 +83,14 @@ void FrmStampaGrid::CmdStampa_Click()
         return;
     OpzSta &opz = OpzStaGrid();
     Stampa &s = UtStampaGrid::StaGrid();
-    IServiziStampanti &servizi = AmbienteStampe::Servizi();
+    IServiziStampanti &servizi = GlobaliStampa::Servizi();
     try {
         s.ofrmVStampa = &FrmVStampa::Istanza();
         s.ofrmStampaInCorso = &frmStampaInCorso::Istanza();
         s.ogPrtStam = QPrinterInfo::printerInfo(servizi.NomeStampanteCorrente());
         s.ogOpzSta = &opz;
         s.ScriviPar(QStringLiteral("AttendiPdfNoStampa"), 12, Variant(true));
-        AmbienteStampe::Attuale().ggStaCorr = &s;
+        servizi.ImpStaCorr(&s);
         // Printer: make it current and, for an automatic PDF, name the file and prepare the
         // e-mail, as every print's set-up does.
         if (opz.oiStaVid == OpzSta::Stampante)

@@ -1,6 +1,7 @@
 #include "FrmStampaLista.h"
 
-#include "AmbienteStampe.h"
+#include "GlobaliStampa.h"
+#include "StatoStampa.h"
 #include "IServiziStampanti.h"
 #include "MessaggiStampe.h"
 #include "OpzSta.h"
@@ -129,7 +130,7 @@ void FrmStampaLista::CaricaComune()
 
 void FrmStampaLista::VisStaAttuale()
 {
-    labStaAttuale->setText(OpzStaGrid().DescrStaAttuale(AmbienteStampe::Servizi().NomeStampanteCorrente()));
+    labStaAttuale->setText(OpzStaGrid().DescrStaAttuale(GlobaliStampa::Servizi().NomeStampanteCorrente()));
 }
 
 void FrmStampaLista::CmdSceFont_Click()
@@ -179,7 +180,7 @@ QString FrmStampaLista::TipoSta() const
 
 bool FrmStampaLista::StampaInCorso()
 {
-    if (AmbienteStampe::Attuale().giStaAtt != 1)
+    if (giStaAtt != 1)
         return false;
     MessaggiStampe::MsgSistema(QString(), QStringLiteral("Si può lanciare solo una stampa alla volta"),
                                QMessageBox::NoIcon);

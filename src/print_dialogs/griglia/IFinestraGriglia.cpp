@@ -1,6 +1,7 @@
 #include "IFinestraGriglia.h"
 
-#include "AmbienteStampe.h"
+#include "GlobaliStampa.h"
+#include "StatoStampa.h"
 
 #include <QWidget>
 
@@ -13,12 +14,12 @@ QString IFinestraGriglia::CaptionGriglia() const
 
 int IFinestraGriglia::oiStaAtt() const
 {
-    return AmbienteStampe::Attuale().giStaAtt;
+    return giStaAtt;
 }
 
 void IFinestraGriglia::ImpostaStaAtt(int piValore)
 {
-    AmbienteStampe::Attuale().giStaAtt = piValore;
+    giStaAtt = piValore;
 }
 
 double IFinestraGriglia::StLarColFissa(int)

@@ -1,6 +1,8 @@
 #include "UtStampaGrid.h"
 
-#include "AmbienteStampe.h"
+#include "GlobaliStampa.h"
+#include "IServiziStampanti.h"
+#include "StatoStampa.h"
 #include "FrmStampaGrid.h"
 #include "GrigliaDati.h"
 #include "IFinestraGriglia.h"
@@ -250,7 +252,7 @@ Stampa &StaGrid()
 
 void ImpStaAtt(int piValore)
 {
-    AmbienteStampe::Attuale().giStaAtt = piValore;
+    giStaAtt = piValore;
 }
 
 void StampaGriglia(QAbstractItemModel *pgRecordset, const QString &psChiaveSta, bool pvListaPer,
@@ -370,9 +372,7 @@ void AvviaStampaGriglia(FontSta &pgFont, int piOrientamento, const QString &psTi
         f->hide();
     avanz.LasciaStampa(&s);
     ggStaGrid.reset();
-    AmbienteStampe &a = AmbienteStampe::Attuale();
-    if (a.ggStaCorr == &s)
-        a.ggStaCorr = nullptr;
+    GlobaliStampa::Servizi().RilasciaStaCorr(&s);
 
     try {
         Finestra().DopoStaGrid();

@@ -1,6 +1,6 @@
 #include "BancoGriglia.h"
 
-#include "AmbienteStampe.h"
+#include "GlobaliStampa.h"
 #include "FrmStampaGrid.h"
 #include "Stampa.h"
 #include "UtStampaGrid.h"
@@ -193,8 +193,8 @@ void BancoGriglia::SetUp()
 {
     Applicazione();
     ASSERT_TRUE(m_dir.isValid());
-    AmbienteStampe::Attuale() = AmbienteStampe();
-    AmbienteStampe::Attuale().ggServiziStampanti = &m_servizi;
+    GlobaliStampa::Attuale() = GlobaliStampa();
+    GlobaliStampa::Attuale().ggServiziStampanti = &m_servizi;
     finestra = std::make_unique<FinestraProva>();
     UtStampaGrid::ggFormGrid = finestra.get();
     UtStampaGrid::ggGrigliaSta = finestra->griglia;
@@ -213,7 +213,7 @@ void BancoGriglia::TearDown()
     UtStampaGrid::gsChiaveStaGrid.clear();
     FrmStampaGrid::oiOrientDefault = 0;
     finestra.reset();
-    AmbienteStampe::Attuale() = AmbienteStampe();
+    GlobaliStampa::Attuale() = GlobaliStampa();
 }
 
 void BancoGriglia::StampaRegistrata(int piOrientamento, const QString &psTipo)

@@ -2,7 +2,8 @@
 // the automatic PDF name, and the caller contract of FrmComlinStampa.
 #include "BancoGriglia.h"
 
-#include "AmbienteStampe.h"
+#include "GlobaliStampa.h"
+#include "StatoStampa.h"
 #include "FrmComlinStampa.h"
 #include "FrmStampaGrid.h"
 #include "IComlinStampa.h"
@@ -116,7 +117,7 @@ TEST_F(BancoGriglia, DialogoPassaOrientamentoETipoAllaStampa)
 TEST_F(BancoGriglia, UnaStampaAllaVolta)
 {
     ApriDialogo(modello, *finestra, QStringLiteral("OpRilIvaVer"), -2);
-    AmbienteStampe::Attuale().giStaAtt = 1;
+    giStaAtt = 1;
     RispostaModale risposte;
     FrmStampaGrid::Carica().CmdStampa->click();
     EXPECT_EQ(risposte.testi, QStringList{QStringLiteral("Si può lanciare solo una stampa alla volta")});
@@ -128,7 +129,7 @@ TEST_F(BancoGriglia, NomePdfAutomaticoConSegnaposto)
 {
     ServiziPdf servizi;
     servizi.modello = QStringLiteral("§CodSta§_§DataRov§_§CodSta§");
-    AmbienteStampe::Attuale().ggServiziStampanti = &servizi;
+    GlobaliStampa::Attuale().ggServiziStampanti = &servizi;
     ApriDialogo(modello, *finestra, QStringLiteral("OpRilIvaVer"), -2);
     FrmStampaGrid &d = FrmStampaGrid::Carica();
     OpzSta &o = d.OpzStaGrid();
@@ -152,7 +153,7 @@ TEST_F(BancoGriglia, NomePdfAutomaticoConSegnaposto)
     FrmStampaGrid::Carica().CmdStampa->click();
     EXPECT_TRUE(o.LeggiValore(QStringLiteral("PdfNomeFile")).isEmpty());
     EXPECT_EQ(servizi.preparaEmail, 1);
-    AmbienteStampe::Attuale().ggServiziStampanti = &m_servizi;
+    GlobaliStampa::Attuale().ggServiziStampanti = &m_servizi;
 }
 
 TEST_F(BancoGriglia, DialogoListaChiamaIlChiamante)

@@ -2,7 +2,8 @@
 // page breaks, formats, titles, errors and the grid's position afterwards.
 #include "BancoGriglia.h"
 
-#include "AmbienteStampe.h"
+#include "GlobaliStampa.h"
+#include "StatoStampa.h"
 #include "Stampa.h"
 #include "UtStampaGrid.h"
 
@@ -128,7 +129,7 @@ TEST_F(BancoGriglia, FasiDellaListaPer)
         finestra->suFase = [ferma] {
             if (UtStampaGrid::gsFaseStaGrid == u"DD" && UtStampaGrid::glRigaStaGrid == ferma)
                 UtStampaGrid::ggStaGrid->oiInterrompi = 1;
-            EXPECT_EQ(AmbienteStampe::Attuale().giStaAtt, 1);
+            EXPECT_EQ(giStaAtt, 1);
         };
         UtStampaGrid::StampaGriglia(&modello, QStringLiteral("Prova"), true, 0, 0, QString(), -1, -1,
                                     QStringLiteral("NoTitolo"), 0, 0, 0, 0);
@@ -137,7 +138,7 @@ TEST_F(BancoGriglia, FasiDellaListaPer)
         EXPECT_TRUE(reg.chiusa);
         EXPECT_EQ(reg.completa, ferma < 0);
         EXPECT_EQ(finestra->staAttVisto, 0);
-        EXPECT_EQ(AmbienteStampe::Attuale().giStaAtt, 0);
+        EXPECT_EQ(giStaAtt, 0);
         EXPECT_EQ(finestra->dopo, 1);
         EXPECT_EQ(UtStampaGrid::ggStaGrid, nullptr);
         if (caso.righe == 0) {
@@ -303,7 +304,7 @@ TEST_F(BancoGriglia, ErroreDiLetturaMostratoELavoroChiuso)
     EXPECT_EQ(f.fasi.last(), QStringLiteral("FS@1"));
     EXPECT_TRUE(reg.chiusa);
     EXPECT_EQ(f.dopo, 1);
-    EXPECT_EQ(AmbienteStampe::Attuale().giStaAtt, 0);
+    EXPECT_EQ(giStaAtt, 0);
     EXPECT_EQ(f.griglia->currentIndex(), modello.index(2, 0));
     // The first row and the heading were printed; the rows end at the failing one.
     EXPECT_EQ(Righe(reg, 0).size(), 2);

@@ -1,14 +1,14 @@
-#include "AmbienteStampe.h"
+#include "GlobaliStampa.h"
 
 #include "ServiziStampanti.h"
 
-AmbienteStampe &AmbienteStampe::Attuale()
+GlobaliStampa &GlobaliStampa::Attuale()
 {
-    static AmbienteStampe ambiente;
+    static GlobaliStampa ambiente;
     return ambiente;
 }
 
-IServiziStampanti &AmbienteStampe::Servizi()
+IServiziStampanti &GlobaliStampa::Servizi()
 {
     static ServiziStampanti base;
     IServiziStampanti *s = Attuale().ggServiziStampanti;
