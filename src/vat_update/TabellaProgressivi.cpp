@@ -28,8 +28,13 @@ TabellaProgressivi::TabellaProgressivi(QSqlDatabase db, QString tabella, QString
         m_intere |= quint64(1) << m_colonne.indexOf(c);
 }
 
-TabellaProgressivi::Riga *TabellaProgressivi::Trova(const QVariantList &chiave, bool crea)
+TabellaProgressivi::Riga *TabellaProgressivi::Trova(const QVariantList &chiaveData, bool crea)
 {
+    // Key texts are never Null: an empty code is the empty text, as the table's defaults say.
+    QVariantList chiave = chiaveData;
+    for (QVariant &v : chiave)
+        if (v.typeId() == QMetaType::QString && v.isNull())
+            v = QStringLiteral("");
     const QString testo = ChiaveTesto(chiave);
     if (Riga *r = m_indice.value(testo)) {
         if (!r->esiste && crea) {

@@ -31,6 +31,8 @@ AziendaProva::AziendaProva()
     m_db.setDatabaseName(percorso);
     if (!m_db.open())
         throw std::runtime_error(m_db.lastError().text().toStdString());
+    // A throwaway file: no need to wait for the disk at every fixture row.
+    Esegui("PRAGMA synchronous = OFF");
 }
 
 AziendaProva::AziendaProva(QSqlDatabase db) : m_db(std::move(db))
