@@ -1,5 +1,7 @@
 # sf_test(<name> SOURCES ... LIBS ... [LABELS ...])
 # A GoogleTest executable registered with CTest; widgets run on Qt's offscreen platform.
+# The rest of the test environment (locale, source and build folders) comes from
+# tests/support/AmbienteTest.cpp, since CTest keeps only one ENVIRONMENT entry here.
 function(sf_test nome)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${nome} ${T_SOURCES})
@@ -7,7 +9,7 @@ function(sf_test nome)
   gtest_discover_tests(${nome}
     DISCOVERY_TIMEOUT 60
     PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;SF_SOURCE_DIR=${PROJECT_SOURCE_DIR};SF_BUILD_DIR=${PROJECT_BINARY_DIR}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       LABELS "${T_LABELS}"
   )
 endfunction()

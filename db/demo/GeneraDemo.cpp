@@ -416,15 +416,14 @@ bool GeneraDemo::ScriviTabelle(QSqlDatabase &db, QString *errore)
                               "DebitoInizioAnno", "IncrIvaTrim", "Art74Ter", "DataUltAgg", "DataUltChius",
                               "UltPerElab", "Art74UltPerElab", "CredIniMargine", "Art74TerCredCosIni",
                               "IvaPerCassaUltAgg"});
-    // Quarterly payers add 1 % interest to the VAT due (art. 7 DPR 542/1999).
+    // Purchase VAT is fully deductible (no pro-rata). Quarterly payers add 1 % interest to the VAT due (art.
+    // 7 DPR 542/1999).
     ok = ok &&
-         riep.Aggiungi({anno, T("01"), T("M"), T("S"), nessunaPerc, nessunaPerc, nessunaPerc,
-                        M(Valuta::daGrezzo(258200)), M(Valuta::daUnita(1250)), M({}), 0.0, T("N"), D({}),
-                        D({}), 0, 0, M({}), 0.0, D({})},
+         riep.Aggiungi({anno, T("01"), T("M"), T("S"), 100.0, 100.0, 0.0, M(Valuta::daGrezzo(258200)),
+                        M(Valuta::daUnita(1250)), M({}), 0.0, T("N"), D({}), D({}), 0, 0, M({}), 0.0, D({})},
                        errore) &&
-         riep.Aggiungi({anno, T("02"), T("T"), T("N"), nessunaPerc, nessunaPerc, nessunaPerc,
-                        M(Valuta::daGrezzo(258200)), M({}), M({}), 1.0, T("N"), D({}), D({}), 0, 0, M({}),
-                        0.0, D({})},
+         riep.Aggiungi({anno, T("02"), T("T"), T("N"), 100.0, 100.0, 0.0, M(Valuta::daGrezzo(258200)), M({}),
+                        M({}), 1.0, T("N"), D({}), D({}), 0, 0, M({}), 0.0, D({})},
                        errore) &&
          riep.Svuota(errore);
 
@@ -747,6 +746,8 @@ bool GeneraDemo::IncassoPagamento(Registrazione &r, bool incasso, int fattura, b
     Valuta importo = f.residuo;
     if (parziale)
         importo = f.residuo.per(static_cast<double>(m_caso.Intero(30, 70)) / 100).arrotonda(2);
+    if (importo.eZero())
+        importo = f.residuo;
     f.residuo -= importo;
     r.causale = incasso ? QStringLiteral("INC") : QStringLiteral("PAG");
     r.incasso = true;

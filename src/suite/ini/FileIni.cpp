@@ -12,7 +12,7 @@ namespace
 {
 
 // Long enough for any honest writer; a crashed one is detected at once by its process id.
-constexpr int kAttesaBloccoMs = 10000;
+constexpr int kAttesaBloccoMs = 30000;
 
 QString senzaVirgolette(const QString &valore)
 {

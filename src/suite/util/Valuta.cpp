@@ -1,6 +1,8 @@
 #include "Valuta.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -104,28 +106,37 @@ QString Valuta::aTesto(int decimali) const
 
 Valuta Valuta::arrotonda(int decimali, char modo) const
 {
-    decimali = std::clamp(decimali, 0, 4);
-    const qint64 passo = potenza10(4 - decimali);
-    if (passo == 1)
+    return arrotondaPasso(potenza10(4 - std::clamp(decimali, 0, 4)), modo);
+}
+
+Valuta Valuta::arrotondaPasso(qint64 passo, char modo) const
+{
+    if (passo <= 1)
         return *this;
-    const qint64 a = m_v < 0 ? -m_v : m_v;
+    const bool negativo = m_v < 0;
+    const qint64 a = negativo ? -m_v : m_v;
     qint64 q = a / passo;
     const qint64 resto = a % passo;
     switch (modo) {
     case 'T':
-    case 'I':
         break;
     case 'S':
-        if (resto != 0)
+        if (resto != 0 && !negativo)
+            ++q;
+        break;
+    case 'I':
+        if (resto != 0 && negativo)
             ++q;
         break;
     default: // 'A': a remainder of half the step or more rounds up in magnitude
-        if (resto * 2 >= passo)
+        if (resto >= passo - resto)
             ++q;
         break;
     }
-    const qint64 v = q * passo;
-    return Valuta(m_v < 0 ? -v : v);
+    qint64 v = 0;
+    if (__builtin_mul_overflow(q, passo, &v))
+        v = std::numeric_limits<qint64>::max();
+    return Valuta(negativo ? -v : v);
 }
 
 Valuta Valuta::per(double fattore) const

@@ -31,8 +31,12 @@ public:
     constexpr Valuta assoluto() const { return Valuta(m_v < 0 ? -m_v : m_v); }
 
     // Rounds to the given decimals (0..4). Mode 'A' halves away from zero (the cent rule),
-    // 'T' truncates towards zero, 'S' away from zero on any remainder, 'I' towards zero.
+    // 'T' truncates towards zero, 'S' rounds upwards (towards +infinity), 'I' downwards
+    // (towards -infinity), as the VAT arithmetic uses them: "S" for a positive amount and "I"
+    // for a negative one both move away from zero.
     Valuta arrotonda(int decimali, char modo = 'A') const;
+    // The same on a step of any number of ten-thousandths (100: cents; 10000000: thousands).
+    Valuta arrotondaPasso(qint64 passo, char modo = 'A') const;
 
     // Product with a ratio (a rate, a share): computed exactly enough in long double and
     // rounded to four decimals at once, half away from zero.

@@ -1,6 +1,7 @@
 #include "Variant.h"
 
 #include "Data.h"
+#include "UtilComuniInterno.h"
 
 #include <cmath>
 #include <limits>
@@ -146,15 +147,10 @@ QDate Variant::toDate() const
     switch (m_tipo) {
     case Tipo::Date:
         return std::get<QDate>(m_v);
-    case Tipo::String: {
-        const QString s = std::get<QString>(m_v).trimmed();
-        for (const char *f : {"yyyy-MM-dd", "dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss"}) {
-            const QDate d = QDate::fromString(s.left(QString::fromLatin1(f).size()), QLatin1String(f));
-            if (d.isValid())
-                return d;
-        }
+    case Tipo::String:
+        if (const std::optional<QDate> d = UtilComuni::Interno::dataDaTesto(std::get<QString>(m_v)))
+            return *d;
         return Data::Vuota();
-    }
     default:
         return Data::Vuota();
     }

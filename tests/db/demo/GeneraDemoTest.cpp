@@ -259,6 +259,10 @@ TEST_F(AziendaDemo, DueAttivitaMensileETrimestrale)
               (QList<QVariantList>{{"01"}, {"02"}}));
     EXPECT_EQ(Righe("SELECT DitAttivita, TipoLiq FROM IvaRiep WHERE Anno = 2024 ORDER BY DitAttivita"),
               (QList<QVariantList>{{"01", "M"}, {"02", "T"}}));
+    // The settlement multiplies purchase VAT by this percentage: no pro-rata means 100.
+    EXPECT_EQ(
+        Valore("SELECT COUNT(*) FROM IvaRiep WHERE PercDetrAcq = 100 AND PercDetrAcqAnnuale = 100").toInt(),
+        2);
     // Every book belongs to an activity, and every VAT registration to a book.
     EXPECT_TRUE(Righe("SELECT Pref FROM LibriIva l WHERE NOT EXISTS"
                       " (SELECT 1 FROM DitAttivita a WHERE a.DitAttivita = l.Attivita)")

@@ -1,4 +1,5 @@
 #include "Data.h"
+#include "StampaQt.h"
 #include "Variant.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,357 @@
+#include "DbConnessioni.h"
+
+#include "DbSupporto.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <atomic>
+
+using DbSupporto::MascheraPassword;
+
+namespace {
+
+QString NuovoNomeQt()
+{
+    static std::atomic<int> contatore{0};
+    return QStringLiteral("sf_db_%1").arg(++contatore);
+}
+
+QString TestoDriver(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.driverText().trimmed();
+    return t;
+}
+
+// Every PWD value written in a connect text, to hide it even where a driver repeats it bare.
+QStringList PasswordIn(const QString &connect)
+{
+    QStringList segreti;
+    static const QRegularExpression pwd(QStringLiteral("\\b(?:PWD|PASSWORD)\\s*=\\s*(\\{(?:[^}]|\\}\\})*\\}|[^;]*)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    auto it = pwd.globalMatch(connect);
+    while (it.hasNext()) {
+        QString v = it.next().captured(1);
+        if (v.startsWith(u'{') && v.endsWith(u'}'))
+            v = v.mid(1, v.size() - 2).replace(QStringLiteral("}}"), QStringLiteral("}"));
+        segreti << v;
+    }
+    return segreti;
+}
+
+void RimuoviQt(const QString &nomeQt)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(nomeQt, false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(nomeQt);
+}
+
+} // namespace
+
+DbConnessioni::DbConnessioni() : m_stato(std::make_shared<DbSupporto::Stato>()) {}
+
+DbConnessioni::~DbConnessioni()
+{
+    const QStringList chiavi = m_stato->connessioni.keys();
+    for (const QString &k : chiavi)
+        ChiudiConnessione(k);
+}
+
+bool DbConnessioni::NomeOdbc(const QString &nomeDb)
+{
+    const QString n = nomeDb.trimmed();
+    return n.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive)
+           || n.endsWith(QLatin1String(".dsn"), Qt::CaseInsensitive) || !n.contains(u'.');
+}
+
+bool DbConnessioni::Errore(const QString &testo, int numero)
+{
+    m_stato->errore = testo;
+    m_stato->numeroErrore = numero;
+    return false;
+}
+
+QString DbConnessioni::ApriConnessione(const QString &nomeDb, const QString &connect)
+{
+    Errore(QString());
+    const QString nome = nomeDb.trimmed();
+    if (nome.isEmpty()) {
+        Errore(QStringLiteral("Nome del database non indicato"), ErrFileNonTrovato);
+        return {};
+    }
+    const QString conn = connect.trimmed();
+    if (NomeOdbc(nome) || conn.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive))
+        return ApriOdbc(nome, conn);
+    return ApriSqlite(nome);
+}
+
+QString DbConnessioni::ApriSqlite(const QString &nomeDb)
+{
+    const QFileInfo file(nomeDb);
+    if (!file.exists() || !file.isFile()) {
+        Errore(QStringLiteral("Database non trovato: %1").arg(nomeDb), ErrFileNonTrovato);
+        return {};
+    }
+    const QString nomeQt = NuovoNomeQt();
+    QString errore;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeQt);
+        db.setDatabaseName(file.absoluteFilePath());
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!db.open()) {
+            errore = QStringLiteral("Impossibile aprire il database %1: %2").arg(nomeDb, TestoDriver(db.lastError()));
+        } else {
+            // Opening is lazy: a file that is not a database fails only at the first read.
+            QSqlQuery prova(db);
+            if (!prova.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+                errore = QStringLiteral("Il file %1 non è un database valido").arg(nomeDb);
+        }
+        if (errore.isEmpty())
+            return Registra(db, Motore::SQLite);
+    }
+    RimuoviQt(nomeQt);
+    Errore(errore, ErrDatabaseNonValido);
+    return {};
+}
+
+QString DbConnessioni::ApriOdbc(const QString &nomeDb, const QString &connect)
+{
+    QString testo;
+    QStringList segreti;
+    if (connect.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive)) {
+        testo = connect.mid(5);
+    } else if (nomeDb.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive)) {
+        testo = nomeDb.mid(5);
+    } else {
+        const QString uid = LeggiProp(QStringLiteral("DbSqlPubUID")).value_or(Variant()).toString();
+        const QString pwd = LeggiProp(QStringLiteral("DbSqlPubPWD")).value_or(Variant()).toString();
+        segreti << pwd;
+        QString login;
+        if (!uid.isEmpty()) {
+            login = QStringLiteral("UID=") + DbSupporto::AttributoOdbc(uid) + u';';
+            if (!pwd.isEmpty())
+                login += QStringLiteral("PWD=") + DbSupporto::AttributoOdbc(pwd) + u';';
+        }
+        const bool fileDsn = nomeDb.endsWith(QLatin1String(".dsn"), Qt::CaseInsensitive);
+        testo = (fileDsn ? QStringLiteral("FILEDSN=") : QStringLiteral("DSN=")) + DbSupporto::AttributoOdbc(nomeDb)
+                + u';' + login;
+    }
+    segreti << PasswordIn(testo);
+    const QString nomeVisibile = MascheraPassword(nomeDb, segreti);
+
+    // Qt's ODBC driver passes a text holding DRIVER= or SERVER= unchanged, and otherwise puts
+    // "DSN=" (or "FILEDSN=" when it sees ".dsn") in front of it.
+    QString perQt = testo;
+    const bool completo = testo.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive)
+                          || testo.contains(QLatin1String("SERVER="), Qt::CaseInsensitive);
+    if (!completo) {
+        const bool haDsnNelTesto = testo.contains(QLatin1String(".dsn"), Qt::CaseInsensitive);
+        if (testo.startsWith(QLatin1String("DSN="), Qt::CaseInsensitive) && !haDsnNelTesto)
+            perQt = testo.mid(4);
+        else if (testo.startsWith(QLatin1String("FILEDSN="), Qt::CaseInsensitive) && haDsnNelTesto)
+            perQt = testo.mid(8);
+        else {
+            Errore(QStringLiteral("Testo di connessione ODBC non utilizzabile: %1").arg(nomeVisibile), ErrOdbc);
+            return {};
+        }
+    }
+
+    const QString nomeQt = NuovoNomeQt();
+    QString errore;
+    int numero = ErrOdbc;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nomeQt);
+        db.setDatabaseName(perQt);
+        if (db.open()) {
+            Motore motore = Motore::AltroOdbc;
+            if (db.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+                motore = Motore::PostgreSQL;
+            else if (db.driver()->dbmsType() == QSqlDriver::MSSqlServer)
+                motore = Motore::SqlServer;
+            return Registra(db, motore);
+        }
+        const QString driver = MascheraPassword(TestoDriver(db.lastError()), segreti);
+        static const QRegularExpression login(
+            QStringLiteral("authentication failed|login failed|28000|28P01|password|autenticazione"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression senzaDsn(QStringLiteral("IM002|data source name not found|can't open lib"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        if (driver.contains(login)) {
+            numero = ErrLoginRifiutato;
+            errore = QStringLiteral("Accesso negato al database %1: utente o password non validi (%2)")
+                         .arg(nomeVisibile, driver);
+        } else if (driver.contains(senzaDsn)) {
+            errore = QStringLiteral("Origine dati ODBC o driver non trovato per %1 (%2)").arg(nomeVisibile, driver);
+        } else {
+            errore = QStringLiteral("Impossibile connettersi al database %1 (%2)").arg(nomeVisibile, driver);
+        }
+    }
+    RimuoviQt(nomeQt);
+    Errore(errore, numero);
+    return {};
+}
+
+QString DbConnessioni::Registra(QSqlDatabase &db, Motore motore)
+{
+    const QString chiave = QStringLiteral("Conn%1").arg(m_stato->prossimaChiave++);
+    DbSupporto::Connessione c;
+    c.nomeQt = db.connectionName();
+    c.motore = motore;
+    m_stato->connessioni.insert(chiave, c);
+    ScriviProp(chiave + QStringLiteral(":DbTipoSql"), Variant(motore == Motore::SqlServer));
+    return chiave;
+}
+
+bool DbConnessioni::ChiudiConnessione(const QString &chiave)
+{
+    auto it = m_stato->connessioni.find(chiave);
+    if (it == m_stato->connessioni.end())
+        return Errore(QStringLiteral("Connessione sconosciuta: %1").arg(chiave));
+    const QString nomeQt = it->nomeQt;
+    m_stato->connessioni.erase(it);
+    m_stato->proprieta.remove((chiave + QStringLiteral(":DbTipoSql")).toLower());
+    RimuoviQt(nomeQt);
+    return true;
+}
+
+bool DbConnessioni::Aperta(const QString &chiave) const
+{
+    return m_stato->connessioni.contains(chiave);
+}
+
+std::optional<DbConnessioni::Motore> DbConnessioni::MotoreDi(const QString &chiave) const
+{
+    auto it = m_stato->connessioni.constFind(chiave);
+    if (it == m_stato->connessioni.constEnd())
+        return std::nullopt;
+    return it->motore;
+}
+
+QSqlDatabase DbConnessioni::DatabaseDao(const QString &chiave) const
+{
+    auto it = m_stato->connessioni.constFind(chiave);
+    if (it == m_stato->connessioni.constEnd())
+        return QSqlDatabase();
+    return QSqlDatabase::database(it->nomeQt, false);
+}
+
+DbConnessioni::Esito DbConnessioni::Esegui(const QString &chiave, const QString &sql, const QList<Variant> &parametri,
+                                           int opzioni)
+{
+    Q_UNUSED(opzioni) // pass-through changes nothing: the text always reaches the database as written
+    Esito esito;
+    auto it = m_stato->connessioni.find(chiave);
+    if (it == m_stato->connessioni.end()) {
+        esito.errore = QStringLiteral("Connessione sconosciuta: %1").arg(chiave);
+        Errore(esito.errore);
+        return esito;
+    }
+    it->righe = -1;
+    QSqlQuery q(QSqlDatabase::database(it->nomeQt, false));
+    if (!q.prepare(sql)) {
+        esito.errore = QStringLiteral("Istruzione non valida: %1").arg(MascheraPassword(TestoDriver(q.lastError())));
+        Errore(esito.errore);
+        return esito;
+    }
+    for (qsizetype i = 0; i < parametri.size(); ++i) {
+        QVariant v;
+        if (!DbSupporto::PerBind(parametri.at(i), it->motore, v)) {
+            esito.errore = QStringLiteral("Valore non ammesso per il parametro %1").arg(i + 1);
+            Errore(esito.errore);
+            return esito;
+        }
+        q.addBindValue(v);
+    }
+    if (!q.exec()) {
+        esito.errore = QStringLiteral("Errore nell'esecuzione dell'istruzione: %1")
+                           .arg(MascheraPassword(TestoDriver(q.lastError())));
+        Errore(esito.errore);
+        return esito;
+    }
+    esito.righe = q.numRowsAffected();
+    it->righe = esito.righe;
+    Errore(QString());
+    return esito;
+}
+
+qint64 DbConnessioni::RecordsAffected(const QString &chiave) const
+{
+    auto it = m_stato->connessioni.constFind(chiave);
+    return it == m_stato->connessioni.constEnd() ? -1 : it->righe;
+}
+
+bool DbConnessioni::IniziaTransazione(const QString &chiave)
+{
+    QSqlDatabase db = DatabaseDao(chiave);
+    if (!db.isOpen())
+        return Errore(QStringLiteral("Connessione sconosciuta: %1").arg(chiave));
+    if (!db.transaction())
+        return Errore(QStringLiteral("Impossibile iniziare la transazione: %1").arg(TestoDriver(db.lastError())));
+    return true;
+}
+
+bool DbConnessioni::ConfermaTransazione(const QString &chiave)
+{
+    QSqlDatabase db = DatabaseDao(chiave);
+    if (!db.isOpen())
+        return Errore(QStringLiteral("Connessione sconosciuta: %1").arg(chiave));
+    if (!db.commit())
+        return Errore(QStringLiteral("Impossibile confermare la transazione: %1").arg(TestoDriver(db.lastError())));
+    return true;
+}
+
+bool DbConnessioni::AnnullaTransazione(const QString &chiave)
+{
+    QSqlDatabase db = DatabaseDao(chiave);
+    if (!db.isOpen())
+        return Errore(QStringLiteral("Connessione sconosciuta: %1").arg(chiave));
+    if (!db.rollback())
+        return Errore(QStringLiteral("Impossibile annullare la transazione: %1").arg(TestoDriver(db.lastError())));
+    return true;
+}
+
+bool DbConnessioni::EsisteTabella(const QString &chiave, const QString &tabella) const
+{
+    auto it = m_stato->connessioni.find(chiave);
+    return it != m_stato->connessioni.end() && DbSupporto::Tabella(*it, tabella).trovata;
+}
+
+bool DbConnessioni::EsisteCampo(const QString &chiave, const QString &tabella, const QString &campo) const
+{
+    auto it = m_stato->connessioni.find(chiave);
+    if (it == m_stato->connessioni.end())
+        return false;
+    const DbSupporto::InfoTabella &info = DbSupporto::Tabella(*it, tabella);
+    return info.trovata && info.colonne.contains(campo, Qt::CaseInsensitive);
+}
+
+std::optional<Variant> DbConnessioni::LeggiProp(const QString &nome) const
+{
+    auto it = m_stato->proprieta.constFind(nome.toLower());
+    if (it == m_stato->proprieta.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void DbConnessioni::ScriviProp(const QString &nome, const Variant &valore)
+{
+    m_stato->proprieta.insert(nome.toLower(), valore);
+}
+
+QString DbConnessioni::UltimoErrore() const
+{
+    return m_stato->errore;
+}
+
+int DbConnessioni::UltimoNumeroErrore() const
+{
+    return m_stato->numeroErrore;
+}

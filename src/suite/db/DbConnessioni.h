@@ -1,0 +1,88 @@
+#pragma once
+
+#include "DbDialetto.h"
+#include "Variant.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace DbSupporto {
+struct Stato;
+}
+
+// Named connections of the suite, by text key: the company database (an SQLite file) or a
+// server reached through ODBC. Nothing here throws: failures return a value and leave their
+// text in UltimoErrore; a password never appears in an error text.
+class DbConnessioni
+{
+public:
+    using Motore = DbDialetto::Motore;
+
+    // Normalised numbers of a failed opening, as the callers test them.
+    static constexpr int ErrFileNonTrovato = 3024;
+    static constexpr int ErrLoginRifiutato = 3059;
+    static constexpr int ErrOdbc = 3146;
+    static constexpr int ErrDatabaseNonValido = 3343;
+    // Pass-through option of statements and recordsets: accepted, the text always goes as it is.
+    static constexpr int PassThrough = 64;
+
+    struct Esito
+    {
+        qint64 righe = -1; // rows affected
+        QString errore;
+        bool ok() const { return errore.isEmpty(); }
+    };
+
+    DbConnessioni();
+    ~DbConnessioni();
+    DbConnessioni(const DbConnessioni &) = delete;
+    DbConnessioni &operator=(const DbConnessioni &) = delete;
+
+    // True for a name that denotes an ODBC source: "ODBC;..." connect text, "*.dsn", a bare DSN name.
+    static bool NomeOdbc(const QString &nomeDb);
+
+    // Opens nomeDb under a new key and returns it; empty on failure (UltimoErrore,
+    // UltimoNumeroErrore). A file name opens an existing SQLite database (never creates one);
+    // ODBC names log in with the properties "DbSqlPubUID"/"DbSqlPubPWD". A connect text that
+    // begins with "ODBC;" replaces the one derived from the name.
+    QString ApriConnessione(const QString &nomeDb, const QString &connect = {});
+    bool ChiudiConnessione(const QString &chiave);
+    bool Aperta(const QString &chiave) const;
+    std::optional<Motore> MotoreDi(const QString &chiave) const;
+    // The QtSql database of a key (invalid for an unknown key).
+    QSqlDatabase DatabaseDao(const QString &chiave) const;
+
+    // Runs a statement with positional "?" parameters; righe is the count of rows affected.
+    Esito Esegui(const QString &chiave, const QString &sql, const QList<Variant> &parametri = {},
+                 int opzioni = 0);
+    // Rows affected by the last statement run by Esegui on the key (-1 after a failure).
+    qint64 RecordsAffected(const QString &chiave) const;
+
+    bool IniziaTransazione(const QString &chiave);
+    bool ConfermaTransazione(const QString &chiave);
+    bool AnnullaTransazione(const QString &chiave);
+
+    // Catalogue look-ups, case-blind; false for anything unknown, never an error.
+    bool EsisteTabella(const QString &chiave, const QString &tabella) const;
+    bool EsisteCampo(const QString &chiave, const QString &tabella, const QString &campo) const;
+
+    // Plain properties: "DbAccPWD", "DbSqlPubUID", "DbSqlPubPWD" before an opening;
+    // "<key>:DbTipoSql" is True for a SQL Server connection. nullopt when never set.
+    std::optional<Variant> LeggiProp(const QString &nome) const;
+    void ScriviProp(const QString &nome, const Variant &valore);
+
+    QString UltimoErrore() const;
+    int UltimoNumeroErrore() const;
+
+private:
+    friend class DbRecordset;
+    bool Errore(const QString &testo, int numero = 0);
+    QString ApriSqlite(const QString &nomeDb);
+    QString ApriOdbc(const QString &nomeDb, const QString &connect);
+    QString Registra(QSqlDatabase &db, Motore motore);
+
+    std::shared_ptr<DbSupporto::Stato> m_stato;
+};

@@ -1,0 +1,45 @@
+#include "DbDialetto.h"
+
+#include "Data.h"
+
+#include <QRegularExpression>
+
+namespace DbDialetto {
+
+QString LiteraleData(Motore m, const QDate &data)
+{
+    if (Data::EVuota(data))
+        return QStringLiteral("NULL");
+    const QString iso = data.toString(Qt::ISODate);
+    switch (m) {
+    case Motore::SQLite:
+        return QLatin1Char('\'') + iso + QLatin1Char('\'');
+    case Motore::PostgreSQL:
+        return QStringLiteral("DATE '") + iso + QLatin1Char('\'');
+    default:
+        // The ODBC escape is understood by every ODBC driver.
+        return QStringLiteral("{d '") + iso + QStringLiteral("'}");
+    }
+}
+
+QString Concatena(Motore m, const QStringList &espressioni)
+{
+    return espressioni.join(m == Motore::SqlServer ? QStringLiteral(" + ") : QStringLiteral(" || "));
+}
+
+QString Limita(Motore m, const QString &select, int righe)
+{
+    const QString n = QString::number(qMax(0, righe));
+    if (m == Motore::SqlServer) {
+        static const QRegularExpression inizio(QStringLiteral("^\\s*SELECT(\\s+DISTINCT)?\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        QString s = select;
+        const auto trovato = inizio.match(s);
+        if (trovato.hasMatch())
+            s.insert(trovato.capturedEnd(), QStringLiteral(" TOP ") + n);
+        return s;
+    }
+    return select.trimmed() + QStringLiteral(" LIMIT ") + n;
+}
+
+} // namespace DbDialetto

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "PaginaStampa.h"
+
+#include <QStringList>
+
+// The cells of the printed lines of a graphic page, as file outputs write them:
+// one row per printed line, one cell per text in position order. The marker the page
+// header uses for spreadsheet output splits a text into two cells.
+class RigheFile
+{
+public:
+    static QList<QStringList> Righe(const PaginaStampa &pgPagina);
+    // A number as printed in the Italian form (1.234,56 or -12): True, with the value in
+    // plain form ("1234,56") and as a double.
+    static bool Numero(const QString &psTesto, QString *psSenzaFormato = nullptr, double *pdValore = nullptr,
+                       int *piDecimali = nullptr);
+};

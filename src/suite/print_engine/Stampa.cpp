@@ -1,0 +1,689 @@
+#include "Stampa.h"
+
+#include "IAnteprima.h"
+#include "IProprietarioStampa.h"
+#include "IServizioEmail.h"
+#include "IStampaInCorso.h"
+#include "OpzSta.h"
+#include "UscitaAnteprima.h"
+#include "UscitaFileTesto.h"
+#include "UscitaPdf.h"
+#include "UscitaStampa.h"
+#include "UscitaStampante.h"
+#include "UscitaTestoFisso.h"
+#include "UscitaXlsx.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+#include <atomic>
+
+namespace
+{
+constexpr double kEps = 1e-9;
+constexpr int kIntervalloEventiMs = 50;
+
+QString Allineato(const QString &psTesto, int piLar, const QString &psAllin)
+{
+    const int vuoto = piLar - int(psTesto.size());
+    if (vuoto <= 0)
+        return psTesto;
+    if (psAllin.compare(u"D", Qt::CaseInsensitive) == 0)
+        return QString(vuoto, u' ') + psTesto;
+    if (psAllin.compare(u"C", Qt::CaseInsensitive) == 0)
+        return QString(vuoto / 2, u' ') + psTesto + QString(vuoto - vuoto / 2, u' ');
+    return psTesto + QString(vuoto, u' ');
+}
+
+// The automatic PDF name is built from placeholders (company name, title, ...): it is
+// a file name only, so no value can reach another folder.
+QString NomeFileSicuro(const QString &psNome)
+{
+    static const QRegularExpression vietati(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    QString nome = psNome.trimmed();
+    nome.replace(vietati, QStringLiteral("_"));
+    if (nome == u"." || nome == u"..")
+        nome = QStringLiteral("stampa");
+    return nome;
+}
+} // namespace
+
+Stampa::Stampa()
+{
+    // The engine makes automatic PDF files itself.
+    ScriviPar(QStringLiteral("AttivaPdfAutom"), 2, Variant(qint16(-1)));
+}
+
+Stampa::~Stampa()
+{
+    FineLavoro();
+}
+
+void Stampa::UsaUscita(std::unique_ptr<UscitaStampa> pgUscita)
+{
+    if (m_fase == Fase::Nuovo)
+        m_uscita = std::move(pgUscita);
+}
+
+// ---- styles -------------------------------------------------------------------------
+
+void Stampa::AggStile(const StileSta &pgStile, const QString &psNome)
+{
+    StileSta s = pgStile; // a copy: the caller goes on changing its own object
+    s.osNome = psNome;
+    s.obDefinito = true;
+    m_stili.insert(psNome.toLower(), s);
+    if (m_stileAtt.isEmpty())
+        SelStile(psNome);
+    else if (m_stileAtt.compare(psNome, Qt::CaseInsensitive) == 0)
+        m_fontAtt = IndiceFont(s.ogFont);
+}
+
+void Stampa::SelStile(const QString &psNome)
+{
+    const auto it = m_stili.constFind(psNome.toLower());
+    if (it == m_stili.constEnd())
+        return;
+    m_stileAtt = it->osNome;
+    m_fontAtt = IndiceFont(it->ogFont);
+    Registra(QStringLiteral("SelStile(%1)").arg(psNome));
+}
+
+StileSta &Stampa::Stile(const QString &psNome)
+{
+    const auto it = m_stili.find(psNome.toLower());
+    if (it == m_stili.end()) {
+        m_stileVuoto = StileSta();
+        m_stileVuoto.osNome = psNome;
+        return m_stileVuoto;
+    }
+    return *it;
+}
+
+int Stampa::IndiceFont(const FontSta &pgFont)
+{
+    const auto i = m_font.indexOf(pgFont);
+    if (i >= 0)
+        return int(i);
+    m_font.append(pgFont);
+    m_metriche.append(std::make_shared<MetricaFont>(pgFont));
+    return int(m_font.size() - 1);
+}
+
+const MetricaFont &Stampa::Metrica()
+{
+    // A caller may change the selected style's font in place through Stile().
+    const auto it = m_stili.constFind(m_stileAtt.toLower());
+    if (it != m_stili.constEnd() && !(m_font.value(m_fontAtt) == it->ogFont))
+        m_fontAtt = IndiceFont(it->ogFont);
+    if (m_font.isEmpty())
+        m_fontAtt = IndiceFont(FontSta());
+    return *m_metriche.at(m_fontAtt);
+}
+
+// ---- job ----------------------------------------------------------------------------
+
+QString Stampa::CreaUscita(std::unique_ptr<UscitaStampa> &pgUscita, QString &psFilePdf)
+{
+    const OpzSta vuote;
+    const OpzSta &o = ogOpzSta ? *ogOpzSta : vuote;
+    auto nomeFile = [&o](const QString &psNome) {
+        const QString n = psNome.trimmed();
+        if (QFileInfo(n).isRelative() && !o.osPathDefault.trimmed().isEmpty())
+            return QDir(o.osPathDefault.trimmed()).filePath(n);
+        return n;
+    };
+    switch (o.oiStaVid) {
+    case OpzSta::Stampante:
+        if (o.LeggiValore(QStringLiteral("PdfAutomAbil")).toBool()) {
+            QString n = NomeFileSicuro(o.LeggiValore(QStringLiteral("PdfNomeFile")).toString().trimmed());
+            if (n.isEmpty())
+                return QStringLiteral("Nome del file Pdf automatico non indicato.");
+            if (QFileInfo(n).suffix().compare(u"pdf", Qt::CaseInsensitive) != 0)
+                n += QStringLiteral(".pdf");
+            const QString dir = !o.osPathDefault.trimmed().isEmpty() ? o.osPathDefault.trimmed() : osDirTemp;
+            if (!dir.isEmpty())
+                n = QDir(dir).filePath(n);
+            psFilePdf = n;
+            pgUscita = std::make_unique<UscitaPdf>(n);
+        } else {
+            pgUscita = std::make_unique<UscitaStampante>(ogPrtStam, o, obForzaVert != 0);
+        }
+        return QString();
+    case OpzSta::Video:
+        if (!ofrmVStampa)
+            return QStringLiteral("Finestra di visualizzazione non disponibile.");
+        pgUscita = std::make_unique<UscitaAnteprima>(ofrmVStampa, this);
+        return QString();
+    case OpzSta::File: {
+        if (o.osFileName.trimmed().isEmpty())
+            return QStringLiteral("In caso di stampa su file è obbligatorio specificare il nome file.");
+        const QString n = nomeFile(o.osFileName);
+        if (o.oiFileForm == OpzSta::Excel)
+            pgUscita = std::make_unique<UscitaXlsx>(n, o.obNumNoForm);
+        else if (o.oiFileForm == OpzSta::Testo)
+            pgUscita = std::make_unique<UscitaFileTesto>(n, o.osSepCampi, o.osDelimStr, o.obNumNoForm, false);
+        else
+            pgUscita = std::make_unique<UscitaFileTesto>(n, o.osSepCampi, o.osDelimStr, false, true);
+        return QString();
+    }
+    case OpzSta::TestoFisso: {
+        if (o.osFisFileName.trimmed().isEmpty())
+            return QStringLiteral("In caso di stampa su file è obbligatorio specificare il nome file.");
+        UscitaTestoFisso::Impostazioni imp;
+        imp.destinazione = o.obFisStampante ? o.osFisFileName.trimmed() : nomeFile(o.osFisFileName);
+        imp.stampante = o.obFisStampante;
+        imp.righe = o.oiFisRighe;
+        if (o.obFisUtilComp) {
+            imp.codiciInizio = UscitaTestoFisso::Codici(o.osFisCodIniComp);
+            imp.codiciFine = UscitaTestoFisso::Codici(o.osFisCodFinComp);
+        }
+        pgUscita = std::make_unique<UscitaTestoFisso>(imp);
+        return QString();
+    }
+    default:
+        return QStringLiteral("Destinazione di stampa non valida (%1).").arg(o.oiStaVid);
+    }
+}
+
+bool Stampa::AvviaLavoro(int piOrientamento)
+{
+    if (m_fase != Fase::Nuovo)
+        return m_fase != Fase::Avviato;
+    static std::atomic<int> progressivo{0};
+    osIdTemp = QStringLiteral("St%1_%2_").arg(QCoreApplication::applicationPid()).arg(++progressivo);
+    m_orizzontale = piOrientamento == 2;
+    m_modoTesto = ogOpzSta && ogOpzSta->oiStaVid == OpzSta::TestoFisso;
+    if (ogOpzSta) {
+        m_paginaDa = std::max(1, int(ogOpzSta->LeggiValore(QStringLiteral("PaginaDa")).toLong()));
+        m_paginaA = std::max(0, int(ogOpzSta->LeggiValore(QStringLiteral("PaginaA")).toLong()));
+        obMemVid = ogOpzSta->obMemVid != 0;
+    }
+    obFineVis = false;
+    oiPagVis = 1;
+    oiUltPag = 1;
+    oiUltPagSalv = 0;
+
+    QString errore;
+    if (!m_uscita)
+        errore = CreaUscita(m_uscita, m_filePdf);
+    if (errore.isEmpty()) {
+        const QSizeF formato = m_uscita->FormatoPagina(m_orizzontale);
+        if (m_modoTesto) {
+            m_larPag = ogOpzSta->oiFisColonne;
+            m_altPag = ogOpzSta->oiFisRighe;
+        } else {
+            m_larPag = formato.width();
+            m_altPag = formato.height();
+        }
+        ContestoUscita c;
+        c.font = &m_font;
+        c.orizzontale = m_orizzontale;
+        c.pagina = formato;
+        c.dirTemp = osDirTemp;
+        c.idTemp = osIdTemp;
+        errore = m_uscita->Apri(c);
+    }
+    if (!errore.isEmpty()) {
+        m_errore = errore;
+        m_uscita.reset();
+        m_fase = Fase::NonAvviato;
+        return true;
+    }
+    m_fase = Fase::Avviato;
+    m_eventi.start();
+    if (ofrmStampaInCorso)
+        ofrmStampaInCorso->ImpostaStampa(this);
+    Registra(QStringLiteral("AvviaLavoro(%1)").arg(piOrientamento));
+    return false;
+}
+
+bool Stampa::Scrive() const
+{
+    return m_fase == Fase::Avviato && m_paginaAperta && !m_interrotta && !m_fallita;
+}
+
+bool Stampa::PaginaInIntervallo(int piPagina) const
+{
+    return piPagina >= m_paginaDa && (m_paginaA == 0 || piPagina <= m_paginaA);
+}
+
+void Stampa::IniziaPagina()
+{
+    m_paginaAperta = true;
+    m_corrente = PaginaStampa();
+    m_corrente.numero = m_pagina;
+    m_corrente.modoTesto = m_modoTesto;
+    m_corrente.larghezza = m_larPag;
+    m_corrente.altezza = m_altPag;
+    m_rigaPagina = 0;
+    m_altRiga = 0;
+    m_rigaTesto.clear();
+    oiColAtt = 0;
+    oiRigaAtt = m_modoTesto ? std::max(0, ogOpzSta->oiFisMrAlt) : 0;
+    odPosX = 0;
+    odPosY = odMrAlt;
+    if (ofrmStampaInCorso)
+        ofrmStampaInCorso->MostraPagina(m_pagina);
+}
+
+void Stampa::PrimaPagina()
+{
+    if (m_fase != Fase::Avviato || m_paginaAperta || m_pagina > 0)
+        return;
+    m_pagina = 1;
+    Registra(QStringLiteral("PrimaPagina"));
+    IniziaPagina();
+}
+
+void Stampa::ConsegnaPagina(bool pbUltima)
+{
+    if (!m_paginaAperta)
+        return;
+    m_paginaAperta = false;
+    if (m_interrotta || m_fallita || !PaginaInIntervallo(m_pagina))
+        return;
+    if (m_modoTesto) {
+        if (!m_rigaTesto.isEmpty())
+            ChiudiRigaTesto();
+        const int righe = ogOpzSta->oiFisRighe;
+        while (righe > 0 && m_corrente.righe.size() < righe)
+            m_corrente.righe.append(QString());
+    }
+    const QString errore = m_uscita->Pagina(m_corrente, pbUltima);
+    m_corrente = PaginaStampa();
+    if (!errore.isEmpty())
+        Fallisce(errore);
+}
+
+void Stampa::NuovaPagina()
+{
+    if (m_fase != Fase::Avviato || m_interrotta || m_fallita)
+        return;
+    if (m_pagina == 0) {
+        PrimaPagina();
+        return;
+    }
+    Registra(QStringLiteral("NuovaPagina"));
+    ConsegnaPagina(false);
+    if (m_interrotta || m_fallita)
+        return;
+    ++m_pagina;
+    IniziaPagina();
+}
+
+void Stampa::Fallisce(const QString &psErrore)
+{
+    if (!m_fallita)
+        m_errore = psErrore;
+    m_fallita = true;
+}
+
+void Stampa::FineLavoro()
+{
+    if (m_fase == Fase::Finito)
+        return;
+    if (m_fase == Fase::Avviato) {
+        Registra(QStringLiteral("FineLavoro"));
+        Interrotta(); // a stop asked while the last page was built still counts
+        ConsegnaPagina(true);
+        const bool completa = !m_interrotta && !m_fallita;
+        const QString errore = m_uscita->Chiudi(completa);
+        if (!errore.isEmpty())
+            Fallisce(errore);
+        if (completa && !m_fallita && !m_filePdf.isEmpty() && ogOpzSta &&
+            ogOpzSta->LeggiValore(QStringLiteral("EmailInvia")).toBool())
+            InviaEmail(m_filePdf);
+        if (ofrmStampaInCorso)
+            ofrmStampaInCorso->Chiudi();
+    }
+    m_fase = Fase::Finito;
+    m_paginaAperta = false;
+    if (ogChiamante)
+        ogChiamante->ImpostaStaAtt(0);
+}
+
+void Stampa::InviaEmail(const QString &psFile)
+{
+    auto mancaDato = [this] {
+        for (const char *n : {"EmailLogin", "EmailPwd", "EmailServerSMTP", "EmailTo"})
+            if (ogOpzSta->LeggiValore(QString::fromLatin1(n)).toString().trimmed().isEmpty())
+                return true;
+        return false;
+    };
+    if (mancaDato() && !(ofrmStampaInCorso && ofrmStampaInCorso->ChiediEmailLogPwd() && !mancaDato())) {
+        m_esitoEmail =
+            QStringLiteral("Mancano dati necessari per l'invio dell'email: il file %1 non è stato inviato.")
+                .arg(QDir::toNativeSeparators(psFile));
+        return;
+    }
+    if (!ogServizioEmail) {
+        m_esitoEmail =
+            QStringLiteral("Servizio di invio email non disponibile: il file %1 non è stato inviato.")
+                .arg(QDir::toNativeSeparators(psFile));
+        return;
+    }
+    const QString errore = ogServizioEmail->InviaPdf(psFile, *ogOpzSta);
+    m_esitoEmail = errore.isEmpty() ? QStringLiteral("Email inviata.") : errore;
+}
+
+bool Stampa::Interrotta()
+{
+    if (m_fase != Fase::Avviato)
+        return m_interrotta || m_fallita;
+    if (m_eventi.hasExpired(kIntervalloEventiMs) && QCoreApplication::instance()) {
+        QCoreApplication::processEvents();
+        m_eventi.restart();
+    }
+    if (oiInterrompi != 0 || obFineVis)
+        m_interrotta = true;
+    return m_interrotta || m_fallita;
+}
+
+double Stampa::odLarPag() const
+{
+    return m_larPag;
+}
+
+double Stampa::odAltPag() const
+{
+    return m_altPag;
+}
+
+void Stampa::Registra(const QString &psChiamata)
+{
+    if (m_uscita && m_uscita->RegistraChiamate())
+        m_uscita->Chiamata(psChiamata);
+}
+
+// ---- output -------------------------------------------------------------------------
+
+void Stampa::AggiungiTesto(double x, double pdLar, const QString &psTesto)
+{
+    const MetricaFont &m = Metrica();
+    OpDisegno op;
+    op.tipo = OpDisegno::Testo;
+    op.x1 = x;
+    op.x2 = x + pdLar;
+    op.y1 = odPosY + m.Ascesa();
+    op.font = m_fontAtt;
+    op.riga = m_rigaPagina;
+    op.testo = psTesto;
+    m_corrente.operazioni.append(op);
+}
+
+void Stampa::ScriviInRiga(int piCol, int piLar, const QString &psTesto, const QString &psAllin,
+                          bool pbVisibile)
+{
+    const QString campo = Allineato(psTesto, piLar, psAllin);
+    if (pbVisibile) {
+        if (m_rigaTesto.size() < piCol + campo.size())
+            m_rigaTesto.append(QString(piCol + campo.size() - m_rigaTesto.size(), u' '));
+        m_rigaTesto.replace(piCol, campo.size(), campo);
+    }
+}
+
+void Stampa::ChiudiRigaTesto()
+{
+    while (m_corrente.righe.size() <= oiRigaAtt)
+        m_corrente.righe.append(QString());
+    QString riga = m_rigaTesto;
+    while (riga.endsWith(u' '))
+        riga.chop(1);
+    m_corrente.righe[oiRigaAtt] = riga;
+    m_rigaTesto.clear();
+}
+
+bool Stampa::StampaTesto(double pdPos, const QString &psTesto, bool pbVisibile)
+{
+    if (!Scrive())
+        return false;
+    if (m_uscita->RegistraChiamate())
+        Registra(QStringLiteral("StampaTesto(%1,%2,%3)").arg(pdPos).arg(psTesto, osAllin));
+    if (m_modoTesto) {
+        // The width is that of the field; 0 (or less) gives the text its own length
+        // when left-aligned, the rest of the line when centred or right-aligned.
+        int lar = int(pdPos);
+        const int resto = ogOpzSta->oiFisColonne - oiColAtt;
+        if (lar <= 0)
+            lar = (osAllin.compare(u"S", Qt::CaseInsensitive) != 0 && resto > 0) ? resto : 0;
+        lar = std::max(lar, int(psTesto.size()));
+        ScriviInRiga(oiColAtt, lar, psTesto, osAllin, pbVisibile);
+        oiColAtt += lar + 1; // one blank between texts
+        return true;
+    }
+    const MetricaFont &m = Metrica();
+    const double ini = odPosIni != 0 ? odPosIni : odMrSin;
+    const double fin = odPosFin != 0 ? odPosFin : m_larPag - odMrDes;
+    const double lar = m.Larghezza(psTesto);
+    double x = ini + odRientro;
+    if (osAllin.compare(u"D", Qt::CaseInsensitive) == 0)
+        x = fin - lar;
+    else if (osAllin.compare(u"C", Qt::CaseInsensitive) == 0)
+        x = (ini + odRientro + fin - lar) / 2;
+    if (pbVisibile && !psTesto.isEmpty())
+        AggiungiTesto(x, lar, psTesto);
+    m_altRiga = std::max(m_altRiga, m.Altezza());
+    odPosX = x + lar;
+    return true;
+}
+
+void Stampa::StampaRigaTesto(int piLar, const QString &psTesto, const QString &psSep, bool pbFineRiga)
+{
+    if (!Scrive())
+        return;
+    if (m_modoTesto) {
+        // The text fills a field of piLar characters; a separator marks a filler
+        // inside a line still being built, so the line stays open.
+        const int lar = std::max(piLar, int(psTesto.size()));
+        ScriviInRiga(oiColAtt, lar, psTesto, QStringLiteral("S"), true);
+        oiColAtt += lar;
+    } else if (!psTesto.isEmpty()) {
+        const QString allin = osAllin;
+        osAllin = QStringLiteral("S");
+        StampaTesto(0, psTesto);
+        osAllin = allin;
+    }
+    if (pbFineRiga && psSep.isEmpty())
+        NuovaRiga();
+}
+
+void Stampa::NuovaRiga()
+{
+    if (!Scrive())
+        return;
+    Registra(QStringLiteral("NuovaRiga"));
+    if (m_modoTesto) {
+        ChiudiRigaTesto();
+        ++oiRigaAtt;
+        oiColAtt = 0;
+        return;
+    }
+    const double alt = m_altRiga > 0 ? m_altRiga : Metrica().Altezza();
+    odPosY += alt + odInterl;
+    odPosX = 0;
+    m_altRiga = 0;
+    ++m_rigaPagina;
+}
+
+void Stampa::Linea(double x1, double y1, double x2, double y2)
+{
+    if (!Scrive() || m_modoTesto)
+        return;
+    if (m_uscita->RegistraChiamate())
+        Registra(QStringLiteral("Linea(%1,%2,%3,%4)").arg(x1).arg(y1).arg(x2).arg(y2));
+    OpDisegno op;
+    op.tipo = OpDisegno::Linea;
+    op.x1 = x1;
+    op.y1 = y1;
+    op.x2 = x2;
+    op.y2 = y2;
+    op.spessore = std::max(1, oiSpessLinea) * 25.4 / 96.0;
+    op.riga = m_rigaPagina;
+    m_corrente.operazioni.append(op);
+}
+
+void Stampa::RigaSeparatore(int piSpessore, int piSpazioPrima, int piSpazioDopo)
+{
+    if (!Scrive())
+        return;
+    Registra(QStringLiteral("RigaSeparatore(%1,%2,%3)").arg(piSpessore).arg(piSpazioPrima).arg(piSpazioDopo));
+    if (m_modoTesto) {
+        if (!m_rigaTesto.isEmpty())
+            NuovaRiga();
+        int lar = ogOpzSta->oiFisColonne;
+        if (lar <= 0)
+            for (const Colonna &c : std::as_const(m_colonne))
+                lar = std::max(lar, c.testo + c.larTesto);
+        ScriviInRiga(0, lar, QString(lar, u'-'), QStringLiteral("S"), true);
+        NuovaRiga();
+        return;
+    }
+    if (m_altRiga > 0)
+        NuovaRiga();
+    // Spaces in half millimetres, thickness in pixels.
+    const double y = odPosY + std::max(0, piSpazioPrima) * 0.5;
+    const int spess = oiSpessLinea;
+    oiSpessLinea = std::max(1, piSpessore);
+    Linea(odMrSin, y, m_larPag - odMrDes, y);
+    oiSpessLinea = spess;
+    odPosY = y + std::max(0, piSpazioDopo) * 0.5;
+}
+
+double Stampa::LarTesto(const QString &psTesto)
+{
+    if (m_modoTesto)
+        return psTesto.size();
+    return Metrica().Larghezza(psTesto);
+}
+
+double Stampa::AltTesto(const QString &)
+{
+    if (m_modoTesto)
+        return 1;
+    return Metrica().Altezza();
+}
+
+bool Stampa::NonCiStaRighe(int piRighe)
+{
+    if (m_fase != Fase::Avviato)
+        return false;
+    if (m_modoTesto) {
+        const int righe = ogOpzSta->oiFisRighe;
+        return righe > 0 && oiRigaAtt + piRighe > righe - std::max(0, ogOpzSta->oiFisMrBas);
+    }
+    const double alt = Metrica().Altezza() + odInterl;
+    return odPosY + piRighe * alt > m_altPag - odMrBas + kEps;
+}
+
+// ---- columns ------------------------------------------------------------------------
+
+void Stampa::AzzeraColonne()
+{
+    m_colonne.clear();
+}
+
+int Stampa::DefinisciColonna(const QString &psCampione, int piLarTesto, const QString &psCodice,
+                             double pdSpazio)
+{
+    // "P" opens a set of columns at the left margin, "U" closes it with a right edge
+    // at the right margin (0), "F" closes it keeping its own width, "PU" is a set of
+    // one column; the others follow the previous column after a gap of odDx.
+    const QString codice = psCodice.trimmed().toUpper();
+    Colonna c;
+    c.codice = codice;
+    const Colonna *prec = m_colonne.isEmpty() ? nullptr : &m_colonne.constLast();
+    const bool inizio =
+        !prec || codice.contains(u'P') || prec->codice.contains(u'U') || prec->codice.contains(u'F');
+    const double spazio = pdSpazio >= 0 ? pdSpazio : odDx;
+    c.ini = inizio ? odMrSin : prec->finCalc + spazio;
+    c.finCalc = c.ini + (m_modoTesto ? 0.0 : Metrica().Larghezza(psCampione));
+    c.fin = codice.contains(u'U') ? 0 : c.finCalc;
+    c.testo = inizio ? 0 : prec->testo + prec->larTesto;
+    c.larTesto = std::max(0, piLarTesto);
+    m_colonne.append(c);
+    return int(m_colonne.size());
+}
+
+double Stampa::ColInizio(int piCol) const
+{
+    return (piCol >= 1 && piCol <= m_colonne.size()) ? m_colonne.at(piCol - 1).ini : 0;
+}
+
+void Stampa::ColInizio(int piCol, double pdValore)
+{
+    if (piCol >= 1 && piCol <= m_colonne.size())
+        m_colonne[piCol - 1].ini = pdValore;
+}
+
+double Stampa::ColFine(int piCol) const
+{
+    return (piCol >= 1 && piCol <= m_colonne.size()) ? m_colonne.at(piCol - 1).fin : 0;
+}
+
+void Stampa::ColFine(int piCol, double pdValore)
+{
+    if (piCol >= 1 && piCol <= m_colonne.size()) {
+        m_colonne[piCol - 1].fin = pdValore;
+        if (pdValore != 0)
+            m_colonne[piCol - 1].finCalc = pdValore;
+    }
+}
+
+int Stampa::ColTesto(int piCol) const
+{
+    return (piCol >= 1 && piCol <= m_colonne.size()) ? m_colonne.at(piCol - 1).testo : 0;
+}
+
+int Stampa::ColLarTesto(int piCol) const
+{
+    return (piCol >= 1 && piCol <= m_colonne.size()) ? m_colonne.at(piCol - 1).larTesto : 0;
+}
+
+bool Stampa::StampaCampo(int piCol, const QString &psValore, bool pbVisibile)
+{
+    if (!Scrive() || piCol < 1 || piCol > m_colonne.size())
+        return false;
+    if (m_uscita->RegistraChiamate())
+        Registra(QStringLiteral("StampaCampo(%1,%2,%3)").arg(piCol).arg(psValore, osAllin));
+    const Colonna &c = m_colonne.at(piCol - 1);
+    if (m_modoTesto) {
+        // A value wider than its column runs over rather than being cut.
+        ScriviInRiga(c.testo, c.larTesto, psValore, osAllin, pbVisibile);
+        oiColAtt = c.testo + std::max(c.larTesto, int(psValore.size()));
+        return true;
+    }
+    const MetricaFont &m = Metrica();
+    const double ini = c.ini != 0 ? c.ini : odMrSin;
+    const double fin = c.fin != 0 ? c.fin : m_larPag - odMrDes;
+    const double lar = m.Larghezza(psValore);
+    double x = ini;
+    if (osAllin.compare(u"D", Qt::CaseInsensitive) == 0)
+        x = fin - lar;
+    else if (osAllin.compare(u"C", Qt::CaseInsensitive) == 0)
+        x = (ini + fin - lar) / 2;
+    if (pbVisibile && !psValore.isEmpty())
+        AggiungiTesto(x, lar, psValore);
+    m_altRiga = std::max(m_altRiga, m.Altezza());
+    odPosX = x + lar;
+    return true;
+}
+
+// ---- named properties -----------------------------------------------------------------
+
+Variant Stampa::LeggiPar(const QString &psNome, int) const
+{
+    return m_par.value(psNome.toLower());
+}
+
+void Stampa::ScriviPar(const QString &psNome, int piTipo, const Variant &pvValore)
+{
+    Variant v = pvValore;
+    if (piTipo == 2)
+        v = Variant(pvValore.toInteger());
+    else if (piTipo == 8)
+        v = Variant(pvValore.toString());
+    m_par.insert(psNome.toLower(), v);
+}

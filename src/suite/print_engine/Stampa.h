@@ -1,0 +1,174 @@
+#pragma once
+
+#include "MetricaFont.h"
+#include "PaginaStampa.h"
+#include "StileSta.h"
+#include "Variant.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QPrinterInfo>
+#include <QString>
+#include <memory>
+
+class IAnteprima;
+class IProprietarioStampa;
+class IServizioEmail;
+class IStampaInCorso;
+class OpzSta;
+class UscitaStampa;
+
+// One print job. The caller drives the pages (room test, new page, its own header);
+// the job records the current page as drawing operations and hands each finished page
+// to the back end of the destination, so file outputs stream.
+// Text mode (destination 3): positions and widths in characters, a page of
+// oiFisColonne x oiFisRighe. Graphic mode: millimetres from the top-left corner.
+class Stampa
+{
+public:
+    Stampa();
+    ~Stampa();
+    Stampa(const Stampa &) = delete;
+    Stampa &operator=(const Stampa &) = delete;
+
+    // Set-up, before AvviaLavoro.
+    IProprietarioStampa *ogChiamante = nullptr;
+    OpzSta *ogOpzSta = nullptr;
+    IAnteprima *ofrmVStampa = nullptr;
+    IStampaInCorso *ofrmStampaInCorso = nullptr;
+    IServizioEmail *ogServizioEmail = nullptr;
+    QPrinterInfo ogPrtStam; // the current system printer
+    QString osDirTemp;      // folder for the job's temporary files
+    QString osCodPrg;       // terminal name
+    QString osChiaveSta;    // print key
+    QString osStileLab, osStileCampo;
+    int oiInterrompi = 0;                                        // stop request: 1 stop, 2 leave the preview
+    double odMrSin = 1, odMrDes = 1, odMrAlt = 10, odMrBas = 10; // margins (mm)
+    double odDx = 1;                                             // default gap between columns (mm)
+    double odDy = 1;
+    double odFatt = 1;   // preview size factor
+    double odInterl = 0; // extra line spacing (mm)
+    int obForzaVert = 0; // printer: landscape pages printed on portrait paper
+    bool obMsgErr = true;
+
+    // Members the preview window reads and writes.
+    int oiPagVis = 1, oiUltPag = 1, oiUltPagSalv = 0;
+    bool obMemVid = true;
+    bool obFineVis = false;
+    QString osIdTemp; // set by AvviaLavoro
+
+    // Use this back end instead of the destination's (tests, special outputs).
+    void UsaUscita(std::unique_ptr<UscitaStampa> pgUscita);
+
+    // Styles.
+    void AggStile(const StileSta &pgStile, const QString &psNome);
+    void SelStile(const QString &psNome);
+    StileSta &Stile(const QString &psNome);
+    QString osStileAtt() const { return m_stileAtt; }
+
+    // Job.
+    bool AvviaLavoro(int piOrientamento); // 1 portrait, 2 landscape; True: not started
+    void ImpStato(int piStato) { m_stato = piStato; }
+    int oiStato() const { return m_stato; }
+    void PrimaPagina();
+    void NuovaPagina();
+    void FineLavoro();
+    bool Interrotta();
+    int PagCorr() const { return m_pagina; }
+    bool ModoTesto() const { return m_modoTesto; }
+    bool Avviato() const { return m_fase == Fase::Avviato; }
+    QString osErrore() const { return m_errore; }
+    QString osEsitoEmail() const { return m_esitoEmail; }
+
+    // Position and page.
+    double odPosX = 0, odPosY = 0;
+    double odPosIni = 0, odPosFin = 0; // band of graphic texts; 0 means the margin
+    double odRientro = 0;
+    double odAltIntest = 0;
+    QString osAllin = QStringLiteral("S"); // "S" left, "D" right, "C" centre
+    int oiColAtt = 0;                      // text mode: current column
+    int &oiColTesto = oiColAtt;
+    int oiRigaAtt = 0;    // text mode: current line of the page, top margin included
+    int oiSpessLinea = 1; // line thickness in pixels (1/96 inch)
+    double odLarPag() const;
+    double odAltPag() const;
+
+    // Output.
+    bool StampaTesto(double pdPos, const QString &psTesto, bool pbVisibile = true);
+    void StampaRigaTesto(int piLar, const QString &psTesto, const QString &psSep = QString(),
+                         bool pbFineRiga = true);
+    void NuovaRiga();
+    void Linea(double x1, double y1, double x2, double y2);
+    void RigaSeparatore(int piSpessore = 2, int piSpazioPrima = 1, int piSpazioDopo = 2);
+    double LarTesto(const QString &psTesto);
+    double AltTesto(const QString &psTesto = QStringLiteral("AWfF"));
+    bool NonCiStaRighe(int piRighe);
+
+    // Columns, numbered from 1 in order of definition.
+    void AzzeraColonne();
+    int DefinisciColonna(const QString &psCampione, int piLarTesto, const QString &psCodice = QString(),
+                         double pdSpazio = -1);
+    double ColInizio(int piCol) const;
+    void ColInizio(int piCol, double pdValore);
+    double ColFine(int piCol) const;
+    void ColFine(int piCol, double pdValore);
+    int ColTesto(int piCol) const;
+    int ColLarTesto(int piCol) const;
+    bool StampaCampo(int piCol, const QString &psValore, bool pbVisibile = true);
+
+    // Named job properties (names compare without case).
+    Variant LeggiPar(const QString &psNome, int piTipo = 12) const;
+    void ScriviPar(const QString &psNome, int piTipo, const Variant &pvValore);
+
+private:
+    enum class Fase { Nuovo, Avviato, NonAvviato, Finito };
+    struct Colonna {
+        QString codice;
+        double ini = 0, fin = 0, finCalc = 0;
+        int testo = 0, larTesto = 0;
+    };
+
+    bool Scrive() const;
+    bool PaginaInIntervallo(int piPagina) const;
+    int IndiceFont(const FontSta &pgFont);
+    const MetricaFont &Metrica();
+    void AggiungiTesto(double x, double pdLar, const QString &psTesto);
+    void ScriviInRiga(int piCol, int piLar, const QString &psTesto, const QString &psAllin, bool pbVisibile);
+    void ChiudiRigaTesto();
+    void IniziaPagina();
+    void ConsegnaPagina(bool pbUltima);
+    void Fallisce(const QString &psErrore);
+    void Registra(const QString &psChiamata);
+    void InviaEmail(const QString &psFile);
+    QString CreaUscita(std::unique_ptr<UscitaStampa> &pgUscita, QString &psFilePdf);
+
+    Fase m_fase = Fase::Nuovo;
+    int m_stato = 0;
+    bool m_modoTesto = false;
+    bool m_orizzontale = false;
+    bool m_interrotta = false;
+    bool m_fallita = false;
+    bool m_paginaAperta = false;
+    int m_pagina = 0;
+    int m_paginaDa = 1, m_paginaA = 0;
+    QString m_errore, m_esitoEmail, m_filePdf;
+    double m_larPag = 210, m_altPag = 297;
+
+    std::unique_ptr<UscitaStampa> m_uscita;
+    QList<FontSta> m_font; // font table of the recorded operations
+    QList<std::shared_ptr<MetricaFont>> m_metriche;
+    QHash<QString, StileSta> m_stili; // key: name in lower case
+    QString m_stileAtt;
+    int m_fontAtt = 0;
+    StileSta m_stileVuoto;
+    QHash<QString, Variant> m_par;
+
+    QList<Colonna> m_colonne;
+
+    PaginaStampa m_corrente;
+    int m_rigaPagina = 0; // graphic mode: printed line of the page
+    double m_altRiga = 0; // tallest text of the open graphic line
+    QString m_rigaTesto;  // text mode: the open line
+    QElapsedTimer m_eventi;
+};

@@ -1,0 +1,67 @@
+#include "UscitaPdf.h"
+
+#include "PittorePagina.h"
+
+#include <QDir>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <algorithm>
+
+UscitaPdf::UscitaPdf(const QString &psFile) : m_file(psFile)
+{
+}
+
+UscitaPdf::~UscitaPdf()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+QString UscitaPdf::Apri(const ContestoUscita &pgContesto)
+{
+    if (!m_file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Impossibile creare il file %1: %2")
+            .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString());
+    m_writer = std::make_unique<QPdfWriter>(&m_file);
+    m_writer->setCreator(QStringLiteral("Stampe fiscali"));
+    // QPageSize takes the paper upright; the layout turns it.
+    const QSizeF s = pgContesto.pagina;
+    const QSizeF verticale(std::min(s.width(), s.height()), std::max(s.width(), s.height()));
+    m_writer->setPageLayout(QPageLayout(
+        QPageSize(verticale, QPageSize::Millimeter),
+        pgContesto.orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    m_pittore = std::make_unique<PittorePagina>(pgContesto.font, m_writer->resolution());
+    return QString();
+}
+
+QString UscitaPdf::Pagina(const PaginaStampa &pgPagina, bool)
+{
+    if (m_prima) {
+        if (!m_painter.begin(m_writer.get()))
+            return QStringLiteral("Impossibile scrivere il file %1")
+                .arg(QDir::toNativeSeparators(m_file.fileName()));
+        m_prima = false;
+    } else if (!m_writer->newPage()) {
+        return QStringLiteral("Impossibile scrivere il file %1")
+            .arg(QDir::toNativeSeparators(m_file.fileName()));
+    }
+    m_pittore->Disegna(m_painter, pgPagina);
+    return QString();
+}
+
+QString UscitaPdf::Chiudi(bool pbCompleta)
+{
+    if (m_painter.isActive())
+        m_painter.end();
+    m_writer.reset();
+    if (!pbCompleta || m_prima) {
+        // Stopped, or not a page printed: no file.
+        m_file.cancelWriting();
+        m_file.commit();
+        return QString();
+    }
+    if (!m_file.commit())
+        return QStringLiteral("Errore nella scrittura del file %1: %2")
+            .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString());
+    return QString();
+}

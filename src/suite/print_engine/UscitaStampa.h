@@ -1,0 +1,35 @@
+#pragma once
+
+#include "FontSta.h"
+#include "PaginaStampa.h"
+
+#include <QList>
+#include <QSizeF>
+#include <QString>
+
+// What a back end is told when the job starts.
+struct ContestoUscita {
+    const QList<FontSta> *font = nullptr; // the job's font table (grows while the job runs)
+    bool orizzontale = false;
+    QSizeF pagina; // mm, graphic mode
+    QString dirTemp;
+    QString idTemp;
+};
+
+// A back end: receives each finished page of a job and renders or writes it.
+// Every operation answers an empty text on success, else the error.
+class UscitaStampa
+{
+public:
+    virtual ~UscitaStampa() = default;
+    // Paper size in millimetres, for the given orientation.
+    virtual QSizeF FormatoPagina(bool pbOrizzontale) const;
+    virtual QString Apri(const ContestoUscita &pgContesto) = 0;
+    // pbUltima: the job is ending with this page.
+    virtual QString Pagina(const PaginaStampa &pgPagina, bool pbUltima) = 0;
+    // pbCompleta False: the job was stopped or failed; nothing half-written is left behind.
+    virtual QString Chiudi(bool pbCompleta) = 0;
+    // Recording of every call, for the tests' back end.
+    virtual bool RegistraChiamate() const { return false; }
+    virtual void Chiamata(const QString &) {}
+};

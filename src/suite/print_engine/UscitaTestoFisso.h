@@ -1,0 +1,44 @@
+#pragma once
+
+#include "UscitaStampa.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <memory>
+
+// Fixed-length text: each page as its lines (Latin-1, CR LF, trailing blanks dropped),
+// padded to the page length; with no page length pages are divided by a form feed.
+// The compressed-print codes open and close the output. To a file, or raw to a
+// printer queue through "lp" once the job has ended; a stopped job leaves nothing.
+class UscitaTestoFisso : public UscitaStampa
+{
+public:
+    struct Impostazioni {
+        QString destinazione; // file, or printer queue when stampante
+        bool stampante = false;
+        int righe = 66; // lines per page; 0 or less: no page length
+        QByteArray codiciInizio, codiciFine;
+    };
+
+    explicit UscitaTestoFisso(const Impostazioni &pgImp);
+    ~UscitaTestoFisso() override;
+
+    QString Apri(const ContestoUscita &pgContesto) override;
+    QString Pagina(const PaginaStampa &pgPagina, bool pbUltima) override;
+    QString Chiudi(bool pbCompleta) override;
+
+    // Printer codes as typed: decimal codes or "ESC", divided by commas or blanks, e.g.
+    // "27,15" or "ESC 15"; any other piece is taken as text.
+    static QByteArray Codici(const QString &psCodici);
+    // One page as written.
+    static QByteArray TestoPagina(const PaginaStampa &pgPagina, int piRighe, bool pbPrima);
+    // The program that sends a file raw to a queue (tests point it elsewhere).
+    static void ImpostaComandoStampa(const QString &psProgramma);
+
+private:
+    QString Scrivi(const QByteArray &pgDati);
+
+    Impostazioni m_imp;
+    std::unique_ptr<QIODevice> m_file;
+    bool m_prima = true;
+};

@@ -1,0 +1,161 @@
+#include "AziendaUtilIva.h"
+#include "StampaQt.h"
+
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+Valuta v(const char *testo)
+{
+    return *Valuta::daTesto(QString::fromLatin1(testo));
+}
+
+LettoreParametri parametri(const QMap<QString, QString> &valori)
+{
+    return
+        [valori](const QString &nome, const QString &predefinito) { return valori.value(nome, predefinito); };
+}
+
+} // namespace
+
+TEST(CalcIva, RegolaDelCentesimoEArrotondamentoPerEccesso)
+{
+    struct Caso {
+        const char *importo;
+        double aliquota;
+        int dec;
+        const char *arrot;
+        const char *atteso;
+    };
+    const Caso casi[] = {
+        {"100", 22, 2, "A", "22.00"},
+        {"10.05", 10, 2, "A", "1.01"}, // 1,005: half a cent rounds up in magnitude
+        {"-10.05", 10, 2, "A", "-1.01"},
+        {"10.04", 10, 2, "A", "1.00"},
+        {"10.01", 10, 2, "A", "1.00"},
+        {"10.01", 10, 2, "S", "1.01"}, // any remainder rounds away from zero
+        {"10.01", 10, 2, "s", "1.01"},
+        {"-10.01", 10, 2, "S", "-1.01"},
+        {"-10.05", 10, 2, "S", "-1.01"},
+        {"10.00", 10, 2, "S", "1.00"},
+        {"200.99", 0.5, 2, "A", "1.00"}, // 1,00495: exact, no double rounding through 4 decimals
+        {"100", 7.3, 2, "A", "7.30"},
+        {"123.45", 0, 2, "A", "0.00"},
+        {"1001", 22, 0, "A", "221"}, // lire: 220,22 rounds away from zero whatever the setting
+        {"-1001", 22, 0, "A", "-221"},
+        {"1000", 10, 0, "A", "100"},
+        {"1001", 22, 0, "S", "221"},
+    };
+    for (const Caso &c : casi) {
+        EXPECT_EQ(AziendaUtil::CalcIva(v(c.importo), c.aliquota, c.dec, QString::fromLatin1(c.arrot)),
+                  v(c.atteso))
+            << c.importo << " al " << c.aliquota << "% dec " << c.dec << " " << c.arrot;
+    }
+}
+
+TEST(ScorporaIva, ImponibileDelLordo)
+{
+    struct Caso {
+        const char *lordo;
+        double aliquota;
+        int dec;
+        const char *arrot;
+        const char *imponibile;
+    };
+    const Caso casi[] = {
+        {"122", 22, 2, "A", "100.00"},   {"100", 22, 2, "A", "81.97"},
+        {"-122", 22, 2, "A", "-100.00"}, {"-100", 22, 2, "A", "-81.97"},
+        {"110", 10, 2, "A", "100.00"},   {"123.45", 0, 2, "A", "123.45"}, // rate 0: the amount itself
+        {"10.06", 22, 2, "A", "8.24"},   // 8,25 + 1,82 = 10,07 exceeds the gross: truncated
+        {"-10.06", 22, 2, "A", "-8.24"}, // a credit note mirrors its invoice
+        {"0.08", 22, 2, "A", "0.06"},    {"100", 22, 2, "S", "81.96"}, // "S" truncates, no second pass
+        {"122", 22, 2, "S", "100.00"},   {"1000", 22, 0, "A", "819"},  // lire truncate
+        {"1220", 22, 0, "A", "1000"},
+    };
+    for (const Caso &c : casi) {
+        EXPECT_EQ(AziendaUtil::ScorporaIva(v(c.lordo), c.aliquota, c.dec, QString::fromLatin1(c.arrot)),
+                  v(c.imponibile))
+            << c.lordo << " al " << c.aliquota << "% dec " << c.dec << " " << c.arrot;
+    }
+}
+
+TEST(ScorporaIva, ImponibilePiuIvaNonSuperaIlLordoELaDifferenzaEUnIvaValida)
+{
+    // The split of a gross amount is taxable + (gross - taxable): it adds up exactly, the taxable's
+    // own VAT never makes it exceed the gross, and the VAT of the split is within a cent of it.
+    const Valuta centesimo = v("0.01");
+    for (double aliquota : {4.0, 5.0, 10.0, 22.0}) {
+        for (qint64 centesimi = 1; centesimi <= 20000; ++centesimi) {
+            const Valuta lordo = Valuta::daGrezzo(centesimi * 100);
+            const Valuta imponibile = AziendaUtil::ScorporaIva(lordo, aliquota, 2, u"A");
+            const Valuta ivaPropria = AziendaUtil::CalcIva(imponibile, aliquota, 2, u"A");
+            const Valuta ivaScorporo = lordo - imponibile;
+            ASSERT_LE(imponibile + ivaPropria, lordo) << lordo.aTesto(2).toStdString() << " al " << aliquota;
+            ASSERT_LE((ivaScorporo - ivaPropria).assoluto(), centesimo)
+                << lordo.aTesto(2).toStdString() << " al " << aliquota;
+        }
+    }
+    const Valuta imponibile = AziendaUtil::ScorporaIva(v("100"), 22, 2, u"A");
+    EXPECT_EQ(v("100") - imponibile, v("18.03"));
+    EXPECT_EQ(AziendaUtil::CalcIva(imponibile, 22, 2, u"A"), v("18.03"));
+}
+
+TEST(DescPeriodo, MesiTrimestriEFuoriIntervallo)
+{
+    struct Caso {
+        const char *tipo;
+        int periodo;
+        const char *atteso;
+    };
+    const Caso casi[] = {
+        {"M", 1, "Gennaio"},
+        {"m", 1, "Gennaio"},
+        {"M", 12, "Dicembre"},
+        {"M", 13, ""},
+        {"M", 0, ""},
+        {"T", 1, "1^ trimestre"},
+        {"T", 4, "4^ trimestre"},
+        {"T", 5, ""},
+        {"", 2, "2^ trimestre"},
+        {"T", -1, ""},
+    };
+    for (const Caso &c : casi)
+        EXPECT_EQ(AziendaUtil::DescPeriodo(QString::fromLatin1(c.tipo), c.periodo),
+                  QString::fromLatin1(c.atteso))
+            << c.tipo << " " << c.periodo;
+}
+
+TEST(AnnoContabile, InizioDelleContabilitaDallaData)
+{
+    struct Caso {
+        const char *inizio;
+        QDate data;
+        int atteso;
+    };
+    const Caso casi[] = {
+        {"01/07/2020", QDate(2024, 6, 30), 2023},
+        {"01/07/2020", QDate(2024, 7, 1), 2024},
+        {"01/07/2020", QDate(2024, 12, 31), 2024},
+        {"2020-07-01", QDate(2024, 6, 30), 2023},
+        {"01/07/2020 00:00:00", QDate(2024, 7, 1), 2024},
+        {"01/01/2000", QDate(2024, 1, 1), 2024},
+        {"01/01/2000", QDate(2024, 12, 31), 2024},
+        {"29/02/2020", QDate(2023, 2, 28), 2022}, // no 29 February in 2023: the year starts on 1 March
+        {"29/02/2020", QDate(2023, 3, 1), 2023},
+        {"", QDate(2024, 1, 1), 2024}, // not set: the calendar year
+        {"non una data", QDate(2024, 5, 1), 2024},
+    };
+    for (const Caso &c : casi) {
+        const auto leggi = parametri({{QStringLiteral("CoGe.DataInizCont"), QString::fromLatin1(c.inizio)}});
+        EXPECT_EQ(AziendaUtil::AnnoContabile(c.data, leggi), c.atteso)
+            << c.inizio << " " << c.data.toString(Qt::ISODate).toStdString();
+    }
+}
+
+TEST(NumDecVar, RestituisceIDecimali)
+{
+    EXPECT_EQ(AziendaUtil::NumDecVar(Variant(12.5), 2), 2);
+    EXPECT_EQ(AziendaUtil::NumDecVar(Variant(), 0), 0);
+}

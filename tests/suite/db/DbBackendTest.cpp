@@ -1,0 +1,396 @@
+// The same cases on the embedded database and on PostgreSQL through ODBC.
+#include "Data.h"
+#include "DbConnessioni.h"
+#include "DbRecordset.h"
+#include "DbTransazione.h"
+#include "StampaQt.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class Backend { SQLite, PostgreSQL };
+
+class DbBackend : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Backend::SQLite) {
+            ASSERT_TRUE(dir.isValid());
+            const QString file = dir.filePath(QStringLiteral("azienda.db"));
+            {
+                QSqlDatabase crea = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("crea"));
+                crea.setDatabaseName(file);
+                ASSERT_TRUE(crea.open());
+                QSqlQuery q(crea);
+                for (const char *s : {
+                         "CREATE TABLE Conti (Codice TEXT COLLATE NOCASE PRIMARY KEY, Descrizione TEXT, "
+                         "Saldo NUMERIC, DataApertura DATE, Livello INTEGER)",
+                         "CREATE TABLE Movimenti (Anno INTEGER, NumReg INTEGER, Conto TEXT COLLATE NOCASE, "
+                         "Descrizione TEXT, Importo NUMERIC, DataReg DATE, Stato TEXT COLLATE NOCASE, PRIMARY KEY (Anno, NumReg))",
+                         "CREATE TABLE Senza (Codice TEXT, Valore NUMERIC)"})
+                    ASSERT_TRUE(q.exec(QString::fromUtf8(s)));
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("crea"));
+            chiave = db.ApriConnessione(file);
+        } else {
+            const QString base = qEnvironmentVariable("SF_ODBC_CONNECT");
+            if (base.isEmpty())
+                GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+            // Each test on a database of its own: ctest runs them in parallel.
+            static int contatore = 0;
+            nomeDbPg = QStringLiteral("sf_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contatore);
+            {
+                DbConnessioni amm;
+                const QString k = amm.ApriConnessione(QStringLiteral("ODBC;") + base);
+                ASSERT_FALSE(k.isEmpty()) << amm.UltimoErrore().toStdString();
+                ASSERT_TRUE(amm.Esegui(k, QStringLiteral("CREATE DATABASE ") + nomeDbPg).ok()) << amm.UltimoErrore().toStdString();
+            }
+            QString connect = base;
+            connect.replace(QRegularExpression(QStringLiteral("DATABASE=[^;]*")), QStringLiteral("DATABASE=") + nomeDbPg);
+            chiave = db.ApriConnessione(QStringLiteral("ODBC;") + connect);
+            ASSERT_FALSE(chiave.isEmpty()) << db.UltimoErrore().toStdString();
+            ASSERT_TRUE(db.Esegui(chiave, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")).ok()) << db.UltimoErrore().toStdString();
+            for (const char *s : {
+                                  "CREATE TABLE Conti (Codice citext PRIMARY KEY, Descrizione varchar(100), "
+                                  "Saldo NUMERIC(19,4), DataApertura DATE, Livello INTEGER)",
+                                  "CREATE TABLE Movimenti (Anno INTEGER, NumReg INTEGER, Conto citext, "
+                                  "Descrizione varchar(100), Importo NUMERIC(19,4), DataReg DATE, Stato citext, "
+                                  "PRIMARY KEY (Anno, NumReg))",
+                                  "CREATE TABLE Senza (Codice citext, Valore NUMERIC(19,4))"})
+                ASSERT_TRUE(db.Esegui(chiave, QString::fromUtf8(s)).ok()) << db.UltimoErrore().toStdString();
+        }
+        ASSERT_FALSE(chiave.isEmpty()) << db.UltimoErrore().toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (nomeDbPg.isEmpty())
+            return;
+        if (db.Aperta(chiave))
+            db.ChiudiConnessione(chiave);
+        DbConnessioni amm;
+        const QString k = amm.ApriConnessione(QStringLiteral("ODBC;") + qEnvironmentVariable("SF_ODBC_CONNECT"));
+        amm.Esegui(k, QStringLiteral("DROP DATABASE IF EXISTS ") + nomeDbPg);
+    }
+
+    void Conto(const QString &codice, const QString &descrizione, Variant saldo, Variant data = Variant::Null(),
+               Variant livello = Variant::Null())
+    {
+        const auto e = db.Esegui(chiave, QStringLiteral("INSERT INTO Conti (Codice, Descrizione, Saldo, DataApertura, Livello) "
+                                                        "VALUES (?, ?, ?, ?, ?)"),
+                                 {codice, descrizione, saldo, data, livello});
+        ASSERT_TRUE(e.ok()) << e.errore.toStdString();
+        ASSERT_EQ(e.righe, 1);
+    }
+
+    qint64 Conta(const QString &sql, const QList<Variant> &parametri = {})
+    {
+        DbRecordset rs;
+        const QString h = rs.Apri(db, chiave, sql, parametri);
+        EXPECT_FALSE(h.isEmpty()) << rs.UltimoErrore().toStdString();
+        return rs.Campo(h, QStringLiteral("n")).toLongLong();
+    }
+
+    QTemporaryDir dir;
+    DbConnessioni db;
+    QString chiave;
+    QString nomeDbPg;
+};
+
+TEST_P(DbBackend, TestiConApiciEAccentiPassanoComeParametri)
+{
+    const QString strano = QStringLiteral("L'Aquila \"più\" è; -- DROP TABLE Conti");
+    Conto(QStringLiteral("C1"), strano, Valuta::daUnita(1));
+    DbRecordset rs;
+    const QString h = rs.Apri(db, chiave, QStringLiteral("SELECT Descrizione FROM Conti WHERE Descrizione = ?"), {strano});
+    ASSERT_FALSE(h.isEmpty()) << rs.UltimoErrore().toStdString();
+    ASSERT_FALSE(rs.Vuoto(h));
+    EXPECT_EQ(rs.Campo(h, QStringLiteral("descrizione")).toString(), strano);
+    EXPECT_TRUE(db.EsisteTabella(chiave, QStringLiteral("Conti")));
+}
+
+TEST_P(DbBackend, ValoriTornanoColTipoGiusto)
+{
+    Conto(QStringLiteral("C1"), QStringLiteral("Cassa"), Valuta::daTesto(u"1234.5678").value(), QDate(2024, 3, 5),
+          qint32(7));
+    Conto(QStringLiteral("C2"), QString(), Variant::Null());
+    DbRecordset rs;
+    const QString h = rs.Apri(db, chiave, QStringLiteral("SELECT * FROM Conti ORDER BY Codice"));
+    ASSERT_FALSE(h.isEmpty()) << rs.UltimoErrore().toStdString();
+    EXPECT_EQ(rs.Campo(h, QStringLiteral("Saldo")).tipo(), Variant::Tipo::Double);
+    EXPECT_EQ(rs.Campo(h, QStringLiteral("Saldo")).toValuta(), Valuta::daTesto(u"1234.5678").value());
+    EXPECT_EQ(rs.Campo(h, QStringLiteral("DataApertura")).tipo(), Variant::Tipo::Date);
+    EXPECT_EQ(rs.Campo(h, QStringLiteral("DataApertura")).toDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(rs.Campo(h, QStringLiteral("Livello")).tipo(), Variant::Tipo::Long);
+    EXPECT_EQ(rs.Campo(h, QStringLiteral("Codice")).tipo(), Variant::Tipo::String);
+    ASSERT_TRUE(rs.Succ(h));
+    // Null stays apart from the empty text; Campo gives Null as Empty.
+    EXPECT_TRUE(rs.CampoNull(h, QStringLiteral("Saldo")).isNull());
+    EXPECT_TRUE(rs.Campo(h, QStringLiteral("Saldo")).isEmpty());
+    EXPECT_EQ(rs.Campo(h, QStringLiteral("Saldo")).toValuta(), Valuta());
+    EXPECT_TRUE(Data::EVuota(rs.Campo(h, QStringLiteral("DataApertura")).toDate()));
+    EXPECT_EQ(rs.CampoNull(h, QStringLiteral("Descrizione")).tipo(), Variant::Tipo::String);
+    EXPECT_EQ(rs.CampoNull(h, QStringLiteral("Descrizione")).toString(), QString());
+    ASSERT_TRUE(rs.Succ(h));
+    EXPECT_TRUE(rs.Fine(h));
+    // A computed date reads as a date on both backends.
+    const QString m = rs.Apri(db, chiave, QStringLiteral("SELECT MAX(DataApertura) AS Ultima FROM Conti"));
+    EXPECT_EQ(rs.Campo(m, QStringLiteral("Ultima")).toDate(), QDate(2024, 3, 5));
+}
+
+TEST_P(DbBackend, DataVuotaScrittaComeNull)
+{
+    Conto(QStringLiteral("C1"), QStringLiteral("x"), Valuta(), Data::Vuota());
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Conti WHERE DataApertura IS NULL")), 1);
+}
+
+TEST_P(DbBackend, DenaroEsattoInSommaEInValuta)
+{
+    const Valuta dieciCent = Valuta::daTesto(u"0.10").value();
+    for (int i = 0; i < 10; ++i) {
+        const auto e = db.Esegui(chiave, QStringLiteral("INSERT INTO Movimenti (Anno, NumReg, Importo) VALUES (?, ?, ?)"),
+                                 {qint32(2024), qint32(i + 1), dieciCent});
+        ASSERT_TRUE(e.ok()) << e.errore.toStdString();
+    }
+    DbRecordset rs;
+    const QString s = rs.Apri(db, chiave, QStringLiteral("SELECT SUM(Importo) AS Totale FROM Movimenti"));
+    EXPECT_EQ(rs.Campo(s, QStringLiteral("Totale")).toValuta(), Valuta::daUnita(1));
+    const QString h = rs.Apri(db, chiave, QStringLiteral("SELECT Importo FROM Movimenti ORDER BY NumReg"));
+    Valuta totale;
+    for (rs.Primo(h); !rs.Fine(h); rs.Succ(h))
+        totale += rs.Campo(h, QStringLiteral("Importo")).toValuta();
+    EXPECT_EQ(totale, Valuta::daUnita(1));
+    EXPECT_EQ(rs.NumRec(h), 10);
+}
+
+TEST_P(DbBackend, RigheInteressate)
+{
+    Conto(QStringLiteral("C1"), QStringLiteral("a"), Valuta());
+    Conto(QStringLiteral("C2"), QStringLiteral("b"), Valuta());
+    Conto(QStringLiteral("C3"), QStringLiteral("c"), Valuta());
+    auto e = db.Esegui(chiave, QStringLiteral("UPDATE Conti SET Livello = ? WHERE Codice <> ?"), {qint32(2), QStringLiteral("c1")});
+    EXPECT_EQ(e.righe, 2);
+    EXPECT_EQ(db.RecordsAffected(chiave), 2);
+    e = db.Esegui(chiave, QStringLiteral("DELETE FROM Conti WHERE Codice = ?"), {QStringLiteral("C3")});
+    EXPECT_EQ(e.righe, 1);
+    // The portable refused-duplicate insert answers 0, and the key compares without case.
+    const QString insert = QStringLiteral("INSERT INTO Conti (Codice, Descrizione) SELECT ?, ? WHERE NOT EXISTS "
+                                          "(SELECT 1 FROM Conti WHERE Codice = ?)");
+    e = db.Esegui(chiave, insert, {QStringLiteral("c2"), QStringLiteral("doppio"), QStringLiteral("c2")});
+    ASSERT_TRUE(e.ok()) << e.errore.toStdString();
+    EXPECT_EQ(db.RecordsAffected(chiave), 0);
+    e = db.Esegui(chiave, insert, {QStringLiteral("C9"), QStringLiteral("nuovo"), QStringLiteral("C9")});
+    EXPECT_EQ(db.RecordsAffected(chiave), 1);
+    e = db.Esegui(chiave, QStringLiteral("UPDATE NonEsiste SET x = 1"));
+    EXPECT_FALSE(e.ok());
+    EXPECT_EQ(db.RecordsAffected(chiave), -1);
+}
+
+TEST_P(DbBackend, ConfermaEAnnullamento)
+{
+    ASSERT_TRUE(db.IniziaTransazione(chiave));
+    Conto(QStringLiteral("A"), QStringLiteral("annullato"), Valuta());
+    ASSERT_TRUE(db.AnnullaTransazione(chiave));
+    ASSERT_TRUE(db.IniziaTransazione(chiave));
+    Conto(QStringLiteral("B"), QStringLiteral("confermato"), Valuta());
+    ASSERT_TRUE(db.ConfermaTransazione(chiave));
+    {
+        DbTransazione t(db, chiave);
+        ASSERT_TRUE(t.Attiva()) << t.Errore().toStdString();
+        Conto(QStringLiteral("C"), QStringLiteral("uscita senza conferma"), Valuta());
+    }
+    {
+        DbTransazione t(db, chiave);
+        Conto(QStringLiteral("D"), QStringLiteral("confermato dalla guardia"), Valuta());
+        EXPECT_TRUE(t.Conferma());
+    }
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Conti")), 2);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Conti WHERE Codice IN ('B', 'D')")), 2);
+}
+
+TEST_P(DbBackend, RecordsetAggiornabileScriveLeRighe)
+{
+    DbRecordset rs;
+    // A new row goes through a selection that picks nothing.
+    QString h = rs.Apri(db, chiave, QStringLiteral("SELECT * FROM Movimenti WHERE 1 = 0"), {}, DbRecordset::Aggiornabile);
+    ASSERT_FALSE(h.isEmpty()) << rs.UltimoErrore().toStdString();
+    EXPECT_TRUE(rs.Vuoto(h));
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(rs.Nuovo(h));
+        ASSERT_TRUE(rs.ScriviCampo(h, QStringLiteral("Anno"), qint32(2024)));
+        ASSERT_TRUE(rs.ScriviCampo(h, QStringLiteral("NumReg"), qint32(n)));
+        ASSERT_TRUE(rs.ScriviCampo(h, QStringLiteral("Movimenti.Importo"), Valuta::daTesto(u"10.25").value()));
+        ASSERT_TRUE(rs.ScriviCampo(h, QStringLiteral("DataReg"), QDate(2024, 1, n)));
+        ASSERT_TRUE(rs.ScriviCampo(h, QStringLiteral("Descrizione"), QStringLiteral("Fattura n° %1").arg(n)));
+        ASSERT_TRUE(rs.Aggiorna(h)) << rs.UltimoErrore().toStdString();
+    }
+    rs.Chiudi(h);
+
+    // Edit in place, reading the current value, as a progressive is updated.
+    h = rs.Apri(db, chiave, QStringLiteral("SELECT * FROM Movimenti WHERE Anno = ? ORDER BY NumReg"), {qint32(2024)},
+                DbRecordset::Aggiornabile);
+    ASSERT_FALSE(rs.Vuoto(h));
+    EXPECT_EQ(rs.NumRec(h), 3);
+    for (rs.Primo(h); !rs.Fine(h); rs.Succ(h)) {
+        ASSERT_TRUE(rs.Modifica(h));
+        const Valuta nuovo = rs.Campo(h, QStringLiteral("Importo")).toValuta() + Valuta::daTesto(u"0.0001").value();
+        ASSERT_TRUE(rs.ScriviCampo(h, QStringLiteral("Importo"), nuovo));
+        ASSERT_TRUE(rs.ScriviCampo(h, QStringLiteral("Stato"), rs.Campo(h, QStringLiteral("NumReg")).toLong() == 2
+                                                                    ? Variant::Null()
+                                                                    : Variant("A")));
+        ASSERT_TRUE(rs.Aggiorna(h)) << rs.UltimoErrore().toStdString();
+        EXPECT_EQ(rs.Campo(h, QStringLiteral("Importo")).toValuta(), nuovo);
+    }
+    rs.Chiudi(h);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Movimenti WHERE Importo = ? AND Stato = 'a'"),
+                    {Valuta::daTesto(u"10.2501").value()}),
+              2);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Movimenti WHERE Stato IS NULL AND DataReg = ?"),
+                    {QDate(2024, 1, 2)}),
+              1);
+
+    // Delete through the recordset.
+    h = rs.Apri(db, chiave, QStringLiteral("SELECT * FROM Movimenti WHERE NumReg = ?"), {qint32(3)}, DbRecordset::Aggiornabile);
+    ASSERT_TRUE(rs.Cancella(h)) << rs.UltimoErrore().toStdString();
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Movimenti")), 2);
+
+    // Read-only recordsets and tables without a key refuse to write.
+    h = rs.Apri(db, chiave, QStringLiteral("SELECT * FROM Movimenti"));
+    EXPECT_FALSE(rs.Modifica(h));
+    db.Esegui(chiave, QStringLiteral("INSERT INTO Senza (Codice, Valore) VALUES ('x', 1)"));
+    h = rs.Apri(db, chiave, QStringLiteral("SELECT * FROM Senza"), {}, DbRecordset::Aggiornabile);
+    ASSERT_TRUE(rs.Modifica(h));
+    ASSERT_TRUE(rs.ScriviCampo(h, QStringLiteral("Valore"), qint32(2)));
+    EXPECT_FALSE(rs.Aggiorna(h));
+    EXPECT_TRUE(rs.UltimoErrore().contains(QStringLiteral("chiave primaria"))) << rs.UltimoErrore().toStdString();
+}
+
+TEST_P(DbBackend, CampoQualificatoLeggeLaColonnaDelJoinEScriveLaSuaTabella)
+{
+    Conto(QStringLiteral("C1"), QStringLiteral("Descrizione del conto"), Valuta());
+    db.Esegui(chiave, QStringLiteral("INSERT INTO Movimenti (Anno, NumReg, Conto, Descrizione) VALUES (2024, 1, 'c1', "
+                                     "'Descrizione del movimento')"));
+    DbRecordset rs;
+    const QString h = rs.Apri(db, chiave,
+                              QStringLiteral("SELECT Movimenti.Anno, Movimenti.NumReg, Conti.Descrizione, Movimenti.Descrizione, "
+                                             "Movimenti.Stato FROM Movimenti INNER JOIN Conti ON Movimenti.Conto = Conti.Codice"),
+                              {}, DbRecordset::Aggiornabile);
+    ASSERT_FALSE(rs.Vuoto(h)) << rs.UltimoErrore().toStdString();
+    EXPECT_EQ(rs.Campo(h, QStringLiteral("Conti.Descrizione")).toString(), QStringLiteral("Descrizione del conto"));
+    EXPECT_EQ(rs.Campo(h, QStringLiteral("MOVIMENTI.descrizione")).toString(), QStringLiteral("Descrizione del movimento"));
+    EXPECT_TRUE(rs.Campo(h, QStringLiteral("Conti.Stato")).isEmpty());
+    EXPECT_FALSE(rs.UltimoErrore().isEmpty());
+    // A mark written through the join goes to the table named by the field.
+    ASSERT_TRUE(rs.Modifica(h));
+    ASSERT_TRUE(rs.ScriviCampo(h, QStringLiteral("Movimenti.Stato"), QStringLiteral("A")));
+    ASSERT_TRUE(rs.Aggiorna(h)) << rs.UltimoErrore().toStdString();
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Movimenti WHERE Stato = 'A'")), 1);
+}
+
+TEST_P(DbBackend, TestoSenzaMaiuscoleUgualeSuEntrambi)
+{
+    Conto(QStringLiteral("AbC"), QStringLiteral("x"), Valuta());
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Conti WHERE Codice = ?"), {QStringLiteral("abc")}), 1);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Conti WHERE Codice = 'ABC'")), 1);
+    // The unique key refuses the same code in another case.
+    EXPECT_FALSE(db.Esegui(chiave, QStringLiteral("INSERT INTO Conti (Codice) VALUES ('abc')")).ok());
+}
+
+TEST_P(DbBackend, SegnalibroERitorno)
+{
+    for (int i = 1; i <= 5; ++i)
+        db.Esegui(chiave, QStringLiteral("INSERT INTO Movimenti (Anno, NumReg) VALUES (2024, ?)"), {qint32(i)});
+    DbRecordset rs;
+    const QString h = rs.Apri(db, chiave, QStringLiteral("SELECT Anno, NumReg FROM Movimenti ORDER BY NumReg"), {},
+                              DbRecordset::Aggiornabile);
+    rs.Succ(h);
+    rs.Succ(h);
+    const qint64 segno = rs.LeggiSegnalibro(h);
+    EXPECT_EQ(segno, 2);
+    // A rolled-back write in the middle of a walk leaves the walk where it was.
+    ASSERT_TRUE(db.IniziaTransazione(chiave));
+    ASSERT_TRUE(rs.Modifica(h));
+    rs.ScriviCampo(h, QStringLiteral("NumReg"), qint32(99));
+    ASSERT_TRUE(rs.Aggiorna(h)) << rs.UltimoErrore().toStdString();
+    ASSERT_TRUE(db.AnnullaTransazione(chiave));
+    ASSERT_TRUE(rs.VaiSegnalibro(h, segno));
+    EXPECT_EQ(rs.Campo(h, QStringLiteral("NumReg")).toLong(), 3);
+    rs.Succ(h);
+    EXPECT_EQ(rs.Campo(h, QStringLiteral("NumReg")).toLong(), 4);
+    ASSERT_TRUE(rs.VaiSegnalibro(h, 1));
+    EXPECT_EQ(rs.Campo(h, QStringLiteral("NumReg")).toLong(), 2);
+    EXPECT_FALSE(rs.VaiSegnalibro(h, 10));
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Movimenti WHERE NumReg = 99")), 0);
+}
+
+TEST_P(DbBackend, CopiaRigheNelGemello)
+{
+    for (const char *s : {"CREATE TABLE MovimentiApp (Anno INTEGER, NumReg INTEGER, Conto TEXT, Descrizione TEXT, "
+                          "Importo NUMERIC, DataReg DATE, Stato TEXT, PRIMARY KEY (Anno, NumReg))"})
+        ASSERT_TRUE(db.Esegui(chiave, QString::fromUtf8(s)).ok()) << db.UltimoErrore().toStdString();
+    for (int i = 1; i <= 3; ++i)
+        db.Esegui(chiave, QStringLiteral("INSERT INTO Movimenti (Anno, NumReg, Importo, DataReg) VALUES (2024, ?, ?, ?)"),
+                  {qint32(i), Valuta::daTesto(u"1.5").value(), QDate(2024, 2, i)});
+    DbRecordset origine, copia;
+    const QString o = origine.Apri(db, chiave, QStringLiteral("SELECT * FROM Movimenti ORDER BY NumReg"));
+    QString d = copia.Apri(db, chiave, QStringLiteral("SELECT * FROM MovimentiApp WHERE NumReg = -1000"), {},
+                           DbRecordset::Aggiornabile);
+    // One row, left open so a column can change before it is written.
+    ASSERT_TRUE(copia.CopiaRec(d, origine, o)) << copia.UltimoErrore().toStdString();
+    copia.ScriviCampo(d, QStringLiteral("Importo"), Valuta());
+    ASSERT_TRUE(copia.Aggiorna(d)) << copia.UltimoErrore().toStdString();
+    db.Esegui(chiave, QStringLiteral("DELETE FROM MovimentiApp"));
+    ASSERT_TRUE(copia.CopiaTutti(d, origine, o)) << copia.UltimoErrore().toStdString();
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM MovimentiApp WHERE Importo = 1.5 AND DataReg >= ?"),
+                    {QDate(2024, 2, 1)}),
+              3);
+    db.Esegui(chiave, QStringLiteral("DROP TABLE MovimentiApp"));
+}
+
+TEST_P(DbBackend, CatalogoNonSollevaErrori)
+{
+    EXPECT_TRUE(db.EsisteTabella(chiave, QStringLiteral("conti")));
+    EXPECT_TRUE(db.EsisteCampo(chiave, QStringLiteral("CONTI"), QStringLiteral("dataapertura")));
+    EXPECT_FALSE(db.EsisteCampo(chiave, QStringLiteral("Conti"), QStringLiteral("PercDetrAcq")));
+    EXPECT_FALSE(db.EsisteTabella(chiave, QStringLiteral("NonEsiste")));
+    EXPECT_FALSE(db.EsisteTabella(chiave, QStringLiteral("x; DROP TABLE Conti")));
+    EXPECT_FALSE(db.EsisteTabella(QStringLiteral("ChiaveIgnota"), QStringLiteral("Conti")));
+    EXPECT_EQ(db.LeggiProp(chiave + QStringLiteral(":DbTipoSql")).value_or(Variant()).toBool(), false);
+    EXPECT_FALSE(db.LeggiProp(QStringLiteral("ChiaveIgnota:DbTipoSql")).has_value());
+}
+
+TEST_P(DbBackend, ErroriDiStatoSenzaCrash)
+{
+    DbRecordset rs;
+    EXPECT_TRUE(rs.Apri(db, chiave, QStringLiteral("SELECT * FROM NonEsiste")).isEmpty());
+    EXPECT_FALSE(rs.UltimoErrore().isEmpty());
+    EXPECT_TRUE(rs.Apri(db, QStringLiteral("ChiaveIgnota"), QStringLiteral("SELECT 1")).isEmpty());
+    EXPECT_TRUE(rs.Vuoto(QStringLiteral("Rs-ignoto")));
+    EXPECT_TRUE(rs.Fine(QStringLiteral("Rs-ignoto")));
+    EXPECT_FALSE(rs.Succ(QStringLiteral("Rs-ignoto")));
+    rs.Chiudi(QStringLiteral("Rs-ignoto"));
+    const QString h = rs.Apri(db, chiave, QStringLiteral("SELECT * FROM Conti"));
+    EXPECT_TRUE(rs.Fine(h));
+    EXPECT_FALSE(rs.Succ(h));
+    EXPECT_TRUE(rs.Campo(h, QStringLiteral("Codice")).isEmpty());
+    // Closing the connection under an open recordset is reported, not a crash.
+    ASSERT_TRUE(db.ChiudiConnessione(chiave));
+    EXPECT_TRUE(rs.Apri(db, chiave, QStringLiteral("SELECT 1")).isEmpty());
+}
+
+std::string NomeBackend(const ::testing::TestParamInfo<Backend> &i)
+{
+    return i.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+INSTANTIATE_TEST_SUITE_P(, DbBackend, ::testing::Values(Backend::SQLite, Backend::PostgreSQL), NomeBackend);
+
+} // namespace
