@@ -1,12 +1,14 @@
 #include "AggioIva.h"
 
+#include "AziendaUtilDb.h"
 #include "Data.h"
+#include "DbConnessioni.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "ProgressiviIva.h"
 #include "RigaSelIva.h"
 #include "TotPdcProgIva.h"
-#include "TransazioneIva.h"
+#include "TransAzienda.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -74,7 +76,10 @@ QString CercaAttivita(const QSqlDatabase &db, qint16 anno, const QString &tipoRe
 class ChiaveLinea
 {
 public:
-    explicit ChiaveLinea(const QSqlDatabase &db) : m_db(db) {}
+    ChiaveLinea(DbConnessioni &dbc, const QString &conn, const QSqlDatabase &db)
+        : m_dbc(dbc), m_conn(conn), m_db(db)
+    {
+    }
 
     void Aggiorna(const RigaSelIva &r)
     {
@@ -125,29 +130,35 @@ private:
     {
         if (anno == 0 || attivita.isEmpty())
             return;
-        if (!m_riep) {
-            m_riep.emplace(m_db);
-            m_riep->setForwardOnly(true);
-            DbIva::Prepara(
-                *m_riep,
-                QStringLiteral("SELECT TipoLiq, Plafond FROM IvaRiep WHERE Anno = ? AND DitAttivita = ?"));
+        const QString chiave = QString::number(anno) + QChar(0x1f) + attivita.toUpper();
+        auto it = m_riep.constFind(chiave);
+        if (it == m_riep.constEnd()) {
+            Variant campi(QList<Variant>{QStringLiteral("TipoLiq"), QStringLiteral("Plafond")});
+            QString errore;
+            const Variant trovata =
+                AziendaUtil::LeggiIvaRiep(m_dbc, m_conn, campi, anno, attivita, false, &errore);
+            if (!errore.isEmpty())
+                throw ErroreIva(0, errore);
+            std::optional<std::pair<QString, QString>> valori;
+            if (trovata.toBool())
+                valori.emplace(campi.toArray().value(0).toString().trimmed(),
+                               campi.toArray().value(1).toString().trimmed());
+            it = m_riep.insert(chiave, valori);
         }
-        m_riep->bindValue(0, anno);
-        m_riep->bindValue(1, attivita);
-        DbIva::Esegui(*m_riep);
-        if (m_riep->next()) {
-            tipoLiq = DbIva::ATesto(m_riep->value(0)).trimmed();
-            plafond = DbIva::ATesto(m_riep->value(1)).trimmed();
+        if (*it) {
+            tipoLiq = (*it)->first;
+            plafond = (*it)->second;
         }
-        m_riep->finish();
     }
 
+    DbConnessioni &m_dbc;
+    QString m_conn;
     QSqlDatabase m_db;
     bool m_libroLetto = false;
     qint16 m_libroAnno = 0;
     QString m_libroTipo, m_libroPref;
     QHash<QString, QString> m_libri;
-    std::optional<QSqlQuery> m_riep;
+    QHash<QString, std::optional<std::pair<QString, QString>>> m_riep;
 };
 
 struct Selezione {
@@ -208,12 +219,16 @@ qint32 ContaRighe(const QSqlDatabase &db, const Selezione &s)
 
 QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
 {
+    Q_ASSERT(stato.connessioni);
+    if (!stato.connessioni)
+        return QStringLiteral("Errore durante l'aggiornamento IVA: errore 0 connessione non indicata");
+    stato.db = stato.connessioni->DatabaseDao(stato.conn);
     stato.ImpostaTabelle(rq.simula != 0);
     stato.tuttiStati = rq.tuttiStati != 0;
     stato.piu = rq.segno == QStringLiteral("+");
     const QString didascalia = QLatin1Char(' ') + rq.titolo;
 
-    std::optional<TransazioneIva> batch;
+    std::optional<TransAzienda> batch;
     try {
         const QDate da = DbIva::DaTestoData(rq.dataDa);
         const QDate a = DbIva::DaTestoData(rq.dataA);
@@ -233,7 +248,7 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
         DbIva::Esegui(q);
 
         ProgressiviIva prog(stato);
-        ChiaveLinea chiave(stato.db);
+        ChiaveLinea chiave(*stato.connessioni, stato.conn, stato.db);
         std::optional<QSqlQuery> marca;
         TotPdcProgIva tot;
         bool inCorso = false;
@@ -257,10 +272,18 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
             marca->bindValue(2, tot.numReg);
             DbIva::Esegui(*marca);
         };
+        auto inizia = [&] {
+            batch.emplace(*stato.connessioni, stato.conn);
+            if (!batch->Attiva())
+                throw ErroreIva(0, batch->Errore());
+        };
         auto conferma = [&] {
             prog.Scrivi();
-            batch->Conferma();
+            const bool ok = batch->Conferma();
+            const QString errore = batch->Errore();
             batch.reset();
+            if (!ok)
+                throw ErroreIva(0, errore);
             prog.Dimentica();
             nelBatch = 0;
         };
@@ -277,7 +300,7 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
                     conferma();
             }
             if (!batch)
-                batch.emplace(stato.db);
+                inizia();
             if (nuova) {
                 tot = TotPdcProgIva::Da(r);
                 inCorso = true;
@@ -330,11 +353,11 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
     }
 }
 
-QString CercaAttivitaLibroIva(const QSqlDatabase &db, qint16 anno, const QString &tipoReg,
+QString CercaAttivitaLibroIva(DbConnessioni &db, const QString &conn, qint16 anno, const QString &tipoReg,
                               const QString &pref, QString *errore)
 {
     try {
-        return CercaAttivita(db, anno, tipoReg, pref);
+        return CercaAttivita(db.DatabaseDao(conn), anno, tipoReg, pref);
     } catch (const ErroreIva &e) {
         if (errore)
             *errore = TestoErroreAttivita + QString::number(e.numero()) + QLatin1Char(' ') + e.descrizione();

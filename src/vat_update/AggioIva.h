@@ -2,8 +2,9 @@
 
 #include "StatoRunIva.h"
 
-#include <QSqlDatabase>
 #include <QString>
+
+class DbConnessioni;
 
 // The VAT update: adds the VAT lines of the ordinary registrations of a date range to the VAT
 // progressives (or takes them back), for real or as a simulation on the working twins, and the
@@ -25,28 +26,28 @@ struct RichiestaAggiornaIva {
     qint16 tuttiStati = 0;                            // not 0: every entry whatever its VAT state
 };
 
-// Runs the update. stato gives the connection, the currency decimals, the plafond setting and
-// the optional progress and test hooks; the run sets its table set, mode and sign from the
-// request. Returns an empty text on success, else the error text (after rolling back the open
-// batch; earlier batches stay committed).
+// Runs the update. stato gives the company connection (connessioni and conn), the currency decimals, the
+// plafond setting and the optional progress and test hooks; the run sets its table set, mode and sign from
+// the request. Returns an empty text on success, else the error text (after rolling back the open batch;
+// earlier batches stay committed).
 QString AggiornaIva(const RichiestaAggiornaIva &richiesta, StatoRunIva stato);
 
 // The VAT activity of a VAT book, looked for in the year and in the two years after; empty
 // when no book is found. A database failure leaves its text in errore and answers empty.
-QString CercaAttivitaLibroIva(const QSqlDatabase &db, qint16 anno, const QString &tipoReg,
+QString CercaAttivitaLibroIva(DbConnessioni &db, const QString &conn, qint16 anno, const QString &tipoReg,
                               const QString &pref, QString *errore = nullptr);
 
 // Working twins. The copies and the emptying answer 0 when done and 1 after an error, whose
 // standard text goes to errore.
-int CopiaIvaProgInApp(const QSqlDatabase &db, const QString &anno, const QString &attivita,
+int CopiaIvaProgInApp(DbConnessioni &db, const QString &conn, const QString &anno, const QString &attivita,
                       qint16 soloAttivita, QString *errore = nullptr);
-int CopiaIvaProgPeriodInApp(const QSqlDatabase &db, const QString &anno, const QString &attivita,
-                            qint16 soloAttivita, QString *errore = nullptr);
-int SvuotaIvaProgApp(const QSqlDatabase &db, QString *errore = nullptr);
-int SvuotaIvaProgPeriodApp(const QSqlDatabase &db, QString *errore = nullptr);
+int CopiaIvaProgPeriodInApp(DbConnessioni &db, const QString &conn, const QString &anno,
+                            const QString &attivita, qint16 soloAttivita, QString *errore = nullptr);
+int SvuotaIvaProgApp(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
+int SvuotaIvaProgPeriodApp(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
 // 1 when the twin holds rows (another simulation is in progress), 0 when it is empty. A failed
 // test answers 1, "in use", with its text in errore: a twin that cannot be read is never free.
-int EsisteIvaProgApp(const QSqlDatabase &db, QString *errore = nullptr);
-int EsisteMovPnCassaTesApp(const QSqlDatabase &db, QString *errore = nullptr);
+int EsisteIvaProgApp(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
+int EsisteMovPnCassaTesApp(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
 
 } // namespace AggioIva

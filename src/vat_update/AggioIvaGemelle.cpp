@@ -1,5 +1,6 @@
 #include "AggioIva.h"
 
+#include "DbConnessioni.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "RegoleIvaProg.h"
@@ -69,10 +70,11 @@ int Esiste(const QSqlDatabase &db, const QString &tabella, QString *errore)
 }
 } // namespace
 
-int CopiaIvaProgInApp(const QSqlDatabase &db, const QString &anno, const QString &attivita,
+int CopiaIvaProgInApp(DbConnessioni &dbc, const QString &conn, const QString &anno, const QString &attivita,
                       qint16 soloAttivita, QString *errore)
 {
     return Esito(errore, [&] {
+        const QSqlDatabase db = dbc.DatabaseDao(conn);
         const QStringList colonne = ColonneIvaProg();
         QString sql =
             QStringLiteral("INSERT INTO IvaProgApp (") + colonne.join(QStringLiteral(", ")) +
@@ -91,10 +93,11 @@ int CopiaIvaProgInApp(const QSqlDatabase &db, const QString &anno, const QString
     });
 }
 
-int CopiaIvaProgPeriodInApp(const QSqlDatabase &db, const QString &anno, const QString &attivita,
-                            qint16 soloAttivita, QString *errore)
+int CopiaIvaProgPeriodInApp(DbConnessioni &dbc, const QString &conn, const QString &anno,
+                            const QString &attivita, qint16 soloAttivita, QString *errore)
 {
     return Esito(errore, [&] {
+        const QSqlDatabase db = dbc.DatabaseDao(conn);
         QString sql =
             QStringLiteral("INSERT INTO IvaProgPeriodApp (Anno, DitAttivita, Periodo, IncassiDaVent)"
                            " SELECT Anno, DitAttivita, Periodo, IncassiDaVent FROM IvaProgPeriod"
@@ -110,24 +113,26 @@ int CopiaIvaProgPeriodInApp(const QSqlDatabase &db, const QString &anno, const Q
     });
 }
 
-int SvuotaIvaProgApp(const QSqlDatabase &db, QString *errore)
+int SvuotaIvaProgApp(DbConnessioni &db, const QString &conn, QString *errore)
 {
-    return Esito(errore, [&] { DbIva::Esegui(db, QStringLiteral("DELETE FROM IvaProgApp")); });
+    return Esito(errore,
+                 [&] { DbIva::Esegui(db.DatabaseDao(conn), QStringLiteral("DELETE FROM IvaProgApp")); });
 }
 
-int SvuotaIvaProgPeriodApp(const QSqlDatabase &db, QString *errore)
+int SvuotaIvaProgPeriodApp(DbConnessioni &db, const QString &conn, QString *errore)
 {
-    return Esito(errore, [&] { DbIva::Esegui(db, QStringLiteral("DELETE FROM IvaProgPeriodApp")); });
+    return Esito(
+        errore, [&] { DbIva::Esegui(db.DatabaseDao(conn), QStringLiteral("DELETE FROM IvaProgPeriodApp")); });
 }
 
-int EsisteIvaProgApp(const QSqlDatabase &db, QString *errore)
+int EsisteIvaProgApp(DbConnessioni &db, const QString &conn, QString *errore)
 {
-    return Esiste(db, QStringLiteral("IvaProgApp"), errore);
+    return Esiste(db.DatabaseDao(conn), QStringLiteral("IvaProgApp"), errore);
 }
 
-int EsisteMovPnCassaTesApp(const QSqlDatabase &db, QString *errore)
+int EsisteMovPnCassaTesApp(DbConnessioni &db, const QString &conn, QString *errore)
 {
-    return Esiste(db, QStringLiteral("MovPnCassaTesApp"), errore);
+    return Esiste(db.DatabaseDao(conn), QStringLiteral("MovPnCassaTesApp"), errore);
 }
 
 } // namespace AggioIva

@@ -4,10 +4,15 @@
 #include <QString>
 #include <functional>
 
+class DbConnessioni;
+
 // What one run of the VAT update (or of the cash-basis invoice pass) works with: the
 // connection, the table set, the mode, the sign and the settings. Passed explicitly to every
 // step instead of living in program-wide variables.
 struct StatoRunIva {
+    // The company connection: transactions go through it, statements through its database.
+    DbConnessioni *connessioni = nullptr;
+    QString conn;
     QSqlDatabase db;
     // Table set: the real progressives, or their working twins in a simulation.
     QString tabIvaProg = QStringLiteral("IvaProg");

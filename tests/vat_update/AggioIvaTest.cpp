@@ -82,7 +82,8 @@ protected:
         rq.tuttiStati = tuttiStati;
         rq.dataUltAgg = ultAgg;
         StatoRunIva st;
-        st.db = az.db();
+        st.connessioni = &az.dbc;
+        st.conn = az.conn;
         st.plafPeriodoDa = plafDa;
         st.guastoDopoRiga = guasto;
         return AggioIva::AggiornaIva(rq, st);
@@ -146,7 +147,7 @@ TEST_F(AggioIvaDb, PiuPoiMenoLasciaOgniColonnaComEra)
     az.Plafond(2024, 0, "01", E("5000"));
     // The twins start from a copy of earlier progressives: the run must give them back untouched.
     ASSERT_EQ(Esegui(0, "01/01/2024", "31/01/2024"), "");
-    ASSERT_EQ(AggioIva::CopiaIvaProgInApp(az.db(), "2024", "", 0), 0);
+    ASSERT_EQ(AggioIva::CopiaIvaProgInApp(az.dbc, az.conn, "2024", "", 0), 0);
     const auto copia = az.Fotografia();
     ASSERT_EQ(Esegui(1, "01/01/2024", "31/03/2024", "+", -1), "");
     EXPECT_NE(az.Fotografia()["ivaprogapp"], copia["ivaprogapp"]);
@@ -198,7 +199,7 @@ TEST_F(AggioIvaDb, GuastoDopo120RigheLasciaILottiPrecedentiENullaDelCorrente)
     EXPECT_EQ(az.Importo("PdcProgIva", "Esente", "CliCoint = 'N'"), E("34"));
 
     // The same failure in a simulation: the rollback leaves the twins with the committed batches only.
-    ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az.db()), 0);
+    ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az.dbc, az.conn), 0);
     guasto = [](qint32 riga) { return riga == 20 ? QString("guasto simulato") : QString(); };
     EXPECT_EQ(Esegui(1, "01/01/2024", "31/12/2024", "+", -1),
               "Errore durante la simulazione dell'aggiornamento IVA: errore 0 guasto simulato");
@@ -233,18 +234,19 @@ TEST_F(AggioIvaDb, SelezionePerDataOPeriodoIvaStatoENumeri)
     EXPECT_EQ(Prog("IvaProgApp", "Imponibile", 1, "22", "V", "02"), E("20")); // quarter 1
     EXPECT_EQ(az.Importo("IvaProgApp", "Imponibile", "1 = 1"), E("130"));
 
-    ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az.db()), 0);
+    ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az.dbc, az.conn), 0);
     ASSERT_EQ(Esegui(1, "01/01/2024", "29/02/2024", "+", -1), ""); // every state
     EXPECT_EQ(az.Importo("IvaProgApp", "Imponibile", "1 = 1"), E("5130"));
 
-    ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az.db()), 0);
+    ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az.dbc, az.conn), 0);
     ASSERT_EQ(Esegui(1, "01/01/2024", "29/02/2024", "-"), ""); // "-" takes back the entries marked "A"
     EXPECT_EQ(az.Importo("IvaProgApp", "Imponibile", "1 = 1"), E("-5000"));
 
-    ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az.db()), 0);
+    ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az.dbc, az.conn), 0);
     RichiestaAggiornaIva rq{"01/01/2024", "30/06/2024", 1, "x", "01/01/100", "2", "", "+", 0};
     StatoRunIva st;
-    st.db = az.db();
+    st.connessioni = &az.dbc;
+    st.conn = az.conn;
     ASSERT_EQ(AggioIva::AggiornaIva(rq, st), "");
     EXPECT_EQ(az.Importo("IvaProgApp", "Imponibile", "1 = 1"), E("31")); // registrations 2, 3, 6
     rq.numRegDa = "abc";
@@ -373,12 +375,12 @@ TEST_F(AggioIvaDb, LibroSenzaAttivitaNormaleRicercaFallitaFermaLaCorsa)
     Vendita(QDate(2024, 1, 10), "100", "22", "FV", "09"); // book "09" does not exist
     ASSERT_EQ(Esegui(1, "01/01/2024", "31/01/2024"), "");
     EXPECT_EQ(Prog("IvaProgApp", "Imponibile", 1, "22", "V", "09"), E("100")); // quarter 1, no activity
-    EXPECT_EQ(AggioIva::CercaAttivitaLibroIva(az.db(), 2024, "V", "09"), "");
+    EXPECT_EQ(AggioIva::CercaAttivitaLibroIva(az.dbc, az.conn, 2024, "V", "09"), "");
 
     az.Libro(2026, "V", "09", "02"); // found two years after
-    EXPECT_EQ(AggioIva::CercaAttivitaLibroIva(az.db(), 2024, "v", "09"), "02");
+    EXPECT_EQ(AggioIva::CercaAttivitaLibroIva(az.dbc, az.conn, 2024, "v", "09"), "02");
 
-    ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az.db()), 0);
+    ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az.dbc, az.conn), 0);
     az.Esegui("ALTER TABLE LibriIva RENAME TO LibriIvaAltrove");
     const auto prima = az.Fotografia();
     const QString errore = Esegui(1, "01/01/2024", "31/01/2024");
@@ -389,7 +391,7 @@ TEST_F(AggioIvaDb, LibroSenzaAttivitaNormaleRicercaFallitaFermaLaCorsa)
         << errore.toStdString();
     EXPECT_EQ(az.Fotografia(), prima);
     QString testo;
-    EXPECT_EQ(AggioIva::CercaAttivitaLibroIva(az.db(), 2024, "V", "01", &testo), "");
+    EXPECT_EQ(AggioIva::CercaAttivitaLibroIva(az.dbc, az.conn, 2024, "V", "01", &testo), "");
     EXPECT_TRUE(
         testo.startsWith("Errore durante la ricerca del codice attivita abbinato al libro iva: errore "));
 }
@@ -409,34 +411,35 @@ TEST_F(AggioIvaDb, GemelleCopiaSvuotaEProvaInUso)
     az.Esegui(
         "INSERT INTO IvaProgPeriod (Anno, DitAttivita, Periodo, IncassiDaVent) VALUES (2023, '02', 1, 6)");
 
-    EXPECT_EQ(AggioIva::EsisteIvaProgApp(az.db()), 0);
-    EXPECT_EQ(AggioIva::CopiaIvaProgInApp(az.db(), "2024", "02", -1), 0);
+    EXPECT_EQ(AggioIva::EsisteIvaProgApp(az.dbc, az.conn), 0);
+    EXPECT_EQ(AggioIva::CopiaIvaProgInApp(az.dbc, az.conn, "2024", "02", -1), 0);
     EXPECT_EQ(az.Testo("SELECT COUNT(*) FROM IvaProgApp"), "2");
-    EXPECT_EQ(AggioIva::EsisteIvaProgApp(az.db()), 1);
-    EXPECT_EQ(AggioIva::SvuotaIvaProgApp(az.db()), 0);
-    EXPECT_EQ(AggioIva::CopiaIvaProgInApp(az.db(), "2024", "", 0),
+    EXPECT_EQ(AggioIva::EsisteIvaProgApp(az.dbc, az.conn), 1);
+    EXPECT_EQ(AggioIva::SvuotaIvaProgApp(az.dbc, az.conn), 0);
+    EXPECT_EQ(AggioIva::CopiaIvaProgInApp(az.dbc, az.conn, "2024", "", 0),
               0); // a row without its book is never copied
     EXPECT_EQ(az.Testo("SELECT COUNT(*) FROM IvaProgApp"), "3");
     EXPECT_EQ(az.Importo("IvaProgApp", "ImponibIvaCassaIncPagScad", "1 = 1"), E("21"));
-    EXPECT_EQ(AggioIva::CopiaIvaProgPeriodInApp(az.db(), "2024", "02", -1), 0);
+    EXPECT_EQ(AggioIva::CopiaIvaProgPeriodInApp(az.dbc, az.conn, "2024", "02", -1), 0);
     EXPECT_EQ(az.Importo("IvaProgPeriodApp", "IncassiDaVent", "1 = 1"), E("6"));
-    EXPECT_EQ(AggioIva::SvuotaIvaProgPeriodApp(az.db()), 0);
-    EXPECT_EQ(AggioIva::CopiaIvaProgPeriodInApp(az.db(), "2024", "", 0), 0);
+    EXPECT_EQ(AggioIva::SvuotaIvaProgPeriodApp(az.dbc, az.conn), 0);
+    EXPECT_EQ(AggioIva::CopiaIvaProgPeriodInApp(az.dbc, az.conn, "2024", "", 0), 0);
     EXPECT_EQ(az.Importo("IvaProgPeriodApp", "IncassiDaVent", "1 = 1"), E("11"));
     QString errore;
-    EXPECT_EQ(AggioIva::CopiaIvaProgInApp(az.db(), "2024", "", 0, &errore), 1); // the twin was not emptied
+    EXPECT_EQ(AggioIva::CopiaIvaProgInApp(az.dbc, az.conn, "2024", "", 0, &errore),
+              1); // the twin was not emptied
     EXPECT_TRUE(errore.startsWith("Errore(")) << errore.toStdString();
 
-    EXPECT_EQ(AggioIva::EsisteMovPnCassaTesApp(az.db()), 0);
+    EXPECT_EQ(AggioIva::EsisteMovPnCassaTesApp(az.dbc, az.conn), 0);
     // A test that cannot read the twin answers "in use", never "free".
     az.Esegui("DROP TABLE IvaProgApp");
     az.Esegui("DROP TABLE MovPnCassaTesApp");
     errore.clear();
-    EXPECT_EQ(AggioIva::EsisteIvaProgApp(az.db(), &errore), 1);
+    EXPECT_EQ(AggioIva::EsisteIvaProgApp(az.dbc, az.conn, &errore), 1);
     EXPECT_TRUE(errore.startsWith("Errore durante la ricerca dei dati nel file di appoggio: errore "));
-    EXPECT_EQ(AggioIva::EsisteMovPnCassaTesApp(az.db()), 1);
+    EXPECT_EQ(AggioIva::EsisteMovPnCassaTesApp(az.dbc, az.conn), 1);
     errore.clear();
-    EXPECT_EQ(AggioIva::SvuotaIvaProgApp(az.db(), &errore), 1);
+    EXPECT_EQ(AggioIva::SvuotaIvaProgApp(az.dbc, az.conn, &errore), 1);
     EXPECT_FALSE(errore.isEmpty());
 }
 } // namespace

@@ -20,32 +20,44 @@ QVariant M(Valuta v)
 }
 } // namespace
 
-AziendaProva::AziendaProva()
+AziendaProva::AziendaProva(bool postgres)
 {
-    const QString percorso = m_dir.filePath("azienda.sqlite");
     QString errore;
-    if (!SchemaDb::CreaFileAzienda(percorso, &errore))
+    if (!postgres) {
+        const QString percorso = m_dir.filePath("azienda.sqlite");
+        if (!SchemaDb::CreaFileAzienda(percorso, &errore))
+            throw std::runtime_error(errore.toStdString());
+        conn = dbc.ApriConnessione(percorso);
+        if (conn.isEmpty())
+            throw std::runtime_error(dbc.UltimoErrore().toStdString());
+        m_db = db();
+        // A throwaway file: no need to wait for the disk at every fixture row.
+        Esegui("PRAGMA synchronous = OFF");
+        return;
+    }
+    conn = dbc.ApriConnessione("ODBC;" + qEnvironmentVariable("SF_ODBC_CONNECT"));
+    if (conn.isEmpty())
+        throw std::runtime_error(dbc.UltimoErrore().toStdString());
+    m_db = db();
+    const QString schema = "sf_vatupd_" + QUuid::createUuid().toString(QUuid::Id128);
+    Esegui("CREATE SCHEMA " + schema);
+    m_schemaPg = schema;
+    Esegui("SET search_path TO " + schema + ", public");
+    if (!SchemaDb::CreaAzienda(m_db, &errore))
         throw std::runtime_error(errore.toStdString());
-    m_nomeConn = QUuid::createUuid().toString();
-    m_db = QSqlDatabase::addDatabase("QSQLITE", m_nomeConn);
-    m_db.setDatabaseName(percorso);
-    if (!m_db.open())
-        throw std::runtime_error(m_db.lastError().text().toStdString());
-    // A throwaway file: no need to wait for the disk at every fixture row.
-    Esegui("PRAGMA synchronous = OFF");
-}
-
-AziendaProva::AziendaProva(QSqlDatabase db) : m_db(std::move(db))
-{
 }
 
 AziendaProva::~AziendaProva()
 {
-    if (m_nomeConn.isEmpty())
+    if (conn.isEmpty())
         return;
-    m_db.close();
+    if (!m_schemaPg.isEmpty()) {
+        dbc.AnnullaTransazione(conn);
+        dbc.Esegui(conn, "SET search_path TO public");
+        dbc.Esegui(conn, "DROP SCHEMA IF EXISTS " + m_schemaPg + " CASCADE");
+    }
     m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_nomeConn);
+    dbc.ChiudiConnessione(conn);
 }
 
 void AziendaProva::Inserisci(const QString &tabella, const QMap<QString, QVariant> &valori)
@@ -202,6 +214,8 @@ QMap<QString, QStringList> AziendaProva::Fotografia()
 {
     QMap<QString, QStringList> foto;
     for (const QString &t : m_db.tables()) {
+        if (t.startsWith("pg_") || t.startsWith("sql_"))
+            continue;
         QSqlQuery q(m_db);
         if (!q.exec("SELECT * FROM " + t))
             throw std::runtime_error(q.lastError().text().toStdString());

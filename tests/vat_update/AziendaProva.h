@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbConnessioni.h"
 #include "Valuta.h"
 
 #include <QDate>
@@ -10,17 +11,22 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// A small company database on a real SQLite file, built from the schema, with builders that
-// read like the bookkeeping they create.
+// A small company database built from the schema, with builders that read like the
+// bookkeeping they create: a real SQLite file, or a schema of its own in the PostgreSQL
+// database of SF_ODBC_CONNECT (dropped at the end), reached through ODBC.
 class AziendaProva
 {
 public:
-    AziendaProva();
+    explicit AziendaProva(bool postgres = false);
     ~AziendaProva();
-    // On an open database (PostgreSQL through ODBC) whose tables exist and are empty.
-    explicit AziendaProva(QSqlDatabase db);
+    AziendaProva(const AziendaProva &) = delete;
+    AziendaProva &operator=(const AziendaProva &) = delete;
 
-    QSqlDatabase &db() { return m_db; }
+    static bool PostgresDisponibile() { return !qEnvironmentVariableIsEmpty("SF_ODBC_CONNECT"); }
+
+    QSqlDatabase db() const { return dbc.DatabaseDao(conn); }
+    DbConnessioni dbc;
+    QString conn;
 
     // IvaRiep and DitAttivita: tipoLiq "M" monthly, "T" quarterly; plafond "S" or "N".
     void Attivita(const QString &codice, int anno, const QString &tipoLiq, const QString &plafond = "N");
@@ -70,7 +76,7 @@ private:
     void Inserisci(const QString &tabella, const QMap<QString, QVariant> &valori);
 
     QTemporaryDir m_dir;
-    QString m_nomeConn;
+    QString m_schemaPg;
     QSqlDatabase m_db;
     QMap<int, int> m_numeri;
 };
