@@ -213,9 +213,18 @@ QString AziendaProva::Testo(const QString &sql)
 QMap<QString, QStringList> AziendaProva::Fotografia()
 {
     QMap<QString, QStringList> foto;
-    for (const QString &t : m_db.tables()) {
-        if (t.startsWith("pg_") || t.startsWith("sql_"))
-            continue;
+    // On PostgreSQL only this company's own schema: other tests keep theirs in the same database.
+    QStringList tabelle;
+    if (m_schemaPg.isEmpty()) {
+        tabelle = m_db.tables();
+    } else {
+        QSqlQuery q(m_db);
+        if (!q.exec("SELECT table_name FROM information_schema.tables WHERE table_schema = '" + m_schemaPg + "'"))
+            throw std::runtime_error(q.lastError().text().toStdString());
+        while (q.next())
+            tabelle << q.value(0).toString();
+    }
+    for (const QString &t : tabelle) {
         QSqlQuery q(m_db);
         if (!q.exec("SELECT * FROM " + t))
             throw std::runtime_error(q.lastError().text().toStdString());
