@@ -1,9 +1,11 @@
 // Speed of the VAT update simulation over a large demo company, on SQLite and on PostgreSQL
-// through ODBC. Built with the project, run by hand:
+// through ODBC, with the default batches of 50 lines and with batches of 2000. Built with the
+// project, run by hand:
 //   bench_vat_update [--registrazioni N] [--sqlite FILE] [--odbc-env]
 // --sqlite reuses FILE when it exists, else creates the demo company there (a temporary file
-// when not given); --odbc-env also runs on the empty database named by SF_ODBC_CONNECT, which
-// is filled with the demo company first.
+// when not given); --odbc-env also runs on the database named by SF_ODBC_CONNECT, in a schema
+// "bench_vat_update" of its own that is filled with the demo company the first time and kept
+// for the next runs (so other users of that database never see its tables).
 #include "AggioIva.h"
 #include "DbConnessioni.h"
 #include "GeneraDemo.h"
@@ -25,7 +27,8 @@ qint64 Conta(const QSqlDatabase &db, const QString &sql)
     return q.exec(sql) && q.next() ? q.value(0).toLongLong() : -1;
 }
 
-bool Misura(DbConnessioni &dbc, const QString &conn, const QString &nome, int anno, QTextStream &out)
+bool Misura(DbConnessioni &dbc, const QString &conn, const QString &nome, int anno, int righeLotto,
+            QTextStream &out)
 {
     const QSqlDatabase db = dbc.DatabaseDao(conn);
     QString errore;
@@ -47,6 +50,7 @@ bool Misura(DbConnessioni &dbc, const QString &conn, const QString &nome, int an
     StatoRunIva stato;
     stato.connessioni = &dbc;
     stato.conn = conn;
+    stato.righeLotto = righeLotto;
     QElapsedTimer t;
     t.start();
     errore = AggioIva::AggiornaIva(rq, stato);
@@ -55,12 +59,13 @@ bool Misura(DbConnessioni &dbc, const QString &conn, const QString &nome, int an
         out << nome << ": " << errore << "\n";
         return false;
     }
-    out << QStringLiteral("%1: %2 righe IVA in %3 s, %4 righe/s (%5 righe progressive)\n")
+    out << QStringLiteral("%1, lotti da %6 righe: %2 righe IVA in %3 s, %4 righe/s (%5 righe progressive)\n")
                .arg(nome)
                .arg(righe)
                .arg(secondi, 0, 'f', 2)
                .arg(righe / secondi, 0, 'f', 0)
-               .arg(Conta(db, QStringLiteral("SELECT COUNT(*) FROM IvaProgApp")));
+               .arg(Conta(db, QStringLiteral("SELECT COUNT(*) FROM IvaProgApp")))
+               .arg(righeLotto);
     out.flush();
     AggioIva::SvuotaIvaProgApp(dbc, conn);
     AggioIva::SvuotaIvaProgPeriodApp(dbc, conn);
@@ -104,7 +109,11 @@ int main(int argc, char *argv[])
         out << dbc.UltimoErrore() << "\n";
         return 1;
     }
-    bool ok = Misura(dbc, connSqlite, QStringLiteral("SQLite"), opz.anno, out);
+    // The default batches, then larger ones: on SQLite each commit waits for the disk.
+    const QList<int> lotti = {50, 2000};
+    bool ok = true;
+    for (int lotto : lotti)
+        ok = Misura(dbc, connSqlite, QStringLiteral("SQLite"), opz.anno, lotto, out) && ok;
     if (parser.isSet(optOdbc)) {
         const QString connessione = qEnvironmentVariable("SF_ODBC_CONNECT");
         const QString connPg =
@@ -114,7 +123,17 @@ int main(int argc, char *argv[])
             return 1;
         }
         QSqlDatabase db = dbc.DatabaseDao(connPg);
-        if (Conta(db, QStringLiteral("SELECT COUNT(*) FROM MovPnTes")) <= 0) {
+        const bool nuovo = Conta(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata"
+                                                    " WHERE schema_name = 'bench_vat_update'")) == 0;
+        for (const QString &sql : {QStringLiteral("CREATE SCHEMA IF NOT EXISTS bench_vat_update"),
+                                   QStringLiteral("SET search_path TO bench_vat_update, public")}) {
+            const auto esito = dbc.Esegui(connPg, sql);
+            if (!esito.ok()) {
+                out << esito.errore << "\n";
+                return 1;
+            }
+        }
+        if (nuovo) {
             out << "Caricamento della demo su PostgreSQL\n";
             out.flush();
             if (!GeneraDemo::Carica(db, opz, &errore)) {
@@ -122,7 +141,8 @@ int main(int argc, char *argv[])
                 return 1;
             }
         }
-        ok = Misura(dbc, connPg, QStringLiteral("PostgreSQL/ODBC"), opz.anno, out) && ok;
+        for (int lotto : lotti)
+            ok = Misura(dbc, connPg, QStringLiteral("PostgreSQL/ODBC"), opz.anno, lotto, out) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -21,8 +22,8 @@ namespace AggioIva
 
 namespace
 {
-// A batch is committed at the first line of a new registration once it holds this many lines.
-constexpr int RigheBatch = 50;
+// The fewest lines a batch holds before it is committed.
+constexpr int RigheLottoMinime = 50;
 
 const QString TestoErroreAttivita =
     QStringLiteral("Errore durante la ricerca del codice attivita abbinato al libro iva: errore ");
@@ -247,6 +248,7 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
         Lega(q, sel.valori);
         DbIva::Esegui(q);
 
+        const int righeLotto = std::max(RigheLottoMinime, stato.righeLotto);
         ProgressiviIva prog(stato);
         ChiaveLinea chiave(*stato.connessioni, stato.conn, stato.db);
         std::optional<QSqlQuery> marca;
@@ -296,7 +298,7 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
             const bool nuova = !inCorso || r.numReg != tot.numReg || r.anno != tot.anno;
             if (nuova && inCorso) {
                 finisci();
-                if (nelBatch >= RigheBatch)
+                if (nelBatch >= righeLotto)
                     conferma();
             }
             if (!batch)

@@ -23,6 +23,10 @@ struct StatoRunIva {
     bool piu = true;
     // Decimals of the company's currency (2 for the euro, 0 for the lira).
     int numDecMon = 2;
+    // A batch is committed at the first line of a new registration once it holds this many
+    // lines; never fewer than 50. Larger batches mean fewer commits (each one waits for the disk
+    // on SQLite) and a longer hold on the database for the other terminals.
+    int righeLotto = 50;
     // Personal setting "PlafPeriodoDa" of section "PN": "D" counts the plafond by document date.
     QString plafPeriodoDa;
     // Progress: lines done, total lines, caption. Optional.

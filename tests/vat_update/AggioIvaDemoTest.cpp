@@ -3,6 +3,7 @@
 #include "GeneraDemo.h"
 #include "StampaQt.h"
 
+#include <QFile>
 #include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -174,5 +175,50 @@ TEST_F(AggioIvaDemo, PiuPoiMenoAzzeraLeGemelle)
     ASSERT_TRUE(q.exec("SELECT SUM(IncassiDaVent) FROM IvaProgPeriodApp"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(V(q.value(0)), Valuta());
+}
+} // namespace
+
+namespace
+{
+// A real run over a copy of the demo: every ordinary registration with VAT lines is marked, in
+// batches, while the selection that found them is still being read.
+TEST_F(AggioIvaDemo, AggiornamentoRealeMarcaOgniRegistrazione)
+{
+    const QString copia = s_dir->filePath("reale.sqlite");
+    QFile::remove(copia);
+    ASSERT_TRUE(QFile::copy(s_dir->filePath("demo.sqlite"), copia));
+    DbConnessioni reale;
+    const QString c = reale.ApriConnessione(copia);
+    ASSERT_FALSE(c.isEmpty());
+    auto conta = [&](const QString &sql) {
+        QSqlQuery q(reale.DatabaseDao(c));
+        EXPECT_TRUE(q.exec(sql));
+        return q.next() ? q.value(0).toLongLong() : -1;
+    };
+    const qint64 attese =
+        conta("SELECT COUNT(*) FROM MovPnTes WHERE IvaPerCassa = 'N' AND EXISTS (SELECT 1 FROM"
+              " MovPnIva WHERE MovPnIva.Anno = MovPnTes.Anno AND MovPnIva.NumReg = MovPnTes.NumReg)");
+    ASSERT_GT(attese, 1000);
+    AggioIva::RichiestaAggiornaIva rq;
+    rq.dataDa = "01/01/2024";
+    rq.dataA = "31/12/2024";
+    rq.simula = 0;
+    StatoRunIva st;
+    st.connessioni = &reale;
+    st.conn = c;
+    qint32 ultima = 0, totale = 0;
+    st.avanzamento = [&](qint32 righe, qint32 tot, const QString &didascalia) {
+        ultima = righe;
+        totale = tot;
+        EXPECT_EQ(didascalia, " Aggiornamento IVA");
+    };
+    rq.titolo = "Aggiornamento IVA";
+    ASSERT_EQ(AggioIva::AggiornaIva(rq, st), "");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), attese);
+    EXPECT_EQ(ultima, totale);
+    EXPECT_GT(totale, attese);
+    // The real progressives now hold what the simulation put in the twins.
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM IvaProg"), conta("SELECT COUNT(*) FROM IvaProgApp"));
+    reale.ChiudiConnessione(c);
 }
 } // namespace

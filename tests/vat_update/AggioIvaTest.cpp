@@ -92,6 +92,7 @@ protected:
         st.conn = az->conn;
         st.plafPeriodoDa = plafDa;
         st.guastoDopoRiga = guasto;
+        st.righeLotto = righeLotto;
         return AggioIva::AggiornaIva(rq, st);
     }
 
@@ -108,6 +109,7 @@ protected:
 
     std::unique_ptr<AziendaProva> az;
     std::function<QString(qint32)> guasto;
+    int righeLotto = 50;
 };
 
 QMap<QString, QStringList> Senza(QMap<QString, QStringList> foto, const QStringList &tabelle)
@@ -203,6 +205,24 @@ TEST_P(AggioIvaDb, GuastoDopo120RigheLasciaILottiPrecedentiENullaDelCorrente)
     EXPECT_EQ(az->Testo("SELECT SUM(NumFat) FROM PdcProgIva"), "34");
     EXPECT_EQ(az->Importo("PdcProgIva", "Imponibile", "CliCoint = 'N'"), E("3740"));
     EXPECT_EQ(az->Importo("PdcProgIva", "Esente", "CliCoint = 'N'"), E("34"));
+
+    // Batches asked below 50 lines still hold 50; larger ones close later (after 20 registrations
+    // of 3 lines for 60). Taken back first, so the same lines are selected again.
+    guasto = nullptr;
+    ASSERT_EQ(Esegui(0, "01/01/2024", "31/12/2024", "-"), "");
+    ASSERT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "0");
+    guasto = [](qint32 riga) { return riga == 120 ? QString("guasto simulato") : QString(); };
+    righeLotto = 10;
+    EXPECT_FALSE(Esegui(0, "01/01/2024", "31/12/2024").isEmpty());
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "34");
+    guasto = nullptr;
+    ASSERT_EQ(Esegui(0, "01/01/2024", "31/12/2024", "-"), "");
+    guasto = [](qint32 riga) { return riga == 120 ? QString("guasto simulato") : QString(); };
+    righeLotto = 60;
+    EXPECT_FALSE(Esegui(0, "01/01/2024", "31/12/2024").isEmpty());
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "20");
+    EXPECT_EQ(az->Testo("SELECT SUM(NumFat) FROM PdcProgIva"), "20");
+    righeLotto = 50;
 
     // The same failure in a simulation: the rollback leaves the twins with the committed batches only.
     ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az->dbc, az->conn), 0);

@@ -219,7 +219,8 @@ QMap<QString, QStringList> AziendaProva::Fotografia()
         tabelle = m_db.tables();
     } else {
         QSqlQuery q(m_db);
-        if (!q.exec("SELECT table_name FROM information_schema.tables WHERE table_schema = '" + m_schemaPg + "'"))
+        if (!q.exec("SELECT table_name FROM information_schema.tables WHERE table_schema = '" + m_schemaPg +
+                    "'"))
             throw std::runtime_error(q.lastError().text().toStdString());
         while (q.next())
             tabelle << q.value(0).toString();
