@@ -1,5 +1,6 @@
 // Speed of the VAT update simulation over a large demo company, on SQLite and on PostgreSQL
-// through ODBC, with the default batches of 50 lines and with batches of 2000. Built with the
+// through ODBC, with the simulation's default batches (2000 lines) and with the smallest ones
+// (50 lines, the default of a real run). Built with the
 // project, run by hand:
 //   bench_vat_update [--registrazioni N] [--sqlite FILE] [--odbc-env]
 // --sqlite reuses FILE when it exists, else creates the demo company there (a temporary file
@@ -65,7 +66,7 @@ bool Misura(DbConnessioni &dbc, const QString &conn, const QString &nome, int an
                .arg(secondi, 0, 'f', 2)
                .arg(righe / secondi, 0, 'f', 0)
                .arg(Conta(db, QStringLiteral("SELECT COUNT(*) FROM IvaProgApp")))
-               .arg(righeLotto);
+               .arg(righeLotto ? righeLotto : 2000);
     out.flush();
     AggioIva::SvuotaIvaProgApp(dbc, conn);
     AggioIva::SvuotaIvaProgPeriodApp(dbc, conn);
@@ -109,8 +110,8 @@ int main(int argc, char *argv[])
         out << dbc.UltimoErrore() << "\n";
         return 1;
     }
-    // The default batches, then larger ones: on SQLite each commit waits for the disk.
-    const QList<int> lotti = {50, 2000};
+    // The simulation's default batches, then the smallest ones a run may take.
+    const QList<int> lotti = {0, 50};
     bool ok = true;
     for (int lotto : lotti)
         ok = Misura(dbc, connSqlite, QStringLiteral("SQLite"), opz.anno, lotto, out) && ok;

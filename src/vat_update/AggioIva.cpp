@@ -22,8 +22,9 @@ namespace AggioIva
 
 namespace
 {
-// The fewest lines a batch holds before it is committed.
+// The fewest lines a batch holds before it is committed, and the default of a simulation.
 constexpr int RigheLottoMinime = 50;
+constexpr int RigheLottoSimulazione = 2000;
 
 const QString TestoErroreAttivita =
     QStringLiteral("Errore durante la ricerca del codice attivita abbinato al libro iva: errore ");
@@ -248,7 +249,9 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
         Lega(q, sel.valori);
         DbIva::Esegui(q);
 
-        const int righeLotto = std::max(RigheLottoMinime, stato.righeLotto);
+        const int righeLotto = stato.righeLotto > 0
+                                   ? std::max(RigheLottoMinime, stato.righeLotto)
+                                   : (stato.simula ? RigheLottoSimulazione : RigheLottoMinime);
         ProgressiviIva prog(stato);
         ChiaveLinea chiave(*stato.connessioni, stato.conn, stato.db);
         std::optional<QSqlQuery> marca;

@@ -24,9 +24,10 @@ struct StatoRunIva {
     // Decimals of the company's currency (2 for the euro, 0 for the lira).
     int numDecMon = 2;
     // A batch is committed at the first line of a new registration once it holds this many
-    // lines; never fewer than 50. Larger batches mean fewer commits (each one waits for the disk
-    // on SQLite) and a longer hold on the database for the other terminals.
-    int righeLotto = 50;
+    // lines, never fewer than 50. 0 takes the default of the mode: 50 for a real run, 2000 for a
+    // simulation, whose twins nobody reads before the run ends: each commit waits for the disk
+    // on SQLite, while a batch of 2000 lines still holds the database for well under a second.
+    int righeLotto = 0;
     // Personal setting "PlafPeriodoDa" of section "PN": "D" counts the plafond by document date.
     QString plafPeriodoDa;
     // Progress: lines done, total lines, caption. Optional.

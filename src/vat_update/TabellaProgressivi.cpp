@@ -82,6 +82,8 @@ Valuta TabellaProgressivi::Valore(const Riga &riga, int colonna) const
 void TabellaProgressivi::Somma(Riga &riga, int colonna, Valuta importo, bool piu, int numDec)
 {
     const Valuta base = Valore(riga, colonna);
+    // Each line's sum is rounded at once to the currency's decimals, halves away from zero (the
+    // cent rule), so a row never carries more decimals than the currency has.
     riga.valori[colonna] = (piu ? base + importo : base - importo).arrotonda(numDec, 'A');
     riga.toccate |= quint64(1) << colonna;
 }

@@ -33,9 +33,6 @@ public:
     TabellaProgressivi(QSqlDatabase db, QString tabella, QStringList chiavi, QStringList colonne,
                        QStringList colonneIntere = {});
 
-    const QString &tabella() const { return m_tabella; }
-    int Colonna(const QString &nome) const { return static_cast<int>(m_colonne.indexOf(nome)); }
-
     // The row of a key, read on first touch. A missing row is created when crea is set,
     // else the result is null. Text key parts compare without regard to case.
     Riga *Trova(const QVariantList &chiave, bool crea);

@@ -20,6 +20,7 @@ void TotPdcProgIva::AggiornaTotPdcProgIva(const RigaSelIva &r, bool piu, int num
 {
     if (r.iva.isEmpty())
         return;
+    // Rounded at each line to the currency's decimals, halves away from zero (the cent rule).
     auto somma = [&](Valuta &totale, Valuta importo) {
         totale = (piu ? totale + importo : totale - importo).arrotonda(numDec, 'A');
     };

@@ -109,7 +109,7 @@ protected:
 
     std::unique_ptr<AziendaProva> az;
     std::function<QString(qint32)> guasto;
-    int righeLotto = 50;
+    int righeLotto = 0;
 };
 
 QMap<QString, QStringList> Senza(QMap<QString, QStringList> foto, const QStringList &tabelle)
@@ -222,11 +222,11 @@ TEST_P(AggioIvaDb, GuastoDopo120RigheLasciaILottiPrecedentiENullaDelCorrente)
     EXPECT_FALSE(Esegui(0, "01/01/2024", "31/12/2024").isEmpty());
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "20");
     EXPECT_EQ(az->Testo("SELECT SUM(NumFat) FROM PdcProgIva"), "20");
-    righeLotto = 50;
+    righeLotto = 0;
 
-    // The same failure in a simulation: the rollback leaves the twins with the committed batches only.
+    // The same failure in a simulation, whose batches hold 2000 lines by default: nothing of the
+    // run stays in the twins.
     ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az->dbc, az->conn), 0);
-    guasto = [](qint32 riga) { return riga == 20 ? QString("guasto simulato") : QString(); };
     EXPECT_EQ(Esegui(1, "01/01/2024", "31/12/2024", "+", -1),
               "Errore durante la simulazione dell'aggiornamento IVA: errore 0 guasto simulato");
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM IvaProgApp"), "0");
