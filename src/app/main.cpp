@@ -1,0 +1,16 @@
+#include "mainStLumbraAvvio.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("stampe-fiscali"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Stampe fiscali"));
+    // The hidden main window's part: the program lives while its windows do, and ends through
+    // the closing request, never because the last window was closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!mainStLumbra::Main())
+        return 1;
+    return QApplication::exec();
+}

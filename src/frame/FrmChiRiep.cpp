@@ -1,0 +1,16 @@
+#include "FrmChiRiep.h"
+
+#include "Globali.h"
+#include "MenuClient.h"
+
+FrmChiRiep::FrmChiRiep(QWidget *parent)
+    : FinestraPrincipale(QStringLiteral("FrmChiRiep"), QStringLiteral("Stampa Chiusura Iva Riepilogativa"),
+                         parent)
+{
+}
+
+void FrmChiRiep::PassaA()
+{
+    if (ggMenuClient)
+        ggMenuClient->RegistraFinestra(windowTitle(), QStringLiteral("frmChiRiep"), osKeySec());
+}

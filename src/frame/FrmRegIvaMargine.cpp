@@ -1,0 +1,7 @@
+#include "FrmRegIvaMargine.h"
+
+FrmRegIvaMargine::FrmRegIvaMargine(QWidget *parent)
+    : FinestraPrincipale(QStringLiteral("FrmRegIvaMargine"), QStringLiteral("Stampa Registri IVA Beni usati"),
+                         parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "FrmStaGioBol.h"
+
+FrmStaGioBol::FrmStaGioBol(QWidget *parent)
+    : FinestraPrincipale(QStringLiteral("FrmStaGioBol"), QStringLiteral("Stampa Giornale Bollato"), parent)
+{
+}

@@ -1,0 +1,81 @@
+#include "AziendaUtilDb.h"
+
+#include "AziendaUtilParametri.h"
+#include "DbConnessioni.h"
+#include "Messaggi.h"
+#include "UtilComuni.h"
+#include "utilprgDb.h"
+
+namespace AziendaUtil
+{
+namespace
+{
+
+QString Testo(const Variant &v)
+{
+    return v.isEmpty() || v.isNull() ? QString() : v.toString();
+}
+
+// The server login from the menu; reading "ChiediPwdSql" makes the menu ask the user for it.
+void ImpostaLogin(DbConnessioni &db, bool chiedi)
+{
+    if (chiedi)
+        LeggiParMenu(QStringLiteral("ChiediPwdSql"));
+    db.ScriviProp(QStringLiteral("DbSqlPubUID"), Variant(Testo(LeggiParMenu(QStringLiteral("SqlLogin")))));
+    db.ScriviProp(QStringLiteral("DbSqlPubPWD"), Variant(Testo(LeggiParMenu(QStringLiteral("SqlPwd")))));
+}
+
+} // namespace
+
+QString ApriDatabase(DbConnessioni &db, const QString &nomeDb, const QString &pwd, const QString &connect)
+{
+    const bool server =
+        utilprg::DbOdbc(nomeDb) && !nomeDb.trimmed().startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive);
+    if (server) {
+        const QString dato = Testo(db.LeggiProp(QStringLiteral("DbSqlPubPWD")).value_or(Variant()));
+        if (dato.isEmpty())
+            ImpostaLogin(db, Testo(LeggiParMenu(QStringLiteral("SqlLogin"))).isEmpty());
+    } else {
+        db.ScriviProp(QStringLiteral("DbAccPWD"), Variant(pwd));
+    }
+
+    const auto nome = utilprg::FileDatabase(nomeDb);
+    if (!nome) {
+        const int n = DbConnessioni::ErrFileNonTrovato;
+        Messaggi::MsgErrfrm(
+            n, QStringLiteral("Il percorso del database esce dalle cartelle consentite: %1").arg(nomeDb));
+        return QStringLiteral("Err: ") + QString::number(n);
+    }
+    for (;;) {
+        const QString chiave = db.ApriConnessione(*nome, connect.trimmed());
+        if (!chiave.isEmpty())
+            return chiave;
+        const int numero = UtilComuni::NumeroErrore(db.UltimoNumeroErrore());
+        if (numero == UtilComuni::ErrAccessoNegato && server) {
+            const int scelta = Messaggi::Mostra(QStringLiteral("Utente o password non validi per SQL"),
+                                                {QStringLiteral("&Riprovare"), QStringLiteral("&Annulla")});
+            if (scelta != 1)
+                return QString();
+            ImpostaLogin(db, true);
+            continue;
+        }
+        if (numero == UtilComuni::ErrPasswordNonValida) {
+            Messaggi::Mostra(QStringLiteral("Password non valida per questo database"),
+                             {QStringLiteral("&Ok")});
+        } else {
+            // The component's texts never carry a password; the name is masked all the same.
+            Messaggi::MsgErrfrm(numero, utilprg::SenzaCredenziali(db.UltimoErrore()));
+        }
+        return QStringLiteral("Err: ") + QString::number(numero);
+    }
+}
+
+QString TestoErroreApertura(int numero, const QString &descrizione)
+{
+    const QString n = numero < 0 ? QString::number(numero) : u' ' + QString::number(numero);
+    return QStringLiteral("Errore ") + n + QStringLiteral(" nell'apertura del database.") + u'\n' +
+           QStringLiteral("Correggere e riprovare. (") + utilprg::SenzaCredenziali(descrizione) +
+           QStringLiteral(") ");
+}
+
+} // namespace AziendaUtil

@@ -1,0 +1,6 @@
+#include "frmChiuIva.h"
+
+frmChiuIva::frmChiuIva(QWidget *parent)
+    : FinestraPrincipale(QStringLiteral("frmChiuIva"), QStringLiteral("Chiusura IVA"), parent)
+{
+}

@@ -1,0 +1,7 @@
+#include "frmStaIvaCassa.h"
+
+frmStaIvaCassa::frmStaIvaCassa(QWidget *parent)
+    : FinestraPrincipale(QStringLiteral("frmStaIvaCassa"), QStringLiteral("Stampa Situazione IVA per Cassa"),
+                         parent)
+{
+}

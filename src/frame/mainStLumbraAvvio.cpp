@@ -1,0 +1,311 @@
+#include "mainStLumbraAvvio.h"
+
+#include "AziendaUtilAvvio.h"
+#include "AziendaUtilDitta.h"
+#include "AziendaUtilParametri.h"
+#include "ComandoMenu.h"
+#include "DbConnessioni.h"
+#include "ErroreMenu.h"
+#include "ErroreProgramma.h"
+#include "FrmChiRiep.h"
+#include "FrmRegIvaMargine.h"
+#include "FrmStaGioBol.h"
+#include "FrmStaRegIva.h"
+#include "FunVarieIni.h"
+#include "Globali.h"
+#include "MenuClient.h"
+#include "Messaggi.h"
+#include "MessaggiFinestre.h"
+#include "PercorsiWindows.h"
+#include "UtilComuni.h"
+#include "frmChiuIva.h"
+#include "frmConn.h"
+#include "frmStaIvaCassa.h"
+#include "mainStLumbraRilascio.h"
+#include "scMenuComandiClie.h"
+#include "utilprgDb.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <new>
+
+namespace
+{
+
+const QString CRLF = QStringLiteral("\r\n");
+
+std::unique_ptr<scMenuComandiClie> ggMenuComandi;
+std::unique_ptr<DbConnessioni> dbase;
+QList<QPointer<FinestraPrincipale>> finestre;
+QTimer *timChiudi = nullptr;
+
+struct Voce {
+    const char *nome;
+    std::function<FinestraPrincipale *()> crea;
+};
+
+// The names in the order they are compared.
+const QList<Voce> &Voci()
+{
+    static const QList<Voce> voci{
+        {"FrmStaGioBol", [] { return new FrmStaGioBol; }},
+        {"FrmStaRegIva", [] { return new FrmStaRegIva; }},
+        {"FrmChiuIva", [] { return new frmChiuIva; }},
+        {"FrmChiRiep", [] { return new FrmChiRiep; }},
+        {"FrmRegIvaMargine", [] { return new FrmRegIvaMargine; }},
+        {"frmStaIvaCassa", [] { return new frmStaIvaCassa; }},
+    };
+    return voci;
+}
+
+void MsgEChiudi(const QString &testo)
+{
+    Messaggi::Mostra(testo);
+    mainStLumbra::RichiestaChiusura(0);
+}
+
+bool ViveAncora()
+{
+    for (const auto &f : finestre) {
+        if (f && f->isVisible())
+            return true;
+    }
+    return false;
+}
+
+int NumeroDi(const ErroreMenu &e)
+{
+    switch (e.codice()) {
+    case ErroreMenu::Codice::Rifiutato:
+    case ErroreMenu::Codice::Protocollo:
+        return 440; // the automation error of a call the menu refused
+    default:
+        return UtilComuni::ErrChiamataNonValida;
+    }
+}
+
+void MessaggioStadio3(int numero, const QString &descrizione)
+{
+    if (numero == UtilComuni::NumeroErrore(UtilComuni::ErrChiamataNonValida))
+        Messaggi::Mostra(QStringLiteral("Il menu principale non è in esecuzione") + CRLF +
+                             QStringLiteral("Questo programma non può essere eseguito autonomamente"),
+                         {QStringLiteral("OK")}, Messaggi::Icona::Critica);
+    else if (numero == UtilComuni::NumeroErrore(UtilComuni::ErrMemoriaEsaurita))
+        Messaggi::Mostra(QStringLiteral("Memoria esaurita") + CRLF +
+                             QStringLiteral("Chiudere qualche programma e riprovare"),
+                         {QStringLiteral("OK")}, Messaggi::Icona::Critica);
+    else
+        Messaggi::Mostra(QStringLiteral("Errore (") + QString::number(UtilComuni::NumeroErrore(numero)) +
+                             QStringLiteral("): ") + descrizione + CRLF +
+                             QStringLiteral("Probabilmente il menù non è stato avviato correttamente"),
+                         {QStringLiteral("OK")});
+}
+
+// Steps 6 to 20 of the start, under the third error stage.
+bool AvvioStadio3(qint32 numPrg, const QString &nomePrg, const ComandoMenu &lancio)
+{
+    gsFileIni = PercorsiWindows::Traduci(ggMenuClient->PathIniTerminale()).value_or(QString());
+    AziendaUtil::MostraInfoConn(true, true);
+    gsNomeDBAzie = AziendaUtil::LeggiParMenu(QStringLiteral("NomeDBAzie")).toString();
+    gsConnectDBAzie = AziendaUtil::LeggiParMenu(QStringLiteral("ConnectDBAzie")).toString();
+
+    utilprg::ArgApriDbAzienda arg;
+    arg.noChiaviIni = true;
+    if (utilprg::ApriDbAzienda(*ggDbase, gsConnAzie, arg) != 0)
+        return false;
+    if (gsConnAzie.trimmed().isEmpty() ||
+        gsConnAzie.left(4).compare(QLatin1String("Err:"), Qt::CaseInsensitive) == 0)
+        return false;
+
+    AziendaUtil::CaricaParDitta();
+    // Until the screen scaling of the windows exists, the designed size is the screen's factor.
+    AziendaUtil::CaricaFattoriSchermo([] { return 1.0; });
+    gsDirImmagini = AziendaUtil::CartellaImmagini();
+
+    const QString nomeForm = UtilComuni::ValoreSwitch(gsRigaComando, QStringLiteral("F")).trimmed();
+    AziendaUtil::RegistraProgramma(numPrg, nomePrg);
+    FunVarie::LeggiIni(QStringLiteral("Parametri Generali"), QStringLiteral("BeepCome"), QString(),
+                       gsBeepCome);
+    gsDataMinima = AziendaUtil::LeggiParPers(QStringLiteral("Tutti"), QStringLiteral("DataMinima"),
+                                             Variant("01/01/1900"))
+                       .toString();
+    mainStLumbra::ApriFormDaNome(nomeForm, -1, gsKeySecPrg, lancio.osChiLancia, lancio.osKeySecLancia,
+                                 lancio.osParamLancia);
+    return true;
+}
+
+} // namespace
+
+namespace AziendaUtil
+{
+
+bool AvvioProgramma(qint32 numPrg, const QString &nomePrg)
+{
+    gsCodAiuto = QStringLiteral("p");
+    giSuona = 0;
+    gsEsitoFine.clear();
+    gsRigaComando = QCoreApplication::arguments().mid(1).join(u' ');
+    gsIstanzaMenu = UtilComuni::ValoreSwitch(gsRigaComando, QStringLiteral("M")).trimmed();
+    DividiChiavePrg(UtilComuni::ValoreSwitch(gsRigaComando, QStringLiteral("P")), gsKeyPrg, gsKeySecPrg);
+    MessaggiFinestre::Installa();
+    mainStLumbra::ImpostaRilascio(mainStLumbra::Rilascia);
+
+    // Stage 1: the menu link.
+    try {
+        ggMenuComandi = std::make_unique<scMenuComandiClie>();
+        ggMenuComandi->ImpostaSmistatore(mainStLumbra::SmistaComando);
+        ggMenuClient = ggMenuComandi->ogMenuClient();
+        if (!ggMenuClient->Connetti(gsIstanzaMenu, gsKeyPrg, gsKeySecPrg))
+            throw ggMenuClient->ultimoErrore();
+        gsProcCorr =
+            ggMenuClient->Richiesta(QStringLiteral("PrepProcCorr"), QStringLiteral("Tutti")).toString();
+    } catch (const std::exception &) {
+        Messaggi::Mostra(QStringLiteral("Il menu principale non è in esecuzione") + CRLF +
+                         QStringLiteral("Questo programma non può essere eseguito autonomamente"));
+        mainStLumbra::Rilascia();
+        return false;
+    }
+
+    // Stage 2: the launch object.
+    ComandoMenu lancio;
+    try {
+        lancio = ggMenuClient->ComandoCorr();
+        gsFileHelp = UtilComuni::ValoreSwitch(lancio.osParam, QStringLiteral("H")).trimmed();
+    } catch (const std::exception &) {
+        Messaggi::Mostra(QStringLiteral("Problemi col collegamento col menù") + CRLF +
+                         QStringLiteral("Forse questo programma non è stato lanciato correttamente"));
+        mainStLumbra::Rilascia();
+        return false;
+    }
+
+    // Stage 3: everything else.
+    bool ok = false;
+    try {
+        dbase = std::make_unique<DbConnessioni>();
+        ggDbase = dbase.get();
+        ok = AvvioStadio3(numPrg, nomePrg, lancio);
+    } catch (const ErroreProgramma &e) {
+        MessaggioStadio3(e.numero(), e.descrizione());
+    } catch (const ErroreMenu &e) {
+        MessaggioStadio3(NumeroDi(e), e.descrizione());
+    } catch (const UtilComuni::ErroreConversione &e) {
+        MessaggioStadio3(e.numero(), e.descrizione());
+    } catch (const std::bad_alloc &) {
+        MessaggioStadio3(UtilComuni::ErrMemoriaEsaurita, QString());
+    } catch (const std::exception &e) {
+        MessaggioStadio3(440, QString::fromUtf8(e.what()));
+    }
+    if (!ok)
+        mainStLumbra::Rilascia();
+    return ok;
+}
+
+} // namespace AziendaUtil
+
+namespace mainStLumbra
+{
+
+bool Main()
+{
+    return AziendaUtil::AvvioProgramma(35, QString());
+}
+
+FinestraPrincipale *FinestraAperta(const QString &nome)
+{
+    for (const auto &f : finestre) {
+        if (f && f->objectName().compare(nome, Qt::CaseInsensitive) == 0)
+            return f;
+    }
+    return nullptr;
+}
+
+void ApriFormDaNome(const QString &nomeForm, int, const QString &keySec, const QString &keyLancia,
+                    const QString &keySecLancia, const QString &paramLancia)
+{
+    const QString nome = nomeForm.trimmed();
+    const Voce *scelta = nullptr;
+    for (const Voce &v : Voci()) {
+        if (!nome.isEmpty() && nome.compare(QLatin1String(v.nome), Qt::CaseInsensitive) == 0) {
+            scelta = &v;
+            break;
+        }
+    }
+    if (!scelta) {
+        MsgEChiudi(QStringLiteral("La form richiesta e' inesistente"));
+        return;
+    }
+    if (qstrcmp(scelta->nome, "FrmChiRiep") == 0 &&
+        AziendaUtil::LeggiParMenu(QStringLiteral("CoGe.MultiAttivita"))
+                .toString()
+                .compare(QLatin1String("S"), Qt::CaseInsensitive) != 0) {
+        MsgEChiudi(QStringLiteral("Programma abilitato solo in presenza di più attività iva"));
+        return;
+    }
+
+    QPointer<FinestraPrincipale> f = FinestraAperta(QLatin1String(scelta->nome));
+    if (!f) {
+        f = scelta->crea();
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        finestre << f;
+        QObject::connect(f, &QObject::destroyed, [] { RichiestaChiusura(0); });
+    }
+    f->setOsKeySec(keySec);
+    f->osKeyLancia = keyLancia;
+    f->osKeySecLancia = keySecLancia;
+    f->osParamLancia = paramLancia;
+    f->osParam = ggMenuClient ? ggMenuClient->ComandoCorr().osParam : QString();
+    if (f->oiLoadOk() != 1 && !f->Carica()) {
+        f->close();
+        RichiestaChiusura(-1);
+        return;
+    }
+    f->show();
+    f->raise();
+    // The splash window stays until the first window has loaded.
+    frmConn::Scarica();
+}
+
+void RichiestaChiusura(int)
+{
+    if (!timChiudi) {
+        timChiudi = new QTimer(qApp);
+        timChiudi->setObjectName(QStringLiteral("timChiudi"));
+        QObject::connect(timChiudi, &QTimer::timeout, [] {
+            if (ViveAncora()) {
+                timChiudi->start(100);
+                return;
+            }
+            timChiudi->stop();
+            Rilascia();
+            QCoreApplication::exit(0);
+        });
+    }
+    timChiudi->setSingleShot(true);
+    timChiudi->start(1);
+}
+
+void SmistaComando(const QString &, const QString &, const QString &comando, const Variant &, Variant &)
+{
+    if (comando.compare(QLatin1String("preppassaa"), Qt::CaseInsensitive) == 0) {
+        for (const auto &f : finestre) {
+            if (f && f->oiLoadOk() == 1)
+                f->PassaA();
+        }
+    }
+}
+
+void Rilascia()
+{
+    frmConn::Scarica();
+    ggDbase = nullptr;
+    dbase.reset();
+    if (ggMenuComandi && ggMenuComandi->ogMenuClient())
+        ggMenuComandi->ogMenuClient()->Disconnetti();
+    ggMenuClient = nullptr;
+    ggMenuComandi.reset();
+}
+
+} // namespace mainStLumbra

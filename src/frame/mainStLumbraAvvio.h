@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Variant.h"
+
+#include <QString>
+
+class FinestraPrincipale;
+
+namespace AziendaUtil
+{
+
+// The program's start: links to the menu, opens the company database, loads the settings,
+// registers with the menu and opens the window of switch "F". False when the start failed
+// (after at most one message): the program ends at once.
+bool AvvioProgramma(qint32 numPrg, const QString &nomePrg);
+
+} // namespace AziendaUtil
+
+namespace mainStLumbra
+{
+
+// The program's start procedure: number 35 in the suite.
+bool Main();
+
+// Opens one of the six main windows by name, compared without case. A wrong name, or the
+// summary settlement without several VAT activities, shows its message and asks to close.
+void ApriFormDaNome(const QString &nomeForm, int usaTipoForm, const QString &keySec, const QString &keyLancia,
+                    const QString &keySecLancia, const QString &paramLancia);
+
+// The loaded main window of that name (without case), or nullptr.
+FinestraPrincipale *FinestraAperta(const QString &nome);
+
+// Asks the program to end once no main window keeps it alive.
+void RichiestaChiusura(int immediata);
+
+// The commands of the menu that this program obeys now: "preppassaa" registers every loaded
+// main window with the menu; the others are ignored.
+void SmistaComando(const QString &idMenu, const QString &keySec, const QString &comando,
+                   const Variant &parametro, Variant &ritComando);
+
+// Releases the database connections and the menu link.
+void Rilascia();
+
+} // namespace mainStLumbra

@@ -1,0 +1,84 @@
+#include "AziendaUtilStampeFinestre.h"
+
+#include "IFinestraStampa.h"
+#include "OpzSta.h"
+#include "Stampa.h"
+
+#include <QAbstractButton>
+#include <QList>
+#include <QWidget>
+
+namespace AziendaUtilStampe
+{
+Stampa *ggStampaCorr = nullptr;
+
+namespace
+{
+QAbstractButton *Tasto(QWidget *pgFinestra, const QString &psNome)
+{
+    for (QAbstractButton *b : pgFinestra->findChildren<QAbstractButton *>())
+        if (b->objectName().compare(psNome, Qt::CaseInsensitive) == 0)
+            return b;
+    return nullptr;
+}
+} // namespace
+
+qint16 StampaAVideo(IFinestraStampa &pgFinestra, OpzSta &pgOpzSta, qint16 piRipristina)
+{
+    const qint16 prima = qint16(pgOpzSta.oiStaVid);
+    pgOpzSta.obVidParOk = true;
+    pgOpzSta.oiStaVid = OpzSta::Video;
+    // The destination goes back however the print ends.
+    struct Ripristino {
+        IFinestraStampa &finestra;
+        OpzSta &opz;
+        qint16 dest;
+        bool attivo;
+        ~Ripristino()
+        {
+            if (!attivo)
+                return;
+            opz.oiStaVid = dest;
+            finestra.VisStaAttuale();
+        }
+    } ripristino{pgFinestra, pgOpzSta, prima, piRipristina != 0};
+    pgFinestra.VisStaAttuale();
+    pgFinestra.ComStampa_Click();
+    return prima;
+}
+
+bool AbilTastiSta(QWidget *pgFinestra, bool pbAbilita)
+{
+    if (!pgFinestra)
+        return false;
+    QList<QAbstractButton *> tasti;
+    for (const char *nome : {"ComStampa", "comSceStam", "cmdStaVid", "ComChiudi"}) {
+        QAbstractButton *b = Tasto(pgFinestra, QString::fromLatin1(nome));
+        if (!b)
+            return false;
+        tasti.append(b);
+    }
+    if (QAbstractButton *file = Tasto(pgFinestra, QStringLiteral("CmdStaFile")))
+        tasti.append(file);
+    for (QAbstractButton *b : tasti)
+        b->setEnabled(pbAbilita);
+    return true;
+}
+
+bool StaSuExcel(const Stampa &pgStampa)
+{
+    return pgStampa.ogOpzSta && pgStampa.ogOpzSta->oiStaVid == OpzSta::File &&
+           pgStampa.ogOpzSta->oiFileForm == OpzSta::Excel;
+}
+
+void ImpStaCorr(Stampa *pgStampa)
+{
+    ggStampaCorr = pgStampa;
+}
+
+void RilasciaStaCorr(const Stampa *pgStampa)
+{
+    if (ggStampaCorr == pgStampa)
+        ggStampaCorr = nullptr;
+}
+} // namespace AziendaUtilStampe

@@ -1,0 +1,316 @@
+// Starts the real stampe-fiscali against a menu running in this process.
+#include "MenuServer.h"
+#include "MenuServerThread.h"
+#include "SchemaDb.h"
+#include "StampaQt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+
+QCoreApplication *Applicazione()
+{
+    static int argc = 1;
+    static char nome[] = "AvvioProgrammaTest";
+    static char *argv[] = {nome, nullptr};
+    static QCoreApplication *app =
+        QCoreApplication::instance() ? QCoreApplication::instance() : new QCoreApplication(argc, argv);
+    return app;
+}
+
+struct Chiamata {
+    QString operazione;
+    QList<Variant> argomenti;
+};
+
+bool Attendi(const std::function<bool()> &condizione, int millisecondi = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condizione()) {
+        if (t.elapsed() > millisecondi)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+class AvvioProgramma : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Applicazione();
+        ASSERT_TRUE(m_dir.isValid());
+        m_db = m_dir.filePath(QStringLiteral("azienda.sqlite"));
+        QString errore;
+        ASSERT_TRUE(SchemaDb::CreaFileAzienda(m_db, &errore)) << errore.toStdString();
+        const QString comune = m_dir.filePath(QStringLiteral("comune.ini"));
+        m_ini = m_dir.filePath(QStringLiteral("terminale.ini"));
+        Scrivi(comune, "[Base]\nDirImmagini=immagini\n");
+        Scrivi(m_ini, "[Parametri Generali]\nOrdIniDBase=" + comune.toUtf8() + "\n");
+        m_istanza = QStringLiteral("prova-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        m_messaggi = m_dir.filePath(QStringLiteral("messaggi.jsonl"));
+
+        m_menu = std::make_unique<MenuServerThread>();
+        MenuServer &s = m_menu->server();
+        s.impostaParametro(QStringLiteral("NomeDBAzie"), Variant(m_db));
+        s.impostaParametro(QStringLiteral("VersMenu"), Variant(QStringLiteral("1.07")));
+        s.impostaNomeTerminale(QStringLiteral("T1"));
+        s.impostaDataLavoro(QDate(2024, 12, 31));
+        s.impostaPathIniTerminale(m_ini);
+        QObject::connect(
+            &s, &MenuServer::richiestaEseguita, &s,
+            [this](quint32, const QString &operazione, const QList<Variant> &argomenti) {
+                QMutexLocker l(&m_mutex);
+                m_chiamate << Chiamata{operazione, argomenti};
+            },
+            Qt::DirectConnection);
+    }
+
+    void TearDown() override
+    {
+        if (m_processo.state() != QProcess::NotRunning) {
+            m_processo.kill();
+            m_processo.waitForFinished(5000);
+        }
+        if (m_menu)
+            m_menu->ferma();
+    }
+
+    static void Scrivi(const QString &percorso, const QByteArray &testo)
+    {
+        QFile f(percorso);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(testo);
+    }
+
+    void AvviaMenu()
+    {
+        QString errore;
+        ASSERT_TRUE(m_menu->avvia(m_istanza, &errore)) << errore.toStdString();
+    }
+
+    void Avvia(const QStringList &argomenti)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("SF_MESSAGGI_FILE"), m_messaggi);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("dati")));
+        m_processo.setProcessEnvironment(env);
+        m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_processo.start(QStringLiteral(SF_PROGRAMMA), argomenti);
+        ASSERT_TRUE(m_processo.waitForStarted(10000));
+    }
+
+    QStringList Argomenti(const QString &finestra, const QString &p = QStringLiteral("STAMPEFISC REGIVA"))
+    {
+        return {QStringLiteral("/M") + m_istanza, QStringLiteral("/P") + p, QStringLiteral("/F") + finestra};
+    }
+
+    QList<Chiamata> Chiamate(const QString &operazione)
+    {
+        QMutexLocker l(&m_mutex);
+        QList<Chiamata> r;
+        for (const Chiamata &c : m_chiamate)
+            if (c.operazione.compare(operazione, Qt::CaseInsensitive) == 0)
+                r << c;
+        return r;
+    }
+
+    QStringList Messaggi()
+    {
+        QFile f(m_messaggi);
+        QStringList r;
+        if (!f.open(QIODevice::ReadOnly))
+            return r;
+        for (const QByteArray &riga : f.readAll().split('\n'))
+            if (!riga.trimmed().isEmpty())
+                r << QJsonDocument::fromJson(riga).object().value(QStringLiteral("testo")).toString();
+        return r;
+    }
+
+    // Waits for the end of the program and answers its exit code.
+    int Fine()
+    {
+        Attendi([this] { return m_processo.state() == QProcess::NotRunning; }, 20000);
+        EXPECT_EQ(m_processo.state(), QProcess::NotRunning) << "il programma non è terminato";
+        return m_processo.exitCode();
+    }
+
+    // The window the program registers when the menu asks for window switching.
+    QStringList FinestreRegistrate()
+    {
+        QStringList nomi;
+        Attendi([this] {
+            if (!Chiamate(QStringLiteral("AddSeg")).isEmpty() || m_processo.state() == QProcess::NotRunning)
+                return true;
+            for (const Chiamata &c : Chiamate(QStringLiteral("Richiesta")))
+                if (c.argomenti.value(0).toString() == QLatin1String("AddSeg"))
+                    return true;
+            return false;
+        });
+        Attendi([&] {
+            if (m_processo.state() == QProcess::NotRunning)
+                return true;
+            QString errore;
+            m_menu->server().eseguiComando(QStringLiteral("preppassaa"), QString(), Variant(), &errore, 5000);
+            nomi.clear();
+            for (const Chiamata &c : Chiamate(QStringLiteral("RegistraFinestra")))
+                nomi << c.argomenti.value(1).toString();
+            return !nomi.isEmpty();
+        });
+        return nomi;
+    }
+
+    Variant ValoreAddSeg()
+    {
+        for (const Chiamata &c : Chiamate(QStringLiteral("Richiesta")))
+            if (c.argomenti.value(0).toString() == QLatin1String("AddSeg"))
+                return c.argomenti.value(2);
+        return Variant();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_db, m_ini, m_istanza, m_messaggi;
+    std::unique_ptr<MenuServerThread> m_menu;
+    QProcess m_processo;
+    QMutex m_mutex;
+    QList<Chiamata> m_chiamate;
+};
+
+TEST_F(AvvioProgramma, SenzaMenuIlProgrammaTermina)
+{
+    Avvia(Argomenti(QStringLiteral("FrmStaRegIva")));
+    EXPECT_EQ(Fine(), 1);
+    EXPECT_EQ(Messaggi(),
+              QStringList{QStringLiteral("Il menu principale non è in esecuzione\r\n"
+                                         "Questo programma non può essere eseguito autonomamente")});
+}
+
+TEST_F(AvvioProgramma, SwitchPDivideChiaveESecondaria)
+{
+    AvviaMenu();
+    Avvia(Argomenti(QStringLiteral("FrmStaRegIva"), QStringLiteral("  STAMPEFISC REG IVA ")));
+    ASSERT_EQ(FinestreRegistrate(), QStringList{QStringLiteral("FrmStaRegIva")});
+    const QList<ClienteMenu> clienti = m_menu->server().clienti();
+    ASSERT_EQ(clienti.size(), 1);
+    EXPECT_EQ(clienti.first().keyPrg, QStringLiteral("STAMPEFISC"));
+    EXPECT_EQ(clienti.first().keySec, QStringLiteral("REG IVA"));
+    // The first window is launched under the secondary key of the menu entry.
+    EXPECT_EQ(Chiamate(QStringLiteral("RegistraFinestra")).first().argomenti.value(2).toString(),
+              QStringLiteral("REG IVA"));
+    EXPECT_TRUE(Messaggi().isEmpty()) << Messaggi().join(u'|').toStdString();
+}
+
+struct CasoVersione {
+    const char *versione;
+    bool coppia;
+};
+
+class RegistrazioneMenu : public AvvioProgramma, public ::testing::WithParamInterface<CasoVersione>
+{
+};
+
+TEST_P(RegistrazioneMenu, AddSegSecondoLaVersioneDelMenu)
+{
+    m_menu->server().impostaParametro(QStringLiteral("VersMenu"),
+                                      Variant(QString::fromUtf8(GetParam().versione)));
+    AvviaMenu();
+    Avvia(Argomenti(QStringLiteral("FrmStaGioBol")));
+    ASSERT_EQ(FinestreRegistrate(), QStringList{QStringLiteral("FrmStaGioBol")});
+    const Variant valore = ValoreAddSeg();
+    const QString procCorr = m_menu->server().clienti().first().procCorr;
+    if (GetParam().coppia) {
+        ASSERT_TRUE(valore.isArray());
+        ASSERT_EQ(valore.toArray().size(), 2);
+        EXPECT_EQ(valore.toArray().at(0).toLong(), 35);
+        EXPECT_EQ(valore.toArray().at(1).toString(), procCorr);
+    } else {
+        ASSERT_FALSE(valore.isArray());
+        EXPECT_EQ(valore.toLong(), 35);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versioni, RegistrazioneMenu,
+                         ::testing::Values(CasoVersione{"1.07", true}, CasoVersione{"1,07", true},
+                                           CasoVersione{"1.06", false}, CasoVersione{"", false},
+                                           CasoVersione{"nuova", false}));
+
+class AperturaPerNome : public AvvioProgramma,
+                        public ::testing::WithParamInterface<std::pair<const char *, const char *>>
+{
+};
+
+TEST_P(AperturaPerNome, OgniFinestraSiApreSenzaRiguardoAlMaiuscolo)
+{
+    m_menu->server().impostaParametro(QStringLiteral("CoGe.MultiAttivita"), Variant(QStringLiteral("s")));
+    AvviaMenu();
+    Avvia(Argomenti(QString::fromUtf8(GetParam().first)));
+    EXPECT_EQ(FinestreRegistrate(), QStringList{QString::fromUtf8(GetParam().second)});
+    EXPECT_TRUE(Messaggi().isEmpty()) << Messaggi().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Finestre, AperturaPerNome,
+                         ::testing::Values(std::pair{"frmstaregiva", "FrmStaRegIva"},
+                                           std::pair{"FRMSTAGIOBOL", "FrmStaGioBol"},
+                                           std::pair{"FrmRegIvaMargine", "FrmRegIvaMargine"},
+                                           std::pair{"FrmChiuIva", "frmChiuIva"},
+                                           std::pair{"frmchiriep", "frmChiRiep"},
+                                           std::pair{"FrmStaIvaCassa", "frmStaIvaCassa"}));
+
+TEST_F(AvvioProgramma, NomeSconosciutoOVuotoTermina)
+{
+    for (const QString &nome : {QStringLiteral("FrmNessuna"), QString()}) {
+        m_chiamate.clear();
+        QFile::remove(m_messaggi);
+        if (!m_menu->server().attivo())
+            AvviaMenu();
+        Avvia(Argomenti(nome));
+        EXPECT_EQ(Fine(), 0);
+        EXPECT_EQ(Messaggi(), QStringList{QStringLiteral("La form richiesta e' inesistente")})
+            << nome.toStdString();
+    }
+}
+
+TEST_F(AvvioProgramma, RiepilogativaSenzaPiuAttivitaRifiutata)
+{
+    m_menu->server().impostaParametro(QStringLiteral("CoGe.MultiAttivita"), Variant(QStringLiteral("N")));
+    AvviaMenu();
+    Avvia(Argomenti(QStringLiteral("FrmChiRiep")));
+    EXPECT_EQ(Fine(), 0);
+    EXPECT_EQ(Messaggi(),
+              QStringList{QStringLiteral("Programma abilitato solo in presenza di più attività iva")});
+    EXPECT_TRUE(Chiamate(QStringLiteral("RegistraFinestra")).isEmpty());
+}
+
+TEST_F(AvvioProgramma, DatabaseMancanteFermaLAvvio)
+{
+    m_menu->server().impostaParametro(QStringLiteral("NomeDBAzie"),
+                                      Variant(m_dir.filePath(QStringLiteral("no.sqlite"))));
+    AvviaMenu();
+    Avvia(Argomenti(QStringLiteral("FrmStaRegIva")));
+    EXPECT_EQ(Fine(), 1);
+    const QStringList m = Messaggi();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m.first().startsWith(QStringLiteral("Errore(3024): "))) << m.first().toStdString();
+}
+
+} // namespace

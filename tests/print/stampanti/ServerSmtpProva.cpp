@@ -1,0 +1,147 @@
+#include "ServerSmtpProva.h"
+
+#include <QMetaObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+// One client connection, living in the server's thread.
+class SessioneSmtp : public QObject
+{
+public:
+    SessioneSmtp(QTcpSocket *socket, ServerSmtpProva *server)
+        : QObject(socket), m_socket(socket), m_server(server)
+    {
+        connect(socket, &QTcpSocket::readyRead, this, [this] { leggi(); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        scrivi("220 prova ESMTP");
+    }
+
+private:
+    void scrivi(const QByteArray &riga) { m_socket->write(riga + "\r\n"); }
+
+    void leggi()
+    {
+        m_buffer += m_socket->readAll();
+        qsizetype fine;
+        while ((fine = m_buffer.indexOf("\r\n")) >= 0) {
+            const QByteArray riga = m_buffer.left(fine);
+            m_buffer.remove(0, fine + 2);
+            riga_(riga);
+        }
+    }
+
+    void controllaCredenziali(const QByteArray &base64)
+    {
+        const QList<QByteArray> parti = QByteArray::fromBase64(base64).split('\0');
+        const bool ok = parti.size() == 3 && QString::fromUtf8(parti.at(1)) == m_server->m_utente &&
+                        QString::fromUtf8(parti.at(2)) == m_server->m_password;
+        m_server->registra([ok](ServerSmtpProva::Ricevuto &r) {
+            r.autenticazioni.append(ok ? QStringLiteral("ok") : QStringLiteral("rifiutata"));
+        });
+        scrivi(ok ? "235 2.7.0 Authentication successful" : "535 5.7.8 Authentication credentials invalid");
+    }
+
+    void riga_(const QByteArray &riga)
+    {
+        if (m_dati) {
+            if (riga == ".") {
+                m_dati = false;
+                const QByteArray messaggio = m_messaggio;
+                m_server->registra([messaggio](ServerSmtpProva::Ricevuto &r) { r.messaggio = messaggio; });
+                scrivi("250 2.0.0 OK");
+            } else {
+                m_messaggio += (riga.startsWith('.') ? riga.mid(1) : riga) + "\r\n";
+            }
+            return;
+        }
+        if (m_attesaAuth) {
+            m_attesaAuth = false;
+            controllaCredenziali(riga);
+            return;
+        }
+        const QByteArray comando = riga.left(4).toUpper();
+        if (comando == "EHLO") {
+            scrivi("250-prova");
+            scrivi("250-AUTH PLAIN");
+            scrivi("250 8BITMIME");
+        } else if (comando == "HELO") {
+            scrivi("250 prova");
+        } else if (comando == "AUTH") {
+            const QList<QByteArray> parti = riga.split(' ');
+            if (parti.size() >= 3)
+                controllaCredenziali(parti.at(2));
+            else {
+                m_attesaAuth = true;
+                scrivi("334 ");
+            }
+        } else if (comando == "MAIL") {
+            const QString da = QString::fromUtf8(riga.mid(riga.indexOf(':') + 1)).trimmed();
+            m_server->registra([da](ServerSmtpProva::Ricevuto &r) { r.mittente = da; });
+            scrivi("250 2.1.0 OK");
+        } else if (comando == "RCPT") {
+            const QString a = QString::fromUtf8(riga.mid(riga.indexOf(':') + 1)).trimmed();
+            m_server->registra([a](ServerSmtpProva::Ricevuto &r) { r.destinatari.append(a); });
+            scrivi("250 2.1.5 OK");
+        } else if (comando == "DATA") {
+            m_dati = true;
+            m_messaggio.clear();
+            scrivi("354 End data with <CR><LF>.<CR><LF>");
+        } else if (comando == "QUIT") {
+            scrivi("221 2.0.0 Bye");
+            m_socket->disconnectFromHost();
+        } else {
+            scrivi("250 OK");
+        }
+    }
+
+    QTcpSocket *m_socket;
+    ServerSmtpProva *m_server;
+    QByteArray m_buffer, m_messaggio;
+    bool m_dati = false;
+    bool m_attesaAuth = false;
+};
+
+ServerSmtpProva::ServerSmtpProva(QString utente, QString password)
+    : m_utente(std::move(utente)), m_password(std::move(password))
+{
+    m_contesto = new QObject;
+    m_contesto->moveToThread(&m_thread);
+    m_thread.start();
+    QMetaObject::invokeMethod(
+        m_contesto,
+        [this] {
+            m_server = new QTcpServer;
+            QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] {
+                while (QTcpSocket *s = m_server->nextPendingConnection())
+                    new SessioneSmtp(s, this);
+            });
+            m_server->listen(QHostAddress::LocalHost, 0);
+            m_porta = m_server->serverPort();
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+ServerSmtpProva::~ServerSmtpProva()
+{
+    QMetaObject::invokeMethod(
+        m_contesto,
+        [this] {
+            delete m_server;
+            delete m_contesto;
+        },
+        Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+ServerSmtpProva::Ricevuto ServerSmtpProva::ricevuto() const
+{
+    QMutexLocker l(&m_mutex);
+    return m_ricevuto;
+}
+
+void ServerSmtpProva::registra(const std::function<void(Ricevuto &)> &cambia)
+{
+    QMutexLocker l(&m_mutex);
+    cambia(m_ricevuto);
+}
