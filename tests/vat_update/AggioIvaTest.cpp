@@ -374,6 +374,28 @@ TEST_P(AggioIvaDb, CointestatariEAnnoDelDocumento)
     EXPECT_EQ(az->Testo("SELECT SUM(NumFat) FROM PdcProgIva WHERE CliCoint = 'S'"), "0");
 }
 
+TEST_P(AggioIvaDb, ContoDallaPrimaRigaECausaliSenzaTotaliElenco)
+{
+    AziendaProva::Reg r{QDate(2024, 2, 1), "FV"};
+    r.partitaSulleRigheIva = false; // the customer only on the registration's first row
+    r.righe = {{"22", E("100"), E("22")}};
+    az->Registra(r);
+    AziendaProva::Reg incasso{QDate(2024, 2, 2), "IND"}; // causal type "IS": no list totals
+    incasso.righe = {{"22", E("50"), E("11")}};
+    az->Registra(incasso);
+    AziendaProva::Reg ignoto{QDate(2024, 2, 3), "FV"}; // first row on an account not in the chart
+    ignoto.conto = {"C", "20", "01", "0777"};
+    ignoto.partitaSulleRigheIva = false;
+    ignoto.righe = {{"22", E("7"), E("1.54")}};
+    az->Registra(ignoto);
+    ASSERT_EQ(Esegui(0, "01/02/2024", "29/02/2024"), "");
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM PdcProgIva"), "1");
+    EXPECT_EQ(az->Importo("PdcProgIva", "CFImpon", "CoPartConto = '0001' AND CliCoint = 'N'"), E("100"));
+    EXPECT_EQ(az->Testo("SELECT NumFat FROM PdcProgIva"), "1");
+    // Marked all the same: the list totals are no condition of the update.
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "3");
+}
+
 TEST_P(AggioIvaDb, DataUltimoAggiornamentoNellAnnoDiFineENonIndietro)
 {
     az->Attivita("01", 2023, "M", "S");

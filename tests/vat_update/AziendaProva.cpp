@@ -171,6 +171,7 @@ int AziendaProva::Registra(const Reg &r)
                             {"MastroPartita", r.conto.value(2)},
                             {"ContoPartita", r.conto.value(3)}});
     int riga = 0;
+    const QStringList partita = r.partitaSulleRigheIva ? r.conto : QStringList();
     for (const Riga &l : r.righe)
         Inserisci("MovPnIva", {{"Anno", anno},
                                {"NumReg", num},
@@ -181,10 +182,10 @@ int AziendaProva::Registra(const Reg &r)
                                {"ImponibileND", M(l.imponibileND)},
                                {"ImpostaND", M(l.impostaND)},
                                {"ImpVentilazione", M(l.ventilazione)},
-                               {"TipoPartita", r.conto.value(0)},
-                               {"GruppoPartita", r.conto.value(1)},
-                               {"MastroPartita", r.conto.value(2)},
-                               {"ContoPartita", r.conto.value(3)}});
+                               {"TipoPartita", T(partita.value(0))},
+                               {"GruppoPartita", T(partita.value(1))},
+                               {"MastroPartita", T(partita.value(2))},
+                               {"ContoPartita", T(partita.value(3))}});
     return num;
 }
 
