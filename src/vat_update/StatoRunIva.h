@@ -10,7 +10,8 @@ class DbConnessioni;
 // connection, the table set, the mode, the sign and the settings. Passed explicitly to every
 // step instead of living in program-wide variables.
 struct StatoRunIva {
-    // The company connection: transactions go through it, statements through its database.
+    // The company connection: transactions go through it, statements through its database
+    // (db, which AggioIva::AggiornaIva fills from connessioni and conn).
     DbConnessioni *connessioni = nullptr;
     QString conn;
     QSqlDatabase db;

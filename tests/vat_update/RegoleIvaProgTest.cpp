@@ -241,5 +241,11 @@ TEST(TotPdcProgIva, ArrotondaAlCentesimo)
     EXPECT_EQ(t.imposta, E("0"));
     t.AggiornaTotPdcProgIva(r, false, 2);
     EXPECT_EQ(t.imponibile, E("0.01")); // 0.01 - 0.005 = 0.005, rounded away from zero
+
+    // A company in lire keeps no decimals: 1500.5 lire round to 1501.
+    r.imponibile = E("1500.5");
+    TotPdcProgIva lire = TotPdcProgIva::Da(r);
+    lire.AggiornaTotPdcProgIva(r, true, 0);
+    EXPECT_EQ(lire.imponibile, E("1501"));
 }
 } // namespace
