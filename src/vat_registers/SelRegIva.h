@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Data.h"
+
+#include <QDate>
+#include <QString>
+
+class DbConnessioni;
+
+// The selections of one register window (VAT or margin-scheme registers): the keys of its
+// scratch rows, the phase of a final print, the request's choices, the book being printed
+// and the figures the print hands back for the book counters. Each register window owns one
+// and hands it to its print class, its protocol writers and its recovery window.
+class SelRegIva
+{
+public:
+    // Keys and phase.
+    QString gsTerminaleReg; // this terminal's code: Utente of the rows written
+    QString gsIdPrgReg;     // IdProgramma of every scratch row (ComponiIdPrg)
+    QString gsTermAppReg;   // Utente under which the phase and the reloaded rows are read
+    QString gsIstanzaReg;
+    qint16 giIstanzeReg = 0;
+    qint16 giFaseIniReg = 0; // 0 none, 1-3 interrupted final print, 100 saved selections
+    qint16 giFaseReg = 0;    // 0 none, 1 marking, 2 marked and printing, 3 counters written
+
+    // Selections of the request.
+    qint16 giTipoStaReg = 0; // 0 "Prestampa", 1 "Stampa", 2 "Ristampa"
+    QDate gtDataRegDa = Data::Vuota();
+    QDate gtDataRegA = Data::Vuota();
+    qint16 giAnnoReg = 0;
+    QString gsTipoRegistro; // "V", "A", "C"
+    QString gsPrefissoReg;  // empty: every book of the register
+    qint16 giControlloSeq = 0;
+    qint16 giIntestReg = 0; // 0 with heading, 1 without
+    double gdMargAltReg = 0;
+    double gdMargBasReg = 0;
+    qint16 giStaDesConti = 0;
+    qint16 giConsNumProt = 0;
+    qint16 giDatiInStampa1 = 0; // "Prot.+Doc."
+    qint16 giDatiInStampa2 = 0; // "Reg.+Prot."
+    qint16 giDatiInStampa3 = 0; // "Reg.+Doc."
+    qint16 giOrientReg = 0;     // 0 landscape, 1 portrait
+    QString gsPrefRistampa;
+    qint32 glNumRistampa = 0;
+    QDate gtDataRistampa = Data::Vuota();
+
+    // The book being printed.
+    QString gsPrefCorr; // upper case
+    QString gsIntestLibro;
+    QString gsAttivitaLibro;
+    qint32 glPaginaReg = 0; // next page to print
+    qint16 giNumPagReg = 0; // -1 pages numbered
+    QDate gtDataRegSost = Data::Vuota();
+
+    // Figures handed back by the print.
+    qint32 glUltProtSta = 0;
+    QDate gtDataUltProtSta = Data::Vuota();
+
+    // IdProgramma of the window's scratch rows: its secondary key followed by the menu's
+    // key suffix.
+    static QString ComponiIdPrg(const QString &osKeySec, const QString &suffissoChiave);
+
+    // Every selection and result back to empty; the keys, the page counter, the page
+    // numbering and the book's activity are kept.
+    void Azzera();
+
+    // Writes the saved selections under gsTerminaleReg and gsIdPrgReg, stopping at the first
+    // row that cannot be written. 0 on success; 1 with the message in errore.
+    int Salva(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;
+    // Reads them back under gsTermAppReg and gsIdPrgReg ("Fase" excepted), stopping at the
+    // first missing row. 0 on success; 1 with the message in errore.
+    int Rileggi(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
+    // Keeps the prefix of the book now printed in its own scratch row, so that a recovery
+    // knows which book was interrupted; written under gsTermAppReg like the phase.
+    // 0 on success; 1 with the reason in errore.
+    int SalvaPrefCorr(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;
+};

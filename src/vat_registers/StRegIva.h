@@ -1,0 +1,115 @@
+#pragma once
+
+#include "DbRecordset.h"
+#include "RigaRegIva.h"
+#include "ScRIIva.h"
+#include "SelRegIva.h"
+#include "StampaLibro.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// The VAT register print: one book (one register prefix) of sales, purchases or receipts,
+// as a preliminary print, a final print or a reprint, with its summaries by VAT code.
+// It reads the window's selections and writes back the last protocol printed and the next
+// page number.
+class StRegIva : public StampaLibro
+{
+public:
+    StRegIva(const ContestoStampaLibro &pgContesto, SelRegIva &pgSel);
+
+    // The headings of a summary section.
+    void IntestaRiepiloghi();
+
+    // The summaries and totals of the last run, for the callers that check them.
+    const QList<ScRIIva> &Riepiloghi() const { return mcRiepIva; }
+    Valuta TotDocumenti() const { return mdTotDocumenti; }
+    Valuta TotVentilare() const { return mdTotVentilare; }
+    QString TipoContabilita() const { return msTipoContabilita; }
+
+    // The movement query of the current selections and book, with its bound values.
+    void ComponiSql(QString &psSql, QList<Variant> &pgParametri);
+
+protected:
+    void AzzeraCorpo() override;
+    DatiLibro PreparaClasse() override;
+    void PreparaMaschere() override;
+    void AzzeraStatoCorsa() override;
+    void Corpo() override;
+    void ImpostaColonne() override;
+    void IntestazioniSezione() override;
+    void RilasciaQuery() override;
+
+private:
+    // Line lookups.
+    void LeggiTipoContabilita();
+    void LeggiContoScarico(RigaRegIva &pRiga);
+    void LeggiRiga(RigaRegIva &pRiga);
+
+    // Walk.
+    void ControllaSequenzaDoc(const RigaRegIva &pRiga, const RigaRegIva &pPrec, bool pbPrima);
+    static void SommaGiorno(const RigaRegIva &pRiga, RigaRegIva &pGruppo);
+    static void AzzeraGiorno(RigaRegIva &pGruppo);
+    bool DopoRistampa(const RigaRegIva &pRiga) const;
+    void FineLibro(const RigaRegIva &pUltima);
+
+    // Documents.
+    void StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec);
+    void ChiudiDocumento(const RigaRegIva &pPrec);
+    void StampaIntraCee(const RigaRegIva &pPrec);
+    bool Salto(); // page-break check for one line; true when stopped
+    void AggiungiRiepilogo(const RigaRegIva &pRiga);
+
+    // Summaries.
+    bool EsisteIva(const QString &psIva) const;
+    ScRIIva &AggiungiIva(const QString &psIva);
+    void SvuotaRiepiloghi();
+    void StampaRiepiloghi();
+    bool RigaTotaliRiepilogo(const Valuta (&pTotali)[4]);
+
+    // Columns.
+    int Colonna(const QString &psCampione, int piLar, const QString &psCodice);
+    void StampaTitoliColonne();
+    void Campo(int piCol, const QString &psAllin, const QString &psValore);
+    QString Importo(Valuta pValore) const;
+    bool Layout1() const;
+    bool ContabilitaG() const;
+
+    SelRegIva &m_sel;
+
+    DbRecordset mgRecordset;
+    QString msHandle;
+
+    QString msStaAnnoDoc, msStaAliquota, msCorriRaggGio, msArrotIvaEuro, msAnagrInRegIva;
+    bool mbCorrGiorno = false;
+    QString msTipoContabilita;
+    QString msTipoLiq;
+    QString msMascheraImp;
+    QString msSepStorico;
+    bool mbNuovoDoc = false;
+    QString msNotaSeq;
+    QString msNotaPeriodo;
+    Valuta mdTotDocumento;
+    Valuta mdTotDocumenti;
+    Valuta mdTotVentilare;
+    int miDocStampati = 0;
+    bool mbSegueGiorno = false;
+    QString msNotaGiorno, msContoGiorno;
+    QList<ScRIIva> mcRiepIva;
+    QHash<QString, qsizetype> m_indiceRiep; // VAT code in lower case -> position
+    QString msTitoloRiep;
+    int miRiepConImposta = 0;
+    int miRiepConND = 0;
+
+    RigaRegIva m_riga, m_prec;
+
+    int miColNrProt = 0, miColDtProt = 0, miColNrDoc = 0, miColDtDoc = 0, miColCliFor = 0;
+    int miColDataRic = 0, miColNumRicSdi = 0, miColCodFisc = 0;
+    int miColIndirizzo = 0, miColCap = 0, miColLocalita = 0, miColPr = 0;
+    int miColIntra = 0, miColNota = 0, miColDescrAgg = 0, miColSegno = 0, miColCausale = 0, miColIva = 0;
+    int miColImponibile = 0, miColImposta = 0, miColTotDoc = 0, miColNote = 0, miColConto = 0;
+    int miColTotDescr = 0, miColTotImporto = 0, miColVentDescr = 0, miColVentImporto = 0;
+    int miColRiepTitolo = 0, miColRiepIva = 0, miColRiepDescr = 0, miColRiepImponibile = 0;
+    int miColRiepImposta = 0, miColRiepImponibileND = 0, miColRiepImpostaND = 0, miColRiepND = 0;
+};

@@ -1,0 +1,474 @@
+#include "StRegIva.h"
+
+#include "AziendaUtilIva.h"
+#include "OpzSta.h"
+#include "Stampa.h"
+#include "UtilComuni.h"
+
+namespace
+{
+const QString S = QStringLiteral("S");
+const QString D = QStringLiteral("D");
+const QString C = QStringLiteral("C");
+const QString CorpoCampo = QStringLiteral("CorpoCampo");
+const QString CorpoLab = QStringLiteral("CorpoLab");
+
+QString DataBreve(const QDate &data)
+{
+    return UtilComuni::Formatta(Variant(data), QStringLiteral("dd/mm/yy"));
+}
+
+// A number with its prefix: "125/B"; an empty prefix or "." gives the number alone.
+QString ConPrefisso(const QString &numero, const QString &prefisso)
+{
+    return (prefisso.isEmpty() || prefisso == u".") ? numero : numero + QStringLiteral("/") + prefisso;
+}
+
+QString PartIvaOCodFisc(const RigaRegIva &r)
+{
+    return r.PartIva.trimmed().isEmpty() ? r.CodFisc : r.PartIva;
+}
+} // namespace
+
+void StRegIva::Campo(int piCol, const QString &psAllin, const QString &psValore)
+{
+    Stampa &s = *mgStampa;
+    s.osAllin = psAllin;
+    QString testo = psValore;
+    // A text longer than its column is cut at the column's edge, so that it never runs
+    // under the value of the next column.
+    if (psAllin == S && !testo.isEmpty()) {
+        if (s.ModoTesto()) {
+            const int lar = s.ColLarTesto(piCol);
+            if (lar > 0 && testo.size() > lar)
+                testo.truncate(lar);
+        } else {
+            const double fin = s.ColFine(piCol) != 0 ? s.ColFine(piCol) : s.odLarPag() - s.odMrDes;
+            const double lar = fin - (s.ColInizio(piCol) != 0 ? s.ColInizio(piCol) : s.odMrSin);
+            while (testo.size() > 1 && s.LarTesto(testo) > lar)
+                testo.chop(1);
+        }
+    }
+    s.StampaCampo(piCol, testo);
+}
+
+QString StRegIva::Importo(Valuta pValore) const
+{
+    return UtilComuni::Formatta(Variant(pValore), msMascheraImp);
+}
+
+bool StRegIva::Salto()
+{
+    ControllaSaltoPagina(1);
+    return Interrotta();
+}
+
+void StRegIva::ChiudiDocumento(const RigaRegIva &pPrec)
+{
+    Campo(miColTotDoc, D, Importo(mdTotDocumento));
+    if (mbCorrGiorno) {
+        Campo(miColNote, S, msNotaGiorno);
+        if (!ContabilitaG())
+            Campo(miColConto, S, msContoGiorno);
+    } else {
+        Campo(miColNote, S, pPrec.Note);
+        if (!ContabilitaG())
+            Campo(miColConto, S, pPrec.ContoScarico);
+    }
+    mgStampa->NuovaRiga();
+    mdTotDocumento = Valuta();
+    StampaIntraCee(pPrec);
+}
+
+void StRegIva::StampaIntraCee(const RigaRegIva &pPrec)
+{
+    if (pPrec.IntraCee.compare(S, Qt::CaseInsensitive) != 0 || pPrec.DatiIntraCee.trimmed().isEmpty())
+        return;
+    if (Salto())
+        return;
+    mgStampa->SelStile(CorpoCampo);
+    Campo(miColIntra, S, pPrec.DatiIntraCee);
+    mgStampa->NuovaRiga();
+}
+
+void StRegIva::StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec)
+{
+    m_sel.glUltProtSta = pRiga.NumProt;
+    m_sel.gtDataUltProtSta = pRiga.DataProt;
+    if (DopoRistampa(pRiga)) {
+        mgStampa->SelStile(CorpoCampo);
+        if (mbNuovoDoc) {
+            if (miDocStampati > 0) {
+                ChiudiDocumento(pPrec);
+                if (Interrotta())
+                    return;
+            }
+            miDocStampati = 1;
+            if (Salto())
+                return;
+            mgStampa->SelStile(CorpoCampo);
+            const QString prot =
+                pRiga.NumProt != 0 ? ConPrefisso(QString::number(pRiga.NumProt), pRiga.PreProt) : QString();
+            const QString doc = ConPrefisso(pRiga.NumDoc, pRiga.PreDoc);
+            if (m_sel.giDatiInStampa1 == 1) {
+                Campo(miColNrProt, D, prot);
+                Campo(miColDtProt, C, DataBreve(pRiga.DataProt));
+                Campo(miColNrDoc, D, doc);
+                Campo(miColDtDoc, C, DataBreve(pRiga.DataDoc));
+            } else if (m_sel.giDatiInStampa2 == 1) {
+                Campo(miColDtDoc, C, DataBreve(pRiga.DataReg));
+                Campo(miColNrProt, D, prot);
+                Campo(miColDtProt, C, DataBreve(pRiga.DataProt));
+            } else if (m_sel.giDatiInStampa3 == 1) {
+                Campo(miColNrProt, D, prot);
+                Campo(miColDtProt, C, DataBreve(pRiga.DataReg));
+                Campo(miColNrDoc, D, doc);
+                Campo(miColDtDoc, C, DataBreve(pRiga.DataDoc));
+            }
+            Campo(miColCliFor, S, pRiga.Descrizione);
+            if (Layout1()) {
+                Campo(miColCodFisc, S, PartIvaOCodFisc(pRiga));
+            } else {
+                Campo(miColDataRic, S, DataBreve(pRiga.FEDataRicSdi));
+                Campo(miColNumRicSdi, D, pRiga.FEidentificativoSdi);
+                mgStampa->osAllin = S;
+            }
+            if (!ContabilitaG() && pRiga.CliForFittizio.compare(S, Qt::CaseInsensitive) == 0 &&
+                pRiga.TipoPartita != u"1") {
+                mgStampa->NuovaRiga();
+                if (Salto())
+                    return;
+                mgStampa->SelStile(CorpoCampo);
+                Campo(miColDescrAgg, S, pRiga.DescrAgg);
+            }
+            if (pRiga.TipoPartita != u"1" && msAnagrInRegIva.compare(S, Qt::CaseInsensitive) == 0) {
+                mgStampa->NuovaRiga();
+                if (Salto())
+                    return;
+                mgStampa->SelStile(CorpoCampo);
+                Campo(miColIndirizzo, S, pRiga.Indirizzo);
+                Campo(miColCap, S, pRiga.Cap);
+                Campo(miColLocalita, S, pRiga.Localita);
+                Campo(miColPr, S, pRiga.Pr);
+            }
+            mgStampa->NuovaRiga();
+
+            if (pRiga.PeriodoIva != 0) {
+                const int mese = pRiga.DataReg.month();
+                const bool altroPeriodo = (msTipoLiq.compare(QStringLiteral("M"), Qt::CaseInsensitive) == 0 &&
+                                           mese != pRiga.PeriodoIva) ||
+                                          (msTipoLiq.compare(QStringLiteral("T"), Qt::CaseInsensitive) == 0 &&
+                                           (mese - 1) / 3 + 1 != (pRiga.PeriodoIva - 1) / 3 + 1);
+                if (altroPeriodo) {
+                    msNotaPeriodo = QStringLiteral("*** Periodo/Anno Iva: ") +
+                                    QString::number(pRiga.PeriodoIva) + QStringLiteral("/") +
+                                    QString::number(pRiga.AnnoIva) + QStringLiteral("***");
+                    if (Salto())
+                        return;
+                    mgStampa->SelStile(CorpoCampo);
+                    Campo(miColNota, S, msNotaPeriodo);
+                    mgStampa->NuovaRiga();
+                }
+            }
+            if (!msNotaSeq.trimmed().isEmpty()) {
+                if (Salto())
+                    return;
+                mgStampa->SelStile(CorpoCampo);
+                Campo(miColNota, S, msNotaSeq);
+                mgStampa->NuovaRiga();
+            }
+            if (Salto())
+                return;
+            mgStampa->SelStile(CorpoCampo);
+            Campo(miColSegno, S, pRiga.Segno);
+            if (!Layout1())
+                Campo(miColCodFisc, S, PartIvaOCodFisc(pRiga));
+            Campo(miColCausale, S, pRiga.DescrCausale);
+        } else {
+            if (mbCorrGiorno) {
+                Campo(miColNote, S, msNotaGiorno);
+                if (!ContabilitaG())
+                    Campo(miColConto, S, msContoGiorno);
+            } else {
+                Campo(miColNote, S, pPrec.Note);
+                if (!ContabilitaG())
+                    Campo(miColConto, S, pPrec.ContoScarico);
+            }
+            mgStampa->NuovaRiga();
+        }
+        if (Salto())
+            return;
+        mgStampa->SelStile(CorpoCampo);
+
+        const Valuta scarto = (pRiga.Imponibile + pRiga.Imposta - pRiga.ImpVentilazione).assoluto();
+        if (m_sel.gsTipoRegistro.compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0 &&
+            !pRiga.ImpVentilazione.eZero() && scarto > Valuta::daGrezzo(5)) {
+            // The part bought for ventilation on a line of its own: its taxable part is
+            // taken out of the VAT-inclusive amount at the currency's decimals.
+            const Valuta v = AziendaUtil::ScorporaIva(pRiga.ImpVentilazione, pRiga.Aliquota,
+                                                      m_ctx.decimaliMoneta, msArrotIvaEuro);
+            Campo(miColIva, S, pRiga.Iva);
+            Campo(miColImponibile, D, Importo(pRiga.Imponibile - v));
+            Campo(miColImposta, D, Importo(pRiga.Imposta - (pRiga.ImpVentilazione - v)));
+            mgStampa->NuovaRiga();
+            if (Salto())
+                return;
+            mgStampa->SelStile(CorpoCampo);
+            Campo(miColImponibile, D, Importo(v));
+            Campo(miColImposta, D, Importo(pRiga.ImpVentilazione - v));
+        } else {
+            Campo(miColIva, S, pRiga.Iva);
+            Campo(miColImponibile, D, Importo(pRiga.Imponibile));
+            Campo(miColImposta, D, Importo(pRiga.Imposta));
+        }
+        mdTotDocumento += pRiga.Imponibile + pRiga.Imposta;
+    }
+    AggiungiRiepilogo(pRiga);
+}
+
+void StRegIva::AggiungiRiepilogo(const RigaRegIva &pRiga)
+{
+    mdTotDocumenti += pRiga.Imponibile + pRiga.Imposta;
+    ScRIIva *r = nullptr;
+    if (EsisteIva(pRiga.Iva)) {
+        r = &mcRiepIva[m_indiceRiep.value(pRiga.Iva.toLower())];
+    } else {
+        r = &AggiungiIva(pRiga.Iva);
+        r->osTipoIva = pRiga.TipoIva;
+        r->osDesIva = pRiga.DesIvaLunga;
+    }
+    Valuta *t, *tn, *v, *vn;
+    if (pRiga.EsigDiff.compare(S, Qt::CaseInsensitive) == 0) {
+        t = &r->odImponibileEsigDiff, tn = &r->odImponibileEsigDiffND;
+        v = &r->odImpostaEsigDiff, vn = &r->odImpostaEsigDiffND;
+    } else if (pRiga.IvaCassa.compare(S, Qt::CaseInsensitive) == 0) {
+        t = &r->odImponibileIvaCassa, tn = &r->odImponibileIvaCassaND;
+        v = &r->odImpostaIvaCassa, vn = &r->odImpostaIvaCassaND;
+    } else if (pRiga.SplitPay.compare(S, Qt::CaseInsensitive) == 0) {
+        t = &r->odImponibileIvaSplit, tn = &r->odImponibileIvaSplitND;
+        v = &r->odImpostaIvaSplit, vn = &r->odImpostaIvaSplitND;
+    } else {
+        t = &r->odImponibile, tn = &r->odImponibileND;
+        v = &r->odImposta, vn = &r->odImpostaND;
+    }
+    *t += pRiga.Imponibile - pRiga.ImponibileND;
+    *tn += pRiga.ImponibileND;
+    *v += pRiga.Imposta - pRiga.ImpostaND;
+    *vn += pRiga.ImpostaND;
+    if (pRiga.TipoCausale.compare(QStringLiteral("CV"), Qt::CaseInsensitive) == 0)
+        mdTotVentilare += pRiga.Imponibile;
+}
+
+bool StRegIva::EsisteIva(const QString &psIva) const
+{
+    return m_indiceRiep.contains(psIva.toLower());
+}
+
+ScRIIva &StRegIva::AggiungiIva(const QString &psIva)
+{
+    ScRIIva r;
+    r.osIva = psIva;
+    m_indiceRiep.insert(psIva.toLower(), mcRiepIva.size());
+    mcRiepIva.append(r);
+    return mcRiepIva.last();
+}
+
+void StRegIva::SvuotaRiepiloghi()
+{
+    mcRiepIva.clear();
+    m_indiceRiep.clear();
+}
+
+// ---- columns --------------------------------------------------------------------------
+
+int StRegIva::Colonna(const QString &psCampione, int piLar, const QString &psCodice)
+{
+    // The engine lays fixed-length columns edge to edge; one blank between the columns of a
+    // row keeps a right-aligned amount off the text that follows it.
+    if (mgStampa->ModoTesto() && !psCodice.contains(u'P', Qt::CaseInsensitive))
+        mgStampa->DefinisciColonna(QString(), 1, QString());
+    return mgStampa->DefinisciColonna(psCampione, piLar, psCodice);
+}
+
+void StRegIva::ImpostaColonne()
+{
+    Stampa &s = *mgStampa;
+    const bool l1 = Layout1();
+    const bool g = ContabilitaG();
+    const bool verticale = m_sel.giOrientReg == 1;
+    const QString P = QStringLiteral("P"), U = QStringLiteral("U"), V;
+    auto M = [](int n) { return QString(n, u'M'); };
+    const QString data = QStringLiteral("24/12/99  ");
+    const QString importo = QStringLiteral("999,999,999.99");
+
+    s.SelStile(CorpoCampo);
+    s.AzzeraColonne();
+
+    // Row 1: document header.
+    miColNrProt = Colonna(QStringLiteral("M/999999"), 8, P);
+    miColDtProt = Colonna(data, 8, V);
+    miColNrDoc = Colonna(QStringLiteral("M/") + QString(18, u'9'), 20, V);
+    miColDtDoc = Colonna(data, 8, V);
+    if (l1) {
+        miColCliFor = Colonna(M(30), 61, V);
+        miColCodFisc = Colonna(M(16), 16, U);
+        miColDataRic = miColNumRicSdi = 0;
+    } else {
+        miColCliFor = Colonna(M(29), 40, V);
+        miColDataRic = Colonna(data, 8, V);
+        miColNumRicSdi = Colonna(M(14), 20, U);
+    }
+
+    // Row 2: address.
+    const int spazioIndir = Colonna(QString(), 35, P);
+    s.ColFine(spazioIndir, s.ColFine(verticale ? miColNrDoc : miColDtDoc));
+    miColIndirizzo = Colonna(M(20), 30, V);
+    s.ColInizio(miColIndirizzo, s.ColInizio(verticale ? miColDtDoc : miColCliFor));
+    miColCap = Colonna(QStringLiteral("090900"), 6, V);
+    miColLocalita = Colonna(M(28), 37, V);
+    miColPr = Colonna(QStringLiteral("MM"), 2, V);
+    Colonna(QString(), 1, U);
+
+    // Row 3: intra-EU data.
+    const int spazioIntra = Colonna(M(10), 20, P);
+    s.ColFine(spazioIntra, s.ColInizio(miColDtProt));
+    miColIntra = Colonna(M(20), 30, V);
+    Colonna(QString(), 1, U);
+
+    // Row 4: notes.
+    miColNota = Colonna(M(25), 33, P);
+    Colonna(QString(), 1, U);
+
+    // Row 5: additional description.
+    if (!g) {
+        const int spazioAgg = Colonna(QString(), 35, P);
+        s.ColFine(spazioAgg, s.ColFine(miColDtDoc));
+        miColDescrAgg = Colonna(M(25), 30, U);
+    } else {
+        miColDescrAgg = 0;
+    }
+
+    // Row 6: VAT line.
+    miColSegno = Colonna(M(7), 7, P);
+    s.ColFine(miColSegno, s.ColInizio(miColDtProt));
+    if (l1) {
+        miColCausale = Colonna(M(15), 20, V);
+        miColIva = Colonna(QStringLiteral("MM00"), 4, V);
+        miColImponibile = Colonna(importo, 15, V);
+        miColImposta = Colonna(QStringLiteral("99,999,999.99"), 15, V);
+        miColTotDoc = Colonna(importo, 15, V);
+        miColNote = Colonna(M(8), 15, V);
+        miColConto = Colonna(M(19), 33, U);
+        s.ColInizio(miColCodFisc, s.ColInizio(miColConto));
+        s.ColFine(miColCodFisc, s.ColFine(miColConto));
+    } else {
+        miColCodFisc = Colonna(M(13), 16, V);
+        miColCausale = Colonna(M(15), 20, V);
+        miColIva = Colonna(QStringLiteral("MM00"), 4, V);
+        miColImponibile = Colonna(importo, 15, V);
+        miColImposta = Colonna(QStringLiteral("99,999,999.99"), 15, V);
+        miColTotDoc = Colonna(importo, 15, V);
+        miColNote = Colonna(M(12), 18, V);
+        if (!g) {
+            miColConto = Colonna(M(19), 33, U);
+        } else {
+            miColConto = 0;
+            Colonna(QString(), 1, U);
+        }
+    }
+
+    // Row 7: the book's total.
+    miColTotDescr = Colonna(M(30), l1 ? 65 : 82, P);
+    s.ColFine(miColTotDescr, s.ColFine(miColImposta));
+    miColTotImporto = Colonna(QStringLiteral("999,999,999,999"), 15, V);
+    Colonna(QString(), 1, U);
+
+    // Row 8: ventilation total.
+    // On fixed-length pages the label "Totale Incassi da Ventilare" needs its own length.
+    miColVentDescr = Colonna(M(20), s.ModoTesto() ? 27 : 20, P);
+    miColVentImporto = Colonna(QStringLiteral("999,999,999,999"), 15, V);
+    Colonna(QString(), 1, U);
+
+    // Row 9: summary title.
+    Colonna(M(30), 30, P);
+    miColRiepTitolo = Colonna(QStringLiteral("ESENTI - NON IMPONIBILI - ESCLUSI    "), 33, V);
+    Colonna(QString(), 1, U);
+
+    // Row 10: summary lines.
+    const QString totale = QStringLiteral("000,000,000,000");
+    miColRiepIva = Colonna(M(7), 7, P);
+    miColRiepDescr = Colonna(M(20), 30, V);
+    miColRiepImponibile = Colonna(totale, 15, V);
+    miColRiepImposta = Colonna(totale, 15, V);
+    miColRiepImponibileND = Colonna(totale, 15, V);
+    miColRiepImpostaND = Colonna(totale, 15, V);
+    Colonna(QString(), 1, U);
+
+    // Row 11: non-deductible heading.
+    const int spazioND = Colonna(M(30), 81, P);
+    s.ColFine(spazioND, s.ColFine(miColRiepImposta));
+    miColRiepND = Colonna(QStringLiteral("Non Detraibile   "), 14, V);
+    s.ColInizio(miColRiepND, s.ColInizio(miColRiepImponibileND));
+    s.ColFine(miColRiepND, s.ColFine(miColRiepImpostaND));
+    Colonna(QString(), 1, U);
+}
+
+void StRegIva::IntestazioniSezione()
+{
+    if (miSezione == 0)
+        StampaTitoliColonne();
+    else if (miSezione == 1)
+        IntestaRiepiloghi();
+}
+
+void StRegIva::StampaTitoliColonne()
+{
+    Stampa &s = *mgStampa;
+    s.SelStile(CorpoLab);
+    const bool conProt =
+        m_sel.gsTipoRegistro.compare(C, Qt::CaseInsensitive) != 0 || m_sel.giConsNumProt == 1;
+    if (m_sel.giDatiInStampa1 == 1) {
+        if (conProt)
+            Campo(miColNrProt, D, QStringLiteral("Nr.Prot."));
+        Campo(miColDtProt, C, QStringLiteral("Dt.Prot."));
+        Campo(miColNrDoc, D, QStringLiteral("Nr.Doc."));
+        Campo(miColDtDoc, C, QStringLiteral("Dt.Doc."));
+    } else if (m_sel.giDatiInStampa2 == 1) {
+        Campo(miColDtDoc, C, QStringLiteral("Dt.Reg."));
+        if (conProt)
+            Campo(miColNrProt, D, QStringLiteral("Nr.Prot."));
+        Campo(miColDtProt, C, QStringLiteral("Dt.Prot."));
+    } else if (m_sel.giDatiInStampa3 == 1) {
+        Campo(miColNrProt, D, QStringLiteral("Nr.Prot."));
+        Campo(miColDtProt, C, QStringLiteral("Dt.Reg."));
+        Campo(miColNrDoc, D, QStringLiteral("Nr.Doc."));
+        Campo(miColDtDoc, C, QStringLiteral("Dt.Doc."));
+    }
+    Campo(miColCliFor, S, QStringLiteral("Cliente-Fornitore o oper."));
+    if (Layout1()) {
+        Campo(miColCodFisc, S, QStringLiteral("Cod.Fisc./P.Iva"));
+    } else {
+        Campo(miColDataRic, S, QStringLiteral("Data Ric."));
+        Campo(miColNumRicSdi, D, QStringLiteral("Num. Ric. SDI"));
+    }
+    s.NuovaRiga();
+    if (msAnagrInRegIva.compare(S, Qt::CaseInsensitive) == 0) {
+        Campo(miColIndirizzo, S, QStringLiteral("Indirizzo"));
+        Campo(miColCap, S, QStringLiteral("C.A.P."));
+        Campo(miColLocalita, S, QStringLiteral("Localita'"));
+        Campo(miColPr, S, QStringLiteral("PR"));
+        s.NuovaRiga();
+    }
+    if (!Layout1())
+        Campo(miColCodFisc, S, QStringLiteral("Cod.Fisc./P.Iva"));
+    Campo(miColCausale, S, QStringLiteral("Causale"));
+    Campo(miColIva, S, QStringLiteral("Iva"));
+    Campo(miColImponibile, D, QStringLiteral("Imponibile"));
+    Campo(miColImposta, D, QStringLiteral("Imposta"));
+    Campo(miColTotDoc, D, QStringLiteral("Tot.Docum."));
+    Campo(miColNote, S, QStringLiteral("Note"));
+    if (!ContabilitaG())
+        Campo(miColConto, S, QStringLiteral("Conto per scarico contabile"));
+    s.NuovaRiga();
+    s.RigaSeparatore(2, 1, 2);
+}

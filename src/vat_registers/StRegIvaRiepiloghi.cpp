@@ -1,0 +1,220 @@
+#include "StRegIva.h"
+
+#include "Stampa.h"
+
+namespace
+{
+const QString S = QStringLiteral("S");
+const QString D = QStringLiteral("D");
+const QString CorpoCampo = QStringLiteral("CorpoCampo");
+const QString CorpoLab = QStringLiteral("CorpoLab");
+
+bool Tipo01(const QString &tipo)
+{
+    return tipo == u"0" || tipo == u"1";
+}
+
+bool NonTipo34(const QString &tipo)
+{
+    return tipo != u"3" && tipo != u"4";
+}
+
+bool Qualsiasi(const QString &)
+{
+    return true;
+}
+
+// One summary section: its title, its four amounts of the record and its filters.
+struct Sezione {
+    const char *titolo;
+    Valuta ScRIIva::*t, ScRIIva::*v, ScRIIva::*tn, ScRIIva::*vn;
+    bool (*filtroTest)(const QString &);
+    bool (*filtroRiga)(const QString &);
+};
+
+const Sezione Sezioni[] = {
+    {"RIEPILOGO DEL PERIODO", &ScRIIva::odImponibile, &ScRIIva::odImposta, &ScRIIva::odImponibileND,
+     &ScRIIva::odImpostaND, Tipo01, Tipo01},
+    {"IVA AD ESIGIBILITA' DIFFERITA", &ScRIIva::odImponibileEsigDiff, &ScRIIva::odImpostaEsigDiff,
+     &ScRIIva::odImponibileEsigDiffND, &ScRIIva::odImpostaEsigDiffND, Tipo01, Tipo01},
+    {"IVA PER CASSA", &ScRIIva::odImponibileIvaCassa, &ScRIIva::odImpostaIvaCassa,
+     &ScRIIva::odImponibileIvaCassaND, &ScRIIva::odImpostaIvaCassaND, NonTipo34, Qualsiasi},
+    {"SPLIT PAYMENT", &ScRIIva::odImponibileIvaSplit, &ScRIIva::odImpostaIvaSplit,
+     &ScRIIva::odImponibileIvaSplitND, &ScRIIva::odImpostaIvaSplitND, NonTipo34, Qualsiasi},
+};
+} // namespace
+
+void StRegIva::IntestaRiepiloghi()
+{
+    Stampa &s = *mgStampa;
+    s.SelStile(CorpoLab);
+    miSezione = 3;
+    ControllaSaltoPagina(4);
+    miSezione = 1;
+    if (Interrotta())
+        return;
+    s.SelStile(CorpoLab);
+    Campo(miColRiepTitolo, QStringLiteral("C"), msTitoloRiep);
+    s.NuovaRiga();
+    if (miRiepConND == 1 && miRiepConImposta == 1) {
+        if (Interrotta())
+            return;
+        s.SelStile(CorpoLab);
+        Campo(miColRiepND, QStringLiteral("C"), QStringLiteral("Non Detraibile"));
+        s.NuovaRiga();
+    }
+    if (Interrotta())
+        return;
+    s.SelStile(CorpoLab);
+    Campo(miColRiepIva, S, QStringLiteral("Cod.Iva"));
+    Campo(miColRiepDescr, S, QStringLiteral("Descrizione"));
+    Campo(miColRiepImponibile, D, QStringLiteral("Imponibile"));
+    if (miRiepConImposta == 1) {
+        Campo(miColRiepImposta, D, QStringLiteral("Imposta"));
+        if (miRiepConND == 1) {
+            Campo(miColRiepImponibileND, D, QStringLiteral("Imponibile"));
+            Campo(miColRiepImpostaND, D, QStringLiteral("Imposta"));
+        }
+    }
+    s.NuovaRiga();
+}
+
+// The totals line of a section: each total that is not zero in its column. False when stopped.
+bool StRegIva::RigaTotaliRiepilogo(const Valuta (&pTotali)[4])
+{
+    ControllaSaltoPagina(2);
+    if (Interrotta())
+        return false;
+    Stampa &s = *mgStampa;
+    s.SelStile(CorpoLab);
+    s.RigaSeparatore(2, 1, 2);
+    const int colonne[4] = {miColRiepImponibile, miColRiepImposta, miColRiepImponibileND, miColRiepImpostaND};
+    for (int i = 0; i < 4; ++i)
+        if (!pTotali[i].eZero())
+            Campo(colonne[i], D, Importo(pTotali[i]));
+    s.NuovaRiga();
+    return true;
+}
+
+void StRegIva::StampaRiepiloghi()
+{
+    Stampa &s = *mgStampa;
+    bool saltato = false;
+    miSezione = 3;
+    ControllaSaltoPagina(3, &saltato);
+    if (Interrotta())
+        return;
+    s.SelStile(CorpoCampo);
+    if (!saltato)
+        for (int i = 0; i < 3; ++i)
+            s.NuovaRiga();
+
+    if (m_sel.gsTipoRegistro.compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0 &&
+        !mdTotVentilare.eZero()) {
+        ControllaSaltoPagina(1);
+        if (Interrotta())
+            return;
+        s.SelStile(CorpoCampo);
+        Campo(miColVentDescr, S, QStringLiteral("Totale Incassi da Ventilare"));
+        Campo(miColVentImporto, D, Importo(mdTotVentilare));
+        s.NuovaRiga();
+        saltato = false;
+        ControllaSaltoPagina(2, &saltato);
+        if (Interrotta())
+            return;
+        s.SelStile(CorpoCampo);
+        if (!saltato)
+            for (int i = 0; i < 2; ++i)
+                s.NuovaRiga();
+    }
+
+    miSezione = 1;
+    for (const Sezione &sez : Sezioni) {
+        Valuta totali[4];
+        miRiepConND = 0;
+        for (const ScRIIva &r : std::as_const(mcRiepIva))
+            if (Tipo01(r.osTipoIva) && (!(r.*sez.tn).eZero() || !(r.*sez.vn).eZero()))
+                miRiepConND = 1;
+        bool conRighe = miRiepConND == 1;
+        if (!conRighe)
+            for (const ScRIIva &r : std::as_const(mcRiepIva))
+                if (sez.filtroTest(r.osTipoIva) && (!(r.*sez.t).eZero() || !(r.*sez.v).eZero()))
+                    conRighe = true;
+        const bool prima = &sez == &Sezioni[0];
+        if (!conRighe)
+            continue;
+        if (!prima) {
+            ControllaSaltoPagina(1);
+            if (Interrotta())
+                return;
+            s.NuovaRiga();
+        }
+        msTitoloRiep = QString::fromUtf8(sez.titolo);
+        miRiepConImposta = 1;
+        IntestaRiepiloghi();
+        if (Interrotta())
+            return;
+        s.SelStile(CorpoCampo);
+        for (const ScRIIva &r : std::as_const(mcRiepIva)) {
+            if (!sez.filtroRiga(r.osTipoIva))
+                continue;
+            if ((r.*sez.t).eZero() && (r.*sez.v).eZero() && (r.*sez.tn).eZero() && (r.*sez.vn).eZero())
+                continue;
+            ControllaSaltoPagina(1);
+            if (Interrotta())
+                return;
+            s.SelStile(CorpoCampo);
+            Campo(miColRiepIva, S, r.osIva);
+            Campo(miColRiepDescr, S, r.osDesIva);
+            Campo(miColRiepImponibile, D, Importo(r.*sez.t));
+            Campo(miColRiepImposta, D, Importo(r.*sez.v));
+            totali[0] += r.*sez.t;
+            totali[1] += r.*sez.v;
+            if (miRiepConND == 1) {
+                Campo(miColRiepImponibileND, D, Importo(r.*sez.tn));
+                Campo(miColRiepImpostaND, D, Importo(r.*sez.vn));
+                totali[2] += r.*sez.tn;
+                totali[3] += r.*sez.vn;
+            }
+            s.NuovaRiga();
+        }
+        if (!(totali[0].eZero() && totali[1].eZero() && totali[2].eZero() && totali[3].eZero()) &&
+            !RigaTotaliRiepilogo(totali))
+            return;
+    }
+
+    // Exempt, non-taxable and excluded codes.
+    miRiepConND = 0;
+    for (const ScRIIva &r : std::as_const(mcRiepIva))
+        if ((r.osTipoIva == u"2" || r.osTipoIva == u"3" || r.osTipoIva == u"4" || r.osTipoIva == u"5") &&
+            !r.odImponibile.eZero())
+            miRiepConND = 1;
+    if (miRiepConND != 1)
+        return;
+    ControllaSaltoPagina(1);
+    if (Interrotta())
+        return;
+    s.NuovaRiga();
+    msTitoloRiep = QStringLiteral("ESENTI - NON IMPONIBILI - ESCLUSI");
+    miRiepConImposta = 0;
+    IntestaRiepiloghi();
+    if (Interrotta())
+        return;
+    s.SelStile(CorpoCampo);
+    Valuta totali[4];
+    for (const ScRIIva &r : std::as_const(mcRiepIva)) {
+        if (Tipo01(r.osTipoIva))
+            continue;
+        ControllaSaltoPagina(1);
+        if (Interrotta())
+            return;
+        s.SelStile(CorpoCampo);
+        Campo(miColRiepIva, S, r.osIva);
+        Campo(miColRiepDescr, S, r.osDesIva);
+        Campo(miColRiepImponibile, D, Importo(r.odImponibile));
+        totali[0] += r.odImponibile;
+        s.NuovaRiga();
+    }
+    if (!totali[0].eZero())
+        RigaTotaliRiepilogo(totali);
+}

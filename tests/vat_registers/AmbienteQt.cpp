@@ -1,0 +1,30 @@
+// Fonts and painting need a GUI application; the tests run on the offscreen platform.
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace
+{
+class AmbienteQt : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (!QGuiApplication::instance()) {
+            static int argc = 1;
+            static char nome[] = "test_vat_registers";
+            static char *argv[] = {nome, nullptr};
+            m_app = new QGuiApplication(argc, argv);
+        }
+    }
+    void TearDown() override
+    {
+        delete m_app;
+        m_app = nullptr;
+    }
+
+private:
+    QGuiApplication *m_app = nullptr;
+};
+
+[[maybe_unused]] const auto *const gAmbiente = ::testing::AddGlobalTestEnvironment(new AmbienteQt);
+} // namespace
