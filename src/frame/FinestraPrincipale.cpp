@@ -1,16 +1,16 @@
 #include "FinestraPrincipale.h"
 
-#include "ErroreMenu.h"
+#include "AziendaUtilFinestre.h"
 #include "Globali.h"
 #include "MenuClient.h"
-#include "Messaggi.h"
-
-#include <QCloseEvent>
+#include "StatoStampa.h"
+#include "UtilClientFrame.h"
+#include "frmMsgCom.h"
+#include "mainStLumbraChiusura.h"
 
 FinestraPrincipale::FinestraPrincipale(const QString &nome, const QString &caption, QWidget *parent)
-    : QDialog(parent)
+    : FinestraBase(nome, parent, false), m_caption(caption)
 {
-    setObjectName(nome);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(640, 420);
@@ -22,36 +22,51 @@ bool FinestraPrincipale::Carica()
     return true;
 }
 
+void FinestraPrincipale::Form_Load()
+{
+    Registra();
+    m_loadOk = -1;
+    AziendaUtil::InizioLoadForm(this, false);
+    if (!Carica()) {
+        m_loadOk = -1;
+        return;
+    }
+    m_loadOk = 1;
+    AziendaUtil::FineLoadForm(this);
+}
+
 void FinestraPrincipale::PassaA()
 {
     if (ggMenuClient)
-        ggMenuClient->RegistraFinestra(windowTitle(), objectName(), m_keySec);
+        ggMenuClient->RegistraFinestra(m_caption, objectName(), m_keySec);
 }
 
 void FinestraPrincipale::MenuFrm()
 {
-    if (!ggMenuClient)
-        return;
-    try {
-        ggMenuClient->MostraMenu(QStringLiteral("Tutti"));
-    } catch (const ErroreMenu &) {
-        Messaggi::Mostra(QStringLiteral("Il menu non è più disponibile"));
-    }
+    mainStLumbra::RitornaMenu();
 }
 
 void FinestraPrincipale::VisStaAttuale()
 {
 }
 
-void FinestraPrincipale::closeEvent(QCloseEvent *evento)
+QString FinestraPrincipale::TestoStampaAttiva() const
 {
-    // Control goes back to the menu when a loaded main window closes.
-    if (m_loadOk == 1 && ggMenuClient) {
-        try {
-            ggMenuClient->FineFunzione(m_keySec);
-        } catch (const ErroreMenu &) {
-            // The menu is gone: nothing to hand back to.
-        }
+    return QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma");
+}
+
+void FinestraPrincipale::Form_Unload(bool &annulla)
+{
+    if (m_loadOk != 1)
+        return;
+    if (giStaAtt == 1) {
+        frmMsgCom::msgCom(TestoStampaAttiva());
+        annulla = true;
+        return;
     }
-    QDialog::closeEvent(evento);
+    try {
+        UtilClient::UnloadForm(this, -1);
+    } catch (...) {
+        frmMsgCom::MsgErrfrm();
+    }
 }

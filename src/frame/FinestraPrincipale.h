@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "FinestraBase.h"
+
 #include <QString>
 
 // What the frame sees of every main window: the launch members it sets before the window
-// loads, the load outcome and the calls it makes by name.
-class FinestraPrincipale : public QDialog
+// loads, the load outcome and the calls it makes by name. The window is loaded by Form_Load,
+// not when it is built.
+class FinestraPrincipale : public FinestraBase
 {
     Q_OBJECT
 
@@ -23,6 +25,10 @@ public:
     int oiLoadOk() const { return m_loadOk; }
     // Runs the window's load; false when it refused or failed.
     virtual bool Carica();
+    // Loads the window: the common first step, Carica, the common last step.
+    void Form_Load();
+    // The caption as designed, without the company.
+    QString CaptionBase() const { return m_caption; }
 
     // Registers the window with the menu for window switching.
     virtual void PassaA();
@@ -34,9 +40,13 @@ public:
     virtual bool HaMenuFrm() const { return true; }
 
 protected:
-    void closeEvent(QCloseEvent *evento) override;
+    // Nothing when the load did not complete; refused while a print runs; otherwise the hand-back.
+    void Form_Unload(bool &annulla) override;
+    // The refusal while a print runs.
+    virtual QString TestoStampaAttiva() const;
 
 private:
+    QString m_caption;
     QString m_keySec;
     int m_loadOk = -1;
 };

@@ -12,5 +12,10 @@ FrmChiRiep::FrmChiRiep(QWidget *parent)
 void FrmChiRiep::PassaA()
 {
     if (ggMenuClient)
-        ggMenuClient->RegistraFinestra(windowTitle(), QStringLiteral("frmChiRiep"), osKeySec());
+        ggMenuClient->RegistraFinestra(CaptionBase(), QStringLiteral("frmChiRiep"), osKeySec());
+}
+
+QString FrmChiRiep::TestoStampaAttiva() const
+{
+    return QStringLiteral("Stampa ancora attiva, non è possibile uscire dal programma");
 }

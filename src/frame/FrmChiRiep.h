@@ -12,4 +12,7 @@ public:
 
     // The menu knows this window as "frmChiRiep".
     void PassaA() override;
+
+protected:
+    QString TestoStampaAttiva() const override;
 };

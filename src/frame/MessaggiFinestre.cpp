@@ -1,7 +1,11 @@
 #include "MessaggiFinestre.h"
 
+#include "AvanzElab.h"
+#include "AziendaUtilFinestre.h"
 #include "Messaggi.h"
 #include "frmConn.h"
+#include "frmInElab.h"
+#include "frmMsgCom.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,6 +40,14 @@ QMessageBox::Icon IconaBox(Messaggi::Icona i)
 
 int MostraBox(const Messaggi::Messaggio &m)
 {
+    // Questions and notices without an icon are the program's own message window.
+    if (m.icona == Messaggi::Icona::Nessuna && !m.pulsanti.isEmpty() && m.pulsanti.size() <= 3) {
+        const auto pulsante = [&m](int i) {
+            return i < m.pulsanti.size() ? std::optional<QString>(m.pulsanti.at(i)) : std::nullopt;
+        };
+        return frmMsgCom::msgCom(m.testo, m.pulsanti.first(), pulsante(1), pulsante(2),
+                                 m.titolo.isEmpty() ? std::nullopt : std::optional<QString>(m.titolo));
+    }
     QMessageBox box(IconaBox(m.icona), m.titolo.isEmpty() ? QApplication::applicationDisplayName() : m.titolo,
                     QString(m.testo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QList<QPushButton *> pulsanti;
@@ -95,6 +107,15 @@ void Installa()
             return r;
         });
     }
+    AziendaUtil::ImpostaAvvisoCaricamento({[](const QString &caption, const QString &testo) {
+                                               frmConn *f = frmConn::Istanza();
+                                               f->setWindowTitle(caption);
+                                               f->txtNomeDb->setText(testo);
+                                               f->show();
+                                               f->repaint();
+                                           },
+                                           [] { frmConn::Scarica(); }});
+    AvanzElab::ImpostaFornitore([] { return static_cast<VistaElab *>(frmInElab::Istanza()); });
     Messaggi::ImpostaGestoreConnessione([](const QString &caption) {
         if (caption.isEmpty()) {
             frmConn::Scarica();

@@ -7,19 +7,25 @@
 #include "DbConnessioni.h"
 #include "ErroreMenu.h"
 #include "ErroreProgramma.h"
+#include "Forms.h"
 #include "FrmChiRiep.h"
 #include "FrmRegIvaMargine.h"
 #include "FrmStaGioBol.h"
+#include "FunVarieFinestre.h"
 #include "FunVarieIni.h"
 #include "Globali.h"
 #include "MenuClient.h"
 #include "Messaggi.h"
 #include "MessaggiFinestre.h"
 #include "PercorsiWindows.h"
+#include "RisVid.h"
+#include "UtilClientFrame.h"
 #include "UtilComuni.h"
 #include "frmChiuIva.h"
 #include "frmConn.h"
+#include "frmPrincipale.h"
 #include "frmStaIvaCassa.h"
+#include "mainStLumbraChiusura.h"
 #include "mainStLumbraRilascio.h"
 #include "scMenuComandiClie.h"
 #include "utilprgDb.h"
@@ -39,8 +45,6 @@ const QString CRLF = QStringLiteral("\r\n");
 
 std::unique_ptr<scMenuComandiClie> ggMenuComandi;
 std::unique_ptr<DbConnessioni> dbase;
-QList<QPointer<FinestraPrincipale>> finestre;
-QTimer *timChiudi = nullptr;
 
 struct Voce {
     const char *nome;
@@ -71,17 +75,7 @@ QHash<QString, std::function<FinestraPrincipale *()>> &Registrate()
 
 void MsgEChiudi(const QString &testo)
 {
-    Messaggi::Mostra(testo);
-    mainStLumbra::RichiestaChiusura(0);
-}
-
-bool ViveAncora()
-{
-    for (const auto &f : finestre) {
-        if (f && f->isVisible())
-            return true;
-    }
-    return false;
+    UtilClient::MsgEChiudi(testo, 0, true);
 }
 
 int NumeroDi(const ErroreMenu &e)
@@ -129,8 +123,11 @@ bool AvvioStadio3(qint32 numPrg, const QString &nomePrg, const ComandoMenu &lanc
         return false;
 
     AziendaUtil::CaricaParDitta();
-    // Until the screen scaling of the windows exists, the designed size is the screen's factor.
-    AziendaUtil::CaricaFattoriSchermo([] { return 1.0; });
+    AziendaUtil::CaricaFattoriSchermo([] {
+        int larghezza = 0;
+        int altezza = 0;
+        return FunVarie::RisVidDefault(larghezza, altezza);
+    });
     gsDirImmagini = AziendaUtil::CartellaImmagini();
 
     const QString nomeForm = UtilComuni::ValoreSwitch(gsRigaComando, QStringLiteral("F")).trimmed();
@@ -160,6 +157,7 @@ bool AvvioProgramma(qint32 numPrg, const QString &nomePrg)
     DividiChiavePrg(UtilComuni::ValoreSwitch(gsRigaComando, QStringLiteral("P")), gsKeyPrg, gsKeySecPrg);
     MessaggiFinestre::Installa();
     mainStLumbra::ImpostaRilascio(mainStLumbra::Rilascia);
+    frmPrincipale::Carica([] { QCoreApplication::exit(0); });
 
     // Stage 1: the menu link.
     try {
@@ -228,14 +226,15 @@ void RegistraFinestra(const QString &nomeForm, std::function<FinestraPrincipale 
 
 FinestraPrincipale *FinestraAperta(const QString &nome)
 {
-    for (const auto &f : finestre) {
+    for (QWidget *w : Forms::Elenco()) {
+        auto *f = qobject_cast<FinestraPrincipale *>(w);
         if (f && f->objectName().compare(nome, Qt::CaseInsensitive) == 0)
             return f;
     }
     return nullptr;
 }
 
-void ApriFormDaNome(const QString &nomeForm, int, const QString &keySec, const QString &keyLancia,
+void ApriFormDaNome(const QString &nomeForm, int usaTipoForm, const QString &keySec, const QString &keyLancia,
                     const QString &keySecLancia, const QString &paramLancia)
 {
     const QString nome = nomeForm.trimmed();
@@ -258,57 +257,22 @@ void ApriFormDaNome(const QString &nomeForm, int, const QString &keySec, const Q
         return;
     }
 
-    QPointer<FinestraPrincipale> f = FinestraAperta(QLatin1String(scelta->nome));
+    FinestraPrincipale *f = FinestraAperta(QLatin1String(scelta->nome));
     if (!f) {
         const auto registrata = Registrate().constFind(QString::fromLatin1(scelta->nome).toLower());
         f = registrata != Registrate().constEnd() ? (*registrata)() : scelta->crea();
-        f->setAttribute(Qt::WA_DeleteOnClose);
-        finestre << f;
-        QObject::connect(f, &QObject::destroyed, [] { RichiestaChiusura(0); });
     }
-    f->setOsKeySec(keySec);
-    f->osKeyLancia = keyLancia;
-    f->osKeySecLancia = keySecLancia;
-    f->osParamLancia = paramLancia;
-    f->osParam = ggMenuClient ? ggMenuClient->ComandoCorr().osParam : QString();
-    if (f->oiLoadOk() != 1 && !f->Carica()) {
-        f->close();
-        RichiestaChiusura(-1);
-        return;
-    }
-    f->show();
-    f->raise();
-    // The splash window stays until the first window has loaded.
-    frmConn::Scarica();
+    QPointer<FinestraPrincipale> creata(f);
+    UtilClient::ApriFormComando(f, nomeForm, usaTipoForm, keySec, keyLancia, keySecLancia, paramLancia, -1);
+    // A new window that was not loaded goes with it.
+    if (creata && !Forms::Caricata(creata))
+        creata->deleteLater();
 }
 
-void RichiestaChiusura(int)
+void SmistaComando(const QString &idMenu, const QString &keySec, const QString &comando,
+                   const Variant &parametro, Variant &ritComando)
 {
-    if (!timChiudi) {
-        timChiudi = new QTimer(qApp);
-        timChiudi->setObjectName(QStringLiteral("timChiudi"));
-        QObject::connect(timChiudi, &QTimer::timeout, [] {
-            if (ViveAncora()) {
-                timChiudi->start(100);
-                return;
-            }
-            timChiudi->stop();
-            Rilascia();
-            QCoreApplication::exit(0);
-        });
-    }
-    timChiudi->setSingleShot(true);
-    timChiudi->start(1);
-}
-
-void SmistaComando(const QString &, const QString &, const QString &comando, const Variant &, Variant &)
-{
-    if (comando.compare(QLatin1String("preppassaa"), Qt::CaseInsensitive) == 0) {
-        for (const auto &f : finestre) {
-            if (f && f->oiLoadOk() == 1)
-                f->PassaA();
-        }
-    }
+    UtilClient::EseguiComandoMenu(idMenu, keySec, comando, parametro, ritComando);
 }
 
 void Rilascia()

@@ -112,8 +112,8 @@ void SelRegIva::Azzera()
 int SelRegIva::Salva(DbConnessioni &db, const QString &conn, QString *errore) const
 {
     for (const Chiave &c : Chiavi()) {
-        if (AppoTemp::ScriviAppoTemp(db, conn, gsTerminaleReg, gsIdPrgReg, QString::fromLatin1(c.nome), c.leggi(*this),
-                                     c.tipo) != 0) {
+        if (AppoTemp::ScriviAppoTemp(db, conn, gsTerminaleReg, gsIdPrgReg, QString::fromLatin1(c.nome),
+                                     c.leggi(*this), c.tipo) != 0) {
             if (errore)
                 *errore = MsgSalva;
             return 1;
@@ -128,8 +128,8 @@ int SelRegIva::Rileggi(DbConnessioni &db, const QString &conn, QString *errore)
     for (qsizetype i = 1; i < chiavi.size(); ++i) {
         const Chiave &c = chiavi.at(i);
         QString motivo;
-        const Variant v =
-            AppoTemp::LeggiAppoTemp(db, conn, gsTermAppReg, gsIdPrgReg, QString::fromLatin1(c.nome), c.tipo, &motivo);
+        const Variant v = AppoTemp::LeggiAppoTemp(db, conn, gsTermAppReg, gsIdPrgReg,
+                                                  QString::fromLatin1(c.nome), c.tipo, &motivo);
         if (!motivo.isEmpty() || v.toString() == u"~") {
             if (errore)
                 *errore = MsgRileggi;
@@ -142,6 +142,6 @@ int SelRegIva::Rileggi(DbConnessioni &db, const QString &conn, QString *errore)
 
 int SelRegIva::SalvaPrefCorr(DbConnessioni &db, const QString &conn, QString *errore) const
 {
-    return AppoTemp::ScriviAppoTemp(db, conn, gsTermAppReg, gsIdPrgReg, CampoPrefCorr, Variant(gsPrefCorr), Testo,
-                                    errore);
+    return AppoTemp::ScriviAppoTemp(db, conn, gsTermAppReg, gsIdPrgReg, CampoPrefCorr, Variant(gsPrefCorr),
+                                    Testo, errore);
 }

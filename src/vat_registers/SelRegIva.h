@@ -48,8 +48,8 @@ public:
     QString gsPrefCorr; // upper case
     QString gsIntestLibro;
     QString gsAttivitaLibro;
-    qint32 glPaginaReg = 0;  // next page to print
-    qint16 giNumPagReg = 0;  // -1 pages numbered
+    qint32 glPaginaReg = 0; // next page to print
+    qint16 giNumPagReg = 0; // -1 pages numbered
     QDate gtDataRegSost = Data::Vuota();
 
     // Figures handed back by the print.

@@ -6,8 +6,8 @@
 
 namespace
 {
-void Definisci(Stampa &pgStampa, StileSta &pgStile, const QString &psNome, const QString &psFont, double pdSize,
-               bool pbBold)
+void Definisci(Stampa &pgStampa, StileSta &pgStile, const QString &psNome, const QString &psFont,
+               double pdSize, bool pbBold)
 {
     pgStile.ogFont = FontSta();
     pgStile.ogFont.Name = psFont;
@@ -24,7 +24,8 @@ void ServiziStampaLibro::PreparaSta(Stampa &pgStampa)
     pgStampa.osStileCampo = QStringLiteral("CorpoCampo");
 }
 
-void ServiziStampaLibro::IniParamStampa(const QString &psChiaveSta, Stampa &pgStampa, double pdMrAlt, double pdMrBas)
+void ServiziStampaLibro::IniParamStampa(const QString &psChiaveSta, Stampa &pgStampa, double pdMrAlt,
+                                        double pdMrBas)
 {
     pgStampa.osChiaveSta = psChiaveSta;
     pgStampa.odMrSin = odMrSin;

@@ -20,7 +20,10 @@ QString Numero(double valore)
 }
 } // namespace
 
-StRegIva::StRegIva(const ContestoStampaLibro &pgContesto, SelRegIva &pgSel) : StampaLibro(pgContesto), m_sel(pgSel) {}
+StRegIva::StRegIva(const ContestoStampaLibro &pgContesto, SelRegIva &pgSel)
+    : StampaLibro(pgContesto), m_sel(pgSel)
+{
+}
 
 bool StRegIva::ContabilitaG() const
 {
@@ -83,9 +86,12 @@ void StRegIva::AzzeraStatoCorsa()
     m_sel.glUltProtSta = 0;
     m_sel.gtDataUltProtSta = Data::Vuota();
     msStaAnnoDoc = m_ctx.ParPers(QStringLiteral("Fiscali"), QStringLiteral("StaAnnoDoc"), QString());
-    msStaAliquota = m_ctx.ParPers(QStringLiteral("Fiscali"), QStringLiteral("StaAliquota"), QStringLiteral("N"));
-    msCorriRaggGio = m_ctx.ParPers(QStringLiteral("Fiscali"), QStringLiteral("CorriRaggGio"), QStringLiteral("N"));
-    msArrotIvaEuro = m_ctx.ParPers(QStringLiteral("Tutti"), QStringLiteral("ArrotIvaEuro"), QStringLiteral("A"));
+    msStaAliquota =
+        m_ctx.ParPers(QStringLiteral("Fiscali"), QStringLiteral("StaAliquota"), QStringLiteral("N"));
+    msCorriRaggGio =
+        m_ctx.ParPers(QStringLiteral("Fiscali"), QStringLiteral("CorriRaggGio"), QStringLiteral("N"));
+    msArrotIvaEuro =
+        m_ctx.ParPers(QStringLiteral("Tutti"), QStringLiteral("ArrotIvaEuro"), QStringLiteral("A"));
     msAnagrInRegIva = m_ctx.Param(QStringLiteral("CoGe.AnagrInRegIva"));
     mbCorrGiorno = Uguale(msCorriRaggGio, "S") && Uguale(m_sel.gsTipoRegistro, "C");
 }
@@ -103,47 +109,49 @@ void StRegIva::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
 {
     pgParametri.clear();
     const QString sep = UtilComuni::LiteraleSql(Variant(msSepStorico), UtilComuni::TipoTesto);
-    psSql = QStringLiteral(
-                "SELECT MovPnTes.NumReg,MovPnTes.DataReg,MovPnTes.DescrAgg,MovPnTes.PreProt,MovPnTes.NumProt"
-                ",MovPnTes.DataProt,MovPnTes.PreDoc,MovPnTes.NumDoc,MovPnTes.DataDoc,MovPnTes.DatiIntraCee"
-                ",MovPnTes.Anno,MovPnTes.PeriodoIva,MovPnTes.AnnoIva,MovPnTes.IvaPerCassa"
-                ",MovPnTes.FEDataRicSdi AS TesDataRicSdi,MovPnTes.FEidentificativoSdi AS TesIdSdi"
-                ",FatTestFe.FEDataRicSdi AS FeDataRicSdi,FatTestFe.FEidentificativoSdi AS FeIdSdi"
-                ",FatXmlTest.DataRicSdi AS XmlDataRicSdi,FatXmlTest.identificativoSdi AS XmlIdSdi"
-                ",COALESCE(MovPnTes.DescrCausale,Causali.Descrizione) AS DescrCausale"
-                ",Causali.IntraCee,Causali.TipoCausale,Causali.SplitPay"
-                ",MovPnIva.RigaIva,MovPnIva.TipoPartita,MovPnIva.GruppoPartita"
-                ",MovPnIva.MastroPartita,MovPnIva.ContoPartita,MovPnIva.Iva"
-                ",MovPnIva.Imponibile,MovPnIva.Imposta,MovPnIva.ImpVentilazione"
-                ",MovPnIva.ImponibileND,MovPnIva.ImpostaND"
-                ",PianoConti.Descrizione AS PdcDescrizione,PianoConti.Indirizzo AS PdcIndirizzo"
-                ",PianoConti.CAP AS PdcCap,PianoConti.Localita AS PdcLocalita,PianoConti.Pr AS PdcPr"
-                ",PianoConti.PartIva,PianoConti.CodFisc,PianoConti.CliForFittizio"
-                ",TabIva.TipoIva,TabIva.DescrizioneBreve,TabIva.PercNonDetr"
-                ",TabIva.Aliquota,TabIva.EsclBollato,TabIva.Descrizione AS DesIvaLunga,Stati.Iso"
-                // The name and address in force on the registration date: the first change after it.
-                ",(SELECT COALESCE(PDCStorico.Descrizione,'')||%1||COALESCE(PDCStorico.Indirizzo,'')"
-                "||%1||COALESCE(PDCStorico.CAP,'')||%1||COALESCE(PDCStorico.Localita,'')"
-                "||%1||COALESCE(PDCStorico.Pr,'')"
-                " FROM PDCStorico"
-                " WHERE PDCStorico.Conto = MovPnIva.ContoPartita"
-                " AND PDCStorico.Mastro = MovPnIva.MastroPartita"
-                " AND PDCStorico.Gruppo = MovPnIva.GruppoPartita"
-                " AND PDCStorico.Datavar > MovPnTes.DataReg ORDER BY PDCStorico.Datavar LIMIT 1) AS AnagStorico"
-                " FROM MovPnTes"
-                " INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
-                " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-                " LEFT JOIN TabIva ON MovPnIva.Iva = TabIva.Iva"
-                " LEFT JOIN PianoConti ON MovPnIva.ContoPartita = PianoConti.Conto"
-                " AND MovPnIva.MastroPartita = PianoConti.Mastro"
-                " AND MovPnIva.GruppoPartita = PianoConti.Gruppo"
-                " AND MovPnIva.TipoPartita = PianoConti.Tipo"
-                " LEFT JOIN Stati ON PianoConti.Stato = Stati.Stato"
-                " LEFT JOIN FatTestFe ON MovPnTes.AnnoFat = FatTestFe.Anno AND MovPnTes.NumRifFat = FatTestFe.NumRif"
-                " LEFT JOIN FatXmlTest ON MovPnTes.XmlAnno = FatXmlTest.XmlAnno"
-                " AND MovPnTes.XmlNumRif = FatXmlTest.XmlNumRif"
-                " WHERE ")
-                .arg(sep);
+    psSql =
+        QStringLiteral(
+            "SELECT MovPnTes.NumReg,MovPnTes.DataReg,MovPnTes.DescrAgg,MovPnTes.PreProt,MovPnTes.NumProt"
+            ",MovPnTes.DataProt,MovPnTes.PreDoc,MovPnTes.NumDoc,MovPnTes.DataDoc,MovPnTes.DatiIntraCee"
+            ",MovPnTes.Anno,MovPnTes.PeriodoIva,MovPnTes.AnnoIva,MovPnTes.IvaPerCassa"
+            ",MovPnTes.FEDataRicSdi AS TesDataRicSdi,MovPnTes.FEidentificativoSdi AS TesIdSdi"
+            ",FatTestFe.FEDataRicSdi AS FeDataRicSdi,FatTestFe.FEidentificativoSdi AS FeIdSdi"
+            ",FatXmlTest.DataRicSdi AS XmlDataRicSdi,FatXmlTest.identificativoSdi AS XmlIdSdi"
+            ",COALESCE(MovPnTes.DescrCausale,Causali.Descrizione) AS DescrCausale"
+            ",Causali.IntraCee,Causali.TipoCausale,Causali.SplitPay"
+            ",MovPnIva.RigaIva,MovPnIva.TipoPartita,MovPnIva.GruppoPartita"
+            ",MovPnIva.MastroPartita,MovPnIva.ContoPartita,MovPnIva.Iva"
+            ",MovPnIva.Imponibile,MovPnIva.Imposta,MovPnIva.ImpVentilazione"
+            ",MovPnIva.ImponibileND,MovPnIva.ImpostaND"
+            ",PianoConti.Descrizione AS PdcDescrizione,PianoConti.Indirizzo AS PdcIndirizzo"
+            ",PianoConti.CAP AS PdcCap,PianoConti.Localita AS PdcLocalita,PianoConti.Pr AS PdcPr"
+            ",PianoConti.PartIva,PianoConti.CodFisc,PianoConti.CliForFittizio"
+            ",TabIva.TipoIva,TabIva.DescrizioneBreve,TabIva.PercNonDetr"
+            ",TabIva.Aliquota,TabIva.EsclBollato,TabIva.Descrizione AS DesIvaLunga,Stati.Iso"
+            // The name and address in force on the registration date: the first change after it.
+            ",(SELECT COALESCE(PDCStorico.Descrizione,'')||%1||COALESCE(PDCStorico.Indirizzo,'')"
+            "||%1||COALESCE(PDCStorico.CAP,'')||%1||COALESCE(PDCStorico.Localita,'')"
+            "||%1||COALESCE(PDCStorico.Pr,'')"
+            " FROM PDCStorico"
+            " WHERE PDCStorico.Conto = MovPnIva.ContoPartita"
+            " AND PDCStorico.Mastro = MovPnIva.MastroPartita"
+            " AND PDCStorico.Gruppo = MovPnIva.GruppoPartita"
+            " AND PDCStorico.Datavar > MovPnTes.DataReg ORDER BY PDCStorico.Datavar LIMIT 1) AS AnagStorico"
+            " FROM MovPnTes"
+            " INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
+            " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+            " LEFT JOIN TabIva ON MovPnIva.Iva = TabIva.Iva"
+            " LEFT JOIN PianoConti ON MovPnIva.ContoPartita = PianoConti.Conto"
+            " AND MovPnIva.MastroPartita = PianoConti.Mastro"
+            " AND MovPnIva.GruppoPartita = PianoConti.Gruppo"
+            " AND MovPnIva.TipoPartita = PianoConti.Tipo"
+            " LEFT JOIN Stati ON PianoConti.Stato = Stati.Stato"
+            " LEFT JOIN FatTestFe ON MovPnTes.AnnoFat = FatTestFe.Anno AND MovPnTes.NumRifFat = "
+            "FatTestFe.NumRif"
+            " LEFT JOIN FatXmlTest ON MovPnTes.XmlAnno = FatXmlTest.XmlAnno"
+            " AND MovPnTes.XmlNumRif = FatXmlTest.XmlNumRif"
+            " WHERE ")
+            .arg(sep);
 
     QStringList cond;
     auto filtriLibro = [&] {
@@ -181,7 +189,8 @@ void StRegIva::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
     }
     // A causal without a type or detail flag is an ordinary one, not one to leave out.
     if (Uguale(m_sel.gsTipoRegistro, "V")) {
-        cond << QStringLiteral("COALESCE(Causali.TipoCausale,'') <> ?") << QStringLiteral("COALESCE(Causali.FattDett,'') <> ?");
+        cond << QStringLiteral("COALESCE(Causali.TipoCausale,'') <> ?")
+             << QStringLiteral("COALESCE(Causali.FattDett,'') <> ?");
         pgParametri << Variant(QStringLiteral("IS")) << Variant(QStringLiteral("S"));
     } else if (Uguale(m_sel.gsTipoRegistro, "A")) {
         cond << QStringLiteral("COALESCE(Causali.TipoCausale,'') <> ?");
@@ -194,8 +203,9 @@ void StRegIva::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
     psSql += cond.join(QStringLiteral(" AND "));
 
     if (mbCorrGiorno)
-        psSql += QStringLiteral(" ORDER BY MovPnTes.PreProt,MovPnTes.DataProt,MovPnIva.Iva,Causali.TipoCausale"
-                                ",MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva");
+        psSql +=
+            QStringLiteral(" ORDER BY MovPnTes.PreProt,MovPnTes.DataProt,MovPnIva.Iva,Causali.TipoCausale"
+                           ",MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva");
     else if (Uguale(m_sel.gsTipoRegistro, "C") && m_sel.giConsNumProt == 0)
         psSql += QStringLiteral(" ORDER BY MovPnTes.PreProt,MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg"
                                 ",MovPnIva.RigaIva");
@@ -351,7 +361,8 @@ void StRegIva::LeggiTipoContabilita()
     const QString sql = QStringLiteral("SELECT TipoContabilita FROM TabEseCoge WHERE TabEseCoge.Anno = ?");
     auto leggi = [&](int anno, bool *trovato) {
         DbRecordset rs;
-        const QString h = rs.Apri(*m_ctx.db, m_ctx.conn, sql, {Variant(qint16(anno))}, DbRecordset::SoloLettura);
+        const QString h =
+            rs.Apri(*m_ctx.db, m_ctx.conn, sql, {Variant(qint16(anno))}, DbRecordset::SoloLettura);
         if (h.isEmpty())
             return false;
         *trovato = !rs.Vuoto(h);
@@ -368,7 +379,8 @@ void StRegIva::LeggiTipoContabilita()
             msTipoContabilita = QStringLiteral("G");
     }
     if (!ok && m_ctx.avviso)
-        m_ctx.avviso(QStringLiteral("Errore durante la lettura del tipo contabilità"), QStringLiteral("Registri IVA"));
+        m_ctx.avviso(QStringLiteral("Errore durante la lettura del tipo contabilità"),
+                     QStringLiteral("Registri IVA"));
 }
 
 void StRegIva::LeggiContoScarico(RigaRegIva &pRiga)
@@ -376,27 +388,28 @@ void StRegIva::LeggiContoScarico(RigaRegIva &pRiga)
     if (ContabilitaG())
         return;
     DbRecordset rs;
-    const QString h = rs.Apri(*m_ctx.db, m_ctx.conn,
-                              QStringLiteral("SELECT MovPnDett.TipoPartita,MovPnDett.GruppoPartita"
-                                             ",MovPnDett.MastroPartita,MovPnDett.ContoPartita"
-                                             ",PianoConti.Descrizione"
-                                             " FROM MovPnDett INNER JOIN PianoConti"
-                                             " ON MovPnDett.TipoPartita = PianoConti.Tipo"
-                                             " AND MovPnDett.GruppoPartita = PianoConti.Gruppo"
-                                             " AND MovPnDett.MastroPartita = PianoConti.Mastro"
-                                             " AND MovPnDett.ContoPartita = PianoConti.Conto"
-                                             " WHERE MovPnDett.Anno = ? AND MovPnDett.NumReg = ?"
-                                             " AND MovPnDett.RigReg = ?"),
-                              {Variant(pRiga.Anno), Variant(pRiga.NumReg), Variant(qint32(pRiga.RigaIva + 1))},
-                              DbRecordset::SoloLettura);
+    const QString h =
+        rs.Apri(*m_ctx.db, m_ctx.conn,
+                QStringLiteral("SELECT MovPnDett.TipoPartita,MovPnDett.GruppoPartita"
+                               ",MovPnDett.MastroPartita,MovPnDett.ContoPartita"
+                               ",PianoConti.Descrizione"
+                               " FROM MovPnDett INNER JOIN PianoConti"
+                               " ON MovPnDett.TipoPartita = PianoConti.Tipo"
+                               " AND MovPnDett.GruppoPartita = PianoConti.Gruppo"
+                               " AND MovPnDett.MastroPartita = PianoConti.Mastro"
+                               " AND MovPnDett.ContoPartita = PianoConti.Conto"
+                               " WHERE MovPnDett.Anno = ? AND MovPnDett.NumReg = ?"
+                               " AND MovPnDett.RigReg = ?"),
+                {Variant(pRiga.Anno), Variant(pRiga.NumReg), Variant(qint32(pRiga.RigaIva + 1))},
+                DbRecordset::SoloLettura);
     if (h.isEmpty())
         throw ErroreStampaLibro(rs.UltimoErrore());
     if (!rs.Vuoto(h)) {
         const QString codice = rs.Campo(h, QStringLiteral("GruppoPartita")).toString() +
                                rs.Campo(h, QStringLiteral("MastroPartita")).toString() +
                                rs.Campo(h, QStringLiteral("ContoPartita")).toString();
-        pRiga.ContoScarico = UtilComuni::Formatta(Variant(codice), QStringLiteral("Conto")) + QStringLiteral(" ") +
-                             rs.Campo(h, QStringLiteral("Descrizione")).toString();
+        pRiga.ContoScarico = UtilComuni::Formatta(Variant(codice), QStringLiteral("Conto")) +
+                             QStringLiteral(" ") + rs.Campo(h, QStringLiteral("Descrizione")).toString();
     }
     rs.Chiudi(h);
 }
@@ -470,7 +483,8 @@ void StRegIva::LeggiRiga(RigaRegIva &pRiga)
     }
 
     const QString iso = t("Iso");
-    if (!pRiga.PartIva.isEmpty() && !iso.isEmpty() && pRiga.PartIva.left(2).compare(iso, Qt::CaseInsensitive) != 0)
+    if (!pRiga.PartIva.isEmpty() && !iso.isEmpty() &&
+        pRiga.PartIva.left(2).compare(iso, Qt::CaseInsensitive) != 0)
         pRiga.PartIva = iso + pRiga.PartIva;
 
     if (!ContabilitaG())

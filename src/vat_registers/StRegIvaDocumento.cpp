@@ -107,8 +107,8 @@ void StRegIva::StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec)
             if (Salto())
                 return;
             mgStampa->SelStile(CorpoCampo);
-            const QString prot = pRiga.NumProt != 0 ? ConPrefisso(QString::number(pRiga.NumProt), pRiga.PreProt)
-                                                    : QString();
+            const QString prot =
+                pRiga.NumProt != 0 ? ConPrefisso(QString::number(pRiga.NumProt), pRiga.PreProt) : QString();
             const QString doc = ConPrefisso(pRiga.NumDoc, pRiga.PreDoc);
             if (m_sel.giDatiInStampa1 == 1) {
                 Campo(miColNrProt, D, prot);
@@ -155,13 +155,14 @@ void StRegIva::StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec)
 
             if (pRiga.PeriodoIva != 0) {
                 const int mese = pRiga.DataReg.month();
-                const bool altroPeriodo =
-                    (msTipoLiq.compare(QStringLiteral("M"), Qt::CaseInsensitive) == 0 && mese != pRiga.PeriodoIva) ||
-                    (msTipoLiq.compare(QStringLiteral("T"), Qt::CaseInsensitive) == 0 &&
-                     (mese - 1) / 3 + 1 != (pRiga.PeriodoIva - 1) / 3 + 1);
+                const bool altroPeriodo = (msTipoLiq.compare(QStringLiteral("M"), Qt::CaseInsensitive) == 0 &&
+                                           mese != pRiga.PeriodoIva) ||
+                                          (msTipoLiq.compare(QStringLiteral("T"), Qt::CaseInsensitive) == 0 &&
+                                           (mese - 1) / 3 + 1 != (pRiga.PeriodoIva - 1) / 3 + 1);
                 if (altroPeriodo) {
-                    msNotaPeriodo = QStringLiteral("*** Periodo/Anno Iva: ") + QString::number(pRiga.PeriodoIva) +
-                                    QStringLiteral("/") + QString::number(pRiga.AnnoIva) + QStringLiteral("***");
+                    msNotaPeriodo = QStringLiteral("*** Periodo/Anno Iva: ") +
+                                    QString::number(pRiga.PeriodoIva) + QStringLiteral("/") +
+                                    QString::number(pRiga.AnnoIva) + QStringLiteral("***");
                     if (Salto())
                         return;
                     mgStampa->SelStile(CorpoCampo);
@@ -204,8 +205,8 @@ void StRegIva::StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec)
             !pRiga.ImpVentilazione.eZero() && scarto > Valuta::daGrezzo(5)) {
             // The part bought for ventilation on a line of its own: its taxable part is
             // taken out of the VAT-inclusive amount at the currency's decimals.
-            const Valuta v =
-                AziendaUtil::ScorporaIva(pRiga.ImpVentilazione, pRiga.Aliquota, m_ctx.decimaliMoneta, msArrotIvaEuro);
+            const Valuta v = AziendaUtil::ScorporaIva(pRiga.ImpVentilazione, pRiga.Aliquota,
+                                                      m_ctx.decimaliMoneta, msArrotIvaEuro);
             Campo(miColIva, S, pRiga.Iva);
             Campo(miColImponibile, D, Importo(pRiga.Imponibile - v));
             Campo(miColImposta, D, Importo(pRiga.Imposta - (pRiga.ImpVentilazione - v)));
@@ -424,7 +425,8 @@ void StRegIva::StampaTitoliColonne()
 {
     Stampa &s = *mgStampa;
     s.SelStile(CorpoLab);
-    const bool conProt = m_sel.gsTipoRegistro.compare(C, Qt::CaseInsensitive) != 0 || m_sel.giConsNumProt == 1;
+    const bool conProt =
+        m_sel.gsTipoRegistro.compare(C, Qt::CaseInsensitive) != 0 || m_sel.giConsNumProt == 1;
     if (m_sel.giDatiInStampa1 == 1) {
         if (conProt)
             Campo(miColNrProt, D, QStringLiteral("Nr.Prot."));

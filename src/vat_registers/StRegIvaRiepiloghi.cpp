@@ -37,10 +37,10 @@ const Sezione Sezioni[] = {
      &ScRIIva::odImpostaND, Tipo01, Tipo01},
     {"IVA AD ESIGIBILITA' DIFFERITA", &ScRIIva::odImponibileEsigDiff, &ScRIIva::odImpostaEsigDiff,
      &ScRIIva::odImponibileEsigDiffND, &ScRIIva::odImpostaEsigDiffND, Tipo01, Tipo01},
-    {"IVA PER CASSA", &ScRIIva::odImponibileIvaCassa, &ScRIIva::odImpostaIvaCassa, &ScRIIva::odImponibileIvaCassaND,
-     &ScRIIva::odImpostaIvaCassaND, NonTipo34, Qualsiasi},
-    {"SPLIT PAYMENT", &ScRIIva::odImponibileIvaSplit, &ScRIIva::odImpostaIvaSplit, &ScRIIva::odImponibileIvaSplitND,
-     &ScRIIva::odImpostaIvaSplitND, NonTipo34, Qualsiasi},
+    {"IVA PER CASSA", &ScRIIva::odImponibileIvaCassa, &ScRIIva::odImpostaIvaCassa,
+     &ScRIIva::odImponibileIvaCassaND, &ScRIIva::odImpostaIvaCassaND, NonTipo34, Qualsiasi},
+    {"SPLIT PAYMENT", &ScRIIva::odImponibileIvaSplit, &ScRIIva::odImpostaIvaSplit,
+     &ScRIIva::odImponibileIvaSplitND, &ScRIIva::odImpostaIvaSplitND, NonTipo34, Qualsiasi},
 };
 } // namespace
 
@@ -109,7 +109,8 @@ void StRegIva::StampaRiepiloghi()
         for (int i = 0; i < 3; ++i)
             s.NuovaRiga();
 
-    if (m_sel.gsTipoRegistro.compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0 && !mdTotVentilare.eZero()) {
+    if (m_sel.gsTipoRegistro.compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0 &&
+        !mdTotVentilare.eZero()) {
         ControllaSaltoPagina(1);
         if (Interrotta())
             return;

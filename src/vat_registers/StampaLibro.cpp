@@ -15,7 +15,9 @@ int s_giStaAtt = 0;
 const QString Prestampa = QStringLiteral(" - Prestampa -");
 } // namespace
 
-StampaLibro::StampaLibro(const ContestoStampaLibro &pgContesto) : m_ctx(pgContesto) {}
+StampaLibro::StampaLibro(const ContestoStampaLibro &pgContesto) : m_ctx(pgContesto)
+{
+}
 
 StampaLibro::~StampaLibro() = default;
 
@@ -73,8 +75,9 @@ EsitoStampa StampaLibro::AvviaStampa()
         PreparaMaschere();
         if (mgStampa->AvviaLavoro(m_dati.orientamento == 1 ? 1 : 2)) {
             // A job the engine refused is a failure with its reason, never "no data".
-            throw ErroreStampaLibro(mgStampa->osErrore().isEmpty() ? QStringLiteral("Lavoro di stampa non avviato.")
-                                                                   : mgStampa->osErrore());
+            throw ErroreStampaLibro(mgStampa->osErrore().isEmpty()
+                                        ? QStringLiteral("Lavoro di stampa non avviato.")
+                                        : mgStampa->osErrore());
         }
         mgStampa->ImpStato(6);
         oiStaAtt(1);
@@ -103,7 +106,8 @@ EsitoStampa StampaLibro::AvviaStampa()
     }
     EsitoStampa esito = EsitoStampa::Completata;
     if (errore) {
-        Segnala(QStringLiteral("(") + msTitolo + QStringLiteral(") Errore durante la stampa  ") + m_errore, msTitolo);
+        Segnala(QStringLiteral("(") + msTitolo + QStringLiteral(") Errore durante la stampa  ") + m_errore,
+                msTitolo);
         esito = EsitoStampa::Fallita;
     } else if (!mbDatiPresenti) {
         Segnala(QStringLiteral("Non ci sono dati nell'intervallo richiesto"), m_dati.titoloNoDati);
@@ -168,16 +172,17 @@ void StampaLibro::MiaStampaIntestStd(Stampa &pgSta, const QString &psTitolo, int
     const QString partIva = m_ctx.Param(QStringLiteral("Ditta.PartIva"));
     const QString codFisc = m_ctx.Param(QStringLiteral("Ditta.CodFisc"));
     const QString testoIva = partIva.trimmed().isEmpty() ? QString() : QStringLiteral("P.Iva: ") + partIva;
-    const QString testoCf = (codFisc.trimmed().isEmpty() || codFisc.compare(partIva, Qt::CaseInsensitive) == 0)
-                                ? QString()
-                                : QStringLiteral("C.Fisc.: ") + codFisc;
+    const QString testoCf =
+        (codFisc.trimmed().isEmpty() || codFisc.compare(partIva, Qt::CaseInsensitive) == 0)
+            ? QString()
+            : QStringLiteral("C.Fisc.: ") + codFisc;
     if (!m_dati.conIntestazione)
         return;
 
-    const QString testoPagina = m_dati.numeraPagine && m_dati.pagina
-                                    ? QString::number(m_dati.anno) + QStringLiteral("/") +
-                                          QString::number(*m_dati.pagina)
-                                    : QString();
+    const QString testoPagina =
+        m_dati.numeraPagine && m_dati.pagina
+            ? QString::number(m_dati.anno) + QStringLiteral("/") + QString::number(*m_dati.pagina)
+            : QString();
     const QString indirizzo = m_ctx.Param(QStringLiteral("Ditta.IndirLegale"));
     const QString localita = m_ctx.Param(QStringLiteral("Ditta.CapLegale")) + QStringLiteral(" ") +
                              m_ctx.Param(QStringLiteral("Ditta.LocalitaLegale")) + QStringLiteral(" ") +

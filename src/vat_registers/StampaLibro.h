@@ -58,15 +58,15 @@ public:
 protected:
     // The book's data that the frame needs for one run.
     struct DatiLibro {
-        QString titolo;             // page title
-        bool prestampa = false;     // preliminary print: " - Prestampa -" after the title
+        QString titolo;              // page title
+        bool prestampa = false;      // preliminary print: " - Prestampa -" after the title
         bool conIntestazione = true; // page headers printed
-        bool numeraPagine = false;  // "year/page" in the header
+        bool numeraPagine = false;   // "year/page" in the header
         int anno = 0;
-        qint32 *pagina = nullptr;   // next page number, advanced by every header
-        int orientamento = 1;       // 1 portrait, else landscape
+        qint32 *pagina = nullptr; // next page number, advanced by every header
+        int orientamento = 1;     // 1 portrait, else landscape
         double margAlt = 0, margBas = 0;
-        QString titoloNoDati;       // title of the no-data notice
+        QString titoloNoDati; // title of the no-data notice
     };
 
     explicit StampaLibro(const ContestoStampaLibro &pgContesto);

@@ -34,11 +34,14 @@ ContestoStampaLibro AziendaDemoRegistri::Contesto()
     c.leggiParam = [this](const QString &nome, const QString &predefinito) {
         return parametri.value(nome.toLower(), predefinito);
     };
-    c.avviso = [this](const QString &testo, const QString &titolo) { avvisi << titolo + QStringLiteral(": ") + testo; };
+    c.avviso = [this](const QString &testo, const QString &titolo) {
+        avvisi << titolo + QStringLiteral(": ") + testo;
+    };
     return c;
 }
 
-SelRegIva AziendaDemoRegistri::Selezioni(const QString &tipoRegistro, const QString &prefisso, int orientamento)
+SelRegIva AziendaDemoRegistri::Selezioni(const QString &tipoRegistro, const QString &prefisso,
+                                         int orientamento)
 {
     SelRegIva s;
     s.giTipoStaReg = 0;
@@ -55,10 +58,11 @@ SelRegIva AziendaDemoRegistri::Selezioni(const QString &tipoRegistro, const QStr
     s.glPaginaReg = 1;
     s.giNumPagReg = -1;
     DbRecordset rs;
-    const QString h = rs.Apri(db, conn,
-                              QStringLiteral("SELECT Intestazione, Attivita FROM LibriIva WHERE Anno = ? AND TipoReg = ? "
-                                             "AND Pref = ?"),
-                              {Variant(qint16(2024)), Variant(tipoRegistro), Variant(prefisso)});
+    const QString h =
+        rs.Apri(db, conn,
+                QStringLiteral("SELECT Intestazione, Attivita FROM LibriIva WHERE Anno = ? AND TipoReg = ? "
+                               "AND Pref = ?"),
+                {Variant(qint16(2024)), Variant(tipoRegistro), Variant(prefisso)});
     if (!h.isEmpty() && !rs.Vuoto(h)) {
         s.gsIntestLibro = rs.Campo(h, QStringLiteral("Intestazione")).toString();
         s.gsAttivitaLibro = rs.Campo(h, QStringLiteral("Attivita")).toString();
@@ -102,7 +106,8 @@ qint64 AziendaDemoRegistri::Conta(const QString &sql, const QList<Variant> &par)
 
 void AziendaDemoRegistri::ImpostaParPers(const QString &sezione, const QString &chiave, const QString &valore)
 {
-    parametri.insert((QStringLiteral("Personal.") + sezione + QStringLiteral(".§") + chiave).toLower(), valore);
+    parametri.insert((QStringLiteral("Personal.") + sezione + QStringLiteral(".§") + chiave).toLower(),
+                     valore);
 }
 
 StampaTestoRegistro StampaRegistroTesto(AziendaDemoRegistri &az, SelRegIva &sel, int colonne, int righe)
@@ -123,6 +128,7 @@ StampaTestoRegistro StampaRegistroTesto(AziendaDemoRegistri &az, SelRegIva &sel,
     r.totDocumenti = st.TotDocumenti();
     r.totVentilare = st.TotVentilare();
     r.tipoContabilita = st.TipoContabilita();
+    r.riepiloghi = st.Riepiloghi();
     QFile f(opz.osFisFileName);
     if (f.open(QIODevice::ReadOnly))
         r.testo = QString::fromLatin1(f.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

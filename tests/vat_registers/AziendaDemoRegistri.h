@@ -3,6 +3,7 @@
 #include "ContestoStampaLibro.h"
 #include "DbConnessioni.h"
 #include "EsitoStampa.h"
+#include "ScRIIva.h"
 #include "SelRegIva.h"
 #include "Valuta.h"
 
@@ -42,6 +43,7 @@ struct StampaTestoRegistro {
     QString testo; // pages as lines joined by "\n", form of the file (CR LF) normalised
     Valuta totDocumenti, totVentilare;
     QString tipoContabilita;
+    QList<ScRIIva> riepiloghi;
 };
 StampaTestoRegistro StampaRegistroTesto(AziendaDemoRegistri &az, SelRegIva &sel, int colonne = 132,
                                         int righe = 66);

@@ -18,8 +18,8 @@ struct CasoAtteso {
 };
 
 const CasoAtteso Casi[] = {
-    {"vendite_layout1.txt", "V", "V", 1},     {"vendite_layout2.txt", "V", "V", 2},
-    {"acquisti_layout1.txt", "A", "A", 1},    {"acquisti_layout2.txt", "A", "A", 2},
+    {"vendite_layout1.txt", "V", "V", 1},       {"vendite_layout2.txt", "V", "V", 2},
+    {"acquisti_layout1.txt", "A", "A", 1},      {"acquisti_layout2.txt", "A", "A", 2},
     {"corrispettivi_layout1.txt", "C", "C", 1}, {"corrispettivi_layout2.txt", "C", "C", 2},
 };
 
@@ -33,12 +33,14 @@ TEST_P(RegistriAttesi, PrestampaUgualeAlFileAtteso)
     AziendaDemoRegistri az;
     if (c.layout == 1)
         az.Esegui(QStringLiteral("UPDATE TabEseCoge SET TipoContabilita = 'S'"));
-    SelRegIva sel = az.Selezioni(QString::fromLatin1(c.tipo), QString::fromLatin1(c.prefisso), c.layout == 1 ? 1 : 0);
+    SelRegIva sel =
+        az.Selezioni(QString::fromLatin1(c.tipo), QString::fromLatin1(c.prefisso), c.layout == 1 ? 1 : 0);
     const StampaTestoRegistro r = StampaRegistroTesto(az, sel);
     ASSERT_EQ(r.esito, EsitoStampa::Completata) << az.avvisi.join(u'\n').toStdString();
 
     const QString percorso =
-        QDir(qEnvironmentVariable("SF_SOURCE_DIR")).filePath(QStringLiteral("tests/vat_registers/expected/") + QString::fromLatin1(c.file));
+        QDir(qEnvironmentVariable("SF_SOURCE_DIR"))
+            .filePath(QStringLiteral("tests/vat_registers/expected/") + QString::fromLatin1(c.file));
     if (qEnvironmentVariableIsSet("SF_RIGENERA_ATTESI")) {
         QFile f(percorso);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -51,6 +53,7 @@ TEST_P(RegistriAttesi, PrestampaUgualeAlFileAtteso)
     EXPECT_EQ(r.testo.toStdString(), atteso) << "file " << c.file;
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, RegistriAttesi, ::testing::ValuesIn(Casi),
-                         [](const auto &info) { return QString::fromLatin1(info.param.file).section(u'.', 0, 0).toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Demo, RegistriAttesi, ::testing::ValuesIn(Casi), [](const auto &info) {
+    return QString::fromLatin1(info.param.file).section(u'.', 0, 0).toStdString();
+});
 } // namespace

@@ -1,0 +1,340 @@
+#include "StRegIva.h"
+#include "AziendaDemoRegistri.h"
+#include "OpzSta.h"
+#include "StampaQt.h"
+#include "UscitaPdf.h"
+
+#include "UtilComuni.h"
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace
+{
+// Layout 2 on 132 fixed-length columns: where the VAT lines and the summary lines put their values.
+constexpr int ColIva = 46, ColImponibile = 51, ColImposta = 67;
+constexpr int ColRiepImponibile = 39, ColRiepImposta = 55;
+
+struct Importi {
+    Valuta imponibile, imposta;
+    bool operator==(const Importi &) const = default;
+};
+
+void PrintTo(const Importi &i, std::ostream *os)
+{
+    *os << i.imponibile.aTesto(2).toStdString() << " / " << i.imposta.aTesto(2).toStdString();
+}
+
+QStringList Corpo(const QString &testo)
+{
+    const QStringList righe = testo.split(u'\n');
+    QStringList corpo;
+    for (const QString &r : righe) {
+        if (r.contains(QStringLiteral("Tot.Documenti")))
+            break;
+        corpo << r;
+    }
+    return corpo;
+}
+
+// The VAT lines printed in the body, summed by VAT code; a line without a code (the ventilation
+// part of a purchase line) belongs to the code above it.
+QMap<QString, Importi> LineePerCodice(const QString &testo, int *righe = nullptr)
+{
+    QMap<QString, Importi> somme;
+    QString codice;
+    int n = 0;
+    for (const QString &r : Corpo(testo)) {
+        const auto imp = ImportoStampato(r.mid(ColImponibile, 15));
+        const auto iva = ImportoStampato(r.mid(ColImposta, 15));
+        if (!imp || !iva)
+            continue;
+        if (!r.mid(ColIva, 4).trimmed().isEmpty()) {
+            codice = r.mid(ColIva, 4).trimmed();
+            ++n;
+        }
+        somme[codice].imponibile += *imp;
+        somme[codice].imposta += *iva;
+    }
+    if (righe)
+        *righe = n;
+    return somme;
+}
+
+const QString FiltroLibro = QStringLiteral(
+    " FROM MovPnTes JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
+    " JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+    " WHERE Causali.TipoReg = ? AND MovPnTes.PreProt = ? AND MovPnTes.DataReg BETWEEN '2024-01-01' AND "
+    "'2024-12-31'"
+    " AND Causali.TipoCausale NOT IN ('IS','PS')");
+
+QMap<QString, Importi> SqlPerCodice(AziendaDemoRegistri &az, const QString &tipo, const QString &pref)
+{
+    QMap<QString, Importi> somme;
+    DbRecordset rs;
+    const QString h = rs.Apri(
+        az.db, az.conn,
+        QStringLiteral("SELECT MovPnIva.Iva, SUM(MovPnIva.Imponibile) AS T, SUM(MovPnIva.Imposta) AS V") +
+            FiltroLibro + QStringLiteral(" GROUP BY MovPnIva.Iva"),
+        {Variant(tipo), Variant(pref)});
+    EXPECT_FALSE(h.isEmpty()) << rs.UltimoErrore().toStdString();
+    for (bool ok = !h.isEmpty() && !rs.Vuoto(h); ok && !rs.Fine(h); rs.Succ(h))
+        somme[rs.Campo(h, QStringLiteral("Iva")).toString()] = {
+            UtilComuni::AValuta(rs.Campo(h, QStringLiteral("T"))),
+            UtilComuni::AValuta(rs.Campo(h, QStringLiteral("V")))};
+    if (!h.isEmpty())
+        rs.Chiudi(h);
+    return somme;
+}
+
+Importi SommaRecord(const ScRIIva &r)
+{
+    return {r.odImponibile + r.odImponibileND + r.odImponibileEsigDiff + r.odImponibileEsigDiffND +
+                r.odImponibileIvaCassa + r.odImponibileIvaCassaND + r.odImponibileIvaSplit +
+                r.odImponibileIvaSplitND,
+            r.odImposta + r.odImpostaND + r.odImpostaEsigDiff + r.odImpostaEsigDiffND + r.odImpostaIvaCassa +
+                r.odImpostaIvaCassaND + r.odImpostaIvaSplit + r.odImpostaIvaSplitND};
+}
+
+struct CasoRegistro {
+    const char *tipo, *pref;
+};
+
+class TotaliRegistro : public ::testing::TestWithParam<CasoRegistro>
+{
+};
+
+// The book's total, each VAT code's printed lines, its summary record and the database agree to
+// the cent; every summary section's totals line is the sum of the lines printed above it.
+TEST_P(TotaliRegistro, RiepiloghiQuadranoConRigheStampateESql)
+{
+    AziendaDemoRegistri az;
+    const QString tipo = QString::fromLatin1(GetParam().tipo), pref = QString::fromLatin1(GetParam().pref);
+    SelRegIva sel = az.Selezioni(tipo, pref);
+    const StampaTestoRegistro r = StampaRegistroTesto(az, sel);
+    ASSERT_EQ(r.esito, EsitoStampa::Completata);
+
+    const QMap<QString, Importi> sql = SqlPerCodice(az, tipo, pref);
+    ASSERT_FALSE(sql.isEmpty());
+    EXPECT_EQ(LineePerCodice(r.testo), sql);
+    QMap<QString, Importi> record;
+    for (const ScRIIva &s : r.riepiloghi)
+        record[s.osIva] = SommaRecord(s);
+    EXPECT_EQ(record, sql);
+
+    const Valuta totSql =
+        az.Somma(QStringLiteral("SELECT SUM(MovPnIva.Imponibile + MovPnIva.Imposta) AS Somma") + FiltroLibro,
+                 {Variant(tipo), Variant(pref)});
+    EXPECT_EQ(r.totDocumenti, totSql);
+    const QStringList righe = r.testo.split(u'\n');
+    const auto totale = std::find_if(righe.begin(), righe.end(),
+                                     [](const QString &x) { return x.contains(u"Tot.Documenti"); });
+    ASSERT_NE(totale, righe.end());
+    EXPECT_EQ(ImportoStampato(totale->section(QStringLiteral("Tot.Documenti"), 1)), totSql);
+
+    // Summary sections: the lines under a heading "Cod.Iva" add up to the line after the rule.
+    int sezioni = 0;
+    Valuta t, v;
+    bool inSezione = false;
+    for (qsizetype i = totale - righe.begin(); i < righe.size(); ++i) {
+        const QString &x = righe.at(i);
+        if (x.startsWith(QStringLiteral("Cod.Iva"))) {
+            inSezione = true;
+            t = v = Valuta();
+        } else if (inSezione && x.startsWith(QStringLiteral("-----"))) {
+            const QString tot = righe.value(i + 1);
+            EXPECT_EQ(ImportoStampato(tot.mid(ColRiepImponibile, 15)).value_or(Valuta()), t)
+                << tot.toStdString();
+            EXPECT_EQ(ImportoStampato(tot.mid(ColRiepImposta, 15)).value_or(Valuta()), v)
+                << tot.toStdString();
+            inSezione = false;
+            ++sezioni;
+        } else if (inSezione) {
+            if (const auto imp = ImportoStampato(x.mid(ColRiepImponibile, 15)))
+                t += *imp;
+            if (const auto iva = ImportoStampato(x.mid(ColRiepImposta, 15)))
+                v += *iva;
+        }
+    }
+    EXPECT_GE(sezioni, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, TotaliRegistro,
+                         ::testing::Values(CasoRegistro{"V", "V"}, CasoRegistro{"A", "A"},
+                                           CasoRegistro{"C", "C"}, CasoRegistro{"V", "V2"},
+                                           CasoRegistro{"A", "A2"}),
+                         [](const auto &info) {
+                             return std::string(info.param.tipo) + "_" + std::string(info.param.pref);
+                         });
+
+TEST(StRegIva, RistampaDaProtocolloStampaSoloIDocumentiSuccessiviMaRiepilogaTutto)
+{
+    AziendaDemoRegistri az;
+    SelRegIva pre = az.Selezioni(QStringLiteral("V"), QStringLiteral("V"));
+    const StampaTestoRegistro prima = StampaRegistroTesto(az, pre);
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = 'S' WHERE PreProt = 'V'"));
+
+    SelRegIva sel = az.Selezioni(QStringLiteral("V"), QStringLiteral("V"));
+    sel.giTipoStaReg = 2;
+    sel.gsPrefRistampa = QStringLiteral("V");
+    sel.glNumRistampa = 10;
+    const StampaTestoRegistro r = StampaRegistroTesto(az, sel);
+    ASSERT_EQ(r.esito, EsitoStampa::Completata);
+    const QStringList corpo = Corpo(r.testo);
+    for (int p = 1; p <= 10; ++p)
+        EXPECT_FALSE(corpo.filter(QRegularExpression(QStringLiteral("^ +%1/V ").arg(p))).size() > 0) << p;
+    EXPECT_EQ(corpo.filter(QRegularExpression(QStringLiteral("^ +11/V "))).size(), 1);
+    EXPECT_FALSE(r.testo.contains(QStringLiteral("Prestampa")));
+    EXPECT_EQ(r.totDocumenti, prima.totDocumenti);
+    ASSERT_EQ(r.riepiloghi.size(), prima.riepiloghi.size());
+    for (qsizetype i = 0; i < r.riepiloghi.size(); ++i)
+        EXPECT_EQ(SommaRecord(r.riepiloghi.at(i)), SommaRecord(prima.riepiloghi.at(i)));
+    const int ultimo =
+        int(az.Conta(QStringLiteral("SELECT MAX(NumProt) AS Quanti FROM MovPnTes WHERE PreProt = 'V'")));
+    EXPECT_EQ(sel.glUltProtSta, ultimo);
+}
+
+TEST(StRegIva, CorrispettiviRaggruppatiPerGiornoUnaRigaPerGiornoCausaleECodice)
+{
+    AziendaDemoRegistri az;
+    // Two more receipts on the day of the first one, same causal and VAT code.
+    DbRecordset rs;
+    const QString h =
+        rs.Apri(az.db, az.conn,
+                QStringLiteral("SELECT MovPnTes.Anno, MovPnTes.NumReg FROM MovPnTes WHERE PreProt = 'C' "
+                               "ORDER BY NumProt LIMIT 1"));
+    ASSERT_FALSE(h.isEmpty());
+    const qint32 numReg = rs.Campo(h, QStringLiteral("NumReg")).toLong();
+    rs.Chiudi(h);
+    for (int i = 1; i <= 2; ++i) {
+        az.Esegui(QStringLiteral(
+                      "INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreProt, NumProt, DataProt, "
+                      "IvaPerCassa) "
+                      "SELECT Anno, NumReg + ?, DataReg, Causale, PreProt, NumProt, DataProt, IvaPerCassa "
+                      "FROM MovPnTes WHERE Anno = 2024 AND NumReg = ?"),
+                  {Variant(qint32(100000 * i)), Variant(numReg)});
+        az.Esegui(QStringLiteral(
+                      "INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta, ImponibileND, "
+                      "ImpostaND, ImpVentilazione, TipoPartita, GruppoPartita, MastroPartita, ContoPartita) "
+                      "SELECT Anno, NumReg + ?, RigaIva, Iva, Imponibile, Imposta, ImponibileND, ImpostaND, "
+                      "ImpVentilazione, TipoPartita, GruppoPartita, MastroPartita, ContoPartita "
+                      "FROM MovPnIva WHERE Anno = 2024 AND NumReg = ?"),
+                  {Variant(qint32(100000 * i)), Variant(numReg)});
+    }
+    az.ImpostaParPers(QStringLiteral("Fiscali"), QStringLiteral("CorriRaggGio"), QStringLiteral("S"));
+    SelRegIva sel = az.Selezioni(QStringLiteral("C"), QStringLiteral("C"));
+    const StampaTestoRegistro r = StampaRegistroTesto(az, sel);
+    ASSERT_EQ(r.esito, EsitoStampa::Completata);
+
+    int righe = 0;
+    const QMap<QString, Importi> stampate = LineePerCodice(r.testo, &righe);
+    const qint64 gruppi =
+        az.Conta(QStringLiteral("SELECT COUNT(*) AS Quanti FROM (SELECT DISTINCT MovPnTes.DataProt, "
+                                "Causali.TipoCausale, MovPnIva.Iva") +
+                     FiltroLibro + QStringLiteral(")"),
+                 {Variant(QStringLiteral("C")), Variant(QStringLiteral("C"))});
+    EXPECT_EQ(righe, gruppi);
+    EXPECT_EQ(stampate, SqlPerCodice(az, QStringLiteral("C"), QStringLiteral("C")));
+}
+
+TEST(StRegIva, StampaDefinitivaSoloLeRegistrazioniMarcateDiQuestoLibro)
+{
+    AziendaDemoRegistri az;
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = 'E' WHERE NumProt IS NOT NULL"));
+    SelRegIva sel = az.Selezioni(QStringLiteral("V"), QStringLiteral("V2"));
+    sel.giTipoStaReg = 1;
+    const StampaTestoRegistro r = StampaRegistroTesto(az, sel);
+    ASSERT_EQ(r.esito, EsitoStampa::Completata);
+    EXPECT_EQ(LineePerCodice(r.testo), SqlPerCodice(az, QStringLiteral("V"), QStringLiteral("V2")));
+    EXPECT_FALSE(r.testo.contains(QRegularExpression(QStringLiteral("\\d+/V "))));
+}
+
+TEST(StRegIva, StessoNumeroDiRegistrazioneInAltroAnnoEAltroDocumento)
+{
+    AziendaDemoRegistri az;
+    const int ultimo =
+        int(az.Conta(QStringLiteral("SELECT MAX(NumProt) AS Quanti FROM MovPnTes WHERE PreProt = 'V'")));
+    // The registration of the next protocol carries the same number as the last one, in the
+    // accounting year before.
+    az.Esegui(
+        QStringLiteral(
+            "INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreProt, NumProt, DataProt, NumDoc, "
+            "DataDoc) "
+            "SELECT 2023, NumReg, DataReg, Causale, PreProt, NumProt + 1, DataProt, NumDoc || 'B', DataDoc "
+            "FROM MovPnTes WHERE PreProt = 'V' AND NumProt = ?"),
+        {Variant(qint32(ultimo))});
+    az.Esegui(
+        QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta, TipoPartita, "
+                       "GruppoPartita, MastroPartita, ContoPartita) "
+                       "SELECT 2023, i.NumReg, i.RigaIva, i.Iva, i.Imponibile, i.Imposta, i.TipoPartita, "
+                       "i.GruppoPartita, i.MastroPartita, i.ContoPartita FROM MovPnIva i JOIN MovPnTes t "
+                       "ON t.Anno = i.Anno AND t.NumReg = i.NumReg WHERE t.PreProt = 'V' AND t.NumProt = ?"),
+        {Variant(qint32(ultimo))});
+    SelRegIva sel = az.Selezioni(QStringLiteral("V"), QStringLiteral("V"));
+    const StampaTestoRegistro r = StampaRegistroTesto(az, sel);
+    ASSERT_EQ(r.esito, EsitoStampa::Completata);
+    EXPECT_EQ(Corpo(r.testo).filter(QRegularExpression(QStringLiteral("^ +%1/V ").arg(ultimo + 1))).size(),
+              1);
+    EXPECT_EQ(sel.glUltProtSta, ultimo + 1);
+}
+
+TEST(StRegIva, NumeriNonInSequenzaSegnalatiInPrestampa)
+{
+    AziendaDemoRegistri az;
+    az.Esegui(
+        QStringLiteral("UPDATE MovPnTes SET NumProt = NumProt + 1 WHERE PreProt = 'V' AND NumProt >= 3"));
+    SelRegIva sel = az.Selezioni(QStringLiteral("V"), QStringLiteral("V"));
+    const StampaTestoRegistro r = StampaRegistroTesto(az, sel);
+    EXPECT_EQ(r.testo.count(QStringLiteral("*** Nr.Docum.non in sequenza ***")), 1);
+}
+
+// The same register in graphic mode: a PDF whose text holds the header and the totals, and a
+// picture of its first page for a look by eye.
+TEST(StRegIva, RegistroInPdf)
+{
+    AziendaDemoRegistri az;
+    for (const auto &[tipo, nome] :
+         {std::pair{"V", "vendite"}, std::pair{"A", "acquisti"}, std::pair{"C", "corrispettivi"}}) {
+        SelRegIva sel = az.Selezioni(QString::fromLatin1(tipo), QString::fromLatin1(tipo), 0);
+        OpzSta opz;
+        opz.osChiaveSta = QStringLiteral("RegIva");
+        opz.oiStaVid = OpzSta::Stampante;
+        const QString pdf = az.cartella.filePath(QStringLiteral("%1.pdf").arg(QString::fromLatin1(nome)));
+        StRegIva st(az.Contesto(), sel);
+        st.ogOpzSta = &opz;
+        st.UsaUscita(std::make_unique<UscitaPdf>(pdf));
+        ASSERT_EQ(st.AvviaStampa(), EsitoStampa::Completata) << az.avvisi.join(u'\n').toStdString();
+
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(testo.contains(QStringLiteral("Arredi e Viaggi Emiliani S.r.l."))) << nome;
+        EXPECT_TRUE(testo.contains(QStringLiteral("- Prestampa -"))) << nome;
+        EXPECT_TRUE(testo.contains(sel.gsIntestLibro)) << nome;
+        EXPECT_TRUE(testo.contains(QStringLiteral("2024/1"))) << nome;
+        EXPECT_TRUE(testo.contains(QStringLiteral("Tot.Documenti"))) << nome;
+        EXPECT_TRUE(
+            testo.contains(UtilComuni::Formatta(Variant(st.TotDocumenti()), QStringLiteral("#,##0.00"))))
+            << nome;
+        EXPECT_TRUE(testo.contains(QStringLiteral("RIEPILOGO DEL PERIODO"))) << nome;
+
+        const QString cartella =
+            QDir(qEnvironmentVariable("SF_BUILD_DIR")).filePath(QStringLiteral("screenshots"));
+        QDir().mkpath(cartella);
+        const QString immagine =
+            QDir(cartella).filePath(QStringLiteral("registro_iva_%1").arg(QString::fromLatin1(nome)));
+        p.start(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
+                 QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                 QStringLiteral("-singlefile"), pdf, immagine});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_TRUE(QFile::exists(immagine + QStringLiteral(".png")));
+        QFile::remove(immagine + QStringLiteral(".pdf"));
+        QFile::copy(pdf, immagine + QStringLiteral(".pdf"));
+    }
+}
+} // namespace

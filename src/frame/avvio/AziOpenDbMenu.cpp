@@ -1,6 +1,6 @@
 #include "AziOpenDbMenu.h"
 
-#include "AziendaUtilDb.h"
+#include "AziendaUtilApertura.h"
 #include "AziendaUtilParametri.h"
 #include "DbConnessioni.h"
 #include "ErroreMenu.h"

@@ -21,9 +21,15 @@ int indiceTxt(const QObject *o)
 
 } // namespace
 
-FinestraBase::FinestraBase(const QString &nome, QWidget *parent) : QDialog(parent)
+FinestraBase::FinestraBase(const QString &nome, QWidget *parent, bool caricata) : QDialog(parent)
 {
     setObjectName(nome);
+    if (caricata)
+        Registra();
+}
+
+void FinestraBase::Registra()
+{
     Forms::Registra(this);
 }
 

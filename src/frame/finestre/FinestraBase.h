@@ -7,8 +7,9 @@
 class QLineEdit;
 
 // What every window of the program shares: it is loaded (registered among the program's
-// windows) from its construction, its name is its objectName, and closing it runs Form_Unload,
-// which may refuse; once it accepts, the window is unloaded and deleted.
+// windows) from its construction, or from Registra for a window built before its load; its
+// name is its objectName, and closing it runs Form_Unload, which may refuse; once it accepts,
+// the window is unloaded and deleted.
 // The text boxes of the array "Txt(n)" send their focus and key-up events to the txt_ handlers
 // with their index; by default the handlers paint the focus colours.
 class FinestraBase : public QDialog
@@ -18,7 +19,10 @@ class FinestraBase : public QDialog
     Q_PROPERTY(double odRisVidVal MEMBER m_odRisVidVal)
 
 public:
-    FinestraBase(const QString &nome, QWidget *parent = nullptr);
+    FinestraBase(const QString &nome, QWidget *parent = nullptr, bool caricata = true);
+
+    // Loads the window among the program's windows (the newest).
+    void Registra();
 
     // The element of the text-box array "Txt", nullptr when there is none.
     QLineEdit *Txt(int indice) const;

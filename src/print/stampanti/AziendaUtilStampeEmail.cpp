@@ -1,6 +1,6 @@
 #include "AziendaUtilStampeEmail.h"
 
-#include "AmbienteStampe.h"
+#include "AmbienteStampanti.h"
 #include "AziendaUtilStampeFinestre.h"
 #include "AziendaUtilStampeStampanti.h"
 #include "DbConnessioni.h"
@@ -59,7 +59,7 @@ std::pair<QString, QString> TestiEmail(int piNumero)
 {
     if (piNumero < kPrimoTesto || piNumero > kUltimoTesto)
         return {};
-    AmbienteStampe &a = Ambiente();
+    AmbienteStampanti &a = Ambiente();
     if (a.connMenu.isEmpty() && a.apriDbMenu)
         a.connMenu = a.apriDbMenu();
     if (!a.db || a.connMenu.isEmpty())

@@ -1,6 +1,6 @@
 #include "AziendaUtilStampeStampanti.h"
 
-#include "AmbienteStampe.h"
+#include "AmbienteStampanti.h"
 #include "ElencoStampantiCups.h"
 #include "FileIni.h"
 #include "MenuClient.h"
@@ -292,7 +292,7 @@ void MsgStampanteDef(const QString &psChiave, const QString &psNome, const QStri
         QStringLiteral("Uscire dal programma e rientrare per avere impostato la stampante predefinita"));
     // The file where the key stands: the terminal's first, then the common one; the
     // terminal's when it stands in neither.
-    const AmbienteStampe &a = Ambiente();
+    const AmbienteStampanti &a = Ambiente();
     auto haChiave = [&](const QString &psFile) {
         return !psFile.isEmpty() && FileIni(psFile).chiavi(psSezione).contains(psChiave, Qt::CaseInsensitive);
     };

@@ -63,8 +63,8 @@ bool InErrore(const QWidget *campo)
 FrmStaRegIva::FrmStaRegIva(const ContestoRegIva &contesto, QWidget *parent)
     : FinestraPrincipale(QStringLiteral("FrmStaRegIva"), Titolo, parent), m_ctx(contesto)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     CreaControlli();
+    CollegaTxt();
 }
 
 FrmStaRegIva::~FrmStaRegIva()
@@ -106,8 +106,6 @@ void FrmStaRegIva::CreaControlli()
     auto campo = [this](int indice) {
         auto *t = new QLineEdit(this);
         t->setObjectName(QStringLiteral("Txt(%1)").arg(indice));
-        t->installEventFilter(this);
-        m_txt.insert(indice, t);
         return t;
     };
     auto etichetta = [this](const QString &testo, const QString &nome = {}) {
@@ -251,10 +249,10 @@ int FrmStaRegIva::Msg(const QString &testo, const QStringList &pulsanti, const Q
 
 bool FrmStaRegIva::Carica()
 {
-    msTitoloForm = windowTitle();
+    msTitoloForm = CaptionBase();
     oiInDett = -1;
     try {
-        AziendaUtil::InizioLoadForm(this, true);
+        oiAbilRW = UtilComuni::ValoreSwitch(osParam, QStringLiteral("RO")).compare(QStringLiteral("/RO"), Qt::CaseInsensitive) == 0 ? 0 : 1;
         mbStaVideo = false;
         obFattoVis = false;
         ogOpzSta = std::make_unique<OpzSta>();
@@ -276,7 +274,6 @@ bool FrmStaRegIva::Carica()
         m_sel.gsIdPrgReg = SelRegIva::ComponiIdPrg(osKeySec(), osSuffissoChiave);
         m_sel.gsTermAppReg = m_sel.gsTerminaleReg;
         msTerminale = m_sel.gsTermAppReg;
-        AziendaUtil::FineLoadForm(this);
         msStaPagFisc = m_ctx.libro.ParPers(QStringLiteral("fiscali"), QStringLiteral("StaPagFisc"), QStringLiteral("S"));
         OptIntestazione_Click(IndiceScelto(QStringLiteral("OptIntestazione"), 2));
     } catch (const std::exception &e) {
@@ -288,14 +285,14 @@ bool FrmStaRegIva::Carica()
     return FinestraPrincipale::Carica();
 }
 
-void FrmStaRegIva::closeEvent(QCloseEvent *evento)
+void FrmStaRegIva::Form_Unload(bool &annulla)
 {
     if (oiLoadOk() == 1 && ogStStampa && ogStStampa->obStaAtt) {
-        FunVarie::MsgBox(QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma"));
-        evento->ignore();
+        Msg(TestoStampaAttiva());
+        annulla = true;
         return;
     }
-    FinestraPrincipale::closeEvent(evento);
+    FinestraPrincipale::Form_Unload(annulla);
 }
 
 void FrmStaRegIva::keyPressEvent(QKeyEvent *evento)
@@ -308,22 +305,6 @@ void FrmStaRegIva::keyPressEvent(QKeyEvent *evento)
     if (evento->key() == Qt::Key_Escape)
         return;
     FinestraPrincipale::keyPressEvent(evento);
-}
-
-bool FrmStaRegIva::eventFilter(QObject *oggetto, QEvent *evento)
-{
-    if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
-        for (auto it = m_txt.cbegin(); it != m_txt.cend(); ++it) {
-            if (it.value() == oggetto) {
-                if (evento->type() == QEvent::FocusIn)
-                    txt_GotFocus(it.key());
-                else
-                    txt_LostFocus(it.key());
-                break;
-            }
-        }
-    }
-    return FinestraPrincipale::eventFilter(oggetto, evento);
 }
 
 void FrmStaRegIva::VisStaAttuale()

@@ -69,8 +69,8 @@ public:
     void OptTipoRegistro_Click(int indice);
     void OptIntestazione_Click(int indice);
     void TimSel_Timer();
-    void txt_GotFocus(int indice);
-    void txt_LostFocus(int indice);
+    void txt_GotFocus(int indice) override;
+    void txt_LostFocus(int indice) override;
 
     void StampaCiclo();
     void DopoStampa();
@@ -91,14 +91,13 @@ public:
     // The print run of one book: margins into the options, the print, the wait for the preview.
     EsitoStampa AvviaStampaRegIva();
 
-    QLineEdit *Txt(int indice) const { return m_txt.value(indice); }
     QPointer<frmStaRegIvaAltDat> AltDat() const { return m_altDat; }
     QPointer<frmStaRegIvaRecupero> Recupero() const { return m_recupero; }
     const QList<LibroRegIva> &Libri() const { return m_libri; }
 
 protected:
-    void closeEvent(QCloseEvent *evento) override;
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    // Refused while a print of this window runs.
+    void Form_Unload(bool &annulla) override;
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
@@ -123,7 +122,6 @@ private:
     int miStaVidPrec = 0;
     QString msPrefPagine;
 
-    QMap<int, QLineEdit *> m_txt;
     QGroupBox *FrmRistampa = nullptr;
     QCheckBox *CheStaDescConti = nullptr;
     QCheckBox *CheNumProtocollo = nullptr;

@@ -1,5 +1,5 @@
 #include "AziOpenDbMenu.h"
-#include "AziendaUtilDb.h"
+#include "AziendaUtilApertura.h"
 #include "AziendaUtilDitta.h"
 #include "BancoAvvio.h"
 #include "DbConnessioni.h"

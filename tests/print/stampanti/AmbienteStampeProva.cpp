@@ -51,8 +51,8 @@ void AmbienteStampeProva::SetUp()
     const QString comune = percorso(QStringLiteral("comune.db"));
     ASSERT_TRUE(SchemaDb::CreaFileComune(comune, &errore)) << errore.toStdString();
 
-    AmbienteStampe &a = Ambiente();
-    a = AmbienteStampe();
+    AmbienteStampanti &a = Ambiente();
+    a = AmbienteStampanti();
     a.menu = m_client.get();
     a.db = &m_db;
     a.apriDbMenu = [this, comune] { return m_db.ApriConnessione(comune); };
@@ -72,14 +72,14 @@ void AmbienteStampeProva::SetUp()
 
 void AmbienteStampeProva::TearDown()
 {
-    Ambiente() = AmbienteStampe();
+    Ambiente() = AmbienteStampanti();
     m_client.reset();
     m_menuThread.reset();
 }
 
 void AmbienteStampeProva::eseguiComune(const QString &sql, const QList<Variant> &parametri)
 {
-    AmbienteStampe &a = Ambiente();
+    AmbienteStampanti &a = Ambiente();
     if (a.connMenu.isEmpty())
         a.connMenu = a.apriDbMenu();
     const auto esito = m_db.Esegui(a.connMenu, sql, parametri);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AmbienteStampe.h"
+#include "AmbienteStampanti.h"
 #include "DbConnessioni.h"
 #include "IElencoStampanti.h"
 #include "MenuClient.h"

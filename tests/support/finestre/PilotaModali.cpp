@@ -36,7 +36,7 @@ QString PilotaModali::TestoDi(QWidget *finestra)
 
 QString PilotaModali::Fotografa(QWidget *finestra, const QString &nome)
 {
-    const QString base = qEnvironmentVariable("SF_BUILD_DIR", QStringLiteral(SF_CARTELLA_BUILD));
+    const QString base = qEnvironmentVariable("SF_BUILD_DIR");
     QDir dir(base);
     if (!dir.mkpath(QStringLiteral("screenshots")))
         return {};

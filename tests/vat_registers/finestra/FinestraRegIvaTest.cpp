@@ -38,7 +38,8 @@ QPointer<FrmStaRegIva> Apri(AziendaRegIva &az, PilotaModali &pilota, const QStri
     f->osSuffissoChiave = QStringLiteral("~1");
     f->setOsKeySec(QStringLiteral("RegIva"));
     pilota.Premi(QStringLiteral("Ok"));
-    EXPECT_TRUE(f->Carica());
+    f->Form_Load();
+    EXPECT_EQ(f->oiLoadOk(), 1);
     f->ogOpzSta->oiStaVid = OpzSta::TestoFisso;
     f->ogOpzSta->osFisFileName = az.cartella.filePath(QStringLiteral("finestra.txt"));
     f->ogOpzSta->oiFisColonne = 132;

@@ -1,4 +1,4 @@
-#include "AziendaUtilDb.h"
+#include "AziendaUtilApertura.h"
 
 #include "AziendaUtilParametri.h"
 #include "DbConnessioni.h"

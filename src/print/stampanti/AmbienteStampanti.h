@@ -9,7 +9,7 @@ class MenuClient;
 // What the printer and e-mail routines take from the program: the menu link, the
 // common database, the program key and the two ini files. The frame fills it at
 // start-up; tests fill it with their own menu and files.
-struct AmbienteStampe {
+struct AmbienteStampanti {
     MenuClient *menu = nullptr;
     DbConnessioni *db = nullptr;
     QString connMenu;                    // key of the suite's common database, empty until opened
@@ -22,4 +22,4 @@ struct AmbienteStampe {
 };
 
 // The one environment of the program.
-AmbienteStampe &Ambiente();
+AmbienteStampanti &Ambiente();

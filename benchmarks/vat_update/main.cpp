@@ -1,0 +1,149 @@
+// Speed of the VAT update simulation over a large demo company, on SQLite and on PostgreSQL
+// through ODBC, with the simulation's default batches (2000 lines) and with the smallest ones
+// (50 lines, the default of a real run). Built with the
+// project, run by hand:
+//   bench_vat_update [--registrazioni N] [--sqlite FILE] [--odbc-env]
+// --sqlite reuses FILE when it exists, else creates the demo company there (a temporary file
+// when not given); --odbc-env also runs on the database named by SF_ODBC_CONNECT, in a schema
+// "bench_vat_update" of its own that is filled with the demo company the first time and kept
+// for the next runs (so other users of that database never see its tables).
+#include "AggioIva.h"
+#include "DbConnessioni.h"
+#include "GeneraDemo.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace
+{
+qint64 Conta(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    return q.exec(sql) && q.next() ? q.value(0).toLongLong() : -1;
+}
+
+bool Misura(DbConnessioni &dbc, const QString &conn, const QString &nome, int anno, int righeLotto,
+            QTextStream &out)
+{
+    const QSqlDatabase db = dbc.DatabaseDao(conn);
+    QString errore;
+    if (AggioIva::SvuotaIvaProgApp(dbc, conn, &errore) ||
+        AggioIva::SvuotaIvaProgPeriodApp(dbc, conn, &errore)) {
+        out << nome << ": " << errore << "\n";
+        return false;
+    }
+    const qint64 righe =
+        Conta(db, QStringLiteral("SELECT COUNT(*) FROM MovPnIva INNER JOIN MovPnTes"
+                                 " ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
+                                 " WHERE MovPnTes.IvaPerCassa = 'N'"));
+    AggioIva::RichiestaAggiornaIva rq;
+    rq.dataDa = QStringLiteral("01/01/%1").arg(anno);
+    rq.dataA = QStringLiteral("31/12/%1").arg(anno);
+    rq.simula = 1;
+    rq.titolo = QStringLiteral("Chiusura IVA");
+    rq.tuttiStati = -1;
+    StatoRunIva stato;
+    stato.connessioni = &dbc;
+    stato.conn = conn;
+    stato.righeLotto = righeLotto;
+    QElapsedTimer t;
+    t.start();
+    errore = AggioIva::AggiornaIva(rq, stato);
+    const double secondi = t.nsecsElapsed() / 1e9;
+    if (!errore.isEmpty()) {
+        out << nome << ": " << errore << "\n";
+        return false;
+    }
+    out << QStringLiteral("%1, lotti da %6 righe: %2 righe IVA in %3 s, %4 righe/s (%5 righe progressive)\n")
+               .arg(nome)
+               .arg(righe)
+               .arg(secondi, 0, 'f', 2)
+               .arg(righe / secondi, 0, 'f', 0)
+               .arg(Conta(db, QStringLiteral("SELECT COUNT(*) FROM IvaProgApp")))
+               .arg(righeLotto ? righeLotto : 2000);
+    out.flush();
+    AggioIva::SvuotaIvaProgApp(dbc, conn);
+    AggioIva::SvuotaIvaProgPeriodApp(dbc, conn);
+    return true;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption optReg(QStringLiteral("registrazioni"),
+                                    QStringLiteral("Registrazioni della demo."), QStringLiteral("n"),
+                                    QStringLiteral("200000"));
+    const QCommandLineOption optSqlite(QStringLiteral("sqlite"), QStringLiteral("File SQLite della demo."),
+                                       QStringLiteral("file"));
+    const QCommandLineOption optOdbc(QStringLiteral("odbc-env"),
+                                     QStringLiteral("Anche su PostgreSQL via ODBC (SF_ODBC_CONNECT)."));
+    parser.addOptions({optReg, optSqlite, optOdbc});
+    parser.process(app);
+    QTextStream out(stdout);
+
+    OpzioniDemo opz;
+    opz.registrazioni = parser.value(optReg).toInt();
+    QTemporaryDir dir;
+    const QString percorso =
+        parser.isSet(optSqlite) ? parser.value(optSqlite) : dir.filePath(QStringLiteral("demo.sqlite"));
+    QString errore;
+    if (!QFile::exists(percorso)) {
+        out << "Creazione della demo (" << opz.registrazioni << " registrazioni) in " << percorso << "\n";
+        out.flush();
+        if (!GeneraDemo::CreaFileSqlite(percorso, opz, &errore)) {
+            out << errore << "\n";
+            return 1;
+        }
+    }
+    DbConnessioni dbc;
+    const QString connSqlite = dbc.ApriConnessione(percorso);
+    if (connSqlite.isEmpty()) {
+        out << dbc.UltimoErrore() << "\n";
+        return 1;
+    }
+    // The simulation's default batches, then the smallest ones a run may take.
+    const QList<int> lotti = {0, 50};
+    bool ok = true;
+    for (int lotto : lotti)
+        ok = Misura(dbc, connSqlite, QStringLiteral("SQLite"), opz.anno, lotto, out) && ok;
+    if (parser.isSet(optOdbc)) {
+        const QString connessione = qEnvironmentVariable("SF_ODBC_CONNECT");
+        const QString connPg =
+            connessione.isEmpty() ? QString() : dbc.ApriConnessione(QStringLiteral("ODBC;") + connessione);
+        if (connPg.isEmpty()) {
+            out << "PostgreSQL via ODBC non raggiungibile: " << dbc.UltimoErrore() << "\n";
+            return 1;
+        }
+        QSqlDatabase db = dbc.DatabaseDao(connPg);
+        const bool nuovo = Conta(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata"
+                                                    " WHERE schema_name = 'bench_vat_update'")) == 0;
+        for (const QString &sql : {QStringLiteral("CREATE SCHEMA IF NOT EXISTS bench_vat_update"),
+                                   QStringLiteral("SET search_path TO bench_vat_update, public")}) {
+            const auto esito = dbc.Esegui(connPg, sql);
+            if (!esito.ok()) {
+                out << esito.errore << "\n";
+                return 1;
+            }
+        }
+        if (nuovo) {
+            out << "Caricamento della demo su PostgreSQL\n";
+            out.flush();
+            if (!GeneraDemo::Carica(db, opz, &errore)) {
+                out << errore << "\n";
+                return 1;
+            }
+        }
+        for (int lotto : lotti)
+            ok = Misura(dbc, connPg, QStringLiteral("PostgreSQL/ODBC"), opz.anno, lotto, out) && ok;
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,169 @@
+#include "modHTMLHelp.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTextStream>
+#include <QWidget>
+
+namespace modHTMLHelp
+{
+
+namespace
+{
+
+QString &FileHelp()
+{
+    static QString file;
+    return file;
+}
+
+std::function<bool(const QUrl &)> &Apritore()
+{
+    static std::function<bool(const QUrl &)> apritore = [](const QUrl &url) {
+        return QDesktopServices::openUrl(url);
+    };
+    return apritore;
+}
+
+// Keys in lower case: context numbers, "sommario", "indice".
+QHash<QString, QString> LeggiMappa(const QString &file)
+{
+    QHash<QString, QString> mappa;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return mappa;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString riga = in.readLine().trimmed();
+        if (riga.isEmpty() || riga.startsWith(u'#'))
+            continue;
+        const qsizetype uguale = riga.indexOf(u'=');
+        if (uguale <= 0)
+            continue;
+        mappa.insert(riga.left(uguale).trimmed().toLower(), riga.mid(uguale + 1).trimmed());
+    }
+    return mappa;
+}
+
+QUrl Pagina(const QString &file, const QString &chiave)
+{
+    const auto mappa = LeggiMappa(file);
+    QString pagina = mappa.value(chiave.toLower());
+    if (pagina.isEmpty())
+        pagina = mappa.value(QStringLiteral("sommario"));
+    if (pagina.isEmpty())
+        return {};
+    // Pages are names beside the map, never paths elsewhere.
+    if (pagina.contains(u'/') || pagina.contains(u'\\'))
+        return {};
+    return QUrl::fromLocalFile(QFileInfo(file).absolutePath() + u'/' + pagina);
+}
+
+void Apri(const QUrl &url)
+{
+    if (url.isValid() && Apritore())
+        Apritore()(url);
+}
+
+} // namespace
+
+void ImpostaFileHelp(const QString &psFile)
+{
+    FileHelp() = psFile;
+}
+
+QString FileHelpImpostato()
+{
+    return FileHelp();
+}
+
+void ImpostaApritore(std::function<bool(const QUrl &)> apritore)
+{
+    Apritore() = std::move(apritore);
+}
+
+QString FileHelpChm()
+{
+    QString file = FileHelp().trimmed();
+    if (file.size() < 4)
+        return {};
+    if (!file.endsWith(QStringLiteral(".map"), Qt::CaseInsensitive))
+        file = file.left(file.size() - 4) + QStringLiteral(".map");
+    return QFileInfo(file).isFile() ? file : QString();
+}
+
+qint32 HelpContextID(const QWidget *pgControllo)
+{
+    if (!pgControllo)
+        return 0;
+    bool ok = false;
+    const qint32 v = pgControllo->property("HelpContextID").toInt(&ok);
+    return ok ? v : 0;
+}
+
+qint32 HelpContextContenitore(QWidget *pgControllo)
+{
+    for (QWidget *c = pgControllo ? pgControllo->parentWidget() : nullptr; c; c = c->parentWidget()) {
+        if (const qint32 v = HelpContextID(c); v >= 1)
+            return v;
+        if (c->isWindow())
+            break;
+    }
+    return 0;
+}
+
+qint32 HelpContextAttivo(QWidget *pgForm)
+{
+    QWidget *attivo = QApplication::focusWidget();
+    if (!attivo || !pgForm || (attivo != pgForm && !pgForm->isAncestorOf(attivo)))
+        attivo = pgForm ? pgForm->focusWidget() : nullptr;
+    if (attivo && attivo != pgForm) {
+        if (const qint32 v = HelpContextID(attivo); v >= 1)
+            return v;
+        if (const qint32 v = HelpContextContenitore(attivo); v != 0)
+            return v;
+    }
+    return HelpContextID(pgForm);
+}
+
+void HelpArgomento(QWidget *, const QString &psFile)
+{
+    Apri(Pagina(psFile, QStringLiteral("Sommario")));
+}
+
+void HelpContesto(QWidget *, const QString &psFile, qint32 plContesto)
+{
+    Apri(PaginaContesto(psFile, plContesto));
+}
+
+void HelpIndice(QWidget *, const QString &psFile)
+{
+    Apri(Pagina(psFile, QStringLiteral("Indice")));
+}
+
+QUrl PaginaContesto(const QString &psFile, qint32 plContesto)
+{
+    return Pagina(psFile, QString::number(plContesto));
+}
+
+bool TastoAiuto(int &piKeyCode, int piShift, QWidget *pgForm, qint32 plContesto)
+{
+    if (piKeyCode != 112)
+        return false;
+    const QString file = FileHelpChm();
+    if (file.isEmpty())
+        return false;
+    if (piShift == 2)
+        HelpArgomento(pgForm, file);
+    else if (piShift == 4)
+        HelpIndice(pgForm, file);
+    else
+        HelpContesto(pgForm, file, plContesto > -1 ? plContesto : HelpContextAttivo(pgForm));
+    piKeyCode = 0;
+    return true;
+}
+
+} // namespace modHTMLHelp

@@ -1,0 +1,7 @@
+#include "AmbienteStampanti.h"
+
+AmbienteStampanti &Ambiente()
+{
+    static AmbienteStampanti ambiente;
+    return ambiente;
+}

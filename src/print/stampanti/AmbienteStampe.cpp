@@ -1,7 +1,0 @@
-#include "AmbienteStampe.h"
-
-AmbienteStampe &Ambiente()
-{
-    static AmbienteStampe ambiente;
-    return ambiente;
-}

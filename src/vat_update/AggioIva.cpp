@@ -1,0 +1,373 @@
+#include "AggioIva.h"
+
+#include "AziendaUtilDb.h"
+#include "Data.h"
+#include "DbConnessioni.h"
+#include "DbIva.h"
+#include "ErroreIva.h"
+#include "ProgressiviIva.h"
+#include "RigaSelIva.h"
+#include "TotPdcProgIva.h"
+#include "TransAzienda.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace AggioIva
+{
+
+namespace
+{
+// The fewest lines a batch holds before it is committed, and the default of a simulation.
+constexpr int RigheLottoMinime = 50;
+constexpr int RigheLottoSimulazione = 2000;
+
+const QString TestoErroreAttivita =
+    QStringLiteral("Errore durante la ricerca del codice attivita abbinato al libro iva: errore ");
+
+bool Uguali(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Settlement period of a month: the month itself when monthly, else its quarter (month 0 gives 0).
+qint16 Periodo(int mese, bool mensile)
+{
+    if (mensile)
+        return static_cast<qint16>(mese);
+    return static_cast<qint16>(std::floor((mese - 1) / 3.0) + 1);
+}
+
+std::optional<qint32> NumeroReg(const QString &testo, const QString &nome)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint32 n = t.toInt(&ok);
+    if (!ok)
+        throw ErroreIva(0, QStringLiteral("%1 non valido: \"%2\"").arg(nome, t));
+    return n;
+}
+
+// The book's activity in the year and the two after; raises ErroreIva on a database failure.
+QString CercaAttivita(const QSqlDatabase &db, qint16 anno, const QString &tipoReg, const QString &pref)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    DbIva::Prepara(
+        q, QStringLiteral("SELECT Attivita FROM LibriIva WHERE Anno = ? AND TipoReg = ? AND Pref = ?"));
+    for (int a = anno; a <= anno + 2; ++a) {
+        q.bindValue(0, a);
+        q.bindValue(1, tipoReg);
+        q.bindValue(2, pref);
+        DbIva::Esegui(q);
+        if (q.next())
+            return DbIva::ATesto(q.value(0));
+        q.finish();
+    }
+    return {};
+}
+
+// The key of a line that depends on its VAT book: activity, settlement kind and plafond flag,
+// with lookups cached for the run (books and yearly VAT data do not change during it).
+class ChiaveLinea
+{
+public:
+    ChiaveLinea(DbConnessioni &dbc, const QString &conn, const QSqlDatabase &db)
+        : m_dbc(dbc), m_conn(conn), m_db(db)
+    {
+    }
+
+    void Aggiorna(const RigaSelIva &r)
+    {
+        if (!m_libroLetto || r.anno != m_libroAnno || !Uguali(r.tipoReg, m_libroTipo) ||
+            !Uguali(r.preProt, m_libroPref)) {
+            m_libroLetto = true;
+            m_libroAnno = r.anno;
+            m_libroTipo = r.tipoReg;
+            m_libroPref = r.preProt;
+            const QString attivitaLibro = Attivita(r.anno, r.tipoReg, r.preProt);
+            if (!Uguali(attivitaLibro, attivita)) {
+                attivita = attivitaLibro;
+                LeggiIvaRiep(r.annoDataReg, attivita);
+            }
+        }
+        const bool mensile = Uguali(tipoLiq, QStringLiteral("M"));
+        periodoReg = Periodo(r.periodoDataReg, mensile);
+        periodoDoc = Periodo(r.periodoDataDoc, mensile);
+    }
+
+    QString attivita;
+    QString tipoLiq;
+    QString plafond;
+    qint16 periodoReg = 0;
+    qint16 periodoDoc = 0;
+
+private:
+    QString Attivita(qint16 anno, const QString &tipoReg, const QString &pref)
+    {
+        const QString chiave =
+            QString::number(anno) + QChar(0x1f) + tipoReg.toUpper() + QChar(0x1f) + pref.toUpper();
+        auto it = m_libri.constFind(chiave);
+        if (it != m_libri.constEnd())
+            return *it;
+        QString trovata;
+        try {
+            trovata = CercaAttivita(m_db, anno, tipoReg, pref);
+        } catch (const ErroreIva &e) {
+            // A failed lookup must not pass for a book without activity: the run stops.
+            throw ErroreIva(e.numero(), e.descrizione(), TestoErroreAttivita + QString::number(e.numero()));
+        }
+        m_libri.insert(chiave, trovata);
+        return trovata;
+    }
+
+    // The yearly VAT data of the activity; when there is no row the values stay as they were.
+    void LeggiIvaRiep(qint16 anno, const QString &attivita)
+    {
+        if (anno == 0 || attivita.isEmpty())
+            return;
+        const QString chiave = QString::number(anno) + QChar(0x1f) + attivita.toUpper();
+        auto it = m_riep.constFind(chiave);
+        if (it == m_riep.constEnd()) {
+            Variant campi(QList<Variant>{QStringLiteral("TipoLiq"), QStringLiteral("Plafond")});
+            QString errore;
+            const Variant trovata =
+                AziendaUtil::LeggiIvaRiep(m_dbc, m_conn, campi, anno, attivita, false, &errore);
+            if (!errore.isEmpty())
+                throw ErroreIva(0, errore);
+            std::optional<std::pair<QString, QString>> valori;
+            if (trovata.toBool())
+                valori.emplace(campi.toArray().value(0).toString().trimmed(),
+                               campi.toArray().value(1).toString().trimmed());
+            it = m_riep.insert(chiave, valori);
+        }
+        if (*it) {
+            tipoLiq = (*it)->first;
+            plafond = (*it)->second;
+        }
+    }
+
+    DbConnessioni &m_dbc;
+    QString m_conn;
+    QSqlDatabase m_db;
+    bool m_libroLetto = false;
+    qint16 m_libroAnno = 0;
+    QString m_libroTipo, m_libroPref;
+    QHash<QString, QString> m_libri;
+    QHash<QString, std::optional<std::pair<QString, QString>>> m_riep;
+};
+
+struct Selezione {
+    QString where;
+    QVariantList valori;
+};
+
+Selezione CostruisciSelezione(const RichiestaAggiornaIva &rq, const QDate &da, const QDate &a, bool piu,
+                              bool tuttiStati)
+{
+    Selezione s;
+    s.where =
+        QStringLiteral(" WHERE ((MovPnTes.DataReg >= ? AND MovPnTes.DataReg <= ?)"
+                       " OR (MovPnTes.AnnoIva IS NOT NULL AND MovPnTes.PeriodoIva IS NOT NULL"
+                       " AND MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ?))"
+                       " AND MovPnTes.IvaPerCassa = 'N'");
+    s.valori = {da, a, da.year(), da.month(), a.month()};
+    if (!tuttiStati) {
+        if (piu) {
+            s.where += QStringLiteral(" AND MovPnTes.StatoIva IS NULL");
+        } else {
+            s.where += QStringLiteral(" AND MovPnTes.StatoIva = ?");
+            s.valori << QStringLiteral("A");
+        }
+    }
+    if (const auto n = NumeroReg(rq.numRegDa, QStringLiteral("Numero di registrazione iniziale"))) {
+        s.where += QStringLiteral(" AND MovPnTes.NumReg >= ?");
+        s.valori << *n;
+    }
+    if (const auto n = NumeroReg(rq.numRegA, QStringLiteral("Numero di registrazione finale"))) {
+        s.where += QStringLiteral(" AND MovPnTes.NumReg <= ?");
+        s.valori << *n;
+    }
+    return s;
+}
+
+void Lega(QSqlQuery &q, const QVariantList &valori)
+{
+    for (int i = 0; i < valori.size(); ++i)
+        q.bindValue(i, valori[i]);
+}
+
+qint32 ContaRighe(const QSqlDatabase &db, const Selezione &s)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    DbIva::Prepara(q, QStringLiteral("SELECT COUNT(*) FROM MovPnTes"
+                                     " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                                     " INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno"
+                                     " AND MovPnTes.NumReg = MovPnIva.NumReg") +
+                          s.where);
+    Lega(q, s.valori);
+    DbIva::Esegui(q);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+} // namespace
+
+QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
+{
+    Q_ASSERT(stato.connessioni);
+    if (!stato.connessioni)
+        return QStringLiteral("Errore durante l'aggiornamento IVA: errore 0 connessione non indicata");
+    stato.db = stato.connessioni->DatabaseDao(stato.conn);
+    stato.ImpostaTabelle(rq.simula != 0);
+    stato.tuttiStati = rq.tuttiStati != 0;
+    stato.piu = rq.segno == QStringLiteral("+");
+    const QString didascalia = QLatin1Char(' ') + rq.titolo;
+
+    std::optional<TransAzienda> batch;
+    try {
+        const QDate da = DbIva::DaTestoData(rq.dataDa);
+        const QDate a = DbIva::DaTestoData(rq.dataA);
+        if (!da.isValid() || !a.isValid())
+            throw ErroreIva(
+                0,
+                QStringLiteral("Date dell'intervallo non valide: \"%1\" - \"%2\"").arg(rq.dataDa, rq.dataA));
+        const Selezione sel = CostruisciSelezione(rq, da, a, stato.piu, stato.tuttiStati);
+        const qint32 totale = stato.avanzamento ? ContaRighe(stato.db, sel) : 0;
+
+        QSqlQuery q(stato.db);
+        q.setForwardOnly(true);
+        DbIva::Prepara(q, RigaSelIva::SelectFrom() + sel.where +
+                              QStringLiteral(" ORDER BY MovPnTes.DataReg, MovPnTes.NumReg, MovPnTes.Anno,"
+                                             " MovPnIva.RigaIva"));
+        Lega(q, sel.valori);
+        DbIva::Esegui(q);
+
+        const int righeLotto = stato.righeLotto > 0
+                                   ? std::max(RigheLottoMinime, stato.righeLotto)
+                                   : (stato.simula ? RigheLottoSimulazione : RigheLottoMinime);
+        ProgressiviIva prog(stato);
+        ChiaveLinea chiave(*stato.connessioni, stato.conn, stato.db);
+        std::optional<QSqlQuery> marca;
+        TotPdcProgIva tot;
+        bool inCorso = false;
+        qint32 righe = 0;
+        int nelBatch = 0;
+
+        // A finished registration: its customer and supplier totals and its mark belong to the
+        // batch that holds its lines.
+        auto finisci = [&] {
+            if (stato.simula)
+                return;
+            prog.AggiornaPdcProgIva(tot);
+            if (!marca) {
+                marca.emplace(stato.db);
+                DbIva::Prepara(
+                    *marca, QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE Anno = ? AND NumReg = ?"));
+            }
+            marca->bindValue(0, stato.piu ? QVariant(QStringLiteral("A"))
+                                          : QVariant(QMetaType::fromType<QString>()));
+            marca->bindValue(1, tot.anno);
+            marca->bindValue(2, tot.numReg);
+            DbIva::Esegui(*marca);
+        };
+        auto inizia = [&] {
+            batch.emplace(*stato.connessioni, stato.conn);
+            if (!batch->Attiva())
+                throw ErroreIva(0, batch->Errore());
+        };
+        auto conferma = [&] {
+            prog.Scrivi();
+            const bool ok = batch->Conferma();
+            const QString errore = batch->Errore();
+            batch.reset();
+            if (!ok)
+                throw ErroreIva(0, errore);
+            prog.Dimentica();
+            nelBatch = 0;
+        };
+
+        while (q.next()) {
+            const RigaSelIva r = RigaSelIva::Leggi(q);
+            ++righe;
+            if (stato.avanzamento)
+                stato.avanzamento(righe, totale, didascalia);
+            const bool nuova = !inCorso || r.numReg != tot.numReg || r.anno != tot.anno;
+            if (nuova && inCorso) {
+                finisci();
+                if (nelBatch >= righeLotto)
+                    conferma();
+            }
+            if (!batch)
+                inizia();
+            if (nuova) {
+                tot = TotPdcProgIva::Da(r);
+                inCorso = true;
+            }
+            ++nelBatch;
+            tot.AggiornaTotPdcProgIva(r, stato.piu, stato.numDecMon);
+            chiave.Aggiorna(r);
+            if (!r.dettaglio()) {
+                prog.AggiornaIvaProg(r, chiave.periodoReg);
+                prog.AggiornaIncassiDaVent(r, chiave.attivita, chiave.periodoReg);
+            }
+            prog.AggiornaVentilazSpec(r, chiave.periodoReg);
+            prog.AggiornaPlafond(r, chiave.attivita, chiave.plafond, chiave.periodoReg, chiave.periodoDoc);
+            if (stato.guastoDopoRiga) {
+                const QString guasto = stato.guastoDopoRiga(righe);
+                if (!guasto.isEmpty())
+                    throw ErroreIva(0, guasto);
+            }
+        }
+        if (q.lastError().isValid())
+            throw ErroreIva::DaSql(q.lastError());
+        q.finish();
+        if (inCorso) {
+            finisci();
+            conferma();
+        }
+
+        // The last update moves to the end of the range, in the year of that date, and never back.
+        const QDate ultAgg = DbIva::DaTestoData(rq.dataUltAgg);
+        if (!stato.simula && stato.piu && (!ultAgg.isValid() || Data::EVuota(ultAgg) || a > ultAgg)) {
+            QSqlQuery u(stato.db);
+            DbIva::Prepara(u, QStringLiteral("UPDATE IvaRiep SET DataUltAgg = ? WHERE Anno = ?"
+                                             " AND (DataUltAgg IS NULL OR DataUltAgg < ?)"));
+            u.bindValue(0, a);
+            u.bindValue(1, a.year());
+            u.bindValue(2, a);
+            DbIva::Esegui(u);
+        }
+        return {};
+    } catch (const ErroreIva &e) {
+        if (batch)
+            batch->Annulla();
+        QString testo =
+            (stato.simula ? QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore ")
+                          : QStringLiteral("Errore durante l'aggiornamento IVA: errore ")) +
+            QString::number(e.numero()) + QLatin1Char(' ') + e.descrizione();
+        if (!e.dettaglio().isEmpty())
+            testo += QStringLiteral("\r\n") + e.dettaglio();
+        return testo;
+    }
+}
+
+QString CercaAttivitaLibroIva(DbConnessioni &db, const QString &conn, qint16 anno, const QString &tipoReg,
+                              const QString &pref, QString *errore)
+{
+    try {
+        return CercaAttivita(db.DatabaseDao(conn), anno, tipoReg, pref);
+    } catch (const ErroreIva &e) {
+        if (errore)
+            *errore = TestoErroreAttivita + QString::number(e.numero()) + QLatin1Char(' ') + e.descrizione();
+        return {};
+    }
+}
+
+} // namespace AggioIva

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "StatoRunIva.h"
+
+#include <QString>
+
+class DbConnessioni;
+
+// The VAT update: adds the VAT lines of the ordinary registrations of a date range to the VAT
+// progressives (or takes them back), for real or as a simulation on the working twins, and the
+// routines that prepare, test and empty the twins. Nothing here shows a window: every routine
+// answers with a value and an error text.
+namespace AggioIva
+{
+
+// The arguments of one run, as the callers give them.
+struct RichiestaAggiornaIva {
+    QString dataDa;                                   // "dd/mm/yyyy"
+    QString dataA;                                    // "dd/mm/yyyy"
+    qint16 simula = 1;                                // 0 real run, anything else a simulation
+    QString titolo;                                   // caption for the progress
+    QString dataUltAgg = QStringLiteral("01/01/100"); // last update known to the caller; "01/01/100" none
+    QString numRegDa;                                 // empty = no bound
+    QString numRegA;                                  // empty = no bound
+    QString segno = QStringLiteral("+");              // "+" adds, anything else takes back
+    qint16 tuttiStati = 0;                            // not 0: every entry whatever its VAT state
+};
+
+// Runs the update. stato gives the company connection (connessioni and conn), the currency decimals, the
+// plafond setting and the optional progress and test hooks; the run sets its table set, mode and sign from
+// the request. Returns an empty text on success, else the error text (after rolling back the open batch;
+// earlier batches stay committed).
+QString AggiornaIva(const RichiestaAggiornaIva &richiesta, StatoRunIva stato);
+
+// The VAT activity of a VAT book, looked for in the year and in the two years after; empty
+// when no book is found. A database failure leaves its text in errore and answers empty.
+QString CercaAttivitaLibroIva(DbConnessioni &db, const QString &conn, qint16 anno, const QString &tipoReg,
+                              const QString &pref, QString *errore = nullptr);
+
+// Working twins. The copies and the emptying answer 0 when done and 1 after an error, whose
+// standard text goes to errore.
+int CopiaIvaProgInApp(DbConnessioni &db, const QString &conn, const QString &anno, const QString &attivita,
+                      qint16 soloAttivita, QString *errore = nullptr);
+int CopiaIvaProgPeriodInApp(DbConnessioni &db, const QString &conn, const QString &anno,
+                            const QString &attivita, qint16 soloAttivita, QString *errore = nullptr);
+int SvuotaIvaProgApp(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
+int SvuotaIvaProgPeriodApp(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
+// 1 when the twin holds rows (another simulation is in progress), 0 when it is empty. A failed
+// test answers 1, "in use", with its text in errore: a twin that cannot be read is never free.
+int EsisteIvaProgApp(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
+int EsisteMovPnCassaTesApp(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
+
+} // namespace AggioIva

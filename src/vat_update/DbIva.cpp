@@ -1,0 +1,60 @@
+#include "DbIva.h"
+
+#include "ErroreIva.h"
+
+#include <QSqlError>
+
+namespace DbIva
+{
+
+Valuta AValuta(const QVariant &valore)
+{
+    if (valore.isNull() || !valore.isValid())
+        return Valuta();
+    if (valore.typeId() == QMetaType::QString || valore.typeId() == QMetaType::QByteArray)
+        return Valuta::daTesto(valore.toString()).value_or(Valuta());
+    bool ok = false;
+    const double d = valore.toDouble(&ok);
+    return ok ? Valuta::daDouble(d) : Valuta();
+}
+
+QDate AData(const QVariant &valore)
+{
+    if (valore.isNull() || !valore.isValid())
+        return QDate();
+    if (valore.typeId() == QMetaType::QDate)
+        return valore.toDate();
+    if (valore.typeId() == QMetaType::QDateTime)
+        return valore.toDateTime().date();
+    return QDate::fromString(valore.toString().left(10), Qt::ISODate);
+}
+
+void Prepara(QSqlQuery &q, const QString &sql)
+{
+    if (!q.prepare(sql))
+        throw ErroreIva::DaSql(q.lastError());
+}
+
+void Esegui(QSqlQuery &q)
+{
+    if (!q.exec())
+        throw ErroreIva::DaSql(q.lastError());
+}
+
+void Esegui(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw ErroreIva::DaSql(q.lastError());
+}
+
+QDate DaTestoData(const QString &testo)
+{
+    const QString t = testo.trimmed();
+    QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
+    return d;
+}
+
+} // namespace DbIva

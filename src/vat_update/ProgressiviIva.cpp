@@ -1,0 +1,255 @@
+#include "ProgressiviIva.h"
+
+#include "DbIva.h"
+#include "RegoleIvaProg.h"
+
+namespace
+{
+const QStringList ColonnePdc = {"Imponibile",
+                                "Imposta",
+                                "Esente",
+                                "NumFat",
+                                "CFImpon",
+                                "CFImposta",
+                                "CFEsente",
+                                "CFNonImpon",
+                                "CFImpNonEsposto",
+                                "FornImpSenzaSepDic",
+                                "ImponRifAnnoPrec",
+                                "ImpostaRifAnnoPrec",
+                                "EsenteRifAnnoPrec",
+                                "NonImponRifAnnoPrec",
+                                "ImpNonEspostoRifAnnoPrec",
+                                "FornImpSenzaSepDicAnnoPrec"};
+enum ColPdc {
+    pImponibile,
+    pImposta,
+    pEsente,
+    pNumFat,
+    pCFImpon,
+    pCFImposta,
+    pCFEsente,
+    pCFNonImpon,
+    pCFImpNonEsposto,
+    pFornImpSenzaSepDic,
+    pImponRifAnnoPrec,
+    pImpostaRifAnnoPrec,
+    pEsenteRifAnnoPrec,
+    pNonImponRifAnnoPrec,
+    pImpNonEspostoRifAnnoPrec,
+    pFornImpSenzaSepDicAnnoPrec
+};
+
+QSqlQuery &Preparata(std::optional<QSqlQuery> &q, const QSqlDatabase &db, const QString &sql)
+{
+    if (!q) {
+        q.emplace(db);
+        q->setForwardOnly(true);
+        DbIva::Prepara(*q, sql);
+    }
+    return *q;
+}
+} // namespace
+
+ProgressiviIva::ProgressiviIva(const StatoRunIva &stato)
+    : m_stato(stato), m_prog(stato.db, stato.tabIvaProg, {"Anno", "Iva", "TipoReg", "Pref", "Periodo"},
+                             RegoleIvaProg::NomiColonne()),
+      m_period(stato.db, stato.tabIvaProgPeriod, {"Anno", "DitAttivita", "Periodo"}, {"IncassiDaVent"}),
+      m_plafond(stato.db, QStringLiteral("Plafond"), {"Anno", "Periodo", "DitAttivita"}, {"PlafondUtil"}),
+      m_pdc(stato.db, QStringLiteral("PdcProgIva"),
+            {"Anno", "PartTipo", "CoPartGruppo", "CoPartMastro", "CoPartConto", "CliCoint"}, ColonnePdc,
+            {"NumFat"})
+{
+}
+
+void ProgressiviIva::AggiornaIvaProg(const RigaSelIva &r, qint16 periodo, bool cassa)
+{
+    if (!RegoleIvaProg::HaRigaProg(r))
+        return;
+    TabellaProgressivi::Riga *riga =
+        m_prog.Trova({r.annoDataReg, r.iva, r.tipoReg, r.preProt, periodo}, true);
+    const RegoleIvaProg::Importi importi = RegoleIvaProg::Ripartisci(r, cassa);
+    for (int c = 0; c < RegoleIvaProg::NumColonne; ++c)
+        if (importi[c])
+            m_prog.Somma(*riga, c, *importi[c], m_stato.piu, m_stato.numDecMon);
+}
+
+void ProgressiviIva::AggiornaIncassiDaVent(const RigaSelIva &r, const QString &attivita, qint16 periodo)
+{
+    if (r.dettaglio() || r.tipoCausale != u"CV")
+        return;
+    TabellaProgressivi::Riga *riga = m_period.Trova({r.annoDataReg, attivita, periodo}, true);
+    m_period.Somma(*riga, 0, r.imponibileNetto(), m_stato.piu, m_stato.numDecMon);
+}
+
+void ProgressiviIva::AggiornaVentilazSpec(const RigaSelIva &r, qint16 periodo)
+{
+    if (r.codVentSpec.isEmpty() || r.impVentilazione.eZero())
+        return;
+    TabellaProgressivi::Riga *riga =
+        m_prog.Trova({r.annoDataReg, r.codVentSpec, r.tipoReg, r.preProt, periodo}, true);
+    m_prog.Somma(*riga, RegoleIvaProg::BaseVentilaz, r.impVentilazione, m_stato.piu, m_stato.numDecMon);
+}
+
+void ProgressiviIva::AggiornaPlafond(const RigaSelIva &r, const QString &attivita, const QString &plafond,
+                                     qint16 periodoReg, qint16 periodoDoc)
+{
+    if (plafond.compare(u"S", Qt::CaseInsensitive) != 0)
+        return;
+    if (r.aggPlafond != u"S" || m_stato.simula || r.tipoReg.compare(u"A", Qt::CaseInsensitive) != 0)
+        return;
+    const bool perDocumento = m_stato.plafPeriodoDa.compare(u"D", Qt::CaseInsensitive) == 0;
+    const qint16 anno = perDocumento ? r.annoDataDoc : r.annoDataReg;
+    const qint16 periodo = perDocumento ? periodoDoc : periodoReg;
+    TabellaProgressivi::Riga *riga = m_plafond.Trova({anno, periodo, attivita}, false);
+    if (!riga)
+        riga = m_plafond.Trova({anno, 0, attivita}, false);
+    if (riga)
+        m_plafond.Somma(*riga, 0, r.imponibileNetto(), m_stato.piu, m_stato.numDecMon);
+}
+
+std::optional<QString> ProgressiviIva::Cointest(const QString &gruppo, const QString &mastro,
+                                                const QString &conto)
+{
+    const QString chiave = (gruppo + QChar(0x1f) + mastro + QChar(0x1f) + conto).toUpper();
+    auto it = m_cointest.constFind(chiave);
+    if (it != m_cointest.constEnd())
+        return *it;
+    QSqlQuery &q = Preparata(m_qCointest, m_stato.db,
+                             QStringLiteral("SELECT Cointest FROM PianoConti"
+                                            " WHERE Gruppo = ? AND Mastro = ? AND Conto = ?"));
+    q.bindValue(0, gruppo);
+    q.bindValue(1, mastro);
+    q.bindValue(2, conto);
+    DbIva::Esegui(q);
+    std::optional<QString> risultato;
+    if (q.next())
+        risultato = DbIva::ATesto(q.value(0)).trimmed();
+    q.finish();
+    m_cointest.insert(chiave, risultato);
+    return risultato;
+}
+
+const QList<ProgressiviIva::Membro> &ProgressiviIva::Membri(const QString &cointest)
+{
+    const QString chiave = cointest.toUpper();
+    auto it = m_membri.constFind(chiave);
+    if (it != m_membri.constEnd())
+        return *it;
+    QSqlQuery &q =
+        Preparata(m_qMembri, m_stato.db,
+                  QStringLiteral("SELECT PdcCointDett.Gruppo, PdcCointDett.Mastro, PdcCointDett.Conto,"
+                                 " PianoConti.Tipo"
+                                 " FROM PdcCointTest"
+                                 " INNER JOIN PdcCointDett ON PdcCointTest.Cointest = PdcCointDett.Cointest"
+                                 " INNER JOIN PianoConti ON PdcCointDett.Conto = PianoConti.Conto"
+                                 " AND PdcCointDett.Mastro = PianoConti.Mastro"
+                                 " AND PdcCointDett.Gruppo = PianoConti.Gruppo"
+                                 " WHERE PdcCointTest.Cointest = ?"
+                                 " ORDER BY PdcCointDett.Gruppo, PdcCointDett.Mastro, PdcCointDett.Conto"));
+    q.bindValue(0, cointest);
+    DbIva::Esegui(q);
+    QList<Membro> membri;
+    while (q.next())
+        membri.append({DbIva::ATesto(q.value(3)), DbIva::ATesto(q.value(0)), DbIva::ATesto(q.value(1)),
+                       DbIva::ATesto(q.value(2))});
+    q.finish();
+    return *m_membri.insert(chiave, membri);
+}
+
+void ProgressiviIva::AggiornaPdcProgIva(const TotPdcProgIva &t)
+{
+    static const QStringList causaliScritte = {"V", "A", "VS", "AS", "CV", "C"};
+    if (!causaliScritte.contains(t.tipoCausale.toUpper()))
+        return;
+
+    QString tipo = t.tipoPartita, gruppo = t.gruppoPartita, mastro = t.mastroPartita, conto = t.contoPartita;
+    std::optional<QString> cointest;
+    if (gruppo.trimmed().isEmpty() || conto.trimmed().isEmpty()) {
+        QSqlQuery &q =
+            Preparata(m_qPrimaRiga, m_stato.db,
+                      QStringLiteral("SELECT MovPnDett.TipoPartita, MovPnDett.GruppoPartita,"
+                                     " MovPnDett.MastroPartita, MovPnDett.ContoPartita, PianoConti.Cointest"
+                                     " FROM MovPnDett INNER JOIN PianoConti"
+                                     " ON MovPnDett.ContoPartita = PianoConti.Conto"
+                                     " AND MovPnDett.MastroPartita = PianoConti.Mastro"
+                                     " AND MovPnDett.GruppoPartita = PianoConti.Gruppo"
+                                     " WHERE MovPnDett.Anno = ? AND MovPnDett.NumReg = ?"
+                                     " AND MovPnDett.RigReg = 1"));
+        q.bindValue(0, t.anno);
+        q.bindValue(1, t.numReg);
+        DbIva::Esegui(q);
+        if (q.next()) {
+            tipo = DbIva::ATesto(q.value(0));
+            gruppo = DbIva::ATesto(q.value(1));
+            mastro = DbIva::ATesto(q.value(2));
+            conto = DbIva::ATesto(q.value(3));
+            cointest = DbIva::ATesto(q.value(4)).trimmed();
+        }
+        q.finish();
+    } else {
+        cointest = Cointest(gruppo, mastro, conto);
+    }
+    if (!cointest)
+        return;
+
+    const int dec = m_stato.numDecMon;
+    TabellaProgressivi::Riga *rigaReg = m_pdc.Trova({t.annoDataReg, tipo, gruppo, mastro, conto, "N"}, true);
+    m_pdc.Somma(*rigaReg, pImponibile, t.imponibile, true, dec);
+    m_pdc.Somma(*rigaReg, pImposta, t.imposta, true, dec);
+    m_pdc.Somma(*rigaReg, pEsente, t.esente, true, dec);
+    m_pdc.Somma(*rigaReg, pNumFat, Valuta::daUnita(1), m_stato.piu, 0);
+    if (t.annoDataDoc == t.annoDataReg) {
+        AggiornaPdcProgIvaDett(*rigaReg, t, *cointest);
+    } else {
+        TabellaProgressivi::Riga *rigaDoc =
+            m_pdc.Trova({t.annoDataDoc, tipo, gruppo, mastro, conto, "N"}, true);
+        AggiornaPdcProgIvaDett(*rigaDoc, t, *cointest);
+    }
+}
+
+void ProgressiviIva::AggiornaPdcProgIvaDett(TabellaProgressivi::Riga &riga, const TotPdcProgIva &t,
+                                            const QString &cointest)
+{
+    const int dec = m_stato.numDecMon;
+    const std::pair<int, Valuta> lista[] = {{pCFImpon, t.cfImpon},
+                                            {pCFImposta, t.cfImposta},
+                                            {pCFEsente, t.cfEsente},
+                                            {pCFNonImpon, t.cfNonImpon},
+                                            {pCFImpNonEsposto, t.cfImpNonEsposto},
+                                            {pFornImpSenzaSepDic, t.fornImpSenzaSepDic}};
+    // The previous-year columns follow the list columns one for one.
+    constexpr int scartoAnnoPrec = pImponRifAnnoPrec - pCFImpon;
+    auto aggiungi = [&](TabellaProgressivi::Riga &r) {
+        if (t.rifAnniPrec)
+            for (const auto &[colonna, importo] : lista)
+                m_pdc.Somma(r, colonna + scartoAnnoPrec, importo, true, dec);
+        for (const auto &[colonna, importo] : lista)
+            m_pdc.Somma(r, colonna, importo, true, dec);
+    };
+    aggiungi(riga);
+    if (cointest.isEmpty())
+        return;
+    const QVariant anno = riga.chiave.at(0);
+    for (const Membro &m : Membri(cointest)) {
+        TabellaProgressivi::Riga *membro =
+            m_pdc.Trova({anno, m.tipo, m.gruppo, m.mastro, m.conto, "S"}, true);
+        aggiungi(*membro);
+    }
+}
+
+void ProgressiviIva::Scrivi()
+{
+    m_prog.Scrivi();
+    m_period.Scrivi();
+    m_plafond.Scrivi();
+    m_pdc.Scrivi();
+}
+
+void ProgressiviIva::Dimentica()
+{
+    m_prog.Dimentica();
+    m_period.Dimentica();
+    m_plafond.Dimentica();
+    m_pdc.Dimentica();
+}

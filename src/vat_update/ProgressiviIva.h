@@ -1,0 +1,59 @@
+#pragma once
+
+#include "RigaSelIva.h"
+#include "StatoRunIva.h"
+#include "TabellaProgressivi.h"
+#include "TotPdcProgIva.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlQuery>
+#include <optional>
+
+// The per-line steps that carry a VAT line into the progressives (the line's own row by VAT
+// code, the receipts to be spread by ventilation, the special ventilation code, the plafond)
+// and the per-registration write of the customer and supplier progressives. Shared by the VAT
+// update and the cash-basis invoice pass: the tables and the run values come from the run
+// state. Writes stay in memory until Scrivi, which the run calls before each commit; nothing
+// here begins, commits or rolls back a transaction. Failures raise ErroreIva.
+class ProgressiviIva
+{
+public:
+    explicit ProgressiviIva(const StatoRunIva &stato);
+
+    // The line's own progressive row and its column rules. cassa: the cash-basis invoice pass.
+    void AggiornaIvaProg(const RigaSelIva &r, qint16 periodo, bool cassa = false);
+    // Receipts of "CV" causals into the period table of the activity.
+    void AggiornaIncassiDaVent(const RigaSelIva &r, const QString &attivita, qint16 periodo);
+    // Ventilation amount into the row of the VAT code's special ventilation code.
+    void AggiornaVentilazSpec(const RigaSelIva &r, qint16 periodo);
+    // Plafond used by purchases of plafond VAT codes; real runs only.
+    void AggiornaPlafond(const RigaSelIva &r, const QString &attivita, const QString &plafond,
+                         qint16 periodoReg, qint16 periodoDoc);
+    // The finished registration's totals into PdcProgIva (own rows and joint holders); the
+    // caller calls it in real runs only.
+    void AggiornaPdcProgIva(const TotPdcProgIva &t);
+
+    // Writes every row changed since the last call.
+    void Scrivi();
+    // Forgets the rows held (after a commit or a rollback).
+    void Dimentica();
+
+private:
+    struct Membro {
+        QString tipo, gruppo, mastro, conto;
+    };
+    void AggiornaPdcProgIvaDett(TabellaProgressivi::Riga &riga, const TotPdcProgIva &t,
+                                const QString &cointest);
+    std::optional<QString> Cointest(const QString &gruppo, const QString &mastro, const QString &conto);
+    const QList<Membro> &Membri(const QString &cointest);
+
+    const StatoRunIva &m_stato;
+    TabellaProgressivi m_prog;
+    TabellaProgressivi m_period;
+    TabellaProgressivi m_plafond;
+    TabellaProgressivi m_pdc;
+    QHash<QString, std::optional<QString>> m_cointest;
+    QHash<QString, QList<Membro>> m_membri;
+    std::optional<QSqlQuery> m_qCointest, m_qPrimaRiga, m_qMembri;
+};

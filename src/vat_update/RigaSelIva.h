@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Valuta.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QString>
+
+// One VAT line of the update's selection: the registration, its causal, the line and its VAT
+// code, read once, with the computed VAT year and periods. Flags are kept upper-cased, since
+// every flag and code is compared without regard to case.
+struct RigaSelIva {
+    // MovPnTes
+    qint16 anno = 0;
+    qint32 numReg = 0;
+    QDate dataReg;
+    QDate dataDoc;
+    QString preProt;
+    QString statoIva;
+    QString rifAnniPrec;
+    // MovPnIva
+    QString iva;
+    Valuta imponibile, imposta, imponibileND, impostaND, impVentilazione;
+    QString tipoPartita, gruppoPartita, mastroPartita, contoPartita;
+    // Causali
+    QString tipoReg;
+    QString fattDett, trasportatori, intraCee, revChargeCausale, tipoCausale, importNoCee, importAutRsm,
+        splitPay;
+    // TabIva (empty when the code has no row)
+    QString aggPlafond, codVentSpec, tipoIva, revChargeIva, allegCF, impIvaNonEsp, fornImpSenzaSepDic;
+    // Computed: VAT year and month by registration, year and month of the document.
+    qint16 annoDataReg = 0;
+    qint16 periodoDataReg = 0;
+    qint16 annoDataDoc = 0;
+    qint16 periodoDataDoc = 0;
+
+    // Net amounts of the line: taxable and VAT less their non-deductible parts.
+    Valuta imponibileNetto() const { return imponibile - imponibileND; }
+    Valuta impostaNetta() const { return imposta - impostaND; }
+    bool dettaglio() const { return fattDett == u"S"; }
+
+    // The SELECT list and FROM clause of the selection, for engines that add their own WHERE.
+    static QString SelectFrom();
+    // Reads the current row of a query built on SelectFrom().
+    static RigaSelIva Leggi(const QSqlQuery &q);
+    // VAT year and month of a registration: the entry's own when set and not 0, else the
+    // registration date's.
+    static void CalcolaAnniPeriodi(RigaSelIva &r, const QVariant &annoIva, const QVariant &periodoIva);
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+class DbConnessioni;
+
+// What one run of the VAT update (or of the cash-basis invoice pass) works with: the
+// connection, the table set, the mode, the sign and the settings. Passed explicitly to every
+// step instead of living in program-wide variables.
+struct StatoRunIva {
+    // The company connection: transactions go through it, statements through its database
+    // (db, which AggioIva::AggiornaIva fills from connessioni and conn).
+    DbConnessioni *connessioni = nullptr;
+    QString conn;
+    QSqlDatabase db;
+    // Table set: the real progressives, or their working twins in a simulation.
+    QString tabIvaProg = QStringLiteral("IvaProg");
+    QString tabIvaProgPeriod = QStringLiteral("IvaProgPeriod");
+    bool simula = false;
+    bool tuttiStati = false;
+    // Sign "+" adds the lines; any other sign takes them back.
+    bool piu = true;
+    // Decimals of the company's currency (2 for the euro, 0 for the lira).
+    int numDecMon = 2;
+    // A batch is committed at the first line of a new registration once it holds this many
+    // lines, never fewer than 50. 0 takes the default of the mode: 50 for a real run, 2000 for a
+    // simulation, whose twins nobody reads before the run ends: each commit waits for the disk
+    // on SQLite, while a batch of 2000 lines still holds the database for well under a second.
+    int righeLotto = 0;
+    // Personal setting "PlafPeriodoDa" of section "PN": "D" counts the plafond by document date.
+    QString plafPeriodoDa;
+    // Progress: lines done, total lines, caption. Optional.
+    std::function<void(qint32, qint32, const QString &)> avanzamento;
+    // Test hook, called after each line with the count of lines read: a non-empty answer
+    // fails the run with that description, as a database failure at that point would.
+    std::function<QString(qint32)> guastoDopoRiga;
+
+    // The table set of a run: the working twins in a simulation.
+    void ImpostaTabelle(bool simulazione)
+    {
+        simula = simulazione;
+        tabIvaProg = simulazione ? QStringLiteral("IvaProgApp") : QStringLiteral("IvaProg");
+        tabIvaProgPeriod = simulazione ? QStringLiteral("IvaProgPeriodApp") : QStringLiteral("IvaProgPeriod");
+    }
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Valuta.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <deque>
+#include <map>
+#include <optional>
+#include <vector>
+
+// Rows of one progressive table (IvaProg, IvaProgPeriod, Plafond, PdcProgIva and their twins)
+// held for the open batch: a row is read once, at its first touch, then every line adds to
+// it in memory with the same rounding as a read-add-write per line, and the batch writes each
+// changed row once before it commits. A row created here receives its key and the columns
+// that were added to; the others keep the table's default.
+class TabellaProgressivi
+{
+public:
+    struct Riga {
+        QVariantList chiave;
+        std::vector<std::optional<Valuta>> valori; // as stored; nullopt = Null
+        quint64 toccate = 0;                       // columns changed in this batch
+        bool esiste = false;                       // the row is in the table
+        bool nuova = false;                        // created in this batch
+    };
+
+    // colonneIntere: the names among colonne that hold counts rather than amounts.
+    TabellaProgressivi(QSqlDatabase db, QString tabella, QStringList chiavi, QStringList colonne,
+                       QStringList colonneIntere = {});
+
+    // The row of a key, read on first touch. A missing row is created when crea is set,
+    // else the result is null. Text key parts compare without regard to case.
+    Riga *Trova(const QVariantList &chiave, bool crea);
+
+    // Stored value (Null = 0) plus the amount for "+", minus it otherwise, rounded at
+    // numDec decimals, halves away from zero.
+    void Somma(Riga &riga, int colonna, Valuta importo, bool piu, int numDec);
+    Valuta Valore(const Riga &riga, int colonna) const;
+
+    // Writes every changed row (one UPDATE or INSERT each). Raises ErroreIva.
+    void Scrivi();
+    // Forgets the rows: after a commit or a rollback the table is the truth again.
+    void Dimentica();
+
+private:
+    QSqlQuery &Comando(quint64 maschera, bool inserisci);
+
+    QSqlDatabase m_db;
+    QString m_tabella;
+    QStringList m_chiavi;
+    QStringList m_colonne;
+    quint64 m_intere = 0;
+    std::optional<QSqlQuery> m_leggi;
+    std::map<std::pair<quint64, bool>, QSqlQuery> m_comandi;
+    QHash<QString, Riga *> m_indice;
+    std::deque<Riga> m_righe;
+};

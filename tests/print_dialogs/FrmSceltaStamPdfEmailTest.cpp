@@ -1,0 +1,162 @@
+#include "AmbienteDialogoTest.h"
+#include "FileIni.h"
+#include "MenuClient.h"
+#include "MenuServerThread.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace
+{
+
+const QString Istanza = QStringLiteral("ProvaDialoghi");
+
+// A menu in a thread of its own, holding the PDF and e-mail settings.
+class PdfEmail : public AmbienteDialogo
+{
+protected:
+    void SetUp() override
+    {
+        AmbienteDialogo::SetUp();
+        qputenv("XDG_RUNTIME_DIR", m_dir.path().toLocal8Bit());
+        m_menu = std::make_unique<MenuServerThread>();
+        QString errore;
+        ASSERT_TRUE(m_menu->avvia(Istanza, &errore)) << errore.toStdString();
+        MenuServer &s = m_menu->server();
+        s.impostaParametro(QStringLiteral("UsaPdfCreator"), Variant(QStringLiteral("S")));
+        s.impostaParametro(QStringLiteral("StampeEmail"), Variant(QStringLiteral("S")));
+        s.impostaParametro(QStringLiteral("EmailServerSMTP"), Variant(QStringLiteral("smtp.ditta.it")));
+        s.impostaParametro(QStringLiteral("EmailPwd"), Variant(QStringLiteral("segreta")));
+        s.impostaParametro(QStringLiteral("EmailNumPorta"), Variant(qint16(0)));
+        s.impostaParametroPersonale(QStringLiteral("Tutti"), QStringLiteral("StampantiNoCassetti"),
+                                    Variant(QStringLiteral("Laser")));
+        m_client = std::make_unique<MenuClient>();
+        ASSERT_TRUE(m_client->Connetti(Istanza, QStringLiteral("StampeFiscali"), QStringLiteral("Reg")));
+        AmbienteDialoghi::Attuale().menu = m_client.get();
+    }
+    void TearDown() override
+    {
+        AmbienteDialogo::TearDown();
+        m_client.reset();
+        m_menu.reset();
+    }
+    QString Parametro(const QString &nome)
+    {
+        return m_menu->server().parametro(nome).value_or(Variant()).toString();
+    }
+
+    std::unique_ptr<MenuServerThread> m_menu;
+    std::unique_ptr<MenuClient> m_client;
+};
+
+} // namespace
+
+TEST_F(PdfEmail, CaselleDellaStampanteEListaSenzaCassetti)
+{
+    FrmSceltaStam &d = Apri();
+    EXPECT_TRUE(d.ChePdfAutom->isVisibleTo(&d));
+    EXPECT_TRUE(d.CheInviaEmail->isVisibleTo(&d));
+    // "Laser" is in the personal list of printers without trays.
+    EXPECT_EQ(d.cboCassetti->count(), 1);
+}
+
+TEST_F(PdfEmail, SalvaConUnaConfigurazioneENessunaPassword)
+{
+    FrmSceltaStam &d = Apri();
+    d.ComParIniPE->click();
+    ASSERT_TRUE(d.PicPdfEmail->isVisible());
+    EXPECT_EQ(Parametro(QStringLiteral("EmailToNum")), QStringLiteral("1"));
+    EXPECT_TRUE(d.ChePdfEmailVal.value(1)->isChecked());
+    EXPECT_EQ(d.txt.value(1011)->text(), QStringLiteral("smtp.ditta.it"));
+    EXPECT_EQ(d.txt.value(1015)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(d.txt.value(1019)->text(), QString()); // port 0 shows empty
+    EXPECT_FALSE(d.ChePdfEmailSalva.value(15)->isChecked());
+    EXPECT_TRUE(d.ChePdfEmailSalva.value(14)->isChecked());
+    EXPECT_TRUE(d.PicEmailAttiva.value(0)->isVisible());
+
+    d.txt.value(1014)->setText(QStringLiteral("utente"));
+    d.ComPESalva->click();
+    EXPECT_FALSE(d.PicPdfEmail->isVisible());
+    EXPECT_EQ(Parametro(QStringLiteral("ScriviIniComuni")),
+              QStringLiteral("+pSSSSSSSSSSSSSSNSSSSSSSXXXXXSXSSSSSXSNXSSSSSXXXXXXSXSSSSSXSNXSSSSSXV"));
+    EXPECT_EQ(Parametro(QStringLiteral("EmailLogin")), QStringLiteral("utente"));
+    EXPECT_EQ(Parametro(QStringLiteral("EmailUsaSSL")), QString());
+    EXPECT_EQ(Parametro(QStringLiteral("EmailTipoInvio")), QStringLiteral("S"));
+
+    d.ComParIniPE->click();
+    d.OptPEDove.value(1)->setChecked(true);
+    d.ComPECanc->click();
+    EXPECT_TRUE(Parametro(QStringLiteral("ScriviIniComuni")).startsWith(QStringLiteral("-g")));
+    EXPECT_EQ(Parametro(QStringLiteral("LeggiIniComuni")), QStringLiteral("1"));
+}
+
+TEST_F(PdfEmail, SceltaDuePassaAiNomiConNumero)
+{
+    FrmSceltaStam &d = Apri();
+    d.ComParIniPE->click();
+    d.CboEmailTipoNum->setCurrentIndex(1);
+    emit d.CboEmailTipoNum->activated(1);
+    EXPECT_TRUE(d.PicEmailAttiva.value(1)->isVisible());
+    d.txt.value(1111)->setText(QStringLiteral("smtp2.ditta.it"));
+    d.ComPEOk->click();
+    EXPECT_EQ(Parametro(QStringLiteral("EmailTipoNum")), QStringLiteral("2"));
+    d.ComParIniPE->click();
+    d.txt.value(1111)->setText(QStringLiteral("smtp2.ditta.it"));
+    d.ComPEOk->click();
+    EXPECT_EQ(Parametro(QStringLiteral("EmailServerSMTP2")), QStringLiteral("smtp2.ditta.it"));
+}
+
+TEST_F(PdfEmail, SslSoloConSee)
+{
+    FrmSceltaStam &d = Apri();
+    d.ComParIniPE->click();
+    d.ChePdfEmailVal.value(20)->setChecked(true);
+    RispondiModali r;
+    r.Premi(QStringLiteral("Ok"));
+    r.Premi(QStringLiteral("Ok"));
+    d.ComPEOk->click();
+    d.OptPETipoInvio.value(3)->setChecked(true);
+    d.ComPEOk->click();
+    EXPECT_EQ(r.Testi(),
+              (QStringList{QStringLiteral("L'uso di SSL è possibile solo usando tipo invio 'See'"),
+                           QStringLiteral("Con l'uso di SSL è obbligatorio inserire la directory stunnel")}));
+    EXPECT_TRUE(d.PicPdfEmail->isVisible());
+}
+
+TEST_F(PdfEmail, RichiestaDatiDiUnaStampaInCorso)
+{
+    RispondiModali r;
+    r.Premi(QStringLiteral("Ok")); // "Login o password non valida..."
+    r.Premi(QStringLiteral("Ok")); // data still missing
+    r.Quando(2, [] { FrmSceltaStam::Carica().ComPEOk->click(); });
+    r.Quando(0, [] {
+        FrmSceltaStam &d = FrmSceltaStam::Carica();
+        d.txt.value(1014)->setText(QStringLiteral("utente"));
+        d.txt.value(1015)->setText(QStringLiteral("nuova"));
+        d.txt.value(1520)->setText(QStringLiteral("cliente@esempio.it"));
+        d.ComPEOk->click();
+    });
+    EXPECT_TRUE(FrmSceltaStam::RichDatiEmailSta(&m_opz));
+    EXPECT_EQ(r.Testi(), (QStringList{QStringLiteral("Login o password non valida per spedizione email"),
+                                      QStringLiteral("mancano dati obbligatori per l'invio dell'email")}));
+    EXPECT_EQ(Parametro(QStringLiteral("EmailPwd")), QStringLiteral("nuova"));
+    EXPECT_EQ(m_opz.LeggiValore(QStringLiteral("EmailToTemp")).toString(),
+              QStringLiteral("cliente@esempio.it"));
+    // The password reached the menu's memory only: no ini file holds it.
+    for (const QString &f : QDir(m_dir.path()).entryList(QDir::Files))
+        EXPECT_FALSE(
+            FileIni(m_dir.filePath(f)).valore(QStringLiteral("Opzioni Stampa"), QStringLiteral("EmailPwd")) ==
+            QStringLiteral("nuova"));
+
+    RispondiModali r2;
+    r2.Premi(QStringLiteral("Ok"));
+    r2.Premi(QStringLiteral("Sì"));
+    r2.Quando(2, [] { FrmSceltaStam::Carica().ComPEAnnulla->click(); });
+    EXPECT_FALSE(FrmSceltaStam::RichDatiEmailSta(&m_opz));
+    EXPECT_EQ(r2.Testi().value(1), QStringLiteral("Confermi annullamento invio email"));
+}

@@ -1,0 +1,498 @@
+#include "AggioIva.h"
+#include "AziendaProva.h"
+#include "StampaQt.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using AggioIva::RichiestaAggiornaIva;
+
+namespace
+{
+Valuta E(const char *euro)
+{
+    return AziendaProva::E(euro);
+}
+
+const QStringList Cliente = {"C", "20", "01", "0001"};
+const QStringList Fornitore = {"F", "30", "01", "0001"};
+
+// Two activities: "01" settles monthly and keeps a plafond, "02" settles quarterly. Every case
+// runs on SQLite and, when SF_ODBC_CONNECT names one, on PostgreSQL through ODBC.
+class AggioIvaDb : public testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() && !AziendaProva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+        az = std::make_unique<AziendaProva>(GetParam());
+        az->Attivita("01", 2024, "M", "S");
+        az->Attivita("02", 2024, "T", "N");
+        for (const char *tipo : {"V", "A", "C"})
+            az->Libro(2024, tipo, "01", "01");
+        az->Libro(2024, "V", "02", "02");
+        az->Libro(2024, "A", "02", "02");
+        az->CodiceIva("22", 22, "0");
+        az->CodiceIva("10", 10, "0");
+        az->CodiceIva("4V", 4, "0", {{"CodVentSpec", "10"}});
+        az->CodiceIva("E10", 0, "2");
+        az->CodiceIva("N8C", 0, "3", {{"AggPlafond", "S"}});
+        az->CodiceIva("RC22", 22, "0", {{"RevCharge", "S"}});
+        az->Causale("FV", "V", "V");
+        az->Causale("FA", "A", "A");
+        az->Causale("FSP", "V", "V", {{"SplitPay", "S"}});
+        az->Causale("AIC", "A", "A", {{"IntraCee", "S"}, {"RevCharge", "S"}});
+        az->Causale("ARC", "A", "A", {{"RevCharge", "M"}});
+        az->Causale("FVD", "V", "VS");
+        az->Causale("IND", "V", "IS");
+        az->Causale("COR", "C", "C");
+        az->Causale("CVE", "C", "CV");
+        az->Causale("FAD", "A", "A", {{"FattDett", "s"}});
+        az->Conto(Cliente[0], Cliente[1], Cliente[2], Cliente[3]);
+        az->Conto(Fornitore[0], Fornitore[1], Fornitore[2], Fornitore[3]);
+    }
+
+    // A sale of `imponibile` at 22 % on the given day.
+    int Vendita(const QDate &data, const char *imponibile, const char *imposta, const QString &causale = "FV",
+                const QString &pref = "01")
+    {
+        AziendaProva::Reg r;
+        r.data = data;
+        r.causale = causale;
+        r.pref = pref;
+        r.conto = Cliente;
+        r.righe = {{"22", E(imponibile), E(imposta)}};
+        return az->Registra(r);
+    }
+    int Acquisto(const QDate &data, const QList<AziendaProva::Riga> &righe, const QString &causale = "FA")
+    {
+        AziendaProva::Reg r;
+        r.data = data;
+        r.causale = causale;
+        r.conto = Fornitore;
+        r.righe = righe;
+        return az->Registra(r);
+    }
+
+    QString Esegui(qint16 simula, const QString &da, const QString &a, const QString &segno = "+",
+                   qint16 tuttiStati = 0, const QString &ultAgg = "01/01/100", const QString &plafDa = {})
+    {
+        RichiestaAggiornaIva rq;
+        rq.dataDa = da;
+        rq.dataA = a;
+        rq.simula = simula;
+        rq.titolo = "Chiusura IVA";
+        rq.segno = segno;
+        rq.tuttiStati = tuttiStati;
+        rq.dataUltAgg = ultAgg;
+        StatoRunIva st;
+        st.connessioni = &az->dbc;
+        st.conn = az->conn;
+        st.plafPeriodoDa = plafDa;
+        st.guastoDopoRiga = guasto;
+        st.righeLotto = righeLotto;
+        return AggioIva::AggiornaIva(rq, st);
+    }
+
+    Valuta Prog(const QString &tab, const QString &col, int periodo, const QString &iva = "22",
+                const QString &tipoReg = "V", const QString &pref = "01", int anno = 2024)
+    {
+        return az->Importo(
+            tab, col,
+            QString("Anno = %1 AND Iva = '%2' AND TipoReg = '%3' AND Pref = '%4' AND Periodo = %5")
+                .arg(anno)
+                .arg(iva, tipoReg, pref)
+                .arg(periodo));
+    }
+
+    std::unique_ptr<AziendaProva> az;
+    std::function<QString(qint32)> guasto;
+    int righeLotto = 0;
+};
+
+QMap<QString, QStringList> Senza(QMap<QString, QStringList> foto, const QStringList &tabelle)
+{
+    for (const QString &t : tabelle)
+        foto.remove(t.toLower());
+    return foto;
+}
+
+TEST_P(AggioIvaDb, SimulazioneCambiaSoloLeGemelle)
+{
+    Vendita(QDate(2024, 1, 10), "1000", "220");
+    Vendita(QDate(2024, 2, 5), "500", "110");
+    Acquisto(QDate(2024, 1, 12), {{"N8C", E("1000"), {}, E("200")}});
+    AziendaProva::Reg cv{QDate(2024, 1, 31), "CVE"};
+    cv.righe = {{"22", E("120"), {}, E("20")}};
+    az->Registra(cv);
+    az->Plafond(2024, 1, "01", E("5000"));
+    const auto prima = az->Fotografia();
+
+    ASSERT_EQ(Esegui(1, "01/01/2024", "31/03/2024"), "");
+
+    const auto dopo = az->Fotografia();
+    EXPECT_EQ(Senza(dopo, {"IvaProgApp", "IvaProgPeriodApp"}),
+              Senza(prima, {"IvaProgApp", "IvaProgPeriodApp"}));
+    EXPECT_EQ(Prog("IvaProgApp", "Imposta", 1), E("220"));
+    EXPECT_EQ(Prog("IvaProgApp", "Imponibile", 2), E("500"));
+    EXPECT_EQ(Prog("IvaProgApp", "Imponibile", 1, "N8C", "A"), E("800"));
+    EXPECT_EQ(Prog("IvaProgApp", "ImponibileND", 1, "N8C", "A"), E("200"));
+    EXPECT_EQ(az->Importo("IvaProgPeriodApp", "IncassiDaVent",
+                          "Anno = 2024 AND DitAttivita = '01' AND Periodo = 1"),
+              E("100"));
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva IS NOT NULL"), "0");
+}
+
+TEST_P(AggioIvaDb, PiuPoiMenoLasciaOgniColonnaComEra)
+{
+    Vendita(QDate(2024, 1, 10), "1000.01", "220");
+    Vendita(QDate(2024, 1, 11), "0.05", "0.01", "FSP");
+    Acquisto(QDate(2024, 1, 12), {{"22", E("1000"), E("220"), E("400"), E("88")}}, "AIC");
+    Acquisto(QDate(2024, 2, 12), {{"4V", E("300"), E("12"), {}, {}, E("300")}});
+    Acquisto(QDate(2024, 2, 13), {{"N8C", E("700")}});
+    az->Plafond(2024, 0, "01", E("5000"));
+    // The twins start from a copy of earlier progressives: the run must give them back untouched.
+    ASSERT_EQ(Esegui(0, "01/01/2024", "31/01/2024"), "");
+    ASSERT_EQ(AggioIva::CopiaIvaProgInApp(az->dbc, az->conn, "2024", "", 0), 0);
+    const auto copia = az->Fotografia();
+    ASSERT_EQ(Esegui(1, "01/01/2024", "31/03/2024", "+", -1), "");
+    EXPECT_NE(az->Fotografia()["ivaprogapp"], copia["ivaprogapp"]);
+    ASSERT_EQ(Esegui(1, "01/01/2024", "31/03/2024", "-", -1), "");
+    const auto dopo = az->Fotografia();
+    EXPECT_EQ(dopo["ivaprogapp"].size(), copia["ivaprogapp"].size() + 3); // rows the "+" created stay
+    for (const QString &riga : copia["ivaprogapp"])
+        EXPECT_TRUE(dopo["ivaprogapp"].contains(riga)) << riga.toStdString();
+
+    // A real run and its de-update: amounts, counts, plafond and marks back where they were.
+    const auto primaReale = az->Fotografia();
+    ASSERT_EQ(Esegui(0, "01/02/2024", "31/03/2024"), "");
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "5");
+    EXPECT_EQ(az->Importo("Plafond", "PlafondUtil", "Anno = 2024 AND Periodo = 0"), E("700"));
+    ASSERT_EQ(Esegui(0, "01/02/2024", "31/03/2024", "-"), "");
+    const auto tolta = az->Fotografia();
+    // The last-update date is the one thing a de-update leaves where the update put it.
+    EXPECT_EQ(Senza(tolta, {"IvaProg", "PdcProgIva", "IvaRiep"}),
+              Senza(primaReale, {"IvaProg", "PdcProgIva", "IvaRiep"}));
+    for (const char *col : {"Imponibile", "Imposta", "BaseVentilaz", "ImponibileND"})
+        EXPECT_EQ(az->Importo("IvaProg", col, "Periodo = 2"), Valuta()) << col;
+    EXPECT_EQ(az->Testo("SELECT SUM(NumFat) FROM PdcProgIva WHERE Anno = 2024"), "3");
+    EXPECT_EQ(az->Importo("IvaProg", "Imponibile", "Periodo = 1"), E("1000.01"));
+    EXPECT_EQ(az->Importo("IvaProg", "ImpostaSplitPay", "Periodo = 1"), E("0.01"));
+}
+
+TEST_P(AggioIvaDb, GuastoDopo120RigheLasciaILottiPrecedentiENullaDelCorrente)
+{
+    // 40 registrations of three lines each: 100.00 + 10.00 + 1.00 of taxable amount.
+    for (int i = 0; i < 40; ++i) {
+        AziendaProva::Reg r{QDate(2024, 1, 1).addDays(i), "FV"};
+        r.conto = Cliente;
+        r.righe = {{"22", E("100"), E("22")}, {"10", E("10"), E("1")}, {"E10", E("1")}};
+        az->Registra(r);
+    }
+    guasto = [](qint32 riga) { return riga == 120 ? QString("guasto simulato") : QString(); };
+    const QString errore = Esegui(0, "01/01/2024", "31/12/2024");
+    EXPECT_EQ(errore, "Errore durante l'aggiornamento IVA: errore 0 guasto simulato");
+
+    // Batches close at the first line of a new registration once they hold 50 lines: after
+    // registrations 17 (line 51) and 34 (line 102). The open batch (35 to 40) leaves nothing.
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "34");
+    EXPECT_EQ(az->Testo("SELECT MAX(NumReg) FROM MovPnTes WHERE StatoIva = 'A'"), "34");
+    EXPECT_EQ(az->Importo("IvaProg", "Imponibile", "Iva = '22'"), E("3400"));
+    EXPECT_EQ(az->Importo("IvaProg", "Imposta", "Iva = '10'"), E("34"));
+    // Each registration's customer totals went with its own batch, the 34th included.
+    EXPECT_EQ(az->Testo("SELECT SUM(NumFat) FROM PdcProgIva"), "34");
+    EXPECT_EQ(az->Importo("PdcProgIva", "Imponibile", "CliCoint = 'N'"), E("3740"));
+    EXPECT_EQ(az->Importo("PdcProgIva", "Esente", "CliCoint = 'N'"), E("34"));
+
+    // Batches asked below 50 lines still hold 50; larger ones close later (after 20 registrations
+    // of 3 lines for 60). Taken back first, so the same lines are selected again.
+    guasto = nullptr;
+    ASSERT_EQ(Esegui(0, "01/01/2024", "31/12/2024", "-"), "");
+    ASSERT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "0");
+    guasto = [](qint32 riga) { return riga == 120 ? QString("guasto simulato") : QString(); };
+    righeLotto = 10;
+    EXPECT_FALSE(Esegui(0, "01/01/2024", "31/12/2024").isEmpty());
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "34");
+    guasto = nullptr;
+    ASSERT_EQ(Esegui(0, "01/01/2024", "31/12/2024", "-"), "");
+    guasto = [](qint32 riga) { return riga == 120 ? QString("guasto simulato") : QString(); };
+    righeLotto = 60;
+    EXPECT_FALSE(Esegui(0, "01/01/2024", "31/12/2024").isEmpty());
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "20");
+    EXPECT_EQ(az->Testo("SELECT SUM(NumFat) FROM PdcProgIva"), "20");
+    righeLotto = 0;
+
+    // The same failure in a simulation, whose batches hold 2000 lines by default: nothing of the
+    // run stays in the twins.
+    ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az->dbc, az->conn), 0);
+    EXPECT_EQ(Esegui(1, "01/01/2024", "31/12/2024", "+", -1),
+              "Errore durante la simulazione dell'aggiornamento IVA: errore 0 guasto simulato");
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM IvaProgApp"), "0");
+}
+
+TEST_P(AggioIvaDb, SelezionePerDataOPeriodoIvaStatoENumeri)
+{
+    Vendita(QDate(2024, 1, 10), "100", "22");         // 1
+    AziendaProva::Reg fuori{QDate(2024, 4, 2), "FV"}; // 2: April, VAT period 2
+    fuori.annoIva = 2024;
+    fuori.periodoIva = 2;
+    fuori.righe = {{"22", E("10"), E("2.2")}};
+    az->Registra(fuori);
+    AziendaProva::Reg soloAnno{QDate(2024, 4, 3), "FV"}; // 3: only AnnoIva set: by its date alone
+    soloAnno.annoIva = 2024;
+    soloAnno.righe = {{"22", E("1"), E("0.22")}};
+    az->Registra(soloAnno);
+    AziendaProva::Reg cassa{QDate(2024, 1, 15), "FV"}; // 4: cash-basis, never selected
+    cassa.ivaPerCassa = "S";
+    cassa.righe = {{"22", E("1000"), E("220")}};
+    az->Registra(cassa);
+    AziendaProva::Reg gia{QDate(2024, 1, 16), "FV"}; // 5: already updated
+    gia.statoIva = "A";
+    gia.righe = {{"22", E("5000"), E("1100")}};
+    az->Registra(gia);
+    Vendita(QDate(2024, 2, 20), "20", "4.4", "FV", "02"); // 6: quarterly activity
+
+    ASSERT_EQ(Esegui(1, "01/01/2024", "29/02/2024"), "");
+    EXPECT_EQ(Prog("IvaProgApp", "Imponibile", 1), E("100"));
+    EXPECT_EQ(Prog("IvaProgApp", "Imponibile", 2), E("10")); // monthly period 2 of its VAT year
+    EXPECT_EQ(Prog("IvaProgApp", "Imponibile", 1, "22", "V", "02"), E("20")); // quarter 1
+    EXPECT_EQ(az->Importo("IvaProgApp", "Imponibile", "1 = 1"), E("130"));
+
+    ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az->dbc, az->conn), 0);
+    ASSERT_EQ(Esegui(1, "01/01/2024", "29/02/2024", "+", -1), ""); // every state
+    EXPECT_EQ(az->Importo("IvaProgApp", "Imponibile", "1 = 1"), E("5130"));
+
+    ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az->dbc, az->conn), 0);
+    ASSERT_EQ(Esegui(1, "01/01/2024", "29/02/2024", "-"), ""); // "-" takes back the entries marked "A"
+    EXPECT_EQ(az->Importo("IvaProgApp", "Imponibile", "1 = 1"), E("-5000"));
+
+    ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az->dbc, az->conn), 0);
+    RichiestaAggiornaIva rq{"01/01/2024", "30/06/2024", 1, "x", "01/01/100", "2", "", "+", 0};
+    StatoRunIva st;
+    st.connessioni = &az->dbc;
+    st.conn = az->conn;
+    ASSERT_EQ(AggioIva::AggiornaIva(rq, st), "");
+    EXPECT_EQ(az->Importo("IvaProgApp", "Imponibile", "1 = 1"), E("31")); // registrations 2, 3, 6
+    rq.numRegDa = "abc";
+    EXPECT_TRUE(
+        AggioIva::AggiornaIva(rq, st).startsWith("Errore durante la simulazione dell'aggiornamento IVA"));
+}
+
+TEST_P(AggioIvaDb, RicevuteDaVentilareECodiceVentilazioneSpeciale)
+{
+    AziendaProva::Reg cv{QDate(2024, 5, 31), "cve"};
+    cv.righe = {{"22", E("120"), {}, E("20")}, {"22", E("50.005")}};
+    az->Registra(cv);
+    Acquisto(QDate(2024, 5, 2), {{"4V", E("300"), E("12"), {}, {}, E("300")}});
+    az->Libro(2024, "C", "02", "02");
+    AziendaProva::Reg trim{QDate(2024, 5, 20), "CVE", "02"}; // quarterly activity: May is quarter 2
+    trim.righe = {{"22", E("40")}};
+    az->Registra(trim);
+    ASSERT_EQ(Esegui(1, "01/05/2024", "31/05/2024"), "");
+    EXPECT_EQ(az->Importo("IvaProgPeriodApp", "IncassiDaVent", "DitAttivita = '01' AND Periodo = 5"),
+              E("150.01"));
+    EXPECT_FALSE(az->Esiste("IvaProgApp", "TipoReg = 'C'")); // receipts to spread never reach IvaProg
+    EXPECT_EQ(Prog("IvaProgApp", "BaseVentilaz", 5, "10", "A"), E("300"));
+    EXPECT_EQ(Prog("IvaProgApp", "BaseVentilaz", 5, "4V", "A"), Valuta());
+    EXPECT_EQ(Prog("IvaProgApp", "Imponibile", 5, "4V", "A"), E("300"));
+    EXPECT_EQ(az->Importo("IvaProgPeriodApp", "IncassiDaVent", "DitAttivita = '02' AND Periodo = 2"),
+              E("40"));
+}
+
+TEST_P(AggioIvaDb, PlafondSoloInRealeConRigaPeriodoOAnno)
+{
+    az->Plafond(2024, 1, "01", E("10000"));
+    az->Plafond(2024, 0, "01", E("50000"));
+    az->Plafond(2023, 0, "01", E("50000"));
+    Acquisto(QDate(2024, 1, 10), {{"N8C", E("1000"), {}, E("200")}});        // period row: 800
+    Acquisto(QDate(2024, 2, 10), {{"N8C", E("300")}});                       // no period 2 row: year row
+    Vendita(QDate(2024, 1, 11), "999", "0", "FV");                           // a sale never counts
+    Acquisto(QDate(2024, 1, 12), {{"N8C", E("500")}});                       // +500 to period 1
+    Acquisto(QDate(2024, 1, 13), {{"N8C", E("1000"), {}, E("200")}}, "FAD"); // detailed invoice: its own 800
+    Acquisto(QDate(2024, 2, 14), {{"N8C", E("50")}, {"22", E("10"), E("2.2")}}); // only the plafond code
+
+    ASSERT_EQ(Esegui(1, "01/01/2024", "29/02/2024"), "");
+    EXPECT_EQ(az->Importo("Plafond", "PlafondUtil", "1 = 1"), Valuta());
+
+    ASSERT_EQ(Esegui(0, "01/01/2024", "29/02/2024"), "");
+    EXPECT_EQ(az->Importo("Plafond", "PlafondUtil", "Anno = 2024 AND Periodo = 1"), E("2100"));
+    EXPECT_EQ(az->Importo("Plafond", "PlafondUtil", "Anno = 2024 AND Periodo = 0"), E("350"));
+    // The detailed invoice reaches no progressive row.
+    EXPECT_EQ(Prog("IvaProg", "Imponibile", 1, "N8C", "A"), E("1300"));
+
+    ASSERT_EQ(Esegui(0, "01/01/2024", "29/02/2024", "-"), "");
+    EXPECT_EQ(az->Importo("Plafond", "PlafondUtil", "1 = 1"), Valuta());
+}
+
+TEST_P(AggioIvaDb, PlafondPerDataDocumentoNellAnnoPrima)
+{
+    az->Plafond(2023, 12, "01", E("1000"));
+    az->Plafond(2023, 0, "01", E("1000"));
+    AziendaProva::Reg r{QDate(2024, 1, 10), "FA"};
+    r.conto = Fornitore;
+    r.dataDoc = QDate(2023, 12, 28);
+    r.righe = {{"N8C", E("400")}};
+    az->Registra(r);
+    ASSERT_EQ(Esegui(0, "01/01/2024", "31/01/2024", "+", 0, "01/01/100", "d"), "");
+    EXPECT_EQ(az->Importo("Plafond", "PlafondUtil", "Anno = 2023 AND Periodo = 12"), E("400"));
+    EXPECT_EQ(az->Importo("Plafond", "PlafondUtil", "Anno = 2023 AND Periodo = 0"), Valuta());
+}
+
+TEST_P(AggioIvaDb, CointestatariEAnnoDelDocumento)
+{
+    az->Conto("C", "20", "01", "0002", "K1");
+    az->Conto("C", "20", "01", "0003");
+    az->Conto("C", "20", "01", "0004");
+    az->Cointestazione("K1", {{"20", "01", "0002"}, {"20", "01", "0003"}, {"20", "01", "0099"}});
+    AziendaProva::Reg r{QDate(2024, 1, 15), "FV"};
+    r.conto = {"C", "20", "01", "0002"};
+    r.dataDoc = QDate(2023, 12, 20);
+    r.rifAnniPrec = "s";
+    r.righe = {{"22", E("1000"), E("220")}, {"E10", E("50")}};
+    az->Registra(r);
+    ASSERT_EQ(Esegui(1, "01/01/2024", "31/01/2024"), "");
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM PdcProgIva"), "0"); // a simulation writes no list totals
+    ASSERT_EQ(Esegui(0, "01/01/2024", "31/01/2024"), "");
+
+    const QString proprio = "CoPartConto = '0002' AND CliCoint = 'N' AND Anno = ";
+    // VAT year 2024: registration totals only.
+    EXPECT_EQ(az->Importo("PdcProgIva", "Imponibile", proprio + "2024"), E("1000"));
+    EXPECT_EQ(az->Importo("PdcProgIva", "Esente", proprio + "2024"), E("50"));
+    EXPECT_EQ(az->Testo("SELECT NumFat FROM PdcProgIva WHERE " + proprio + "2024"), "1");
+    EXPECT_EQ(az->Importo("PdcProgIva", "CFImpon", proprio + "2024"), Valuta());
+    // Document year 2023: list totals and their previous-year part.
+    EXPECT_EQ(az->Importo("PdcProgIva", "CFImpon", proprio + "2023"), E("1000"));
+    EXPECT_EQ(az->Importo("PdcProgIva", "CFEsente", proprio + "2023"), E("50"));
+    EXPECT_EQ(az->Importo("PdcProgIva", "ImponRifAnnoPrec", proprio + "2023"), E("1000"));
+    EXPECT_EQ(az->Importo("PdcProgIva", "Imponibile", proprio + "2023"), Valuta());
+    // Joint holders: two members in the chart of accounts, the third left out by the join.
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM PdcProgIva WHERE CliCoint = 'S'"), "2");
+    EXPECT_EQ(az->Importo("PdcProgIva", "CFImposta", "CliCoint = 'S' AND Anno = 2023"), E("440"));
+    EXPECT_EQ(az->Importo("PdcProgIva", "Imponibile", "CliCoint = 'S'"), Valuta());
+    EXPECT_EQ(az->Testo("SELECT SUM(NumFat) FROM PdcProgIva WHERE CliCoint = 'S'"), "0");
+}
+
+TEST_P(AggioIvaDb, ContoDallaPrimaRigaECausaliSenzaTotaliElenco)
+{
+    AziendaProva::Reg r{QDate(2024, 2, 1), "FV"};
+    r.partitaSulleRigheIva = false; // the customer only on the registration's first row
+    r.righe = {{"22", E("100"), E("22")}};
+    az->Registra(r);
+    AziendaProva::Reg incasso{QDate(2024, 2, 2), "IND"}; // causal type "IS": no list totals
+    incasso.righe = {{"22", E("50"), E("11")}};
+    az->Registra(incasso);
+    AziendaProva::Reg ignoto{QDate(2024, 2, 3), "FV"}; // first row on an account not in the chart
+    ignoto.conto = {"C", "20", "01", "0777"};
+    ignoto.partitaSulleRigheIva = false;
+    ignoto.righe = {{"22", E("7"), E("1.54")}};
+    az->Registra(ignoto);
+    ASSERT_EQ(Esegui(0, "01/02/2024", "29/02/2024"), "");
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM PdcProgIva"), "1");
+    EXPECT_EQ(az->Importo("PdcProgIva", "CFImpon", "CoPartConto = '0001' AND CliCoint = 'N'"), E("100"));
+    EXPECT_EQ(az->Testo("SELECT NumFat FROM PdcProgIva"), "1");
+    // Marked all the same: the list totals are no condition of the update.
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "3");
+}
+
+TEST_P(AggioIvaDb, DataUltimoAggiornamentoNellAnnoDiFineENonIndietro)
+{
+    az->Attivita("01", 2023, "M", "S");
+    Vendita(QDate(2024, 3, 1), "10", "2.2");
+    AziendaProva::Reg r{QDate(2024, 3, 31), "FV"}; // last line: VAT year 2023
+    r.annoIva = 2023;
+    r.periodoIva = 12;
+    r.righe = {{"22", E("1"), E("0.22")}};
+    az->Registra(r);
+    ASSERT_EQ(Esegui(1, "01/03/2024", "31/03/2024"), "");
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM IvaRiep WHERE DataUltAgg IS NOT NULL"), "0");
+    ASSERT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), "");
+    EXPECT_EQ(az->Testo("SELECT DataUltAgg FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'"),
+              "2024-03-31");
+    EXPECT_EQ(az->Testo("SELECT DataUltAgg FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '02'"),
+              "2024-03-31");
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM IvaRiep WHERE Anno = 2023 AND DataUltAgg IS NOT NULL"), "0");
+    // An earlier range, even with no known date from the caller, does not move it back.
+    ASSERT_EQ(Esegui(0, "01/02/2024", "29/02/2024"), "");
+    EXPECT_EQ(az->Testo("SELECT DataUltAgg FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'"),
+              "2024-03-31");
+}
+
+TEST_P(AggioIvaDb, LibroSenzaAttivitaNormaleRicercaFallitaFermaLaCorsa)
+{
+    Vendita(QDate(2024, 1, 10), "100", "22", "FV", "09"); // book "09" does not exist
+    ASSERT_EQ(Esegui(1, "01/01/2024", "31/01/2024"), "");
+    EXPECT_EQ(Prog("IvaProgApp", "Imponibile", 1, "22", "V", "09"), E("100")); // quarter 1, no activity
+    EXPECT_EQ(AggioIva::CercaAttivitaLibroIva(az->dbc, az->conn, 2024, "V", "09"), "");
+
+    az->Libro(2026, "V", "09", "02"); // found two years after
+    EXPECT_EQ(AggioIva::CercaAttivitaLibroIva(az->dbc, az->conn, 2024, "v", "09"), "02");
+
+    ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az->dbc, az->conn), 0);
+    az->Esegui("ALTER TABLE LibriIva RENAME TO LibriIvaAltrove");
+    const auto prima = az->Fotografia();
+    const QString errore = Esegui(1, "01/01/2024", "31/01/2024");
+    EXPECT_TRUE(errore.startsWith("Errore durante la simulazione dell'aggiornamento IVA: errore "))
+        << errore.toStdString();
+    EXPECT_TRUE(
+        errore.contains("\r\nErrore durante la ricerca del codice attivita abbinato al libro iva: errore "))
+        << errore.toStdString();
+    EXPECT_EQ(az->Fotografia(), prima);
+    QString testo;
+    EXPECT_EQ(AggioIva::CercaAttivitaLibroIva(az->dbc, az->conn, 2024, "V", "01", &testo), "");
+    EXPECT_TRUE(
+        testo.startsWith("Errore durante la ricerca del codice attivita abbinato al libro iva: errore "));
+}
+
+TEST_P(AggioIvaDb, GemelleCopiaSvuotaEProvaInUso)
+{
+    az->Libro(2024, "A", "03", "02");
+    for (const auto &[pref, tipo] : {std::pair{"01", "V"}, {"02", "V"}, {"03", "A"}, {"77", "V"}})
+        az->Esegui(QString("INSERT INTO IvaProg (Anno, Iva, TipoReg, Pref, Periodo, Imponibile, "
+                           "ImponibIvaCassaIncPagScad)"
+                           " VALUES (2024, '22', '%1', '%2', 1, 100, 7)")
+                       .arg(tipo, pref));
+    az->Esegui(
+        "INSERT INTO IvaProgPeriod (Anno, DitAttivita, Periodo, IncassiDaVent) VALUES (2024, '01', 1, 5)");
+    az->Esegui(
+        "INSERT INTO IvaProgPeriod (Anno, DitAttivita, Periodo, IncassiDaVent) VALUES (2024, '02', 1, 6)");
+    az->Esegui(
+        "INSERT INTO IvaProgPeriod (Anno, DitAttivita, Periodo, IncassiDaVent) VALUES (2023, '02', 1, 6)");
+
+    EXPECT_EQ(AggioIva::EsisteIvaProgApp(az->dbc, az->conn), 0);
+    EXPECT_EQ(AggioIva::CopiaIvaProgInApp(az->dbc, az->conn, "2024", "02", -1), 0);
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM IvaProgApp"), "2");
+    EXPECT_EQ(AggioIva::EsisteIvaProgApp(az->dbc, az->conn), 1);
+    EXPECT_EQ(AggioIva::SvuotaIvaProgApp(az->dbc, az->conn), 0);
+    EXPECT_EQ(AggioIva::CopiaIvaProgInApp(az->dbc, az->conn, "2024", "", 0),
+              0); // a row without its book is never copied
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM IvaProgApp"), "3");
+    EXPECT_EQ(az->Importo("IvaProgApp", "ImponibIvaCassaIncPagScad", "1 = 1"), E("21"));
+    EXPECT_EQ(AggioIva::CopiaIvaProgPeriodInApp(az->dbc, az->conn, "2024", "02", -1), 0);
+    EXPECT_EQ(az->Importo("IvaProgPeriodApp", "IncassiDaVent", "1 = 1"), E("6"));
+    EXPECT_EQ(AggioIva::SvuotaIvaProgPeriodApp(az->dbc, az->conn), 0);
+    EXPECT_EQ(AggioIva::CopiaIvaProgPeriodInApp(az->dbc, az->conn, "2024", "", 0), 0);
+    EXPECT_EQ(az->Importo("IvaProgPeriodApp", "IncassiDaVent", "1 = 1"), E("11"));
+    QString errore;
+    EXPECT_EQ(AggioIva::CopiaIvaProgInApp(az->dbc, az->conn, "2024", "", 0, &errore),
+              1); // the twin was not emptied
+    EXPECT_TRUE(errore.startsWith("Errore(")) << errore.toStdString();
+
+    EXPECT_EQ(AggioIva::EsisteMovPnCassaTesApp(az->dbc, az->conn), 0);
+    // A test that cannot read the twin answers "in use", never "free".
+    az->Esegui("DROP TABLE IvaProgApp");
+    az->Esegui("DROP TABLE MovPnCassaTesApp");
+    errore.clear();
+    EXPECT_EQ(AggioIva::EsisteIvaProgApp(az->dbc, az->conn, &errore), 1);
+    EXPECT_TRUE(errore.startsWith("Errore durante la ricerca dei dati nel file di appoggio: errore "));
+    EXPECT_EQ(AggioIva::EsisteMovPnCassaTesApp(az->dbc, az->conn), 1);
+    errore.clear();
+    EXPECT_EQ(AggioIva::SvuotaIvaProgApp(az->dbc, az->conn, &errore), 1);
+    EXPECT_FALSE(errore.isEmpty());
+}
+INSTANTIATE_TEST_SUITE_P(Backend, AggioIvaDb, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &i) {
+                             return i.param ? "PostgreSQL" : "SQLite";
+                         });
+} // namespace
