@@ -6,10 +6,9 @@
 #include <functional>
 
 class DbConnessioni;
-class ServiziStampaLibro;
 
-// What a book print works with: the company database, the menu's parameters, the
-// message window and the print services. Handed to the print class by its window.
+// What a book print works with: the company database, the menu's parameters and the
+// message window. Handed to the print class by its window.
 struct ContestoStampaLibro {
     DbConnessioni *db = nullptr;
     QString conn; // key of the company connection
@@ -17,8 +16,6 @@ struct ContestoStampaLibro {
     LettoreParametri leggiParam;
     // Shows a notice or an error text to the user (the message window), with its title.
     std::function<void(const QString &testo, const QString &titolo)> avviso;
-    // Print services; null means the stand-alone set-up.
-    ServiziStampaLibro *servizi = nullptr;
     // Decimals of the company's currency (2 for the euro, 0 for the lira).
     int decimaliMoneta = 2;
 

@@ -1,8 +1,14 @@
 #include "StampaLibro.h"
 
+#include "AziendaUtilStampe.h"
+#include "FrmVStampa.h"
+#include "frmStampaInCorso.h"
+#include "GlobaliStampa.h"
+#include "IServiziStampanti.h"
 #include "IStampaInCorso.h"
 #include "OpzSta.h"
 #include "Stampa.h"
+#include "StatoStampa.h"
 #include "UscitaStampa.h"
 #include "UtilComuni.h"
 
@@ -10,8 +16,6 @@
 
 namespace
 {
-int s_giStaAtt = 0;
-
 const QString Prestampa = QStringLiteral(" - Prestampa -");
 } // namespace
 
@@ -23,22 +27,17 @@ StampaLibro::~StampaLibro() = default;
 
 int StampaLibro::oiStaAtt()
 {
-    return s_giStaAtt;
+    return giStaAtt;
 }
 
 void StampaLibro::oiStaAtt(int piNewValue)
 {
-    s_giStaAtt = piNewValue;
+    giStaAtt = piNewValue;
 }
 
 void StampaLibro::UsaUscita(std::unique_ptr<UscitaStampa> pgUscita)
 {
     m_uscita = std::move(pgUscita);
-}
-
-ServiziStampaLibro &StampaLibro::Servizi()
-{
-    return m_ctx.servizi ? *m_ctx.servizi : m_serviziBase;
 }
 
 void StampaLibro::Segnala(const QString &testo, const QString &titolo)
@@ -65,20 +64,28 @@ EsitoStampa StampaLibro::AvviaStampa()
         mgStampa = std::make_unique<Stampa>();
         if (m_uscita)
             mgStampa->UsaUscita(std::move(m_uscita));
-        Servizi().PreparaSta(*mgStampa);
+        AziendaUtilStampe::PreparaSta(*mgStampa);
         mgStampa->ogChiamante = this;
         mgStampa->ogOpzSta = ogOpzSta;
         m_dati = PreparaClasse();
         msTitolo = m_dati.titolo;
-        Servizi().IniParamStampa(msChiaveSta, *mgStampa, m_dati.margAlt, m_dati.margBas);
+        // The book's own top and bottom margins are the defaults when its print key holds none.
+        AziendaUtilStampe::ValoriPagina pagina;
+        if (m_dati.margAlt > 0)
+            pagina.MrAlt = Variant(m_dati.margAlt);
+        if (m_dati.margBas > 0)
+            pagina.MrBas = Variant(m_dati.margBas);
+        AziendaUtilStampe::IniParamStampa(msChiaveSta, *mgStampa, pagina);
         mgStampa->oiInterrompi = 0;
         PreparaMaschere();
+        frmStampaInCorso::Istanza().PreparaPerStampa(msTitolo, mgStampa.get());
         if (mgStampa->AvviaLavoro(m_dati.orientamento == 1 ? 1 : 2)) {
             // A job the engine refused is a failure with its reason, never "no data".
             throw ErroreStampaLibro(mgStampa->osErrore().isEmpty()
                                         ? QStringLiteral("Lavoro di stampa non avviato.")
                                         : mgStampa->osErrore());
         }
+        frmStampaInCorso::Istanza().show();
         mgStampa->ImpStato(6);
         oiStaAtt(1);
         mbNuovaPagina = true;
@@ -102,6 +109,11 @@ EsitoStampa StampaLibro::AvviaStampa()
             m_errore = mgStampa->osErrore();
         }
         interrotta = mgStampa->Interrotta();
+        // The windows may outlive the job: they let go of it before it is released.
+        frmStampaInCorso::Istanza().LasciaStampa(mgStampa.get());
+        if (FrmVStampa *v = FrmVStampa::IstanzaEsistente())
+            v->LasciaStampa(mgStampa.get());
+        GlobaliStampa::Servizi().RilasciaStaCorr(mgStampa.get());
         mgStampa.reset();
     }
     EsitoStampa esito = EsitoStampa::Completata;
@@ -111,7 +123,7 @@ EsitoStampa StampaLibro::AvviaStampa()
         esito = EsitoStampa::Fallita;
     } else if (!mbDatiPresenti) {
         Segnala(QStringLiteral("Non ci sono dati nell'intervallo richiesto"), m_dati.titoloNoDati);
-        esito = EsitoStampa::NessunDato;
+        esito = EsitoStampa::NienteDaStampare;
     } else if (interrotta) {
         esito = EsitoStampa::Interrotta;
     }
@@ -128,8 +140,8 @@ bool StampaLibro::PreparaPrimaRiga()
 {
     if (mbDatiPresenti)
         return true;
-    Servizi().DefStiliIntest(*mgStampa, mgStile);
-    Servizi().DefStiliCorpo(*mgStampa, mgStile);
+    AziendaUtilStampe::DefStiliIntest(*mgStampa, mgStile);
+    AziendaUtilStampe::DefStiliCorpo(*mgStampa, mgStile);
     mgStampa->PrimaPagina();
     if (Interrotta())
         return false;

@@ -3,7 +3,6 @@
 #include "ContestoStampaLibro.h"
 #include "EsitoStampa.h"
 #include "IProprietarioStampa.h"
-#include "ServiziStampaLibro.h"
 #include "StileSta.h"
 
 #include <QString>
@@ -44,7 +43,8 @@ public:
     // piPagina: page number for the progress window, 0 for the job's current page.
     void MiaStampaIntestStd(Stampa &pgSta, const QString &psTitolo, int piPagina);
 
-    // The program-wide one-print-at-a-time flag (1 while a job of any print class runs).
+    // The program-wide one-print-at-a-time flag (1 while a job of any print class runs); the
+    // engine clears it through ImpostaStaAtt on every way a job ends.
     static int oiStaAtt();
     static void oiStaAtt(int piNewValue);
     void ImpostaStaAtt(int piValore) override { oiStaAtt(piValore); }
@@ -110,12 +110,10 @@ protected:
     DatiLibro m_dati;
 
 private:
-    ServiziStampaLibro &Servizi();
     void Segnala(const QString &testo, const QString &titolo);
     void ChiudiPaginaTesto();
     void ChiudiPaginaGrafica();
 
-    ServiziStampaLibro m_serviziBase;
     std::unique_ptr<UscitaStampa> m_uscita;
     QString m_errore;
 };

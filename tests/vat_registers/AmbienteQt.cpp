@@ -1,5 +1,5 @@
-// Fonts and painting need a GUI application; the tests run on the offscreen platform.
-#include <QGuiApplication>
+// Fonts, painting and the print windows need an application; the tests run on the offscreen platform.
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace
@@ -9,11 +9,11 @@ class AmbienteQt : public ::testing::Environment
 public:
     void SetUp() override
     {
-        if (!QGuiApplication::instance()) {
+        if (!QApplication::instance()) {
             static int argc = 1;
             static char nome[] = "test_vat_registers";
             static char *argv[] = {nome, nullptr};
-            m_app = new QGuiApplication(argc, argv);
+            m_app = new QApplication(argc, argv);
         }
     }
     void TearDown() override
@@ -23,7 +23,7 @@ public:
     }
 
 private:
-    QGuiApplication *m_app = nullptr;
+    QApplication *m_app = nullptr;
 };
 
 [[maybe_unused]] const auto *const gAmbiente = ::testing::AddGlobalTestEnvironment(new AmbienteQt);

@@ -15,7 +15,7 @@ TEST(StampaLibro, LibroSenzaMovimentiAvvisaENonStampa)
     sel.gtDataRegDa = sel.gtDataRegA = QDate(2024, 2, 29);
     az.Esegui(QStringLiteral("DELETE FROM MovPnTes WHERE DataReg = '2024-02-29'"));
     const StampaTestoRegistro r = StampaRegistroTesto(az, sel);
-    EXPECT_EQ(r.esito, EsitoStampa::NessunDato);
+    EXPECT_EQ(r.esito, EsitoStampa::NienteDaStampare);
     EXPECT_EQ(az.avvisi,
               QStringList{QStringLiteral("Stampa Registro IVA: Non ci sono dati nell'intervallo richiesto")});
     EXPECT_EQ(sel.glPaginaReg, 1);

@@ -3,14 +3,14 @@
 #include "AziendaRegIva.h"
 #include "RegIva.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     if (argc < 3) {
         std::fputs("uso: figlio-regiva FILE PASSO\n", stderr);
         return 1;
