@@ -163,7 +163,9 @@ void StRegIva::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
             cond << QStringLiteral("MovPnTes.DataReg <= ?");
             pgParametri << Variant(m_sel.gtDataRegA);
         }
-        cond << QStringLiteral("COALESCE(MovPnTes.PreProt,'') = ?");
+        // COALESCE drops the column's case-blind collation on SQLite: compare upper case, as the
+        // marking does, so that the print takes exactly the entries marked for it.
+        cond << QStringLiteral("UPPER(COALESCE(MovPnTes.PreProt,'')) = UPPER(?)");
         pgParametri << Variant(m_sel.gsPrefCorr);
         cond << QStringLiteral("Causali.TipoReg = ?");
         pgParametri << Variant(m_sel.gsTipoRegistro);
@@ -189,11 +191,11 @@ void StRegIva::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
     }
     // A causal without a type or detail flag is an ordinary one, not one to leave out.
     if (Uguale(m_sel.gsTipoRegistro, "V")) {
-        cond << QStringLiteral("COALESCE(Causali.TipoCausale,'') <> ?")
-             << QStringLiteral("COALESCE(Causali.FattDett,'') <> ?");
+        cond << QStringLiteral("UPPER(COALESCE(Causali.TipoCausale,'')) <> UPPER(?)")
+             << QStringLiteral("UPPER(COALESCE(Causali.FattDett,'')) <> UPPER(?)");
         pgParametri << Variant(QStringLiteral("IS")) << Variant(QStringLiteral("S"));
     } else if (Uguale(m_sel.gsTipoRegistro, "A")) {
-        cond << QStringLiteral("COALESCE(Causali.TipoCausale,'') <> ?");
+        cond << QStringLiteral("UPPER(COALESCE(Causali.TipoCausale,'')) <> UPPER(?)");
         pgParametri << Variant(QStringLiteral("PS"));
     }
     if (m_sel.giTipoStaReg == 2 && m_sel.glNumRistampa == 0 && !Data::EVuota(m_sel.gtDataRistampa)) {

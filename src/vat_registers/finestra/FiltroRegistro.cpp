@@ -10,11 +10,13 @@ QString Causali(const QString &tipoRegistro, QList<Variant> &parametri)
     const QString tipo = tipoRegistro.toUpper();
     if (tipo == u"V") {
         parametri << Variant(QStringLiteral("IS")) << Variant(QStringLiteral("S"));
-        return QStringLiteral(" AND COALESCE(Causali.TipoCausale,'') <> ? AND COALESCE(Causali.FattDett,'') <> ?");
+        // Upper case on both sides: COALESCE drops the case-blind collation on SQLite.
+        return QStringLiteral(" AND UPPER(COALESCE(Causali.TipoCausale,'')) <> UPPER(?)"
+                              " AND UPPER(COALESCE(Causali.FattDett,'')) <> UPPER(?)");
     }
     if (tipo == u"A") {
         parametri << Variant(QStringLiteral("PS"));
-        return QStringLiteral(" AND COALESCE(Causali.TipoCausale,'') <> ?");
+        return QStringLiteral(" AND UPPER(COALESCE(Causali.TipoCausale,'')) <> UPPER(?)");
     }
     return QString();
 }

@@ -148,7 +148,7 @@ QList<LibroRegIva> CaricaPrefissi(const ContestoRegIva &ctx, const SelRegIva &se
         "SELECT DISTINCT UPPER(COALESCE(MovPnTes.PreProt,'')) AS Prefisso, LibriIva.Trasportatori,"
         " LibriIva.Intestazione, LibriIva.Attivita"
         " FROM (MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale)"
-        " INNER JOIN LibriIva ON COALESCE(MovPnTes.PreProt,'') = LibriIva.Pref WHERE ");
+        " INNER JOIN LibriIva ON UPPER(COALESCE(MovPnTes.PreProt,'')) = UPPER(LibriIva.Pref) WHERE ");
     if (sel.giTipoStaReg == 0) {
         sql += QStringLiteral("(MovPnTes.StatoIva = ? OR MovPnTes.StatoIva IS NULL)");
     } else {

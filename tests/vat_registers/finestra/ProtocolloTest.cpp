@@ -278,3 +278,51 @@ TEST(ProtocolloRegIva, RecuperoInFaseDueDopoUltimoProtocolloStampato)
     const QRegularExpression pagV(QStringLiteral("(V V \\S+ \\S+) \\d+"));
     EXPECT_EQ(libri.replace(pagV, QStringLiteral("\\1")), atteso.replace(pagV, QStringLiteral("\\1")));
 }
+
+// Codes stored in lower case select the same entries in the marking and in the print: the
+// book comes out as with the same codes in upper case, and no entry is marked printed without
+// being printed.
+TEST(ProtocolloRegIva, CodiciInMinuscoloStampanoComeInMaiuscolo)
+{
+    const QString stati = QStringLiteral(
+        "SELECT UPPER(COALESCE(PreProt,'')) || ' ' || COALESCE(StatoIva,'-') || ' ' || COUNT(*) AS v"
+        " FROM MovPnTes WHERE NumProt IS NOT NULL"
+        " GROUP BY UPPER(COALESCE(PreProt,'')), COALESCE(StatoIva,'-') ORDER BY 1");
+    auto stampa = [](AziendaRegIva &az) {
+        SelRegIva sel = az.Selezioni(T1, QStringLiteral("V"), QStringLiteral("V"));
+        EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), QStringLiteral("V")), 0)
+            << az.errori.join(u'\n').toStdString();
+        return az.stampati.value(az.stampati.size() - 1);
+    };
+    // The causal of the first sales entry made a collection of deferred VAT ("IS"), which the
+    // sales register leaves out.
+    const QString causale = QStringLiteral(
+        "(SELECT Causale FROM MovPnTes WHERE PreProt = 'V' AND NumProt IS NOT NULL ORDER BY NumProt LIMIT 1)");
+    struct Caso {
+        const char *nome;
+        QString sql; // %1 is the code as written: upper or lower case
+        QString maiuscolo, minuscolo;
+        QString quanti; // the entries the code touches, for the case to mean something
+    };
+    const Caso casi[] = {
+        {"prefisso", QStringLiteral("UPDATE MovPnTes SET PreProt = '%1' WHERE PreProt = 'V' AND NumReg % 2 = 0"),
+         QStringLiteral("V"), QStringLiteral("v"),
+         QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'v' COLLATE BINARY")},
+        {"causale esclusa", QStringLiteral("UPDATE Causali SET TipoCausale = '%1' WHERE Causale = ") + causale,
+         QStringLiteral("IS"), QStringLiteral("is"),
+         QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'V' AND Causale = ") + causale},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaRegIva rif;
+        rif.Esegui(c.sql.arg(c.maiuscolo));
+        const QString testoRif = stampa(rif);
+        ASSERT_FALSE(testoRif.isEmpty());
+        AziendaRegIva az;
+        az.Esegui(c.sql.arg(c.minuscolo));
+        ASSERT_GT(az.Conta(c.quanti), 0);
+        EXPECT_EQ(stampa(az), testoRif);
+        EXPECT_EQ(az.Valore(stati), rif.Valore(stati));
+        EXPECT_EQ(az.Contatori(), rif.Contatori());
+    }
+}
