@@ -13,6 +13,8 @@
 #include "StRegIva.h"
 #include "UtilComuni.h"
 #include "UtilComuniFinestre.h"
+#include "FrmSceltaStam.h"
+#include "GlobaliStampa.h"
 #include "frmMsgCom.h"
 #include "frmStaRegIvaAltDat.h"
 #include "frmStaRegIvaRecupero.h"
@@ -65,6 +67,8 @@ FrmStaRegIva::FrmStaRegIva(const ContestoRegIva &contesto, QWidget *parent)
 {
     CreaControlli();
     CollegaTxt();
+    ogSceltaDestinazione = [this](OpzSta &opz) { FrmSceltaStam::Apri(opz, this); };
+    ogAnteprimaAperta = [] { return GlobaliStampa::Attuale().giVisAttiva == -1; };
 }
 
 FrmStaRegIva::~FrmStaRegIva()

@@ -49,7 +49,8 @@ public:
     // This terminal and the menu's key suffix (the menu link's, set before the load).
     QString osNomeTerminale;
     QString osSuffissoChiave;
-    // The destination dialog; the window gives it its options and shows them again afterwards.
+    // The destination dialog (FrmSceltaStam); the window gives it its options and shows them
+    // again afterwards.
     std::function<void(OpzSta &)> ogSceltaDestinazione;
 
     // The register-print selections of this window.
@@ -58,7 +59,8 @@ public:
 
     // Test seam: how one book is printed (the register print class by default).
     std::function<EsitoStampa()> ogLancio;
-    // True while the preview window is open; a print to the screen waits while it answers true.
+    // True while the preview window (FrmVStampa) is open; a print to the screen waits while it
+    // answers true.
     std::function<bool()> ogAnteprimaAperta;
 
     void ComStampa_Click();

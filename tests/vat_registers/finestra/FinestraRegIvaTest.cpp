@@ -220,3 +220,18 @@ TEST(FinestraRegIva, ProcessoUccisoDuranteLaStampaDefinitivaSiRecuperaSenzaPerdi
         EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
     }
 }
+
+// The destination button opens the print services' destination dialog on the window's options.
+TEST(FinestraRegIva, DestinazioneApreLaSceltaDellaStampa)
+{
+    AziendaRegIva az;
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(az, pilota);
+    QString aperta;
+    pilota.Premi(QStringLiteral("ComChiudi"), [&](QWidget *w) { aperta = w->objectName(); });
+    Premi(f, QStringLiteral("comSceStam"));
+    EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+    EXPECT_EQ(aperta, QStringLiteral("FrmSceltaStam"));
+    EXPECT_TRUE(pilota.Errori().isEmpty());
+    delete f;
+}
