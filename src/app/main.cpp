@@ -1,3 +1,4 @@
+#include "RegistraRegIva.h"
 #include "mainStLumbraAvvio.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@ int main(int argc, char *argv[])
     // The hidden main window's part: the program lives while its windows do, and ends through
     // the closing request, never because the last window was closed.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The subsystems' windows take the place of the frame's shells before the first one opens.
+    RegistraRegIva::Registra();
     if (!mainStLumbra::Main())
         return 1;
     return QApplication::exec();

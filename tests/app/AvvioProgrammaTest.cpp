@@ -209,7 +209,7 @@ TEST_F(AvvioProgramma, SwitchPDivideChiaveESecondaria)
 {
     AvviaMenu();
     Avvia(Argomenti(QStringLiteral("FrmStaRegIva"), QStringLiteral("  STAMPEFISC REG IVA ")));
-    ASSERT_EQ(FinestreRegistrate(), QStringList{QStringLiteral("FrmStaRegIva")});
+    ASSERT_EQ(FinestreRegistrate(), QStringList{QStringLiteral("frmStaRegIva")});
     const QList<ClienteMenu> clienti = m_menu->server().clienti();
     ASSERT_EQ(clienti.size(), 1);
     EXPECT_EQ(clienti.first().keyPrg, QStringLiteral("STAMPEFISC"));
@@ -269,12 +269,24 @@ TEST_P(AperturaPerNome, OgniFinestraSiApreSenzaRiguardoAlMaiuscolo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Finestre, AperturaPerNome,
-                         ::testing::Values(std::pair{"frmstaregiva", "FrmStaRegIva"},
+                         ::testing::Values(std::pair{"frmstaregiva", "frmStaRegIva"},
                                            std::pair{"FRMSTAGIOBOL", "FrmStaGioBol"},
                                            std::pair{"FrmRegIvaMargine", "FrmRegIvaMargine"},
                                            std::pair{"FrmChiuIva", "frmChiuIva"},
                                            std::pair{"frmchiriep", "frmChiRiep"},
                                            std::pair{"FrmStaIvaCassa", "frmStaIvaCassa"}));
+
+// The VAT register window is the real one of its subsystem, not the frame's shell: it registers
+// with the menu under its own name and caption.
+TEST_F(AvvioProgramma, RegistriIvaApreLaFinestraVera)
+{
+    AvviaMenu();
+    Avvia(Argomenti(QStringLiteral("FrmStaRegIva")));
+    ASSERT_EQ(FinestreRegistrate(), QStringList{QStringLiteral("frmStaRegIva")});
+    const QList<Chiamata> registrate = Chiamate(QStringLiteral("RegistraFinestra"));
+    ASSERT_FALSE(registrate.isEmpty());
+    EXPECT_EQ(registrate.first().argomenti.value(0).toString(), QStringLiteral("Stampa Registri IVA"));
+}
 
 TEST_F(AvvioProgramma, NomeSconosciutoOVuotoTermina)
 {
