@@ -1,5 +1,6 @@
 #include "CablaggioServizi.h"
 
+#include "AiutoEmailClienteLookup.h"
 #include "AmbienteDialoghi.h"
 #include "AmbienteStampanti.h"
 #include "AziAiuto.h"
@@ -146,6 +147,9 @@ void CollegaAiuto()
     static std::unique_ptr<FinestraAiutoLookup> finestra;
     finestra = std::make_unique<FinestraAiutoLookup>(aiuto);
     ggFormAiuto = finestra.get();
+    static std::unique_ptr<AiutoEmailClienteLookup> emailCliente;
+    emailCliente = std::make_unique<AiutoEmailClienteLookup>(aiuto);
+    AziendaUtilStampe::ImpostaAiutoEmailCliente(emailCliente.get());
 
     TastiFinestra::ImpostaMenu(ggMenuClient);
     TastiFinestra::ImpostaTastierinoVirgola(gsTastierinoVirgola);

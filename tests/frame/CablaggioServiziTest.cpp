@@ -29,8 +29,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -236,6 +240,32 @@ TEST_F(Cablaggio, F1SuUnaFinestraApreLaPaginaDelContesto)
     EXPECT_EQ(aperte, QStringList{QStringLiteral("registri-iva.html")});
     finestra->close();
     QCoreApplication::processEvents();
+}
+
+TEST_F(Cablaggio, F2SullIndirizzoEmailApreLAiutoClienti)
+{
+    QWidget finestra;
+    auto *l = new QVBoxLayout(&finestra);
+    auto *campo = new QLineEdit(&finestra);
+    campo->setObjectName(QStringLiteral("Txt(1520)"));
+    auto *etichetta = new QLabel(&finestra);
+    etichetta->setObjectName(QStringLiteral("Lab(1520)"));
+    l->addWidget(campo);
+    l->addWidget(etichetta);
+    finestra.show();
+
+    bool aperta = false;
+    QTimer::singleShot(0, qApp, [&aperta] {
+        aperta = ggFormAiuto->Visibile();
+        ggFormAiuto->ButtonComando(QStringLiteral("Annulla"));
+    });
+    const auto &scelta = AmbienteDialoghi::Attuale().sceltaEmailCliente;
+    ASSERT_TRUE(scelta);
+    EXPECT_EQ(scelta(&finestra, 1520, 113, 0), QString());
+    EXPECT_TRUE(aperta);
+    // The e-mail columns were this field's only.
+    AziAiuto *aiuto = CablaggioServizi::AziUtilPrg()->ogAziAiuto();
+    EXPECT_TRUE(aiuto->ParamCampo().ovLeggiPar(QStringLiteral("NomeCol1")).isEmpty());
 }
 
 } // namespace
