@@ -3,6 +3,7 @@
 #include "AziendaUtilAvvio.h"
 #include "AziendaUtilDitta.h"
 #include "AziendaUtilParametri.h"
+#include "CablaggioServizi.h"
 #include "ComandoMenu.h"
 #include "DbConnessioni.h"
 #include "ErroreMenu.h"
@@ -129,6 +130,7 @@ bool AvvioStadio3(qint32 numPrg, const QString &nomePrg, const ComandoMenu &lanc
         return FunVarie::RisVidDefault(larghezza, altezza);
     });
     gsDirImmagini = AziendaUtil::CartellaImmagini();
+    CablaggioServizi::Collega();
 
     const QString nomeForm = UtilComuni::ValoreSwitch(gsRigaComando, QStringLiteral("F")).trimmed();
     AziendaUtil::RegistraProgramma(numPrg, nomePrg);

@@ -220,6 +220,23 @@ TEST_F(AvvioProgramma, SwitchPDivideChiaveESecondaria)
     EXPECT_TRUE(Messaggi().isEmpty()) << Messaggi().join(u'|').toStdString();
 }
 
+// The start hands its values to the print, dialog, lookup and help libraries: with a help file
+// and the personal settings those read, the window opens and nothing is reported.
+TEST_F(AvvioProgramma, AvvioCollegaIServiziDelleLibrerie)
+{
+    ComandoMenu lancio;
+    lancio.osParam = QStringLiteral("/H") + m_dir.filePath(QStringLiteral("aiuto.map"));
+    MenuServer &s = m_menu->server();
+    s.impostaComandoCorr(lancio);
+    s.impostaParametroPersonale(QStringLiteral("Tutti"), QStringLiteral("DecodHelpAbil"), Variant("S"));
+    s.impostaParametroPersonale(QStringLiteral("Tutti"), QStringLiteral("TastierinoVirgola"), Variant("S"));
+    AvviaMenu();
+    Avvia(Argomenti(QStringLiteral("FrmStaRegIva")));
+    ASSERT_EQ(FinestreRegistrate(), QStringList{QStringLiteral("FrmStaRegIva")});
+    EXPECT_EQ(m_processo.state(), QProcess::Running);
+    EXPECT_TRUE(Messaggi().isEmpty()) << Messaggi().join(u'|').toStdString();
+}
+
 struct CasoVersione {
     const char *versione;
     bool coppia;

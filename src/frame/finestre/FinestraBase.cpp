@@ -2,6 +2,7 @@
 
 #include "AziendaUtilFinestre.h"
 #include "Forms.h"
+#include "TastiFinestra.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -31,6 +32,8 @@ FinestraBase::FinestraBase(const QString &nome, QWidget *parent, bool caricata) 
 void FinestraBase::Registra()
 {
     Forms::Registra(this);
+    // Every loaded window previews the program's keys (help, menu keys, Enter, keypad comma).
+    TastiFinestra::Installa(this);
 }
 
 QLineEdit *FinestraBase::Txt(int indice) const

@@ -1,0 +1,47 @@
+#include "FinestraAiutoLookup.h"
+
+#include "AziAiuto.h"
+#include "frmAiuto.h"
+
+FinestraAiutoLookup::FinestraAiutoLookup(AziAiuto *pgAziAiuto) : m_aiuto(pgAziAiuto)
+{
+}
+
+bool FinestraAiutoLookup::Visibile() const
+{
+    return m_aiuto && m_aiuto->FormAiuto()->isVisible();
+}
+
+bool FinestraAiutoLookup::DaiFuoco()
+{
+    if (!Visibile())
+        return false;
+    frmAiuto *f = m_aiuto->FormAiuto();
+    f->raise();
+    f->activateWindow();
+    f->setFocus();
+    return true;
+}
+
+void FinestraAiutoLookup::ButtonComando(const QString &bottone)
+{
+    if (m_aiuto)
+        m_aiuto->FormAiuto()->ButtonComando(bottone);
+}
+
+void FinestraAiutoLookup::HideFrm()
+{
+    if (m_aiuto)
+        m_aiuto->FormAiuto()->HideFrm();
+}
+
+QWidget *FinestraAiutoLookup::ofrmAttiva() const
+{
+    return m_aiuto ? m_aiuto->FormAiuto()->ofrmAttiva.data() : nullptr;
+}
+
+void FinestraAiutoLookup::ChiudiAiuto()
+{
+    if (m_aiuto)
+        m_aiuto->FormAiuto()->ChiudiAiuto();
+}
