@@ -232,7 +232,7 @@ TEST_F(AvvioProgramma, AvvioCollegaIServiziDelleLibrerie)
     s.impostaParametroPersonale(QStringLiteral("Tutti"), QStringLiteral("TastierinoVirgola"), Variant("S"));
     AvviaMenu();
     Avvia(Argomenti(QStringLiteral("FrmStaRegIva")));
-    ASSERT_EQ(FinestreRegistrate(), QStringList{QStringLiteral("FrmStaRegIva")});
+    ASSERT_EQ(FinestreRegistrate(), QStringList{QStringLiteral("frmStaRegIva")});
     EXPECT_EQ(m_processo.state(), QProcess::Running);
     EXPECT_TRUE(Messaggi().isEmpty()) << Messaggi().join(u'|').toStdString();
 }
