@@ -74,50 +74,6 @@ void FinestraBase::txt_KeyUp(int, int, int)
 {
 }
 
-int FinestraBase::CodiceTasto(int tastoQt)
-{
-    if (tastoQt >= Qt::Key_F1 && tastoQt <= Qt::Key_F24)
-        return 112 + (tastoQt - Qt::Key_F1);
-    if ((tastoQt >= Qt::Key_A && tastoQt <= Qt::Key_Z) || (tastoQt >= Qt::Key_0 && tastoQt <= Qt::Key_9))
-        return tastoQt;
-    switch (tastoQt) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 9;
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Insert:
-        return 45;
-    case Qt::Key_Delete:
-        return 46;
-    default:
-        return 0;
-    }
-}
-
 void FinestraBase::Form_Unload(bool &)
 {
 }
@@ -150,7 +106,7 @@ bool FinestraBase::eventFilter(QObject *oggetto, QEvent *evento)
             break;
         case QEvent::KeyRelease: {
             const auto *k = static_cast<QKeyEvent *>(evento);
-            txt_KeyUp(indice, CodiceTasto(k->key()), int(k->modifiers() >> 25));
+            txt_KeyUp(indice, TastiFinestra::CodiceTasto(k), TastiFinestra::StatoShift(k));
             break;
         }
         default:

@@ -35,8 +35,6 @@ public:
     // keyCode in the suite's key codes (F2 is 113), shift 1 Shift, 2 Ctrl, 4 Alt.
     virtual void txt_KeyUp(int indice, int keyCode, int shift);
 
-    // The suite's key code of a Qt key; 0 for keys it has no code for.
-    static int CodiceTasto(int tastoQt);
 
 protected:
     // Runs when the window is asked to unload; set annulla to keep it loaded.
