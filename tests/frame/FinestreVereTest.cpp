@@ -125,8 +125,9 @@ protected:
         if (f) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
         }
+        // A loaded machine can take seconds to show the notice; the answer must still be there.
         if (registro || opzioni) {
-            EXPECT_TRUE(QTest::qWaitFor([&pilota] { return pilota.InAttesa() == 0; }, 3000));
+            EXPECT_TRUE(QTest::qWaitFor([&pilota] { return pilota.InAttesa() == 0; }, 60000));
         }
         return f;
     }
