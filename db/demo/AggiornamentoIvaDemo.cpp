@@ -48,9 +48,8 @@ public:
         GanciPrimaNota g;
         g.proxNumReg = [this](qint16 anno, bool azzera) { return ProxNumReg(anno, azzera); };
         g.scriviNumReg = [this](const QVariantMap &testata) { ScriviTestata(testata); };
-        g.registraMovimento = [this](qint16 anno, qint32 numReg, QString &avviso, int &errori, QString &errore) {
-            Registra(anno, numReg, avviso, errori, errore);
-        };
+        g.registraMovimento = [this](qint16 anno, qint32 numReg, QString &avviso, int &errori,
+                                     QString &errore) { Registra(anno, numReg, avviso, errori, errore); };
         g.cancRegPrimaNota = [this](qint16 anno, qint32 numReg, QString &errore) {
             return Cancella(anno, numReg, errore);
         };
@@ -98,7 +97,8 @@ private:
         q.finish();
         if (!esiste) {
             m_erroreTestata =
-                QStringLiteral("la causale del giroconto IVA \"%1\" non è nella tabella delle causali").arg(causale);
+                QStringLiteral("la causale del giroconto IVA \"%1\" non è nella tabella delle causali")
+                    .arg(causale);
             return;
         }
         Esegui(q,
@@ -116,13 +116,16 @@ private:
         const QString quale = QStringLiteral("%1/%2").arg(anno).arg(numReg);
         if (!m_erroreTestata.isEmpty()) {
             ++errori;
-            errore = QStringLiteral("testata della registrazione %1 non scritta: %2").arg(quale, m_erroreTestata);
+            errore =
+                QStringLiteral("testata della registrazione %1 non scritta: %2").arg(quale, m_erroreTestata);
             return;
         }
         QSqlQuery q(m_db);
         QString erroreDb;
-        if (!Esegui(q, QStringLiteral("SELECT DareAvere, ImportoMon FROM MovPnDett WHERE Anno = ? AND NumReg = ?"),
-                    {anno, numReg}, erroreDb)) {
+        if (!Esegui(
+                q,
+                QStringLiteral("SELECT DareAvere, ImportoMon FROM MovPnDett WHERE Anno = ? AND NumReg = ?"),
+                {anno, numReg}, erroreDb)) {
             ++errori;
             errore = erroreDb;
             return;
@@ -150,7 +153,8 @@ private:
         QSqlQuery q(m_db);
         for (const char *tabella : {"MovPnIva", "MovPnDett", "MovPnTes"}) {
             if (!Esegui(q,
-                        QStringLiteral("DELETE FROM %1 WHERE Anno = ? AND NumReg = ?").arg(QLatin1String(tabella)),
+                        QStringLiteral("DELETE FROM %1 WHERE Anno = ? AND NumReg = ?")
+                            .arg(QLatin1String(tabella)),
                         {anno, numReg}, errore))
                 return false;
         }
@@ -191,7 +195,8 @@ QString AggiornaCassa(DbConnessioni &db, const QString &conn, const OpzioniDemo 
     stato.dataLav = fino;
     stato.ganci = primaNota.Ganci();
     auto errore = [&](const QDate &giorno, const QString &testo) {
-        QString motivo = QStringLiteral("aggiornamento IVA per cassa del %1 non riuscito:").arg(Testo(giorno));
+        QString motivo =
+            QStringLiteral("aggiornamento IVA per cassa del %1 non riuscito:").arg(Testo(giorno));
         if (!testo.startsWith(QLatin1String("\r\n")))
             motivo += QLatin1Char(' ');
         motivo += testo;
@@ -278,8 +283,9 @@ QString AggiornaConnessione(DbConnessioni &db, const QString &conn, const Opzion
         return errore;
 
     // "N" turns the cash-basis scheme off; empty or "S" keep it.
-    if (lettore(QStringLiteral("CoGe.IvaCassaAttiva"), QString()).trimmed().compare(u"N", Qt::CaseInsensitive) ==
-        0)
+    if (lettore(QStringLiteral("CoGe.IvaCassaAttiva"), QString())
+            .trimmed()
+            .compare(u"N", Qt::CaseInsensitive) == 0)
         return {};
     return AggiornaCassa(db, conn, opzioni, fino, numDecMon, numDecEuro < 0 ? 2 : numDecEuro);
 }
