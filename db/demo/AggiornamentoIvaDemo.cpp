@@ -196,7 +196,7 @@ QString AggiornaCassa(DbConnessioni &db, const QString &conn, const OpzioniDemo 
     stato.ganci = primaNota.Ganci();
     auto errore = [&](const QDate &giorno, const QString &testo) {
         QString motivo =
-            QStringLiteral("aggiornamento IVA per cassa del %1 non riuscito:").arg(Testo(giorno));
+            QStringLiteral("Aggiornamento IVA per cassa del %1 non riuscito:").arg(Testo(giorno));
         if (!testo.startsWith(QLatin1String("\r\n")))
             motivo += QLatin1Char(' ');
         motivo += testo;
@@ -245,7 +245,7 @@ QString AggiornaCassa(DbConnessioni &db, const QString &conn, const OpzioniDemo 
     // Nothing of the scheme may be left behind up to the date.
     QDate resta;
     if (IvaPerCassa::CercaPrimaDataNonAgg(db, conn, lettore, resta, Testo(fino.addDays(1)), &testoErrore))
-        return QStringLiteral("restano operazioni IVA per cassa da aggiornare dal %1").arg(Testo(resta));
+        return QStringLiteral("Restano operazioni IVA per cassa da aggiornare dal %1").arg(Testo(resta));
     return testoErrore;
 }
 

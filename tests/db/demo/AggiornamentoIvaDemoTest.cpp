@@ -376,7 +376,9 @@ TEST_P(AggiornamentoDemo, SenzaCausaleDelGirocontoNienteAMeta)
     const auto esito = d.db.Esegui(d.conn, QStringLiteral("DELETE FROM Causali WHERE Causale = 'GIV'"));
     ASSERT_TRUE(esito.ok()) << esito.errore.toStdString();
     const QString errore = AggiornamentoIvaDemo::AggiornaConnessione(d.db, d.conn, d.opz, QDate(2024, 3, 31));
-    EXPECT_TRUE(errore.contains("non è nella tabella delle causali")) << errore.toStdString();
+    EXPECT_TRUE(errore.startsWith("Aggiornamento IVA per cassa del ")) << errore.toStdString();
+    EXPECT_TRUE(errore.contains("la causale del giroconto IVA \"GIV\" non è nella tabella delle causali"))
+        << errore.toStdString();
     EXPECT_EQ(d.Conta("SELECT COUNT(*) FROM MovPnTes WHERE NumReg > ?", {d.opz.registrazioni}), 0);
     EXPECT_EQ(d.Conta("SELECT COUNT(*) FROM MovPnDett WHERE NumReg > ?", {d.opz.registrazioni}), 0);
     EXPECT_EQ(d.Conta("SELECT COUNT(*) FROM MovPnCassaIncassi"), 0);
