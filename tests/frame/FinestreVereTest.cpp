@@ -43,6 +43,12 @@ class FinestreVere : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The windows load their print options, which stop on a notice on a terminal without
+        // printers: these tests run on the private scheduler's queues.
+        if (qEnvironmentVariableIsEmpty("SF_CUPS_SERVER"))
+            GTEST_SKIP()
+                << "the private CUPS scheduler is not running (scripts/test starts it): SF_CUPS_SERVER unset";
+        qputenv("CUPS_SERVER", qgetenv("SF_CUPS_SERVER"));
         ApplicazioneTest();
         QApplication::setQuitOnLastWindowClosed(false);
         ASSERT_TRUE(m_dir.isValid());
@@ -89,6 +95,8 @@ protected:
 
     void TearDown() override
     {
+        if (!m_menu)
+            return; // skipped before anything was set up
         modHTMLHelp::ImpostaApritore({});
         CablaggioServizi::Rilascia();
         for (QWidget *w : Forms::Elenco()) {
@@ -125,9 +133,8 @@ protected:
         if (f) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
         }
-        // A loaded machine can take seconds to show the notice; the answer must still be there.
         if (registro || opzioni) {
-            EXPECT_TRUE(QTest::qWaitFor([&pilota] { return pilota.InAttesa() == 0; }, 60000));
+            EXPECT_TRUE(QTest::qWaitFor([&pilota] { return pilota.InAttesa() == 0; }, 3000));
         }
         return f;
     }
