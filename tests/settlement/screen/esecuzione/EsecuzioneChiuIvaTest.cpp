@@ -6,9 +6,12 @@
 #include "BloccoGemelle.h"
 #include "BloccoLibro.h"
 #include "EsecuzioneProva.h"
+#include "FrmVStampa.h"
 #include "Globali.h"
 #include "StChiuIvaSta.h"
+#include "StatoStampa.h"
 #include "frmChiuIvaAltDat.h"
+#include <QTimer>
 
 #include <QCheckBox>
 #include <QFile>
@@ -284,6 +287,25 @@ std::vector<CasoRichiesta> CasiRichiesta()
          },
          {QStringLiteral("Ok"), QStringLiteral("Ok")},
          QStringLiteral("Errore durante il calcolo dei dati del regime del margine: ")},
+        {"copiaGemelleInErrore",
+         [](EsecuzioneChiuIva &t, frmChiuIva &) {
+             t.az.Esegui(QStringLiteral("ALTER TABLE IvaProgPeriod RENAME TO IvaProgPeriodAltrove"));
+         },
+         {QStringLiteral("Ok"), QStringLiteral("Ok")},
+         QStringLiteral("Errore(1): no such table: IvaProgPeriod")},
+        {"simulazioneInErrore",
+         [](EsecuzioneChiuIva &t, frmChiuIva &) {
+             t.az.Esegui(QStringLiteral("ALTER TABLE TabIva RENAME TO TabIvaAltrove"));
+         },
+         {QStringLiteral("Ok"), QStringLiteral("Ok")},
+         QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore ")},
+        {"totaliInErrore",
+         [](EsecuzioneChiuIva &t, frmChiuIva &) {
+             t.az.Esegui(QStringLiteral("UPDATE IvaRiep SET Plafond = 'S'"));
+             t.az.Esegui(QStringLiteral("ALTER TABLE Plafond RENAME TO PlafondAltrove"));
+         },
+         {QStringLiteral("Ok"), QStringLiteral("Ok")},
+         QStringLiteral("Errore durante il calcolo del plafond: errore ")},
     };
 }
 
@@ -334,6 +356,58 @@ TEST_F(EsecuzioneChiuIva, AltriDatiAnnullatiNonStampanoNeMemorizzano)
     EXPECT_EQ(Firma(az), righe);
     EXPECT_TRUE(BlocchiLiberi(az));
     EXPECT_EQ(f->oiAltriDati, 0);
+}
+
+// "&Stampa a Video": the settlement is stored only once the user has closed the preview, and the
+// destination in force before comes back.
+TEST_F(EsecuzioneChiuIva, ProvaAVideoMemorizzaAllaChiusuraDellAnteprima)
+{
+    Apri();
+    ASSERT_EQ(f->mgOpzSta->oiStaVid, int(OpzSta::TestoFisso));
+    pilota.Premi(QStringLiteral("Ok"));
+    Premi(f, QStringLiteral("cmdStaVid"));
+    ASSERT_TRUE(Attendi([&] { return !f->ogChiuIvaAltDat.isNull() && pilota.InAttesa() == 0; }))
+        << UltimoTesto().toStdString();
+    int righeConAnteprima = -1;
+    QTimer chiudi;
+    QObject::connect(&chiudi, &QTimer::timeout, [&] {
+        FrmVStampa *anteprima = FrmVStampa::IstanzaEsistente();
+        if (!anteprima || !anteprima->isVisible() || giStaAtt == 1)
+            return;
+        chiudi.stop();
+        righeConAnteprima =
+            az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod")).toString().toInt();
+        Premi(anteprima, QStringLiteral("ComEsci"));
+    });
+    chiudi.start(50);
+    FineAltriDati(true);
+    chiudi.stop();
+    EXPECT_EQ(righeConAnteprima, 0);
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod")).toString().toInt(), 1);
+    EXPECT_EQ(f->mgOpzSta->oiStaVid, int(OpzSta::TestoFisso));
+    EXPECT_TRUE(f->Stato().mbVStampaCaricata);
+    EXPECT_EQ(RigheGemelle(az), 0);
+}
+
+// A print that fails stores nothing: the period stays open and the page is proposed again.
+TEST_F(EsecuzioneChiuIva, StampaFallitaNonMemorizza)
+{
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    Apri();
+    const QString righe = Firma(az);
+    f->mgOpzSta->osFisFileName = az.cartella.filePath(QStringLiteral("manca/chiusura.txt"));
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    pilota.Premi(QStringLiteral("Ok"));
+    FineAltriDati(true);
+    EXPECT_TRUE(UltimoTesto().contains(QStringLiteral("Impossibile creare il file")))
+        << UltimoTesto().toStdString();
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_EQ(T(30)->text(), QStringLiteral("1"));
+    EXPECT_EQ(T(80)->text(), QStringLiteral("1"));
+    EXPECT_TRUE(BlocchiLiberi(az));
 }
 
 // The period sequence by run kind, monthly, quarterly and 74-ter: a refused period names why; an
