@@ -3,11 +3,13 @@
 // register's pages, the checks of the request and of the period sequence, every way a run stops,
 // and the locks that keep two runs apart.
 #include "AggioIva.h"
+#include "AggiornamentoIvaDemo.h"
 #include "BloccoGemelle.h"
 #include "BloccoLibro.h"
 #include "EsecuzioneProva.h"
 #include "FrmVStampa.h"
 #include "Globali.h"
+#include "OpzioniDemo.h"
 #include "StChiuIvaSta.h"
 #include "StatoStampa.h"
 #include "frmChiuIvaAltDat.h"
@@ -190,6 +192,34 @@ TEST_F(EsecuzioneChiuIva, EsecuzioneChiudeIlPeriodoEAvanzaLePagine)
                                        " AND DitAttivita = '01' AND Periodo = 1"))
                   .toString(),
               QStringLiteral("S"));
+    EXPECT_EQ(RigheGemelle(az), 0);
+}
+
+// With cash-basis VAT on, once the demo's ordinary and cash-basis entries of January went through
+// the real update, nothing is left to simulate and the definitive run closes January.
+TEST_F(EsecuzioneChiuIva, EsecuzioneConIvaPerCassaAggiornata)
+{
+    OpzioniDemo opz;
+    opz.registrazioni = 120;
+    ASSERT_EQ(AggiornamentoIvaDemo::AggiornaConnessione(az.db, az.conn, opz, QDate(2024, 1, 31)), QString());
+    Apri();
+    ASSERT_FALSE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f))
+        << T(40)->text().toStdString();
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    EXPECT_FALSE(f->ogChiuIvaAltDat->obAppo);
+    FineAltriDati(true);
+    EXPECT_EQ(az.Valore(QStringLiteral(
+                            "SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'"))
+                  .toString()
+                  .toInt(),
+              1);
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT DaTrasmettere AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = '01' AND Periodo = 1"))
+                  .toString(),
+              QStringLiteral("S"));
+    EXPECT_EQ(T(30)->text(), QStringLiteral("2"));
     EXPECT_EQ(RigheGemelle(az), 0);
 }
 
