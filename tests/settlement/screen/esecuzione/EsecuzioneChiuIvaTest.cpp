@@ -223,6 +223,57 @@ TEST_F(EsecuzioneChiuIva, EsecuzioneConIvaPerCassaAggiornata)
     EXPECT_EQ(RigheGemelle(az), 0);
 }
 
+// An article 74-ter closing goes from its totals straight to the print and the storing, without
+// the other data, with the year's initial cost credit; the twins of its trial are emptied.
+TEST_F(EsecuzioneChiuIva, Art74TerSenzaAltriDati)
+{
+    az.Esegui(
+        QStringLiteral("UPDATE IvaRiep SET Art74Ter = 'S', Art74UltPerElab = 0, Art74TerCredCosIni = 250"
+                       " WHERE Anno = 2024 AND DitAttivita = '01'"));
+    Apri();
+    Opt(QStringLiteral("OptTipoChiusura74Ter"), 1)->click();
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(), QStringLiteral("Confermi la chiusura IVA ?"));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(f->oiInDett, -1);
+    EXPECT_EQ(f->oiAltriDati, -1);
+    ASSERT_NE(f->StampaChiusura(), nullptr);
+    EXPECT_EQ(f->StampaChiusura()->oiArt74TerChiu, ChiuIva::TipoChiusura74Ter::Art74Ter);
+    EXPECT_TRUE(QFile::exists(az.cartella.filePath(QStringLiteral("chiusura.txt"))));
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = '01' AND Periodo = 1 AND DaTrasmettere = 'N'"))
+                  .toString()
+                  .toInt(),
+              1);
+    EXPECT_EQ(RigheGemelle(az), 0);
+    EXPECT_TRUE(f->isEnabled());
+}
+
+// An entry of the period registered, or taken back from the VAT update, after the window read the
+// year is seen by a definitive run, which reads the pending entries again under its lock.
+TEST_F(EsecuzioneChiuIva, EsecuzioneRileggeIMovimentiNonAggiornati)
+{
+    az.TuttoAggiornato();
+    SenzaIvaPerCassa(az);
+    Apri();
+    Elab(1);
+    ASSERT_FALSE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f));
+    const QString righe = Firma(az);
+    az.Esegui(
+        QStringLiteral("UPDATE MovPnTes SET StatoIva = NULL WHERE NumReg = (SELECT MIN(t.NumReg)"
+                       " FROM MovPnTes t INNER JOIN MovPnIva i ON t.Anno = i.Anno AND t.NumReg = i.NumReg"
+                       " WHERE t.Anno = 2024 AND t.DataReg <= '2024-01-31'"
+                       " AND COALESCE(t.IvaPerCassa, 'N') = 'N') AND Anno = 2024"));
+    pilota.Premi(QStringLiteral("Ok"));
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(),
+              QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto "
+                             "ci sono movimenti non aggiornati"));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_TRUE(BlocchiLiberi(az));
+}
+
 // Every check of the request stops the run with its message: nothing written, the twins empty.
 struct CasoRichiesta {
     const char *nome;
