@@ -274,6 +274,34 @@ TEST_F(EsecuzioneChiuIva, EsecuzioneRileggeIMovimentiNonAggiornati)
     EXPECT_TRUE(BlocchiLiberi(az));
 }
 
+// A definitive run whose storing fails writes nothing at all (the period's row, the year's
+// closing and the register's page go together), shows why, and gives everything back.
+TEST_F(EsecuzioneChiuIva, MemorizzazioneFallitaNonScriveNulla)
+{
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    Apri();
+    const QString righe = Firma(az);
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    az.Esegui(QStringLiteral("ALTER TABLE LibriIva RENAME TO LibriIvaAltrove"));
+    pilota.Premi(QStringLiteral("Ok"));
+    pilota.Premi(QStringLiteral("Ok"));
+    const int prima = pilota.Testi().size();
+    FineAltriDati(true);
+    const QStringList mostrati = pilota.Testi().mid(prima);
+    EXPECT_FALSE(mostrati.isEmpty());
+    qDebug() << mostrati << pilota.InAttesa();
+    EXPECT_TRUE(mostrati.join(u'|').contains(QStringLiteral("LibriIva")))
+        << mostrati.join(u'|').toStdString();
+    az.Esegui(QStringLiteral("ALTER TABLE LibriIvaAltrove RENAME TO LibriIva"));
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_TRUE(BlocchiLiberi(az));
+    EXPECT_TRUE(f->isEnabled());
+    EXPECT_EQ(f->oiInDett, -1);
+}
+
 // Every check of the request stops the run with its message: nothing written, the twins empty.
 struct CasoRichiesta {
     const char *nome;
