@@ -302,6 +302,39 @@ TEST_F(EsecuzioneChiuIva, MemorizzazioneFallitaNonScriveNulla)
     EXPECT_EQ(f->oiInDett, -1);
 }
 
+// The quarterly activity's first quarter as a trial, and the annual closing of the monthly one:
+// each reaches its other data with the period's figures; the quarter is stored under its own
+// activity and number, the annual closing cancelled leaves nothing.
+TEST_F(EsecuzioneChiuIva, TrimestraleEAnnualeInProva)
+{
+    Apri();
+    Digita(f, T(20), QStringLiteral("02"));
+    ASSERT_EQ(f->findChild<QLabel *>(QStringLiteral("LabTipoLiq"))->text(), QStringLiteral("Trimestrale"));
+    ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    EXPECT_EQ(f->ogChiuIvaDati()->osTipoLiq, QStringLiteral("T"));
+    FineAltriDati(true);
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = '02' AND Periodo = 1 AND DaTrasmettere = 'N'"))
+                  .toString()
+                  .toInt(),
+              1);
+    EXPECT_EQ(RigheGemelle(az), 0);
+
+    const QString righe = Firma(az);
+    Digita(f, T(20), QStringLiteral("01"));
+    Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    EXPECT_EQ(f->Stato().mtDataIniPer, QDate(2024, 1, 1));
+    EXPECT_EQ(f->Stato().mtDataFinPer, QDate(2024, 12, 31));
+    FineAltriDati(false);
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_EQ(RigheGemelle(az), 0);
+    EXPECT_TRUE(BlocchiLiberi(az));
+}
+
 // Every check of the request stops the run with its message: nothing written, the twins empty.
 struct CasoRichiesta {
     const char *nome;
