@@ -20,6 +20,15 @@ struct ContestoChiuIva {
     // scheme has something not yet processed: true with the date in data, data untouched
     // otherwise; a failure leaves its text in errore. Without it nothing is ever pending.
     std::function<bool(QDate &data, const QString &limite, QString *errore)> cercaPrimaDataNonAggCassa;
+    // This terminal's name, given to the locks of a run so that another terminal is told who
+    // holds them.
+    QString terminale;
+    // What the simulation engines and the margin-scheme figures need of the start-up values.
+    QDate dataLav;
+    int numDecMon = 2;     // decimals of the company's currency
+    int numDecEuro = 2;    // decimals of the euro
+    QString arrotIvaEuro;  // personal setting "ArrotIvaEuro"
+    QString plafPeriodoDa; // personal setting "PlafPeriodoDa" of section "PN"
 
     // A menu parameter, "" when there is no reader.
     QString Param(const QString &nome) const;

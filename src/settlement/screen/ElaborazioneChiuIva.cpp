@@ -1,15 +1,626 @@
-// The settlement run as the window starts and ends it.
+// The settlement run as the window starts and ends it: the checks of the request, the locks, the
+// working twins of a trial and their simulation, the totals, the hand-over to the other data, and
+// the print and the storing when that window unloads.
 #include "frmChiuIva.h"
 
+#include "AggioIva.h"
+#include "BloccoGemelle.h"
+#include "BloccoLibro.h"
+#include "Colori.h"
+#include "ContestoStampaLibro.h"
 #include "FunVarieFinestre.h"
+#include "Globali.h"
+#include "GlobaliStampa.h"
+#include "IvaPerCassa.h"
+#include "StChiuIvaSta.h"
+#include "StatoStampa.h"
+#include "UtilComuni.h"
+#include "UtilComuniFinestre.h"
 #include "frmChiuIvaAltDat.h"
+#include "frmMsgCom.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace
+{
+
+const QString FormatoData = QStringLiteral("dd/mm/yyyy");
+const QString TitoloElab = QStringLiteral("Chiusura IVA");
+
+bool Vuoto(const QLineEdit *campo, int tipo)
+{
+    return UtilComuni::ValoreVuoto(Variant(campo->text()), tipo);
+}
+
+QString InCorsoSu(const QString &terminale)
+{
+    return terminale.trimmed().isEmpty() ? QStringLiteral("su un altro terminale")
+                                         : QStringLiteral("sul terminale ") + terminale.trimmed();
+}
+
+} // namespace
+
+bool frmChiuIva::Cassa() const
+{
+    return !Uguale(m_stato.msIvaCassaAttiva, "N");
+}
+
+ChiuIva::PeriodoLiquidazione frmChiuIva::PeriodoCorrente() const
+{
+    ChiuIva::PeriodoLiquidazione p;
+    p.anno = UtilComuni::AInteger(Variant(Txt(10)->text()));
+    p.attivita = Txt(20)->text();
+    p.tipoChiusura = TipoChiusura();
+    p.periodo = p.Annuale() ? qint16(0) : UtilComuni::AInteger(Variant(Txt(30)->text()));
+    p.tipoElab = TipoElab();
+    p.tipo74Ter = TipoChiusura74Ter();
+    p.art74Ter = m_stato.msArt74Ter;
+    return p;
+}
+
+void frmChiuIva::MostraMessaggi(const QList<Messaggi::Messaggio> &messaggi)
+{
+    for (const Messaggi::Messaggio &m : messaggi)
+        Msg(m.testo, m.pulsanti.isEmpty() ? QStringList{QStringLiteral("&Ok")} : m.pulsanti, m.titolo);
+}
+
+// ---- the run --------------------------------------------------------------------------------
 
 void frmChiuIva::ElaboraChiusura()
 {
-    Msg(QStringLiteral("La stampa della chiusura IVA non è disponibile"));
-    RipristinaDestinazione();
+    // A run already under way (its simulation lets events through) is not started again.
+    if (m_inElab)
+        return;
+    mbGemelleInUso = false;
+    if (Vuoto(Txt(10), UtilComuni::TipoTesto)) {
+        Msg(QStringLiteral("Si prega di inserire l'anno"));
+        Txt(10)->setFocus();
+        Pulizia();
+        return;
+    }
+    if (Vuoto(Txt(20), UtilComuni::TipoTesto)) {
+        Msg(QStringLiteral("Si prega di inserire il codice attività"));
+        Txt(20)->setFocus();
+        Pulizia();
+        return;
+    }
+    if (TipoChiusura() == ChiuIva::TipoChiusura::Ricalcolo) {
+        RicalcolaOperazioni();
+        return;
+    }
+    if (giStaAtt == 1) {
+        FunVarie::MsgBox(QStringLiteral("Non è possibile lanciare più di una stampa alla volta"));
+        RipristinaDestinazione();
+        return;
+    }
+    m_inElab = true;
+    bool consegnata = false;
+    try {
+        consegnata = EseguiElaborazione();
+    } catch (const std::exception &e) {
+        frmMsgCom::MsgErrfrm(QString::fromUtf8(e.what()));
+        consegnata = false;
+    }
+    m_inElab = false;
+    if (!consegnata)
+        Pulizia();
+}
+
+// Steps 5 to 19; false when the run stops (its message shown), true once handed over.
+bool frmChiuIva::EseguiElaborazione()
+{
+    if (int(TipoChiusura()) < 0) {
+        Msg(QStringLiteral("Si prega di inserire il tipo di chiusura"));
+        return false;
+    }
+    if (TipoChiusura() == ChiuIva::TipoChiusura::Periodica && Vuoto(Txt(30), UtilComuni::TipoInteger)) {
+        Msg(QStringLiteral("Si prega di inserire il periodo"));
+        Txt(30)->setFocus();
+        return false;
+    }
+    if (int(TipoElab()) < 0) {
+        Msg(QStringLiteral("Si prega di inserire il tipo di elaborazione"));
+        return false;
+    }
+    const bool attivita74 = Uguale(m_stato.msArt74Ter, "S");
+    if (attivita74 && int(Scelto(QStringLiteral("OptTipoChiusura74Ter"))) < 0) {
+        Msg(QStringLiteral("Si prega di inserire il tipo di chiusura 74Ter"));
+        return false;
+    }
+    const ChiuIva::TipoElab tipoElab = TipoElab();
+    if (tipoElab != ChiuIva::TipoElab::Prova && Vuoto(Txt(25), UtilComuni::TipoData)) {
+        Msg(QStringLiteral("Elaborazione in esecuzione: si prega di inserire la data di chiusura"));
+        Txt(25)->setFocus();
+        return false;
+    }
+    if (!ControllaSequenzaPeriodo() || !ControllaDateSimulazione())
+        return false;
+    if (Intestazione() == 1 && (UtilComuni::ADouble(Variant(Txt(60)->text())) == 0 ||
+                                UtilComuni::ADouble(Variant(Txt(70)->text())) == 0)) {
+        Msg(QStringLiteral("Si prega di indicare il margine alto e basso espresso in righe o mm. a seconda "
+                           "della stampante di destinazione"));
+        return false;
+    }
+    QString nome;
+    int indice = -1;
+    if (UtilComuni::ControllaForm(this, glColErrore, &nome, &indice) &&
+        nome.compare(u"Txt", Qt::CaseInsensitive) == 0 && Txt(indice)) {
+        Msg(QStringLiteral("Ci sono dei dati errati"));
+        UtilComuni::RiportaFuoco(Txt(indice));
+        return false;
+    }
+    if (CheStaNumPag->isChecked()) {
+        if (Vuoto(Txt(80), UtilComuni::TipoTesto)) {
+            Msg(QStringLiteral("Numero della prima pagina obbligatorio"), {QStringLiteral("&Ok")}, QString());
+            Txt(80)->setFocus();
+            return false;
+        }
+        if (Colori::BackColor(Txt(80)) == glColErrore) {
+            Msg(QStringLiteral("Errore nel numero della prima pagina da stampare"), {QStringLiteral("&Ok")},
+                QString());
+            Txt(80)->setFocus();
+            return false;
+        }
+    }
+    if (frmMsgCom::msgCom(QStringLiteral("Confermi la chiusura IVA ?"), QStringLiteral("&Ok"),
+                          QStringLiteral("&Annulla"), std::nullopt, TitoloElab, 80, giSuona != 0, 600,
+                          12.0) != 1)
+        return false;
+
+    // Whatever stores holds the settlement of the year and activity until the run ends; a
+    // definitive run also the register whose page counter it advances, and reads again, under
+    // those locks, what another terminal may have closed or entered meanwhile.
+    if (tipoElab != ChiuIva::TipoElab::Ristampa && !BloccaLiquidazione())
+        return false;
+    if (tipoElab == ChiuIva::TipoElab::Esecuzione && (!BloccaRegistro() || !RileggiSottoBlocco()))
+        return false;
+
+    const bool prova = tipoElab == ChiuIva::TipoElab::Prova;
+    m_stato.msTabIvaProg = prova ? QStringLiteral("IvaProgApp") : QStringLiteral("IvaProg");
+    m_stato.msTabIvaProgPeriod = prova ? QStringLiteral("IvaProgPeriodApp") : QStringLiteral("IvaProgPeriod");
+    FunVarie::Clessidra(true);
+    TotaliChiuIva::AzzeraTotali(m_totali);
+    m_margine = FigureMargine();
+    if (prova && !PreparaGemelle())
+        return false;
+
+    const bool chiusura74 = TipoChiusura74Ter() == ChiuIva::TipoChiusura74Ter::Art74Ter;
+    if (chiusura74) {
+        const TotaliChiuIva::EsitoPasso esito =
+            TotaliChiuIva::CalcolaTotaliTipoReg74Ter(RichiestaTotaliPeriodo(), m_totali);
+        if (!esito.Ok()) {
+            Msg(esito.psMsgErrore);
+            return false;
+        }
+    } else if (!CalcolaTotaliPeriodo(prova ? RichiestaMargine::FiltroTutte
+                                           : RichiestaMargine::FiltroAggiornateOStampate)) {
+        return false;
+    }
+
+    mbCorsaAperta = true;
+    if (!attivita74 || TipoChiusura74Ter() == ChiuIva::TipoChiusura74Ter::Riepilogativa) {
+        ApriAltriDati();
+        return true;
+    }
+    // The ordinary and the 74-ter closing of a 74-ter activity have no other data to edit.
+    oiAltriDati = 1;
+    QCoreApplication::processEvents();
+    DopoStampa();
+    return true;
+}
+
+bool frmChiuIva::ControllaSequenzaPeriodo()
+{
+    if (TipoChiusura() != ChiuIva::TipoChiusura::Periodica)
+        return true;
+    const bool chiusura74 = TipoChiusura74Ter() == ChiuIva::TipoChiusura74Ter::Art74Ter;
+    const int periodo = UtilComuni::AInteger(Variant(Txt(30)->text()));
+    const int ultimo =
+        chiusura74 ? m_stato.miArt74UltPerElab : UtilComuni::AInteger(Variant(LabUltPerElab->text()));
+    const bool mensile = Uguale(m_stato.msTipoLiq, "M");
+    const bool trimestrale = Uguale(m_stato.msTipoLiq, "T");
+    const bool completo =
+        (mensile && ultimo == 12) || (trimestrale && ultimo == 4) || (!mensile && !trimestrale);
+    QString messaggio;
+    switch (TipoElab()) {
+    case ChiuIva::TipoElab::Ristampa:
+        if (periodo > ultimo)
+            messaggio = chiusura74
+                            ? QStringLiteral("Periodo non ancora elaborato in Stampa effettiva (Ult.periodo "
+                                             "elaborato in Esecuzione: %1)")
+                                  .arg(ultimo)
+                            : QStringLiteral("Periodo non ancora elaborato in Stampa effettiva (esecuzione)");
+        break;
+    case ChiuIva::TipoElab::Esecuzione:
+        // A closed year has nothing left to close: a definitive run there would close a period
+        // twice and move the year's counters again.
+        if (!mensile && !trimestrale)
+            messaggio = QStringLiteral("Mancano i dati iniziali IVA");
+        else if (completo)
+            messaggio =
+                QStringLiteral("Tutti i periodi dell'anno sono già stati elaborati in Stampa effettiva "
+                               "(esecuzione): è possibile solo la ristampa");
+        else if (periodo != ultimo + 1)
+            messaggio = chiusura74
+                            ? QStringLiteral("Periodo non successivo all'ultimo elaborato (%1)").arg(ultimo)
+                            : QStringLiteral("Periodo non successivo all'ultimo elaborato");
+        break;
+    case ChiuIva::TipoElab::Prova:
+        if (!completo && periodo <= ultimo)
+            messaggio = QStringLiteral("Periodo già elaborato con Stampa Definitiva");
+        break;
+    }
+    if (messaggio.isEmpty())
+        return true;
+    Msg(messaggio);
+    return false;
+}
+
+bool frmChiuIva::ControllaDateSimulazione()
+{
+    if (!FraSimulo->isVisibleTo(this))
+        return true;
+    auto rifiuta = [this](const QString &testo, bool fuoco = true) {
+        Msg(testo);
+        if (fuoco)
+            Txt(40)->setFocus();
+        return false;
+    };
+    if (Vuoto(Txt(40), UtilComuni::TipoData) || Vuoto(Txt(50), UtilComuni::TipoData))
+        return rifiuta(QStringLiteral("Si prega di inserire le date di registrazione"));
+    const QDate da = UtilComuni::AData(Variant(Txt(40)->text()));
+    const QDate a = UtilComuni::AData(Variant(Txt(50)->text()));
+    if (Cassa() && m_stato.mtPrimaDataNonAggCassa.isValid() && m_stato.mtPrimaDataNonAggCassa < da)
+        return rifiuta(
+            QStringLiteral("Iva per cassa: bisogna simulare dall'ultima data NON ancora aggiornata"));
+    if (UtilComuni::ControllaDate(Txt(40), Txt(50), UtilComuni::TipoData) == 1)
+        return rifiuta(QStringLiteral("Si prega di inserire le date di registrazione in ordine crescente"));
+    if (da.year() != a.year())
+        return rifiuta(QStringLiteral("Le date devono appartenere allo stesso anno"));
+    if (TipoElab() != ChiuIva::TipoElab::Prova)
+        return rifiuta(
+            QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci "
+                           "sono movimenti non aggiornati"),
+            false);
+    return true;
+}
+
+bool frmChiuIva::RileggiSottoBlocco()
+{
+    // The reader proposes the period after the last closed one: the user's period stays.
+    const QString periodo = Txt(30)->text();
+    LeggiDatiInizialiIva();
+    Txt(30)->setText(periodo);
+    CercaMovimentiNonAggiornati();
+    return ControllaSequenzaPeriodo() && ControllaDateSimulazione();
+}
+
+// ---- locks ----------------------------------------------------------------------------------
+
+bool frmChiuIva::BloccaLiquidazione()
+{
+    m_bloccoLiquidazione.reset();
+    const QString anno = QString::number(UtilComuni::AInteger(Variant(Txt(10)->text())));
+    const QString attivita = Txt(20)->text().trimmed();
+    auto blocco = std::make_unique<BloccoLibro>(
+        *m_ctx.db, m_ctx.conn, BloccoLibro::Chiave({QStringLiteral("ChiusuraIva"), anno, attivita}),
+        m_ctx.terminale);
+    if (blocco->Esito() == BloccoLibro::Stato::Occupato) {
+        Msg(QStringLiteral("La chiusura IVA dell'anno %1 dell'attività %2 è in corso ").arg(anno, attivita) +
+            InCorsoSu(blocco->Detentore()));
+        return false;
+    }
+    if (!blocco->Preso()) {
+        Msg(QStringLiteral(
+                "Impossibile verificare se la chiusura IVA dell'anno %1 dell'attività %2 è in corso: ")
+                .arg(anno, attivita) +
+            blocco->Errore());
+        return false;
+    }
+    m_bloccoLiquidazione = std::move(blocco);
+    return true;
+}
+
+bool frmChiuIva::BloccaRegistro()
+{
+    m_bloccoRegistro.reset();
+    // Only a register whose page counter the run writes.
+    if (m_stato.msTipoRegUltPag.isEmpty() || !CheStaNumPag->isChecked())
+        return true;
+    const int anno = UtilComuni::AInteger(Variant(Txt(10)->text()));
+    auto blocco = std::make_unique<BloccoLibro>(
+        *m_ctx.db, m_ctx.conn,
+        BloccoLibro::ChiaveLibroIva(anno, m_stato.msTipoRegUltPag, m_stato.msPrefUltPag), m_ctx.terminale);
+    if (blocco->Esito() == BloccoLibro::Stato::Occupato) {
+        Msg(QStringLiteral("La stampa definitiva del registro %1 dell'anno %2 è in corso ")
+                .arg(m_stato.msPrefUltPag)
+                .arg(anno) +
+            InCorsoSu(blocco->Detentore()) +
+            QStringLiteral(": attenderne la fine prima di eseguire la chiusura IVA"));
+        return false;
+    }
+    if (!blocco->Preso()) {
+        Msg(QStringLiteral("Impossibile verificare se il registro %1 è in stampa: ")
+                .arg(m_stato.msPrefUltPag) +
+            blocco->Errore());
+        return false;
+    }
+    m_bloccoRegistro = std::move(blocco);
+    return true;
+}
+
+// ---- working twins --------------------------------------------------------------------------
+
+bool frmChiuIva::GemelleLibere()
+{
+    m_bloccoGemelle.reset();
+    // The twins are company-wide: one live simulation at a time, on any terminal.
+    auto blocco = std::make_unique<BloccoLibro>(*m_ctx.db, m_ctx.conn, AggioIva::ChiaveBloccoGemelle(),
+                                                m_ctx.terminale);
+    if (blocco->Esito() == BloccoLibro::Stato::Occupato) {
+        Msg(QStringLiteral("C'è un'altra elaborazione in corso ") + InCorsoSu(blocco->Detentore()) +
+            QStringLiteral(": riprovare quando sarà terminata"));
+        return false;
+    }
+    if (!blocco->Preso()) {
+        Msg(QStringLiteral("Impossibile verificare se c'è un'altra elaborazione in corso: ") +
+            blocco->Errore());
+        return false;
+    }
+    // Rows in the twins while their lock was free were left by a run that died.
+    QString errore;
+    int inUso = AggioIva::EsisteIvaProgApp(*m_ctx.db, m_ctx.conn, &errore);
+    if (errore.isEmpty() && Cassa())
+        inUso += AggioIva::EsisteMovPnCassaTesApp(*m_ctx.db, m_ctx.conn, &errore);
+    if (!errore.isEmpty()) {
+        Msg(errore);
+        return false;
+    }
+    if (inUso > 0 &&
+        frmMsgCom::msgCom(QStringLiteral("C'è un'altra elaborazione in corso: confermi sua interruzione e "
+                                         "proseguimento nuova elaborazione ?"),
+                          QStringLiteral("&Si"), QStringLiteral("&No"), std::nullopt, std::nullopt, 80,
+                          giSuona != 0, 600, 12.0) != 1) {
+        Msg(QStringLiteral("Elaborazione interrotta"));
+        return false;
+    }
+    m_bloccoGemelle = std::move(blocco);
+    return true;
+}
+
+bool frmChiuIva::SvuotaGemelle()
+{
+    QString errore;
+    if (AggioIva::SvuotaIvaProgApp(*m_ctx.db, m_ctx.conn, &errore) > 0 ||
+        AggioIva::SvuotaIvaProgPeriodApp(*m_ctx.db, m_ctx.conn, &errore) > 0 ||
+        (Cassa() && IvaPerCassa::SvuotaMovPnCassaApp(*m_ctx.db, m_ctx.conn, &errore) > 0)) {
+        Msg(errore);
+        return false;
+    }
+    mbGemelleInUso = true;
+    return true;
+}
+
+bool frmChiuIva::PreparaGemelle()
+{
+    if (!GemelleLibere() || !SvuotaGemelle())
+        return false;
+    const QString anno = Txt(10)->text();
+    const QString attivita = Txt(20)->text();
+    QString errore;
+    if (AggioIva::CopiaIvaProgInApp(*m_ctx.db, m_ctx.conn, anno, attivita, 1, &errore) > 0 ||
+        AggioIva::CopiaIvaProgPeriodInApp(*m_ctx.db, m_ctx.conn, anno, attivita, 1, &errore) > 0 ||
+        (Cassa() && IvaPerCassa::CopiaTesApertiInApp(*m_ctx.db, m_ctx.conn, m_ctx.leggiParam, Txt(50)->text(),
+                                                     true, &errore) > 0)) {
+        Msg(errore);
+        return false;
+    }
+    if (!FraSimulo->isVisibleTo(this))
+        return true;
+    const QString errori = SimulaDate(Txt(40)->text(), Txt(50)->text(), false, 0);
+    if (errori.trimmed().isEmpty())
+        return true;
+    Msg(errori);
+    return false;
+}
+
+QString frmChiuIva::SimulaDate(const QString &da, const QString &a, bool tuttiStati, qint16 modoNoteGiorni)
+{
+    // The window stays locked while the days run, though it repaints.
+    struct Blocca {
+        frmChiuIva *f;
+        bool abilitata;
+        explicit Blocca(frmChiuIva *finestra) : f(finestra), abilitata(finestra->isEnabled())
+        {
+            f->setEnabled(false);
+        }
+        ~Blocca()
+        {
+            f->picElab->hide();
+            f->setEnabled(abilitata);
+        }
+    } blocca(this);
+
+    AggioIva::RichiestaAggiornaIva rq;
+    rq.dataDa = da;
+    rq.dataA = a;
+    rq.simula = 1;
+    rq.titolo = TitoloElab;
+    if (!LabDataUltAgg->text().trimmed().isEmpty())
+        rq.dataUltAgg = LabDataUltAgg->text();
+    rq.segno = QStringLiteral("+");
+    rq.tuttiStati = tuttiStati ? 1 : 0;
+    StatoRunIva statoIva;
+    statoIva.connessioni = m_ctx.db;
+    statoIva.conn = m_ctx.conn;
+    statoIva.impostazioni = StatoRunIva::Impostazioni{m_ctx.numDecMon, m_ctx.plafPeriodoDa};
+    QString errore = AggioIva::AggiornaIva(rq, statoIva);
+    if (!errore.trimmed().isEmpty() || !Cassa())
+        return errore;
+
+    if (!IvaPerCassa::AzzeraStatoIvaSimul(*m_ctx.db, m_ctx.conn, &errore))
+        return errore;
+    StatoRunCassa stato;
+    stato.connessioni = m_ctx.db;
+    stato.conn = m_ctx.conn;
+    stato.numDecMon = m_ctx.numDecMon;
+    stato.numDecEuro = m_ctx.numDecEuro;
+    stato.plafPeriodoDa = m_ctx.plafPeriodoDa;
+    stato.arrotIvaEuro = m_ctx.arrotIvaEuro;
+    stato.leggiParam = m_ctx.leggiParam;
+    stato.dataLav = m_ctx.dataLav;
+    IvaPerCassa::RichiestaIvaCassa rc;
+    static_cast<AggioIva::RichiestaAggiornaIva &>(rc) = rq;
+    rc.dataUltAgg = LabDataUltAggCassa->text().trimmed().isEmpty() ? QStringLiteral("01/01/100")
+                                                                   : LabDataUltAggCassa->text();
+    rc.modoNote = 1;
+    QString errori = IvaPerCassa::AggiornaIvaCassa(rc, stato);
+    if (errori.trimmed().isEmpty()) {
+        errori.clear();
+        QString ultAgg = rc.dataUltAgg;
+        picElab->show();
+        rc.modoNote = modoNoteGiorni;
+        for (QDate giorno = UtilComuni::AData(Variant(da)); giorno <= UtilComuni::AData(Variant(a));
+             giorno = giorno.addDays(1)) {
+            txtInElab->setText(giorno.toString(FormatoData));
+            QCoreApplication::processEvents();
+            rc.dataDa = txtInElab->text();
+            rc.dataA = txtInElab->text();
+            rc.dataUltAgg = ultAgg;
+            const QString erroriGiorno = IvaPerCassa::AggiornaIvaCassa(rc, stato);
+            // A failing day does not stop the others: all the errors are shown once.
+            if (!erroriGiorno.trimmed().isEmpty())
+                errori += QStringLiteral("\r\n") + erroriGiorno;
+            ultAgg = txtInElab->text();
+        }
+        picElab->hide();
+    }
+    if (!IvaPerCassa::AzzeraStatoIvaSimul(*m_ctx.db, m_ctx.conn, &errore))
+        errori += (errori.isEmpty() ? QString() : QStringLiteral("\r\n")) + errore;
+    return errori;
+}
+
+// ---- totals ---------------------------------------------------------------------------------
+
+TotaliChiuIva::RichiestaTotali frmChiuIva::RichiestaTotaliPeriodo() const
+{
+    TotaliChiuIva::RichiestaTotali r;
+    r.db = m_ctx.db;
+    r.conn = m_ctx.conn;
+    r.chiusura = PeriodoCorrente();
+    r.gemelle = m_stato.msTabIvaProg.compare(u"IvaProgApp", Qt::CaseInsensitive) == 0;
+    r.dettRevCha = cheInDettRevCha->isChecked();
+    r.dettRSM = cheInDettRSM->isChecked();
+    r.lireEuro = m_stato.msLireEuro;
+    r.decimali = ChiuIva::DecimaliValuta{giNumDecLira, giNumDecEuro, gsArrotIvaEuro};
+    r.percDetrAcq = m_stato.mdPercDetrAcq;
+    r.percRecVend = m_stato.mdPercRecVend;
+    r.plafond = m_stato.msPlafond;
+    r.impostaMarg = m_margine.odImpostaMarg;
+    return r;
+}
+
+bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
+{
+    RichiestaMargine rm;
+    rm.db = m_ctx.db;
+    rm.conn = m_ctx.conn;
+    rm.numDecMon = m_ctx.numDecMon;
+    rm.arrotIvaEuro = m_ctx.arrotIvaEuro;
+    rm.dataDa = m_stato.mtDataIniPer;
+    rm.dataA = m_stato.mtDataFinPer;
+    rm.filtroStato = selettoreStati;
+    rm.attivita = Txt(20)->text();
+    rm.anno = UtilComuni::AInteger(Variant(Txt(10)->text()));
+    m_margine = mainStLumbra::CalcMarginePeriodo(rm);
+    for (const QString &avviso : std::as_const(m_margine.osAvvisi))
+        Msg(avviso);
+    if (!m_margine.osErrore.isEmpty()) {
+        Msg(QStringLiteral("Errore durante il calcolo dei dati del regime del margine: ") +
+            m_margine.osErrore);
+        return false;
+    }
+    if (m_margine.obDatiInizialiMancanti) {
+        if (!m_margine.osAvvisi.contains(QStringLiteral("Mancano i dati iniziali IVA")))
+            Msg(QStringLiteral("Mancano i dati iniziali IVA"));
+        return false;
+    }
+
+    const TotaliChiuIva::RichiestaTotali r = RichiestaTotaliPeriodo();
+    const StatoChiuIva &s = m_stato;
+    const TotaliChiuIva::EsitoPasso esito =
+        TotaliChiuIva::CalcolaTotaliTipoReg(r, m_totali, [&](const TotaliChiuIva::TotaliLiquidazione &tot) {
+            ChiuIva::RichiestaLiquidazione liq;
+            liq.periodo = r.chiusura;
+            liq.tenerConto = CheTenerConto->isChecked();
+            liq.tipoLiq = s.msTipoLiq;
+            liq.percDetrAcq = s.mdPercDetrAcq;
+            liq.percRecVen = s.mdPercRecVend;
+            liq.impMinVersIva = s.muImpMinVersIva;
+            liq.creditoInizioAnno = s.muCreditoInizioAnno;
+            liq.incrIvaTrim = s.mdIncrIvaTrim;
+            liq.lireEuro = s.msLireEuro;
+            liq.banca = s.msBanca;
+            liq.abiVersam = s.msAbiVersam;
+            liq.cabVersam = s.msCabVersam;
+            liq.formVal = s.msFormVal;
+            liq.decimali = r.decimali;
+            liq.margineLordo = m_margine.odMargineLordo;
+            liq.imponibileMarg = m_margine.odImponibileMarg;
+            liq.imponibAcqMarg = m_margine.odTotImponAcquisti;
+            TotaliChiuIva::RiportaTotali(tot, liq);
+            const ChiuIva::EsitoLiquidazione e =
+                ChiuIva::CalcolaLiquidazione(*m_ctx.db, m_ctx.conn, liq, *tot.ogChiuIve, *tot.ogChiuIvaDati);
+            // A reprint prints the credit of cost stored with the period.
+            if (e.creditoDiCosto)
+                m_margine.odCreditoDiCosto = *e.creditoDiCosto;
+            return TotaliChiuIva::EsitoPasso{e.piEsito, e.psMsgErrore};
+        });
+    for (const QString &avviso : std::as_const(m_totali.osAvvisi))
+        Msg(avviso);
+    if (!esito.Ok()) {
+        Msg(esito.psMsgErrore);
+        return false;
+    }
+    return true;
+}
+
+// ---- hand-over and end ----------------------------------------------------------------------
+
+void frmChiuIva::ApriAltriDati()
+{
+    oiAltriDati = 0;
+    auto *a = new frmChiuIvaAltDat(this);
+    ogChiuIvaAltDat = a;
+    a->ogChiuIvaDati = ogChiuIvaDati();
+    a->obNoCalc1921 = false;
+    a->obStampa1921Nota = cheNoStampo1921->isChecked();
+    a->obTenerConto = CheTenerConto->isChecked();
+    a->odImpostaMarg = m_margine.odImpostaMarg.aDouble();
+    const ChiuIva::TipoElab tipo = TipoElab();
+    a->osTipoSta = tipo == ChiuIva::TipoElab::Prova        ? QStringLiteral("Prova")
+                   : tipo == ChiuIva::TipoElab::Esecuzione ? QStringLiteral("Definitiva")
+                                                           : QStringLiteral("Ristampa");
+    a->oiAnno = UtilComuni::AInteger(Variant(Txt(10)->text()));
+    a->oiPeriodo = UtilComuni::AInteger(Variant(Txt(30)->text()));
+    a->obAppo = tipo == ChiuIva::TipoElab::Prova && FraSimulo->isVisibleTo(this);
+    a->osMovPnCassaIncassi =
+        a->obAppo ? QStringLiteral("MovPnCassaIncassiApp") : QStringLiteral("MovPnCassaIncassi");
+    a->osMovPnCassaIncDet =
+        a->obAppo ? QStringLiteral("MovPnCassaIncDetApp") : QStringLiteral("MovPnCassaIncDet");
+    a->osMovPnCassaTes = a->obAppo ? QStringLiteral("MovPnCassaTesApp") : QStringLiteral("MovPnCassaTes");
+    oiInDett = 1;
+    a->osKeySec = osKeySec();
+    a->Form_Load();
+    setEnabled(false);
+    a->show();
+    FunVarie::Clessidra(false);
 }
 
 void frmChiuIva::DopoStampa()
@@ -22,7 +633,136 @@ void frmChiuIva::DopoStampa()
     show();
     QCoreApplication::processEvents();
     activateWindow();
+    const ChiuIva::TipoElab tipo = TipoElab();
+    // Only a run handed over by this window prints and stores: its checks and locks were passed.
+    const bool corsa = mbCorsaAperta;
+    mbCorsaAperta = false;
+    bool memorizzata = false;
+    try {
+        if (corsa && oiAltriDati == 1) {
+            oiAltriDati = -1;
+            if (!mgStChiuIvaSta) {
+                ContestoStampaLibro c;
+                c.db = m_ctx.db;
+                c.conn = m_ctx.conn;
+                c.leggiParam = m_ctx.leggiParam;
+                c.avviso = [](const QString &testo, const QString &titolo) {
+                    frmMsgCom::msgCom(testo, QStringLiteral("&Ok"), std::nullopt, std::nullopt, titolo);
+                };
+                c.decimaliMoneta = m_ctx.numDecMon;
+                mgStChiuIvaSta = std::make_unique<StChiuIvaSta>(c);
+            }
+            mgStChiuIvaSta->obStaPagRegIva = CheStaNumPag->isChecked();
+            mgStChiuIvaSta->olUltPagRegIva = UtilComuni::ALong(Variant(Txt(80)->text()));
+            const EsitoStampa esito = AvviaStampaChiusura();
+            // Only a print that went to its end moves the register's pages and stores the period.
+            const bool completata = esito == EsitoStampa::Completata && oiAltriDati == -1;
+            if (completata && tipo == ChiuIva::TipoElab::Esecuzione)
+                m_stato.mlUltPagRegIva = mgStChiuIvaSta->olUltPagRegIva;
+            ProponiPrimaPagina();
+            if (completata && tipo != ChiuIva::TipoElab::Ristampa)
+                memorizzata = Memorizza();
+        }
+        if (corsa && tipo == ChiuIva::TipoElab::Esecuzione) {
+            LeggiDatiInizialiIva();
+            if (!memorizzata) {
+                // Nothing was stored: the field proposes what the register holds.
+                LeggiUltPagRegIva();
+                ProponiPrimaPagina();
+            }
+        }
+    } catch (const std::exception &e) {
+        frmMsgCom::MsgErrfrm(QString::fromUtf8(e.what()));
+    }
     oiInDett = -1;
-    RipristinaDestinazione();
+    Pulizia();
+}
+
+bool frmChiuIva::Memorizza()
+{
+    ChiuIva::RichiestaArchiviazione r;
+    r.periodo = PeriodoCorrente();
+    r.dataChiusura = UtilComuni::AData(Variant(Txt(25)->text()));
+    r.noAggIvaVersata = cheNoStampo1921->isChecked();
+    r.staNumPag = CheStaNumPag->isChecked();
+    r.creditoDiCosto = m_margine.odCreditoDiCosto;
+    r.ultPagRegIva = m_stato.mlUltPagRegIva;
+    r.tipoRegPag = m_stato.msTipoRegUltPag;
+    r.prefRegPag = m_stato.msPrefUltPag;
+    const ChiuIva::EsitoArchiviazione esito =
+        ChiuIva::AggiornaDichPeriodica(*m_ctx.db, m_ctx.conn, r, *ogChiuIve(), *ogChiuIvaDati());
+    MostraMessaggi(esito.messaggi);
+    return esito.memorizzato;
+}
+
+EsitoStampa frmChiuIva::AvviaStampaChiusura()
+{
+    oiAltriDati = -1;
+    const double margAlt = UtilComuni::ADouble(Variant(Txt(60)->text()));
+    const double margBas = UtilComuni::ADouble(Variant(Txt(70)->text()));
+    StChiuIvaSta &st = *mgStChiuIvaSta;
+    st.ogChiuIve = ogChiuIve();
+    st.ogChiuIvaDati = ogChiuIvaDati();
+    st.odPercDetrAcqUnica = m_totali.mdPercDetrAcqUnica;
+    st.oiUnicaDetraib = m_totali.miUnicaDetraib;
+    const ChiuIva::PeriodoLiquidazione p = PeriodoCorrente();
+    st.oiAnno = p.anno;
+    st.osAttivita = p.attivita;
+    st.oiPeriodo = p.periodo;
+    st.osArt74Ter = m_stato.msArt74Ter;
+    st.oiArt74TerChiu = TipoChiusura74Ter();
+    if (st.oiArt74TerChiu == ChiuIva::TipoChiusura74Ter::Art74Ter)
+        ogChiuIvaDati()->odArt74TerCredCosto = Valuta::daDouble(m_stato.mdArt74TerCredCosIni);
+    st.oiTipoElab = p.tipoElab;
+    st.oiTipoChiusura = p.Annuale() ? ChiuIva::TipoChiusura::Annuale : ChiuIva::TipoChiusura::Periodica;
+    st.osTipoLiq = m_stato.msTipoLiq;
+    st.osFormVal = m_stato.msFormVal;
+    st.oiDetta = CheDetta->isChecked() ? 1 : 0;
+    st.obDettIvaAgri = cheInDettIvaAgri->isChecked();
+    st.obNoStampa1921 = false;
+    st.obStampa1921Nota = cheNoStampo1921->isChecked();
+    st.oiIntestazione = qint16(Intestazione() == 1 ? 1 : 0);
+    st.ogFigureMargine = m_margine;
+    st.odMargAlt = margAlt;
+    st.odMargBas = margBas;
+    mgOpzSta->oiFisMrAlt = int(margAlt);
+    mgOpzSta->oiFisMrBas = int(margBas);
+    st.ogOpzSta = mgOpzSta.get();
+    const bool video = mgOpzSta->oiStaVid == OpzSta::Video;
+    if (video)
+        m_stato.mbVStampaCaricata = true;
+    const EsitoStampa esito = st.AvviaStampa();
+    if (video && ogAnteprimaAperta && ogAnteprimaAperta()) {
+        // A print to the screen is over when its preview closes; the run waits for it.
+        QEventLoop attesa;
+        QTimer controllo;
+        connect(&controllo, &QTimer::timeout, &attesa, [&] {
+            if (!ogAnteprimaAperta())
+                attesa.quit();
+        });
+        controllo.start(50);
+        if (ogAnteprimaAperta())
+            attesa.exec();
+    }
+    return esito;
+}
+
+void frmChiuIva::Pulizia()
+{
     FunVarie::Clessidra(false);
+    if (mbGemelleInUso) {
+        // Each step runs whatever the one before answered: what fails stays for the next run,
+        // which asks before emptying it.
+        QString errore;
+        AggioIva::SvuotaIvaProgApp(*m_ctx.db, m_ctx.conn, &errore);
+        AggioIva::SvuotaIvaProgPeriodApp(*m_ctx.db, m_ctx.conn, &errore);
+        if (Cassa())
+            IvaPerCassa::SvuotaMovPnCassaApp(*m_ctx.db, m_ctx.conn, &errore);
+        IvaPerCassa::AzzeraStatoIvaSimul(*m_ctx.db, m_ctx.conn, &errore);
+        mbGemelleInUso = false;
+    }
+    RipristinaDestinazione();
+    m_bloccoRegistro.reset();
+    m_bloccoLiquidazione.reset();
+    m_bloccoGemelle.reset();
 }

@@ -29,6 +29,18 @@ ContestoChiuIva ContestoProgramma()
         return ggDbase &&
                IvaPerCassa::CercaPrimaDataNonAgg(*ggDbase, gsConnAzie, leggi, data, limite, errore);
     };
+    c.dataLav = gtDataLav;
+    c.numDecMon = giNumDecMon;
+    c.numDecEuro = giNumDecEuro;
+    c.arrotIvaEuro = gsArrotIvaEuro;
+    c.plafPeriodoDa = c.ParPers(QStringLiteral("PN"), QStringLiteral("PlafPeriodoDa"), QString());
+    if (ggMenuClient) {
+        try {
+            c.terminale = ggMenuClient->NomeTerminale();
+        } catch (const ErroreMenu &) {
+            // Without the menu the locks name no terminal.
+        }
+    }
     return c;
 }
 

@@ -4,6 +4,7 @@
 #include "AziendaUtilDb.h"
 #include "AziendaUtilStampe.h"
 #include "AziendaUtilStampeFinestre.h"
+#include "BloccoLibro.h"
 #include "Colori.h"
 #include "ControlliFinestra.h"
 #include "DatiErrore.h"
@@ -12,6 +13,8 @@
 #include "FrmVStampa.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
+#include "GlobaliStampa.h"
+#include "StChiuIvaSta.h"
 #include "StatoStampa.h"
 #include "Twips.h"
 #include "UtilClient.h"
@@ -48,11 +51,14 @@ frmChiuIva::frmChiuIva(const ContestoChiuIva &contesto, QWidget *parent)
     CreaControlli();
     CollegaTxt();
     ogSceltaDestinazione = [this](OpzSta &opz) { FrmSceltaStam::Apri(opz, this); };
+    ogAnteprimaAperta = [] { return GlobaliStampa::Attuale().giVisAttiva == -1; };
 }
 
 frmChiuIva::~frmChiuIva()
 {
     delete ogChiuIvaAltDat;
+    // A run cut short by the window's end leaves neither twins nor locks behind.
+    Pulizia();
 }
 
 // ---- controls -------------------------------------------------------------------------------

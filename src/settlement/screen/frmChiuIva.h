@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContestoChiuIva.h"
+#include "EsitoStampa.h"
 #include "FinestraPrincipale.h"
 #include "IFinestraStampa.h"
 #include "LiquidazioneIva.h"
@@ -8,6 +9,7 @@
 #include "PeriodoChiuIva.h"
 #include "StatoChiuIva.h"
 #include "TotaliChiuIva.h"
+#include "mainStLumbraMargine.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -20,7 +22,9 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTimer;
+class BloccoLibro;
 class QWidget;
+class StChiuIvaSta;
 class frmChiuIvaAltDat;
 
 // "Chiusura IVA": the periodic VAT settlement of one VAT activity for one year (a month or a
@@ -98,8 +102,46 @@ public:
 
     // The settlement run, from the print button once the window is free.
     void ElaboraChiusura();
-    // The end of a run, when the other-data window unloads: gives the window back to the user.
+    // The end of a run, when the other-data window unloads: prints what was confirmed, stores it
+    // when the print completed, and gives the window back to the user.
     void DopoStampa();
+    // Hands every parameter of the print to the print class and runs it; after a print to the
+    // screen it returns once the preview has been closed.
+    EsitoStampa AvviaStampaChiusura();
+
+    // Steps of a run, shared with the recalculation. Each shows its own failure.
+    // The in-progress test of the working twins: takes and keeps the twins' lock for the run; a
+    // live run elsewhere is refused; rows left by a dead run are emptied only when the user says
+    // so. false: stop.
+    bool GemelleLibere();
+    // Empties the progressives' twins and, with cash-basis VAT, the cash twins; on success the
+    // run owns them until the clean-up. false: stop.
+    bool SvuotaGemelle();
+    // The VAT update and the cash-basis engine simulated on the twins over the dates given, the
+    // cash-basis days one by one with the given note mode; the error text, empty on success.
+    // Shows nothing.
+    QString SimulaDate(const QString &da, const QString &a, bool tuttiStati, qint16 modoNoteGiorni);
+    // Margin-scheme figures (entry-state selector 9 or 10) and totals of mtDataIniPer to
+    // mtDataFinPer, with the computation of the return lines. false: a step failed.
+    bool CalcolaTotaliPeriodo(int selettoreStati);
+    // Takes the settlement lock of the year and activity for the run. false: held elsewhere or
+    // not obtained, with its message.
+    bool BloccaLiquidazione();
+    // The clean-up of every stop and of the end of a run: twins emptied and simulation marks
+    // cleared when the run owns the twins, the destination given back, the locks released.
+    void Pulizia();
+    // The recalculation of the operations of the stored periods (its own file).
+    void RicalcolaOperazioni();
+    bool TuttiPeriodiElab(int piNumPeriodi);
+
+    // The run's margin-scheme figures, handed to the print.
+    const FigureMargine &FigureMarginePeriodo() const { return m_margine; }
+    // True from the start of a run's preparation to its hand-over or stop.
+    bool InElaborazione() const { return m_inElab; }
+    // The print of the last run; null before the first print.
+    StChiuIvaSta *StampaChiusura() const { return mgStChiuIvaSta.get(); }
+    // Whether the preview of a print to the screen is still open; the print services' by default.
+    std::function<bool()> ogAnteprimaAperta;
 
 protected:
     void Form_Unload(bool &annulla) override;
@@ -115,12 +157,35 @@ private:
             const QString &titolo = ChiuIva::TitoloChiusura);
     void RipristinaDestinazione();
     void ProponiPrimaPagina();
+    // Pieces of the run.
+    bool EseguiElaborazione();
+    bool ControllaSequenzaPeriodo();
+    bool ControllaDateSimulazione();
+    bool RileggiSottoBlocco();
+    bool PreparaGemelle();
+    bool BloccaRegistro();
+    void ApriAltriDati();
+    bool Memorizza();
+    ChiuIva::PeriodoLiquidazione PeriodoCorrente() const;
+    TotaliChiuIva::RichiestaTotali RichiestaTotaliPeriodo() const;
+    bool Cassa() const;
+    void MostraMessaggi(const QList<Messaggi::Messaggio> &messaggi);
     bool Uguale(const QString &valore, const char *codice) const;
 
     ContestoChiuIva m_ctx;
     StatoChiuIva m_stato;
     TotaliChiuIva::TotaliLiquidazione m_totali;
     QStringList m_clickInCorso;
+    FigureMargine m_margine;
+    std::unique_ptr<StChiuIvaSta> mgStChiuIvaSta;
+    // The run's locks: the working twins (a trial), the settlement of the year and activity (a
+    // store), the register whose page counter a definitive run advances.
+    std::unique_ptr<BloccoLibro> m_bloccoGemelle;
+    std::unique_ptr<BloccoLibro> m_bloccoLiquidazione;
+    std::unique_ptr<BloccoLibro> m_bloccoRegistro;
+    bool mbGemelleInUso = false; // the run emptied the twins: the clean-up empties them again
+    bool m_inElab = false;
+    bool mbCorsaAperta = false; // a run was handed over and waits for its end
 
     QLabel *Lab20 = nullptr;
     QLabel *LabDataUltAgg = nullptr;

@@ -64,6 +64,9 @@ ContestoChiuIva AziendaChiuIva::Contesto()
                                                                QString *errore) {
         return IvaPerCassa::CercaPrimaDataNonAgg(db, conn, leggi, data, limite, errore);
     };
+    c.terminale = terminale;
+    c.dataLav = gtDataLav;
+    c.arrotIvaEuro = gsArrotIvaEuro;
     return c;
 }
 

@@ -31,6 +31,7 @@ public:
     QString conn;
     QHash<QString, QString> parametri; // key in lower case
     AziAiuto aiuto;
+    QString terminale = QStringLiteral("T1"); // named as the holder of the run's locks
 
     ContestoChiuIva Contesto();
     void ImpostaParPers(const QString &sezione, const QString &chiave, const QString &valore);

@@ -409,9 +409,10 @@ TEST_F(FinestraChiuIva, StampaAVideoRestituisceLaDestinazione)
               QStringLiteral("Attenzione\r\nSi sta eseguendo a video una stampa definitiva\r\nConfermi"));
     EXPECT_EQ(f->mgOpzSta->oiStaVid, OpzSta::TestoFisso);
     EXPECT_FALSE(f->Stato().mbStaVidTemp);
-    // A run that ends gives back the destination in force before the preview.
+    // A run that ends, here at its confirmation, gives back the destination in force before the
+    // preview.
     Opt(QStringLiteral("OptTipoElab"), 0)->click();
-    pilota.Premi(QStringLiteral("Ok"));
+    pilota.Premi(QStringLiteral("Annulla"));
     Premi(f, QStringLiteral("cmdStaVid"));
     ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
     EXPECT_EQ(f->mgOpzSta->oiStaVid, OpzSta::TestoFisso);

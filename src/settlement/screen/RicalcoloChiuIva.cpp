@@ -1,0 +1,13 @@
+// The recalculation of the operations of the stored periods.
+#include "frmChiuIva.h"
+
+void frmChiuIva::RicalcolaOperazioni()
+{
+    Msg(QStringLiteral("Ricalcolo non disponibile"));
+    Pulizia();
+}
+
+bool frmChiuIva::TuttiPeriodiElab(int)
+{
+    return false;
+}
