@@ -273,6 +273,32 @@ TEST_P(Ricalcolo, RicalcolaLeOperazioniDelPeriodoModificatoESoloQuelle)
     EXPECT_EQ(RigheGemelle(), 0);
 }
 
+// A period already transmitted keeps what was transmitted; the others are recalculated, and the
+// settlement of the year and activity stays locked while the periods run.
+TEST_P(Ricalcolo, UnPeriodoTrasmessoRestaComeFuTrasmesso)
+{
+    az->Esegui(QStringLiteral("UPDATE IvaDichPeriod SET Protocollo = 'P-2024-2' WHERE Periodo = 2"));
+    const Righe iniziali = RigheMemorizzate();
+    Apri(QStringLiteral("3"));
+    BloccoLibro::Stato bloccoDurante = BloccoLibro::Stato::Errore;
+    pilota.Premi(QStringLiteral("Ok"), [&](QWidget *) { bloccoDurante = BloccoLiquidazione(); });
+    Premi(f, QStringLiteral("ComStampa"));
+    ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }));
+    // After the start-up warning of the load.
+    EXPECT_EQ(pilota.Testi().mid(1),
+              QStringList{QStringLiteral(
+                  "Periodo 2 già trasmesso: le operazioni attive e passive non vengono ricalcolate")});
+    EXPECT_EQ(bloccoDurante, BloccoLibro::Stato::Occupato);
+    QStringList cambiate;
+    for (const QString &cella : Differenze(iniziali, RigheMemorizzate()))
+        cambiate << cella.section(u':', 0, 0);
+    cambiate.removeDuplicates();
+    cambiate.sort();
+    EXPECT_EQ(cambiate, (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(RigheGemelle(), 0);
+    EXPECT_EQ(BloccoLiquidazione(), BloccoLibro::Stato::Libero);
+}
+
 TEST_P(Ricalcolo, RichiesteRifiutatePrimaDiScrivere)
 {
     struct Caso {
