@@ -15,7 +15,7 @@ namespace
 
 using Conto = GeneraDemo::Conto;
 
-// General accounts (kind "1"); customers are kind "2", suppliers kind "3".
+// General accounts (kind "1"); customers are kind "3", suppliers kind "2".
 const Conto Cassa{"1", "10", "01", "0001"};
 const Conto Banca{"1", "10", "02", "0001"};
 const Conto IvaVendite{"1", "25", "01", "0001"};
@@ -249,6 +249,12 @@ GeneraDemo::GeneraDemo(const OpzioniDemo &opzioni) : m_opz(opzioni), m_caso(opzi
 
 GeneraDemo::~GeneraDemo() = default;
 
+Valuta GeneraDemo::ImpMinVersIva(int anno)
+{
+    // 25.82 euro up to 2023; 100 euro from 2024 (D.Lgs. 1/2024).
+    return anno <= 2023 ? Valuta::daGrezzo(258200) : Valuta::daUnita(100);
+}
+
 Valuta GeneraDemo::ImpostaAlCentesimo(Valuta imponibile, int aliquotaCentesimi)
 {
     // Cents times hundredths of a percent: the exact VAT in ten-thousandths of a cent.
@@ -418,12 +424,13 @@ bool GeneraDemo::ScriviTabelle(QSqlDatabase &db, QString *errore)
                               "IvaPerCassaUltAgg"});
     // Purchase VAT is fully deductible (no pro-rata). Quarterly payers add 1 % interest to the VAT due (art.
     // 7 DPR 542/1999).
+    const Valuta minimo = ImpMinVersIva(anno);
     ok = ok &&
-         riep.Aggiungi({anno, T("01"), T("M"), T("S"), 100.0, 100.0, 0.0, M(Valuta::daGrezzo(258200)),
-                        M(Valuta::daUnita(1250)), M({}), 0.0, T("N"), D({}), D({}), 0, 0, M({}), 0.0, D({})},
+         riep.Aggiungi({anno, T("01"), T("M"), T("S"), 100.0, 100.0, 0.0, M(minimo), M(Valuta::daUnita(1250)),
+                        M({}), 0.0, T("N"), D({}), D({}), 0, 0, M({}), 0.0, D({})},
                        errore) &&
-         riep.Aggiungi({anno, T("02"), T("T"), T("N"), 100.0, 100.0, 0.0, M(Valuta::daGrezzo(258200)), M({}),
-                        M({}), 1.0, T("N"), D({}), D({}), 0, 0, M({}), 0.0, D({})},
+         riep.Aggiungi({anno, T("02"), T("T"), T("N"), 100.0, 100.0, 0.0, M(minimo), M({}), M({}), 1.0, T("N"),
+                        D({}), D({}), 0, 0, M({}), 0.0, D({})},
                        errore) &&
          riep.Svuota(errore);
 

@@ -35,6 +35,9 @@ public:
     // Creates the schema and the company on an open, empty database (SQLite or PostgreSQL).
     static bool Carica(QSqlDatabase &db, const OpzioniDemo &opzioni, QString *errore);
 
+    // The minimum periodic VAT payment of a year (below it nothing is paid, the debt moves on).
+    static Valuta ImpMinVersIva(int anno);
+
     // VAT of a taxable amount at a rate in hundredths of a percent (2200 = 22 %), to the cent,
     // halves away from zero (the cent rule).
     static Valuta ImpostaAlCentesimo(Valuta imponibile, int aliquotaCentesimi);

@@ -37,8 +37,8 @@ int main(int argc, char *argv[])
                                   QStringLiteral("n"), QStringLiteral("20240917"));
     const QCommandLineOption aggiornaIva(
         QStringLiteral("aggiorna-iva-al"),
-        QStringLiteral("Aggiorna l'IVA delle registrazioni dall'inizio dell'anno fino a questa data "
-                       "(gg/mm/aaaa, dentro l'anno), come un aggiornamento reale."),
+        QStringLiteral("Aggiorna l'IVA delle registrazioni, anche per cassa, dall'inizio dell'anno fino a "
+                       "questa data (gg/mm/aaaa, dentro l'anno), come un aggiornamento reale."),
         QStringLiteral("data"));
     parser.addOptions({sqlite, odbc, odbcEnv, registrazioni, anno, seme, aggiornaIva});
     parser.process(app);

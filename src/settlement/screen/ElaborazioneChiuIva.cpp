@@ -30,7 +30,7 @@
 namespace
 {
 
-const QString FormatoData = QStringLiteral("dd/mm/yyyy");
+const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 const QString TitoloElab = QStringLiteral("Chiusura IVA");
 
 bool Vuoto(const QLineEdit *campo, int tipo)

@@ -157,7 +157,7 @@ private:
             const QString &titolo = ChiuIva::TitoloChiusura);
     void RipristinaDestinazione();
     void ProponiPrimaPagina();
-    // Pieces of the run.
+    // Steps of the run.
     bool EseguiElaborazione();
     bool ControllaSequenzaPeriodo();
     bool ControllaDateSimulazione();

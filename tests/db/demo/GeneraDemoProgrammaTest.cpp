@@ -43,10 +43,8 @@ TEST(GeneraDemoProgramma, AggiornaLIvaFinoAllaDataDellAnno)
             EXPECT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
             return q.next() ? q.value(0).toLongLong() : -1;
         };
-        // Every ordinary entry with VAT lines up to the date is updated, none after it (cash-basis
-        // invoices are the cash-basis engine's).
+        // Every entry with VAT lines up to the date is updated, ordinary or cash-basis, none after it.
         const char *conIva =
-            " AND t.IvaPerCassa = 'N'"
             " AND EXISTS (SELECT 1 FROM MovPnIva i WHERE i.Anno = t.Anno AND i.NumReg = t.NumReg)";
         EXPECT_GT(numero("SELECT COUNT(*) FROM MovPnTes t WHERE StatoIva = 'A'"), 0);
         EXPECT_EQ(numero((QByteArray("SELECT COUNT(*) FROM MovPnTes t WHERE DataReg <= '2024-09-30' AND "
@@ -58,6 +56,19 @@ TEST(GeneraDemoProgramma, AggiornaLIvaFinoAllaDataDellAnno)
             numero("SELECT COUNT(*) FROM MovPnTes t WHERE DataReg > '2024-09-30' AND StatoIva IS NOT NULL"),
             0);
         EXPECT_EQ(numero("SELECT COUNT(*) FROM IvaRiep WHERE Anno = 2024 AND DataUltAgg <> '2024-09-30'"), 0);
+        // The cash-basis update went with it: collections and payments updated, the VAT they made
+        // due moved by giro entries, the last cash-basis update at the date.
+        EXPECT_EQ(
+            numero("SELECT COUNT(*) FROM MovPnTes t WHERE DataReg <= '2024-09-30' AND StatoIva IS NULL"
+                   " AND EXISTS (SELECT 1 FROM MovPnDett d WHERE d.Anno = t.Anno AND d.NumReg = t.NumReg"
+                   " AND d.IvaPerCassa = 'S')"),
+            0);
+        EXPECT_GT(numero("SELECT COUNT(*) FROM MovPnCassaTes"), 0);
+        EXPECT_GT(numero("SELECT COUNT(*) FROM MovPnTes WHERE Causale = 'GIV'"), 0);
+        EXPECT_EQ(numero("SELECT COUNT(*) FROM IvaRiep WHERE Anno = 2024 AND"
+                         " (IvaPerCassaUltAgg IS NULL OR IvaPerCassaUltAgg <> '2024-09-30')"),
+                  0);
+        EXPECT_EQ(numero("SELECT COUNT(*) FROM MovPnCassaTesApp"), 0);
         EXPECT_GT(numero("SELECT COUNT(*) FROM IvaProg WHERE Anno = 2024"), 0);
         // The progressives are the real ones: the working twins stay empty.
         EXPECT_EQ(numero("SELECT COUNT(*) FROM IvaProgApp"), 0);

@@ -301,6 +301,13 @@ TEST_F(AziendaDemo, DateNellAnnoERegistrazioniDaAggiornare)
             .toInt(),
         0);
     EXPECT_EQ(Valore("SELECT COUNT(*) FROM MovPnTes WHERE DataDoc > DataReg").toInt(), 0);
+    // Nothing of the cash-basis update either: no cash register, no giro entry, no last update.
+    for (const char *tabella : {"MovPnCassaTes", "MovPnCassaDet", "MovPnCassaIncassi", "MovPnCassaIncDet"})
+        EXPECT_EQ(Valore(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella)).toInt(), 0) << tabella;
+    EXPECT_EQ(
+        Valore("SELECT COUNT(*) FROM IvaRiep WHERE IvaPerCassaUltAgg IS NOT NULL OR DataUltAgg IS NOT NULL")
+            .toInt(),
+        0);
     // A VAT period of its own only for a purchase of last month registered by the 15th.
     EXPECT_EQ(Valore("SELECT COUNT(*) FROM MovPnTes WHERE PeriodoIva IS NOT NULL AND"
                      " (AnnoIva <> 2024 OR PeriodoIva <> CAST(strftime('%m', DataReg) AS INTEGER) - 1)")
@@ -435,12 +442,14 @@ TEST_F(AziendaDemo, ParametriDellaDitta)
         {"CoGe.MultiAttivita", "S"}, {"CoGe.AnnoCorr", "2024"},   {"CoGe.DataInizCont", "01/01/2024"},
         {"Ditta.Moneta", "Euro"},    {"Ditta.CodEuro", "Euro"},   {"Ditta.CodLira", "L."},
         {"Ditta.RegIvaVen", "V"},    {"CoGe.IvaCassaAttiva", ""}, {"CauCon.CauGirIva", "GIV"},
+        {"CoGe.IvaPerCassaA", ""},
     };
     for (const auto &[chiave, valore] : attesi)
         EXPECT_EQ(valori[chiave], valore) << chiave;
     EXPECT_FALSE(valori["Ditta.RagSoc"].isEmpty());
     EXPECT_EQ(valori["Ditta.PartIva"].size(), 11);
     // The giro-entry causal and the cash-basis VAT accounts exist in the company.
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM Causali WHERE Causale = 'GIV' AND TipoReg IS NULL").toInt(), 1);
     EXPECT_EQ(Valore(QStringLiteral("SELECT COUNT(*) FROM PianoConti WHERE Gruppo = '%1' AND Mastro = '%2'"
                                     " AND Conto = '%3'")
                          .arg(valori["CauCon.GruppoIvaCassaC"], valori["CauCon.MastroIvaCassaC"],
@@ -473,6 +482,32 @@ TEST_F(AziendaDemo, StessoSemeStessoContenuto)
     const Connessione seme7(QStringLiteral("QSQLITE"), diverso);
     EXPECT_EQ(Impronta(stessa.Db()), Impronta(s_conn->Db()));
     EXPECT_NE(Impronta(seme7.Db()), Impronta(s_conn->Db()));
+}
+
+TEST(AziendaDemoAnni, VersamentoMinimoIvaSecondoLAnno)
+{
+    // The minimum periodic VAT payment: 25.82 euro up to 2023, 100 euro from 2024, for each activity.
+    const std::pair<int, const char *> casi[] = {{2023, "25.82"}, {2024, "100.00"}, {2025, "100.00"}};
+    QTemporaryDir dir;
+    for (const auto &[anno, minimo] : casi) {
+        OpzioniDemo opzioni;
+        opzioni.anno = anno;
+        opzioni.registrazioni = 20;
+        const QString percorso = dir.filePath(QStringLiteral("anno%1.sqlite").arg(anno));
+        QString errore;
+        ASSERT_TRUE(GeneraDemo::CreaFileSqlite(percorso, opzioni, &errore)) << anno << errore.toStdString();
+        const Connessione conn(QStringLiteral("QSQLITE"), percorso);
+        QSqlQuery q(conn.Db());
+        ASSERT_TRUE(q.exec("SELECT Anno, DitAttivita, ImpMinVersIva FROM IvaRiep ORDER BY DitAttivita"));
+        int righe = 0;
+        while (q.next()) {
+            ++righe;
+            EXPECT_EQ(q.value(0).toInt(), anno);
+            EXPECT_EQ(Denaro(q.value(2)), *Valuta::daTesto(QString::fromLatin1(minimo)))
+                << anno << " " << q.value(1).toString().toStdString();
+        }
+        EXPECT_EQ(righe, 2) << anno;
+    }
 }
 
 TEST(AziendaDemoPiccola, PocheRegistrazioniRestanoCoerenti)

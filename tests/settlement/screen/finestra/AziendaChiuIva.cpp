@@ -8,19 +8,82 @@
 #include "ParametriDemo.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
 #include <gtest/gtest.h>
 
-AziendaChiuIva::AziendaChiuIva(int registrazioni)
+namespace
+{
+
+// Runs one statement on the server's own database (creating and dropping company databases).
+bool EseguiAmministratore(const QString &connessione, const QString &sql, QString *errore)
+{
+    const QString nome = QStringLiteral("chiuiva-admin-") + QUuid::createUuid().toString(QUuid::Id128);
+    bool ok = false;
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nome);
+        admin.setDatabaseName(connessione);
+        if (admin.open()) {
+            QSqlQuery q(admin);
+            ok = q.exec(sql);
+            if (!ok && errore)
+                *errore = q.lastError().text();
+            admin.close();
+        } else if (errore) {
+            *errore = admin.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return ok;
+}
+
+} // namespace
+
+AziendaChiuIva::AziendaChiuIva(int registrazioni) : AziendaChiuIva(Motore::SQLite, QString(), registrazioni)
+{
+}
+
+AziendaChiuIva::AziendaChiuIva(Motore motore, const QString &esistente, int registrazioni)
 {
     OpzioniDemo opz;
     opz.registrazioni = registrazioni;
-    const QString file = cartella.filePath(QStringLiteral("demo.sqlite"));
     QString errore;
-    if (!GeneraDemo::CreaFileSqlite(file, opz, &errore))
-        ADD_FAILURE() << errore.toStdString();
-    conn = db.ApriConnessione(file);
+    if (!esistente.isEmpty()) {
+        nome = esistente;
+    } else if (motore == Motore::SQLite) {
+        nome = cartella.filePath(QStringLiteral("demo.sqlite"));
+        if (!GeneraDemo::CreaFileSqlite(nome, opz, &errore))
+            ADD_FAILURE() << errore.toStdString();
+    } else {
+        m_admin = qEnvironmentVariable("SF_ODBC_CONNECT");
+        m_dbPg = QStringLiteral("sfchiuiva_") + QUuid::createUuid().toString(QUuid::Id128);
+        if (!EseguiAmministratore(m_admin, QStringLiteral("CREATE DATABASE %1").arg(m_dbPg), &errore)) {
+            ADD_FAILURE() << errore.toStdString();
+            m_dbPg.clear();
+        } else {
+            static const QRegularExpression database(QStringLiteral("DATABASE=[^;]*"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+            QString propria = m_admin;
+            if (propria.contains(database))
+                propria.replace(database, QStringLiteral("DATABASE=") + m_dbPg);
+            else
+                propria += QStringLiteral(";DATABASE=") + m_dbPg;
+            if (!GeneraDemo::CaricaOdbc(propria, opz, &errore))
+                ADD_FAILURE() << errore.toStdString();
+            nome = QStringLiteral("ODBC;") + propria;
+        }
+    }
+    conn = db.ApriConnessione(nome);
     if (conn.isEmpty())
         ADD_FAILURE() << db.UltimoErrore().toStdString();
+    Prepara(opz);
+}
+
+void AziendaChiuIva::Prepara(const OpzioniDemo &opz)
+{
     for (const auto &p : ParametriDemo::Elenco(opz))
         parametri.insert(p.first.toLower(), p.second);
 
@@ -50,6 +113,14 @@ AziendaChiuIva::~AziendaChiuIva()
 {
     AziendaUtil::Impostazioni() = {};
     gsFileIni.clear();
+    if (!conn.isEmpty())
+        db.ChiudiConnessione(conn);
+    if (!m_dbPg.isEmpty()) {
+        QString errore;
+        if (!EseguiAmministratore(
+                m_admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_dbPg), &errore))
+            ADD_FAILURE() << errore.toStdString();
+    }
 }
 
 ContestoChiuIva AziendaChiuIva::Contesto()

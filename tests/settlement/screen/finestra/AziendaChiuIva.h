@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+struct OpzioniDemo;
+
 // An amount written as in the tests' tables ("1234.56").
 inline Valuta E(const char *importo)
 {
@@ -23,12 +25,20 @@ inline Valuta E(const char *importo)
 class AziendaChiuIva
 {
 public:
+    enum class Motore { SQLite, PostgreSQL };
+
     explicit AziendaChiuIva(int registrazioni = 120);
+    // The demo company on PostgreSQL through ODBC (a database of its own on the server of
+    // SF_ODBC_CONNECT, dropped at the end), or an existing company (its file, or "ODBC;" and the
+    // connect text) as another terminal opens it.
+    AziendaChiuIva(Motore motore, const QString &esistente = {}, int registrazioni = 120);
     ~AziendaChiuIva();
+    static bool PostgresDisponibile() { return !qEnvironmentVariableIsEmpty("SF_ODBC_CONNECT"); }
 
     QTemporaryDir cartella;
     DbConnessioni db;
     QString conn;
+    QString nome; // what the connection was opened with: the file, or "ODBC;" and the connect text
     QHash<QString, QString> parametri; // key in lower case
     AziAiuto aiuto;
     QString terminale = QStringLiteral("T1"); // named as the holder of the run's locks
@@ -40,4 +50,9 @@ public:
     Variant Valore(const QString &sql, const QList<Variant> &valori = {});
     // Every registration through the VAT update: nothing is pending.
     void TuttoAggiornato();
+
+private:
+    void Prepara(const OpzioniDemo &opz);
+    QString m_admin;
+    QString m_dbPg;
 };

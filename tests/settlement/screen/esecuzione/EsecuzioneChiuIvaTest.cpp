@@ -1,0 +1,650 @@
+// The settlement run through the real window over the demo company: a trial with the cash-basis
+// simulation on the working twins, a definitive run that closes the period and moves the
+// register's pages, the checks of the request and of the period sequence, every way a run stops,
+// and the locks that keep two runs apart.
+#include "AggioIva.h"
+#include "AggiornamentoIvaDemo.h"
+#include "BloccoGemelle.h"
+#include "BloccoLibro.h"
+#include "EsecuzioneProva.h"
+#include "FrmVStampa.h"
+#include "Globali.h"
+#include "OpzioniDemo.h"
+#include "StChiuIvaSta.h"
+#include "StatoStampa.h"
+#include "frmChiuIvaAltDat.h"
+#include <QTimer>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QRadioButton>
+
+using namespace FinestraChiuIvaProva;
+using namespace EsecuzioneProva;
+
+namespace
+{
+
+class EsecuzioneChiuIva : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        delete f;
+        // Nothing of a run may outlive its window.
+        EXPECT_TRUE(BlocchiLiberi(az));
+    }
+
+    void Apri() { f = ApriFinestra(az, pilota); }
+    QLineEdit *T(int indice) { return f->Txt(indice); }
+    QRadioButton *Opt(const QString &gruppo, int indice)
+    {
+        return f->findChild<QRadioButton *>(QStringLiteral("%1(%2)").arg(gruppo).arg(indice));
+    }
+    void Elab(int indice) { Opt(QStringLiteral("OptTipoElab"), indice)->click(); }
+    // "&Stampa" pressed: the messages are answered in order, until the other-data window of the
+    // run is open or the run has stopped.
+    void Stampa(const QStringList &risposte)
+    {
+        for (const QString &r : risposte)
+            pilota.Premi(r);
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }))
+            << pilota.Testi().join(u'|').toStdString();
+    }
+    // The other data confirmed (or cancelled); the run ends with the print and the storing.
+    void FineAltriDati(bool conferma)
+    {
+        QPointer<frmChiuIvaAltDat> a = f->ogChiuIvaAltDat;
+        ASSERT_FALSE(a.isNull());
+        Premi(a, conferma ? QStringLiteral("ComConfermi") : QStringLiteral("ComAnnulla"));
+        ASSERT_TRUE(Attendi([&] { return a.isNull() && f->oiInDett == -1; }))
+            << pilota.Testi().join(u'|').toStdString();
+    }
+    QString UltimoTesto() const { return pilota.Testi().value(pilota.Testi().size() - 1); }
+
+public:
+    AziendaChiuIva az;
+    PilotaModali pilota;
+    QPointer<frmChiuIva> f;
+};
+
+// A monthly trial of January with cash-basis VAT: the open dates are simulated on the twins, the
+// other data shown, the settlement printed to its file and stored as not to be transmitted; the
+// twins, the simulation marks, the entries' states and the locks are as they were.
+TEST_F(EsecuzioneChiuIva, ProvaMensileDiGennaioConIvaPerCassa)
+{
+    const QStringList stati = StatiIva(az);
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
+    ASSERT_TRUE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f));
+    const QString da = T(40)->text();
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(pilota.Testi().last(), QStringLiteral("Confermi la chiusura IVA ?"));
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    // While the other data are open the run owns the twins, filled by the simulation, and its locks.
+    EXPECT_GT(RigheGemelle(az), 0);
+    EXPECT_EQ(Sonda(az, AggioIva::ChiaveBloccoGemelle()), BloccoLibro::Stato::Occupato);
+    EXPECT_EQ(Sonda(az, ChiaveLiquidazione(2024, "01")), BloccoLibro::Stato::Occupato);
+    EXPECT_FALSE(f->isEnabled());
+    EXPECT_EQ(f->oiInDett, 1);
+    EXPECT_EQ(da, T(40)->text());
+    EXPECT_FALSE(
+        PilotaModali::Fotografa(f->ogChiuIvaAltDat, QStringLiteral("chiusura-iva-esecuzione")).isEmpty());
+
+    FineAltriDati(true);
+    EXPECT_TRUE(f->isEnabled());
+    EXPECT_EQ(f->StampaChiusura() ? f->oiAltriDati : 99, -1);
+    QFile uscita(az.cartella.filePath(QStringLiteral("chiusura.txt")));
+    ASSERT_TRUE(uscita.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromUtf8(uscita.readAll());
+    EXPECT_TRUE(testo.contains(QStringLiteral("IVA"))) << testo.left(400).toStdString();
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = '01' AND Periodo = 1 AND DaTrasmettere = 'N'"))
+                  .toString()
+                  .toInt(),
+              1);
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod")).toString().toInt(), 1);
+    EXPECT_EQ(RigheGemelle(az), 0);
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'T'"))
+                  .toString()
+                  .toInt(),
+              0);
+    EXPECT_EQ(StatiIva(az), stati);
+    EXPECT_TRUE(BlocchiLiberi(az));
+    // A trial closes nothing: the same period is proposed again, on the same first page.
+    EXPECT_EQ(T(30)->text(), QStringLiteral("1"));
+    EXPECT_EQ(T(80)->text(), QStringLiteral("1"));
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024"
+                                       " AND DitAttivita = '01'"))
+                  .toString()
+                  .toInt(),
+              0);
+}
+
+// The definitive run of January, the entries VAT-updated for real: IvaRiep closes the period on the
+// closing date, the sales register's counter moves to the last page printed and the window
+// proposes February and the next page.
+TEST_F(EsecuzioneChiuIva, EsecuzioneChiudeIlPeriodoEAvanzaLePagine)
+{
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    Apri();
+    ASSERT_FALSE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f));
+    Elab(1);
+    ASSERT_EQ(T(80)->text(), QStringLiteral("1"));
+    ASSERT_TRUE(f->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->isChecked());
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    EXPECT_EQ(f->ogChiuIvaAltDat->osTipoSta, QStringLiteral("Definitiva"));
+    // The register whose pages the run numbers is locked too.
+    EXPECT_EQ(
+        Sonda(az, BloccoLibro::ChiaveLibroIva(2024, f->Stato().msTipoRegUltPag, f->Stato().msPrefUltPag)),
+        BloccoLibro::Stato::Occupato);
+    FineAltriDati(true);
+
+    const qint32 ultima = f->StampaChiusura()->olUltPagRegIva;
+    EXPECT_GE(ultima, 1);
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024"
+                                       " AND DitAttivita = '01'"))
+                  .toString()
+                  .toInt(),
+              1);
+    EXPECT_EQ(UtilComuni::AData(az.Valore(QStringLiteral("SELECT DataUltChius AS v FROM IvaRiep"
+                                                         " WHERE Anno = 2024 AND DitAttivita = '01'"))),
+              QDate(2024, 3, 15));
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT UltPagRegistro AS v FROM LibriIva WHERE Anno = 2024"
+                                       " AND TipoReg = ? AND Pref = ?"),
+                        {Variant(f->Stato().msTipoRegUltPag), Variant(f->Stato().msPrefUltPag)})
+                  .toString()
+                  .toInt(),
+              ultima);
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT DaTrasmettere AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = '01' AND Periodo = 1"))
+                  .toString(),
+              QStringLiteral("S"));
+    EXPECT_EQ(T(30)->text(), QStringLiteral("2"));
+    EXPECT_EQ(T(80)->text(), QString::number(ultima + 1));
+    EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("LabUltPerElab"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(RigheGemelle(az), 0);
+
+    // Once the year is closed a definitive run is refused; a trial of a closed period prints but
+    // does not replace the definitive row.
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 12 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    delete f;
+    Apri();
+    Elab(1);
+    T(30)->setText(QStringLiteral("1"));
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(), QStringLiteral("Tutti i periodi dell'anno sono già stati elaborati in Stampa "
+                                            "effettiva (esecuzione): è possibile solo la ristampa"));
+    Elab(0);
+    T(30)->setText(QStringLiteral("1"));
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    pilota.Premi(QStringLiteral("Ok"));
+    FineAltriDati(true);
+    EXPECT_EQ(UltimoTesto(),
+              QStringLiteral("Periodo 1 già elaborato con Stampa Definitiva: i dati della prova non vengono "
+                             "memorizzati"));
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT DaTrasmettere AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = '01' AND Periodo = 1"))
+                  .toString(),
+              QStringLiteral("S"));
+    EXPECT_EQ(RigheGemelle(az), 0);
+}
+
+// With cash-basis VAT on, once the demo's ordinary and cash-basis entries of January went through
+// the real update, nothing is left to simulate and the definitive run closes January.
+TEST_F(EsecuzioneChiuIva, EsecuzioneConIvaPerCassaAggiornata)
+{
+    OpzioniDemo opz;
+    opz.registrazioni = 120;
+    ASSERT_EQ(AggiornamentoIvaDemo::AggiornaConnessione(az.db, az.conn, opz, QDate(2024, 1, 31)), QString());
+    Apri();
+    ASSERT_FALSE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f))
+        << T(40)->text().toStdString();
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    EXPECT_FALSE(f->ogChiuIvaAltDat->obAppo);
+    FineAltriDati(true);
+    EXPECT_EQ(az.Valore(QStringLiteral(
+                            "SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'"))
+                  .toString()
+                  .toInt(),
+              1);
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT DaTrasmettere AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = '01' AND Periodo = 1"))
+                  .toString(),
+              QStringLiteral("S"));
+    EXPECT_EQ(T(30)->text(), QStringLiteral("2"));
+    EXPECT_EQ(RigheGemelle(az), 0);
+}
+
+// An article 74-ter closing goes from its totals straight to the print and the storing, without
+// the other data, with the year's initial cost credit; the twins of its trial are emptied.
+TEST_F(EsecuzioneChiuIva, Art74TerSenzaAltriDati)
+{
+    az.Esegui(
+        QStringLiteral("UPDATE IvaRiep SET Art74Ter = 'S', Art74UltPerElab = 0, Art74TerCredCosIni = 250"
+                       " WHERE Anno = 2024 AND DitAttivita = '01'"));
+    Apri();
+    Opt(QStringLiteral("OptTipoChiusura74Ter"), 1)->click();
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(), QStringLiteral("Confermi la chiusura IVA ?"));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(f->oiInDett, -1);
+    EXPECT_EQ(f->oiAltriDati, -1);
+    ASSERT_NE(f->StampaChiusura(), nullptr);
+    EXPECT_EQ(f->StampaChiusura()->oiArt74TerChiu, ChiuIva::TipoChiusura74Ter::Art74Ter);
+    EXPECT_TRUE(QFile::exists(az.cartella.filePath(QStringLiteral("chiusura.txt"))));
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = '01' AND Periodo = 1 AND DaTrasmettere = 'N'"))
+                  .toString()
+                  .toInt(),
+              1);
+    EXPECT_EQ(RigheGemelle(az), 0);
+    EXPECT_TRUE(f->isEnabled());
+}
+
+// An entry of the period registered, or taken back from the VAT update, after the window read the
+// year is seen by a definitive run, which reads the pending entries again under its lock.
+TEST_F(EsecuzioneChiuIva, EsecuzioneRileggeIMovimentiNonAggiornati)
+{
+    az.TuttoAggiornato();
+    SenzaIvaPerCassa(az);
+    Apri();
+    Elab(1);
+    ASSERT_FALSE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f));
+    const QString righe = Firma(az);
+    az.Esegui(
+        QStringLiteral("UPDATE MovPnTes SET StatoIva = NULL WHERE NumReg = (SELECT MIN(t.NumReg)"
+                       " FROM MovPnTes t INNER JOIN MovPnIva i ON t.Anno = i.Anno AND t.NumReg = i.NumReg"
+                       " WHERE t.Anno = 2024 AND t.DataReg <= '2024-01-31'"
+                       " AND COALESCE(t.IvaPerCassa, 'N') = 'N') AND Anno = 2024"));
+    pilota.Premi(QStringLiteral("Ok"));
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(),
+              QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto "
+                             "ci sono movimenti non aggiornati"));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_TRUE(BlocchiLiberi(az));
+}
+
+// A definitive run whose storing fails writes nothing at all (the period's row, the year's
+// closing and the register's page go together), shows why, and gives everything back.
+TEST_F(EsecuzioneChiuIva, MemorizzazioneFallitaNonScriveNulla)
+{
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    Apri();
+    const QString righe = Firma(az);
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    az.Esegui(QStringLiteral("ALTER TABLE LibriIva RENAME TO LibriIvaAltrove"));
+    pilota.Premi(QStringLiteral("Ok"));
+    pilota.Premi(QStringLiteral("Ok"));
+    const int prima = pilota.Testi().size();
+    FineAltriDati(true);
+    const QStringList mostrati = pilota.Testi().mid(prima);
+    EXPECT_FALSE(mostrati.isEmpty());
+    qDebug() << mostrati << pilota.InAttesa();
+    EXPECT_TRUE(mostrati.join(u'|').contains(QStringLiteral("LibriIva")))
+        << mostrati.join(u'|').toStdString();
+    az.Esegui(QStringLiteral("ALTER TABLE LibriIvaAltrove RENAME TO LibriIva"));
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_TRUE(BlocchiLiberi(az));
+    EXPECT_TRUE(f->isEnabled());
+    EXPECT_EQ(f->oiInDett, -1);
+}
+
+// The quarterly activity's first quarter as a trial, and the annual closing of the monthly one:
+// each reaches its other data with the period's figures; the quarter is stored under its own
+// activity and number, the annual closing cancelled leaves nothing.
+TEST_F(EsecuzioneChiuIva, TrimestraleEAnnualeInProva)
+{
+    Apri();
+    Digita(f, T(20), QStringLiteral("02"));
+    ASSERT_EQ(f->findChild<QLabel *>(QStringLiteral("LabTipoLiq"))->text(), QStringLiteral("Trimestrale"));
+    ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    EXPECT_EQ(f->ogChiuIvaDati()->osTipoLiq, QStringLiteral("T"));
+    FineAltriDati(true);
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = '02' AND Periodo = 1 AND DaTrasmettere = 'N'"))
+                  .toString()
+                  .toInt(),
+              1);
+    EXPECT_EQ(RigheGemelle(az), 0);
+
+    const QString righe = Firma(az);
+    Digita(f, T(20), QStringLiteral("01"));
+    Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    EXPECT_EQ(f->Stato().mtDataIniPer, QDate(2024, 1, 1));
+    EXPECT_EQ(f->Stato().mtDataFinPer, QDate(2024, 12, 31));
+    FineAltriDati(false);
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_EQ(RigheGemelle(az), 0);
+    EXPECT_TRUE(BlocchiLiberi(az));
+}
+
+// Every check of the request stops the run with its message: nothing written, the twins empty.
+struct CasoRichiesta {
+    const char *nome;
+    std::function<void(EsecuzioneChiuIva &, frmChiuIva &)> prepara;
+    QStringList risposte;
+    QString messaggio;
+};
+
+class ControlliRichiesta : public EsecuzioneChiuIva, public ::testing::WithParamInterface<int>
+{
+};
+
+std::vector<CasoRichiesta> CasiRichiesta()
+{
+    auto testo = [](int i, const char *t) {
+        return [i, t](EsecuzioneChiuIva &, frmChiuIva &f) { f.Txt(i)->setText(QString::fromUtf8(t)); };
+    };
+    auto esecuzione = [](frmChiuIva &f) {
+        f.findChild<QRadioButton *>(QStringLiteral("OptTipoElab(1)"))->click();
+    };
+    return {
+        {"anno", testo(10, ""), {QStringLiteral("Ok")}, QStringLiteral("Si prega di inserire l'anno")},
+        {"attivita",
+         testo(20, ""),
+         {QStringLiteral("Ok")},
+         QStringLiteral("Si prega di inserire il codice attività")},
+        {"periodo", testo(30, ""), {QStringLiteral("Ok")}, QStringLiteral("Si prega di inserire il periodo")},
+        {"dataChiusura",
+         [esecuzione](EsecuzioneChiuIva &, frmChiuIva &f) {
+             esecuzione(f);
+             f.Txt(25)->setText(QString());
+         },
+         {QStringLiteral("Ok")},
+         QStringLiteral("Elaborazione in esecuzione: si prega di inserire la data di chiusura")},
+        {"dateVuote",
+         testo(40, ""),
+         {QStringLiteral("Ok")},
+         QStringLiteral("Si prega di inserire le date di registrazione")},
+        {"dateDecrescenti",
+         [](EsecuzioneChiuIva &, frmChiuIva &f) {
+             f.Txt(50)->setText(UtilComuni::AData(Variant(f.Txt(40)->text()))
+                                    .addDays(-1)
+                                    .toString(QStringLiteral("dd/MM/yyyy")));
+         },
+         {QStringLiteral("Ok")},
+         QStringLiteral("Si prega di inserire le date di registrazione in ordine crescente")},
+        {"dateAnniDiversi",
+         [](EsecuzioneChiuIva &, frmChiuIva &f) { f.Txt(50)->setText(QStringLiteral("02/01/2025")); },
+         {QStringLiteral("Ok")},
+         QStringLiteral("Le date devono appartenere allo stesso anno")},
+        {"cassaDopoLaPrimaData",
+         [](EsecuzioneChiuIva &, frmChiuIva &f) {
+             f.Txt(40)->setText(
+                 f.Stato().mtPrimaDataNonAggCassa.addDays(1).toString(QStringLiteral("dd/MM/yyyy")));
+         },
+         {QStringLiteral("Ok")},
+         QStringLiteral("Iva per cassa: bisogna simulare dall'ultima data NON ancora aggiornata")},
+        {"esecuzioneConMovimentiNonAggiornati",
+         [esecuzione](EsecuzioneChiuIva &, frmChiuIva &f) { esecuzione(f); },
+         {QStringLiteral("Ok")},
+         QStringLiteral(
+             "Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci sono movimenti non "
+             "aggiornati")},
+        {"margini",
+         [](EsecuzioneChiuIva &, frmChiuIva &f) {
+             f.findChild<QRadioButton *>(QStringLiteral("OptIntestazione(1)"))->click();
+         },
+         {QStringLiteral("Ok")},
+         QStringLiteral(
+             "Si prega di indicare il margine alto e basso espresso in righe o mm. a seconda della "
+             "stampante di destinazione")},
+        {"primaPagina",
+         testo(80, ""),
+         {QStringLiteral("Ok")},
+         QStringLiteral("Numero della prima pagina obbligatorio")},
+        {"annullaConferma",
+         [](EsecuzioneChiuIva &, frmChiuIva &) {},
+         {QStringLiteral("Annulla")},
+         QStringLiteral("Confermi la chiusura IVA ?")},
+        {"gemelleDiUnaCorsaMorta",
+         [](EsecuzioneChiuIva &t, frmChiuIva &) {
+             EXPECT_EQ(AggiornaIva(t.az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024"), true),
+                       QString());
+         },
+         {QStringLiteral("Ok"), QStringLiteral("No"), QStringLiteral("Ok")},
+         QStringLiteral("Elaborazione interrotta")},
+        {"margineInErrore",
+         [](EsecuzioneChiuIva &t, frmChiuIva &f) {
+             // February reads the stored January, which the margin-scheme figures cannot find.
+             Digita(&f, f.Txt(30), QStringLiteral("2"));
+             t.az.Esegui(QStringLiteral("ALTER TABLE IvaDichPeriod RENAME TO IvaDichPeriodAltrove"));
+         },
+         {QStringLiteral("Ok"), QStringLiteral("Ok")},
+         QStringLiteral("Errore durante il calcolo dei dati del regime del margine: ")},
+        {"copiaGemelleInErrore",
+         [](EsecuzioneChiuIva &t, frmChiuIva &) {
+             t.az.Esegui(QStringLiteral("ALTER TABLE IvaProgPeriod RENAME TO IvaProgPeriodAltrove"));
+         },
+         {QStringLiteral("Ok"), QStringLiteral("Ok")},
+         QStringLiteral("Errore(1): no such table: IvaProgPeriod")},
+        {"simulazioneInErrore",
+         [](EsecuzioneChiuIva &t, frmChiuIva &) {
+             t.az.Esegui(QStringLiteral("ALTER TABLE TabIva RENAME TO TabIvaAltrove"));
+         },
+         {QStringLiteral("Ok"), QStringLiteral("Ok")},
+         QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore ")},
+        {"totaliInErrore",
+         [](EsecuzioneChiuIva &t, frmChiuIva &) {
+             t.az.Esegui(QStringLiteral("UPDATE IvaRiep SET Plafond = 'S'"));
+             t.az.Esegui(QStringLiteral("ALTER TABLE Plafond RENAME TO PlafondAltrove"));
+         },
+         {QStringLiteral("Ok"), QStringLiteral("Ok")},
+         QStringLiteral("Errore durante il calcolo del plafond: errore ")},
+    };
+}
+
+TEST_P(ControlliRichiesta, FermaSenzaScrivereNulla)
+{
+    const CasoRichiesta caso = CasiRichiesta().at(size_t(GetParam()));
+    // Cases that change tables see them restored by a fresh company for each case.
+    Apri();
+    caso.prepara(*this, *f);
+    const QString righe = Firma(az);
+    const int prima =
+        int(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaProgApp")).toString().toInt());
+    Stampa(caso.risposte);
+    EXPECT_TRUE(UltimoTesto().startsWith(caso.messaggio)) << UltimoTesto().toStdString();
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_TRUE(f->isEnabled());
+    EXPECT_TRUE(BlocchiLiberi(az));
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'T'"))
+                  .toString()
+                  .toInt(),
+              0);
+    if (QString::fromLatin1(caso.nome) == u"gemelleDiUnaCorsaMorta") {
+        // "&No" leaves the other run's rows where they are.
+        EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaProgApp")).toString().toInt(),
+                  prima);
+        EXPECT_GT(prima, 0);
+    } else {
+        EXPECT_EQ(RigheGemelle(az), 0);
+        EXPECT_EQ(Firma(az), righe);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, ControlliRichiesta, ::testing::Range(0, int(CasiRichiesta().size())),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(CasiRichiesta().at(size_t(info.param)).nome);
+                         });
+
+// The other data cancelled: nothing printed, nothing stored, the twins emptied.
+TEST_F(EsecuzioneChiuIva, AltriDatiAnnullatiNonStampanoNeMemorizzano)
+{
+    Apri();
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(false);
+    EXPECT_FALSE(QFile::exists(az.cartella.filePath(QStringLiteral("chiusura.txt"))));
+    EXPECT_EQ(RigheGemelle(az), 0);
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_TRUE(BlocchiLiberi(az));
+    EXPECT_EQ(f->oiAltriDati, 0);
+}
+
+// "&Stampa a Video": the settlement is stored only once the user has closed the preview, and the
+// destination in force before comes back.
+TEST_F(EsecuzioneChiuIva, ProvaAVideoMemorizzaAllaChiusuraDellAnteprima)
+{
+    Apri();
+    ASSERT_EQ(f->mgOpzSta->oiStaVid, int(OpzSta::TestoFisso));
+    pilota.Premi(QStringLiteral("Ok"));
+    Premi(f, QStringLiteral("cmdStaVid"));
+    ASSERT_TRUE(Attendi([&] { return !f->ogChiuIvaAltDat.isNull() && pilota.InAttesa() == 0; }))
+        << UltimoTesto().toStdString();
+    int righeConAnteprima = -1;
+    QTimer chiudi;
+    QObject::connect(&chiudi, &QTimer::timeout, [&] {
+        FrmVStampa *anteprima = FrmVStampa::IstanzaEsistente();
+        if (!anteprima || !anteprima->isVisible() || giStaAtt == 1)
+            return;
+        chiudi.stop();
+        righeConAnteprima =
+            az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod")).toString().toInt();
+        Premi(anteprima, QStringLiteral("ComEsci"));
+    });
+    chiudi.start(50);
+    FineAltriDati(true);
+    chiudi.stop();
+    EXPECT_EQ(righeConAnteprima, 0);
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod")).toString().toInt(), 1);
+    EXPECT_EQ(f->mgOpzSta->oiStaVid, int(OpzSta::TestoFisso));
+    EXPECT_TRUE(f->Stato().mbVStampaCaricata);
+    EXPECT_EQ(RigheGemelle(az), 0);
+}
+
+// A print that fails stores nothing: the period stays open and the page is proposed again.
+TEST_F(EsecuzioneChiuIva, StampaFallitaNonMemorizza)
+{
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    Apri();
+    const QString righe = Firma(az);
+    f->mgOpzSta->osFisFileName = az.cartella.filePath(QStringLiteral("manca/chiusura.txt"));
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    pilota.Premi(QStringLiteral("Ok"));
+    FineAltriDati(true);
+    EXPECT_TRUE(UltimoTesto().contains(QStringLiteral("Impossibile creare il file")))
+        << UltimoTesto().toStdString();
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_EQ(T(30)->text(), QStringLiteral("1"));
+    EXPECT_EQ(T(80)->text(), QStringLiteral("1"));
+    EXPECT_TRUE(BlocchiLiberi(az));
+}
+
+// The period sequence by run kind, monthly, quarterly and 74-ter: a refused period names why; an
+// accepted one reaches the confirmation.
+struct CasoSequenza {
+    const char *nome;
+    const char *tipoLiq;
+    int ultimo;
+    bool art74;
+    int tipoElab;
+    int periodo;
+    const char *messaggio; // empty: accepted
+};
+
+class SequenzaPeriodi : public EsecuzioneChiuIva, public ::testing::WithParamInterface<CasoSequenza>
+{
+};
+
+TEST_P(SequenzaPeriodi, Controllo)
+{
+    const CasoSequenza c = GetParam();
+    az.TuttoAggiornato();
+    SenzaIvaPerCassa(az);
+    az.Esegui(
+        QStringLiteral("UPDATE IvaRiep SET TipoLiq = ?, UltPerElab = ?, Art74Ter = ?, Art74UltPerElab = ?"
+                       " WHERE Anno = 2024 AND DitAttivita = '01'"),
+        {Variant(QString::fromLatin1(c.tipoLiq)), Variant(c.art74 ? 0 : c.ultimo),
+         Variant(c.art74 ? QStringLiteral("S") : QStringLiteral("N")), Variant(c.art74 ? c.ultimo : 0)});
+    Apri();
+    if (c.art74)
+        Opt(QStringLiteral("OptTipoChiusura74Ter"), 1)->click();
+    Elab(c.tipoElab);
+    T(30)->setText(QString::number(c.periodo));
+    Stampa({QString::fromLatin1(c.messaggio[0] ? "Ok" : "Annulla")});
+    EXPECT_EQ(UltimoTesto(),
+              c.messaggio[0] ? QString::fromUtf8(c.messaggio) : QStringLiteral("Confermi la chiusura IVA ?"));
+    EXPECT_EQ(RigheGemelle(az), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, SequenzaPeriodi,
+    ::testing::Values(
+        CasoSequenza{"ProvaGiaChiuso", "M", 5, false, 0, 5, "Periodo già elaborato con Stampa Definitiva"},
+        CasoSequenza{"ProvaSuccessivo", "M", 5, false, 0, 6, ""},
+        CasoSequenza{"ProvaAnnoCompleto", "M", 12, false, 0, 5, ""},
+        CasoSequenza{"EsecuzioneSaltaUnPeriodo", "M", 5, false, 1, 7,
+                     "Periodo non successivo all'ultimo elaborato"},
+        CasoSequenza{"EsecuzioneSuccessivo", "M", 5, false, 1, 6, ""},
+        CasoSequenza{"EsecuzioneAnnoCompletoMensile", "M", 12, false, 1, 1,
+                     "Tutti i periodi dell'anno sono già stati elaborati in Stampa effettiva (esecuzione): è "
+                     "possibile solo la ristampa"},
+        CasoSequenza{"EsecuzioneAnnoCompletoTrimestrale", "T", 4, false, 1, 1,
+                     "Tutti i periodi dell'anno sono già stati elaborati in Stampa effettiva (esecuzione): è "
+                     "possibile solo la ristampa"},
+        CasoSequenza{"TrimestraleProvaGiaChiuso", "T", 2, false, 0, 2,
+                     "Periodo già elaborato con Stampa Definitiva"},
+        CasoSequenza{"TrimestraleEsecuzioneTerzo", "T", 2, false, 1, 3, ""},
+        CasoSequenza{"RistampaNonElaborato", "M", 5, false, 2, 6,
+                     "Periodo non ancora elaborato in Stampa effettiva (esecuzione)"},
+        CasoSequenza{"RistampaElaborato", "M", 5, false, 2, 5, ""},
+        CasoSequenza{"Art74EsecuzioneSaltaUnPeriodo", "M", 3, true, 1, 5,
+                     "Periodo non successivo all'ultimo elaborato (3)"},
+        CasoSequenza{
+            "Art74RistampaNonElaborato", "M", 3, true, 2, 4,
+            "Periodo non ancora elaborato in Stampa effettiva (Ult.periodo elaborato in Esecuzione: 3)"},
+        CasoSequenza{"Art74ProvaGiaChiuso", "M", 3, true, 0, 3,
+                     "Periodo già elaborato con Stampa Definitiva"}),
+    [](const ::testing::TestParamInfo<CasoSequenza> &info) { return std::string(info.param.nome); });
+
+// A live run elsewhere holds the twins or the settlement: refused with the terminal's name, never
+// asked to empty the twins, nothing written.
+TEST_F(EsecuzioneChiuIva, CorsaVivaAltroveRifiutata)
+{
+    Apri();
+    const QString righe = Firma(az);
+    {
+        BloccoLibro altrove(az.db, az.conn, AggioIva::ChiaveBloccoGemelle(), QStringLiteral("T9"));
+        ASSERT_TRUE(altrove.Preso());
+        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        EXPECT_EQ(
+            UltimoTesto(),
+            QStringLiteral(
+                "C'è un'altra elaborazione in corso sul terminale T9: riprovare quando sarà terminata"));
+    }
+    {
+        BloccoLibro altrove(az.db, az.conn, ChiaveLiquidazione(2024, "01"), QStringLiteral("T9"));
+        ASSERT_TRUE(altrove.Preso());
+        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(),
+                  QStringLiteral("La chiusura IVA dell'anno 2024 dell'attività 01 è in corso sul "
+                                 "terminale T9"));
+    }
+    EXPECT_FALSE(pilota.Testi().join(u'|').contains(QStringLiteral("confermi sua interruzione")));
+    EXPECT_EQ(RigheGemelle(az), 0);
+    EXPECT_EQ(Firma(az), righe);
+}
+
+} // namespace
