@@ -299,6 +299,26 @@ TEST_P(Ricalcolo, UnPeriodoTrasmessoRestaComeFuTrasmesso)
     EXPECT_EQ(BloccoLiquidazione(), BloccoLibro::Stato::Libero);
 }
 
+// An article 74-ter activity is recalculated on "Riepilogativa".
+TEST_P(Ricalcolo, Attivita74TerRiepilogativa)
+{
+    az->Esegui(QStringLiteral("UPDATE IvaRiep SET Art74Ter = 'S' WHERE Anno = 2024 AND DitAttivita = '01'"));
+    const Righe iniziali = RigheMemorizzate();
+    Apri(QStringLiteral("2"));
+    Opt(QStringLiteral("OptTipoChiusura74Ter"), 2)->click();
+    const QStringList testi = Stampa();
+    EXPECT_TRUE(testi.isEmpty()) << testi.join(u'|').toStdString();
+    QStringList cambiate;
+    for (const QString &cella : Differenze(iniziali, RigheMemorizzate())) {
+        EXPECT_TRUE(ColonneOperazioni.contains(cella.section(u':', 1))) << cella.toStdString();
+        cambiate << cella.section(u':', 0, 0);
+    }
+    cambiate.removeDuplicates();
+    cambiate.sort();
+    EXPECT_EQ(cambiate, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(RigheGemelle(), 0);
+}
+
 TEST_P(Ricalcolo, RichiesteRifiutatePrimaDiScrivere)
 {
     struct Caso {
