@@ -8,6 +8,7 @@
 #include "BloccoLibro.h"
 #include "Colori.h"
 #include "ContestoStampaLibro.h"
+#include "ControllaRegIvaMancanti.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
@@ -188,6 +189,12 @@ bool frmChiuIva::EseguiElaborazione()
     TotaliChiuIva::AzzeraTotali(m_totali);
     m_margine = FigureMargine();
     if (prova && !PreparaGemelle())
+        return false;
+    // A registration without its VAT lines is invisible to the totals: a definitive run lists
+    // those of its period first and lets the user stop (a trial did so before simulating).
+    if (tipoElab == ChiuIva::TipoElab::Esecuzione &&
+        !ControllaRegIvaMancanti(this, *m_ctx.db, m_ctx.conn, m_stato.mtDataIniPer.toString(FormatoData),
+                                 m_stato.mtDataFinPer.toString(FormatoData), osKeySec()))
         return false;
 
     const bool chiusura74 = TipoChiusura74Ter() == ChiuIva::TipoChiusura74Ter::Art74Ter;
@@ -423,6 +430,8 @@ bool frmChiuIva::PreparaGemelle()
     }
     if (!FraSimulo->isVisibleTo(this))
         return true;
+    if (!ControllaRegIvaMancanti(this, *m_ctx.db, m_ctx.conn, Txt(40)->text(), Txt(50)->text(), osKeySec()))
+        return false;
     const QString errori = SimulaDate(Txt(40)->text(), Txt(50)->text(), false, 0);
     if (errori.trimmed().isEmpty())
         return true;

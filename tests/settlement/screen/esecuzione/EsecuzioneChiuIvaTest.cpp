@@ -18,6 +18,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 
 using namespace FinestraChiuIvaProva;
@@ -484,6 +486,75 @@ INSTANTIATE_TEST_SUITE_P(Casi, ControlliRichiesta, ::testing::Range(0, int(CasiR
                          [](const ::testing::TestParamInfo<int> &info) {
                              return std::string(CasiRichiesta().at(size_t(info.param)).nome);
                          });
+
+// A January registration whose VAT lines were lost: the trial lists it before simulating and the
+// definitive run before its totals; "Annulla operazione" stops the run with nothing written and the
+// twins emptied, "Prosegui" goes on to the other data.
+struct CasoRigheMancanti {
+    const char *nome;
+    bool definitiva;
+    const char *risposta;
+    bool prosegue;
+};
+
+class RigheIvaMancanti : public EsecuzioneChiuIva, public ::testing::WithParamInterface<CasoRigheMancanti>
+{
+};
+
+TEST_P(RigheIvaMancanti, ElencateNellaCorsa)
+{
+    const CasoRigheMancanti &c = GetParam();
+    if (c.definitiva) {
+        SenzaIvaPerCassa(az);
+        ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")),
+                  QString());
+    }
+    const QString numero =
+        az.Valore(QStringLiteral("SELECT MAX(t.NumReg) AS v FROM MovPnTes t JOIN MovPnIva i"
+                                 " ON i.Anno = t.Anno AND i.NumReg = t.NumReg"
+                                 " WHERE t.Anno = 2024 AND t.DataReg <= '2024-01-31'"))
+            .toString();
+    ASSERT_FALSE(numero.isEmpty());
+    // Its detail line names its VAT code, as the entry module writes it; the VAT lines are gone.
+    az.Esegui(
+        QStringLiteral("UPDATE MovPnDett SET Iva = '22' WHERE Anno = 2024 AND NumReg = ? AND RigReg = 1"),
+        {Variant(numero)});
+    az.Esegui(QStringLiteral("DELETE FROM MovPnIva WHERE Anno = 2024 AND NumReg = ?"), {Variant(numero)});
+    Apri();
+    if (c.definitiva)
+        Elab(1);
+    const QString righe = Firma(az);
+    QString elenco;
+    pilota.Premi(QStringLiteral("Ok"));
+    pilota.Premi(QString::fromUtf8(c.risposta), [&elenco](QWidget *w) {
+        if (auto *t = w->findChild<QPlainTextEdit *>(QStringLiteral("txtMancano")))
+            elenco = t->toPlainText();
+    });
+    Premi(f, QStringLiteral("ComStampa"));
+    ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }))
+        << pilota.Testi().join(u'|').toStdString();
+    EXPECT_TRUE(elenco.startsWith(QStringLiteral("Registrazioni con dati Iva mancanti\nAnno\tNumero")))
+        << elenco.toStdString();
+    EXPECT_TRUE(elenco.contains(QStringLiteral("\n2024\t") + numero)) << elenco.toStdString();
+    if (c.prosegue) {
+        ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+        FineAltriDati(false);
+    } else {
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        EXPECT_EQ(Firma(az), righe);
+    }
+    EXPECT_EQ(RigheGemelle(az), 0);
+    EXPECT_TRUE(BlocchiLiberi(az));
+    EXPECT_EQ(f->oiInDett, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, RigheIvaMancanti,
+    ::testing::Values(CasoRigheMancanti{"ProvaAnnullata", false, "Annulla operazione", false},
+                      CasoRigheMancanti{"ProvaProsegue", false, "Prosegui", true},
+                      CasoRigheMancanti{"EsecuzioneAnnullata", true, "Annulla operazione", false},
+                      CasoRigheMancanti{"EsecuzioneProsegue", true, "Prosegui", true}),
+    [](const auto &info) { return std::string(info.param.nome); });
 
 // The other data cancelled: nothing printed, nothing stored, the twins emptied.
 TEST_F(EsecuzioneChiuIva, AltriDatiAnnullatiNonStampanoNeMemorizzano)
