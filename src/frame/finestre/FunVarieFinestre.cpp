@@ -9,9 +9,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QtEndian>
 #include <cmath>
 
@@ -241,6 +243,20 @@ void NascondiForms()
             f->hide();
         }
     }
+}
+
+void AttendiMentre(const std::function<bool()> &condizione)
+{
+    if (!condizione || !condizione())
+        return;
+    QEventLoop attesa;
+    QTimer controllo;
+    QObject::connect(&controllo, &QTimer::timeout, &attesa, [&] {
+        if (!condizione())
+            attesa.quit();
+    });
+    controllo.start(50);
+    attesa.exec();
 }
 
 } // namespace FunVarie

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -54,5 +55,8 @@ int IndiceForm(const QString &psNome, const std::optional<QString> &pvCaption = 
 void Clessidra(bool pbAccendi);
 // Hides the visible dialogs that ask to be hidden before a lookup (oiNohelp above 0 becomes 2).
 void NascondiForms();
+// Processes window events for as long as the condition holds (a print's preview still open), so
+// that a run waiting on it keeps the windows alive; returns at once when it does not hold.
+void AttendiMentre(const std::function<bool()> &condizione);
 
 } // namespace FunVarie

@@ -23,7 +23,6 @@
 #include "frmStaGioBolAltriDati.h"
 
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -754,17 +753,9 @@ EsitoStampa FrmStaGioBol::AvviaStampaGiornale()
     if (video)
         obFattoVis = true;
     const EsitoStampa esito = ogStStampa->AvviaStampa();
-    if (video && ogAnteprimaAperta) {
-        QEventLoop attesa;
-        QTimer controllo;
-        connect(&controllo, &QTimer::timeout, &attesa, [&] {
-            if (!ogAnteprimaAperta())
-                attesa.quit();
-        });
-        controllo.start(50);
-        if (ogAnteprimaAperta())
-            attesa.exec();
-    }
+    // A print to the screen is over when its preview closes.
+    if (video)
+        FunVarie::AttendiMentre(ogAnteprimaAperta);
     return esito;
 }
 

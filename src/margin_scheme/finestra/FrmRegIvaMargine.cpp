@@ -25,7 +25,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -775,17 +774,9 @@ EsitoStampa FrmRegIvaMargine::AvviaStampaRegIvaMargine()
     if (video)
         obFattoVis = true;
     const EsitoStampa esito = ogStStampa->AvviaStampa();
-    if (video && ogAnteprimaAperta) {
-        QEventLoop attesa;
-        QTimer controllo;
-        connect(&controllo, &QTimer::timeout, &attesa, [&] {
-            if (!ogAnteprimaAperta())
-                attesa.quit();
-        });
-        controllo.start(50);
-        if (ogAnteprimaAperta())
-            attesa.exec();
-    }
+    // A print to the screen is over when its preview closes.
+    if (video)
+        FunVarie::AttendiMentre(ogAnteprimaAperta);
     return esito;
 }
 

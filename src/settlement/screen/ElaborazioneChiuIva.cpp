@@ -22,7 +22,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -741,18 +740,9 @@ EsitoStampa frmChiuIva::AvviaStampaChiusura()
     if (video)
         m_stato.mbVStampaCaricata = true;
     const EsitoStampa esito = st.AvviaStampa();
-    if (video && ogAnteprimaAperta && ogAnteprimaAperta()) {
-        // A print to the screen is over when its preview closes; the run waits for it.
-        QEventLoop attesa;
-        QTimer controllo;
-        connect(&controllo, &QTimer::timeout, &attesa, [&] {
-            if (!ogAnteprimaAperta())
-                attesa.quit();
-        });
-        controllo.start(50);
-        if (ogAnteprimaAperta())
-            attesa.exec();
-    }
+    // A print to the screen is over when its preview closes.
+    if (video)
+        FunVarie::AttendiMentre(ogAnteprimaAperta);
     return esito;
 }
 

@@ -22,7 +22,6 @@
 #include "UtilComuniFinestre.h"
 #include "frmMsgCom.h"
 
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -512,17 +511,9 @@ void FrmChiRiep::EseguiRichiesta(const RichiestaRiep &richiesta)
         if (video)
             mbFattoVis = true;
         m_esito = mgSta->AvviaStampa();
-        if (video && ogAnteprimaAperta && ogAnteprimaAperta()) {
-            // A print to the screen is over when its preview closes.
-            QEventLoop attesa;
-            QTimer controllo;
-            connect(&controllo, &QTimer::timeout, &attesa, [&] {
-                if (!ogAnteprimaAperta())
-                    attesa.quit();
-            });
-            controllo.start(50);
-            attesa.exec();
-        }
+        // A print to the screen is over when its preview closes.
+        if (video)
+            FunVarie::AttendiMentre(ogAnteprimaAperta);
     } catch (const std::exception &e) {
         frmMsgCom::MsgErrfrm(QString::fromUtf8(e.what()));
     }

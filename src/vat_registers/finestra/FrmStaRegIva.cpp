@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -642,17 +641,9 @@ EsitoStampa FrmStaRegIva::AvviaStampaRegIva()
     if (video)
         obFattoVis = true;
     const EsitoStampa esito = ogLancio ? ogLancio() : ogStStampa->AvviaStampa();
-    if (video && ogAnteprimaAperta) {
-        QEventLoop attesa;
-        QTimer controllo;
-        connect(&controllo, &QTimer::timeout, &attesa, [&] {
-            if (!ogAnteprimaAperta())
-                attesa.quit();
-        });
-        controllo.start(50);
-        if (ogAnteprimaAperta())
-            attesa.exec();
-    }
+    // A print to the screen is over when its preview closes.
+    if (video)
+        FunVarie::AttendiMentre(ogAnteprimaAperta);
     return esito;
 }
 
