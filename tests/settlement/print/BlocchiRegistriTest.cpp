@@ -126,12 +126,12 @@ void CorrispettiviVentilati(LiquidazioneProva &p)
 }
 
 const CasoAtteso CasiBlocchi[] = {
-    {"vendite_speciali.txt", VenditeSpeciali, 0},
-    {"vendite_speciali_dettaglio.txt", VenditeSpeciali, 1},
+    {"vendite_particolari.txt", VenditeSpeciali, 0},
+    {"vendite_particolari_dettaglio.txt", VenditeSpeciali, 1},
     {"vendite_di_cui.txt", VenditeDiCui, 0},
     {"vendite_di_cui_dettaglio.txt", VenditeDiCui, 1},
-    {"acquisti_speciali.txt", AcquistiSpeciali, 0},
-    {"acquisti_speciali_dettaglio.txt", AcquistiSpeciali, 1},
+    {"acquisti_particolari.txt", AcquistiSpeciali, 0},
+    {"acquisti_particolari_dettaglio.txt", AcquistiSpeciali, 1},
     {"corrispettivi_ventilati.txt", CorrispettiviVentilati, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Blocchi, StampaAttesa, testing::ValuesIn(CasiBlocchi), NomeCasoAtteso);
