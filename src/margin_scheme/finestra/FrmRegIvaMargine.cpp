@@ -42,43 +42,19 @@ namespace
 const QString Titolo = QStringLiteral("Registri IVA Beni Usati");
 const qint32 ContestoAiuto = 50355;
 
-bool Uguale(const QString &a, const char *b)
-{
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
-qint16 AInteroPari(double valore)
-{
-    // Halves go to the even neighbour, as the options' conversion does.
-    return qint16(std::nearbyint(valore));
-}
-
-QString Numero(double valore)
-{
-    return UtilComuni::ConvertiTipo(Variant(valore), UtilComuni::TipoTesto).toString();
-}
-
-bool InErrore(const QWidget *campo)
-{
-    return Colori::BackColor(campo) == glColErrore;
-}
-
 } // namespace
 
 FrmRegIvaMargine::FrmRegIvaMargine(const ContestoRegIva &contesto, QWidget *parent)
-    : FinestraPrincipale(QStringLiteral("FrmRegIvaMargine"), Titolo, parent), m_ctx(contesto)
+    : FinestraRegistroIva(QStringLiteral("FrmRegIvaMargine"), Titolo, contesto, parent)
 {
     resize(Twips::Px(11850), Twips::Px(8070));
     CreaControlli();
     CollegaTxt();
-    ogSceltaDestinazione = [this](OpzSta &opz) { FrmSceltaStam::Apri(opz, this); };
-    ogAnteprimaAperta = [] { return GlobaliStampa::Attuale().giVisAttiva == -1; };
 }
 
 FrmRegIvaMargine::~FrmRegIvaMargine()
 {
     delete m_altDat;
-    delete m_recupero;
 }
 
 // ---- controls -------------------------------------------------------------------------------
@@ -234,42 +210,6 @@ void FrmRegIvaMargine::CreaControlli()
     connect(TimSel, &QTimer::timeout, this, &FrmRegIvaMargine::TimSel_Timer);
 }
 
-QRadioButton *FrmRegIvaMargine::Opzione(const QString &nome, int indice) const
-{
-    return findChild<QRadioButton *>(QStringLiteral("%1(%2)").arg(nome).arg(indice));
-}
-
-int FrmRegIvaMargine::IndiceScelto(const QString &nome, int quanti) const
-{
-    for (int i = 0; i < quanti; ++i) {
-        if (Opzione(nome, i)->isChecked())
-            return i;
-    }
-    return -1;
-}
-
-void FrmRegIvaMargine::Scegli(const QString &nome, int indice)
-{
-    // Choosing an option in code runs its handler, as a click does.
-    QRadioButton *o = Opzione(nome, indice);
-    if (!o)
-        return;
-    o->setChecked(true);
-    if (nome == u"OptTipoStampa")
-        OptTipoStampa_Click(indice);
-    else if (nome == u"OptTipoRegistro")
-        OptTipoRegistro_Click(indice);
-    else if (nome == u"OptIntestazione")
-        OptIntestazione_Click(indice);
-}
-
-int FrmRegIvaMargine::Msg(const QString &testo, const QStringList &pulsanti)
-{
-    return frmMsgCom::msgCom(testo, pulsanti.value(0),
-                             pulsanti.size() > 1 ? std::optional<QString>(pulsanti.at(1)) : std::nullopt,
-                             std::nullopt, Titolo);
-}
-
 QString FrmRegIvaMargine::TipoRegistro() const
 {
     const int tipo = IndiceScelto(QStringLiteral("OptTipoRegistro"), 2);
@@ -317,33 +257,12 @@ bool FrmRegIvaMargine::Carica()
         if (!UnaPerTerminale())
             return false;
     } catch (const std::exception &e) {
-        UtilClient::ErroreAlMenu(QString::fromUtf8(e.what()), std::nullopt,
-                                 msCaption + QStringLiteral("\r\n"));
+        ErroreCaricamento(QString::fromUtf8(e.what()));
         gbNoRitorno = true;
         return false;
     }
     TimSel->start();
     return FinestraPrincipale::Carica();
-}
-
-bool FrmRegIvaMargine::UnaPerTerminale()
-{
-    // The scratch rows and the phase are the terminal's: two copies of the window on one terminal
-    // would write the same rows.
-    m_unaPerTerminale = std::make_unique<BloccoLibro>(
-        m_ctx.Db(), m_ctx.Conn(),
-        BloccoLibro::Chiave({QStringLiteral("FrmRegIvaMargine"), m_sel.gsIdPrgReg, m_sel.gsTerminaleReg}),
-        m_sel.gsTerminaleReg);
-    if (m_unaPerTerminale->Preso())
-        return true;
-    if (m_unaPerTerminale->Esito() == BloccoLibro::Stato::Occupato)
-        Msg(QStringLiteral("Questa stampa è già in esecuzione su questo computer: impossibile rilanciarla"));
-    else
-        UtilClient::ErroreAlMenu(m_unaPerTerminale->Errore(), std::nullopt,
-                                 msCaption + QStringLiteral("\r\n"));
-    m_unaPerTerminale.reset();
-    gbNoRitorno = true;
-    return false;
 }
 
 void FrmRegIvaMargine::Form_Unload(bool &annulla)
@@ -363,18 +282,6 @@ void FrmRegIvaMargine::Form_Unload(bool &annulla)
     m_unaPerTerminale.reset();
 }
 
-void FrmRegIvaMargine::keyPressEvent(QKeyEvent *evento)
-{
-    // Enter moves on, as in every window of the program; it never presses a button.
-    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
-        focusNextPrevChild(!(evento->modifiers() & Qt::ShiftModifier));
-        return;
-    }
-    if (evento->key() == Qt::Key_Escape)
-        return;
-    FinestraPrincipale::keyPressEvent(evento);
-}
-
 void FrmRegIvaMargine::VisStaAttuale()
 {
     if (ogOpzSta)
@@ -386,6 +293,17 @@ void FrmRegIvaMargine::PassaA()
     if (ggMenuClient)
         ggMenuClient->RegistraFinestra(QStringLiteral("Stampa Registri IVA Beni usati"),
                                        QStringLiteral("frmRegIvaMargine"), osKeySec());
+}
+
+void FrmRegIvaMargine::ErroreCaricamento(const QString &testo)
+{
+    UtilClient::ErroreAlMenu(testo, std::nullopt, msCaption + QStringLiteral("\r\n"));
+}
+
+QString FrmRegIvaMargine::TestoStampaInterrotta() const
+{
+    return QStringLiteral("Una stampa definitiva dei registri IVA beni usati risulta interrotta: occorre completarla "
+                          "prima di lanciare una nuova stampa.");
 }
 
 // ---- buttons --------------------------------------------------------------------------------
@@ -508,18 +426,6 @@ void FrmRegIvaMargine::ComStampa_Click()
     StampaCiclo();
 }
 
-void FrmRegIvaMargine::FermaPer(const RecuperoRegIva::StampaInterrotta &s)
-{
-    if (s.inCorso) {
-        Msg(RegIva::MsgInCorso(s.prefisso, s.detentore));
-        return;
-    }
-    Msg(QStringLiteral(
-        "Una stampa definitiva dei registri IVA beni usati risulta interrotta: occorre completarla "
-        "prima di lanciare una nuova stampa."));
-    GestioneRecupero(s.utente, s.fase);
-}
-
 void FrmRegIvaMargine::cmdStaVid_Click()
 {
     if (!Opzione(QStringLiteral("OptTipoStampa"), 0)->isChecked()) {
@@ -535,32 +441,6 @@ void FrmRegIvaMargine::cmdStaVid_Click()
     // A request refused before its loop started gives the destination back at once.
     if (oiInDett != 1)
         RestituisciDestinazione();
-}
-
-void FrmRegIvaMargine::comSceStam_Click()
-{
-    ogOpzSta->oiFisMrAlt = UtilComuni::AInteger(Variant(Txt(50)->text()));
-    ogOpzSta->oiFisMrBas = UtilComuni::AInteger(Variant(Txt(60)->text()));
-    ScegliDestinazione();
-    VisStaAttuale();
-    Txt(50)->setText(QString::number(ogOpzSta->oiFisMrAlt));
-    Txt(60)->setText(QString::number(ogOpzSta->oiFisMrBas));
-}
-
-void FrmRegIvaMargine::ComChiudi_Click()
-{
-    close();
-}
-
-void FrmRegIvaMargine::ScegliDestinazione()
-{
-    if (ogSceltaDestinazione)
-        ogSceltaDestinazione(*ogOpzSta);
-}
-
-bool FrmRegIvaMargine::NumeraPagine() const
-{
-    return CheStaNumPag->isChecked();
 }
 
 void FrmRegIvaMargine::LeggiLibro(const QString &prefisso, LibroRegIva &libro)
@@ -672,12 +552,6 @@ void FrmRegIvaMargine::txt_LostFocus(int indice)
     }
 }
 
-void FrmRegIvaMargine::TimSel_Timer()
-{
-    TimSel->stop();
-    ControllaStampaInterrotta();
-}
-
 // ---- sequence check -------------------------------------------------------------------------
 
 void FrmRegIvaMargine::ControllaSequenza(QString &psMsg, int &piRisultato)
@@ -745,24 +619,6 @@ void FrmRegIvaMargine::DopoStampa()
     }
 }
 
-void FrmRegIvaMargine::DopoStampaFine()
-{
-    LeggiSelezioniSalvate();
-    MostraSelezioni();
-    oiInDett = -1;
-    RestituisciDestinazione();
-}
-
-void FrmRegIvaMargine::RestituisciDestinazione()
-{
-    if (mbStaVideo) {
-        // The destination saved for a print to the screen comes back once, then is forgotten.
-        ogOpzSta->oiStaVid = miStaVidPrec;
-        mbStaVideo = false;
-        VisStaAttuale();
-    }
-}
-
 EsitoStampa FrmRegIvaMargine::AvviaStampaRegIvaMargine()
 {
     ogOpzSta->oiFisMrAlt = AInteroPari(m_sel.gdMargAltReg);
@@ -780,75 +636,7 @@ EsitoStampa FrmRegIvaMargine::AvviaStampaRegIvaMargine()
     return esito;
 }
 
-// ---- recovery -------------------------------------------------------------------------------
-
-void FrmRegIvaMargine::ControllaStampaInterrotta()
-{
-    Msg(QStringLiteral("ATTENZIONE: CONTROLLARE CHE NON CI SIANO TRASFERIMENTI / REGISTRAZIONI IN CORSO"));
-    m_sel.giFaseIniReg = 0;
-    QList<RecuperoRegIva::StampaInterrotta> inSospeso;
-    QString errore;
-    if (!RecuperoRegIva::CercaFase(m_ctx, m_sel.gsIdPrgReg, inSospeso, &errore)) {
-        m_ctx.Errore(errore);
-        return;
-    }
-    // A print still running on its terminal is only reported; an interrupted one is recovered.
-    for (const auto &s : std::as_const(inSospeso)) {
-        if (s.inCorso) {
-            Msg(RegIva::MsgInCorso(s.prefisso, s.detentore));
-            continue;
-        }
-        GestioneRecupero(s.utente, s.fase);
-        if (oiRecupero == -1)
-            close();
-        return;
-    }
-    const auto salvate =
-        RecuperoRegIva::SelezioniSalvate(m_ctx, m_sel.gsIdPrgReg, m_sel.gsTermAppReg, &errore);
-    if (!salvate) {
-        m_ctx.Errore(errore);
-        return;
-    }
-    if (*salvate) {
-        m_sel.giFaseIniReg = 100;
-        LeggiSelezioniSalvate();
-        MostraSelezioni();
-        Scegli(QStringLiteral("OptTipoStampa"), 0);
-        FrmRistampa->setEnabled(false);
-    }
-}
-
-void FrmRegIvaMargine::GestioneRecupero(const QString &psUtente, qint16 piFase)
-{
-    m_sel.giFaseIniReg = piFase;
-    ogOpzSta->oiFisMrAlt = AInteroPari(m_sel.gdMargAltReg);
-    ogOpzSta->oiFisMrBas = AInteroPari(m_sel.gdMargBasReg);
-    QString errore;
-    // The interrupted print's own selections and book, whichever terminal made it.
-    if (RecuperoRegIva::Prepara(m_ctx, m_sel, psUtente, &errore) != 0)
-        Msg(errore);
-    oiErrore = 0;
-    m_recupero = new frmStaRegIvaRecupero(this, psUtente);
-    oiRecupero = 1;
-    setEnabled(false);
-    m_recupero->show();
-}
-
-void FrmRegIvaMargine::DopoRecupero()
-{
-    setEnabled(true);
-    oiRecupero = -1;
-    m_recupero = nullptr;
-    close();
-}
-
 // ---- selections -----------------------------------------------------------------------------
-
-void FrmRegIvaMargine::AzzeraSelezioni()
-{
-    m_sel.Azzera();
-    oiErrore = 0;
-}
 
 void FrmRegIvaMargine::LeggiSelezioni()
 {
@@ -907,23 +695,6 @@ void FrmRegIvaMargine::MostraSelezioni()
     Opzione(QStringLiteral("OptDati"), 2)->setChecked(m_sel.giDatiInStampa3 == 1);
     Opzione(QStringLiteral("OptOrientamento"), m_sel.giOrientReg != 0 ? 1 : 0)->setChecked(true);
     FrmRistampa->setEnabled(m_sel.giTipoStaReg == 2);
-}
-
-int FrmRegIvaMargine::SalvaSelezioni()
-{
-    QString errore;
-    if (m_sel.Salva(m_ctx.Db(), m_ctx.Conn(), &errore) != 0) {
-        frmMsgCom::msgCom(errore);
-        return 1;
-    }
-    return 0;
-}
-
-void FrmRegIvaMargine::LeggiSelezioniSalvate()
-{
-    QString errore;
-    if (m_sel.Rileggi(m_ctx.Db(), m_ctx.Conn(), &errore) != 0)
-        Msg(errore);
 }
 
 void FrmRegIvaMargine::LeggiUltProtStampato(const QString &psPref, bool pbConPref)

@@ -42,42 +42,18 @@ namespace
 
 const QString Titolo = QStringLiteral("Registri IVA");
 
-bool Uguale(const QString &a, const char *b)
-{
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
-qint16 AInteroPari(double valore)
-{
-    // Halves go to the even neighbour, as the options' conversion does.
-    return qint16(std::nearbyint(valore));
-}
-
-QString Numero(double valore)
-{
-    return UtilComuni::ConvertiTipo(Variant(valore), UtilComuni::TipoTesto).toString();
-}
-
-bool InErrore(const QWidget *campo)
-{
-    return Colori::BackColor(campo) == glColErrore;
-}
-
 } // namespace
 
 FrmStaRegIva::FrmStaRegIva(const ContestoRegIva &contesto, QWidget *parent)
-    : FinestraPrincipale(QStringLiteral("FrmStaRegIva"), Titolo, parent), m_ctx(contesto)
+    : FinestraRegistroIva(QStringLiteral("FrmStaRegIva"), Titolo, contesto, parent)
 {
     CreaControlli();
     CollegaTxt();
-    ogSceltaDestinazione = [this](OpzSta &opz) { FrmSceltaStam::Apri(opz, this); };
-    ogAnteprimaAperta = [] { return GlobaliStampa::Attuale().giVisAttiva == -1; };
 }
 
 FrmStaRegIva::~FrmStaRegIva()
 {
     delete m_altDat;
-    delete m_recupero;
 }
 
 // ---- controls -------------------------------------------------------------------------------
@@ -215,43 +191,6 @@ void FrmStaRegIva::CreaControlli()
     connect(TimSel, &QTimer::timeout, this, &FrmStaRegIva::TimSel_Timer);
 }
 
-QRadioButton *FrmStaRegIva::Opzione(const QString &nome, int indice) const
-{
-    return findChild<QRadioButton *>(QStringLiteral("%1(%2)").arg(nome).arg(indice));
-}
-
-int FrmStaRegIva::IndiceScelto(const QString &nome, int quanti) const
-{
-    for (int i = 0; i < quanti; ++i) {
-        if (Opzione(nome, i)->isChecked())
-            return i;
-    }
-    return -1;
-}
-
-void FrmStaRegIva::Scegli(const QString &nome, int indice)
-{
-    // Choosing an option in code runs its handler, as a click does, when it was not chosen.
-    QRadioButton *o = Opzione(nome, indice);
-    if (!o || o->isChecked())
-        return;
-    o->setChecked(true);
-    if (nome == u"OptTipoStampa")
-        OptTipoStampa_Click(indice);
-    else if (nome == u"OptTipoRegistro")
-        OptTipoRegistro_Click(indice);
-    else if (nome == u"OptIntestazione")
-        OptIntestazione_Click(indice);
-}
-
-int FrmStaRegIva::Msg(const QString &testo, const QStringList &pulsanti, const QString &titolo)
-{
-    return frmMsgCom::msgCom(testo, pulsanti.value(0),
-                             pulsanti.size() > 1 ? std::optional<QString>(pulsanti.at(1)) : std::nullopt,
-                             pulsanti.size() > 2 ? std::optional<QString>(pulsanti.at(2)) : std::nullopt,
-                             titolo.isEmpty() ? std::nullopt : std::optional<QString>(titolo));
-}
-
 // ---- load and unload ------------------------------------------------------------------------
 
 bool FrmStaRegIva::Carica()
@@ -288,30 +227,12 @@ bool FrmStaRegIva::Carica()
         if (!UnaPerTerminale())
             return false;
     } catch (const std::exception &e) {
-        m_ctx.Errore(msTitoloForm + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        ErroreCaricamento(QString::fromUtf8(e.what()));
         gbNoRitorno = true;
         return false;
     }
     TimSel->start();
     return FinestraPrincipale::Carica();
-}
-
-bool FrmStaRegIva::UnaPerTerminale()
-{
-    // The window holds this lock while it is loaded: a second copy on the terminal cannot take it.
-    m_unaPerTerminale = std::make_unique<BloccoLibro>(
-        m_ctx.Db(), m_ctx.Conn(),
-        BloccoLibro::Chiave({QStringLiteral("FrmStaRegIva"), m_sel.gsIdPrgReg, m_sel.gsTerminaleReg}),
-        m_sel.gsTerminaleReg);
-    if (m_unaPerTerminale->Preso())
-        return true;
-    if (m_unaPerTerminale->Esito() == BloccoLibro::Stato::Occupato)
-        Msg(QStringLiteral("Questa stampa è già in esecuzione su questo computer: impossibile rilanciarla"));
-    else
-        m_ctx.Errore(msTitoloForm + QStringLiteral("\r\n") + m_unaPerTerminale->Errore());
-    m_unaPerTerminale.reset();
-    gbNoRitorno = true;
-    return false;
 }
 
 void FrmStaRegIva::Form_Unload(bool &annulla)
@@ -331,18 +252,6 @@ void FrmStaRegIva::Form_Unload(bool &annulla)
     m_unaPerTerminale.reset();
 }
 
-void FrmStaRegIva::keyPressEvent(QKeyEvent *evento)
-{
-    // Enter moves on, as in every window of the program; it never presses a button.
-    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
-        focusNextPrevChild(!(evento->modifiers() & Qt::ShiftModifier));
-        return;
-    }
-    if (evento->key() == Qt::Key_Escape)
-        return;
-    FinestraPrincipale::keyPressEvent(evento);
-}
-
 void FrmStaRegIva::VisStaAttuale()
 {
     if (ogOpzSta)
@@ -353,6 +262,17 @@ void FrmStaRegIva::PassaA()
 {
     if (ggMenuClient)
         ggMenuClient->RegistraFinestra(QStringLiteral("Stampa Registri IVA"), QStringLiteral("frmStaRegIva"), osKeySec());
+}
+
+void FrmStaRegIva::ErroreCaricamento(const QString &testo)
+{
+    m_ctx.Errore(msTitoloForm + QStringLiteral("\r\n") + testo);
+}
+
+QString FrmStaRegIva::TestoStampaInterrotta() const
+{
+    return QStringLiteral("Una stampa definitiva dei registri IVA risulta interrotta: occorre completarla prima di"
+                          " lanciare una nuova stampa.");
 }
 
 // ---- buttons --------------------------------------------------------------------------------
@@ -474,18 +394,6 @@ void FrmStaRegIva::ComStampa_Click()
     StampaCiclo();
 }
 
-void FrmStaRegIva::FermaPer(const RecuperoRegIva::StampaInterrotta &s)
-{
-    if (s.inCorso) {
-        Msg(RegIva::MsgInCorso(s.prefisso, s.detentore));
-        return;
-    }
-    Msg(QStringLiteral(
-        "Una stampa definitiva dei registri IVA risulta interrotta: occorre completarla prima di"
-        " lanciare una nuova stampa."));
-    GestioneRecupero(s.utente, s.fase);
-}
-
 void FrmStaRegIva::cmdStaVid_Click()
 {
     if (!Opzione(QStringLiteral("OptTipoStampa"), 0)->isChecked()) {
@@ -500,22 +408,6 @@ void FrmStaRegIva::cmdStaVid_Click()
     // A request refused before its loop started gives the destination back at once.
     if (oiInDett <= 0)
         RestituisciDestinazione();
-}
-
-void FrmStaRegIva::comSceStam_Click()
-{
-    ogOpzSta->oiFisMrAlt = UtilComuni::AInteger(Variant(Txt(50)->text()));
-    ogOpzSta->oiFisMrBas = UtilComuni::AInteger(Variant(Txt(60)->text()));
-    if (ogSceltaDestinazione)
-        ogSceltaDestinazione(*ogOpzSta);
-    VisStaAttuale();
-    Txt(50)->setText(QString::number(ogOpzSta->oiFisMrAlt));
-    Txt(60)->setText(QString::number(ogOpzSta->oiFisMrBas));
-}
-
-void FrmStaRegIva::ComChiudi_Click()
-{
-    close();
 }
 
 void FrmStaRegIva::OptIntestazione_Click(int indice)
@@ -555,12 +447,6 @@ void FrmStaRegIva::OptTipoStampa_Click(int indice)
         Txt(80)->clear();
         Txt(90)->clear();
     }
-}
-
-void FrmStaRegIva::TimSel_Timer()
-{
-    TimSel->stop();
-    ControllaStampaInterrotta();
 }
 
 // ---- the loop over the books ----------------------------------------------------------------
@@ -612,24 +498,6 @@ void FrmStaRegIva::DopoStampa()
     }
 }
 
-void FrmStaRegIva::DopoStampaFine()
-{
-    LeggiSelezioniSalvate();
-    MostraSelezioni();
-    oiInDett = -1;
-    RestituisciDestinazione();
-}
-
-void FrmStaRegIva::RestituisciDestinazione()
-{
-    if (mbStaVideo) {
-        // The destination saved for a print to the screen comes back once, then is forgotten.
-        ogOpzSta->oiStaVid = miStaVidPrec;
-        mbStaVideo = false;
-        VisStaAttuale();
-    }
-}
-
 EsitoStampa FrmStaRegIva::AvviaStampaRegIva()
 {
     ogOpzSta->oiFisMrAlt = AInteroPari(m_sel.gdMargAltReg);
@@ -647,70 +515,7 @@ EsitoStampa FrmStaRegIva::AvviaStampaRegIva()
     return esito;
 }
 
-// ---- recovery -------------------------------------------------------------------------------
-
-void FrmStaRegIva::ControllaStampaInterrotta()
-{
-    Msg(QStringLiteral("ATTENZIONE: CONTROLLARE CHE NON CI SIANO TRASFERIMENTI / REGISTRAZIONI IN CORSO"));
-    m_sel.giFaseIniReg = 0;
-    QList<RecuperoRegIva::StampaInterrotta> inSospeso;
-    QString errore;
-    if (!RecuperoRegIva::CercaFase(m_ctx, m_sel.gsIdPrgReg, inSospeso, &errore)) {
-        m_ctx.Errore(errore);
-        return;
-    }
-    // A print still running on its terminal is only reported; an interrupted one is recovered.
-    for (const auto &s : std::as_const(inSospeso)) {
-        if (s.inCorso) {
-            Msg(RegIva::MsgInCorso(s.prefisso, s.detentore));
-            continue;
-        }
-        GestioneRecupero(s.utente, s.fase);
-        if (oiRecupero == -1)
-            close();
-        return;
-    }
-    const auto salvate =
-        RecuperoRegIva::SelezioniSalvate(m_ctx, m_sel.gsIdPrgReg, m_sel.gsTermAppReg, &errore);
-    if (!salvate) {
-        m_ctx.Errore(errore);
-        return;
-    }
-    if (*salvate) {
-        m_sel.giFaseIniReg = 100;
-        LeggiSelezioniSalvate();
-        MostraSelezioni();
-        Scegli(QStringLiteral("OptTipoStampa"), 0);
-        FrmRistampa->setEnabled(false);
-    }
-}
-
-void FrmStaRegIva::GestioneRecupero(const QString &psUtente, qint16 piFase)
-{
-    m_sel.giFaseIniReg = piFase;
-    ogOpzSta->oiFisMrAlt = AInteroPari(m_sel.gdMargAltReg);
-    ogOpzSta->oiFisMrBas = AInteroPari(m_sel.gdMargBasReg);
-    QString errore;
-    // The interrupted print's own selections and book, whichever terminal made it.
-    if (RecuperoRegIva::Prepara(m_ctx, m_sel, psUtente, &errore) != 0)
-        Msg(errore);
-    oiErrore = 0;
-    m_recupero = new frmStaRegIvaRecupero(this, psUtente);
-    oiRecupero = 1;
-    setEnabled(false);
-    m_recupero->show();
-}
-
-void FrmStaRegIva::ScegliDestinazione()
-{
-    if (ogSceltaDestinazione)
-        ogSceltaDestinazione(*ogOpzSta);
-}
-
-bool FrmStaRegIva::NumeraPagine() const
-{
-    return CheStaNumPag->isChecked();
-}
+// ---- the recovery's reader of the book ---------------------------------------------------------
 
 void FrmStaRegIva::LeggiLibro(const QString &prefisso, LibroRegIva &libro)
 {
@@ -722,21 +527,7 @@ QString FrmStaRegIva::PrefissoPagine() const
     return RegIva::PrefissoPagine(m_ctx.libro, m_sel);
 }
 
-void FrmStaRegIva::DopoRecupero()
-{
-    setEnabled(true);
-    oiRecupero = -1;
-    m_recupero = nullptr;
-    close();
-}
-
 // ---- selections -----------------------------------------------------------------------------
-
-void FrmStaRegIva::AzzeraSelezioni()
-{
-    m_sel.Azzera();
-    oiErrore = 0;
-}
 
 void FrmStaRegIva::LeggiSelezioni()
 {
@@ -805,23 +596,6 @@ void FrmStaRegIva::MostraSelezioni()
         Opzione(QStringLiteral("OptDati"), 2)->setChecked(true);
     Opzione(QStringLiteral("OptOrientamento"), m_sel.giOrientReg != 0 ? 1 : 0)->setChecked(true);
     FrmRistampa->setEnabled(m_sel.giTipoStaReg == 2);
-}
-
-int FrmStaRegIva::SalvaSelezioni()
-{
-    QString errore;
-    if (m_sel.Salva(m_ctx.Db(), m_ctx.Conn(), &errore) != 0) {
-        frmMsgCom::msgCom(errore);
-        return 1;
-    }
-    return 0;
-}
-
-void FrmStaRegIva::LeggiSelezioniSalvate()
-{
-    QString errore;
-    if (m_sel.Rileggi(m_ctx.Db(), m_ctx.Conn(), &errore) != 0)
-        Msg(errore);
 }
 
 void FrmStaRegIva::LeggiUltProtStampato(const QString &psPref, bool pbConPref)
