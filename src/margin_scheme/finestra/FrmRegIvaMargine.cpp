@@ -638,63 +638,17 @@ EsitoStampa FrmRegIvaMargine::AvviaStampaRegIvaMargine()
 
 // ---- selections -----------------------------------------------------------------------------
 
-void FrmRegIvaMargine::LeggiSelezioni()
+void FrmRegIvaMargine::MostraTipoRegistro(const QString &tipo)
 {
-    m_sel.giTipoStaReg = qint16(IndiceScelto(QStringLiteral("OptTipoStampa"), 3));
-    m_sel.gtDataRegDa = UtilComuni::AData(Variant(Txt(10)->text()));
-    m_sel.gtDataRegA = UtilComuni::AData(Variant(Txt(20)->text()));
-    m_sel.giAnnoReg = UtilComuni::AInteger(Variant(Txt(30)->text()));
-    m_sel.gsTipoRegistro = TipoRegistro();
-    m_sel.gsPrefissoReg = Txt(40)->text();
-    m_sel.giControlloSeq = CheControlloSequenza->isChecked() ? 1 : 0;
-    m_sel.giIntestReg = qint16(IndiceScelto(QStringLiteral("OptIntestazione"), 2));
-    m_sel.gdMargAltReg = UtilComuni::ADouble(Variant(Txt(50)->text()));
-    m_sel.gdMargBasReg = UtilComuni::ADouble(Variant(Txt(60)->text()));
-    const int dati = IndiceScelto(QStringLiteral("OptDati"), 3);
-    m_sel.giDatiInStampa1 = dati == 0;
-    m_sel.giDatiInStampa2 = dati == 1;
-    m_sel.giDatiInStampa3 = dati == 2;
-    m_sel.giOrientReg = qint16(IndiceScelto(QStringLiteral("OptOrientamento"), 2));
-    if (FrmRistampa->isEnabled()) {
-        m_sel.gsPrefRistampa = Txt(70)->text();
-        m_sel.glNumRistampa = UtilComuni::ALong(Variant(Txt(80)->text()));
-        m_sel.gtDataRistampa = UtilComuni::AData(Variant(Txt(90)->text()));
-    } else {
-        m_sel.gsPrefRistampa.clear();
-        m_sel.glNumRistampa = 0;
-        m_sel.gtDataRistampa = Data::Vuota();
-    }
-}
-
-void FrmRegIvaMargine::MostraSelezioni()
-{
-    if (m_sel.giFaseIniReg != 0 && m_sel.giFaseIniReg != 100) {
-        Scegli(QStringLiteral("OptTipoStampa"), m_sel.giTipoStaReg);
-    } else {
-        Scegli(QStringLiteral("OptTipoStampa"), 0);
-        FrmRistampa->setEnabled(false);
-        m_sel.giTipoStaReg = 0;
-    }
-    Txt(10)->setText(UtilComuni::Formatta(Variant(m_sel.gtDataRegDa), QStringLiteral("dd/mm/yyyy")));
-    Txt(20)->setText(UtilComuni::Formatta(Variant(m_sel.gtDataRegA), QStringLiteral("dd/mm/yyyy")));
-    Txt(30)->setText(QStringLiteral("%1").arg(m_sel.giAnnoReg, 4, 10, QLatin1Char('0')));
-    const QString tipo = m_sel.gsTipoRegistro.toUpper();
     if (tipo == u"V" || tipo == u"A")
         Scegli(QStringLiteral("OptTipoRegistro"), tipo == u"V" ? 0 : 1);
-    Txt(40)->setText(m_sel.gsPrefissoReg);
-    if (!m_sel.gsPrefissoReg.isEmpty())
-        LeggiUltProtStampato();
-    CheControlloSequenza->setChecked(m_sel.giControlloSeq == 1);
-    Scegli(QStringLiteral("OptIntestazione"), qBound<int>(0, m_sel.giIntestReg, 1));
-    Txt(50)->setText(Numero(m_sel.gdMargAltReg));
-    ogOpzSta->oiFisMrAlt = AInteroPari(m_sel.gdMargAltReg);
-    Txt(60)->setText(Numero(m_sel.gdMargBasReg));
-    ogOpzSta->oiFisMrBas = AInteroPari(m_sel.gdMargBasReg);
+}
+
+void FrmRegIvaMargine::MostraOpzioniProprie()
+{
     Opzione(QStringLiteral("OptDati"), 0)->setChecked(m_sel.giDatiInStampa1 == 1);
     Opzione(QStringLiteral("OptDati"), 1)->setChecked(m_sel.giDatiInStampa2 == 1);
     Opzione(QStringLiteral("OptDati"), 2)->setChecked(m_sel.giDatiInStampa3 == 1);
-    Opzione(QStringLiteral("OptOrientamento"), m_sel.giOrientReg != 0 ? 1 : 0)->setChecked(true);
-    FrmRistampa->setEnabled(m_sel.giTipoStaReg == 2);
 }
 
 void FrmRegIvaMargine::LeggiUltProtStampato(const QString &psPref, bool pbConPref)

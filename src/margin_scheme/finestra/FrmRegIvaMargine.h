@@ -48,10 +48,7 @@ public:
     void StampaCiclo();
     void DopoStampa();
 
-    // Selections.
-    void LeggiSelezioni();
-    void MostraSelezioni() override;
-    void LeggiUltProtStampato(const QString &psPref = QString(), bool pbConPref = false);
+    void LeggiUltProtStampato(const QString &psPref = QString(), bool pbConPref = false) override;
     void AggUltProt();
 
     // The protocol-sequence check of the margin-scheme entries still to print: 1 with the first
@@ -70,10 +67,12 @@ protected:
     bool RipeteSceltaFatta() const override { return true; }
     void ErroreCaricamento(const QString &testo) override;
     QString TestoStampaInterrotta() const override;
+    QString TipoRegistro() const override;
+    void MostraTipoRegistro(const QString &tipo) override;
+    void MostraOpzioniProprie() override;
 
 private:
     void CreaControlli();
-    QString TipoRegistro() const;
 
     QString msCaption;
     QString msTerminale;

@@ -83,10 +83,13 @@ public:
 
     // Selections.
     void AzzeraSelezioni();
-    // The selections into the window's controls.
-    virtual void MostraSelezioni() = 0;
+    void LeggiSelezioni();
+    void MostraSelezioni();
     int SalvaSelezioni();
     void LeggiSelezioniSalvate();
+    // The number and date of the last protocol printed on the book of the typed prefix (or of
+    // psPref), shown in the window.
+    virtual void LeggiUltProtStampato(const QString &psPref = QString(), bool pbConPref = false) = 0;
 
     QPointer<frmStaRegIvaRecupero> Recupero() const { return m_recupero; }
     const QList<LibroRegIva> &Libri() const { return m_libri; }
@@ -100,6 +103,13 @@ protected:
     virtual void ErroreCaricamento(const QString &testo) = 0;
     // The message of a final print left interrupted that stops a new request.
     virtual QString TestoStampaInterrotta() const = 0;
+    // The chosen kind of register ("V", "A", ...; empty when none), and the saved one chosen again.
+    virtual QString TipoRegistro() const = 0;
+    virtual void MostraTipoRegistro(const QString &tipo) = 0;
+    // The selections only one of the windows has, to and from its controls; the data-in-print
+    // option is shown each window its way.
+    virtual void LeggiOpzioniProprie() {}
+    virtual void MostraOpzioniProprie() = 0;
 
     QRadioButton *Opzione(const QString &nome, int indice) const;
     int IndiceScelto(const QString &nome, int quanti) const;

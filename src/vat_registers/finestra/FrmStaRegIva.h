@@ -48,10 +48,7 @@ public:
     void DopoStampa();
     void AggUltProt();
 
-    // Selections.
-    void LeggiSelezioni();
-    void MostraSelezioni() override;
-    void LeggiUltProtStampato(const QString &psPref = QString(), bool pbConPref = false);
+    void LeggiUltProtStampato(const QString &psPref = QString(), bool pbConPref = false) override;
 
     // The print run of one book: margins into the options, the print, the wait for the preview.
     EsitoStampa AvviaStampaRegIva();
@@ -63,6 +60,10 @@ protected:
     void Form_Unload(bool &annulla) override;
     void ErroreCaricamento(const QString &testo) override;
     QString TestoStampaInterrotta() const override;
+    QString TipoRegistro() const override;
+    void MostraTipoRegistro(const QString &tipo) override;
+    void LeggiOpzioniProprie() override;
+    void MostraOpzioniProprie() override;
 
 private:
     void CreaControlli();
