@@ -175,6 +175,12 @@ TEST_F(FinestreVere, ValoriDiLancioEFattoreDellaFinestra)
     ASSERT_NE(giornale, nullptr);
     EXPECT_DOUBLE_EQ(giornale->property("odRisVidVal").toDouble(), 1.0);
     EXPECT_EQ(giornale->property("oiAbilRW").toInt(), 1);
+
+    // The margin-scheme registers read "/RO" into the same member the frame reads.
+    FinestraPrincipale *margine = Apri(QStringLiteral("FrmRegIvaMargine"), QStringLiteral("REGMARG"),
+                                       QStringLiteral("/FFrmRegIvaMargine /RO"));
+    ASSERT_NE(margine, nullptr);
+    EXPECT_EQ(margine->property("oiAbilRW").toInt(), 0);
 }
 
 // F1 in every main window opens the page of its help context.

@@ -28,7 +28,6 @@ public:
 
     std::unique_ptr<StRegIvaMargine> ogStStampa;
     // Read-only mode ("/RO" in the menu's parameters).
-    int oiAbilRW = 0;
 
     // The recovery window's reader and print of this window's books.
     void LeggiLibro(const QString &prefisso, LibroRegIva &libro) override;
