@@ -2,6 +2,7 @@
 // loads its saved options, the destination dialog saves and deletes them, the print services
 // and the engine print the register to a PDF, to a raw queue and to a graphic queue of the
 // private CUPS scheduler that scripts/test starts.
+#include "AttesaCups.h"
 #include "AziendaRegIva.h"
 #include "CablaggioServizi.h"
 #include "FileIni.h"
@@ -331,16 +332,11 @@ TEST_F(PercorsoStampa, TestoFissoAllaCodaGrezzaByteAByte)
     ASSERT_TRUE(trovata);
     EXPECT_EQ(f->ogOpzSta->osFisFileName, QStringLiteral("grezza"));
     EXPECT_TRUE(f->ogOpzSta->obFisStampante);
-    const int prima = UltimoLavoro("grezza").id;
+    const int prima = AttesaCups::UltimoLavoro("grezza");
     Stampa(f);
-    Lavoro l;
-    ASSERT_TRUE(Attendi([&] {
-        l = UltimoLavoro("grezza");
-        return l.id > prima &&
-               QFile::exists(qEnvironmentVariable("SF_CUPS_USCITA") + QStringLiteral("/grezza-%1").arg(l.id));
-    }));
-    const QByteArray allaCoda =
-        Leggi(qEnvironmentVariable("SF_CUPS_USCITA") + QStringLiteral("/grezza-%1").arg(l.id));
+    const AttesaCups::Esito e = AttesaCups::AttendiConsegna("grezza", prima);
+    ASSERT_TRUE(e.consegnato) << e.motivo.toStdString();
+    const QByteArray allaCoda = Leggi(e.file);
 
     f->ogOpzSta->obFisStampante = false;
     f->ogOpzSta->osFisFileName = m_dir.filePath(QStringLiteral("registro.txt"));
@@ -374,16 +370,13 @@ TEST_F(PercorsoStampa, StampaGraficaConCartaECassettoScelti)
     ASSERT_TRUE(trovata);
     EXPECT_EQ(f->ogOpzSta->LeggiValore(QStringLiteral("NumTipoCarta")).toLong(), 8);
     EXPECT_GT(f->ogOpzSta->LeggiValore(QStringLiteral("NumCassetto")).toLong(), 0);
-    const int prima = UltimoLavoro("grafica").id;
+    const int prima = AttesaCups::UltimoLavoro("grafica");
     Stampa(f);
-    Lavoro l;
-    ASSERT_TRUE(Attendi([&] {
-        l = UltimoLavoro("grafica");
-        return l.id > prima && QFile::exists(qEnvironmentVariable("SF_CUPS_USCITA") +
-                                             QStringLiteral("/grafica-%1").arg(l.id));
-    }));
-    EXPECT_TRUE(Leggi(qEnvironmentVariable("SF_CUPS_USCITA") + QStringLiteral("/grafica-%1").arg(l.id))
-                    .startsWith("%PDF"));
+    const AttesaCups::Esito e = AttesaCups::AttendiConsegna("grafica", prima);
+    ASSERT_TRUE(e.consegnato) << e.motivo.toStdString();
+    const Lavoro l = UltimoLavoro("grafica");
+    EXPECT_EQ(l.id, e.id);
+    EXPECT_TRUE(Leggi(e.file).startsWith("%PDF"));
     EXPECT_TRUE(l.media == u"A3" || l.media.startsWith(QStringLiteral("iso_a3"))) << l.media.toStdString();
     EXPECT_EQ(l.cassetto, QStringLiteral("tray-2"));
     Chiudi(f);
