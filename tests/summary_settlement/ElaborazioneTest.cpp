@@ -248,10 +248,8 @@ TEST_P(Riepilogo, AltroTerminaleInCorso)
     Anno(2023, 1);
     const QString prima = az->Righe(2023);
     QProcess figlio;
-    const QString database =
-        GetParam() ? QStringLiteral("ODBC;") + qEnvironmentVariable("SF_ODBC_CONNECT") : az->File();
     figlio.start(QStringLiteral(SF_FIGLIO_BLOCCO),
-                 {database, ChiRiep::ChiaveBlocco(2023, 1), QStringLiteral("T2")});
+                 {az->NomeAltroTerminale(), ChiRiep::ChiaveBlocco(2023, 1), QStringLiteral("T2")});
     ASSERT_TRUE(figlio.waitForStarted(10000));
     ASSERT_TRUE(figlio.waitForReadyRead(30000));
     ASSERT_EQ(QString::fromLocal8Bit(figlio.readLine()).trimmed(), QStringLiteral("preso"));
