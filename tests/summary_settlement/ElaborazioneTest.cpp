@@ -260,6 +260,15 @@ TEST_P(Riepilogo, AltroTerminaleInCorso)
                                          "2023 è in corso sul terminale T2.\r\n"
                                          "Attenderne la fine prima di rielaborarla.")});
     EXPECT_EQ(az->Righe(2023), prima);
+    // January's rows exist: whether to reprint or recompute them is asked only under the lock.
+    az->messaggi.clear();
+    EXPECT_FALSE(Elabora(AziendaRiep::Mese(2023, 1)));
+    EXPECT_EQ(az->domande, QStringList());
+    EXPECT_EQ(az->messaggi,
+              QStringList{QStringLiteral("La chiusura riepilogativa della comunicazione 1 dell'anno "
+                                         "2023 è in corso sul terminale T2.\r\n"
+                                         "Attenderne la fine prima di rielaborarla.")});
+    EXPECT_EQ(az->Righe(2023), prima);
     // Another communication is free.
     EXPECT_TRUE(Elabora(AziendaRiep::Mese(2023, 4))) << Tutto().toStdString();
 
