@@ -1,3 +1,4 @@
+#include "Data.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "FunVarie.h"
@@ -93,7 +94,8 @@ bool MotoreCassa::CtrDisaggFattura(const RigaFattura &r, qint32 &identif, Valuta
         if (!t) {
             Aggiungi(
                 inizio +
-                QStringLiteral(" perchè la registrazione della fattura a cui si riferisce non è aggiornata"));
+                QStringLiteral(" perchè la registrazione della fattura a cui si riferisce non è aggiornata") +
+                (Data::EVuota(doc.dataDoc) ? QStringLiteral(" (data documento mancante)") : QString()));
             return false;
         }
         // An invoice whose notes are updated waits for their de-update first.

@@ -1,3 +1,4 @@
+#include "Data.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "FunVarie.h"
@@ -195,10 +196,12 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
             int modo = 1;
             std::optional<TestataCassa> t = CercaTesCassa(r.doc, modo, 0);
             if (!t) {
-                Aggiungi(QStringLiteral(" Impossibile inserire Pagamento per registrazione per documento ") +
-                         documento +
-                         QStringLiteral(
-                             " perchè la registrazione della fattura a cui si riferisce non è aggiornata"));
+                Aggiungi(
+                    QStringLiteral(" Impossibile inserire Pagamento per registrazione per documento ") +
+                    documento +
+                    QStringLiteral(
+                        " perchè la registrazione della fattura a cui si riferisce non è aggiornata") +
+                    (Data::EVuota(r.doc.dataDoc) ? QStringLiteral(" (data documento mancante)") : QString()));
                 annulla();
                 continue;
             }

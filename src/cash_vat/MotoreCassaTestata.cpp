@@ -73,9 +73,12 @@ bool MotoreCassa::InsTesCassa(const RigaFattura &r, qint16 annoIva, qint16 meseI
             }
             if (!t) {
                 identif = -1;
-                Aggiungi(inizio +
-                         QStringLiteral(
-                             " perchè la registrazione della fattura a cui si riferisce non è aggiornata"));
+                // Without the invoice's date the invoice cannot be found: the line says so.
+                Aggiungi(
+                    inizio +
+                    QStringLiteral(
+                        " perchè la registrazione della fattura a cui si riferisce non è aggiornata") +
+                    (Data::EVuota(r.dataDocOrig) ? QStringLiteral(" (data documento mancante)") : QString()));
                 return false;
             }
             identif = t->identif;

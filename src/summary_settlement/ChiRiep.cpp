@@ -270,6 +270,16 @@ bool Elabora(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s)
     bool rec2 = false;
     bool rec3 = false;
 
+    // One terminal at a time computes a communication: the activities' settlements it adds up,
+    // the rows it finds and the question on them are those it replaces.
+    BloccoLibro blocco(db, ctx.conn, ChiRiep::ChiaveBlocco(r.oiAnno, r.NumCom()), ctx.terminale);
+    if (blocco.Esito() == BloccoLibro::Stato::Occupato) {
+        ctx.Messaggio(MsgInCorso(r.oiAnno, r.NumCom(), blocco.Detentore()));
+        return false;
+    }
+    if (!blocco.Preso())
+        throw ErroreEsecuzione(0, blocco.Errore());
+
     const QList<AttivitaIva> attivita = LeggiAttivita(db, ctx.conn, r.oiAnno);
     const auto riferimento = std::find_if(attivita.cbegin(), attivita.cend(), [&](const AttivitaIva &a) {
         return a.codice.compare(r.osAttivita, Qt::CaseInsensitive) == 0;
@@ -305,14 +315,7 @@ bool Elabora(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s)
             return false;
     }
 
-    // One terminal at a time writes a communication, and its old rows go only with the new ones.
-    BloccoLibro blocco(db, ctx.conn, ChiRiep::ChiaveBlocco(r.oiAnno, r.NumCom()), ctx.terminale);
-    if (blocco.Esito() == BloccoLibro::Stato::Occupato) {
-        ctx.Messaggio(MsgInCorso(r.oiAnno, r.NumCom(), blocco.Detentore()));
-        return false;
-    }
-    if (!blocco.Preso())
-        throw ErroreEsecuzione(0, blocco.Errore());
+    // The old rows go only with the new ones.
     TransAzienda trans(db, ctx.conn, TransAzienda::Inizio::Immediato);
     if (!trans.Attiva())
         throw ErroreEsecuzione(0, trans.Errore());

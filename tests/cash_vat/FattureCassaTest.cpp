@@ -377,7 +377,7 @@ TEST_P(FattureCassa, RigheDiErroreDelleNoteEDelleTestate)
               "cui si riferisce non è aggiornata"
               "\r\n Impossibile inserire Nota di variazione NC 8 05/02/2024 perchè la registrazione della "
               "fattura a "
-              "cui si riferisce non è aggiornata"
+              "cui si riferisce non è aggiornata (data documento mancante)"
               "\r\n Impossibile inserire Nota di variazione NC 9 05/02/2024 perchè esiste operazione "
               "(registrazione: 2024 / " +
                   QString::number(successiva) + ") successiva già aggiornata");

@@ -119,6 +119,21 @@ TEST_P(PassaggiCassa, OrdineDelleOperazioniSulDocumento)
     EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, true), "");
 }
 
+// A collection whose line has lost the date of the invoice it pays finds no invoice: the line of
+// the stop says why.
+TEST_P(PassaggiCassa, IncassoDiUnDocumentoSenzaData)
+{
+    const Doc vendita = Fattura(QDate(2024, 1, 10), "1", {{"22", E("1000"), E("220")}});
+    const int incasso = az->Incasso(QDate(2024, 2, 20), vendita, E("610"));
+    az->Esegui("UPDATE MovPnDett SET DataDoc = NULL WHERE Anno = 2024 AND RigReg = 1 AND NumReg = " +
+               QString::number(incasso));
+    EXPECT_EQ(ComeIChiamanti(QDate(2024, 1, 1), QDate(2024, 2, 29)),
+              QString("\r\n Impossibile inserire Pagamento per registrazione per documento A 1  nella"
+                      " registrazione 2024 %1 perchè la registrazione della fattura a cui si riferisce non è"
+                      " aggiornata (data documento mancante)")
+                  .arg(incasso));
+}
+
 TEST_P(PassaggiCassa, IncassiEPagamentiEScadenzaComeLiChiamanoLiquidazioneESituazione)
 {
     // A monthly sale collected in two periods and expired for the rest; a quarterly purchase

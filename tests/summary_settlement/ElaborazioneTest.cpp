@@ -248,15 +248,22 @@ TEST_P(Riepilogo, AltroTerminaleInCorso)
     Anno(2023, 1);
     const QString prima = az->Righe(2023);
     QProcess figlio;
-    const QString database =
-        GetParam() ? QStringLiteral("ODBC;") + qEnvironmentVariable("SF_ODBC_CONNECT") : az->File();
     figlio.start(QStringLiteral(SF_FIGLIO_BLOCCO),
-                 {database, ChiRiep::ChiaveBlocco(2023, 1), QStringLiteral("T2")});
+                 {az->NomeAltroTerminale(), ChiRiep::ChiaveBlocco(2023, 1), QStringLiteral("T2")});
     ASSERT_TRUE(figlio.waitForStarted(10000));
     ASSERT_TRUE(figlio.waitForReadyRead(30000));
     ASSERT_EQ(QString::fromLocal8Bit(figlio.readLine()).trimmed(), QStringLiteral("preso"));
 
     EXPECT_FALSE(Elabora(AziendaRiep::Mese(2023, 2)));
+    EXPECT_EQ(az->messaggi,
+              QStringList{QStringLiteral("La chiusura riepilogativa della comunicazione 1 dell'anno "
+                                         "2023 è in corso sul terminale T2.\r\n"
+                                         "Attenderne la fine prima di rielaborarla.")});
+    EXPECT_EQ(az->Righe(2023), prima);
+    // January's rows exist: whether to reprint or recompute them is asked only under the lock.
+    az->messaggi.clear();
+    EXPECT_FALSE(Elabora(AziendaRiep::Mese(2023, 1)));
+    EXPECT_EQ(az->domande, QStringList());
     EXPECT_EQ(az->messaggi,
               QStringList{QStringLiteral("La chiusura riepilogativa della comunicazione 1 dell'anno "
                                          "2023 è in corso sul terminale T2.\r\n"

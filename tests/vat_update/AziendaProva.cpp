@@ -60,6 +60,16 @@ AziendaProva::~AziendaProva()
     dbc.ChiudiConnessione(conn);
 }
 
+QString AziendaProva::NomeAltroTerminale() const
+{
+    if (m_schemaPg.isEmpty())
+        return db().databaseName();
+    QString connect = qEnvironmentVariable("SF_ODBC_CONNECT");
+    if (!connect.endsWith(u';'))
+        connect += u';';
+    return "ODBC;" + connect + "ConnSettings={SET search_path TO " + m_schemaPg + ", public};";
+}
+
 void AziendaProva::Inserisci(const QString &tabella, const QMap<QString, QVariant> &valori)
 {
     QStringList segni;

@@ -25,6 +25,9 @@ public:
     static bool PostgresDisponibile() { return !qEnvironmentVariableIsEmpty("SF_ODBC_CONNECT"); }
 
     QSqlDatabase db() const { return dbc.DatabaseDao(conn); }
+    // What another terminal opens this company with: its SQLite file, or the server's connect text
+    // naming the company's schema (the ODBC driver sets the search path as it connects).
+    QString NomeAltroTerminale() const;
     DbConnessioni dbc;
     QString conn;
 

@@ -5,11 +5,17 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
+#include <QThread>
 #include <QtEndian>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace
 {
@@ -26,20 +32,21 @@ QString Normalizzata(const QString &libro)
     return libro.trimmed().toUpper();
 }
 
-QByteArray Impronta(const QString &libro)
+QByteArray Impronta(const QString &testo)
 {
-    return QCryptographicHash::hash(Normalizzata(libro).toUtf8(), QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(testo.toUtf8(), QCryptographicHash::Sha256);
 }
 
-// The 64-bit number of the book for the server's advisory locks.
-qint64 Numero(const QString &libro)
+// The 64-bit number of the book for the server's advisory locks. They are per database, and a
+// database may hold several companies, one a schema: the schema is part of the book's name.
+qint64 Numero(const QString &schema, const QString &libro)
 {
-    return qFromBigEndian<qint64>(Impronta(libro).constData());
+    return qFromBigEndian<qint64>(Impronta(schema + u'\n' + Normalizzata(libro)).constData());
 }
 
 QString NomeFile(const QString &libro)
 {
-    return QString::fromLatin1(Impronta(libro).left(12).toHex());
+    return QString::fromLatin1(Impronta(Normalizzata(libro)).left(12).toHex());
 }
 
 // The lock file of a book of an SQLite company, in a folder next to the company file.
@@ -49,6 +56,64 @@ QString FileBlocco(DbConnessioni &db, const QString &conn, const QString &libro)
     return azienda.absoluteFilePath() + QStringLiteral(".blocchi/") + NomeFile(libro) +
            QStringLiteral(".lock");
 }
+
+bool Scrivibile(const QString &percorso)
+{
+    // The rights this process writes with, root's included.
+    return ::faccessat(AT_FDCWD, QFile::encodeName(percorso).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// Why the lock folder of a company cannot be written, when the user may only read it or the
+// company's folder; otherwise the failure as it stands.
+QString NonScrivibile(const QString &blocchi, const QString &altrimenti)
+{
+    const QString azienda = QFileInfo(blocchi).absolutePath();
+    const QString perche = QStringLiteral(
+        " è di sola lettura: le elaborazioni che scrivono i registri richiedono di poterla scrivere");
+    if (!QFileInfo::exists(blocchi) && !Scrivibile(azienda))
+        return QStringLiteral("La cartella della ditta ") + azienda + perche;
+    if (QFileInfo::exists(blocchi) && !Scrivibile(blocchi))
+        return QStringLiteral("La cartella dei blocchi ") + blocchi + perche;
+    return altrimenti;
+}
+
+// Every take, give-back and probe of the books of one SQLite company runs in turn, under a short
+// lock of the company's lock folder: a terminal refused a book always finds the holder's terminal
+// written next to it, and a probe, which takes the book and gives it back at once, is never seen
+// holding it.
+class Turno
+{
+public:
+    explicit Turno(const QString &blocchi)
+    {
+        // Only read: whoever may take a book may take its turn; the system ends it with the process.
+        m_fd = ::open(QFile::encodeName(blocchi + QStringLiteral("/turno")).constData(),
+                      O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd < 0)
+            return;
+        QElapsedTimer attesa;
+        attesa.start();
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || attesa.elapsed() > 10000)
+                return;
+            QThread::usleep(200);
+        }
+        m_preso = true;
+    }
+    ~Turno()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Turno(const Turno &) = delete;
+    Turno &operator=(const Turno &) = delete;
+
+    bool Preso() const { return m_preso; }
+
+private:
+    int m_fd = -1;
+    bool m_preso = false;
+};
 
 QString LeggiTerminale(const QString &file)
 {
@@ -103,9 +168,15 @@ QString BloccoLibro::ChiaveLibroIva(int anno, const QString &tipoReg, const QStr
 
 BloccoLibro::BloccoLibro(DbConnessioni &db, const QString &conn, const QString &libro,
                          const QString &terminale)
+    : BloccoLibro(db, conn, libro, terminale, Modo::Presa)
+{
+}
+
+BloccoLibro::BloccoLibro(DbConnessioni &db, const QString &conn, const QString &libro,
+                         const QString &terminale, Modo modo)
     : m_db(db), m_conn(conn), m_libro(Normalizzata(libro)), m_terminale(terminale)
 {
-    Prendi();
+    Prendi(modo);
 }
 
 BloccoLibro::~BloccoLibro()
@@ -122,7 +193,7 @@ QString BloccoLibro::Ambito() const
     return m_db.DatabaseDao(m_conn).connectionName() + u'\n' + m_libro;
 }
 
-void BloccoLibro::Prendi()
+void BloccoLibro::Prendi(Modo modo)
 {
     const auto motore = m_db.MotoreDi(m_conn);
     if (!motore) {
@@ -138,41 +209,32 @@ void BloccoLibro::Prendi()
     }
 
     switch (*motore) {
-    case DbDialetto::Motore::SQLite: {
-        const QFileInfo file(ambito);
-        if (!QDir().mkpath(file.absolutePath())) {
-            m_errore =
-                QStringLiteral("Impossibile creare la cartella dei blocchi %1").arg(file.absolutePath());
+    case DbDialetto::Motore::SQLite:
+        if (!PrendiSqlite(ambito, modo))
             return;
-        }
-        m_file = std::make_unique<QLockFile>(ambito);
-        m_fileTerminale = ambito + QStringLiteral(".terminale");
-        if (!m_file->tryLock(0)) {
-            const QLockFile::LockError e = m_file->error();
-            m_file.reset();
-            if (e == QLockFile::LockFailedError) {
-                m_stato = Stato::Occupato;
-                m_detentore = LeggiTerminale(m_fileTerminale);
-            } else {
-                m_errore = QStringLiteral("Impossibile creare il blocco %1").arg(ambito);
-            }
-            return;
-        }
-        QFile nome(m_fileTerminale);
-        if (!m_terminale.isEmpty() && nome.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            nome.write(m_terminale.toUtf8());
         break;
-    }
-    case DbDialetto::Motore::PostgreSQL:
-        if (!PrendiServer(SqlPrendiPg, QString::number(Numero(m_libro))))
+    case DbDialetto::Motore::PostgreSQL: {
+        Variant schema;
+        if (!Valore(m_db, m_conn, QStringLiteral("SELECT current_schema() AS v"), {}, schema, &m_errore))
             return;
-        // The session shows the terminal to the others while it holds a book.
+        m_numero = Numero(schema.toString(), m_libro);
+        if (modo == Modo::Sonda) {
+            // A probe only looks: it never holds the book, not even for an instant.
+            bool trovato = false;
+            if (CercaDetentorePg(trovato))
+                m_stato = trovato ? Stato::Occupato : Stato::Libero;
+            return;
+        }
+        // The session shows the terminal to the others from the instant it may hold a book.
         if (!m_terminale.isEmpty()) {
             Variant v;
             Valore(m_db, m_conn, QStringLiteral("SELECT set_config('application_name', ?, false) AS v"),
                    {Variant(m_terminale.left(63))}, v, nullptr);
         }
+        if (!PrendiPg())
+            return;
         break;
+    }
     case DbDialetto::Motore::SqlServer:
         if (!PrendiServer(SqlPrendiMs, RisorsaMs(m_libro)))
             return;
@@ -184,6 +246,67 @@ void BloccoLibro::Prendi()
     m_stato = Stato::Preso;
     m_registro = ambito;
     Detenuti().insert(ambito, m_terminale);
+    if (modo == Modo::Sonda)
+        Rilascia();
+}
+
+bool BloccoLibro::PrendiSqlite(const QString &ambito, Modo modo)
+{
+    const QString blocchi = QFileInfo(ambito).absolutePath();
+    if (!QDir().mkpath(blocchi)) {
+        m_errore = NonScrivibile(
+            blocchi, QStringLiteral("Impossibile creare la cartella dei blocchi %1").arg(blocchi));
+        return false;
+    }
+    const Turno turno(blocchi);
+    if (!turno.Preso()) {
+        m_errore = NonScrivibile(
+            blocchi, QStringLiteral("Impossibile accedere ai blocchi dei registri %1").arg(blocchi));
+        return false;
+    }
+    auto file = std::make_unique<QLockFile>(ambito);
+    const QString terminale = ambito + QStringLiteral(".terminale");
+    if (!file->tryLock(0)) {
+        if (file->error() == QLockFile::LockFailedError) {
+            m_stato = Stato::Occupato;
+            m_detentore = LeggiTerminale(terminale);
+        } else {
+            m_errore = NonScrivibile(blocchi, QStringLiteral("Impossibile creare il blocco %1").arg(ambito));
+        }
+        return false;
+    }
+    if (modo == Modo::Sonda) {
+        file->unlock();
+        m_stato = Stato::Libero;
+        return false;
+    }
+    // Written while the turn is held: whoever is refused the book from now on reads it.
+    QFile nome(terminale);
+    if (nome.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        nome.write(m_terminale.toUtf8());
+    m_file = std::move(file);
+    m_fileTerminale = terminale;
+    return true;
+}
+
+bool BloccoLibro::PrendiPg()
+{
+    // A holder that gives the book back between the refusal and the look-up of its terminal
+    // leaves the book free: it is asked for again, so that a refusal always names its holder.
+    for (int volta = 0;; ++volta) {
+        Variant v;
+        if (!Valore(m_db, m_conn, SqlPrendiPg, {Variant(QString::number(m_numero))}, v, &m_errore))
+            return false;
+        if (v.toLongLong() == 1)
+            return true;
+        bool trovato = false;
+        if (!CercaDetentorePg(trovato))
+            return false;
+        if (trovato || volta == 20) {
+            m_stato = Stato::Occupato;
+            return false;
+        }
+    }
 }
 
 bool BloccoLibro::PrendiServer(const QString &sqlPrendi, const QString &risorsa)
@@ -194,35 +317,36 @@ bool BloccoLibro::PrendiServer(const QString &sqlPrendi, const QString &risorsa)
     const qint64 esito = v.toLongLong();
     if (esito == 1)
         return true;
-    if (esito == 0) {
-        m_stato = Stato::Occupato;
-        m_detentore = DetentoreServer();
-    } else {
+    if (esito == 0)
+        m_stato = Stato::Occupato; // the holder's terminal is not known
+    else
         m_errore = QStringLiteral("Il database ha rifiutato il blocco del registro %1").arg(m_libro);
-    }
     return false;
 }
 
-QString BloccoLibro::DetentoreServer() const
+bool BloccoLibro::CercaDetentorePg(bool &trovato)
 {
-    const auto motore = m_db.MotoreDi(m_conn);
-    if (!motore || *motore != DbDialetto::Motore::PostgreSQL)
-        return {};
     // A bigint key shows in pg_locks as its high and low 32 bits, both unsigned.
-    const quint64 n = quint64(Numero(m_libro));
-    Variant v;
-    if (!Valore(m_db, m_conn,
-                QStringLiteral(
-                    "SELECT a.application_name AS v FROM pg_locks l"
-                    " JOIN pg_stat_activity a ON a.pid = l.pid"
-                    " WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 1"
-                    " AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())"
-                    " AND CAST(l.classid AS BIGINT) = CAST(? AS BIGINT)"
-                    " AND CAST(l.objid AS BIGINT) = CAST(? AS BIGINT)"
-                    " AND l.pid <> pg_backend_pid()"),
-                {Variant(QString::number(n >> 32)), Variant(QString::number(n & 0xffffffffu))}, v, nullptr))
-        return {};
-    return v.toString();
+    const quint64 n = quint64(m_numero);
+    DbRecordset rs;
+    const QString h = rs.Apri(
+        m_db, m_conn,
+        QStringLiteral("SELECT a.application_name AS v FROM pg_locks l"
+                       " JOIN pg_stat_activity a ON a.pid = l.pid"
+                       " WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 1"
+                       " AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())"
+                       " AND CAST(l.classid AS BIGINT) = CAST(? AS BIGINT)"
+                       " AND CAST(l.objid AS BIGINT) = CAST(? AS BIGINT)"
+                       " AND l.pid <> pg_backend_pid()"),
+        {Variant(QString::number(n >> 32)), Variant(QString::number(n & 0xffffffffu))});
+    if (h.isEmpty()) {
+        m_errore = rs.UltimoErrore();
+        return false;
+    }
+    trovato = !rs.Vuoto(h);
+    m_detentore = trovato ? rs.CampoNull(h, QStringLiteral("v")).toString() : QString();
+    rs.Chiudi(h);
+    return true;
 }
 
 void BloccoLibro::Rilascia()
@@ -232,7 +356,9 @@ void BloccoLibro::Rilascia()
     m_stato = Stato::Libero;
     Detenuti().remove(m_registro);
     if (m_file) {
-        // The terminal's file goes first, so that it never removes the one of the next holder.
+        // In turn, so that nobody is refused the book without its terminal; the terminal's file
+        // goes first, so that it never removes the one of the next holder.
+        const Turno turno(QFileInfo(m_registro).absolutePath());
         QFile::remove(m_fileTerminale);
         m_file->unlock();
         m_file.reset();
@@ -243,7 +369,7 @@ void BloccoLibro::Rilascia()
     const auto motore = m_db.MotoreDi(m_conn);
     Variant v;
     if (motore && *motore == DbDialetto::Motore::PostgreSQL)
-        Valore(m_db, m_conn, SqlRilasciaPg, {Variant(QString::number(Numero(m_libro)))}, v, nullptr);
+        Valore(m_db, m_conn, SqlRilasciaPg, {Variant(QString::number(m_numero))}, v, nullptr);
     else if (motore && *motore == DbDialetto::Motore::SqlServer)
         m_db.Esegui(m_conn, SqlRilasciaMs, {Variant(RisorsaMs(m_libro))});
 }
@@ -251,12 +377,10 @@ void BloccoLibro::Rilascia()
 BloccoLibro::Stato BloccoLibro::Sonda(DbConnessioni &db, const QString &conn, const QString &libro,
                                       QString *detentore, QString *errore)
 {
-    BloccoLibro prova(db, conn, libro, QString());
+    BloccoLibro prova(db, conn, libro, QString(), Modo::Sonda);
     if (detentore)
         *detentore = prova.Detentore();
     if (errore)
         *errore = prova.Errore();
-    if (prova.Preso())
-        return Stato::Libero;
     return prova.Esito();
 }

@@ -14,13 +14,17 @@ class QLockFile;
 // another terminal" and a phase row whose lock is free means "interrupted".
 //
 // The book is named by a text (Chiave, ChiaveLibroIva), compared without case:
-// - PostgreSQL: a session advisory lock on a 64-bit hash of the text; it survives a rollback and
-//   ends with the session (at once when the process dies, after a host crash only when the
-//   server's keepalive notices). The holder's terminal is the session's application_name, set
-//   when the lock is taken: take it outside a transaction, or a rollback takes the name back.
+// - PostgreSQL: a session advisory lock on a 64-bit hash of the company's schema and the text
+//   (advisory locks are per database, and a database may hold several companies); it survives a
+//   rollback and ends with the session (at once when the process dies, after a host crash only
+//   when the server's keepalive notices). The holder's terminal is the session's
+//   application_name, set before the lock is asked for: take it outside a transaction, or a
+//   rollback takes the name back.
 // - SQL Server: sp_getapplock owned by the session; the holder's terminal is not known.
 // - SQLite: one QLockFile per book in the folder "<company file>.blocchi", with Qt's default
-//   stale time; the holder's terminal is in a file next to it.
+//   stale time; the holder's terminal is in a file next to it, written and removed in turn with
+//   the others' takes, so that a terminal refused always finds it.
+// On PostgreSQL and SQLite a probe (Sonda) only looks: nobody is refused a book because of it.
 // Within one process a book has one holder too: a second take fails as on another terminal.
 //
 //     BloccoLibro blocco(db, conn, BloccoLibro::ChiaveLibroIva(2024, "V", "V2"), terminale);
@@ -64,10 +68,17 @@ public:
                        QString *detentore = nullptr, QString *errore = nullptr);
 
 private:
-    void Prendi();
+    enum class Modo { Presa, Sonda };
+    BloccoLibro(DbConnessioni &db, const QString &conn, const QString &libro, const QString &terminale,
+                Modo modo);
+    void Prendi(Modo modo);
     QString Ambito() const;
+    // False when the book is not held (m_stato says why; Libero after a probe).
+    bool PrendiSqlite(const QString &ambito, Modo modo);
+    bool PrendiPg();
     bool PrendiServer(const QString &sqlPrendi, const QString &risorsa);
-    QString DetentoreServer() const;
+    // The terminal of the session of another process holding the book, when one holds it.
+    bool CercaDetentorePg(bool &trovato);
 
     DbConnessioni &m_db;
     QString m_conn;
@@ -77,6 +88,7 @@ private:
     QString m_detentore;
     QString m_errore;
     QString m_registro; // key of this holder in the process's list of held books
+    qint64 m_numero = 0; // PostgreSQL: the advisory lock's key
     std::unique_ptr<QLockFile> m_file;
     QString m_fileTerminale;
 };

@@ -38,6 +38,30 @@ bool Vuoto(const QLineEdit *campo, int tipo)
     return UtilComuni::ValoreVuoto(Variant(campo->text()), tipo);
 }
 
+// The storing of a definitive run comes after its print: a failure says that the print stands
+// without the period it closes, and how to make the period whole.
+QString StampataNonMemorizzata(const ChiuIva::PeriodoLiquidazione &p, const QString &motivo)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    if (p.Annuale())
+        return QStringLiteral("La chiusura IVA è stata stampata, ma la chiusura annuale del %1 non è stata "
+                              "memorizzata:")
+                   .arg(p.anno) +
+               crlf + motivo + crlf +
+               QStringLiteral(
+                   "La chiusura annuale non risulta elaborata e le pagine del registro IVA non sono "
+                   "state aggiornate: la stampa eseguita non vale. Rimossa la causa dell'errore, "
+                   "rieseguire la chiusura annuale in Stampa effettiva (esecuzione).");
+    return QStringLiteral(
+               "La chiusura IVA è stata stampata, ma il periodo %1 del %2 non è stato memorizzato:")
+               .arg(p.periodo)
+               .arg(p.anno) +
+           crlf + motivo + crlf +
+           QStringLiteral("Il periodo non risulta elaborato e le pagine del registro IVA non sono state "
+                          "aggiornate: la stampa eseguita non vale. Rimossa la causa dell'errore, rieseguire "
+                          "la chiusura IVA del periodo in Stampa effettiva (esecuzione).");
+}
+
 QString InCorsoSu(const QString &terminale)
 {
     return terminale.trimmed().isEmpty() ? QStringLiteral("su un altro terminale")
@@ -697,8 +721,11 @@ bool frmChiuIva::Memorizza()
     r.ultPagRegIva = m_stato.mlUltPagRegIva;
     r.tipoRegPag = m_stato.msTipoRegUltPag;
     r.prefRegPag = m_stato.msPrefUltPag;
-    const ChiuIva::EsitoArchiviazione esito =
+    ChiuIva::EsitoArchiviazione esito =
         ChiuIva::AggiornaDichPeriodica(*m_ctx.db, m_ctx.conn, r, *ogChiuIve(), *ogChiuIvaDati());
+    // The failure is the last message.
+    if (!esito.ok && r.periodo.tipoElab == ChiuIva::TipoElab::Esecuzione && !esito.messaggi.isEmpty())
+        esito.messaggi.last().testo = StampataNonMemorizzata(r.periodo, esito.messaggi.last().testo);
     MostraMessaggi(esito.messaggi);
     return esito.memorizzato;
 }

@@ -186,6 +186,7 @@ private:
     bool mbGemelleInUso = false; // the run emptied the twins: the clean-up empties them again
     bool m_inElab = false;
     bool mbCorsaAperta = false; // a run was handed over and waits for its end
+    QString m_datiInizialiMancanti; // year and activity whose missing initial VAT data were told
 
     QLabel *Lab20 = nullptr;
     QLabel *LabDataUltAgg = nullptr;

@@ -77,10 +77,16 @@ void frmChiuIva::LeggiDatiInizialiIva()
             {QStringLiteral("&Ok")}, QString());
         return;
     }
+    // One message for one missing row: reading it again (another closing kind, the run) says
+    // nothing more until the year or the activity changes.
+    const QString letti = Txt(10)->text().trimmed() + u'|' + Txt(20)->text().trimmed().toUpper();
     if (!esito.trovati) {
-        Msg(QStringLiteral("Mancano i dati iniziali IVA"));
+        if (m_datiInizialiMancanti != letti)
+            Msg(QStringLiteral("Mancano i dati iniziali IVA"));
+        m_datiInizialiMancanti = letti;
         return;
     }
+    m_datiInizialiMancanti.clear();
     const LettureChiuIva::DatiIniziali &d = esito.dati;
     const bool annuale = TipoChiusura() == ChiuIva::TipoChiusura::Annuale;
     s.msPlafond = d.plafond;

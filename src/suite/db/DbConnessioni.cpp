@@ -49,17 +49,26 @@ QStringList PasswordIn(const QString &connect)
 
 // A file shorter than the pages its header counts was cut: its last tables would read as damaged
 // only when a print reaches them. Pages still in a write-ahead log may lie beyond the file.
-bool Troncato(const QSqlDatabase &db, const QFileInfo &file)
+// The count and the size are read under one read transaction: its shared lock keeps the other
+// terminals' commits out of the file, so a file that grows meanwhile is not taken for a cut one
+// (the size is read afresh, QFileInfo keeps what it read before).
+bool Troncato(QSqlDatabase &db, const QString &percorso)
 {
-    if (QFileInfo::exists(file.absoluteFilePath() + QStringLiteral("-wal")))
+    if (QFileInfo::exists(percorso + QStringLiteral("-wal")))
         return false;
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA page_count")) || !q.next())
+    if (!db.transaction())
         return true;
-    const qint64 pagine = q.value(0).toLongLong();
-    if (!q.exec(QStringLiteral("PRAGMA page_size")) || !q.next())
-        return true;
-    return file.size() < pagine * q.value(0).toLongLong();
+    bool troncato = true;
+    {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("PRAGMA page_count")) && q.next()) {
+            const qint64 pagine = q.value(0).toLongLong();
+            if (q.exec(QStringLiteral("PRAGMA page_size")) && q.next())
+                troncato = QFileInfo(percorso).size() < pagine * q.value(0).toLongLong();
+        }
+    }
+    db.rollback();
+    return troncato;
 }
 
 void RimuoviQt(const QString &nomeQt)
@@ -136,7 +145,8 @@ QString DbConnessioni::ApriSqlite(const QString &nomeDb)
             QSqlQuery prova(db);
             if (!FunzioniSqlite::Registra(db, &motivo))
                 errore = QStringLiteral("Impossibile preparare il database %1: %2").arg(nomeDb, motivo);
-            else if (!prova.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || Troncato(db, file))
+            else if (!prova.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) ||
+                     Troncato(db, file.absoluteFilePath()))
                 errore = QStringLiteral("Il file %1 non è un database valido").arg(nomeDb);
         }
         if (errore.isEmpty())

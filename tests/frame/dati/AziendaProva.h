@@ -57,6 +57,23 @@ public:
         ASSERT_TRUE(esito.ok()) << esito.errore.toStdString() << "\n" << sql.toStdString();
     }
 
+    // What another terminal opens this company with: its SQLite file, or the server's connect text
+    // that names the company's schema.
+    QString NomeAltroTerminale() const
+    {
+        return m_schemaPg.isEmpty() ? db.DatabaseDao(conn).databaseName() : NomeSchema(m_schemaPg);
+    }
+    // A company in a schema of the PostgreSQL database of SF_ODBC_CONNECT: the ODBC driver sets
+    // the search path as it connects (ConnSettings), as a firm's terminals name their company.
+    static QString NomeSchema(const QString &schema)
+    {
+        QString connect = qEnvironmentVariable("SF_ODBC_CONNECT");
+        if (!connect.endsWith(u';'))
+            connect += u';';
+        return QStringLiteral("ODBC;") + connect +
+               QStringLiteral("ConnSettings={SET search_path TO %1, public};").arg(schema);
+    }
+
     // The first column of the first row of a query (Empty when there is no row).
     Variant Valore(const QString &sql, const QList<Variant> &parametri = {})
     {

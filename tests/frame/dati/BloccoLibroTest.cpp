@@ -4,13 +4,55 @@
 #include "TransAzienda.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <QUuid>
+#include <linux/capability.h>
 #include <memory>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace
 {
+
+// While it lives the folder is read-only to this thread, as to a user without the write
+// permission: its permissions say so and, when the tests run as root, the thread puts aside the
+// capability that lets root write over them.
+class SolaLettura
+{
+public:
+    explicit SolaLettura(const QString &cartella) : m_cartella(cartella)
+    {
+        m_permessi = QFile::permissions(cartella);
+        QFile::setPermissions(cartella, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        if (syscall(SYS_capget, &m_testa, m_dati) == 0) {
+            m_effettive = m_dati[0].effective;
+            m_dati[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+            m_cambiate = syscall(SYS_capset, &m_testa, m_dati) == 0;
+        }
+    }
+    ~SolaLettura()
+    {
+        if (m_cambiate) {
+            m_dati[0].effective = m_effettive;
+            syscall(SYS_capset, &m_testa, m_dati);
+        }
+        QFile::setPermissions(m_cartella, m_permessi);
+    }
+    SolaLettura(const SolaLettura &) = delete;
+    SolaLettura &operator=(const SolaLettura &) = delete;
+
+private:
+    QString m_cartella;
+    QFile::Permissions m_permessi;
+    __user_cap_header_struct m_testa{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_dati[2]{};
+    quint32 m_effettive = 0;
+    bool m_cambiate = false;
+};
 
 class Blocchi : public SuAzienda
 {
@@ -22,18 +64,13 @@ protected:
                                            QUuid::createUuid().toString(QUuid::Id128).left(12));
     }
 
-    // What another process names the database with.
-    QString Database() const
+    // Another terminal taking the book (of this company unless another is named); returns its
+    // first answer ("preso", "occupato T1"...).
+    QString AltroTerminale(QProcess &figlio, const QString &libro, const QString &terminale,
+                           const QString &database = {})
     {
-        if (GetParam() == Backend::PostgreSQL)
-            return QStringLiteral("ODBC;") + qEnvironmentVariable("SF_ODBC_CONNECT");
-        return az->db.DatabaseDao(az->conn).databaseName();
-    }
-
-    // Another terminal taking the book; returns its first answer ("preso", "occupato T1"...).
-    QString AltroTerminale(QProcess &figlio, const QString &libro, const QString &terminale)
-    {
-        figlio.start(QStringLiteral(SF_FIGLIO_BLOCCO), {Database(), libro, terminale});
+        figlio.start(QStringLiteral(SF_FIGLIO_BLOCCO),
+                     {database.isEmpty() ? az->NomeAltroTerminale() : database, libro, terminale});
         if (!figlio.waitForStarted(10000) || !figlio.waitForReadyRead(30000))
             return QStringLiteral("nessuna risposta: ") +
                    QString::fromLocal8Bit(figlio.readAllStandardError());
@@ -139,6 +176,105 @@ TEST_P(Blocchi, IlBloccoSopravviveAllAnnullamentoDellaTransazione)
         Termina(figlio);
     }
     EXPECT_EQ(BloccoLibro::Sonda(az->db, az->conn, libro), BloccoLibro::Stato::Libero);
+}
+
+// Two terminals take and give back one book over and over: whenever one is refused it learns the
+// other's terminal, also in the instant the other has just taken the book or is giving it back,
+// and a probe of the book never refuses the other.
+TEST_P(Blocchi, IlTerminaleRifiutatoSaSempreChiTieneIlLibro)
+{
+    const QString libro = Libro();
+    QProcess figlio;
+    figlio.start(QStringLiteral(SF_FIGLIO_BLOCCO),
+                 {az->NomeAltroTerminale(), libro, QStringLiteral("T2"), QStringLiteral("ripeti")});
+    ASSERT_TRUE(figlio.waitForStarted(10000));
+    ASSERT_TRUE(figlio.waitForReadyRead(30000)) << figlio.readAllStandardError().toStdString();
+    ASSERT_EQ(QString::fromLocal8Bit(figlio.readLine()).trimmed(), QStringLiteral("pronto"));
+
+    int prese = 0, rifiuti = 0;
+    QStringList ignoti;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000 || prese == 0 || rifiuti == 0) {
+        ASSERT_LT(t.elapsed(), 60000) << "prese " << prese << " rifiuti " << rifiuti;
+        {
+            BloccoLibro mio(az->db, az->conn, libro, QStringLiteral("T1"));
+            // Held a moment, so that the other terminal is refused too.
+            if (mio.Preso() && ++prese)
+                QThread::usleep(500);
+            else if (mio.Esito() == BloccoLibro::Stato::Occupato && ++rifiuti &&
+                     mio.Detentore() != QStringLiteral("T2"))
+                ignoti << QStringLiteral("presa: ") + mio.Detentore();
+            else if (mio.Esito() == BloccoLibro::Stato::Errore)
+                FAIL() << mio.Errore().toStdString();
+        }
+        QString detentore;
+        if (BloccoLibro::Sonda(az->db, az->conn, libro, &detentore) == BloccoLibro::Stato::Occupato &&
+            detentore != QStringLiteral("T2"))
+            ignoti << QStringLiteral("sonda: ") + detentore;
+    }
+    figlio.write("fine\n");
+    figlio.closeWriteChannel();
+    ASSERT_TRUE(figlio.waitForFinished(30000));
+    EXPECT_EQ(figlio.exitCode(), 0) << figlio.readAllStandardError().toStdString();
+    const QString altro = QString::fromLocal8Bit(figlio.readAllStandardOutput()).trimmed();
+    EXPECT_EQ(ignoti, QStringList()) << ignoti.size() << " of " << rifiuti << " refusals";
+    EXPECT_TRUE(altro.endsWith(QStringLiteral(" ignoti 0"))) << altro.toStdString();
+    EXPECT_FALSE(altro.contains(QStringLiteral("rifiuti 0 "))) << altro.toStdString();
+}
+
+// Advisory locks are per database: two companies in two schemas of one database print the same
+// book at once without waiting for each other, while two terminals of one company still exclude
+// each other.
+TEST_P(Blocchi, DueDitteInDueSchemiDelloStessoDatabase)
+{
+    if (GetParam() == Backend::SQLite)
+        GTEST_SKIP() << "an SQLite company is a file of its own";
+    const QString libro = Libro();
+    const QString altraDitta = QStringLiteral("sf_frame_") + QUuid::createUuid().toString(QUuid::Id128);
+    az->Esegui(QStringLiteral("CREATE SCHEMA ") + altraDitta);
+    {
+        BloccoLibro mio(az->db, az->conn, libro, QStringLiteral("T1"));
+        ASSERT_TRUE(mio.Preso()) << mio.Errore().toStdString();
+        QProcess altra, stessa;
+        EXPECT_EQ(AltroTerminale(altra, libro, QStringLiteral("T2"), AziendaProva::NomeSchema(altraDitta)),
+                  QStringLiteral("preso"));
+        EXPECT_EQ(AltroTerminale(stessa, libro, QStringLiteral("T3")), QStringLiteral("occupato T1"));
+        Termina(stessa);
+        // The other company's terminal holds its book: this company's is still this terminal's.
+        EXPECT_EQ(BloccoLibro::Sonda(az->db, az->conn, libro), BloccoLibro::Stato::Occupato);
+        Termina(altra);
+    }
+    az->Esegui(QStringLiteral("DROP SCHEMA ") + altraDitta + QStringLiteral(" CASCADE"));
+}
+
+// A company folder the user may only read: the lock says so, instead of a folder it cannot make.
+TEST_P(Blocchi, CartellaDellaDittaInSolaLettura)
+{
+    if (GetParam() == Backend::PostgreSQL)
+        GTEST_SKIP() << "the server keeps its locks itself";
+    const QString cartella = QFileInfo(az->NomeAltroTerminale()).absolutePath();
+    const QString libro = Libro();
+    {
+        SolaLettura sola(cartella);
+        BloccoLibro b(az->db, az->conn, libro, QStringLiteral("T1"));
+        EXPECT_EQ(b.Esito(), BloccoLibro::Stato::Errore);
+        EXPECT_EQ(b.Errore(), QStringLiteral("La cartella della ditta %1 è di sola lettura: le elaborazioni"
+                                             " che scrivono i registri richiedono di poterla scrivere")
+                                  .arg(cartella));
+    }
+    // Made writable again, the lock folder is made and the book taken.
+    BloccoLibro b(az->db, az->conn, libro, QStringLiteral("T1"));
+    ASSERT_TRUE(b.Preso()) << b.Errore().toStdString();
+    b.Rilascia();
+    // The lock folder read-only.
+    const QString blocchi = az->NomeAltroTerminale() + QStringLiteral(".blocchi");
+    SolaLettura sola(blocchi);
+    BloccoLibro c(az->db, az->conn, libro, QStringLiteral("T1"));
+    EXPECT_EQ(c.Esito(), BloccoLibro::Stato::Errore);
+    EXPECT_EQ(c.Errore(), QStringLiteral("La cartella dei blocchi %1 è di sola lettura: le elaborazioni"
+                                         " che scrivono i registri richiedono di poterla scrivere")
+                              .arg(blocchi));
 }
 
 TEST(BloccoLibro, ChiaviDeiLibri)

@@ -1,18 +1,55 @@
 // Another terminal: takes a book's lock on a company database and keeps it until told to end
-// (a line on its standard input) or killed.
+// (a line on its standard input) or killed. With "ripeti" it takes the book and gives it back
+// over and over until told to end, and then says how often it was refused and how often the
+// holder of a refusal was not known.
 #include "BloccoLibro.h"
 #include "DbConnessioni.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <unistd.h>
+
+namespace
+{
+
+int Ripeti(DbConnessioni &db, const QString &conn, const QString &libro, const QString &terminale)
+{
+    bool fine = false;
+    QSocketNotifier ingresso(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&ingresso, &QSocketNotifier::activated, [&] { fine = true; });
+    int prese = 0, rifiuti = 0, ignoti = 0;
+    std::puts("pronto");
+    std::fflush(stdout);
+    while (!fine) {
+        {
+            BloccoLibro blocco(db, conn, libro, terminale);
+            if (blocco.Preso()) {
+                ++prese;
+            } else if (blocco.Esito() == BloccoLibro::Stato::Occupato) {
+                ++rifiuti;
+                if (blocco.Detentore().isEmpty())
+                    ++ignoti;
+            } else {
+                std::fprintf(stderr, "%s\n", qPrintable(blocco.Errore()));
+                return 1;
+            }
+        }
+        QCoreApplication::processEvents();
+    }
+    std::printf("prese %d rifiuti %d ignoti %d\n", prese, rifiuti, ignoti);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc < 4) {
-        std::fputs("uso: figlio-blocco DATABASE LIBRO TERMINALE\n", stderr);
+        std::fputs("uso: figlio-blocco DATABASE LIBRO TERMINALE [ripeti]\n", stderr);
         return 1;
     }
     DbConnessioni db;
@@ -21,7 +58,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(db.UltimoErrore()));
         return 1;
     }
-    BloccoLibro blocco(db, conn, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    const QString libro = QString::fromLocal8Bit(argv[2]);
+    const QString terminale = QString::fromLocal8Bit(argv[3]);
+    if (argc > 4 && QByteArray(argv[4]) == "ripeti")
+        return Ripeti(db, conn, libro, terminale);
+    BloccoLibro blocco(db, conn, libro, terminale);
     if (blocco.Preso())
         std::puts("preso");
     else if (blocco.Esito() == BloccoLibro::Stato::Occupato)

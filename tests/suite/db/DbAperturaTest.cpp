@@ -4,6 +4,8 @@
 #include "StampaQt.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -45,6 +47,54 @@ TEST(DbApertura, FileCheNonEUnDatabase)
     DbConnessioni db;
     EXPECT_TRUE(db.ApriConnessione(file).isEmpty());
     EXPECT_TRUE(db.UltimoErrore().contains(QStringLiteral("non è un database valido"))) << db.UltimoErrore().toStdString();
+}
+
+// Another terminal commits while this one opens the company: a file grown meanwhile is whole,
+// every opening goes through; a file cut short is still refused.
+TEST(DbApertura, FileCheCresceMentreSiApreEFileTagliato)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("azienda.db"));
+    QProcess scrittore;
+    scrittore.start(QStringLiteral(SF_FIGLIO_SCRITTORE), {file});
+    ASSERT_TRUE(scrittore.waitForStarted(10000));
+    ASSERT_TRUE(scrittore.waitForReadyRead(30000)) << scrittore.readAllStandardError().toStdString();
+    ASSERT_EQ(QString::fromLocal8Bit(scrittore.readLine()).trimmed(), QStringLiteral("pronto"));
+
+    const qint64 prima = QFileInfo(file).size();
+    QStringList rifiuti;
+    DbConnessioni db;
+    for (int i = 0; i < 300; ++i) {
+        const QString conn = db.ApriConnessione(file);
+        if (conn.isEmpty())
+            rifiuti << db.UltimoErrore();
+        else
+            db.ChiudiConnessione(conn);
+    }
+    const qint64 dopo = QFileInfo(file).size();
+    scrittore.write("fine\n");
+    scrittore.closeWriteChannel();
+    ASSERT_TRUE(scrittore.waitForFinished(30000));
+    EXPECT_EQ(scrittore.exitCode(), 0) << scrittore.readAllStandardError().toStdString();
+    EXPECT_EQ(rifiuti, QStringList()) << rifiuti.size() << " of 300";
+    // The file grew all along the openings.
+    EXPECT_GT(dopo, prima);
+
+    // The same file cut short is refused; whole, it opens.
+    QFile intero(file);
+    ASSERT_TRUE(intero.open(QIODevice::ReadOnly));
+    const QByteArray contenuto = intero.readAll();
+    ASSERT_GT(contenuto.size(), 8 * 4096);
+    const QString tagliato = dir.filePath(QStringLiteral("tagliato.db"));
+    QFile t(tagliato);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(contenuto.left(contenuto.size() - 4096));
+    t.close();
+    EXPECT_TRUE(db.ApriConnessione(tagliato).isEmpty());
+    EXPECT_EQ(db.UltimoNumeroErrore(), DbConnessioni::ErrDatabaseNonValido);
+    EXPECT_TRUE(db.UltimoErrore().contains(QStringLiteral("non è un database valido")))
+        << db.UltimoErrore().toStdString();
+    EXPECT_FALSE(db.ApriConnessione(file).isEmpty()) << db.UltimoErrore().toStdString();
 }
 
 TEST(DbApertura, DsnInesistenteSenzaPassword)

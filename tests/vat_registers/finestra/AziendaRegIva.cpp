@@ -58,6 +58,25 @@ AziendaRegIva::AziendaRegIva(MotoreAzienda motore, int registrazioni)
     Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = 'A' WHERE NumProt IS NOT NULL"));
 }
 
+std::unique_ptr<AziendaRegIva> AziendaRegIva::AltraDittaNelloStessoDatabase(int registrazioni)
+{
+    const QString schema = QStringLiteral("ditta2");
+    Esegui(QStringLiteral("CREATE SCHEMA ") + schema);
+    QString connect = file.mid(QStringLiteral("ODBC;").size());
+    if (!connect.endsWith(u';'))
+        connect += u';';
+    // The ODBC driver sets the search path as it connects.
+    connect += QStringLiteral("ConnSettings={SET search_path TO %1, public};").arg(schema);
+    OpzioniDemo opz;
+    opz.registrazioni = registrazioni;
+    QString errore;
+    if (!GeneraDemo::CaricaOdbc(connect, opz, &errore))
+        ADD_FAILURE() << errore.toStdString();
+    auto altra = std::make_unique<AziendaRegIva>(registrazioni, QStringLiteral("ODBC;") + connect);
+    altra->Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = 'A' WHERE NumProt IS NOT NULL"));
+    return altra;
+}
+
 AziendaRegIva::~AziendaRegIva()
 {
     if (m_admin.isEmpty())

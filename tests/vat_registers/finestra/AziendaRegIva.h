@@ -31,6 +31,11 @@ public:
     ~AziendaRegIva();
     static bool PostgresDisponibile() { return !qEnvironmentVariableIsEmpty("SF_ODBC_CONNECT"); }
 
+    // PostgreSQL: another company of the demo in a schema of its own of this company's database
+    // (which goes with it: destroy it first), as a firm keeping its companies in one database; its
+    // file names the schema, as the connect text of that company's terminals does.
+    std::unique_ptr<AziendaRegIva> AltraDittaNelloStessoDatabase(int registrazioni = 120);
+
     QTemporaryDir cartella;
     QString file; // what another process opens the company with
     DbConnessioni db;

@@ -451,6 +451,30 @@ INSTANTIATE_TEST_SUITE_P(Backend, DueTerminali,
                              return info.param == MotoreAzienda::SQLite ? "SQLite" : "PostgreSQL";
                          });
 
+// Two companies kept in two schemas of one server database print their sales books at once: the
+// second is not told that the first's terminal prints its book, and each book comes out once.
+TEST(DueDitte, StessoLibroInDueSchemiDelloStessoDatabase)
+{
+    if (!AziendaRegIva::PostgresDisponibile())
+        GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    AziendaRegIva prima(MotoreAzienda::PostgreSQL);
+    const std::unique_ptr<AziendaRegIva> seconda = prima.AltraDittaNelloStessoDatabase();
+    AltroTerminale t1(prima, "fase2", QStringLiteral("T1"));
+    ASSERT_TRUE(t1.Fermo());
+
+    AltroTerminale t2(*seconda, "nessuno", QStringLiteral("T2"));
+    const QString uscita2 = t2.Fine();
+    EXPECT_TRUE(uscita2.contains(QStringLiteral("stampati 1\nesito 0"))) << uscita2.toStdString();
+    EXPECT_EQ(seconda->Stati() + QStringLiteral("\n") + seconda->Contatori(),
+              LibriAttesi(MotoreAzienda::PostgreSQL));
+    EXPECT_EQ(seconda->Fasi(), QStringLiteral("T2 0"));
+
+    const QString uscita1 = t1.Fine();
+    EXPECT_TRUE(uscita1.contains(QStringLiteral("stampati 1\nesito 0"))) << uscita1.toStdString();
+    EXPECT_EQ(prima.Stati() + QStringLiteral("\n") + prima.Contatori(),
+              LibriAttesi(MotoreAzienda::PostgreSQL));
+}
+
 // ---- one window per terminal, terminal code, per-register window ------------------------------
 
 TEST(FinestraRegIva, SecondaCopiaSulloStessoTerminaleRifiutata)

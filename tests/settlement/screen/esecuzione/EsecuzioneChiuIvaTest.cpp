@@ -297,6 +297,17 @@ TEST_F(EsecuzioneChiuIva, MemorizzazioneFallitaNonScriveNulla)
     qDebug() << mostrati << pilota.InAttesa();
     EXPECT_TRUE(mostrati.join(u'|').contains(QStringLiteral("LibriIva")))
         << mostrati.join(u'|').toStdString();
+    // The message says that the print was made, that the period was not stored and what to do.
+    const QString messaggio = mostrati.value(0);
+    EXPECT_TRUE(messaggio.startsWith(QStringLiteral(
+        "La chiusura IVA è stata stampata, ma il periodo 1 del 2024 non è stato memorizzato:\r\n"
+        "Errore durante l'aggiornamento dell'ultima pagina del registro IVA: ")))
+        << messaggio.toStdString();
+    EXPECT_TRUE(messaggio.endsWith(
+        QStringLiteral("\r\nIl periodo non risulta elaborato e le pagine del registro IVA non sono state"
+                       " aggiornate: la stampa eseguita non vale. Rimossa la causa dell'errore, rieseguire"
+                       " la chiusura IVA del periodo in Stampa effettiva (esecuzione).")))
+        << messaggio.toStdString();
     az.Esegui(QStringLiteral("ALTER TABLE LibriIvaAltrove RENAME TO LibriIva"));
     EXPECT_EQ(Firma(az), righe);
     EXPECT_TRUE(BlocchiLiberi(az));

@@ -118,6 +118,29 @@ TEST_F(FinestraChiuIva, CaricaEPropone)
     EXPECT_FALSE(PilotaModali::Fotografa(f, QStringLiteral("chiusura-iva")).isEmpty());
 }
 
+// The year and activity the window opens on have no initial VAT data: the load says so once,
+// the closing kinds that read the data again say nothing more, and a trial stops on them with
+// one message.
+TEST_F(FinestraChiuIva, DatiInizialiMancantiDettiUnaVolta)
+{
+    const QString mancano = QStringLiteral("Mancano i dati iniziali IVA");
+    az.Esegui(QStringLiteral("DELETE FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'"));
+    Apri({QStringLiteral("Ok")});
+    EXPECT_EQ(pilota.Testi().count(mancano), 1) << pilota.Testi().join(u'|').toStdString();
+    Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+    Opt(QStringLiteral("OptTipoChiusura"), 0)->click();
+    EXPECT_EQ(pilota.Testi().count(mancano), 1) << pilota.Testi().join(u'|').toStdString();
+    EXPECT_EQ(Lab("LabTipoLiq"), QString());
+
+    const int prima = pilota.Testi().size();
+    pilota.Premi(QStringLiteral("Ok"));
+    pilota.Premi(QStringLiteral("Ok"));
+    Premi(f, QStringLiteral("ComStampa"));
+    ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }));
+    EXPECT_EQ(pilota.Testi().mid(prima),
+              (QStringList{QStringLiteral("Confermi la chiusura IVA ?"), mancano}));
+}
+
 TEST_F(FinestraChiuIva, AnnoSenzaDatiIniziali)
 {
     Apri();
