@@ -354,6 +354,65 @@ TEST_P(Protocollo, UnAnnoDiStampeMensiliSullaDataDiProtocollo)
     EXPECT_EQ(es.progrAvere, somme.avere);
 }
 
+// Registrations no range can take (no registration date; on the protocol date basis no protocol
+// date either): a final print names them and stops before it writes anything; a preliminary
+// print warns of them and prints.
+TEST_P(Protocollo, RegistrazioniSenzaDataFermanoLaDefinitivaEAvvisanoLaPrestampa)
+{
+    // Registration 12 (bank charges) has no protocol, 13 (an invoice) has one.
+    az->Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = NULL WHERE Anno = 2023 AND NumReg IN (12, 13)"));
+    const struct {
+        QString base;
+        QString senza;
+        QString elenco;
+    } casi[] = {
+        {QString(), QStringLiteral("senza data di registrazione"),
+         QStringLiteral("Reg.Nr. 12 Anno 2023\r\nReg.Nr. 13 Anno 2023")},
+        {QStringLiteral("S"), QStringLiteral("senza data di registrazione né di protocollo"),
+         QStringLiteral("Reg.Nr. 12 Anno 2023")},
+    };
+    const QString prima = az->Stati() + az->Contatori();
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.base.toStdString());
+        az->messaggi.clear();
+        const QString fasi = az->Fasi();
+        SelGioBolla sel = Definitiva(*az, T1, G(1, 1), G(12, 31));
+        sel.gsDataOpGio = c.base;
+        EXPECT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel)), 1);
+        EXPECT_EQ(az->messaggi,
+                  QStringList{QStringLiteral("Giornale Bollato: Stampa definitiva non eseguita: queste"
+                                             " registrazioni sono %1 e resterebbero fuori dal giornale:\r\n%2"
+                                             "\r\nIndicarne la data e ripetere la stampa.")
+                                  .arg(c.senza, c.elenco)});
+        EXPECT_EQ(az->Stati() + az->Contatori(), prima);
+        EXPECT_EQ(az->Fasi(), fasi);
+        EXPECT_TRUE(az->stampati.isEmpty());
+
+        az->messaggi.clear();
+        sel.giTipoStaGio = 0;
+        EXPECT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel)), 0);
+        EXPECT_EQ(az->messaggi, QStringList{QStringLiteral("Giornale Bollato: Queste registrazioni sono %1 e"
+                                                           " non compaiono nella stampa:\r\n%2")
+                                                .arg(c.senza, c.elenco)});
+        EXPECT_EQ(az->stampati.size(), 1);
+        az->stampati.clear();
+        EXPECT_EQ(az->Stati() + az->Contatori(), prima);
+    }
+
+    // Dated by its protocol, registration 13 goes in a final print on that basis.
+    az->Esegui(
+        QStringLiteral("UPDATE MovPnTes SET DataReg = '2023-02-03' WHERE Anno = 2023 AND NumReg = 12"));
+    az->messaggi.clear();
+    SelGioBolla sel = Definitiva(*az, T1, G(1, 1), G(12, 31));
+    sel.gsDataOpGio = QStringLiteral("S");
+    ASSERT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel)), 0)
+        << az->messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(az->messaggi, QStringList());
+    EXPECT_EQ(
+        az->Valore(QStringLiteral("SELECT StatoGio AS v FROM MovPnTes WHERE Anno = 2023 AND NumReg = 13")),
+        QStringLiteral("S"));
+}
+
 TEST_P(Protocollo, ContatoriMossiDaAltraStampaNonSonoSovrascritti)
 {
     SelGioBolla sel = Definitiva(*az, T1, G(1, 1), G(1, 31));
