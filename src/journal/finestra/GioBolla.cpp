@@ -67,6 +67,12 @@ QString MsgInCorso(qint16 anno, const QString &detentore)
         .arg(detentore.isEmpty() ? QStringLiteral("(sconosciuto)") : detentore);
 }
 
+QString MsgSenzaTerminale()
+{
+    return QStringLiteral(
+        "Stampa definitiva non consentita: il menu non ha indicato il codice del terminale");
+}
+
 QString MsgStampaDaRiprendere()
 {
     return QStringLiteral(
@@ -293,6 +299,10 @@ QString MsgSenzaData(const SelGioBolla &sel, const QStringList &registrazioni, b
 
 int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioStampa &stampa)
 {
+    if (sel.giTipoStaGio != 0 && sel.gsTerminaleGio.trimmed().isEmpty()) {
+        ctx.Messaggio(MsgSenzaTerminale(), QStringLiteral("Giornale Bollato"));
+        return 1;
+    }
     QString errore;
     // Every operation goes in the journal (art. 2216 c.c.): a final print that would pass over
     // some stops before it writes anything.

@@ -44,6 +44,9 @@ std::unique_ptr<BloccoLibro> PrendiBlocco(const ContestoGioBolla &ctx, qint16 an
 QString ChiaveBlocco(qint16 anno);
 // "La stampa definitiva del giornale ... è in corso sul terminale ...".
 QString MsgInCorso(qint16 anno, const QString &detentore);
+// A final print or reprint asks for this terminal's code: the phase and scratch rows are kept
+// per terminal, and code-less terminals would share one. The registers' refusal text.
+QString MsgSenzaTerminale();
 // The text shown when a final print did not complete.
 QString MsgStampaDaRiprendere();
 
@@ -81,11 +84,12 @@ bool RegistrazioniSenzaData(const ContestoGioBolla &ctx, const SelGioBolla &sel,
 // The text that names them: the stop of a final print, or the notice of a preliminary print.
 QString MsgSenzaData(const SelGioBolla &sel, const QStringList &registrazioni, bool definitiva);
 
-// The road of one print request once its checks passed, every print kind: a final print that
-// would leave registrations without a date out of the journal stops here, naming them, and a
-// preliminary print warns of them; then this terminal's scratch rows are replaced by the
-// selections with phase 0; a final print runs its protocol from phase 1 (Prosegui); a reprint
-// that completed moves the counters on. 0: the request went through; 1: it stopped here.
+// The road of one print request once its checks passed, every print kind: a final print or a
+// reprint without a terminal code is refused (MsgSenzaTerminale); a final print that would leave
+// registrations without a date out of the journal stops here, naming them, and a preliminary print warns of
+// them; then this terminal's scratch rows are replaced by the selections with phase 0; a final print runs its
+// protocol from phase 1 (Prosegui); a reprint that completed moves the counters on. 0: the request went
+// through; 1: it stopped here.
 int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioStampa &stampa);
 
 // The balance check of the entries not yet on the final journal, in the range of registration

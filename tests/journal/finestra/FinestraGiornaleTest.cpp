@@ -561,6 +561,48 @@ TEST(FinestraGiornale, StampaInCorsoSuAltroTerminale)
     delete f;
 }
 
+// A terminal whose code the menu did not give: its final print and reprint are refused and write
+// nothing, and its preliminary print leaves the phase and the marks of a final print that another
+// terminal, in a process of its own, is running.
+TEST(FinestraGiornale, SenzaCodiceTerminaleNienteStampaDefinitivaNeRistampa)
+{
+    AziendaGiornale az;
+    PilotaModali pilota;
+    QPointer<FrmStaGioBol> f = Apri(az, pilota, QString());
+    const QString libri = az.Stati() + az.Contatori();
+    for (int tipo : {1, 2}) {
+        SCOPED_TRACE(tipo);
+        Richiesta(f, QStringLiteral("01/01/2023"), QStringLiteral("31/01/2023"), tipo);
+        f->Txt(100)->setText(QStringLiteral("1"));
+        if (tipo == 2) {
+            for (int i : {60, 70, 80, 90})
+                f->Txt(i)->setText(QStringLiteral("0"));
+        }
+        pilota.Premi(QStringLiteral("Ok"));
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+        EXPECT_EQ(pilota.Testi().last(), GioBolla::MsgSenzaTerminale());
+        EXPECT_EQ(pilota.Titoli().last(), Titolo);
+        EXPECT_EQ(az.Stati() + az.Contatori(), libri);
+        EXPECT_EQ(az.Fasi(), QString());
+    }
+
+    QProcess figlio;
+    figlio.start(QStringLiteral(SF_FIGLIO_GIORNALE),
+                 {az.Nome(), QStringLiteral("T2"), QStringLiteral("fase2"), QStringLiteral("attendi")});
+    ASSERT_TRUE(figlio.waitForStarted(10000));
+    ASSERT_TRUE(figlio.waitForReadyRead(60000));
+    Richiesta(f, QStringLiteral("01/01/2023"), QStringLiteral("31/01/2023"), 0);
+    f->Txt(100)->setText(QStringLiteral("1"));
+    Premi(f, QStringLiteral("ComStampa"));
+    EXPECT_EQ(az.Fasi(), QStringLiteral(" 0\nT2 2"));
+    EXPECT_EQ(az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoGio = 'E'")),
+              az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes")));
+    figlio.kill();
+    figlio.waitForFinished(10000);
+    delete f;
+}
+
 // A program killed during a final print, at each phase: the next opening recovers it, with
 // nothing lost or doubled.
 TEST(FinestraGiornale, ProgrammaUccisoDuranteLaStampaDefinitivaSiRecupera)
