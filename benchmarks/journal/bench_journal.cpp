@@ -1,6 +1,6 @@
 // Prints a general journal of 1 000 000 lines (a demo company of about 355 000 registrations of
-// one year, cut at that many lines) to PDF and to fixed-length text, and reports lines per
-// second and the peak memory of each print.
+// one year, cut at that many lines) to PDF and to fixed-length text, and to text again on the
+// protocol-date basis, and reports lines per second and the peak memory of each print.
 //   bench_journal [lines]      (default 1000000)
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
@@ -94,8 +94,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: %s\n", qPrintable(titolo), qPrintable(testo));
     };
 
-    for (const bool pdf : {true, false}) {
+    // PDF and text on the registration-date basis, then text on the protocol-date basis.
+    for (const auto &[pdf, protocollo] :
+         {std::pair{true, false}, std::pair{false, false}, std::pair{false, true}}) {
         SelGioBolla sel;
+        if (protocollo)
+            sel.gsDataOpGio = QStringLiteral("S");
         sel.gtDataRegDaGio = QDate(2023, 1, 1);
         sel.gtDataRegAGio = QDate(2023, 12, 31);
         sel.giAnnoEseGio = 2023;
@@ -126,8 +130,11 @@ int main(int argc, char **argv)
         const EsitoStampa esito = st.AvviaStampa();
         const double s = t.elapsed() / 1000.0;
         std::printf("%-5s %s: %lld lines in %.1f s, %.0f lines/s, %d pages, %.1f MB, peak memory %lld kB\n",
-                    pdf ? "PDF" : "text", NomeEsito(esito), qint64(sel.glUltRigaGio), s, sel.glUltRigaGio / s,
-                    int(sel.glUltPagGio), QFileInfo(uscita).size() / 1048576.0, PiccoMemoriaKb());
+                    pdf          ? "PDF"
+                    : protocollo ? "text (protocol dates)"
+                                 : "text",
+                    NomeEsito(esito), qint64(sel.glUltRigaGio), s, sel.glUltRigaGio / s, int(sel.glUltPagGio),
+                    QFileInfo(uscita).size() / 1048576.0, PiccoMemoriaKb());
         std::fflush(stdout);
         QFile::remove(uscita);
     }

@@ -11,13 +11,21 @@
 namespace FiltroGiornale
 {
 
+// The registration's protocol date: the earliest of its lines' (an SQL expression on MovPnTes).
+QString ProtocolloRegistrazione();
+
+// The date that places a registration (MovPnTes) in the journal: its registration date, or on
+// the protocol date basis the earliest protocol date of its lines, and its registration date
+// when none of them has one. An SQL expression on MovPnTes; Null when there is no date at all.
+QString DataRegistrazione(const SelGioBolla &sel);
+
 // " AND ..." conditions on MovPnTes (empty when there are none): the registration year when
-// one was given, then the date range on the registration date, or on the protocol date basis
-// the headers with at least one line of their own (same year and number) dated in the range.
+// one was given, then the range on DataRegistrazione. Every line of a registration goes with it.
 QString Testate(const SelGioBolla &sel, QList<Variant> &parametri);
 
-// " AND ..." conditions on the lines of a preliminary print or reprint: the year and the
-// range on the registration date, or on the protocol date basis on each line's protocol date.
-QString Righe(const SelGioBolla &sel, QList<Variant> &parametri);
+// " ORDER BY ..." of the journal's rows: by DataRegistrazione (registrations without a date
+// first on every backend), year, number and line; or, when asked, by registration date, then
+// protocol date and numbers.
+QString Ordine(const SelGioBolla &sel);
 
 } // namespace FiltroGiornale

@@ -33,6 +33,8 @@ struct RigaGio {
     QString DareAvere;
     Valuta Importo;
     QString TipoCPartita;
+    // On the protocol date basis, the registration's protocol date (the earliest of its lines).
+    QDate DataProtReg = Data::Vuota();
 
     // "D" (any case) is a debit, anything else a credit.
     bool Dare() const { return DareAvere.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0; }

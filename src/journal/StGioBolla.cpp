@@ -90,6 +90,7 @@ void StGioBolla::ComponiSql(QString &psSql, QList<Variant> &pgParametri) const
             " AND PDCStorico.Mastro = MovPnDett.MastroPartita"
             " AND PDCStorico.Gruppo = MovPnDett.GruppoPartita"
             " AND PDCStorico.Datavar > MovPnTes.DataReg ORDER BY PDCStorico.Datavar LIMIT 1) AS AnagStorico"
+            ",%2 AS DataProtReg"
             " FROM ((MovPnTes LEFT JOIN MovPnDett"
             " ON MovPnTes.Anno = MovPnDett.Anno AND MovPnTes.NumReg = MovPnDett.NumReg)"
             " LEFT JOIN PianoConti ON MovPnDett.TipoPartita = PianoConti.Tipo"
@@ -98,36 +99,26 @@ void StGioBolla::ComponiSql(QString &psSql, QList<Variant> &pgParametri) const
             " AND MovPnDett.ContoPartita = PianoConti.Conto)"
             " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
             " WHERE ")
-            .arg(sep);
+            .arg(sep,
+                 m_sel.DataProtocollo() ? FiltroGiornale::ProtocolloRegistrazione() : QStringLiteral("NULL"));
 
+    // A final print takes the headers it marked (the same year and range as the marking), the
+    // other prints the unprinted or the printed ones of the range: every line of each.
     switch (m_sel.giTipoStaGio) {
     case 1:
-        // The headers this print marked: the same year and range as the marking, every line.
         psSql += QStringLiteral("MovPnTes.StatoGio = ?");
         pgParametri << Variant(QStringLiteral("E"));
-        psSql += FiltroGiornale::Testate(m_sel, pgParametri);
         break;
     case 2:
         psSql += QStringLiteral("MovPnTes.StatoGio = ?");
         pgParametri << Variant(QStringLiteral("S"));
-        psSql += FiltroGiornale::Righe(m_sel, pgParametri);
         break;
     default:
         psSql += QStringLiteral("MovPnTes.StatoGio IS NULL");
-        psSql += FiltroGiornale::Righe(m_sel, pgParametri);
         break;
     }
-
-    // The year goes before the registration number: numbers start again every year.
-    if (m_sel.DataProtocollo())
-        psSql +=
-            QStringLiteral(" ORDER BY MovPnDett.DataProt,MovPnTes.Anno,MovPnTes.NumReg,MovPnDett.RigReg");
-    else if (m_sel.giOrdinamentoGio == 1)
-        psSql +=
-            QStringLiteral(" ORDER BY MovPnTes.DataReg,MovPnDett.DataProt,MovPnDett.PreProt,MovPnDett.NumProt"
-                           ",MovPnTes.Anno,MovPnTes.NumReg,MovPnDett.RigReg");
-    else
-        psSql += QStringLiteral(" ORDER BY MovPnTes.DataReg,MovPnTes.Anno,MovPnTes.NumReg,MovPnDett.RigReg");
+    psSql += FiltroGiornale::Testate(m_sel, pgParametri);
+    psSql += FiltroGiornale::Ordine(m_sel);
 }
 
 void StGioBolla::LeggiRiga(RigaGio &pRiga)
@@ -158,6 +149,7 @@ void StGioBolla::LeggiRiga(RigaGio &pRiga)
     pRiga.DareAvere = t("DareAvere");
     pRiga.Importo = AValuta(c("Importo"));
     pRiga.TipoCPartita = t("TipoCPartita");
+    pRiga.DataProtReg = AData(c("DataProtReg"));
 
     const QString storico = t("AnagStorico");
     if (!storico.isEmpty()) {

@@ -248,10 +248,12 @@ void StGioBolla::StampaRiga(const RigaGio &pRiga)
         const bool verticale = Verticale();
         if (mbNuovaReg) {
             s.SelStile(QStringLiteral("CorpoLab"));
+            // On the protocol date basis a registration without a protocol is dated, and said
+            // to be, by its registration date.
             QString intest =
-                m_sel.DataProtocollo()
+                m_sel.DataProtocollo() && !Data::EVuota(pRiga.DataProtReg)
                     ? QStringLiteral("Protocollo del ") +
-                          UtilComuni::Formatta(Variant(pRiga.DataProt), QStringLiteral("dd/mm/yyyy"))
+                          UtilComuni::Formatta(Variant(pRiga.DataProtReg), QStringLiteral("dd/mm/yyyy"))
                     : QStringLiteral("Registrazione del ") +
                           UtilComuni::Formatta(Variant(pRiga.DataReg), QStringLiteral("dd/mm/yyyy"));
             if (pRiga.Anno != m_sel.giAnnoEseGio)

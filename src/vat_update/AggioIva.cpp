@@ -80,6 +80,61 @@ qint32 ContaRighe(const QSqlDatabase &db, const Selezione &s)
     return q.next() ? q.value(0).toInt() : 0;
 }
 
+// A code whose VAT kind, a number held as text, is below 2 (taxable, or with a non-deductible
+// share): the settlement sums it by its rate. A blank kind counts as 0; one that is no number
+// is not taken for such a code.
+bool CodiceAdAliquota(const QVariant &tipoIva)
+{
+    const QString testo = DbIva::ATesto(tipoIva).trimmed();
+    bool numero = true;
+    const double tipo = testo.isEmpty() ? 0 : testo.toDouble(&numero);
+    return numero && tipo < 2;
+}
+
+// The codes without a rate that the lines of the run would bring into the settlement by rate: a
+// taxable code whose lines carry VAT, or whose purchases feed the ventilation base (its own, or
+// the special ventilation code's it names). Receipts to spread and exempt or non-taxable kinds
+// need no rate. Raises ErroreIva naming them.
+void ControllaAliquote(const QSqlDatabase &db, const Selezione &s)
+{
+    const QString maiuscolo = QStringLiteral("UPPER(COALESCE(%1,'')) <> UPPER(?)");
+    const QString imposta =
+        QStringLiteral("(COALESCE(MovPnIva.Imposta,0) <> 0 OR COALESCE(MovPnIva.ImpostaND,0) <> 0)");
+    const QString ventilazione =
+        QStringLiteral("(Causali.TipoReg = ? AND COALESCE(MovPnIva.ImpVentilazione,0) <> 0)");
+    const QString linea = QStringLiteral(" AND ") + maiuscolo.arg(QStringLiteral("Causali.FattDett")) +
+                          QStringLiteral(" AND ") + maiuscolo.arg(QStringLiteral("Causali.TipoCausale"));
+    const struct {
+        QString sql;
+        QVariantList valori;
+    } controlli[] = {
+        {QStringLiteral("SELECT DISTINCT TabIva.Iva, TabIva.TipoIva") + RigaSelIva::Da() + s.where +
+             QStringLiteral(" AND TabIva.Iva IS NOT NULL AND TabIva.Aliquota IS NULL") + linea +
+             QStringLiteral(" AND (") + imposta +
+             QStringLiteral(" OR (COALESCE(TabIva.CodVentSpec,'') = ''"
+                            " AND ") +
+             ventilazione + QStringLiteral("))"),
+         s.valori + QVariantList{QStringLiteral("S"), QStringLiteral("CV"), QStringLiteral("A")}},
+        {QStringLiteral("SELECT DISTINCT TabVent.Iva, TabVent.TipoIva") + RigaSelIva::Da() +
+             QStringLiteral(" INNER JOIN TabIva TabVent ON TabVent.Iva = TabIva.CodVentSpec") + s.where +
+             QStringLiteral(" AND TabVent.Aliquota IS NULL AND ") + ventilazione,
+         s.valori + QVariantList{QStringLiteral("A")}},
+    };
+    QStringList codici;
+    for (const auto &c : controlli) {
+        QSqlQuery q = DbIva::Esegui(db, c.sql, c.valori);
+        while (q.next()) {
+            const QString codice = DbIva::ATesto(q.value(0));
+            if (CodiceAdAliquota(q.value(1)) && !codici.contains(codice, Qt::CaseInsensitive))
+                codici << codice;
+        }
+    }
+    if (codici.isEmpty())
+        return;
+    codici.sort(Qt::CaseInsensitive);
+    throw ErroreIva(0, AggioIva::MsgCodiciSenzaAliquota(codici));
+}
+
 // The run's settings: the caller's, else the program's start-up settings and the menu.
 void ImpostaRun(StatoRunIva &stato)
 {
@@ -122,6 +177,9 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
                 0,
                 QStringLiteral("Date dell'intervallo non valide: \"%1\" - \"%2\"").arg(rq.dataDa, rq.dataA));
         const Selezione sel = CostruisciSelezione(rq, da, a, stato.piu, stato.tuttiStati);
+        // Before anything is written; taking lines back needs no rate.
+        if (stato.piu)
+            ControllaAliquote(stato.db, sel);
         const qint32 totale = stato.avanzamento ? ContaRighe(stato.db, sel) : 0;
 
         QSqlQuery q(stato.db);
@@ -239,6 +297,19 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
             testo += QStringLiteral("\r\n") + e.dettaglio();
         return testo;
     }
+}
+
+QString MsgCodiciSenzaAliquota(const QStringList &codici)
+{
+    return codici.size() == 1
+               ? QStringLiteral(
+                     "Manca l'aliquota del codice IVA %1, che ha righe con imposta o entra nella base"
+                     " della ventilazione: indicarla nella tabella dei codici IVA e ripetere.")
+                     .arg(codici.first())
+               : QStringLiteral(
+                     "Manca l'aliquota dei codici IVA %1, che hanno righe con imposta o entrano nella"
+                     " base della ventilazione: indicarla nella tabella dei codici IVA e ripetere.")
+                     .arg(codici.join(QStringLiteral(", ")));
 }
 
 QString CercaAttivitaLibroIva(DbConnessioni &db, const QString &conn, qint16 anno, const QString &tipoReg,

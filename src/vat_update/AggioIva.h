@@ -3,6 +3,7 @@
 #include "StatoRunIva.h"
 
 #include <QString>
+#include <QStringList>
 
 class DbConnessioni;
 
@@ -26,11 +27,16 @@ struct RichiestaAggiornaIva {
     qint16 tuttiStati = 0;                            // not 0: every entry whatever its VAT state
 };
 
-// Runs the update. stato gives the company connection (connessioni and conn), the optional progress and
-// test hooks and, for a caller without the program's frame, the currency decimals and the plafond setting
-// (else the run takes them from the start-up settings and the menu); the run sets its table set, mode and
-// sign from the request. Returns an empty text on success, else the error text (after rolling back the open
-// batch; earlier batches stay committed).
+// The text of a stop for VAT codes without a rate that lines carrying VAT or feeding the
+// ventilation base would bring into the settlement, which sums by rate.
+QString MsgCodiciSenzaAliquota(const QStringList &codici);
+
+// Runs the update. An adding run whose lines would bring taxable VAT codes without a rate into the
+// settlement (MsgCodiciSenzaAliquota) stops before it writes anything. stato gives the company connection
+// (connessioni and conn), the optional progress and test hooks and, for a caller without the program's frame,
+// the currency decimals and the plafond setting (else the run takes them from the start-up settings and the
+// menu); the run sets its table set, mode and sign from the request. Returns an empty text on success, else
+// the error text (after rolling back the open batch; earlier batches stay committed).
 QString AggiornaIva(const RichiestaAggiornaIva &richiesta, StatoRunIva stato);
 
 // The VAT activity of a VAT book, looked for in the year and in the two years after; empty

@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using AggioIva::RichiestaAggiornaIva;
 
@@ -390,6 +392,86 @@ TEST_P(AggioIvaDb, RicevuteDaVentilareECodiceVentilazioneSpeciale)
     EXPECT_EQ(Prog("IvaProgApp", "Imponibile", 5, "4V", "A"), E("300"));
     EXPECT_EQ(az->Importo("IvaProgPeriodApp", "IncassiDaVent", "DitAttivita = '02' AND Periodo = 2"),
               E("40"));
+}
+
+// A taxable code without a rate whose lines carry VAT or feed the ventilation base would be
+// settled at rate 0: the run names it and stops before it writes anything. Receipts to spread
+// and exempt or non-taxable codes need no rate; taking lines back needs none either.
+TEST_P(AggioIvaDb, CodiciSenzaAliquotaFermanoLaCorsaPrimaDiScrivere)
+{
+    const QString ferma = QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore 0 ");
+    const struct {
+        const char *nome;
+        QStringList senzaAliquota;
+        std::function<void()> registra;
+        QString esito;
+    } casi[] = {
+        {"vendita con imposta",
+         {"22"},
+         [this] { Vendita(QDate(2024, 3, 5), "100", "22"); },
+         ferma + AggioIva::MsgCodiciSenzaAliquota({"22"})},
+        {"acquisto nella base di ventilazione di un altro codice",
+         {"10"},
+         [this] {
+             Acquisto(QDate(2024, 3, 5), {{"4V", E("300"), E("12"), {}, {}, E("312")}});
+         },
+         ferma + AggioIva::MsgCodiciSenzaAliquota({"10"})},
+        {"acquisto senza imposta nella propria base di ventilazione",
+         {"10"},
+         [this] {
+             Acquisto(QDate(2024, 3, 5), {{"10", E("300"), {}, {}, {}, E("300")}});
+         },
+         ferma + AggioIva::MsgCodiciSenzaAliquota({"10"})},
+        {"due codici",
+         {"22", "10"},
+         [this] {
+             Vendita(QDate(2024, 3, 5), "100", "22");
+             Acquisto(QDate(2024, 3, 6), {{"10", E("100"), E("10")}});
+         },
+         ferma + AggioIva::MsgCodiciSenzaAliquota({"10", "22"})},
+        {"solo corrispettivi da ventilare",
+         {"22"},
+         [this] {
+             AziendaProva::Reg cv{QDate(2024, 3, 31), "CVE"};
+             cv.righe = {{"22", E("120")}};
+             az->Registra(cv);
+         },
+         QString()},
+        {"esente e non imponibile",
+         {"E10", "N8C"},
+         [this] {
+             Acquisto(QDate(2024, 3, 5), {{"E10", E("100")}, {"N8C", E("200"), {}, {}, {}, E("200")}});
+         },
+         QString()},
+        {"acquisto senza imposta fuori dalla ventilazione",
+         {"22"},
+         [this] {
+             Acquisto(QDate(2024, 3, 5), {{"22", E("100")}});
+         },
+         QString()},
+    };
+    bool primo = true;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (!std::exchange(primo, false))
+            SetUp();
+        c.registra();
+        for (const QString &codice : c.senzaAliquota)
+            az->Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = NULL WHERE Iva = '%1'").arg(codice));
+        const auto prima = az->Fotografia();
+        EXPECT_EQ(Esegui(1, "01/01/2024", "31/03/2024"), c.esito);
+        if (!c.esito.isEmpty()) {
+            EXPECT_EQ(az->Fotografia(), prima);
+            // Once the lines are on the progressives, taking them back needs no rate.
+            for (const QString &codice : c.senzaAliquota)
+                az->Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = 10 WHERE Iva = '%1'").arg(codice));
+            ASSERT_EQ(Esegui(0, "01/01/2024", "31/03/2024"), "");
+            for (const QString &codice : c.senzaAliquota)
+                az->Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = NULL WHERE Iva = '%1'").arg(codice));
+            EXPECT_EQ(Esegui(0, "01/01/2024", "31/03/2024", "-"), "");
+            EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva IS NOT NULL"), "0");
+        }
+    }
 }
 
 TEST_P(AggioIvaDb, PlafondSoloInRealeConRigaPeriodoOAnno)

@@ -628,6 +628,11 @@ void FrmStaGioBol::ComStampa_Click()
     const bool ristampa = Opzione(QStringLiteral("OptTipoStampa"), 2)->isChecked();
     if (ristampa && !CampiRistampa())
         return;
+    // Without a terminal code the phase rows of several terminals would be one row.
+    if ((definitiva || ristampa) && osNomeTerminale.trimmed().isEmpty()) {
+        Msg(GioBolla::MsgSenzaTerminale());
+        return;
+    }
 
     if (definitiva) {
         const qint16 annoCampo = UtilComuni::AInteger(Variant(Txt(35)->text()));

@@ -67,6 +67,12 @@ QString MsgInCorso(qint16 anno, const QString &detentore)
         .arg(detentore.isEmpty() ? QStringLiteral("(sconosciuto)") : detentore);
 }
 
+QString MsgSenzaTerminale()
+{
+    return QStringLiteral(
+        "Stampa definitiva non consentita: il menu non ha indicato il codice del terminale");
+}
+
 QString MsgStampaDaRiprendere()
 {
     return QStringLiteral(
@@ -245,9 +251,74 @@ int Prosegui(const ContestoGioBolla &ctx, SelGioBolla &sel, qint16 fase, const L
     return 0;
 }
 
+bool RegistrazioniSenzaData(const ContestoGioBolla &ctx, const SelGioBolla &sel, QStringList &registrazioni,
+                            QString *errore)
+{
+    registrazioni.clear();
+    DbRecordset rs;
+    const QString h =
+        rs.Apri(ctx.Db(), ctx.Conn(),
+                QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg FROM MovPnTes"
+                               " WHERE MovPnTes.StatoGio IS NULL AND MovPnTes.Anno = ? AND ") +
+                    FiltroGiornale::DataRegistrazione(sel) +
+                    QStringLiteral(" IS NULL ORDER BY MovPnTes.Anno, MovPnTes.NumReg"),
+                {Variant(sel.giAnnoGio != 0 ? sel.giAnnoGio : sel.giAnnoEseGio)});
+    if (h.isEmpty()) {
+        if (errore)
+            *errore = rs.UltimoErrore();
+        return false;
+    }
+    if (!rs.Vuoto(h)) {
+        for (rs.Primo(h); !rs.Fine(h); rs.Succ(h))
+            registrazioni << QStringLiteral("Reg.Nr. %1 Anno %2")
+                                 .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumReg"))))
+                                 .arg(UtilComuni::AInteger(rs.Campo(h, QStringLiteral("Anno"))));
+    }
+    rs.Chiudi(h);
+    return true;
+}
+
+QString MsgSenzaData(const SelGioBolla &sel, const QStringList &registrazioni, bool definitiva)
+{
+    // A long list is cut: the first ones say what to look for.
+    constexpr int Mostrate = 20;
+    QString elenco = registrazioni.mid(0, Mostrate).join(QStringLiteral("\r\n"));
+    if (registrazioni.size() > Mostrate)
+        elenco += QStringLiteral("\r\n... e altre %1").arg(registrazioni.size() - Mostrate);
+    const QString senza = sel.DataProtocollo()
+                              ? QStringLiteral("senza data di registrazione né di protocollo")
+                              : QStringLiteral("senza data di registrazione");
+    if (definitiva)
+        return QStringLiteral("Stampa definitiva non eseguita: queste registrazioni sono %1 e resterebbero"
+                              " fuori dal giornale:\r\n")
+                   .arg(senza) +
+               elenco + QStringLiteral("\r\nIndicarne la data e ripetere la stampa.");
+    return QStringLiteral("Queste registrazioni sono %1 e non compaiono nella stampa:\r\n").arg(senza) +
+           elenco;
+}
+
 int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioStampa &stampa)
 {
+    if (sel.giTipoStaGio != 0 && sel.gsTerminaleGio.trimmed().isEmpty()) {
+        ctx.Messaggio(MsgSenzaTerminale(), QStringLiteral("Giornale Bollato"));
+        return 1;
+    }
     QString errore;
+    // Every operation goes in the journal (art. 2216 c.c.): a final print that would pass over
+    // some stops before it writes anything.
+    if (sel.giTipoStaGio != 2) {
+        QStringList senzaData;
+        if (!RegistrazioniSenzaData(ctx, sel, senzaData, &errore)) {
+            ctx.Errore(errore);
+            return 1;
+        }
+        if (!senzaData.isEmpty()) {
+            ctx.Messaggio(MsgSenzaData(sel, senzaData, sel.giTipoStaGio == 1),
+                          QStringLiteral("Giornale Bollato"));
+            if (sel.giTipoStaGio == 1)
+                return 1;
+        }
+    }
     if (AppoTemp::CancAppoTemp(ctx.Db(), ctx.Conn(), sel.gsTermAppGio, sel.gsIdPrgGio, &errore) != 0) {
         ctx.Errore(errore);
         return 1;

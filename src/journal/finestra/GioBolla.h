@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -43,6 +44,9 @@ std::unique_ptr<BloccoLibro> PrendiBlocco(const ContestoGioBolla &ctx, qint16 an
 QString ChiaveBlocco(qint16 anno);
 // "La stampa definitiva del giornale ... è in corso sul terminale ...".
 QString MsgInCorso(qint16 anno, const QString &detentore);
+// A final print or reprint asks for this terminal's code: the phase and scratch rows are kept
+// per terminal, and code-less terminals would share one. The registers' refusal text.
+QString MsgSenzaTerminale();
 // The text shown when a final print did not complete.
 QString MsgStampaDaRiprendere();
 
@@ -71,9 +75,20 @@ int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel, bool ristam
 // 0 done; 1 stopped where the phase row shows.
 int Prosegui(const ContestoGioBolla &ctx, SelGioBolla &sel, qint16 fase, const LancioStampa &stampa);
 
-// The road of one print request once its checks passed, every print kind: this terminal's
-// scratch rows replaced by the selections with phase 0; a final print then runs its protocol
-// from phase 1 (Prosegui); a reprint that completed moves the counters on. 0: the request went
+// The unprinted registrations of the print's year (giAnnoGio, else the year of the counters)
+// that no range can take: without a registration date, or on the protocol date basis without a
+// protocol date either. "Reg.Nr. 12 Anno 2023" each, by year and number; false after a reading
+// error (errore says why).
+bool RegistrazioniSenzaData(const ContestoGioBolla &ctx, const SelGioBolla &sel, QStringList &registrazioni,
+                            QString *errore);
+// The text that names them: the stop of a final print, or the notice of a preliminary print.
+QString MsgSenzaData(const SelGioBolla &sel, const QStringList &registrazioni, bool definitiva);
+
+// The road of one print request once its checks passed, every print kind: a final print or a
+// reprint without a terminal code is refused (MsgSenzaTerminale); a final print that would leave
+// registrations without a date out of the journal stops here, naming them, and a preliminary print warns of
+// them; then this terminal's scratch rows are replaced by the selections with phase 0; a final print runs its
+// protocol from phase 1 (Prosegui); a reprint that completed moves the counters on. 0: the request went
 // through; 1: it stopped here.
 int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioStampa &stampa);
 

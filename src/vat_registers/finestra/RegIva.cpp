@@ -215,9 +215,85 @@ QString MsgStampaDaRiprendere(const QString &prefisso)
                           " la stampa potrà essere ripresa con il recupero.");
 }
 
+bool SenzaDataProtocollo(const ContestoRegIva &ctx, const SelRegIva &sel, QStringList &documenti,
+                         QString *errore)
+{
+    documenti.clear();
+    QList<Variant> parametri{Variant(QStringLiteral("A"))};
+    QString sql =
+        QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.PreProt AS"
+                       " PreProt, MovPnTes.NumProt AS NumProt"
+                       " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                       " WHERE MovPnTes.DataProt IS NULL AND ");
+    sql += sel.giTipoStaReg == 1 ? QStringLiteral("MovPnTes.StatoIva = ?")
+                                 : QStringLiteral("(MovPnTes.StatoIva IS NULL OR MovPnTes.StatoIva = ?)");
+    sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(sel, parametri);
+    sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
+    // Only documents with VAT lines are printed.
+    sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM MovPnIva WHERE MovPnIva.Anno = MovPnTes.Anno"
+                          " AND MovPnIva.NumReg = MovPnTes.NumReg)"
+                          " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
+                          " MovPnTes.Anno, MovPnTes.NumReg");
+    DbRecordset rs;
+    const QString h = rs.Apri(ctx.Db(), ctx.Conn(), sql, parametri);
+    if (h.isEmpty()) {
+        if (errore)
+            *errore = rs.UltimoErrore();
+        return false;
+    }
+    if (!rs.Vuoto(h)) {
+        for (rs.Primo(h); !rs.Fine(h); rs.Succ(h)) {
+            QString documento = QStringLiteral("Reg.Nr. %1 Anno %2")
+                                    .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumReg"))))
+                                    .arg(UtilComuni::AInteger(rs.Campo(h, QStringLiteral("Anno"))));
+            const QString numero = rs.Campo(h, QStringLiteral("NumProt")).toString();
+            const QString pref = rs.Campo(h, QStringLiteral("PreProt")).toString();
+            if (!numero.isEmpty())
+                documento += QStringLiteral(", protocollo ") +
+                             (pref.isEmpty() || pref == u"." ? numero : pref + u'/' + numero);
+            documenti << documento;
+        }
+    }
+    rs.Chiudi(h);
+    return true;
+}
+
+QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &documenti, bool definitiva)
+{
+    // A long list is cut: the first ones say what to look for.
+    constexpr int Mostrati = 20;
+    QString elenco = documenti.mid(0, Mostrati).join(QStringLiteral("\r\n"));
+    if (documenti.size() > Mostrati)
+        elenco += QStringLiteral("\r\n... e altri %1").arg(documenti.size() - Mostrati);
+    if (definitiva)
+        return QStringLiteral(
+                   "Stampa definitiva del registro %1 non eseguita: questi documenti sono senza data di"
+                   " protocollo:\r\n")
+                   .arg(prefisso) +
+               elenco + QStringLiteral("\r\nIndicarne la data di protocollo e ripetere la stampa.");
+    return QStringLiteral("Nel registro %1 questi documenti sono senza data di protocollo:\r\n")
+               .arg(prefisso) +
+           elenco;
+}
+
 int StampaLibro(const ContestoRegIva &ctx, SelRegIva &sel, const LancioStampa &stampa, const QString &prefPagine)
 {
     const bool definitiva = sel.giTipoStaReg == 1;
+    // A document without a protocol date has no place in the book's order and would leave the
+    // book's last protocol behind: the final print stops before it writes anything.
+    if (sel.giTipoStaReg != 2) {
+        QStringList senzaData;
+        QString errore;
+        if (!SenzaDataProtocollo(ctx, sel, senzaData, &errore)) {
+            ctx.Errore(errore);
+            return 1;
+        }
+        if (!senzaData.isEmpty()) {
+            ctx.Messaggio(MsgSenzaDataProtocollo(sel.gsPrefCorr, senzaData, definitiva), Titolo);
+            if (definitiva)
+                return 1;
+        }
+    }
     BlocchiLibri blocchi;
     if (definitiva && !PrendiLibri(ctx, sel, prefPagine, blocchi))
         return 1;

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -78,7 +79,17 @@ bool PrendiLibri(const ContestoRegIva &ctx, const SelRegIva &sel, const QString 
                  BlocchiLibri &blocchi);
 QString ChiaveLibro(const SelRegIva &sel, const QString &prefisso);
 
-// The road of one book, every print kind: phase 0; for a final print the book's locks, its
+// The documents of the book being printed (gsPrefCorr) that the print would take and that have
+// no protocol date: "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by protocol. False after a
+// reading error (errore says why).
+bool SenzaDataProtocollo(const ContestoRegIva &ctx, const SelRegIva &sel, QStringList &documenti,
+                         QString *errore);
+// The text that names them: the stop of a final print, or the notice of a preliminary print.
+QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &documenti, bool definitiva);
+
+// The road of one book, every print kind: documents without a protocol date stop a final print
+// of the book before it writes anything, naming them, and are named to a preliminary print;
+// then phase 0; for a final print the book's locks, its
 // prefix saved, phase 1, the marking, phase 2; the print; for a final print that completed, the
 // counters with phase 3, the declaration and phase 0; with nothing printed the marking is given
 // back and the phase is 0. A final print stopped, failed or refused keeps phase 2 with nothing

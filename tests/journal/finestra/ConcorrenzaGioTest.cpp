@@ -125,6 +125,20 @@ TEST_P(Concorrenza, DueStampeDefinitiveInsiemeUnaSolaVolta)
     }());
 }
 
+// A terminal without a code cannot start a final print: its phase row would be every code-less
+// terminal's.
+TEST_P(Concorrenza, SenzaCodiceTerminaleLaStampaDefinitivaRifiutata)
+{
+    const QString libri = Libri(*az);
+    QProcess senzaCodice;
+    Avvia(senzaCodice, QString(), "fase2", "attendi");
+    EXPECT_EQ(Risposta(senzaCodice),
+              QStringLiteral("messaggio Giornale Bollato: ") + GioBolla::MsgSenzaTerminale());
+    EXPECT_EQ(Risposta(senzaCodice), QStringLiteral("fine 1"));
+    ASSERT_TRUE(senzaCodice.waitForFinished(60000));
+    EXPECT_EQ(Libri(*az), libri);
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, Concorrenza, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
                          [](const auto &info) {
                              return info.param == Motore::SQLite ? "SQLite" : "PostgreSQL";

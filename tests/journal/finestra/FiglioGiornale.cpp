@@ -4,7 +4,8 @@
 // COMPANY is a file or "ODBC;" and a connect text. At STEP, MODE "muori" ends the process at once
 // (as a program killed there); "attendi" writes "pronto" and waits until it is killed; "pausa"
 // writes "pronto" and goes on once it reads a line; "completa" goes on to the end. Writes
-// "occupato" and exits 4 when another terminal holds the journal.
+// "occupato" and exits 4 when another terminal holds the journal; before "fine" and the result,
+// "messaggio" and each notice the print showed.
 #include "BloccoLibro.h"
 #include "GioBolla.h"
 #include "ProvaGiornale.h"
@@ -55,6 +56,8 @@ int main(int argc, char *argv[])
     SelGioBolla sel = ProvaGiornale::Definitiva(az, terminale, QDate(AziendaGiornale::Anno, 1, 1),
                                                 QDate(AziendaGiornale::Anno, 12, 31));
     const int esito = GioBolla::StampaGiornale(ctx, sel, az.Lancio(sel, sel.glUltPagGio + 1));
+    for (const QString &m : std::as_const(az.messaggi))
+        std::printf("messaggio %s\n", qPrintable(m));
     std::printf("fine %d\n", esito);
     std::fflush(stdout);
     return modo == "completa" || modo == "pausa" ? esito : 2;

@@ -341,6 +341,38 @@ TEST(FinestraGiornale, ControlliDellaRichiesta)
     }
 }
 
+// A registration of the year without a date: the final print names it and writes nothing; the
+// preliminary print warns of it and prints.
+TEST(FinestraGiornale, RegistrazioneSenzaDataFermaLaStampaDefinitiva)
+{
+    AziendaGiornale az;
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = NULL WHERE Anno = 2023 AND NumReg = 12"));
+    PilotaModali pilota;
+    QPointer<FrmStaGioBol> f = Apri(az, pilota);
+    const QString stati = az.Stati() + az.Contatori();
+    Richiesta(f, QStringLiteral("01/01/2023"), QStringLiteral("31/01/2023"), 1);
+    Premi(f, QStringLiteral("ComStampa"));
+    EXPECT_EQ(az.messaggi,
+              QStringList{QStringLiteral(
+                  "Giornale Bollato: Stampa definitiva non eseguita: queste registrazioni sono senza"
+                  " data di registrazione e resterebbero fuori dal giornale:\r\nReg.Nr. 12 Anno 2023"
+                  "\r\nIndicarne la data e ripetere la stampa.")});
+    EXPECT_EQ(az.Stati() + az.Contatori(), stati);
+    EXPECT_EQ(az.Fasi(), QString());
+    EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+
+    az.messaggi.clear();
+    Clic(f, QStringLiteral("OptTipoStampa(0)"));
+    Premi(f, QStringLiteral("ComStampa"));
+    EXPECT_EQ(az.messaggi,
+              QStringList{QStringLiteral("Giornale Bollato: Queste registrazioni sono senza data di"
+                                         " registrazione e non compaiono nella stampa:\r\nReg.Nr. 12"
+                                         " Anno 2023")});
+    EXPECT_TRUE(Stampato(f).contains(QStringLiteral("Registrazione del 01/01/2023")));
+    EXPECT_EQ(az.Stati() + az.Contatori(), stati);
+    delete f;
+}
+
 // The year's journal locked by another terminal: the final print is refused and writes nothing.
 TEST(FinestraGiornale, GiornaleInUsoSuAltroTerminale)
 {
@@ -524,6 +556,48 @@ TEST(FinestraGiornale, StampaInCorsoSuAltroTerminale)
     EXPECT_EQ(pilota.Testi().last(), GioBolla::MsgInCorso(2023, QStringLiteral("T2")));
     EXPECT_TRUE(f->Recupero().isNull());
     EXPECT_EQ(f->oiRecupero, -1);
+    figlio.kill();
+    figlio.waitForFinished(10000);
+    delete f;
+}
+
+// A terminal whose code the menu did not give: its final print and reprint are refused and write
+// nothing, and its preliminary print leaves the phase and the marks of a final print that another
+// terminal, in a process of its own, is running.
+TEST(FinestraGiornale, SenzaCodiceTerminaleNienteStampaDefinitivaNeRistampa)
+{
+    AziendaGiornale az;
+    PilotaModali pilota;
+    QPointer<FrmStaGioBol> f = Apri(az, pilota, QString());
+    const QString libri = az.Stati() + az.Contatori();
+    for (int tipo : {1, 2}) {
+        SCOPED_TRACE(tipo);
+        Richiesta(f, QStringLiteral("01/01/2023"), QStringLiteral("31/01/2023"), tipo);
+        f->Txt(100)->setText(QStringLiteral("1"));
+        if (tipo == 2) {
+            for (int i : {60, 70, 80, 90})
+                f->Txt(i)->setText(QStringLiteral("0"));
+        }
+        pilota.Premi(QStringLiteral("Ok"));
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+        EXPECT_EQ(pilota.Testi().last(), GioBolla::MsgSenzaTerminale());
+        EXPECT_EQ(pilota.Titoli().last(), Titolo);
+        EXPECT_EQ(az.Stati() + az.Contatori(), libri);
+        EXPECT_EQ(az.Fasi(), QString());
+    }
+
+    QProcess figlio;
+    figlio.start(QStringLiteral(SF_FIGLIO_GIORNALE),
+                 {az.Nome(), QStringLiteral("T2"), QStringLiteral("fase2"), QStringLiteral("attendi")});
+    ASSERT_TRUE(figlio.waitForStarted(10000));
+    ASSERT_TRUE(figlio.waitForReadyRead(60000));
+    Richiesta(f, QStringLiteral("01/01/2023"), QStringLiteral("31/01/2023"), 0);
+    f->Txt(100)->setText(QStringLiteral("1"));
+    Premi(f, QStringLiteral("ComStampa"));
+    EXPECT_EQ(az.Fasi(), QStringLiteral(" 0\nT2 2"));
+    EXPECT_EQ(az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoGio = 'E'")),
+              az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes")));
     figlio.kill();
     figlio.waitForFinished(10000);
     delete f;

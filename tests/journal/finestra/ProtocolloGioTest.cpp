@@ -229,17 +229,188 @@ TEST_P(Protocollo, LaMarcaturaPrendeSoloLaSelezioneDellaStampa)
         az->Valore(QStringLiteral("SELECT COALESCE(StatoGio,'-') AS v FROM MovPnTes WHERE Anno = 2022")),
         QStringLiteral("-"));
     EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoGio = 'E'")), altrui);
-    // The headers with a line protocolled in March, and all their lines.
-    EXPECT_EQ(
-        az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoGio = 'S'")),
-        az->Conta(QStringLiteral("SELECT COUNT(DISTINCT MovPnTes.NumReg) AS v FROM MovPnTes JOIN MovPnDett"
-                                 " ON MovPnDett.Anno = MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg"
-                                 " WHERE MovPnTes.Anno = 2023 AND MovPnDett.DataProt BETWEEN '2023-03-01'"
-                                 " AND '2023-03-31'")));
+    // The headers with a line protocolled in March, those without a protocol registered in March,
+    // and all their lines.
+    const qint64 senzaProtocollo = az->Conta(QStringLiteral(
+        "SELECT COUNT(*) AS v FROM MovPnTes WHERE Anno = 2023 AND DataReg BETWEEN '2023-03-01' AND"
+        " '2023-03-31' AND NOT EXISTS (SELECT 1 FROM MovPnDett WHERE MovPnDett.Anno = MovPnTes.Anno"
+        " AND MovPnDett.NumReg = MovPnTes.NumReg AND MovPnDett.DataProt IS NOT NULL)"));
+    EXPECT_GT(senzaProtocollo, 0);
+    EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoGio = 'S'")),
+              senzaProtocollo +
+                  az->Conta(QStringLiteral(
+                      "SELECT COUNT(DISTINCT MovPnTes.NumReg) AS v FROM MovPnTes JOIN MovPnDett"
+                      " ON MovPnDett.Anno = MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg"
+                      " WHERE MovPnTes.Anno = 2023 AND MovPnDett.DataProt BETWEEN '2023-03-01'"
+                      " AND '2023-03-31'")));
     EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnDett WHERE StatoGio = 'S'")),
               az->Conta(QStringLiteral(
                   "SELECT COUNT(*) AS v FROM MovPnDett JOIN MovPnTes ON MovPnDett.Anno ="
                   " MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg WHERE MovPnTes.StatoGio = 'S'")));
+}
+
+namespace
+{
+
+// A registration of 2 April whose two lines were protocolled on 31 March and 1 April.
+void DueDateDiProtocollo(AziendaGiornale &az)
+{
+    az.Esegui(QStringLiteral(
+        "INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale) VALUES (2023, 9001, '2023-04-02', 'FA')"));
+    az.Esegui(QStringLiteral(
+        "INSERT INTO MovPnDett (Anno, NumReg, RigReg, TipoPartita, GruppoPartita, MastroPartita,"
+        " ContoPartita, DareAvere, Importo, DataProt) VALUES (2023, 9001, 1, '1', '70', '01', '0006', 'D',"
+        " 12.34, '2023-03-31'), (2023, 9001, 2, '1', '10', '02', '0001', 'A', 12.34, '2023-04-01')"));
+}
+
+// The journal's figures of a print as the SQL sums over every line of every registration.
+struct SommeSql {
+    qint64 testate = 0, righe = 0;
+    Valuta dare, avere;
+};
+
+SommeSql Somme(AziendaGiornale &az)
+{
+    SommeSql s;
+    s.testate = az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes"));
+    s.righe = az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnDett"));
+    s.dare = az.Somma(QStringLiteral("SELECT SUM(Importo) AS v FROM MovPnDett WHERE DareAvere = 'D'"));
+    s.avere = az.Somma(QStringLiteral("SELECT SUM(Importo) AS v FROM MovPnDett WHERE DareAvere = 'A'"));
+    return s;
+}
+
+QString Importo(Valuta v)
+{
+    return UtilComuni::Formatta(Variant(v), QStringLiteral("#,##0.00"));
+}
+
+} // namespace
+
+// A final print of the whole year on either date basis puts every registration of the year in
+// the journal, each in one piece, those without a protocol date too (art. 2216 c.c.): every header
+// and line printed, the counters and the last "Totale Progressivo" equal to the SQL sums.
+TEST_P(Protocollo, UnAnnoDefinitivoSuOgniBaseStampaOgniRegistrazione)
+{
+    for (const QString &base : {QString(), QStringLiteral("S")}) {
+        SCOPED_TRACE(base.toStdString());
+        AziendaGiornale prova(GetParam());
+        DueDateDiProtocollo(prova);
+        ASSERT_GT(
+            prova.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE NOT EXISTS (SELECT 1"
+                                       " FROM MovPnDett WHERE MovPnDett.Anno = MovPnTes.Anno AND"
+                                       " MovPnDett.NumReg = MovPnTes.NumReg AND DataProt IS NOT NULL)")),
+            0);
+        const SommeSql somme = Somme(prova);
+        SelGioBolla sel = Definitiva(prova, T1, G(1, 1), G(12, 31));
+        sel.gsDataOpGio = base;
+        ASSERT_EQ(GioBolla::StampaGiornale(Contesto(prova), sel, prova.Lancio(sel)), 0)
+            << prova.errori.join(u'\n').toStdString();
+        EXPECT_EQ(prova.Stati(),
+                  QStringLiteral("testate S %1\nrighe S %2").arg(somme.testate).arg(somme.righe));
+        GioBolla::Esercizio es;
+        ASSERT_TRUE(GioBolla::LeggiEsercizio(Contesto(prova), AziendaGiornale::Anno, es, nullptr));
+        EXPECT_EQ(es.ultRiga, somme.righe);
+        EXPECT_EQ(es.progrDare, somme.dare);
+        EXPECT_EQ(es.progrAvere, somme.avere);
+        const QString testo = prova.stampati.last();
+        // One heading a registration: its lines are never split.
+        EXPECT_EQ(testo.count(QRegularExpression(QStringLiteral("^(Registrazione|Protocollo) del "),
+                                                 QRegularExpression::MultilineOption)),
+                  somme.testate);
+        const auto totali = testo.lastIndexOf(QStringLiteral("Totale Progressivo"));
+        ASSERT_GE(totali, 0);
+        EXPECT_EQ(testo.mid(totali).section(u'\n', 0, 0).simplified(),
+                  QStringLiteral("Totale Progressivo %1 %2").arg(Importo(somme.dare), Importo(somme.avere)));
+    }
+}
+
+// Month by month on the protocol date basis: a registration goes with the earliest protocol date
+// of its lines, and at the year's end every registration is printed, the counters equal to the
+// SQL sums.
+TEST_P(Protocollo, UnAnnoDiStampeMensiliSullaDataDiProtocollo)
+{
+    DueDateDiProtocollo(*az);
+    const SommeSql somme = Somme(*az);
+    for (int mese = 1; mese <= 12; ++mese) {
+        SCOPED_TRACE(mese);
+        SelGioBolla sel = Definitiva(*az, T1, G(mese, 1), G(mese, 1).addMonths(1).addDays(-1));
+        sel.gsDataOpGio = QStringLiteral("S");
+        ASSERT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel, sel.glUltPagGio + 1)), 0)
+            << az->errori.join(u'\n').toStdString();
+        if (mese == 3) {
+            EXPECT_EQ(az->Valore(QStringLiteral("SELECT StatoGio AS v FROM MovPnTes WHERE NumReg = 9001")),
+                      QStringLiteral("S"));
+            EXPECT_EQ(az->Conta(QStringLiteral(
+                          "SELECT COUNT(*) AS v FROM MovPnDett WHERE NumReg = 9001 AND StatoGio = 'S'")),
+                      2);
+            EXPECT_TRUE(az->stampati.last().contains(QStringLiteral("Protocollo del 31/03/2023")));
+        }
+    }
+    EXPECT_EQ(az->Stati(), QStringLiteral("testate S %1\nrighe S %2").arg(somme.testate).arg(somme.righe));
+    GioBolla::Esercizio es;
+    ASSERT_TRUE(GioBolla::LeggiEsercizio(ctx, AziendaGiornale::Anno, es, nullptr));
+    EXPECT_EQ(es.ultRiga, somme.righe);
+    EXPECT_EQ(es.progrDare, somme.dare);
+    EXPECT_EQ(es.progrAvere, somme.avere);
+}
+
+// Registrations no range can take (no registration date; on the protocol date basis no protocol
+// date either): a final print names them and stops before it writes anything; a preliminary
+// print warns of them and prints.
+TEST_P(Protocollo, RegistrazioniSenzaDataFermanoLaDefinitivaEAvvisanoLaPrestampa)
+{
+    // Registration 12 (bank charges) has no protocol, 13 (an invoice) has one.
+    az->Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = NULL WHERE Anno = 2023 AND NumReg IN (12, 13)"));
+    const struct {
+        QString base;
+        QString senza;
+        QString elenco;
+    } casi[] = {
+        {QString(), QStringLiteral("senza data di registrazione"),
+         QStringLiteral("Reg.Nr. 12 Anno 2023\r\nReg.Nr. 13 Anno 2023")},
+        {QStringLiteral("S"), QStringLiteral("senza data di registrazione né di protocollo"),
+         QStringLiteral("Reg.Nr. 12 Anno 2023")},
+    };
+    const QString prima = az->Stati() + az->Contatori();
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.base.toStdString());
+        az->messaggi.clear();
+        const QString fasi = az->Fasi();
+        SelGioBolla sel = Definitiva(*az, T1, G(1, 1), G(12, 31));
+        sel.gsDataOpGio = c.base;
+        EXPECT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel)), 1);
+        EXPECT_EQ(az->messaggi,
+                  QStringList{QStringLiteral("Giornale Bollato: Stampa definitiva non eseguita: queste"
+                                             " registrazioni sono %1 e resterebbero fuori dal giornale:\r\n%2"
+                                             "\r\nIndicarne la data e ripetere la stampa.")
+                                  .arg(c.senza, c.elenco)});
+        EXPECT_EQ(az->Stati() + az->Contatori(), prima);
+        EXPECT_EQ(az->Fasi(), fasi);
+        EXPECT_TRUE(az->stampati.isEmpty());
+
+        az->messaggi.clear();
+        sel.giTipoStaGio = 0;
+        EXPECT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel)), 0);
+        EXPECT_EQ(az->messaggi, QStringList{QStringLiteral("Giornale Bollato: Queste registrazioni sono %1 e"
+                                                           " non compaiono nella stampa:\r\n%2")
+                                                .arg(c.senza, c.elenco)});
+        EXPECT_EQ(az->stampati.size(), 1);
+        az->stampati.clear();
+        EXPECT_EQ(az->Stati() + az->Contatori(), prima);
+    }
+
+    // Dated by its protocol, registration 13 goes in a final print on that basis.
+    az->Esegui(
+        QStringLiteral("UPDATE MovPnTes SET DataReg = '2023-02-03' WHERE Anno = 2023 AND NumReg = 12"));
+    az->messaggi.clear();
+    SelGioBolla sel = Definitiva(*az, T1, G(1, 1), G(12, 31));
+    sel.gsDataOpGio = QStringLiteral("S");
+    ASSERT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel)), 0)
+        << az->messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(az->messaggi, QStringList());
+    EXPECT_EQ(
+        az->Valore(QStringLiteral("SELECT StatoGio AS v FROM MovPnTes WHERE Anno = 2023 AND NumReg = 13")),
+        QStringLiteral("S"));
 }
 
 TEST_P(Protocollo, ContatoriMossiDaAltraStampaNonSonoSovrascritti)

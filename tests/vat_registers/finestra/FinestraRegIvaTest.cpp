@@ -11,6 +11,7 @@
 #include "frmStaRegIvaAltDat.h"
 #include "frmStaRegIvaRecupero.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -476,6 +477,79 @@ TEST(DueDitte, StessoLibroInDueSchemiDelloStessoDatabase)
 }
 
 // ---- one window per terminal, terminal code, per-register window ------------------------------
+
+namespace
+{
+
+class SuOgniBackend : public ::testing::TestWithParam<MotoreAzienda>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+        az = std::make_unique<AziendaRegIva>(GetParam());
+    }
+
+    std::unique_ptr<AziendaRegIva> az;
+};
+
+} // namespace
+
+// Sales documents without a protocol date pass the sequence check (numbers only), but would
+// print undated on the final book and leave its last protocol behind: the final print names
+// them and stops before it writes anything; a preliminary print names them and prints.
+TEST_P(SuOgniBackend, DocumentiSenzaDataDiProtocolloFermanoLaStampaDefinitiva)
+{
+    const QString senzaData = QStringLiteral(" WHERE PreProt = 'V' AND NumProt IN (5, 21)");
+    const QString numeri = az->Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + senzaData +
+                                      QStringLiteral(" ORDER BY NumProt"));
+    az->Esegui(QStringLiteral("UPDATE MovPnTes SET DataProt = NULL") + senzaData);
+    az->Esegui(QStringLiteral("UPDATE MovPnDett SET DataProt = NULL") + senzaData);
+    const QString elenco = QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo V/5\r\nReg.Nr. %2 Anno 2024,"
+                                          " protocollo V/21")
+                               .arg(numeri.section(u'\n', 0, 0), numeri.section(u'\n', 1, 1));
+    const QString libri = az->Stati() + az->Contatori();
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+    Definitiva(f, QStringLiteral("V"));
+    f->findChild<QCheckBox *>(QStringLiteral("CheControlloSequenza"))->setChecked(true);
+    StampaTutti(f);
+    EXPECT_TRUE(pilota.InAttesa() == 0 && !pilota.Testi().last().contains(QStringLiteral("non permessa")));
+    EXPECT_EQ(az->messaggi,
+              QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro V non eseguita:"
+                                         " questi documenti sono senza data di protocollo:\r\n") +
+                          elenco +
+                          QStringLiteral("\r\nIndicarne la data di protocollo e ripetere la stampa.")});
+    EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+    EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+
+    az->messaggi.clear();
+    f->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(0)"))->click();
+    f->Txt(40)->setText(QStringLiteral("V"));
+    StampaTutti(f);
+    EXPECT_EQ(az->messaggi,
+              QStringList{QStringLiteral("Registri IVA: Nel registro V questi documenti sono senza data di"
+                                         " protocollo:\r\n") +
+                          elenco});
+    EXPECT_TRUE(QFile::exists(f->ogOpzSta->osFisFileName));
+    EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+
+    // Dated, they print: the book as an uninterrupted final print leaves it.
+    az->Esegui(QStringLiteral("UPDATE MovPnTes SET DataProt = DataReg") + senzaData);
+    az->messaggi.clear();
+    Definitiva(f, QStringLiteral("V"));
+    StampaTutti(f);
+    EXPECT_EQ(az->messaggi, QStringList());
+    EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), LibriAttesi(GetParam()));
+    delete f;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, SuOgniBackend,
+                         ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
+                         [](const auto &info) {
+                             return info.param == MotoreAzienda::SQLite ? "SQLite" : "PostgreSQL";
+                         });
 
 TEST(FinestraRegIva, SecondaCopiaSulloStessoTerminaleRifiutata)
 {

@@ -1,5 +1,6 @@
 #include "AziendaUtilIva.h"
 #include "FunVarie.h"
+#include "RigaProgressivo.h"
 #include "TotaliChiuIva.h"
 #include "TotaliInterni.h"
 #include "UtilComuni.h"
@@ -46,16 +47,34 @@ EsitoPasso CalcolaCorrispettivi(const RichiestaTotali &r, TotaliLiquidazione &t)
         const QString tab = r.TabIvaProg();
         const QString base = FunVarie::SqlIIfNull(tab + QStringLiteral(".BaseVentilaz"), QStringLiteral("0"));
         parametri = {Variant(r.chiusura.anno), Variant(r.chiusura.attivita)};
-        sql = QStringLiteral("SELECT SUM(%1) AS BaseVentilaz, TabIva.Aliquota").arg(base) +
-              DaProgressiviLibriTabIva(tab) +
-              QStringLiteral(" WHERE %1.Anno = ? AND LibriIva.Attivita = ?").arg(tab);
+        QString dove = DaProgressiviLibriTabIva(tab) +
+                       QStringLiteral(" WHERE %1.Anno = ? AND LibriIva.Attivita = ?").arg(tab);
         if (!r.Annuale()) {
-            sql += QStringLiteral(" AND %1.Periodo >= 1 AND %1.Periodo <= ?").arg(tab);
+            dove += QStringLiteral(" AND %1.Periodo >= 1 AND %1.Periodo <= ?").arg(tab);
             parametri << Variant(r.chiusura.periodo);
         }
-        sql +=
-            QStringLiteral(" AND %1.TipoReg = ? GROUP BY TabIva.Aliquota ORDER BY TabIva.Aliquota").arg(tab);
+        dove += QStringLiteral(" AND %1.TipoReg = ?").arg(tab);
         parametri << Variant(QStringLiteral("A"));
+
+        // A taxable code without a rate in the base would have its share spread at rate 0.
+        {
+            const auto sel =
+                Apri(r,
+                     QStringLiteral("SELECT DISTINCT TabIva.Iva AS Iva, TabIva.TipoIva AS TipoIva") + dove +
+                         QStringLiteral(" AND TabIva.Aliquota IS NULL AND %1 <> 0").arg(base),
+                     parametri);
+            QStringList senzaAliquota;
+            for (; !sel->Rs().Fine(sel->Handle()); sel->Rs().Succ(sel->Handle())) {
+                if (RigaProgressivo::TipoAdAliquota(
+                        sel->Rs().Campo(sel->Handle(), QStringLiteral("TipoIva")).toString()))
+                    senzaAliquota << sel->Rs().Campo(sel->Handle(), QStringLiteral("Iva")).toString();
+            }
+            if (!senzaAliquota.isEmpty())
+                return EsitoPasso::Errore(MsgCodiciSenzaAliquota(senzaAliquota));
+        }
+
+        sql = QStringLiteral("SELECT SUM(%1) AS BaseVentilaz, TabIva.Aliquota").arg(base) + dove +
+              QStringLiteral(" GROUP BY TabIva.Aliquota ORDER BY TabIva.Aliquota");
 
         QList<ChiuIva::AliquotaVentilata> righe;
         Valuta totale;

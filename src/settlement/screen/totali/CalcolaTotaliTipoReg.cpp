@@ -53,6 +53,20 @@ void PerOgniRiga(const RichiestaTotali &r, bool percLibri, const QString &condiz
 
 } // namespace
 
+QString MsgCodiciSenzaAliquota(QStringList codici)
+{
+    codici.sort(Qt::CaseInsensitive);
+    return QStringLiteral("Liquidazione non eseguita: manca l'aliquota ") +
+           (codici.size() == 1
+                ? QStringLiteral("del codice IVA %1, che ha imposta o entra nella base della"
+                                 " ventilazione del periodo")
+                      .arg(codici.first())
+                : QStringLiteral("dei codici IVA %1, che hanno imposta o entrano nella base della"
+                                 " ventilazione del periodo")
+                      .arg(codici.join(QStringLiteral(", ")))) +
+           QStringLiteral(": indicarla nella tabella dei codici IVA e ripetere la liquidazione.");
+}
+
 QString RichiestaTotali::TabIvaProg() const
 {
     return gemelle ? QStringLiteral("IvaProgApp") : QStringLiteral("IvaProg");
@@ -114,13 +128,19 @@ EsitoPasso CalcolaTotaliTipoReg(const RichiestaTotali &r, TotaliLiquidazione &t,
         const bool percLibri = AziendaUtil::EsisteCampo(*r.db, r.conn, QStringLiteral("LibriIva"),
                                                         QStringLiteral("PercDetrAcq"));
         // The margin-scheme registers have a settlement section of their own.
+        QStringList senzaAliquota;
         PerOgniRiga(r, percLibri,
                     QStringLiteral("(LibriIva.RegimeMargine IS NULL OR LibriIva.RegimeMargine <> ?)"),
                     Variant(QStringLiteral("S")), [&](const RigaProgressivo &riga) {
+                        if (riga.senzaAliquota && riga.CodiceAdAliquota() && riga.ConImposta() &&
+                            !senzaAliquota.contains(riga.iva, Qt::CaseInsensitive))
+                            senzaAliquota << riga.iva;
                         // Every row twice: into its kind total, then into its register's.
                         SommaRigaProgressivi(r, t, riga, ChiuIva::SuffissoTotale, percLibri);
                         SommaRigaProgressivi(r, t, riga, riga.pref, percLibri);
                     });
+        if (!senzaAliquota.isEmpty())
+            return EsitoPasso::Errore(MsgCodiciSenzaAliquota(senzaAliquota));
         return EsitoPasso{};
     });
     if (!totali.Ok())

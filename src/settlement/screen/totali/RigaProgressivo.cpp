@@ -85,6 +85,7 @@ RigaProgressivo RigaProgressivo::Leggi(SelezioneAperta &sel, bool percLibri)
     for (int c = 0; c < NumColonne; ++c)
         r.importi[c] = UtilComuni::AValuta(sel.Rs().Campo(sel.Handle(), NomiColonne().at(c)));
     r.aliquota = UtilComuni::ADouble(sel.Rs().Campo(sel.Handle(), QStringLiteral("Aliquota")));
+    r.senzaAliquota = sel.Rs().CampoNull(sel.Handle(), QStringLiteral("Aliquota")).isNull();
     r.iva = testo(QStringLiteral("Iva"));
     r.descrizione = testo(QStringLiteral("Descrizione"));
     r.tipoIva = testo(QStringLiteral("TipoIva"));
@@ -101,4 +102,21 @@ RigaProgressivo RigaProgressivo::Leggi(SelezioneAperta &sel, bool percLibri)
         r.percDetrAcqAnnuale = Percentuale(sel, QStringLiteral("PercDetrAcqAnnuale"));
     }
     return r;
+}
+
+bool RigaProgressivo::TipoAdAliquota(const QString &tipoIva)
+{
+    const QString testo = tipoIva.trimmed();
+    bool numero = true;
+    const double tipo = testo.isEmpty() ? 0 : testo.toDouble(&numero);
+    return numero && tipo < 2;
+}
+
+bool RigaProgressivo::ConImposta() const
+{
+    for (int c = 0; c < NumColonne; ++c) {
+        if (NomiColonne().at(c).startsWith(QLatin1String("Imposta")) && !importi[c].eZero())
+            return true;
+    }
+    return false;
 }

@@ -55,6 +55,7 @@ struct RigaProgressivo {
     std::array<Valuta, NumColonne> importi{}; // a Null column reads as 0
     // TabIva
     double aliquota = 0;
+    bool senzaAliquota = false; // Aliquota is Null
     QString iva;
     QString descrizione;
     QString tipoIva; // a number held as text
@@ -65,6 +66,12 @@ struct RigaProgressivo {
     std::optional<double> percDetrAcq, percDetrAcqAnnuale;
 
     Valuta operator[](Colonna c) const { return importi[c]; }
+    // A code of a kind below 2 (a blank kind is 0), whose amounts go to the lines by rate; a
+    // kind that is no number is not taken for one.
+    static bool TipoAdAliquota(const QString &tipoIva);
+    bool CodiceAdAliquota() const { return TipoAdAliquota(tipoIva); }
+    // Some VAT column of the row is not 0.
+    bool ConImposta() const;
 
     // The select list of a query on the progressives table tabella joined with LibriIva and
     // TabIva; with percLibri the register's percentage columns too.

@@ -93,11 +93,16 @@ using CalcoloLiquidazione = std::function<EsitoPasso(const TotaliLiquidazione &)
 void AzzeraTotali(TotaliLiquidazione &t);
 
 // The totals of an ordinary settlement: every progressive row of the activity's registers (the
-// margin-scheme registers left out) into its kind total and its register total, then the
+// margin-scheme registers left out) into its kind total and its register total (taxable codes
+// without a rate whose rows carry VAT stop it, MsgCodiciSenzaAliquota), then the
 // ventilation, the VAT due, the deductible VAT, the plafond, next year's road haulage at the
 // annual closing and the return lines. Stops at the first step that fails and answers its text.
 EsitoPasso CalcolaTotaliTipoReg(const RichiestaTotali &r, TotaliLiquidazione &t,
                                 const CalcoloLiquidazione &calcolaLiquidazione);
+
+// The stop of a settlement whose taxable VAT codes without a rate have VAT in the period or feed
+// its ventilation base: summed by rate, they would count at rate 0.
+QString MsgCodiciSenzaAliquota(QStringList codici);
 
 // The totals of the article 74-ter closing: the rows of the travel-agency VAT codes, into the kind
 // totals only. No further step runs.

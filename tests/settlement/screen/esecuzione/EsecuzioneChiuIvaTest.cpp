@@ -454,6 +454,13 @@ std::vector<CasoRichiesta> CasiRichiesta()
          },
          {QStringLiteral("Ok"), QStringLiteral("Ok")},
          QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore ")},
+        {"codiceSenzaAliquota",
+         [](EsecuzioneChiuIva &t, frmChiuIva &) {
+             t.az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = NULL WHERE Iva = '22'"));
+         },
+         {QStringLiteral("Ok"), QStringLiteral("Ok")},
+         QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore 0 ") +
+             AggioIva::MsgCodiciSenzaAliquota({QStringLiteral("22")})},
         {"totaliInErrore",
          [](EsecuzioneChiuIva &t, frmChiuIva &) {
              t.az.Esegui(QStringLiteral("UPDATE IvaRiep SET Plafond = 'S'"));

@@ -509,6 +509,47 @@ TEST_P(TotaliDb, PassoFallitoFermaIlCalcolo)
     EXPECT_EQ(esito.psMsgErrore, "Errore durante l'assegnazione dei dati da visualizzare: errore 9 Indice");
 }
 
+// A taxable code left without a rate after the VAT update (the table edited since) would be
+// settled and ventilated at rate 0: the totals stop naming the codes with VAT in the period, and
+// those in the ventilation base of a period with receipts to spread. Exempt and non-taxable codes
+// need no rate.
+TEST_P(TotaliDb, CodiciSenzaAliquotaFermanoITotali)
+{
+    SemestreNegozio();
+    ASSERT_EQ(az->AggiornaIva("01/01/2024", "30/06/2024"), "");
+    const EsitoPasso giusta = Totali(az->Richiesta(5));
+    ASSERT_TRUE(giusta.Ok()) << giusta.psMsgErrore.toStdString();
+
+    const struct {
+        const char *nome;
+        QStringList senzaAliquota;
+        qint16 periodo;
+        QString esito;
+    } casi[] = {
+        {"maggio, imposta a 22 e 10", {"22", "10"}, 5, MsgCodiciSenzaAliquota({"22", "10"})},
+        {"maggio, imposta a 10", {"10"}, 5, MsgCodiciSenzaAliquota({"10"})},
+        // April has no VAT line; its receipts are spread on March's purchases at 22 %.
+        {"aprile, base di ventilazione a 22", {"22"}, 4, MsgCodiciSenzaAliquota({"22"})},
+        {"esenti e non imponibili", {"E10", "N8"}, 5, QString()},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const QString &codice : c.senzaAliquota)
+            az->az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = NULL WHERE Iva = '%1'").arg(codice));
+        const EsitoPasso esito = Totali(az->Richiesta(c.periodo));
+        EXPECT_EQ(esito.psMsgErrore, c.esito);
+        EXPECT_EQ(liquidazioni, c.esito.isEmpty() ? 1 : 0);
+        az->az.Esegui("UPDATE TabIva SET Aliquota = 22 WHERE Iva IN ('22')");
+        az->az.Esegui("UPDATE TabIva SET Aliquota = 10 WHERE Iva IN ('10')");
+        az->az.Esegui("UPDATE TabIva SET Aliquota = 0 WHERE Iva IN ('E10', 'N8')");
+    }
+    EXPECT_EQ(
+        MsgCodiciSenzaAliquota({"22"}),
+        "Liquidazione non eseguita: manca l'aliquota del codice IVA 22, che ha imposta o entra nella base"
+        " della ventilazione del periodo: indicarla nella tabella dei codici IVA e ripetere la"
+        " liquidazione.");
+}
+
 TEST_P(TotaliDb, TipoIvaNonNumericoFermaITotaliConIlTestoDelDriver)
 {
     az->Vendita(QDate(2024, 5, 6), "FV", "22", "1000", "220");
