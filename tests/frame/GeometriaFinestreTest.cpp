@@ -1,0 +1,174 @@
+// Every window of the program as a user sees it on the screens of the offices that use it (the
+// test runs once on a 1366x768 and once on a 1920x1080 offscreen screen): each text whole, each
+// control inside its window, no window much larger than what it shows, a screenshot under
+// build/screenshots. The windows are the real ones, reached as a user reaches them.
+#include "AziendaUtilAvvio.h"
+#include "FinestraPrincipale.h"
+#include "FinestreVere.h"
+#include "FrmRegIvaMargine.h"
+#include "FrmStaRegIva.h"
+#include "Geometria.h"
+#include "Globali.h"
+#include "PilotaModali.h"
+#include "RisVid.h"
+#include "frmReIvaAltDatMarg.h"
+#include "frmStaRegIvaAltDat.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class GeometriaFinestre : public FinestreVere
+{
+protected:
+    void SetUp() override
+    {
+        FinestreVere::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The screen factors as start-up reads them from an ini without settings: each window
+        // takes the factor that suits the screen.
+        AziendaUtil::CaricaFattoriSchermo([] {
+            int larghezza = 0;
+            int altezza = 0;
+            return FunVarie::RisVidDefault(larghezza, altezza);
+        });
+    }
+
+    // The window's screenshot and its faults, as a failure naming them.
+    static void Controlla(QWidget *finestra, const QString &nome)
+    {
+        ASSERT_NE(finestra, nullptr) << nome.toStdString();
+        const QStringList difetti = FotografaEControlla(finestra, nome);
+        EXPECT_TRUE(difetti.isEmpty())
+            << nome.toStdString() << ":\n  " << difetti.join(QStringLiteral("\n  ")).toStdString();
+    }
+
+    // The main window with its start notices, each checked as it shows.
+    FinestraPrincipale *ApriEControlla(const QString &nome, const QString &keySec)
+    {
+        int avvisi = 0;
+        FinestraPrincipale *f = Apri(nome, keySec, {}, [&](QWidget *w) {
+            Controlla(w, QStringLiteral("frmMsgCom-%1-%2").arg(nome).arg(++avvisi));
+        });
+        Controlla(f, nome);
+        return f;
+    }
+};
+
+// Lets the event loop run until the condition holds (or 20 s pass).
+bool Attendi(const std::function<bool()> &condizione)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condizione() && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condizione();
+}
+
+void Premi(QWidget *finestra, const QString &nome)
+{
+    auto *p = finestra->findChild<QPushButton *>(nome);
+    ASSERT_NE(p, nullptr) << nome.toStdString();
+    p->click();
+}
+
+struct Principale {
+    const char *nome;
+    const char *keySec;
+};
+
+// The six windows the menu opens, with the keys of its entries.
+const Principale Principali[] = {{"FrmStaRegIva", "REGIVA"},      {"FrmStaGioBol", "GIOBOL"},
+                                 {"FrmRegIvaMargine", "REGMARG"}, {"frmChiuIva", "CHIUIVA"},
+                                 {"FrmChiRiep", "CHIRIEP"},       {"frmStaIvaCassa", "IVACASSA"}};
+
+TEST_F(GeometriaFinestre, LoSchermoEQuelloDellaProva)
+{
+    const QSize schermo = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_TRUE(schermo == QSize(1366, 768) || schermo == QSize(1920, 1080))
+        << "the test runs on the screens of its configuration files, not on " << schermo.width() << "x"
+        << schermo.height();
+}
+
+// The main windows and their start notices, each scaled to the screen as the start-up's factors
+// say.
+TEST_F(GeometriaFinestre, FinestrePrincipali)
+{
+    int larghezza = 0;
+    int altezza = 0;
+    const double fattore = FunVarie::RisVidDefault(larghezza, altezza);
+    for (const auto &[nome, keySec] : Principali) {
+        FinestraPrincipale *f = ApriEControlla(QString::fromUtf8(nome), QString::fromUtf8(keySec));
+        ASSERT_NE(f, nullptr) << nome;
+        EXPECT_DOUBLE_EQ(f->property("odRisVidVal").toDouble(), fattore) << nome;
+    }
+}
+
+// The destination dialog, opened from each main window.
+TEST_F(GeometriaFinestre, DialogoDiDestinazione)
+{
+    for (const auto &[nome, keySec] : Principali) {
+        FinestraPrincipale *f = Apri(QString::fromUtf8(nome), QString::fromUtf8(keySec));
+        ASSERT_NE(f, nullptr) << nome;
+        PilotaModali pilota;
+        bool visto = false;
+        pilota.Premi(QStringLiteral("ComChiudi"), [&](QWidget *w) {
+            visto = true;
+            Controlla(w, QStringLiteral("FrmSceltaStam-%1").arg(QString::fromUtf8(nome)));
+        });
+        Premi(f, QStringLiteral("comSceStam"));
+        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; })) << nome;
+        EXPECT_TRUE(visto) << nome;
+    }
+}
+
+// The per-book windows of a preliminary print of the VAT and margin-scheme registers, as the
+// print loop shows them, one per book.
+TEST_F(GeometriaFinestre, FinestrePerRegistro)
+{
+    auto *registro =
+        qobject_cast<FrmStaRegIva *>(Apri(QStringLiteral("FrmStaRegIva"), QStringLiteral("REGIVA")));
+    ASSERT_NE(registro, nullptr);
+    registro->Txt(10)->setText(QStringLiteral("01/01/2024"));
+    registro->Txt(20)->setText(QStringLiteral("31/12/2024"));
+    Premi(registro, QStringLiteral("ComStampa"));
+    int libri = 0;
+    const auto prossimo = [](auto *f) {
+        return Attendi([f] { return (f->AltDat() && f->AltDat()->isVisible()) || f->oiInDett == -1; }) &&
+               f->AltDat();
+    };
+    while (prossimo(registro)) {
+        QPointer<frmStaRegIvaAltDat> altDat = registro->AltDat();
+        Controlla(altDat, QStringLiteral("frmStaRegIvaAltDat-%1").arg(++libri));
+        Premi(altDat, QStringLiteral("ComPassa"));
+        ASSERT_TRUE(Attendi([&] { return registro->AltDat() != altDat; }));
+    }
+    EXPECT_GT(libri, 0);
+
+    auto *margine =
+        qobject_cast<FrmRegIvaMargine *>(Apri(QStringLiteral("FrmRegIvaMargine"), QStringLiteral("REGMARG")));
+    ASSERT_NE(margine, nullptr);
+    margine->Txt(10)->setText(QStringLiteral("01/01/2024"));
+    margine->Txt(20)->setText(QStringLiteral("31/12/2024"));
+    Premi(margine, QStringLiteral("ComStampa"));
+    libri = 0;
+    while (prossimo(margine)) {
+        QPointer<frmReIvaAltDatMarg> altDat = margine->AltDat();
+        Controlla(altDat, QStringLiteral("frmReIvaAltDatMarg-%1").arg(++libri));
+        Premi(altDat, QStringLiteral("ComPassa"));
+        ASSERT_TRUE(Attendi([&] { return margine->AltDat() != altDat; }));
+    }
+    EXPECT_GT(libri, 0);
+}
+
+} // namespace
