@@ -42,7 +42,7 @@ void FinestreVere::SetUp()
     ASSERT_TRUE(m_dir.isValid());
     const QString demo = m_dir.filePath(QStringLiteral("demo.sqlite"));
     OpzioniDemo opzioni;
-    opzioni.registrazioni = 5;
+    opzioni.registrazioni = m_registrazioni;
     QString errore;
     ASSERT_TRUE(GeneraDemo::CreaFileSqlite(demo, opzioni, &errore)) << errore.toStdString();
 

@@ -32,6 +32,8 @@ protected:
                              const std::function<void(QWidget *)> &avviso = {});
     void ScriviFattori(const QList<std::pair<const char *, const char *>> &chiavi);
 
+    // Registrations of the demo company: few, unless a test needs the lists of the whole demo.
+    int m_registrazioni = 5;
     QTemporaryDir m_dir;
     std::unique_ptr<MenuServerThread> m_menu;
     std::unique_ptr<scMenuComandiClie> m_comandi;

@@ -9,8 +9,12 @@
 #include "FrmStaRegIva.h"
 #include "Geometria.h"
 #include "Globali.h"
+#include "OpzioniDemo.h"
 #include "PilotaModali.h"
 #include "RisVid.h"
+#include "frmChiuIva.h"
+#include "frmChiuIvaAltDat.h"
+#include "frmEleIvaPerCassa.h"
 #include "frmReIvaAltDatMarg.h"
 #include "frmStaRegIvaAltDat.h"
 
@@ -21,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -32,6 +37,8 @@ class GeometriaFinestre : public FinestreVere
 protected:
     void SetUp() override
     {
+        // The company of scripts/demo, whose lists have rows to show.
+        m_registrazioni = OpzioniDemo().registrazioni;
         FinestreVere::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -169,6 +176,39 @@ TEST_F(GeometriaFinestre, FinestrePerRegistro)
         ASSERT_TRUE(Attendi([&] { return margine->AltDat() != altDat; }));
     }
     EXPECT_GT(libri, 0);
+}
+
+// A trial settlement of January: the other-data window the run opens and, from it, the list of
+// the period's cash-basis collections and payments, with its grid.
+TEST_F(GeometriaFinestre, ProvaDiChiusuraAltriDatiEIncassiPerCassa)
+{
+    auto *f = qobject_cast<frmChiuIva *>(Apri(QStringLiteral("frmChiuIva"), QStringLiteral("CHIUIVA")));
+    ASSERT_NE(f, nullptr);
+    PilotaModali pilota;
+    pilota.Premi(QStringLiteral("Ok"),
+                 [](QWidget *w) { Controlla(w, QStringLiteral("frmMsgCom-conferma")); });
+    Premi(f, QStringLiteral("ComStampa"));
+    ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->ogChiuIvaAltDat.isNull(); }))
+        << pilota.Testi().join(u'|').toStdString();
+    QPointer<frmChiuIvaAltDat> altri = f->ogChiuIvaAltDat;
+    ASSERT_TRUE(Attendi([&] { return altri->isVisible(); }));
+    Controlla(altri, QStringLiteral("frmChiuIvaAltDat"));
+
+    Premi(altri, QStringLiteral("ComEleIvaPerCassa"));
+    ASSERT_TRUE(Attendi([&] { return altri->Lista() && altri->Lista()->isVisible(); }));
+    QPointer<frmEleIvaPerCassa> lista = altri->Lista();
+    auto *griglia = lista->findChild<QTableView *>(QStringLiteral("dbgRiga"));
+    ASSERT_NE(griglia, nullptr);
+    EXPECT_TRUE(griglia->isVisible()) << "the demo's January has cash-basis collections to list";
+    Controlla(lista, QStringLiteral("frmEleIvaPerCassa"));
+    // The invoices without collections too: the list is rebuilt in the same grid.
+    Premi(lista, QStringLiteral("ComFatNoInc"));
+    Controlla(lista, QStringLiteral("frmEleIvaPerCassa-fatture-senza-incassi"));
+
+    Premi(lista, QStringLiteral("ComAnnulla"));
+    ASSERT_TRUE(Attendi([&] { return lista.isNull() && altri->isEnabled(); }));
+    Premi(altri, QStringLiteral("ComAnnulla"));
+    EXPECT_TRUE(Attendi([&] { return altri.isNull() && f->oiInDett == -1; }));
 }
 
 } // namespace

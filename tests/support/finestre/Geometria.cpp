@@ -212,11 +212,12 @@ void ControllaGriglia(const QTableView *v, QStringList &difetti)
     const QAbstractItemModel *m = v->model();
     if (!m)
         return;
-    if (v->horizontalScrollBar()->maximum() > 0)
-        difetti << QStringLiteral("%1: the columns need a horizontal scroll bar (%2 beyond the grid)")
-                       .arg(Nome(v))
-                       .arg(v->horizontalScrollBar()->maximum());
     const QHeaderView *h = v->horizontalHeader();
+    if (h->length() > v->viewport()->width())
+        difetti << QStringLiteral("%1: the columns need %2 pixels, the grid shows %3: a horizontal scroll")
+                       .arg(Nome(v))
+                       .arg(h->length())
+                       .arg(v->viewport()->width());
     if (h->isVisible()) {
         for (int c = 0; c < m->columnCount(); ++c) {
             if (h->isSectionHidden(c) || h->sectionSize(c) == 0)
@@ -249,6 +250,12 @@ void ControllaGriglia(const QTableView *v, QStringList &difetti)
     const int margine = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
     const int griglia = v->showGrid() ? 1 : 0;
     const QRect vista = v->viewport()->rect();
+    // The row's height is measured on its first column on screen.
+    int colonnaAltezza = -1;
+    for (int visiva = 0; visiva < h->count() && colonnaAltezza < 0; ++visiva) {
+        if (!h->isSectionHidden(h->logicalIndex(visiva)))
+            colonnaAltezza = h->logicalIndex(visiva);
+    }
     for (int r = 0; r < m->rowCount(); ++r) {
         for (int c = 0; c < m->columnCount(); ++c) {
             const QModelIndex i = m->index(r, c);
@@ -273,7 +280,8 @@ void ControllaGriglia(const QTableView *v, QStringList &difetti)
                 opzione.textElideMode = v->textElideMode();
                 larghezza = delegato->sizeHint(opzione, i).width();
             }
-            const QSize serve(larghezza, fm.height() + 2);
+            // An empty cell needs the row's height all the same.
+            const QSize serve(larghezza, testo.isEmpty() && c != colonnaAltezza ? 0 : fm.height() + 2);
             const QSize mostra(cella.width() - griglia, cella.height() - griglia);
             // A last column stretched over the rest of the grid has all the room there is: a value
             // longer than that (a printer's device address) shows shortened.
