@@ -7,27 +7,34 @@
 #include "FinestreVere.h"
 #include "FrmRegIvaMargine.h"
 #include "FrmStaRegIva.h"
+#include "FrmVStampa.h"
 #include "Geometria.h"
 #include "Globali.h"
 #include "OpzioniDemo.h"
 #include "PilotaModali.h"
 #include "RisVid.h"
+#include "StatoStampa.h"
 #include "frmChiuIva.h"
 #include "frmChiuIvaAltDat.h"
 #include "frmEleIvaPerCassa.h"
+#include "frmInElab.h"
 #include "frmReIvaAltDatMarg.h"
 #include "frmStaRegIvaAltDat.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace
 {
@@ -51,6 +58,7 @@ protected:
         });
     }
 
+public:
     // The window's screenshot and its faults, as a failure naming them.
     static void Controlla(QWidget *finestra, const QString &nome)
     {
@@ -60,6 +68,7 @@ protected:
             << nome.toStdString() << ":\n  " << difetti.join(QStringLiteral("\n  ")).toStdString();
     }
 
+protected:
     // The main window with its start notices, each checked as it shows.
     FinestraPrincipale *ApriEControlla(const QString &nome, const QString &keySec)
     {
@@ -70,6 +79,17 @@ protected:
         Controlla(f, nome);
         return f;
     }
+};
+
+// What the program's progress window and the pointer showed while an engine ran: the window's
+// phase captions and the pointer's shape; the window checked once, on its first sight.
+struct Avanzamento {
+    QStringList fasi;
+    bool clessidra = true;
+    bool visto = false;
+    QTimer timer;
+
+    explicit Avanzamento(const QString &nome);
 };
 
 // Lets the event loop run until the condition holds (or 20 s pass).
@@ -187,9 +207,19 @@ TEST_F(GeometriaFinestre, ProvaDiChiusuraAltriDatiEIncassiPerCassa)
     PilotaModali pilota;
     pilota.Premi(QStringLiteral("Ok"),
                  [](QWidget *w) { Controlla(w, QStringLiteral("frmMsgCom-conferma")); });
+    auto avanzamento = std::make_unique<Avanzamento>(QStringLiteral("frmInElab-chiusura-iva"));
     Premi(f, QStringLiteral("ComStampa"));
     ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->ogChiuIvaAltDat.isNull(); }))
         << pilota.Testi().join(u'|').toStdString();
+    // The simulation of the days still open showed the engine's passes in the progress window,
+    // under the hourglass, and took both away at its end.
+    EXPECT_TRUE(avanzamento->visto);
+    EXPECT_FALSE(avanzamento->fasi.filter(QStringLiteral("Chiusura IVA")).isEmpty())
+        << avanzamento->fasi.join(u'|').toStdString();
+    EXPECT_TRUE(avanzamento->clessidra);
+    avanzamento.reset();
+    EXPECT_FALSE(frmInElab::Istanza()->isVisible());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     QPointer<frmChiuIvaAltDat> altri = f->ogChiuIvaAltDat;
     ASSERT_TRUE(Attendi([&] { return altri->isVisible(); }));
     Controlla(altri, QStringLiteral("frmChiuIvaAltDat"));
@@ -209,6 +239,58 @@ TEST_F(GeometriaFinestre, ProvaDiChiusuraAltriDatiEIncassiPerCassa)
     ASSERT_TRUE(Attendi([&] { return lista.isNull() && altri->isEnabled(); }));
     Premi(altri, QStringLiteral("ComAnnulla"));
     EXPECT_TRUE(Attendi([&] { return altri.isNull() && f->oiInDett == -1; }));
+}
+
+Avanzamento::Avanzamento(const QString &nome)
+{
+    QObject::connect(&timer, &QTimer::timeout, [this, nome] {
+        frmInElab *f = frmInElab::Istanza();
+        if (!f->isVisible())
+            return;
+        const QString fase = f->findChild<QLabel *>(QStringLiteral("LabMsgElab"))->text().trimmed();
+        if (!fasi.contains(fase))
+            fasi << fase;
+        const QCursor *puntatore = QGuiApplication::overrideCursor();
+        clessidra = clessidra && puntatore && puntatore->shape() == Qt::WaitCursor;
+        if (!visto) {
+            visto = true;
+            GeometriaFinestre::Controlla(f, nome);
+        }
+    });
+    timer.start(5);
+}
+
+// The cash-basis situation at the end of the year, to the preview: the day-by-day simulation
+// shows the engine's passes in the progress window under the hourglass; then the preview of the
+// print.
+TEST_F(GeometriaFinestre, SituazioneIvaPerCassaAVideo)
+{
+    FinestraPrincipale *f = Apri(QStringLiteral("frmStaIvaCassa"), QStringLiteral("IVACASSA"));
+    ASSERT_NE(f, nullptr);
+    // The demo's cash-basis invoices belong to activity 02.
+    f->Txt(20)->setText(QStringLiteral("02"));
+    auto avanzamento = std::make_unique<Avanzamento>(QStringLiteral("frmInElab-situazione"));
+    bool anteprima = false;
+    QTimer chiudi;
+    QObject::connect(&chiudi, &QTimer::timeout, [&] {
+        FrmVStampa *v = FrmVStampa::IstanzaEsistente();
+        if (!v || !v->isVisible() || giStaAtt == 1)
+            return;
+        chiudi.stop();
+        anteprima = true;
+        Controlla(v, QStringLiteral("FrmVStampa-situazione"));
+        Premi(v, QStringLiteral("ComEsci"));
+    });
+    chiudi.start(20);
+    Premi(f, QStringLiteral("cmdStaVid"));
+    ASSERT_TRUE(Attendi([&] { return anteprima && giStaAtt == 0; }));
+    EXPECT_TRUE(avanzamento->visto);
+    EXPECT_TRUE(avanzamento->fasi.contains(QStringLiteral("Situazione iva per cassa - Fatture")))
+        << avanzamento->fasi.join(u'|').toStdString();
+    EXPECT_TRUE(avanzamento->clessidra);
+    avanzamento.reset();
+    EXPECT_FALSE(frmInElab::Istanza()->isVisible());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

@@ -297,11 +297,25 @@ void ControllaGriglia(const QTableView *v, QStringList &difetti)
     }
 }
 
+// A plain container scrolled by scroll bars beside it (the preview's page area): what it holds is
+// a larger content, seen in part.
+bool Scorrevole(const QWidget *w)
+{
+    if (!w->parentWidget() || w->metaObject() != &QWidget::staticMetaObject)
+        return false;
+    for (const QObject *o : w->parentWidget()->children()) {
+        const auto *barra = qobject_cast<const QScrollBar *>(o);
+        if (barra && barra->isVisibleTo(w->window()))
+            return true;
+    }
+    return false;
+}
+
 // Widgets drawn as one piece: their inner parts are theirs, not controls of the window.
 bool Composto(const QWidget *w)
 {
     return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QComboBox *>(w) ||
-           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QLineEdit *>(w);
+           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QLineEdit *>(w) || Scorrevole(w);
 }
 
 void Controlla(QWidget *finestra, QWidget *w, QStringList &difetti)
