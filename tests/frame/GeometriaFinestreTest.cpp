@@ -7,6 +7,7 @@
 #include "FinestreVere.h"
 #include "FrmRegIvaMargine.h"
 #include "FrmStaRegIva.h"
+#include "FrmStampaGrid.h"
 #include "FrmVStampa.h"
 #include "Geometria.h"
 #include "Globali.h"
@@ -20,6 +21,7 @@
 #include "frmInElab.h"
 #include "frmReIvaAltDatMarg.h"
 #include "frmStaRegIvaAltDat.h"
+#include "frmStampaInCorso.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
@@ -235,6 +238,29 @@ TEST_F(GeometriaFinestre, ProvaDiChiusuraAltriDatiEIncassiPerCassa)
     Premi(lista, QStringLiteral("ComFatNoInc"));
     Controlla(lista, QStringLiteral("frmEleIvaPerCassa-fatture-senza-incassi"));
 
+    // Its print: the grid print's dialog, then the print-progress window while the list goes to
+    // the printer.
+    Premi(lista, QStringLiteral("comStampa"));
+    ASSERT_TRUE(Attendi(
+        [] { return FrmStampaGrid::IstanzaEsistente() && FrmStampaGrid::IstanzaEsistente()->isVisible(); }));
+    QPointer<FrmStampaGrid> stampaGriglia = FrmStampaGrid::IstanzaEsistente();
+    Controlla(stampaGriglia, QStringLiteral("FrmStampaGrid"));
+    bool inCorso = false;
+    QTimer stampa;
+    QObject::connect(&stampa, &QTimer::timeout, [&] {
+        frmStampaInCorso *avanz = frmStampaInCorso::IstanzaEsistente();
+        if (inCorso || !avanz || !avanz->isVisible())
+            return;
+        inCorso = true;
+        Controlla(avanz, QStringLiteral("frmStampaInCorso"));
+    });
+    stampa.start(1);
+    Premi(stampaGriglia, QStringLiteral("CmdStampa"));
+    ASSERT_TRUE(Attendi([] { return giStaAtt == 0; }));
+    EXPECT_TRUE(inCorso);
+    if (stampaGriglia)
+        Premi(stampaGriglia, QStringLiteral("CmdEsci"));
+
     Premi(lista, QStringLiteral("ComAnnulla"));
     ASSERT_TRUE(Attendi([&] { return lista.isNull() && altri->isEnabled(); }));
     Premi(altri, QStringLiteral("ComAnnulla"));
@@ -291,6 +317,48 @@ TEST_F(GeometriaFinestre, SituazioneIvaPerCassaAVideo)
     avanzamento.reset();
     EXPECT_FALSE(frmInElab::Istanza()->isVisible());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The destination dialog's pages, as its options show them: each destination, the preview's size
+// window, the PDF and e-mail panel and the panel that saves the options.
+TEST_F(GeometriaFinestre, PagineDelDialogoDiDestinazione)
+{
+    FinestraPrincipale *f = Apri(QStringLiteral("FrmStaRegIva"), QStringLiteral("REGIVA"));
+    ASSERT_NE(f, nullptr);
+    PilotaModali pilota;
+    bool fatto = false;
+    pilota.Premi(QStringLiteral("ComChiudi"), [&](QWidget *w) {
+        const QStringList destinazioni = {QStringLiteral("stampante"), QStringLiteral("video"),
+                                          QStringLiteral("file"), QStringLiteral("lunghezza-fissa")};
+        for (int i = 0; i < destinazioni.size(); ++i) {
+            w->findChild<QRadioButton *>(QStringLiteral("OptStampaSu(%1)").arg(i))->click();
+            Controlla(w, QStringLiteral("FrmSceltaStam-%1").arg(destinazioni.at(i)));
+        }
+        w->findChild<QRadioButton *>(QStringLiteral("OptStampaSu(1)"))->click();
+        {
+            PilotaModali grandezza;
+            grandezza.Premi(QStringLiteral("CmdOk"),
+                            [](QWidget *g) { Controlla(g, QStringLiteral("frmVStaPar")); });
+            Premi(w, QStringLiteral("ComOpz(1)"));
+            EXPECT_TRUE(Attendi([&] { return grandezza.InAttesa() == 0; }));
+        }
+        w->findChild<QRadioButton *>(QStringLiteral("OptStampaSu(0)"))->click();
+        Premi(w, QStringLiteral("ComParIniPE"));
+        Controlla(w, QStringLiteral("FrmSceltaStam-pdf-email"));
+        {
+            PilotaModali conferma;
+            conferma.Premi(QStringLiteral("Sì"));
+            Premi(w, QStringLiteral("ComPEAnnulla"));
+            EXPECT_TRUE(Attendi([&] { return conferma.InAttesa() == 0; }));
+        }
+        Premi(w, QStringLiteral("ComSalOpz"));
+        Controlla(w, QStringLiteral("FrmSceltaStam-salva-opzioni"));
+        Premi(w, QStringLiteral("ComAnnulla"));
+        fatto = true;
+    });
+    Premi(f, QStringLiteral("comSceStam"));
+    EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+    EXPECT_TRUE(fatto);
 }
 
 } // namespace
