@@ -25,6 +25,7 @@
 #include "mainStLumbraAvvio.h"
 #include "modHTMLHelp.h"
 
+#include <QPointer>
 #include <QTest>
 #include <QUrl>
 #include <QUuid>
@@ -55,6 +56,7 @@ void FinestreVere::SetUp()
     m_menu->server().impostaParametro(QStringLiteral("DescAzie"),
                                       Variant(QStringLiteral("Azienda dimostrativa")));
     m_menu->server().impostaDataLavoro(QDate(opzioni.anno, 12, 31));
+    m_menu->server().impostaNomeTerminale(QStringLiteral("TERMINALE1"));
     m_comandi = std::make_unique<scMenuComandiClie>();
     m_comandi->ImpostaSmistatore(mainStLumbra::SmistaComando);
     ggMenuClient = m_comandi->ogMenuClient();
@@ -69,11 +71,7 @@ void FinestreVere::SetUp()
     gsFileIniCom = m_dir.filePath(QStringLiteral("comune.ini"));
     gsFileHelp = qEnvironmentVariable("SF_SOURCE_DIR") + QStringLiteral("/help/aiuto.map");
     gsMassimizzato.clear();
-    gdRisVid = 1;
-    gdRisVidPers = 1;
-    gdRisVidSta = 1;
-    gdRisVidMsg = 1;
-    gdRisVidHelp = 1;
+    FattoriSchermo();
 
     MessaggiFinestre::Installa();
     CablaggioServizi::Collega();
@@ -90,15 +88,31 @@ void FinestreVere::SetUp()
     frmPrincipale::Carica([] {});
 }
 
+void FinestreVere::FattoriSchermo()
+{
+    gdRisVid = 1;
+    gdRisVidPers = 1;
+    gdRisVidSta = 1;
+    gdRisVidMsg = 1;
+    gdRisVidHelp = 1;
+}
+
 void FinestreVere::TearDown()
 {
     if (!m_menu)
         return; // skipped before anything was set up
     modHTMLHelp::ImpostaApritore({});
     CablaggioServizi::Rilascia();
-    for (QWidget *w : Forms::Elenco()) {
+    // A window deleted with the one it belongs to (a recovery window with its register window)
+    // is not deleted twice.
+    QList<QPointer<QWidget>> finestre;
+    for (QWidget *w : Forms::Elenco())
+        finestre << w;
+    for (const QPointer<QWidget> &w : finestre) {
+        if (!w)
+            continue;
         Forms::Rimuovi(w);
-        delete w;
+        delete w.data();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ggDbase = nullptr;

@@ -25,6 +25,9 @@ class FinestreVere : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The screen factors, set before the frame's services are wired (as start-up reads them
+    // before): 1 for every window unless a test wants the screen's own.
+    virtual void FattoriSchermo();
 
     // Opens a main window as the menu does, the launch parameter osParam in the launch object;
     // the start notices of the windows are answered with "Ok", after avviso has seen them.

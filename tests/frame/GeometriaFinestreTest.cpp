@@ -2,7 +2,11 @@
 // test runs once on a 1366x768 and once on a 1920x1080 offscreen screen): each text whole, each
 // control inside its window, no window much larger than what it shows, a screenshot under
 // build/screenshots. The windows are the real ones, reached as a user reaches them.
+#include "AziAiuto.h"
+#include "AziendaUtilAiuto.h"
 #include "AziendaUtilAvvio.h"
+#include "DbConnessioni.h"
+#include "EsitoStampa.h"
 #include "FinestraPrincipale.h"
 #include "FinestreVere.h"
 #include "FrmRegIvaMargine.h"
@@ -15,12 +19,14 @@
 #include "PilotaModali.h"
 #include "RisVid.h"
 #include "StatoStampa.h"
+#include "frmAiuto.h"
 #include "frmChiuIva.h"
 #include "frmChiuIvaAltDat.h"
 #include "frmEleIvaPerCassa.h"
 #include "frmInElab.h"
 #include "frmReIvaAltDatMarg.h"
 #include "frmStaRegIvaAltDat.h"
+#include "frmStaRegIvaRecupero.h"
 #include "frmStampaInCorso.h"
 
 #include <QCoreApplication>
@@ -50,10 +56,12 @@ protected:
         // The company of scripts/demo, whose lists have rows to show.
         m_registrazioni = OpzioniDemo().registrazioni;
         FinestreVere::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // The screen factors as start-up reads them from an ini without settings: each window
-        // takes the factor that suits the screen.
+    }
+
+    // The screen factors as start-up reads them from an ini without settings: each window takes
+    // the factor that suits the screen.
+    void FattoriSchermo() override
+    {
         AziendaUtil::CaricaFattoriSchermo([] {
             int larghezza = 0;
             int altezza = 0;
@@ -359,6 +367,86 @@ TEST_F(GeometriaFinestre, PagineDelDialogoDiDestinazione)
     Premi(f, QStringLiteral("comSceStam"));
     EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
     EXPECT_TRUE(fatto);
+}
+
+// The recovery window of an interrupted final print of the VAT registers: a final print stopped
+// by the user leaves its phase, and the next print request offers the recovery.
+TEST_F(GeometriaFinestre, RecuperoDellaStampaDefinitiva)
+{
+    auto *f = qobject_cast<FrmStaRegIva *>(Apri(QStringLiteral("FrmStaRegIva"), QStringLiteral("REGIVA")));
+    ASSERT_NE(f, nullptr);
+    f->Txt(10)->setText(QStringLiteral("01/01/2024"));
+    f->Txt(20)->setText(QStringLiteral("31/01/2024"));
+    f->Txt(40)->setText(QStringLiteral("V"));
+    f->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(1)"))->click();
+    f->ogLancio = [] { return EsitoStampa::Interrotta; };
+    {
+        // The stopped print says what the recovery will do.
+        PilotaModali pilota;
+        pilota.Premi(QStringLiteral("Ok"),
+                     [](QWidget *w) { Controlla(w, QStringLiteral("frmMsgCom-definitiva")); });
+        Premi(f, QStringLiteral("ComStampa"));
+        // The book's window is answered with "&Stampa"; the stopped print ends the loop.
+        ASSERT_TRUE(Attendi([f] { return f->AltDat() && f->AltDat()->isVisible(); }));
+        Premi(f->AltDat(), QStringLiteral("ComStampa"));
+        EXPECT_TRUE(Attendi([&] { return f->oiInDett == -1 && pilota.InAttesa() == 0; }))
+            << pilota.Testi().join(u'|').toStdString();
+    }
+    PilotaModali pilota;
+    pilota.Premi(QStringLiteral("Ok"));
+    Premi(f, QStringLiteral("ComStampa"));
+    ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull() && f->Recupero()->isVisible(); }))
+        << pilota.Testi().join(u'|').toStdString();
+    Controlla(f->Recupero(), QStringLiteral("frmStaRegIvaRecupero"));
+}
+
+// The window of the registrations whose VAT lines are missing, before a trial settlement.
+TEST_F(GeometriaFinestre, RigheIvaMancanti)
+{
+    // A January registration of receipts of the demo loses its VAT lines.
+    const DbConnessioni::Esito esito = m_db.Esegui(
+        gsConnAzie, QStringLiteral("DELETE FROM MovPnIva WHERE NumReg = (SELECT MIN(t.NumReg) FROM MovPnTes t"
+                                   " JOIN Causali c ON c.Causale = t.Causale"
+                                   " JOIN MovPnIva i ON i.Anno = t.Anno AND i.NumReg = t.NumReg"
+                                   " WHERE c.TipoCausale = 'CV' AND t.DataReg >= '2024-01-01'"
+                                   " AND t.DataReg <= '2024-01-31') AND Anno = 2024"));
+    ASSERT_TRUE(esito.ok()) << esito.errore.toStdString();
+    ASSERT_GT(esito.righe, 0);
+    auto *f = qobject_cast<frmChiuIva *>(Apri(QStringLiteral("frmChiuIva"), QStringLiteral("CHIUIVA")));
+    ASSERT_NE(f, nullptr);
+    PilotaModali pilota;
+    pilota.Premi(QStringLiteral("Ok"));
+    bool visto = false;
+    pilota.Premi(QStringLiteral("ComAnnulla"), [&](QWidget *w) {
+        visto = w->objectName() == u"frmContrMancaIva";
+        Controlla(w, QStringLiteral("frmContrMancaIva"));
+    });
+    Premi(f, QStringLiteral("ComStampa"));
+    EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }))
+        << pilota.Testi().join(u'|').toStdString();
+    EXPECT_TRUE(visto) << pilota.Titoli().join(u'|').toStdString();
+}
+
+// The lookup window of the settlement's activity, from its "..." button.
+TEST_F(GeometriaFinestre, RicercaDellAttivita)
+{
+    FinestraPrincipale *f = Apri(QStringLiteral("frmChiuIva"), QStringLiteral("CHIUIVA"));
+    ASSERT_NE(f, nullptr);
+    AziAiuto *aiuto = AziendaUtil::Impostazioni().ggAziAiuti;
+    ASSERT_NE(aiuto, nullptr);
+    bool visto = false;
+    QTimer utente;
+    QObject::connect(&utente, &QTimer::timeout, [&] {
+        frmAiuto *ricerca = aiuto->FormAiuto();
+        if (visto || !ricerca->InAttesa() || !ricerca->isVisible())
+            return;
+        visto = true;
+        Controlla(ricerca, QStringLiteral("frmAiuto"));
+        ricerca->ButtonComando(QStringLiteral("Annulla"));
+    });
+    utente.start(10);
+    Premi(f, QStringLiteral("ComHlp(20)"));
+    EXPECT_TRUE(Attendi([&] { return visto; }));
 }
 
 } // namespace

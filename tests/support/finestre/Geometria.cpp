@@ -83,9 +83,9 @@ QSize TestoEtichetta(const QLabel *l, const QRect &area)
         return QSize(qCeil(l->wordWrap() ? doc.size().width() : doc.idealWidth()),
                      qCeil(doc.size().height()));
     }
-    // Measured from the top, as QLabel measures its own text.
-    const int flag = int(l->alignment() & ~(Qt::AlignVCenter | Qt::AlignBottom)) |
-                     (l->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    // Measured from the top left: the lines break the same whatever the alignment, and a centred
+    // text measured in a wide box may gain a pixel of rounding that the label does not have.
+    const int flag = int(Qt::AlignLeft | Qt::AlignTop) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0);
     const QRect limite(0, 0, l->wordWrap() ? area.width() : 1 << 20, 1 << 20);
     return l->fontMetrics().boundingRect(limite, flag, l->text()).size();
 }
@@ -367,6 +367,11 @@ void ControllaVuoto(QWidget *finestra, QStringList &difetti)
     if (finestra->isMaximized() || finestra->isFullScreen())
         return;
     if (QLayout *l = finestra->layout()) {
+        // A list or a text in a layout takes the room the window has and shows more of itself.
+        for (const QAbstractScrollArea *vista : finestra->findChildren<QAbstractScrollArea *>()) {
+            if (vista->isVisibleTo(finestra))
+                return;
+        }
         const QSize minimo = l->totalMinimumSize();
         const int larghezza = std::max(l->totalSizeHint().width(), minimo.width());
         const int altezza = std::max(l->hasHeightForWidth() ? l->totalHeightForWidth(finestra->width())
