@@ -10,14 +10,19 @@
 #include "FinestraPrincipale.h"
 #include "FinestreVere.h"
 #include "FrmRegIvaMargine.h"
+#include "FrmStaGioBol.h"
 #include "FrmStaRegIva.h"
 #include "FrmStampaGrid.h"
 #include "FrmVStampa.h"
 #include "Geometria.h"
+#include "GioBolla.h"
 #include "Globali.h"
+#include "MenuClient.h"
 #include "OpzioniDemo.h"
 #include "PilotaModali.h"
+#include "RegistraRegIva.h"
 #include "RisVid.h"
+#include "SelGioBolla.h"
 #include "StatoStampa.h"
 #include "frmAiuto.h"
 #include "frmChiuIva.h"
@@ -25,6 +30,7 @@
 #include "frmEleIvaPerCassa.h"
 #include "frmInElab.h"
 #include "frmReIvaAltDatMarg.h"
+#include "frmStaGioBolAltriDati.h"
 #include "frmStaRegIvaAltDat.h"
 #include "frmStaRegIvaRecupero.h"
 #include "frmStampaInCorso.h"
@@ -447,6 +453,31 @@ TEST_F(GeometriaFinestre, RicercaDellAttivita)
     utente.start(10);
     Premi(f, QStringLiteral("ComHlp(20)"));
     EXPECT_TRUE(Attendi([&] { return visto; }));
+}
+
+// The recovery window of the journal: a final print of January left at phase 2 by terminal T9,
+// as a program that died while printing leaves it.
+TEST_F(GeometriaFinestre, RecuperoDelGiornale)
+{
+    const ContestoGioBolla ctx = RegistraRegIva::ContestoProgramma();
+    SelGioBolla sel;
+    sel.gsTerminaleGio = QStringLiteral("T9");
+    sel.gsTermAppGio = sel.gsTerminaleGio;
+    sel.gsIdPrgGio = SelGioBolla::ComponiIdPrg(ggMenuClient->SuffissoChiave(), QStringLiteral("GIOBOL"));
+    sel.giTipoStaGio = 1;
+    sel.giAnnoEseGio = 2024;
+    sel.gtDataRegDaGio = QDate(2024, 1, 1);
+    sel.gtDataRegAGio = QDate(2024, 1, 31);
+    sel.giOrientGio = 1;
+    QString errore;
+    ASSERT_EQ(sel.Salva(m_db, gsConnAzie, &errore), 0) << errore.toStdString();
+    ASSERT_EQ(sel.SalvaDefinitiva(m_db, gsConnAzie, &errore), 0) << errore.toStdString();
+    ASSERT_EQ(GioBolla::ScriviFase(ctx, sel, 2), 0);
+
+    auto *f = qobject_cast<FrmStaGioBol *>(Apri(QStringLiteral("FrmStaGioBol"), QStringLiteral("GIOBOL")));
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull() && f->Recupero()->isVisible(); }));
+    Controlla(f->Recupero(), QStringLiteral("frmStaGioBolAltriDati"));
 }
 
 } // namespace
