@@ -273,12 +273,6 @@ void RidimensionaForm(QWidget *pgForm, double f, const QList<Esclusione> &pvEscl
             c->resize(c->width(), h);
         }
     }
-    // The new fonts of controls not yet on screen do not reach the layouts that hold them: their
-    // sizes are worked out again, or the window would keep the room the old fonts needed.
-    for (QLayout *l : pgForm->findChildren<QLayout *>())
-        l->invalidate();
-    if (QLayout *l = pgForm->layout())
-        l->activate();
 }
 
 void AdattaAlContenuto(QWidget *pgForm, const QSize &massimo)
