@@ -20,7 +20,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <algorithm>
 #include <exception>
 
@@ -33,6 +37,19 @@ QRect Area(int sinistra, int alto, int larghezza, int altezza)
 {
     return QRect(Twips::Px(sinistra), Twips::Px(alto), Twips::Px(larghezza), Twips::Px(altezza));
 }
+
+// The headings without the style's margins, as in the designed grid: in the designed widths (the
+// print's too) those margins cut a heading such as "Causale".
+class StileTestata : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metrica, const QStyleOption *opzione, const QWidget *widget) const override
+    {
+        if (metrica == PM_HeaderMargin)
+            return 0;
+        return QProxyStyle::pixelMetric(metrica, opzione, widget);
+    }
+};
 
 } // namespace
 
@@ -48,9 +65,12 @@ frmEleIvaPerCassa::frmEleIvaPerCassa(QWidget *parent)
         auto *l = new QLabel(testo, this);
         l->setObjectName(nome);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // Right-aligned: a caption wider than designed grows to the left, never cut.
+        // Right-aligned: a caption wider than designed grows to the left, never cut; one taller
+        // than designed grows around its middle.
         QRect r = area;
         r.setLeft(std::min(r.left(), r.right() + 1 - l->sizeHint().width()));
+        const int alto = std::max(0, l->sizeHint().height() - r.height());
+        r.adjust(0, -alto / 2, 0, alto - alto / 2);
         l->setGeometry(r);
         return l;
     };
@@ -70,12 +90,17 @@ frmEleIvaPerCassa::frmEleIvaPerCassa(QWidget *parent)
     dbgRiga->setObjectName(QStringLiteral("dbgRiga"));
     dbgRiga->setGeometry(Area(60, 540, 8775, 1575));
     dbgRiga->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // One text line per row in the grid's designed font size, as the designed widths expect.
-    QFont carattere = dbgRiga->font();
+    // One text line per row in the grid's designed font size, as the designed widths expect: a
+    // face with the design's metrics (those of Arial), since the widths of the columns are the
+    // print's too and cannot follow a wider face.
+    QFont carattere(QStringLiteral("Liberation Sans"));
     carattere.setPointSizeF(8);
     dbgRiga->setFont(carattere);
     dbgRiga->setWordWrap(false);
     dbgRiga->verticalHeader()->hide();
+    auto *stile = new StileTestata;
+    stile->setParent(this);
+    dbgRiga->horizontalHeader()->setStyle(stile);
     dbgRiga->verticalHeader()->setDefaultSectionSize(dbgRiga->fontMetrics().height() + 4);
     dbgRiga->setModel(&m_elenco.Modello());
 
@@ -190,6 +215,26 @@ void frmEleIvaPerCassa::ImpostaColonne()
         if (!c.visibile)
             dbgRiga->setColumnHidden(i, true);
     }
+    // A row keeps some room above and below its text, off the grid lines, in the scaled font.
+    dbgRiga->verticalHeader()->setDefaultSectionSize(dbgRiga->fontMetrics().height() +
+                                                     Twips::Px(90 * fattore));
+    AllargaPerLeColonne();
+}
+
+void frmEleIvaPerCassa::AllargaPerLeColonne()
+{
+    // The grid spans the window: the window grows until every column is in view, as far as the
+    // screen allows, and moves left when it would pass the screen's edge.
+    const int serve = dbgRiga->horizontalHeader()->length() + 2 * dbgRiga->frameWidth() +
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, dbgRiga);
+    if (serve <= width())
+        return;
+    const QScreen *schermo = screen();
+    const QRect utile = schermo ? schermo->availableGeometry() : QRect(QPoint(0, 0), QSize(serve, height()));
+    const int cornice = frameGeometry().width() - width();
+    resize(std::max(width(), std::min(serve, utile.width() - cornice)), height());
+    if (x() + width() + cornice > utile.right() + 1)
+        move(std::max(utile.left(), utile.right() + 1 - width() - cornice), y());
 }
 
 void frmEleIvaPerCassa::resizeEvent(QResizeEvent *evento)

@@ -67,6 +67,7 @@ private:
     void ImpLabNoFat();
     void ImpLabIncEse();
     void ImpostaColonne();
+    void AllargaPerLeColonne();
     bool StampaInCorso() const;
     void LasciaStampaGriglia();
 

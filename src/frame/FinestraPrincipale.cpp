@@ -13,7 +13,6 @@ FinestraPrincipale::FinestraPrincipale(const QString &nome, const QString &capti
 {
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    resize(640, 420);
 }
 
 bool FinestraPrincipale::Carica()

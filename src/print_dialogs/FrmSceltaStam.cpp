@@ -362,12 +362,15 @@ void FrmSceltaStam::Scala(double pdFattore)
         g->horizontalHeader()->setFixedHeight(px(20));
     }
     const QFontMetrics fm(f);
-    GriPri->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("9999")) + px(8));
-    GriPri->setColumnWidth(1, fm.horizontalAdvance(QString(45, u'M')));
-    GriPri->setColumnWidth(2, fm.horizontalAdvance(QString(15, u'M')));
-    GriPorte->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("9999")) + px(8));
-    GriPorte->setColumnWidth(1, fm.horizontalAdvance(QString(40, u'M')));
-    GriPorte->setColumnWidth(2, fm.horizontalAdvance(QString(10, u'M')));
+    // The names take what they need, up to half the grid; the port takes the rest, so no column
+    // hides beyond the grid: a device address longer than that is shortened in its middle.
+    for (QTableWidget *g : {GriPri, GriPorte}) {
+        g->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("9999")) + px(8));
+        g->resizeColumnToContents(1);
+        g->setColumnWidth(1, std::min(g->columnWidth(1) + px(8), g->viewport()->width() / 2));
+        g->horizontalHeader()->setStretchLastSection(true);
+        g->setTextElideMode(Qt::ElideMiddle);
+    }
 }
 
 void FrmSceltaStam::RiempiGriglia(QTableWidget *g, const QList<StampanteDialogo> &pgLista, int, int)

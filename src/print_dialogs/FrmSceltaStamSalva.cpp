@@ -37,7 +37,8 @@ void FrmSceltaStam::CostruisciSalPar()
         c->setObjectName(QStringLiteral("Che(%1)").arg(box));
         Che.insert(box, c);
         Metti(c, x, y, 18, 20);
-        QLabel *d = Etichetta(PicSalPar, OpzioniSalvate::Didascalia(box), x + 20, y + 2, 266);
+        // The caption reaches its value's box: the longest ones need it at the larger scales.
+        QLabel *d = Etichetta(PicSalPar, OpzioniSalvate::Didascalia(box), x + 20, y + 2, 268);
         d->setObjectName(QStringLiteral("LabDaSalvare(%1)").arg(box));
         LabDaSalvare.insert(box, d);
         const int etichetta = box == 24 ? 22 : box;
@@ -117,7 +118,14 @@ void FrmSceltaStam::MettiValOpz()
         QString testo = OpzioniSalvate::Mostrato(box, *ogOpzSta, risVidSta);
         if (box == 4 && !UtilComuni::ValoreVuoto(Variant(m_codFileNome), 8))
             testo = QDir::toNativeSeparators(m_codFileNome);
-        LabValParam.value(etichetta)->setText(testo);
+        // A value longer than its box (a file's path) shows its start and its end, and whole in
+        // its tooltip.
+        QLabel *valore = LabValParam.value(etichetta);
+        int spazio = valore->contentsRect().width() - 2 * valore->margin();
+        if (valore->indent() < 0 && valore->frameWidth() > 0)
+            spazio -= valore->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+        valore->setToolTip(testo);
+        valore->setText(valore->fontMetrics().elidedText(testo, Qt::ElideMiddle, spazio));
     }
 }
 

@@ -1,158 +1,24 @@
 // The frame's behaviour on the program's real windows, opened as the menu opens them: the launch
 // values they receive, their help pages, their keys and the scaling of the windows they open.
-#include "ApplicazioneTest.h"
-#include "CablaggioServizi.h"
-#include "ComandoMenu.h"
-#include "DbConnessioni.h"
-#include "FileIni.h"
+#include "FinestreVere.h"
 #include "FinestraPrincipale.h"
 #include "Forms.h"
-#include "FrmSceltaStam.h"
 #include "FrmStaRegIva.h"
-#include "GeneraDemo.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
-#include "MenuClient.h"
-#include "MenuServerThread.h"
-#include "MessaggiFinestre.h"
 #include "PilotaModali.h"
-#include "RegistraChiRiep.h"
-#include "RegistraRegIva.h"
-#include "RegistraRegIvaMargine.h"
 #include "StampaQt.h"
-#include "frmPrincipale.h"
 #include "frmStaRegIvaAltDat.h"
-#include "mainStLumbraAvvio.h"
-#include "modHTMLHelp.h"
-#include "scMenuComandiClie.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace
 {
-
-class FinestreVere : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        // The windows load their print options, which stop on a notice on a terminal without
-        // printers: these tests run on the private scheduler's queues.
-        if (qEnvironmentVariableIsEmpty("SF_CUPS_SERVER"))
-            GTEST_SKIP()
-                << "the private CUPS scheduler is not running (scripts/test starts it): SF_CUPS_SERVER unset";
-        qputenv("CUPS_SERVER", qgetenv("SF_CUPS_SERVER"));
-        ApplicazioneTest();
-        QApplication::setQuitOnLastWindowClosed(false);
-        ASSERT_TRUE(m_dir.isValid());
-        const QString demo = m_dir.filePath(QStringLiteral("demo.sqlite"));
-        OpzioniDemo opzioni;
-        opzioni.registrazioni = 5;
-        QString errore;
-        ASSERT_TRUE(GeneraDemo::CreaFileSqlite(demo, opzioni, &errore)) << errore.toStdString();
-
-        m_menu = std::make_unique<MenuServerThread>();
-        const QString istanza = QStringLiteral("vere-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-        ASSERT_TRUE(m_menu->avvia(istanza, &errore)) << errore.toStdString();
-        m_menu->server().impostaParametro(QStringLiteral("CoGe.MultiAttivita"), Variant(QStringLiteral("S")));
-        m_comandi = std::make_unique<scMenuComandiClie>();
-        m_comandi->ImpostaSmistatore(mainStLumbra::SmistaComando);
-        ggMenuClient = m_comandi->ogMenuClient();
-        ASSERT_TRUE(ggMenuClient->Connetti(istanza, QStringLiteral("STAMPEFISC"), QStringLiteral("REGIVA")));
-
-        ggDbase = &m_db;
-        gsConnAzie = m_db.ApriConnessione(demo);
-        ASSERT_FALSE(gsConnAzie.isEmpty());
-        gsKeyPrg = QStringLiteral("STAMPEFISC");
-        gsFileIni = m_dir.filePath(QStringLiteral("terminale.ini"));
-        gsFileIniCom = m_dir.filePath(QStringLiteral("comune.ini"));
-        gsFileHelp = qEnvironmentVariable("SF_SOURCE_DIR") + QStringLiteral("/help/aiuto.map");
-        gsMassimizzato.clear();
-        gdRisVid = 1;
-        gdRisVidPers = 1;
-        gdRisVidSta = 1;
-        gdRisVidMsg = 1;
-        gdRisVidHelp = 1;
-
-        MessaggiFinestre::Installa();
-        CablaggioServizi::Collega();
-        RegistraRegIva::Registra();
-        RegistraRegIvaMargine::Registra();
-        RegistraChiRiep::Registra();
-        modHTMLHelp::ImpostaApritore([this](const QUrl &url) {
-            m_pagine << url.fileName();
-            return true;
-        });
-        frmPrincipale::Carica([] {});
-    }
-
-    void TearDown() override
-    {
-        if (!m_menu)
-            return; // skipped before anything was set up
-        modHTMLHelp::ImpostaApritore({});
-        CablaggioServizi::Rilascia();
-        for (QWidget *w : Forms::Elenco()) {
-            Forms::Rimuovi(w);
-            delete w;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ggDbase = nullptr;
-        ggMenuClient->Disconnetti();
-        ggMenuClient = nullptr;
-        m_comandi.reset();
-        m_menu.reset();
-    }
-
-    // Opens a main window as the menu does, the launch parameter osParam in the launch object;
-    // the start notice of the VAT register and margin-scheme register windows is answered.
-    FinestraPrincipale *Apri(const QString &nome, const QString &keySec, const QString &osParam = {})
-    {
-        ComandoMenu lancio;
-        lancio.osParam = osParam;
-        m_menu->server().impostaComandoCorr(lancio);
-        PilotaModali pilota;
-        const bool registro = nome.compare(QLatin1String("FrmStaRegIva"), Qt::CaseInsensitive) == 0 ||
-                              nome.compare(QLatin1String("FrmRegIvaMargine"), Qt::CaseInsensitive) == 0;
-        if (registro)
-            pilota.Premi(QStringLiteral("Ok"));
-        // The summary window loads its print options, which says so when there is no printer at all.
-        const bool opzioni = nome.compare(QLatin1String("FrmChiRiep"), Qt::CaseInsensitive) == 0 &&
-                             GlobaliStampa::Servizi().NomeStampanteCorrente().isEmpty();
-        if (opzioni)
-            pilota.Premi(QStringLiteral("OK"));
-        EXPECT_TRUE(mainStLumbra::ApriFormDaNome(nome, -1, keySec, {}, {}, {})) << nome.toStdString();
-        FinestraPrincipale *f = mainStLumbra::FinestraAperta(nome);
-        if (f) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
-        }
-        if (registro || opzioni) {
-            EXPECT_TRUE(QTest::qWaitFor([&pilota] { return pilota.InAttesa() == 0; }, 3000));
-        }
-        return f;
-    }
-
-    void ScriviFattori(const QList<std::pair<const char *, const char *>> &chiavi)
-    {
-        FileIni ini(gsFileIni);
-        for (const auto &[chiave, valore] : chiavi)
-            ini.scrivi(QStringLiteral("Risoluzione Video"), QString::fromUtf8(chiave),
-                       QString::fromUtf8(valore));
-    }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<MenuServerThread> m_menu;
-    std::unique_ptr<scMenuComandiClie> m_comandi;
-    DbConnessioni m_db;
-    QStringList m_pagine;
-};
 
 // The launch values reach the window itself: its secondary key names its own screen factor
 // ("Generale" -2: one factor per window) and "/RO" makes it read-only.
@@ -289,6 +155,25 @@ TEST_F(FinestreVere, LaFinestraPerRegistroNonSuperaLaFinestraDeiRegistri)
     perRegistro->show();
     EXPECT_FALSE(PilotaModali::Fotografa(perRegistro, QStringLiteral("frmStaRegIvaAltDat-160")).isEmpty());
     delete perRegistro;
+}
+
+// Every main window shows the current printer by name in its "Stampante attuale" box, as the
+// destination of its print options: none leaves "Stampante:" with nothing after it.
+TEST_F(FinestreVere, OgniFinestraMostraLaStampanteAttuale)
+{
+    const QString stampante = GlobaliStampa::Servizi().NomeStampanteCorrente();
+    ASSERT_FALSE(stampante.isEmpty());
+    const std::pair<const char *, const char *> finestre[] = {
+        {"FrmStaRegIva", "REGIVA"}, {"FrmStaGioBol", "GIOBOL"}, {"FrmRegIvaMargine", "REGMARG"},
+        {"frmChiuIva", "CHIUIVA"},  {"FrmChiRiep", "CHIRIEP"},  {"frmStaIvaCassa", "IVACASSA"},
+    };
+    for (const auto &[nome, keySec] : finestre) {
+        FinestraPrincipale *f = Apri(QString::fromUtf8(nome), QString::fromUtf8(keySec));
+        ASSERT_NE(f, nullptr) << nome;
+        auto *etichetta = f->findChild<QLabel *>(QStringLiteral("labStaAttuale"));
+        ASSERT_NE(etichetta, nullptr) << nome;
+        EXPECT_EQ(etichetta->text(), QStringLiteral("Stampante: ") + stampante) << nome;
+    }
 }
 
 } // namespace

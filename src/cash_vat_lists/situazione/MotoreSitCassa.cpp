@@ -56,6 +56,7 @@ QString MotoreSitCassa::AggiornaIvaCassa(const IvaPerCassa::RichiestaIvaCassa &r
     stato.arrotIvaEuro = m_ctx.arrotIvaEuro;
     stato.leggiParam = m_ctx.leggiParam;
     stato.dataLav = m_ctx.dataLav;
+    stato.avanzamento = avanzamento;
     return IvaPerCassa::AggiornaIvaCassa(richiesta, stato);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 // The engine routines the situation window calls around and during its simulation, on the
 // company of its context: the "in use" tests and the emptying of the working twins, the copy
@@ -28,6 +29,8 @@ public:
     virtual bool AzzeraStatoIvaSimul(QString *errore);
     // One run of the cash-basis update with the context's run state; its error text.
     virtual QString AggiornaIvaCassa(const IvaPerCassa::RichiestaIvaCassa &richiesta);
+    // The progress hook the runs report their passes to (rows done, rows, caption); optional.
+    std::function<void(qint32, qint32, const QString &)> avanzamento;
     virtual bool CercaPrimaDataNonAgg(QDate &data, const QString &dataLimite, QString *errore);
 
 protected:

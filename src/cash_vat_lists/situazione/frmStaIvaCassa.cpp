@@ -1,5 +1,6 @@
 #include "frmStaIvaCassa.h"
 
+#include "AvanzamentoMotore.h"
 #include "AziendaUtilAiuto.h"
 #include "AziendaUtilDb.h"
 #include "AziendaUtilFinestre.h"
@@ -36,6 +37,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <stdexcept>
 
@@ -607,6 +609,26 @@ bool frmStaIvaCassa::Simula(const QDate &situazione)
     rq.segno = QStringLiteral("+");
     rq.tuttiStati = 0;
     rq.modoNote = 1;
+    QString errori;
+    {
+        // The engine's passes under the hourglass, their rows in the program's progress window.
+        AvanzamentoMotore avanzamento;
+        m_motore->avanzamento = avanzamento.Gancio();
+        const auto fine = qScopeGuard([this] { m_motore->avanzamento = nullptr; });
+        errori = SimulaGiorni(rq, situazione, ultAgg);
+    }
+    if (!m_motore->AzzeraStatoIvaSimul(&errore))
+        throw ErroreSituazione(errore);
+    if (!errori.isEmpty()) {
+        Msg(errori, Titolo);
+        return false;
+    }
+    return true;
+}
+
+QString frmStaIvaCassa::SimulaGiorni(IvaPerCassa::RichiestaIvaCassa &rq, const QDate &situazione,
+                                     QString ultAgg)
+{
     QString errori = m_motore->AggiornaIvaCassa(rq);
     if (errori.trimmed().isEmpty()) {
         errori.clear();
@@ -626,13 +648,7 @@ bool frmStaIvaCassa::Simula(const QDate &situazione)
         }
         picElab->hide();
     }
-    if (!m_motore->AzzeraStatoIvaSimul(&errore))
-        throw ErroreSituazione(errore);
-    if (!errori.isEmpty()) {
-        Msg(errori, Titolo);
-        return false;
-    }
-    return true;
+    return errori;
 }
 
 void frmStaIvaCassa::StampaSituazione(qint16 anno)

@@ -8,6 +8,11 @@
 #include <QMap>
 #include <memory>
 
+namespace IvaPerCassa
+{
+struct RichiestaIvaCassa;
+}
+
 class MotoreSitCassa;
 class OpzSta;
 class QCheckBox;
@@ -77,6 +82,8 @@ private:
     // Steps 7 to 9 of the print: emptying, simulation and print; the caller cleans up.
     void Elabora(const QDate &situazione, qint16 anno);
     bool Simula(const QDate &situazione);
+    // The span's invoice run, then the day runs; the errors of all of them.
+    QString SimulaGiorni(IvaPerCassa::RichiestaIvaCassa &rq, const QDate &situazione, QString ultAgg);
     void StampaSituazione(qint16 anno);
     // Empties the working twins and clears the simulation marks, whatever fails.
     void Ripulisci();

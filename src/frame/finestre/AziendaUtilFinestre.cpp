@@ -98,10 +98,14 @@ void FineLoadForm(QWidget *pgForm)
         UtilComuni::AInteger(gsMassimizzato) == 2)
         pgForm->setWindowState(pgForm->windowState() | Qt::WindowMaximized);
     ChiudiAvvisoCaricamento();
+    // A size the window was designed at is a maximum; a window that only has its layout takes
+    // what it shows.
+    const bool progettata = pgForm->testAttribute(Qt::WA_Resized);
     double fattore = -2;
     RisVid::CalcolaRisVid(pgForm, 0, fattore);
     if (!ePrincipale(pgForm))
         RisVid::ContieniNellaServita(pgForm, Servita(pgForm));
+    RisVid::AdattaAlContenuto(pgForm, progettata ? pgForm->size() : QSize());
 }
 
 QString TitoloConDitta(const QString &psTitolo, const std::optional<QString> &pvTesto)

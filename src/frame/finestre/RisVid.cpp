@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -201,8 +202,9 @@ double FattoreFinestra(QWidget *pgForm, const QString &chiave, const QSize &dise
     double fattore = Fattore(chiave, QString(), 0, -2, QRect(pgForm->pos(), disegno), schermo).value_or(1);
     const QWidget *servita = pgForm->parentWidget() ? pgForm->parentWidget()->window() : nullptr;
     if (servita && servita->isVisible() && !disegno.isEmpty())
-        fattore = std::min({fattore, servita->width() / double(disegno.width()),
-                            servita->height() / double(disegno.height())});
+        fattore = std::max(std::min({fattore, servita->width() / double(disegno.width()),
+                                     servita->height() / double(disegno.height())}),
+                           std::min(fattore, 1.0));
     return fattore;
 }
 
@@ -210,12 +212,18 @@ void ContieniNellaServita(QWidget *pgForm, const QWidget *pgServita)
 {
     if (!pgServita || pgServita == pgForm || pgForm->width() <= 0 || pgForm->height() <= 0)
         return;
-    const double rapporto = std::min(pgServita->width() / double(pgForm->width()),
-                                     pgServita->height() / double(pgForm->height()));
+    double rapporto = std::min(pgServita->width() / double(pgForm->width()),
+                               pgServita->height() / double(pgForm->height()));
+    if (rapporto >= 1)
+        return;
+    // A window sized to what it shows may be smaller than the designed size of the ones it
+    // opens: those never shrink below their design, or their texts would no longer fit.
+    const double fattore = pgForm->property("odRisVidVal").toDouble();
+    if (fattore > 0)
+        rapporto = std::max(rapporto, std::min(1.0, 1.0 / fattore));
     if (rapporto >= 1)
         return;
     RidimensionaForm(pgForm, rapporto);
-    const double fattore = pgForm->property("odRisVidVal").toDouble();
     pgForm->setProperty("odRisVidVal", (fattore > 0 ? fattore : 1) * rapporto);
 }
 
@@ -265,6 +273,30 @@ void RidimensionaForm(QWidget *pgForm, double f, const QList<Esclusione> &pvEscl
             c->resize(c->width(), h);
         }
     }
+}
+
+void AdattaAlContenuto(QWidget *pgForm, const QSize &massimo)
+{
+    QLayout *l = pgForm->layout();
+    if (!l || pgForm->isMaximized() || pgForm->isFullScreen())
+        return;
+    l->activate();
+    const QSize minimo = l->totalMinimumSize();
+    QSize voluto = l->totalSizeHint();
+    if (massimo.isValid())
+        voluto = voluto.boundedTo(massimo);
+    int larghezza = std::max(voluto.width(), minimo.width());
+    int altezza = std::max(voluto.height(), minimo.height());
+    if (const QScreen *schermo = pgForm->screen()) {
+        const QSize utile =
+            schermo->availableGeometry().size() - (pgForm->frameGeometry().size() - pgForm->size());
+        larghezza = std::min(larghezza, std::max(utile.width(), minimo.width()));
+        altezza = std::min(altezza, std::max(utile.height(), minimo.height()));
+    }
+    // A word-wrapped text takes the lines it needs at the width the window gets.
+    if (l->hasHeightForWidth())
+        altezza = std::max(altezza, l->totalHeightForWidth(larghezza));
+    pgForm->resize(larghezza, altezza);
 }
 
 } // namespace RisVid

@@ -48,18 +48,25 @@ Variant CalcolaRisVid(QWidget *pgForm, int piNoRidim, double &pdRisVid, const QL
 
 // The factor of a window that lays itself out from its designed size (disegno, pixels at the
 // factor 1), worked out as CalcolaRisVid does under its own key chiave and fitted to the screen;
-// a window that serves another (its parent) is kept no larger than that one. 1 when scaling is
-// off. Nothing of the window is changed.
+// a window that serves another (its parent) is kept no larger than that one, though never below
+// its design. 1 when scaling is off. Nothing of the window is changed.
 double FattoreFinestra(QWidget *pgForm, const QString &chiave, const QSize &disegno);
 double FattoreFinestra(QWidget *pgForm, const QString &chiave, const QSize &disegno, const Schermo &schermo);
 
 // Keeps a secondary window no larger than the window it serves: a larger one is multiplied, with
-// its controls, by the ratio that makes it fit, and its odRisVidVal follows.
+// its controls, by the ratio that makes it fit, though never below its design (the factor 1),
+// and its odRisVidVal follows.
 void ContieniNellaServita(QWidget *pgForm, const QWidget *pgServita);
 
 // Multiplies the window's size and font and every control's position, size and font by the
 // factor; nothing when the factor is 1 or not above 0.
 void RidimensionaForm(QWidget *pgForm, double pdRisVid, const QList<Esclusione> &pvEscludi = {});
+
+// Sizes a window laid out by a layout to what it shows: the layout's preferred size (its height
+// at the window's width, for word-wrapped texts), never larger than massimo when one is given
+// (the window's designed size, a maximum) unless its controls need more, never larger than the
+// screen. A window without a layout, or maximised, is left as it is.
+void AdattaAlContenuto(QWidget *pgForm, const QSize &massimo = {});
 
 } // namespace RisVid
 

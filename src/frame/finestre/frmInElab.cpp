@@ -46,7 +46,9 @@ frmInElab::frmInElab(QWidget *parent) : FinestraBase(QStringLiteral("frmInElab")
     m_labMsg = etichetta(m_pic, "LabMsgElab", QStringLiteral("in Elaborazione"), {360, 180, 7980, 1035}, 18,
                          false, true);
     m_labFatti = etichetta(m_pic, "LabFatti", QStringLiteral("1"), {2400, 1500, 1320, 375}, 12, true, true);
-    m_labDi = etichetta(m_pic, "LabDi", QStringLiteral("di"), {4200, 1560, 180, 255}, 9.75, false, false);
+    // Centred where it was designed, and wider: the design's narrow box cut "di" in the fonts of
+    // Linux desktops.
+    m_labDi = etichetta(m_pic, "LabDi", QStringLiteral("di"), {3990, 1560, 600, 255}, 9.75, false, false);
     m_labDaFare =
         etichetta(m_pic, "labDaFare", QStringLiteral("999999"), {4800, 1500, 1320, 375}, 12, true, true);
     m_bar = new QProgressBar(m_pic);

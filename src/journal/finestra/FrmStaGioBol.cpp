@@ -13,6 +13,7 @@
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
+#include "IServiziStampanti.h"
 #include "MenuClient.h"
 #include "RecuperoGioBolla.h"
 #include "RecuperoRegIva.h"
@@ -376,7 +377,7 @@ void FrmStaGioBol::keyPressEvent(QKeyEvent *evento)
 void FrmStaGioBol::VisStaAttuale()
 {
     if (ogOpzSta)
-        labStaAttuale->setText(ogOpzSta->DescrStaAttuale());
+        labStaAttuale->setText(ogOpzSta->DescrStaAttuale(GlobaliStampa::Servizi().NomeStampanteCorrente()));
 }
 
 void FrmStaGioBol::PassaA()

@@ -7,6 +7,8 @@
 #include "FunVarieFinestre.h"
 #include "GioBolla.h"
 #include "Globali.h"
+#include "GlobaliStampa.h"
+#include "IServiziStampanti.h"
 #include "StGioBolla.h"
 #include "UtilComuni.h"
 #include "UtilComuniFinestre.h"
@@ -142,7 +144,8 @@ int frmStaGioBolAltriDati::Msg(const QString &testo, const QString &titolo)
 void frmStaGioBolAltriDati::VisStaAttuale()
 {
     if (m_giornale && m_giornale->ogOpzSta)
-        labStaAttuale->setText(m_giornale->ogOpzSta->DescrStaAttuale());
+        labStaAttuale->setText(
+            m_giornale->ogOpzSta->DescrStaAttuale(GlobaliStampa::Servizi().NomeStampanteCorrente()));
 }
 
 void frmStaGioBolAltriDati::comSceStam_Click()

@@ -12,6 +12,7 @@
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
+#include "IServiziStampanti.h"
 #include "MenuClient.h"
 #include "RecuperoRegIva.h"
 #include "StRegIvaMargine.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace
@@ -62,11 +64,18 @@ FrmRegIvaMargine::~FrmRegIvaMargine()
 void FrmRegIvaMargine::CreaControlli()
 {
     auto *griglia = new QGridLayout(this);
+    // The options on one line of the frame; righe, when given, stacks that line over others.
     auto gruppo = [this](const QString &nome, const QString &base, const QString &caption,
-                         const QStringList &opzioni, int predef) {
+                         const QStringList &opzioni, int predef, QVBoxLayout *righe = nullptr) {
         auto *g = new QGroupBox(caption, this);
         g->setObjectName(nome);
-        auto *l = new QHBoxLayout(g);
+        auto *l = new QHBoxLayout;
+        if (righe) {
+            g->setLayout(righe);
+            righe->addLayout(l);
+        } else {
+            g->setLayout(l);
+        }
         for (int i = 0; i < opzioni.size(); ++i) {
             auto *o = new QRadioButton(opzioni.at(i), g);
             o->setObjectName(QStringLiteral("%1(%2)").arg(base).arg(i));
@@ -135,17 +144,21 @@ void FrmRegIvaMargine::CreaControlli()
     CheControlloSequenza->setObjectName(QStringLiteral("CheControlloSequenza"));
     griglia->addWidget(CheControlloSequenza, r++, 0, 1, 2);
 
+    // The margins on a second line of the frame: on the options' line they made the window wider
+    // than the screen.
+    auto *righe = new QVBoxLayout;
     QGroupBox *intest = gruppo(
         QStringLiteral("FrmIntestazione"), QStringLiteral("OptIntestazione"), QStringLiteral("Intestazione:"),
-        {QStringLiteral("Stampa con intestazione"), QStringLiteral("Stampa senza intestazione")}, 0);
-    auto *li = static_cast<QHBoxLayout *>(intest->layout());
-    li->addWidget(new QLabel(QStringLiteral("Margine Alto (Righe/mm):"), intest));
-    li->addWidget(campo(50, intest));
-    li->addWidget(new QLabel(QStringLiteral("Margine Basso (Righe/mm):"), intest));
-    li->addWidget(campo(60, intest));
+        {QStringLiteral("Stampa con intestazione"), QStringLiteral("Stampa senza intestazione")}, 0, righe);
     CheStaNumPag = new QCheckBox(QStringLiteral("Stampa numero pagina"), intest);
     CheStaNumPag->setObjectName(QStringLiteral("CheStaNumPag"));
-    li->addWidget(CheStaNumPag);
+    static_cast<QHBoxLayout *>(righe->itemAt(0)->layout())->addWidget(CheStaNumPag);
+    auto *margini = new QHBoxLayout;
+    margini->addWidget(new QLabel(QStringLiteral("Margine Alto (Righe/mm):"), intest));
+    margini->addWidget(campo(50, intest));
+    margini->addWidget(new QLabel(QStringLiteral("Margine Basso (Righe/mm):"), intest));
+    margini->addWidget(campo(60, intest));
+    righe->addLayout(margini);
     griglia->addWidget(intest, r++, 0, 1, 4);
     griglia->addWidget(
         gruppo(QStringLiteral("FrmDatiinstampa"), QStringLiteral("OptDati"),
@@ -285,7 +298,7 @@ void FrmRegIvaMargine::Form_Unload(bool &annulla)
 void FrmRegIvaMargine::VisStaAttuale()
 {
     if (ogOpzSta)
-        labStaAttuale->setText(ogOpzSta->DescrStaAttuale());
+        labStaAttuale->setText(ogOpzSta->DescrStaAttuale(GlobaliStampa::Servizi().NomeStampanteCorrente()));
 }
 
 void FrmRegIvaMargine::PassaA()

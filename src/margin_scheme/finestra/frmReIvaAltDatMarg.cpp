@@ -26,6 +26,9 @@ frmReIvaAltDatMarg::frmReIvaAltDatMarg(FrmRegIvaMargine *registro)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     HelpContextID = ContestoAiuto;
     auto *l = new QVBoxLayout(this);
+    // As large as what it shows: the loop sets the book's caption and hides parts of the window
+    // after its load.
+    l->setSizeConstraint(QLayout::SetFixedSize);
     m_labPrefisso = new QLabel(QStringLiteral("Stampa Registro ......"), this);
     m_labPrefisso->setObjectName(QStringLiteral("LabPrefisso"));
     QFont f = m_labPrefisso->font();

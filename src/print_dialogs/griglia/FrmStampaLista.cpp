@@ -21,9 +21,6 @@ std::function<void(OpzSta &, QWidget *)> FrmStampaLista::ApriSceltaStam;
 
 namespace
 {
-// The window's size as designed: 7365 x 3870 twips at 15 twips a pixel.
-constexpr int kLarghezza = 7365 / 15;
-constexpr int kAltezza = 3870 / 15;
 
 FontSta FontIniziale()
 {
@@ -56,7 +53,6 @@ QRadioButton *Opzione(const QString &psNome, const QString &psCaption, QWidget *
 FrmStampaLista::FrmStampaLista(const QString &psCaption, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(psCaption);
-    setFixedSize(kLarghezza, kAltezza);
 
     fraOrientamento = new QGroupBox(QStringLiteral("Orientamento"), this);
     fraOrientamento->setObjectName(QStringLiteral("fraOrientamento"));
@@ -113,7 +109,9 @@ FrmStampaLista::FrmStampaLista(const QString &psCaption, QWidget *parent) : QDia
     basso->addWidget(CmdEsci);
     basso->addStretch();
 
+    // As large as its controls need (its designed 7365 x 3870 twips left half of it empty).
     auto *tutto = new QVBoxLayout(this);
+    tutto->setSizeConstraint(QLayout::SetFixedSize);
     tutto->addLayout(alto);
     tutto->addWidget(labStaAttuale);
     tutto->addLayout(basso);

@@ -4,6 +4,7 @@
 #include "frmChiuIva.h"
 
 #include "AggioIva.h"
+#include "AvanzamentoMotore.h"
 #include "BloccoGemelle.h"
 #include "BloccoLibro.h"
 #include "Colori.h"
@@ -488,10 +489,13 @@ QString frmChiuIva::SimulaDate(const QString &da, const QString &a, bool tuttiSt
         rq.dataUltAgg = LabDataUltAgg->text();
     rq.segno = QStringLiteral("+");
     rq.tuttiStati = tuttiStati ? 1 : 0;
+    // The update and the cash-basis passes show their rows in the program's progress window.
+    AvanzamentoMotore avanzamento;
     StatoRunIva statoIva;
     statoIva.connessioni = m_ctx.db;
     statoIva.conn = m_ctx.conn;
     statoIva.impostazioni = StatoRunIva::Impostazioni{m_ctx.numDecMon, m_ctx.plafPeriodoDa};
+    statoIva.avanzamento = avanzamento.Gancio();
     QString errore = AggioIva::AggiornaIva(rq, statoIva);
     if (!errore.trimmed().isEmpty() || !Cassa())
         return errore;
@@ -507,6 +511,7 @@ QString frmChiuIva::SimulaDate(const QString &da, const QString &a, bool tuttiSt
     stato.arrotIvaEuro = m_ctx.arrotIvaEuro;
     stato.leggiParam = m_ctx.leggiParam;
     stato.dataLav = m_ctx.dataLav;
+    stato.avanzamento = avanzamento.Gancio();
     IvaPerCassa::RichiestaIvaCassa rc;
     static_cast<AggioIva::RichiestaAggiornaIva &>(rc) = rq;
     rc.dataUltAgg = LabDataUltAggCassa->text().trimmed().isEmpty() ? QStringLiteral("01/01/100")

@@ -14,6 +14,7 @@
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
+#include "IServiziStampanti.h"
 #include "StChiuIvaSta.h"
 #include "StatoStampa.h"
 #include "Twips.h"
@@ -103,20 +104,22 @@ void frmChiuIva::CreaControlli()
         }
     };
 
-    etichetta(this, QStringLiteral("Anno:"), Area(120, 165, 700, 240));
-    Campo(this, 10, Area(840, 120, 735, 285));
+    // The captions on the left take the room their text needs in the fonts of Linux desktops,
+    // wider than the design's: the fields beside them stand further right.
+    etichetta(this, QStringLiteral("Anno:"), Area(120, 165, 940, 240));
+    Campo(this, 10, Area(1080, 120, 735, 285));
     etichetta(this, QStringLiteral("Data Chiusura:"), Area(2040, 165, 1500, 240));
     Campo(this, 25, Area(3600, 120, 1155, 285));
-    etichetta(this, QStringLiteral("Attività:"), Area(120, 570, 700, 240));
-    Campo(this, 20, Area(840, 525, 735, 285));
+    etichetta(this, QStringLiteral("Attività:"), Area(120, 570, 940, 240));
+    Campo(this, 20, Area(1080, 525, 735, 285));
     auto *aiuto = new QPushButton(QStringLiteral("..."), this);
     aiuto->setObjectName(QStringLiteral("ComHlp(20)"));
-    aiuto->setGeometry(Area(1590, 525, 285, 285));
+    aiuto->setGeometry(Area(1830, 525, 285, 285));
     aiuto->setAutoDefault(false);
     aiuto->setFocusPolicy(Qt::NoFocus);
     connect(aiuto, &QPushButton::clicked, this,
             [this] { ControlliFinestra::Gestore([this] { ComHlp_Click(20); }); });
-    Lab20 = valore(this, QStringLiteral("Lab(20)"), Area(1920, 525, 4440, 285));
+    Lab20 = valore(this, QStringLiteral("Lab(20)"), Area(2160, 525, 4440, 285));
 
     const int xValore = 4200;
     const int largCaption = 4020;
@@ -153,8 +156,8 @@ void frmChiuIva::CreaControlli()
         {Area(120, 300, 2460, 255), Area(120, 600, 2460, 255), Area(120, 900, 2460, 255)});
     FraChiu74Ter->hide();
 
-    etichetta(this, QStringLiteral("Periodo:"), Area(120, 2835, 700, 240));
-    Campo(this, 30, Area(840, 2790, 555, 285));
+    etichetta(this, QStringLiteral("Periodo:"), Area(120, 2835, 940, 240));
+    Campo(this, 30, Area(1080, 2790, 555, 285));
     FraTipoElab = cornice(QStringLiteral("FraTipoElab"), QStringLiteral("Tipo elaborazione: "),
                           Area(5760, 2700, 5700, 615));
     opzioni(FraTipoElab, QStringLiteral("OptTipoElab"),
@@ -225,8 +228,8 @@ void frmChiuIva::CreaControlli()
     Opzione(QStringLiteral("OptIntestazione"), 0)->setChecked(true);
     CheStaNumPag = spunta(FrmIntestazione, QStringLiteral("CheStaNumPag"),
                           QStringLiteral("Stampa numero pagina"), Area(120, 660, 2500, 255));
-    etichetta(FrmIntestazione, QStringLiteral("Numero prima pagina:"), Area(2760, 690, 2040, 240));
-    Campo(FrmIntestazione, 80, Area(4800, 645, 600, 285));
+    etichetta(FrmIntestazione, QStringLiteral("Numero prima pagina:"), Area(2640, 690, 2200, 240));
+    Campo(FrmIntestazione, 80, Area(4860, 645, 540, 285));
 
     etichetta(this, QStringLiteral("Margine Alto (Righe/mm):"), Area(5760, 6165, 2900, 240));
     Campo(this, 60, Area(8700, 6120, 735, 285));
@@ -415,7 +418,7 @@ void frmChiuIva::keyPressEvent(QKeyEvent *evento)
 void frmChiuIva::VisStaAttuale()
 {
     if (mgOpzSta)
-        labStaAttuale->setText(mgOpzSta->DescrStaAttuale());
+        labStaAttuale->setText(mgOpzSta->DescrStaAttuale(GlobaliStampa::Servizi().NomeStampanteCorrente()));
 }
 
 void frmChiuIva::TimSel_Timer()

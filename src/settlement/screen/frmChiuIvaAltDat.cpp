@@ -39,6 +39,9 @@ namespace
 // Columns of the window, in twips: the captions, the debit and credit amounts, the right side.
 constexpr int XEtichetta = 60;
 constexpr int XDebito = 4440;
+// A line's caption reaches a pixel short of its amount: the captions take the room their text
+// needs in the fonts of Linux desktops, wider than the design's.
+constexpr int LargCaption = XDebito - XEtichetta - 15;
 constexpr int XCredito = 5760;
 constexpr int XDestra = 7080;
 constexpr int XDestraCampo = 10080;
@@ -107,7 +110,7 @@ void frmChiuIvaAltDat::CreaControlli()
     // A line of the return: its caption on the left, its amounts in the debit and credit columns.
     auto riga = [&](int n, int lab, const QString &testo, int deb, int cre) {
         QLabel *l = etichetta(Frame1, QStringLiteral("LabDate(%1)").arg(lab), testo,
-                              Area(XEtichetta, Riga(n) + 30, XDebito - XEtichetta - 60, 240));
+                              Area(XEtichetta, Riga(n) + 30, LargCaption, 240));
         if (deb)
             importo(Frame1, deb, XDebito, Riga(n));
         if (cre)
@@ -175,7 +178,7 @@ void frmChiuIvaAltDat::CreaControlli()
     nota(10, QStringLiteral("Lab(180)"), XCredito, XDestraCampo - XCredito);
 
     QLabel *vp20 = etichetta(Frame1, QStringLiteral("Lab(190)"), QString(),
-                             Area(XEtichetta, Riga(11) + 30, XDebito - XEtichetta - 60, 240));
+                             Area(XEtichetta, Riga(11) + 30, LargCaption, 240));
     vp20->setAutoFillBackground(true);
     vp20->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 0)"));
     Combo182 = new QComboBox(Frame1);
@@ -195,7 +198,7 @@ void frmChiuIvaAltDat::CreaControlli()
 
     etichetta(Frame1, QStringLiteral("LabDate(12)"),
               QStringLiteral("VP17 - Iva dovuta o a Credito (compr.cred.comp.):"),
-              Area(XEtichetta, Riga(12) + 30, XDebito - XEtichetta - 60, 240));
+              Area(XEtichetta, Riga(12) + 30, LargCaption, 240));
     QLabel *vp17Deb = etichetta(Frame1, QStringLiteral("LabVP17Deb"), QString(),
                                 Area(XDebito, Riga(12), LargImporto, AltCampo));
     vp17Deb->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); font-weight: bold"));
@@ -216,7 +219,7 @@ void frmChiuIvaAltDat::CreaControlli()
 
     // The payment block.
     etichetta(Frame1, QStringLiteral("LabDataVersamento"), QString(),
-              Area(XEtichetta, Riga(16) + 30, 1560, 240));
+              Area(XEtichetta, Riga(16) + 30, 1605, 240));
     Campo(Frame1, 230, Area(1680, Riga(16), 1155, AltCampo));
     auto *estremi = new QCheckBox(QStringLiteral("Stampo estremi del versamento:"), Frame1);
     estremi->setObjectName(QStringLiteral("CheStaEstremi"));
@@ -224,7 +227,7 @@ void frmChiuIvaAltDat::CreaControlli()
     estremi->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
     adestra(Frame1, QStringLiteral("Lab(280)"), QString(), Area(6660, Riga(16) + 30, 900, 240));
     Campo(Frame1, 280, Area(7620, Riga(16), 3720, AltCampo))->setMaxLength(70);
-    etichetta(Frame1, QStringLiteral("LabBanca"), QString(), Area(XEtichetta, Riga(17) + 30, 1560, 240));
+    etichetta(Frame1, QStringLiteral("LabBanca"), QString(), Area(XEtichetta, Riga(17) + 30, 1605, 240));
     Campo(Frame1, 240, Area(1680, Riga(17), 800, AltCampo));
     auto *aiuto = new QPushButton(QStringLiteral("..."), Frame1);
     aiuto->setObjectName(QStringLiteral("ComHlp(240)"));

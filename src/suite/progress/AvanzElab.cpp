@@ -49,6 +49,8 @@ void AvanzElab::Prepara()
 void AvanzElab::Avvia(const QString &caption, qint32 totale)
 {
     mostra();
+    m_inFase = true;
+    m_caption = caption;
     m_totale = std::max<qint32>(totale, 0);
     m_fatti = 0;
     m_millesimoMostrato = 0;
@@ -77,4 +79,12 @@ void AvanzElab::Termina()
     if (m_vista && m_mostrata)
         m_vista->ChiudiElab();
     m_mostrata = false;
+    m_inFase = false;
+}
+
+void AvanzElab::Segui(qint32 fatti, qint32 totale, const QString &caption)
+{
+    if (!m_inFase || caption != m_caption || std::max<qint32>(totale, 0) != m_totale || fatti < m_fatti)
+        Avvia(caption, totale);
+    Avanza(fatti);
 }

@@ -36,6 +36,9 @@ public:
     void Avanza(qint32 fatti);
     // Closes the window; safe to call more than once.
     void Termina();
+    // The count of a run that reports all its passes through one hook (an engine's progress): a
+    // caption or a total other than the phase's, or a count gone back, starts a new phase.
+    void Segui(qint32 fatti, qint32 totale, const QString &caption);
 
     bool attivo() const { return m_mostrata; }
     qint32 totale() const { return m_totale; }
@@ -49,6 +52,8 @@ private:
 
     VistaElab *m_vista = nullptr;
     bool m_mostrata = false;
+    bool m_inFase = false;
+    QString m_caption;
     qint32 m_totale = 0;
     qint32 m_fatti = 0;
     qint32 m_millesimoMostrato = -1;

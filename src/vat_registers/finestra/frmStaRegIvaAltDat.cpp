@@ -27,6 +27,9 @@ frmStaRegIvaAltDat::frmStaRegIvaAltDat(FrmStaRegIva *registro)
     // No close box: the two buttons are the only ways back into the loop.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *l = new QVBoxLayout(this);
+    // As large as what it shows: the loop sets the book's caption and hides parts of the window
+    // after its load.
+    l->setSizeConstraint(QLayout::SetFixedSize);
     m_labPrefisso = new QLabel(this);
     m_labPrefisso->setObjectName(QStringLiteral("LabPrefisso"));
     QFont f = m_labPrefisso->font();

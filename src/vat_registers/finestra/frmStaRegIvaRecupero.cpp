@@ -5,7 +5,9 @@
 #include "Data.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
+#include "GlobaliStampa.h"
 #include "IApritoreRecupero.h"
+#include "IServiziStampanti.h"
 #include "OpzSta.h"
 #include "RecuperoRegIva.h"
 #include "StampaLibro.h"
@@ -173,7 +175,8 @@ int frmStaRegIvaRecupero::Msg(const QString &testo, const QString &titolo)
 void frmStaRegIvaRecupero::VisStaAttuale()
 {
     if (IApritoreRecupero *opener = Apritore())
-        labStaAttuale->setText(opener->OpzioniStampa().DescrStaAttuale());
+        labStaAttuale->setText(
+            opener->OpzioniStampa().DescrStaAttuale(GlobaliStampa::Servizi().NomeStampanteCorrente()));
 }
 
 void frmStaRegIvaRecupero::comSceStam_Click()

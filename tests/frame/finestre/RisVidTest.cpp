@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace
@@ -240,3 +241,77 @@ TEST_F(Scalatura, FattoreUnoONegativoNonTocca)
 }
 
 } // namespace
+
+namespace
+{
+
+// A window laid out by a layout: a caption, a word-wrapped note and a framed pair of controls.
+struct FinestraConLayout {
+    std::unique_ptr<QWidget> w = std::make_unique<QWidget>();
+    QLabel *titolo = new QLabel(QStringLiteral("Dati obbligatori in caso di ristampa"), w.get());
+    QLabel *nota = new QLabel(QStringLiteral("Inserire l'anno SOLO SE si vogliono stampare i movimenti con "
+                                             "numerazione progressiva nell'anno cui appartengono"),
+                              w.get());
+    QGroupBox *riquadro = new QGroupBox(QStringLiteral("Ristampa"), w.get());
+    QLabel *riga = new QLabel(QStringLiteral("Nr. ultima riga stampata bene:"), riquadro);
+
+    FinestraConLayout()
+    {
+        nota->setWordWrap(true);
+        auto *colonna = new QVBoxLayout(w.get());
+        colonna->addWidget(titolo);
+        colonna->addWidget(nota);
+        colonna->addWidget(riquadro);
+        (new QVBoxLayout(riquadro))->addWidget(riga);
+    }
+};
+
+} // namespace
+
+// A layout's window takes the size of what it shows: no larger than its design when it has one,
+// its word-wrapped note given the lines it needs at the width the window gets.
+TEST_F(Scalatura, LaFinestraConLayoutPrendeLaMisuraDelContenuto)
+{
+    FinestraConLayout grande;
+    grande.w->resize(1600, 1200);
+    RisVid::AdattaAlContenuto(grande.w.get());
+    const QSize contenuto = grande.w->layout()->totalSizeHint();
+    EXPECT_LE(grande.w->width(), contenuto.width());
+    EXPECT_LE(grande.w->height(), grande.w->layout()->totalHeightForWidth(grande.w->width()));
+    EXPECT_GE(grande.w->height(), grande.w->layout()->totalHeightForWidth(grande.w->width()));
+
+    // A design narrower than the content: the note wraps on more lines and the window is taller.
+    FinestraConLayout stretta;
+    const int minimo = stretta.w->layout()->totalMinimumSize().width();
+    RisVid::AdattaAlContenuto(stretta.w.get(), QSize(minimo, 50));
+    EXPECT_EQ(stretta.w->width(), minimo);
+    EXPECT_EQ(stretta.w->height(), stretta.w->layout()->totalHeightForWidth(minimo));
+    EXPECT_GT(stretta.w->height(), 50);
+
+    // A window without a layout keeps its size.
+    QWidget libera;
+    libera.resize(300, 200);
+    RisVid::AdattaAlContenuto(&libera);
+    EXPECT_EQ(libera.size(), QSize(300, 200));
+}
+
+// A secondary window is kept no larger than the window it serves, but never below its design: a
+// main window sized to its content may be smaller than the dialogs it opens.
+TEST_F(Scalatura, LaSecondariaNonScendeSottoIlDisegno)
+{
+    QWidget servita;
+    servita.resize(500, 200);
+    QWidget secondaria;
+    secondaria.resize(qRound(400 * 1.28), qRound(300 * 1.28));
+    secondaria.setProperty("odRisVidVal", 1.28);
+    RisVid::ContieniNellaServita(&secondaria, &servita);
+    EXPECT_EQ(secondaria.size(), QSize(400, 300));
+    EXPECT_DOUBLE_EQ(secondaria.property("odRisVidVal").toDouble(), 1.0);
+
+    // Within its design, it still shrinks to the window it serves.
+    servita.resize(2000, 350);
+    secondaria.resize(qRound(400 * 1.28), qRound(300 * 1.28));
+    secondaria.setProperty("odRisVidVal", 1.28);
+    RisVid::ContieniNellaServita(&secondaria, &servita);
+    EXPECT_EQ(secondaria.height(), 350);
+}

@@ -108,4 +108,29 @@ TEST(AvanzElab, SenzaFinestraNonMostraNulla)
     AvanzElab::ImpostaFornitore(nullptr);
 }
 
+// An engine reports every pass through one hook: each pass becomes a phase of its own, with its
+// caption and total, and a pass run again (the next day of a simulation) starts afresh.
+TEST(AvanzElab, SeguiUnMotoreCheRiferisceTuttiIPassaggi)
+{
+    VistaRegistrata vista;
+    AvanzElab avanz;
+    avanz.ImpostaForm(&vista);
+    avanz.Prepara();
+    const QString fatture = QStringLiteral(" Situazione iva per cassa - Fatture");
+    const QString pagamenti = QStringLiteral(" Situazione iva per cassa - Pagamenti");
+    avanz.Segui(1, 2, fatture);
+    avanz.Segui(2, 2, fatture);
+    avanz.Segui(1, 1, pagamenti);
+    avanz.Segui(1, 2, fatture);
+    avanz.Segui(1, 3, fatture);
+    avanz.Termina();
+    EXPECT_EQ(vista.eventi, (QStringList{"mostra", "fase " + fatture + " 2", "avanza 1", "avanza 2",
+                                         "fase " + pagamenti + " 1", "avanza 1", "fase " + fatture + " 2",
+                                         "avanza 1", "fase " + fatture + " 3", "avanza 1", "chiudi"}));
+    // After the end, the next report shows the window again.
+    avanz.Segui(1, 1, fatture);
+    EXPECT_TRUE(avanz.attivo());
+    EXPECT_EQ(vista.eventi.mid(11), (QStringList{"mostra", "fase " + fatture + " 1", "avanza 1"}));
+}
+
 } // namespace

@@ -1,0 +1,31 @@
+#include "AvanzamentoMotore.h"
+
+#include "FunVarieFinestre.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+AvanzamentoMotore::AvanzamentoMotore()
+{
+    // A caller that already shows the hourglass (a settlement run) keeps it after the engine.
+    const QCursor *puntatore = QGuiApplication::overrideCursor();
+    m_clessidra = !puntatore || puntatore->shape() != Qt::WaitCursor;
+    if (m_clessidra)
+        FunVarie::Clessidra(true);
+    m_avanz.ImpostaForm(AvanzElab::FinestraProgramma());
+    m_avanz.Prepara();
+}
+
+AvanzamentoMotore::~AvanzamentoMotore()
+{
+    m_avanz.Termina();
+    if (m_clessidra)
+        FunVarie::Clessidra(false);
+}
+
+std::function<void(qint32, qint32, const QString &)> AvanzamentoMotore::Gancio()
+{
+    return [this](qint32 fatti, qint32 totale, const QString &caption) {
+        m_avanz.Segui(fatti, totale, caption);
+    };
+}

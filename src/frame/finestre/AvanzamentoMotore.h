@@ -1,0 +1,26 @@
+#pragma once
+
+#include "AvanzElab.h"
+
+#include <QString>
+#include <functional>
+
+// A run of an engine (the VAT update, the cash-basis passes) under the hourglass and the
+// program's progress window: the window follows the passes the engine reports through its
+// progress hook, each pass a phase with its caption and its rows. Both end with the object,
+// however the run ends.
+class AvanzamentoMotore
+{
+public:
+    AvanzamentoMotore();
+    ~AvanzamentoMotore();
+    AvanzamentoMotore(const AvanzamentoMotore &) = delete;
+    AvanzamentoMotore &operator=(const AvanzamentoMotore &) = delete;
+
+    // The engine's progress hook: rows done, rows of the pass, the pass's caption.
+    std::function<void(qint32, qint32, const QString &)> Gancio();
+
+private:
+    AvanzElab m_avanz;
+    bool m_clessidra = false;
+};
