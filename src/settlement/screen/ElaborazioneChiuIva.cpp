@@ -419,11 +419,20 @@ bool frmChiuIva::PreparaGemelle()
         return false;
     const QString anno = Txt(10)->text();
     const QString attivita = Txt(20)->text();
+    // The open cash headers due by the last day the run reaches: the simulated range's end, or,
+    // with nothing left to simulate, the period's own end (31/12 at the annual closing).
+    QString fineCopia = Txt(50)->text();
+    if (!FraSimulo->isVisibleTo(this)) {
+        const QDate fine = m_stato.mtDataFinPer.isValid()
+                               ? m_stato.mtDataFinPer
+                               : QDate(UtilComuni::AInteger(Variant(anno)), 12, 31);
+        fineCopia = fine.toString(FormatoData);
+    }
     QString errore;
     if (AggioIva::CopiaIvaProgInApp(*m_ctx.db, m_ctx.conn, anno, attivita, 1, &errore) > 0 ||
         AggioIva::CopiaIvaProgPeriodInApp(*m_ctx.db, m_ctx.conn, anno, attivita, 1, &errore) > 0 ||
-        (Cassa() && IvaPerCassa::CopiaTesApertiInApp(*m_ctx.db, m_ctx.conn, m_ctx.leggiParam, Txt(50)->text(),
-                                                     true, &errore) > 0)) {
+        (Cassa() && IvaPerCassa::CopiaTesApertiInApp(*m_ctx.db, m_ctx.conn, m_ctx.leggiParam, fineCopia, true,
+                                                     &errore) > 0)) {
         Msg(errore);
         return false;
     }

@@ -31,6 +31,15 @@ namespace
 class EsecuzioneChiuIva : public ::testing::Test
 {
 protected:
+    EsecuzioneChiuIva() = default;
+    // The demo on the given backend; PostgreSQL without a server falls back to SQLite, and the
+    // test skips itself.
+    explicit EsecuzioneChiuIva(AziendaChiuIva::Motore motore)
+        : az(motore == AziendaChiuIva::Motore::PostgreSQL && AziendaChiuIva::PostgresDisponibile()
+                 ? motore
+                 : AziendaChiuIva::Motore::SQLite)
+    {
+    }
     void TearDown() override
     {
         delete f;
@@ -224,6 +233,78 @@ TEST_F(EsecuzioneChiuIva, EsecuzioneConIvaPerCassaAggiornata)
     EXPECT_EQ(T(30)->text(), QStringLiteral("2"));
     EXPECT_EQ(RigheGemelle(az), 0);
 }
+
+// The demo as scripts/demo opens it, VAT-updated for real (ordinary and cash basis) up to a date:
+// a trial of a period or of the year with nothing left to simulate copies the open cash headers up
+// to the period's end and runs to its print and its trial row.
+struct CasoProvaAggiornata {
+    const char *nome;
+    const char *attivita;
+    bool annuale;
+    int aggiornataAl; // month whose last day the demo is VAT-updated to
+    AziendaChiuIva::Motore motore;
+};
+
+class ProvaSuPeriodoAggiornato : public EsecuzioneChiuIva,
+                                 public ::testing::WithParamInterface<CasoProvaAggiornata>
+{
+protected:
+    ProvaSuPeriodoAggiornato() : EsecuzioneChiuIva(GetParam().motore) {}
+    void SetUp() override
+    {
+        if (GetParam().motore == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+};
+
+TEST_P(ProvaSuPeriodoAggiornato, CopiaITestateFinoAllaFineDelPeriodo)
+{
+    const CasoProvaAggiornata &c = GetParam();
+    const QDate fino = QDate(2024, c.aggiornataAl, 1).addMonths(1).addDays(-1);
+    OpzioniDemo opz;
+    opz.registrazioni = 120;
+    ASSERT_EQ(AggiornamentoIvaDemo::AggiornaConnessione(az.db, az.conn, opz, fino), QString());
+    Apri();
+    if (QString::fromLatin1(c.attivita) != u"01")
+        Digita(f, T(20), QString::fromLatin1(c.attivita));
+    if (c.annuale)
+        Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+    ASSERT_FALSE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f))
+        << T(40)->text().toStdString();
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    EXPECT_EQ(UltimoTesto(), QStringLiteral("Confermi la chiusura IVA ?"));
+    EXPECT_FALSE(f->ogChiuIvaAltDat->obAppo);
+    // The open headers due by the period's end are in the twins while the other data are open.
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnCassaTesApp")).toString().toInt(),
+              az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnCassaTes WHERE Saldato = 'N'"
+                                       " AND DataSaldo <= ?"),
+                        {Variant(f->Stato().mtDataFinPer)})
+                  .toString()
+                  .toInt());
+    FineAltriDati(true);
+    EXPECT_TRUE(QFile::exists(az.cartella.filePath(QStringLiteral("chiusura.txt"))));
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = ? AND Periodo = ? AND DaTrasmettere = 'N'"),
+                        {Variant(QString::fromLatin1(c.attivita)), Variant(c.annuale ? 98 : 1)})
+                  .toString()
+                  .toInt(),
+              1);
+    EXPECT_EQ(RigheGemelle(az), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, ProvaSuPeriodoAggiornato,
+                         ::testing::Values(CasoProvaAggiornata{"MensileAggiornatoASettembre", "01", false, 9,
+                                                               AziendaChiuIva::Motore::SQLite},
+                                           CasoProvaAggiornata{"TrimestraleAggiornatoASettembre", "02", false,
+                                                               9, AziendaChiuIva::Motore::SQLite},
+                                           CasoProvaAggiornata{"AnnualeAggiornatoADicembre", "01", true, 12,
+                                                               AziendaChiuIva::Motore::SQLite},
+                                           CasoProvaAggiornata{"MensileAggiornatoASettembrePostgreSQL", "01",
+                                                               false, 9, AziendaChiuIva::Motore::PostgreSQL},
+                                           CasoProvaAggiornata{"AnnualeAggiornatoADicembrePostgreSQL", "02",
+                                                               true, 12, AziendaChiuIva::Motore::PostgreSQL}),
+                         [](const auto &info) { return std::string(info.param.nome); });
 
 // An article 74-ter closing goes from its totals straight to the print and the storing, without
 // the other data, with the year's initial cost credit; the twins of its trial are emptied.
