@@ -23,8 +23,7 @@ RigheInteressi RigheInteressi::Da(const scChiuIvaDati &dati)
             dati.ouVP16, dati.ouVP18, dati.ouVersAutoUE, dati.ouVP20};
 }
 
-Valuta CalcolaInteressiTrimestrali(const RigheInteressi &righe, double incrIvaTrim, QStringView lireEuro,
-                                   const DecimaliValuta &decimali)
+Valuta BaseInteressiTrimestrali(const RigheInteressi &righe)
 {
     Valuta base = righe.vp10 - righe.vp11;
     // Debit and credit of the previous period are never both filled; a debit wins.
@@ -32,13 +31,30 @@ Valuta CalcolaInteressiTrimestrali(const RigheInteressi &righe, double incrIvaTr
         base += righe.vp15Deb;
     else
         base -= righe.vp15Cre;
-    base = base - righe.vp16 - righe.vp18 - righe.versAutoUE - righe.vp20;
+    return base - righe.vp16 - righe.vp18 - righe.versAutoUE - righe.vp20;
+}
+
+Valuta CalcolaInteressiTrimestrali(const RigheInteressi &righe, double incrIvaTrim, QStringView lireEuro,
+                                   const DecimaliValuta &decimali)
+{
+    const Valuta base = BaseInteressiTrimestrali(righe);
     if (base <= Valuta() || incrIvaTrim == 0)
         return {};
     const bool lire = InLire(lireEuro);
     const Valuta interessi = AziendaUtil::CalcIva(
         base, incrIvaTrim, lire ? decimali.numDecLira : decimali.numDecEuro, decimali.arrotIvaEuro);
     return ArrotondaLire(interessi, lireEuro);
+}
+
+Valuta InteressiDelTrimestre(const RigheInteressi &righe, double incrIvaTrim, QStringView lireEuro,
+                             const DecimaliValuta &decimali, Valuta minimo, int anno, int periodo)
+{
+    // A quarter whose amount is carried under the minimum pays nothing, so it owes no interest:
+    // the quarter that pays reckons its 1 % on the carried amount too (art. 7 c.1 lett. a DPR
+    // 542/1999, art. 1 c.4 DPR 100/1998).
+    if (ImportoRinviato(BaseInteressiTrimestrali(righe), minimo, anno, periodo, u"T"))
+        return {};
+    return CalcolaInteressiTrimestrali(righe, incrIvaTrim, lireEuro, decimali);
 }
 
 Valuta ImportoMinimoLegale(int anno)

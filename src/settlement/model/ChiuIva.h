@@ -49,11 +49,20 @@ struct RigheInteressi {
     static RigheInteressi Da(const scChiuIvaDati &dati);
 };
 
+// What a quarter owes before its interest: VP10 - VP11, the previous debit (or less the previous
+// credit), less VP16, VP18, the EU vehicle payments and the advance.
+Valuta BaseInteressiTrimestrali(const RigheInteressi &righe);
+
 // VP19, interest of a quarterly payer (art. 7 c.1 lett. a DPR 542/1999): incrIvaTrim percent of
 // the quarter's amount due after the previous credit, VP16, VP18, the EU vehicle payments and
 // the advance, never below 0; rounded as the VAT of an amount, in lire then to the thousand.
 Valuta CalcolaInteressiTrimestrali(const RigheInteressi &righe, double incrIvaTrim, QStringView lireEuro,
                                    const DecimaliValuta &decimali);
+
+// VP19 of a quarter's periodic settlement: as CalcolaInteressiTrimestrali, but none when the
+// quarter's amount is carried under the minimum payment (ImportoRinviato) into the next quarter.
+Valuta InteressiDelTrimestre(const RigheInteressi &righe, double incrIvaTrim, QStringView lireEuro,
+                             const DecimaliValuta &decimali, Valuta minimo, int anno, int periodo);
 
 // The legal minimum periodic payment of a year (art. 1 c.4 DPR 100/1998, art. 7 c.1 lett. a
 // DPR 542/1999): 25,82 euro up to 2023, 100,00 euro from 2024 (D.Lgs. 1/2024 art. 9).

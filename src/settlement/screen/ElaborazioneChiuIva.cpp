@@ -610,13 +610,20 @@ bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
 
 // ---- hand-over and end ----------------------------------------------------------------------
 
+bool frmChiuIva::QuartoConLaDichiarazione() const
+{
+    return cheNoStampo1921->isChecked() && TipoChiusura() == ChiuIva::TipoChiusura::Periodica;
+}
+
 void frmChiuIva::ApriAltriDati()
 {
     oiAltriDati = 0;
     auto *a = new frmChiuIvaAltDat(this);
     ogChiuIvaAltDat = a;
     a->ogChiuIvaDati = ogChiuIvaDati();
-    a->obNoCalc1921 = false;
+    // A fourth quarter paid with the annual return pays nothing now: no interest and no amount to
+    // pay in its lines, as none is stored with it.
+    a->obNoCalc1921 = QuartoConLaDichiarazione();
     a->obStampa1921Nota = cheNoStampo1921->isChecked();
     a->obTenerConto = CheTenerConto->isChecked();
     a->odImpostaMarg = m_margine.odImpostaMarg.aDouble();
@@ -736,7 +743,7 @@ EsitoStampa frmChiuIva::AvviaStampaChiusura()
     st.osFormVal = m_stato.msFormVal;
     st.oiDetta = CheDetta->isChecked() ? 1 : 0;
     st.obDettIvaAgri = cheInDettIvaAgri->isChecked();
-    st.obNoStampa1921 = false;
+    st.obNoStampa1921 = QuartoConLaDichiarazione();
     st.obStampa1921Nota = cheNoStampo1921->isChecked();
     st.oiIntestazione = qint16(Intestazione() == 1 ? 1 : 0);
     st.ogFigureMargine = m_margine;

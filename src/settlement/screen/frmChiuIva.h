@@ -169,6 +169,9 @@ private:
     ChiuIva::PeriodoLiquidazione PeriodoCorrente() const;
     TotaliChiuIva::RichiestaTotali RichiestaTotaliPeriodo() const;
     bool Cassa() const;
+    // "Non aggiornare l'iva versata" on a periodic closing: the quarter is paid with the annual
+    // return.
+    bool QuartoConLaDichiarazione() const;
     void MostraMessaggi(const QList<Messaggi::Messaggio> &messaggi);
     bool Uguale(const QString &valore, const char *codice) const;
 

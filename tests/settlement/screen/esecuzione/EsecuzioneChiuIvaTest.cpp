@@ -306,6 +306,48 @@ INSTANTIATE_TEST_SUITE_P(Casi, ProvaSuPeriodoAggiornato,
                                                                true, 12, AziendaChiuIva::Motore::PostgreSQL}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
+// The fourth quarter of a quarterly payer, "Non aggiornare l'iva versata" ticked: it is paid with
+// the annual return, so neither its lines nor its print carry interest or an amount to pay.
+TEST_F(EsecuzioneChiuIva, QuartoTrimestreVersatoConLaDichiarazione)
+{
+    // A consulting invoice of 20.000,00 + 4.400,00 VAT in November puts the quarter in debit.
+    az.Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreProt, NumProt,"
+                             " DataProt, IvaPerCassa) VALUES (2024, 900001, '2024-11-20', 'FV', 'V2', 900001,"
+                             " '2024-11-20', 'N')"));
+    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
+                             " VALUES (2024, 900001, 1, '22', 20000, 4400)"));
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")), QString());
+    Apri();
+    Digita(f, T(20), QStringLiteral("02"));
+    Digita(f, T(30), QStringLiteral("4"));
+    auto *nonAggiornare = f->findChild<QCheckBox *>(QStringLiteral("cheNoStampo1921"));
+    ASSERT_TRUE(nonAggiornare->isVisibleTo(f));
+    ASSERT_TRUE(nonAggiornare->isChecked());
+    Stampa({QStringLiteral("Ok")});
+    QPointer<frmChiuIvaAltDat> a = f->ogChiuIvaAltDat;
+    ASSERT_FALSE(a.isNull()) << UltimoTesto().toStdString();
+    // The quarter owes VAT: without the box it would pay it with its 1 %.
+    ASSERT_GT(f->ogChiuIvaDati()->ouVP17Deb, Valuta());
+    ASSERT_GT(f->ogChiuIvaDati()->ouVP19, Valuta());
+    EXPECT_EQ(a->findChild<QLineEdit *>(QStringLiteral("Txt(180)"))->text(), QString());
+    EXPECT_EQ(a->findChild<QLineEdit *>(QStringLiteral("Txt(200)"))->text(), QStringLiteral("0"));
+    FineAltriDati(true);
+    QFile uscita(az.cartella.filePath(QStringLiteral("chiusura.txt")));
+    ASSERT_TRUE(uscita.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromUtf8(uscita.readAll());
+    EXPECT_TRUE(testo.contains(QStringLiteral("Iva a debito per il periodo:"))) << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QStringLiteral("Interessi dovuti per liquidazioni trimestrali")))
+        << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QStringLiteral("IVA DA VERSARE"))) << testo.toStdString();
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = '02' AND Periodo = 4 AND IvaDichPerCamp2 = 'S'"
+                                       " AND Interessi IS NULL AND ImpDaVersare IS NULL"))
+                  .toString()
+                  .toInt(),
+              1);
+}
+
 // An article 74-ter closing goes from its totals straight to the print and the storing, without
 // the other data, with the year's initial cost credit; the twins of its trial are emptied.
 TEST_F(EsecuzioneChiuIva, Art74TerSenzaAltriDati)

@@ -226,6 +226,69 @@ TEST_F(ModelloAltriDati, InteressiSoloPerITrimestrali)
     EXPECT_EQ(T(200), QStringLiteral("10.045,00"));
 }
 
+// A quarter carried under the minimum payment owes no interest; the third quarter of 2024 is paid
+// whatever its amount, with its 1 % (art. 7 c.1 lett. a DPR 542/1999, art. 1 c.4 DPR 100/1998).
+TEST_F(ModelloAltriDati, InteressiDelTrimestreRiportato)
+{
+    d->osTipoLiq = QStringLiteral("T");
+    d->odIncrIvaTrim = 1;
+    d->ouVP10 = E("260");
+    d->ouVP11 = E("200");
+    d->osVP22Banca = QStringLiteral("B1");
+    // The amounts to pay as the computation leaves them.
+    d->oiPeriod = 2;
+    d->ouVP21 = E("60");
+    Carica();
+    EXPECT_EQ(T(180), QString());
+    EXPECT_EQ(T(200), QStringLiteral("60,00"));
+    EXPECT_EQ(C("LabVP17Deb").testo, QStringLiteral("60,00"));
+    EXPECT_FALSE(BloccoVersamento());
+    EXPECT_EQ(T(205), QString());
+
+    d->oiPeriod = 3;
+    d->ouVP21 = E("60.6");
+    Carica();
+    EXPECT_EQ(T(180), QStringLiteral("0,60"));
+    EXPECT_EQ(T(200), QStringLiteral("60,60"));
+    EXPECT_TRUE(BloccoVersamento());
+    EXPECT_EQ(T(205), QStringLiteral("60,60"));
+}
+
+// At the annual closing the interest already paid with the quarters counts before the year's
+// outcome is taken for a debit or a credit: a credit of 3,00 with 3,90 of interest is a debit of
+// 0,90, on which the annual return adds its 1 %.
+TEST_F(ModelloAltriDati, AnnualeInteressiPrimaDelRisultato)
+{
+    d->osTipoLiq = QStringLiteral("T");
+    d->oiPeriod = 0;
+    d->odIncrIvaTrim = 1;
+    d->ouVP10 = E("1000");
+    d->ouVP11 = E("1003");
+    d->ouVP19 = E("3.9");
+    Carica(TipoChiusura::Annuale);
+    EXPECT_EQ(T(180), QStringLiteral("3,90"));
+    EXPECT_TRUE(C("LabVP17Deb").visibile);
+    EXPECT_EQ(C("LabVP17Deb").testo, QStringLiteral("0,90"));
+    EXPECT_FALSE(C("LabVP17Cre").visibile);
+    EXPECT_EQ(C("LabVP17Cre").testo, QString());
+    EXPECT_EQ(T(202), QStringLiteral("0,90"));
+    EXPECT_EQ(T(275), QStringLiteral("0,01"));
+    EXPECT_EQ(T(200), QStringLiteral("0,91"));
+    m.obTenerConto = true;
+    m.RicalcolaCampi(false);
+    EXPECT_EQ(T(275), QStringLiteral("0"));
+    EXPECT_EQ(T(200), QStringLiteral("0,90"));
+
+    // A credit larger than the interest stays a credit: 5,00 less 3,90 leaves 1,10.
+    d->ouVP11 = E("1005");
+    m.obTenerConto = false;
+    Carica(TipoChiusura::Annuale);
+    EXPECT_EQ(C("LabVP17Cre").testo, QStringLiteral("1,10"));
+    EXPECT_FALSE(C("LabVP17Deb").visibile);
+    EXPECT_EQ(T(202), QStringLiteral("-1,10"));
+    EXPECT_EQ(T(200), QString());
+}
+
 // The signed result equals the periodic communication's VP14: VP6 (VP4 less VP5) plus the
 // previous debt, less the previous credit, the yearly credit, the EU car payments and the tax
 // credits, plus the interest, less the advance.
