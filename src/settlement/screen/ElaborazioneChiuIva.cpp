@@ -180,6 +180,9 @@ bool frmChiuIva::EseguiElaborazione()
         return false;
     if (tipoElab == ChiuIva::TipoElab::Esecuzione && (!BloccaRegistro() || !RileggiSottoBlocco()))
         return false;
+    if (tipoElab == ChiuIva::TipoElab::Esecuzione && TipoChiusura() == ChiuIva::TipoChiusura::Annuale &&
+        !ConfermaChiusuraAnnuale())
+        return false;
 
     const bool prova = tipoElab == ChiuIva::TipoElab::Prova;
     m_stato.msTabIvaProg = prova ? QStringLiteral("IvaProgApp") : QStringLiteral("IvaProg");

@@ -162,6 +162,8 @@ private:
     bool ControllaSequenzaPeriodo();
     bool ControllaDateSimulazione();
     bool RileggiSottoBlocco();
+    // Before a definitive annual closing: false when the user does not confirm it.
+    bool ConfermaChiusuraAnnuale();
     bool PreparaGemelle();
     bool BloccaRegistro();
     void ApriAltriDati();

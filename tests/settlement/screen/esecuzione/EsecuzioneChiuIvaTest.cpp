@@ -348,6 +348,109 @@ TEST_F(EsecuzioneChiuIva, QuartoTrimestreVersatoConLaDichiarazione)
               1);
 }
 
+// A definitive annual closing writes next year's opening debit or credit: on a year not closed to
+// its December it asks first, "&No" by default, and stops with nothing written unless confirmed
+// (an activity that ceased during the year is closed so).
+TEST_F(EsecuzioneChiuIva, AnnualeDefinitivaSuAnnoNonChiuso)
+{
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")), QString());
+    const struct {
+        int ultimo;
+        const char *domanda;
+    } casi[] = {
+        {0, "Nessun periodo del 2024 è stato elaborato in Stampa effettiva (esecuzione): la chiusura annuale "
+            "definitiva scrive i dati iniziali IVA del 2025 da un anno non chiuso. Confermi la chiusura "
+            "annuale (ad esempio di un'attività cessata) ?"},
+        {9, "L'ultimo periodo del 2024 elaborato in Stampa effettiva (esecuzione) è il 9 di 12: la chiusura "
+            "annuale definitiva scrive i dati iniziali IVA del 2025 da un anno non chiuso. Confermi la "
+            "chiusura annuale (ad esempio di un'attività cessata) ?"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.ultimo);
+        az.Esegui(
+            QStringLiteral("UPDATE IvaRiep SET UltPerElab = ? WHERE Anno = 2024 AND DitAttivita = '01'"),
+            {Variant(c.ultimo)});
+        delete f;
+        Apri();
+        Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+        Elab(1);
+        const QString righe = Firma(az);
+        QString predefinito;
+        pilota.Premi(QStringLiteral("Ok"));
+        // Enter presses the button that has the focus.
+        pilota.Premi(QStringLiteral("No"), [&predefinito](QWidget *w) {
+            if (auto *b = qobject_cast<QPushButton *>(w->focusWidget()))
+                predefinito = b->text();
+        });
+        Premi(f, QStringLiteral("ComStampa"));
+        ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }));
+        EXPECT_EQ(UltimoTesto(), QString::fromUtf8(c.domanda));
+        EXPECT_EQ(predefinito, QStringLiteral("&No"));
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        EXPECT_EQ(Firma(az), righe);
+        EXPECT_TRUE(BlocchiLiberi(az));
+    }
+    // Confirmed, the year is closed from September.
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Si")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT DaTrasmettere AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = '01' AND Periodo = 98"))
+                  .toString(),
+              QStringLiteral("S"));
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaRiep WHERE Anno = 2025"
+                                       " AND DitAttivita = '01'"))
+                  .toString()
+                  .toInt(),
+              1);
+}
+
+// A definitive annual closing stored already is replaced only when the user says so, "&No" by
+// default; a transmitted one, whose transmission data the new store clears, says it; an advance
+// stored in a period the annual closing does not read is named.
+TEST_F(EsecuzioneChiuIva, AnnualeDefinitivaGiaMemorizzata)
+{
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")), QString());
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 12 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    az.Esegui(
+        QStringLiteral("INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo, DaTrasmettere, Protocollo)"
+                       " VALUES (2024, '01', 98, 'S', 'P77')"));
+    az.Esegui(
+        QStringLiteral("INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo, DaTrasmettere, AccontoVers)"
+                       " VALUES (2024, '01', 5, 'S', 300)"));
+    const QString trasmessa = QStringLiteral(
+        "La chiusura annuale 2024 è già stata elaborata in Stampa effettiva e trasmessa (protocollo P77): "
+        "memorizzandola di nuovo si cancellano i dati della sua trasmissione. Confermi ?");
+    Apri();
+    Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+    Elab(1);
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("No")});
+    EXPECT_EQ(UltimoTesto(), trasmessa);
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_EQ(
+        az.Valore(QStringLiteral("SELECT Protocollo AS v FROM IvaDichPeriod WHERE Periodo = 98")).toString(),
+        QStringLiteral("P77"));
+
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Si"), QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(), QStringLiteral("Il periodo 5 riporta un acconto versato di 300,00: la chiusura "
+                                            "annuale considera solo l'acconto del periodo 12"));
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_TRUE(
+        az.Valore(QStringLiteral("SELECT Protocollo AS v FROM IvaDichPeriod WHERE Periodo = 98")).isNull());
+
+    // Stored by a definitive run, not transmitted.
+    Stampa({QStringLiteral("Ok"), QStringLiteral("No")});
+    EXPECT_EQ(UltimoTesto(), QStringLiteral("La chiusura annuale 2024 è già stata elaborata in Stampa "
+                                            "effettiva (esecuzione): confermi di elaborarla di nuovo e di "
+                                            "sostituirla ?"));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+}
+
 // An article 74-ter closing goes from its totals straight to the print and the storing, without
 // the other data, with the year's initial cost credit; the twins of its trial are emptied.
 TEST_F(EsecuzioneChiuIva, Art74TerSenzaAltriDati)

@@ -532,6 +532,39 @@ TEST_F(ModelloAltriDati, MetodoDellAcconto)
     EXPECT_EQ(C("Combo(182)").scelta, -1);
 }
 
+// The advance belongs to December's settlement or to the fourth quarter's, where the annual
+// closing reads it (art. 6 c.2 L. 405/1990): elsewhere it is refused and its line marked.
+TEST_F(ModelloAltriDati, AccontoSoloNellUltimoPeriodo)
+{
+    const struct {
+        const char *tipoLiq;
+        int periodo;
+        const char *messaggio; // empty: accepted
+    } casi[] = {
+        {"M", 11, "VP20 - L'acconto si indica solo nella liquidazione di dicembre (periodo 12)"},
+        {"M", 12, ""},
+        {"T", 3, "VP20 - L'acconto si indica solo nella liquidazione del quarto trimestre (periodo 4)"},
+        {"T", 4, ""},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(testing::Message() << c.tipoLiq << c.periodo);
+        d->osTipoLiq = QString::fromLatin1(c.tipoLiq);
+        d->oiPeriod = qint16(c.periodo);
+        d->ouVP10 = E("5000");
+        d->ouVP21 = E("4000");
+        d->ouVP20 = Valuta();
+        d->osVP22Banca = QStringLiteral("B1");
+        Carica();
+        Digita(190, QStringLiteral("1000"));
+        m.Campo(230).testo = QStringLiteral("16/01/2025");
+        const AltriDatiChiuIva::EsitoConferma esito = m.Conferma();
+        EXPECT_EQ(esito.messaggio, QString::fromUtf8(c.messaggio));
+        EXPECT_EQ(esito.ok, !*c.messaggio);
+        EXPECT_EQ(m.Campo(190).errore, bool(*c.messaggio));
+        EXPECT_EQ(d->ouVP20, *c.messaggio ? Valuta() : E("1000"));
+    }
+}
+
 TEST_F(ModelloAltriDati, TestoCheNonEUnImporto)
 {
     Carica();
