@@ -4,6 +4,8 @@
 #include "UtilComuni.h"
 #include "scChiuIvaDati.h"
 
+#include <cmath>
+
 namespace ChiuIva
 {
 
@@ -55,6 +57,16 @@ Valuta InteressiDelTrimestre(const RigheInteressi &righe, double incrIvaTrim, QS
     if (ImportoRinviato(BaseInteressiTrimestrali(righe), minimo, anno, periodo, u"T"))
         return {};
     return CalcolaInteressiTrimestrali(righe, incrIvaTrim, lireEuro, decimali);
+}
+
+double PercentualeDetrazione(double percentuale)
+{
+    // A typed 12,5 may be held as 12,4999...: the decimals are read to the millionth first.
+    const double p = std::round(percentuale * 1e6) / 1e6;
+    double intera = std::floor(p);
+    if (p - intera > 0.5)
+        intera += 1;
+    return intera;
 }
 
 Valuta ImportoMinimoLegale(int anno)

@@ -64,6 +64,11 @@ Valuta CalcolaInteressiTrimestrali(const RigheInteressi &righe, double incrIvaTr
 Valuta InteressiDelTrimestre(const RigheInteressi &righe, double incrIvaTrim, QStringView lireEuro,
                              const DecimaliValuta &decimali, Valuta minimo, int anno, int periodo);
 
+// The deduction percentage of purchases (pro rata, art. 19 c.5 and 19-bis c.1 DPR 633/1972) as the
+// settlement applies it: a whole number, rounded up only when the decimals exceed one half (12,5
+// gives 12, 12,51 gives 13). The settlement rounds the typed figure once, where it reads it.
+double PercentualeDetrazione(double percentuale);
+
 // The legal minimum periodic payment of a year (art. 1 c.4 DPR 100/1998, art. 7 c.1 lett. a
 // DPR 542/1999): 25,82 euro up to 2023, 100,00 euro from 2024 (D.Lgs. 1/2024 art. 9).
 Valuta ImportoMinimoLegale(int anno);

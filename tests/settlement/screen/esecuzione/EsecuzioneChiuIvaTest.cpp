@@ -451,6 +451,34 @@ TEST_F(EsecuzioneChiuIva, AnnualeDefinitivaGiaMemorizzata)
     EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
 }
 
+// An activity's pro rata typed as 12,5 deducts 12 % (art. 19-bis c.1 DPR 633/1972): the same 12
+// deducts, labels the print and stays in the period figures; IvaRiep keeps what was typed.
+TEST_F(EsecuzioneChiuIva, ProrataArrotondatoUnaVolta)
+{
+    az.Esegui(
+        QStringLiteral("UPDATE IvaRiep SET PercDetrAcq = 12.5 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    Apri();
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    const scChiuIvaTot &acquisti = *f->ogChiuIve()->ogChiuIvaTot(ChiuIva::ChiaveTotAcq);
+    const Valuta imposta = acquisti.ouImposta + acquisti.ouImpostaCee + acquisti.ouImpostaRevCha +
+                           acquisti.ouImpostaImpNoCee + acquisti.ouImpostaImpRsm;
+    ASSERT_GT(imposta, Valuta());
+    EXPECT_EQ(f->ogChiuIvaDati()->odPercDetrAcq, 12);
+    // 12 % of the period's purchase VAT, to the cent.
+    EXPECT_EQ(f->ogChiuIvaDati()->ouVP11, imposta.per(0.12).arrotonda(2));
+    FineAltriDati(true);
+    QFile uscita(az.cartella.filePath(QStringLiteral("chiusura.txt")));
+    ASSERT_TRUE(uscita.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromUtf8(uscita.readAll());
+    EXPECT_TRUE(testo.contains(QStringLiteral("ACQUISTI DETRAIBILI (prorata: 12%)"))) << testo.toStdString();
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT PercDetrAcq AS v FROM IvaRiep WHERE Anno = 2024"
+                                       " AND DitAttivita = '01'"))
+                  .toString()
+                  .toDouble(),
+              12.5);
+}
+
 // An article 74-ter closing goes from its totals straight to the print and the storing, without
 // the other data, with the year's initial cost credit; the twins of its trial are emptied.
 TEST_F(EsecuzioneChiuIva, Art74TerSenzaAltriDati)
