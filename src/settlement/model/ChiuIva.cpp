@@ -4,6 +4,7 @@
 #include "UtilComuni.h"
 #include "scChiuIvaDati.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ChiuIva
@@ -74,9 +75,14 @@ Valuta ImportoMinimoLegale(int anno)
     return anno >= 2024 ? Valuta::daUnita(100) : Valuta::daGrezzo(258200);
 }
 
+Valuta SogliaVersamento(Valuta memorizzata, int anno)
+{
+    return std::min(memorizzata, ImportoMinimoLegale(anno));
+}
+
 bool ImportoRinviato(Valuta importo, Valuta minimo, int anno, int periodo, QStringView tipoLiq)
 {
-    if (importo <= Valuta() || importo > minimo)
+    if (importo <= Valuta() || importo > SogliaVersamento(minimo, anno))
         return false;
     const bool mensile = tipoLiq.compare(u"M", Qt::CaseInsensitive) == 0;
     const int ultimo = mensile ? 12 : 4;

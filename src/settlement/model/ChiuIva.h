@@ -73,10 +73,14 @@ double PercentualeDetrazione(double percentuale);
 // DPR 542/1999): 25,82 euro up to 2023, 100,00 euro from 2024 (D.Lgs. 1/2024 art. 9).
 Valuta ImportoMinimoLegale(int anno);
 
+// The threshold a period's amount is carried under: the activity's stored minimum
+// (IvaRiep.ImpMinVersIva), never above the year's legal one, which a stored figure cannot raise.
+Valuta SogliaVersamento(Valuta memorizzata, int anno);
+
 // True when the amount to pay of a period is not paid with it but carried into the next
-// period's settlement: above 0 and not above the year's minimum (an amount equal to it is
-// carried). From 2024 the carry ends within the year: a monthly payer's amounts of November and
-// December and a quarterly payer's amounts of the third and fourth quarter are always paid.
+// period's settlement: above 0 and not above the threshold (SogliaVersamento of the minimum given;
+// an amount equal to it is carried). From 2024 the carry ends within the year: a monthly payer's amounts of
+// November and December and a quarterly payer's amounts of the third and fourth quarter are always paid.
 bool ImportoRinviato(Valuta importo, Valuta minimo, int anno, int periodo, QStringView tipoLiq);
 
 } // namespace ChiuIva

@@ -249,6 +249,41 @@ TEST_P(CalcolaLiquidazioneTest, DebitoSottoIlMinimoRiportato)
     }
 }
 
+// The carry threshold is the stored minimum, never above the legal one (art. 1 c.4 DPR 100/1998:
+// 25,82 up to 2023, 100,00 from 2024): a stored 150,00 defers no amount the law wants paid.
+TEST_P(CalcolaLiquidazioneTest, MinimoMemorizzatoMaiSopraIlLegale)
+{
+    struct Caso {
+        const char *descrizione;
+        int anno;
+        const char *memorizzato;
+        const char *daVersare;
+        const char *soglia;
+        const char *vp15Deb;
+    };
+    const QList<Caso> casi = {
+        {"120,00 is over the 100,00 of 2024 whatever is stored", 2024, "150", "120", "100", "0"},
+        {"100,00 is carried", 2024, "150", "100", "100", "100"},
+        {"a stored minimum under the legal one stands", 2024, "50", "80", "50", "0"},
+        {"30,00 is over the 25,82 of 2023", 2023, "100", "30", "25.82", "0"},
+    };
+    for (const Caso &c : casi) {
+        AziendaLiquidazione caso(GetParam());
+        caso.DatiIva(c.anno, "M");
+        caso.Riga(c.anno, 4,
+                  {{"IvaCreditoPer", caso.M("0")},
+                   {"IvaDovutaPer", caso.M(c.daVersare)},
+                   {"ImpDaVersare", caso.M(c.daVersare)}});
+        RichiestaLiquidazione r = Richiesta(c.anno, 5, "M");
+        r.impMinVersIva = E(c.memorizzato);
+        dati.ClearDati();
+        const EsitoLiquidazione esito = CalcolaLiquidazione(caso.dbc, caso.conn, r, tot, dati);
+        ASSERT_EQ(esito.piEsito, 0) << esito.psMsgErrore.toStdString();
+        EXPECT_EQ(dati.ouImpMinVersIva, E(c.soglia)) << c.descrizione;
+        EXPECT_EQ(dati.ouVP15Deb, E(c.vp15Deb)) << c.descrizione;
+    }
+}
+
 TEST_P(CalcolaLiquidazioneTest, CreditoCompensabileDellAnno)
 {
     struct Caso {

@@ -126,6 +126,9 @@ TEST(MinimoVersamento, ImportoRinviatoAlPeriodoSuccessivo)
         {"50", "100", 2024, 2, "t", true},
         {"50", "100", 2024, 5, "T", false},  // not a quarter
         {"50", "100", 2024, 98, "M", false}, // the annual closing
+        {"120", "150", 2024, 5, "M", false}, // a stored minimum above the legal one raises nothing
+        {"30", "100", 2023, 5, "M", false},
+        {"40", "50", 2024, 5, "M", true}, // one below it stands
     };
     for (const Caso &c : casi)
         EXPECT_EQ(ChiuIva::ImportoRinviato(E(c.importo), E(c.minimo), c.anno, c.periodo,

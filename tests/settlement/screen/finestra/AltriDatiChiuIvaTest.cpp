@@ -368,10 +368,17 @@ TEST_F(ModelloAltriDati, SogliaDelVersamentoMinimo)
         const char *minimo, *vp21;
         bool versa;
     } casi[] = {
-        {2023, "M", 3, "25.82", "25.82", false}, {2023, "M", 3, "25.82", "25.83", true},
-        {2024, "M", 3, "100", "100", false},     {2024, "M", 3, "100", "100.01", true},
-        {2024, "M", 11, "100", "60", true},      {2023, "M", 11, "25.82", "20", false},
-        {2024, "T", 3, "100", "60", true},       {2024, "T", 2, "100", "60", false},
+        {2023, "M", 3, "25.82", "25.82", false},
+        {2023, "M", 3, "25.82", "25.83", true},
+        {2024, "M", 3, "100", "100", false},
+        {2024, "M", 3, "100", "100.01", true},
+        {2024, "M", 11, "100", "60", true},
+        {2023, "M", 11, "25.82", "20", false},
+        {2024, "T", 3, "100", "60", true},
+        {2024, "T", 2, "100", "60", false},
+        // A stored minimum above the legal one raises nothing.
+        {2024, "M", 3, "150", "120", true},
+        {2023, "M", 3, "100", "30", true},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(testing::Message() << c.anno << " " << c.tipoLiq << c.periodo << " " << c.vp21);
