@@ -207,6 +207,8 @@ bool frmChiuIva::EseguiElaborazione()
             Msg(esito.psMsgErrore);
             return false;
         }
+        if (!ControllaAliquotaArt74Ter())
+            return false;
     } else if (!CalcolaTotaliPeriodo(prova ? RichiestaMargine::FiltroTutte
                                            : RichiestaMargine::FiltroAggiornateOStampate)) {
         return false;

@@ -164,6 +164,9 @@ private:
     bool RileggiSottoBlocco();
     // Before a definitive annual closing: false when the user does not confirm it.
     bool ConfermaChiusuraAnnuale();
+    // An article 74-ter closing with a margin that bears VAT and no VAT code of its rate: false,
+    // with the message that names the code to mark.
+    bool ControllaAliquotaArt74Ter();
     bool PreparaGemelle();
     bool BloccaRegistro();
     void ApriAltriDati();

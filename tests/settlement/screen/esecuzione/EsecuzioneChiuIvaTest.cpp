@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 using namespace FinestraChiuIvaProva;
 using namespace EsecuzioneProva;
@@ -477,6 +478,53 @@ TEST_F(EsecuzioneChiuIva, ProrataArrotondatoUnaVolta)
                   .toString()
                   .toDouble(),
               12.5);
+}
+
+// A travel agency's margin bears VAT at the ordinary rate (art. 74-ter DPR 633/1972): without the
+// VAT code of that rate marked, the closing stops and names the code to mark; marked, a package
+// of 1.220,00 with no costs leaves 1.000,00 of base and 220,00 of VAT.
+TEST_F(EsecuzioneChiuIva, Art74TerSenzaAliquotaSiFerma)
+{
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET Art74Ter = 'S', Art74UltPerElab = 0, Art74TerCredCosIni = 0"
+                             " WHERE Anno = 2024 AND DitAttivita = '02'"));
+    az.Esegui(QStringLiteral("UPDATE TabIva SET A74IvaArt74Ter = 'N'"));
+    // The package sales of the first quarter are this one only.
+    az.Esegui(QStringLiteral("DELETE FROM MovPnIva WHERE Iva = '74T'"));
+    az.Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreProt, NumProt,"
+                             " DataProt, IvaPerCassa) VALUES (2024, 900001, '2024-02-20', 'FV', 'V2', 900001,"
+                             " '2024-02-20', 'N')"));
+    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
+                             " VALUES (2024, 900001, 1, '74T', 1220, 0)"));
+    Apri();
+    Digita(f, T(20), QStringLiteral("02"));
+    Opt(QStringLiteral("OptTipoChiusura74Ter"), 1)->click();
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Art. 74 Ter: la base imponibile lorda del periodo è 1.220,00, ma nessun codice IVA è "
+                       "contrassegnato come aliquota delle agenzie di viaggio (A74IvaArt74Ter = \"S\"): "
+                       "senza di essa l'IVA del margine risulterebbe zero. Contrassegnare nella tabella dei "
+                       "codici IVA il codice IVA \"22\" dell'aliquota ordinaria del 22%."));
+    EXPECT_FALSE(QFile::exists(az.cartella.filePath(QStringLiteral("chiusura.txt"))));
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_EQ(RigheGemelle(az), 0);
+
+    az.Esegui(QStringLiteral("UPDATE TabIva SET A74IvaArt74Ter = 'S' WHERE Iva = '22'"));
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(), QStringLiteral("Confermi la chiusura IVA ?"));
+    QFile uscita(az.cartella.filePath(QStringLiteral("chiusura.txt")));
+    ASSERT_TRUE(uscita.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromUtf8(uscita.readAll());
+    EXPECT_TRUE(testo.contains(QRegularExpression(QStringLiteral("Base imponibile NETTA:\\s+1\\.000,00"))))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QRegularExpression(QStringLiteral("IVA A DEBITO:\\s+220,00"))))
+        << testo.toStdString();
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT Art74Imposta AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = '02' AND Periodo = 1"))
+                  .toString()
+                  .toDouble(),
+              220);
 }
 
 // An article 74-ter closing goes from its totals straight to the print and the storing, without
