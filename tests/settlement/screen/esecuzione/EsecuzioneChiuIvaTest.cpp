@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <tuple>
 
 using namespace FinestraChiuIvaProva;
 using namespace EsecuzioneProva;
@@ -266,8 +267,11 @@ TEST_P(ProvaSuPeriodoAggiornato, CopiaITestateFinoAllaFineDelPeriodo)
     opz.registrazioni = 120;
     ASSERT_EQ(AggiornamentoIvaDemo::AggiornaConnessione(az.db, az.conn, opz, fino), QString());
     Apri();
-    if (QString::fromLatin1(c.attivita) != u"01")
+    if (QString::fromLatin1(c.attivita) != u"01") {
+        // The travel activity settles its ordinary and its 74-ter operations together.
         Digita(f, T(20), QString::fromLatin1(c.attivita));
+        Opt(QStringLiteral("OptTipoChiusura74Ter"), 2)->click();
+    }
     if (c.annuale)
         Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
     ASSERT_FALSE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f))
@@ -303,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(Casi, ProvaSuPeriodoAggiornato,
                                                                AziendaChiuIva::Motore::SQLite},
                                            CasoProvaAggiornata{"MensileAggiornatoASettembrePostgreSQL", "01",
                                                                false, 9, AziendaChiuIva::Motore::PostgreSQL},
-                                           CasoProvaAggiornata{"AnnualeAggiornatoADicembrePostgreSQL", "02",
+                                           CasoProvaAggiornata{"AnnualeAggiornatoADicembrePostgreSQL", "01",
                                                                true, 12, AziendaChiuIva::Motore::PostgreSQL}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
@@ -321,6 +325,7 @@ TEST_F(EsecuzioneChiuIva, QuartoTrimestreVersatoConLaDichiarazione)
     ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")), QString());
     Apri();
     Digita(f, T(20), QStringLiteral("02"));
+    Opt(QStringLiteral("OptTipoChiusura74Ter"), 2)->click();
     Digita(f, T(30), QStringLiteral("4"));
     auto *nonAggiornare = f->findChild<QCheckBox *>(QStringLiteral("cheNoStampo1921"));
     ASSERT_TRUE(nonAggiornare->isVisibleTo(f));
@@ -527,6 +532,84 @@ TEST_F(EsecuzioneChiuIva, Art74TerSenzaAliquotaSiFerma)
               220);
 }
 
+// The demo settles its operations as the periodic return counts them. Figures of the demo's own
+// registrations, worked by hand: the reverse-charge purchase of 13/06 (1.694,88 + 372,87 at 22 %)
+// is integrated in the sales register, so its 372,87 are due as well as deducted and stay out of
+// the active operations; the intra-EU supply of 04/12 (2.064,19, non-taxable art. 41 DL 331/93)
+// is an active operation and its intra-EU part; the travel packages of activity 02 bear 22 % on
+// their margin, no costs against them: 134,61 in the first quarter gives 110,34 + 24,27
+// (134,61 x 100 / 122 = 110,336...), 3.054,21 + 1.046,67 = 4.100,88 in the fourth 3.361,38 +
+// 739,50 (art. 74-ter DPR 633/1972, scorporo of art. 27).
+TEST_F(EsecuzioneChiuIva, LaDemoLiquidaComeLaComunicazione)
+{
+    SenzaIvaPerCassa(az);
+    // A trial of the monthly activity's period with the other data cancelled: its figures, and the
+    // VAT of the sales register's reverse-charge integrations.
+    auto prova = [this](int periodo, const char *revCha = "0") {
+        delete f;
+        Apri();
+        Digita(f, T(30), QString::number(periodo));
+        Stampa({QStringLiteral("Ok")});
+        scChiuIvaDati d;
+        if (f->ogChiuIvaAltDat.isNull()) {
+            ADD_FAILURE() << UltimoTesto().toStdString();
+            return d;
+        }
+        d = *f->ogChiuIvaDati();
+        const scChiuIvaTot &v = *f->ogChiuIve()->ogChiuIvaTot(ChiuIva::ChiaveTotVen);
+        EXPECT_EQ(v.ouImpostaRevCha, E(revCha)) << periodo;
+        FineAltriDati(false);
+        return d;
+    };
+    const QString integrazione =
+        az.Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes WHERE Causale = 'VRC'")).toString();
+    ASSERT_FALSE(integrazione.isEmpty());
+    const scChiuIvaDati giugno = prova(6, "372.87");
+    EXPECT_EQ(giugno.ouVP2AcqRevCha, E("1694.88"));
+    az.Esegui(QStringLiteral("DELETE FROM MovPnIva WHERE Anno = 2024 AND NumReg = ?"),
+              {Variant(integrazione)});
+    const scChiuIvaDati senza = prova(6);
+    EXPECT_EQ(giugno.ouVP10 - senza.ouVP10, E("372.87"));
+    EXPECT_EQ(giugno.ouVP11, senza.ouVP11);
+    EXPECT_EQ(giugno.ouVP10pAtt, senza.ouVP10pAtt);
+
+    const QString cessione =
+        az.Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes WHERE Causale = 'VIC'")).toString();
+    ASSERT_FALSE(cessione.isEmpty());
+    const scChiuIvaDati dicembre = prova(12);
+    EXPECT_EQ(dicembre.ouVP1CessIntra, E("2064.19"));
+    az.Esegui(QStringLiteral("DELETE FROM MovPnIva WHERE Anno = 2024 AND NumReg = ?"), {Variant(cessione)});
+    const scChiuIvaDati senzaCessione = prova(12);
+    EXPECT_EQ(dicembre.ouVP10pAtt - senzaCessione.ouVP10pAtt, E("2064.19"));
+    EXPECT_EQ(senzaCessione.ouVP1CessIntra, Valuta());
+
+    // The travel activity's 74-ter closings of the first and the fourth quarter.
+    for (const auto &[trimestre, imposta, imponibile] :
+         {std::tuple{1, "24.27", "110.34"}, std::tuple{4, "739.50", "3361.38"}}) {
+        delete f;
+        Apri();
+        Digita(f, T(20), QStringLiteral("02"));
+        Opt(QStringLiteral("OptTipoChiusura74Ter"), 1)->click();
+        Digita(f, T(30), QString::number(trimestre));
+        Stampa({QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(), QStringLiteral("Confermi la chiusura IVA ?"));
+        EXPECT_EQ(az.Valore(QStringLiteral("SELECT Art74Imposta AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                           " AND DitAttivita = '02' AND Periodo = ?"),
+                            {Variant(trimestre)})
+                      .toString()
+                      .toDouble(),
+                  E(imposta).aDouble())
+            << trimestre;
+        EXPECT_EQ(az.Valore(QStringLiteral("SELECT Art74Imponibile AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                           " AND DitAttivita = '02' AND Periodo = ?"),
+                            {Variant(trimestre)})
+                      .toString()
+                      .toDouble(),
+                  E(imponibile).aDouble())
+            << trimestre;
+    }
+}
+
 // An article 74-ter closing goes from its totals straight to the print and the storing, without
 // the other data, with the year's initial cost credit; the twins of its trial are emptied.
 TEST_F(EsecuzioneChiuIva, Art74TerSenzaAltriDati)
@@ -614,6 +697,8 @@ TEST_F(EsecuzioneChiuIva, TrimestraleEAnnualeInProva)
     Apri();
     Digita(f, T(20), QStringLiteral("02"));
     ASSERT_EQ(f->findChild<QLabel *>(QStringLiteral("LabTipoLiq"))->text(), QStringLiteral("Trimestrale"));
+    // The travel activity: its summary closing.
+    Opt(QStringLiteral("OptTipoChiusura74Ter"), 2)->click();
     ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
     Stampa({QStringLiteral("Ok")});
     ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
