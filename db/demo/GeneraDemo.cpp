@@ -71,36 +71,52 @@ struct CodiceIva {
     const char *tipoIva;
     double percNonDetr, ivaMargine;
     const char *aggPlafond, *codVentSpec, *revCharge, *allegCF, *cessIntraCee, *servCee, *opAttPass,
-        *a74InterCee;
+        *a74InterCee, *a74IvaArt74Ter;
 };
 // TipoIva: "0" taxable, "1" taxable with a non-deductible share, "2" exempt, "3" non-taxable,
 // "4" not subject (margin scheme), "5" excluded from the return.
+// OpAttPass "S": the code's operations count among the active and passive operations of the
+// periodic return (VP1, VP2), as its instructions ask of non-taxable, exempt, seller-side
+// reverse-charge and not territorial (art. 7 to 7-septies, invoiced under art. 21 c.6-bis)
+// operations; excluded ones (art. 15, art. 2 to 5) stay out. The margin scheme and the receipts to
+// be spread count through their own figures, not through their codes. Only exempt-type codes read
+// it.
 const CodiceIva CodiciIva[] = {
-    {"22", "Aliquota ordinaria 22%", "22%", 22, "0", 0, 0, "N", "", "N", "S", "N", "N", "N", "N"},
-    {"10", "Aliquota ridotta 10%", "10%", 10, "0", 0, 0, "N", "", "N", "S", "N", "N", "N", "N"},
-    {"5", "Aliquota ridotta 5%", "5%", 5, "0", 0, 0, "N", "", "N", "S", "N", "N", "N", "N"},
-    {"4", "Aliquota minima 4%", "4%", 4, "0", 0, 0, "N", "", "N", "S", "N", "N", "N", "N"},
+    {"22", "Aliquota ordinaria 22%", "22%", 22, "0", 0, 0, "N", "", "N", "S", "N", "N", "N", "N", "N"},
+    {"10", "Aliquota ridotta 10%", "10%", 10, "0", 0, 0, "N", "", "N", "S", "N", "N", "N", "N", "N"},
+    {"5", "Aliquota ridotta 5%", "5%", 5, "0", 0, 0, "N", "", "N", "S", "N", "N", "N", "N", "N"},
+    {"4", "Aliquota minima 4%", "4%", 4, "0", 0, 0, "N", "", "N", "S", "N", "N", "N", "N", "N"},
     {"4V", "4% acquisti ventilati al 10%", "4% vent.10", 4, "0", 0, 0, "N", "10", "N", "S", "N", "N", "N",
-     "N"},
+     "N", "N"},
     {"22I", "22% indetraibile 60% art.19-bis1 DPR 633/72", "22% ind.60", 22, "1", 60, 0, "N", "", "N", "S",
-     "N", "N", "N", "N"},
-    {"E10", "Esente art.10 DPR 633/72", "Es.art.10", 0, "2", 0, 0, "N", "", "N", "S", "N", "N", "N", "N"},
+     "N", "N", "N", "N", "N"},
+    {"E10", "Esente art.10 DPR 633/72", "Es.art.10", 0, "2", 0, 0, "N", "", "N", "S", "N", "N", "S", "N",
+     "N"},
     {"N8C", "Non imponibile art.8 c.1 lett.c DPR 633/72 (plafond)", "N.I.art.8c", 0, "3", 0, 0, "S", "", "N",
-     "S", "N", "N", "N", "N"},
+     "S", "N", "N", "S", "N", "N"},
     {"N41", "Non imponibile art.41 DL 331/93 cessioni UE", "N.I.art.41", 0, "3", 0, 0, "N", "", "N", "N", "S",
-     "N", "N", "N"},
+     "N", "S", "N", "N"},
+    {"N6C", "Inversione contabile art.17 c.6 DPR 633/72 (cedente)", "Inv.cont.17", 0, "3", 0, 0, "N", "", "S",
+     "S", "N", "N", "S", "N", "N"},
+    {"N7T", "Non soggetta art.7-ter DPR 633/72 (committente UE)", "N.S.art.7ter", 0, "4", 0, 0, "N", "", "N",
+     "N", "N", "N", "S", "N", "N"},
     {"RC22", "Reverse charge art.17 c.6 DPR 633/72 22%", "Rev.ch.22", 22, "0", 0, 0, "N", "", "S", "S", "N",
-     "N", "N", "N"},
-    {"SP22", "Split payment art.17-ter DPR 633/72 22%", "Split 22%", 22, "0", 0, 0, "N", "", "N", "S", "N",
-     "N", "N", "N"},
-    {"UE22", "Acquisti intracomunitari art.38 DL 331/93 22%", "Intra 22%", 22, "0", 0, 0, "N", "", "N", "N",
      "N", "N", "N", "N"},
+    {"SP22", "Split payment art.17-ter DPR 633/72 22%", "Split 22%", 22, "0", 0, 0, "N", "", "N", "S", "N",
+     "N", "N", "N", "N"},
+    {"UE22", "Acquisti intracomunitari art.38 DL 331/93 22%", "Intra 22%", 22, "0", 0, 0, "N", "", "N", "N",
+     "N", "N", "N", "N", "N"},
     {"M22", "Regime del margine beni usati art.36 DL 41/95", "Margine", 0, "4", 0, 22, "N", "", "N", "N", "N",
-     "N", "N", "N"},
+     "N", "N", "N", "N"},
     {"74T", "Agenzie di viaggio art.74-ter DPR 633/72", "Art.74-ter", 0, "2", 0, 0, "N", "", "N", "N", "N",
-     "N", "N", "S"},
-    {"VEN", "Corrispettivi da ventilare", "Da ventil.", 0, "5", 0, 0, "N", "", "N", "N", "N", "N", "N", "N"},
-    {"ESC", "Escluso art.15 DPR 633/72", "Escl.art.15", 0, "5", 0, 0, "N", "", "N", "N", "N", "N", "N", "N"},
+     "N", "S", "S", "N"},
+    // The VAT on the travel agencies' margin, at the ordinary rate (art. 74-ter and 16 DPR 633/72).
+    {"22T", "Iva 22% sul margine agenzie di viaggio art.74-ter", "22% 74-ter", 22, "0", 0, 0, "N", "", "N",
+     "N", "N", "N", "N", "N", "S"},
+    {"VEN", "Corrispettivi da ventilare", "Da ventil.", 0, "5", 0, 0, "N", "", "N", "N", "N", "N", "N", "N",
+     "N"},
+    {"ESC", "Escluso art.15 DPR 633/72", "Escl.art.15", 0, "5", 0, 0, "N", "", "N", "N", "N", "N", "N", "N",
+     "N"},
 };
 
 struct Causale {
@@ -114,7 +130,12 @@ const Causale Causali[] = {
     {"FV", "Fattura di vendita", "V", "V", "D", "N", "N", "N", "N", "N", "N", ""},
     {"NCV", "Nota di credito a cliente", "V", "V", "A", "S", "N", "N", "N", "N", "N", ""},
     {"FSP", "Fattura di vendita split payment", "V", "V", "D", "N", "N", "N", "S", "N", "N", ""},
-    {"VIC", "Cessione intracomunitaria", "V", "V", "D", "N", "S", "N", "N", "N", "N", ""},
+    // An intra-EU supply is an ordinary sale (its code says so); the causals flagged intra-EU or
+    // reverse charge in the sales register are the integrations of the purchases, whose VAT is due
+    // and which are no active operations.
+    {"VIC", "Cessione intracomunitaria", "V", "V", "D", "N", "N", "N", "N", "N", "N", ""},
+    {"VIN", "Integrazione acquisto intracomunitario", "V", "V", "D", "N", "S", "N", "N", "N", "N", ""},
+    {"VRC", "Integrazione acquisto in reverse charge", "V", "V", "D", "N", "N", "S", "N", "N", "N", ""},
     {"FVD", "Fattura di vendita a esigibilità differita", "V", "VS", "D", "N", "N", "N", "N", "N", "N", ""},
     {"VMU", "Vendita beni usati regime del margine", "V", "V", "D", "N", "N", "N", "N", "S", "N", "N"},
     {"FA", "Fattura di acquisto", "A", "A", "A", "N", "N", "N", "N", "N", "N", ""},
@@ -139,6 +160,7 @@ struct Libro {
 };
 const Libro Libri[] = {
     {"V", "V", "01", "Registro delle fatture emesse", "N"},
+    {"V", "VI", "01", "Registro integrazioni acquisti UE e reverse charge", "N"},
     {"A", "A", "01", "Registro degli acquisti", "N"},
     {"C", "C", "01", "Registro dei corrispettivi", "N"},
     {"V", "VM", "01", "Registro vendite beni usati", "S"},
@@ -361,7 +383,7 @@ bool GeneraDemo::ScriviTabelle(QSqlDatabase &db, QString *errore)
                              "AggPlafond",    "CodVentSpec",        "RevCharge",        "AllegCF",
                              "ImpIvaNonEsp",  "FornImpSenzaSepDic", "EsclBollato",      "CessIntraCee",
                              "ServCee",       "OpAttPass",          "A74InterCee",      "A74InterFuoriCee",
-                             "A74InterMisti", "A74InterMistiNoCee"});
+                             "A74InterMisti", "A74InterMistiNoCee", "A74IvaArt74Ter"});
     for (const CodiceIva &c : CodiciIva) {
         const QString vent = QString::fromUtf8(c.codVentSpec);
         ok = ok && iva.Aggiungi({T(c.iva),
@@ -385,7 +407,8 @@ bool GeneraDemo::ScriviTabelle(QSqlDatabase &db, QString *errore)
                                  T(c.a74InterCee),
                                  T("N"),
                                  T("N"),
-                                 T("N")},
+                                 T("N"),
+                                 T(c.a74IvaArt74Ter)},
                                 errore);
     }
     ok = ok && iva.Svuota(errore);
@@ -423,14 +446,15 @@ bool GeneraDemo::ScriviTabelle(QSqlDatabase &db, QString *errore)
                               "UltPerElab", "Art74UltPerElab", "CredIniMargine", "Art74TerCredCosIni",
                               "IvaPerCassaUltAgg"});
     // Purchase VAT is fully deductible (no pro-rata). Quarterly payers add 1 % interest to the VAT due (art.
-    // 7 DPR 542/1999).
+    // 7 DPR 542/1999). The travel packages of activity 02 are taxed on their margin (art. 74-ter DPR
+    // 633/72): it settles under the travel agencies' scheme.
     const Valuta minimo = ImpMinVersIva(anno);
     ok = ok &&
          riep.Aggiungi({anno, T("01"), T("M"), T("S"), 100.0, 100.0, 0.0, M(minimo), M(Valuta::daUnita(1250)),
                         M({}), 0.0, T("N"), D({}), D({}), 0, 0, M({}), 0.0, D({})},
                        errore) &&
-         riep.Aggiungi({anno, T("02"), T("T"), T("N"), 100.0, 100.0, 0.0, M(minimo), M({}), M({}), 1.0, T("N"),
-                        D({}), D({}), 0, 0, M({}), 0.0, D({})},
+         riep.Aggiungi({anno, T("02"), T("T"), T("N"), 100.0, 100.0, 0.0, M(minimo), M({}), M({}), 1.0,
+                        T("S"), D({}), D({}), 0, 0, M({}), 0.0, D({})},
                        errore) &&
          riep.Svuota(errore);
 
@@ -630,6 +654,12 @@ bool GeneraDemo::ScriviRegistrazioni(QString *errore)
         Prepara(r, Scegli(i), inizio.addDays(static_cast<qint64>(i) * giorni / n));
         if (!Scrivi(r, errore))
             return false;
+        // The sales-register integration follows its purchase, numbered after it.
+        if (!r.causaleIntegrazione.isEmpty()) {
+            Registrazione integrazione = Integrazione(r);
+            if (!Scrivi(integrazione, errore))
+                return false;
+        }
     }
     return m_tes->Svuota(errore) && m_dett->Svuota(errore) && m_iva->Svuota(errore);
 }
@@ -699,16 +729,46 @@ void GeneraDemo::Acquisto(Registrazione &r, const QString &causale, const QStrin
         imposte += riga.imposta;
         detraibili += riga.imposta - riga.impostaND;
     }
-    // Reverse charge and intra-EU purchases: the supplier is owed the taxable amount only, and the
-    // VAT enters both the purchase and the sales account.
-    r.dett.append(
-        {fornitore, QLatin1Char('A'), integrazione ? imponibili : imponibili + imposte, r.ivaPerCassa, {}});
+    // Reverse charge and intra-EU purchases: the invoice integrated with its VAT is registered in
+    // the purchases register for its whole amount and in the sales register for its VAT (art. 17
+    // c.5-6 DPR 633/72, art. 46-47 DL 331/93): the integration gives the VAT back to the supplier,
+    // who is owed the taxable amount.
+    r.dett.append({fornitore, QLatin1Char('A'), imponibili + imposte, r.ivaPerCassa, {}});
     for (const RigaIva &riga : std::as_const(r.iva))
         r.dett.append({costo, QLatin1Char('D'), riga.imponibile + riga.impostaND, false, {}});
     if (!detraibili.eZero())
         r.dett.append({contoIva, QLatin1Char('D'), detraibili, false, {}});
-    if (integrazione && !imposte.eZero())
-        r.dett.append({IvaVendite, QLatin1Char('A'), imposte, false, {}});
+    if (integrazione)
+        r.causaleIntegrazione =
+            causale == QLatin1String("AIC") ? QStringLiteral("VIN") : QStringLiteral("VRC");
+}
+
+GeneraDemo::Registrazione GeneraDemo::Integrazione(const Registrazione &acquisto)
+{
+    Registrazione r;
+    r.data = acquisto.data;
+    r.causale = acquisto.causaleIntegrazione;
+    r.preProt = QStringLiteral("VI");
+    r.numProt = Protocollo(r.preProt);
+    r.doc = acquisto.doc;
+    r.controparte = acquisto.controparte;
+    r.descrAgg = QStringLiteral("Integrazione della fattura protocollo %1/%2")
+                     .arg(acquisto.preProt)
+                     .arg(acquisto.numProt);
+    if (r.causale == QLatin1String("VIN"))
+        r.datiIntra = QStringLiteral("Integrazione acquisto intracomunitario art.46 DL 331/93");
+    Valuta imposte;
+    for (const RigaIva &riga : acquisto.iva) {
+        RigaIva v;
+        v.iva = riga.iva;
+        v.imponibile = riga.imponibile;
+        v.imposta = riga.imposta;
+        r.iva.append(v);
+        imposte += riga.imposta;
+    }
+    r.dett.append({acquisto.doc.conto, QLatin1Char('D'), imposte, false, {}});
+    r.dett.append({IvaVendite, QLatin1Char('A'), imposte, false, {}});
+    return r;
 }
 
 void GeneraDemo::NotaCredito(Registrazione &r, const QString &pref, const FatturaAperta &fattura,

@@ -94,6 +94,8 @@ private:
         int periodoIva = 0;
         bool ivaPerCassa = false;
         bool incasso = false;
+        QString
+            causaleIntegrazione; // the sales-register integration of a reverse-charge or intra-EU purchase
         QDate feData;
         QString feId;
         Conto controparte;
@@ -124,6 +126,9 @@ private:
     void Acquisto(Registrazione &r, const QString &causale, const QString &pref, const Conto &fornitore,
                   const QList<QPair<QString, int>> &aliquote, const Conto &costo, const Conto &contoIva,
                   bool integrazione);
+    // The integration in the sales register of a reverse-charge or intra-EU purchase: its VAT
+    // lines, the VAT from the supplier's account to the sales VAT account.
+    Registrazione Integrazione(const Registrazione &acquisto);
     void NotaCredito(Registrazione &r, const QString &pref, const FatturaAperta &fattura, Valuta imponibile,
                      const Conto &ricavo, const Conto &contoIva);
     bool IncassoPagamento(Registrazione &r, bool incasso, int fattura, bool parziale);

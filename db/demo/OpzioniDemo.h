@@ -6,6 +6,7 @@
 struct OpzioniDemo {
     quint64 seme = 20240917;
     int anno = 2024;
-    // Accounting registrations (MovPnTes rows) of the year.
+    // Operations of the year, one registration (MovPnTes row) each; a reverse-charge or intra-EU
+    // purchase adds a second one, its integration in the sales register.
     int registrazioni = 400;
 };

@@ -21,7 +21,7 @@ QList<QPair<QString, QString>> ParametriDemo::Elenco(const OpzioniDemo &opzioni)
         {QStringLiteral("Ditta.RegIvaVen"), QStringLiteral("V")},
         {QStringLiteral("Ditta.RegIvaAcq"), QStringLiteral("A")},
         {QStringLiteral("Ditta.RegIvaCorr"), QStringLiteral("C")},
-        {QStringLiteral("Ditta.EleRegIvaVen"), QStringLiteral("V,V2,VM")},
+        {QStringLiteral("Ditta.EleRegIvaVen"), QStringLiteral("V,VI,V2,VM")},
         {QStringLiteral("Ditta.EleRegIvaAcq"), QStringLiteral("A,A2,AM")},
         {QStringLiteral("Ditta.EleRegIvaCorr"), QStringLiteral("C")},
         {QStringLiteral("Ditta.NumNCSepar"), QStringLiteral("N")},

@@ -27,9 +27,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption odbcEnv(QStringLiteral("odbc-env"),
                                      QStringLiteral("Prende il testo di connessione ODBC da SF_ODBC_CONNECT "
                                                     "(non compare nell'elenco dei processi)."));
-    const QCommandLineOption registrazioni(QStringLiteral("registrazioni"),
-                                           QStringLiteral("Numero di registrazioni (predefinito 400)."),
-                                           QStringLiteral("n"), QStringLiteral("400"));
+    const QCommandLineOption registrazioni(
+        QStringLiteral("registrazioni"),
+        QStringLiteral("Numero di operazioni (predefinito 400); ogni acquisto intracomunitario o in "
+                       "reverse charge aggiunge la sua integrazione nel registro "
+                       "delle vendite."),
+        QStringLiteral("n"), QStringLiteral("400"));
     const QCommandLineOption anno(QStringLiteral("anno"),
                                   QStringLiteral("Anno contabile (predefinito 2024)."),
                                   QStringLiteral("anno"), QStringLiteral("2024"));
@@ -49,7 +52,7 @@ int main(int argc, char *argv[])
     opzioni.anno = parser.value(anno).toInt(&okAnno);
     opzioni.seme = parser.value(seme).toULongLong(&okSeme);
     if (!okN || opzioni.registrazioni < 1 || opzioni.registrazioni > 5000000) {
-        err << "Numero di registrazioni non valido (da 1 a 5000000)\n";
+        err << "Numero di operazioni non valido (da 1 a 5000000)\n";
         return 2;
     }
     if (!okAnno || opzioni.anno < 2000 || opzioni.anno > 2099) {
@@ -97,7 +100,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    out << QStringLiteral("Azienda demo creata: %1 registrazioni dell'anno %2 in %3 s\n")
+    out << QStringLiteral("Azienda demo creata: %1 operazioni dell'anno %2 in %3 s\n")
                .arg(opzioni.registrazioni)
                .arg(opzioni.anno)
                .arg(static_cast<double>(tempo.elapsed()) / 1000.0, 0, 'f', 2);

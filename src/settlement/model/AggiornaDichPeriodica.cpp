@@ -222,7 +222,7 @@ private:
                 GruppoRighe(valori);
         }
         if (!r.ricalcolo)
-            GruppoDichiarazione(valori, datiGenerali, stato);
+            GruppoDichiarazione(valori, datiGenerali);
 
         QStringList nomi;
         QStringList segni;
@@ -292,14 +292,13 @@ private:
         }
     }
 
-    void GruppoDichiarazione(QList<std::pair<QString, Variant>> &valori, const QList<Variant> &datiGenerali,
-                             const StatoRiga &stato) const
+    void GruppoDichiarazione(QList<std::pair<QString, Variant>> &valori,
+                             const QList<Variant> &datiGenerali) const
     {
         using namespace ColonneIvaDichPeriod;
+        // Every store resets the declaration: a row stored again over a transmitted one holds
+        // figures that were never transmitted, so it keeps no identifier of that transmission.
         for (const auto &c : Dichiarazione) {
-            // A definitive store of a transmitted row keeps the identifiers of its transmission.
-            if (stato.trasmessa && c.trasmissione)
-                continue;
             Variant valore = Variant::Null();
             if (c.valore)
                 valore =

@@ -66,7 +66,8 @@ private:
         d.ouProRataAgricola = r.proRataAgricola;
         d.ouProRataAgriImpon = r.proRataAgriImpon;
         d.ouIncassiDaVent = r.incassiDaVent;
-        d.ouImpMinVersIva = r.impMinVersIva;
+        // The threshold in force: a stored minimum above the legal one defers nothing more.
+        d.ouImpMinVersIva = SogliaVersamento(r.impMinVersIva, r.periodo.anno);
         d.osTipoLiq = r.tipoLiq;
         d.oiPeriod = r.periodo.periodo;
         d.odIncrIvaTrim = r.incrIvaTrim;

@@ -4,6 +4,9 @@
 #include "UtilComuni.h"
 #include "scChiuIvaDati.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ChiuIva
 {
 
@@ -23,8 +26,7 @@ RigheInteressi RigheInteressi::Da(const scChiuIvaDati &dati)
             dati.ouVP16, dati.ouVP18, dati.ouVersAutoUE, dati.ouVP20};
 }
 
-Valuta CalcolaInteressiTrimestrali(const RigheInteressi &righe, double incrIvaTrim, QStringView lireEuro,
-                                   const DecimaliValuta &decimali)
+Valuta BaseInteressiTrimestrali(const RigheInteressi &righe)
 {
     Valuta base = righe.vp10 - righe.vp11;
     // Debit and credit of the previous period are never both filled; a debit wins.
@@ -32,7 +34,13 @@ Valuta CalcolaInteressiTrimestrali(const RigheInteressi &righe, double incrIvaTr
         base += righe.vp15Deb;
     else
         base -= righe.vp15Cre;
-    base = base - righe.vp16 - righe.vp18 - righe.versAutoUE - righe.vp20;
+    return base - righe.vp16 - righe.vp18 - righe.versAutoUE - righe.vp20;
+}
+
+Valuta CalcolaInteressiTrimestrali(const RigheInteressi &righe, double incrIvaTrim, QStringView lireEuro,
+                                   const DecimaliValuta &decimali)
+{
+    const Valuta base = BaseInteressiTrimestrali(righe);
     if (base <= Valuta() || incrIvaTrim == 0)
         return {};
     const bool lire = InLire(lireEuro);
@@ -41,14 +49,40 @@ Valuta CalcolaInteressiTrimestrali(const RigheInteressi &righe, double incrIvaTr
     return ArrotondaLire(interessi, lireEuro);
 }
 
+Valuta InteressiDelTrimestre(const RigheInteressi &righe, double incrIvaTrim, QStringView lireEuro,
+                             const DecimaliValuta &decimali, Valuta minimo, int anno, int periodo)
+{
+    // A quarter whose amount is carried under the minimum pays nothing, so it owes no interest:
+    // the quarter that pays reckons its 1 % on the carried amount too (art. 7 c.1 lett. a DPR
+    // 542/1999, art. 1 c.4 DPR 100/1998).
+    if (ImportoRinviato(BaseInteressiTrimestrali(righe), minimo, anno, periodo, u"T"))
+        return {};
+    return CalcolaInteressiTrimestrali(righe, incrIvaTrim, lireEuro, decimali);
+}
+
+double PercentualeDetrazione(double percentuale)
+{
+    // A typed 12,5 may be held as 12,4999...: the decimals are read to the millionth first.
+    const double p = std::round(percentuale * 1e6) / 1e6;
+    double intera = std::floor(p);
+    if (p - intera > 0.5)
+        intera += 1;
+    return intera;
+}
+
 Valuta ImportoMinimoLegale(int anno)
 {
     return anno >= 2024 ? Valuta::daUnita(100) : Valuta::daGrezzo(258200);
 }
 
+Valuta SogliaVersamento(Valuta memorizzata, int anno)
+{
+    return std::min(memorizzata, ImportoMinimoLegale(anno));
+}
+
 bool ImportoRinviato(Valuta importo, Valuta minimo, int anno, int periodo, QStringView tipoLiq)
 {
-    if (importo <= Valuta() || importo > minimo)
+    if (importo <= Valuta() || importo > SogliaVersamento(minimo, anno))
         return false;
     const bool mensile = tipoLiq.compare(u"M", Qt::CaseInsensitive) == 0;
     const int ultimo = mensile ? 12 : 4;

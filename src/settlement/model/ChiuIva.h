@@ -49,20 +49,38 @@ struct RigheInteressi {
     static RigheInteressi Da(const scChiuIvaDati &dati);
 };
 
+// What a quarter owes before its interest: VP10 - VP11, the previous debit (or less the previous
+// credit), less VP16, VP18, the EU vehicle payments and the advance.
+Valuta BaseInteressiTrimestrali(const RigheInteressi &righe);
+
 // VP19, interest of a quarterly payer (art. 7 c.1 lett. a DPR 542/1999): incrIvaTrim percent of
 // the quarter's amount due after the previous credit, VP16, VP18, the EU vehicle payments and
 // the advance, never below 0; rounded as the VAT of an amount, in lire then to the thousand.
 Valuta CalcolaInteressiTrimestrali(const RigheInteressi &righe, double incrIvaTrim, QStringView lireEuro,
                                    const DecimaliValuta &decimali);
 
+// VP19 of a quarter's periodic settlement: as CalcolaInteressiTrimestrali, but none when the
+// quarter's amount is carried under the minimum payment (ImportoRinviato) into the next quarter.
+Valuta InteressiDelTrimestre(const RigheInteressi &righe, double incrIvaTrim, QStringView lireEuro,
+                             const DecimaliValuta &decimali, Valuta minimo, int anno, int periodo);
+
+// The deduction percentage of purchases (pro rata, art. 19 c.5 and 19-bis c.1 DPR 633/1972) as the
+// settlement applies it: a whole number, rounded up only when the decimals exceed one half (12,5
+// gives 12, 12,51 gives 13). The settlement rounds the typed figure once, where it reads it.
+double PercentualeDetrazione(double percentuale);
+
 // The legal minimum periodic payment of a year (art. 1 c.4 DPR 100/1998, art. 7 c.1 lett. a
 // DPR 542/1999): 25,82 euro up to 2023, 100,00 euro from 2024 (D.Lgs. 1/2024 art. 9).
 Valuta ImportoMinimoLegale(int anno);
 
+// The threshold a period's amount is carried under: the activity's stored minimum
+// (IvaRiep.ImpMinVersIva), never above the year's legal one, which a stored figure cannot raise.
+Valuta SogliaVersamento(Valuta memorizzata, int anno);
+
 // True when the amount to pay of a period is not paid with it but carried into the next
-// period's settlement: above 0 and not above the year's minimum (an amount equal to it is
-// carried). From 2024 the carry ends within the year: a monthly payer's amounts of November and
-// December and a quarterly payer's amounts of the third and fourth quarter are always paid.
+// period's settlement: above 0 and not above the threshold (SogliaVersamento of the minimum given;
+// an amount equal to it is carried). From 2024 the carry ends within the year: a monthly payer's amounts of
+// November and December and a quarterly payer's amounts of the third and fourth quarter are always paid.
 bool ImportoRinviato(Valuta importo, Valuta minimo, int anno, int periodo, QStringView tipoLiq);
 
 } // namespace ChiuIva

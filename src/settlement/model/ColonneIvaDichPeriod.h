@@ -120,7 +120,7 @@ inline constexpr std::array<ColonnaTotale, 30> Totali{{
 }};
 
 // The declaration and transmission fields reset on every store after a print, with their
-// value; the four transmission identifiers and the sending number stay on a transmitted row.
+// value; those marked "trasmissione" tell, while they hold a value, that the row was transmitted.
 struct Reimpostata {
     const char *nome;
     const char *valore; // nullptr: Null; "0": the number 0

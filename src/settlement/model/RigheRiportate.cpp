@@ -10,6 +10,14 @@ Valuta Importo(const QHash<QString, Variant> &riga, const QString &campo)
     return UtilComuni::AValuta(riga.value(campo));
 }
 
+// At the annual closing a quarterly payer's fourth quarter is paid with the annual return unless
+// the user says it was paid already: its payment and its interest stay out of the year's sums
+// together, the balance then bearing its 1 % once (art. 7 DPR 542/1999).
+QString SoloTreTrimestri(const ContestoCalcolo &c)
+{
+    return c.Trimestrale() && !c.r.tenerConto ? QStringLiteral(" AND IvaDichPeriod.Periodo < 4") : QString();
+}
+
 } // namespace
 
 namespace RigheRiportate
@@ -130,12 +138,8 @@ void AccontoEVersato(ContestoCalcolo &c)
                                         {"AccontoVers"}, QStringLiteral("="), c.Mensile() ? 12 : 4);
     c.d.ouVP20 = acconto ? Importo(*acconto, "AccontoVers") : Valuta();
     c.d.ouVP20DiCuiAcconto = c.d.ouVP20;
-    // A quarterly payer's fourth quarter is paid with the annual return unless the user says
-    // it was paid already.
-    const QString soloTreTrimestri =
-        c.Trimestrale() && !c.r.tenerConto ? QStringLiteral(" AND IvaDichPeriod.Periodo < 4") : QString();
     const auto versato = c.lettura.Riga(QStringLiteral("SUM(IvaDichPeriod.ImpVersato) AS ImpVersato"),
-                                        {"ImpVersato"}, QStringLiteral("<="), 12, soloTreTrimestri);
+                                        {"ImpVersato"}, QStringLiteral("<="), 12, SoloTreTrimestri(c));
     if (versato)
         c.d.ouVP20 += Importo(*versato, "ImpVersato");
 }
@@ -146,12 +150,14 @@ void InteressiTrimestrali(ContestoCalcolo &c)
     if (!c.Trimestrale())
         return;
     if (!c.Annuale()) {
-        c.d.ouVP19 = ChiuIva::CalcolaInteressiTrimestrali(ChiuIva::RigheInteressi::Da(c.d), c.d.odIncrIvaTrim,
-                                                          c.d.osLireEuroGen, c.r.decimali);
+        c.d.ouVP19 = ChiuIva::InteressiDelTrimestre(ChiuIva::RigheInteressi::Da(c.d), c.d.odIncrIvaTrim,
+                                                    c.d.osLireEuroGen, c.r.decimali, c.d.ouImpMinVersIva,
+                                                    c.r.periodo.anno, c.Periodo());
         return;
     }
+    // The interest stored with the quarters, each once, of the same quarters as VP20.
     const auto somma = c.lettura.Riga(QStringLiteral("SUM(IvaDichPeriod.Interessi) AS IntVP19"), {"IntVP19"},
-                                      QStringLiteral("<="), 12);
+                                      QStringLiteral("<="), 12, SoloTreTrimestri(c));
     if (somma)
         c.d.ouVP19 = c.Lire(Importo(*somma, "IntVP19"));
 }

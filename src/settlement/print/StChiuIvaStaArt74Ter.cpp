@@ -2,6 +2,7 @@
 // credit of cost, worked out from the period's trip amounts (art. 74-ter DPR 633/1972).
 #include "StChiuIvaSta.h"
 
+#include "Art74Ter.h"
 #include "AziendaUtilIva.h"
 #include "DbRecordset.h"
 #include "OpzSta.h"
@@ -39,67 +40,47 @@ bool StChiuIvaSta::StampaArt74Ter()
     Campo(miColArt74Imp2, u'D', QStringLiteral("Costi"));
     ACapo();
 
-    // Receipts come from the sales and receipts registers, costs from the purchase registers.
-    Valuta r1, c1, r2, c2, r3, c3, m1, m2;
-    for (const auto &v : *ogChiuIve->ocCollIvaTot) {
-        if (Uguale(v->osAcqVenCor, u"V") || Uguale(v->osAcqVenCor, u"C")) {
-            r1 += v->oda74InterCee;
-            r2 += v->oda74InterFuoriCee;
-            r3 += v->oda74InterMistiCee + v->oda74InterMistiNoCee;
-        } else if (Uguale(v->osAcqVenCor, u"A")) {
-            c1 += v->oda74InterCee;
-            c2 += v->oda74InterFuoriCee;
-            c3 += v->oda74InterMistiCee + v->oda74InterMistiNoCee;
-            m1 += v->oda74InterMistiCee;
-            m2 += v->oda74InterMistiNoCee;
-        }
-    }
-    RigaArt74(QStringLiteral("T1"), QStringLiteral("Viaggi interamente nella CEE:"), r1, c1);
-    RigaArt74(QStringLiteral("T2"), QStringLiteral("Viaggi interamente fuori CEE:"), r2, c2);
-    RigaArt74(QStringLiteral("T3"), QStringLiteral("Viaggi MISTI:"), r3, c3);
-    StaRigaPreTotali(miColArt74Imp1);
-    StaRigaPreTotali(miColArt74Imp2);
-    PostStaRigaPreTotali();
-    RigaArt74(QStringLiteral("T4"), QStringLiteral("TOTALE (T1+T2+T3):"), r1 + r2 + r3, c1 + c2 + c3);
-    TestoRiga(80, QStringLiteral("****"));
-    ACapo();
-
-    PrepDescrRigaArt74(QStringLiteral("T5"), QStringLiteral("Costi misti per la parte CEE:"), m1, true, true);
-    PrepDescrRigaArt74(QStringLiteral("T6"), QStringLiteral("Costi misti per la parte FUORI CEE:"), m2, true,
-                       true);
-    // The receipts of mixed trips go to the EU in the share of their EU costs, a whole percentage.
-    const double p = c3.eZero() ? 0.0 : UtilComuni::Arrotonda(m1.aDouble() / c3.aDouble() * 100, 'A', 1);
-    PrepDescrRigaArt74(QStringLiteral("T7"), QStringLiteral("Percentuale ricavata dai costi misti:"),
-                       Valuta(), false, true);
-    Campo(miColArt74Imp2, u'D', UtilComuni::Formatta(Variant(p), QStringLiteral("#")) + QStringLiteral(" %"));
-    ACapo();
+    const bool primo = Annuale() || oiPeriodo == 1;
     const int decimali = m_ctx.decimaliMoneta;
     // Lire, or the personal setting that rounds the VAT up, round the attributed receipts up.
     const bool perEccesso = ArrotIvaEuro().compare(u"S", Qt::CaseInsensitive) == 0 || decimali < 2;
-    const Valuta rm = r3.per(p / 100).arrotonda(std::clamp(decimali, 0, 4), perEccesso ? 'S' : 'A');
-    PrepDescrRigaArt74(QStringLiteral("T7bis"), QStringLiteral("Corrispettivi misti per la parte CEE:"), rm,
+    const ChiuIva::FigureArt74Ter f = ChiuIva::CalcolaArt74Ter(
+        *ogChiuIve, primo ? ogChiuIvaDati->odArt74TerCredCosto : CreditoCostoPrecedente(), decimali,
+        perEccesso);
+    RigaArt74(QStringLiteral("T1"), QStringLiteral("Viaggi interamente nella CEE:"), f.r1, f.c1);
+    RigaArt74(QStringLiteral("T2"), QStringLiteral("Viaggi interamente fuori CEE:"), f.r2, f.c2);
+    RigaArt74(QStringLiteral("T3"), QStringLiteral("Viaggi MISTI:"), f.r3, f.c3);
+    StaRigaPreTotali(miColArt74Imp1);
+    StaRigaPreTotali(miColArt74Imp2);
+    PostStaRigaPreTotali();
+    RigaArt74(QStringLiteral("T4"), QStringLiteral("TOTALE (T1+T2+T3):"), f.r1 + f.r2 + f.r3,
+              f.c1 + f.c2 + f.c3);
+    TestoRiga(80, QStringLiteral("****"));
+    ACapo();
+
+    PrepDescrRigaArt74(QStringLiteral("T5"), QStringLiteral("Costi misti per la parte CEE:"), f.m1, true,
+                       true);
+    PrepDescrRigaArt74(QStringLiteral("T6"), QStringLiteral("Costi misti per la parte FUORI CEE:"), f.m2,
                        true, true);
-    const Valuta t8 = rm + r1;
-    PrepDescrRigaArt74(QStringLiteral("T8"), QStringLiteral("Ammontare dei corrispettivi CEE:"), t8, true,
+    PrepDescrRigaArt74(QStringLiteral("T7"), QStringLiteral("Percentuale ricavata dai costi misti:"),
+                       Valuta(), false, true);
+    Campo(miColArt74Imp2, u'D',
+          UtilComuni::Formatta(Variant(f.p), QStringLiteral("#")) + QStringLiteral(" %"));
+    ACapo();
+    PrepDescrRigaArt74(QStringLiteral("T7bis"), QStringLiteral("Corrispettivi misti per la parte CEE:"), f.rm,
+                       true, true);
+    PrepDescrRigaArt74(QStringLiteral("T8"), QStringLiteral("Ammontare dei corrispettivi CEE:"), f.t8, true,
                        true);
     PrepDescrRigaArt74(QStringLiteral("T8bis"), QStringLiteral("Ammontare dei corrispettivi FUORI CEE:"),
-                       r3 + r2 - rm, true, true);
-    const Valuta t9 = c1 + m1;
-    PrepDescrRigaArt74(QStringLiteral("T9"), QStringLiteral("Ammontare dei costi deducibili:"), t9, true,
+                       f.t8bis, true, true);
+    PrepDescrRigaArt74(QStringLiteral("T9"), QStringLiteral("Ammontare dei costi deducibili:"), f.t9, true,
                        true);
-    const bool primo = Annuale() || oiPeriodo == 1;
-    const Valuta k = primo ? ogChiuIvaDati->odArt74TerCredCosto : CreditoCostoPrecedente();
     PrepDescrRigaArt74(QStringLiteral("T10"),
                        Annuale() ? QStringLiteral("Credito di costo dell'anno precedente:")
                                  : QStringLiteral("Credito di costo del periodo precedente:"),
-                       k, true, true);
-    // Costs above receipts leave no base: the difference is a credit of cost for the next period.
-    Valuta lordo = t8 - t9 - k;
-    Valuta credito;
-    if (lordo < Valuta()) {
-        credito = -lordo;
-        lordo = Valuta();
-    }
+                       f.k, true, true);
+    const Valuta lordo = f.lordo;
+    const Valuta credito = f.credito;
     PrepDescrRigaArt74(QStringLiteral("T11"), QStringLiteral("Base imponibile LORDA:"), lordo, true, true);
     PrepDescrRigaArt74(QStringLiteral("T12"), QStringLiteral("Credito di COSTO:"), credito, true, true);
     const Valuta netto = ImponibileNetto(lordo);
@@ -179,18 +160,11 @@ Valuta StChiuIvaSta::CreditoCostoPrecedente()
 {
     if (!m_ctx.db)
         throw ErroreStampa(QStringLiteral("Database della ditta non disponibile."));
-    DbRecordset rs;
-    const QString h = rs.Apri(*m_ctx.db, m_ctx.conn,
-                              QStringLiteral("SELECT IvaDichPeriod.Art74CreCosto FROM IvaDichPeriod"
-                                             " WHERE IvaDichPeriod.Anno = ? AND IvaDichPeriod.DitAttivita = ?"
-                                             " AND IvaDichPeriod.Periodo = ?"),
-                              {Variant(oiAnno), Variant(osAttivita), Variant(qint16(oiPeriodo - 1))});
-    if (h.isEmpty())
-        throw ErroreStampa(rs.UltimoErrore());
-    const Valuta k =
-        rs.Vuoto(h) ? Valuta() : UtilComuni::AValuta(rs.Campo(h, QStringLiteral("Art74CreCosto")));
-    rs.Chiudi(h);
-    return k;
+    const ChiuIva::CreditoCostoArt74Ter c =
+        ChiuIva::LeggiCreditoCostoArt74Ter(*m_ctx.db, m_ctx.conn, oiAnno, osAttivita, qint16(oiPeriodo - 1));
+    if (!c.errore.isEmpty())
+        throw ErroreStampa(c.errore);
+    return c.credito;
 }
 
 // The base net of the VAT it contains, at the rate of the travel agencies' VAT code; the first
@@ -199,19 +173,9 @@ Valuta StChiuIvaSta::ImponibileNetto(Valuta puLordo)
 {
     if (!m_ctx.db)
         throw ErroreStampa(QStringLiteral("Database della ditta non disponibile."));
-    DbRecordset rs;
-    const QString h =
-        rs.Apri(*m_ctx.db, m_ctx.conn,
-                QStringLiteral("SELECT TabIva.Aliquota FROM TabIva WHERE TabIva.A74IvaArt74Ter = ?"
-                               " ORDER BY TabIva.Iva"),
-                {Variant(QStringLiteral("S"))});
-    if (h.isEmpty())
-        throw ErroreStampa(rs.UltimoErrore());
-    Valuta netto = puLordo;
-    if (!rs.Vuoto(h))
-        netto =
-            AziendaUtil::ScorporaIva(puLordo, UtilComuni::ADouble(rs.Campo(h, QStringLiteral("Aliquota"))),
-                                     m_ctx.decimaliMoneta, ArrotIvaEuro());
-    rs.Chiudi(h);
-    return netto;
+    const ChiuIva::AliquotaArt74Ter a = ChiuIva::LeggiAliquotaArt74Ter(*m_ctx.db, m_ctx.conn);
+    if (!a.errore.isEmpty())
+        throw ErroreStampa(a.errore);
+    return a.trovata ? AziendaUtil::ScorporaIva(puLordo, a.aliquota, m_ctx.decimaliMoneta, ArrotIvaEuro())
+                     : puLordo;
 }

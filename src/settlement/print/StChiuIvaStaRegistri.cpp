@@ -20,15 +20,10 @@ QString TestoAliquota(double pdAliquota)
            QStringLiteral(" %");
 }
 
-// A deduction percentage as a whole number. Rounded as the pro-rata of art. 19-bis c.1 DPR
-// 633/1972: to the unit above only when the decimals exceed one half, so 12,5 gives 12.
+// A deduction percentage as a whole number, by the settlement's pro-rata rule.
 QString PercentualeIntera(double pdPerc)
 {
-    const double p = std::round(pdPerc * 1e6) / 1e6;
-    double intera = std::floor(p);
-    if (p - intera > 0.5)
-        intera += 1;
-    return QString::number(qint64(intera));
+    return QString::number(qint64(ChiuIva::PercentualeDetrazione(pdPerc)));
 }
 
 QString ParolaTipo(QChar pcTipo)

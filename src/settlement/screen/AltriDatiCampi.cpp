@@ -113,11 +113,19 @@ void AltriDatiChiuIva::RicalcolaCampi(bool pbVP19Manuale)
     // VP17 is written again: a mark of the confirmation on it goes.
     labDeb.errore = false;
 
-    if (r <= Valuta()) {
-        // A credit, or nothing due: no interest but the one already paid in the year.
-        Campo(275).testo.clear();
-        Campo(180).testo = Annuale() ? Testo(Variant(d.ouVP19)) : QString();
+    // At the annual closing the interest already paid with the quarters is part of the year's
+    // outcome: it counts before the outcome is taken for a debit or a credit.
+    if (Annuale()) {
+        if (!pbVP19Manuale)
+            Campo(180).testo = d.ouVP19.eZero() ? QString() : F(d.ouVP19);
         r += Importo(180);
+    }
+
+    if (r <= Valuta()) {
+        // A credit, or nothing due: no interest of the period.
+        Campo(275).testo.clear();
+        if (!Annuale())
+            Campo(180).testo.clear();
         if (!obNoCalc1921)
             Imposta(202, r);
         labCre.visibile = true;
@@ -143,21 +151,22 @@ void AltriDatiChiuIva::RicalcolaCampi(bool pbVP19Manuale)
     if (Trimestrale() || d.oiPeriod > 2)
         Campo(165).abilitato = true;
     Campo(164).abilitato = false;
-    if (Trimestrale() && !pbVP19Manuale && !obNoCalc1921) {
-        // A quarterly payer's interest (art. 7 c.1 lett. a DPR 542/1999), from the lines as they
-        // stand in the window.
-        const ChiuIva::RigheInteressi righe{Importo(50),           Importo(60), d15,    c15,
-                                            compensato - usatoF24, v18,         autoUE, v20};
-        const Valuta interessi = Annuale() ? d.ouVP19
-                                           : ChiuIva::CalcolaInteressiTrimestrali(righe, d.odIncrIvaTrim,
-                                                                                  d.osLireEuroGen, decimali);
-        if (!interessi.eZero())
-            Imposta(180, interessi);
+    if (!Annuale()) {
+        if (Trimestrale() && !pbVP19Manuale && !obNoCalc1921) {
+            // A quarterly payer's interest (art. 7 c.1 lett. a DPR 542/1999), from the lines as
+            // they stand in the window; none on an amount carried under the minimum payment.
+            const ChiuIva::RigheInteressi righe{Importo(50),           Importo(60), d15,    c15,
+                                                compensato - usatoF24, v18,         autoUE, v20};
+            const Valuta interessi = ChiuIva::InteressiDelTrimestre(
+                righe, d.odIncrIvaTrim, d.osLireEuroGen, decimali, d.ouImpMinVersIva, oiAnno, d.oiPeriod);
+            if (!interessi.eZero())
+                Imposta(180, interessi);
+        }
+        const Valuta v19 = Importo(180);
+        r += v19;
+        if (v19 > Valuta())
+            labDeb.testo = F(r);
     }
-    const Valuta v19 = Importo(180);
-    r += v19;
-    if (v19 > Valuta())
-        labDeb.testo = F(r);
 
     if (obNoCalc1921) {
         Campo(200).testo = QStringLiteral("0");

@@ -61,6 +61,15 @@ AltriDatiChiuIva::EsitoConferma AltriDatiChiuIva::Conferma()
         if (metodo && !acconto)
             return rifiuta(
                 QStringLiteral("Il campo METODO ACCONTO va impostato SOLO se ACCONTO diverso da 0"));
+        // The December advance is paid with December's settlement, or with the fourth quarter's
+        // (art. 6 c.2 L. 405/1990): the annual closing finds it there and nowhere else.
+        if (acconto && D().oiPeriod != (Mensile() ? 12 : 4))
+            return rifiuta(Mensile()
+                               ? QStringLiteral("VP20 - L'acconto si indica solo nella liquidazione di "
+                                                "dicembre (periodo 12)")
+                               : QStringLiteral("VP20 - L'acconto si indica solo nella liquidazione del "
+                                                "quarto trimestre (periodo 4)"),
+                           &Campo(190));
     }
 
     if (Campo(240).errore)

@@ -205,6 +205,9 @@ bool frmChiuIva::EseguiElaborazione()
         return false;
     if (tipoElab == ChiuIva::TipoElab::Esecuzione && (!BloccaRegistro() || !RileggiSottoBlocco()))
         return false;
+    if (tipoElab == ChiuIva::TipoElab::Esecuzione && TipoChiusura() == ChiuIva::TipoChiusura::Annuale &&
+        !ConfermaChiusuraAnnuale())
+        return false;
 
     const bool prova = tipoElab == ChiuIva::TipoElab::Prova;
     m_stato.msTabIvaProg = prova ? QStringLiteral("IvaProgApp") : QStringLiteral("IvaProg");
@@ -229,6 +232,8 @@ bool frmChiuIva::EseguiElaborazione()
             Msg(esito.psMsgErrore);
             return false;
         }
+        if (!ControllaAliquotaArt74Ter())
+            return false;
     } else if (!CalcolaTotaliPeriodo(prova ? RichiestaMargine::FiltroTutte
                                            : RichiestaMargine::FiltroAggiornateOStampate)) {
         return false;
@@ -444,11 +449,20 @@ bool frmChiuIva::PreparaGemelle()
         return false;
     const QString anno = Txt(10)->text();
     const QString attivita = Txt(20)->text();
+    // The open cash headers due by the last day the run reaches: the simulated range's end, or,
+    // with nothing left to simulate, the period's own end (31/12 at the annual closing).
+    QString fineCopia = Txt(50)->text();
+    if (!FraSimulo->isVisibleTo(this)) {
+        const QDate fine = m_stato.mtDataFinPer.isValid()
+                               ? m_stato.mtDataFinPer
+                               : QDate(UtilComuni::AInteger(Variant(anno)), 12, 31);
+        fineCopia = fine.toString(FormatoData);
+    }
     QString errore;
     if (AggioIva::CopiaIvaProgInApp(*m_ctx.db, m_ctx.conn, anno, attivita, 1, &errore) > 0 ||
         AggioIva::CopiaIvaProgPeriodInApp(*m_ctx.db, m_ctx.conn, anno, attivita, 1, &errore) > 0 ||
-        (Cassa() && IvaPerCassa::CopiaTesApertiInApp(*m_ctx.db, m_ctx.conn, m_ctx.leggiParam, Txt(50)->text(),
-                                                     true, &errore) > 0)) {
+        (Cassa() && IvaPerCassa::CopiaTesApertiInApp(*m_ctx.db, m_ctx.conn, m_ctx.leggiParam, fineCopia, true,
+                                                     &errore) > 0)) {
         Msg(errore);
         return false;
     }
@@ -630,13 +644,20 @@ bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
 
 // ---- hand-over and end ----------------------------------------------------------------------
 
+bool frmChiuIva::QuartoConLaDichiarazione() const
+{
+    return cheNoStampo1921->isChecked() && TipoChiusura() == ChiuIva::TipoChiusura::Periodica;
+}
+
 void frmChiuIva::ApriAltriDati()
 {
     oiAltriDati = 0;
     auto *a = new frmChiuIvaAltDat(this);
     ogChiuIvaAltDat = a;
     a->ogChiuIvaDati = ogChiuIvaDati();
-    a->obNoCalc1921 = false;
+    // A fourth quarter paid with the annual return pays nothing now: no interest and no amount to
+    // pay in its lines, as none is stored with it.
+    a->obNoCalc1921 = QuartoConLaDichiarazione();
     a->obStampa1921Nota = cheNoStampo1921->isChecked();
     a->obTenerConto = CheTenerConto->isChecked();
     a->odImpostaMarg = m_margine.odImpostaMarg.aDouble();
@@ -759,7 +780,7 @@ EsitoStampa frmChiuIva::AvviaStampaChiusura()
     st.osFormVal = m_stato.msFormVal;
     st.oiDetta = CheDetta->isChecked() ? 1 : 0;
     st.obDettIvaAgri = cheInDettIvaAgri->isChecked();
-    st.obNoStampa1921 = false;
+    st.obNoStampa1921 = QuartoConLaDichiarazione();
     st.obStampa1921Nota = cheNoStampo1921->isChecked();
     st.oiIntestazione = qint16(Intestazione() == 1 ? 1 : 0);
     st.ogFigureMargine = m_margine;

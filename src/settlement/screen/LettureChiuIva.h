@@ -4,6 +4,7 @@
 #include "Variant.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 class DbConnessioni;
@@ -78,5 +79,24 @@ bool LeggiDatiGenerali(DbConnessioni &db, const QString &conn, DatiGenerali &dat
 // The default means of payment of the return (IvaDichPeriodGen.MezzoVersIva), as text; mezzo
 // stays as it was when the table has no row or the read fails.
 bool LeggiMezzoVersIva(DbConnessioni &db, const QString &conn, QString &mezzo, QString *errore);
+
+// What a definitive annual closing must know before it stores: the year's annual row
+// (periodoRiga, 0 when the closing stores none), whether it was stored by a definitive run or
+// transmitted, and the rows of the periods that hold an advance though they are not the one
+// the annual closing takes it from (periodoAcconto).
+struct AccontoFuoriPeriodo {
+    qint16 periodo = 0;
+    Valuta importo;
+};
+struct EsitoChiusuraAnnuale {
+    bool riga = false;
+    bool definitiva = false; // DaTrasmettere "S"
+    bool trasmessa = false;  // a protocol or another identifier of the transmission
+    QString protocollo;
+    QList<AccontoFuoriPeriodo> acconti;
+    QString errore;
+};
+EsitoChiusuraAnnuale LeggiChiusuraAnnuale(DbConnessioni &db, const QString &conn, qint16 anno,
+                                          const QString &attivita, qint16 periodoRiga, qint16 periodoAcconto);
 
 } // namespace LettureChiuIva

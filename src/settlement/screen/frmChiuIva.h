@@ -162,6 +162,11 @@ private:
     bool ControllaSequenzaPeriodo();
     bool ControllaDateSimulazione();
     bool RileggiSottoBlocco();
+    // Before a definitive annual closing: false when the user does not confirm it.
+    bool ConfermaChiusuraAnnuale();
+    // An article 74-ter closing with a margin that bears VAT and no VAT code of its rate: false,
+    // with the message that names the code to mark.
+    bool ControllaAliquotaArt74Ter();
     bool PreparaGemelle();
     bool BloccaRegistro();
     void ApriAltriDati();
@@ -169,6 +174,9 @@ private:
     ChiuIva::PeriodoLiquidazione PeriodoCorrente() const;
     TotaliChiuIva::RichiestaTotali RichiestaTotaliPeriodo() const;
     bool Cassa() const;
+    // "Non aggiornare l'iva versata" on a periodic closing: the quarter is paid with the annual
+    // return.
+    bool QuartoConLaDichiarazione() const;
     void MostraMessaggi(const QList<Messaggi::Messaggio> &messaggi);
     bool Uguale(const QString &valore, const char *codice) const;
 

@@ -91,7 +91,9 @@ void frmChiuIva::LeggiDatiInizialiIva()
     const bool annuale = TipoChiusura() == ChiuIva::TipoChiusura::Annuale;
     s.msPlafond = d.plafond;
     // The annual closing deducts by the year's final percentage, when there is one.
-    s.mdPercDetrAcq = annuale && d.percDetrAcqAnnuale != 0 ? d.percDetrAcqAnnuale : d.percDetrAcq;
+    // Rounded once here, the same figure deducts, labels and is stored; IvaRiep keeps the typed one.
+    s.mdPercDetrAcq = ChiuIva::PercentualeDetrazione(
+        annuale && d.percDetrAcqAnnuale != 0 ? d.percDetrAcqAnnuale : d.percDetrAcq);
     s.mdPercRecVend = d.percRecVend;
     s.msTipoLiq = d.tipoLiq;
     s.mvDataUltAgg = d.dataUltAgg;

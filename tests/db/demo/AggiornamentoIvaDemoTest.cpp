@@ -90,6 +90,13 @@ public:
         GeneraDemo::Carica(qdb, opz, &m_errore);
     }
 
+    // The demo's last registration: its operations and the integrations of their purchases, before
+    // any giro entry.
+    qint64 UltimaRegistrazione()
+    {
+        return Conta(QStringLiteral("SELECT MAX(NumReg) FROM MovPnTes WHERE Causale <> 'GIV'"));
+    }
+
     ~DemoAperta()
     {
         if (conn.isEmpty())
@@ -238,11 +245,11 @@ protected:
         // rows each, on the demo's giro causal, each named by the collection that caused it.
         const auto giri = d.Righe("SELECT NumReg, DataReg, Causale, StatoIva, IvaPerCassa FROM MovPnTes"
                                   " WHERE NumReg > ? ORDER BY NumReg",
-                                  {d.opz.registrazioni});
+                                  {d.UltimaRegistrazione()});
         ASSERT_FALSE(giri.isEmpty());
-        int atteso = d.opz.registrazioni;
+        qint64 atteso = d.UltimaRegistrazione();
         for (const QVariantList &g : giri) {
-            EXPECT_EQ(g[0].toInt(), ++atteso);
+            EXPECT_EQ(g[0].toLongLong(), ++atteso);
             EXPECT_EQ(g[2].toString(), "GIV");
             EXPECT_TRUE(g[3].isNull());
             EXPECT_EQ(g[4].toString(), "N");
@@ -375,12 +382,13 @@ TEST_P(AggiornamentoDemo, SenzaCausaleDelGirocontoNienteAMeta)
     ASSERT_EQ(d.Conta("SELECT COUNT(*) FROM Causali WHERE Causale = 'GIV'"), 1);
     const auto esito = d.db.Esegui(d.conn, QStringLiteral("DELETE FROM Causali WHERE Causale = 'GIV'"));
     ASSERT_TRUE(esito.ok()) << esito.errore.toStdString();
+    const qint64 ultima = d.Conta("SELECT MAX(NumReg) FROM MovPnTes");
     const QString errore = AggiornamentoIvaDemo::AggiornaConnessione(d.db, d.conn, d.opz, QDate(2024, 3, 31));
     EXPECT_TRUE(errore.startsWith("Aggiornamento IVA per cassa del ")) << errore.toStdString();
     EXPECT_TRUE(errore.contains("la causale del giroconto IVA \"GIV\" non è nella tabella delle causali"))
         << errore.toStdString();
-    EXPECT_EQ(d.Conta("SELECT COUNT(*) FROM MovPnTes WHERE NumReg > ?", {d.opz.registrazioni}), 0);
-    EXPECT_EQ(d.Conta("SELECT COUNT(*) FROM MovPnDett WHERE NumReg > ?", {d.opz.registrazioni}), 0);
+    EXPECT_EQ(d.Conta("SELECT COUNT(*) FROM MovPnTes WHERE NumReg > ?", {ultima}), 0);
+    EXPECT_EQ(d.Conta("SELECT COUNT(*) FROM MovPnDett WHERE NumReg > ?", {ultima}), 0);
     EXPECT_EQ(d.Conta("SELECT COUNT(*) FROM MovPnCassaIncassi"), 0);
     // The first collection of the scheme is still waiting.
     EXPECT_TRUE(d.PrimaDataNonAggiornata(QDate(2024, 3, 31)).isValid());

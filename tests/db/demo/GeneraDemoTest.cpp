@@ -152,9 +152,14 @@ protected:
 
 TEST_F(AziendaDemo, HaLaDimensioneChiesta)
 {
-    EXPECT_EQ(Valore("SELECT COUNT(*) FROM MovPnTes").toInt(), OpzioniDemo{}.registrazioni);
+    // The operations asked for, and the sales-register integration of each reverse-charge or
+    // intra-EU purchase among them, numbered from 1 without gaps.
+    const int integrazioni = Valore("SELECT COUNT(*) FROM MovPnTes WHERE Causale IN ('VIN', 'VRC')").toInt();
+    EXPECT_EQ(integrazioni, Valore("SELECT COUNT(*) FROM MovPnTes WHERE Causale IN ('AIC', 'ARC')").toInt());
+    EXPECT_GT(integrazioni, 0);
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM MovPnTes").toInt(), OpzioniDemo{}.registrazioni + integrazioni);
     EXPECT_EQ(Valore("SELECT MIN(NumReg) FROM MovPnTes").toInt(), 1);
-    EXPECT_EQ(Valore("SELECT MAX(NumReg) FROM MovPnTes").toInt(), OpzioniDemo{}.registrazioni);
+    EXPECT_EQ(Valore("SELECT MAX(NumReg) FROM MovPnTes").toInt(), OpzioniDemo{}.registrazioni + integrazioni);
     EXPECT_GT(Valore("SELECT COUNT(*) FROM MovPnIva").toInt(), OpzioniDemo{}.registrazioni / 2);
 }
 
@@ -214,8 +219,8 @@ TEST(ImpostaAlCentesimo, RegolaDelCentesimo)
 
 TEST_F(AziendaDemo, TotaleDelDocumentoESommaDelleRighe)
 {
-    // Row 1 holds the customer's or supplier's total; reverse charge and intra-EU purchases
-    // owe the supplier the taxable amount only.
+    // Row 1 holds the customer's or supplier's total, the integrated VAT of reverse charge and
+    // intra-EU purchases included.
     const auto righe = Righe(
         "SELECT t.NumReg, t.Causale, d.ImportoMon,"
         " (SELECT SUM(Imponibile + Imposta) FROM MovPnIva i WHERE i.Anno = t.Anno AND i.NumReg = t.NumReg),"
@@ -224,9 +229,32 @@ TEST_F(AziendaDemo, TotaleDelDocumentoESommaDelleRighe)
         " WHERE EXISTS (SELECT 1 FROM MovPnIva i WHERE i.Anno = t.Anno AND i.NumReg = t.NumReg)");
     ASSERT_FALSE(righe.isEmpty());
     for (const QVariantList &r : righe) {
-        const bool integrata = r[1].toString() == "AIC" || r[1].toString() == "ARC";
-        EXPECT_EQ(Denaro(r[2]), Denaro(integrata ? r[4] : r[3]).assoluto())
+        // The integration in the sales register gives back to the supplier the VAT of the
+        // purchase: its first row holds the VAT alone.
+        const bool integrazione = r[1].toString() == "VIN" || r[1].toString() == "VRC";
+        const Valuta totale = Denaro(r[3]);
+        EXPECT_EQ(Denaro(r[2]), (integrazione ? totale - Denaro(r[4]) : totale).assoluto())
             << "registrazione " << r[0].toInt() << " " << r[1].toString().toStdString();
+    }
+    // Each integration follows its purchase: the same document, the purchase's VAT lines, the
+    // sales register of its integrations.
+    const auto coppie = Righe(
+        "SELECT i.NumReg, i.PreProt, a.Causale, i.Causale, a.PreDoc = i.PreDoc AND a.NumDoc = i.NumDoc"
+        " AND a.DataDoc = i.DataDoc AND a.DataReg = i.DataReg,"
+        " (SELECT COUNT(*) FROM MovPnIva x JOIN MovPnIva y ON y.Anno = x.Anno AND y.NumReg = x.NumReg + 1"
+        " AND y.RigaIva = x.RigaIva AND y.Iva = x.Iva AND y.Imponibile = x.Imponibile"
+        " AND y.Imposta = x.Imposta WHERE x.Anno = a.Anno AND x.NumReg = a.NumReg),"
+        " (SELECT COUNT(*) FROM MovPnIva x WHERE x.Anno = a.Anno AND x.NumReg = a.NumReg)"
+        " FROM MovPnTes i JOIN MovPnTes a ON a.Anno = i.Anno AND a.NumReg = i.NumReg - 1"
+        " WHERE i.Causale IN ('VIN', 'VRC')");
+    ASSERT_FALSE(coppie.isEmpty());
+    for (const QVariantList &c : coppie) {
+        SCOPED_TRACE(c[0].toInt());
+        EXPECT_EQ(c[1].toString(), "VI");
+        EXPECT_EQ(c[3].toString(), c[2].toString() == "AIC" ? "VIN" : "VRC");
+        EXPECT_EQ(c[4].toInt(), 1);
+        EXPECT_EQ(c[5].toInt(), c[6].toInt());
+        EXPECT_GT(c[6].toInt(), 0);
     }
 }
 
@@ -235,7 +263,7 @@ TEST_F(AziendaDemo, ProtocolliSenzaBuchiPerPrefisso)
     const auto prefissi =
         Righe("SELECT PreProt, Anno, COUNT(*), COUNT(DISTINCT NumProt), MIN(NumProt), MAX(NumProt)"
               " FROM MovPnTes WHERE PreProt IS NOT NULL GROUP BY PreProt, Anno");
-    EXPECT_EQ(prefissi.size(), 7);
+    EXPECT_EQ(prefissi.size(), 8);
     for (const QVariantList &p : prefissi) {
         const int righe = p[2].toInt();
         EXPECT_EQ(p[3].toInt(), righe) << p[0].toString().toStdString();
@@ -522,7 +550,7 @@ TEST(AziendaDemoPiccola, PocheRegistrazioniRestanoCoerenti)
         ASSERT_TRUE(GeneraDemo::CreaFileSqlite(percorso, opzioni, &errore)) << n << errore.toStdString();
         const Connessione conn(QStringLiteral("QSQLITE"), percorso);
         QSqlQuery q(conn.Db());
-        ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM MovPnTes") && q.next());
+        ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM MovPnTes WHERE Causale NOT IN ('VIN', 'VRC')") && q.next());
         EXPECT_EQ(q.value(0).toInt(), n);
         ASSERT_TRUE(
             q.exec("SELECT COUNT(*) FROM (SELECT NumReg FROM MovPnDett GROUP BY Anno, NumReg HAVING"

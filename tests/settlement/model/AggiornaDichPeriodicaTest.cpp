@@ -208,6 +208,7 @@ TEST_P(ArchiviazioneTest, ProvaEDefinitivaSuRigheGiaMemorizzate)
             if (c.stato == Stato::Trasmessa) {
                 colonne.insert("Protocollo", "P123");
                 colonne.insert("IdentifTelematico", "T1");
+                colonne.insert("IdentDichiaraz", "D9");
                 colonne.insert("DataStampaDich",
                                GetParam() ? QVariant(QDate(2024, 7, 1)) : QVariant("2024-07-01"));
                 colonne.insert("ProgrInInvioTelem", 3);
@@ -230,10 +231,18 @@ TEST_P(ArchiviazioneTest, ProvaEDefinitivaSuRigheGiaMemorizzate)
                 << nome.toStdString();
         }
         if (c.stato == Stato::Trasmessa) {
-            EXPECT_EQ(Testo(2024, periodo, "Protocollo"), "P123") << nome.toStdString();
-            EXPECT_EQ(Testo(2024, periodo, "IdentifTelematico"), "T1") << nome.toStdString();
-            EXPECT_FALSE(Nullo(2024, periodo, "DataStampaDich")) << nome.toStdString();
-            EXPECT_EQ(az->Colonna(2024, periodo, "ProgrInInvioTelem").toInt(), 3) << nome.toStdString();
+            // What is stored again over a transmitted row was never transmitted: the store clears
+            // the transmission's data; a refused store leaves them.
+            const bool azzerata = c.scritta && c.chiusura != TipoChiusura::Ricalcolo;
+            EXPECT_EQ(Testo(2024, periodo, "Protocollo"), azzerata ? QString() : "P123")
+                << nome.toStdString();
+            EXPECT_EQ(Testo(2024, periodo, "IdentifTelematico"), azzerata ? QString() : "T1")
+                << nome.toStdString();
+            EXPECT_EQ(Testo(2024, periodo, "IdentDichiaraz"), azzerata ? QString() : "D9")
+                << nome.toStdString();
+            EXPECT_EQ(Nullo(2024, periodo, "DataStampaDich"), azzerata) << nome.toStdString();
+            EXPECT_EQ(az->Colonna(2024, periodo, "ProgrInInvioTelem").toInt(), azzerata ? 0 : 3)
+                << nome.toStdString();
         }
         ++periodo;
         if (periodo > 12) {

@@ -249,6 +249,41 @@ TEST_P(CalcolaLiquidazioneTest, DebitoSottoIlMinimoRiportato)
     }
 }
 
+// The carry threshold is the stored minimum, never above the legal one (art. 1 c.4 DPR 100/1998:
+// 25,82 up to 2023, 100,00 from 2024): a stored 150,00 defers no amount the law wants paid.
+TEST_P(CalcolaLiquidazioneTest, MinimoMemorizzatoMaiSopraIlLegale)
+{
+    struct Caso {
+        const char *descrizione;
+        int anno;
+        const char *memorizzato;
+        const char *daVersare;
+        const char *soglia;
+        const char *vp15Deb;
+    };
+    const QList<Caso> casi = {
+        {"120,00 is over the 100,00 of 2024 whatever is stored", 2024, "150", "120", "100", "0"},
+        {"100,00 is carried", 2024, "150", "100", "100", "100"},
+        {"a stored minimum under the legal one stands", 2024, "50", "80", "50", "0"},
+        {"30,00 is over the 25,82 of 2023", 2023, "100", "30", "25.82", "0"},
+    };
+    for (const Caso &c : casi) {
+        AziendaLiquidazione caso(GetParam());
+        caso.DatiIva(c.anno, "M");
+        caso.Riga(c.anno, 4,
+                  {{"IvaCreditoPer", caso.M("0")},
+                   {"IvaDovutaPer", caso.M(c.daVersare)},
+                   {"ImpDaVersare", caso.M(c.daVersare)}});
+        RichiestaLiquidazione r = Richiesta(c.anno, 5, "M");
+        r.impMinVersIva = E(c.memorizzato);
+        dati.ClearDati();
+        const EsitoLiquidazione esito = CalcolaLiquidazione(caso.dbc, caso.conn, r, tot, dati);
+        ASSERT_EQ(esito.piEsito, 0) << esito.psMsgErrore.toStdString();
+        EXPECT_EQ(dati.ouImpMinVersIva, E(c.soglia)) << c.descrizione;
+        EXPECT_EQ(dati.ouVP15Deb, E(c.vp15Deb)) << c.descrizione;
+    }
+}
+
 TEST_P(CalcolaLiquidazioneTest, CreditoCompensabileDellAnno)
 {
     struct Caso {
@@ -336,6 +371,9 @@ TEST_P(CalcolaLiquidazioneTest, ChiusuraAnnualeMensile)
     EXPECT_EQ(dati.ouImpostaTrasp, E("154"));
 }
 
+// A quarterly payer's fourth quarter is paid with the annual return, its balance bearing the 1 %
+// there once (art. 7 DPR 542/1999), unless "Tener conto dell'IVA versata nel 4o trimestre" says it
+// was paid already: its payment and its interest go together, in the year's sums or out of them.
 TEST_P(CalcolaLiquidazioneTest, ChiusuraAnnualeTrimestrale)
 {
     az().DatiIva(2024, "T");
@@ -345,14 +383,73 @@ TEST_P(CalcolaLiquidazioneTest, ChiusuraAnnualeTrimestrale)
                    {"Interessi", az().M("1")},
                    {"AccontoVers", az().M(t == 4 ? "50" : "0")}});
     RichiestaLiquidazione r = Richiesta(2024, 0, "T", TipoChiusura::Annuale);
+    r.vp10 = E("2000");
+    r.vp11 = E("1600");
     Calcola(r);
-    EXPECT_EQ(dati.ouVP19, E("4"));
+    // The interest of the first three quarters, paid with them; the fourth's is the annual one.
+    EXPECT_EQ(dati.ouVP19, E("3"));
     EXPECT_EQ(dati.ouVP20DiCuiAcconto, E("50"));
-    EXPECT_EQ(dati.ouVP20, E("350")); // the fourth quarter is paid with the return
+    // 300,00 paid with the first three quarters (their interest in it) and the 50,00 advance.
+    EXPECT_EQ(dati.ouVP20, E("350"));
+    // 400,00 due in the year + 3,00 interest already counted in the payments - 350,00 paid: the
+    // fourth quarter's 53,00, on which the return adds its 1 %.
+    EXPECT_EQ(dati.ouVP17Deb, E("400"));
+    EXPECT_EQ(dati.ouVP21, E("53"));
 
     r.tenerConto = true;
     Calcola(r);
+    EXPECT_EQ(dati.ouVP19, E("4"));
     EXPECT_EQ(dati.ouVP20, E("450"));
+    EXPECT_EQ(dati.ouVP21, Valuta());
+}
+
+// A quarter whose amount is carried under the minimum payment pays nothing and owes no interest;
+// the quarter that pays adds 1 % to all it pays, the carried amount included; the year sums the
+// stored interest once (art. 7 c.1 lett. a DPR 542/1999, art. 1 c.4 DPR 100/1998).
+TEST_P(CalcolaLiquidazioneTest, InteressiDelTrimestreRiportatoSottoIlMinimo)
+{
+    az().DatiIva(2024, "T");
+    // The second quarter owes 60,00: under the 100,00 of 2024 it is carried, without interest.
+    RichiestaLiquidazione r = Richiesta(2024, 2, "T");
+    r.vp10 = E("260");
+    r.vp11 = E("200");
+    Calcola(r);
+    EXPECT_EQ(dati.ouVP17Deb, E("60"));
+    EXPECT_EQ(dati.ouVP19, Valuta());
+    EXPECT_EQ(dati.ouVP21, E("60"));
+    az().Riga(2024, 2,
+              {{"IvaCreditoPer", az().M("0")},
+               {"IvaDovutaPer", az().M("60")},
+               {"ImpDaVersare", az().M("60")},
+               {"Interessi", az().M("0")}});
+
+    // The third quarter owes 500,00 of its own and the 60,00 carried: 1 % of 560,00 is 5,60.
+    r = Richiesta(2024, 3, "T");
+    r.vp10 = E("1500");
+    r.vp11 = E("1000");
+    Calcola(r);
+    EXPECT_EQ(dati.ouVP15Deb, E("60"));
+    EXPECT_EQ(dati.ouVP19, E("5.6"));
+    EXPECT_EQ(dati.ouVP21, E("565.6"));
+    az().Riga(2024, 3,
+              {{"IvaDovutaPer", az().M("560")},
+               {"ImpDaVersare", az().M("565.6")},
+               {"ImpVersato", az().M("565.6")},
+               {"Interessi", az().M("5.6")}});
+
+    // From 2024 the third quarter is paid whatever its amount: 30,00 of its own and the 60,00
+    // carried, 1 % of 90,00 is 0,90.
+    r.vp10 = E("230");
+    r.vp11 = E("200");
+    Calcola(r);
+    EXPECT_EQ(dati.ouVP19, E("0.9"));
+    EXPECT_EQ(dati.ouVP21, E("90.9"));
+
+    // The year counts 5,60 once.
+    r = Richiesta(2024, 0, "T", TipoChiusura::Annuale);
+    r.tenerConto = true;
+    Calcola(r);
+    EXPECT_EQ(dati.ouVP19, E("5.6"));
 }
 
 TEST_P(CalcolaLiquidazioneTest, DichiarazioneInLire)

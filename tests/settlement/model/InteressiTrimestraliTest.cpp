@@ -79,6 +79,20 @@ TEST(InteressiTrimestrali, RigheDaiDatiDelPeriodo)
               E("12.35"));
 }
 
+// Art. 19-bis c.1 DPR 633/1972: the pro rata is rounded to the unit above or below as its decimals
+// exceed five tenths or not.
+TEST(ProRata, PercentualeArrotondataAllUnita)
+{
+    const std::pair<double, double> casi[] =
+        {
+            {12.5, 12}, {12.51, 13}, {12.49, 12},   {66.666, 67},
+            {33.3, 33}, {99.5, 99},  {99.999, 100}, {100, 100},
+            {0, 0},     {0.6, 1},    {80, 80},      {12.4999999999, 12}, // a typed 12,5 held a hair below
+        };
+    for (const auto &[percentuale, attesa] : casi)
+        EXPECT_EQ(ChiuIva::PercentualeDetrazione(percentuale), attesa) << percentuale;
+}
+
 TEST(MinimoVersamento, MinimoLegaleDellAnno)
 {
     EXPECT_EQ(ChiuIva::ImportoMinimoLegale(2023), E("25.82"));
@@ -112,6 +126,9 @@ TEST(MinimoVersamento, ImportoRinviatoAlPeriodoSuccessivo)
         {"50", "100", 2024, 2, "t", true},
         {"50", "100", 2024, 5, "T", false},  // not a quarter
         {"50", "100", 2024, 98, "M", false}, // the annual closing
+        {"120", "150", 2024, 5, "M", false}, // a stored minimum above the legal one raises nothing
+        {"30", "100", 2023, 5, "M", false},
+        {"40", "50", 2024, 5, "M", true}, // one below it stands
     };
     for (const Caso &c : casi)
         EXPECT_EQ(ChiuIva::ImportoRinviato(E(c.importo), E(c.minimo), c.anno, c.periodo,

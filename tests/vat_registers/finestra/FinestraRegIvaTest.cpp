@@ -127,8 +127,9 @@ TEST(FinestraRegIva, PrestampaDiTuttiIRegistriVendite)
     QStringList prefissi;
     for (const LibroRegIva &l : f->Libri())
         prefissi << l.prefisso;
-    // The ordinary sales books; the margin-scheme book is not among them.
-    EXPECT_EQ(prefissi.join(u','), QStringLiteral("V,V2"));
+    // The ordinary sales books, the integrations' one included; the margin-scheme book is not
+    // among them.
+    EXPECT_EQ(prefissi.join(u','), QStringLiteral("V,V2,VI"));
     EXPECT_EQ(f->oiInDett, -1);
     EXPECT_EQ(az.Stati() + az.Contatori(), prima);
     EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));

@@ -236,7 +236,7 @@ void PercentualeLibro(const RichiestaTotali &r, scChiuIvaTot &tot, const RigaPro
         propria = riga.percDetrAcqAnnuale;
     if (propria) {
         tot.obPercDetrAcqLibri = true;
-        tot.odPercDetrAcqLibri = *propria;
+        tot.odPercDetrAcqLibri = ChiuIva::PercentualeDetrazione(*propria);
     } else {
         tot.odPercDetrAcqLibri = r.percDetrAcq;
     }

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <tuple>
 
 using namespace FinestraChiuIvaProva;
 using namespace EsecuzioneProva;
@@ -31,6 +33,15 @@ namespace
 class EsecuzioneChiuIva : public ::testing::Test
 {
 protected:
+    EsecuzioneChiuIva() = default;
+    // The demo on the given backend; PostgreSQL without a server falls back to SQLite, and the
+    // test skips itself.
+    explicit EsecuzioneChiuIva(AziendaChiuIva::Motore motore)
+        : az(motore == AziendaChiuIva::Motore::PostgreSQL && AziendaChiuIva::PostgresDisponibile()
+                 ? motore
+                 : AziendaChiuIva::Motore::SQLite)
+    {
+    }
     void TearDown() override
     {
         delete f;
@@ -225,6 +236,380 @@ TEST_F(EsecuzioneChiuIva, EsecuzioneConIvaPerCassaAggiornata)
     EXPECT_EQ(RigheGemelle(az), 0);
 }
 
+// The demo as scripts/demo opens it, VAT-updated for real (ordinary and cash basis) up to a date:
+// a trial of a period or of the year with nothing left to simulate copies the open cash headers up
+// to the period's end and runs to its print and its trial row.
+struct CasoProvaAggiornata {
+    const char *nome;
+    const char *attivita;
+    bool annuale;
+    int aggiornataAl; // month whose last day the demo is VAT-updated to
+    AziendaChiuIva::Motore motore;
+};
+
+class ProvaSuPeriodoAggiornato : public EsecuzioneChiuIva,
+                                 public ::testing::WithParamInterface<CasoProvaAggiornata>
+{
+protected:
+    ProvaSuPeriodoAggiornato() : EsecuzioneChiuIva(GetParam().motore) {}
+    void SetUp() override
+    {
+        if (GetParam().motore == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+};
+
+TEST_P(ProvaSuPeriodoAggiornato, CopiaITestateFinoAllaFineDelPeriodo)
+{
+    const CasoProvaAggiornata &c = GetParam();
+    const QDate fino = QDate(2024, c.aggiornataAl, 1).addMonths(1).addDays(-1);
+    OpzioniDemo opz;
+    opz.registrazioni = 120;
+    ASSERT_EQ(AggiornamentoIvaDemo::AggiornaConnessione(az.db, az.conn, opz, fino), QString());
+    Apri();
+    if (QString::fromLatin1(c.attivita) != u"01") {
+        // The travel activity settles its ordinary and its 74-ter operations together.
+        Digita(f, T(20), QString::fromLatin1(c.attivita));
+        Opt(QStringLiteral("OptTipoChiusura74Ter"), 2)->click();
+    }
+    if (c.annuale)
+        Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+    ASSERT_FALSE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f))
+        << T(40)->text().toStdString();
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    EXPECT_EQ(UltimoTesto(), QStringLiteral("Confermi la chiusura IVA ?"));
+    EXPECT_FALSE(f->ogChiuIvaAltDat->obAppo);
+    // The open headers due by the period's end are in the twins while the other data are open.
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnCassaTesApp")).toString().toInt(),
+              az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnCassaTes WHERE Saldato = 'N'"
+                                       " AND DataSaldo <= ?"),
+                        {Variant(f->Stato().mtDataFinPer)})
+                  .toString()
+                  .toInt());
+    FineAltriDati(true);
+    EXPECT_TRUE(QFile::exists(az.cartella.filePath(QStringLiteral("chiusura.txt"))));
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = ? AND Periodo = ? AND DaTrasmettere = 'N'"),
+                        {Variant(QString::fromLatin1(c.attivita)), Variant(c.annuale ? 98 : 1)})
+                  .toString()
+                  .toInt(),
+              1);
+    EXPECT_EQ(RigheGemelle(az), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, ProvaSuPeriodoAggiornato,
+                         ::testing::Values(CasoProvaAggiornata{"MensileAggiornatoASettembre", "01", false, 9,
+                                                               AziendaChiuIva::Motore::SQLite},
+                                           CasoProvaAggiornata{"TrimestraleAggiornatoASettembre", "02", false,
+                                                               9, AziendaChiuIva::Motore::SQLite},
+                                           CasoProvaAggiornata{"AnnualeAggiornatoADicembre", "01", true, 12,
+                                                               AziendaChiuIva::Motore::SQLite},
+                                           CasoProvaAggiornata{"MensileAggiornatoASettembrePostgreSQL", "01",
+                                                               false, 9, AziendaChiuIva::Motore::PostgreSQL},
+                                           CasoProvaAggiornata{"AnnualeAggiornatoADicembrePostgreSQL", "01",
+                                                               true, 12, AziendaChiuIva::Motore::PostgreSQL}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+// The fourth quarter of a quarterly payer, "Non aggiornare l'iva versata" ticked: it is paid with
+// the annual return, so neither its lines nor its print carry interest or an amount to pay.
+TEST_F(EsecuzioneChiuIva, QuartoTrimestreVersatoConLaDichiarazione)
+{
+    // A consulting invoice of 20.000,00 + 4.400,00 VAT in November puts the quarter in debit.
+    az.Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreProt, NumProt,"
+                             " DataProt, IvaPerCassa) VALUES (2024, 900001, '2024-11-20', 'FV', 'V2', 900001,"
+                             " '2024-11-20', 'N')"));
+    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
+                             " VALUES (2024, 900001, 1, '22', 20000, 4400)"));
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")), QString());
+    Apri();
+    Digita(f, T(20), QStringLiteral("02"));
+    Opt(QStringLiteral("OptTipoChiusura74Ter"), 2)->click();
+    Digita(f, T(30), QStringLiteral("4"));
+    auto *nonAggiornare = f->findChild<QCheckBox *>(QStringLiteral("cheNoStampo1921"));
+    ASSERT_TRUE(nonAggiornare->isVisibleTo(f));
+    ASSERT_TRUE(nonAggiornare->isChecked());
+    Stampa({QStringLiteral("Ok")});
+    QPointer<frmChiuIvaAltDat> a = f->ogChiuIvaAltDat;
+    ASSERT_FALSE(a.isNull()) << UltimoTesto().toStdString();
+    // The quarter owes VAT: without the box it would pay it with its 1 %.
+    ASSERT_GT(f->ogChiuIvaDati()->ouVP17Deb, Valuta());
+    ASSERT_GT(f->ogChiuIvaDati()->ouVP19, Valuta());
+    EXPECT_EQ(a->findChild<QLineEdit *>(QStringLiteral("Txt(180)"))->text(), QString());
+    EXPECT_EQ(a->findChild<QLineEdit *>(QStringLiteral("Txt(200)"))->text(), QStringLiteral("0"));
+    FineAltriDati(true);
+    QFile uscita(az.cartella.filePath(QStringLiteral("chiusura.txt")));
+    ASSERT_TRUE(uscita.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromUtf8(uscita.readAll());
+    EXPECT_TRUE(testo.contains(QStringLiteral("Iva a debito per il periodo:"))) << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QStringLiteral("Interessi dovuti per liquidazioni trimestrali")))
+        << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QStringLiteral("IVA DA VERSARE"))) << testo.toStdString();
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = '02' AND Periodo = 4 AND IvaDichPerCamp2 = 'S'"
+                                       " AND Interessi IS NULL AND ImpDaVersare IS NULL"))
+                  .toString()
+                  .toInt(),
+              1);
+}
+
+// A definitive annual closing writes next year's opening debit or credit: on a year not closed to
+// its December it asks first, "&No" by default, and stops with nothing written unless confirmed
+// (an activity that ceased during the year is closed so).
+TEST_F(EsecuzioneChiuIva, AnnualeDefinitivaSuAnnoNonChiuso)
+{
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")), QString());
+    const struct {
+        int ultimo;
+        const char *domanda;
+    } casi[] = {
+        {0, "Nessun periodo del 2024 è stato elaborato in Stampa effettiva (esecuzione): la chiusura annuale "
+            "definitiva scrive i dati iniziali IVA del 2025 da un anno non chiuso. Confermi la chiusura "
+            "annuale (ad esempio di un'attività cessata) ?"},
+        {9, "L'ultimo periodo del 2024 elaborato in Stampa effettiva (esecuzione) è il 9 di 12: la chiusura "
+            "annuale definitiva scrive i dati iniziali IVA del 2025 da un anno non chiuso. Confermi la "
+            "chiusura annuale (ad esempio di un'attività cessata) ?"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.ultimo);
+        az.Esegui(
+            QStringLiteral("UPDATE IvaRiep SET UltPerElab = ? WHERE Anno = 2024 AND DitAttivita = '01'"),
+            {Variant(c.ultimo)});
+        delete f;
+        Apri();
+        Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+        Elab(1);
+        const QString righe = Firma(az);
+        QString predefinito;
+        pilota.Premi(QStringLiteral("Ok"));
+        // Enter presses the button that has the focus.
+        pilota.Premi(QStringLiteral("No"), [&predefinito](QWidget *w) {
+            if (auto *b = qobject_cast<QPushButton *>(w->focusWidget()))
+                predefinito = b->text();
+        });
+        Premi(f, QStringLiteral("ComStampa"));
+        ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }));
+        EXPECT_EQ(UltimoTesto(), QString::fromUtf8(c.domanda));
+        EXPECT_EQ(predefinito, QStringLiteral("&No"));
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        EXPECT_EQ(Firma(az), righe);
+        EXPECT_TRUE(BlocchiLiberi(az));
+    }
+    // Confirmed, the year is closed from September.
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Si")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT DaTrasmettere AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = '01' AND Periodo = 98"))
+                  .toString(),
+              QStringLiteral("S"));
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaRiep WHERE Anno = 2025"
+                                       " AND DitAttivita = '01'"))
+                  .toString()
+                  .toInt(),
+              1);
+}
+
+// A definitive annual closing stored already is replaced only when the user says so, "&No" by
+// default; a transmitted one, whose transmission data the new store clears, says it; an advance
+// stored in a period the annual closing does not read is named.
+TEST_F(EsecuzioneChiuIva, AnnualeDefinitivaGiaMemorizzata)
+{
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")), QString());
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 12 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    az.Esegui(
+        QStringLiteral("INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo, DaTrasmettere, Protocollo)"
+                       " VALUES (2024, '01', 98, 'S', 'P77')"));
+    az.Esegui(
+        QStringLiteral("INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo, DaTrasmettere, AccontoVers)"
+                       " VALUES (2024, '01', 5, 'S', 300)"));
+    const QString trasmessa = QStringLiteral(
+        "La chiusura annuale 2024 è già stata elaborata in Stampa effettiva e trasmessa (protocollo P77): "
+        "memorizzandola di nuovo si cancellano i dati della sua trasmissione. Confermi ?");
+    Apri();
+    Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+    Elab(1);
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("No")});
+    EXPECT_EQ(UltimoTesto(), trasmessa);
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_EQ(
+        az.Valore(QStringLiteral("SELECT Protocollo AS v FROM IvaDichPeriod WHERE Periodo = 98")).toString(),
+        QStringLiteral("P77"));
+
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Si"), QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(), QStringLiteral("Il periodo 5 riporta un acconto versato di 300,00: la chiusura "
+                                            "annuale considera solo l'acconto del periodo 12"));
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_TRUE(
+        az.Valore(QStringLiteral("SELECT Protocollo AS v FROM IvaDichPeriod WHERE Periodo = 98")).isNull());
+
+    // Stored by a definitive run, not transmitted.
+    Stampa({QStringLiteral("Ok"), QStringLiteral("No")});
+    EXPECT_EQ(UltimoTesto(), QStringLiteral("La chiusura annuale 2024 è già stata elaborata in Stampa "
+                                            "effettiva (esecuzione): confermi di elaborarla di nuovo e di "
+                                            "sostituirla ?"));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+}
+
+// An activity's pro rata typed as 12,5 deducts 12 % (art. 19-bis c.1 DPR 633/1972): the same 12
+// deducts, labels the print and stays in the period figures; IvaRiep keeps what was typed.
+TEST_F(EsecuzioneChiuIva, ProrataArrotondatoUnaVolta)
+{
+    az.Esegui(
+        QStringLiteral("UPDATE IvaRiep SET PercDetrAcq = 12.5 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    Apri();
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    const scChiuIvaTot &acquisti = *f->ogChiuIve()->ogChiuIvaTot(ChiuIva::ChiaveTotAcq);
+    const Valuta imposta = acquisti.ouImposta + acquisti.ouImpostaCee + acquisti.ouImpostaRevCha +
+                           acquisti.ouImpostaImpNoCee + acquisti.ouImpostaImpRsm;
+    ASSERT_GT(imposta, Valuta());
+    EXPECT_EQ(f->ogChiuIvaDati()->odPercDetrAcq, 12);
+    // 12 % of the period's purchase VAT, to the cent.
+    EXPECT_EQ(f->ogChiuIvaDati()->ouVP11, imposta.per(0.12).arrotonda(2));
+    FineAltriDati(true);
+    QFile uscita(az.cartella.filePath(QStringLiteral("chiusura.txt")));
+    ASSERT_TRUE(uscita.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromUtf8(uscita.readAll());
+    EXPECT_TRUE(testo.contains(QStringLiteral("ACQUISTI DETRAIBILI (prorata: 12%)"))) << testo.toStdString();
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT PercDetrAcq AS v FROM IvaRiep WHERE Anno = 2024"
+                                       " AND DitAttivita = '01'"))
+                  .toString()
+                  .toDouble(),
+              12.5);
+}
+
+// A travel agency's margin bears VAT at the ordinary rate (art. 74-ter DPR 633/1972): without the
+// VAT code of that rate marked, the closing stops and names the code to mark; marked, a package
+// of 1.220,00 with no costs leaves 1.000,00 of base and 220,00 of VAT.
+TEST_F(EsecuzioneChiuIva, Art74TerSenzaAliquotaSiFerma)
+{
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET Art74Ter = 'S', Art74UltPerElab = 0, Art74TerCredCosIni = 0"
+                             " WHERE Anno = 2024 AND DitAttivita = '02'"));
+    az.Esegui(QStringLiteral("UPDATE TabIva SET A74IvaArt74Ter = 'N'"));
+    // The package sales of the first quarter are this one only.
+    az.Esegui(QStringLiteral("DELETE FROM MovPnIva WHERE Iva = '74T'"));
+    az.Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreProt, NumProt,"
+                             " DataProt, IvaPerCassa) VALUES (2024, 900001, '2024-02-20', 'FV', 'V2', 900001,"
+                             " '2024-02-20', 'N')"));
+    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
+                             " VALUES (2024, 900001, 1, '74T', 1220, 0)"));
+    Apri();
+    Digita(f, T(20), QStringLiteral("02"));
+    Opt(QStringLiteral("OptTipoChiusura74Ter"), 1)->click();
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Art. 74 Ter: la base imponibile lorda del periodo è 1.220,00, ma nessun codice IVA è "
+                       "contrassegnato come aliquota delle agenzie di viaggio (A74IvaArt74Ter = \"S\"): "
+                       "senza di essa l'IVA del margine risulterebbe zero. Contrassegnare nella tabella dei "
+                       "codici IVA il codice IVA \"22\" dell'aliquota ordinaria del 22%."));
+    EXPECT_FALSE(QFile::exists(az.cartella.filePath(QStringLiteral("chiusura.txt"))));
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_EQ(RigheGemelle(az), 0);
+
+    az.Esegui(QStringLiteral("UPDATE TabIva SET A74IvaArt74Ter = 'S' WHERE Iva = '22'"));
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(), QStringLiteral("Confermi la chiusura IVA ?"));
+    QFile uscita(az.cartella.filePath(QStringLiteral("chiusura.txt")));
+    ASSERT_TRUE(uscita.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromUtf8(uscita.readAll());
+    EXPECT_TRUE(testo.contains(QRegularExpression(QStringLiteral("Base imponibile NETTA:\\s+1\\.000,00"))))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QRegularExpression(QStringLiteral("IVA A DEBITO:\\s+220,00"))))
+        << testo.toStdString();
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT Art74Imposta AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = '02' AND Periodo = 1"))
+                  .toString()
+                  .toDouble(),
+              220);
+}
+
+// The demo settles its operations as the periodic return counts them. Figures of the demo's own
+// registrations, worked by hand: the reverse-charge purchase of 13/06 (1.694,88 + 372,87 at 22 %)
+// is integrated in the sales register, so its 372,87 are due as well as deducted and stay out of
+// the active operations; the intra-EU supply of 04/12 (2.064,19, non-taxable art. 41 DL 331/93)
+// is an active operation and its intra-EU part; the travel packages of activity 02 bear 22 % on
+// their margin, no costs against them: 134,61 in the first quarter gives 110,34 + 24,27
+// (134,61 x 100 / 122 = 110,336...), 3.054,21 + 1.046,67 = 4.100,88 in the fourth 3.361,38 +
+// 739,50 (art. 74-ter DPR 633/1972, scorporo of art. 27).
+TEST_F(EsecuzioneChiuIva, LaDemoLiquidaComeLaComunicazione)
+{
+    SenzaIvaPerCassa(az);
+    // A trial of the monthly activity's period with the other data cancelled: its figures, and the
+    // VAT of the sales register's reverse-charge integrations.
+    auto prova = [this](int periodo, const char *revCha = "0") {
+        delete f;
+        Apri();
+        Digita(f, T(30), QString::number(periodo));
+        Stampa({QStringLiteral("Ok")});
+        scChiuIvaDati d;
+        if (f->ogChiuIvaAltDat.isNull()) {
+            ADD_FAILURE() << UltimoTesto().toStdString();
+            return d;
+        }
+        d = *f->ogChiuIvaDati();
+        const scChiuIvaTot &v = *f->ogChiuIve()->ogChiuIvaTot(ChiuIva::ChiaveTotVen);
+        EXPECT_EQ(v.ouImpostaRevCha, E(revCha)) << periodo;
+        FineAltriDati(false);
+        return d;
+    };
+    const QString integrazione =
+        az.Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes WHERE Causale = 'VRC'")).toString();
+    ASSERT_FALSE(integrazione.isEmpty());
+    const scChiuIvaDati giugno = prova(6, "372.87");
+    EXPECT_EQ(giugno.ouVP2AcqRevCha, E("1694.88"));
+    az.Esegui(QStringLiteral("DELETE FROM MovPnIva WHERE Anno = 2024 AND NumReg = ?"),
+              {Variant(integrazione)});
+    const scChiuIvaDati senza = prova(6);
+    EXPECT_EQ(giugno.ouVP10 - senza.ouVP10, E("372.87"));
+    EXPECT_EQ(giugno.ouVP11, senza.ouVP11);
+    EXPECT_EQ(giugno.ouVP10pAtt, senza.ouVP10pAtt);
+
+    const QString cessione =
+        az.Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes WHERE Causale = 'VIC'")).toString();
+    ASSERT_FALSE(cessione.isEmpty());
+    const scChiuIvaDati dicembre = prova(12);
+    EXPECT_EQ(dicembre.ouVP1CessIntra, E("2064.19"));
+    az.Esegui(QStringLiteral("DELETE FROM MovPnIva WHERE Anno = 2024 AND NumReg = ?"), {Variant(cessione)});
+    const scChiuIvaDati senzaCessione = prova(12);
+    EXPECT_EQ(dicembre.ouVP10pAtt - senzaCessione.ouVP10pAtt, E("2064.19"));
+    EXPECT_EQ(senzaCessione.ouVP1CessIntra, Valuta());
+
+    // The travel activity's 74-ter closings of the first and the fourth quarter.
+    for (const auto &[trimestre, imposta, imponibile] :
+         {std::tuple{1, "24.27", "110.34"}, std::tuple{4, "739.50", "3361.38"}}) {
+        delete f;
+        Apri();
+        Digita(f, T(20), QStringLiteral("02"));
+        Opt(QStringLiteral("OptTipoChiusura74Ter"), 1)->click();
+        Digita(f, T(30), QString::number(trimestre));
+        Stampa({QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(), QStringLiteral("Confermi la chiusura IVA ?"));
+        EXPECT_EQ(az.Valore(QStringLiteral("SELECT Art74Imposta AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                           " AND DitAttivita = '02' AND Periodo = ?"),
+                            {Variant(trimestre)})
+                      .toString()
+                      .toDouble(),
+                  E(imposta).aDouble())
+            << trimestre;
+        EXPECT_EQ(az.Valore(QStringLiteral("SELECT Art74Imponibile AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                           " AND DitAttivita = '02' AND Periodo = ?"),
+                            {Variant(trimestre)})
+                      .toString()
+                      .toDouble(),
+                  E(imponibile).aDouble())
+            << trimestre;
+    }
+}
+
 // An article 74-ter closing goes from its totals straight to the print and the storing, without
 // the other data, with the year's initial cost credit; the twins of its trial are emptied.
 TEST_F(EsecuzioneChiuIva, Art74TerSenzaAltriDati)
@@ -323,6 +708,8 @@ TEST_F(EsecuzioneChiuIva, TrimestraleEAnnualeInProva)
     Apri();
     Digita(f, T(20), QStringLiteral("02"));
     ASSERT_EQ(f->findChild<QLabel *>(QStringLiteral("LabTipoLiq"))->text(), QStringLiteral("Trimestrale"));
+    // The travel activity: its summary closing.
+    Opt(QStringLiteral("OptTipoChiusura74Ter"), 2)->click();
     ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
     Stampa({QStringLiteral("Ok")});
     ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();

@@ -226,6 +226,69 @@ TEST_F(ModelloAltriDati, InteressiSoloPerITrimestrali)
     EXPECT_EQ(T(200), QStringLiteral("10.045,00"));
 }
 
+// A quarter carried under the minimum payment owes no interest; the third quarter of 2024 is paid
+// whatever its amount, with its 1 % (art. 7 c.1 lett. a DPR 542/1999, art. 1 c.4 DPR 100/1998).
+TEST_F(ModelloAltriDati, InteressiDelTrimestreRiportato)
+{
+    d->osTipoLiq = QStringLiteral("T");
+    d->odIncrIvaTrim = 1;
+    d->ouVP10 = E("260");
+    d->ouVP11 = E("200");
+    d->osVP22Banca = QStringLiteral("B1");
+    // The amounts to pay as the computation leaves them.
+    d->oiPeriod = 2;
+    d->ouVP21 = E("60");
+    Carica();
+    EXPECT_EQ(T(180), QString());
+    EXPECT_EQ(T(200), QStringLiteral("60,00"));
+    EXPECT_EQ(C("LabVP17Deb").testo, QStringLiteral("60,00"));
+    EXPECT_FALSE(BloccoVersamento());
+    EXPECT_EQ(T(205), QString());
+
+    d->oiPeriod = 3;
+    d->ouVP21 = E("60.6");
+    Carica();
+    EXPECT_EQ(T(180), QStringLiteral("0,60"));
+    EXPECT_EQ(T(200), QStringLiteral("60,60"));
+    EXPECT_TRUE(BloccoVersamento());
+    EXPECT_EQ(T(205), QStringLiteral("60,60"));
+}
+
+// At the annual closing the interest already paid with the quarters counts before the year's
+// outcome is taken for a debit or a credit: a credit of 3,00 with 3,90 of interest is a debit of
+// 0,90, on which the annual return adds its 1 %.
+TEST_F(ModelloAltriDati, AnnualeInteressiPrimaDelRisultato)
+{
+    d->osTipoLiq = QStringLiteral("T");
+    d->oiPeriod = 0;
+    d->odIncrIvaTrim = 1;
+    d->ouVP10 = E("1000");
+    d->ouVP11 = E("1003");
+    d->ouVP19 = E("3.9");
+    Carica(TipoChiusura::Annuale);
+    EXPECT_EQ(T(180), QStringLiteral("3,90"));
+    EXPECT_TRUE(C("LabVP17Deb").visibile);
+    EXPECT_EQ(C("LabVP17Deb").testo, QStringLiteral("0,90"));
+    EXPECT_FALSE(C("LabVP17Cre").visibile);
+    EXPECT_EQ(C("LabVP17Cre").testo, QString());
+    EXPECT_EQ(T(202), QStringLiteral("0,90"));
+    EXPECT_EQ(T(275), QStringLiteral("0,01"));
+    EXPECT_EQ(T(200), QStringLiteral("0,91"));
+    m.obTenerConto = true;
+    m.RicalcolaCampi(false);
+    EXPECT_EQ(T(275), QStringLiteral("0"));
+    EXPECT_EQ(T(200), QStringLiteral("0,90"));
+
+    // A credit larger than the interest stays a credit: 5,00 less 3,90 leaves 1,10.
+    d->ouVP11 = E("1005");
+    m.obTenerConto = false;
+    Carica(TipoChiusura::Annuale);
+    EXPECT_EQ(C("LabVP17Cre").testo, QStringLiteral("1,10"));
+    EXPECT_FALSE(C("LabVP17Deb").visibile);
+    EXPECT_EQ(T(202), QStringLiteral("-1,10"));
+    EXPECT_EQ(T(200), QString());
+}
+
 // The signed result equals the periodic communication's VP14: VP6 (VP4 less VP5) plus the
 // previous debt, less the previous credit, the yearly credit, the EU car payments and the tax
 // credits, plus the interest, less the advance.
@@ -305,10 +368,17 @@ TEST_F(ModelloAltriDati, SogliaDelVersamentoMinimo)
         const char *minimo, *vp21;
         bool versa;
     } casi[] = {
-        {2023, "M", 3, "25.82", "25.82", false}, {2023, "M", 3, "25.82", "25.83", true},
-        {2024, "M", 3, "100", "100", false},     {2024, "M", 3, "100", "100.01", true},
-        {2024, "M", 11, "100", "60", true},      {2023, "M", 11, "25.82", "20", false},
-        {2024, "T", 3, "100", "60", true},       {2024, "T", 2, "100", "60", false},
+        {2023, "M", 3, "25.82", "25.82", false},
+        {2023, "M", 3, "25.82", "25.83", true},
+        {2024, "M", 3, "100", "100", false},
+        {2024, "M", 3, "100", "100.01", true},
+        {2024, "M", 11, "100", "60", true},
+        {2023, "M", 11, "25.82", "20", false},
+        {2024, "T", 3, "100", "60", true},
+        {2024, "T", 2, "100", "60", false},
+        // A stored minimum above the legal one raises nothing.
+        {2024, "M", 3, "150", "120", true},
+        {2023, "M", 3, "100", "30", true},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(testing::Message() << c.anno << " " << c.tipoLiq << c.periodo << " " << c.vp21);
@@ -467,6 +537,39 @@ TEST_F(ModelloAltriDati, MetodoDellAcconto)
     d->osMetodoAcconto = QStringLiteral("7");
     Carica();
     EXPECT_EQ(C("Combo(182)").scelta, -1);
+}
+
+// The advance belongs to December's settlement or to the fourth quarter's, where the annual
+// closing reads it (art. 6 c.2 L. 405/1990): elsewhere it is refused and its line marked.
+TEST_F(ModelloAltriDati, AccontoSoloNellUltimoPeriodo)
+{
+    const struct {
+        const char *tipoLiq;
+        int periodo;
+        const char *messaggio; // empty: accepted
+    } casi[] = {
+        {"M", 11, "VP20 - L'acconto si indica solo nella liquidazione di dicembre (periodo 12)"},
+        {"M", 12, ""},
+        {"T", 3, "VP20 - L'acconto si indica solo nella liquidazione del quarto trimestre (periodo 4)"},
+        {"T", 4, ""},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(testing::Message() << c.tipoLiq << c.periodo);
+        d->osTipoLiq = QString::fromLatin1(c.tipoLiq);
+        d->oiPeriod = qint16(c.periodo);
+        d->ouVP10 = E("5000");
+        d->ouVP21 = E("4000");
+        d->ouVP20 = Valuta();
+        d->osVP22Banca = QStringLiteral("B1");
+        Carica();
+        Digita(190, QStringLiteral("1000"));
+        m.Campo(230).testo = QStringLiteral("16/01/2025");
+        const AltriDatiChiuIva::EsitoConferma esito = m.Conferma();
+        EXPECT_EQ(esito.messaggio, QString::fromUtf8(c.messaggio));
+        EXPECT_EQ(esito.ok, !*c.messaggio);
+        EXPECT_EQ(m.Campo(190).errore, bool(*c.messaggio));
+        EXPECT_EQ(d->ouVP20, *c.messaggio ? Valuta() : E("1000"));
+    }
 }
 
 TEST_F(ModelloAltriDati, TestoCheNonEUnImporto)

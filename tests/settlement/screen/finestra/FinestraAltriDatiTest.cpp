@@ -155,8 +155,9 @@ TEST_F(FinestraAltriDati, VisibilitaPerChiusuraEPeriodo)
 
 TEST_F(FinestraAltriDati, RigheDigitateEConferma)
 {
+    // The fourth quarter, the one that takes the advance.
     d->osTipoLiq = QStringLiteral("T");
-    d->oiPeriod = 2;
+    d->oiPeriod = 4;
     d->odIncrIvaTrim = 1;
     ApriAltriDati();
     EXPECT_EQ(T(180)->text(), QStringLiteral("25,00"));

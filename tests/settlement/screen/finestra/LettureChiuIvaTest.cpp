@@ -203,6 +203,43 @@ TEST_P(LettureChiuIva_, DatiGeneraliDellaDichiarazione)
     EXPECT_EQ(mezzo, QStringLiteral("Modello F24 telematico"));
 }
 
+// What a definitive annual closing reads before it stores: its annual row, stored by a definitive
+// run or transmitted, and the advances stored in a period other than the year's last.
+TEST_P(LettureChiuIva_, ChiusuraAnnualeGiaMemorizzata)
+{
+    auto leggi = [this](qint16 riga) {
+        const auto esito =
+            LettureChiuIva::LeggiChiusuraAnnuale(az->db, az->conn, 2024, QStringLiteral("01"), riga, 12);
+        EXPECT_TRUE(esito.errore.isEmpty()) << esito.errore.toStdString();
+        return esito;
+    };
+    auto esito = leggi(98);
+    EXPECT_FALSE(esito.riga);
+    EXPECT_TRUE(esito.acconti.isEmpty());
+
+    az->Esegui(QStringLiteral(
+        "INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo, DaTrasmettere, AccontoVers) VALUES"
+        " (2024, '01', 98, 's', 500), (2024, '01', 12, 'S', 400), (2024, '01', 7, 'S', 250.5),"
+        " (2024, '01', 3, 'S', 0), (2024, '02', 5, 'S', 90), (2023, '01', 6, 'S', 80)"));
+    esito = leggi(98);
+    EXPECT_TRUE(esito.riga);
+    EXPECT_TRUE(esito.definitiva);
+    EXPECT_FALSE(esito.trasmessa);
+    // Only period 7 of the year and activity: the annual row, December and zero advances do not count.
+    ASSERT_EQ(esito.acconti.size(), 1);
+    EXPECT_EQ(esito.acconti.front().periodo, 7);
+    EXPECT_EQ(esito.acconti.front().importo, *Valuta::daTesto(u"250.5"));
+
+    az->Esegui(QStringLiteral("UPDATE IvaDichPeriod SET DaTrasmettere = 'N', Protocollo = 'P77'"
+                              " WHERE Periodo = 98"));
+    esito = leggi(98);
+    EXPECT_FALSE(esito.definitiva);
+    EXPECT_TRUE(esito.trasmessa);
+    EXPECT_EQ(esito.protocollo, QStringLiteral("P77"));
+    // A closing that stores no annual row reads none.
+    EXPECT_FALSE(leggi(0).riga);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, LettureChiuIva_, ::testing::Values(Backend::SQLite, Backend::PostgreSQL));
 
 } // namespace

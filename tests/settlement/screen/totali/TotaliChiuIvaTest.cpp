@@ -346,6 +346,25 @@ TEST_P(TotaliDb, MaggioTotaliPerTipoRegistroEAliquota)
     EXPECT_EQ(t.ventilazione[2].percInci, E("60"));
 }
 
+// A register's own pro rata of 12,5 deducts 12 % (art. 19-bis c.1 DPR 633/1972): 26,40 of its
+// 220,00 of VAT, not 27,50; the register keeps the figure typed.
+TEST_P(TotaliDb, ProrataDelRegistroArrotondato)
+{
+    SemestreNegozio();
+    az->az.Esegui("UPDATE LibriIva SET PercDetrAcq = 12.5 WHERE TipoReg = 'A' AND Pref = '02'");
+    ASSERT_EQ(az->AggiornaIva("01/01/2024", "30/06/2024"), "");
+    const EsitoPasso esito = Totali(az->Richiesta(5));
+    ASSERT_TRUE(esito.Ok()) << esito.psMsgErrore.toStdString();
+    const auto a2 = Tot("A02");
+    EXPECT_EQ(a2->ouImposta, E("220"));
+    EXPECT_EQ(a2->odPercDetrAcqLibri, 12);
+    EXPECT_EQ(a2->ouAcquisti, E("26.40"));
+    // 1.005,30 of the first register at the activity's 80 % and 26,40.
+    EXPECT_EQ(t.muIvaCredito, E("1031.70"));
+    EXPECT_EQ(az->az.Testo("SELECT PercDetrAcq FROM LibriIva WHERE TipoReg = 'A' AND Pref = '02'").toDouble(),
+              12.5);
+}
+
 // The run as the settlement window makes it: the totals end with the computation of the return
 // lines, which reads them through its request.
 TEST_P(TotaliDb, TotaliFinoAlleRigheDellaDichiarazione)

@@ -1,0 +1,110 @@
+#include "Art74Ter.h"
+
+#include "DbRecordset.h"
+#include "UtilComuni.h"
+#include "scChiuIve.h"
+
+#include <algorithm>
+
+namespace ChiuIva
+{
+
+namespace
+{
+
+bool Uguale(const QString &a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+FigureArt74Ter CalcolaArt74Ter(const scChiuIve &totali, Valuta k, int decimali, bool perEccesso)
+{
+    FigureArt74Ter f;
+    if (totali.ocCollIvaTot) {
+        for (const auto &v : *totali.ocCollIvaTot) {
+            if (Uguale(v->osAcqVenCor, u"V") || Uguale(v->osAcqVenCor, u"C")) {
+                f.r1 += v->oda74InterCee;
+                f.r2 += v->oda74InterFuoriCee;
+                f.r3 += v->oda74InterMistiCee + v->oda74InterMistiNoCee;
+            } else if (Uguale(v->osAcqVenCor, u"A")) {
+                f.c1 += v->oda74InterCee;
+                f.c2 += v->oda74InterFuoriCee;
+                f.c3 += v->oda74InterMistiCee + v->oda74InterMistiNoCee;
+                f.m1 += v->oda74InterMistiCee;
+                f.m2 += v->oda74InterMistiNoCee;
+            }
+        }
+    }
+    // The receipts of mixed trips go to the EU in the share of their EU costs, a whole percentage.
+    f.p = f.c3.eZero() ? 0.0 : UtilComuni::Arrotonda(f.m1.aDouble() / f.c3.aDouble() * 100, 'A', 1);
+    f.rm = f.r3.per(f.p / 100).arrotonda(std::clamp(decimali, 0, 4), perEccesso ? 'S' : 'A');
+    f.t8 = f.rm + f.r1;
+    f.t8bis = f.r3 + f.r2 - f.rm;
+    f.t9 = f.c1 + f.m1;
+    f.k = k;
+    // Costs above receipts leave no base: the difference is a credit of cost for the next period.
+    f.lordo = f.t8 - f.t9 - f.k;
+    if (f.lordo < Valuta()) {
+        f.credito = -f.lordo;
+        f.lordo = Valuta();
+    }
+    return f;
+}
+
+AliquotaArt74Ter LeggiAliquotaArt74Ter(DbConnessioni &db, const QString &conn)
+{
+    AliquotaArt74Ter a;
+    DbRecordset rs;
+    const QString h =
+        rs.Apri(db, conn,
+                QStringLiteral("SELECT TabIva.Aliquota FROM TabIva WHERE TabIva.A74IvaArt74Ter = ?"
+                               " ORDER BY TabIva.Iva"),
+                {Variant(QStringLiteral("S"))});
+    if (h.isEmpty()) {
+        a.errore = rs.UltimoErrore();
+        return a;
+    }
+    if (!rs.Vuoto(h)) {
+        a.trovata = true;
+        a.aliquota = UtilComuni::ADouble(rs.Campo(h, QStringLiteral("Aliquota")));
+    }
+    rs.Chiudi(h);
+    if (a.trovata)
+        return a;
+    // The margin bears the ordinary rate (art. 16 DPR 633/1972).
+    const QString o = rs.Apri(db, conn,
+                              QStringLiteral("SELECT TabIva.Iva FROM TabIva WHERE TabIva.Aliquota = 22"
+                                             " AND COALESCE(TabIva.TipoIva, '0') = '0' ORDER BY TabIva.Iva"));
+    if (o.isEmpty()) {
+        a.errore = rs.UltimoErrore();
+        return a;
+    }
+    if (!rs.Vuoto(o))
+        a.codiceOrdinario = rs.Campo(o, QStringLiteral("Iva")).toString();
+    rs.Chiudi(o);
+    return a;
+}
+
+CreditoCostoArt74Ter LeggiCreditoCostoArt74Ter(DbConnessioni &db, const QString &conn, qint16 anno,
+                                               const QString &attivita, qint16 periodo)
+{
+    CreditoCostoArt74Ter c;
+    DbRecordset rs;
+    const QString h = rs.Apri(db, conn,
+                              QStringLiteral("SELECT IvaDichPeriod.Art74CreCosto FROM IvaDichPeriod"
+                                             " WHERE IvaDichPeriod.Anno = ? AND IvaDichPeriod.DitAttivita = ?"
+                                             " AND IvaDichPeriod.Periodo = ?"),
+                              {Variant(anno), Variant(attivita), Variant(periodo)});
+    if (h.isEmpty()) {
+        c.errore = rs.UltimoErrore();
+        return c;
+    }
+    if (!rs.Vuoto(h))
+        c.credito = UtilComuni::AValuta(rs.Campo(h, QStringLiteral("Art74CreCosto")));
+    rs.Chiudi(h);
+    return c;
+}
+
+} // namespace ChiuIva

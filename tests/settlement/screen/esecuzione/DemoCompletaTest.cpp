@@ -1,0 +1,157 @@
+// The runs a user makes on the demo, through the real window: on the company scripts/demo opens
+// (VAT-updated for real up to 30/09/2024, cash-basis VAT on) a trial of every period and of the
+// year, for the monthly activity and for the quarterly travel activity in each of its kinds of
+// closing, then the definitive runs of January to September; on the demo VAT-updated up to
+// 31/12/2024 the definitive runs of the whole year and the annual closings. Each run goes to its
+// print and stores its row with no message but the confirmation.
+#include "AggiornamentoIvaDemo.h"
+#include "EsecuzioneProva.h"
+#include "OpzioniDemo.h"
+#include "frmChiuIvaAltDat.h"
+
+#include <QRadioButton>
+
+using namespace FinestraChiuIvaProva;
+
+namespace
+{
+
+enum Kind74 { Nessuna = -1, Normale = 0, Art74 = 1, Riepilogativa = 2 };
+enum Elab { Prova = 0, Esecuzione = 1 };
+
+class DemoCompleta : public ::testing::Test
+{
+protected:
+    void TearDown() override { delete f; }
+
+    void Aggiorna(const QDate &fino)
+    {
+        OpzioniDemo opz;
+        ASSERT_EQ(AggiornamentoIvaDemo::AggiornaConnessione(az.db, az.conn, opz, fino), QString());
+    }
+
+    QRadioButton *Opt(const QString &gruppo, int indice)
+    {
+        return f->findChild<QRadioButton *>(QStringLiteral("%1(%2)").arg(gruppo).arg(indice));
+    }
+
+    // One run from a window opened anew, as the user opens it: its period (0 for the year), the
+    // kind of 74-ter closing of the travel activity and the kind of run. True when it went to its
+    // end showing nothing but the confirmation.
+    bool Corsa(const char *attivita, int periodo, Kind74 tipo74, Elab elab)
+    {
+        const std::string nome = std::string(attivita) + " periodo " + std::to_string(periodo) + " tipo74 " +
+                                 std::to_string(tipo74) + (elab == Prova ? " prova" : " esecuzione");
+        delete f;
+        f = ApriFinestra(az, pilota);
+        if (QString::fromLatin1(attivita) != u"01")
+            Digita(f, f->Txt(20), QString::fromLatin1(attivita));
+        if (tipo74 != Nessuna)
+            Opt(QStringLiteral("OptTipoChiusura74Ter"), tipo74)->click();
+        if (periodo == 0)
+            Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+        if (tipo74 != Normale)
+            Opt(QStringLiteral("OptTipoElab"), elab)->click();
+        if (periodo > 0)
+            Digita(f, f->Txt(30), QString::number(periodo));
+        const qsizetype prima = pilota.Testi().size();
+        pilota.Premi(QStringLiteral("Ok"));
+        Premi(f, QStringLiteral("ComStampa"));
+        if (!Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); })) {
+            ADD_FAILURE() << nome << ": " << pilota.Testi().join(u'|').toStdString();
+            return false;
+        }
+        QPointer<frmChiuIvaAltDat> a = f->ogChiuIvaAltDat;
+        if (a) {
+            Premi(a, QStringLiteral("ComConfermi"));
+            if (!Attendi([&] { return a.isNull() && f->oiInDett == -1; })) {
+                ADD_FAILURE() << nome << ": " << pilota.Testi().join(u'|').toStdString();
+                return false;
+            }
+        }
+        const QStringList mostrati = pilota.Testi().mid(prima);
+        EXPECT_EQ(mostrati, QStringList{QStringLiteral("Confermi la chiusura IVA ?")}) << nome;
+        EXPECT_EQ(EsecuzioneProva::RigheGemelle(az), 0) << nome;
+        return mostrati.size() == 1;
+    }
+
+    // The stored row of a period ("S" for a definitive run, "N" for a trial), "" when none.
+    QString Memorizzata(const char *attivita, int periodo)
+    {
+        return az
+            .Valore(QStringLiteral("SELECT DaTrasmettere AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                   " AND DitAttivita = ? AND Periodo = ?"),
+                    {Variant(QString::fromLatin1(attivita)), Variant(periodo)})
+            .toString();
+    }
+    int Intero(const QString &sql) { return az.Valore(sql).toString().toInt(); }
+
+    AziendaChiuIva az{400};
+    PilotaModali pilota;
+    QPointer<frmChiuIva> f;
+};
+
+TEST_F(DemoCompleta, ProveDiOgniPeriodoEDefinitiveFinoASettembre)
+{
+    Aggiorna(QDate(2024, 9, 30));
+    for (int mese = 1; mese <= 12; ++mese) {
+        ASSERT_TRUE(Corsa("01", mese, Nessuna, Prova));
+        EXPECT_EQ(Memorizzata("01", mese), QStringLiteral("N")) << mese;
+    }
+    ASSERT_TRUE(Corsa("01", 0, Nessuna, Prova));
+    EXPECT_EQ(Memorizzata("01", 98), QStringLiteral("N"));
+    for (int trimestre = 1; trimestre <= 4; ++trimestre) {
+        for (const Kind74 tipo : {Normale, Art74, Riepilogativa})
+            ASSERT_TRUE(Corsa("02", trimestre, tipo, Prova));
+        EXPECT_EQ(Memorizzata("02", trimestre), QStringLiteral("N")) << trimestre;
+    }
+    for (const Kind74 tipo : {Normale, Art74, Riepilogativa})
+        ASSERT_TRUE(Corsa("02", 0, tipo, Prova));
+    EXPECT_EQ(Memorizzata("02", 13), QStringLiteral("N"));
+
+    for (int mese = 1; mese <= 9; ++mese) {
+        ASSERT_TRUE(Corsa("01", mese, Nessuna, Esecuzione));
+        EXPECT_EQ(Memorizzata("01", mese), QStringLiteral("S")) << mese;
+    }
+    for (int trimestre = 1; trimestre <= 3; ++trimestre) {
+        ASSERT_TRUE(Corsa("02", trimestre, Art74, Esecuzione));
+        ASSERT_TRUE(Corsa("02", trimestre, Riepilogativa, Esecuzione));
+        EXPECT_EQ(Memorizzata("02", trimestre), QStringLiteral("S")) << trimestre;
+    }
+    EXPECT_EQ(Intero(QStringLiteral(
+                  "SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'")),
+              9);
+    EXPECT_EQ(Intero(QStringLiteral(
+                  "SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '02'")),
+              3);
+    EXPECT_EQ(Intero(QStringLiteral("SELECT Art74UltPerElab AS v FROM IvaRiep WHERE Anno = 2024"
+                                    " AND DitAttivita = '02'")),
+              3);
+}
+
+TEST_F(DemoCompleta, DefinitiveDellAnnoEChiusureAnnuali)
+{
+    Aggiorna(QDate(2024, 12, 31));
+    for (int mese = 1; mese <= 12; ++mese)
+        ASSERT_TRUE(Corsa("01", mese, Nessuna, Esecuzione));
+    ASSERT_TRUE(Corsa("01", 0, Nessuna, Esecuzione));
+    EXPECT_EQ(Memorizzata("01", 98), QStringLiteral("S"));
+    for (int trimestre = 1; trimestre <= 4; ++trimestre) {
+        ASSERT_TRUE(Corsa("02", trimestre, Art74, Esecuzione));
+        ASSERT_TRUE(Corsa("02", trimestre, Riepilogativa, Esecuzione));
+        EXPECT_EQ(Memorizzata("02", trimestre), QStringLiteral("S")) << trimestre;
+    }
+    ASSERT_TRUE(Corsa("02", 0, Art74, Esecuzione));
+    ASSERT_TRUE(Corsa("02", 0, Riepilogativa, Esecuzione));
+    EXPECT_EQ(Memorizzata("02", 13), QStringLiteral("S"));
+    EXPECT_EQ(Intero(QStringLiteral(
+                  "SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'")),
+              12);
+    EXPECT_EQ(Intero(QStringLiteral(
+                  "SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '02'")),
+              4);
+    // Next year's initial VAT data of both activities.
+    EXPECT_EQ(Intero(QStringLiteral("SELECT COUNT(*) AS v FROM IvaRiep WHERE Anno = 2025")), 2);
+}
+
+} // namespace
