@@ -5,7 +5,7 @@
 #include "RigaFattura.h"
 #include "StatoRunCassa.h"
 #include "TestataCassa.h"
-#include "TransAzienda.h"
+#include "TransCassa.h"
 #include "Valuta.h"
 
 #include <QDate>
@@ -14,6 +14,7 @@
 #include <QVariantList>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // One run of the cash-basis engine: the run state and the routines that work on it. Database
 // failures raise ErroreIva; the routines that trap them append their own line to the run's error
@@ -37,10 +38,39 @@ public:
     static std::pair<QDate, QDate> Intervallo(const IvaPerCassa::RichiestaIvaCassa &rq);
     static void FiltroRegistrazioni(const IvaPerCassa::RichiestaIvaCassa &rq, bool piu, bool tuttiStati,
                                     QString &sql, QVariantList &valori);
-    static void Conferma(std::optional<TransAzienda> &trans);
+    static void Conferma(std::optional<TransCassa> &trans);
+    // A unit of work of the run (a transaction, or within a simulation's one a savepoint).
+    void NuovaUnita(std::optional<TransCassa> &trans);
+    // After a fault outside a unit: a simulation's transaction back to its last good state.
+    void Ripristina();
+
+    // The daily statements, for the passes and for the check of their plans: the invoices and
+    // notes registered in the range; those whose explicit VAT year and period fall in it (all,
+    // or one registration by its key); the collections and payments registered in the range;
+    // the headers whose expiry the range reaches.
+    static std::pair<QString, QVariantList> SqlFattureDelleDate(const IvaPerCassa::RichiestaIvaCassa &rq,
+                                                                bool piu, bool tuttiStati);
+    static std::pair<QString, QVariantList>
+    SqlFattureDelPeriodo(const IvaPerCassa::RichiestaIvaCassa &rq, bool piu, bool tuttiStati,
+                         std::optional<std::pair<qint16, qint32>> chiave);
+    static std::pair<QString, QVariantList> SqlPagamenti(const IvaPerCassa::RichiestaIvaCassa &rq, bool piu,
+                                                         bool tuttiStati);
+    std::pair<QString, QVariantList> SqlScaduti(const IvaPerCassa::RichiestaIvaCassa &rq) const;
+
+    // The VAT lines of the invoice pass, in the order of its run.
+    std::vector<RigaFattura> SelezioneFatture(const IvaPerCassa::RichiestaIvaCassa &rq);
+    // The date before which the payments pass checks the order of an operation: the latest
+    // registration date of an updated collection or payment (1/1/1980 when none); a simulation
+    // reads it once and moves it on with SeguiMarca as its registrations are committed.
+    QDate UltimaDataAggiornata();
+    void SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg);
 
     // The three passes in the order of the sign.
     void EseguiPassaggi(const IvaPerCassa::RichiestaIvaCassa &rq);
+    // After the passes of a real update: the last update moves to the end of the range, in the
+    // year of that date and never backwards, only when no pass failed (a registration rolled
+    // back or a pass stopped), so that it never passes an entry the run did not process.
+    void ScriviUltimoAggiornamento(const IvaPerCassa::RichiestaIvaCassa &rq);
 
     // Invoice pass: the registrations of the scheme in the range, one transaction each.
     void AggiornaFattureCassa(const IvaPerCassa::RichiestaIvaCassa &rq, const QString &titolo);
@@ -219,6 +249,8 @@ private:
     std::optional<TestataCassa> CercaTesCassaReale(const DocumentoCassa &doc, int &modo);
 
     StatoRunCassa &m_s;
+    // A pass of this run rolled a registration or a header back, or stopped on a fault.
+    bool m_guasti = false;
     // The book -> activity -> settlement kind lookups of the run's collections and expiries.
     ChiaveLinea m_periodi;
 };

@@ -2,7 +2,8 @@
 #include "ErroreIva.h"
 #include "FunVarie.h"
 #include "MotoreCassa.h"
-#include "TransAzienda.h"
+#include "SimulazioneCassa.h"
+#include "TransCassa.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -43,10 +44,16 @@ QDate UltimaData(const QSqlDatabase &db)
     return d.isValid() ? d : QDate(1980, 1, 1);
 }
 
-std::vector<RigaPagamento> Selezione(const QSqlDatabase &db, const RichiestaIvaCassa &rq, bool piu,
-                                     bool tuttiStati)
+QVariant Testo(const QString &s)
 {
-    const auto [da, a] = MotoreCassa::Intervallo(rq);
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+} // namespace
+
+std::pair<QString, QVariantList> MotoreCassa::SqlPagamenti(const RichiestaIvaCassa &rq, bool piu,
+                                                           bool tuttiStati)
+{
+    const auto [da, a] = Intervallo(rq);
     const QString dataPag = QStringLiteral("COALESCE(MovPnTes.DataIncasso, MovPnTes.DataReg)");
     // Registrations without a VAT register: the invoice's own collections go with the invoice.
     QString sql =
@@ -65,11 +72,20 @@ std::vector<RigaPagamento> Selezione(const QSqlDatabase &db, const RichiestaIvaC
                        " WHERE MovPnTes.DataReg >= ? AND MovPnTes.DataReg <= ?"
                        " AND MovPnDett.IvaPerCassa = 'S' AND COALESCE(Causali.TipoReg, '') = ''");
     QVariantList valori = {da, a};
-    MotoreCassa::FiltroRegistrazioni(rq, piu, tuttiStati, sql, valori);
+    FiltroRegistrazioni(rq, piu, tuttiStati, sql, valori);
     // By payment date; a take-back the newest first.
     const QString verso = piu ? QString() : QStringLiteral(" DESC");
     sql += QStringLiteral(" ORDER BY ") + dataPag + verso + QStringLiteral(", MovPnTes.NumReg") + verso +
            QStringLiteral(", MovPnTes.Anno") + verso + QStringLiteral(", MovPnDett.RigReg") + verso;
+    return {sql, valori};
+}
+
+namespace
+{
+std::vector<RigaPagamento> Selezione(const QSqlDatabase &db, const RichiestaIvaCassa &rq, bool piu,
+                                     bool tuttiStati)
+{
+    const auto [sql, valori] = MotoreCassa::SqlPagamenti(rq, piu, tuttiStati);
     QSqlQuery q = DbIva::Esegui(db, sql, valori);
     std::vector<RigaPagamento> righe;
     while (q.next()) {
@@ -92,12 +108,37 @@ std::vector<RigaPagamento> Selezione(const QSqlDatabase &db, const RichiestaIvaC
         throw ErroreIva::DaSql(q.lastError());
     return righe;
 }
-
-QVariant Testo(const QString &s)
-{
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
-}
 } // namespace
+
+QDate MotoreCassa::UltimaDataAggiornata()
+{
+    if (!m_s.simula || !m_s.simulazione)
+        return UltimaData(Db());
+    if (!m_s.simulazione->ultimaData)
+        m_s.simulazione->ultimaData = UltimaData(Db());
+    return *m_s.simulazione->ultimaData;
+}
+
+void MotoreCassa::SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg)
+{
+    if (!m_s.simula || !m_s.piu || !m_s.simulazione || !m_s.simulazione->ultimaData ||
+        !(dataReg > *m_s.simulazione->ultimaData))
+        return;
+    // Counted as the full reading counts it, on the registration's key alone.
+    QSqlQuery q = DbIva::Esegui(
+        Db(),
+        QStringLiteral("SELECT MovPnTes.DataReg FROM MovPnTes INNER JOIN MovPnDett"
+                       " ON MovPnTes.NumReg = MovPnDett.NumReg AND MovPnTes.Anno = MovPnDett.Anno"
+                       " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                       " WHERE MovPnTes.Anno = ? AND MovPnTes.NumReg = ? AND MovPnTes.StatoIva IS NOT NULL"
+                       " AND MovPnDett.IvaPerCassa = 'S' AND Causali.TipoCausale = ?"),
+        {anno, numReg, QStringLiteral("G")});
+    if (q.next()) {
+        const QDate d = DbIva::AData(q.value(0));
+        if (d.isValid() && d > *m_s.simulazione->ultimaData)
+            m_s.simulazione->ultimaData = d;
+    }
+}
 
 bool MotoreCassa::CtrOrdineOperazioni(const TestataCassa &t, const QDate &dataReg, qint32 numReg, bool piu,
                                       bool stessaData, QString &registrazione, QString &parole)
@@ -156,18 +197,21 @@ bool MotoreCassa::CtrOrdineOperazioni(const TestataCassa &t, const QDate &dataRe
 void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QString &titolo)
 {
     const bool piu = m_s.piu;
-    std::optional<TransAzienda> trans;
+    std::optional<TransCassa> trans;
     try {
-        const QDate ultData = UltimaData(Db());
+        // Read as the pass starts: what this pass marks counts from the next one on.
+        const QDate ultData = UltimaDataAggiornata();
         const std::vector<RigaPagamento> righe = Selezione(Db(), rq, piu, m_s.tuttiStati);
         const qint32 totale = static_cast<qint32>(righe.size());
         const QString didascalia = QLatin1Char(' ') + titolo;
         qint32 lette = 0;
         qint16 anno = -1;
         qint32 numReg = -1;
+        QDate dataReg;
         bool esito = true;
         auto annulla = [&] {
             esito = false;
+            m_guasti = true;
             trans.reset();
         };
         for (const RigaPagamento &r : righe) {
@@ -177,13 +221,13 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
             if (r.numReg != numReg || r.anno != anno) {
                 if (trans) {
                     Conferma(trans);
+                    SeguiMarca(anno, numReg, dataReg);
                 }
                 esito = true;
                 anno = r.anno;
                 numReg = r.numReg;
-                trans.emplace(*m_s.connessioni, m_s.conn);
-                if (!trans->Attiva())
-                    throw ErroreIva(0, trans->Errore());
+                dataReg = r.dataReg;
+                NuovaUnita(trans);
                 MarcaRegistrazione(r.anno, r.numReg);
             }
             if (!esito)
@@ -256,9 +300,12 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
         }
         if (trans) {
             Conferma(trans);
+            SeguiMarca(anno, numReg, dataReg);
         }
     } catch (const ErroreIva &e) {
         trans.reset();
+        Ripristina();
+        m_guasti = true;
         Aggiungi(QStringLiteral("Errore durante ") + Frase() + QStringLiteral(" dei pagamenti  (") +
                  QString::number(e.numero()) + QStringLiteral(") - ") + e.descrizione() +
                  QStringLiteral(" 0"));

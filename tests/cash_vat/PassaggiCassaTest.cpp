@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using Doc = AziendaCassa::Documento;
 using IvaPerCassa::RichiestaIvaCassa;
 
@@ -18,12 +20,14 @@ protected:
     QString ComeIChiamanti(const QDate &da, const QDate &a)
     {
         QStringList testi;
+        simulazione = IvaPerCassa::NuovaSimulazione();
         testi << Esegui(Rq(T(da), T(a), 1, "+", 1));
         for (QDate giorno = da; giorno <= a; giorno = giorno.addDays(1)) {
             RichiestaIvaCassa rq = Rq(T(giorno), T(giorno), 1, "+", 2);
             rq.dataUltAgg = T(giorno.addDays(-1));
             testi << Esegui(rq);
         }
+        simulazione.reset();
         testi.removeAll(QString());
         return testi.join("\r\n");
     }
@@ -342,6 +346,55 @@ TEST_P(PassaggiCassa, NelPassaggioDeiScadutiRealeUnaTestataCheFallisceNonFermaLe
     EXPECT_EQ(az->Testo("SELECT Saldato FROM MovPnCassaTes WHERE Identif = 2"), "N");
     EXPECT_EQ(az->Testo("SELECT Saldato FROM MovPnCassaTes WHERE Identif = 3"), "S");
     EXPECT_EQ(Conta("MovPnCassaIncDet", "Identif = 2"), "0");
+}
+
+// The last real update moves to the end of the range only when every pass went through: a
+// registration or header any pass rolled back (here for the giro entry this program cannot post)
+// leaves it where it was, so it never passes an entry the run did not process.
+TEST_P(PassaggiCassa, UltimoAggiornamentoSoloDopoTuttiIPassaggiSenzaGuasti)
+{
+    const struct {
+        const char *nome;
+        std::function<void()> prepara;
+        bool avanza;
+    } casi[] = {
+        {"nessun guasto",
+         [this] {
+             Fattura(QDate(2024, 1, 10), "1", {{"22", E("1000"), E("220")}});
+         },
+         true},
+        {"passaggio delle fatture",
+         [this] {
+             Doc d;
+             d.data = QDate(2024, 1, 10);
+             d.numDoc = "1";
+             d.righe = {{"22", E("1000"), E("220")}};
+             d.altreRighe = {{AziendaCassa::Cliente, "A", E("100"), "S"}};
+             az->Registra(d);
+         },
+         false},
+        {"passaggio dei pagamenti",
+         [this] {
+             const Doc f = Fattura(QDate(2024, 1, 10), "1", {{"22", E("1000"), E("220")}});
+             az->Incasso(QDate(2024, 1, 20), f, E("122"));
+         },
+         false},
+        {"passaggio dei scaduti",
+         [this] {
+             az->Testata(1, "1", QDate(2023, 1, 10), E("122"), {{"22", E("100"), E("22")}});
+         },
+         false},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        az = std::make_unique<AziendaCassa>(GetParam());
+        c.prepara();
+        const QString errore = Esegui(Rq("01/01/2024", "31/01/2024", 0, "+"));
+        EXPECT_EQ(errore.isEmpty(), c.avanza) << errore.toStdString();
+        EXPECT_EQ(
+            az->Testo("SELECT COUNT(*) FROM IvaRiep WHERE Anno = 2024 AND IvaPerCassaUltAgg IS NOT NULL"),
+            c.avanza ? "2" : "0");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, PassaggiCassa, testing::Values(false, true), NomeBackend);

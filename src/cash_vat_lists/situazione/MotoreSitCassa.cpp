@@ -42,6 +42,8 @@ int MotoreSitCassa::CopiaTesApertiInApp(const QString &data, bool soloAperti, QS
 
 bool MotoreSitCassa::AzzeraStatoIvaSimul(QString *errore)
 {
+    // The marks go before a simulation starts and after it ends: so does what it kept.
+    m_simulazione.reset();
     return IvaPerCassa::AzzeraStatoIvaSimul(*m_ctx.db, m_ctx.conn, errore);
 }
 
@@ -56,6 +58,11 @@ QString MotoreSitCassa::AggiornaIvaCassa(const IvaPerCassa::RichiestaIvaCassa &r
     stato.arrotIvaEuro = m_ctx.arrotIvaEuro;
     stato.leggiParam = m_ctx.leggiParam;
     stato.dataLav = m_ctx.dataLav;
+    if (richiesta.simula) {
+        if (!m_simulazione)
+            m_simulazione = IvaPerCassa::NuovaSimulazione();
+        stato.simulazione = m_simulazione;
+    }
     return IvaPerCassa::AggiornaIvaCassa(richiesta, stato);
 }
 

@@ -483,6 +483,8 @@ QString frmChiuIva::SimulaDate(const QString &da, const QString &a, bool tuttiSt
     stato.arrotIvaEuro = m_ctx.arrotIvaEuro;
     stato.leggiParam = m_ctx.leggiParam;
     stato.dataLav = m_ctx.dataLav;
+    // The runs over the range and day by day are one simulation: what it reads once it keeps.
+    stato.simulazione = IvaPerCassa::NuovaSimulazione();
     IvaPerCassa::RichiestaIvaCassa rc;
     static_cast<AggioIva::RichiestaAggiornaIva &>(rc) = rq;
     rc.dataUltAgg = LabDataUltAggCassa->text().trimmed().isEmpty() ? QStringLiteral("01/01/100")

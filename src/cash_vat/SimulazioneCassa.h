@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace IvaPerCassa
+{
+
+// What the day-by-day runs of one simulation read once and keep current, so that a day costs
+// what its own entries cost. Only a simulation keeps it, from its first run to its last: its
+// marks are its own, and what other terminals register meanwhile is theirs to update.
+class SimulazioneCassa
+{
+public:
+    // The latest registration date of an updated collection or payment (the payments pass's
+    // order check is spared after it), once read; then moved on by every registration a run
+    // of the simulation marks.
+    std::optional<QDate> ultimaData;
+
+    // The registrations of the scheme with an explicit VAT year and period, once read: the
+    // invoice pass takes them by their VAT period besides those registered in its range.
+    struct PeriodoEsplicito {
+        qint16 anno = 0;
+        qint32 numReg = 0;
+        qint16 annoIva = 0, periodoIva = 0;
+    };
+    std::optional<std::vector<PeriodoEsplicito>> periodiEspliciti;
+};
+
+} // namespace IvaPerCassa
