@@ -96,7 +96,9 @@ bool PreparaAziende(const QString &cartella, int registrazioni, bool odbc, QStri
     if (!QFile::exists(novembre)) {
         t.start();
         const QString parziale = novembre + QStringLiteral(".parziale");
+        // A journal left by an interrupted update would be played on the new copy.
         QFile::remove(parziale);
+        QFile::remove(parziale + QStringLiteral("-journal"));
         if (!QFile::copy(base, parziale))
             return false;
         *errore = AggiornamentoIvaDemo::Aggiorna(parziale, opz, QDate(opz.anno, 11, 30));
