@@ -25,12 +25,15 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUuid>
+#include <map>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 using namespace FinestraChiuIvaProva;
@@ -158,9 +161,47 @@ QString RigaProva(AziendaChiuIva &az)
     return righe.isEmpty() ? QStringLiteral("(nessuna riga)") : righe.join(u'\n');
 }
 
+// With --profilo-sql, the time of each SQLite statement, summed by its text, for each step.
+struct ProfiloSql {
+    struct Voce {
+        qint64 volte = 0, ns = 0;
+    };
+    std::map<QByteArray, Voce> passi[3];
+    int passo = 0;
+
+    static int Traccia(unsigned tipo, void *ctx, void *p, void *x)
+    {
+        if (tipo == SQLITE_TRACE_PROFILE) {
+            auto *profilo = static_cast<ProfiloSql *>(ctx);
+            Voce &v = profilo->passi[profilo->passo][QByteArray(sqlite3_sql(static_cast<sqlite3_stmt *>(p)))];
+            ++v.volte;
+            v.ns += *static_cast<qint64 *>(x);
+        }
+        return 0;
+    }
+    void Stampa() const
+    {
+        const char *nomi[] = {"before the days", "the days", "after the days"};
+        for (int i = 0; i < 3; ++i) {
+            std::vector<std::pair<qint64, const std::pair<const QByteArray, Voce> *>> ordine;
+            qint64 totale = 0;
+            for (const auto &v : passi[i]) {
+                ordine.push_back({v.second.ns, &v});
+                totale += v.second.ns;
+            }
+            std::sort(ordine.begin(), ordine.end(), [](auto &a, auto &b) { return a.first > b.first; });
+            Out() << "    SQL " << nomi[i] << ": " << QString::number(totale / 1e9, 'f', 2) << " s\n";
+            for (size_t j = 0; j < ordine.size() && j < 25; ++j)
+                Out() << "      " << QString::number(ordine[j].first / 1e6, 'f', 1) << " ms "
+                      << ordine[j].second->second.volte << "x "
+                      << QString::fromUtf8(ordine[j].second->first.left(400)).simplified() << "\n";
+        }
+    }
+};
+
 // One trial, in this process: the window opened on the company, December chosen, "&Stampa"
 // pressed, the other data confirmed.
-int Corsa(const QString &motore, const QString &database, int registrazioni)
+int Corsa(const QString &motore, const QString &database, int registrazioni, bool profila)
 {
     ApplicazioneTest();
     QElapsedTimer totale;
@@ -169,6 +210,13 @@ int Corsa(const QString &motore, const QString &database, int registrazioni)
                                           : AziendaChiuIva::Motore::PostgreSQL,
                       database, registrazioni);
     gtDataLav = QDate(2024, 12, 31);
+    ProfiloSql profilo;
+    if (profila && motore == u"sqlite") {
+        const QVariant h = az.db.DatabaseDao(az.conn).driver()->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+            sqlite3_trace_v2(*static_cast<sqlite3 *const *>(h.data()), SQLITE_TRACE_PROFILE,
+                             &ProfiloSql::Traccia, &profilo);
+    }
     PilotaModali pilota;
     QPointer<frmChiuIva> f = ApriFinestra(az, pilota);
     Digita(f, f->Txt(30), QStringLiteral("12"));
@@ -181,8 +229,10 @@ int Corsa(const QString &motore, const QString &database, int registrazioni)
     int giorni = 0;
     auto *giorno = f->findChild<QLineEdit *>(QStringLiteral("txtInElab"));
     QObject::connect(giorno, &QLineEdit::textChanged, [&] {
-        if (primoGiorno < 0)
+        if (primoGiorno < 0) {
             primoGiorno = t.nsecsElapsed();
+            profilo.passo = 1;
+        }
         ++giorni;
     });
     struct Nascosto : QObject {
@@ -195,8 +245,10 @@ int Corsa(const QString &motore, const QString &database, int registrazioni)
         }
     } nascosto;
     nascosto.allora = [&] {
-        if (primoGiorno >= 0 && fineGiorni < 0)
+        if (primoGiorno >= 0 && fineGiorni < 0) {
             fineGiorni = t.nsecsElapsed();
+            profilo.passo = 2;
+        }
     };
     f->findChild<QWidget *>(QStringLiteral("picElab"))->installEventFilter(&nascosto);
 
@@ -233,6 +285,8 @@ int Corsa(const QString &motore, const QString &database, int registrazioni)
           << QString::number(totale.elapsed() / 1000.0, 'f', 2) << " s)\n"
           << "    peak memory: " << uso.ru_maxrss / 1024 << " MiB\n"
           << "    stored trial row: " << RigaProva(az) << "\n";
+    if (profila)
+        profilo.Stampa();
     if (!pilota.Errori().isEmpty())
         Out() << "    unanswered: " << pilota.Errori().join(QStringLiteral(" | ")) << "\n";
     Out().flush();
@@ -248,10 +302,11 @@ int Corsa(const QString &motore, const QString &database, int registrazioni)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 5 && QByteArray(argv[1]) == "--corsa") {
+    if ((argc == 5 || argc == 6) && QByteArray(argv[1]) == "--corsa") {
         QCoreApplication *app = &ApplicazioneTest();
         Q_UNUSED(app);
-        return Corsa(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), atoi(argv[4]));
+        return Corsa(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), atoi(argv[4]),
+                     argc == 6);
     }
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
@@ -265,7 +320,9 @@ int main(int argc, char **argv)
                                      QStringLiteral("Also on PostgreSQL through ODBC (SF_ODBC_CONNECT)."));
     const QCommandLineOption optSoloNov(QStringLiteral("solo-novembre"),
                                         QStringLiteral("Only the companies updated through November."));
-    parser.addOptions({optReg, optCartella, optOdbc, optSoloNov});
+    const QCommandLineOption optProfilo(QStringLiteral("profilo-sql"),
+                                        QStringLiteral("The time of each SQLite statement, by step."));
+    parser.addOptions({optReg, optCartella, optOdbc, optSoloNov, optProfilo});
     parser.process(app);
 
     QTemporaryDir temporanea;
@@ -314,8 +371,11 @@ int main(int argc, char **argv)
                 Out().flush();
                 QProcess p;
                 p.setProcessChannelMode(QProcess::ForwardedChannels);
-                p.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--corsa"), motore, database, QString::number(registrazioni)});
+                QStringList argomenti{QStringLiteral("--corsa"), motore, database,
+                                      QString::number(registrazioni)};
+                if (parser.isSet(optProfilo))
+                    argomenti << QStringLiteral("--profilo-sql");
+                p.start(QCoreApplication::applicationFilePath(), argomenti);
                 p.waitForFinished(-1);
                 if (p.exitCode() != 0)
                     esito = 1;
