@@ -14,6 +14,17 @@ MotoreCassa::MotoreCassa(StatoRunCassa &stato)
 {
 }
 
+DbIva::Istruzioni &MotoreCassa::Ist()
+{
+    m_ist.Imposta(Db());
+    return m_ist;
+}
+
+DbIva::Istruzioni::Prestito MotoreCassa::Esegui(const QString &sql, const QVariantList &valori)
+{
+    return Ist().Esegui(sql, valori);
+}
+
 void MotoreCassa::Aggiungi(const QString &riga)
 {
     m_s.msgErr += QStringLiteral("\r\n") + riga;

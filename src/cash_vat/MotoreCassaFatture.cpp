@@ -28,10 +28,9 @@ void MotoreCassa::MarcaRegistrazione(qint16 anno, qint32 numReg)
     QVariant stato = QVariant(QMetaType::fromType<QString>());
     if (m_s.piu)
         stato = m_s.simula ? QStringLiteral("T") : QStringLiteral("A");
-    DbIva::Esegui(Db(),
-                  QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE Anno = ? AND NumReg = ?") +
-                      (m_s.simula ? QStringLiteral(" AND StatoIva IS NULL") : QString()),
-                  {stato, anno, numReg});
+    Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE Anno = ? AND NumReg = ?") +
+               (m_s.simula ? QStringLiteral(" AND StatoIva IS NULL") : QString()),
+           {stato, anno, numReg});
 }
 
 // The invoice pass: the VAT lines of the registrations of the scheme in the range, read whole
@@ -56,19 +55,14 @@ void Condizioni(const RichiestaIvaCassa &rq, bool piu, bool tuttiStati, QString 
              verso + QStringLiteral(", MovPnTes.Anno") + verso + QStringLiteral(", MovPnIva.RigaIva");
 }
 
-void Leggi(const QSqlDatabase &db, const QString &sql, const QVariantList &valori,
+void Leggi(DbIva::Istruzioni &ist, const QString &sql, const QVariantList &valori,
            std::vector<RigaFattura> &righe)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    DbIva::Prepara(q, sql);
-    for (int i = 0; i < valori.size(); ++i)
-        q.bindValue(i, valori[i]);
-    DbIva::Esegui(q);
-    while (q.next())
-        righe.push_back(RigaFattura::Leggi(q));
-    if (q.lastError().isValid())
-        throw ErroreIva::DaSql(q.lastError());
+    auto q = ist.Esegui(sql, valori);
+    while (q->next())
+        righe.push_back(RigaFattura::Leggi(*q));
+    if (q->lastError().isValid())
+        throw ErroreIva::DaSql(q->lastError());
 }
 } // namespace
 
@@ -111,7 +105,7 @@ std::vector<RigaFattura> MotoreCassa::SelezioneFatture(const RichiestaIvaCassa &
     const bool piu = m_s.piu;
     std::vector<RigaFattura> righe;
     const auto [sql, valori] = SqlFattureDelleDate(rq, piu, m_s.tuttiStati);
-    Leggi(Db(), sql, valori, righe);
+    Leggi(Ist(), sql, valori, righe);
     std::vector<RigaFattura> periodo;
     if (m_s.simula && m_s.simulazione) {
         const auto [da, a] = Intervallo(rq);
@@ -132,11 +126,11 @@ std::vector<RigaFattura> MotoreCassa::SelezioneFatture(const RichiestaIvaCassa &
             if (e.annoIva == da.year() && e.periodoIva >= da.month() && e.periodoIva <= a.month()) {
                 const auto [sqlReg, valoriReg] =
                     SqlFattureDelPeriodo(rq, piu, m_s.tuttiStati, std::pair{e.anno, e.numReg});
-                Leggi(Db(), sqlReg, valoriReg, periodo);
+                Leggi(Ist(), sqlReg, valoriReg, periodo);
             }
     } else {
         const auto [sqlPer, valoriPer] = SqlFattureDelPeriodo(rq, piu, m_s.tuttiStati, std::nullopt);
-        Leggi(Db(), sqlPer, valoriPer, periodo);
+        Leggi(Ist(), sqlPer, valoriPer, periodo);
     }
     if (periodo.empty())
         return righe;

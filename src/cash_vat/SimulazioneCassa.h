@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace IvaPerCassa
@@ -26,7 +28,13 @@ public:
         qint32 numReg = 0;
         qint16 annoIva = 0, periodoIva = 0;
     };
+    // Those not yet marked by the simulation when its update takes only what is not VAT-updated.
     std::optional<std::vector<PeriodoEsplicito>> periodiEspliciti;
+
+    // The registrations that may name a document (rows of the scheme with its date and number,
+    // notes of the scheme on it), by MotoreCassa::ChiaveDocumento, once read: the order check
+    // reads only those, each by its key.
+    std::optional<QHash<QString, std::vector<std::pair<qint16, qint32>>>> operazioni;
 };
 
 } // namespace IvaPerCassa

@@ -55,72 +55,101 @@ protected:
     }
 };
 
+// Run over the account's history, and as a simulation runs it: only on the registrations that
+// may name the document, each by its key (read afresh for each check, the test changing them).
 TEST_P(PassaggiCassa, OrdineDelleOperazioniSulDocumento)
 {
-    MotoreCassa &m = Motore(true);
-    TestataCassa t;
-    t.doc = {"A", "15", QDate(2024, 1, 10), "20", "01", "0001"};
-    const Doc f = Fattura(QDate(2024, 1, 10), "15", {{"22", E("100"), E("22")}});
-    az->Esegui("UPDATE MovPnTes SET StatoIva = 'A'"); // the invoice itself is updated
-    // Collections of the document (updated or not) and a note on it, around 10/03.
-    const int primaNon = az->Incasso(QDate(2024, 3, 1), f, E("10"));
-    const int stessoGiornoNon = az->Incasso(QDate(2024, 3, 10), f, E("10"));
-    const int propria = az->Incasso(QDate(2024, 3, 10), f, E("10"));
-    const int stessoGiornoDopo = az->Incasso(QDate(2024, 3, 10), f, E("10"), "INC", {}, "A");
-    const int dopo = az->Incasso(QDate(2024, 3, 20), f, E("10"), "INC", {}, "T");
-    auto ordine = [&](const QDate &data, qint32 numReg, bool piu, bool stessaData) {
-        QString reg, parole;
-        const bool trovata = m.CtrOrdineOperazioni(t, data, numReg, piu, stessaData, reg, parole);
-        EXPECT_EQ(trovata, !reg.isEmpty());
-        return trovata ? reg + " " + parole : QString();
-    };
-    auto reg = [](int n) { return QString("2024 / %1").arg(n); };
-    // An update: the earlier one not updated comes first.
-    EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, true), reg(primaNon) + " precedente non aggiornata");
-    // A take-back sees only later registrations already updated; "T" counts as updated.
-    EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, false, true),
-              reg(stessoGiornoDopo) + " successiva già aggiornata");
-    EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, false, false), reg(dopo) + " successiva già aggiornata");
-    az->Esegui(QString("UPDATE MovPnTes SET StatoIva = 'A' WHERE NumReg IN (%1, %2)")
-                   .arg(primaNon)
-                   .arg(stessoGiornoNon));
-    // Without the same-date option a registration of that date is neither earlier nor later.
-    EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, false), reg(dopo) + " successiva già aggiornata");
-    az->Esegui(QString("UPDATE MovPnTes SET StatoIva = NULL WHERE NumReg IN (%1, %2)")
-                   .arg(stessoGiornoNon)
-                   .arg(dopo));
-    // With it, the same date orders by number; the operation's own registration never counts.
-    EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, true),
-              reg(stessoGiornoNon) + " precedente non aggiornata");
-    EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, false), "");
-    EXPECT_EQ(ordine(QDate(2024, 3, 10), stessoGiornoDopo, false, true), "");
+    for (const bool documento : {false, true}) {
+        SCOPED_TRACE(documento ? "registrations of the document" : "the account's history");
+        az = std::make_unique<AziendaCassa>(GetParam());
+        MotoreCassa &m = Motore(true);
+        TestataCassa t;
+        t.doc = {"A", "15", QDate(2024, 1, 10), "20", "01", "0001"};
+        const Doc f = Fattura(QDate(2024, 1, 10), "15", {{"22", E("100"), E("22")}});
+        az->Esegui("UPDATE MovPnTes SET StatoIva = 'A'"); // the invoice itself is updated
+        // Collections of the document (updated or not) and a note on it, around 10/03.
+        const int primaNon = az->Incasso(QDate(2024, 3, 1), f, E("10"));
+        const int stessoGiornoNon = az->Incasso(QDate(2024, 3, 10), f, E("10"));
+        const int propria = az->Incasso(QDate(2024, 3, 10), f, E("10"));
+        const int stessoGiornoDopo = az->Incasso(QDate(2024, 3, 10), f, E("10"), "INC", {}, "A");
+        const int dopo = az->Incasso(QDate(2024, 3, 20), f, E("10"), "INC", {}, "T");
+        auto ordine = [&](const QDate &data, qint32 numReg, bool piu, bool stessaData) {
+            QString reg, parole;
+            if (documento)
+                stato.simulazione = IvaPerCassa::NuovaSimulazione();
+            const bool trovata = m.CtrOrdineOperazioni(t, data, numReg, piu, stessaData, reg, parole);
+            EXPECT_EQ(trovata, !reg.isEmpty());
+            return trovata ? reg + " " + parole : QString();
+        };
+        auto reg = [](int n) { return QString("2024 / %1").arg(n); };
+        // An update: the earlier one not updated comes first.
+        EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, true),
+                  reg(primaNon) + " precedente non aggiornata");
+        // A take-back sees only later registrations already updated; "T" counts as updated.
+        EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, false, true),
+                  reg(stessoGiornoDopo) + " successiva già aggiornata");
+        EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, false, false),
+                  reg(dopo) + " successiva già aggiornata");
+        az->Esegui(QString("UPDATE MovPnTes SET StatoIva = 'A' WHERE NumReg IN (%1, %2)")
+                       .arg(primaNon)
+                       .arg(stessoGiornoNon));
+        // Without the same-date option a registration of that date is neither earlier nor later.
+        EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, false), reg(dopo) + " successiva già aggiornata");
+        az->Esegui(QString("UPDATE MovPnTes SET StatoIva = NULL WHERE NumReg IN (%1, %2)")
+                       .arg(stessoGiornoNon)
+                       .arg(dopo));
+        // With it, the same date orders by number; the operation's own registration never counts.
+        EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, true),
+                  reg(stessoGiornoNon) + " precedente non aggiornata");
+        EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, false), "");
+        EXPECT_EQ(ordine(QDate(2024, 3, 10), stessoGiornoDopo, false, true), "");
 
-    // A note on the document: compared by date alone.
-    Doc n;
-    n.data = QDate(2024, 3, 25);
-    n.causale = "NCV";
-    n.preDoc = "NC";
-    n.numDoc = "1";
-    n.preDocOrig = "A";
-    n.numDocOrig = "15";
-    n.dataDocOrig = f.data;
-    n.righe = {{"22", E("-10"), E("-2.2")}};
-    n.statoIva = "A";
-    const int nota = az->Registra(n);
-    az->Esegui(QString("UPDATE MovPnTes SET StatoIva = NULL WHERE NumReg = %1").arg(stessoGiornoDopo));
-    EXPECT_EQ(ordine(QDate(2024, 3, 25), 1, false, true), "");
-    EXPECT_EQ(ordine(QDate(2024, 3, 24), 999, false, true), reg(nota) + " successiva già aggiornata");
+        // A note on the document: compared by date alone.
+        Doc n;
+        n.data = QDate(2024, 3, 25);
+        n.causale = "NCV";
+        n.preDoc = "NC";
+        n.numDoc = "1";
+        n.preDocOrig = "A";
+        n.numDocOrig = "15";
+        n.dataDocOrig = f.data;
+        n.righe = {{"22", E("-10"), E("-2.2")}};
+        n.statoIva = "A";
+        const int nota = az->Registra(n);
+        az->Esegui(QString("UPDATE MovPnTes SET StatoIva = NULL WHERE NumReg = %1").arg(stessoGiornoDopo));
+        EXPECT_EQ(ordine(QDate(2024, 3, 25), 1, false, true), "");
+        EXPECT_EQ(ordine(QDate(2024, 3, 24), 999, false, true), reg(nota) + " successiva già aggiornata");
 
-    // Rows that are no operation on the document: a row not of the scheme, and another
-    // customer's registration with the same document number; both earlier and not updated.
-    az->Esegui("UPDATE MovPnTes SET StatoIva = NULL");
-    az->Esegui("UPDATE MovPnTes SET StatoIva = 'A' WHERE NumReg = 1"); // the invoice
-    az->Esegui(QString("UPDATE MovPnDett SET IvaPerCassa = 'N' WHERE NumReg = %1").arg(primaNon));
-    az->Esegui(QString("UPDATE MovPnDett SET IvaPerCassa = 'N' WHERE NumReg = %1").arg(stessoGiornoNon));
-    Doc altro = f;
-    altro.conto = AziendaCassa::Cliente2;
-    az->Incasso(QDate(2024, 2, 1), altro, E("10"));
-    EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, true), "");
+        // Rows that are no operation on the document: a row not of the scheme, and another
+        // customer's registration with the same document number; both earlier and not updated.
+        az->Esegui("UPDATE MovPnTes SET StatoIva = NULL");
+        az->Esegui("UPDATE MovPnTes SET StatoIva = 'A' WHERE NumReg = 1"); // the invoice
+        az->Esegui(QString("UPDATE MovPnDett SET IvaPerCassa = 'N' WHERE NumReg = %1").arg(primaNon));
+        az->Esegui(QString("UPDATE MovPnDett SET IvaPerCassa = 'N' WHERE NumReg = %1").arg(stessoGiornoNon));
+        Doc altro = f;
+        altro.conto = AziendaCassa::Cliente2;
+        az->Incasso(QDate(2024, 2, 1), altro, E("10"));
+        EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, true), "");
+
+        // A number that differs only in case is the same document to the database: its rows are
+        // among the document's registrations.
+        Doc g;
+        g.data = QDate(2024, 4, 2);
+        g.numDoc = "Fa7";
+        g.righe = {{"22", E("100"), E("22")}};
+        g.statoIva = "A";
+        az->Registra(g);
+        Doc minuscolo = g;
+        minuscolo.numDoc = "fA7";
+        const int altraGrafia = az->Incasso(QDate(2024, 4, 5), minuscolo, E("10"));
+        TestataCassa tg;
+        tg.doc = {"A", "Fa7", QDate(2024, 4, 2), "20", "01", "0001"};
+        QString r, p;
+        if (documento)
+            stato.simulazione = IvaPerCassa::NuovaSimulazione();
+        ASSERT_TRUE(m.CtrOrdineOperazioni(tg, QDate(2024, 4, 6), 999, true, true, r, p));
+        EXPECT_EQ(r + " " + p, reg(altraGrafia) + " precedente non aggiornata");
+    }
 }
 
 TEST_P(PassaggiCassa, IncassiEPagamentiEScadenzaComeLiChiamanoLiquidazioneESituazione)
@@ -329,6 +358,24 @@ TEST_P(PassaggiCassa, PassaggioDeiScadutiAvantiEIndietro)
     ASSERT_EQ(Esegui(rq), "");
     EXPECT_EQ(az->Testo("SELECT DataAggioFine FROM MovPnCassaTesApp WHERE Identif = 3").left(10),
               "2025-03-15");
+}
+
+// A header without a one-year date (the engine writes none, the table allows one) reaches a run
+// only through its customer's insolvency window: on the window's end it falls due, on any other
+// day it stays open.
+TEST_P(PassaggiCassa, UnaTestataSenzaDataDiScadenzaScadeAllaFineDellaFinestraDelCliente)
+{
+    az->Testata(1, "1", QDate(2024, 3, 5), E("122"), {{"22", E("100"), E("22")}}, "N", true);
+    az->Esegui("UPDATE MovPnCassaTesApp SET DataSaldo = NULL");
+    az->Esegui("UPDATE PianoConti SET DataProcConcDa = '2024-06-01', DataProcConcA = '2025-03-20'"
+               " WHERE Gruppo = '20' AND Mastro = '01' AND Conto = '0001'");
+    ASSERT_EQ(Esegui(Rq("19/03/2025", "19/03/2025", 1, "+", 2)), "");
+    EXPECT_EQ(az->Testo("SELECT Saldato FROM MovPnCassaTesApp WHERE Identif = 1"), "N");
+    ASSERT_EQ(Esegui(Rq("20/03/2025", "20/03/2025", 1, "+", 2)), "");
+    EXPECT_EQ(az->Testo("SELECT Saldato FROM MovPnCassaTesApp WHERE Identif = 1"), "S");
+    EXPECT_EQ(az->Importo("SELECT ImportoFineAnno FROM MovPnCassaTesApp WHERE Identif = 1"), E("122"));
+    EXPECT_EQ(Conta("MovPnCassaIncDetApp", "Identif = 1 AND PassatoAnno = 'S'"), "1");
+    EXPECT_EQ(Iva("Identif = 1"), E("22"));
 }
 
 TEST_P(PassaggiCassa, NelPassaggioDeiScadutiRealeUnaTestataCheFallisceNonFermaLeAltre)

@@ -84,10 +84,25 @@ TEST_P(PianiCassa, UnGiornoLeggeSoloIlSuoGiorno)
         const auto [pagamenti, valoriPagamenti] = MotoreCassa::SqlPagamenti(rq, true, false);
         AttraversoIndice(Piano(pagamenti, valoriPagamenti), "MovPnTes",
                          GetParam() ? "movpntes_datareg" : "MovPnTes_DataReg");
-        const auto [scaduti, valoriScaduti] = Motore(true).SqlScaduti(rq);
-        AttraversoIndice(Piano(scaduti, valoriScaduti), "MovPnCassaTesApp",
-                         GetParam() ? "movpncassatesapp_datasaldo_saldato"
-                                    : "MovPnCassaTesApp_DataSaldo_Saldato");
+        // The headers with a one-year date up to the day's, and those without one.
+        const auto scaduti = Motore(true).SqlScaduti(rq);
+        EXPECT_EQ(scaduti.size(), 2u);
+        for (const auto &[sql, valori] : scaduti)
+            AttraversoIndice(Piano(sql, valori), "MovPnCassaTesApp",
+                             GetParam() ? "movpncassatesapp_datasaldo_saldato"
+                                        : "MovPnCassaTesApp_DataSaldo_Saldato");
+    }
+    // The order check of a simulation: one registration that may name the document, its rows by
+    // their key and not the account's history on the account's index.
+    for (const bool stessaData : {false, true}) {
+        const auto [ordine, valoriOrdine] = MotoreCassa::SqlOrdineOperazioni(
+            {"A", "1", QDate(2024, 3, 5), "20", "01", "0001"}, QDate(2024, 3, 20), 2, true, stessaData,
+            std::pair<qint16, qint32>{2024, 2});
+        const QString piano = Piano(ordine, valoriOrdine);
+        AttraversoIndice(piano, "MovPnTes", Chiave());
+        AttraversoIndice(piano, "MovPnDett",
+                         GetParam() ? QStringLiteral("movpndett_pkey")
+                                    : QStringLiteral("sqlite_autoindex_MovPnDett_1"));
     }
     if (GetParam())
         az->Esegui("RESET enable_seqscan");
