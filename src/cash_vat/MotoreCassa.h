@@ -68,7 +68,8 @@ public:
     // registration date of an updated collection or payment (1/1/1980 when none); a simulation
     // reads it once and moves it on with SeguiMarca as its registrations are committed.
     QDate UltimaDataAggiornata();
-    void SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg);
+    static std::pair<QString, QVariantList> SqlUltimaData();
+    void SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg, const QString &tipoCausale);
 
     // The three passes in the order of the sign.
     void EseguiPassaggi(const IvaPerCassa::RichiestaIvaCassa &rq);
@@ -98,10 +99,10 @@ public:
     bool CtrOrdineOperazioni(const TestataCassa &t, const QDate &dataReg, qint32 numReg, bool piu,
                              bool stessaData, QString &registrazione, QString &parole);
     // Its statement: the operations on the document out of order, first in the order of the
-    // registrations; those of one registration when it is given.
+    // registrations; among the registrations given, when there are some.
     static std::pair<QString, QVariantList>
     SqlOrdineOperazioni(const DocumentoCassa &doc, const QDate &dataReg, qint32 numReg, bool piu,
-                        bool stessaData, std::optional<std::pair<qint16, qint32>> registrazione);
+                        bool stessaData, const std::vector<std::pair<qint16, qint32>> &registrazioni);
     // The key under which a simulation keeps the registrations that may name a document.
     static QString ChiaveDocumento(const QDate &data, const QString &numero);
 

@@ -240,7 +240,7 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
             }
             if (esito) {
                 Conferma(trans);
-                SeguiMarca(p.anno, p.numReg, p.dataReg);
+                SeguiMarca(p.anno, p.numReg, p.dataReg, p.tipoCausale);
             } else {
                 trans->Annulla();
                 trans.reset();

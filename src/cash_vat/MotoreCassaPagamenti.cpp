@@ -29,18 +29,14 @@ struct RigaPagamento {
     Valuta importo;
     QDate procConcDa, procConcA;
     bool insoluto = false;
+    QString tipoCausale;
 };
 
 // The date before which an operation is checked for its order (the latest one updated).
 QDate UltimaData(DbIva::Istruzioni &ist)
 {
-    auto q =
-        ist.Esegui(QStringLiteral("SELECT MAX(MovPnTes.DataReg) FROM MovPnTes INNER JOIN MovPnDett"
-                                  " ON MovPnTes.NumReg = MovPnDett.NumReg AND MovPnTes.Anno = MovPnDett.Anno"
-                                  " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-                                  " WHERE MovPnTes.StatoIva IS NOT NULL AND MovPnDett.IvaPerCassa = 'S'"
-                                  " AND Causali.TipoCausale = ?"),
-                   {QStringLiteral("G")});
+    const auto [sql, valori] = MotoreCassa::SqlUltimaData();
+    auto q = ist.Esegui(sql, valori);
     const QDate d = q->next() ? DbIva::AData(q->value(0)) : QDate();
     return d.isValid() ? d : QDate(1980, 1, 1);
 }
@@ -63,7 +59,7 @@ std::pair<QString, QVariantList> MotoreCassa::SqlPagamenti(const RichiestaIvaCas
         QStringLiteral(", MovPnDett.PreDoc, MovPnDett.NumDoc, MovPnDett.DataDoc, MovPnDett.GruppoPartita,"
                        " MovPnDett.MastroPartita, MovPnDett.ContoPartita, MovPnDett.DareAvere,"
                        " MovPnDett.ImportoMon, PianoConti.DataProcConcDa, PianoConti.DataProcConcA,"
-                       " Causali.RegInsoluto"
+                       " Causali.RegInsoluto, Causali.TipoCausale"
                        " FROM MovPnTes INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
                        " INNER JOIN MovPnDett ON MovPnTes.Anno = MovPnDett.Anno"
                        " AND MovPnTes.NumReg = MovPnDett.NumReg"
@@ -104,6 +100,7 @@ std::vector<RigaPagamento> Selezione(DbIva::Istruzioni &ist, const RichiestaIvaC
         r.procConcDa = DbIva::AData(q.value(13));
         r.procConcA = DbIva::AData(q.value(14));
         r.insoluto = DbIva::ATesto(q.value(15)).trimmed().compare(u"S", Qt::CaseInsensitive) == 0;
+        r.tipoCausale = DbIva::ATesto(q.value(16));
         righe.push_back(r);
     }
     if (q.lastError().isValid())
@@ -111,6 +108,19 @@ std::vector<RigaPagamento> Selezione(DbIva::Istruzioni &ist, const RichiestaIvaC
     return righe;
 }
 } // namespace
+
+std::pair<QString, QVariantList> MotoreCassa::SqlUltimaData()
+{
+    // The giro registrations through the index of their causals: joined from the rows of the
+    // scheme, the planners read every row of every year.
+    return {
+        QStringLiteral("SELECT MAX(MovPnTes.DataReg) FROM MovPnTes WHERE MovPnTes.Causale IN"
+                       " (SELECT Causali.Causale FROM Causali WHERE Causali.TipoCausale = ?)"
+                       " AND MovPnTes.StatoIva IS NOT NULL AND EXISTS (SELECT MovPnDett.Anno FROM MovPnDett"
+                       " WHERE MovPnDett.Anno = MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg"
+                       " AND MovPnDett.IvaPerCassa = 'S')"),
+        {QStringLiteral("G")}};
+}
 
 QDate MotoreCassa::UltimaDataAggiornata()
 {
@@ -121,7 +131,7 @@ QDate MotoreCassa::UltimaDataAggiornata()
     return *m_s.simulazione->ultimaData;
 }
 
-void MotoreCassa::SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg)
+void MotoreCassa::SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg, const QString &tipoCausale)
 {
     if (!m_s.simula || !m_s.piu || !m_s.simulazione)
         return;
@@ -132,7 +142,9 @@ void MotoreCassa::SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg)
         std::erase_if(*sim.periodiEspliciti, [&](const IvaPerCassa::SimulazioneCassa::PeriodoEsplicito &e) {
             return e.anno == anno && e.numReg == numReg;
         });
-    if (!sim.ultimaData || !(dataReg > *sim.ultimaData))
+    // Only a giro registration can move the date: the others spare the reading.
+    if (!sim.ultimaData || !(dataReg > *sim.ultimaData) ||
+        tipoCausale.trimmed().compare(u"G", Qt::CaseInsensitive) != 0)
         return;
     // Counted as the full reading counts it, on the registration's key alone.
     auto q = Esegui(
@@ -151,7 +163,7 @@ void MotoreCassa::SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg)
 
 std::pair<QString, QVariantList>
 MotoreCassa::SqlOrdineOperazioni(const DocumentoCassa &doc, const QDate &dataReg, qint32 numReg, bool piu,
-                                 bool stessaData, std::optional<std::pair<qint16, qint32>> registrazione)
+                                 bool stessaData, const std::vector<std::pair<qint16, qint32>> &registrazioni)
 {
     // The operations on the document: collections or payments of it, and variation notes on it;
     // later ones already updated, and in an update earlier ones not yet updated.
@@ -186,15 +198,17 @@ MotoreCassa::SqlOrdineOperazioni(const DocumentoCassa &doc, const QDate &dataReg
     // The account applies to both branches: another customer's registration is no operation here.
     const QString conto = QStringLiteral("MovPnDett.GruppoPartita = ? AND MovPnDett.MastroPartita = ?"
                                          " AND MovPnDett.ContoPartita = ?");
-    if (registrazione) {
-        // One registration that may name the document, by its key; the account is tested row by
-        // row, so that the planners read the registration's rows by their key and not the
-        // account's whole history on its index.
-        sql += QStringLiteral("MovPnTes.Anno = ? AND MovPnTes.NumReg = ? AND MovPnDett.Anno = ?"
-                              " AND MovPnDett.NumReg = ? AND (CASE WHEN ") +
+    if (!registrazioni.empty()) {
+        // The registrations that may name the document, by their key; the account is tested row
+        // by row, so that the planners read their rows by the key and not the account's whole
+        // history on its index.
+        QStringList chiavi;
+        for (const auto &[anno, numero] : registrazioni) {
+            chiavi << QStringLiteral("(MovPnTes.Anno = ? AND MovPnTes.NumReg = ?)");
+            valori << anno << numero;
+        }
+        sql += QLatin1Char('(') + chiavi.join(QStringLiteral(" OR ")) + QStringLiteral(") AND (CASE WHEN ") +
                conto + QStringLiteral(" THEN 1 ELSE 0 END) = 1");
-        valori << registrazione->first << registrazione->second << registrazione->first
-               << registrazione->second;
     } else {
         sql += conto;
     }
@@ -267,12 +281,16 @@ bool MotoreCassa::CtrOrdineOperazioni(const TestataCassa &t, const QDate &dataRe
             prima = r;
     };
     if (m_s.simula && m_s.simulazione) {
-        // Only the registrations that may name the document, each by its key: the account's whole
-        // history is read once for the simulation instead of at every check.
-        for (const auto &r : OperazioniDelDocumento(t.doc))
-            leggi(SqlOrdineOperazioni(t.doc, dataReg, numReg, piu, stessaData, r));
+        // Only the registrations that may name the document, by their keys, a few at a time: the
+        // account's whole history is read once for the simulation instead of at every check.
+        constexpr std::size_t perIstruzione = 8;
+        const auto &tutte = OperazioniDelDocumento(t.doc);
+        for (std::size_t i = 0; i < tutte.size(); i += perIstruzione)
+            leggi(SqlOrdineOperazioni(
+                t.doc, dataReg, numReg, piu, stessaData,
+                {tutte.begin() + i, tutte.begin() + std::min(tutte.size(), i + perIstruzione)}));
     } else {
-        leggi(SqlOrdineOperazioni(t.doc, dataReg, numReg, piu, stessaData, std::nullopt));
+        leggi(SqlOrdineOperazioni(t.doc, dataReg, numReg, piu, stessaData, {}));
     }
     if (!prima)
         return false;
@@ -298,6 +316,7 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
         qint16 anno = -1;
         qint32 numReg = -1;
         QDate dataReg;
+        QString tipoCausale;
         bool esito = true;
         auto annulla = [&] {
             esito = false;
@@ -311,12 +330,13 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
             if (r.numReg != numReg || r.anno != anno) {
                 if (trans) {
                     Conferma(trans);
-                    SeguiMarca(anno, numReg, dataReg);
+                    SeguiMarca(anno, numReg, dataReg, tipoCausale);
                 }
                 esito = true;
                 anno = r.anno;
                 numReg = r.numReg;
                 dataReg = r.dataReg;
+                tipoCausale = r.tipoCausale;
                 NuovaUnita(trans);
                 MarcaRegistrazione(r.anno, r.numReg);
             }
@@ -390,7 +410,7 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
         }
         if (trans) {
             Conferma(trans);
-            SeguiMarca(anno, numReg, dataReg);
+            SeguiMarca(anno, numReg, dataReg, tipoCausale);
         }
     } catch (const ErroreIva &e) {
         trans.reset();

@@ -132,16 +132,18 @@ TEST_P(PassaggiCassa, OrdineDelleOperazioniSulDocumento)
         EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, true), "");
 
         // A number that differs only in case is the same document to the database: its rows are
-        // among the document's registrations.
+        // among the document's registrations, here the earliest of more than one statement holds.
         Doc g;
         g.data = QDate(2024, 4, 2);
         g.numDoc = "Fa7";
         g.righe = {{"22", E("100"), E("22")}};
         g.statoIva = "A";
         az->Registra(g);
+        for (int i = 0; i < 8; ++i)
+            az->Incasso(QDate(2024, 4, 5), g, E("1"));
         Doc minuscolo = g;
         minuscolo.numDoc = "fA7";
-        const int altraGrafia = az->Incasso(QDate(2024, 4, 5), minuscolo, E("10"));
+        const int altraGrafia = az->Incasso(QDate(2024, 4, 4), minuscolo, E("10"));
         TestataCassa tg;
         tg.doc = {"A", "Fa7", QDate(2024, 4, 2), "20", "01", "0001"};
         QString r, p;

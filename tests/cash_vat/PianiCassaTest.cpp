@@ -92,12 +92,16 @@ TEST_P(PianiCassa, UnGiornoLeggeSoloIlSuoGiorno)
                              GetParam() ? "movpncassatesapp_datasaldo_saldato"
                                         : "MovPnCassaTesApp_DataSaldo_Saldato");
     }
-    // The order check of a simulation: one registration that may name the document, its rows by
-    // their key and not the account's history on the account's index.
+    // The latest giro registration updated, once a run: through the index of the causals.
+    const auto [ultima, valoriUltima] = MotoreCassa::SqlUltimaData();
+    AttraversoIndice(Piano(ultima, valoriUltima), "MovPnTes",
+                     GetParam() ? QStringLiteral("movpntes_causale") : QStringLiteral("MovPnTes_Causale"));
+    // The order check of a simulation: the registrations that may name the document, their rows
+    // by their key and not the account's history on the account's index.
     for (const bool stessaData : {false, true}) {
-        const auto [ordine, valoriOrdine] = MotoreCassa::SqlOrdineOperazioni(
-            {"A", "1", QDate(2024, 3, 5), "20", "01", "0001"}, QDate(2024, 3, 20), 2, true, stessaData,
-            std::pair<qint16, qint32>{2024, 2});
+        const auto [ordine, valoriOrdine] =
+            MotoreCassa::SqlOrdineOperazioni({"A", "1", QDate(2024, 3, 5), "20", "01", "0001"},
+                                             QDate(2024, 3, 20), 2, true, stessaData, {{2024, 2}, {2024, 3}});
         const QString piano = Piano(ordine, valoriOrdine);
         AttraversoIndice(piano, "MovPnTes", Chiave());
         AttraversoIndice(piano, "MovPnDett",
