@@ -148,6 +148,16 @@ std::shared_ptr<SimulazioneCassa> NuovaSimulazione()
     return std::make_shared<SimulazioneCassa>();
 }
 
+bool ConcludiSimulazione(SimulazioneCassa &simulazione, QString *errore)
+{
+    QString testo;
+    if (TransCassa::ConcludiLotto(simulazione, &testo))
+        return true;
+    if (errore)
+        *errore = QStringLiteral("Errore durante la simulazione dell'aggiornamento: ") + testo;
+    return false;
+}
+
 QString AggiornaIvaCassa(const RichiestaIvaCassa &rq, StatoRunCassa s)
 {
     Q_ASSERT(s.connessioni);
@@ -177,21 +187,28 @@ QString AggiornaIvaCassa(const RichiestaIvaCassa &rq, StatoRunCassa s)
     s.msgErr.clear();
     if (!s.simula)
         s.simulazione.reset();
-    // A simulation writes the twins and its marks in one transaction for the whole run, on the
-    // embedded database (whose commits wait for the disk). Through ODBC the driver's own
-    // statement savepoints undo the run's, so a server keeps a transaction per registration.
+    // A simulation writes the twins and its marks without a commit per registration on the
+    // embedded database (whose commits wait for the disk): in one transaction for the run, or for
+    // as many runs of the simulation as hold the database for half a second. Through ODBC the
+    // driver's own statement savepoints undo the run's, so a server keeps a transaction per
+    // registration.
     std::optional<TransAzienda> giorno;
     const auto tipo = s.connessioni->MotoreDi(s.conn);
     if (s.simula && tipo && *tipo == DbDialetto::Motore::SQLite) {
-        if (!TransCassa::IniziaGiorno(*s.connessioni, s.conn, giorno, &errore))
+        const bool iniziato = s.simulazione
+                                  ? TransCassa::IniziaLotto(*s.connessioni, s.conn, *s.simulazione, &errore)
+                                  : TransCassa::IniziaGiorno(*s.connessioni, s.conn, giorno, &errore);
+        if (!iniziato)
             return QStringLiteral("\r\nErrore durante ") + motore.Frase() + QStringLiteral(": ") + errore;
         s.nelGiorno = true;
     }
     motore.EseguiPassaggi(rq);
     motore.ScriviUltimoAggiornamento(rq);
-    if (giorno) {
+    if (s.nelGiorno) {
         s.nelGiorno = false;
-        if (!TransCassa::ConfermaGiorno(*s.connessioni, s.conn, giorno, &errore))
+        const bool ok = giorno ? TransCassa::ConfermaGiorno(*s.connessioni, s.conn, giorno, &errore)
+                               : TransCassa::FineLotto(*s.simulazione, &errore);
+        if (!ok)
             motore.Aggiungi(QStringLiteral("Errore durante ") + motore.Frase() + QStringLiteral(": ") +
                             errore);
     }

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "TransAzienda.h"
+
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <optional>
 #include <utility>
 #include <vector>
+
+class DbConnessioni;
 
 namespace IvaPerCassa
 {
@@ -35,6 +40,16 @@ public:
     // notes of the scheme on it), by MotoreCassa::ChiaveDocumento, once read: the order check
     // reads only those, each by its key.
     std::optional<QHash<QString, std::vector<std::pair<qint16, qint32>>>> operazioni;
+
+    // The open transaction of a simulation on the embedded database (TransCassa): its days are
+    // committed together while they hold the database for less than half a second, the last ones
+    // by ConcludiSimulazione; rolled back when the simulation ends without it.
+    struct Lotto {
+        DbConnessioni *db = nullptr;
+        QString conn;
+        std::optional<TransAzienda> trans;
+        QElapsedTimer aperto;
+    } lotto;
 };
 
 } // namespace IvaPerCassa

@@ -1,12 +1,16 @@
 #include "TransCassa.h"
 
 #include "DbConnessioni.h"
+#include "SimulazioneCassa.h"
 
 namespace
 {
 const char *const Salva = "SAVEPOINT cassa_giorno";
 const char *const Rilascia = "RELEASE SAVEPOINT cassa_giorno";
 const char *const Torna = "ROLLBACK TO SAVEPOINT cassa_giorno";
+// How long the days of a simulation may hold the embedded database before they are committed:
+// other terminals wait for it meanwhile, while every commit waits for the disk.
+constexpr qint64 DurataLotto = 500;
 } // namespace
 
 TransCassa::TransCassa(DbConnessioni &db, const QString &conn, bool nelGiorno)
@@ -100,4 +104,37 @@ bool TransCassa::ConfermaGiorno(DbConnessioni &db, const QString &conn, std::opt
 void TransCassa::Ripristina(DbConnessioni &db, const QString &conn)
 {
     db.Esegui(conn, QString::fromLatin1(Torna));
+}
+
+bool TransCassa::IniziaLotto(DbConnessioni &db, const QString &conn, IvaPerCassa::SimulazioneCassa &sim,
+                             QString *errore)
+{
+    auto &lotto = sim.lotto;
+    if (lotto.trans)
+        return true;
+    if (!IniziaGiorno(db, conn, lotto.trans, errore))
+        return false;
+    lotto.db = &db;
+    lotto.conn = conn;
+    lotto.aperto.start();
+    return true;
+}
+
+bool TransCassa::FineLotto(IvaPerCassa::SimulazioneCassa &sim, QString *errore)
+{
+    auto &lotto = sim.lotto;
+    if (!lotto.trans)
+        return true;
+    if (lotto.aperto.elapsed() >= DurataLotto)
+        return ConcludiLotto(sim, errore);
+    Ripristina(*lotto.db, lotto.conn);
+    return true;
+}
+
+bool TransCassa::ConcludiLotto(IvaPerCassa::SimulazioneCassa &sim, QString *errore)
+{
+    auto &lotto = sim.lotto;
+    if (!lotto.trans)
+        return true;
+    return ConfermaGiorno(*lotto.db, lotto.conn, lotto.trans, errore);
 }

@@ -6,6 +6,10 @@
 #include <optional>
 
 class DbConnessioni;
+namespace IvaPerCassa
+{
+class SimulazioneCassa;
+}
 
 // The unit of work of one registration or header of a pass. In a real run it is a transaction
 // of its own. In a simulation the run keeps one transaction on the working twins for the whole
@@ -34,6 +38,14 @@ public:
     // Back to the last good state after a fault outside a unit (a server refuses every statement
     // of a transaction after a failed one until then).
     static void Ripristina(DbConnessioni &db, const QString &conn);
+
+    // The runs of one simulation share its transaction: a run begins it when none is open; after
+    // a run it is back at its last good state and committed once it has held the database for
+    // half a second; Concludi commits what is open.
+    static bool IniziaLotto(DbConnessioni &db, const QString &conn, IvaPerCassa::SimulazioneCassa &sim,
+                            QString *errore);
+    static bool FineLotto(IvaPerCassa::SimulazioneCassa &sim, QString *errore);
+    static bool ConcludiLotto(IvaPerCassa::SimulazioneCassa &sim, QString *errore);
 
 private:
     bool Sql(const char *sql);

@@ -1,6 +1,8 @@
 #include "ProvaCassa.h"
 #include "StampaQt.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,6 +29,8 @@ protected:
             rq.dataUltAgg = T(giorno.addDays(-1));
             testi << Esegui(rq);
         }
+        QString errore;
+        EXPECT_TRUE(IvaPerCassa::ConcludiSimulazione(*simulazione, &errore)) << errore.toStdString();
         simulazione.reset();
         testi.removeAll(QString());
         return testi.join("\r\n");
@@ -286,6 +290,70 @@ TEST_P(PassaggiCassa, UnaRegistrazioneCheFallisceSiTuttaIndietro)
     EXPECT_EQ(az->Testo(QString("SELECT StatoIva FROM MovPnTes WHERE NumReg = %1").arg(doppia)), "");
     EXPECT_EQ(Conta("MovPnCassaIncassiApp", QString("NumReg = %1").arg(buona)), "1");
     EXPECT_EQ(Iva("1 = 1"), E("44"));
+}
+
+// The days of a simulation share one transaction on the embedded database: a failing
+// registration still goes back alone, what the others did is committed when the caller concludes
+// the simulation (another connection sees it), and a simulation dropped without it goes back whole.
+TEST_P(PassaggiCassa, IGiorniDiUnaSimulazioneSiConfermanoInsieme)
+{
+    const Doc f = Fattura(QDate(2024, 1, 10), "1", {{"22", E("1000"), E("220")}});
+    const int doppia = az->Incasso(QDate(2024, 2, 5), f, E("122"));
+    az->az.Inserisci("MovPnDett", {{"Anno", 2024},
+                                   {"NumReg", doppia},
+                                   {"RigReg", 3},
+                                   {"GruppoPartita", "20"},
+                                   {"MastroPartita", "01"},
+                                   {"ContoPartita", "0001"},
+                                   {"DareAvere", "A"},
+                                   {"ImportoMon", 10},
+                                   {"PreDoc", "A"},
+                                   {"NumDoc", "404"},
+                                   {"DataDoc", QDate(2024, 1, 1)},
+                                   {"IvaPerCassa", "S"}});
+    const int buona = az->Incasso(QDate(2024, 2, 6), f, E("244"));
+    const QString errore = ComeIChiamanti(QDate(2024, 1, 1), QDate(2024, 2, 29));
+    EXPECT_EQ(errore.count("A 404 01/01/2024"), 1) << errore.toStdString();
+
+    // What the simulation left, as this connection and (on the embedded database) another one see it.
+    auto leggi = [&](const QSqlDatabase &db) {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QString("SELECT (SELECT COUNT(*) FROM MovPnCassaIncassiApp WHERE NumReg = %1),"
+                                   " (SELECT COUNT(*) FROM MovPnCassaIncassiApp WHERE NumReg = %2),"
+                                   " (SELECT COUNT(*) FROM MovPnCassaTesApp),"
+                                   " (SELECT SUM(Imposta) FROM MovPnCassaIncDetApp)")
+                               .arg(doppia)
+                               .arg(buona)));
+        EXPECT_TRUE(q.next());
+        return QString("%1 %2 %3 %4")
+            .arg(q.value(0).toInt())
+            .arg(q.value(1).toInt())
+            .arg(q.value(2).toInt())
+            .arg(DbIva::AValuta(q.value(3)).aTesto());
+    };
+    const QString attese = "0 1 1 " + E("44").aTesto();
+    EXPECT_EQ(leggi(az->az.db()), attese);
+    if (!GetParam()) {
+        {
+            QSqlDatabase altra = QSqlDatabase::addDatabase("QSQLITE", "altra");
+            altra.setDatabaseName(az->az.db().databaseName());
+            ASSERT_TRUE(altra.open());
+            EXPECT_EQ(leggi(altra), attese);
+        }
+        QSqlDatabase::removeDatabase("altra");
+    }
+
+    // A day run of a simulation dropped without its conclusion: its open transaction goes back
+    // (on the server each registration is committed as it goes).
+    const int marzo = az->Incasso(QDate(2024, 3, 1), f, E("100"));
+    simulazione = IvaPerCassa::NuovaSimulazione();
+    RichiestaIvaCassa rq = Rq("01/03/2024", "01/03/2024", 1, "+", 2);
+    rq.dataUltAgg = "29/02/2024";
+    ASSERT_EQ(Esegui(rq), "");
+    const QString diMarzo = QString("NumReg = %1").arg(marzo);
+    EXPECT_EQ(Conta("MovPnCassaIncassiApp", diMarzo), "1");
+    simulazione.reset();
+    EXPECT_EQ(Conta("MovPnCassaIncassiApp", diMarzo), GetParam() ? "1" : "0");
 }
 
 TEST_P(PassaggiCassa, LaNotaSiTogliePurConUnIncassoPrecedenteNonAggiornato)

@@ -42,8 +42,14 @@ int MotoreSitCassa::CopiaTesApertiInApp(const QString &data, bool soloAperti, QS
 
 bool MotoreSitCassa::AzzeraStatoIvaSimul(QString *errore)
 {
-    // The marks go before a simulation starts and after it ends: so does what it kept.
-    m_simulazione.reset();
+    // The marks go before a simulation starts and after it ends: so does what it kept, once what
+    // its last days wrote is committed.
+    if (m_simulazione) {
+        const bool conclusa = IvaPerCassa::ConcludiSimulazione(*m_simulazione, errore);
+        m_simulazione.reset();
+        if (!conclusa)
+            return false;
+    }
     return IvaPerCassa::AzzeraStatoIvaSimul(*m_ctx.db, m_ctx.conn, errore);
 }
 

@@ -511,6 +511,9 @@ QString frmChiuIva::SimulaDate(const QString &da, const QString &a, bool tuttiSt
         }
         picElab->hide();
     }
+    // What the last days of the simulation wrote is committed before its marks go.
+    if (!IvaPerCassa::ConcludiSimulazione(*stato.simulazione, &errore))
+        errori += (errori.isEmpty() ? QString() : QStringLiteral("\r\n")) + errore;
     if (!IvaPerCassa::AzzeraStatoIvaSimul(*m_ctx.db, m_ctx.conn, &errore))
         errori += (errori.isEmpty() ? QString() : QStringLiteral("\r\n")) + errore;
     return errori;
