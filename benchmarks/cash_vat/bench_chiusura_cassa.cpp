@@ -272,13 +272,29 @@ int Corsa(const QString &motore, const QString &database, int registrazioni, boo
 
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
+    // What the days work on: the registrations of the range with rows of the scheme and no VAT
+    // register (collections and payments), and the variation notes of the scheme (the invoices
+    // go in the first run).
+    const int operazioni =
+        az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes INNER JOIN Causali"
+                                 " ON MovPnTes.Causale = Causali.Causale WHERE MovPnTes.DataReg >= ?"
+                                 " AND MovPnTes.DataReg <= ? AND ((COALESCE(Causali.TipoReg, '') = ''"
+                                 " AND EXISTS (SELECT MovPnDett.Anno FROM MovPnDett WHERE MovPnDett.Anno ="
+                                 " MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg"
+                                 " AND MovPnDett.IvaPerCassa = 'S')) OR (MovPnTes.IvaPerCassa = 'S'"
+                                 " AND Causali.NotaVar = 'S'))"),
+                  {Variant(inizio), Variant(fine)})
+            .toString()
+            .toInt();
     auto s = [](qint64 ns) { return QString::number(ns / 1e9, 'f', 2) + QStringLiteral(" s"); };
     const qint64 durataGiorni = fineGiorni - primoGiorno;
     Out() << "    simulated " << da << " - " << a << " (" << inizio.daysTo(fine) + 1 << " days, " << giorni
           << " day runs)\n"
           << "    twins, VAT update simulation, cash-basis invoices: " << s(primoGiorno) << "\n"
           << "    cash-basis days: " << s(durataGiorni) << ", "
-          << QString::number(giorni ? durataGiorni / 1e6 / giorni : 0.0, 'f', 2) << " ms a day\n"
+          << QString::number(giorni ? durataGiorni / 1e6 / giorni : 0.0, 'f', 2) << " ms a day, "
+          << QString::number(operazioni ? durataGiorni / 1e6 / operazioni : 0.0, 'f', 3)
+          << " ms a collection, payment or note (" << operazioni << " in the days)\n"
           << "    totals up to the other data: " << s(altriDati - fineGiorni) << "\n"
           << "    print and storing: " << s(fineCorsa - altriDati) << "\n"
           << "    trial end to end: " << s(fineCorsa) << " (with opening the window "
