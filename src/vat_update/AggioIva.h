@@ -2,7 +2,10 @@
 
 #include "StatoRunIva.h"
 
+#include <QDate>
 #include <QString>
+#include <QVariantList>
+#include <vector>
 
 class DbConnessioni;
 
@@ -32,6 +35,18 @@ struct RichiestaAggiornaIva {
 // sign from the request. Returns an empty text on success, else the error text (after rolling back the open
 // batch; earlier batches stay committed).
 QString AggiornaIva(const RichiestaAggiornaIva &richiesta, StatoRunIva stato);
+
+// The selection of a run in the order the run reads it, one statement each (after RigaSelIva's
+// SELECT list and FROM, ordered by date, number, year and VAT line), so that the range's own
+// runs on the date index: the registrations whose explicit VAT year and period fall in the range
+// dated before it, those registered in it, those dated after it. nulliPrimi: the backend sorts a
+// registration without a date first.
+struct ParteSelezione {
+    QString where;
+    QVariantList valori;
+};
+std::vector<ParteSelezione> Selezione(const RichiestaAggiornaIva &rq, const QDate &da, const QDate &a,
+                                      bool piu, bool tuttiStati, bool nulliPrimi);
 
 // The VAT activity of a VAT book, looked for in the year and in the two years after; empty
 // when no book is found. A database failure leaves its text in errore and answers empty.
