@@ -166,7 +166,7 @@ struct ProfiloSql {
     struct Voce {
         qint64 volte = 0, ns = 0;
     };
-    std::map<QByteArray, Voce> passi[3];
+    std::map<QByteArray, Voce> passi[4];
     int passo = 0;
 
     static int Traccia(unsigned tipo, void *ctx, void *p, void *x)
@@ -181,8 +181,8 @@ struct ProfiloSql {
     }
     void Stampa() const
     {
-        const char *nomi[] = {"before the days", "the days", "after the days"};
-        for (int i = 0; i < 3; ++i) {
+        const char *nomi[] = {"opening the window", "up to the days", "the days", "after the days"};
+        for (int i = 0; i < 4; ++i) {
             std::vector<std::pair<qint64, const std::pair<const QByteArray, Voce> *>> ordine;
             qint64 totale = 0;
             for (const auto &v : passi[i]) {
@@ -231,7 +231,7 @@ int Corsa(const QString &motore, const QString &database, int registrazioni, boo
     QObject::connect(giorno, &QLineEdit::textChanged, [&] {
         if (primoGiorno < 0) {
             primoGiorno = t.nsecsElapsed();
-            profilo.passo = 1;
+            profilo.passo = 2;
         }
         ++giorni;
     });
@@ -247,12 +247,13 @@ int Corsa(const QString &motore, const QString &database, int registrazioni, boo
     nascosto.allora = [&] {
         if (primoGiorno >= 0 && fineGiorni < 0) {
             fineGiorni = t.nsecsElapsed();
-            profilo.passo = 2;
+            profilo.passo = 3;
         }
     };
     f->findChild<QWidget *>(QStringLiteral("picElab"))->installEventFilter(&nascosto);
 
     pilota.Premi(QStringLiteral("Ok"));
+    profilo.passo = 1;
     t.start();
     Premi(f, QStringLiteral("ComStampa"));
     QElapsedTimer attesa;
