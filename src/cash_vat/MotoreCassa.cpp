@@ -189,9 +189,10 @@ QString AggiornaIvaCassa(const RichiestaIvaCassa &rq, StatoRunCassa s)
         s.simulazione.reset();
     // A simulation writes the twins and its marks without a commit per registration on the
     // embedded database (whose commits wait for the disk): in one transaction for the run, or for
-    // as many runs of the simulation as hold the database for half a second. Through ODBC the
-    // driver's own statement savepoints undo the run's, so a server keeps a transaction per
-    // registration.
+    // as many runs of the simulation as hold the database for half a second. A server keeps a
+    // transaction per registration: at its default rollback level psqlODBC sets its own savepoint
+    // again before each run of a statement with a RELEASE that also drops every savepoint set
+    // after it, the run's among them.
     std::optional<TransAzienda> giorno;
     const auto tipo = s.connessioni->MotoreDi(s.conn);
     if (s.simula && tipo && *tipo == DbDialetto::Motore::SQLite) {
