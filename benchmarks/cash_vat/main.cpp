@@ -42,6 +42,7 @@ int main(int argc, char **argv)
     stato.conn = conn;
     stato.leggiParam = [parametri](const QString &n, const QString &p) { return parametri.value(n, p); };
     stato.dataLav = QDate(opz.anno, 12, 31);
+    stato.simulazione = IvaPerCassa::NuovaSimulazione();
 
     QSqlQuery q(dbc.DatabaseDao(conn));
     q.exec("SELECT COUNT(*) FROM MovPnTes WHERE IvaPerCassa = 'S'");

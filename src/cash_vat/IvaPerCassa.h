@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class DbConnessioni;
@@ -33,6 +34,15 @@ struct RichiestaIvaCassa : AggioIva::RichiestaAggiornaIva {
 // the lines the passes appended, each beginning with CRLF. A failing registration is rolled back
 // alone, the others stay committed.
 QString AggiornaIvaCassa(const RichiestaIvaCassa &richiesta, StatoRunCassa stato);
+
+// A simulation's state for its runs (StatoRunCassa::simulazione): a caller that runs the
+// simulation over a range and then day by day on the working twins makes one before the first
+// run and hands it to every run of that simulation, so that each day reads only its own entries.
+// On the embedded database a simulation works in a transaction of its own that several days
+// share (its registrations still go back one by one on failure): ConcludiSimulazione commits
+// what is left once the caller's last run is over; false with the reason in errore when it fails.
+std::shared_ptr<SimulazioneCassa> NuovaSimulazione();
+bool ConcludiSimulazione(SimulazioneCassa &simulazione, QString *errore);
 
 // The date of the last real cash-basis update of the company's default VAT activity, in the
 // current accounting year or else in the one before; predefinita when neither has one. tipoLiq,

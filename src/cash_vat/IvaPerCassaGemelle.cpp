@@ -59,8 +59,9 @@ int CopiaTesApertiInApp(DbConnessioni &dbc, const QString &conn, const LettorePa
         while (q.next())
             chiavi.push_back(q.value(0).toInt());
         q.finish();
+        DbIva::Istruzioni ist(db);
         for (qint32 identif : chiavi)
-            MotoreCassa::CopiaTesCassaInApp(db, identif, std::nullopt);
+            MotoreCassa::CopiaTesCassaInApp(ist, identif, std::nullopt);
         return 0;
     } catch (const ErroreIva &e) {
         if (errore)

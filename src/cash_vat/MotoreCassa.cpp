@@ -3,12 +3,26 @@
 #include "DbConnessioni.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
+#include "SimulazioneCassa.h"
+
+#include <QSqlQuery>
 
 using IvaPerCassa::RichiestaIvaCassa;
 
 MotoreCassa::MotoreCassa(StatoRunCassa &stato)
     : m_s(stato), m_periodi(*stato.connessioni, stato.conn, stato.db)
 {
+}
+
+DbIva::Istruzioni &MotoreCassa::Ist()
+{
+    m_ist.Imposta(Db());
+    return m_ist;
+}
+
+DbIva::Istruzioni::Prestito MotoreCassa::Esegui(const QString &sql, const QVariantList &valori)
+{
+    return Ist().Esegui(sql, valori);
 }
 
 void MotoreCassa::Aggiungi(const QString &riga)
@@ -37,12 +51,14 @@ std::pair<QDate, QDate> MotoreCassa::Intervallo(const RichiestaIvaCassa &rq)
 void MotoreCassa::FiltroRegistrazioni(const RichiestaIvaCassa &rq, bool piu, bool tuttiStati, QString &sql,
                                       QVariantList &valori)
 {
-    // An update takes what is not VAT-updated, a take-back what is.
+    // An update takes what is not VAT-updated, a take-back what is. The state is tested row by
+    // row: on its index the planners would read every entry of that state of every year,
+    // where the range's date index reads the range's own.
     if (!tuttiStati) {
         if (piu) {
-            sql += QStringLiteral(" AND MovPnTes.StatoIva IS NULL");
+            sql += QStringLiteral(" AND (CASE WHEN MovPnTes.StatoIva IS NULL THEN 1 ELSE 0 END) = 1");
         } else {
-            sql += QStringLiteral(" AND MovPnTes.StatoIva = ?");
+            sql += QStringLiteral(" AND (CASE WHEN MovPnTes.StatoIva = ? THEN 1 ELSE 0 END) = 1");
             valori << QStringLiteral("A");
         }
     }
@@ -56,7 +72,20 @@ void MotoreCassa::FiltroRegistrazioni(const RichiestaIvaCassa &rq, bool piu, boo
     }
 }
 
-void MotoreCassa::Conferma(std::optional<TransAzienda> &trans)
+void MotoreCassa::NuovaUnita(std::optional<TransCassa> &trans)
+{
+    trans.emplace(*m_s.connessioni, m_s.conn, m_s.nelGiorno);
+    if (!trans->Attiva())
+        throw ErroreIva(0, trans->Errore());
+}
+
+void MotoreCassa::Ripristina()
+{
+    if (m_s.nelGiorno)
+        TransCassa::Ripristina(*m_s.connessioni, m_s.conn);
+}
+
+void MotoreCassa::Conferma(std::optional<TransCassa> &trans)
 {
     const bool ok = trans->Conferma();
     const QString errore = trans->Errore();
@@ -88,8 +117,46 @@ void MotoreCassa::EseguiPassaggi(const RichiestaIvaCassa &rq)
     AggiornaFattureCassa(rq, rq.titolo + QStringLiteral(" - Fatture"));
 }
 
+void MotoreCassa::ScriviUltimoAggiornamento(const RichiestaIvaCassa &rq)
+{
+    if (m_s.simula || !m_s.piu || m_guasti || !m_s.msgErr.isEmpty())
+        return;
+    try {
+        const QDate a = DbIva::DaTestoData(rq.dataA);
+        const QDate ultAgg = DbIva::DaTestoData(rq.dataUltAgg);
+        if (!Data::EVuota(ultAgg) && a <= ultAgg)
+            return;
+        QSqlQuery u(Db());
+        DbIva::Prepara(u, QStringLiteral("UPDATE IvaRiep SET IvaPerCassaUltAgg = ? WHERE Anno = ?"
+                                         " AND (IvaPerCassaUltAgg IS NULL OR IvaPerCassaUltAgg < ?)"));
+        u.bindValue(0, a);
+        u.bindValue(1, a.year());
+        u.bindValue(2, a);
+        DbIva::Esegui(u);
+    } catch (const ErroreIva &e) {
+        // The write belongs to the invoice pass: its closing line.
+        Aggiungi(QStringLiteral("Errore durante ") + Frase() + QStringLiteral(" delle fatture  (") +
+                 QString::number(e.numero()) + QStringLiteral(") - ") + e.descrizione());
+    }
+}
+
 namespace IvaPerCassa
 {
+
+std::shared_ptr<SimulazioneCassa> NuovaSimulazione()
+{
+    return std::make_shared<SimulazioneCassa>();
+}
+
+bool ConcludiSimulazione(SimulazioneCassa &simulazione, QString *errore)
+{
+    QString testo;
+    if (TransCassa::ConcludiLotto(simulazione, &testo))
+        return true;
+    if (errore)
+        *errore = QStringLiteral("Errore durante la simulazione dell'aggiornamento: ") + testo;
+    return false;
+}
 
 QString AggiornaIvaCassa(const RichiestaIvaCassa &rq, StatoRunCassa s)
 {
@@ -118,7 +185,34 @@ QString AggiornaIvaCassa(const RichiestaIvaCassa &rq, StatoRunCassa s)
     s.ImpostaTabelleCassa(rq.simula != 0);
     s.piu = rq.segno == QStringLiteral("+");
     s.msgErr.clear();
+    if (!s.simula)
+        s.simulazione.reset();
+    // A simulation writes the twins and its marks without a commit per registration on the
+    // embedded database (whose commits wait for the disk): in one transaction for the run, or for
+    // as many runs of the simulation as hold the database for half a second. A server keeps a
+    // transaction per registration: at its default rollback level psqlODBC sets its own savepoint
+    // again before each run of a statement with a RELEASE that also drops every savepoint set
+    // after it, the run's among them.
+    std::optional<TransAzienda> giorno;
+    const auto tipo = s.connessioni->MotoreDi(s.conn);
+    if (s.simula && tipo && *tipo == DbDialetto::Motore::SQLite) {
+        const bool iniziato = s.simulazione
+                                  ? TransCassa::IniziaLotto(*s.connessioni, s.conn, *s.simulazione, &errore)
+                                  : TransCassa::IniziaGiorno(*s.connessioni, s.conn, giorno, &errore);
+        if (!iniziato)
+            return QStringLiteral("\r\nErrore durante ") + motore.Frase() + QStringLiteral(": ") + errore;
+        s.nelGiorno = true;
+    }
     motore.EseguiPassaggi(rq);
+    motore.ScriviUltimoAggiornamento(rq);
+    if (s.nelGiorno) {
+        s.nelGiorno = false;
+        const bool ok = giorno ? TransCassa::ConfermaGiorno(*s.connessioni, s.conn, giorno, &errore)
+                               : TransCassa::FineLotto(*s.simulazione, &errore);
+        if (!ok)
+            motore.Aggiungi(QStringLiteral("Errore durante ") + motore.Frase() + QStringLiteral(": ") +
+                            errore);
+    }
     return s.msgErr;
 }
 

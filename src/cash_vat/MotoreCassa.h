@@ -1,11 +1,12 @@
 #pragma once
 
 #include "ChiaveLinea.h"
+#include "DbIva.h"
 #include "IvaPerCassa.h"
 #include "RigaFattura.h"
 #include "StatoRunCassa.h"
 #include "TestataCassa.h"
-#include "TransAzienda.h"
+#include "TransCassa.h"
 #include "Valuta.h"
 
 #include <QDate>
@@ -14,6 +15,7 @@
 #include <QVariantList>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // One run of the cash-basis engine: the run state and the routines that work on it. Database
 // failures raise ErroreIva; the routines that trap them append their own line to the run's error
@@ -24,6 +26,9 @@ public:
     explicit MotoreCassa(StatoRunCassa &stato);
 
     const QSqlDatabase &Db() const { return m_s.db; }
+    // The run's statements, each compiled once; Esegui binds the values in order and runs one.
+    DbIva::Istruzioni &Ist();
+    DbIva::Istruzioni::Prestito Esegui(const QString &sql, const QVariantList &valori);
     // Appends one line to the run's error text.
     void Aggiungi(const QString &riga);
     // "l'aggiornamento", "il disaggiornamento", "la simulazione dell'aggiornamento" or "la
@@ -37,10 +42,41 @@ public:
     static std::pair<QDate, QDate> Intervallo(const IvaPerCassa::RichiestaIvaCassa &rq);
     static void FiltroRegistrazioni(const IvaPerCassa::RichiestaIvaCassa &rq, bool piu, bool tuttiStati,
                                     QString &sql, QVariantList &valori);
-    static void Conferma(std::optional<TransAzienda> &trans);
+    static void Conferma(std::optional<TransCassa> &trans);
+    // A unit of work of the run (a transaction, or within a simulation's one a savepoint).
+    void NuovaUnita(std::optional<TransCassa> &trans);
+    // After a fault outside a unit: a simulation's transaction back to its last good state.
+    void Ripristina();
+
+    // The daily statements, for the passes and for the check of their plans: the invoices and
+    // notes registered in the range; those whose explicit VAT year and period fall in it (all,
+    // or one registration by its key); the collections and payments registered in the range;
+    // the headers whose expiry the range reaches (those with a one-year date, and apart those
+    // without one).
+    static std::pair<QString, QVariantList> SqlFattureDelleDate(const IvaPerCassa::RichiestaIvaCassa &rq,
+                                                                bool piu, bool tuttiStati);
+    static std::pair<QString, QVariantList>
+    SqlFattureDelPeriodo(const IvaPerCassa::RichiestaIvaCassa &rq, bool piu, bool tuttiStati,
+                         std::optional<std::pair<qint16, qint32>> chiave);
+    static std::pair<QString, QVariantList> SqlPagamenti(const IvaPerCassa::RichiestaIvaCassa &rq, bool piu,
+                                                         bool tuttiStati);
+    std::vector<std::pair<QString, QVariantList>> SqlScaduti(const IvaPerCassa::RichiestaIvaCassa &rq) const;
+
+    // The VAT lines of the invoice pass, in the order of its run.
+    std::vector<RigaFattura> SelezioneFatture(const IvaPerCassa::RichiestaIvaCassa &rq);
+    // The date before which the payments pass checks the order of an operation: the latest
+    // registration date of an updated collection or payment (1/1/1980 when none); a simulation
+    // reads it once and moves it on with SeguiMarca as its registrations are committed.
+    QDate UltimaDataAggiornata();
+    static std::pair<QString, QVariantList> SqlUltimaData();
+    void SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg, const QString &tipoCausale);
 
     // The three passes in the order of the sign.
     void EseguiPassaggi(const IvaPerCassa::RichiestaIvaCassa &rq);
+    // After the passes of a real update: the last update moves to the end of the range, in the
+    // year of that date and never backwards, only when no pass failed (a registration rolled
+    // back or a pass stopped), so that it never passes an entry the run did not process.
+    void ScriviUltimoAggiornamento(const IvaPerCassa::RichiestaIvaCassa &rq);
 
     // Invoice pass: the registrations of the scheme in the range, one transaction each.
     void AggiornaFattureCassa(const IvaPerCassa::RichiestaIvaCassa &rq, const QString &titolo);
@@ -58,8 +94,17 @@ public:
     // on it) out of order with the given registration: a later one already updated, or in an
     // update an earlier one not yet updated. True with its "year / number" and the words saying
     // how; stessaData orders registrations of one date by number.
+    // A simulation runs the statement only on the registrations that may name the document
+    // (read once, by the document's date and the digits of its number), each by its key.
     bool CtrOrdineOperazioni(const TestataCassa &t, const QDate &dataReg, qint32 numReg, bool piu,
                              bool stessaData, QString &registrazione, QString &parole);
+    // Its statement: the operations on the document out of order, first in the order of the
+    // registrations; among the registrations given, when there are some.
+    static std::pair<QString, QVariantList>
+    SqlOrdineOperazioni(const DocumentoCassa &doc, const QDate &dataReg, qint32 numReg, bool piu,
+                        bool stessaData, const std::vector<std::pair<qint16, qint32>> &registrazioni);
+    // The key under which a simulation keeps the registrations that may name a document.
+    static QString ChiaveDocumento(const QDate &data, const QString &numero);
 
     // Header of an invoice, or a variation note on its invoice's header; with soloCtr only the
     // checks. identif receives the header's key, impTotale the registration's total.
@@ -88,11 +133,13 @@ public:
     // keeping their keys. With primaDellAnno (a recalculation replaying that year from 1
     // January) only what was dated before that 1 January: the collections, their allocation
     // rows, the variation notes, and the settled flag and expiry as they then stood.
-    static void CopiaTesCassaInApp(const QSqlDatabase &db, qint32 identif,
+    static void CopiaTesCassaInApp(DbIva::Istruzioni &ist, qint32 identif,
                                    std::optional<qint16> primaDellAnno);
 
     // The collected total of a header in a collections table: each row counted positive on the
     // collection side (latoIncasso), negative on the other.
+    static Valuta TotaleIncassato(DbIva::Istruzioni &ist, const QString &tabella, qint32 identif,
+                                  const QString &latoIncasso);
     static Valuta TotaleIncassato(const QSqlDatabase &db, const QString &tabella, qint32 identif,
                                   const QString &latoIncasso);
     // A collection or payment row on the header (MovPnCassaIncassi); an unpaid item goes in with
@@ -217,8 +264,14 @@ private:
     bool SeguiSaldo(TestataCassa &t, bool saldato, bool &riaperta);
     std::optional<TestataCassa> CercaTesCassaDaReg(const DocumentoCassa &doc, int &modo);
     std::optional<TestataCassa> CercaTesCassaReale(const DocumentoCassa &doc, int &modo);
+    // The registrations of the simulation that may name the document: a row of the scheme with its
+    // date and number, or a note of the scheme on it.
+    const std::vector<std::pair<qint16, qint32>> &OperazioniDelDocumento(const DocumentoCassa &doc);
 
     StatoRunCassa &m_s;
+    // A pass of this run rolled a registration or a header back, or stopped on a fault.
+    bool m_guasti = false;
     // The book -> activity -> settlement kind lookups of the run's collections and expiries.
     ChiaveLinea m_periodi;
+    DbIva::Istruzioni m_ist;
 };

@@ -4,7 +4,6 @@
 #include "FunVarie.h"
 #include "MotoreCassa.h"
 
-#include <QSqlQuery>
 #include <vector>
 
 // What the invoice pass does with an invoice's own registration beyond its VAT lines: the
@@ -26,7 +25,7 @@ bool MotoreCassa::PagamentiDaFattura(bool inserisci, qint32 identif, qint16 anno
                    : QStringLiteral(" Impossibile cancellare Pagamenti da reg. fattura per registrazione ")) +
         Registrazione(anno, numReg);
     try {
-        std::optional<TestataCassa> t = TestataCassa::Leggi(Db(), m_s.tabCassaTes, identif);
+        std::optional<TestataCassa> t = TestataCassa::Leggi(Ist(), m_s.tabCassaTes, identif);
         if (!t) {
             Aggiungi(inizio + QStringLiteral("\r\nProblemi nell'identificazione riga di testata inserita"));
             return false;
@@ -34,8 +33,7 @@ bool MotoreCassa::PagamentiDaFattura(bool inserisci, qint32 identif, qint16 anno
         // The rows from row 2 on marked as collections or payments of the scheme, in their order.
         std::vector<Pagamento> pagamenti;
         {
-            QSqlQuery q = DbIva::Esegui(
-                Db(),
+            auto q = Esegui(
                 QStringLiteral(
                     "SELECT MovPnDett.ImportoMon, MovPnDett.DareAvere, MovPnDett.Anno, MovPnDett.NumReg,"
                     " MovPnDett.RigReg, MovPnDett.GruppoPartita, MovPnDett.MastroPartita,"
@@ -46,18 +44,18 @@ bool MotoreCassa::PagamentiDaFattura(bool inserisci, qint32 identif, qint16 anno
                     " WHERE MovPnDett.Anno = ? AND MovPnDett.NumReg = ? AND MovPnDett.RigReg > 1"
                     " AND MovPnDett.IvaPerCassa = 'S' ORDER BY MovPnDett.RigReg"),
                 {anno, numReg});
-            while (q.next()) {
+            while (q->next()) {
                 Pagamento p;
-                p.importo = DbIva::AValuta(q.value(0));
-                p.dareAvere = DbIva::ATesto(q.value(1)).trimmed();
-                p.annoReg = static_cast<qint16>(q.value(2).toInt());
-                p.numReg = q.value(3).toInt();
-                p.rigReg = q.value(4).toInt();
-                p.gruppo = DbIva::ATesto(q.value(5));
-                p.mastro = DbIva::ATesto(q.value(6));
-                p.conto = DbIva::ATesto(q.value(7));
-                p.procConcDa = DbIva::AData(q.value(8));
-                p.procConcA = DbIva::AData(q.value(9));
+                p.importo = DbIva::AValuta(q->value(0));
+                p.dareAvere = DbIva::ATesto(q->value(1)).trimmed();
+                p.annoReg = static_cast<qint16>(q->value(2).toInt());
+                p.numReg = q->value(3).toInt();
+                p.rigReg = q->value(4).toInt();
+                p.gruppo = DbIva::ATesto(q->value(5));
+                p.mastro = DbIva::ATesto(q->value(6));
+                p.conto = DbIva::ATesto(q->value(7));
+                p.procConcDa = DbIva::AData(q->value(8));
+                p.procConcA = DbIva::AData(q->value(9));
                 // Collected with the invoice: in its own VAT period, on its own date.
                 p.annoPer = annoIva;
                 p.periodo = periodo;
@@ -109,27 +107,27 @@ bool MotoreCassa::CtrDisaggFattura(const RigaFattura &r, qint32 &identif, Valuta
                       QStringLiteral(" WHERE Identif = ? AND (AnnoReg <> ? OR NumReg <> ?)");
         if (r.Nota())
             sql += QStringLiteral(" AND IncNotaVar = 'S'");
-        QSqlQuery q = DbIva::Esegui(Db(), sql + QStringLiteral(" ORDER BY AnnoReg, NumReg"),
-                                    {t->identif, r.anno, r.numReg});
-        if (q.next()) {
-            Aggiungi(inizio + QStringLiteral(" perchè esistono Pagamenti 'aggiornati'\r\nanno: ") +
-                     q.value(0).toString() + QStringLiteral(" Numero: ") + q.value(1).toString());
-            return false;
+        {
+            auto q =
+                Esegui(sql + QStringLiteral(" ORDER BY AnnoReg, NumReg"), {t->identif, r.anno, r.numReg});
+            if (q->next()) {
+                Aggiungi(inizio + QStringLiteral(" perchè esistono Pagamenti 'aggiornati'\r\nanno: ") +
+                         q->value(0).toString() + QStringLiteral(" Numero: ") + q->value(1).toString());
+                return false;
+            }
         }
-        q.finish();
         if (!r.Nota())
             return true;
-        q = DbIva::Esegui(
-            Db(),
+        auto q = Esegui(
             QStringLiteral("SELECT ImportoMon FROM MovPnDett WHERE Anno = ? AND NumReg = ? AND RigReg = 1"),
             {r.anno, r.numReg});
-        if (!q.next()) {
+        if (!q->next()) {
             Aggiungi(
                 inizio +
                 QStringLiteral(": manca la riga 1 della registrazione %1 / %2").arg(r.anno).arg(r.numReg));
             return false;
         }
-        impNota = DbIva::AValuta(q.value(0));
+        impNota = DbIva::AValuta(q->value(0));
         return true;
     } catch (const ErroreIva &e) {
         Aggiungi(inizio + QStringLiteral(": errore (") + QString::number(e.numero()) +
@@ -144,7 +142,7 @@ bool MotoreCassa::CancTesCassa(qint32 identif, const RigaFattura &r, Valuta impN
         QStringLiteral(" Cancellazione testata: Impossibile disaggiornare registrazione ") +
         Registrazione(r.anno, r.numReg);
     try {
-        std::optional<TestataCassa> t = TestataCassa::Leggi(Db(), m_s.tabCassaTes, identif);
+        std::optional<TestataCassa> t = TestataCassa::Leggi(Ist(), m_s.tabCassaTes, identif);
         if (!t) {
             Aggiungi(inizio + QStringLiteral("\r\nTestata %1 non trovata").arg(identif));
             return false;
@@ -153,18 +151,16 @@ bool MotoreCassa::CancTesCassa(qint32 identif, const RigaFattura &r, Valuta impN
         if (!CancIncDet(*t, 0, 0, 0, true, false, std::nullopt))
             return false;
         if (!r.Nota()) {
-            DbIva::Esegui(
-                Db(), QStringLiteral("DELETE FROM ") + m_s.tabCassaDet + QStringLiteral(" WHERE Identif = ?"),
-                {identif});
-            DbIva::Esegui(
-                Db(), QStringLiteral("DELETE FROM ") + m_s.tabCassaTes + QStringLiteral(" WHERE Identif = ?"),
-                {identif});
+            Esegui(QStringLiteral("DELETE FROM ") + m_s.tabCassaDet + QStringLiteral(" WHERE Identif = ?"),
+                   {identif});
+            Esegui(QStringLiteral("DELETE FROM ") + m_s.tabCassaTes + QStringLiteral(" WHERE Identif = ?"),
+                   {identif});
             return true;
         }
         // The exact inverse of the note's update.
         const bool latoDiverso = t->segnoPrinc.compare(r.segnoPrinc, Qt::CaseInsensitive) != 0;
         t->impNotaVar = (t->impNotaVar + (latoDiverso ? impNota : -impNota)).arrotonda(m_s.numDecMon, 'A');
-        t->Scrivi(Db(), m_s.tabCassaTes, TestataCassa::cImpNotaVar);
+        t->Scrivi(Ist(), m_s.tabCassaTes, TestataCassa::cImpNotaVar);
         return AggSaldoTesCassa(*t, r.procConcDa, r.procConcA, t->tipoReg);
     } catch (const ErroreIva &e) {
         Aggiungi(inizio + QStringLiteral("\r\nErrore (") + QString::number(e.numero()) +

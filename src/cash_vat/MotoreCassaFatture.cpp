@@ -1,15 +1,20 @@
 #include "ChiaveLinea.h"
 #include "Data.h"
+#include "DbConnessioni.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "MotoreCassa.h"
 #include "ProgressiviIva.h"
+#include "SimulazioneCassa.h"
 #include "TotPdcProgIva.h"
-#include "TransAzienda.h"
+#include "TransCassa.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <vector>
 
 using IvaPerCassa::RichiestaIvaCassa;
@@ -23,10 +28,9 @@ void MotoreCassa::MarcaRegistrazione(qint16 anno, qint32 numReg)
     QVariant stato = QVariant(QMetaType::fromType<QString>());
     if (m_s.piu)
         stato = m_s.simula ? QStringLiteral("T") : QStringLiteral("A");
-    DbIva::Esegui(Db(),
-                  QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE Anno = ? AND NumReg = ?") +
-                      (m_s.simula ? QStringLiteral(" AND StatoIva IS NULL") : QString()),
-                  {stato, anno, numReg});
+    Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE Anno = ? AND NumReg = ?") +
+               (m_s.simula ? QStringLiteral(" AND StatoIva IS NULL") : QString()),
+           {stato, anno, numReg});
 }
 
 // The invoice pass: the VAT lines of the registrations of the scheme in the range, read whole
@@ -35,17 +39,10 @@ void MotoreCassa::MarcaRegistrazione(qint16 anno, qint32 numReg)
 // for ordinary lines carrying VAT.
 namespace
 {
-std::vector<RigaFattura> Selezione(const QSqlDatabase &db, const RichiestaIvaCassa &rq, bool piu,
-                                   bool tuttiStati)
+// The conditions the two selections share, and their order.
+void Condizioni(const RichiestaIvaCassa &rq, bool piu, bool tuttiStati, QString &where, QVariantList &valori)
 {
-    const auto [da, a] = MotoreCassa::Intervallo(rq);
-    // A registration of the range, or one whose explicit VAT year and period fall in it.
-    QString where =
-        QStringLiteral(" WHERE ((MovPnTes.DataReg >= ? AND MovPnTes.DataReg <= ?)"
-                       " OR (MovPnTes.AnnoIva IS NOT NULL AND MovPnTes.PeriodoIva IS NOT NULL"
-                       " AND MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ?))"
-                       " AND MovPnTes.IvaPerCassa = 'S'");
-    QVariantList valori = {da, a, da.year(), da.month(), a.month()};
+    where += QStringLiteral(" AND MovPnTes.IvaPerCassa = 'S'");
     MotoreCassa::FiltroRegistrazioni(rq, piu, tuttiStati, where, valori);
     // A causal without the flag is no variation note.
     if (rq.modoNote == 1)
@@ -56,30 +53,120 @@ std::vector<RigaFattura> Selezione(const QSqlDatabase &db, const RichiestaIvaCas
     const QString verso = rq.segno == QStringLiteral("-") ? QStringLiteral(" DESC") : QString();
     where += QStringLiteral(" ORDER BY MovPnTes.DataReg") + verso + QStringLiteral(", MovPnTes.NumReg") +
              verso + QStringLiteral(", MovPnTes.Anno") + verso + QStringLiteral(", MovPnIva.RigaIva");
+}
 
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    DbIva::Prepara(q, RigaFattura::SelectFrom() + where);
-    for (int i = 0; i < valori.size(); ++i)
-        q.bindValue(i, valori[i]);
-    DbIva::Esegui(q);
-    std::vector<RigaFattura> righe;
-    while (q.next())
-        righe.push_back(RigaFattura::Leggi(q));
-    if (q.lastError().isValid())
-        throw ErroreIva::DaSql(q.lastError());
-    return righe;
+void Leggi(DbIva::Istruzioni &ist, const QString &sql, const QVariantList &valori,
+           std::vector<RigaFattura> &righe)
+{
+    auto q = ist.Esegui(sql, valori);
+    while (q->next())
+        righe.push_back(RigaFattura::Leggi(*q));
+    if (q->lastError().isValid())
+        throw ErroreIva::DaSql(q->lastError());
 }
 } // namespace
+
+std::pair<QString, QVariantList> MotoreCassa::SqlFattureDelleDate(const RichiestaIvaCassa &rq, bool piu,
+                                                                  bool tuttiStati)
+{
+    const auto [da, a] = Intervallo(rq);
+    // The date index serves the range.
+    QString where = QStringLiteral(" WHERE MovPnTes.DataReg >= ? AND MovPnTes.DataReg <= ?");
+    QVariantList valori = {da, a};
+    Condizioni(rq, piu, tuttiStati, where, valori);
+    return {RigaFattura::SelectFrom() + where, valori};
+}
+
+std::pair<QString, QVariantList>
+MotoreCassa::SqlFattureDelPeriodo(const RichiestaIvaCassa &rq, bool piu, bool tuttiStati,
+                                  std::optional<std::pair<qint16, qint32>> chiave)
+{
+    const auto [da, a] = Intervallo(rq);
+    QString where;
+    QVariantList valori;
+    if (chiave) {
+        // One registration a simulation knows to have an explicit VAT period in the range.
+        where = QStringLiteral(" WHERE MovPnTes.Anno = ? AND MovPnTes.NumReg = ?");
+        valori << chiave->first << chiave->second;
+    }
+    where +=
+        (where.isEmpty() ? QStringLiteral(" WHERE") : QStringLiteral(" AND")) +
+        QStringLiteral(" MovPnTes.AnnoIva IS NOT NULL AND MovPnTes.PeriodoIva IS NOT NULL"
+                       " AND MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ?");
+    valori << da.year() << da.month() << a.month();
+    Condizioni(rq, piu, tuttiStati, where, valori);
+    return {RigaFattura::SelectFrom() + where, valori};
+}
+
+std::vector<RigaFattura> MotoreCassa::SelezioneFatture(const RichiestaIvaCassa &rq)
+{
+    // A registration of the range, or one whose explicit VAT year and period fall in it: two
+    // selections, so that the first one runs on the date index, joined in the order of one.
+    const bool piu = m_s.piu;
+    std::vector<RigaFattura> righe;
+    const auto [sql, valori] = SqlFattureDelleDate(rq, piu, m_s.tuttiStati);
+    Leggi(Ist(), sql, valori, righe);
+    std::vector<RigaFattura> periodo;
+    if (m_s.simula && m_s.simulazione) {
+        const auto [da, a] = Intervallo(rq);
+        auto &espliciti = m_s.simulazione->periodiEspliciti;
+        if (!espliciti) {
+            espliciti.emplace();
+            QSqlQuery q = DbIva::Esegui(
+                Db(),
+                QStringLiteral("SELECT Anno, NumReg, AnnoIva, PeriodoIva FROM MovPnTes"
+                               " WHERE IvaPerCassa = 'S' AND AnnoIva IS NOT NULL AND PeriodoIva IS NOT NULL"),
+                {});
+            while (q.next())
+                espliciti->push_back({static_cast<qint16>(q.value(0).toInt()), q.value(1).toInt(),
+                                      static_cast<qint16>(q.value(2).toInt()),
+                                      static_cast<qint16>(q.value(3).toInt())});
+        }
+        for (const auto &e : *espliciti)
+            if (e.annoIva == da.year() && e.periodoIva >= da.month() && e.periodoIva <= a.month()) {
+                const auto [sqlReg, valoriReg] =
+                    SqlFattureDelPeriodo(rq, piu, m_s.tuttiStati, std::pair{e.anno, e.numReg});
+                Leggi(Ist(), sqlReg, valoriReg, periodo);
+            }
+    } else {
+        const auto [sqlPer, valoriPer] = SqlFattureDelPeriodo(rq, piu, m_s.tuttiStati, std::nullopt);
+        Leggi(Ist(), sqlPer, valoriPer, periodo);
+    }
+    if (periodo.empty())
+        return righe;
+    std::set<std::tuple<qint16, qint32, qint32>> lette;
+    for (const RigaFattura &r : righe)
+        lette.insert({r.anno, r.numReg, r.rigaIva});
+    for (RigaFattura &r : periodo)
+        if (lette.insert({r.anno, r.numReg, r.rigaIva}).second)
+            righe.push_back(std::move(r));
+    // The order of the single statement: a date without value first on the embedded database,
+    // last on the servers, as each sorts it.
+    const auto motore = m_s.connessioni->MotoreDi(m_s.conn);
+    const bool nulliPrimi = motore && *motore == DbDialetto::Motore::SQLite;
+    const bool indietro = rq.segno == QStringLiteral("-");
+    std::stable_sort(righe.begin(), righe.end(), [&](const RigaFattura &x, const RigaFattura &y) {
+        if (x.dataReg.isValid() != y.dataReg.isValid())
+            return x.dataReg.isValid() != (nulliPrimi != indietro);
+        if (x.dataReg != y.dataReg)
+            return indietro ? x.dataReg > y.dataReg : x.dataReg < y.dataReg;
+        if (x.numReg != y.numReg)
+            return indietro ? x.numReg > y.numReg : x.numReg < y.numReg;
+        if (x.anno != y.anno)
+            return indietro ? x.anno > y.anno : x.anno < y.anno;
+        return x.rigaIva < y.rigaIva;
+    });
+    return righe;
+}
 
 void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QString &titolo)
 {
     const bool piu = m_s.piu;
     const QString didascalia = QLatin1Char(' ') + titolo;
-    std::optional<TransAzienda> trans;
+    std::optional<TransCassa> trans;
     std::optional<ProgressiviIva> prog;
     try {
-        const std::vector<RigaFattura> righe = Selezione(Db(), rq, piu, m_s.tuttiStati);
+        const std::vector<RigaFattura> righe = SelezioneFatture(rq);
         const qint32 totale = static_cast<qint32>(righe.size());
         prog.emplace(m_s);
         ChiaveLinea chiave(*m_s.connessioni, m_s.conn, Db());
@@ -95,9 +182,7 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
             const qint16 annoIva = p.annoDataReg;
             const qint16 periodo = chiave.periodoReg;
             TotPdcProgIva tot = TotPdcProgIva::Da(p);
-            trans.emplace(*m_s.connessioni, m_s.conn);
-            if (!trans->Attiva())
-                throw ErroreIva(0, trans->Errore());
+            NuovaUnita(trans);
 
             qint32 identif = -1;
             Valuta impTotale;
@@ -155,6 +240,7 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
             }
             if (esito) {
                 Conferma(trans);
+                SeguiMarca(p.anno, p.numReg, p.dataReg, p.tipoCausale);
             } else {
                 trans->Annulla();
                 trans.reset();
@@ -164,23 +250,14 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
             i = fine;
         }
 
-        // The last real update moves to the end of the range of a run that went through, in the
-        // year of that date, and never backwards.
-        const QDate a = DbIva::DaTestoData(rq.dataA);
-        const QDate ultAgg = DbIva::DaTestoData(rq.dataUltAgg);
-        if (!m_s.simula && piu && !guasti && (Data::EVuota(ultAgg) || a > ultAgg)) {
-            QSqlQuery u(Db());
-            DbIva::Prepara(u, QStringLiteral("UPDATE IvaRiep SET IvaPerCassaUltAgg = ? WHERE Anno = ?"
-                                             " AND (IvaPerCassaUltAgg IS NULL OR IvaPerCassaUltAgg < ?)"));
-            u.bindValue(0, a);
-            u.bindValue(1, a.year());
-            u.bindValue(2, a);
-            DbIva::Esegui(u);
-        }
+        if (guasti)
+            m_guasti = true;
     } catch (const ErroreIva &e) {
         trans.reset();
+        Ripristina();
         if (prog)
             prog->Dimentica();
+        m_guasti = true;
         Aggiungi(QStringLiteral("Errore durante ") + Frase() + QStringLiteral(" delle fatture  (") +
                  QString::number(e.numero()) + QStringLiteral(") - ") + e.descrizione());
         if (!e.dettaglio().isEmpty())

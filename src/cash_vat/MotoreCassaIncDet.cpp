@@ -26,15 +26,21 @@ qint16 MotoreCassa::CalcPeriodoLiq(const TestataCassa &t, qint16 annoPer, const 
     return m_periodi.PeriodoLiq(annoPer, t.tipoReg, t.preProt, data);
 }
 
-Valuta MotoreCassa::TotaleIncassato(const QSqlDatabase &db, const QString &tabella, qint32 identif,
+Valuta MotoreCassa::TotaleIncassato(DbIva::Istruzioni &ist, const QString &tabella, qint32 identif,
                                     const QString &latoIncasso)
 {
-    QSqlQuery q = DbIva::Esegui(
-        db,
+    auto q = ist.Esegui(
         QStringLiteral("SELECT SUM(CASE WHEN DareAvere = ? THEN Importo ELSE -Importo END) FROM ") + tabella +
             QStringLiteral(" WHERE Identif = ?"),
         {latoIncasso, identif});
-    return q.next() ? DbIva::AValuta(q.value(0)) : Valuta();
+    return q->next() ? DbIva::AValuta(q->value(0)) : Valuta();
+}
+
+Valuta MotoreCassa::TotaleIncassato(const QSqlDatabase &db, const QString &tabella, qint32 identif,
+                                    const QString &latoIncasso)
+{
+    DbIva::Istruzioni ist(db);
+    return TotaleIncassato(ist, tabella, identif, latoIncasso);
 }
 
 int MotoreCassa::InsRigaIncasso(qint32 identif, qint16 annoReg, qint32 numReg, qint32 rigReg, Valuta importo,
@@ -42,30 +48,28 @@ int MotoreCassa::InsRigaIncasso(qint32 identif, qint16 annoReg, qint32 numReg, q
                                 bool insoluto)
 {
     const QString &t = m_s.tabCassaInc;
-    QSqlQuery q = DbIva::Esegui(
-        Db(),
-        QStringLiteral("INSERT INTO ") + t +
-            QStringLiteral(" (Identif, AnnoReg, NumReg, RigReg, Importo, DareAvere, AnnoMovIva,"
-                           " NumRegMovIva, IncNotaVar) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?"
-                           " WHERE NOT EXISTS (SELECT Identif FROM ") +
-            t + QStringLiteral(" WHERE Identif = ? AND AnnoReg = ? AND NumReg = ? AND RigReg = ?)"),
-        {identif, annoReg, numReg, rigReg, DbIva::Valore(insoluto ? -importo : importo),
-         insoluto ? SegnoOpposto(dareAvere) : dareAvere, annoGiro, numGiro,
-         suNota ? QStringLiteral("S") : QStringLiteral("N"), identif, annoReg, numReg, rigReg});
-    return q.numRowsAffected();
+    auto q =
+        Esegui(QStringLiteral("INSERT INTO ") + t +
+                   QStringLiteral(" (Identif, AnnoReg, NumReg, RigReg, Importo, DareAvere, AnnoMovIva,"
+                                  " NumRegMovIva, IncNotaVar) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?"
+                                  " WHERE NOT EXISTS (SELECT Identif FROM ") +
+                   t + QStringLiteral(" WHERE Identif = ? AND AnnoReg = ? AND NumReg = ? AND RigReg = ?)"),
+               {identif, annoReg, numReg, rigReg, DbIva::Valore(insoluto ? -importo : importo),
+                insoluto ? SegnoOpposto(dareAvere) : dareAvere, annoGiro, numGiro,
+                suNota ? QStringLiteral("S") : QStringLiteral("N"), identif, annoReg, numReg, rigReg});
+    return q->numRowsAffected();
 }
 
 int MotoreCassa::InsIncDet(qint32 identif, const QString &iva, qint16 annoPer, qint16 periodo, qint16 annoReg,
                            qint32 numReg, qint32 rigReg, Valuta imponibile, Valuta imposta, bool passatoAnno)
 {
-    QSqlQuery q = DbIva::Esegui(
-        Db(),
-        QStringLiteral("INSERT INTO ") + m_s.tabCassaIncDet +
-            QStringLiteral(" (Identif, Iva, AnnoPer, Periodo, AnnoReg, NumReg, RigReg, Imponibile,"
-                           " Imposta, PassatoAnno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {identif, iva, annoPer, periodo, annoReg, numReg, rigReg, DbIva::Valore(imponibile),
-         DbIva::Valore(imposta), passatoAnno ? QStringLiteral("S") : QStringLiteral("N")});
-    return q.numRowsAffected();
+    auto q =
+        Esegui(QStringLiteral("INSERT INTO ") + m_s.tabCassaIncDet +
+                   QStringLiteral(" (Identif, Iva, AnnoPer, Periodo, AnnoReg, NumReg, RigReg, Imponibile,"
+                                  " Imposta, PassatoAnno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {identif, iva, annoPer, periodo, annoReg, numReg, rigReg, DbIva::Valore(imponibile),
+                DbIva::Valore(imposta), passatoAnno ? QStringLiteral("S") : QStringLiteral("N")});
+    return q->numRowsAffected();
 }
 
 Valuta MotoreCassa::CalcTotIvaPrec(qint32 identif, const QString &iva, Valuta &imponibile)
@@ -77,13 +81,13 @@ Valuta MotoreCassa::CalcTotIvaPrec(qint32 identif, const QString &iva, Valuta &i
         sql += QStringLiteral(" AND Iva = ?");
         valori << iva;
     }
-    QSqlQuery q = DbIva::Esegui(Db(), sql, valori);
-    if (!q.next()) {
+    auto q = Esegui(sql, valori);
+    if (!q->next()) {
         imponibile = Valuta();
         return Valuta();
     }
-    imponibile = DbIva::AValuta(q.value(1));
-    return DbIva::AValuta(q.value(0));
+    imponibile = DbIva::AValuta(q->value(1));
+    return DbIva::AValuta(q->value(0));
 }
 
 void MotoreCassa::AggIvaProgCassa(qint16 anno, const QString &iva, const QString &tipoReg,
@@ -92,17 +96,19 @@ void MotoreCassa::AggIvaProgCassa(qint16 anno, const QString &iva, const QString
 {
     const QString &t = m_s.tabIvaProg;
     const QVariantList chiave = {anno, iva, tipoReg, pref, periodo};
-    QSqlQuery q = DbIva::Esegui(
-        Db(),
-        QStringLiteral("SELECT ") + ColonneCassa.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + t +
-            QStringLiteral(" WHERE Anno = ? AND Iva = ? AND TipoReg = ? AND Pref = ? AND Periodo = ?"),
-        chiave);
     std::array<Valuta, 6> valori{};
-    const bool esiste = q.next();
-    if (esiste)
-        for (int c = 0; c < 6; ++c)
-            valori[c] = DbIva::AValuta(q.value(c));
-    q.finish();
+    bool esiste = false;
+    {
+        auto q = Esegui(
+            QStringLiteral("SELECT ") + ColonneCassa.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                t +
+                QStringLiteral(" WHERE Anno = ? AND Iva = ? AND TipoReg = ? AND Pref = ? AND Periodo = ?"),
+            chiave);
+        esiste = q->next();
+        if (esiste)
+            for (int c = 0; c < 6; ++c)
+                valori[c] = DbIva::AValuta(q->value(c));
+    }
     // Every allocation; then the part collected in the invoice's VAT year, or due by expiry.
     valori[0] += imponibile;
     valori[1] += imposta;
@@ -117,19 +123,16 @@ void MotoreCassa::AggIvaProgCassa(qint16 anno, const QString &iva, const QString
     for (const Valuta &v : valori)
         importi << DbIva::Valore(v);
     if (esiste)
-        DbIva::Esegui(Db(),
-                      QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") +
-                          ColonneCassa.join(QStringLiteral(" = ?, ")) +
-                          QStringLiteral(
-                              " = ? WHERE Anno = ? AND Iva = ? AND TipoReg = ? AND Pref = ? AND Periodo = ?"),
-                      importi + chiave);
+        Esegui(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") +
+                   ColonneCassa.join(QStringLiteral(" = ?, ")) +
+                   QStringLiteral(
+                       " = ? WHERE Anno = ? AND Iva = ? AND TipoReg = ? AND Pref = ? AND Periodo = ?"),
+               importi + chiave);
     else
-        DbIva::Esegui(Db(),
-                      QStringLiteral("INSERT INTO ") + t +
-                          QStringLiteral(" (Anno, Iva, TipoReg, Pref, Periodo, ") +
-                          ColonneCassa.join(QStringLiteral(", ")) +
-                          QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      chiave + importi);
+        Esegui(QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (Anno, Iva, TipoReg, Pref, Periodo, ") +
+                   ColonneCassa.join(QStringLiteral(", ")) +
+                   QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               chiave + importi);
 }
 
 bool MotoreCassa::CancIncDet(TestataCassa &t, qint16 annoReg, qint32 numReg, qint32 rigReg, bool passatoAnno,
@@ -146,37 +149,34 @@ bool MotoreCassa::CancIncDet(TestataCassa &t, qint16 annoReg, qint32 numReg, qin
         // The kind the allocation was written with.
         tipo = altroAnno ? AggAltroAnno : AggAnno;
     }
-    QSqlQuery q =
-        DbIva::Esegui(Db(),
-                      QStringLiteral("SELECT Iva, AnnoPer, Periodo, Imponibile, Imposta FROM ") +
-                          m_s.tabCassaIncDet + where + QStringLiteral(" ORDER BY Iva, AnnoPer, Periodo"),
-                      valori);
     struct Riga {
         QString iva;
         qint16 anno, periodo;
         Valuta imponibile, imposta;
     };
     std::vector<Riga> righe;
-    while (q.next())
-        righe.push_back({DbIva::ATesto(q.value(0)), static_cast<qint16>(q.value(1).toInt()),
-                         static_cast<qint16>(q.value(2).toInt()), DbIva::AValuta(q.value(3)),
-                         DbIva::AValuta(q.value(4))});
-    q.finish();
+    {
+        auto q = Esegui(QStringLiteral("SELECT Iva, AnnoPer, Periodo, Imponibile, Imposta FROM ") +
+                            m_s.tabCassaIncDet + where + QStringLiteral(" ORDER BY Iva, AnnoPer, Periodo"),
+                        valori);
+        while (q->next())
+            righe.push_back({DbIva::ATesto(q->value(0)), static_cast<qint16>(q->value(1).toInt()),
+                             static_cast<qint16>(q->value(2).toInt()), DbIva::AValuta(q->value(3)),
+                             DbIva::AValuta(q->value(4))});
+    }
     if (righe.empty())
         return true;
     for (const Riga &r : righe)
         AggIvaProgCassa(r.anno, r.iva, t.tipoReg, t.preProt, r.periodo, -r.imponibile, -r.imposta, tipo);
-    DbIva::Esegui(Db(), QStringLiteral("DELETE FROM ") + m_s.tabCassaIncDet + where, valori);
+    Esegui(QStringLiteral("DELETE FROM ") + m_s.tabCassaIncDet + where, valori);
     return CancRegGirocontoIva(t, giro);
 }
 
 Valuta MotoreCassa::SommaRigheIvaCassa(qint32 identif)
 {
-    QSqlQuery q =
-        DbIva::Esegui(Db(),
-                      QStringLiteral("SELECT SUM(COALESCE(Imponibile, 0) + COALESCE(Imposta, 0)"
-                                     " + COALESCE(ImponibileVar, 0) + COALESCE(ImpostaVar, 0)) FROM ") +
-                          m_s.tabCassaDet + QStringLiteral(" WHERE Identif = ?"),
-                      {identif});
-    return q.next() ? DbIva::AValuta(q.value(0)) : Valuta();
+    auto q = Esegui(QStringLiteral("SELECT SUM(COALESCE(Imponibile, 0) + COALESCE(Imposta, 0)"
+                                   " + COALESCE(ImponibileVar, 0) + COALESCE(ImpostaVar, 0)) FROM ") +
+                        m_s.tabCassaDet + QStringLiteral(" WHERE Identif = ?"),
+                    {identif});
+    return q->next() ? DbIva::AValuta(q->value(0)) : Valuta();
 }

@@ -3,11 +3,14 @@
 #include "ErroreIva.h"
 #include "FunVarie.h"
 #include "MotoreCassa.h"
-#include "TransAzienda.h"
+#include "SimulazioneCassa.h"
+#include "TransCassa.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 using IvaPerCassa::RichiestaIvaCassa;
@@ -27,27 +30,28 @@ struct RigaPagamento {
     Valuta importo;
     QDate procConcDa, procConcA;
     bool insoluto = false;
+    QString tipoCausale;
 };
 
 // The date before which an operation is checked for its order (the latest one updated).
-QDate UltimaData(const QSqlDatabase &db)
+QDate UltimaData(DbIva::Istruzioni &ist)
 {
-    QSqlQuery q = DbIva::Esegui(
-        db,
-        QStringLiteral("SELECT MAX(MovPnTes.DataReg) FROM MovPnTes INNER JOIN MovPnDett"
-                       " ON MovPnTes.NumReg = MovPnDett.NumReg AND MovPnTes.Anno = MovPnDett.Anno"
-                       " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-                       " WHERE MovPnTes.StatoIva IS NOT NULL AND MovPnDett.IvaPerCassa = 'S'"
-                       " AND Causali.TipoCausale = ?"),
-        {QStringLiteral("G")});
-    const QDate d = q.next() ? DbIva::AData(q.value(0)) : QDate();
+    const auto [sql, valori] = MotoreCassa::SqlUltimaData();
+    auto q = ist.Esegui(sql, valori);
+    const QDate d = q->next() ? DbIva::AData(q->value(0)) : QDate();
     return d.isValid() ? d : QDate(1980, 1, 1);
 }
 
-std::vector<RigaPagamento> Selezione(const QSqlDatabase &db, const RichiestaIvaCassa &rq, bool piu,
-                                     bool tuttiStati)
+QVariant Testo(const QString &s)
 {
-    const auto [da, a] = MotoreCassa::Intervallo(rq);
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+} // namespace
+
+std::pair<QString, QVariantList> MotoreCassa::SqlPagamenti(const RichiestaIvaCassa &rq, bool piu,
+                                                           bool tuttiStati)
+{
+    const auto [da, a] = Intervallo(rq);
     const QString dataPag = QStringLiteral("COALESCE(MovPnTes.DataIncasso, MovPnTes.DataReg)");
     // Registrations without a VAT register: the invoice's own collections go with the invoice.
     QString sql =
@@ -56,7 +60,7 @@ std::vector<RigaPagamento> Selezione(const QSqlDatabase &db, const RichiestaIvaC
         QStringLiteral(", MovPnDett.PreDoc, MovPnDett.NumDoc, MovPnDett.DataDoc, MovPnDett.GruppoPartita,"
                        " MovPnDett.MastroPartita, MovPnDett.ContoPartita, MovPnDett.DareAvere,"
                        " MovPnDett.ImportoMon, PianoConti.DataProcConcDa, PianoConti.DataProcConcA,"
-                       " Causali.RegInsoluto"
+                       " Causali.RegInsoluto, Causali.TipoCausale"
                        " FROM MovPnTes INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
                        " INNER JOIN MovPnDett ON MovPnTes.Anno = MovPnDett.Anno"
                        " AND MovPnTes.NumReg = MovPnDett.NumReg"
@@ -66,12 +70,22 @@ std::vector<RigaPagamento> Selezione(const QSqlDatabase &db, const RichiestaIvaC
                        " WHERE MovPnTes.DataReg >= ? AND MovPnTes.DataReg <= ?"
                        " AND MovPnDett.IvaPerCassa = 'S' AND COALESCE(Causali.TipoReg, '') = ''");
     QVariantList valori = {da, a};
-    MotoreCassa::FiltroRegistrazioni(rq, piu, tuttiStati, sql, valori);
+    FiltroRegistrazioni(rq, piu, tuttiStati, sql, valori);
     // By payment date; a take-back the newest first.
     const QString verso = piu ? QString() : QStringLiteral(" DESC");
     sql += QStringLiteral(" ORDER BY ") + dataPag + verso + QStringLiteral(", MovPnTes.NumReg") + verso +
            QStringLiteral(", MovPnTes.Anno") + verso + QStringLiteral(", MovPnDett.RigReg") + verso;
-    QSqlQuery q = DbIva::Esegui(db, sql, valori);
+    return {sql, valori};
+}
+
+namespace
+{
+std::vector<RigaPagamento> Selezione(DbIva::Istruzioni &ist, const RichiestaIvaCassa &rq, bool piu,
+                                     bool tuttiStati)
+{
+    const auto [sql, valori] = MotoreCassa::SqlPagamenti(rq, piu, tuttiStati);
+    auto p = ist.Esegui(sql, valori);
+    QSqlQuery &q = *p;
     std::vector<RigaPagamento> righe;
     while (q.next()) {
         RigaPagamento r;
@@ -87,31 +101,78 @@ std::vector<RigaPagamento> Selezione(const QSqlDatabase &db, const RichiestaIvaC
         r.procConcDa = DbIva::AData(q.value(13));
         r.procConcA = DbIva::AData(q.value(14));
         r.insoluto = DbIva::ATesto(q.value(15)).trimmed().compare(u"S", Qt::CaseInsensitive) == 0;
+        r.tipoCausale = DbIva::ATesto(q.value(16));
         righe.push_back(r);
     }
     if (q.lastError().isValid())
         throw ErroreIva::DaSql(q.lastError());
     return righe;
 }
-
-QVariant Testo(const QString &s)
-{
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
-}
 } // namespace
 
-bool MotoreCassa::CtrOrdineOperazioni(const TestataCassa &t, const QDate &dataReg, qint32 numReg, bool piu,
-                                      bool stessaData, QString &registrazione, QString &parole)
+std::pair<QString, QVariantList> MotoreCassa::SqlUltimaData()
 {
-    registrazione.clear();
-    parole.clear();
+    // The giro registrations through the index of their causals: joined from the rows of the
+    // scheme, the planners read every row of every year.
+    return {
+        QStringLiteral("SELECT MAX(MovPnTes.DataReg) FROM MovPnTes WHERE MovPnTes.Causale IN"
+                       " (SELECT Causali.Causale FROM Causali WHERE Causali.TipoCausale = ?)"
+                       " AND MovPnTes.StatoIva IS NOT NULL AND EXISTS (SELECT MovPnDett.Anno FROM MovPnDett"
+                       " WHERE MovPnDett.Anno = MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg"
+                       " AND MovPnDett.IvaPerCassa = 'S')"),
+        {QStringLiteral("G")}};
+}
+
+QDate MotoreCassa::UltimaDataAggiornata()
+{
+    if (!m_s.simula || !m_s.simulazione)
+        return UltimaData(Ist());
+    if (!m_s.simulazione->ultimaData)
+        m_s.simulazione->ultimaData = UltimaData(Ist());
+    return *m_s.simulazione->ultimaData;
+}
+
+void MotoreCassa::SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg, const QString &tipoCausale)
+{
+    if (!m_s.simula || !m_s.piu || !m_s.simulazione)
+        return;
+    IvaPerCassa::SimulazioneCassa &sim = *m_s.simulazione;
+    // Marked, it is no longer selected by an update of this simulation, which takes only what is
+    // not VAT-updated.
+    if (!m_s.tuttiStati && sim.periodiEspliciti)
+        std::erase_if(*sim.periodiEspliciti, [&](const IvaPerCassa::SimulazioneCassa::PeriodoEsplicito &e) {
+            return e.anno == anno && e.numReg == numReg;
+        });
+    // Only a giro registration can move the date: the others spare the reading.
+    if (!sim.ultimaData || !(dataReg > *sim.ultimaData) ||
+        tipoCausale.trimmed().compare(u"G", Qt::CaseInsensitive) != 0)
+        return;
+    // Counted as the full reading counts it, on the registration's key alone.
+    auto q = Esegui(
+        QStringLiteral("SELECT MovPnTes.DataReg FROM MovPnTes INNER JOIN MovPnDett"
+                       " ON MovPnTes.NumReg = MovPnDett.NumReg AND MovPnTes.Anno = MovPnDett.Anno"
+                       " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                       " WHERE MovPnTes.Anno = ? AND MovPnTes.NumReg = ? AND MovPnTes.StatoIva IS NOT NULL"
+                       " AND MovPnDett.IvaPerCassa = 'S' AND Causali.TipoCausale = ?"),
+        {anno, numReg, QStringLiteral("G")});
+    if (q->next()) {
+        const QDate d = DbIva::AData(q->value(0));
+        if (d.isValid() && d > *sim.ultimaData)
+            sim.ultimaData = d;
+    }
+}
+
+std::pair<QString, QVariantList>
+MotoreCassa::SqlOrdineOperazioni(const DocumentoCassa &doc, const QDate &dataReg, qint32 numReg, bool piu,
+                                 bool stessaData, const std::vector<std::pair<qint16, qint32>> &registrazioni)
+{
     // The operations on the document: collections or payments of it, and variation notes on it;
     // later ones already updated, and in an update earlier ones not yet updated.
     auto blocco = [&](const QString &confronto, QVariantList &valori) {
         QString b = QStringLiteral(
             "((COALESCE(MovPnDett.PreDoc, '') = ? AND MovPnDett.NumDoc = ? AND MovPnDett.DataDoc = ?"
             " AND MovPnDett.IvaPerCassa = 'S'");
-        valori << Testo(t.doc.preDoc) << Testo(t.doc.numDoc) << t.doc.dataDoc;
+        valori << Testo(doc.preDoc) << Testo(doc.numDoc) << doc.dataDoc;
         if (stessaData) {
             b += QStringLiteral(
                      " AND (MovPnTes.DataReg %1 ? OR (MovPnTes.DataReg = ? AND MovPnTes.NumReg %1 ?))")
@@ -127,27 +188,115 @@ bool MotoreCassa::CtrOrdineOperazioni(const TestataCassa &t, const QDate &dataRe
                  " AND COALESCE(MovPnTes.PreDocOrig, '') = ? AND MovPnTes.NumDocOrig = ?"
                  " AND MovPnTes.DataDocOrig = ?))")
                  .arg(confronto);
-        valori << dataReg << Testo(t.doc.preDoc) << Testo(t.doc.numDoc) << t.doc.dataDoc;
+        valori << dataReg << Testo(doc.preDoc) << Testo(doc.numDoc) << doc.dataDoc;
         return b;
     };
-    QVariantList valori = {Testo(t.doc.gruppo), Testo(t.doc.mastro), Testo(t.doc.conto)};
-    // The account applies to both branches: another customer's registration is no operation here.
+    QVariantList valori;
     QString sql =
         QStringLiteral("SELECT MovPnTes.Anno, MovPnTes.NumReg, MovPnTes.DataReg FROM MovPnTes INNER JOIN"
                        " MovPnDett ON MovPnTes.NumReg = MovPnDett.NumReg AND MovPnTes.Anno = MovPnDett.Anno"
-                       " WHERE MovPnDett.GruppoPartita = ? AND MovPnDett.MastroPartita = ?"
-                       " AND MovPnDett.ContoPartita = ? AND ((MovPnTes.StatoIva IS NOT NULL AND ") +
-        blocco(QStringLiteral(">"), valori) + QLatin1Char(')');
+                       " WHERE ");
+    // The account applies to both branches: another customer's registration is no operation here.
+    const QString conto = QStringLiteral("MovPnDett.GruppoPartita = ? AND MovPnDett.MastroPartita = ?"
+                                         " AND MovPnDett.ContoPartita = ?");
+    if (!registrazioni.empty()) {
+        // The registrations that may name the document, by their key; the account is tested row
+        // by row, so that the planners read their rows by the key and not the account's whole
+        // history on its index.
+        QStringList chiavi;
+        for (const auto &[anno, numero] : registrazioni) {
+            chiavi << QStringLiteral("(MovPnTes.Anno = ? AND MovPnTes.NumReg = ?)");
+            valori << anno << numero;
+        }
+        sql += QLatin1Char('(') + chiavi.join(QStringLiteral(" OR ")) + QStringLiteral(") AND (CASE WHEN ") +
+               conto + QStringLiteral(" THEN 1 ELSE 0 END) = 1");
+    } else {
+        sql += conto;
+    }
+    sql += QStringLiteral(" AND ((MovPnTes.StatoIva IS NOT NULL AND ");
+    valori << Testo(doc.gruppo) << Testo(doc.mastro) << Testo(doc.conto);
+    sql += blocco(QStringLiteral(">"), valori) + QLatin1Char(')');
     if (piu)
         sql += QStringLiteral(" OR (MovPnTes.StatoIva IS NULL AND ") + blocco(QStringLiteral("<"), valori) +
                QLatin1Char(')');
     sql += QStringLiteral(") ORDER BY MovPnTes.DataReg, MovPnTes.NumReg, MovPnTes.Anno");
-    QSqlQuery q = DbIva::Esegui(Db(), sql, valori);
-    if (!q.next())
+    return {sql, valori};
+}
+
+QString MotoreCassa::ChiaveDocumento(const QDate &data, const QString &numero)
+{
+    // Case folding never makes or changes a digit: two numbers the database holds equal, with or
+    // without case, have the same digits.
+    QString cifre;
+    for (const QChar c : numero)
+        if (c >= u'0' && c <= u'9')
+            cifre += c;
+    return data.toString(Qt::ISODate) + QLatin1Char('|') + cifre;
+}
+
+const std::vector<std::pair<qint16, qint32>> &MotoreCassa::OperazioniDelDocumento(const DocumentoCassa &doc)
+{
+    auto &operazioni = m_s.simulazione->operazioni;
+    if (!operazioni) {
+        // Read once for the simulation: what names which document does not change while it runs.
+        // The rows of the scheme that name a document, and the notes of the scheme on one.
+        operazioni.emplace();
+        auto aggiungi = [&](const QString &sql) {
+            auto q = Esegui(sql, {});
+            while (q->next()) {
+                const QDate data = DbIva::AData(q->value(3));
+                if (!data.isValid())
+                    continue;
+                auto &registrazioni = (*operazioni)[ChiaveDocumento(data, DbIva::ATesto(q->value(2)))];
+                const std::pair<qint16, qint32> r{static_cast<qint16>(q->value(0).toInt()),
+                                                  q->value(1).toInt()};
+                if (std::find(registrazioni.begin(), registrazioni.end(), r) == registrazioni.end())
+                    registrazioni.push_back(r);
+            }
+        };
+        aggiungi(QStringLiteral("SELECT Anno, NumReg, NumDoc, DataDoc FROM MovPnDett"
+                                " WHERE IvaPerCassa = 'S' AND NumDoc IS NOT NULL AND DataDoc IS NOT NULL"));
+        aggiungi(QStringLiteral(
+            "SELECT Anno, NumReg, NumDocOrig, DataDocOrig FROM MovPnTes"
+            " WHERE IvaPerCassa = 'S' AND NumDocOrig IS NOT NULL AND DataDocOrig IS NOT NULL"));
+    }
+    static const std::vector<std::pair<qint16, qint32>> nessuna;
+    const auto it = operazioni->constFind(ChiaveDocumento(doc.dataDoc, Testo(doc.numDoc).toString()));
+    return it == operazioni->constEnd() ? nessuna : *it;
+}
+
+bool MotoreCassa::CtrOrdineOperazioni(const TestataCassa &t, const QDate &dataReg, qint32 numReg, bool piu,
+                                      bool stessaData, QString &registrazione, QString &parole)
+{
+    registrazione.clear();
+    parole.clear();
+    // The first operation in the order of the registrations.
+    std::optional<std::tuple<QDate, qint32, qint16>> prima;
+    auto leggi = [&](const std::pair<QString, QVariantList> &istruzione) {
+        auto q = Esegui(istruzione.first, istruzione.second);
+        if (!q->next())
+            return;
+        const std::tuple<QDate, qint32, qint16> r{DbIva::AData(q->value(2)), q->value(1).toInt(),
+                                                  static_cast<qint16>(q->value(0).toInt())};
+        if (!prima || r < *prima)
+            prima = r;
+    };
+    if (m_s.simula && m_s.simulazione) {
+        // Only the registrations that may name the document, by their keys, a few at a time: the
+        // account's whole history is read once for the simulation instead of at every check.
+        constexpr std::size_t perIstruzione = 8;
+        const auto &tutte = OperazioniDelDocumento(t.doc);
+        for (std::size_t i = 0; i < tutte.size(); i += perIstruzione)
+            leggi(SqlOrdineOperazioni(
+                t.doc, dataReg, numReg, piu, stessaData,
+                {tutte.begin() + i, tutte.begin() + std::min(tutte.size(), i + perIstruzione)}));
+    } else {
+        leggi(SqlOrdineOperazioni(t.doc, dataReg, numReg, piu, stessaData, {}));
+    }
+    if (!prima)
         return false;
-    const QDate data = DbIva::AData(q.value(2));
-    const qint32 numero = q.value(1).toInt();
-    registrazione = q.value(0).toString() + QStringLiteral(" / ") + QString::number(numero);
+    const auto &[data, numero, anno] = *prima;
+    registrazione = QString::number(anno) + QStringLiteral(" / ") + QString::number(numero);
     parole = data < dataReg || (data == dataReg && numero < numReg)
                  ? QStringLiteral("precedente non aggiornata")
                  : QStringLiteral("successiva già aggiornata");
@@ -157,18 +306,22 @@ bool MotoreCassa::CtrOrdineOperazioni(const TestataCassa &t, const QDate &dataRe
 void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QString &titolo)
 {
     const bool piu = m_s.piu;
-    std::optional<TransAzienda> trans;
+    std::optional<TransCassa> trans;
     try {
-        const QDate ultData = UltimaData(Db());
-        const std::vector<RigaPagamento> righe = Selezione(Db(), rq, piu, m_s.tuttiStati);
+        // Read as the pass starts: what this pass marks counts from the next one on.
+        const QDate ultData = UltimaDataAggiornata();
+        const std::vector<RigaPagamento> righe = Selezione(Ist(), rq, piu, m_s.tuttiStati);
         const qint32 totale = static_cast<qint32>(righe.size());
         const QString didascalia = QLatin1Char(' ') + titolo;
         qint32 lette = 0;
         qint16 anno = -1;
         qint32 numReg = -1;
+        QDate dataReg;
+        QString tipoCausale;
         bool esito = true;
         auto annulla = [&] {
             esito = false;
+            m_guasti = true;
             trans.reset();
         };
         for (const RigaPagamento &r : righe) {
@@ -178,13 +331,14 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
             if (r.numReg != numReg || r.anno != anno) {
                 if (trans) {
                     Conferma(trans);
+                    SeguiMarca(anno, numReg, dataReg, tipoCausale);
                 }
                 esito = true;
                 anno = r.anno;
                 numReg = r.numReg;
-                trans.emplace(*m_s.connessioni, m_s.conn);
-                if (!trans->Attiva())
-                    throw ErroreIva(0, trans->Errore());
+                dataReg = r.dataReg;
+                tipoCausale = r.tipoCausale;
+                NuovaUnita(trans);
                 MarcaRegistrazione(r.anno, r.numReg);
             }
             if (!esito)
@@ -259,9 +413,12 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
         }
         if (trans) {
             Conferma(trans);
+            SeguiMarca(anno, numReg, dataReg, tipoCausale);
         }
     } catch (const ErroreIva &e) {
         trans.reset();
+        Ripristina();
+        m_guasti = true;
         Aggiungi(QStringLiteral("Errore durante ") + Frase() + QStringLiteral(" dei pagamenti  (") +
                  QString::number(e.numero()) + QStringLiteral(") - ") + e.descrizione() +
                  QStringLiteral(" 0"));

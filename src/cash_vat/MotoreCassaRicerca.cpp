@@ -32,7 +32,7 @@ QVariant Testo(const QString &s)
 
 std::optional<TestataCassa> MotoreCassa::CercaTesCassa(const DocumentoCassa &doc, int &modo, int noReale)
 {
-    if (auto t = TestataCassa::Cerca(Db(), m_s.tabCassaTes, doc))
+    if (auto t = TestataCassa::Cerca(Ist(), m_s.tabCassaTes, doc))
         return t;
     if (modo == 1)
         return CercaTesCassaDaReg(doc, modo);
@@ -45,26 +45,24 @@ std::optional<TestataCassa> MotoreCassa::CercaTesCassaDaReg(const DocumentoCassa
 {
     const QVariantList valori = {Testo(doc.preDoc), Testo(doc.numDoc), doc.dataDoc,
                                  Testo(doc.gruppo), Testo(doc.mastro), Testo(doc.conto)};
-    QSqlQuery q =
-        DbIva::Esegui(Db(),
-                      QStringLiteral("SELECT MovPnTes.StatoIva, MovPnTes.IvaPerCassa, MovPnTes.PreDocOrig,"
-                                     " MovPnTes.NumDocOrig, MovPnTes.DataDocOrig"
-                                     " FROM MovPnTes INNER JOIN MovPnDett ON MovPnTes.Anno = MovPnDett.Anno"
-                                     " AND MovPnTes.NumReg = MovPnDett.NumReg"
-                                     " WHERE COALESCE(MovPnTes.PreDoc, '') = ? AND MovPnTes.NumDoc = ?"
-                                     " AND MovPnTes.DataDoc = ? AND MovPnDett.GruppoPartita = ?"
-                                     " AND MovPnDett.MastroPartita = ? AND MovPnDett.ContoPartita = ?"
-                                     " AND MovPnDett.RigReg = 1"
-                                     " ORDER BY MovPnTes.Anno, MovPnTes.NumReg"),
-                      valori);
-    if (!q.next())
+    auto q = Esegui(QStringLiteral("SELECT MovPnTes.StatoIva, MovPnTes.IvaPerCassa, MovPnTes.PreDocOrig,"
+                                   " MovPnTes.NumDocOrig, MovPnTes.DataDocOrig"
+                                   " FROM MovPnTes INNER JOIN MovPnDett ON MovPnTes.Anno = MovPnDett.Anno"
+                                   " AND MovPnTes.NumReg = MovPnDett.NumReg"
+                                   " WHERE COALESCE(MovPnTes.PreDoc, '') = ? AND MovPnTes.NumDoc = ?"
+                                   " AND MovPnTes.DataDoc = ? AND MovPnDett.GruppoPartita = ?"
+                                   " AND MovPnDett.MastroPartita = ? AND MovPnDett.ContoPartita = ?"
+                                   " AND MovPnDett.RigReg = 1"
+                                   " ORDER BY MovPnTes.Anno, MovPnTes.NumReg"),
+                    valori);
+    if (!q->next())
         return std::nullopt;
     // Outside a simulation only a registration already VAT-updated has a header.
-    if (DbIva::ATesto(q.value(0)).trimmed().isEmpty() && !m_s.simula)
+    if (DbIva::ATesto(q->value(0)).trimmed().isEmpty() && !m_s.simula)
         return std::nullopt;
-    if (DbIva::ATesto(q.value(1)).trimmed().compare(u"S", Qt::CaseInsensitive) != 0)
+    if (DbIva::ATesto(q->value(1)).trimmed().compare(u"S", Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    const QString numDocOrig = DbIva::ATesto(q.value(3));
+    const QString numDocOrig = DbIva::ATesto(q->value(3));
     if (numDocOrig.trimmed().isEmpty() && m_s.simula) {
         int proprio = 0;
         return CercaTesCassaReale(doc, proprio);
@@ -72,45 +70,40 @@ std::optional<TestataCassa> MotoreCassa::CercaTesCassaDaReg(const DocumentoCassa
     // A variation note leads to the header of the invoice it refers to.
     modo = 2;
     int zero = 0;
-    return CercaTesCassa(
-        {DbIva::ATesto(q.value(2)), numDocOrig, DbIva::AData(q.value(4)), doc.gruppo, doc.mastro, doc.conto},
-        zero, 0);
+    return CercaTesCassa({DbIva::ATesto(q->value(2)), numDocOrig, DbIva::AData(q->value(4)), doc.gruppo,
+                          doc.mastro, doc.conto},
+                         zero, 0);
 }
 
 std::optional<TestataCassa> MotoreCassa::CercaTesCassaReale(const DocumentoCassa &doc, int &modo)
 {
-    const auto reale = TestataCassa::Cerca(Db(), QStringLiteral("MovPnCassaTes"), doc);
+    const auto reale = TestataCassa::Cerca(Ist(), QStringLiteral("MovPnCassaTes"), doc);
     if (!reale)
         return std::nullopt;
-    CopiaTesCassaInApp(Db(), reale->identif,
+    CopiaTesCassaInApp(Ist(), reale->identif,
                        m_s.annoRicalcolo ? std::optional<qint16>(m_s.annoRicalcolo) : std::nullopt);
     return CercaTesCassa(doc, modo, -1);
 }
 
-void MotoreCassa::CopiaTesCassaInApp(const QSqlDatabase &db, qint32 identif,
+void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, qint32 identif,
                                      std::optional<qint16> primaDellAnno)
 {
     const QString tes = TestataCassa::Colonne();
-    DbIva::Esegui(db,
-                  QStringLiteral("INSERT INTO MovPnCassaTesApp (") + tes + QStringLiteral(") SELECT ") + tes +
-                      QStringLiteral(" FROM MovPnCassaTes WHERE Identif = ?"),
-                  {identif});
-    DbIva::Esegui(db,
-                  QStringLiteral("INSERT INTO MovPnCassaDetApp (") + ColonneDet +
-                      QStringLiteral(") SELECT ") + ColonneDet +
-                      QStringLiteral(" FROM MovPnCassaDet WHERE Identif = ?"),
-                  {identif});
+    ist.Esegui(QStringLiteral("INSERT INTO MovPnCassaTesApp (") + tes + QStringLiteral(") SELECT ") + tes +
+                   QStringLiteral(" FROM MovPnCassaTes WHERE Identif = ?"),
+               {identif});
+    ist.Esegui(QStringLiteral("INSERT INTO MovPnCassaDetApp (") + ColonneDet + QStringLiteral(") SELECT ") +
+                   ColonneDet + QStringLiteral(" FROM MovPnCassaDet WHERE Identif = ?"),
+               {identif});
     if (!primaDellAnno) {
-        DbIva::Esegui(db,
-                      QStringLiteral("INSERT INTO MovPnCassaIncassiApp (") + ColonneInc +
-                          QStringLiteral(") SELECT ") + ColonneInc +
-                          QStringLiteral(" FROM MovPnCassaIncassi WHERE Identif = ?"),
-                      {identif});
-        DbIva::Esegui(db,
-                      QStringLiteral("INSERT INTO MovPnCassaIncDetApp (") + ColonneIncDet +
-                          QStringLiteral(") SELECT ") + ColonneIncDet +
-                          QStringLiteral(" FROM MovPnCassaIncDet WHERE Identif = ?"),
-                      {identif});
+        ist.Esegui(QStringLiteral("INSERT INTO MovPnCassaIncassiApp (") + ColonneInc +
+                       QStringLiteral(") SELECT ") + ColonneInc +
+                       QStringLiteral(" FROM MovPnCassaIncassi WHERE Identif = ?"),
+                   {identif});
+        ist.Esegui(QStringLiteral("INSERT INTO MovPnCassaIncDetApp (") + ColonneIncDet +
+                       QStringLiteral(") SELECT ") + ColonneIncDet +
+                       QStringLiteral(" FROM MovPnCassaIncDet WHERE Identif = ?"),
+                   {identif});
         return;
     }
 
@@ -118,16 +111,14 @@ void MotoreCassa::CopiaTesCassaInApp(const QSqlDatabase &db, qint32 identif,
     // so that nothing the replay books again is counted twice.
     const QDate inizio(*primaDellAnno, 1, 1);
     // Collections and payments registered before it, with their allocation rows.
-    DbIva::Esegui(db,
-                  QStringLiteral("INSERT INTO MovPnCassaIncassiApp (") + ColonneInc +
-                      QStringLiteral(") SELECT ") + Prefissate(QStringLiteral("I"), ColonneInc) +
-                      QStringLiteral(" FROM MovPnCassaIncassi I INNER JOIN MovPnTes T"
-                                     " ON T.Anno = I.AnnoReg AND T.NumReg = I.NumReg"
-                                     " WHERE I.Identif = ? AND COALESCE(T.DataIncasso, T.DataReg) < ?"),
-                  {identif, inizio});
+    ist.Esegui(QStringLiteral("INSERT INTO MovPnCassaIncassiApp (") + ColonneInc +
+                   QStringLiteral(") SELECT ") + Prefissate(QStringLiteral("I"), ColonneInc) +
+                   QStringLiteral(" FROM MovPnCassaIncassi I INNER JOIN MovPnTes T"
+                                  " ON T.Anno = I.AnnoReg AND T.NumReg = I.NumReg"
+                                  " WHERE I.Identif = ? AND COALESCE(T.DataIncasso, T.DataReg) < ?"),
+               {identif, inizio});
     // The expiry rows of an expiry of an earlier year.
-    DbIva::Esegui(
-        db,
+    ist.Esegui(
         QStringLiteral("INSERT INTO MovPnCassaIncDetApp (") + ColonneIncDet + QStringLiteral(") SELECT ") +
             Prefissate(QStringLiteral("D"), ColonneIncDet) +
             QStringLiteral(" FROM MovPnCassaIncDet D WHERE D.Identif = ? AND ((D.PassatoAnno = 'S'"
@@ -136,7 +127,7 @@ void MotoreCassa::CopiaTesCassaInApp(const QSqlDatabase &db, qint32 identif,
                            " AND I.AnnoReg = D.AnnoReg AND I.NumReg = D.NumReg AND I.RigReg = D.RigReg)))"),
         {identif, *primaDellAnno});
 
-    TestataCassa t = *TestataCassa::Leggi(db, QStringLiteral("MovPnCassaTesApp"), identif);
+    TestataCassa t = *TestataCassa::Leggi(ist, QStringLiteral("MovPnCassaTesApp"), identif);
     // The variation notes on the invoice updated before it: registered before it, of an earlier
     // VAT year, with a VAT line on the header's account.
     const QString note = QStringLiteral(
@@ -150,17 +141,16 @@ void MotoreCassa::CopiaTesCassaInApp(const QSqlDatabase &db, qint32 identif,
         QStringLiteral(" AND I.GruppoPartita = ? AND I.MastroPartita = ? AND I.ContoPartita = ?");
     {
         // A note on the invoice's side adds its total, one on the other side takes it away.
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        DbIva::Prepara(q,
-                       QStringLiteral("SELECT C.SegnoPrinc, D1.ImportoMon FROM MovPnTes T"
-                                      " INNER JOIN Causali C ON T.Causale = C.Causale"
-                                      " INNER JOIN MovPnDett D1 ON D1.Anno = T.Anno AND D1.NumReg = T.NumReg"
-                                      " AND D1.RigReg = 1 WHERE 1 = 1") +
-                           note +
-                           QStringLiteral(" AND EXISTS (SELECT I.Anno FROM MovPnIva I WHERE I.Anno = T.Anno"
-                                          " AND I.NumReg = T.NumReg") +
-                           sulConto + QLatin1Char(')'));
+        auto p =
+            ist.Prepara(QStringLiteral("SELECT C.SegnoPrinc, D1.ImportoMon FROM MovPnTes T"
+                                       " INNER JOIN Causali C ON T.Causale = C.Causale"
+                                       " INNER JOIN MovPnDett D1 ON D1.Anno = T.Anno AND D1.NumReg = T.NumReg"
+                                       " AND D1.RigReg = 1 WHERE 1 = 1") +
+                        note +
+                        QStringLiteral(" AND EXISTS (SELECT I.Anno FROM MovPnIva I WHERE I.Anno = T.Anno"
+                                       " AND I.NumReg = T.NumReg") +
+                        sulConto + QLatin1Char(')'));
+        QSqlQuery &q = *p;
         for (int i = 0; i < valoriNote.size(); ++i)
             q.bindValue(i, valoriNote[i]);
         DbIva::Esegui(q);
@@ -179,8 +169,7 @@ void MotoreCassa::CopiaTesCassaInApp(const QSqlDatabase &db, qint32 identif,
                        " WHERE COALESCE(I.Iva, '') = MovPnCassaDetApp.Iva"
                        " AND COALESCE(C.FattDett, 'N') <> 'S'") +
         note + sulConto;
-    DbIva::Esegui(
-        db,
+    ist.Esegui(
         QStringLiteral("UPDATE MovPnCassaDetApp SET ImponibileVar = COALESCE((SELECT SUM(I.Imponibile"
                        " - COALESCE(I.ImponibileND, 0))") +
             righeNote +
@@ -202,7 +191,7 @@ void MotoreCassa::CopiaTesCassaInApp(const QSqlDatabase &db, qint32 identif,
                  TestataCassa::cNumRegMovIva;
     }
     const Valuta incassato =
-        TotaleIncassato(db, QStringLiteral("MovPnCassaIncassiApp"), identif, SegnoOpposto(t.segnoPrinc));
+        TotaleIncassato(ist, QStringLiteral("MovPnCassaIncassiApp"), identif, SegnoOpposto(t.segnoPrinc));
     t.saldato = scadutaPrima || incassato >= t.Totale() ? QStringLiteral("S") : QStringLiteral("N");
-    t.Scrivi(db, QStringLiteral("MovPnCassaTesApp"), campi);
+    t.Scrivi(ist, QStringLiteral("MovPnCassaTesApp"), campi);
 }

@@ -2,42 +2,28 @@
 #include "ErroreIva.h"
 #include "MotoreCassa.h"
 
-#include <QSqlQuery>
-
 // The VAT rows of a cash header, one per VAT code: an invoice's amounts in Imponibile and
 // Imposta, its variation notes' apart in ImponibileVar and ImpostaVar.
 namespace
 {
 // Adds to the header's row of the code: to the invoice's columns, or with var to the variation
 // notes' columns. The rows it changed.
-int Somma(const QSqlDatabase &db, const QString &t, qint32 identif, const QString &iva, bool var,
+int Somma(DbIva::Istruzioni &ist, const QString &t, qint32 identif, const QString &iva, bool var,
           Valuta imponibile, Valuta imposta)
 {
     const QString imp = var ? QStringLiteral("ImponibileVar") : QStringLiteral("Imponibile");
     const QString tassa = var ? QStringLiteral("ImpostaVar") : QStringLiteral("Imposta");
-    QSqlQuery q(db);
-    DbIva::Prepara(q, QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ?, %3 = COALESCE(%3, 0) + ?"
-                                     " WHERE Identif = ? AND Iva = ?")
-                          .arg(t, imp, tassa));
-    q.bindValue(0, DbIva::Valore(imponibile));
-    q.bindValue(1, DbIva::Valore(imposta));
-    q.bindValue(2, identif);
-    q.bindValue(3, iva);
-    DbIva::Esegui(q);
-    return q.numRowsAffected();
+    auto q = ist.Esegui(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ?, %3 = COALESCE(%3, 0) + ?"
+                                       " WHERE Identif = ? AND Iva = ?")
+                            .arg(t, imp, tassa),
+                        {DbIva::Valore(imponibile), DbIva::Valore(imposta), identif, iva});
+    return q->numRowsAffected();
 }
 
 // Inserts the header's row of the code unless it has one; the rows it inserted.
-int Inserisci(const QSqlDatabase &db, const QString &t, qint32 identif, const RigaFattura &r,
+int Inserisci(DbIva::Istruzioni &ist, const QString &t, qint32 identif, const RigaFattura &r,
               Valuta imponibile, Valuta imposta, Valuta imponibileVar, Valuta impostaVar, const QString &iva)
 {
-    QSqlQuery q(db);
-    DbIva::Prepara(q, QStringLiteral("INSERT INTO ") + t +
-                          QStringLiteral(" (Identif, Iva, AnnoReg, NumReg, RigIva, Imponibile, Imposta,"
-                                         " ImponibileVar, ImpostaVar)"
-                                         " SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?"
-                                         " WHERE NOT EXISTS (SELECT Identif FROM ") +
-                          t + QStringLiteral(" WHERE Identif = ? AND Iva = ?)"));
     const QVariantList valori = {identif,
                                  iva,
                                  r.anno,
@@ -49,10 +35,14 @@ int Inserisci(const QSqlDatabase &db, const QString &t, qint32 identif, const Ri
                                  DbIva::Valore(impostaVar),
                                  identif,
                                  iva};
-    for (int i = 0; i < valori.size(); ++i)
-        q.bindValue(i, valori[i]);
-    DbIva::Esegui(q);
-    return q.numRowsAffected();
+    auto q = ist.Esegui(QStringLiteral("INSERT INTO ") + t +
+                            QStringLiteral(" (Identif, Iva, AnnoReg, NumReg, RigIva, Imponibile, Imposta,"
+                                           " ImponibileVar, ImpostaVar)"
+                                           " SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?"
+                                           " WHERE NOT EXISTS (SELECT Identif FROM ") +
+                            t + QStringLiteral(" WHERE Identif = ? AND Iva = ?)"),
+                        valori);
+    return q->numRowsAffected();
 }
 } // namespace
 
@@ -65,16 +55,16 @@ bool MotoreCassa::ScriviRigaIvaCassa(const RigaFattura &r, qint32 identif, Valut
         const QString &t = m_s.tabCassaDet;
         if (r.Nota()) {
             // A note adds to the invoice's row of its code, or opens one with no invoice amounts.
-            if (Somma(Db(), t, identif, iva, true, imponibile, imposta) >= 1)
+            if (Somma(Ist(), t, identif, iva, true, imponibile, imposta) >= 1)
                 return true;
-            if (Inserisci(Db(), t, identif, r, {}, {}, imponibile, imposta, iva) == 1)
+            if (Inserisci(Ist(), t, identif, r, {}, {}, imponibile, imposta, iva) == 1)
                 return true;
             Aggiungi(QStringLiteral(" Impossibile aggiornare riga iva (") + dopo);
             return false;
         }
-        if (Inserisci(Db(), t, identif, r, imponibile, imposta, {}, {}, iva) == 1)
+        if (Inserisci(Ist(), t, identif, r, imponibile, imposta, {}, {}, iva) == 1)
             return true;
-        if (Somma(Db(), t, identif, iva, false, imponibile, imposta) >= 1)
+        if (Somma(Ist(), t, identif, iva, false, imponibile, imposta) >= 1)
             return true;
         Aggiungi(QStringLiteral(" Impossibile inserire riga iva (") + dopo);
         return false;
@@ -90,7 +80,7 @@ bool MotoreCassa::AggNotaVarRigaIva(const RigaFattura &r, qint32 identif, Valuta
     const QString iva = r.iva.isNull() ? QStringLiteral("") : r.iva;
     try {
         // A code the header has no row for changes nothing: no failure.
-        Somma(Db(), m_s.tabCassaDet, identif, iva, true, imponibile, imposta);
+        Somma(Ist(), m_s.tabCassaDet, identif, iva, true, imponibile, imposta);
         return true;
     } catch (const ErroreIva &e) {
         Aggiungi(QStringLiteral(" Impossibile aggiornare riga iva (") + iva +

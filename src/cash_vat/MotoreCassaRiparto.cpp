@@ -56,18 +56,16 @@ bool MotoreCassa::RipartisciIncasso(TestataCassa &t, const Operazione &op, Giro 
     // The rows by code, so the remainder always lands on the same one.
     std::vector<RigaIvaCassa> righe;
     {
-        QSqlQuery q = DbIva::Esegui(
-            Db(),
-            QStringLiteral("SELECT D.Iva, D.Imponibile, D.Imposta, D.ImponibileVar, D.ImpostaVar,"
-                           " TabIva.Aliquota FROM ") +
-                m_s.tabCassaDet +
-                QStringLiteral(" D LEFT JOIN TabIva ON D.Iva = TabIva.Iva"
-                               " WHERE D.Identif = ? ORDER BY D.Iva"),
-            {t.identif});
-        while (q.next())
-            righe.push_back({DbIva::ATesto(q.value(0)), DbIva::AValuta(q.value(1)),
-                             DbIva::AValuta(q.value(2)), DbIva::AValuta(q.value(3)),
-                             DbIva::AValuta(q.value(4)), q.value(5).toDouble()});
+        auto q = Esegui(QStringLiteral("SELECT D.Iva, D.Imponibile, D.Imposta, D.ImponibileVar, D.ImpostaVar,"
+                                       " TabIva.Aliquota FROM ") +
+                            m_s.tabCassaDet +
+                            QStringLiteral(" D LEFT JOIN TabIva ON D.Iva = TabIva.Iva"
+                                           " WHERE D.Identif = ? ORDER BY D.Iva"),
+                        {t.identif});
+        while (q->next())
+            righe.push_back({DbIva::ATesto(q->value(0)), DbIva::AValuta(q->value(1)),
+                             DbIva::AValuta(q->value(2)), DbIva::AValuta(q->value(3)),
+                             DbIva::AValuta(q->value(4)), q->value(5).toDouble()});
     }
     if (!op.scaduto && !op.saldato && righe.size() > 1 && totale.eZero()) {
         Aggiungi(

@@ -26,7 +26,7 @@ MotoreCassa::Incassato MotoreCassa::CalcTotIncPrec(qint32 identif, Valuta totale
                                                    const QString &dareAvere, const QString &segnoInc)
 {
     Incassato r;
-    r.totIncPrec = TotaleIncassato(Db(), m_s.tabCassaInc, identif, segnoInc);
+    r.totIncPrec = TotaleIncassato(Ist(), m_s.tabCassaInc, identif, segnoInc);
     const Valuta dopo = dareAvere.compare(segnoInc, Qt::CaseInsensitive) == 0 ? r.totIncPrec + importo
                                                                               : r.totIncPrec - importo;
     r.residuo = (totale - dopo).arrotonda(m_s.numDecEuro, 'A');
@@ -62,17 +62,17 @@ int MotoreCassa::CalcDataProcConc(const QDate &procConcDa, const QDate &procConc
 bool MotoreCassa::AggSaldoTesCassa(TestataCassa &t, const QDate &procConcDa, const QDate &procConcA,
                                    const QString &tipoReg)
 {
-    const Valuta incassato = TotaleIncassato(Db(), m_s.tabCassaInc, t.identif, SegnoOpposto(t.segnoPrinc));
+    const Valuta incassato = TotaleIncassato(Ist(), m_s.tabCassaInc, t.identif, SegnoOpposto(t.segnoPrinc));
     const Valuta residuo = (t.Totale() - incassato).arrotonda(m_s.numDecEuro, 'A');
     if (FunVarie::ConfrImporti(incassato, t.Totale(), -8) == 0) {
         if (!CancIncDet(t, 0, 0, 0, true, true, std::nullopt))
             return false;
         t.saldato = QStringLiteral("S");
-        t.Scrivi(Db(), m_s.tabCassaTes, TestataCassa::cSaldato);
+        t.Scrivi(Ist(), m_s.tabCassaTes, TestataCassa::cSaldato);
         return true;
     }
     t.saldato = QStringLiteral("N");
-    t.Scrivi(Db(), m_s.tabCassaTes, TestataCassa::cSaldato);
+    t.Scrivi(Ist(), m_s.tabCassaTes, TestataCassa::cSaldato);
     QDate scadenza;
     CalcDataProcConc(procConcDa, procConcA, t.dataSaldo, NessunPagamento, tipoReg, scadenza);
     // No VAT of the scheme falls due by expiry after the scheme's end.
@@ -98,7 +98,7 @@ bool MotoreCassa::AggSaldoTesCassa(TestataCassa &t, const QDate &procConcDa, con
     t.importoFineAnno = residuo;
     t.dataAggioFine = scadenza;
     t.saldato = QStringLiteral("S");
-    t.Scrivi(Db(), m_s.tabCassaTes, campi);
+    t.Scrivi(Ist(), m_s.tabCassaTes, campi);
     return true;
 }
 
@@ -107,7 +107,7 @@ bool MotoreCassa::SeguiSaldo(TestataCassa &t, bool saldato, bool &riaperta)
     riaperta = false;
     if (saldato && !t.Chiusa()) {
         t.saldato = QStringLiteral("S");
-        t.Scrivi(Db(), m_s.tabCassaTes, TestataCassa::cSaldato);
+        t.Scrivi(Ist(), m_s.tabCassaTes, TestataCassa::cSaldato);
         return true;
     }
     if (!t.Chiusa())
@@ -116,7 +116,7 @@ bool MotoreCassa::SeguiSaldo(TestataCassa &t, bool saldato, bool &riaperta)
         return false;
     if (!saldato) {
         t.saldato = QStringLiteral("N");
-        t.Scrivi(Db(), m_s.tabCassaTes, TestataCassa::cSaldato);
+        t.Scrivi(Ist(), m_s.tabCassaTes, TestataCassa::cSaldato);
         riaperta = true;
     }
     return true;
@@ -164,7 +164,7 @@ bool MotoreCassa::InsPagamento(TestataCassa &t, const Pagamento &p)
         t.importoFineAnno = inc.residuo;
         t.dataAggioFine = p.dataScad;
         t.saldato = QStringLiteral("S");
-        t.Scrivi(Db(), m_s.tabCassaTes, campi);
+        t.Scrivi(Ist(), m_s.tabCassaTes, campi);
     }
     if (InsRigaIncasso(t.identif, p.annoReg, p.numReg, p.rigReg, p.importo, p.dareAvere, giro.anno,
                        giro.numero, p.modoRicerca > 1, p.insoluto) != 1) {
@@ -182,12 +182,16 @@ bool MotoreCassa::CancPagamento(TestataCassa &t, const Pagamento &p)
     const QString chiave = QStringLiteral(" WHERE Identif = ? AND AnnoReg = ? AND NumReg = ? AND RigReg = ?");
     const QVariantList valori = {t.identif, p.annoReg, p.numReg, p.rigReg};
     Giro giro{-1, -1};
-    QSqlQuery q = DbIva::Esegui(
-        Db(), QStringLiteral("SELECT AnnoMovIva, NumRegMovIva FROM ") + m_s.tabCassaInc + chiave, valori);
-    if (q.next()) {
-        giro = {static_cast<qint16>(q.value(0).toInt()), q.value(1).toInt()};
-        q.finish();
-        DbIva::Esegui(Db(), QStringLiteral("DELETE FROM ") + m_s.tabCassaInc + chiave, valori);
+    bool trovato = false;
+    {
+        auto q = Esegui(QStringLiteral("SELECT AnnoMovIva, NumRegMovIva FROM ") + m_s.tabCassaInc + chiave,
+                        valori);
+        trovato = q->next();
+        if (trovato)
+            giro = {static_cast<qint16>(q->value(0).toInt()), q->value(1).toInt()};
+    }
+    if (trovato) {
+        Esegui(QStringLiteral("DELETE FROM ") + m_s.tabCassaInc + chiave, valori);
     } else {
         Aggiungi(QStringLiteral(" Non trovato Pagamento da disaggiornare (") + QString::number(p.annoReg) +
                  QLatin1Char(' ') + QString::number(p.numReg) + QStringLiteral(" Conto ") + p.gruppo +

@@ -2,76 +2,91 @@
 #include "ErroreIva.h"
 #include "FunVarie.h"
 #include "MotoreCassa.h"
-#include "TransAzienda.h"
+#include "TransCassa.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 using IvaPerCassa::RichiestaIvaCassa;
+
+std::vector<std::pair<QString, QVariantList>> MotoreCassa::SqlScaduti(const RichiestaIvaCassa &rq) const
+{
+    const auto [da, a] = MotoreCassa::Intervallo(rq);
+    const QString &t = m_s.tabCassaTes;
+    const QString select = QStringLiteral("SELECT ") + t +
+                           QStringLiteral(".Identif, PianoConti.DataProcConcDa,"
+                                          " PianoConti.DataProcConcA FROM ") +
+                           t + QStringLiteral(" LEFT JOIN PianoConti ON ") + t +
+                           QStringLiteral(".GruppoPartita = PianoConti.Gruppo AND ") + t +
+                           QStringLiteral(".MastroPartita = PianoConti.Mastro AND ") + t +
+                           QStringLiteral(".ContoPartita = PianoConti.Conto WHERE ");
+    // Sorted after the reading: ordered by the key itself, the planner would rather read the
+    // whole table in the key's order than the few rows the date index gives.
+    const QString ordine = QStringLiteral(" ORDER BY ") + t + QStringLiteral(".Identif + 0");
+    if (!m_s.piu)
+        return {{select + t + QStringLiteral(".Saldato = 'S' AND ") + t +
+                     QStringLiteral(".DataAggioFine >= ? AND ") + t + QStringLiteral(".DataAggioFine <= ?") +
+                     ordine,
+                 {da, a}}};
+    // Sales by the customer's window: the one-year date, or the window's end when it falls inside
+    // it; purchases by their one-year date, the company's window being weighed by the balance;
+    // every open header once the scheme has ended.
+    const QString aperte = select + t + QStringLiteral(".Saldato = 'N'");
+    const auto fine = IvaPerCassa::FineRegime(m_s.leggiParam);
+    if (fine && *fine <= a)
+        return {{aperte + ordine, {}}};
+    const QString effettiva =
+        QStringLiteral(
+            "CASE WHEN PianoConti.DataProcConcDa IS NULL OR %1.DataSaldo < PianoConti.DataProcConcDa"
+            " OR %1.DataSaldo > PianoConti.DataProcConcA THEN %1.DataSaldo"
+            " ELSE PianoConti.DataProcConcA END")
+            .arg(t);
+    const QString scade = QStringLiteral(" AND ((") + t + QStringLiteral(".TipoReg = 'A' AND ") + t +
+                          QStringLiteral(".DataSaldo <= ?) OR (COALESCE(") + t +
+                          QStringLiteral(".TipoReg, '') <> 'A' AND ") + effettiva +
+                          QStringLiteral(" >= ? AND ") + effettiva + QStringLiteral(" <= ?))");
+    // The effective date is never before a one-year date: bounded by the latter, the planners
+    // read the index on it instead of every open header. A header without one (the engine
+    // writes none, the table allows it) reaches the range only by its customer's window: those
+    // apart, on the same index.
+    return {{aperte + QStringLiteral(" AND ") + t + QStringLiteral(".DataSaldo <= ?") + scade + ordine,
+             {a, a, da, a}},
+            {aperte + QStringLiteral(" AND ") + t + QStringLiteral(".DataSaldo IS NULL") + scade + ordine,
+             {a, da, a}}};
+}
 
 // The expiry pass: the open headers whose effective one-year date falls in the range have their
 // residual made due ("+"), the headers closed by expiry in the range reopen (any other sign);
 // one transaction per header.
 void MotoreCassa::AggiornaScadutiCassa(const RichiestaIvaCassa &rq, const QString &titolo)
 {
-    std::optional<TransAzienda> trans;
+    std::optional<TransCassa> trans;
     try {
-        const auto [da, a] = MotoreCassa::Intervallo(rq);
         const QString &t = m_s.tabCassaTes;
-        QString sql = QStringLiteral("SELECT ") + t +
-                      QStringLiteral(".Identif, PianoConti.DataProcConcDa,"
-                                     " PianoConti.DataProcConcA FROM ") +
-                      t + QStringLiteral(" LEFT JOIN PianoConti ON ") + t +
-                      QStringLiteral(".GruppoPartita = PianoConti.Gruppo AND ") + t +
-                      QStringLiteral(".MastroPartita = PianoConti.Mastro AND ") + t +
-                      QStringLiteral(".ContoPartita = PianoConti.Conto WHERE ");
-        QVariantList valori;
-        if (m_s.piu) {
-            // Sales by the customer's window: the one-year date, or the window's end when it falls
-            // inside it; purchases by their one-year date, the company's window being weighed by
-            // the balance; every open header once the scheme has ended.
-            const QString effettiva =
-                QStringLiteral(
-                    "CASE WHEN PianoConti.DataProcConcDa IS NULL OR %1.DataSaldo < PianoConti.DataProcConcDa"
-                    " OR %1.DataSaldo > PianoConti.DataProcConcA THEN %1.DataSaldo"
-                    " ELSE PianoConti.DataProcConcA END")
-                    .arg(t);
-            sql += t + QStringLiteral(".Saldato = 'N'");
-            const auto fine = IvaPerCassa::FineRegime(m_s.leggiParam);
-            if (!fine || *fine > a) {
-                sql += QStringLiteral(" AND ((") + t + QStringLiteral(".TipoReg = 'A' AND ") + t +
-                       QStringLiteral(".DataSaldo <= ?) OR (COALESCE(") + t +
-                       QStringLiteral(".TipoReg, '') <> 'A' AND ") + effettiva +
-                       QStringLiteral(" >= ? AND ") + effettiva + QStringLiteral(" <= ?))");
-                valori << a << da << a;
-            }
-        } else {
-            sql += t + QStringLiteral(".Saldato = 'S' AND ") + t +
-                   QStringLiteral(".DataAggioFine >= ? AND ") + t + QStringLiteral(".DataAggioFine <= ?");
-            valori << da << a;
-        }
-        sql += QStringLiteral(" ORDER BY ") + t + QStringLiteral(".Identif");
         struct Scadenza {
             qint32 identif;
             QDate procConcDa, procConcA;
         };
         std::vector<Scadenza> testate;
-        {
-            QSqlQuery q = DbIva::Esegui(Db(), sql, valori);
-            while (q.next())
-                testate.push_back({q.value(0).toInt(), DbIva::AData(q.value(1)), DbIva::AData(q.value(2))});
+        for (const auto &[sql, valori] : SqlScaduti(rq)) {
+            auto q = Esegui(sql, valori);
+            while (q->next())
+                testate.push_back(
+                    {q->value(0).toInt(), DbIva::AData(q->value(1)), DbIva::AData(q->value(2))});
         }
+        // In the order of their keys, as one statement would give them.
+        std::stable_sort(testate.begin(), testate.end(),
+                         [](const Scadenza &x, const Scadenza &y) { return x.identif < y.identif; });
         const QString didascalia = QLatin1Char(' ') + titolo;
         qint32 fatte = 0;
         for (const Scadenza &s : testate) {
             ++fatte;
             if (m_s.avanzamento)
                 m_s.avanzamento(fatte, static_cast<qint32>(testate.size()), didascalia);
-            trans.emplace(*m_s.connessioni, m_s.conn);
-            if (!trans->Attiva())
-                throw ErroreIva(0, trans->Errore());
-            TestataCassa testata = *TestataCassa::Leggi(Db(), t, s.identif);
+            NuovaUnita(trans);
+            TestataCassa testata = *TestataCassa::Leggi(Ist(), t, s.identif);
             bool esito;
             if (m_s.piu) {
                 esito = AggSaldoTesCassa(testata, s.procConcDa, s.procConcA, testata.tipoReg);
@@ -79,7 +94,7 @@ void MotoreCassa::AggiornaScadutiCassa(const RichiestaIvaCassa &rq, const QStrin
                 esito = CancIncDet(testata, 0, 0, 0, true, false, std::nullopt);
                 if (esito) {
                     // Reopened: no expiry left, and settled only by what was collected.
-                    const Valuta incassato = TotaleIncassato(Db(), m_s.tabCassaInc, testata.identif,
+                    const Valuta incassato = TotaleIncassato(Ist(), m_s.tabCassaInc, testata.identif,
                                                              SegnoOpposto(testata.segnoPrinc));
                     testata.annoMovIva = 0;
                     testata.numRegMovIva = 0;
@@ -88,7 +103,7 @@ void MotoreCassa::AggiornaScadutiCassa(const RichiestaIvaCassa &rq, const QStrin
                     testata.saldato = FunVarie::ConfrImporti(incassato, testata.Totale(), -8) == 0
                                           ? QStringLiteral("S")
                                           : QStringLiteral("N");
-                    testata.Scrivi(Db(), t,
+                    testata.Scrivi(Ist(), t,
                                    TestataCassa::cAnnoMovIva | TestataCassa::cNumRegMovIva |
                                        TestataCassa::cImportoFineAnno | TestataCassa::cDataAggioFine |
                                        TestataCassa::cSaldato);
@@ -98,10 +113,13 @@ void MotoreCassa::AggiornaScadutiCassa(const RichiestaIvaCassa &rq, const QStrin
                 Conferma(trans);
             } else {
                 trans.reset();
+                m_guasti = true;
             }
         }
     } catch (const ErroreIva &e) {
         trans.reset();
+        Ripristina();
+        m_guasti = true;
         Aggiungi(QStringLiteral("Errore durante ") + Frase() +
                  QStringLiteral(" delle fatture 'passato anno'  (") + QString::number(e.numero()) +
                  QStringLiteral(") - ") + e.descrizione());

@@ -23,17 +23,15 @@ QVariant ValoreData(const QDate &d)
 
 qint32 MotoreCassa::CalcNuovoIdentif()
 {
-    QSqlQuery q(Db());
-    q.setForwardOnly(true);
     QString sql = QStringLiteral("SELECT MAX(Identif) FROM ") + m_s.tabCassaTes;
+    QVariantList valori;
     // Headers a simulation creates stay clear of the real keys that copies into the twin keep.
-    if (m_s.simula)
+    if (m_s.simula) {
         sql += QStringLiteral(" WHERE Identif >= ?");
-    DbIva::Prepara(q, sql);
-    if (m_s.simula)
-        q.bindValue(0, PrimoIdentifSimulazione);
-    DbIva::Esegui(q);
-    const qint64 massimo = q.next() && !q.value(0).isNull() ? q.value(0).toLongLong() : 0;
+        valori << PrimoIdentifSimulazione;
+    }
+    auto q = Esegui(sql, valori);
+    const qint64 massimo = q->next() && !q->value(0).isNull() ? q->value(0).toLongLong() : 0;
     if (massimo == 0)
         return m_s.simula ? PrimoIdentifSimulazione : 1;
     return static_cast<qint32>(massimo + 1);
@@ -46,21 +44,17 @@ bool MotoreCassa::InsTesCassa(const RigaFattura &r, qint16 annoIva, qint16 meseI
         QStringLiteral(" Impossibile inserire ") + r.Tipo() + QLatin1Char(' ') + r.Documento();
     try {
         if (!soloCtr) {
-            QSqlQuery q(Db());
-            q.setForwardOnly(true);
-            DbIva::Prepara(q, QStringLiteral("SELECT ImportoMon FROM MovPnDett"
-                                             " WHERE Anno = ? AND NumReg = ? AND RigReg = 1"));
-            q.bindValue(0, r.anno);
-            q.bindValue(1, r.numReg);
-            DbIva::Esegui(q);
-            if (!q.next()) {
+            auto q = Esegui(QStringLiteral("SELECT ImportoMon FROM MovPnDett"
+                                           " WHERE Anno = ? AND NumReg = ? AND RigReg = 1"),
+                            {r.anno, r.numReg});
+            if (!q->next()) {
                 Aggiungi(inizio + QStringLiteral(": manca la riga 1 della registrazione %1 / %2")
                                       .arg(r.anno)
                                       .arg(r.numReg));
                 return false;
             }
             // The total as stored, with no sign.
-            impTotale = DbIva::AValuta(q.value(0));
+            impTotale = DbIva::AValuta(q->value(0));
         }
 
         if (r.Nota()) {
@@ -95,7 +89,7 @@ bool MotoreCassa::InsTesCassa(const RigaFattura &r, qint16 annoIva, qint16 meseI
             const bool stessoSegno = t->segnoPrinc.compare(r.segnoPrinc, Qt::CaseInsensitive) == 0;
             t->impNotaVar =
                 (t->impNotaVar + (stessoSegno ? impTotale : -impTotale)).arrotonda(m_s.numDecMon, 'A');
-            t->Scrivi(Db(), m_s.tabCassaTes, TestataCassa::cImpNotaVar);
+            t->Scrivi(Ist(), m_s.tabCassaTes, TestataCassa::cImpNotaVar);
             return AggSaldoTesCassa(*t, r.procConcDa, r.procConcA, t->tipoReg);
         }
 
@@ -103,17 +97,16 @@ bool MotoreCassa::InsTesCassa(const RigaFattura &r, qint16 annoIva, qint16 meseI
             return true;
         identif = CalcNuovoIdentif();
         // One header per invoice: a document that has one already inserts nothing.
-        QSqlQuery q(Db());
-        DbIva::Prepara(
-            q, QStringLiteral("INSERT INTO ") + m_s.tabCassaTes +
-                   QStringLiteral(" (PreDoc, NumDoc, DataDoc, GruppoPartita, MastroPartita, ContoPartita,"
-                                  " AnnoReg, NumReg, DataSaldo, ImpTotale, Saldato, SegnoPrinc, TipoReg,"
-                                  " AnnoIva, PeriodoIva, PreProt, NumProt, DataProt, Identif)"
-                                  " SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N', ?, ?, ?, ?, ?, ?, ?, ?"
-                                  " WHERE NOT EXISTS (SELECT Identif FROM ") +
-                   m_s.tabCassaTes +
-                   QStringLiteral(" WHERE PreDoc = ? AND NumDoc = ? AND DataDoc = ? AND GruppoPartita = ?"
-                                  " AND MastroPartita = ? AND ContoPartita = ?)"));
+        auto q = Ist().Prepara(
+            QStringLiteral("INSERT INTO ") + m_s.tabCassaTes +
+            QStringLiteral(" (PreDoc, NumDoc, DataDoc, GruppoPartita, MastroPartita, ContoPartita,"
+                           " AnnoReg, NumReg, DataSaldo, ImpTotale, Saldato, SegnoPrinc, TipoReg,"
+                           " AnnoIva, PeriodoIva, PreProt, NumProt, DataProt, Identif)"
+                           " SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N', ?, ?, ?, ?, ?, ?, ?, ?"
+                           " WHERE NOT EXISTS (SELECT Identif FROM ") +
+            m_s.tabCassaTes +
+            QStringLiteral(" WHERE PreDoc = ? AND NumDoc = ? AND DataDoc = ? AND GruppoPartita = ?"
+                           " AND MastroPartita = ? AND ContoPartita = ?)"));
         // One year after the document (art. 32-bis c.1 D.L. 83/2012); a 29 February ends on the
         // month's last day, 28 February (art. 2963 c.5 c.c.), as QDate::addYears does.
         const QDate dataSaldo = r.dataDoc.addYears(1);
@@ -125,9 +118,9 @@ bool MotoreCassa::InsTesCassa(const RigaFattura &r, qint16 annoIva, qint16 meseI
                << identif;
         valori += chiave;
         for (int i = 0; i < valori.size(); ++i)
-            q.bindValue(i, valori[i]);
-        DbIva::Esegui(q);
-        if (q.numRowsAffected() != 1) {
+            q->bindValue(i, valori[i]);
+        DbIva::Esegui(*q);
+        if (q->numRowsAffected() != 1) {
             Aggiungi(inizio + QStringLiteral(" perchè già esistente: registrazione non aggiornata"));
             return false;
         }

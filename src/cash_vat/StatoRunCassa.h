@@ -8,6 +8,12 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
+
+namespace IvaPerCassa
+{
+class SimulazioneCassa;
+}
 
 // The journal host's hooks of the VAT giro entry. This program numbers, stores, posts and
 // deletes no journal registration: by default the numbering answers 0 (none), so no giro entry
@@ -58,6 +64,11 @@ struct StatoRunCassa : StatoRunIva {
     GanciPrimaNota ganci = GanciPrimaNota::Programma();
     // The run's error text: every routine appends its lines, each beginning with CRLF.
     QString msgErr;
+    // A simulation's own reads kept from one run to the next (IvaPerCassa::NuovaSimulazione);
+    // none in a real run.
+    std::shared_ptr<IvaPerCassa::SimulazioneCassa> simulazione;
+    // Set by the driver: the run works inside its one transaction of a simulation.
+    bool nelGiorno = false;
 
     QString Parametro(const QString &nome) const
     {

@@ -54,43 +54,47 @@ const QString &TestataCassa::Colonne()
     return colonne;
 }
 
+std::optional<TestataCassa> TestataCassa::Leggi(DbIva::Istruzioni &ist, const QString &tabella,
+                                                qint32 identif)
+{
+    auto q = ist.Esegui(QStringLiteral("SELECT ") + Colonne() + QStringLiteral(" FROM ") + tabella +
+                            QStringLiteral(" WHERE Identif = ?"),
+                        {identif});
+    if (!q->next())
+        return std::nullopt;
+    return ::Leggi(*q);
+}
+
 std::optional<TestataCassa> TestataCassa::Leggi(const QSqlDatabase &db, const QString &tabella,
                                                 qint32 identif)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    DbIva::Prepara(q, QStringLiteral("SELECT ") + Colonne() + QStringLiteral(" FROM ") + tabella +
-                          QStringLiteral(" WHERE Identif = ?"));
-    q.bindValue(0, identif);
-    DbIva::Esegui(q);
-    if (!q.next())
-        return std::nullopt;
-    return ::Leggi(q);
+    DbIva::Istruzioni ist(db);
+    return Leggi(ist, tabella, identif);
 }
 
-std::optional<TestataCassa> TestataCassa::Cerca(const QSqlDatabase &db, const QString &tabella,
+std::optional<TestataCassa> TestataCassa::Cerca(DbIva::Istruzioni &ist, const QString &tabella,
                                                 const DocumentoCassa &doc)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    DbIva::Prepara(q, QStringLiteral("SELECT ") + Colonne() + QStringLiteral(" FROM ") + tabella +
-                          QStringLiteral(" WHERE PreDoc = ? AND NumDoc = ? AND DataDoc = ?"
-                                         " AND GruppoPartita = ? AND MastroPartita = ? AND ContoPartita = ?"
-                                         " ORDER BY Identif"));
     // Key texts are never Null in the header table: an empty code is the empty text.
-    q.bindValue(0, doc.preDoc.isNull() ? QStringLiteral("") : doc.preDoc);
-    q.bindValue(1, doc.numDoc.isNull() ? QStringLiteral("") : doc.numDoc);
-    q.bindValue(2, DataNull(doc.dataDoc));
-    q.bindValue(3, doc.gruppo.isNull() ? QStringLiteral("") : doc.gruppo);
-    q.bindValue(4, doc.mastro.isNull() ? QStringLiteral("") : doc.mastro);
-    q.bindValue(5, doc.conto.isNull() ? QStringLiteral("") : doc.conto);
-    DbIva::Esegui(q);
-    if (!q.next())
+    auto testo = [](const QString &t) { return t.isNull() ? QStringLiteral("") : t; };
+    auto q = ist.Esegui(QStringLiteral("SELECT ") + Colonne() + QStringLiteral(" FROM ") + tabella +
+                            QStringLiteral(" WHERE PreDoc = ? AND NumDoc = ? AND DataDoc = ?"
+                                           " AND GruppoPartita = ? AND MastroPartita = ? AND ContoPartita = ?"
+                                           " ORDER BY Identif"),
+                        {testo(doc.preDoc), testo(doc.numDoc), DataNull(doc.dataDoc), testo(doc.gruppo),
+                         testo(doc.mastro), testo(doc.conto)});
+    if (!q->next())
         return std::nullopt;
-    return ::Leggi(q);
+    return ::Leggi(*q);
 }
 
 void TestataCassa::Scrivi(const QSqlDatabase &db, const QString &tabella, unsigned campi) const
+{
+    DbIva::Istruzioni ist(db);
+    Scrivi(ist, tabella, campi);
+}
+
+void TestataCassa::Scrivi(DbIva::Istruzioni &ist, const QString &tabella, unsigned campi) const
 {
     QStringList set;
     QVariantList valori;
@@ -120,12 +124,8 @@ void TestataCassa::Scrivi(const QSqlDatabase &db, const QString &tabella, unsign
     }
     if (set.isEmpty())
         return;
-    QSqlQuery q(db);
-    DbIva::Prepara(q, QStringLiteral("UPDATE ") + tabella + QStringLiteral(" SET ") +
-                          set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Identif = ?"));
-    int i = 0;
-    for (const QVariant &v : valori)
-        q.bindValue(i++, v);
-    q.bindValue(i, identif);
-    DbIva::Esegui(q);
+    valori << identif;
+    ist.Esegui(QStringLiteral("UPDATE ") + tabella + QStringLiteral(" SET ") +
+                   set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Identif = ?"),
+               valori);
 }

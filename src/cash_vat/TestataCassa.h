@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbIva.h"
 #include "Valuta.h"
 
 #include <QDate>
@@ -52,9 +53,11 @@ struct TestataCassa {
     static const QString &Colonne();
     // The header of a key, or of a document, in a table; nullopt when there is none.
     // Failures raise ErroreIva.
+    static std::optional<TestataCassa> Leggi(DbIva::Istruzioni &ist, const QString &tabella, qint32 identif);
     static std::optional<TestataCassa> Leggi(const QSqlDatabase &db, const QString &tabella, qint32 identif);
-    static std::optional<TestataCassa> Cerca(const QSqlDatabase &db, const QString &tabella,
+    static std::optional<TestataCassa> Cerca(DbIva::Istruzioni &ist, const QString &tabella,
                                              const DocumentoCassa &doc);
     // Writes the fields of the mask back to the row of its key. Raises ErroreIva.
+    void Scrivi(DbIva::Istruzioni &ist, const QString &tabella, unsigned campi) const;
     void Scrivi(const QSqlDatabase &db, const QString &tabella, unsigned campi) const;
 };

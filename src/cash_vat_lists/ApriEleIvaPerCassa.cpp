@@ -42,6 +42,7 @@ frmEleIvaPerCassa *ApriEleIvaPerCassa(const DatiEleIvaPerCassa &dati, IApritoreE
     f->osMovPnCassaIncassi = dati.osMovPnCassaIncassi;
     f->osMovPnCassaIncDet = dati.osMovPnCassaIncDet;
     f->osTipoLiq = dati.osTipoLiq;
+    f->osAttivita = dati.osAttivita;
     f->osKeySec = dati.osKeySec;
     f->ogDb = dati.db;
     f->osConn = dati.conn;

@@ -14,6 +14,7 @@ struct DatiEleIvaPerCassa {
     qint16 oiAnno = 0;
     qint16 oiPeriodo = 0; // the settlement period: a month, or a quarter when osTipoLiq is "T"
     QString osTipoLiq;    // the settlement kind of the activity's year ("T" quarterly)
+    QString osAttivita;   // the settlement's VAT activity
     // A trial settlement: the tables are the working twins, and the real rows of the invoices
     // without a working copy are listed with them.
     bool obAppo = false;

@@ -110,6 +110,17 @@ QString EleIvaPerCassaSql::CondImponibile(const QString &alias, bool sempre) con
     return QStringLiteral(" And (%1.Imposta <> 0 or %1.Imponibile = 0)").arg(alias);
 }
 
+QString EleIvaPerCassaSql::CondAttivita(const QString &aliasTes) const
+{
+    if (osAttivita.trimmed().isEmpty())
+        return QString();
+    // The book of the invoice's VAT year, as the progressives of the settlement are kept.
+    return QStringLiteral(" And Exists(Select LibriIva.Anno from LibriIva Where LibriIva.Anno = %1.AnnoIva"
+                          " And LibriIva.TipoReg = %1.TipoReg And LibriIva.Pref = %1.PreProt"
+                          " And LibriIva.Attivita = %2)")
+        .arg(aliasTes, Testo(osAttivita.trimmed()));
+}
+
 QString EleIvaPerCassaSql::SenzaCopiaApp(const QString &aliasTes) const
 {
     return QStringLiteral(" And Not Exists(Select identif from MovPnCassaTesApp Where %1.identif = "
@@ -182,7 +193,7 @@ QString EleIvaPerCassaSql::SorgentePagamenti(const QString &psTipoConto, const Q
            QStringLiteral(
                ") LEFT JOIN MovPnTes ON %1.NumReg = MovPnTes.NumReg AND %1.AnnoReg = MovPnTes.Anno")
                .arg(I) +
-           QStringLiteral(" Where PianoConti.Tipo = ") + Testo(psTipoConto) +
+           QStringLiteral(" Where PianoConti.Tipo = ") + Testo(psTipoConto) + CondAttivita(T) +
            QStringLiteral(" And exists(select Identif from %1 as %2 Where %3.Identif = %2.Identif"
                           " AND %3.AnnoReg = %2.AnnoReg AND %3.NumReg = %2.NumReg AND %3.RigReg = %2.RigReg"
                           " And %2.AnnoPer = %4")
@@ -198,7 +209,8 @@ QString EleIvaPerCassaSql::SorgenteScaduti(const QString &psTipoConto) const
            JoinConti(T, QStringLiteral("PianoConti")) +
            QStringLiteral(") Where %1.AnnoPer = %2").arg(D, Intero(oiAnno)) +
            CondPeriodo(D + QStringLiteral(".Periodo")) + CondImponibile(D) +
-           QStringLiteral(" And %1.RigReg = 0 And PianoConti.Tipo = ").arg(D) + Testo(psTipoConto);
+           QStringLiteral(" And %1.RigReg = 0 And PianoConti.Tipo = ").arg(D) + Testo(psTipoConto) +
+           CondAttivita(T);
 }
 
 QString EleIvaPerCassaSql::BloccoSenzaIncassi(const Lato &lato, bool app, bool reali)
@@ -229,6 +241,7 @@ QString EleIvaPerCassaSql::BloccoSenzaIncassi(const Lato &lato, bool app, bool r
     r += QStringLiteral("))");
     if (senzaCopia)
         r += QStringLiteral(" And MovPnCassaTesApp.Identif IS NULL");
+    r += CondAttivita(T);
     r += QStringLiteral(" And Not Exists(Select identif from %1 Where %1.AnnoPer = %2")
              .arg(D, Intero(oiAnno)) +
          CondPeriodo(D + QStringLiteral(".Periodo")) + CondImponibile(D) +
@@ -345,7 +358,7 @@ QString EleIvaPerCassaSql::SommaIncDet(const QString &psCosaSomma, const QString
                        " AND %2.AnnoReg = %3.AnnoReg AND %2.Identif = %3.Identif Where %3.AnnoPer = %4")
             .arg(I, inc, det, Intero(oiAnno)) +
         CondPeriodo(det + QStringLiteral(".Periodo")) + CondImponibile(det, true) +
-        QStringLiteral(" And %1.Tipo = ").arg(pia) + Testo(psTipoConto);
+        QStringLiteral(" And %1.Tipo = ").arg(pia) + Testo(psTipoConto) + CondAttivita(tes);
     switch (piUnion) {
     case 0:
         return QStringLiteral(",(") + x + QStringLiteral(") AS ") + psCosaSomma;
@@ -429,7 +442,7 @@ QString EleIvaPerCassaSql::SqlImporti(const QString &psSegno, const QString &psN
             JoinConti(tes, pia) +
             QStringLiteral(" WHERE exists(select Identif from %1 as %2 Where %3.Identif = %2.Identif")
                 .arg(D, dettDet, tes) +
-            condDet + QStringLiteral(") And %1.Tipo = ").arg(pia) + Testo(psTipoConto);
+            condDet + QStringLiteral(") And %1.Tipo = ").arg(pia) + Testo(psTipoConto) + CondAttivita(tes);
         r += simulazione ? FormaSimulazione(n, x, tes, QStringLiteral("TotFattura"))
                          : QStringLiteral(",(") + x + QStringLiteral(") AS TotFattura");
     } else {
@@ -455,7 +468,7 @@ QString EleIvaPerCassaSql::SqlImporti(const QString &psSegno, const QString &psN
             QStringLiteral(" WHERE exists(select Identif from %1 as %2 Where %3.Identif = %2.Identif"
                            " AND %3.AnnoReg = %2.AnnoReg AND %3.NumReg = %2.NumReg AND %3.RigReg = %2.RigReg")
                 .arg(D, dettDet, inc) +
-            condDet + QStringLiteral(") And %1.Tipo = ").arg(pia) + Testo(psTipoConto);
+            condDet + QStringLiteral(") And %1.Tipo = ").arg(pia) + Testo(psTipoConto) + CondAttivita(tes);
         r += simulazione ? FormaSimulazione(n, x, tes, QStringLiteral("TotIncas"))
                          : QStringLiteral(",(") + x + QStringLiteral(") AS TotIncas");
     } else {
@@ -477,7 +490,7 @@ QString EleIvaPerCassaSql::SqlImporti(const QString &psSegno, const QString &psN
                                          " ON %5.Identif = %3.Identif) INNER JOIN PianoConti as %6")
                               .arg(n, D, detC, T, tes, pia) +
                           JoinConti(tes, pia) + QStringLiteral(" Where ") + condEsente +
-                          QStringLiteral(" And %1.Tipo = ").arg(pia) + Testo(psTipoConto);
+                          QStringLiteral(" And %1.Tipo = ").arg(pia) + Testo(psTipoConto) + CondAttivita(tes);
         r += simulazione ? FormaSimulazione(n, x, tes, QStringLiteral("IncEsente"))
                          : QStringLiteral(",(") + x + QStringLiteral(") AS IncEsente");
     } else {

@@ -23,6 +23,7 @@ public:
     qint16 oiAnno = 0;
     qint16 oiPeriodo = 0; // a month or a quarter; 0 the whole year
     QString osTipoLiq;    // "T" quarterly, anything else monthly
+    QString osAttivita;   // the settlement's VAT activity: only the invoices of its books; empty all
     bool obAppo = false;  // a simulation: the working twins plus the real rows without a copy
     QString osMovPnCassaTes = TabTes;
     QString osMovPnCassaIncassi = TabIncassi;
@@ -69,6 +70,8 @@ private:
     QString CondPeriodo(const QString &campo) const;
     // The test that a split row counts: taxable, unless exempt rows are asked for.
     QString CondImponibile(const QString &alias, bool sempre = false) const;
+    // " And" the header's VAT book belongs to the activity, when one is chosen.
+    QString CondAttivita(const QString &aliasTes) const;
     QString SenzaCopiaApp(const QString &aliasTes) const;
     QString Reali(const QString &testo) const;
     QString ConMembri(const QString &testo) const;

@@ -173,6 +173,7 @@ void frmEleIvaPerCassa::Mostra()
     s.oiAnno = oiAnno;
     s.oiPeriodo = oiPeriodo;
     s.osTipoLiq = osTipoLiq;
+    s.osAttivita = osAttivita;
     s.obAppo = obAppo;
     s.osMovPnCassaTes = osMovPnCassaTes;
     s.osMovPnCassaIncassi = osMovPnCassaIncassi;

@@ -33,6 +33,7 @@ public:
     bool obAppo = false;  // a simulation: the working twins plus the real rows without a copy
     QString osMovPnCassaTes, osMovPnCassaIncassi, osMovPnCassaIncDet;
     QString osTipoLiq; // "T" quarterly
+    QString osAttivita; // the settlement's VAT activity: the invoices of its books; empty all
     bool obMostraFatNoInc = false;
     bool obMostraIncEse = false;
     // The company database.

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace AggioIva
 {
@@ -26,58 +27,28 @@ namespace
 constexpr int RigheLottoMinime = 50;
 constexpr int RigheLottoSimulazione = 2000;
 
-struct Selezione {
-    QString where;
-    QVariantList valori;
-};
-
-Selezione CostruisciSelezione(const RichiestaAggiornaIva &rq, const QDate &da, const QDate &a, bool piu,
-                              bool tuttiStati)
-{
-    Selezione s;
-    s.where =
-        QStringLiteral(" WHERE ((MovPnTes.DataReg >= ? AND MovPnTes.DataReg <= ?)"
-                       " OR (MovPnTes.AnnoIva IS NOT NULL AND MovPnTes.PeriodoIva IS NOT NULL"
-                       " AND MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ?))"
-                       " AND (MovPnTes.IvaPerCassa IS NULL OR MovPnTes.IvaPerCassa = 'N')");
-    s.valori = {da, a, da.year(), da.month(), a.month()};
-    if (!tuttiStati) {
-        if (piu) {
-            s.where += QStringLiteral(" AND MovPnTes.StatoIva IS NULL");
-        } else {
-            s.where += QStringLiteral(" AND MovPnTes.StatoIva = ?");
-            s.valori << QStringLiteral("A");
-        }
-    }
-    if (const auto n = DbIva::NumeroReg(rq.numRegDa, QStringLiteral("Numero di registrazione iniziale"))) {
-        s.where += QStringLiteral(" AND MovPnTes.NumReg >= ?");
-        s.valori << *n;
-    }
-    if (const auto n = DbIva::NumeroReg(rq.numRegA, QStringLiteral("Numero di registrazione finale"))) {
-        s.where += QStringLiteral(" AND MovPnTes.NumReg <= ?");
-        s.valori << *n;
-    }
-    return s;
-}
-
 void Lega(QSqlQuery &q, const QVariantList &valori)
 {
     for (int i = 0; i < valori.size(); ++i)
         q.bindValue(i, valori[i]);
 }
 
-qint32 ContaRighe(const QSqlDatabase &db, const Selezione &s)
+qint32 ContaRighe(const QSqlDatabase &db, const std::vector<ParteSelezione> &parti)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    DbIva::Prepara(q, QStringLiteral("SELECT COUNT(*) FROM MovPnTes"
-                                     " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-                                     " INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno"
-                                     " AND MovPnTes.NumReg = MovPnIva.NumReg") +
-                          s.where);
-    Lega(q, s.valori);
-    DbIva::Esegui(q);
-    return q.next() ? q.value(0).toInt() : 0;
+    qint32 righe = 0;
+    for (const ParteSelezione &s : parti) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        DbIva::Prepara(q, QStringLiteral("SELECT COUNT(*) FROM MovPnTes"
+                                         " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                                         " INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno"
+                                         " AND MovPnTes.NumReg = MovPnIva.NumReg") +
+                              s.where);
+        Lega(q, s.valori);
+        DbIva::Esegui(q);
+        righe += q.next() ? q.value(0).toInt() : 0;
+    }
+    return righe;
 }
 
 // A code whose VAT kind, a number held as text, is below 2 (taxable, or with a non-deductible
@@ -95,7 +66,7 @@ bool CodiceAdAliquota(const QVariant &tipoIva)
 // taxable code whose lines carry VAT, or whose purchases feed the ventilation base (its own, or
 // the special ventilation code's it names). Receipts to spread and exempt or non-taxable kinds
 // need no rate. Raises ErroreIva naming them.
-void ControllaAliquote(const QSqlDatabase &db, const Selezione &s)
+void ControllaAliquote(const QSqlDatabase &db, const std::vector<ParteSelezione> &parti)
 {
     const QString maiuscolo = QStringLiteral("UPPER(COALESCE(%1,'')) <> UPPER(?)");
     const QString imposta =
@@ -104,29 +75,31 @@ void ControllaAliquote(const QSqlDatabase &db, const Selezione &s)
         QStringLiteral("(Causali.TipoReg = ? AND COALESCE(MovPnIva.ImpVentilazione,0) <> 0)");
     const QString linea = QStringLiteral(" AND ") + maiuscolo.arg(QStringLiteral("Causali.FattDett")) +
                           QStringLiteral(" AND ") + maiuscolo.arg(QStringLiteral("Causali.TipoCausale"));
-    const struct {
-        QString sql;
-        QVariantList valori;
-    } controlli[] = {
-        {QStringLiteral("SELECT DISTINCT TabIva.Iva, TabIva.TipoIva") + RigaSelIva::Da() + s.where +
-             QStringLiteral(" AND TabIva.Iva IS NOT NULL AND TabIva.Aliquota IS NULL") + linea +
-             QStringLiteral(" AND (") + imposta +
-             QStringLiteral(" OR (COALESCE(TabIva.CodVentSpec,'') = ''"
-                            " AND ") +
-             ventilazione + QStringLiteral("))"),
-         s.valori + QVariantList{QStringLiteral("S"), QStringLiteral("CV"), QStringLiteral("A")}},
-        {QStringLiteral("SELECT DISTINCT TabVent.Iva, TabVent.TipoIva") + RigaSelIva::Da() +
-             QStringLiteral(" INNER JOIN TabIva TabVent ON TabVent.Iva = TabIva.CodVentSpec") + s.where +
-             QStringLiteral(" AND TabVent.Aliquota IS NULL AND ") + ventilazione,
-         s.valori + QVariantList{QStringLiteral("A")}},
-    };
     QStringList codici;
-    for (const auto &c : controlli) {
-        QSqlQuery q = DbIva::Esegui(db, c.sql, c.valori);
-        while (q.next()) {
-            const QString codice = DbIva::ATesto(q.value(0));
-            if (CodiceAdAliquota(q.value(1)) && !codici.contains(codice, Qt::CaseInsensitive))
-                codici << codice;
+    for (const ParteSelezione &s : parti) {
+        const struct {
+            QString sql;
+            QVariantList valori;
+        } controlli[] = {
+            {QStringLiteral("SELECT DISTINCT TabIva.Iva, TabIva.TipoIva") + RigaSelIva::Da() + s.where +
+                 QStringLiteral(" AND TabIva.Iva IS NOT NULL AND TabIva.Aliquota IS NULL") + linea +
+                 QStringLiteral(" AND (") + imposta +
+                 QStringLiteral(" OR (COALESCE(TabIva.CodVentSpec,'') = ''"
+                                " AND ") +
+                 ventilazione + QStringLiteral("))"),
+             s.valori + QVariantList{QStringLiteral("S"), QStringLiteral("CV"), QStringLiteral("A")}},
+            {QStringLiteral("SELECT DISTINCT TabVent.Iva, TabVent.TipoIva") + RigaSelIva::Da() +
+                 QStringLiteral(" INNER JOIN TabIva TabVent ON TabVent.Iva = TabIva.CodVentSpec") + s.where +
+                 QStringLiteral(" AND TabVent.Aliquota IS NULL AND ") + ventilazione,
+             s.valori + QVariantList{QStringLiteral("A")}},
+        };
+        for (const auto &c : controlli) {
+            QSqlQuery q = DbIva::Esegui(db, c.sql, c.valori);
+            while (q.next()) {
+                const QString codice = DbIva::ATesto(q.value(0));
+                if (CodiceAdAliquota(q.value(1)) && !codici.contains(codice, Qt::CaseInsensitive))
+                    codici << codice;
+            }
         }
     }
     if (codici.isEmpty())
@@ -156,6 +129,47 @@ void ImpostaRun(StatoRunIva &stato)
 
 } // namespace
 
+std::vector<ParteSelezione> Selezione(const RichiestaAggiornaIva &rq, const QDate &da, const QDate &a,
+                                      bool piu, bool tuttiStati, bool nulliPrimi)
+{
+    QString comuni = QStringLiteral(" AND (MovPnTes.IvaPerCassa IS NULL OR MovPnTes.IvaPerCassa = 'N')");
+    QVariantList valoriComuni;
+    // The state is tested row by row: on its index the planners would read every entry of that
+    // state of every year, where the range's date index reads the range's own.
+    if (!tuttiStati) {
+        if (piu) {
+            comuni += QStringLiteral(" AND (CASE WHEN MovPnTes.StatoIva IS NULL THEN 1 ELSE 0 END) = 1");
+        } else {
+            comuni += QStringLiteral(" AND (CASE WHEN MovPnTes.StatoIva = ? THEN 1 ELSE 0 END) = 1");
+            valoriComuni << QStringLiteral("A");
+        }
+    }
+    if (const auto n = DbIva::NumeroReg(rq.numRegDa, QStringLiteral("Numero di registrazione iniziale"))) {
+        comuni += QStringLiteral(" AND MovPnTes.NumReg >= ?");
+        valoriComuni << *n;
+    }
+    if (const auto n = DbIva::NumeroReg(rq.numRegA, QStringLiteral("Numero di registrazione finale"))) {
+        comuni += QStringLiteral(" AND MovPnTes.NumReg <= ?");
+        valoriComuni << *n;
+    }
+    // A registration of the range, or one whose explicit VAT year and period fall in it: the
+    // latter dated outside the range come before and after the range's own, as one statement
+    // ordered by date gives them, a registration without a date where the backend sorts one.
+    const QString periodo =
+        QStringLiteral(" WHERE MovPnTes.AnnoIva IS NOT NULL AND MovPnTes.PeriodoIva IS NOT NULL"
+                       " AND MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ?");
+    const QVariantList valoriPeriodo = {da.year(), da.month(), a.month()};
+    const QString senzaData = QStringLiteral("MovPnTes.DataReg IS NULL OR ");
+    return {{periodo + QStringLiteral(" AND (") + (nulliPrimi ? senzaData : QString()) +
+                 QStringLiteral("MovPnTes.DataReg < ?)") + comuni,
+             valoriPeriodo + QVariantList{da} + valoriComuni},
+            {QStringLiteral(" WHERE MovPnTes.DataReg >= ? AND MovPnTes.DataReg <= ?") + comuni,
+             QVariantList{da, a} + valoriComuni},
+            {periodo + QStringLiteral(" AND (") + (nulliPrimi ? QString() : senzaData) +
+                 QStringLiteral("MovPnTes.DataReg > ?)") + comuni,
+             valoriPeriodo + QVariantList{a} + valoriComuni}};
+}
+
 QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
 {
     Q_ASSERT(stato.connessioni);
@@ -176,19 +190,38 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
             throw ErroreIva(
                 0,
                 QStringLiteral("Date dell'intervallo non valide: \"%1\" - \"%2\"").arg(rq.dataDa, rq.dataA));
-        const Selezione sel = CostruisciSelezione(rq, da, a, stato.piu, stato.tuttiStati);
+        const auto motore = stato.connessioni->MotoreDi(stato.conn);
+        const std::vector<ParteSelezione> parti = Selezione(
+            rq, da, a, stato.piu, stato.tuttiStati, !motore || *motore != DbDialetto::Motore::PostgreSQL);
         // Before anything is written; taking lines back needs no rate.
         if (stato.piu)
-            ControllaAliquote(stato.db, sel);
-        const qint32 totale = stato.avanzamento ? ContaRighe(stato.db, sel) : 0;
+            ControllaAliquote(stato.db, parti);
+        const qint32 totale = stato.avanzamento ? ContaRighe(stato.db, parti) : 0;
 
+        // The parts one after the other, each read as it goes.
         QSqlQuery q(stato.db);
         q.setForwardOnly(true);
-        DbIva::Prepara(q, RigaSelIva::SelectFrom() + sel.where +
-                              QStringLiteral(" ORDER BY MovPnTes.DataReg, MovPnTes.NumReg, MovPnTes.Anno,"
-                                             " MovPnIva.RigaIva"));
-        Lega(q, sel.valori);
-        DbIva::Esegui(q);
+        std::size_t parte = 0;
+        auto prossima = [&] {
+            for (;;) {
+                if (q.isActive()) {
+                    if (q.next())
+                        return true;
+                    if (q.lastError().isValid())
+                        throw ErroreIva::DaSql(q.lastError());
+                    q.finish();
+                }
+                if (parte == parti.size())
+                    return false;
+                DbIva::Prepara(
+                    q, RigaSelIva::SelectFrom() + parti[parte].where +
+                           QStringLiteral(" ORDER BY MovPnTes.DataReg, MovPnTes.NumReg, MovPnTes.Anno,"
+                                          " MovPnIva.RigaIva"));
+                Lega(q, parti[parte].valori);
+                DbIva::Esegui(q);
+                ++parte;
+            }
+        };
 
         const int righeLotto = stato.righeLotto > 0
                                    ? std::max(RigheLottoMinime, stato.righeLotto)
@@ -234,7 +267,7 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
             nelBatch = 0;
         };
 
-        while (q.next()) {
+        while (prossima()) {
             const RigaSelIva r = RigaSelIva::Leggi(q);
             ++righe;
             if (stato.avanzamento)
@@ -266,9 +299,6 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
                     throw ErroreIva(0, guasto);
             }
         }
-        if (q.lastError().isValid())
-            throw ErroreIva::DaSql(q.lastError());
-        q.finish();
         if (inCorso) {
             finisci();
             conferma();

@@ -2,8 +2,11 @@
 
 #include "StatoRunIva.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <vector>
 
 class DbConnessioni;
 
@@ -38,6 +41,18 @@ QString MsgCodiciSenzaAliquota(const QStringList &codici);
 // menu); the run sets its table set, mode and sign from the request. Returns an empty text on success, else
 // the error text (after rolling back the open batch; earlier batches stay committed).
 QString AggiornaIva(const RichiestaAggiornaIva &richiesta, StatoRunIva stato);
+
+// The selection of a run in the order the run reads it, one statement each (after RigaSelIva's
+// SELECT list and FROM, ordered by date, number, year and VAT line), so that the range's own
+// runs on the date index: the registrations whose explicit VAT year and period fall in the range
+// dated before it, those registered in it, those dated after it. nulliPrimi: the backend sorts a
+// registration without a date first.
+struct ParteSelezione {
+    QString where;
+    QVariantList valori;
+};
+std::vector<ParteSelezione> Selezione(const RichiestaAggiornaIva &rq, const QDate &da, const QDate &a,
+                                      bool piu, bool tuttiStati, bool nulliPrimi);
 
 // The VAT activity of a VAT book, looked for in the year and in the two years after; empty
 // when no book is found. A database failure leaves its text in errore and answers empty.

@@ -68,6 +68,56 @@ QDate DaTestoData(const QString &testo)
     return d;
 }
 
+Istruzioni::Prestito &Istruzioni::Prestito::operator=(Prestito &&altro) noexcept
+{
+    if (this != &altro) {
+        Restituisci();
+        m_voce = std::exchange(altro.m_voce, nullptr);
+    }
+    return *this;
+}
+
+void Istruzioni::Prestito::Restituisci()
+{
+    if (!m_voce)
+        return;
+    // Reset, not finalized: the next caller runs it again without compiling it.
+    m_voce->q.finish();
+    m_voce->prestata = false;
+    m_voce = nullptr;
+}
+
+void Istruzioni::Imposta(const QSqlDatabase &db)
+{
+    if (!m_db.isValid())
+        m_db = db;
+}
+
+Istruzioni::Prestito Istruzioni::Prepara(const QString &sql)
+{
+    auto &voci = m_voci[sql];
+    for (const auto &v : voci)
+        if (!v->prestata) {
+            v->prestata = true;
+            return Prestito(v.get());
+        }
+    auto voce = std::make_unique<Voce>(m_db);
+    voce->q.setForwardOnly(true);
+    DbIva::Prepara(voce->q, sql);
+    voce->prestata = true;
+    voci.push_back(std::move(voce));
+    return Prestito(voci.back().get());
+}
+
+Istruzioni::Prestito Istruzioni::Esegui(const QString &sql, const QVariantList &valori)
+{
+    Prestito p = Prepara(sql);
+    for (int i = 0; i < valori.size(); ++i)
+        p->bindValue(i, valori[i]);
+    DbIva::Esegui(*p);
+    return p;
+}
+
 std::optional<qint32> NumeroReg(const QString &testo, const QString &nome)
 {
     const QString t = testo.trimmed();

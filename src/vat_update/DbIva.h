@@ -7,7 +7,11 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 // Small database helpers of the VAT update: reads that treat Null as the utility library
 // does, and statements that raise ErroreIva instead of failing quietly.
@@ -44,5 +48,54 @@ QDate DaTestoData(const QString &testo);
 // A registration-number bound of a run: nullopt for an empty text; raises ErroreIva naming the
 // bound (nome) when the text is not a number.
 std::optional<qint32> NumeroReg(const QString &testo, const QString &nome);
+
+// The statements of one connection kept prepared by their text for the length of a run, so that
+// a statement run for every registration is compiled once. A statement is lent to one caller at a
+// time and reset when given back; a nested routine that asks for a text still lent gets a
+// statement of its own.
+class Istruzioni
+{
+    struct Voce {
+        explicit Voce(const QSqlDatabase &db) : q(db) {}
+        QSqlQuery q;
+        bool prestata = false;
+    };
+
+public:
+    class Prestito
+    {
+    public:
+        explicit Prestito(Voce *voce) : m_voce(voce) {}
+        Prestito(Prestito &&altro) noexcept : m_voce(std::exchange(altro.m_voce, nullptr)) {}
+        Prestito &operator=(Prestito &&altro) noexcept;
+        Prestito(const Prestito &) = delete;
+        Prestito &operator=(const Prestito &) = delete;
+        ~Prestito() { Restituisci(); }
+
+        QSqlQuery *operator->() const { return &m_voce->q; }
+        QSqlQuery &operator*() const { return m_voce->q; }
+
+    private:
+        void Restituisci();
+        Voce *m_voce;
+    };
+
+    Istruzioni() = default;
+    explicit Istruzioni(QSqlDatabase db) : m_db(std::move(db)) {}
+    Istruzioni(const Istruzioni &) = delete;
+    Istruzioni &operator=(const Istruzioni &) = delete;
+
+    // The connection, when the cache was made without one.
+    void Imposta(const QSqlDatabase &db);
+    const QSqlDatabase &Db() const { return m_db; }
+    // The statement prepared, forward only, for the caller to bind and run; raises ErroreIva.
+    Prestito Prepara(const QString &sql);
+    // The statement prepared, the values bound in order, executed; raises ErroreIva.
+    Prestito Esegui(const QString &sql, const QVariantList &valori);
+
+private:
+    QSqlDatabase m_db;
+    std::unordered_map<QString, std::vector<std::unique_ptr<Voce>>> m_voci;
+};
 
 } // namespace DbIva

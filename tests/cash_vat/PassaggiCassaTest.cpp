@@ -1,7 +1,11 @@
 #include "ProvaCassa.h"
 #include "StampaQt.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using Doc = AziendaCassa::Documento;
 using IvaPerCassa::RichiestaIvaCassa;
@@ -18,12 +22,16 @@ protected:
     QString ComeIChiamanti(const QDate &da, const QDate &a)
     {
         QStringList testi;
+        simulazione = IvaPerCassa::NuovaSimulazione();
         testi << Esegui(Rq(T(da), T(a), 1, "+", 1));
         for (QDate giorno = da; giorno <= a; giorno = giorno.addDays(1)) {
             RichiestaIvaCassa rq = Rq(T(giorno), T(giorno), 1, "+", 2);
             rq.dataUltAgg = T(giorno.addDays(-1));
             testi << Esegui(rq);
         }
+        QString errore;
+        EXPECT_TRUE(IvaPerCassa::ConcludiSimulazione(*simulazione, &errore)) << errore.toStdString();
+        simulazione.reset();
         testi.removeAll(QString());
         return testi.join("\r\n");
     }
@@ -51,72 +59,103 @@ protected:
     }
 };
 
+// Run over the account's history, and as a simulation runs it: only on the registrations that
+// may name the document, each by its key (read afresh for each check, the test changing them).
 TEST_P(PassaggiCassa, OrdineDelleOperazioniSulDocumento)
 {
-    MotoreCassa &m = Motore(true);
-    TestataCassa t;
-    t.doc = {"A", "15", QDate(2024, 1, 10), "20", "01", "0001"};
-    const Doc f = Fattura(QDate(2024, 1, 10), "15", {{"22", E("100"), E("22")}});
-    az->Esegui("UPDATE MovPnTes SET StatoIva = 'A'"); // the invoice itself is updated
-    // Collections of the document (updated or not) and a note on it, around 10/03.
-    const int primaNon = az->Incasso(QDate(2024, 3, 1), f, E("10"));
-    const int stessoGiornoNon = az->Incasso(QDate(2024, 3, 10), f, E("10"));
-    const int propria = az->Incasso(QDate(2024, 3, 10), f, E("10"));
-    const int stessoGiornoDopo = az->Incasso(QDate(2024, 3, 10), f, E("10"), "INC", {}, "A");
-    const int dopo = az->Incasso(QDate(2024, 3, 20), f, E("10"), "INC", {}, "T");
-    auto ordine = [&](const QDate &data, qint32 numReg, bool piu, bool stessaData) {
-        QString reg, parole;
-        const bool trovata = m.CtrOrdineOperazioni(t, data, numReg, piu, stessaData, reg, parole);
-        EXPECT_EQ(trovata, !reg.isEmpty());
-        return trovata ? reg + " " + parole : QString();
-    };
-    auto reg = [](int n) { return QString("2024 / %1").arg(n); };
-    // An update: the earlier one not updated comes first.
-    EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, true), reg(primaNon) + " precedente non aggiornata");
-    // A take-back sees only later registrations already updated; "T" counts as updated.
-    EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, false, true),
-              reg(stessoGiornoDopo) + " successiva già aggiornata");
-    EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, false, false), reg(dopo) + " successiva già aggiornata");
-    az->Esegui(QString("UPDATE MovPnTes SET StatoIva = 'A' WHERE NumReg IN (%1, %2)")
-                   .arg(primaNon)
-                   .arg(stessoGiornoNon));
-    // Without the same-date option a registration of that date is neither earlier nor later.
-    EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, false), reg(dopo) + " successiva già aggiornata");
-    az->Esegui(QString("UPDATE MovPnTes SET StatoIva = NULL WHERE NumReg IN (%1, %2)")
-                   .arg(stessoGiornoNon)
-                   .arg(dopo));
-    // With it, the same date orders by number; the operation's own registration never counts.
-    EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, true),
-              reg(stessoGiornoNon) + " precedente non aggiornata");
-    EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, false), "");
-    EXPECT_EQ(ordine(QDate(2024, 3, 10), stessoGiornoDopo, false, true), "");
+    for (const bool documento : {false, true}) {
+        SCOPED_TRACE(documento ? "registrations of the document" : "the account's history");
+        az = std::make_unique<AziendaCassa>(GetParam());
+        MotoreCassa &m = Motore(true);
+        TestataCassa t;
+        t.doc = {"A", "15", QDate(2024, 1, 10), "20", "01", "0001"};
+        const Doc f = Fattura(QDate(2024, 1, 10), "15", {{"22", E("100"), E("22")}});
+        az->Esegui("UPDATE MovPnTes SET StatoIva = 'A'"); // the invoice itself is updated
+        // Collections of the document (updated or not) and a note on it, around 10/03.
+        const int primaNon = az->Incasso(QDate(2024, 3, 1), f, E("10"));
+        const int stessoGiornoNon = az->Incasso(QDate(2024, 3, 10), f, E("10"));
+        const int propria = az->Incasso(QDate(2024, 3, 10), f, E("10"));
+        const int stessoGiornoDopo = az->Incasso(QDate(2024, 3, 10), f, E("10"), "INC", {}, "A");
+        const int dopo = az->Incasso(QDate(2024, 3, 20), f, E("10"), "INC", {}, "T");
+        auto ordine = [&](const QDate &data, qint32 numReg, bool piu, bool stessaData) {
+            QString reg, parole;
+            if (documento)
+                stato.simulazione = IvaPerCassa::NuovaSimulazione();
+            const bool trovata = m.CtrOrdineOperazioni(t, data, numReg, piu, stessaData, reg, parole);
+            EXPECT_EQ(trovata, !reg.isEmpty());
+            return trovata ? reg + " " + parole : QString();
+        };
+        auto reg = [](int n) { return QString("2024 / %1").arg(n); };
+        // An update: the earlier one not updated comes first.
+        EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, true),
+                  reg(primaNon) + " precedente non aggiornata");
+        // A take-back sees only later registrations already updated; "T" counts as updated.
+        EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, false, true),
+                  reg(stessoGiornoDopo) + " successiva già aggiornata");
+        EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, false, false),
+                  reg(dopo) + " successiva già aggiornata");
+        az->Esegui(QString("UPDATE MovPnTes SET StatoIva = 'A' WHERE NumReg IN (%1, %2)")
+                       .arg(primaNon)
+                       .arg(stessoGiornoNon));
+        // Without the same-date option a registration of that date is neither earlier nor later.
+        EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, false), reg(dopo) + " successiva già aggiornata");
+        az->Esegui(QString("UPDATE MovPnTes SET StatoIva = NULL WHERE NumReg IN (%1, %2)")
+                       .arg(stessoGiornoNon)
+                       .arg(dopo));
+        // With it, the same date orders by number; the operation's own registration never counts.
+        EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, true),
+                  reg(stessoGiornoNon) + " precedente non aggiornata");
+        EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, false), "");
+        EXPECT_EQ(ordine(QDate(2024, 3, 10), stessoGiornoDopo, false, true), "");
 
-    // A note on the document: compared by date alone.
-    Doc n;
-    n.data = QDate(2024, 3, 25);
-    n.causale = "NCV";
-    n.preDoc = "NC";
-    n.numDoc = "1";
-    n.preDocOrig = "A";
-    n.numDocOrig = "15";
-    n.dataDocOrig = f.data;
-    n.righe = {{"22", E("-10"), E("-2.2")}};
-    n.statoIva = "A";
-    const int nota = az->Registra(n);
-    az->Esegui(QString("UPDATE MovPnTes SET StatoIva = NULL WHERE NumReg = %1").arg(stessoGiornoDopo));
-    EXPECT_EQ(ordine(QDate(2024, 3, 25), 1, false, true), "");
-    EXPECT_EQ(ordine(QDate(2024, 3, 24), 999, false, true), reg(nota) + " successiva già aggiornata");
+        // A note on the document: compared by date alone.
+        Doc n;
+        n.data = QDate(2024, 3, 25);
+        n.causale = "NCV";
+        n.preDoc = "NC";
+        n.numDoc = "1";
+        n.preDocOrig = "A";
+        n.numDocOrig = "15";
+        n.dataDocOrig = f.data;
+        n.righe = {{"22", E("-10"), E("-2.2")}};
+        n.statoIva = "A";
+        const int nota = az->Registra(n);
+        az->Esegui(QString("UPDATE MovPnTes SET StatoIva = NULL WHERE NumReg = %1").arg(stessoGiornoDopo));
+        EXPECT_EQ(ordine(QDate(2024, 3, 25), 1, false, true), "");
+        EXPECT_EQ(ordine(QDate(2024, 3, 24), 999, false, true), reg(nota) + " successiva già aggiornata");
 
-    // Rows that are no operation on the document: a row not of the scheme, and another
-    // customer's registration with the same document number; both earlier and not updated.
-    az->Esegui("UPDATE MovPnTes SET StatoIva = NULL");
-    az->Esegui("UPDATE MovPnTes SET StatoIva = 'A' WHERE NumReg = 1"); // the invoice
-    az->Esegui(QString("UPDATE MovPnDett SET IvaPerCassa = 'N' WHERE NumReg = %1").arg(primaNon));
-    az->Esegui(QString("UPDATE MovPnDett SET IvaPerCassa = 'N' WHERE NumReg = %1").arg(stessoGiornoNon));
-    Doc altro = f;
-    altro.conto = AziendaCassa::Cliente2;
-    az->Incasso(QDate(2024, 2, 1), altro, E("10"));
-    EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, true), "");
+        // Rows that are no operation on the document: a row not of the scheme, and another
+        // customer's registration with the same document number; both earlier and not updated.
+        az->Esegui("UPDATE MovPnTes SET StatoIva = NULL");
+        az->Esegui("UPDATE MovPnTes SET StatoIva = 'A' WHERE NumReg = 1"); // the invoice
+        az->Esegui(QString("UPDATE MovPnDett SET IvaPerCassa = 'N' WHERE NumReg = %1").arg(primaNon));
+        az->Esegui(QString("UPDATE MovPnDett SET IvaPerCassa = 'N' WHERE NumReg = %1").arg(stessoGiornoNon));
+        Doc altro = f;
+        altro.conto = AziendaCassa::Cliente2;
+        az->Incasso(QDate(2024, 2, 1), altro, E("10"));
+        EXPECT_EQ(ordine(QDate(2024, 3, 10), propria, true, true), "");
+
+        // A number that differs only in case is the same document to the database: its rows are
+        // among the document's registrations, here the earliest of more than one statement holds.
+        Doc g;
+        g.data = QDate(2024, 4, 2);
+        g.numDoc = "Fa7";
+        g.righe = {{"22", E("100"), E("22")}};
+        g.statoIva = "A";
+        az->Registra(g);
+        for (int i = 0; i < 8; ++i)
+            az->Incasso(QDate(2024, 4, 5), g, E("1"));
+        Doc minuscolo = g;
+        minuscolo.numDoc = "fA7";
+        const int altraGrafia = az->Incasso(QDate(2024, 4, 4), minuscolo, E("10"));
+        TestataCassa tg;
+        tg.doc = {"A", "Fa7", QDate(2024, 4, 2), "20", "01", "0001"};
+        QString r, p;
+        if (documento)
+            stato.simulazione = IvaPerCassa::NuovaSimulazione();
+        ASSERT_TRUE(m.CtrOrdineOperazioni(tg, QDate(2024, 4, 6), 999, true, true, r, p));
+        EXPECT_EQ(r + " " + p, reg(altraGrafia) + " precedente non aggiornata");
+    }
 }
 
 // A collection whose line has lost the date of the invoice it pays finds no invoice: the line of
@@ -268,6 +307,70 @@ TEST_P(PassaggiCassa, UnaRegistrazioneCheFallisceSiTuttaIndietro)
     EXPECT_EQ(Iva("1 = 1"), E("44"));
 }
 
+// The days of a simulation share one transaction on the embedded database: a failing
+// registration still goes back alone, what the others did is committed when the caller concludes
+// the simulation (another connection sees it), and a simulation dropped without it goes back whole.
+TEST_P(PassaggiCassa, IGiorniDiUnaSimulazioneSiConfermanoInsieme)
+{
+    const Doc f = Fattura(QDate(2024, 1, 10), "1", {{"22", E("1000"), E("220")}});
+    const int doppia = az->Incasso(QDate(2024, 2, 5), f, E("122"));
+    az->az.Inserisci("MovPnDett", {{"Anno", 2024},
+                                   {"NumReg", doppia},
+                                   {"RigReg", 3},
+                                   {"GruppoPartita", "20"},
+                                   {"MastroPartita", "01"},
+                                   {"ContoPartita", "0001"},
+                                   {"DareAvere", "A"},
+                                   {"ImportoMon", 10},
+                                   {"PreDoc", "A"},
+                                   {"NumDoc", "404"},
+                                   {"DataDoc", QDate(2024, 1, 1)},
+                                   {"IvaPerCassa", "S"}});
+    const int buona = az->Incasso(QDate(2024, 2, 6), f, E("244"));
+    const QString errore = ComeIChiamanti(QDate(2024, 1, 1), QDate(2024, 2, 29));
+    EXPECT_EQ(errore.count("A 404 01/01/2024"), 1) << errore.toStdString();
+
+    // What the simulation left, as this connection and (on the embedded database) another one see it.
+    auto leggi = [&](const QSqlDatabase &db) {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QString("SELECT (SELECT COUNT(*) FROM MovPnCassaIncassiApp WHERE NumReg = %1),"
+                                   " (SELECT COUNT(*) FROM MovPnCassaIncassiApp WHERE NumReg = %2),"
+                                   " (SELECT COUNT(*) FROM MovPnCassaTesApp),"
+                                   " (SELECT SUM(Imposta) FROM MovPnCassaIncDetApp)")
+                               .arg(doppia)
+                               .arg(buona)));
+        EXPECT_TRUE(q.next());
+        return QString("%1 %2 %3 %4")
+            .arg(q.value(0).toInt())
+            .arg(q.value(1).toInt())
+            .arg(q.value(2).toInt())
+            .arg(DbIva::AValuta(q.value(3)).aTesto());
+    };
+    const QString attese = "0 1 1 " + E("44").aTesto();
+    EXPECT_EQ(leggi(az->az.db()), attese);
+    if (!GetParam()) {
+        {
+            QSqlDatabase altra = QSqlDatabase::addDatabase("QSQLITE", "altra");
+            altra.setDatabaseName(az->az.db().databaseName());
+            ASSERT_TRUE(altra.open());
+            EXPECT_EQ(leggi(altra), attese);
+        }
+        QSqlDatabase::removeDatabase("altra");
+    }
+
+    // A day run of a simulation dropped without its conclusion: its open transaction goes back
+    // (on the server each registration is committed as it goes).
+    const int marzo = az->Incasso(QDate(2024, 3, 1), f, E("100"));
+    simulazione = IvaPerCassa::NuovaSimulazione();
+    RichiestaIvaCassa rq = Rq("01/03/2024", "01/03/2024", 1, "+", 2);
+    rq.dataUltAgg = "29/02/2024";
+    ASSERT_EQ(Esegui(rq), "");
+    const QString diMarzo = QString("NumReg = %1").arg(marzo);
+    EXPECT_EQ(Conta("MovPnCassaIncassiApp", diMarzo), "1");
+    simulazione.reset();
+    EXPECT_EQ(Conta("MovPnCassaIncassiApp", diMarzo), GetParam() ? "1" : "0");
+}
+
 TEST_P(PassaggiCassa, LaNotaSiTogliePurConUnIncassoPrecedenteNonAggiornato)
 {
     // For real: an invoice and its credit note updated, then a collection of the invoice
@@ -342,6 +445,24 @@ TEST_P(PassaggiCassa, PassaggioDeiScadutiAvantiEIndietro)
               "2025-03-15");
 }
 
+// A header without a one-year date (the engine writes none, the table allows one) reaches a run
+// only through its customer's insolvency window: on the window's end it falls due, on any other
+// day it stays open.
+TEST_P(PassaggiCassa, UnaTestataSenzaDataDiScadenzaScadeAllaFineDellaFinestraDelCliente)
+{
+    az->Testata(1, "1", QDate(2024, 3, 5), E("122"), {{"22", E("100"), E("22")}}, "N", true);
+    az->Esegui("UPDATE MovPnCassaTesApp SET DataSaldo = NULL");
+    az->Esegui("UPDATE PianoConti SET DataProcConcDa = '2024-06-01', DataProcConcA = '2025-03-20'"
+               " WHERE Gruppo = '20' AND Mastro = '01' AND Conto = '0001'");
+    ASSERT_EQ(Esegui(Rq("19/03/2025", "19/03/2025", 1, "+", 2)), "");
+    EXPECT_EQ(az->Testo("SELECT Saldato FROM MovPnCassaTesApp WHERE Identif = 1"), "N");
+    ASSERT_EQ(Esegui(Rq("20/03/2025", "20/03/2025", 1, "+", 2)), "");
+    EXPECT_EQ(az->Testo("SELECT Saldato FROM MovPnCassaTesApp WHERE Identif = 1"), "S");
+    EXPECT_EQ(az->Importo("SELECT ImportoFineAnno FROM MovPnCassaTesApp WHERE Identif = 1"), E("122"));
+    EXPECT_EQ(Conta("MovPnCassaIncDetApp", "Identif = 1 AND PassatoAnno = 'S'"), "1");
+    EXPECT_EQ(Iva("Identif = 1"), E("22"));
+}
+
 TEST_P(PassaggiCassa, NelPassaggioDeiScadutiRealeUnaTestataCheFallisceNonFermaLeAltre)
 {
     // A real run: a header whose VAT needs a giro entry fails (this program posts none), the
@@ -357,6 +478,55 @@ TEST_P(PassaggiCassa, NelPassaggioDeiScadutiRealeUnaTestataCheFallisceNonFermaLe
     EXPECT_EQ(az->Testo("SELECT Saldato FROM MovPnCassaTes WHERE Identif = 2"), "N");
     EXPECT_EQ(az->Testo("SELECT Saldato FROM MovPnCassaTes WHERE Identif = 3"), "S");
     EXPECT_EQ(Conta("MovPnCassaIncDet", "Identif = 2"), "0");
+}
+
+// The last real update moves to the end of the range only when every pass went through: a
+// registration or header any pass rolled back (here for the giro entry this program cannot post)
+// leaves it where it was, so it never passes an entry the run did not process.
+TEST_P(PassaggiCassa, UltimoAggiornamentoSoloDopoTuttiIPassaggiSenzaGuasti)
+{
+    const struct {
+        const char *nome;
+        std::function<void()> prepara;
+        bool avanza;
+    } casi[] = {
+        {"nessun guasto",
+         [this] {
+             Fattura(QDate(2024, 1, 10), "1", {{"22", E("1000"), E("220")}});
+         },
+         true},
+        {"passaggio delle fatture",
+         [this] {
+             Doc d;
+             d.data = QDate(2024, 1, 10);
+             d.numDoc = "1";
+             d.righe = {{"22", E("1000"), E("220")}};
+             d.altreRighe = {{AziendaCassa::Cliente, "A", E("100"), "S"}};
+             az->Registra(d);
+         },
+         false},
+        {"passaggio dei pagamenti",
+         [this] {
+             const Doc f = Fattura(QDate(2024, 1, 10), "1", {{"22", E("1000"), E("220")}});
+             az->Incasso(QDate(2024, 1, 20), f, E("122"));
+         },
+         false},
+        {"passaggio dei scaduti",
+         [this] {
+             az->Testata(1, "1", QDate(2023, 1, 10), E("122"), {{"22", E("100"), E("22")}});
+         },
+         false},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        az = std::make_unique<AziendaCassa>(GetParam());
+        c.prepara();
+        const QString errore = Esegui(Rq("01/01/2024", "31/01/2024", 0, "+"));
+        EXPECT_EQ(errore.isEmpty(), c.avanza) << errore.toStdString();
+        EXPECT_EQ(
+            az->Testo("SELECT COUNT(*) FROM IvaRiep WHERE Anno = 2024 AND IvaPerCassaUltAgg IS NOT NULL"),
+            c.avanza ? "2" : "0");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, PassaggiCassa, testing::Values(false, true), NomeBackend);

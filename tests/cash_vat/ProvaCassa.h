@@ -24,6 +24,7 @@ protected:
     StatoRunCassa Stato()
     {
         StatoRunCassa s = az->Stato();
+        s.simulazione = simulazione;
         s.avanzamento = [this](qint32 righe, qint32, const QString &titolo) {
             if (righe == 1)
                 passaggi << titolo.trimmed();
@@ -67,6 +68,8 @@ protected:
     StatoRunCassa stato;
     std::unique_ptr<MotoreCassa> motore;
     QStringList passaggi;
+    // Set while a test drives one simulation as its callers do.
+    std::shared_ptr<IvaPerCassa::SimulazioneCassa> simulazione;
 };
 
 inline std::string NomeBackend(const testing::TestParamInfo<bool> &i)

@@ -80,7 +80,10 @@ int ContabilitaCassa::Registra(const Fattura &f, Copia copia)
             Variant(f.data.addYears(1)), Variant(f.imponibile + f.imposta), Variant(f.notaVar),
             Variant(f.saldata), Variant(acquisto ? QStringLiteral("D") : QStringLiteral("A")),
             Variant(acquisto ? QStringLiteral("A") : QStringLiteral("V")), Variant(qint32(f.annoIva)),
-            Variant(qint32(f.meseIva)), Variant(acquisto ? QStringLiteral("A") : QStringLiteral("V"))});
+            Variant(qint32(f.meseIva)),
+            Variant(!f.pref.isEmpty() ? f.pref
+                    : acquisto        ? QStringLiteral("A")
+                                      : QStringLiteral("V"))});
     Esegui(
         QStringLiteral("INSERT INTO %1 (Identif, Iva, AnnoReg, NumReg, RigIva, Imponibile, Imposta) "
                        "VALUES (?, ?, ?, ?, 1, ?, ?)")

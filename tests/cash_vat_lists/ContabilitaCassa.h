@@ -45,6 +45,7 @@ public:
         Valuta imponibile, imposta; // the invoice total is their sum
         QString saldata = QStringLiteral("N");
         Valuta notaVar; // total of the variation notes booked on it
+        QString pref;   // its VAT book's prefix: "A" for a purchase, "V" for a sale when empty
     };
     // The invoice's cash-basis header and its VAT row; its key.
     int Registra(const Fattura &f, Copia copia = Reale);

@@ -388,6 +388,71 @@ TEST_P(SuCassa, UnErroreLasciaLElencoSenzaRighe)
     EXPECT_EQ(l.elenco.Modello().rowCount(), 0);
 }
 
+// Activity "01" settles monthly on book V, "02" quarterly on book V2: March of "01" and the
+// third quarter of "02" are both period 3. Each settlement's list holds its own activity's
+// collections only, lines and totals, on the real tables and in a simulation.
+TEST_P(SuCassa, SoloLaAttivitaDellaLiquidazione)
+{
+    c->Esegui(QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita) VALUES"
+                             " (2024, 'V', 'V', '01'), (2024, 'V', 'V2', '02')"));
+    c->Cliente(QStringLiteral("0101"), QStringLiteral("Gamma Commerciale S.r.l."));
+    c->Cliente(QStringLiteral("0102"), QStringLiteral("Delta Costruzioni S.n.c."));
+    // 100,00 + 22 % collected on 20/03; 200,00 + 22 % collected on 15/08.
+    ContabilitaCassa::Fattura mensile{QStringLiteral("0101"),
+                                      QStringLiteral("V"),
+                                      QStringLiteral("1"),
+                                      QDate(2024, 3, 5),
+                                      2024,
+                                      10,
+                                      2024,
+                                      3,
+                                      E("100"),
+                                      E("22")};
+    ContabilitaCassa::Fattura trimestrale{QStringLiteral("0102"),
+                                          QStringLiteral("V2"),
+                                          QStringLiteral("1"),
+                                          QDate(2024, 7, 5),
+                                          2024,
+                                          20,
+                                          2024,
+                                          7,
+                                          E("200"),
+                                          E("44")};
+    trimestrale.pref = QStringLiteral("V2");
+    const int m = c->Registra(mensile), t = c->Registra(trimestrale);
+    c->Incasso(m, {2024, 30, QDate(2024, 3, 20), QStringLiteral("INC")}, 2, E("122"), QStringLiteral("A"),
+               {{2024, 3, E("100"), E("22")}});
+    c->Incasso(t, {2024, 40, QDate(2024, 8, 15), QStringLiteral("INC")}, 2, E("244"), QStringLiteral("A"),
+               {{2024, 3, E("200"), E("44")}});
+    // The simulation's copy of the monthly invoice; the quarterly one is listed from the real rows.
+    c->CopiaInLavoro(m);
+    const struct {
+        const char *attivita, *tipoLiq;
+        bool appo;
+        const char *data; // the one collection listed
+        Valuta imposta;   // the VAT of the sales total row
+    } casi[] = {
+        {"01", "M", false, "20/03/2024", E("22")},
+        {"02", "T", false, "15/08/2024", E("44")},
+        {"01", "M", true, "20/03/2024", E("22")},
+        {"02", "T", true, "15/08/2024", E("44")},
+    };
+    for (const auto &k : casi) {
+        SCOPED_TRACE(testing::Message() << k.attivita << (k.appo ? " simulazione" : " reale"));
+        Lista l(2024, 3, QString::fromLatin1(k.tipoLiq), k.appo);
+        l.elenco.ogSql.osAttivita = QString::fromLatin1(k.attivita);
+        ASSERT_EQ(l.Costruisci(*c), Esito::ConMovimenti);
+        const QStringList righe = l.Righe().filter(QRegularExpression(QStringLiteral("^22 ")));
+        ASSERT_EQ(righe.size(), 1) << righe.join(u'\n').toStdString();
+        EXPECT_TRUE(righe.first().contains(QString::fromLatin1(k.data))) << righe.first().toStdString();
+        EXPECT_EQ(ImportiRiga(l.elenco.Modello(), 24).value(1), k.imposta);
+    }
+    // Without an activity, as before: both collections, 66,00 of VAT.
+    Lista tutte(2024, 3);
+    ASSERT_EQ(tutte.Costruisci(*c), Esito::ConMovimenti);
+    EXPECT_EQ(ImportiRiga(tutte.elenco.Modello(), 24).value(1), E("66"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, SuCassa, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto &info) {
                              return std::string(info.param == Backend::SQLite ? "SQLite" : "PostgreSQL");

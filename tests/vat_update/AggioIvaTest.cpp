@@ -7,6 +7,8 @@
 #include "MenuServer.h"
 #include "MenuServerThread.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -287,6 +289,98 @@ TEST_P(AggioIvaDb, SelezionePerDataOPeriodoIvaStatoENumeri)
     rq.numRegDa = "abc";
     EXPECT_TRUE(
         AggioIva::AggiornaIva(rq, st).startsWith("Errore durante la simulazione dell'aggiornamento IVA"));
+}
+
+// The selection in parts reads the rows of one statement over the date range or the explicit VAT
+// period, in its order by date (a registration without a date where the backend sorts one): the
+// period's registrations dated before the range, the range's own through the date index, the
+// period's dated after it.
+TEST_P(AggioIvaDb, SelezioneInPartiComeUnaSolaIstruzione)
+{
+    auto reg = [&](const QDate &data, int annoIva, int periodoIva, const QString &statoIva = {}) {
+        AziendaProva::Reg r{data, "FV"};
+        r.annoIva = annoIva;
+        r.periodoIva = periodoIva;
+        r.statoIva = statoIva;
+        r.righe = {{"22", E("10"), E("2.2")}, {"10", E("10"), E("1")}};
+        return az->Registra(r);
+    };
+    reg(QDate(2024, 5, 1), 2024, 3);                       // its period after the range: never read
+    reg(QDate(2024, 3, 5), 2024, 2);                       // after the range, its period in it
+    reg(QDate(2024, 2, 1), 0, 0);                          // in the range
+    reg(QDate(2024, 1, 25), 2024, 2);                      // in the range, its period too
+    reg(QDate(2024, 1, 10), 0, 0);                         // in the range
+    reg(QDate(2024, 1, 10), 0, 0, "A");                    // in the range, updated
+    reg(QDate(2024, 1, 3), 2023, 12);                      // in the range, its period before it
+    const int senzaData = reg(QDate(2024, 4, 1), 2024, 1); // without a date, its period in the range
+    az->Esegui(QString("UPDATE MovPnTes SET DataReg = NULL WHERE NumReg = %1").arg(senzaData));
+    AziendaProva::Reg prima{QDate(2023, 12, 20), "FV"}; // before the range, its period in it
+    prima.annoIva = 2024;
+    prima.periodoIva = 1;
+    prima.righe = {{"22", E("10"), E("2.2")}};
+    az->Registra(prima);
+
+    const QString da =
+        " FROM MovPnTes INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+        " INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
+        " LEFT JOIN TabIva ON MovPnIva.Iva = TabIva.Iva";
+    const QString ordine = " ORDER BY MovPnTes.DataReg, MovPnTes.NumReg, MovPnTes.Anno, MovPnIva.RigaIva";
+    auto righe = [&](const QString &where, const QVariantList &valori) {
+        QSqlQuery q(az->db());
+        EXPECT_TRUE(
+            q.prepare("SELECT MovPnTes.Anno, MovPnTes.NumReg, MovPnIva.RigaIva" + da + where + ordine));
+        for (int i = 0; i < valori.size(); ++i)
+            q.bindValue(i, valori[i]);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        QStringList r;
+        while (q.next())
+            r << q.value(0).toString() + "/" + q.value(1).toString() + "/" + q.value(2).toString();
+        return r;
+    };
+    const QDate inizio(2024, 1, 1), fine(2024, 2, 29);
+    for (const auto &[piu, tutti] :
+         {std::pair{true, false}, std::pair{false, false}, std::pair{true, true}}) {
+        SCOPED_TRACE(testing::Message() << (piu ? "+" : "-") << (tutti ? " every state" : ""));
+        // The single statement of the run before it was split.
+        QString where =
+            " WHERE ((MovPnTes.DataReg >= ? AND MovPnTes.DataReg <= ?)"
+            " OR (MovPnTes.AnnoIva IS NOT NULL AND MovPnTes.PeriodoIva IS NOT NULL"
+            " AND MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ?))"
+            " AND (MovPnTes.IvaPerCassa IS NULL OR MovPnTes.IvaPerCassa = 'N')";
+        QVariantList valori = {inizio, fine, 2024, 1, 2};
+        if (!tutti) {
+            where += piu ? " AND MovPnTes.StatoIva IS NULL" : " AND MovPnTes.StatoIva = ?";
+            if (!piu)
+                valori << "A";
+        }
+        const QStringList attese = righe(where, valori);
+        EXPECT_EQ(attese.size(), tutti ? 15 : piu ? 13 : 2);
+        RichiestaAggiornaIva rq;
+        QStringList lette;
+        const auto parti = AggioIva::Selezione(rq, inizio, fine, piu, tutti, !GetParam());
+        ASSERT_EQ(parti.size(), 3u);
+        for (const auto &parte : parti)
+            lette += righe(parte.where, parte.valori);
+        EXPECT_EQ(lette, attese);
+        // The range's own through the date index.
+        QSqlQuery q(az->db());
+        if (GetParam())
+            az->Esegui("SET enable_seqscan = off");
+        ASSERT_TRUE(q.prepare(
+            (GetParam() ? "EXPLAIN SELECT MovPnTes.Anno" : "EXPLAIN QUERY PLAN SELECT MovPnTes.Anno") + da +
+            parti[1].where + ordine));
+        for (int i = 0; i < parti[1].valori.size(); ++i)
+            q.bindValue(i, parti[1].valori[i]);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        QStringList piano;
+        while (q.next())
+            piano << q.value(GetParam() ? 0 : 3).toString();
+        if (GetParam())
+            az->Esegui("RESET enable_seqscan");
+        EXPECT_TRUE(piano.join("\n").contains(GetParam() ? "movpntes_datareg on movpntes"
+                                                         : "SEARCH MovPnTes USING INDEX MovPnTes_DataReg"))
+            << piano.join("\n").toStdString();
+    }
 }
 
 // A registration whose cash-basis flag was never set is an ordinary one: it is updated like "N";

@@ -42,6 +42,14 @@ int MotoreSitCassa::CopiaTesApertiInApp(const QString &data, bool soloAperti, QS
 
 bool MotoreSitCassa::AzzeraStatoIvaSimul(QString *errore)
 {
+    // The marks go before a simulation starts and after it ends: so does what it kept, once what
+    // its last days wrote is committed.
+    if (m_simulazione) {
+        const bool conclusa = IvaPerCassa::ConcludiSimulazione(*m_simulazione, errore);
+        m_simulazione.reset();
+        if (!conclusa)
+            return false;
+    }
     return IvaPerCassa::AzzeraStatoIvaSimul(*m_ctx.db, m_ctx.conn, errore);
 }
 
@@ -57,6 +65,11 @@ QString MotoreSitCassa::AggiornaIvaCassa(const IvaPerCassa::RichiestaIvaCassa &r
     stato.leggiParam = m_ctx.leggiParam;
     stato.dataLav = m_ctx.dataLav;
     stato.avanzamento = avanzamento;
+    if (richiesta.simula) {
+        if (!m_simulazione)
+            m_simulazione = IvaPerCassa::NuovaSimulazione();
+        stato.simulazione = m_simulazione;
+    }
     return IvaPerCassa::AggiornaIvaCassa(richiesta, stato);
 }
 

@@ -38,4 +38,6 @@ protected:
 
 private:
     ContestoStaIvaCassa m_ctx;
+    // The simulation under way, from one clearing of the marks to the next.
+    std::shared_ptr<IvaPerCassa::SimulazioneCassa> m_simulazione;
 };

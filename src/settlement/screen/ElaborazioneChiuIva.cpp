@@ -526,6 +526,8 @@ QString frmChiuIva::SimulaDate(const QString &da, const QString &a, bool tuttiSt
     stato.leggiParam = m_ctx.leggiParam;
     stato.dataLav = m_ctx.dataLav;
     stato.avanzamento = avanzamento.Gancio();
+    // The runs over the range and day by day are one simulation: what it reads once it keeps.
+    stato.simulazione = IvaPerCassa::NuovaSimulazione();
     IvaPerCassa::RichiestaIvaCassa rc;
     static_cast<AggioIva::RichiestaAggiornaIva &>(rc) = rq;
     rc.dataUltAgg = LabDataUltAggCassa->text().trimmed().isEmpty() ? QStringLiteral("01/01/100")
@@ -552,6 +554,9 @@ QString frmChiuIva::SimulaDate(const QString &da, const QString &a, bool tuttiSt
         }
         picElab->hide();
     }
+    // What the last days of the simulation wrote is committed before its marks go.
+    if (!IvaPerCassa::ConcludiSimulazione(*stato.simulazione, &errore))
+        errori += (errori.isEmpty() ? QString() : QStringLiteral("\r\n")) + errore;
     if (!IvaPerCassa::AzzeraStatoIvaSimul(*m_ctx.db, m_ctx.conn, &errore))
         errori += (errori.isEmpty() ? QString() : QStringLiteral("\r\n")) + errore;
     return errori;

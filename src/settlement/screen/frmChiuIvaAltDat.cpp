@@ -505,6 +505,8 @@ void frmChiuIvaAltDat::ComEleIvaPerCassa_Click()
     dati.osMovPnCassaIncassi = osMovPnCassaIncassi;
     dati.osMovPnCassaIncDet = osMovPnCassaIncDet;
     dati.osTipoLiq = ogChiuIvaDati ? ogChiuIvaDati->osTipoLiq : QString();
+    // The list of the settlement's activity: another activity's collections are not its VAT.
+    dati.osAttivita = m_chiuIva->Txt(20)->text().trimmed();
     dati.osKeySec = osKeySec;
     dati.db = ctx.db;
     dati.conn = ctx.conn;

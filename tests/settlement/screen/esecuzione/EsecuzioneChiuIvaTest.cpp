@@ -136,6 +136,32 @@ TEST_F(EsecuzioneChiuIva, ProvaMensileDiGennaioConIvaPerCassa)
               0);
 }
 
+// A trial of July with cash-basis VAT: the collections of the scheme registered in the simulated
+// days are booked on the twins by the time the other data open, as the database holds them, and
+// their VAT reaches the twin of the progressives; the twins are empty again after the run.
+TEST_F(EsecuzioneChiuIva, ProvaDiLuglioIGiorniSimulatiSonoNelleGemelle)
+{
+    Apri();
+    Digita(f, T(30), QStringLiteral("7"));
+    ASSERT_TRUE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f));
+    ASSERT_EQ(T(40)->text(), QStringLiteral("01/01/2024"));
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    const QString incassiDeiGiorni = QStringLiteral(
+        "SELECT COUNT(*) AS v FROM MovPnDett INNER JOIN MovPnTes ON MovPnTes.Anno = MovPnDett.Anno"
+        " AND MovPnTes.NumReg = MovPnDett.NumReg INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+        " WHERE MovPnDett.IvaPerCassa = 'S' AND COALESCE(Causali.TipoReg, '') = ''"
+        " AND MovPnTes.DataReg >= '2024-01-01' AND MovPnTes.DataReg <= '2024-07-31'");
+    const int attesi = az.Valore(incassiDeiGiorni).toString().toInt();
+    ASSERT_GT(attesi, 0);
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnCassaIncassiApp")).toString().toInt(),
+              attesi);
+    EXPECT_NE(az.Valore(QStringLiteral("SELECT SUM(ImpostaIvaCassaIncPag) AS v FROM IvaProgApp")).toString(),
+              QStringLiteral("0"));
+    FineAltriDati(true);
+    EXPECT_EQ(RigheGemelle(az), 0);
+}
+
 // The definitive run of January, the entries VAT-updated for real: IvaRiep closes the period on the
 // closing date, the sales register's counter moves to the last page printed and the window
 // proposes February and the next page.

@@ -252,6 +252,9 @@ TEST_F(FinestraAltriDati, IvaPerCassaDelPeriodo)
     EXPECT_FALSE(a->isEnabled());
     EXPECT_EQ(lista->Txt(10)->text(), QStringLiteral("2024"));
     EXPECT_EQ(lista->Txt(20)->text(), QStringLiteral("5"));
+    // The list of the settlement's own activity.
+    EXPECT_EQ(lista->osAttivita, f->Txt(20)->text());
+    EXPECT_EQ(lista->osAttivita, QStringLiteral("01"));
     Premi(lista, QStringLiteral("ComAnnulla"));
     EXPECT_TRUE(Attendi([&] { return a->isEnabled(); }));
     EXPECT_TRUE(a->Lista().isNull());

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "TransAzienda.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class DbConnessioni;
+
+namespace IvaPerCassa
+{
+
+// What the day-by-day runs of one simulation read once and keep current, so that a day costs
+// what its own entries cost. Only a simulation keeps it, from its first run to its last: its
+// marks are its own, and what other terminals register meanwhile is theirs to update.
+class SimulazioneCassa
+{
+public:
+    // The latest registration date of an updated collection or payment (the payments pass's
+    // order check is spared after it), once read; then moved on by every registration a run
+    // of the simulation marks.
+    std::optional<QDate> ultimaData;
+
+    // The registrations of the scheme with an explicit VAT year and period, once read: the
+    // invoice pass takes them by their VAT period besides those registered in its range.
+    struct PeriodoEsplicito {
+        qint16 anno = 0;
+        qint32 numReg = 0;
+        qint16 annoIva = 0, periodoIva = 0;
+    };
+    // Those not yet marked by the simulation when its update takes only what is not VAT-updated.
+    std::optional<std::vector<PeriodoEsplicito>> periodiEspliciti;
+
+    // The registrations that may name a document (rows of the scheme with its date and number,
+    // notes of the scheme on it), by MotoreCassa::ChiaveDocumento, once read: the order check
+    // reads only those, each by its key.
+    std::optional<QHash<QString, std::vector<std::pair<qint16, qint32>>>> operazioni;
+
+    // The open transaction of a simulation on the embedded database (TransCassa): its days are
+    // committed together while they hold the database for less than half a second, the last ones
+    // by ConcludiSimulazione; rolled back when the simulation ends without it.
+    struct Lotto {
+        DbConnessioni *db = nullptr;
+        QString conn;
+        std::optional<TransAzienda> trans;
+        QElapsedTimer aperto;
+    } lotto;
+};
+
+} // namespace IvaPerCassa
