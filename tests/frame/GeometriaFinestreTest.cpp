@@ -215,12 +215,25 @@ TEST_F(GeometriaFinestre, FinestrePerRegistro)
     EXPECT_GT(libri, 0);
 }
 
-// A trial settlement of January: the other-data window the run opens and, from it, the list of
+// A trial settlement of the first period: the other-data window the run opens and, from it, the list of
 // the period's cash-basis collections and payments, with its grid.
 TEST_F(GeometriaFinestre, ProvaDiChiusuraAltriDatiEIncassiPerCassa)
 {
     auto *f = qobject_cast<frmChiuIva *>(Apri(QStringLiteral("frmChiuIva"), QStringLiteral("CHIUIVA")));
     ASSERT_NE(f, nullptr);
+    // The demo's cash-basis invoices are all of its second activity: the user settles that one.
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    f->Txt(20)->setFocus();
+    QTest::keyClick(f->Txt(20), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f->Txt(20), QStringLiteral("02"));
+    QTest::keyClick(f->Txt(20), Qt::Key_Tab);
+    ASSERT_EQ(f->Txt(20)->text(), QStringLiteral("02"));
+    // It is a travel activity: its ordinary and 74-ter operations are settled together.
+    auto *riepilogativa = f->findChild<QRadioButton *>(QStringLiteral("OptTipoChiusura74Ter(2)"));
+    ASSERT_NE(riepilogativa, nullptr);
+    ASSERT_TRUE(riepilogativa->isVisibleTo(f));
+    riepilogativa->click();
     PilotaModali pilota;
     pilota.Premi(QStringLiteral("Ok"),
                  [](QWidget *w) { Controlla(w, QStringLiteral("frmMsgCom-conferma")); });
