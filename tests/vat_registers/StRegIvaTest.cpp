@@ -1,6 +1,7 @@
 #include "StRegIva.h"
 #include "AziendaDemoRegistri.h"
 #include "OpzSta.h"
+#include "ParolePdf.h"
 #include "StampaQt.h"
 #include "UscitaPdf.h"
 
@@ -10,6 +11,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -411,6 +413,50 @@ TEST(StRegIva, CodiciIvaLunghiInteriSullaPagina)
         const QString corpo =
             RegistroPdfTesto(az, orientamento).section(QStringLiteral("Tot.Documenti"), 0, 0);
         EXPECT_TRUE(corpo.contains(QRegularExpression(QStringLiteral("\\b22RC40\\b")))) << orientamento;
+    }
+}
+
+// Nothing prints closer than 5 mm to any edge of the sheet, measured on every page of the PDF the
+// writer really makes (A4 is 595 x 842 points there, not 595,28 x 841,89), in portrait and in
+// landscape; the page text at the right of the header ends at the 5 mm margin itself.
+TEST(StRegIva, MarginiDiCinqueMillimetriSuOgniPaginaDelPdf)
+{
+    AziendaDemoRegistri az;
+    const QString cartella =
+        QDir(qEnvironmentVariable("SF_BUILD_DIR")).filePath(QStringLiteral("screenshots"));
+    QDir().mkpath(cartella);
+    for (const auto &[orientamento, nome] : {std::pair{1, "verticale"}, std::pair{0, "orizzontale"}}) {
+        SCOPED_TRACE(nome);
+        SelRegIva sel = az.Selezioni(QStringLiteral("V"), QStringLiteral("V"), orientamento);
+        OpzSta opz;
+        opz.osChiaveSta = QStringLiteral("RegIva");
+        opz.oiStaVid = OpzSta::Stampante;
+        const QString pdf =
+            QDir(cartella).filePath(QStringLiteral("margini_registro_%1.pdf").arg(QLatin1String(nome)));
+        QFile::remove(pdf);
+        StRegIva st(az.Contesto(), sel);
+        st.ogOpzSta = &opz;
+        st.UsaUscita(std::make_unique<UscitaPdf>(pdf));
+        ASSERT_EQ(st.AvviaStampa(), EsitoStampa::Completata) << az.avvisi.join(u'\n').toStdString();
+
+        const QList<PaginaPdf> pagine = PaginePdf(pdf);
+        ASSERT_GT(pagine.size(), 1);
+        for (qsizetype n = 0; n < pagine.size(); ++n) {
+            SCOPED_TRACE(QStringLiteral("pagina %1").arg(n + 1).toStdString());
+            const PaginaPdf &p = pagine.at(n);
+            EXPECT_EQ(p.larghezza > p.altezza, orientamento == 0);
+            const MarginiPdf m = MarginiMisurati(p);
+            EXPECT_GE(m.sinistro, 4.99);
+            EXPECT_GE(m.destro, 4.99);
+            EXPECT_GE(m.alto, 4.99);
+            EXPECT_GE(m.basso, 4.99);
+            // "2024/<page>", right-aligned on the company's line.
+            const QString testoPagina = QStringLiteral("2024/%1").arg(n + 1);
+            const auto pagina = std::find_if(p.parole.begin(), p.parole.end(),
+                                             [&](const ParolaPdf &w) { return w.testo == testoPagina; });
+            ASSERT_NE(pagina, p.parole.end());
+            EXPECT_NEAR((p.larghezza - pagina->xMax) * kMillimetriPerPunto, 5.0, 0.03);
+        }
     }
 }
 

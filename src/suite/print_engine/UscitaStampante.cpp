@@ -55,7 +55,8 @@ QSizeF UscitaStampante::FormatoPagina(bool pbOrizzontale) const
 {
     if (!m_printer)
         return UscitaStampa::FormatoPagina(pbOrizzontale);
-    const QSizeF s = m_printer->pageLayout().pageSize().size(QPageSize::Millimeter);
+    // The page the queue receives: its paper in whole points, as Qt writes it.
+    const QSizeF s = QSizeF(m_printer->pageLayout().pageSize().sizePoints()) * kMmPerPunto;
     const QSizeF verticale(std::min(s.width(), s.height()), std::max(s.width(), s.height()));
     return pbOrizzontale ? verticale.transposed() : verticale;
 }

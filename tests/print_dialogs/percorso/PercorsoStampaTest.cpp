@@ -12,6 +12,7 @@
 #include "IServiziStampanti.h"
 #include "MenuClient.h"
 #include "MenuServerThread.h"
+#include "ParolePdf.h"
 #include "PilotaModali.h"
 #include "StampaQt.h"
 #include "StatoStampa.h"
@@ -386,5 +387,54 @@ TEST_F(PercorsoStampa, StampaGraficaConCartaECassettoScelti)
                     .startsWith("%PDF"));
     EXPECT_TRUE(l.media == u"A3" || l.media.startsWith(QStringLiteral("iso_a3"))) << l.media.toStdString();
     EXPECT_EQ(l.cassetto, QStringLiteral("tray-2"));
+    Chiudi(f);
+}
+
+// The pages a graphic queue receives keep 5 mm from every edge of the sheet, measured on each
+// page of the job as the queue got it, in portrait and in landscape.
+TEST_F(PercorsoStampa, StampaGraficaConMarginiDiCinqueMillimetri)
+{
+    if (!CupsPrivato())
+        GTEST_SKIP()
+            << "the private CUPS scheduler is not running (scripts/test starts it): SF_CUPS_SERVER unset";
+    QPointer<FrmStaRegIva> f = Apri();
+    bool trovata = false;
+    Destinazione(f, [&](FrmSceltaStam &d) {
+        d.OptStampaSu.value(0)->click();
+        trovata = ScegliRiga(d.GriPri, QStringLiteral("grafica"));
+    });
+    ASSERT_TRUE(trovata);
+    const QString cartella = qEnvironmentVariable("SF_BUILD_DIR") + QStringLiteral("/screenshots");
+    QDir().mkpath(cartella);
+    for (const auto &[opzione, nome] : {std::pair{1, "verticale"}, std::pair{0, "orizzontale"}}) {
+        SCOPED_TRACE(nome);
+        f->findChild<QRadioButton *>(QStringLiteral("OptOrientamento(%1)").arg(opzione))->click();
+        const int prima = UltimoLavoro("grafica").id;
+        Stampa(f);
+        Lavoro l;
+        ASSERT_TRUE(Attendi([&] {
+            l = UltimoLavoro("grafica");
+            return l.id > prima && QFile::exists(qEnvironmentVariable("SF_CUPS_USCITA") +
+                                                 QStringLiteral("/grafica-%1").arg(l.id));
+        }));
+        const QString pdf =
+            QDir(cartella).filePath(QStringLiteral("margini_coda_%1.pdf").arg(QLatin1String(nome)));
+        QFile::remove(pdf);
+        ASSERT_TRUE(QFile::copy(
+            qEnvironmentVariable("SF_CUPS_USCITA") + QStringLiteral("/grafica-%1").arg(l.id), pdf));
+        const QList<PaginaPdf> pagine = PaginePdf(pdf);
+        ASSERT_FALSE(pagine.isEmpty());
+        for (qsizetype n = 0; n < pagine.size(); ++n) {
+            SCOPED_TRACE(n + 1);
+            const PaginaPdf &p = pagine.at(n);
+            EXPECT_EQ(p.larghezza > p.altezza, opzione == 0);
+            const MarginiPdf m = MarginiMisurati(p);
+            EXPECT_GE(m.sinistro, 4.99);
+            EXPECT_GE(m.destro, 4.99);
+            EXPECT_GE(m.alto, 4.99);
+            EXPECT_GE(m.basso, 4.99);
+            EXPECT_LT(m.destro, 5.03) << "the page text ends at the right margin";
+        }
+    }
     Chiudi(f);
 }
