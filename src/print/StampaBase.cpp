@@ -59,6 +59,29 @@ void StampaBase::Avvisa(const QString &psTesto)
     MessaggiStampe::MsgCom(psTesto, Titolo());
 }
 
+void StampaBase::SegnalaInterruzione()
+{
+    if (!ogOpzSta || ogOpzSta->oiStaVid == OpzSta::Video)
+        return;
+    // Outputs are written out or sent only when a job completes: a stopped one leaves nothing.
+    QString esito;
+    switch (ogOpzSta->oiStaVid) {
+    case OpzSta::Stampante:
+        esito = ogOpzSta->LeggiValore(QStringLiteral("PdfAutomAbil")).toBool()
+                    ? QStringLiteral("il file pdf non è stato creato.")
+                    : QStringLiteral("alla stampante non è stato inviato nulla.");
+        break;
+    case OpzSta::TestoFisso:
+        esito = ogOpzSta->obFisStampante ? QStringLiteral("alla stampante non è stato inviato nulla.")
+                                         : QStringLiteral("il file non è stato scritto.");
+        break;
+    default:
+        esito = QStringLiteral("il file non è stato scritto.");
+        break;
+    }
+    Avvisa(QStringLiteral("La stampa è stata interrotta: ") + esito);
+}
+
 void StampaBase::SegnalaErrore(const QString &psTesto)
 {
     MessaggiStampe::MsgSistema(Titolo(), psTesto, QMessageBox::Warning);
@@ -141,6 +164,7 @@ EsitoStampa StampaBase::AvviaStampa()
     } else if (interrotta) {
         // A stop is a stop also before the first row: never "nothing to print".
         esito = EsitoStampa::Interrotta;
+        SegnalaInterruzione();
     } else if (esito == EsitoStampa::NienteDaStampare) {
         SegnalaNienteDaStampare();
     } else if (!esitoFile.isEmpty()) {

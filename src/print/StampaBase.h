@@ -80,6 +80,9 @@ protected:
     virtual void SegnalaErrore(const QString &psTesto);
     // Tells the user that nothing matched; by default nothing is shown.
     virtual void SegnalaNienteDaStampare() {}
+    // Tells the user that the print was stopped and what became of its output; by default in the
+    // message window, except for the preview, which says so itself.
+    virtual void SegnalaInterruzione();
     // Tells the user, at the end of a completed print, where its file went and how its
     // e-mail ended; by default in the message window.
     virtual void Avvisa(const QString &psTesto);

@@ -68,6 +68,13 @@ void StampaLibro::SegnalaErrore(const QString &psTesto)
         m_ctx.avviso(psTesto, msTitolo);
 }
 
+void StampaLibro::SegnalaInterruzione()
+{
+    // A final print's window tells the stop together with what the recovery will do.
+    if (!m_dati.definitiva)
+        StampaBase::SegnalaInterruzione();
+}
+
 void StampaLibro::Avvisa(const QString &psTesto)
 {
     if (m_ctx.avviso)

@@ -27,6 +27,7 @@ protected:
     struct DatiLibro {
         QString titolo;              // page title
         bool prestampa = false;      // preliminary print: " - Prestampa -" after the title
+        bool definitiva = false;     // final print: a stop is told by the window, with the recovery
         bool conIntestazione = true; // page headers printed
         bool numeraPagine = false;   // "year/page" in the header
         int anno = 0;
@@ -101,5 +102,6 @@ private:
     EsitoStampa StampaPagine(Stampa &pgStampa) final;
     void Rilascia() final { RilasciaQuery(); }
     void SegnalaErrore(const QString &psTesto) final;
+    void SegnalaInterruzione() final;
     void Avvisa(const QString &psTesto) final;
 };

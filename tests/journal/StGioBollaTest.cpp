@@ -340,8 +340,10 @@ TEST(StGioBolla, EsitiDellaStampa)
         {"niente da stampare", -1, false, true, EsitoStampa::NienteDaStampare,
          "Stampa Libro Giornale: Non ci sono dati nell'intervallo richiesto"},
         {"rifiutata", -1, true, false, EsitoStampa::Fallita, ") Errore durante la stampa  "},
-        {"fermata prima della prima riga", 0, false, false, EsitoStampa::Interrotta, ""},
-        {"fermata a pagina 2", 2, false, false, EsitoStampa::Interrotta, ""},
+        {"fermata prima della prima riga", 0, false, false, EsitoStampa::Interrotta,
+         "La stampa è stata interrotta: il file non è stato scritto."},
+        {"fermata a pagina 2", 2, false, false, EsitoStampa::Interrotta,
+         "La stampa è stata interrotta: il file non è stato scritto."},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);

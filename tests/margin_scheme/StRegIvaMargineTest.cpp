@@ -400,8 +400,11 @@ TEST(StRegIvaMargine, EsitoDelLibroSenzaRigheEDellaStampaFermata)
     SelRegIva tutto = az.Libro(QStringLiteral("V"), QStringLiteral("BU"));
     const StampaMargineTesto f = StampaRegistroMargine(ctx, tutto, az.cartella.path());
     EXPECT_EQ(f.esito, EsitoStampa::Interrotta);
-    EXPECT_EQ(az.messaggi,
-              QStringList{QStringLiteral("Registri IVA Beni Usati: Mancano i dati iniziali IVA")});
+    EXPECT_EQ(
+        az.messaggi,
+        (QStringList{QStringLiteral("Registri IVA Beni Usati: Mancano i dati iniziali IVA"),
+                     QStringLiteral("Registro vendite beni usati: La stampa è stata interrotta: il file non è"
+                                    " stato scritto.")}));
 }
 
 TEST(StRegIvaMargine, SecondoLibroSulloStessoOggettoRipartDaZero)

@@ -43,8 +43,8 @@ std::unique_ptr<BloccoLibro> PrendiBlocco(const ContestoGioBolla &ctx, qint16 an
 QString ChiaveBlocco(qint16 anno);
 // "La stampa definitiva del giornale ... è in corso sul terminale ...".
 QString MsgInCorso(qint16 anno, const QString &detentore);
-// The text shown when a final print did not complete.
-QString MsgStampaDaRiprendere();
+// The text shown when a final print did not complete: stopped by the user (interrotta) or failed.
+QString MsgStampaDaRiprendere(bool interrotta = false);
 
 // Writes the phase into the phase row of gsTermAppGio and gsIdPrgGio (creating the row when it
 // is missing) and keeps it in giFaseGio.

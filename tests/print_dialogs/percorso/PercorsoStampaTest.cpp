@@ -12,8 +12,10 @@
 #include "IServiziStampanti.h"
 #include "MenuClient.h"
 #include "MenuServerThread.h"
+#include "OpzSta.h"
 #include "ParolePdf.h"
 #include "PilotaModali.h"
+#include "Stampa.h"
 #include "StampaQt.h"
 #include "StatoStampa.h"
 #include "frmStaRegIvaAltDat.h"
@@ -437,4 +439,50 @@ TEST_F(PercorsoStampa, StampaGraficaConMarginiDiCinqueMillimetri)
         }
     }
     Chiudi(f);
+}
+
+// A job stopped after two pages were drawn for the graphic queue sends the queue nothing, not
+// the pages drawn so far; the same job let to its end reaches the queue whole.
+TEST_F(PercorsoStampa, StampaInterrottaNonMandaNullaAllaCoda)
+{
+    if (!CupsPrivato())
+        GTEST_SKIP()
+            << "the private CUPS scheduler is not running (scripts/test starts it): SF_CUPS_SERVER unset";
+    for (const bool ferma : {true, false}) {
+        SCOPED_TRACE(ferma ? "fermata" : "completa");
+        OpzSta o;
+        o.oiStaVid = OpzSta::Stampante;
+        o.osNomeStampante = QStringLiteral("grafica");
+        o.osChiaveSta = QStringLiteral("StampeFiscaliPROVA");
+        ::Stampa s;
+        s.ogOpzSta = &o;
+        const int prima = UltimoLavoro("grafica").id;
+        ASSERT_FALSE(s.AvviaLavoro(1)) << s.osErrore().toStdString();
+        s.PrimaPagina();
+        for (int p = 1; p <= 3; ++p) {
+            if (p > 1)
+                s.NuovaPagina(); // hands the page before to the printer
+            s.StampaTesto(0, QStringLiteral("Pagina %1").arg(p));
+            s.NuovaRiga();
+        }
+        if (ferma) {
+            s.oiInterrompi = 1;
+            EXPECT_TRUE(s.Interrotta());
+        }
+        s.FineLavoro();
+        EXPECT_EQ(s.osErrore(), QString());
+        if (ferma) {
+            EXPECT_EQ(UltimoLavoro("grafica").id, prima);
+            continue;
+        }
+        Lavoro l;
+        ASSERT_TRUE(Attendi([&] {
+            l = UltimoLavoro("grafica");
+            return l.id > prima && QFile::exists(qEnvironmentVariable("SF_CUPS_USCITA") +
+                                                 QStringLiteral("/grafica-%1").arg(l.id));
+        }));
+        EXPECT_EQ(PaginePdf(qEnvironmentVariable("SF_CUPS_USCITA") + QStringLiteral("/grafica-%1").arg(l.id))
+                      .size(),
+                  3);
+    }
 }
