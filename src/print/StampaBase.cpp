@@ -91,6 +91,7 @@ EsitoStampa StampaBase::AvviaStampa()
 {
     obStaAtt = true;
     m_errore.clear();
+    m_fileScritto.clear();
     QString titolo;
     EsitoStampa esito = EsitoStampa::Fallita;
     int numero = 0;
@@ -144,9 +145,11 @@ EsitoStampa StampaBase::AvviaStampa()
         if (m_errore.isEmpty() && !mgStampa->osErrore().isEmpty())
             m_errore = mgStampa->osErrore();
         interrotta = mgStampa->Interrotta();
-        // Where the file went and how the e-mail ended: the user hears it once the print is over.
+        m_fileScritto = mgStampa->osFileScritto();
+        // Where the file went and how the e-mail ended: the user hears it once the print is over
+        // (where the files of a run went, at the end of the run).
         QStringList righe;
-        if (!mgStampa->osFileProdotto().isEmpty())
+        if (!mgStampa->osFileProdotto().isEmpty() && !(ogOpzSta && ogOpzSta->obCorsa))
             righe << QStringLiteral("La stampa è stata salvata nel file:\r\n") +
                          QDir::toNativeSeparators(mgStampa->osFileProdotto());
         if (!mgStampa->osEsitoEmail().isEmpty())

@@ -47,6 +47,9 @@ public:
     EsitoStampa AvviaStampa();
     // The error of the last failed run (shown already), for the caller's records.
     const QString &osErrore() const { return m_errore; }
+    // The file the last run wrote, when it completed to a file (absolute path), else empty. In a
+    // run of the options (OpzSta::obCorsa) the caller tells the user where its files went.
+    const QString &osFileScritto() const { return m_fileScritto; }
 
     // The program-wide one-print-at-a-time flag (1 while a job of any print class runs); the
     // engine clears it through ImpostaStaAtt on every way a job ends.
@@ -98,4 +101,5 @@ protected:
 private:
     std::unique_ptr<UscitaStampa> m_uscita;
     QString m_errore;
+    QString m_fileScritto;
 };

@@ -423,6 +423,7 @@ void FrmRegIvaMargine::ComStampa_Click()
         return;
     }
     miLibroCorr = 0;
+    IniziaCorsaStampe();
     StampaCiclo();
 }
 
@@ -607,6 +608,7 @@ void FrmRegIvaMargine::DopoStampa()
                 m_ctx, m_sel, [this] { return AvviaStampaRegIvaMargine(); }, m_sel.gsPrefCorr) != 0) {
             oiInDett = -1;
             RestituisciDestinazione();
+            FineCorsaStampe();
             return;
         }
         m_sel.gsTermAppReg = msTerminale;
@@ -630,6 +632,7 @@ EsitoStampa FrmRegIvaMargine::AvviaStampaRegIvaMargine()
     if (video)
         obFattoVis = true;
     const EsitoStampa esito = ogStStampa->AvviaStampa();
+    RegistraFileLibro(ogStStampa->osFileScritto());
     // A print to the screen is over when its preview closes.
     if (video)
         FunVarie::AttendiMentre(ogAnteprimaAperta);

@@ -84,6 +84,9 @@ public:
     QString osEsitoEmail() const { return m_esitoEmail; }
     // The file a completed job wrote for the user (the automatic PDF), empty otherwise.
     QString osFileProdotto() const { return m_fileProdotto; }
+    // The file a completed job wrote, whatever its kind (automatic PDF, file, fixed-length file),
+    // as an absolute path; empty otherwise.
+    QString osFileScritto() const { return m_fileScritto; }
     // How a produced file is opened for the user when the options ask it ("CreatorAutosaveStart"):
     // the desktop's viewer unless set otherwise.
     static void ImpostaApriFile(std::function<bool(const QString &)> pgApri);
@@ -156,7 +159,7 @@ private:
     void Fallisce(const QString &psErrore);
     void Registra(const QString &psChiamata);
     void InviaEmail(const QString &psFile);
-    QString CreaUscita(std::unique_ptr<UscitaStampa> &pgUscita, QString &psFilePdf);
+    QString CreaUscita(std::unique_ptr<UscitaStampa> &pgUscita, QString &psFilePdf, QString &psFile);
 
     Fase m_fase = Fase::Nuovo;
     int m_stato = 0;
@@ -168,6 +171,7 @@ private:
     int m_pagina = 0;
     int m_paginaDa = 1, m_paginaA = 0;
     QString m_errore, m_esitoEmail, m_filePdf, m_fileProdotto;
+    QString m_fileUscita, m_fileScritto; // the file the output writes, and once it is complete
     double m_larPag = 210, m_altPag = 297;
 
     std::unique_ptr<UscitaStampa> m_uscita;

@@ -486,3 +486,68 @@ TEST_F(PercorsoStampa, StampaInterrottaNonMandaNullaAllaCoda)
                   3);
     }
 }
+
+// With no prefix typed the request prints every sales register, all to the one file chosen:
+// no book of the run replaces another, each later one gets the name with " (2)", " (3)"... (past
+// a file of that name already there), and the end of the run says where each book went.
+TEST_F(PercorsoStampa, PiuRegistriInUnFileNonSiSovrascrivono)
+{
+    const struct {
+        const char *nome;
+        int destinazione;
+        int filtro; // the chooser's filter: 1 Excel, 3 text
+    } casi[] = {{"registri.xlsx", OpzSta::File, 1}, {"registri.txt", OpzSta::TestoFisso, 1}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        m_az.messaggi.clear();
+        QPointer<FrmStaRegIva> f = Apri();
+        f->Txt(40)->clear();
+        const QString file = m_dir.filePath(QString::fromLatin1(c.nome));
+        const QFileInfo fi(file);
+        const auto numerato = [&](int n) {
+            return m_dir.filePath(
+                QStringLiteral("%1 (%2).%3").arg(fi.completeBaseName()).arg(n).arg(fi.suffix()));
+        };
+        // A file of the second name left by someone else stays as it is.
+        QFile altro(numerato(2));
+        ASSERT_TRUE(altro.open(QIODevice::WriteOnly));
+        altro.write("di un altro");
+        altro.close();
+        Destinazione(f, [&](FrmSceltaStam &d) {
+            d.OptStampaSu.value(c.destinazione)->click();
+            d.codFile = [&](const QString &, const QString &, const QString &, int &indice) {
+                indice = c.filtro;
+                return file;
+            };
+            if (c.destinazione == OpzSta::File) {
+                d.ComOpz.value(2)->click();
+            } else {
+                d.ComOpz.value(3)->click();
+                Scrivi(d.TxtFisColonne, QStringLiteral("132"));
+            }
+        });
+        Stampa(f);
+        ASSERT_GE(f->Libri().size(), 2);
+        QStringList attesi{file};
+        for (qsizetype i = 1; i < f->Libri().size(); ++i)
+            attesi << numerato(int(i) + 2);
+        QStringList righe;
+        for (qsizetype i = 0; i < attesi.size(); ++i) {
+            const LibroRegIva &libro = f->Libri().at(i);
+            EXPECT_TRUE(QFile::exists(attesi.at(i))) << attesi.at(i).toStdString();
+            righe << QStringLiteral("Registro %1 %2: %3")
+                         .arg(libro.prefisso, libro.intestazione.trimmed(), attesi.at(i));
+            if (c.destinazione == OpzSta::TestoFisso) {
+                EXPECT_TRUE(QString::fromLatin1(Leggi(attesi.at(i))).contains(libro.intestazione.trimmed()))
+                    << attesi.at(i).toStdString();
+            }
+        }
+        EXPECT_NE(Leggi(attesi.at(0)), Leggi(attesi.at(1)));
+        EXPECT_EQ(Leggi(numerato(2)), QByteArray("di un altro"));
+        EXPECT_TRUE(
+            m_az.messaggi.join(u'\n').contains(QStringLiteral("Le stampe sono state salvate nei file:\r\n") +
+                                               righe.join(QStringLiteral("\r\n"))))
+            << m_az.messaggi.join(u'\n').toStdString();
+        Chiudi(f);
+    }
+}
