@@ -551,3 +551,41 @@ TEST_F(PercorsoStampa, PiuRegistriInUnFileNonSiSovrascrivono)
         Chiudi(f);
     }
 }
+
+// The automatic-PDF box of the destination dialog follows "Usa PdfCreator" of the PDF and e-mail
+// panel at once, without closing and opening the dialog again: saved ticked, the box is there and
+// the print goes to the automatic PDF; confirmed cleared, the box goes, cleared, and the print has
+// its printer back.
+TEST_F(PercorsoStampa, CasellaPdfAutomaticoSegueUsaPdfCreator)
+{
+    m_menu->server().impostaParametro(QStringLiteral("UsaPdfCreator"), Variant(QStringLiteral("N")));
+    QPointer<FrmStaRegIva> f = Apri();
+    Destinazione(f, [&](FrmSceltaStam &d) {
+        d.OptStampaSu.value(0)->click();
+        EXPECT_FALSE(d.ChePdfAutom->isVisibleTo(&d));
+        d.ComParIniPE->click();
+        d.ChePdfEmailVal.value(1)->click();
+        d.ComPESalva->click();
+        EXPECT_TRUE(d.ChePdfAutom->isVisibleTo(&d));
+        d.ChePdfAutom->click();
+        EXPECT_TRUE(d.ChePdfAutom->isChecked());
+    });
+    EXPECT_TRUE(f->ogOpzSta->LeggiValore(QStringLiteral("PdfAutomAbil")).toBool());
+    EXPECT_EQ(f->ogOpzSta->osNomeStampante, QStringLiteral("PDFCreator"));
+    Stampa(f);
+    const QString pdf = m_dir.filePath(QStringLiteral("pdf/StampeFiscaliRegIva_%1.pdf"))
+                            .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    EXPECT_TRUE(QFile::exists(pdf))
+        << QDir(m_dir.filePath(QStringLiteral("pdf"))).entryList().join(u' ').toStdString();
+
+    Destinazione(f, [&](FrmSceltaStam &d) {
+        d.ComParIniPE->click();
+        d.ChePdfEmailVal.value(1)->click();
+        d.ComPEOk->click();
+        EXPECT_FALSE(d.ChePdfAutom->isVisibleTo(&d));
+        EXPECT_FALSE(d.ChePdfAutom->isChecked());
+    });
+    EXPECT_FALSE(f->ogOpzSta->LeggiValore(QStringLiteral("PdfAutomAbil")).toBool());
+    EXPECT_NE(f->ogOpzSta->osNomeStampante, QStringLiteral("PDFCreator"));
+    Chiudi(f);
+}
