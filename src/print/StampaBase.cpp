@@ -141,6 +141,9 @@ EsitoStampa StampaBase::AvviaStampa()
     bool interrotta = false;
     QString esitoFile;
     if (mgStampa) {
+        // A run that failed leaves nothing half-written: its file is not kept, nothing is sent.
+        if (!m_errore.isEmpty())
+            mgStampa->Fallisce(m_errore);
         mgStampa->FineLavoro();
         if (m_errore.isEmpty() && !mgStampa->osErrore().isEmpty())
             m_errore = mgStampa->osErrore();

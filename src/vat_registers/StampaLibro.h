@@ -28,6 +28,7 @@ protected:
         QString titolo;              // page title
         bool prestampa = false;      // preliminary print: " - Prestampa -" after the title
         bool definitiva = false;     // final print: a stop is told by the window, with the recovery
+        bool righeIntere = false;    // a fiscal book: its fixed-length lines must fit the columns set
         bool conIntestazione = true; // page headers printed
         bool numeraPagine = false;   // "year/page" in the header
         int anno = 0;
@@ -52,6 +53,9 @@ protected:
     virtual void Corpo() = 0;
     // The columns, defined once at the first row.
     virtual void ImpostaColonne() = 0;
+    // The columns that do not make the book's line in this run: a free text that runs on, a
+    // column the run leaves empty. With righeIntere the others must fit the fixed-length columns.
+    virtual QList<int> ColonneFuoriRiga() const { return {}; }
     // The headings a page break repeats under the page header, by miSezione.
     virtual void IntestazioniSezione() {}
     // The body's query released, on every way out.

@@ -194,6 +194,9 @@ TEST_F(AvvioStampa, ErroreDuranteLaStampaChiudeIlLavoroEFallisce)
     EXPECT_EQ(pilota.Testi(), QStringList{QStringLiteral(
                                   "(Stampa di prova) Errore durante la stampa  Errore(0): Disco pieno")});
     EXPECT_TRUE(m_registro.contains(QStringLiteral("FineLavoro")));
+    // Nothing half-written: the output is closed as incomplete.
+    EXPECT_TRUE(m_registro.contains(QStringLiteral("Chiudi(incompleta)")));
+    EXPECT_FALSE(m_registro.contains(QStringLiteral("Chiudi(completa)")));
     EXPECT_EQ(m_st.oiStaAtt(), 0);
 }
 

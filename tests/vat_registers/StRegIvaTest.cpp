@@ -460,6 +460,70 @@ TEST(StRegIva, MarginiDiCinqueMillimetriSuOgniPaginaDelPdf)
     }
 }
 
+namespace
+{
+// The words of each line, separator rules left out: what a line says, wherever it stands.
+QList<QStringList> ParoleDelleRighe(const QString &testo)
+{
+    QList<QStringList> righe;
+    for (const QString &r : testo.split(u'\n')) {
+        if (!r.trimmed().isEmpty() && r.trimmed().count(u'-') == r.trimmed().size())
+            continue;
+        righe << r.split(u' ', Qt::SkipEmptyParts);
+    }
+    return righe;
+}
+} // namespace
+
+// Fixed-length lines never run past the columns set: with "Colonne: 80" the register, whose line
+// needs more, is refused with a message that names the width it needs and writes no file; at that
+// width it prints, every line within it, saying all it says at 160 columns. The widths, a blank
+// before each column of a row but the first:
+// - layout 2 with ordinary accounting ("G", either orientation): the document header,
+//   8 + 9 + 21 + 9 + 41 + 9 + 21 = 118;
+// - layout 1 (portrait, other accounting): the VAT line with the account column,
+//   7 + 21 + 5 + 16 + 16 + 16 + 16 + 34 = 131;
+// - layout 2 in landscape with other accounting: the VAT line with the tax code and the account
+//   column, 7 + 17 + 21 + 5 + 16 + 16 + 16 + 19 + 34 = 151.
+TEST(StRegIva, TestoFissoPiuStrettoDellaRigaRifiutatoConLaLarghezzaNecessaria)
+{
+    AziendaDemoRegistri az;
+    static const QRegularExpression richiesta(
+        QStringLiteral("richiedono (\\d+) colonne, ne sono impostate 80: andrebbero a capo"));
+    const struct {
+        int orientamento;
+        const char *contabilita;
+        int larghezza;
+    } casi[] = {{1, "G", 118}, {0, "G", 118}, {1, "S", 131}, {0, "S", 151}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2").arg(c.orientamento).arg(QLatin1String(c.contabilita)).toStdString());
+        az.Esegui(QStringLiteral("UPDATE TabEseCoge SET TipoContabilita = ?"),
+                  {Variant(QString::fromLatin1(c.contabilita))});
+        az.avvisi.clear();
+        SelRegIva sel = az.Selezioni(QStringLiteral("V"), QStringLiteral("V"), c.orientamento);
+        const StampaTestoRegistro stretta = StampaRegistroTesto(az, sel, 80);
+        EXPECT_EQ(stretta.esito, EsitoStampa::Fallita);
+        EXPECT_TRUE(stretta.testo.isEmpty());
+        ASSERT_EQ(az.avvisi.size(), 1);
+        const auto m = richiesta.match(az.avvisi.first());
+        ASSERT_TRUE(m.hasMatch()) << az.avvisi.first().toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), c.larghezza);
+
+        sel = az.Selezioni(QStringLiteral("V"), QStringLiteral("V"), c.orientamento);
+        const StampaTestoRegistro giusta = StampaRegistroTesto(az, sel, c.larghezza);
+        ASSERT_EQ(giusta.esito, EsitoStampa::Completata) << az.avvisi.join(u'\n').toStdString();
+        for (const QString &r : giusta.testo.split(u'\n'))
+            EXPECT_LE(r.size(), c.larghezza) << r.toStdString();
+        sel = az.Selezioni(QStringLiteral("V"), QStringLiteral("V"), c.orientamento);
+        const StampaTestoRegistro larga = StampaRegistroTesto(az, sel, 160);
+        EXPECT_EQ(ParoleDelleRighe(giusta.testo), ParoleDelleRighe(larga.testo));
+        // One column less is refused again.
+        sel = az.Selezioni(QStringLiteral("V"), QStringLiteral("V"), c.orientamento);
+        EXPECT_EQ(StampaRegistroTesto(az, sel, c.larghezza - 1).esito, EsitoStampa::Fallita);
+    }
+}
+
 // The same register in graphic mode: a PDF whose text holds the header and the totals, and a
 // picture of its first page for a look by eye.
 TEST(StRegIva, RegistroInPdf)

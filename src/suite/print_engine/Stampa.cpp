@@ -702,6 +702,7 @@ int Stampa::DefinisciColonna(const QString &psCampione, int piLarTesto, const QS
     c.fin = codice.contains(u'U') ? 0 : c.finCalc;
     c.testo = inizio ? 0 : prec->testo + prec->larTesto;
     c.larTesto = std::max(0, piLarTesto);
+    c.campione = !psCampione.isEmpty();
     m_colonne.append(c);
     return int(m_colonne.size());
 }
@@ -739,6 +740,15 @@ int Stampa::ColTesto(int piCol) const
 int Stampa::ColLarTesto(int piCol) const
 {
     return (piCol >= 1 && piCol <= m_colonne.size()) ? m_colonne.at(piCol - 1).larTesto : 0;
+}
+
+int Stampa::LarghezzaColonne(const QList<int> &pgEscluse) const
+{
+    int lar = 0;
+    for (int i = 1; i <= m_colonne.size(); ++i)
+        if (m_colonne.at(i - 1).campione && !pgEscluse.contains(i))
+            lar = std::max(lar, m_colonne.at(i - 1).testo + m_colonne.at(i - 1).larTesto);
+    return lar;
 }
 
 void Stampa::ColNumerica(int piCol, bool pbNumerica)

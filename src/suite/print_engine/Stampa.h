@@ -75,6 +75,8 @@ public:
     void PrimaPagina();
     void NuovaPagina();
     void FineLavoro();
+    // The caller's run failed (its own error): the job ends as a failed one, leaving no output.
+    void Fallisce(const QString &psErrore);
     bool Interrotta();
     int PagCorr() const { return m_pagina; }
     bool ModoTesto() const { return m_modoTesto; }
@@ -128,6 +130,10 @@ public:
     void ColFine(int piCol, double pdValore);
     int ColTesto(int piCol) const;
     int ColLarTesto(int piCol) const;
+    // Text mode: the characters a line of the columns needs, the farthest right edge of the
+    // columns defined with a sample text (blank separators and row ends hold nothing), but those
+    // given (free texts that run on, columns left unused).
+    int LarghezzaColonne(const QList<int> &pgEscluse = {}) const;
     // A column of amounts or quantities (see obNumerico).
     void ColNumerica(int piCol, bool pbNumerica);
     // pbTaglia: a value wider than its column is cut at the column's end, so it never runs
@@ -145,6 +151,7 @@ private:
         double ini = 0, fin = 0, finCalc = 0;
         int testo = 0, larTesto = 0;
         bool numerica = false;
+        bool campione = false; // defined with a sample text
     };
 
     bool Scrive() const;
@@ -156,7 +163,6 @@ private:
     void ChiudiRigaTesto();
     void IniziaPagina();
     void ConsegnaPagina(bool pbUltima);
-    void Fallisce(const QString &psErrore);
     void Registra(const QString &psChiamata);
     void InviaEmail(const QString &psFile);
     QString CreaUscita(std::unique_ptr<UscitaStampa> &pgUscita, QString &psFilePdf, QString &psFile);

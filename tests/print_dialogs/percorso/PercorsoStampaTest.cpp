@@ -589,3 +589,27 @@ TEST_F(PercorsoStampa, CasellaPdfAutomaticoSegueUsaPdfCreator)
     EXPECT_NE(f->ogOpzSta->osNomeStampante, QStringLiteral("PDFCreator"));
     Chiudi(f);
 }
+
+// "Colonne: 80" chosen in the dialog for a register whose line needs 118 characters: the print is
+// refused with a message naming that width, and no file is written; with 118 it is printed.
+TEST_F(PercorsoStampa, TestoFissoPiuStrettoDelRegistroRifiutato)
+{
+    QPointer<FrmStaRegIva> f = Apri();
+    const QString file = m_dir.filePath(QStringLiteral("registro.txt"));
+    Destinazione(f, [&](FrmSceltaStam &d) {
+        d.OptStampaSu.value(3)->click();
+        d.codFile = [&](const QString &, const QString &, const QString &, int &) { return file; };
+        d.ComOpz.value(3)->click();
+        Scrivi(d.TxtFisColonne, QStringLiteral("80"));
+    });
+    Stampa(f);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(m_az.messaggi.join(u'\n').contains(QStringLiteral(
+        "Le righe di questa stampa a lunghezza fissa richiedono 118 colonne, ne sono impostate 80: "
+        "andrebbero a capo.")))
+        << m_az.messaggi.join(u'\n').toStdString();
+    Destinazione(f, [&](FrmSceltaStam &d) { Scrivi(d.TxtFisColonne, QStringLiteral("118")); });
+    Stampa(f);
+    EXPECT_TRUE(QFile::exists(file));
+    Chiudi(f);
+}
