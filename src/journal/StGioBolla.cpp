@@ -28,6 +28,8 @@ StampaLibro::DatiLibro StGioBolla::PreparaClasse()
     DatiLibro d;
     d.titolo = intest.isEmpty() ? QStringLiteral(" LIBRO GIORNALE ") : intest;
     d.prestampa = m_sel.giTipoStaGio == 0;
+    d.definitiva = m_sel.giTipoStaGio == 1;
+    d.righeIntere = true;
     d.conIntestazione = m_sel.giIntestGio == 0;
     d.numeraPagine = m_sel.giNumPagGio != 0;
     d.anno = oiAnno;

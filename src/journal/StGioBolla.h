@@ -37,6 +37,7 @@ protected:
     void AzzeraStatoCorsa() override;
     void Corpo() override;
     void ImpostaColonne() override;
+    QList<int> ColonneFuoriRiga() const override;
     void IntestazioniSezione() override;
     void RilasciaQuery() override;
     void PrimaDelSalto() override;

@@ -175,6 +175,16 @@ void StGioBolla::ImpostaColonne()
     miColIndirizzo = Colonna(M(d + 50), d + 80, V);
 }
 
+QList<int> StGioBolla::ColonneFuoriRiga() const
+{
+    // The portrait free description is a text on a line of its own that runs as long as it is;
+    // the account's address prints only when the user asked for it.
+    QList<int> fuori{miColDesLib};
+    if (msStaIndir.compare(S, Qt::CaseInsensitive) != 0)
+        fuori << miColIndirizzo;
+    return fuori;
+}
+
 void StGioBolla::Campo(int piCol, const QString &psAllin, const QString &psValore)
 {
     mgStampa->osAllin = psAllin;

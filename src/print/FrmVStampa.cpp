@@ -195,7 +195,9 @@ void FrmVStampa::Scrivi()
 
 bool FrmVStampa::Terminata() const
 {
-    return LabMsg->text().compare(QStringLiteral("Stampa Terminata"), Qt::CaseInsensitive) == 0;
+    // Ended, to its last page or by a stop: no page is left to ask for.
+    return LabMsg->text().compare(QStringLiteral("Stampa Terminata"), Qt::CaseInsensitive) == 0 ||
+           LabMsg->text().compare(QStringLiteral("Stampa interrotta"), Qt::CaseInsensitive) == 0;
 }
 
 void FrmVStampa::ImpostaStampa(Stampa *pgStampa)
@@ -324,7 +326,8 @@ void FrmVStampa::Continua()
         return;
     }
     m_inAttesa = true;
-    while (!mbEsci && !mbContinua)
+    // A stop asked from the progress window ends the wait at once, not at the next page.
+    while (!mbEsci && !mbContinua && !(m_stampa && m_stampa->oiInterrompi != 0))
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     m_inAttesa = false;
     mbEsci = false;

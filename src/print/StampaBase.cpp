@@ -59,6 +59,29 @@ void StampaBase::Avvisa(const QString &psTesto)
     MessaggiStampe::MsgCom(psTesto, Titolo());
 }
 
+void StampaBase::SegnalaInterruzione()
+{
+    if (!ogOpzSta || ogOpzSta->oiStaVid == OpzSta::Video)
+        return;
+    // Outputs are written out or sent only when a job completes: a stopped one leaves nothing.
+    QString esito;
+    switch (ogOpzSta->oiStaVid) {
+    case OpzSta::Stampante:
+        esito = ogOpzSta->LeggiValore(QStringLiteral("PdfAutomAbil")).toBool()
+                    ? QStringLiteral("il file pdf non è stato creato.")
+                    : QStringLiteral("alla stampante non è stato inviato nulla.");
+        break;
+    case OpzSta::TestoFisso:
+        esito = ogOpzSta->obFisStampante ? QStringLiteral("alla stampante non è stato inviato nulla.")
+                                         : QStringLiteral("il file non è stato scritto.");
+        break;
+    default:
+        esito = QStringLiteral("il file non è stato scritto.");
+        break;
+    }
+    Avvisa(QStringLiteral("La stampa è stata interrotta: ") + esito);
+}
+
 void StampaBase::SegnalaErrore(const QString &psTesto)
 {
     MessaggiStampe::MsgSistema(Titolo(), psTesto, QMessageBox::Warning);
@@ -68,6 +91,7 @@ EsitoStampa StampaBase::AvviaStampa()
 {
     obStaAtt = true;
     m_errore.clear();
+    m_fileScritto.clear();
     QString titolo;
     EsitoStampa esito = EsitoStampa::Fallita;
     int numero = 0;
@@ -117,13 +141,18 @@ EsitoStampa StampaBase::AvviaStampa()
     bool interrotta = false;
     QString esitoFile;
     if (mgStampa) {
+        // A run that failed leaves nothing half-written: its file is not kept, nothing is sent.
+        if (!m_errore.isEmpty())
+            mgStampa->Fallisce(m_errore);
         mgStampa->FineLavoro();
         if (m_errore.isEmpty() && !mgStampa->osErrore().isEmpty())
             m_errore = mgStampa->osErrore();
         interrotta = mgStampa->Interrotta();
-        // Where the file went and how the e-mail ended: the user hears it once the print is over.
+        m_fileScritto = mgStampa->osFileScritto();
+        // Where the file went and how the e-mail ended: the user hears it once the print is over
+        // (where the files of a run went, at the end of the run).
         QStringList righe;
-        if (!mgStampa->osFileProdotto().isEmpty())
+        if (!mgStampa->osFileProdotto().isEmpty() && !(ogOpzSta && ogOpzSta->obCorsa))
             righe << QStringLiteral("La stampa è stata salvata nel file:\r\n") +
                          QDir::toNativeSeparators(mgStampa->osFileProdotto());
         if (!mgStampa->osEsitoEmail().isEmpty())
@@ -141,6 +170,7 @@ EsitoStampa StampaBase::AvviaStampa()
     } else if (interrotta) {
         // A stop is a stop also before the first row: never "nothing to print".
         esito = EsitoStampa::Interrotta;
+        SegnalaInterruzione();
     } else if (esito == EsitoStampa::NienteDaStampare) {
         SegnalaNienteDaStampare();
     } else if (!esitoFile.isEmpty()) {

@@ -47,6 +47,9 @@ public:
     EsitoStampa AvviaStampa();
     // The error of the last failed run (shown already), for the caller's records.
     const QString &osErrore() const { return m_errore; }
+    // The file the last run wrote, when it completed to a file (absolute path), else empty. In a
+    // run of the options (OpzSta::obCorsa) the caller tells the user where its files went.
+    const QString &osFileScritto() const { return m_fileScritto; }
 
     // The program-wide one-print-at-a-time flag (1 while a job of any print class runs); the
     // engine clears it through ImpostaStaAtt on every way a job ends.
@@ -80,6 +83,9 @@ protected:
     virtual void SegnalaErrore(const QString &psTesto);
     // Tells the user that nothing matched; by default nothing is shown.
     virtual void SegnalaNienteDaStampare() {}
+    // Tells the user that the print was stopped and what became of its output; by default in the
+    // message window, except for the preview, which says so itself.
+    virtual void SegnalaInterruzione();
     // Tells the user, at the end of a completed print, where its file went and how its
     // e-mail ended; by default in the message window.
     virtual void Avvisa(const QString &psTesto);
@@ -95,4 +101,5 @@ protected:
 private:
     std::unique_ptr<UscitaStampa> m_uscita;
     QString m_errore;
+    QString m_fileScritto;
 };

@@ -335,11 +335,7 @@ void FrmSceltaStam::Form_Load()
 
     ChePdfAutom->setChecked(false);
     CheInviaEmail->setChecked(false);
-    const bool pdf = LeggiParEmail(QStringLiteral("UsaPdfCreator")).compare(u"S", Qt::CaseInsensitive) == 0 ||
-                     LeggiParEmail(QStringLiteral("UsaPdf995")).compare(u"S", Qt::CaseInsensitive) == 0;
-    ChePdfAutom->setVisible(pdf);
-    CheInviaEmail->setVisible(
-        pdf && LeggiParEmail(QStringLiteral("StampeEmail")).compare(u"S", Qt::CaseInsensitive) == 0);
+    MostraCasellePdf();
 
     Scala(odRisVidVal);
 }

@@ -190,6 +190,9 @@ private:
     void ChePdfAutom_Click();
     void CheInviaEmail_Click();
     void ImpostaPdfAutom();
+    // The automatic-PDF and e-mail boxes shown as the PDF and e-mail settings now stand; a box that
+    // goes is cleared first, which gives the print back its former printer.
+    void MostraCasellePdf();
     void ComParIniPE_Click();
     void PESelDeselSalOpz(bool pbSelez);
     void ComPEOk_Click();

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 namespace
 {
@@ -263,6 +264,11 @@ void FrmSceltaStam::ImpostaPdfAutom()
         stampante = QStringLiteral("PDFCreator");
     else if (Si(LeggiParEmail(QStringLiteral("UsaPdf995"))))
         stampante = QStringLiteral("PDF995");
+    else if (!ChePdfAutom->isChecked() &&
+             (ogOpzSta->osNomeStampante.compare(u"PDFCreator", Qt::CaseInsensitive) == 0 ||
+              ogOpzSta->osNomeStampante.compare(u"PDF995", Qt::CaseInsensitive) == 0))
+        // The PDF writer was just given up in the panel: the print still goes back to its printer.
+        stampante = ogOpzSta->osNomeStampante;
     if (!stampante.isEmpty() && amb.impostaStampantePdf &&
         amb.impostaStampantePdf(stampante, *ogOpzSta, !ChePdfAutom->isChecked()))
         VisStaAttuale();
@@ -276,6 +282,20 @@ void FrmSceltaStam::ImpostaPdfAutom()
                                     Variant(LeggiParEmail(QStringLiteral("UsaPdf995")))};
         ogOpzSta->ScriviValore(QStringLiteral("PdfAutomImpPar"), 12, Variant(par));
     }
+}
+
+void FrmSceltaStam::MostraCasellePdf()
+{
+    const bool pdf =
+        Si(LeggiParEmail(QStringLiteral("UsaPdfCreator"))) || Si(LeggiParEmail(QStringLiteral("UsaPdf995")));
+    if (!pdf && ogOpzSta &&
+        (ChePdfAutom->isChecked() || ogOpzSta->LeggiValore(QStringLiteral("PdfAutomAbil")).toBool())) {
+        const QSignalBlocker blocco(ChePdfAutom);
+        ChePdfAutom->setChecked(false);
+        ChePdfAutom_Click();
+    }
+    ChePdfAutom->setVisible(pdf);
+    CheInviaEmail->setVisible(pdf && Si(LeggiParEmail(QStringLiteral("StampeEmail"))));
 }
 
 // ---- the panel --------------------------------------------------------------------------------
@@ -408,6 +428,8 @@ void FrmSceltaStam::AggIniPE()
     if (ogOpzSta)
         ogOpzSta->ScriviValore(QStringLiteral("EmailToTemp"), 12, Variant(txt.value(1520)->text()));
     amb.ScriviParMenu(QStringLiteral("EmailTipoNum"), Variant(qint16(miEmailTipoNum)));
+    // The printer page follows the settings at once, not at the next opening.
+    MostraCasellePdf();
 }
 
 bool FrmSceltaStam::CtrlTxtValidi()
@@ -494,6 +516,7 @@ void FrmSceltaStam::ComPECanc_Click()
                           return ChePdfEmailSalva.contains(i) && ChePdfEmailSalva.value(i)->isChecked();
                       })));
     amb.ScriviParMenu(QStringLiteral("LeggiIniComuni"), Variant(qint16(1)));
+    MostraCasellePdf();
     if (oiRichDatiEmail != 1000)
         PicPdfEmail->hide();
 }
@@ -501,6 +524,7 @@ void FrmSceltaStam::ComPECanc_Click()
 void FrmSceltaStam::ComPERileggi_Click()
 {
     AmbienteDialoghi::Attuale().ScriviParMenu(QStringLiteral("LeggiIniComuni"), Variant(qint16(1)));
+    MostraCasellePdf();
     MostraIniPE();
 }
 

@@ -68,6 +68,13 @@ void StampaLibro::SegnalaErrore(const QString &psTesto)
         m_ctx.avviso(psTesto, msTitolo);
 }
 
+void StampaLibro::SegnalaInterruzione()
+{
+    // A final print's window tells the stop together with what the recovery will do.
+    if (!m_dati.definitiva)
+        StampaBase::SegnalaInterruzione();
+}
+
 void StampaLibro::Avvisa(const QString &psTesto)
 {
     if (m_ctx.avviso)
@@ -87,6 +94,19 @@ bool StampaLibro::PreparaPrimaRiga()
     if (!IniziaPagine(*mgStampa))
         return false;
     ImpostaColonne();
+    // A line wider than the fixed-length columns set would wrap on the printer: no column of a
+    // book is cut or left out, so the print is refused, naming the width the book needs.
+    if (m_dati.righeIntere && mgStampa->ModoTesto() && ogOpzSta->oiFisColonne > 0) {
+        const int larghezza = mgStampa->LarghezzaColonne(ColonneFuoriRiga());
+        if (larghezza > ogOpzSta->oiFisColonne)
+            throw ErroreStampa(
+                QStringLiteral("Le righe di questa stampa a lunghezza fissa richiedono %1 colonne,"
+                               " ne sono impostate %2: andrebbero a capo.\r\nImpostare almeno %1"
+                               " colonne nella scelta della stampa (\"Colonne:\" di \"File/stam. a"
+                               " lung. fissa\").")
+                    .arg(larghezza)
+                    .arg(ogOpzSta->oiFisColonne));
+    }
     mbDatiPresenti = true;
     return true;
 }

@@ -27,6 +27,8 @@ protected:
     struct DatiLibro {
         QString titolo;              // page title
         bool prestampa = false;      // preliminary print: " - Prestampa -" after the title
+        bool definitiva = false;     // final print: a stop is told by the window, with the recovery
+        bool righeIntere = false;    // a fiscal book: its fixed-length lines must fit the columns set
         bool conIntestazione = true; // page headers printed
         bool numeraPagine = false;   // "year/page" in the header
         int anno = 0;
@@ -51,6 +53,9 @@ protected:
     virtual void Corpo() = 0;
     // The columns, defined once at the first row.
     virtual void ImpostaColonne() = 0;
+    // The columns that do not make the book's line in this run: a free text that runs on, a
+    // column the run leaves empty. With righeIntere the others must fit the fixed-length columns.
+    virtual QList<int> ColonneFuoriRiga() const { return {}; }
     // The headings a page break repeats under the page header, by miSezione.
     virtual void IntestazioniSezione() {}
     // The body's query released, on every way out.
@@ -101,5 +106,6 @@ private:
     EsitoStampa StampaPagine(Stampa &pgStampa) final;
     void Rilascia() final { RilasciaQuery(); }
     void SegnalaErrore(const QString &psTesto) final;
+    void SegnalaInterruzione() final;
     void Avvisa(const QString &psTesto) final;
 };

@@ -4,6 +4,7 @@
 #include "StampaQt.h"
 #include "UtilComuni.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <optional>
@@ -340,8 +341,10 @@ TEST(StGioBolla, EsitiDellaStampa)
         {"niente da stampare", -1, false, true, EsitoStampa::NienteDaStampare,
          "Stampa Libro Giornale: Non ci sono dati nell'intervallo richiesto"},
         {"rifiutata", -1, true, false, EsitoStampa::Fallita, ") Errore durante la stampa  "},
-        {"fermata prima della prima riga", 0, false, false, EsitoStampa::Interrotta, ""},
-        {"fermata a pagina 2", 2, false, false, EsitoStampa::Interrotta, ""},
+        {"fermata prima della prima riga", 0, false, false, EsitoStampa::Interrotta,
+         "La stampa è stata interrotta: il file non è stato scritto."},
+        {"fermata a pagina 2", 2, false, false, EsitoStampa::Interrotta,
+         "La stampa è stata interrotta: il file non è stato scritto."},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -447,4 +450,56 @@ TEST(StGioBolla, DareInMinuscoloEAnnoDelDocumento)
     // registration; a supplier's does not.
     EXPECT_TRUE(r.testo.contains(QStringLiteral("         1/23/V "))) << r.testo.toStdString();
     EXPECT_TRUE(r.testo.contains(QStringLiteral("         6595/E ")));
+}
+
+// Fixed-length lines never run past the columns set: with fewer columns than the journal's line
+// needs the print is refused, naming the width, and writes no file; at that width every line fits.
+// The widths, a blank before each column of a row but the first: with the four data columns the
+// detail line 7 + 9 + 26 + 9 + 15 + 9 + 9 + 16 + 16 = 116; with none the registration heading
+// 36 + 11 + 21 + 31 = 99, or the account's address 7 + 9 + 95 = 111 when addresses are printed.
+// The free description of the portrait page is a text of its own and does not count.
+TEST(StGioBolla, TestoFissoPiuStrettoDellaRigaRifiutatoConLaLarghezzaNecessaria)
+{
+    static const QRegularExpression richiesta(
+        QStringLiteral("richiedono (\\d+) colonne, ne sono impostate 80"));
+    const struct {
+        bool datiInStampa;
+        const char *indirizzi;
+        int larghezza;
+    } casi[] = {{true, "N", 116}, {false, "N", 99}, {false, "S", 111}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.larghezza);
+        AziendaGiornale az;
+        az.ImpostaParPers(QStringLiteral("Giornale"), QStringLiteral("StaIndir"),
+                          QString::fromLatin1(c.indirizzi));
+        auto stampa = [&](int colonne) {
+            SelGioBolla sel = az.Selezioni();
+            const int dato = c.datiInStampa ? 1 : 0;
+            sel.giDatiInStampaGio1 = sel.giDatiInStampaGio2 = sel.giDatiInStampaGio3 =
+                sel.giDatiInStampaGio4 = dato;
+            std::unique_ptr<OpzSta> opz = az.OpzioniTesto(colonne);
+            QFile::remove(opz->osFisFileName);
+            StGioBolla st(az.Contesto(), sel);
+            st.ogOpzSta = opz.get();
+            st.olNumPag = 1;
+            st.oiAnno = sel.giAnnoEseGio;
+            const EsitoStampa esito = st.AvviaStampa();
+            QFile f(opz->osFisFileName);
+            return std::pair{esito,
+                             f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString()};
+        };
+        const auto [esito, testo] = stampa(80);
+        EXPECT_EQ(esito, EsitoStampa::Fallita);
+        EXPECT_TRUE(testo.isEmpty());
+        ASSERT_EQ(az.messaggi.size(), 1);
+        const auto m = richiesta.match(az.messaggi.first());
+        ASSERT_TRUE(m.hasMatch()) << az.messaggi.first().toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), c.larghezza);
+        az.messaggi.clear();
+        const auto [esitoGiusta, testoGiusta] = stampa(c.larghezza);
+        ASSERT_EQ(esitoGiusta, EsitoStampa::Completata) << az.messaggi.join(u'\n').toStdString();
+        for (const QString &r : testoGiusta.split(QStringLiteral("\r\n")))
+            EXPECT_LE(r.size(), c.larghezza) << r.toStdString();
+        EXPECT_EQ(stampa(c.larghezza - 1).first, EsitoStampa::Fallita);
+    }
 }

@@ -400,8 +400,11 @@ TEST(StRegIvaMargine, EsitoDelLibroSenzaRigheEDellaStampaFermata)
     SelRegIva tutto = az.Libro(QStringLiteral("V"), QStringLiteral("BU"));
     const StampaMargineTesto f = StampaRegistroMargine(ctx, tutto, az.cartella.path());
     EXPECT_EQ(f.esito, EsitoStampa::Interrotta);
-    EXPECT_EQ(az.messaggi,
-              QStringList{QStringLiteral("Registri IVA Beni Usati: Mancano i dati iniziali IVA")});
+    EXPECT_EQ(
+        az.messaggi,
+        (QStringList{QStringLiteral("Registri IVA Beni Usati: Mancano i dati iniziali IVA"),
+                     QStringLiteral("Registro vendite beni usati: La stampa è stata interrotta: il file non è"
+                                    " stato scritto.")}));
 }
 
 TEST(StRegIvaMargine, SecondoLibroSulloStessoOggettoRipartDaZero)
@@ -471,3 +474,47 @@ TEST(StRegIvaMargine, RegistroInPdf)
 }
 
 } // namespace
+
+// Fixed-length lines never run past the columns set: with fewer columns than the register's line
+// needs the print is refused, naming the width, and writes no file; at that width every line fits.
+// The widths, a blank before each column of a row but the first: the document line of the sales
+// 8 + 11 + 15 + 11 + 21 + 41 = 107, of the purchases with their purchase type 107 + 17 = 124.
+TEST(StRegIvaMargine, TestoFissoPiuStrettoDellaRigaRifiutatoConLaLarghezzaNecessaria)
+{
+    static const QRegularExpression richiesta(
+        QStringLiteral("richiedono (\\d+) colonne, ne sono impostate 80"));
+    DemoMargine az;
+    for (const auto &[tipo, larghezza] : {std::pair{"V", 107}, std::pair{"A", 124}}) {
+        SCOPED_TRACE(tipo);
+        auto stampa = [&](int colonne) {
+            SelRegIva sel = az.Libro(QString::fromLatin1(tipo), QStringLiteral("BU"));
+            OpzSta opz;
+            opz.osChiaveSta = QStringLiteral("RegIvaMargine");
+            opz.oiStaVid = OpzSta::TestoFisso;
+            opz.osFisFileName = az.cartella.filePath(QStringLiteral("margine.txt"));
+            QFile::remove(opz.osFisFileName);
+            opz.oiFisColonne = colonne;
+            opz.oiFisRighe = 66;
+            StRegIvaMargine st(az.Contesto().libro, sel);
+            st.ogOpzSta = &opz;
+            const EsitoStampa esito = st.AvviaStampa();
+            QFile f(opz.osFisFileName);
+            return std::pair{esito,
+                             f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString()};
+        };
+        az.messaggi.clear();
+        const auto [esito, testo] = stampa(80);
+        EXPECT_EQ(esito, EsitoStampa::Fallita);
+        EXPECT_TRUE(testo.isEmpty());
+        ASSERT_EQ(az.messaggi.size(), 1);
+        const auto m = richiesta.match(az.messaggi.first());
+        ASSERT_TRUE(m.hasMatch()) << az.messaggi.first().toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), larghezza);
+        az.messaggi.clear();
+        const auto [esitoGiusta, testoGiusta] = stampa(larghezza);
+        ASSERT_EQ(esitoGiusta, EsitoStampa::Completata) << az.messaggi.join(u'\n').toStdString();
+        for (const QString &r : testoGiusta.split(QStringLiteral("\r\n")))
+            EXPECT_LE(r.size(), larghezza) << r.toStdString();
+        EXPECT_EQ(stampa(larghezza - 1).first, EsitoStampa::Fallita);
+    }
+}

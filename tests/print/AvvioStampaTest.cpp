@@ -2,6 +2,7 @@
 // ends: completed, stopped, failed to start, failed while printing, nothing to print.
 #include "AziendaUtilStampe.h"
 #include "OpzSta.h"
+#include "PilotaModali.h"
 #include "ProvaStampe.h"
 #include "Stampa.h"
 #include "StampaBase.h"
@@ -193,17 +194,44 @@ TEST_F(AvvioStampa, ErroreDuranteLaStampaChiudeIlLavoroEFallisce)
     EXPECT_EQ(pilota.Testi(), QStringList{QStringLiteral(
                                   "(Stampa di prova) Errore durante la stampa  Errore(0): Disco pieno")});
     EXPECT_TRUE(m_registro.contains(QStringLiteral("FineLavoro")));
+    // Nothing half-written: the output is closed as incomplete.
+    EXPECT_TRUE(m_registro.contains(QStringLiteral("Chiudi(incompleta)")));
+    EXPECT_FALSE(m_registro.contains(QStringLiteral("Chiudi(completa)")));
     EXPECT_EQ(m_st.oiStaAtt(), 0);
 }
 
+// The stop ends the job, and the user is told what became of the print, by its destination.
 TEST_F(AvvioStampa, InterrottaDalPulsanteDellaFinestraDiAvanzamento)
 {
-    m_st.modo = StProva::Modo::FermaDaFinestra;
-    const EsitoStampa esito = m_st.AvviaStampa();
-    EXPECT_EQ(esito, EsitoStampa::Interrotta) << NomeEsito(esito);
-    EXPECT_EQ(m_registro.count(QStringLiteral("NuovaPagina")), 1);
-    EXPECT_TRUE(m_registro.contains(QStringLiteral("Chiudi(incompleta)")));
-    EXPECT_EQ(m_st.oiStaAtt(), 0);
+    const struct {
+        int destinazione;
+        bool pdf, fisStampante;
+        const char *avviso;
+    } casi[] = {
+        {OpzSta::Stampante, false, false,
+         "La stampa è stata interrotta: alla stampante non è stato inviato nulla."},
+        {OpzSta::Stampante, true, false, "La stampa è stata interrotta: il file pdf non è stato creato."},
+        {OpzSta::File, false, false, "La stampa è stata interrotta: il file non è stato scritto."},
+        {OpzSta::TestoFisso, false, false, "La stampa è stata interrotta: il file non è stato scritto."},
+        {OpzSta::TestoFisso, false, true,
+         "La stampa è stata interrotta: alla stampante non è stato inviato nulla."},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.avviso);
+        m_registro.clear();
+        m_opz.oiStaVid = c.destinazione;
+        m_opz.ScriviValore(QStringLiteral("PdfAutomAbil"), 12, Variant(c.pdf));
+        m_opz.obFisStampante = c.fisStampante;
+        m_st.modo = StProva::Modo::FermaDaFinestra;
+        PilotaModali pilota;
+        pilota.Premi(QStringLiteral("Ok"));
+        const EsitoStampa esito = m_st.AvviaStampa();
+        EXPECT_EQ(esito, EsitoStampa::Interrotta) << NomeEsito(esito);
+        EXPECT_EQ(m_registro.count(QStringLiteral("NuovaPagina")), 1);
+        EXPECT_TRUE(m_registro.contains(QStringLiteral("Chiudi(incompleta)")));
+        EXPECT_EQ(m_st.oiStaAtt(), 0);
+        EXPECT_EQ(pilota.Testi(), QStringList{QString::fromUtf8(c.avviso)});
+    }
 }
 
 TEST_F(AvvioStampa, NienteDaStampare)
@@ -219,7 +247,12 @@ TEST_F(AvvioStampa, NienteDaStampare)
 TEST_F(AvvioStampa, FermataPrimaDellaPrimaRigaEInterrotta)
 {
     m_st.modo = StProva::Modo::FermaPrimaDellaPrimaRiga;
+    PilotaModali pilota;
+    pilota.Premi(QStringLiteral("Ok"));
     EXPECT_EQ(m_st.AvviaStampa(), EsitoStampa::Interrotta);
+    EXPECT_EQ(pilota.Testi(),
+              QStringList{
+                  QStringLiteral("La stampa è stata interrotta: alla stampante non è stato inviato nulla.")});
     EXPECT_FALSE(m_registro.contains(QStringLiteral("NienteDaStampare")));
     EXPECT_TRUE(m_registro.contains(QStringLiteral("Chiudi(incompleta)")));
     EXPECT_EQ(m_st.oiStaAtt(), 0);

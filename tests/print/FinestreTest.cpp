@@ -222,9 +222,43 @@ TEST_F(Anteprima, EsciDuranteLaStampaNonChiudeEFermaIlLavoro)
     FrmVStampa *v = FrmVStampa::IstanzaEsistente();
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(v->isVisible());
-    EXPECT_NE(v->findChild<QLabel *>(QStringLiteral("LabMsg"))->text(), QStringLiteral("Stampa Terminata"));
+    // The preview says the print was stopped; no page is left to ask for.
+    EXPECT_EQ(v->findChild<QLabel *>(QStringLiteral("LabMsg"))->text(), QStringLiteral("Stampa interrotta"));
+    const QImage vista = v->Immagine();
+    Clic(*v, 3);
+    EXPECT_EQ(v->PaginaVisualizzata(), 2);
+    EXPECT_EQ(v->Immagine(), vista);
     v->close();
     EXPECT_EQ(GlobaliStampa::Attuale().giVisAttiva, 0);
+}
+
+// "Interrompi la stampa" of the progress window stops a print shown on the screen at once: the
+// preview's wait ends without a further click, the page shown stays, the preview says the print
+// was stopped and the next-page arrow gives no empty page.
+TEST_F(Anteprima, InterrompiDallAvanzamentoFermaSubitoLAnteprima)
+{
+    std::deque<std::function<void(FrmVStampa &)>> passi;
+    passi.push_back([](FrmVStampa &v) { Clic(v, 3); }); // 2
+    passi.push_back([](FrmVStampa &) {
+        QTest::mouseClick(frmStampaInCorso::Istanza().findChild<QPushButton *>(QStringLiteral("ComSTampa")),
+                          Qt::LeftButton);
+    });
+    // Reached only while the preview still waits after the stop: the user asks for the next page.
+    passi.push_back([](FrmVStampa &v) { Clic(v, 3); });
+    Copione copione(std::move(passi));
+    EXPECT_EQ(m_st.AvviaStampa(), EsitoStampa::Interrotta);
+    EXPECT_FALSE(copione.Finito()) << "the stop did not end the preview's wait";
+    FrmVStampa *v = FrmVStampa::IstanzaEsistente();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->findChild<QLabel *>(QStringLiteral("LabMsg"))->text(), QStringLiteral("Stampa interrotta"));
+    EXPECT_EQ(v->PaginaVisualizzata(), 2);
+    EXPECT_EQ(v->UltimaPagina(), 2);
+    EXPECT_FALSE(v->Immagine().isNull());
+    const QImage vista = v->Immagine();
+    Clic(*v, 3);
+    EXPECT_EQ(v->PaginaVisualizzata(), 2);
+    EXPECT_EQ(v->Immagine(), vista);
+    EXPECT_FALSE(PilotaModali::Fotografa(v, QStringLiteral("anteprima_interrotta")).isEmpty());
 }
 
 TEST_F(Anteprima, DueAnteprimeNonCancellanoLePagineLUnaDellAltra)

@@ -1,6 +1,7 @@
 #include "StRegIva.h"
 #include "AziendaDemoRegistri.h"
 #include "OpzSta.h"
+#include "ParolePdf.h"
 #include "StampaQt.h"
 #include "UscitaPdf.h"
 
@@ -10,6 +11,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -411,6 +413,114 @@ TEST(StRegIva, CodiciIvaLunghiInteriSullaPagina)
         const QString corpo =
             RegistroPdfTesto(az, orientamento).section(QStringLiteral("Tot.Documenti"), 0, 0);
         EXPECT_TRUE(corpo.contains(QRegularExpression(QStringLiteral("\\b22RC40\\b")))) << orientamento;
+    }
+}
+
+// Nothing prints closer than 5 mm to any edge of the sheet, measured on every page of the PDF the
+// writer really makes (A4 is 595 x 842 points there, not 595,28 x 841,89), in portrait and in
+// landscape; the page text at the right of the header ends at the 5 mm margin itself.
+TEST(StRegIva, MarginiDiCinqueMillimetriSuOgniPaginaDelPdf)
+{
+    AziendaDemoRegistri az;
+    const QString cartella =
+        QDir(qEnvironmentVariable("SF_BUILD_DIR")).filePath(QStringLiteral("screenshots"));
+    QDir().mkpath(cartella);
+    for (const auto &[orientamento, nome] : {std::pair{1, "verticale"}, std::pair{0, "orizzontale"}}) {
+        SCOPED_TRACE(nome);
+        SelRegIva sel = az.Selezioni(QStringLiteral("V"), QStringLiteral("V"), orientamento);
+        OpzSta opz;
+        opz.osChiaveSta = QStringLiteral("RegIva");
+        opz.oiStaVid = OpzSta::Stampante;
+        const QString pdf =
+            QDir(cartella).filePath(QStringLiteral("margini_registro_%1.pdf").arg(QLatin1String(nome)));
+        QFile::remove(pdf);
+        StRegIva st(az.Contesto(), sel);
+        st.ogOpzSta = &opz;
+        st.UsaUscita(std::make_unique<UscitaPdf>(pdf));
+        ASSERT_EQ(st.AvviaStampa(), EsitoStampa::Completata) << az.avvisi.join(u'\n').toStdString();
+
+        const QList<PaginaPdf> pagine = PaginePdf(pdf);
+        ASSERT_GT(pagine.size(), 1);
+        for (qsizetype n = 0; n < pagine.size(); ++n) {
+            SCOPED_TRACE(QStringLiteral("pagina %1").arg(n + 1).toStdString());
+            const PaginaPdf &p = pagine.at(n);
+            EXPECT_EQ(p.larghezza > p.altezza, orientamento == 0);
+            const MarginiPdf m = MarginiMisurati(p);
+            EXPECT_GE(m.sinistro, 4.99);
+            EXPECT_GE(m.destro, 4.99);
+            EXPECT_GE(m.alto, 4.99);
+            EXPECT_GE(m.basso, 4.99);
+            // "2024/<page>", right-aligned on the company's line.
+            const QString testoPagina = QStringLiteral("2024/%1").arg(n + 1);
+            const auto pagina = std::find_if(p.parole.begin(), p.parole.end(),
+                                             [&](const ParolaPdf &w) { return w.testo == testoPagina; });
+            ASSERT_NE(pagina, p.parole.end());
+            EXPECT_NEAR((p.larghezza - pagina->xMax) * kMillimetriPerPunto, 5.0, 0.03);
+        }
+    }
+}
+
+namespace
+{
+// The words of each line, separator rules left out: what a line says, wherever it stands.
+QList<QStringList> ParoleDelleRighe(const QString &testo)
+{
+    QList<QStringList> righe;
+    for (const QString &r : testo.split(u'\n')) {
+        if (!r.trimmed().isEmpty() && r.trimmed().count(u'-') == r.trimmed().size())
+            continue;
+        righe << r.split(u' ', Qt::SkipEmptyParts);
+    }
+    return righe;
+}
+} // namespace
+
+// Fixed-length lines never run past the columns set: with "Colonne: 80" the register, whose line
+// needs more, is refused with a message that names the width it needs and writes no file; at that
+// width it prints, every line within it, saying all it says at 160 columns. The widths, a blank
+// before each column of a row but the first:
+// - layout 2 with ordinary accounting ("G", either orientation): the document header,
+//   8 + 9 + 21 + 9 + 41 + 9 + 21 = 118;
+// - layout 1 (portrait, other accounting): the VAT line with the account column,
+//   7 + 21 + 5 + 16 + 16 + 16 + 16 + 34 = 131;
+// - layout 2 in landscape with other accounting: the VAT line with the tax code and the account
+//   column, 7 + 17 + 21 + 5 + 16 + 16 + 16 + 19 + 34 = 151.
+TEST(StRegIva, TestoFissoPiuStrettoDellaRigaRifiutatoConLaLarghezzaNecessaria)
+{
+    AziendaDemoRegistri az;
+    static const QRegularExpression richiesta(
+        QStringLiteral("richiedono (\\d+) colonne, ne sono impostate 80: andrebbero a capo"));
+    const struct {
+        int orientamento;
+        const char *contabilita;
+        int larghezza;
+    } casi[] = {{1, "G", 118}, {0, "G", 118}, {1, "S", 131}, {0, "S", 151}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2").arg(c.orientamento).arg(QLatin1String(c.contabilita)).toStdString());
+        az.Esegui(QStringLiteral("UPDATE TabEseCoge SET TipoContabilita = ?"),
+                  {Variant(QString::fromLatin1(c.contabilita))});
+        az.avvisi.clear();
+        SelRegIva sel = az.Selezioni(QStringLiteral("V"), QStringLiteral("V"), c.orientamento);
+        const StampaTestoRegistro stretta = StampaRegistroTesto(az, sel, 80);
+        EXPECT_EQ(stretta.esito, EsitoStampa::Fallita);
+        EXPECT_TRUE(stretta.testo.isEmpty());
+        ASSERT_EQ(az.avvisi.size(), 1);
+        const auto m = richiesta.match(az.avvisi.first());
+        ASSERT_TRUE(m.hasMatch()) << az.avvisi.first().toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), c.larghezza);
+
+        sel = az.Selezioni(QStringLiteral("V"), QStringLiteral("V"), c.orientamento);
+        const StampaTestoRegistro giusta = StampaRegistroTesto(az, sel, c.larghezza);
+        ASSERT_EQ(giusta.esito, EsitoStampa::Completata) << az.avvisi.join(u'\n').toStdString();
+        for (const QString &r : giusta.testo.split(u'\n'))
+            EXPECT_LE(r.size(), c.larghezza) << r.toStdString();
+        sel = az.Selezioni(QStringLiteral("V"), QStringLiteral("V"), c.orientamento);
+        const StampaTestoRegistro larga = StampaRegistroTesto(az, sel, 160);
+        EXPECT_EQ(ParoleDelleRighe(giusta.testo), ParoleDelleRighe(larga.testo));
+        // One column less is refused again.
+        sel = az.Selezioni(QStringLiteral("V"), QStringLiteral("V"), c.orientamento);
+        EXPECT_EQ(StampaRegistroTesto(az, sel, c.larghezza - 1).esito, EsitoStampa::Fallita);
     }
 }
 

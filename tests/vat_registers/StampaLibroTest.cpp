@@ -105,7 +105,11 @@ TEST(StampaLibro, FermataPrimaDellaPrimaRigaEInterrottaNonSenzaDati)
     st.ogOpzSta = &opz;
     st.UsaUscita(std::make_unique<UscitaFermata>());
     EXPECT_EQ(st.AvviaStampa(), EsitoStampa::Interrotta);
-    EXPECT_EQ(az.avvisi, QStringList());
+    // Told as a stop, never as "no data".
+    ASSERT_EQ(az.avvisi.size(), 1);
+    EXPECT_TRUE(az.avvisi.first().endsWith(
+        QStringLiteral("La stampa è stata interrotta: alla stampante non è stato inviato nulla.")))
+        << az.avvisi.first().toStdString();
     EXPECT_EQ(sel.glPaginaReg, 1);
 }
 

@@ -73,12 +73,15 @@ QString MsgSenzaTerminale()
         "Stampa definitiva non consentita: il menu non ha indicato il codice del terminale");
 }
 
-QString MsgStampaDaRiprendere()
+QString MsgStampaDaRiprendere(bool interrotta)
 {
-    return QStringLiteral(
-        "La stampa definitiva del giornale non è stata completata: nessun movimento è stato"
-        " dichiarato stampato e i contatori del giornale non sono stati aggiornati.\r\n"
-        "Alla prossima apertura della finestra la stampa potrà essere ripresa con il recupero.");
+    return QStringLiteral("La stampa definitiva del giornale ") +
+           (interrotta ? QStringLiteral("è stata interrotta") : QStringLiteral("non è stata completata")) +
+           QStringLiteral(
+               ": nessun movimento è stato dichiarato stampato e i contatori del giornale non sono"
+               " stati aggiornati.\r\nAlla prossima apertura della finestra la stampa potrà essere"
+               " ripresa con il recupero, che stamperà di nuovo le righe di questa stampa e solo alla"
+               " sua fine aggiornerà i contatori e le dichiarerà stampate.");
 }
 
 std::unique_ptr<BloccoLibro> PrendiBlocco(const ContestoGioBolla &ctx, qint16 anno, const QString &terminale,
@@ -232,7 +235,8 @@ int Prosegui(const ContestoGioBolla &ctx, SelGioBolla &sel, qint16 fase, const L
             return ScriviFase(ctx, sel, 0);
         }
         if (!Completata(esito)) {
-            ctx.Messaggio(MsgStampaDaRiprendere(), QStringLiteral("Giornale Bollato"));
+            ctx.Messaggio(MsgStampaDaRiprendere(esito == EsitoStampa::Interrotta),
+                          QStringLiteral("Giornale Bollato"));
             return 1;
         }
         if (AggiornaEsercizio(ctx, sel, false) != 0)

@@ -47,8 +47,8 @@ QString MsgInCorso(qint16 anno, const QString &detentore);
 // A final print or reprint asks for this terminal's code: the phase and scratch rows are kept
 // per terminal, and code-less terminals would share one. The registers' refusal text.
 QString MsgSenzaTerminale();
-// The text shown when a final print did not complete.
-QString MsgStampaDaRiprendere();
+// The text shown when a final print did not complete: stopped by the user (interrotta) or failed.
+QString MsgStampaDaRiprendere(bool interrotta = false);
 
 // Writes the phase into the phase row of gsTermAppGio and gsIdPrgGio (creating the row when it
 // is missing) and keeps it in giFaseGio.

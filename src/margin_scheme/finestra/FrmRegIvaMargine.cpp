@@ -436,6 +436,7 @@ void FrmRegIvaMargine::ComStampa_Click()
         return;
     }
     miLibroCorr = 0;
+    IniziaCorsaStampe();
     StampaCiclo();
 }
 
@@ -620,6 +621,7 @@ void FrmRegIvaMargine::DopoStampa()
                 m_ctx, m_sel, [this] { return AvviaStampaRegIvaMargine(); }, m_sel.gsPrefCorr) != 0) {
             oiInDett = -1;
             RestituisciDestinazione();
+            FineCorsaStampe();
             return;
         }
         m_sel.gsTermAppReg = msTerminale;
@@ -643,6 +645,7 @@ EsitoStampa FrmRegIvaMargine::AvviaStampaRegIvaMargine()
     if (video)
         obFattoVis = true;
     const EsitoStampa esito = ogStStampa->AvviaStampa();
+    RegistraFileLibro(ogStStampa->osFileScritto());
     // A print to the screen is over when its preview closes.
     if (video)
         FunVarie::AttendiMentre(ogAnteprimaAperta);

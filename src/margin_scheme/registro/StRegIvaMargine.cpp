@@ -57,6 +57,8 @@ StampaLibro::DatiLibro StRegIvaMargine::PreparaClasse()
     DatiLibro d;
     d.titolo = m_sel.gsIntestLibro;
     d.prestampa = m_sel.giTipoStaReg == 0;
+    d.definitiva = m_sel.giTipoStaReg == 1;
+    d.righeIntere = true;
     d.conIntestazione = m_sel.giIntestReg == 0;
     d.numeraPagine = m_sel.giNumPagReg != 0;
     d.anno = m_sel.giAnnoReg;

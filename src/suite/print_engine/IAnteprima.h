@@ -6,7 +6,8 @@ class Stampa;
 
 // The preview window as the engine drives it. The engine gives it the job, shows
 // each page it produces, waits in Continua between pages, writes "Stampa Terminata"
-// when the last page is out and enables the arrows and the exit button.
+// when the last page is out ("Stampa interrotta" when the job was stopped) and enables the
+// arrows and the exit button.
 // The window tells the engine the user left through the job's obFineVis and oiInterrompi.
 class IAnteprima
 {

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 // The print options of one print window: destination, printer, file and fixed-length
 // settings, and named values. The destination dialog edits them; a job reads them.
@@ -42,6 +43,11 @@ public:
     bool obOpzNascosta = false;
     int oiParLavoro = 0;
     QString osParLavoro1, osParLavoro2, osParLavoro3;
+    // A run: the prints of one request of the window (its registers, one after the other). While
+    // it lasts, the files its prints wrote (absolute paths) are kept, and no print of the run
+    // overwrites one of them: the name gets " (2)", " (3)"... as the automatic PDF does.
+    bool obCorsa = false;
+    QStringList osFileCorsa;
 
     // Named values; the type code converts the value written (2 Integer, 3 Long,
     // 5 Double, 8 String, 11 Boolean, 12 as given). A name never written reads as Empty.

@@ -75,6 +75,24 @@ QString FilePdfAutomatico(const QString &psNome, const QString &psCartella)
     return libero;
 }
 
+// The name of the next file of a run: the one asked for unless the run wrote it already, else the
+// first of " (2)", " (3)"... that neither exists nor was written by the run.
+QString FileDellaCorsa(const QString &psNome, const OpzSta &pgOpzSta)
+{
+    const QFileInfo fi(psNome);
+    if (!pgOpzSta.obCorsa || !pgOpzSta.osFileCorsa.contains(QDir::cleanPath(fi.absoluteFilePath())))
+        return psNome;
+    for (int i = 2;; ++i) {
+        const QString nome =
+            fi.suffix().isEmpty()
+                ? QStringLiteral("%1 (%2)").arg(fi.completeBaseName()).arg(i)
+                : QStringLiteral("%1 (%2).%3").arg(fi.completeBaseName()).arg(i).arg(fi.suffix());
+        const QString libero = QDir::cleanPath(fi.absoluteDir().filePath(nome));
+        if (!QFileInfo::exists(libero) && !pgOpzSta.osFileCorsa.contains(libero))
+            return libero;
+    }
+}
+
 std::function<bool(const QString &)> &ApriFile()
 {
     static std::function<bool(const QString &)> apri = [](const QString &psFile) {
@@ -164,7 +182,7 @@ const MetricaFont &Stampa::Metrica()
 
 // ---- job ----------------------------------------------------------------------------
 
-QString Stampa::CreaUscita(std::unique_ptr<UscitaStampa> &pgUscita, QString &psFilePdf)
+QString Stampa::CreaUscita(std::unique_ptr<UscitaStampa> &pgUscita, QString &psFilePdf, QString &psFile)
 {
     const OpzSta vuote;
     const OpzSta &o = ogOpzSta ? *ogOpzSta : vuote;
@@ -180,7 +198,8 @@ QString Stampa::CreaUscita(std::unique_ptr<UscitaStampa> &pgUscita, QString &psF
             const QString nome = o.LeggiValore(QStringLiteral("PdfNomeFile")).toString().trimmed();
             if (nome.isEmpty())
                 return QStringLiteral("Nome del file Pdf automatico non indicato.");
-            psFilePdf = FilePdfAutomatico(nome, o.osPathDefault);
+            psFilePdf = FileDellaCorsa(FilePdfAutomatico(nome, o.osPathDefault), o);
+            psFile = psFilePdf;
             pgUscita = std::make_unique<UscitaPdf>(psFilePdf);
         } else {
             pgUscita = std::make_unique<UscitaStampante>(ogPrtStam, o, obForzaVert != 0);
@@ -194,7 +213,8 @@ QString Stampa::CreaUscita(std::unique_ptr<UscitaStampa> &pgUscita, QString &psF
     case OpzSta::File: {
         if (o.osFileName.trimmed().isEmpty())
             return QStringLiteral("In caso di stampa su file è obbligatorio specificare il nome file.");
-        const QString n = nomeFile(o.osFileName);
+        const QString n = FileDellaCorsa(nomeFile(o.osFileName), o);
+        psFile = n;
         if (o.oiFileForm == OpzSta::Excel)
             pgUscita = std::make_unique<UscitaXlsx>(n, o.obNumNoForm);
         else if (o.oiFileForm == OpzSta::Testo)
@@ -207,7 +227,10 @@ QString Stampa::CreaUscita(std::unique_ptr<UscitaStampa> &pgUscita, QString &psF
         if (o.osFisFileName.trimmed().isEmpty())
             return QStringLiteral("In caso di stampa su file è obbligatorio specificare il nome file.");
         UscitaTestoFisso::Impostazioni imp;
-        imp.destinazione = o.obFisStampante ? o.osFisFileName.trimmed() : nomeFile(o.osFisFileName);
+        imp.destinazione =
+            o.obFisStampante ? o.osFisFileName.trimmed() : FileDellaCorsa(nomeFile(o.osFisFileName), o);
+        if (!o.obFisStampante)
+            psFile = imp.destinazione;
         imp.stampante = o.obFisStampante;
         imp.righe = o.oiFisRighe;
         if (o.obFisUtilComp) {
@@ -242,7 +265,7 @@ bool Stampa::AvviaLavoro(int piOrientamento)
 
     QString errore;
     if (!m_uscita)
-        errore = CreaUscita(m_uscita, m_filePdf);
+        errore = CreaUscita(m_uscita, m_filePdf, m_fileUscita);
     if (errore.isEmpty()) {
         const QSizeF formato = m_uscita->FormatoPagina(m_orizzontale);
         if (m_modoTesto) {
@@ -375,6 +398,11 @@ void Stampa::FineLavoro()
         const QString errore = m_uscita->Chiudi(completa);
         if (!errore.isEmpty())
             Fallisce(errore);
+        if (completa && !m_fallita && !m_fileUscita.isEmpty()) {
+            m_fileScritto = QDir::cleanPath(QFileInfo(m_fileUscita).absoluteFilePath());
+            if (ogOpzSta && ogOpzSta->obCorsa)
+                ogOpzSta->osFileCorsa.append(m_fileScritto);
+        }
         if (completa && !m_fallita && !m_filePdf.isEmpty()) {
             m_fileProdotto = m_filePdf;
             // "CreatorAutosaveStart" of the PDF printer: the file opens once written.
@@ -674,6 +702,7 @@ int Stampa::DefinisciColonna(const QString &psCampione, int piLarTesto, const QS
     c.fin = codice.contains(u'U') ? 0 : c.finCalc;
     c.testo = inizio ? 0 : prec->testo + prec->larTesto;
     c.larTesto = std::max(0, piLarTesto);
+    c.campione = !psCampione.isEmpty();
     m_colonne.append(c);
     return int(m_colonne.size());
 }
@@ -711,6 +740,15 @@ int Stampa::ColTesto(int piCol) const
 int Stampa::ColLarTesto(int piCol) const
 {
     return (piCol >= 1 && piCol <= m_colonne.size()) ? m_colonne.at(piCol - 1).larTesto : 0;
+}
+
+int Stampa::LarghezzaColonne(const QList<int> &pgEscluse) const
+{
+    int lar = 0;
+    for (int i = 1; i <= m_colonne.size(); ++i)
+        if (m_colonne.at(i - 1).campione && !pgEscluse.contains(i))
+            lar = std::max(lar, m_colonne.at(i - 1).testo + m_colonne.at(i - 1).larTesto);
+    return lar;
 }
 
 void Stampa::ColNumerica(int piCol, bool pbNumerica)

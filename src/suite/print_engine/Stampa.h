@@ -75,6 +75,8 @@ public:
     void PrimaPagina();
     void NuovaPagina();
     void FineLavoro();
+    // The caller's run failed (its own error): the job ends as a failed one, leaving no output.
+    void Fallisce(const QString &psErrore);
     bool Interrotta();
     int PagCorr() const { return m_pagina; }
     bool ModoTesto() const { return m_modoTesto; }
@@ -84,6 +86,9 @@ public:
     QString osEsitoEmail() const { return m_esitoEmail; }
     // The file a completed job wrote for the user (the automatic PDF), empty otherwise.
     QString osFileProdotto() const { return m_fileProdotto; }
+    // The file a completed job wrote, whatever its kind (automatic PDF, file, fixed-length file),
+    // as an absolute path; empty otherwise.
+    QString osFileScritto() const { return m_fileScritto; }
     // How a produced file is opened for the user when the options ask it ("CreatorAutosaveStart"):
     // the desktop's viewer unless set otherwise.
     static void ImpostaApriFile(std::function<bool(const QString &)> pgApri);
@@ -125,6 +130,10 @@ public:
     void ColFine(int piCol, double pdValore);
     int ColTesto(int piCol) const;
     int ColLarTesto(int piCol) const;
+    // Text mode: the characters a line of the columns needs, the farthest right edge of the
+    // columns defined with a sample text (blank separators and row ends hold nothing), but those
+    // given (free texts that run on, columns left unused).
+    int LarghezzaColonne(const QList<int> &pgEscluse = {}) const;
     // A column of amounts or quantities (see obNumerico).
     void ColNumerica(int piCol, bool pbNumerica);
     // pbTaglia: a value wider than its column is cut at the column's end, so it never runs
@@ -142,6 +151,7 @@ private:
         double ini = 0, fin = 0, finCalc = 0;
         int testo = 0, larTesto = 0;
         bool numerica = false;
+        bool campione = false; // defined with a sample text
     };
 
     bool Scrive() const;
@@ -153,10 +163,9 @@ private:
     void ChiudiRigaTesto();
     void IniziaPagina();
     void ConsegnaPagina(bool pbUltima);
-    void Fallisce(const QString &psErrore);
     void Registra(const QString &psChiamata);
     void InviaEmail(const QString &psFile);
-    QString CreaUscita(std::unique_ptr<UscitaStampa> &pgUscita, QString &psFilePdf);
+    QString CreaUscita(std::unique_ptr<UscitaStampa> &pgUscita, QString &psFilePdf, QString &psFile);
 
     Fase m_fase = Fase::Nuovo;
     int m_stato = 0;
@@ -168,6 +177,7 @@ private:
     int m_pagina = 0;
     int m_paginaDa = 1, m_paginaA = 0;
     QString m_errore, m_esitoEmail, m_filePdf, m_fileProdotto;
+    QString m_fileUscita, m_fileScritto; // the file the output writes, and once it is complete
     double m_larPag = 210, m_altPag = 297;
 
     std::unique_ptr<UscitaStampa> m_uscita;

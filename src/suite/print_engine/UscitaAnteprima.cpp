@@ -51,10 +51,12 @@ QString UscitaAnteprima::Pagina(const PaginaStampa &pgPagina, bool pbUltima)
 
 QString UscitaAnteprima::Chiudi(bool pbCompleta)
 {
-    if (pbCompleta || !m_stampa->obFineVis) {
-        if (m_prima)
-            m_finestra->AbilitaComandi();
-        m_finestra->ScriviMessaggio(QStringLiteral("Stampa Terminata"));
-    }
+    // A window being closed is gone; one the user left with its exit button (2) still shows.
+    if (!pbCompleta && m_stampa->obFineVis && m_stampa->oiInterrompi != 2)
+        return QString();
+    if (m_prima)
+        m_finestra->AbilitaComandi();
+    m_finestra->ScriviMessaggio(pbCompleta ? QStringLiteral("Stampa Terminata")
+                                           : QStringLiteral("Stampa interrotta"));
     return QString();
 }

@@ -19,6 +19,27 @@ UscitaPdf::~UscitaPdf()
         m_painter.end();
 }
 
+namespace
+{
+// The layout of a page of the given size: the writer keeps its paper in whole points.
+QPageLayout Impaginazione(const QSizeF &pgPaginaMm, bool pbOrizzontale)
+{
+    // QPageSize takes the paper upright; the layout turns it.
+    const QSizeF verticale(std::min(pgPaginaMm.width(), pgPaginaMm.height()),
+                           std::max(pgPaginaMm.width(), pgPaginaMm.height()));
+    return QPageLayout(
+        QPageSize(QSize(qRound(verticale.width() / kMmPerPunto), qRound(verticale.height() / kMmPerPunto))),
+        pbOrizzontale ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+} // namespace
+
+QSizeF UscitaPdf::FormatoPagina(bool pbOrizzontale) const
+{
+    const QSizeF punti =
+        Impaginazione(UscitaStampa::FormatoPagina(pbOrizzontale), pbOrizzontale).fullRectPoints().size();
+    return punti * kMmPerPunto;
+}
+
 QString UscitaPdf::Apri(const ContestoUscita &pgContesto)
 {
     errno = 0;
@@ -27,12 +48,7 @@ QString UscitaPdf::Apri(const ContestoUscita &pgContesto)
             .arg(QDir::toNativeSeparators(m_file.fileName()), MotivoErroreFile(m_file, errno));
     m_writer = std::make_unique<QPdfWriter>(&m_file);
     m_writer->setCreator(QStringLiteral("Stampe fiscali"));
-    // QPageSize takes the paper upright; the layout turns it.
-    const QSizeF s = pgContesto.pagina;
-    const QSizeF verticale(std::min(s.width(), s.height()), std::max(s.width(), s.height()));
-    m_writer->setPageLayout(QPageLayout(
-        QPageSize(verticale, QPageSize::Millimeter),
-        pgContesto.orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    m_writer->setPageLayout(Impaginazione(pgContesto.pagina, pgContesto.orizzontale));
     m_pittore = std::make_unique<PittorePagina>(pgContesto.font, m_writer->resolution());
     return QString();
 }

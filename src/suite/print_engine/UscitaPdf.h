@@ -16,6 +16,8 @@ public:
     explicit UscitaPdf(const QString &psFile);
     ~UscitaPdf() override;
 
+    // The page the writer really makes: A4 in whole points (595 x 842), not its 210 x 297 mm.
+    QSizeF FormatoPagina(bool pbOrizzontale) const override;
     QString Apri(const ContestoUscita &pgContesto) override;
     QMarginsF MarginiMinimi() const override;
     QString Pagina(const PaginaStampa &pgPagina, bool pbUltima) override;

@@ -12,6 +12,8 @@
 // The least side margin of a drawn page (PDF, preview, printer): texts never touch the edge
 // of the sheet, whatever margins the print asks for.
 constexpr double kMargineMinimoMm = 5.0;
+// Millimetres in a PDF point (1/72 inch).
+constexpr double kMmPerPunto = 25.4 / 72.0;
 
 struct ContestoUscita {
     const QList<FontSta> *font = nullptr; // the job's font table (grows while the job runs)

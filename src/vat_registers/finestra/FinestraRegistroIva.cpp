@@ -11,12 +11,14 @@
 #include "frmStaRegIvaRecupero.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 FinestraRegistroIva::FinestraRegistroIva(const QString &nome, const QString &titolo,
                                          const ContestoRegIva &contesto, QWidget *parent)
@@ -167,6 +169,37 @@ void FinestraRegistroIva::DopoStampaFine()
     MostraSelezioni();
     oiInDett = -1;
     RestituisciDestinazione();
+    FineCorsaStampe();
+}
+
+void FinestraRegistroIva::IniziaCorsaStampe()
+{
+    ogOpzSta->obCorsa = true;
+    ogOpzSta->osFileCorsa.clear();
+    m_fileLibri.clear();
+}
+
+void FinestraRegistroIva::RegistraFileLibro(const QString &file)
+{
+    if (ogOpzSta->obCorsa && !file.isEmpty())
+        m_fileLibri << QStringLiteral("Registro %1 %2: %3")
+                           .arg(m_sel.gsPrefCorr, m_sel.gsIntestLibro.trimmed(),
+                                QDir::toNativeSeparators(file));
+}
+
+void FinestraRegistroIva::FineCorsaStampe()
+{
+    if (!ogOpzSta->obCorsa)
+        return;
+    ogOpzSta->obCorsa = false;
+    ogOpzSta->osFileCorsa.clear();
+    const QStringList libri = std::exchange(m_fileLibri, {});
+    if (libri.size() == 1)
+        m_ctx.Messaggio(QStringLiteral("La stampa è stata salvata nel file:\r\n") + libri.first(), msTitolo);
+    else if (libri.size() > 1)
+        m_ctx.Messaggio(QStringLiteral("Le stampe sono state salvate nei file:\r\n") +
+                            libri.join(QStringLiteral("\r\n")),
+                        msTitolo);
 }
 
 void FinestraRegistroIva::RestituisciDestinazione()

@@ -120,6 +120,11 @@ protected:
     // A print left in progress that stops a request: running, or to be recovered first.
     void FermaPer(const RecuperoRegIva::StampaInterrotta &s);
     void RestituisciDestinazione();
+    // A request's run over its books: no book overwrites the file of another, and at the end the
+    // user hears where each book went.
+    void IniziaCorsaStampe();
+    void RegistraFileLibro(const QString &file);
+    void FineCorsaStampe();
 
     static bool Uguale(const QString &a, const char *b);
     static qint16 AInteroPari(double valore);
@@ -129,6 +134,7 @@ protected:
     ContestoRegIva m_ctx;
     SelRegIva m_sel;
     QList<LibroRegIva> m_libri;
+    QStringList m_fileLibri; // "book: file" of the run's books printed to a file
     bool mbStaVideo = false;
     int miStaVidPrec = 0;
     // Held while the window is loaded: a second copy on the terminal cannot take it.

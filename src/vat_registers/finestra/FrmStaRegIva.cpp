@@ -391,6 +391,7 @@ void FrmStaRegIva::ComStampa_Click()
         return;
     }
     miIndPref = 0;
+    IniziaCorsaStampe();
     StampaCiclo();
 }
 
@@ -486,6 +487,7 @@ void FrmStaRegIva::DopoStampa()
         if (RegIva::StampaLibro(m_ctx, m_sel, [this] { return AvviaStampaRegIva(); }, msPrefPagine) != 0) {
             oiInDett = -1;
             RestituisciDestinazione();
+            FineCorsaStampe();
             return;
         }
         m_sel.gsTermAppReg = msTerminale;
@@ -509,6 +511,7 @@ EsitoStampa FrmStaRegIva::AvviaStampaRegIva()
     if (video)
         obFattoVis = true;
     const EsitoStampa esito = ogLancio ? ogLancio() : ogStStampa->AvviaStampa();
+    RegistraFileLibro(ogStStampa->osFileScritto());
     // A print to the screen is over when its preview closes.
     if (video)
         FunVarie::AttendiMentre(ogAnteprimaAperta);

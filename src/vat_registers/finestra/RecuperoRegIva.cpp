@@ -140,7 +140,8 @@ int Recupera(const ContestoRegIva &ctx, SelRegIva &sel, const RegIva::LancioStam
             return RegIva::ScriviFase(ctx, sel, 0);
         }
         if (!RegIva::Completata(esito)) {
-            ctx.Messaggio(RegIva::MsgStampaDaRiprendere(sel.gsPrefCorr), QStringLiteral("Registri IVA"));
+            ctx.Messaggio(RegIva::MsgStampaDaRiprendere(sel.gsPrefCorr, esito == EsitoStampa::Interrotta),
+                          QStringLiteral("Registri IVA"));
             return 1;
         }
         if (RegIva::AggiornaLibroIva(ctx, sel, prefPagine) != 0)

@@ -207,12 +207,15 @@ bool PrendiLibri(const ContestoRegIva &ctx, const SelRegIva &sel, const QString 
     return true;
 }
 
-QString MsgStampaDaRiprendere(const QString &prefisso)
+QString MsgStampaDaRiprendere(const QString &prefisso, bool interrotta)
 {
     return QStringLiteral("La stampa definitiva del registro ") + prefisso +
-           QStringLiteral(" non è stata completata: nessun movimento è stato dichiarato stampato e i contatori"
-                          " del registro non sono stati aggiornati.\r\nAlla prossima apertura della finestra"
-                          " la stampa potrà essere ripresa con il recupero.");
+           (interrotta ? QStringLiteral(" è stata interrotta") : QStringLiteral(" non è stata completata")) +
+           QStringLiteral(
+               ": nessun movimento è stato dichiarato stampato e i contatori del registro non sono"
+               " stati aggiornati.\r\nAlla prossima apertura della finestra la stampa potrà essere"
+               " ripresa con il recupero, che stamperà di nuovo i movimenti di questa stampa e solo"
+               " alla sua fine aggiornerà i contatori e li dichiarerà stampati.");
 }
 
 bool SenzaDataProtocollo(const ContestoRegIva &ctx, const SelRegIva &sel, QStringList &documenti,
@@ -328,7 +331,7 @@ int StampaLibro(const ContestoRegIva &ctx, SelRegIva &sel, const LancioStampa &s
         return ScriviFase(ctx, sel, 0);
     }
     if (!Completata(esito)) {
-        ctx.Messaggio(MsgStampaDaRiprendere(sel.gsPrefCorr), Titolo);
+        ctx.Messaggio(MsgStampaDaRiprendere(sel.gsPrefCorr, esito == EsitoStampa::Interrotta), Titolo);
         return 1;
     }
     if (AggiornaLibroIva(ctx, sel, prefPagine) != 0)

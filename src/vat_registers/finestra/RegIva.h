@@ -98,8 +98,8 @@ QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &docum
 int StampaLibro(const ContestoRegIva &ctx, SelRegIva &sel, const LancioStampa &stampa,
                 const QString &prefPagine);
 
-// The text shown when a final print did not complete.
-QString MsgStampaDaRiprendere(const QString &prefisso);
+// The text shown when a final print did not complete: stopped by the user (interrotta) or failed.
+QString MsgStampaDaRiprendere(const QString &prefisso, bool interrotta = false);
 // The text shown when another terminal is printing the book (terminale empty when not known).
 QString MsgInCorso(const QString &prefisso, const QString &terminale);
 

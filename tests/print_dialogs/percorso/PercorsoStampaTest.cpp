@@ -13,7 +13,10 @@
 #include "IServiziStampanti.h"
 #include "MenuClient.h"
 #include "MenuServerThread.h"
+#include "OpzSta.h"
+#include "ParolePdf.h"
 #include "PilotaModali.h"
+#include "Stampa.h"
 #include "StampaQt.h"
 #include "StatoStampa.h"
 #include "frmStaRegIvaAltDat.h"
@@ -379,5 +382,227 @@ TEST_F(PercorsoStampa, StampaGraficaConCartaECassettoScelti)
     EXPECT_TRUE(Leggi(e.file).startsWith("%PDF"));
     EXPECT_TRUE(l.media == u"A3" || l.media.startsWith(QStringLiteral("iso_a3"))) << l.media.toStdString();
     EXPECT_EQ(l.cassetto, QStringLiteral("tray-2"));
+    Chiudi(f);
+}
+
+// The pages a graphic queue receives keep 5 mm from every edge of the sheet, measured on each
+// page of the job as the queue got it, in portrait and in landscape.
+TEST_F(PercorsoStampa, StampaGraficaConMarginiDiCinqueMillimetri)
+{
+    if (!CupsPrivato())
+        GTEST_SKIP()
+            << "the private CUPS scheduler is not running (scripts/test starts it): SF_CUPS_SERVER unset";
+    QPointer<FrmStaRegIva> f = Apri();
+    bool trovata = false;
+    Destinazione(f, [&](FrmSceltaStam &d) {
+        d.OptStampaSu.value(0)->click();
+        trovata = ScegliRiga(d.GriPri, QStringLiteral("grafica"));
+    });
+    ASSERT_TRUE(trovata);
+    const QString cartella = qEnvironmentVariable("SF_BUILD_DIR") + QStringLiteral("/screenshots");
+    QDir().mkpath(cartella);
+    for (const auto &[opzione, nome] : {std::pair{1, "verticale"}, std::pair{0, "orizzontale"}}) {
+        SCOPED_TRACE(nome);
+        f->findChild<QRadioButton *>(QStringLiteral("OptOrientamento(%1)").arg(opzione))->click();
+        const int prima = UltimoLavoro("grafica").id;
+        Stampa(f);
+        Lavoro l;
+        ASSERT_TRUE(Attendi([&] {
+            l = UltimoLavoro("grafica");
+            return l.id > prima && QFile::exists(qEnvironmentVariable("SF_CUPS_USCITA") +
+                                                 QStringLiteral("/grafica-%1").arg(l.id));
+        }));
+        const QString pdf =
+            QDir(cartella).filePath(QStringLiteral("margini_coda_%1.pdf").arg(QLatin1String(nome)));
+        QFile::remove(pdf);
+        ASSERT_TRUE(QFile::copy(
+            qEnvironmentVariable("SF_CUPS_USCITA") + QStringLiteral("/grafica-%1").arg(l.id), pdf));
+        const QList<PaginaPdf> pagine = PaginePdf(pdf);
+        ASSERT_FALSE(pagine.isEmpty());
+        for (qsizetype n = 0; n < pagine.size(); ++n) {
+            SCOPED_TRACE(n + 1);
+            const PaginaPdf &p = pagine.at(n);
+            EXPECT_EQ(p.larghezza > p.altezza, opzione == 0);
+            const MarginiPdf m = MarginiMisurati(p);
+            EXPECT_GE(m.sinistro, 4.99);
+            EXPECT_GE(m.destro, 4.99);
+            EXPECT_GE(m.alto, 4.99);
+            EXPECT_GE(m.basso, 4.99);
+            EXPECT_LT(m.destro, 5.03) << "the page text ends at the right margin";
+        }
+    }
+    Chiudi(f);
+}
+
+// A job stopped after two pages were drawn for the graphic queue sends the queue nothing, not
+// the pages drawn so far; the same job let to its end reaches the queue whole.
+TEST_F(PercorsoStampa, StampaInterrottaNonMandaNullaAllaCoda)
+{
+    if (!CupsPrivato())
+        GTEST_SKIP()
+            << "the private CUPS scheduler is not running (scripts/test starts it): SF_CUPS_SERVER unset";
+    for (const bool ferma : {true, false}) {
+        SCOPED_TRACE(ferma ? "fermata" : "completa");
+        OpzSta o;
+        o.oiStaVid = OpzSta::Stampante;
+        o.osNomeStampante = QStringLiteral("grafica");
+        o.osChiaveSta = QStringLiteral("StampeFiscaliPROVA");
+        ::Stampa s;
+        s.ogOpzSta = &o;
+        const int prima = UltimoLavoro("grafica").id;
+        ASSERT_FALSE(s.AvviaLavoro(1)) << s.osErrore().toStdString();
+        s.PrimaPagina();
+        for (int p = 1; p <= 3; ++p) {
+            if (p > 1)
+                s.NuovaPagina(); // hands the page before to the printer
+            s.StampaTesto(0, QStringLiteral("Pagina %1").arg(p));
+            s.NuovaRiga();
+        }
+        if (ferma) {
+            s.oiInterrompi = 1;
+            EXPECT_TRUE(s.Interrotta());
+        }
+        s.FineLavoro();
+        EXPECT_EQ(s.osErrore(), QString());
+        if (ferma) {
+            EXPECT_EQ(UltimoLavoro("grafica").id, prima);
+            continue;
+        }
+        Lavoro l;
+        ASSERT_TRUE(Attendi([&] {
+            l = UltimoLavoro("grafica");
+            return l.id > prima && QFile::exists(qEnvironmentVariable("SF_CUPS_USCITA") +
+                                                 QStringLiteral("/grafica-%1").arg(l.id));
+        }));
+        EXPECT_EQ(PaginePdf(qEnvironmentVariable("SF_CUPS_USCITA") + QStringLiteral("/grafica-%1").arg(l.id))
+                      .size(),
+                  3);
+    }
+}
+
+// With no prefix typed the request prints every sales register, all to the one file chosen:
+// no book of the run replaces another, each later one gets the name with " (2)", " (3)"... (past
+// a file of that name already there), and the end of the run says where each book went.
+TEST_F(PercorsoStampa, PiuRegistriInUnFileNonSiSovrascrivono)
+{
+    const struct {
+        const char *nome;
+        int destinazione;
+        int filtro; // the chooser's filter: 1 Excel, 3 text
+    } casi[] = {{"registri.xlsx", OpzSta::File, 1}, {"registri.txt", OpzSta::TestoFisso, 1}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        m_az.messaggi.clear();
+        QPointer<FrmStaRegIva> f = Apri();
+        f->Txt(40)->clear();
+        const QString file = m_dir.filePath(QString::fromLatin1(c.nome));
+        const QFileInfo fi(file);
+        const auto numerato = [&](int n) {
+            return m_dir.filePath(
+                QStringLiteral("%1 (%2).%3").arg(fi.completeBaseName()).arg(n).arg(fi.suffix()));
+        };
+        // A file of the second name left by someone else stays as it is.
+        QFile altro(numerato(2));
+        ASSERT_TRUE(altro.open(QIODevice::WriteOnly));
+        altro.write("di un altro");
+        altro.close();
+        Destinazione(f, [&](FrmSceltaStam &d) {
+            d.OptStampaSu.value(c.destinazione)->click();
+            d.codFile = [&](const QString &, const QString &, const QString &, int &indice) {
+                indice = c.filtro;
+                return file;
+            };
+            if (c.destinazione == OpzSta::File) {
+                d.ComOpz.value(2)->click();
+            } else {
+                d.ComOpz.value(3)->click();
+                Scrivi(d.TxtFisColonne, QStringLiteral("132"));
+            }
+        });
+        Stampa(f);
+        ASSERT_GE(f->Libri().size(), 2);
+        QStringList attesi{file};
+        for (qsizetype i = 1; i < f->Libri().size(); ++i)
+            attesi << numerato(int(i) + 2);
+        QStringList righe;
+        for (qsizetype i = 0; i < attesi.size(); ++i) {
+            const LibroRegIva &libro = f->Libri().at(i);
+            EXPECT_TRUE(QFile::exists(attesi.at(i))) << attesi.at(i).toStdString();
+            righe << QStringLiteral("Registro %1 %2: %3")
+                         .arg(libro.prefisso, libro.intestazione.trimmed(), attesi.at(i));
+            if (c.destinazione == OpzSta::TestoFisso) {
+                EXPECT_TRUE(QString::fromLatin1(Leggi(attesi.at(i))).contains(libro.intestazione.trimmed()))
+                    << attesi.at(i).toStdString();
+            }
+        }
+        EXPECT_NE(Leggi(attesi.at(0)), Leggi(attesi.at(1)));
+        EXPECT_EQ(Leggi(numerato(2)), QByteArray("di un altro"));
+        EXPECT_TRUE(
+            m_az.messaggi.join(u'\n').contains(QStringLiteral("Le stampe sono state salvate nei file:\r\n") +
+                                               righe.join(QStringLiteral("\r\n"))))
+            << m_az.messaggi.join(u'\n').toStdString();
+        Chiudi(f);
+    }
+}
+
+// The automatic-PDF box of the destination dialog follows "Usa PdfCreator" of the PDF and e-mail
+// panel at once, without closing and opening the dialog again: saved ticked, the box is there and
+// the print goes to the automatic PDF; confirmed cleared, the box goes, cleared, and the print has
+// its printer back.
+TEST_F(PercorsoStampa, CasellaPdfAutomaticoSegueUsaPdfCreator)
+{
+    m_menu->server().impostaParametro(QStringLiteral("UsaPdfCreator"), Variant(QStringLiteral("N")));
+    QPointer<FrmStaRegIva> f = Apri();
+    Destinazione(f, [&](FrmSceltaStam &d) {
+        d.OptStampaSu.value(0)->click();
+        EXPECT_FALSE(d.ChePdfAutom->isVisibleTo(&d));
+        d.ComParIniPE->click();
+        d.ChePdfEmailVal.value(1)->click();
+        d.ComPESalva->click();
+        EXPECT_TRUE(d.ChePdfAutom->isVisibleTo(&d));
+        d.ChePdfAutom->click();
+        EXPECT_TRUE(d.ChePdfAutom->isChecked());
+    });
+    EXPECT_TRUE(f->ogOpzSta->LeggiValore(QStringLiteral("PdfAutomAbil")).toBool());
+    EXPECT_EQ(f->ogOpzSta->osNomeStampante, QStringLiteral("PDFCreator"));
+    Stampa(f);
+    const QString pdf = m_dir.filePath(QStringLiteral("pdf/StampeFiscaliRegIva_%1.pdf"))
+                            .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    EXPECT_TRUE(QFile::exists(pdf))
+        << QDir(m_dir.filePath(QStringLiteral("pdf"))).entryList().join(u' ').toStdString();
+
+    Destinazione(f, [&](FrmSceltaStam &d) {
+        d.ComParIniPE->click();
+        d.ChePdfEmailVal.value(1)->click();
+        d.ComPEOk->click();
+        EXPECT_FALSE(d.ChePdfAutom->isVisibleTo(&d));
+        EXPECT_FALSE(d.ChePdfAutom->isChecked());
+    });
+    EXPECT_FALSE(f->ogOpzSta->LeggiValore(QStringLiteral("PdfAutomAbil")).toBool());
+    EXPECT_NE(f->ogOpzSta->osNomeStampante, QStringLiteral("PDFCreator"));
+    Chiudi(f);
+}
+
+// "Colonne: 80" chosen in the dialog for a register whose line needs 118 characters: the print is
+// refused with a message naming that width, and no file is written; with 118 it is printed.
+TEST_F(PercorsoStampa, TestoFissoPiuStrettoDelRegistroRifiutato)
+{
+    QPointer<FrmStaRegIva> f = Apri();
+    const QString file = m_dir.filePath(QStringLiteral("registro.txt"));
+    Destinazione(f, [&](FrmSceltaStam &d) {
+        d.OptStampaSu.value(3)->click();
+        d.codFile = [&](const QString &, const QString &, const QString &, int &) { return file; };
+        d.ComOpz.value(3)->click();
+        Scrivi(d.TxtFisColonne, QStringLiteral("80"));
+    });
+    Stampa(f);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(m_az.messaggi.join(u'\n').contains(QStringLiteral(
+        "Le righe di questa stampa a lunghezza fissa richiedono 118 colonne, ne sono impostate 80: "
+        "andrebbero a capo.")))
+        << m_az.messaggi.join(u'\n').toStdString();
+    Destinazione(f, [&](FrmSceltaStam &d) { Scrivi(d.TxtFisColonne, QStringLiteral("118")); });
+    Stampa(f);
+    EXPECT_TRUE(QFile::exists(file));
     Chiudi(f);
 }

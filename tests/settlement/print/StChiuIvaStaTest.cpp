@@ -280,7 +280,11 @@ TEST(StampaLiquidazione, EsitiDelLavoro)
     EXPECT_EQ(fermata.chiamate.count(QStringLiteral("FineLavoro")), 1);
     EXPECT_FALSE(fermata.completa);
     EXPECT_EQ(fermata.pagine.size(), 1);
-    EXPECT_EQ(p.avvisi, QStringList());
+    ASSERT_EQ(p.avvisi.size(), 1);
+    EXPECT_TRUE(p.avvisi.first().endsWith(
+        QStringLiteral(": La stampa è stata interrotta: il file non è stato scritto.")))
+        << p.avvisi.first().toStdString();
+    p.avvisi.clear();
     EXPECT_EQ(StampaBase::oiStaAtt(), 0);
     // The second page was started but never headed.
     EXPECT_EQ(p.st.olUltPagRegIva, 1);

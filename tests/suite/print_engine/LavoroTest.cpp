@@ -175,7 +175,9 @@ TEST(Anteprima, UscitaDallAnteprimaFermaIlLavoro)
     EXPECT_TRUE(s.Interrotta());
     EXPECT_LT(stampate, 500);
     s.FineLavoro();
-    EXPECT_EQ(vis.eventi, (QStringList{"ImpostaStampa", "Pagina 1", "Abilita", "Continua"}));
+    // The preview left with its exit button stays open, saying the print was stopped.
+    EXPECT_EQ(vis.eventi,
+              (QStringList{"ImpostaStampa", "Pagina 1", "Abilita", "Continua", "Stampa interrotta"}));
 }
 
 TEST(Anteprima, SenzaFinestraIlLavoroNonParte)

@@ -184,7 +184,14 @@ TEST(FinestraRegIva, StampaDefinitivaInterrottaRestaInFaseDueEIlRecuperoLaComple
         f->ogLancio = [] { return EsitoStampa::Interrotta; };
         StampaTutti(f);
         EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
-        EXPECT_TRUE(az.messaggi.join(u'\n').contains(QStringLiteral("potrà essere ripresa con il recupero")));
+        // The user hears that the print was stopped and what the recovery will do.
+        EXPECT_TRUE(az.messaggi.join(u'\n').contains(
+            QStringLiteral("La stampa definitiva del registro V è stata interrotta: nessun movimento è stato"
+                           " dichiarato stampato e i contatori del registro non sono stati aggiornati.\r\n"
+                           "Alla prossima apertura della finestra la stampa potrà essere ripresa con il"
+                           " recupero, che stamperà di nuovo i movimenti di questa stampa e solo alla sua"
+                           " fine aggiornerà i contatori e li dichiarerà stampati.")))
+            << az.messaggi.join(u'\n').toStdString();
         EXPECT_EQ(f->oiInDett, -1);
         // A new print does not delete the phase row: it leads to the recovery.
         pilota.Premi(QStringLiteral("Ok"));
