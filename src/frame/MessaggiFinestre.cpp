@@ -8,11 +8,7 @@
 #include "frmMsgCom.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QInputDialog>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -60,44 +56,13 @@ int MostraBox(const Messaggi::Messaggio &m)
     return i < 0 ? 0 : int(i + 1);
 }
 
-// Without a screen nobody can answer a box; the automatic tests of the program, which run it
-// on the offscreen platform, read the messages from the file they name instead.
-QString FileProva()
-{
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        return {};
-    return qEnvironmentVariable("SF_MESSAGGI_FILE");
-}
-
-void Registra(const QString &file, const QJsonObject &o)
-{
-    QFile f(file);
-    if (f.open(QIODevice::Append | QIODevice::WriteOnly))
-        f.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
-}
-
 } // namespace
 
 void Installa()
 {
-    const QString file = FileProva();
-    if (!file.isEmpty()) {
-        Messaggi::ImpostaGestore([file](const Messaggi::Messaggio &m) {
-            Registra(file, QJsonObject{{QStringLiteral("testo"), m.testo},
-                                       {QStringLiteral("pulsanti"), QJsonArray::fromStringList(m.pulsanti)}});
-            // One button is pressed; of several the last, the one that gives up, so that a
-            // test never loops on a retry.
-            return int(m.pulsanti.size());
-        });
-        Messaggi::ImpostaGestoreInput([file](const QString &prompt, const QString &titolo, const QString &) {
-            Registra(file,
-                     QJsonObject{{QStringLiteral("testo"), prompt}, {QStringLiteral("titolo"), titolo}});
-            return std::optional<QString>();
-        });
-    } else {
-        Messaggi::ImpostaGestore(MostraBox);
-        Messaggi::ImpostaGestoreInput([](const QString &prompt, const QString &titolo,
-                                         const QString &proposta) -> std::optional<QString> {
+    Messaggi::ImpostaGestore(MostraBox);
+    Messaggi::ImpostaGestoreInput(
+        [](const QString &prompt, const QString &titolo, const QString &proposta) -> std::optional<QString> {
             bool ok = false;
             const QString r = QInputDialog::getText(
                 nullptr, titolo, QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
@@ -106,7 +71,6 @@ void Installa()
                 return std::nullopt;
             return r;
         });
-    }
     AziendaUtil::ImpostaAvvisoCaricamento({[](const QString &caption, const QString &testo) {
                                                frmConn *f = frmConn::Istanza();
                                                f->setWindowTitle(caption);

@@ -1,6 +1,7 @@
 // Starts the real stampe-fiscali against a menu running in this process.
 #include "MenuServer.h"
 #include "MenuServerThread.h"
+#include "PilotaProgramma.h"
 #include "SchemaDb.h"
 #include "StampaQt.h"
 
@@ -8,9 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -74,7 +72,7 @@ protected:
         QFile::setPermissions(runtime,
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-        m_messaggi = m_dir.filePath(QStringLiteral("messaggi.jsonl"));
+        m_pilota = std::make_unique<PilotaProgramma>();
 
         m_menu = std::make_unique<MenuServerThread>();
         MenuServer &s = m_menu->server();
@@ -119,7 +117,8 @@ protected:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("SF_MESSAGGI_FILE"), m_messaggi);
+        // The program's message windows are answered by keyboard through the agent it loads.
+        m_pilota->Prepara(env);
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("dati")));
         // A terminal with printers: the private scheduler's queues, when it runs.
         if (!qEnvironmentVariableIsEmpty("SF_CUPS_SERVER"))
@@ -147,16 +146,11 @@ protected:
         return r;
     }
 
+    // The texts of the message windows the program showed.
     QStringList Messaggi()
     {
-        QFile f(m_messaggi);
-        QStringList r;
-        if (!f.open(QIODevice::ReadOnly))
-            return r;
-        for (const QByteArray &riga : f.readAll().split('\n'))
-            if (!riga.trimmed().isEmpty())
-                r << QJsonDocument::fromJson(riga).object().value(QStringLiteral("testo")).toString();
-        return r;
+        QCoreApplication::processEvents();
+        return m_pilota->Testi();
     }
 
     // Waits for the end of the program and answers its exit code.
@@ -212,7 +206,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QString m_db, m_ini, m_istanza, m_messaggi;
+    QString m_db, m_ini, m_istanza;
+    std::unique_ptr<PilotaProgramma> m_pilota;
     std::unique_ptr<MenuServerThread> m_menu;
     QProcess m_processo;
     QString m_errori;
@@ -365,7 +360,7 @@ TEST_F(AvvioProgramma, NomeSconosciutoOVuotoTermina)
 {
     for (const QString &nome : {QStringLiteral("FrmNessuna"), QString()}) {
         m_chiamate.clear();
-        QFile::remove(m_messaggi);
+        m_pilota->Azzera();
         if (!m_menu->server().attivo())
             AvviaMenu();
         Avvia(Argomenti(nome));

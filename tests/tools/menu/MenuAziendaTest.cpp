@@ -4,6 +4,7 @@
 #include "FinestraMenu.h"
 #include "GeneraDemo.h"
 #include "MenuClient.h"
+#include "PilotaProgramma.h"
 #include "StampaQt.h"
 
 #include <QApplication>
@@ -96,7 +97,8 @@ TEST(MenuAzienda, ParametroDeiComandiEFileDAiuto)
 }
 
 // menu-azienda with the real stampe-fiscali over the real socket: the demo company, the program's
-// messages answered by itself (SF_MESSAGGI_FILE), the menu's window driven as a user drives it.
+// messages answered by keyboard through the agent it loads, the menu's window driven as a user
+// drives it.
 class MenuEProgramma : public ::testing::Test
 {
 protected:
@@ -110,7 +112,8 @@ protected:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("dati")).toLocal8Bit());
-        qputenv("SF_MESSAGGI_FILE", m_dir.filePath(QStringLiteral("messaggi.jsonl")).toLocal8Bit());
+        // The programs the menu starts inherit the environment that loads the agent.
+        m_pilota.PreparaProcesso();
         // Every main window loads its print options and, on a terminal without printers, says so
         // in a box nobody answers here: the program prints on the private scheduler's queues.
         if (qEnvironmentVariableIsEmpty("SF_CUPS_SERVER"))
@@ -151,7 +154,8 @@ protected:
         }
         m_finestra.reset();
         m_menu.ferma();
-        qunsetenv("SF_MESSAGGI_FILE");
+        qunsetenv("QT_QPA_GENERIC_PLUGINS");
+        qunsetenv("QT_PLUGIN_PATH");
         qunsetenv("CUPS_SERVER");
     }
 
@@ -196,13 +200,12 @@ protected:
         QStringList testi{Stato()};
         for (const QMessageBox *b : m_finestra->findChildren<QMessageBox *>())
             testi << b->text();
-        QFile f(m_dir.filePath(QStringLiteral("messaggi.jsonl")));
-        if (f.open(QIODevice::ReadOnly))
-            testi << QString::fromUtf8(f.readAll());
+        testi << m_pilota.Testi();
         return testi.join(u'|');
     }
 
     QTemporaryDir m_dir;
+    PilotaProgramma m_pilota;
     MenuAzienda m_menu;
     QString m_istanza;
     std::unique_ptr<FinestraMenu> m_finestra;
@@ -249,7 +252,11 @@ TEST_F(MenuEProgramma, IMessaggiDelProgrammaAppaiono)
 {
     ASSERT_TRUE(m_finestra->Avvia(1));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Finestre().isEmpty(); }, 20000));
-    // The notice of invoices waiting stays up: its command is answered once it is closed.
+    // The notice of invoices waiting stays up, unanswered: its command is answered once it is closed.
+    m_pilota.ImpostaScelta([](const PilotaProgramma::Finestra &f) {
+        return f.testo.contains(QStringLiteral("fatture in attesa")) ? PilotaProgramma::Aspetta
+                                                                     : int(f.pulsanti.size()) - 1;
+    });
     Controllo<QComboBox>("CboComando")->setCurrentText(QStringLiteral("FEAttesa"));
     Controllo<QLineEdit>("TxtParametro")->setText(QStringLiteral("||0|5"));
     Controllo<QPushButton>("ComInvia")->click();

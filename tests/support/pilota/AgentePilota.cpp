@@ -1,0 +1,178 @@
+// A Qt generic plugin that tests load into the real programs they start (QT_QPA_GENERIC_PLUGINS=
+// "pilotaprogramma:<server>", QT_PLUGIN_PATH naming this plugin's folder). Each modal window the
+// program shows is told to the test's server (title, text, buttons, the one with the focus);
+// the test answers which button to press, and the agent presses it as a user does on the
+// keyboard: Tab to the button, then Enter to the widget that has the focus. The programs
+// themselves know nothing of it.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGenericPlugin>
+#include <QHash>
+#include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocalSocket>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+namespace
+{
+
+class AgentePilota : public QObject
+{
+public:
+    explicit AgentePilota(const QString &server)
+    {
+        m_socket.connectToServer(server);
+        if (!m_socket.waitForConnected(5000))
+            return;
+        Invia(QJsonObject{{QStringLiteral("programma"), QCoreApplication::applicationName()},
+                          {QStringLiteral("pid"), QCoreApplication::applicationPid()}});
+        connect(&m_socket, &QLocalSocket::readyRead, this, &AgentePilota::Leggi);
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        // A modal window shown (again, when a message window is reused) is told once it is laid out.
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(o);
+            if (w->isWindow() && w->windowModality() != Qt::NonModal) {
+                QPointer<QWidget> finestra = w;
+                QTimer::singleShot(0, this, [this, finestra] {
+                    if (finestra && finestra->isVisible())
+                        Racconta(finestra);
+                });
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    void Invia(const QJsonObject &o)
+    {
+        m_socket.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
+        m_socket.flush();
+    }
+
+    // The visible push buttons of the window, left to right, then top to bottom.
+    static QList<QAbstractButton *> Pulsanti(QWidget *finestra)
+    {
+        QList<QAbstractButton *> r;
+        for (QAbstractButton *b : finestra->findChildren<QAbstractButton *>())
+            if (qobject_cast<QPushButton *>(b) && b->isVisibleTo(finestra) && b->window() == finestra)
+                r << b;
+        std::stable_sort(r.begin(), r.end(), [finestra](QAbstractButton *a, QAbstractButton *b) {
+            const QPoint pa = a->mapTo(finestra, QPoint()), pb = b->mapTo(finestra, QPoint());
+            return pa.y() / 8 != pb.y() / 8 ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+        return r;
+    }
+
+    static QString Testo(QWidget *finestra)
+    {
+        if (auto *m = qobject_cast<QMessageBox *>(finestra))
+            return m->text();
+        if (auto *d = qobject_cast<QInputDialog *>(finestra))
+            return d->labelText();
+        if (auto *t = finestra->findChild<QPlainTextEdit *>(QStringLiteral("txtMessaggio"));
+            t && t->isVisibleTo(finestra))
+            return t->toPlainText();
+        if (auto *l = finestra->findChild<QLabel *>(QStringLiteral("LabMessaggio")))
+            return l->text();
+        QStringList testi;
+        for (QLabel *l : finestra->findChildren<QLabel *>())
+            if (l->isVisibleTo(finestra) && !l->text().isEmpty())
+                testi << l->text();
+        return testi.join(u'\n');
+    }
+
+    void Racconta(QWidget *finestra)
+    {
+        const int id = ++m_ultimoId;
+        m_inAttesa.insert(id, finestra);
+        QJsonArray testi;
+        for (QAbstractButton *b : Pulsanti(finestra))
+            testi << b->text();
+        Invia(QJsonObject{{QStringLiteral("id"), id},
+                          {QStringLiteral("titolo"), finestra->windowTitle()},
+                          {QStringLiteral("testo"), Testo(finestra)},
+                          {QStringLiteral("pulsanti"), testi}});
+    }
+
+    // The test's answers: the window and its 0-based button to press, -1 for Esc.
+    void Leggi()
+    {
+        while (m_socket.canReadLine()) {
+            const QJsonObject r = QJsonDocument::fromJson(m_socket.readLine()).object();
+            const QPointer<QWidget> finestra = m_inAttesa.take(r.value(QStringLiteral("id")).toInt());
+            if (finestra && finestra->isVisible())
+                Premi(finestra, r.value(QStringLiteral("premi")).toInt(-1));
+        }
+    }
+
+    // As a user does: the window made active, Tab until the button has the focus, then Enter.
+    void Premi(QWidget *finestra, int premi)
+    {
+        finestra->activateWindow();
+        const QList<QAbstractButton *> pulsanti = Pulsanti(finestra);
+        if (premi < 0 || premi >= pulsanti.size()) {
+            Tasto(finestra, Qt::Key_Escape);
+            return;
+        }
+        QPointer<QAbstractButton> bersaglio = pulsanti.at(premi);
+        for (int i = 0; i < 40 && bersaglio && finestra->focusWidget() != bersaglio; ++i)
+            Tasto(finestra, Qt::Key_Tab);
+        if (bersaglio && finestra->focusWidget() == bersaglio)
+            Tasto(finestra, Qt::Key_Return);
+        else
+            Invia(QJsonObject{
+                {QStringLiteral("errore"), QStringLiteral("%1: il pulsante %2 non prende il fuoco con Tab")
+                                               .arg(finestra->windowTitle())
+                                               .arg(premi)}});
+    }
+
+    // A key pressed and released on the window's widget that has the focus, as the keyboard
+    // sends it to the active window.
+    static void Tasto(QWidget *finestra, Qt::Key tasto)
+    {
+        QPointer<QWidget> destinatario = finestra->focusWidget() ? finestra->focusWidget() : finestra;
+        QKeyEvent giu(QEvent::KeyPress, tasto, Qt::NoModifier);
+        QCoreApplication::sendEvent(destinatario, &giu);
+        if (destinatario) {
+            QKeyEvent su(QEvent::KeyRelease, tasto, Qt::NoModifier);
+            QCoreApplication::sendEvent(destinatario, &su);
+        }
+    }
+
+    QLocalSocket m_socket;
+    int m_ultimoId = 0;
+    QHash<int, QPointer<QWidget>> m_inAttesa;
+};
+
+class PilotaProgrammaPlugin : public QGenericPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "pilotaprogramma.json")
+
+public:
+    QObject *create(const QString &chiave, const QString &server) override
+    {
+        if (chiave.compare(QLatin1String("pilotaprogramma"), Qt::CaseInsensitive) != 0 || server.isEmpty())
+            return nullptr;
+        return new AgentePilota(server);
+    }
+};
+
+} // namespace
+
+#include "AgentePilota.moc"

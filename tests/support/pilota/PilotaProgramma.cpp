@@ -1,0 +1,87 @@
+#include "PilotaProgramma.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QUuid>
+
+PilotaProgramma::PilotaProgramma()
+{
+    m_scelta = [](const Finestra &f) { return int(f.pulsanti.size()) - 1; };
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    m_server.listen(QStringLiteral("pilota-") + QUuid::createUuid().toString(QUuid::Id128).left(16));
+    connect(&m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *s = m_server.nextPendingConnection()) {
+            connect(s, &QLocalSocket::readyRead, this, [this, s] { Leggi(s); });
+            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            Leggi(s);
+        }
+    });
+}
+
+PilotaProgramma::~PilotaProgramma() = default;
+
+void PilotaProgramma::Prepara(QProcessEnvironment &ambiente) const
+{
+    ambiente.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(SF_PILOTA_PLUGIN_DIR));
+    ambiente.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"),
+                    QStringLiteral("pilotaprogramma:") + m_server.fullServerName());
+}
+
+void PilotaProgramma::PreparaProcesso() const
+{
+    qputenv("QT_PLUGIN_PATH", SF_PILOTA_PLUGIN_DIR);
+    qputenv("QT_QPA_GENERIC_PLUGINS", ("pilotaprogramma:" + m_server.fullServerName()).toLocal8Bit());
+}
+
+QStringList PilotaProgramma::Testi() const
+{
+    QStringList r;
+    for (const Finestra &f : m_finestre)
+        r << f.testo;
+    return r;
+}
+
+void PilotaProgramma::Leggi(QLocalSocket *s)
+{
+    while (s->canReadLine()) {
+        const QJsonObject o = QJsonDocument::fromJson(s->readLine()).object();
+        if (o.contains(QStringLiteral("programma"))) {
+            ++m_programmi;
+            continue;
+        }
+        if (o.contains(QStringLiteral("errore"))) {
+            m_errori << o.value(QStringLiteral("errore")).toString();
+            continue;
+        }
+        Finestra f;
+        f.titolo = o.value(QStringLiteral("titolo")).toString();
+        f.testo = o.value(QStringLiteral("testo")).toString();
+        for (const QJsonValue &p : o.value(QStringLiteral("pulsanti")).toArray())
+            f.pulsanti << p.toString();
+        m_finestre << f;
+        const int id = o.value(QStringLiteral("id")).toInt();
+        const int premi = m_scelta(f);
+        if (premi == Aspetta)
+            m_aspettate << Aspettata{s, id, f};
+        else
+            Rispondi(s, id, premi);
+    }
+}
+
+void PilotaProgramma::Rispondi(QLocalSocket *s, int id, int premi)
+{
+    s->write(QJsonDocument(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("premi"), premi}})
+                 .toJson(QJsonDocument::Compact) +
+             '\n');
+    s->flush();
+}
+
+void PilotaProgramma::RispondiAspettate()
+{
+    const QList<Aspettata> aspettate = std::exchange(m_aspettate, {});
+    for (const Aspettata &a : aspettate)
+        if (a.socket)
+            Rispondi(a.socket, a.id, m_scelta(a.finestra));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QLocalServer>
+#include <QObject>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <functional>
+
+class QLocalSocket;
+
+// The test's side of the agent that the real programs load as a Qt generic plugin: it hears of
+// every modal window a started program shows and answers which button the agent presses, by
+// keyboard, on the program's focused widget. Events are served by the test's event loop: wait
+// with QCoreApplication::processEvents (or QTest::qWaitFor).
+class PilotaProgramma : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Finestra {
+        QString titolo;
+        QString testo;
+        QStringList pulsanti;
+    };
+    // The 0-based button to press, -1 for Esc, Aspetta to leave the window open until
+    // RispondiAspettate. By default the last one, the one that gives up, so that a program never
+    // loops on a retry.
+    static constexpr int Aspetta = -2;
+    using Scelta = std::function<int(const Finestra &)>;
+
+    PilotaProgramma();
+    ~PilotaProgramma() override;
+
+    // The environment entries that make a started program load the agent.
+    void Prepara(QProcessEnvironment &ambiente) const;
+    // The same, for programs started by programs of this process (a menu that starts others).
+    void PreparaProcesso() const;
+
+    void ImpostaScelta(Scelta scelta) { m_scelta = std::move(scelta); }
+    // Answers the windows left open, with the choice made now.
+    void RispondiAspettate();
+
+    const QList<Finestra> &Finestre() const { return m_finestre; }
+    // The texts of the windows answered, in order.
+    QStringList Testi() const;
+    void Azzera() { m_finestre.clear(); }
+    // Agents that connected (one a program) and what they reported wrong.
+    int Programmi() const { return m_programmi; }
+    const QStringList &Errori() const { return m_errori; }
+
+private:
+    void Leggi(QLocalSocket *s);
+    void Rispondi(QLocalSocket *s, int id, int premi);
+
+    struct Aspettata {
+        QPointer<QLocalSocket> socket;
+        int id;
+        Finestra finestra;
+    };
+    QList<Aspettata> m_aspettate;
+
+    QLocalServer m_server;
+    Scelta m_scelta;
+    QList<Finestra> m_finestre;
+    QStringList m_errori;
+    int m_programmi = 0;
+};
