@@ -1,3 +1,4 @@
+#include "CablaggioServizi.h"
 #include "RegistraChiRiep.h"
 #include "RegistraChiuIva.h"
 #include "RegistraGioBol.h"
@@ -25,6 +26,8 @@ int main(int argc, char *argv[])
     RegistraChiuIva::Registra();
     RegistraChiRiep::Registra();
     RegistraStaIvaCassa::Registra();
+    // The services above the frame are wired once the start-up has opened the company.
+    mainStLumbra::ImpostaCablaggio(&CablaggioServizi::Collega, &CablaggioServizi::Rilascia);
     if (!mainStLumbra::Main()) {
         // Windows the failed start let go are deleted while the application object still exists.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -3,7 +3,6 @@
 #include "AziendaUtilAvvio.h"
 #include "AziendaUtilDitta.h"
 #include "AziendaUtilParametri.h"
-#include "CablaggioServizi.h"
 #include "ComandoMenu.h"
 #include "DbConnessioni.h"
 #include "ErroreMenu.h"
@@ -79,6 +78,18 @@ const QList<Voce> &Voci()
     return voci;
 }
 
+// The program's wiring of the services above the frame.
+struct Cablaggi {
+    std::function<void()> collega;
+    std::function<void()> rilascia;
+};
+
+Cablaggi &Cablaggio()
+{
+    static Cablaggi c;
+    return c;
+}
+
 // Windows registered by the subsystems, by name in lower case.
 QHash<QString, std::function<FinestraPrincipale *()>> &Registrate()
 {
@@ -151,7 +162,8 @@ bool AvvioStadio3(qint32 numPrg, const QString &nomePrg, const ComandoMenu &lanc
         return FunVarie::RisVidDefault(larghezza, altezza);
     });
     gsDirImmagini = AziendaUtil::CartellaImmagini();
-    CablaggioServizi::Collega();
+    if (Cablaggio().collega)
+        Cablaggio().collega();
 
     const QString nomeForm = UtilComuni::ValoreSwitch(gsRigaComando, QStringLiteral("F")).trimmed();
     AziendaUtil::RegistraProgramma(numPrg, nomePrg);
@@ -242,6 +254,11 @@ bool Main()
     return AziendaUtil::AvvioProgramma(35, QString());
 }
 
+void ImpostaCablaggio(std::function<void()> collega, std::function<void()> rilascia)
+{
+    Cablaggio() = Cablaggi{std::move(collega), std::move(rilascia)};
+}
+
 void RegistraFinestra(const QString &nomeForm, std::function<FinestraPrincipale *()> crea)
 {
     Registrate().insert(nomeForm.toLower(), std::move(crea));
@@ -302,7 +319,8 @@ void SmistaComando(const QString &idMenu, const QString &keySec, const QString &
 
 void Rilascia()
 {
-    CablaggioServizi::Rilascia();
+    if (Cablaggio().rilascia)
+        Cablaggio().rilascia();
     frmConn::Scarica();
     ggDbase = nullptr;
     dbase.reset();

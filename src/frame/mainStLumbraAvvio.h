@@ -30,6 +30,11 @@ bool Main();
 bool ApriFormDaNome(const QString &nomeForm, int usaTipoForm, const QString &keySec, const QString &keyLancia,
                     const QString &keySecLancia, const QString &paramLancia);
 
+// The program's wiring of the services that sit above the frame (printers, e-mail, print
+// services, destination dialog, lookup): collega runs once the company database is open and its
+// settings are read, rilascia when the program ends. Set before Main.
+void ImpostaCablaggio(std::function<void()> collega, std::function<void()> rilascia);
+
 // Makes ApriFormDaNome create the window of that name (without case) with crea: a subsystem
 // registers its real window in place of the frame's shell.
 void RegistraFinestra(const QString &nomeForm, std::function<FinestraPrincipale *()> crea);
