@@ -536,10 +536,15 @@ TEST_P(SuOgniBackend, DocumentiSenzaDataDiProtocolloFermanoLaStampaDefinitiva)
     f->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(0)"))->click();
     f->Txt(40)->setText(QStringLiteral("V"));
     StampaTutti(f);
+    // The end of the request says where the book went.
+    const QString salvata = QStringLiteral("Registri IVA: La stampa è stata salvata nel file:\r\nRegistro V"
+                                           " Registro delle fatture emesse: ") +
+                            f->ogOpzSta->osFisFileName;
     EXPECT_EQ(az->messaggi,
-              QStringList{QStringLiteral("Registri IVA: Nel registro V questi documenti sono senza data di"
-                                         " protocollo:\r\n") +
-                          elenco});
+              (QStringList{QStringLiteral("Registri IVA: Nel registro V questi documenti sono senza data di"
+                                          " protocollo:\r\n") +
+                               elenco,
+                           salvata}));
     EXPECT_TRUE(QFile::exists(f->ogOpzSta->osFisFileName));
     EXPECT_EQ(az->Stati() + az->Contatori(), libri);
 
@@ -548,7 +553,7 @@ TEST_P(SuOgniBackend, DocumentiSenzaDataDiProtocolloFermanoLaStampaDefinitiva)
     az->messaggi.clear();
     Definitiva(f, QStringLiteral("V"));
     StampaTutti(f);
-    EXPECT_EQ(az->messaggi, QStringList());
+    EXPECT_EQ(az->messaggi, QStringList{salvata});
     EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), LibriAttesi(GetParam()));
     delete f;
 }
