@@ -2,6 +2,7 @@
 
 #include "DbConnessioni.h"
 #include "FiltroGiornale.h"
+#include "SqlLibri.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
 
@@ -41,11 +42,6 @@ StampaLibro::DatiLibro StGioBolla::PreparaClasse()
     return d;
 }
 
-void StGioBolla::PreparaMaschere()
-{
-    msMascheraImp = UtilComuni::MascheraNumero(m_ctx.decimaliMoneta);
-}
-
 void StGioBolla::AzzeraStatoCorsa()
 {
     mbNuovaReg = false;
@@ -54,13 +50,6 @@ void StGioBolla::AzzeraStatoCorsa()
     mdPagDare = Valuta();
     mdPagAvere = Valuta();
     m_sel.glUltRigaGio = m_sel.glUltRigaPerPrec + 1;
-}
-
-void StGioBolla::RilasciaQuery()
-{
-    if (!msHandle.isEmpty())
-        mgRecordset.Chiudi(msHandle);
-    msHandle.clear();
 }
 
 // ---- query ----------------------------------------------------------------------------
@@ -81,28 +70,18 @@ void StGioBolla::ComponiSql(QString &psSql, QList<Variant> &pgParametri) const
             ",MovPnDett.DataProt AS DataProt,MovPnDett.PreProt AS PreProt,MovPnDett.NumProt AS NumProt"
             ",MovPnDett.DareAvere AS DareAvere,MovPnDett.Importo AS Importo"
             ",PianoConti.Descrizione AS DesConto,PianoConti.Indirizzo AS Indirizzo,PianoConti.CAP AS Cap"
-            ",PianoConti.Localita AS Localita,PianoConti.Pr AS Pr"
-            // The name and address in force on the registration date: those the account had
-            // until its first change after that date. A part left Null reads as empty.
-            ",(SELECT COALESCE(PDCStorico.Descrizione,'')||%1||COALESCE(PDCStorico.Indirizzo,'')"
-            "||%1||COALESCE(PDCStorico.CAP,'')||%1||COALESCE(PDCStorico.Localita,'')"
-            "||%1||COALESCE(PDCStorico.Pr,'')"
-            " FROM PDCStorico"
-            " WHERE PDCStorico.Conto = MovPnDett.ContoPartita"
-            " AND PDCStorico.Mastro = MovPnDett.MastroPartita"
-            " AND PDCStorico.Gruppo = MovPnDett.GruppoPartita"
-            " AND PDCStorico.Datavar > MovPnTes.DataReg ORDER BY PDCStorico.Datavar LIMIT 1) AS AnagStorico"
-            ",%2 AS DataProtReg"
-            " FROM ((MovPnTes LEFT JOIN MovPnDett"
-            " ON MovPnTes.Anno = MovPnDett.Anno AND MovPnTes.NumReg = MovPnDett.NumReg)"
-            " LEFT JOIN PianoConti ON MovPnDett.TipoPartita = PianoConti.Tipo"
-            " AND MovPnDett.GruppoPartita = PianoConti.Gruppo"
-            " AND MovPnDett.MastroPartita = PianoConti.Mastro"
-            " AND MovPnDett.ContoPartita = PianoConti.Conto)"
-            " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-            " WHERE ")
-            .arg(sep,
-                 m_sel.DataProtocollo() ? FiltroGiornale::ProtocolloRegistrazione() : QStringLiteral("NULL"));
+            ",PianoConti.Localita AS Localita,PianoConti.Pr AS Pr") +
+        SqlLibri::AnagStorico(QStringLiteral("MovPnDett"), sep) +
+        QStringLiteral(",%1 AS DataProtReg"
+                       " FROM ((MovPnTes LEFT JOIN MovPnDett"
+                       " ON MovPnTes.Anno = MovPnDett.Anno AND MovPnTes.NumReg = MovPnDett.NumReg)"
+                       " LEFT JOIN PianoConti ON MovPnDett.TipoPartita = PianoConti.Tipo"
+                       " AND MovPnDett.GruppoPartita = PianoConti.Gruppo"
+                       " AND MovPnDett.MastroPartita = PianoConti.Mastro"
+                       " AND MovPnDett.ContoPartita = PianoConti.Conto)"
+                       " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                       " WHERE ")
+            .arg(m_sel.DataProtocollo() ? FiltroGiornale::ProtocolloRegistrazione() : QStringLiteral("NULL"));
 
     // A final print takes the headers it marked (the same year and range as the marking), the
     // other prints the unprinted or the printed ones of the range: every line of each.
@@ -127,7 +106,7 @@ void StGioBolla::LeggiRiga(RigaGio &pRiga)
 {
     using namespace UtilComuni;
     pRiga = RigaGio();
-    auto c = [this](const char *nome) { return mgRecordset.Campo(msHandle, QString::fromLatin1(nome)); };
+    auto c = [this](const char *nome) { return mgRighe.Campo(msRighe, QString::fromLatin1(nome)); };
     auto t = [&](const char *nome) { return c(nome).toString(); };
 
     pRiga.Anno = AInteger(c("Anno"));
@@ -181,21 +160,13 @@ bool StGioBolla::NuovaRegistrazione() const
 
 void StGioBolla::Corpo()
 {
-    if (!m_ctx.db)
-        throw ErroreStampaLibro(QStringLiteral("Database della ditta non disponibile."));
-    QString sql;
-    QList<Variant> parametri;
-    ComponiSql(sql, parametri);
-    msHandle = mgRecordset.Apri(*m_ctx.db, m_ctx.conn, sql, parametri, DbRecordset::SoloLettura);
-    if (msHandle.isEmpty())
-        throw ErroreStampaLibro(mgRecordset.UltimoErrore());
-    if (mgRecordset.Vuoto(msHandle))
+    if (!ApriRighe([this](QString &s, QList<Variant> &p) { ComponiSql(s, p); }))
         return;
 
     m_riga = RigaGio();
     m_prec = RigaGio();
-    mgRecordset.Primo(msHandle);
-    while (!mgRecordset.Fine(msHandle) && !mgStampa->obFineVis) {
+    mgRighe.Primo(msRighe);
+    while (!mgRighe.Fine(msRighe) && !mgStampa->obFineVis) {
         // A stop before the first row ends the run as one that printed nothing.
         if (!PreparaPrimaRiga())
             return;
@@ -209,8 +180,8 @@ void StGioBolla::Corpo()
         if (Interrotta())
             break;
         StampaRiga(m_riga);
-        if (!mgRecordset.Succ(msHandle) && !mgRecordset.Fine(msHandle))
-            throw ErroreStampaLibro(mgRecordset.UltimoErrore());
+        if (!mgRighe.Succ(msRighe) && !mgRighe.Fine(msRighe))
+            throw ErroreStampaLibro(mgRighe.UltimoErrore());
     }
     // A stop inside the walk still closes the journal: totals and the crossed-out rest.
     FineGiornale();

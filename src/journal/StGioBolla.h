@@ -33,13 +33,11 @@ public:
 protected:
     void AzzeraCorpo() override;
     DatiLibro PreparaClasse() override;
-    void PreparaMaschere() override;
     void AzzeraStatoCorsa() override;
     void Corpo() override;
     void ImpostaColonne() override;
     QList<int> ColonneFuoriRiga() const override;
     void IntestazioniSezione() override;
-    void RilasciaQuery() override;
     void PrimaDelSalto() override;
     void IntestazionePagina() override;
 
@@ -55,14 +53,10 @@ private:
     void Campo(int piCol, const QString &psAllin, const QString &psValore);
     // A text aligned left, in text mode cut at the column's width (or at piLar characters).
     void Testo(int piCol, const QString &psValore, int piLar = 0);
-    QString Importo(Valuta pValore) const;
     bool Verticale() const { return m_sel.giOrientGio == 1; }
 
     SelGioBolla &m_sel;
-    DbRecordset mgRecordset;
-    QString msHandle;
 
-    QString msMascheraImp;
     QString msStaAnnoDoc;
     QString msNoRiporti;
     QString msStaIndir;

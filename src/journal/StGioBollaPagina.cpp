@@ -207,11 +207,6 @@ void StGioBolla::Testo(int piCol, const QString &psValore, int piLar)
     Campo(piCol, S, t);
 }
 
-QString StGioBolla::Importo(Valuta pValore) const
-{
-    return UtilComuni::Formatta(Variant(pValore), msMascheraImp);
-}
-
 // ---- headings, rows and totals --------------------------------------------------------
 
 void StGioBolla::IntestazioniSezione()

@@ -3,6 +3,7 @@
 #include "AziendaUtilDb.h"
 #include "DbConnessioni.h"
 #include "OpzSta.h"
+#include "SqlLibri.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
 
@@ -175,25 +176,7 @@ StampaLibro::DatiLibro StRegIva::PreparaClasse()
                         .toBool())
         msTipoLiq = campi.toArray().value(0).toString();
 
-    DatiLibro d;
-    d.titolo = m_sel.gsIntestLibro;
-    d.prestampa = m_sel.giTipoStaReg == 0;
-    d.definitiva = m_sel.giTipoStaReg == 1;
-    d.righeIntere = true;
-    d.conIntestazione = m_sel.giIntestReg == 0;
-    d.numeraPagine = m_sel.giNumPagReg != 0;
-    d.anno = m_sel.giAnnoReg;
-    d.pagina = &m_sel.glPaginaReg;
-    d.orientamento = m_sel.giOrientReg == 1 ? 1 : 2;
-    d.margAlt = m_sel.gdMargAltReg;
-    d.margBas = m_sel.gdMargBasReg;
-    d.titoloNoDati = QStringLiteral("Stampa Registro IVA");
-    return d;
-}
-
-void StRegIva::PreparaMaschere()
-{
-    msMascheraImp = UtilComuni::MascheraNumero(m_ctx.decimaliMoneta);
+    return DatiRegistro(m_sel);
 }
 
 void StRegIva::AzzeraStatoCorsa()
@@ -218,128 +201,64 @@ void StRegIva::AzzeraStatoCorsa()
     mbCorrGiorno = Uguale(msCorriRaggGio, "S") && Uguale(m_sel.gsTipoRegistro, "C");
 }
 
-void StRegIva::RilasciaQuery()
-{
-    if (!msHandle.isEmpty())
-        mgRecordset.Chiudi(msHandle);
-    msHandle.clear();
-}
-
 // ---- query ----------------------------------------------------------------------------
 
 void StRegIva::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
 {
     pgParametri.clear();
     const QString sep = UtilComuni::LiteraleSql(Variant(msSepStorico), UtilComuni::TipoTesto);
-    psSql = QStringLiteral(
-        "SELECT MovPnTes.NumReg,MovPnTes.DataReg,MovPnTes.DescrAgg,MovPnTes.PreProt,MovPnTes.NumProt"
-        ",MovPnTes.DataProt,MovPnTes.PreDoc,MovPnTes.NumDoc,MovPnTes.DataDoc,MovPnTes.DatiIntraCee"
-        ",MovPnTes.Anno,MovPnTes.PeriodoIva,MovPnTes.AnnoIva,MovPnTes.IvaPerCassa"
-        ",MovPnTes.FEDataRicSdi AS TesDataRicSdi,MovPnTes.FEidentificativoSdi AS TesIdSdi"
-        ",FatTestFe.FEDataRicSdi AS FeDataRicSdi,FatTestFe.FEidentificativoSdi AS FeIdSdi"
-        ",FatXmlTest.DataRicSdi AS XmlDataRicSdi,FatXmlTest.identificativoSdi AS XmlIdSdi"
-        ",COALESCE(MovPnTes.DescrCausale,Causali.Descrizione) AS DescrCausale"
-        ",Causali.IntraCee,Causali.TipoCausale,Causali.SplitPay"
-        ",MovPnIva.RigaIva,MovPnIva.TipoPartita,MovPnIva.GruppoPartita"
-        ",MovPnIva.MastroPartita,MovPnIva.ContoPartita,MovPnIva.Iva"
-        ",MovPnIva.Imponibile,MovPnIva.Imposta,MovPnIva.ImpVentilazione"
-        ",MovPnIva.ImponibileND,MovPnIva.ImpostaND"
-        ",PianoConti.Descrizione AS PdcDescrizione,PianoConti.Indirizzo AS PdcIndirizzo"
-        ",PianoConti.CAP AS PdcCap,PianoConti.Localita AS PdcLocalita,PianoConti.Pr AS PdcPr"
-        ",PianoConti.PartIva,PianoConti.CodFisc,PianoConti.CliForFittizio"
-        ",TabIva.TipoIva,TabIva.DescrizioneBreve,TabIva.PercNonDetr"
-        ",TabIva.Aliquota,TabIva.EsclBollato,TabIva.Descrizione AS DesIvaLunga,Stati.Iso"
-        // The name and address in force on the registration date: the first change after it.
-        ",(SELECT COALESCE(PDCStorico.Descrizione,'')||%1||COALESCE(PDCStorico.Indirizzo,'')"
-        "||%1||COALESCE(PDCStorico.CAP,'')||%1||COALESCE(PDCStorico.Localita,'')"
-        "||%1||COALESCE(PDCStorico.Pr,'')"
-        " FROM PDCStorico"
-        " WHERE PDCStorico.Conto = MovPnIva.ContoPartita"
-        " AND PDCStorico.Mastro = MovPnIva.MastroPartita"
-        " AND PDCStorico.Gruppo = MovPnIva.GruppoPartita"
-        " AND PDCStorico.Datavar > MovPnTes.DataReg ORDER BY PDCStorico.Datavar LIMIT 1) AS AnagStorico"
-        "%2"
-        " FROM MovPnTes"
-        " INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
-        " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-        " LEFT JOIN TabIva ON MovPnIva.Iva = TabIva.Iva"
-        " LEFT JOIN PianoConti ON MovPnIva.ContoPartita = PianoConti.Conto"
-        " AND MovPnIva.MastroPartita = PianoConti.Mastro"
-        " AND MovPnIva.GruppoPartita = PianoConti.Gruppo"
-        " AND MovPnIva.TipoPartita = PianoConti.Tipo"
-        " LEFT JOIN Stati ON PianoConti.Stato = Stati.Stato"
-        " LEFT JOIN FatTestFe ON MovPnTes.AnnoFat = FatTestFe.Anno AND MovPnTes.NumRifFat = "
-        "FatTestFe.NumRif"
-        " LEFT JOIN FatXmlTest ON MovPnTes.XmlAnno = FatXmlTest.XmlAnno"
-        " AND MovPnTes.XmlNumRif = FatXmlTest.XmlNumRif"
-        "%3"
-        " WHERE ");
     // Off ordinary accounting each VAT line shows the account of its counter-entry, the detail line
     // that follows it: read with the line instead of by a query of its own.
     const bool conScarico = !ContabilitaG();
-    psSql = psSql.arg(
-        sep,
-        conScarico ? QStringLiteral(",CS.GruppoPartita AS CsGruppo,CS.MastroPartita AS CsMastro"
-                                    ",CS.ContoPartita AS CsConto,PCS.Descrizione AS CsDescrizione"
-                                    ",PCS.Conto AS CsTrovato")
-                   : QString(),
-        conScarico ? QStringLiteral(" LEFT JOIN MovPnDett CS ON CS.Anno = MovPnIva.Anno"
-                                    " AND CS.NumReg = MovPnIva.NumReg AND CS.RigReg = MovPnIva.RigaIva + 1"
-                                    " LEFT JOIN PianoConti PCS ON CS.TipoPartita = PCS.Tipo"
-                                    " AND CS.GruppoPartita = PCS.Gruppo"
-                                    " AND CS.MastroPartita = PCS.Mastro AND CS.ContoPartita = PCS.Conto")
-                   : QString());
-
-    QStringList cond;
-    auto filtriLibro = [&] {
-        if (!Data::EVuota(m_sel.gtDataRegDa)) {
-            cond << QStringLiteral("MovPnTes.DataReg >= ?");
-            pgParametri << Variant(m_sel.gtDataRegDa);
-        }
-        if (!Data::EVuota(m_sel.gtDataRegA)) {
-            cond << QStringLiteral("MovPnTes.DataReg <= ?");
-            pgParametri << Variant(m_sel.gtDataRegA);
-        }
-        // COALESCE drops the column's case-blind collation on SQLite: compare upper case, as the
-        // marking does, so that the print takes exactly the entries marked for it.
-        cond << QStringLiteral("UPPER(COALESCE(MovPnTes.PreProt,'')) = UPPER(?)");
-        pgParametri << Variant(m_sel.gsPrefCorr);
-        cond << QStringLiteral("Causali.TipoReg = ?");
-        pgParametri << Variant(m_sel.gsTipoRegistro);
-    };
-    switch (m_sel.giTipoStaReg) {
-    case 1:
-        // Only this book's entries marked for the final print, never those of other books.
-        cond << QStringLiteral("MovPnTes.StatoIva = ?");
-        pgParametri << Variant(QStringLiteral("E"));
-        filtriLibro();
-        break;
-    case 2:
-        cond << QStringLiteral("MovPnTes.StatoIva = ?");
-        pgParametri << Variant(QStringLiteral("S"));
-        filtriLibro();
-        break;
-    default:
-        cond << QStringLiteral("(MovPnTes.StatoIva IS NULL OR MovPnTes.StatoIva = ?)");
-        pgParametri << Variant(QStringLiteral("A"));
-        filtriLibro();
-        m_sel.glNumRistampa = 0;
-        break;
-    }
-    // A causal without a type or detail flag is an ordinary one, not one to leave out.
-    if (Uguale(m_sel.gsTipoRegistro, "V")) {
-        cond << QStringLiteral("UPPER(COALESCE(Causali.TipoCausale,'')) <> UPPER(?)")
-             << QStringLiteral("UPPER(COALESCE(Causali.FattDett,'')) <> UPPER(?)");
-        pgParametri << Variant(QStringLiteral("IS")) << Variant(QStringLiteral("S"));
-    } else if (Uguale(m_sel.gsTipoRegistro, "A")) {
-        cond << QStringLiteral("UPPER(COALESCE(Causali.TipoCausale,'')) <> UPPER(?)");
-        pgParametri << Variant(QStringLiteral("PS"));
-    }
-    if (m_sel.giTipoStaReg == 2 && m_sel.glNumRistampa == 0 && !Data::EVuota(m_sel.gtDataRistampa)) {
-        cond << QStringLiteral("MovPnTes.DataProt > ?");
-        pgParametri << Variant(m_sel.gtDataRistampa);
-    }
-    psSql += cond.join(QStringLiteral(" AND "));
+    psSql =
+        QStringLiteral(
+            "SELECT MovPnTes.NumReg,MovPnTes.DataReg,MovPnTes.DescrAgg,MovPnTes.PreProt,MovPnTes.NumProt"
+            ",MovPnTes.DataProt,MovPnTes.PreDoc,MovPnTes.NumDoc,MovPnTes.DataDoc,MovPnTes.DatiIntraCee"
+            ",MovPnTes.Anno,MovPnTes.PeriodoIva,MovPnTes.AnnoIva,MovPnTes.IvaPerCassa"
+            ",MovPnTes.FEDataRicSdi AS TesDataRicSdi,MovPnTes.FEidentificativoSdi AS TesIdSdi"
+            ",FatTestFe.FEDataRicSdi AS FeDataRicSdi,FatTestFe.FEidentificativoSdi AS FeIdSdi"
+            ",FatXmlTest.DataRicSdi AS XmlDataRicSdi,FatXmlTest.identificativoSdi AS XmlIdSdi"
+            ",COALESCE(MovPnTes.DescrCausale,Causali.Descrizione) AS DescrCausale"
+            ",Causali.IntraCee,Causali.TipoCausale,Causali.SplitPay"
+            ",MovPnIva.RigaIva,MovPnIva.TipoPartita,MovPnIva.GruppoPartita"
+            ",MovPnIva.MastroPartita,MovPnIva.ContoPartita,MovPnIva.Iva"
+            ",MovPnIva.Imponibile,MovPnIva.Imposta,MovPnIva.ImpVentilazione"
+            ",MovPnIva.ImponibileND,MovPnIva.ImpostaND"
+            ",PianoConti.Descrizione AS PdcDescrizione,PianoConti.Indirizzo AS PdcIndirizzo"
+            ",PianoConti.CAP AS PdcCap,PianoConti.Localita AS PdcLocalita,PianoConti.Pr AS PdcPr"
+            ",PianoConti.PartIva,PianoConti.CodFisc,PianoConti.CliForFittizio"
+            ",TabIva.TipoIva,TabIva.DescrizioneBreve,TabIva.PercNonDetr"
+            ",TabIva.Aliquota,TabIva.EsclBollato,TabIva.Descrizione AS DesIvaLunga,Stati.Iso") +
+        SqlLibri::AnagStorico(QStringLiteral("MovPnIva"), sep) +
+        QStringLiteral(
+            "%1"
+            " FROM MovPnTes"
+            " INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
+            " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+            " LEFT JOIN TabIva ON MovPnIva.Iva = TabIva.Iva"
+            " LEFT JOIN PianoConti ON MovPnIva.ContoPartita = PianoConti.Conto"
+            " AND MovPnIva.MastroPartita = PianoConti.Mastro"
+            " AND MovPnIva.GruppoPartita = PianoConti.Gruppo"
+            " AND MovPnIva.TipoPartita = PianoConti.Tipo"
+            " LEFT JOIN Stati ON PianoConti.Stato = Stati.Stato"
+            " LEFT JOIN FatTestFe ON MovPnTes.AnnoFat = FatTestFe.Anno AND MovPnTes.NumRifFat = "
+            "FatTestFe.NumRif"
+            " LEFT JOIN FatXmlTest ON MovPnTes.XmlAnno = FatXmlTest.XmlAnno"
+            " AND MovPnTes.XmlNumRif = FatXmlTest.XmlNumRif"
+            "%2"
+            " WHERE ")
+            .arg(conScarico ? QStringLiteral(",CS.GruppoPartita AS CsGruppo,CS.MastroPartita AS CsMastro"
+                                             ",CS.ContoPartita AS CsConto,PCS.Descrizione AS CsDescrizione"
+                                             ",PCS.Conto AS CsTrovato")
+                            : QString(),
+                 conScarico
+                     ? QStringLiteral(" LEFT JOIN MovPnDett CS ON CS.Anno = MovPnIva.Anno"
+                                      " AND CS.NumReg = MovPnIva.NumReg AND CS.RigReg = MovPnIva.RigaIva + 1"
+                                      " LEFT JOIN PianoConti PCS ON CS.TipoPartita = PCS.Tipo"
+                                      " AND CS.GruppoPartita = PCS.Gruppo"
+                                      " AND CS.MastroPartita = PCS.Mastro AND CS.ContoPartita = PCS.Conto")
+                     : QString());
+    psSql += SqlLibri::CondizioniRegistro(m_sel, pgParametri).join(QStringLiteral(" AND "));
 
     if (mbCorrGiorno)
         psSql +=
@@ -359,26 +278,18 @@ void StRegIva::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
 
 void StRegIva::Corpo()
 {
-    if (!m_ctx.db)
-        throw ErroreStampaLibro(QStringLiteral("Database della ditta non disponibile."));
-    QString sql;
-    QList<Variant> parametri;
-    ComponiSql(sql, parametri);
-    msHandle = mgRecordset.Apri(*m_ctx.db, m_ctx.conn, sql, parametri, DbRecordset::SoloLettura);
-    if (msHandle.isEmpty())
-        throw ErroreStampaLibro(mgRecordset.UltimoErrore());
-    if (mgRecordset.Vuoto(msHandle))
+    if (!ApriRighe([this](QString &s, QList<Variant> &p) { ComponiSql(s, p); }))
         return;
     m_colonne.resize(kColonne);
     for (int i = 0; i < kColonne; ++i)
-        m_colonne[i] = mgRecordset.Posizione(msHandle, QString::fromLatin1(NomiColonne[i]));
+        m_colonne[i] = mgRighe.Posizione(msRighe, QString::fromLatin1(NomiColonne[i]));
 
     m_riga = RigaRegIva();
     m_prec = RigaRegIva();
     RigaRegIva &gruppo = m_prec; // receipts by day: the day group being summed
     bool prima = true;
-    mgRecordset.Primo(msHandle);
-    while (!mgRecordset.Fine(msHandle) && !mgStampa->obFineVis) {
+    mgRighe.Primo(msRighe);
+    while (!mgRighe.Fine(msRighe) && !mgStampa->obFineVis) {
         if (!PreparaPrimaRiga())
             return;
         if (!mbCorrGiorno) {
@@ -418,8 +329,8 @@ void StRegIva::Corpo()
             if (Interrotta())
                 return;
         }
-        if (!mgRecordset.Succ(msHandle) && !mgRecordset.Fine(msHandle))
-            throw ErroreStampaLibro(mgRecordset.UltimoErrore());
+        if (!mgRighe.Succ(msRighe) && !mgRighe.Fine(msRighe))
+            throw ErroreStampaLibro(mgRighe.UltimoErrore());
         prima = false;
     }
     if (!mbDatiPresenti || Interrotta())
@@ -536,7 +447,7 @@ void StRegIva::LeggiContoScarico(RigaRegIva &pRiga)
         return;
     // The counter-entry line and its account came with the row (ComponiSql); without either the
     // text stays empty.
-    auto c = [this](ColonnaQuery col) { return mgRecordset.CampoNull(msHandle, m_colonne.at(col)); };
+    auto c = [this](ColonnaQuery col) { return mgRighe.CampoNull(msRighe, m_colonne.at(col)); };
     if (c(kCsTrovato).isNull())
         return;
     const QString codice = c(kCsGruppo).toString() + c(kCsMastro).toString() + c(kCsConto).toString();
@@ -548,7 +459,7 @@ void StRegIva::LeggiRiga(RigaRegIva &pRiga)
 {
     using namespace UtilComuni;
     pRiga = RigaRegIva();
-    auto c = [this](ColonnaQuery col) { return mgRecordset.Campo(msHandle, m_colonne.at(col)); };
+    auto c = [this](ColonnaQuery col) { return mgRighe.Campo(msRighe, m_colonne.at(col)); };
     auto t = [&](ColonnaQuery col) { return c(col).toString(); };
     auto d = [&](ColonnaQuery col) { return AData(c(col)); };
     auto v = [&](ColonnaQuery col) { return AValuta(c(col)); };
@@ -632,7 +543,7 @@ void StRegIva::LeggiRiga(RigaRegIva &pRiga)
     if (ContabilitaG() && (pRiga.TipoIva == u"0" || pRiga.TipoIva == u"1") && Uguale(msStaAliquota, "S"))
         pRiga.Note = Numero(pRiga.Aliquota) + QStringLiteral("% ") + pRiga.Note;
 
-    if (!mgRecordset.CampoNull(msHandle, m_colonne.at(kTesDataRicSdi)).isNull()) {
+    if (!mgRighe.CampoNull(msRighe, m_colonne.at(kTesDataRicSdi)).isNull()) {
         pRiga.FEDataRicSdi = d(kTesDataRicSdi);
         pRiga.FEidentificativoSdi = t(kTesIdSdi);
     } else if (Uguale(m_sel.gsTipoRegistro, "A")) {

@@ -34,12 +34,10 @@ public:
 protected:
     void AzzeraCorpo() override;
     DatiLibro PreparaClasse() override;
-    void PreparaMaschere() override;
     void AzzeraStatoCorsa() override;
     void Corpo() override;
     void ImpostaColonne() override;
     void IntestazioniSezione() override;
-    void RilasciaQuery() override;
 
 private:
     // Line lookups.
@@ -72,21 +70,17 @@ private:
     int Colonna(const QString &psCampione, int piLar, const QString &psCodice);
     void StampaTitoliColonne();
     void Campo(int piCol, const QString &psAllin, const QString &psValore);
-    QString Importo(Valuta pValore) const;
     bool Layout1() const;
     bool ContabilitaG() const;
 
     SelRegIva &m_sel;
 
-    DbRecordset mgRecordset;
-    QString msHandle;
     QList<int> m_colonne; // positions of the query's columns the rows are read from
 
     QString msStaAnnoDoc, msStaAliquota, msCorriRaggGio, msArrotIvaEuro, msAnagrInRegIva;
     bool mbCorrGiorno = false;
     QString msTipoContabilita;
     QString msTipoLiq;
-    QString msMascheraImp;
     QString msSepStorico;
     bool mbNuovoDoc = false;
     QString msNotaSeq;

@@ -38,11 +38,6 @@ void StRegIva::Campo(int piCol, const QString &psAllin, const QString &psValore)
     mgStampa->StampaCampo(piCol, psValore, true, psAllin == S);
 }
 
-QString StRegIva::Importo(Valuta pValore) const
-{
-    return UtilComuni::Formatta(Variant(pValore), msMascheraImp);
-}
-
 bool StRegIva::Salto()
 {
     ControllaSaltoPagina(1);

@@ -2,6 +2,7 @@
 
 #include "IStampaInCorso.h"
 #include "OpzSta.h"
+#include "SelRegIva.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
 
@@ -14,6 +15,50 @@ const QString Prestampa = QStringLiteral(" - Prestampa -");
 
 StampaLibro::StampaLibro(const ContestoStampaLibro &pgContesto) : m_ctx(pgContesto)
 {
+}
+
+StampaLibro::DatiLibro StampaLibro::DatiRegistro(SelRegIva &pgSel)
+{
+    DatiLibro d;
+    d.titolo = pgSel.gsIntestLibro;
+    d.prestampa = pgSel.giTipoStaReg == 0;
+    d.definitiva = pgSel.giTipoStaReg == 1;
+    d.righeIntere = true;
+    d.conIntestazione = pgSel.giIntestReg == 0;
+    d.numeraPagine = pgSel.giNumPagReg != 0;
+    d.anno = pgSel.giAnnoReg;
+    d.pagina = &pgSel.glPaginaReg;
+    d.orientamento = pgSel.giOrientReg == 1 ? 1 : 2;
+    d.margAlt = pgSel.gdMargAltReg;
+    d.margBas = pgSel.gdMargBasReg;
+    d.titoloNoDati = QStringLiteral("Stampa Registro IVA");
+    return d;
+}
+
+bool StampaLibro::ApriRighe(const std::function<void(QString &, QList<Variant> &)> &pgComponi)
+{
+    if (!m_ctx.db)
+        throw ErroreStampaLibro(QStringLiteral("Database della ditta non disponibile."));
+    QString sql;
+    QList<Variant> parametri;
+    pgComponi(sql, parametri);
+    msRighe = mgRighe.Apri(*m_ctx.db, m_ctx.conn, sql, parametri, DbRecordset::SoloLettura);
+    if (msRighe.isEmpty())
+        throw ErroreStampaLibro(mgRighe.UltimoErrore());
+    return !mgRighe.Vuoto(msRighe);
+}
+
+void StampaLibro::Rilascia()
+{
+    if (!msRighe.isEmpty())
+        mgRighe.Chiudi(msRighe);
+    msRighe.clear();
+    RilasciaQuery();
+}
+
+QString StampaLibro::Importo(Valuta pValore) const
+{
+    return UtilComuni::Formatta(Variant(pValore), msMascheraImp);
 }
 
 void StampaLibro::InizioCorsa()
@@ -51,6 +96,7 @@ AziendaUtilStampe::ValoriPagina StampaLibro::DefaultPagina() const
 
 void StampaLibro::DopoParametri(Stampa &)
 {
+    msMascheraImp = UtilComuni::MascheraNumero(m_ctx.decimaliMoneta);
     PreparaMaschere();
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "ContestoStampaLibro.h"
+#include "DbRecordset.h"
 #include "StampaBase.h"
 
 #include <QString>
+#include <functional>
 
+class SelRegIva;
 class Stampa;
 
 // The error a book print raises to end its run with a text.
@@ -41,11 +44,14 @@ protected:
 
     explicit StampaLibro(const ContestoStampaLibro &pgContesto);
 
+    // The data of a VAT or margin-scheme register book, from its window's selections.
+    static DatiLibro DatiRegistro(SelRegIva &pgSel);
+
     // The body's own fields reset, before the job exists.
     virtual void AzzeraCorpo() {}
     // The class's preparation once the job exists; answers the book's data.
     virtual DatiLibro PreparaClasse() = 0;
-    // The amount masks, once the page parameters are loaded.
+    // The book's own masks, once the page parameters are loaded (msMascheraImp is set by then).
     virtual void PreparaMaschere() {}
     // Counters, totals and notes of the run cleared, once the job has started.
     virtual void AzzeraStatoCorsa() {}
@@ -58,7 +64,7 @@ protected:
     virtual QList<int> ColonneFuoriRiga() const { return {}; }
     // The headings a page break repeats under the page header, by miSezione.
     virtual void IntestazioniSezione() {}
-    // The body's query released, on every way out.
+    // A query of the book's own released, on every way out (the body's rows are closed already).
     virtual void RilasciaQuery() {}
     // Called when a page is full, before the new page starts (page totals to carry).
     virtual void PrimaDelSalto() {}
@@ -77,6 +83,12 @@ protected:
     void IntestaPrimaPagina();
     // Starts a new page with its header and headings when piNumRig lines do not fit.
     void ControllaSaltoPagina(int piNumRig, bool *pbSaltato = nullptr);
+    // Opens the body's rows (mgRighe, msRighe) read-only, with the query and bound values
+    // pgComponi writes; false when there are none. Without the company database, or on a database
+    // error, the run ends with its text. The rows are closed on every way out of the run.
+    bool ApriRighe(const std::function<void(QString &, QList<Variant> &)> &pgComponi);
+    // An amount in the mask of the company's currency.
+    QString Importo(Valuta pValore) const;
     // The two ways of crossing out the rest of the page, for ChiudiPagina.
     void ChiudiPaginaTesto();
     void ChiudiPaginaGrafica();
@@ -94,6 +106,9 @@ protected:
     bool mbNuovaPagina = false;
     int miSezione = 0;
     DatiLibro m_dati;
+    QString msMascheraImp; // amounts in the company's currency
+    DbRecordset mgRighe;   // the body's rows (ApriRighe)
+    QString msRighe;
 
 private:
     // StampaBase
@@ -104,7 +119,7 @@ private:
     AziendaUtilStampe::ValoriPagina DefaultPagina() const final;
     void DopoParametri(Stampa &pgStampa) final;
     EsitoStampa StampaPagine(Stampa &pgStampa) final;
-    void Rilascia() final { RilasciaQuery(); }
+    void Rilascia() final;
     void SegnalaErrore(const QString &psTesto) final;
     void SegnalaInterruzione() final;
     void Avvisa(const QString &psTesto) final;

@@ -2,6 +2,7 @@
 
 #include "DbConnessioni.h"
 #include "OpzSta.h"
+#include "SqlLibri.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
 #include "mainStLumbraRiepMargine.h"
@@ -54,25 +55,7 @@ StampaLibro::DatiLibro StRegIvaMargine::PreparaClasse()
 {
     msSepStorico = QStringLiteral("ç§^#");
     AzzeraTotali();
-    DatiLibro d;
-    d.titolo = m_sel.gsIntestLibro;
-    d.prestampa = m_sel.giTipoStaReg == 0;
-    d.definitiva = m_sel.giTipoStaReg == 1;
-    d.righeIntere = true;
-    d.conIntestazione = m_sel.giIntestReg == 0;
-    d.numeraPagine = m_sel.giNumPagReg != 0;
-    d.anno = m_sel.giAnnoReg;
-    d.pagina = &m_sel.glPaginaReg;
-    d.orientamento = m_sel.giOrientReg == 1 ? 1 : 2;
-    d.margAlt = m_sel.gdMargAltReg;
-    d.margBas = m_sel.gdMargBasReg;
-    d.titoloNoDati = QStringLiteral("Stampa Registro IVA");
-    return d;
-}
-
-void StRegIvaMargine::PreparaMaschere()
-{
-    msMaschera = UtilComuni::MascheraNumero(m_ctx.decimaliMoneta);
+    return DatiRegistro(m_sel);
 }
 
 void StRegIvaMargine::AzzeraStatoCorsa()
@@ -82,18 +65,6 @@ void StRegIvaMargine::AzzeraStatoCorsa()
     m_sel.glUltProtSta = 0;
     m_sel.gtDataUltProtSta = Data::Vuota();
     msStaAnnoDoc = m_ctx.ParPers(QStringLiteral("Fiscali"), QStringLiteral("StaAnnoDoc"), QString());
-}
-
-void StRegIvaMargine::RilasciaQuery()
-{
-    if (!msHandle.isEmpty())
-        mgRecordset.Chiudi(msHandle);
-    msHandle.clear();
-}
-
-QString StRegIvaMargine::Importo(Valuta pValore) const
-{
-    return UtilComuni::Formatta(Variant(pValore), msMaschera);
 }
 
 // ---- query ----------------------------------------------------------------------------
@@ -113,17 +84,9 @@ void StRegIvaMargine::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
             ",MovPnIva.MastroPartita,MovPnIva.ContoPartita,MovPnIva.Iva"
             ",MovPnIva.Imponibile,MovPnIva.Imposta"
             ",PianoConti.Descrizione AS PdcDescrizione,PianoConti.PartIva,PianoConti.CodFisc"
-            ",TabIva.IvaMargine,TabIva.TipoIva,BeniUsati.Descrizione AS DescrBene"
-            // The counterpart's name and address in force on the registration date: the first
-            // change after it. A part left Null reads as empty.
-            ",(SELECT COALESCE(PDCStorico.Descrizione,'')||%1||COALESCE(PDCStorico.Indirizzo,'')"
-            "||%1||COALESCE(PDCStorico.CAP,'')||%1||COALESCE(PDCStorico.Localita,'')"
-            "||%1||COALESCE(PDCStorico.Pr,'')"
-            " FROM PDCStorico"
-            " WHERE PDCStorico.Conto = MovPnIva.ContoPartita"
-            " AND PDCStorico.Mastro = MovPnIva.MastroPartita"
-            " AND PDCStorico.Gruppo = MovPnIva.GruppoPartita"
-            " AND PDCStorico.Datavar > MovPnTes.DataReg ORDER BY PDCStorico.Datavar LIMIT 1) AS AnagStorico"
+            ",TabIva.IvaMargine,TabIva.TipoIva,BeniUsati.Descrizione AS DescrBene") +
+        SqlLibri::AnagStorico(QStringLiteral("MovPnIva"), sep) +
+        QStringLiteral(
             " FROM MovPnTes"
             " INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
             " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
@@ -137,51 +100,11 @@ void StRegIvaMargine::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
             " AND MovPnIva.MastroPartita = PianoConti.Mastro"
             " AND MovPnIva.GruppoPartita = PianoConti.Gruppo"
             " AND MovPnIva.TipoPartita = PianoConti.Tipo"
-            " WHERE Causali.RegimeMargine = ?")
-            .arg(sep);
+            " WHERE Causali.RegimeMargine = ?");
     pgParametri << Variant(QStringLiteral("S"));
-
-    switch (m_sel.giTipoStaReg) {
-    case 1:
-        // The entries the final-print protocol marked for this very book, never those of others.
-        psSql += QStringLiteral(" AND MovPnTes.StatoIva = ?");
-        pgParametri << Variant(QStringLiteral("E"));
-        break;
-    case 2:
-        psSql += QStringLiteral(" AND MovPnTes.StatoIva = ?");
-        pgParametri << Variant(QStringLiteral("S"));
-        break;
-    default:
-        psSql += QStringLiteral(" AND (MovPnTes.StatoIva IS NULL OR MovPnTes.StatoIva = ?)");
-        pgParametri << Variant(QStringLiteral("A"));
-        m_sel.glNumRistampa = 0;
-        break;
-    }
-    if (!Data::EVuota(m_sel.gtDataRegDa)) {
-        psSql += QStringLiteral(" AND MovPnTes.DataReg >= ?");
-        pgParametri << Variant(m_sel.gtDataRegDa);
-    }
-    if (!Data::EVuota(m_sel.gtDataRegA)) {
-        psSql += QStringLiteral(" AND MovPnTes.DataReg <= ?");
-        pgParametri << Variant(m_sel.gtDataRegA);
-    }
-    // Upper case on both sides, as the marking compares: COALESCE drops the case-blind collation
-    // on SQLite.
-    psSql += QStringLiteral(" AND UPPER(COALESCE(MovPnTes.PreProt,'')) = UPPER(?) AND Causali.TipoReg = ?");
-    pgParametri << Variant(m_sel.gsPrefCorr) << Variant(m_sel.gsTipoRegistro);
-    // The causals a register leaves out, as the marking and the list of books leave them out.
-    if (Uguale(m_sel.gsTipoRegistro, "V")) {
-        psSql += QStringLiteral(" AND UPPER(COALESCE(Causali.TipoCausale,'')) <> UPPER(?)"
-                                " AND UPPER(COALESCE(Causali.FattDett,'')) <> UPPER(?)");
-        pgParametri << Variant(QStringLiteral("IS")) << Variant(QStringLiteral("S"));
-    } else if (Acquisti()) {
-        psSql += QStringLiteral(" AND UPPER(COALESCE(Causali.TipoCausale,'')) <> UPPER(?)");
-        pgParametri << Variant(QStringLiteral("PS"));
-    }
-    if (m_sel.giTipoStaReg == 2 && m_sel.glNumRistampa == 0 && !Data::EVuota(m_sel.gtDataRistampa)) {
-        psSql += QStringLiteral(" AND MovPnTes.DataProt > ?");
-        pgParametri << Variant(m_sel.gtDataRistampa);
-    }
+    // The same entries as the VAT register of the book chooses.
+    psSql += QStringLiteral(" AND ") +
+             SqlLibri::CondizioniRegistro(m_sel, pgParametri).join(QStringLiteral(" AND "));
     psSql += QStringLiteral(" ORDER BY MovPnTes.PreProt,MovPnTes.NumProt,MovPnTes.DataProt"
                             ",MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva");
 }
@@ -190,15 +113,7 @@ void StRegIvaMargine::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
 
 void StRegIvaMargine::Corpo()
 {
-    if (!m_ctx.db)
-        throw ErroreStampaLibro(QStringLiteral("Database della ditta non disponibile."));
-    QString sql;
-    QList<Variant> parametri;
-    ComponiSql(sql, parametri);
-    msHandle = mgRecordset.Apri(*m_ctx.db, m_ctx.conn, sql, parametri, DbRecordset::SoloLettura);
-    if (msHandle.isEmpty())
-        throw ErroreStampaLibro(mgRecordset.UltimoErrore());
-    const bool vuoto = mgRecordset.Vuoto(msHandle);
+    const bool vuoto = !ApriRighe([this](QString &s, QList<Variant> &p) { ComponiSql(s, p); });
     // A purchases register without rows prints nothing; a sales register still prints the
     // margin figures of the period.
     if (vuoto && Acquisti())
@@ -212,8 +127,8 @@ void StRegIvaMargine::Corpo()
         mbNuovaPagina = false;
     } else {
         m_riga = RigaRegMargine();
-        mgRecordset.Primo(msHandle);
-        while (!mgRecordset.Fine(msHandle) && !mgStampa->obFineVis) {
+        mgRighe.Primo(msRighe);
+        while (!mgRighe.Fine(msRighe) && !mgStampa->obFineVis) {
             m_prec = m_riga;
             LeggiRiga(m_riga);
             ControllaSequenzaDoc(m_riga, m_prec);
@@ -226,8 +141,8 @@ void StRegIvaMargine::Corpo()
                 if (Interrotta())
                     return;
             }
-            if (!mgRecordset.Succ(msHandle) && !mgRecordset.Fine(msHandle))
-                throw ErroreStampaLibro(mgRecordset.UltimoErrore());
+            if (!mgRighe.Succ(msRighe) && !mgRighe.Fine(msRighe))
+                throw ErroreStampaLibro(mgRighe.UltimoErrore());
         }
     }
     if (Interrotta())
@@ -264,7 +179,7 @@ void StRegIvaMargine::LeggiRiga(RigaRegMargine &pRiga)
 {
     using namespace UtilComuni;
     pRiga = RigaRegMargine();
-    auto c = [this](const char *nome) { return mgRecordset.Campo(msHandle, QString::fromLatin1(nome)); };
+    auto c = [this](const char *nome) { return mgRighe.Campo(msRighe, QString::fromLatin1(nome)); };
     auto t = [&](const char *nome) { return c(nome).toString(); };
 
     pRiga.PreProt = t("PreProt").toUpper();
@@ -547,7 +462,7 @@ void StRegIvaMargine::StampaMargine()
     col.piColImponibile = miColMargImponibile;
     col.piColPercIva = miColMargPercIva;
     col.piColImposta = miColMargImposta;
-    mainStLumbra::StampaRiepMargine(*mgStampa, col, msMaschera, m_figure, *this);
+    mainStLumbra::StampaRiepMargine(*mgStampa, col, msMascheraImp, m_figure, *this);
 }
 
 // ---- line check -----------------------------------------------------------------------

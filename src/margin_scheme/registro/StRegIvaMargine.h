@@ -46,12 +46,10 @@ public:
 
 protected:
     DatiLibro PreparaClasse() override;
-    void PreparaMaschere() override;
     void AzzeraStatoCorsa() override;
     void Corpo() override;
     void ImpostaColonne() override;
     void IntestazioniSezione() override;
-    void RilasciaQuery() override;
 
 private:
     bool Acquisti() const;
@@ -63,17 +61,12 @@ private:
     void StampaTotaleDocumenti();
     void StampaRiepAcquisti();
     void StampaMargine();
-    QString Importo(Valuta pValore) const;
     // A line check for one line; true when the user has stopped the print.
     bool Fermata();
 
     SelRegIva &m_sel;
 
-    DbRecordset mgRecordset;
-    QString msHandle;
-
     QString msSepStorico;
-    QString msMaschera;
     QString msStaAnnoDoc;
     bool mbNuovoDoc = false;
     QString msNotaSeq;
