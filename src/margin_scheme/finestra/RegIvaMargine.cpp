@@ -54,14 +54,7 @@ QList<LibroRegIva> CaricaPrefissiMargine(const ContestoRegIva &ctx, const SelReg
                           " AND Causali.TipoReg = ?");
     parametri << Variant(double(sel.giAnnoReg)) << Variant(sel.gsTipoRegistro) << Variant(QStringLiteral("S"))
               << Variant(sel.gsTipoRegistro);
-    if (!Data::EVuota(sel.gtDataRegDa)) {
-        sql += QStringLiteral(" AND MovPnTes.DataReg >= ?");
-        parametri << Variant(sel.gtDataRegDa);
-    }
-    if (!Data::EVuota(sel.gtDataRegA)) {
-        sql += QStringLiteral(" AND MovPnTes.DataReg <= ?");
-        parametri << Variant(sel.gtDataRegA);
-    }
+    sql += FiltroRegistro::DateRegistrazione(sel.gtDataRegDa, sel.gtDataRegA, parametri);
     sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
     sql += QStringLiteral(" AND Causali.RegimeMargine = ? ORDER BY 1");
     parametri << Variant(QStringLiteral("S"));
