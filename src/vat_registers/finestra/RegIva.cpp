@@ -12,6 +12,22 @@ namespace
 
 const QString Titolo = QStringLiteral("Registri IVA");
 
+// The ordinary books: those not kept under the margin scheme, with their carriers flag.
+RegIva::LetturaLibri Ordinari()
+{
+    return {QStringLiteral("LibriIva.Trasportatori, LibriIva.Intestazione, LibriIva.Attivita"),
+            QStringLiteral(" AND (LibriIva.RegimeMargine IS NULL OR LibriIva.RegimeMargine <> ?)"), QString(),
+            true, Titolo};
+}
+
+void LeggiRiga(DbRecordset &rs, const QString &h, const RegIva::LetturaLibri &lettura, LibroRegIva &libro)
+{
+    if (lettura.trasportatori)
+        libro.trasportatori = rs.Campo(h, QStringLiteral("Trasportatori")).toString();
+    libro.intestazione = rs.Campo(h, QStringLiteral("Intestazione")).toString();
+    libro.attivita = rs.Campo(h, QStringLiteral("Attivita")).toString();
+}
+
 } // namespace
 
 namespace RegIva
@@ -75,48 +91,57 @@ QString PrefissoPagine(const ContestoStampaLibro &ctx, const SelRegIva &sel)
 
 bool LeggiLibroIva(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &prefisso, LibroRegIva &libro)
 {
-    DbRecordset rs;
-    const QString h = rs.Apri(ctx.Db(), ctx.Conn(),
-                              QStringLiteral("SELECT LibriIva.Trasportatori, LibriIva.Intestazione, LibriIva.Attivita"
-                                             " FROM LibriIva WHERE LibriIva.Anno = ? AND LibriIva.TipoReg = ?"
-                                             " AND LibriIva.Pref = ?"
-                                             " AND (LibriIva.RegimeMargine IS NULL OR LibriIva.RegimeMargine <> ?)"),
-                              {Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro), Variant(prefisso),
-                               Variant(QStringLiteral("S"))});
-    if (h.isEmpty()) {
-        ctx.Messaggio(QStringLiteral("Errore durante la lettura del flag trasportatori"), Titolo);
-        return false;
-    }
-    if (!rs.Vuoto(h)) {
-        libro.trasportatori = rs.Campo(h, QStringLiteral("Trasportatori")).toString();
-        libro.intestazione = rs.Campo(h, QStringLiteral("Intestazione")).toString();
-        libro.attivita = rs.Campo(h, QStringLiteral("Attivita")).toString();
-    }
-    rs.Chiudi(h);
-    return true;
+    return LeggiLibro(ctx, sel, prefisso, Ordinari(),
+                      QStringLiteral("Errore durante la lettura del flag trasportatori"), libro);
 }
 
 QList<LibroRegIva> CaricaPrefissi(const ContestoRegIva &ctx, const SelRegIva &sel)
 {
+    return CaricaLibri(ctx, sel, Ordinari());
+}
+
+bool LeggiLibro(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &prefisso,
+                const LetturaLibri &lettura, const QString &msgErrore, LibroRegIva &libro)
+{
+    QList<Variant> parametri{Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro), Variant(prefisso)};
+    if (!lettura.condLibro.isEmpty())
+        parametri << Variant(QStringLiteral("S"));
+    const bool letto = ProtocolloLibro::PrimaRiga(
+        ctx,
+        QStringLiteral("SELECT ") + lettura.colonne +
+            QStringLiteral(
+                " FROM LibriIva WHERE LibriIva.Anno = ? AND LibriIva.TipoReg = ? AND LibriIva.Pref = ?") +
+            lettura.condLibro,
+        parametri, [&](DbRecordset &rs, const QString &h) { LeggiRiga(rs, h, lettura, libro); }, nullptr);
+    if (!letto)
+        ctx.Messaggio(msgErrore, lettura.titolo);
+    return letto;
+}
+
+QList<LibroRegIva> CaricaLibri(const ContestoRegIva &ctx, const SelRegIva &sel, const LetturaLibri &lettura)
+{
     QList<Variant> parametri;
-    QString sql = QStringLiteral(
-        "SELECT DISTINCT UPPER(COALESCE(MovPnTes.PreProt,'')) AS Prefisso, LibriIva.Trasportatori,"
-        " LibriIva.Intestazione, LibriIva.Attivita"
-        " FROM (MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale)"
-        " INNER JOIN LibriIva ON UPPER(COALESCE(MovPnTes.PreProt,'')) = UPPER(LibriIva.Pref) WHERE ");
-    if (sel.giTipoStaReg == 0) {
-        sql += QStringLiteral("(MovPnTes.StatoIva = ? OR MovPnTes.StatoIva IS NULL)");
-    } else {
-        sql += QStringLiteral("MovPnTes.StatoIva = ?");
-    }
+    QString sql = QStringLiteral("SELECT DISTINCT UPPER(COALESCE(MovPnTes.PreProt,'')) AS Prefisso, ") +
+                  lettura.colonne +
+                  QStringLiteral(" FROM (MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale)"
+                                 " INNER JOIN LibriIva ON UPPER(COALESCE(MovPnTes.PreProt,'')) ="
+                                 " UPPER(LibriIva.Pref) WHERE ");
+    // A final print takes only VAT-updated entries; a preliminary one those not yet updated too.
+    sql += sel.giTipoStaReg == 0 ? QStringLiteral("(MovPnTes.StatoIva = ? OR MovPnTes.StatoIva IS NULL)")
+                                 : QStringLiteral("MovPnTes.StatoIva = ?");
     parametri << Variant(QStringLiteral("A"));
-    sql += QStringLiteral(" AND LibriIva.Anno = ? AND LibriIva.TipoReg = ?"
-                          " AND (LibriIva.RegimeMargine IS NULL OR LibriIva.RegimeMargine <> ?)"
-                          " AND Causali.TipoReg = ?");
-    parametri << Variant(double(sel.giAnnoReg)) << Variant(sel.gsTipoRegistro) << Variant(QStringLiteral("S"))
-              << Variant(sel.gsTipoRegistro);
+    sql += QStringLiteral(" AND LibriIva.Anno = ? AND LibriIva.TipoReg = ?") + lettura.condLibro +
+           QStringLiteral(" AND Causali.TipoReg = ?");
+    parametri << Variant(double(sel.giAnnoReg)) << Variant(sel.gsTipoRegistro);
+    if (!lettura.condLibro.isEmpty())
+        parametri << Variant(QStringLiteral("S"));
+    parametri << Variant(sel.gsTipoRegistro);
     sql += FiltroRegistro::DateRegistrazione(sel.gtDataRegDa, sel.gtDataRegA, parametri);
     sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
+    if (!lettura.condCausali.isEmpty()) {
+        sql += lettura.condCausali;
+        parametri << Variant(QStringLiteral("S"));
+    }
     sql += QStringLiteral(" ORDER BY 1");
 
     QList<LibroRegIva> libri;
@@ -125,10 +150,10 @@ QList<LibroRegIva> CaricaPrefissi(const ContestoRegIva &ctx, const SelRegIva &se
     bool errore = h.isEmpty();
     if (!errore && !rs.Vuoto(h)) {
         for (rs.Primo(h); !rs.Fine(h);) {
-            libri << LibroRegIva{rs.Campo(h, QStringLiteral("Prefisso")).toString(),
-                                 rs.Campo(h, QStringLiteral("Trasportatori")).toString(),
-                                 rs.Campo(h, QStringLiteral("Intestazione")).toString(),
-                                 rs.Campo(h, QStringLiteral("Attivita")).toString()};
+            LibroRegIva libro;
+            libro.prefisso = rs.Campo(h, QStringLiteral("Prefisso")).toString();
+            LeggiRiga(rs, h, lettura, libro);
+            libri << libro;
             if (!rs.Succ(h) && !rs.Fine(h)) {
                 errore = true;
                 break;
@@ -138,7 +163,7 @@ QList<LibroRegIva> CaricaPrefissi(const ContestoRegIva &ctx, const SelRegIva &se
     if (!h.isEmpty())
         rs.Chiudi(h);
     if (errore)
-        ctx.Messaggio(QStringLiteral("Errore durante la lettura dei prefissi"), Titolo);
+        ctx.Messaggio(QStringLiteral("Errore durante la lettura dei prefissi"), lettura.titolo);
     return libri;
 }
 
