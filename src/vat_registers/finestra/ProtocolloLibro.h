@@ -11,10 +11,10 @@
 
 class DbRecordset;
 
-// What the final prints of the books (the VAT registers and the journal) share: the phase row,
-// the road of a final print from a phase on, the transaction of the counters and the readings of
-// their checks. What a book does its own way comes in as a hook. Every writer answers 0 when done
-// and 1 after reporting its own error; callers stop at the first 1.
+// What the final prints of the books (the VAT and margin-scheme registers, the journal) share:
+// the phase row, the road of a final print from a phase on, the transaction of the counters and
+// the readings of their checks. What a book does its own way comes in as a hook. Every writer
+// answers 0 when done and 1 after reporting its own error; callers stop at the first 1.
 namespace ProtocolloLibro
 {
 
