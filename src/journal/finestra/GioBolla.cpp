@@ -6,16 +6,12 @@
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
 #include "FiltroGiornale.h"
-#include "TransAzienda.h"
+#include "FiltroRegistro.h"
+#include "ProtocolloLibro.h"
 #include "UtilComuni.h"
 
 namespace
 {
-
-bool Completata(EsitoStampa e)
-{
-    return e == EsitoStampa::Completata;
-}
 
 Variant Stato(const QString &stato)
 {
@@ -30,28 +26,21 @@ namespace GioBolla
 bool LeggiEsercizio(const ContestoGioBolla &ctx, qint16 anno, Esercizio &esercizio, QString *errore)
 {
     esercizio = Esercizio();
-    DbRecordset rs;
-    const QString h =
-        rs.Apri(ctx.Db(), ctx.Conn(),
-                QStringLiteral("SELECT TipoContabilita, DataUltArtStamp, ProgrDareGio, ProgrAvereGio,"
-                               " UltRigaGiornale, UltPagGiornale FROM TabEseCoge WHERE Anno = ?"),
-                {Variant(anno)});
-    if (h.isEmpty()) {
-        if (errore)
-            *errore = rs.UltimoErrore();
-        return false;
-    }
-    if (!rs.Vuoto(h)) {
-        esercizio.trovato = true;
-        esercizio.tipoContabilita = rs.Campo(h, QStringLiteral("TipoContabilita")).toString();
-        esercizio.dataUltArt = UtilComuni::AData(rs.Campo(h, QStringLiteral("DataUltArtStamp")));
-        esercizio.progrDare = UtilComuni::AValuta(rs.Campo(h, QStringLiteral("ProgrDareGio")));
-        esercizio.progrAvere = UtilComuni::AValuta(rs.Campo(h, QStringLiteral("ProgrAvereGio")));
-        esercizio.ultRiga = UtilComuni::ALong(rs.Campo(h, QStringLiteral("UltRigaGiornale")));
-        esercizio.ultPag = UtilComuni::ALong(rs.Campo(h, QStringLiteral("UltPagGiornale")));
-    }
-    rs.Chiudi(h);
-    return true;
+    return ProtocolloLibro::PrimaRiga(
+        ctx,
+        QStringLiteral("SELECT TipoContabilita, DataUltArtStamp, ProgrDareGio, ProgrAvereGio,"
+                       " UltRigaGiornale, UltPagGiornale FROM TabEseCoge WHERE Anno = ?"),
+        {Variant(anno)},
+        [&esercizio](DbRecordset &rs, const QString &h) {
+            esercizio.trovato = true;
+            esercizio.tipoContabilita = rs.Campo(h, QStringLiteral("TipoContabilita")).toString();
+            esercizio.dataUltArt = UtilComuni::AData(rs.Campo(h, QStringLiteral("DataUltArtStamp")));
+            esercizio.progrDare = UtilComuni::AValuta(rs.Campo(h, QStringLiteral("ProgrDareGio")));
+            esercizio.progrAvere = UtilComuni::AValuta(rs.Campo(h, QStringLiteral("ProgrAvereGio")));
+            esercizio.ultRiga = UtilComuni::ALong(rs.Campo(h, QStringLiteral("UltRigaGiornale")));
+            esercizio.ultPag = UtilComuni::ALong(rs.Campo(h, QStringLiteral("UltPagGiornale")));
+        },
+        errore);
 }
 
 QString ChiaveBlocco(qint16 anno)
@@ -101,14 +90,7 @@ std::unique_ptr<BloccoLibro> PrendiBlocco(const ContestoGioBolla &ctx, qint16 an
 
 int ScriviFase(const ContestoGioBolla &ctx, SelGioBolla &sel, qint16 fase)
 {
-    QString errore;
-    if (AppoTemp::ScriviAppoTemp(ctx.Db(), ctx.Conn(), sel.gsTermAppGio, sel.gsIdPrgGio,
-                                 QStringLiteral("Fase"), Variant(double(fase)), 2, &errore) != 0) {
-        ctx.Errore(errore);
-        return 1;
-    }
-    sel.giFaseGio = fase;
-    return 0;
+    return ProtocolloLibro::ScriviFase(ctx, sel.gsTermAppGio, sel.gsIdPrgGio, fase, sel.giFaseGio);
 }
 
 int AggiornaStatoGio(const ContestoGioBolla &ctx, const SelGioBolla &sel, const QString &stato, int modo)
@@ -144,151 +126,117 @@ int AggiornaStatoGio(const ContestoGioBolla &ctx, const SelGioBolla &sel, const 
 
 int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel, bool ristampa)
 {
-    const qint16 fasePrima = sel.giFaseGio;
     // Read and written in one transaction that holds the write lock from its start.
-    TransAzienda trans(ctx.Db(), ctx.Conn(), TransAzienda::Inizio::Immediato);
-    if (!trans.Attiva()) {
-        ctx.Errore(trans.Errore());
-        return 1;
-    }
-    qint32 ultRiga = 0;
-    {
-        DbRecordset rs;
-        const QString h =
-            rs.Apri(ctx.Db(), ctx.Conn(),
-                    QStringLiteral("SELECT UltRigaGiornale FROM TabEseCoge WHERE TabEseCoge.Anno = ?"),
-                    {Variant(sel.giAnnoEseGio)});
-        if (h.isEmpty()) {
-            ctx.Errore(rs.UltimoErrore());
+    const auto contatori = [&] {
+        qint32 ultRiga = 0;
+        {
+            DbRecordset rs;
+            const QString h =
+                rs.Apri(ctx.Db(), ctx.Conn(),
+                        QStringLiteral("SELECT UltRigaGiornale FROM TabEseCoge WHERE TabEseCoge.Anno = ?"),
+                        {Variant(sel.giAnnoEseGio)});
+            if (h.isEmpty()) {
+                ctx.Errore(rs.UltimoErrore());
+                return 1;
+            }
+            const bool trovato = !rs.Vuoto(h);
+            if (trovato)
+                ultRiga = UtilComuni::ALong(rs.Campo(h, QStringLiteral("UltRigaGiornale")));
+            rs.Chiudi(h);
+            if (!trovato) {
+                ctx.Errore(QStringLiteral("L'anno contabile %1 non è presente negli esercizi (TabEseCoge):"
+                                          " i contatori del giornale non possono essere aggiornati.")
+                               .arg(sel.giAnnoEseGio));
+                return 1;
+            }
+        }
+        // The numbering must go on from where this print started it, or another print has moved the
+        // counters meanwhile.
+        if (!ristampa && ultRiga != sel.glUltRigaPerPrec) {
+            ctx.Errore(
+                QStringLiteral(
+                    "Il giornale dell'anno %1 risulta stampato fino alla riga %2, mentre questa stampa"
+                    " ne continua la numerazione dalla riga %3: i contatori non sono stati aggiornati.")
+                    .arg(sel.giAnnoEseGio)
+                    .arg(ultRiga)
+                    .arg(sel.glUltRigaPerPrec));
             return 1;
         }
-        const bool trovato = !rs.Vuoto(h);
-        if (trovato)
-            ultRiga = UtilComuni::ALong(rs.Campo(h, QStringLiteral("UltRigaGiornale")));
-        rs.Chiudi(h);
-        if (!trovato) {
-            ctx.Errore(QStringLiteral("L'anno contabile %1 non è presente negli esercizi (TabEseCoge):"
-                                      " i contatori del giornale non possono essere aggiornati.")
-                           .arg(sel.giAnnoEseGio));
-            return 1;
+        if (!ristampa || ultRiga < sel.glUltRigaGio) {
+            QString sql = QStringLiteral(
+                "UPDATE TabEseCoge SET UltRigaGiornale = ?, ProgrDareGio = ?, ProgrAvereGio = ?,"
+                " DataUltArtStamp = ?");
+            QList<Variant> parametri{Variant(sel.glUltRigaGio), Variant(sel.gdProgrDareGio),
+                                     Variant(sel.gdProgrAvereGio), Variant(sel.gtDataUltArtStamp)};
+            if (sel.giNumPagGio != 0) {
+                sql += QStringLiteral(", UltPagGiornale = ?");
+                parametri << Variant(sel.glUltPagGio);
+            }
+            sql += QStringLiteral(" WHERE TabEseCoge.Anno = ?");
+            parametri << Variant(sel.giAnnoEseGio);
+            const auto esito = ctx.Db().Esegui(ctx.Conn(), sql, parametri);
+            if (!esito.ok()) {
+                ctx.Errore(esito.errore);
+                return 1;
+            }
         }
-    }
-    // The numbering must go on from where this print started it, or another print has moved the
-    // counters meanwhile.
-    if (!ristampa && ultRiga != sel.glUltRigaPerPrec) {
-        ctx.Errore(QStringLiteral(
-                       "Il giornale dell'anno %1 risulta stampato fino alla riga %2, mentre questa stampa"
-                       " ne continua la numerazione dalla riga %3: i contatori non sono stati aggiornati.")
-                       .arg(sel.giAnnoEseGio)
-                       .arg(ultRiga)
-                       .arg(sel.glUltRigaPerPrec));
-        return 1;
-    }
-    if (!ristampa || ultRiga < sel.glUltRigaGio) {
-        QString sql =
-            QStringLiteral("UPDATE TabEseCoge SET UltRigaGiornale = ?, ProgrDareGio = ?, ProgrAvereGio = ?,"
-                           " DataUltArtStamp = ?");
-        QList<Variant> parametri{Variant(sel.glUltRigaGio), Variant(sel.gdProgrDareGio),
-                                 Variant(sel.gdProgrAvereGio), Variant(sel.gtDataUltArtStamp)};
-        if (sel.giNumPagGio != 0) {
-            sql += QStringLiteral(", UltPagGiornale = ?");
-            parametri << Variant(sel.glUltPagGio);
-        }
-        sql += QStringLiteral(" WHERE TabEseCoge.Anno = ?");
-        parametri << Variant(sel.giAnnoEseGio);
-        const auto esito = ctx.Db().Esegui(ctx.Conn(), sql, parametri);
-        if (!esito.ok()) {
-            ctx.Errore(esito.errore);
-            return 1;
-        }
-    }
-    ctx.Passo("contatori");
-    if (!ristampa && ScriviFase(ctx, sel, 3) != 0) {
-        sel.giFaseGio = fasePrima;
-        return 1;
-    }
-    if (!trans.Conferma()) {
-        sel.giFaseGio = fasePrima;
-        ctx.Errore(trans.Errore());
-        return 1;
-    }
-    return 0;
+        return 0;
+    };
+    std::function<int()> fase3;
+    if (!ristampa)
+        fase3 = [&] { return ScriviFase(ctx, sel, 3); };
+    return ProtocolloLibro::Contatori(ctx, sel.giFaseGio, contatori, fase3);
 }
+
+namespace
+{
+
+// The final print of the journal: the year, the date basis and the year of the counters go with
+// the phase for the recovery; the lines are declared printed before their entries.
+ProtocolloLibro::Passi PassiDefinitiva(const ContestoGioBolla &ctx, SelGioBolla &sel)
+{
+    ProtocolloLibro::Passi p;
+    p.scriviFase = [&ctx, &sel](qint16 fase) { return ScriviFase(ctx, sel, fase); };
+    p.salva = [&ctx, &sel](QString *errore) { return sel.SalvaDefinitiva(ctx.Db(), ctx.Conn(), errore); };
+    p.marca = [&ctx, &sel] { return AggiornaStatoGio(ctx, sel, QStringLiteral("E"), 0); };
+    p.smarca = [&ctx, &sel] { return AggiornaStatoGio(ctx, sel, QString(), 2); };
+    p.contatori = [&ctx, &sel] { return AggiornaEsercizio(ctx, sel, false); };
+    p.righe = [&ctx, &sel] { return AggiornaStatoGio(ctx, sel, QStringLiteral("S"), 1); };
+    p.dichiara = [&ctx, &sel] { return AggiornaStatoGio(ctx, sel, QStringLiteral("S"), 2); };
+    p.msgDaRiprendere = [](bool interrotta) { return MsgStampaDaRiprendere(interrotta); };
+    p.titolo = QStringLiteral("Giornale Bollato");
+    return p;
+}
+
+} // namespace
 
 int Prosegui(const ContestoGioBolla &ctx, SelGioBolla &sel, qint16 fase, const LancioStampa &stampa)
 {
-    if (fase == 1) {
-        if (AggiornaStatoGio(ctx, sel, QStringLiteral("E"), 0) != 0)
-            return 1;
-        ctx.Passo("marcati");
-        if (ScriviFase(ctx, sel, 2) != 0)
-            return 1;
-        ctx.Passo("fase2");
-    }
-    if (fase == 1 || fase == 2) {
-        const EsitoStampa esito = stampa();
-        ctx.Passo("stampato");
-        if (esito == EsitoStampa::NienteDaStampare) {
-            // Nothing of the selection is left to print: its marking is given back.
-            if (AggiornaStatoGio(ctx, sel, QString(), 2) != 0)
-                return 1;
-            return ScriviFase(ctx, sel, 0);
-        }
-        if (!Completata(esito)) {
-            ctx.Messaggio(MsgStampaDaRiprendere(esito == EsitoStampa::Interrotta),
-                          QStringLiteral("Giornale Bollato"));
-            return 1;
-        }
-        if (AggiornaEsercizio(ctx, sel, false) != 0)
-            return 1;
-        ctx.Passo("fase3");
-    }
-    if (AggiornaStatoGio(ctx, sel, QStringLiteral("S"), 1) != 0)
-        return 1;
-    ctx.Passo("righe");
-    if (AggiornaStatoGio(ctx, sel, QStringLiteral("S"), 2) != 0)
-        return 1;
-    ctx.Passo("dichiarati");
-    if (ScriviFase(ctx, sel, 0) != 0)
-        return 1;
-    ctx.Passo("fase0");
-    return 0;
+    return ProtocolloLibro::Prosegui(ctx, PassiDefinitiva(ctx, sel), fase, stampa);
 }
 
 bool RegistrazioniSenzaData(const ContestoGioBolla &ctx, const SelGioBolla &sel, QStringList &registrazioni,
                             QString *errore)
 {
     registrazioni.clear();
-    DbRecordset rs;
-    const QString h =
-        rs.Apri(ctx.Db(), ctx.Conn(),
-                QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg FROM MovPnTes"
-                               " WHERE MovPnTes.StatoGio IS NULL AND MovPnTes.Anno = ? AND ") +
-                    FiltroGiornale::DataRegistrazione(sel) +
-                    QStringLiteral(" IS NULL ORDER BY MovPnTes.Anno, MovPnTes.NumReg"),
-                {Variant(sel.giAnnoGio != 0 ? sel.giAnnoGio : sel.giAnnoEseGio)});
-    if (h.isEmpty()) {
-        if (errore)
-            *errore = rs.UltimoErrore();
-        return false;
-    }
-    if (!rs.Vuoto(h)) {
-        for (rs.Primo(h); !rs.Fine(h); rs.Succ(h))
+    return ProtocolloLibro::Righe(
+        ctx,
+        QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg FROM MovPnTes"
+                       " WHERE MovPnTes.StatoGio IS NULL AND MovPnTes.Anno = ? AND ") +
+            FiltroGiornale::DataRegistrazione(sel) +
+            QStringLiteral(" IS NULL ORDER BY MovPnTes.Anno, MovPnTes.NumReg"),
+        {Variant(sel.giAnnoGio != 0 ? sel.giAnnoGio : sel.giAnnoEseGio)},
+        [&registrazioni](DbRecordset &rs, const QString &h) {
             registrazioni << QStringLiteral("Reg.Nr. %1 Anno %2")
                                  .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumReg"))))
                                  .arg(UtilComuni::AInteger(rs.Campo(h, QStringLiteral("Anno"))));
-    }
-    rs.Chiudi(h);
-    return true;
+        },
+        errore);
 }
 
 QString MsgSenzaData(const SelGioBolla &sel, const QStringList &registrazioni, bool definitiva)
 {
-    // A long list is cut: the first ones say what to look for.
-    constexpr int Mostrate = 20;
-    QString elenco = registrazioni.mid(0, Mostrate).join(QStringLiteral("\r\n"));
-    if (registrazioni.size() > Mostrate)
-        elenco += QStringLiteral("\r\n... e altre %1").arg(registrazioni.size() - Mostrate);
+    const QString elenco = ProtocolloLibro::Elenco(registrazioni, QStringLiteral("altre"));
     const QString senza = sel.DataProtocollo()
                               ? QStringLiteral("senza data di registrazione né di protocollo")
                               : QStringLiteral("senza data di registrazione");
@@ -332,24 +280,15 @@ int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioSt
         ctx.Messaggio(errore, QString());
         return 1;
     }
-    if (sel.giTipoStaGio == 1) {
-        // What the recovery needs besides the saved selections goes with the phase.
-        if (sel.SalvaDefinitiva(ctx.Db(), ctx.Conn(), &errore) != 0) {
-            ctx.Errore(errore);
-            return 1;
-        }
-        if (ScriviFase(ctx, sel, 1) != 0)
-            return 1;
-        ctx.Passo("fase1");
-        return Prosegui(ctx, sel, 1, stampa);
-    }
+    if (sel.giTipoStaGio == 1)
+        return ProtocolloLibro::Avvia(ctx, PassiDefinitiva(ctx, sel), stampa);
 
     const EsitoStampa esito = stampa();
     ctx.Passo("stampato");
     if (sel.giTipoStaGio != 2 || esito == EsitoStampa::NienteDaStampare)
         return 0;
     // A reprint that did not complete leaves the counters alone.
-    if (!Completata(esito))
+    if (esito != EsitoStampa::Completata)
         return 1;
     return AggiornaEsercizio(ctx, sel, true);
 }
@@ -366,14 +305,7 @@ Quadratura ControllaQuadratura(const ContestoGioBolla &ctx, const SelGioBolla &s
                        " FROM MovPnDett INNER JOIN MovPnTes ON MovPnDett.Anno = MovPnTes.Anno"
                        " AND MovPnDett.NumReg = MovPnTes.NumReg"
                        " WHERE (MovPnTes.StatoGio <> ? OR MovPnTes.StatoGio IS NULL)");
-    if (!Data::EVuota(sel.gtDataRegDaGio)) {
-        sql += QStringLiteral(" AND MovPnTes.DataReg >= ?");
-        parametri << Variant(sel.gtDataRegDaGio);
-    }
-    if (!Data::EVuota(sel.gtDataRegAGio)) {
-        sql += QStringLiteral(" AND MovPnTes.DataReg <= ?");
-        parametri << Variant(sel.gtDataRegAGio);
-    }
+    sql += FiltroRegistro::DateRegistrazione(sel.gtDataRegDaGio, sel.gtDataRegAGio, parametri);
     if (sel.giAnnoGio != 0) {
         sql += QStringLiteral(" AND MovPnTes.Anno = ?");
         parametri << Variant(sel.giAnnoGio);
@@ -418,21 +350,13 @@ bool MovimentoPrecedente(const ContestoGioBolla &ctx, qint16 anno, const QDate &
         parametri << Variant(dataDa);
     }
     sql += QStringLiteral(" ORDER BY MovPnTes.Anno, MovPnTes.DataReg, MovPnTes.NumReg LIMIT 1");
-    DbRecordset rs;
-    const QString h = rs.Apri(ctx.Db(), ctx.Conn(), sql, parametri);
-    if (h.isEmpty()) {
-        if (errore)
-            *errore = rs.UltimoErrore();
-        return false;
-    }
-    if (!rs.Vuoto(h)) {
+    const auto leggi = [&precedente](DbRecordset &rs, const QString &h) {
         precedente.trovato = true;
         precedente.anno = UtilComuni::AInteger(rs.Campo(h, QStringLiteral("Anno")));
         precedente.numReg = UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumReg")));
         precedente.dataReg = UtilComuni::AData(rs.Campo(h, QStringLiteral("DataReg")));
-    }
-    rs.Chiudi(h);
-    return true;
+    };
+    return ProtocolloLibro::PrimaRiga(ctx, sql, parametri, leggi, errore);
 }
 
 } // namespace GioBolla

@@ -3,7 +3,7 @@
 #include "AppoTemp.h"
 #include "AziendaUtilIva.h"
 #include "BloccoLibro.h"
-#include "DbRecordset.h"
+#include "ProtocolloLibro.h"
 #include "UtilComuni.h"
 
 namespace RecuperoGioBolla
@@ -34,29 +34,8 @@ bool CercaFase(const ContestoGioBolla &ctx, const QString &idPrg, qint16 annoBlo
 {
     trovata = StampaInterrotta();
     QList<StampaInterrotta> righe;
-    {
-        DbRecordset rs;
-        const QString h = rs.Apri(ctx.Db(), ctx.Conn(),
-                                  QStringLiteral("SELECT ValoreNumero, Utente FROM AppoggioTemp"
-                                                 " WHERE IdProgramma = ? AND IdCampo = ?"
-                                                 " AND ValoreNumero IS NOT NULL AND ValoreNumero <> 0"
-                                                 " ORDER BY Utente"),
-                                  {Variant(idPrg), Variant(QStringLiteral("Fase"))});
-        if (h.isEmpty()) {
-            if (errore)
-                *errore = rs.UltimoErrore();
-            return false;
-        }
-        if (!rs.Vuoto(h)) {
-            for (rs.Primo(h); !rs.Fine(h); rs.Succ(h)) {
-                StampaInterrotta s;
-                s.fase = UtilComuni::AInteger(rs.Campo(h, QStringLiteral("ValoreNumero")));
-                s.utente = rs.Campo(h, QStringLiteral("Utente")).toString();
-                righe << s;
-            }
-        }
-        rs.Chiudi(h);
-    }
+    if (!ProtocolloLibro::RigheFase(ctx, idPrg, righe, errore))
+        return false;
     for (StampaInterrotta &s : righe) {
         s.anno = AnnoDi(ctx, idPrg, s.utente);
         if (s.anno != annoBloccato) {

@@ -32,14 +32,7 @@ QString Passo(const ContestoRegIva &ctx, const SelRegIva &sel, bool separate, bo
         sql += QStringLiteral(" AND MovPnTes.PreProt = ?");
         parametri << Variant(sel.gsPrefissoReg);
     }
-    if (!Data::EVuota(sel.gtDataRegDa)) {
-        sql += QStringLiteral(" AND MovPnTes.DataReg >= ?");
-        parametri << Variant(sel.gtDataRegDa);
-    }
-    if (!Data::EVuota(sel.gtDataRegA)) {
-        sql += QStringLiteral(" AND MovPnTes.DataReg <= ?");
-        parametri << Variant(sel.gtDataRegA);
-    }
+    sql += FiltroRegistro::DateRegistrazione(sel.gtDataRegDa, sel.gtDataRegA, parametri);
     sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
     const QString tipo = sel.gsTipoRegistro.toUpper();
     if (separate && (tipo == u"V" || tipo == u"A")) {

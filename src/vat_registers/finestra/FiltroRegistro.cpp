@@ -21,6 +21,20 @@ QString Causali(const QString &tipoRegistro, QList<Variant> &parametri)
     return QString();
 }
 
+QString DateRegistrazione(const QDate &da, const QDate &a, QList<Variant> &parametri)
+{
+    QString sql;
+    if (!Data::EVuota(da)) {
+        sql += QStringLiteral(" AND MovPnTes.DataReg >= ?");
+        parametri << Variant(da);
+    }
+    if (!Data::EVuota(a)) {
+        sql += QStringLiteral(" AND MovPnTes.DataReg <= ?");
+        parametri << Variant(a);
+    }
+    return sql;
+}
+
 QString MovimentiLibro(const SelRegIva &sel, QList<Variant> &parametri)
 {
     QString sql =
@@ -28,14 +42,7 @@ QString MovimentiLibro(const SelRegIva &sel, QList<Variant> &parametri)
                        " AND UPPER(COALESCE(MovPnTes.PreProt,'')) = UPPER(?)");
     parametri << Variant(sel.gsTipoRegistro);
     parametri << Variant(sel.gsPrefCorr);
-    if (!Data::EVuota(sel.gtDataRegDa)) {
-        sql += QStringLiteral(" AND MovPnTes.DataReg >= ?");
-        parametri << Variant(sel.gtDataRegDa);
-    }
-    if (!Data::EVuota(sel.gtDataRegA)) {
-        sql += QStringLiteral(" AND MovPnTes.DataReg <= ?");
-        parametri << Variant(sel.gtDataRegA);
-    }
+    sql += DateRegistrazione(sel.gtDataRegDa, sel.gtDataRegA, parametri);
     return sql;
 }
 

@@ -3,6 +3,7 @@
 #include "AppoTemp.h"
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
+#include "ProtocolloLibro.h"
 #include "UtilComuni.h"
 
 namespace RecuperoRegIva
@@ -31,28 +32,8 @@ bool StampaInterrotta::StessoLibro(qint16 pAnno, const QString &pTipo, const QSt
 bool CercaFase(const ContestoRegIva &ctx, const QString &idPrg, QList<StampaInterrotta> &trovate,
                QString *errore)
 {
-    trovate.clear();
-    DbRecordset rs;
-    const QString h = rs.Apri(ctx.Db(), ctx.Conn(),
-                              QStringLiteral("SELECT ValoreNumero, Utente FROM AppoggioTemp"
-                                             " WHERE IdProgramma = ? AND IdCampo = ?"
-                                             " AND ValoreNumero IS NOT NULL AND ValoreNumero <> 0"
-                                             " ORDER BY Utente"),
-                              {Variant(idPrg), Variant(QStringLiteral("Fase"))});
-    if (h.isEmpty()) {
-        if (errore)
-            *errore = rs.UltimoErrore();
+    if (!ProtocolloLibro::RigheFase(ctx, idPrg, trovate, errore))
         return false;
-    }
-    if (!rs.Vuoto(h)) {
-        for (rs.Primo(h); !rs.Fine(h); rs.Succ(h)) {
-            StampaInterrotta s;
-            s.fase = UtilComuni::AInteger(rs.Campo(h, QStringLiteral("ValoreNumero")));
-            s.utente = rs.Campo(h, QStringLiteral("Utente")).toString();
-            trovate << s;
-        }
-    }
-    rs.Chiudi(h);
 
     for (StampaInterrotta &s : trovate) {
         QString motivo;

@@ -1,17 +1,32 @@
 #include "RegIva.h"
 
-#include "AppoTemp.h"
 #include "Data.h"
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
 #include "FiltroRegistro.h"
-#include "TransAzienda.h"
+#include "ProtocolloLibro.h"
 #include "UtilComuni.h"
 
 namespace
 {
 
 const QString Titolo = QStringLiteral("Registri IVA");
+
+// The ordinary books: those not kept under the margin scheme, with their carriers flag.
+RegIva::LetturaLibri Ordinari()
+{
+    return {QStringLiteral("LibriIva.Trasportatori, LibriIva.Intestazione, LibriIva.Attivita"),
+            QStringLiteral(" AND (LibriIva.RegimeMargine IS NULL OR LibriIva.RegimeMargine <> ?)"), QString(),
+            true, Titolo};
+}
+
+void LeggiRiga(DbRecordset &rs, const QString &h, const RegIva::LetturaLibri &lettura, LibroRegIva &libro)
+{
+    if (lettura.trasportatori)
+        libro.trasportatori = rs.Campo(h, QStringLiteral("Trasportatori")).toString();
+    libro.intestazione = rs.Campo(h, QStringLiteral("Intestazione")).toString();
+    libro.attivita = rs.Campo(h, QStringLiteral("Attivita")).toString();
+}
 
 } // namespace
 
@@ -20,14 +35,7 @@ namespace RegIva
 
 int ScriviFase(const ContestoRegIva &ctx, SelRegIva &sel, qint16 fase)
 {
-    QString errore;
-    if (AppoTemp::ScriviAppoTemp(ctx.Db(), ctx.Conn(), sel.gsTermAppReg, sel.gsIdPrgReg, QStringLiteral("Fase"),
-                                 Variant(double(fase)), 2, &errore) != 0) {
-        ctx.Errore(errore);
-        return 1;
-    }
-    sel.giFaseReg = fase;
-    return 0;
+    return ProtocolloLibro::ScriviFase(ctx, sel.gsTermAppReg, sel.gsIdPrgReg, fase, sel.giFaseReg);
 }
 
 int AggiornaStatoIva(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &stato, int modo)
@@ -45,48 +53,33 @@ int AggiornaStatoIva(const ContestoRegIva &ctx, const SelRegIva &sel, const QStr
 
 int AggiornaLibroIva(const ContestoRegIva &ctx, SelRegIva &sel, const QString &prefPagine)
 {
-    const qint16 fasePrima = sel.giFaseReg;
-    // Immediate: another terminal's counters wait for this transaction instead of failing in it.
-    TransAzienda trans(ctx.Db(), ctx.Conn(), TransAzienda::Inizio::Immediato);
-    if (!trans.Attiva()) {
-        ctx.Errore(trans.Errore());
-        return 1;
-    }
     auto esegui = [&](const QString &sql, const QList<Variant> &parametri) {
         const auto esito = ctx.Db().Esegui(ctx.Conn(), sql, parametri);
         if (!esito.ok())
             ctx.Errore(esito.errore);
         return esito.ok();
     };
-
-    // The stored last protocol moves only forward: to a higher number not dated before it. A
-    // print without documents leaves it alone.
-    if (sel.glUltProtSta > 0 &&
-        !esegui(QStringLiteral("UPDATE LibriIva SET UltDocStam = ?, DataUltDocStam = ?"
-                               " WHERE Anno = ? AND TipoReg = ? AND Pref = ?"
-                               " AND (UltDocStam IS NULL OR UltDocStam < ?)"
-                               " AND (DataUltDocStam IS NULL OR DataUltDocStam <= ?)"),
-                {Variant(double(sel.glUltProtSta)), Variant(sel.gtDataUltProtSta),
-                 Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro), Variant(sel.gsPrefCorr),
-                 Variant(double(sel.glUltProtSta)), Variant(sel.gtDataUltProtSta)}))
-        return 1;
-    if (sel.giNumPagReg != 0 &&
-        !esegui(QStringLiteral(
-                    "UPDATE LibriIva SET UltPagRegistro = ? WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
-                {Variant(double(sel.glPaginaReg - 1)), Variant(double(sel.giAnnoReg)),
-                 Variant(sel.gsTipoRegistro), Variant(prefPagine)}))
-        return 1;
-    ctx.Passo("contatori");
-    if (ScriviFase(ctx, sel, 3) != 0) {
-        sel.giFaseReg = fasePrima;
-        return 1;
-    }
-    if (!trans.Conferma()) {
-        sel.giFaseReg = fasePrima;
-        ctx.Errore(trans.Errore());
-        return 1;
-    }
-    return 0;
+    const auto contatori = [&] {
+        // The stored last protocol moves only forward: to a higher number not dated before it. A
+        // print without documents leaves it alone.
+        if (sel.glUltProtSta > 0 &&
+            !esegui(QStringLiteral("UPDATE LibriIva SET UltDocStam = ?, DataUltDocStam = ?"
+                                   " WHERE Anno = ? AND TipoReg = ? AND Pref = ?"
+                                   " AND (UltDocStam IS NULL OR UltDocStam < ?)"
+                                   " AND (DataUltDocStam IS NULL OR DataUltDocStam <= ?)"),
+                    {Variant(double(sel.glUltProtSta)), Variant(sel.gtDataUltProtSta),
+                     Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro), Variant(sel.gsPrefCorr),
+                     Variant(double(sel.glUltProtSta)), Variant(sel.gtDataUltProtSta)}))
+            return 1;
+        if (sel.giNumPagReg != 0 &&
+            !esegui(QStringLiteral(
+                        "UPDATE LibriIva SET UltPagRegistro = ? WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
+                    {Variant(double(sel.glPaginaReg - 1)), Variant(double(sel.giAnnoReg)),
+                     Variant(sel.gsTipoRegistro), Variant(prefPagine)}))
+            return 1;
+        return 0;
+    };
+    return ProtocolloLibro::Contatori(ctx, sel.giFaseReg, contatori, [&] { return ScriviFase(ctx, sel, 3); });
 }
 
 QString PrefissoPagine(const ContestoStampaLibro &ctx, const SelRegIva &sel)
@@ -98,55 +91,57 @@ QString PrefissoPagine(const ContestoStampaLibro &ctx, const SelRegIva &sel)
 
 bool LeggiLibroIva(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &prefisso, LibroRegIva &libro)
 {
-    DbRecordset rs;
-    const QString h = rs.Apri(ctx.Db(), ctx.Conn(),
-                              QStringLiteral("SELECT LibriIva.Trasportatori, LibriIva.Intestazione, LibriIva.Attivita"
-                                             " FROM LibriIva WHERE LibriIva.Anno = ? AND LibriIva.TipoReg = ?"
-                                             " AND LibriIva.Pref = ?"
-                                             " AND (LibriIva.RegimeMargine IS NULL OR LibriIva.RegimeMargine <> ?)"),
-                              {Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro), Variant(prefisso),
-                               Variant(QStringLiteral("S"))});
-    if (h.isEmpty()) {
-        ctx.Messaggio(QStringLiteral("Errore durante la lettura del flag trasportatori"), Titolo);
-        return false;
-    }
-    if (!rs.Vuoto(h)) {
-        libro.trasportatori = rs.Campo(h, QStringLiteral("Trasportatori")).toString();
-        libro.intestazione = rs.Campo(h, QStringLiteral("Intestazione")).toString();
-        libro.attivita = rs.Campo(h, QStringLiteral("Attivita")).toString();
-    }
-    rs.Chiudi(h);
-    return true;
+    return LeggiLibro(ctx, sel, prefisso, Ordinari(),
+                      QStringLiteral("Errore durante la lettura del flag trasportatori"), libro);
 }
 
 QList<LibroRegIva> CaricaPrefissi(const ContestoRegIva &ctx, const SelRegIva &sel)
 {
+    return CaricaLibri(ctx, sel, Ordinari());
+}
+
+bool LeggiLibro(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &prefisso,
+                const LetturaLibri &lettura, const QString &msgErrore, LibroRegIva &libro)
+{
+    QList<Variant> parametri{Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro), Variant(prefisso)};
+    if (!lettura.condLibro.isEmpty())
+        parametri << Variant(QStringLiteral("S"));
+    const bool letto = ProtocolloLibro::PrimaRiga(
+        ctx,
+        QStringLiteral("SELECT ") + lettura.colonne +
+            QStringLiteral(
+                " FROM LibriIva WHERE LibriIva.Anno = ? AND LibriIva.TipoReg = ? AND LibriIva.Pref = ?") +
+            lettura.condLibro,
+        parametri, [&](DbRecordset &rs, const QString &h) { LeggiRiga(rs, h, lettura, libro); }, nullptr);
+    if (!letto)
+        ctx.Messaggio(msgErrore, lettura.titolo);
+    return letto;
+}
+
+QList<LibroRegIva> CaricaLibri(const ContestoRegIva &ctx, const SelRegIva &sel, const LetturaLibri &lettura)
+{
     QList<Variant> parametri;
-    QString sql = QStringLiteral(
-        "SELECT DISTINCT UPPER(COALESCE(MovPnTes.PreProt,'')) AS Prefisso, LibriIva.Trasportatori,"
-        " LibriIva.Intestazione, LibriIva.Attivita"
-        " FROM (MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale)"
-        " INNER JOIN LibriIva ON UPPER(COALESCE(MovPnTes.PreProt,'')) = UPPER(LibriIva.Pref) WHERE ");
-    if (sel.giTipoStaReg == 0) {
-        sql += QStringLiteral("(MovPnTes.StatoIva = ? OR MovPnTes.StatoIva IS NULL)");
-    } else {
-        sql += QStringLiteral("MovPnTes.StatoIva = ?");
-    }
+    QString sql = QStringLiteral("SELECT DISTINCT UPPER(COALESCE(MovPnTes.PreProt,'')) AS Prefisso, ") +
+                  lettura.colonne +
+                  QStringLiteral(" FROM (MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale)"
+                                 " INNER JOIN LibriIva ON UPPER(COALESCE(MovPnTes.PreProt,'')) ="
+                                 " UPPER(LibriIva.Pref) WHERE ");
+    // A final print takes only VAT-updated entries; a preliminary one those not yet updated too.
+    sql += sel.giTipoStaReg == 0 ? QStringLiteral("(MovPnTes.StatoIva = ? OR MovPnTes.StatoIva IS NULL)")
+                                 : QStringLiteral("MovPnTes.StatoIva = ?");
     parametri << Variant(QStringLiteral("A"));
-    sql += QStringLiteral(" AND LibriIva.Anno = ? AND LibriIva.TipoReg = ?"
-                          " AND (LibriIva.RegimeMargine IS NULL OR LibriIva.RegimeMargine <> ?)"
-                          " AND Causali.TipoReg = ?");
-    parametri << Variant(double(sel.giAnnoReg)) << Variant(sel.gsTipoRegistro) << Variant(QStringLiteral("S"))
-              << Variant(sel.gsTipoRegistro);
-    if (!Data::EVuota(sel.gtDataRegDa)) {
-        sql += QStringLiteral(" AND MovPnTes.DataReg >= ?");
-        parametri << Variant(sel.gtDataRegDa);
-    }
-    if (!Data::EVuota(sel.gtDataRegA)) {
-        sql += QStringLiteral(" AND MovPnTes.DataReg <= ?");
-        parametri << Variant(sel.gtDataRegA);
-    }
+    sql += QStringLiteral(" AND LibriIva.Anno = ? AND LibriIva.TipoReg = ?") + lettura.condLibro +
+           QStringLiteral(" AND Causali.TipoReg = ?");
+    parametri << Variant(double(sel.giAnnoReg)) << Variant(sel.gsTipoRegistro);
+    if (!lettura.condLibro.isEmpty())
+        parametri << Variant(QStringLiteral("S"));
+    parametri << Variant(sel.gsTipoRegistro);
+    sql += FiltroRegistro::DateRegistrazione(sel.gtDataRegDa, sel.gtDataRegA, parametri);
     sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
+    if (!lettura.condCausali.isEmpty()) {
+        sql += lettura.condCausali;
+        parametri << Variant(QStringLiteral("S"));
+    }
     sql += QStringLiteral(" ORDER BY 1");
 
     QList<LibroRegIva> libri;
@@ -155,10 +150,10 @@ QList<LibroRegIva> CaricaPrefissi(const ContestoRegIva &ctx, const SelRegIva &se
     bool errore = h.isEmpty();
     if (!errore && !rs.Vuoto(h)) {
         for (rs.Primo(h); !rs.Fine(h);) {
-            libri << LibroRegIva{rs.Campo(h, QStringLiteral("Prefisso")).toString(),
-                                 rs.Campo(h, QStringLiteral("Trasportatori")).toString(),
-                                 rs.Campo(h, QStringLiteral("Intestazione")).toString(),
-                                 rs.Campo(h, QStringLiteral("Attivita")).toString()};
+            LibroRegIva libro;
+            libro.prefisso = rs.Campo(h, QStringLiteral("Prefisso")).toString();
+            LeggiRiga(rs, h, lettura, libro);
+            libri << libro;
             if (!rs.Succ(h) && !rs.Fine(h)) {
                 errore = true;
                 break;
@@ -168,7 +163,7 @@ QList<LibroRegIva> CaricaPrefissi(const ContestoRegIva &ctx, const SelRegIva &se
     if (!h.isEmpty())
         rs.Chiudi(h);
     if (errore)
-        ctx.Messaggio(QStringLiteral("Errore durante la lettura dei prefissi"), Titolo);
+        ctx.Messaggio(QStringLiteral("Errore durante la lettura dei prefissi"), lettura.titolo);
     return libri;
 }
 
@@ -222,7 +217,6 @@ bool SenzaDataProtocollo(const ContestoRegIva &ctx, const SelRegIva &sel, QStrin
                          QString *errore)
 {
     documenti.clear();
-    QList<Variant> parametri{Variant(QStringLiteral("A"))};
     QString sql =
         QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.PreProt AS"
                        " PreProt, MovPnTes.NumProt AS NumProt"
@@ -230,6 +224,7 @@ bool SenzaDataProtocollo(const ContestoRegIva &ctx, const SelRegIva &sel, QStrin
                        " WHERE MovPnTes.DataProt IS NULL AND ");
     sql += sel.giTipoStaReg == 1 ? QStringLiteral("MovPnTes.StatoIva = ?")
                                  : QStringLiteral("(MovPnTes.StatoIva IS NULL OR MovPnTes.StatoIva = ?)");
+    QList<Variant> parametri{Variant(QStringLiteral("A"))};
     sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(sel, parametri);
     sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
     // Only documents with VAT lines are printed.
@@ -237,37 +232,23 @@ bool SenzaDataProtocollo(const ContestoRegIva &ctx, const SelRegIva &sel, QStrin
                           " AND MovPnIva.NumReg = MovPnTes.NumReg)"
                           " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
                           " MovPnTes.Anno, MovPnTes.NumReg");
-    DbRecordset rs;
-    const QString h = rs.Apri(ctx.Db(), ctx.Conn(), sql, parametri);
-    if (h.isEmpty()) {
-        if (errore)
-            *errore = rs.UltimoErrore();
-        return false;
-    }
-    if (!rs.Vuoto(h)) {
-        for (rs.Primo(h); !rs.Fine(h); rs.Succ(h)) {
-            QString documento = QStringLiteral("Reg.Nr. %1 Anno %2")
-                                    .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumReg"))))
-                                    .arg(UtilComuni::AInteger(rs.Campo(h, QStringLiteral("Anno"))));
-            const QString numero = rs.Campo(h, QStringLiteral("NumProt")).toString();
-            const QString pref = rs.Campo(h, QStringLiteral("PreProt")).toString();
-            if (!numero.isEmpty())
-                documento += QStringLiteral(", protocollo ") +
-                             (pref.isEmpty() || pref == u"." ? numero : pref + u'/' + numero);
-            documenti << documento;
-        }
-    }
-    rs.Chiudi(h);
-    return true;
+    const auto documento = [&documenti](DbRecordset &rs, const QString &h) {
+        QString testo = QStringLiteral("Reg.Nr. %1 Anno %2")
+                            .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumReg"))))
+                            .arg(UtilComuni::AInteger(rs.Campo(h, QStringLiteral("Anno"))));
+        const QString numero = rs.Campo(h, QStringLiteral("NumProt")).toString();
+        const QString pref = rs.Campo(h, QStringLiteral("PreProt")).toString();
+        if (!numero.isEmpty())
+            testo += QStringLiteral(", protocollo ") +
+                     (pref.isEmpty() || pref == u"." ? numero : pref + u'/' + numero);
+        documenti << testo;
+    };
+    return ProtocolloLibro::Righe(ctx, sql, parametri, documento, errore);
 }
 
 QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &documenti, bool definitiva)
 {
-    // A long list is cut: the first ones say what to look for.
-    constexpr int Mostrati = 20;
-    QString elenco = documenti.mid(0, Mostrati).join(QStringLiteral("\r\n"));
-    if (documenti.size() > Mostrati)
-        elenco += QStringLiteral("\r\n... e altri %1").arg(documenti.size() - Mostrati);
+    const QString elenco = ProtocolloLibro::Elenco(documenti, QStringLiteral("altri"));
     if (definitiva)
         return QStringLiteral(
                    "Stampa definitiva del registro %1 non eseguita: questi documenti sono senza data di"
@@ -278,6 +259,27 @@ QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &docum
                .arg(prefisso) +
            elenco;
 }
+
+namespace
+{
+
+// The final print of one book: its prefix goes with the phase, so that a recovery resumes this
+// very book, and its pages continue the counter of prefPagine.
+ProtocolloLibro::Passi PassiDefinitiva(const ContestoRegIva &ctx, SelRegIva &sel, const QString &prefPagine)
+{
+    ProtocolloLibro::Passi p;
+    p.scriviFase = [&ctx, &sel](qint16 fase) { return ScriviFase(ctx, sel, fase); };
+    p.salva = [&ctx, &sel](QString *errore) { return sel.SalvaPrefCorr(ctx.Db(), ctx.Conn(), errore); };
+    p.marca = [&ctx, &sel] { return AggiornaStatoIva(ctx, sel, QStringLiteral("E"), 0); };
+    p.smarca = [&ctx, &sel] { return AggiornaStatoIva(ctx, sel, QStringLiteral("A"), 1); };
+    p.contatori = [&ctx, &sel, &prefPagine] { return AggiornaLibroIva(ctx, sel, prefPagine); };
+    p.dichiara = [&ctx, &sel] { return AggiornaStatoIva(ctx, sel, QStringLiteral("S"), 1); };
+    p.msgDaRiprendere = [&sel](bool interrotta) { return MsgStampaDaRiprendere(sel.gsPrefCorr, interrotta); };
+    p.titolo = Titolo;
+    return p;
+}
+
+} // namespace
 
 int StampaLibro(const ContestoRegIva &ctx, SelRegIva &sel, const LancioStampa &stampa, const QString &prefPagine)
 {
@@ -302,48 +304,12 @@ int StampaLibro(const ContestoRegIva &ctx, SelRegIva &sel, const LancioStampa &s
         return 1;
     if (ScriviFase(ctx, sel, 0) != 0)
         return 1;
-    if (definitiva) {
-        // The book's prefix goes with the phase, so that a recovery resumes this very book.
-        QString errore;
-        if (sel.SalvaPrefCorr(ctx.Db(), ctx.Conn(), &errore) != 0) {
-            ctx.Errore(errore);
-            return 1;
-        }
-        if (ScriviFase(ctx, sel, 1) != 0)
-            return 1;
-        ctx.Passo("fase1");
-        if (AggiornaStatoIva(ctx, sel, QStringLiteral("E"), 0) != 0)
-            return 1;
-        ctx.Passo("marcati");
-        if (ScriviFase(ctx, sel, 2) != 0)
-            return 1;
-        ctx.Passo("fase2");
-    }
-
-    const EsitoStampa esito = stampa();
-    ctx.Passo("stampato");
-    if (!definitiva)
+    if (!definitiva) {
+        stampa();
+        ctx.Passo("stampato");
         return 0;
-
-    if (NienteDaStampare(esito)) {
-        if (AggiornaStatoIva(ctx, sel, QStringLiteral("A"), 1) != 0)
-            return 1;
-        return ScriviFase(ctx, sel, 0);
     }
-    if (!Completata(esito)) {
-        ctx.Messaggio(MsgStampaDaRiprendere(sel.gsPrefCorr, esito == EsitoStampa::Interrotta), Titolo);
-        return 1;
-    }
-    if (AggiornaLibroIva(ctx, sel, prefPagine) != 0)
-        return 1;
-    ctx.Passo("fase3");
-    if (AggiornaStatoIva(ctx, sel, QStringLiteral("S"), 1) != 0)
-        return 1;
-    ctx.Passo("dichiarati");
-    if (ScriviFase(ctx, sel, 0) != 0)
-        return 1;
-    ctx.Passo("fase0");
-    return 0;
+    return ProtocolloLibro::Avvia(ctx, PassiDefinitiva(ctx, sel, prefPagine), stampa);
 }
 
 } // namespace RegIva

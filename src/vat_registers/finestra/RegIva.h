@@ -71,6 +71,25 @@ bool LeggiLibroIva(const ContestoRegIva &ctx, const SelRegIva &sel, const QStrin
 // A reading error is reported and the books read so far are kept.
 QList<LibroRegIva> CaricaPrefissi(const ContestoRegIva &ctx, const SelRegIva &sel);
 
+// What sets one register's books apart where its books are read: the books' columns (the carriers
+// flag read when it is among them), the condition on the book and, for the books of a request, on
+// their causals (each optional, bound to "S"), and the title of a reading error.
+struct LetturaLibri {
+    QString colonne;
+    QString condLibro;
+    QString condCausali;
+    bool trasportatori = false;
+    QString titolo;
+};
+// The prefixes, in upper case and ascending order, of the entries still to print in the date
+// range that have a book of the year and kind read the register's way. A reading error is
+// reported and the books read so far are kept.
+QList<LibroRegIva> CaricaLibri(const ContestoRegIva &ctx, const SelRegIva &sel, const LetturaLibri &lettura);
+// The book of giAnnoReg, gsTipoRegistro and the prefix read the register's way; a missing book
+// leaves libro as it was. False after a reading error, reported with msgErrore.
+bool LeggiLibro(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &prefisso,
+                const LetturaLibri &lettura, const QString &msgErrore, LibroRegIva &libro);
+
 // The locks a final print holds from before phase 1 to phase 0 or any exit: the book printed and,
 // when its pages continue another book's counter, that book. False when a book is being printed
 // on another terminal or the lock could not be asked for (the user has been told).
