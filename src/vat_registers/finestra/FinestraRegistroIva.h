@@ -15,16 +15,24 @@
 #include <functional>
 #include <memory>
 
+class DbRecordset;
+class FinestraAltriDatiRegistro;
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QTimer;
+class QVBoxLayout;
+class StampaBase;
 class frmStaRegIvaRecupero;
 
 // What the VAT register window and the margin-scheme register window share: the members the
-// frame sets, the selections, the one-copy-per-terminal lock and the recovery of an interrupted
-// final print. Each window builds its own controls and prints its own kind of books.
+// frame sets, the selections, the checks of a print request, the loop over its books, the
+// one-copy-per-terminal lock and the recovery of an interrupted final print. Each window lays out
+// its own controls, reads its own books and prints them with its own print class.
 class FinestraRegistroIva : public FinestraPrincipale, public IFinestraStampa, public IApritoreRecupero
 {
     Q_OBJECT
@@ -36,7 +44,7 @@ public:
 
     QWidget *Finestra() override { return this; }
     // The chosen destination, shown in the window.
-    void VisStaAttuale() override = 0;
+    void VisStaAttuale() override;
 
     // Public members read and set by the frame and the secondary windows.
     std::unique_ptr<OpzSta> ogOpzSta;
@@ -67,15 +75,28 @@ public:
     void RecuperoFallito() override { oiErrore = 1; }
     void DopoRecupero() override;
 
+    void cmdStaVid_Click();
     void comSceStam_Click();
     void ComChiudi_Click();
     void TimSel_Timer();
     // The option handlers, run also when an option is chosen in code.
-    virtual void OptTipoStampa_Click(int indice) = 0;
+    virtual void OptTipoStampa_Click(int indice);
     virtual void OptTipoRegistro_Click(int indice) = 0;
-    virtual void OptIntestazione_Click(int indice) = 0;
+    void OptIntestazione_Click(int indice);
+    void txt_GotFocus(int indice) override;
+    void txt_LostFocus(int indice) override;
 
+    // The request's books, one after another: StampaCiclo shows the per-book window of the
+    // current book, which hands back to DopoStampa.
+    // The books of every prefix with entries of the chosen register.
+    void CaricaPrefissi();
+    void StampaCiclo();
+    void DopoStampa();
     void DopoStampaFine();
+
+    // The protocol-sequence check of the entries still to print: 1 with the first fault (or the
+    // error that stopped it) in psMsg, else 0.
+    void ControllaSequenza(QString &psMsg, int &piRisultato);
 
     // Recovery of an interrupted final print.
     void ControllaStampaInterrotta();
@@ -90,6 +111,8 @@ public:
     // The number and date of the last protocol printed on the book of the typed prefix (or of
     // psPref), shown in the window.
     virtual void LeggiUltProtStampato(const QString &psPref = QString(), bool pbConPref = false) = 0;
+    // The last protocol printed of the reprint, proposed from the company's parameters.
+    void AggUltProt();
 
     QPointer<frmStaRegIvaRecupero> Recupero() const { return m_recupero; }
     const QList<LibroRegIva> &Libri() const { return m_libri; }
@@ -99,17 +122,74 @@ protected:
 
     // Whether choosing in code an option already chosen runs its handler again.
     virtual bool RipeteSceltaFatta() const { return false; }
+    // Whether the loop over a request's books runs (its per-book window is open).
+    virtual bool CicloInCorso() const = 0;
+    // The kinds of register the window offers, in the order "V", "A", "C".
+    virtual int TipiRegistro() const = 0;
+    // Whether the window prints the margin-scheme registers: their sequence check reads only
+    // the entries of margin-scheme causals.
+    virtual bool RegistriMargine() const = 0;
+    // The books with entries of the request, each window's kind of books.
+    virtual QList<LibroRegIva> LibriConMovimenti() = 0;
+    // The message of a request without books.
+    virtual QString TestoSenzaMovimenti() const = 0;
+    // Whether the book of the typed prefix, just read, may be printed by this window.
+    virtual bool LibroPrefissoValido() const = 0;
+    // The per-book window of the current book, before its load.
+    virtual FinestraAltriDatiRegistro *NuovaFinestraAltriDati() = 0;
+    // What the per-book window shows of the book once loaded, beyond its caption.
+    virtual void MostraLibroAltriDati(const LibroRegIva &) {}
     // A load error, told the user the window's way.
     virtual void ErroreCaricamento(const QString &testo) = 0;
     // The message of a final print left interrupted that stops a new request.
     virtual QString TestoStampaInterrotta() const = 0;
     // The chosen kind of register ("V", "A", ...; empty when none), and the saved one chosen again.
-    virtual QString TipoRegistro() const = 0;
-    virtual void MostraTipoRegistro(const QString &tipo) = 0;
+    QString TipoRegistro() const;
+    void MostraTipoRegistro(const QString &tipo);
+    // The prefixes of the books of the chosen kind, from the company's parameters.
+    QString ElencoPrefissi() const;
     // The selections only one of the windows has, to and from its controls; the data-in-print
     // option is shown each window its way.
     virtual void LeggiOpzioniProprie() {}
     virtual void MostraOpzioniProprie() = 0;
+
+    // The print phases left by this window's prints (the error told the user); false on an error.
+    bool LeggiInSospeso(QList<RecuperoRegIva::StampaInterrotta> &inSospeso);
+    // The load both windows share, after the window's own fields; false when it failed.
+    bool CaricaRegistro(qint32 contestoAiuto);
+    // The unload once the window accepted it.
+    void ScaricaRegistro(bool &annulla);
+    // A print request: its checks, its books (m_libri) and the selections saved, then the loop
+    // over the books; it stops, after telling the user, at the first check that fails.
+    void StampaRichiesta();
+    // The part of the choice of a kind of register both windows share; corrispettivi: the kind
+    // has a substitute date in a reprint.
+    void TipoRegistroScelto(bool corrispettivi);
+    // The number and date of the last protocol printed, from the statement reading UltDocStam and
+    // DataUltDocStam of the typed year's book (valori: its values after the year); riga reads the
+    // row's other fields. -1 when nothing was read (no year, an error), 0 without a book, 1 with it.
+    int MostraUltProt(const QString &sql, const QList<Variant> &valori,
+                      const std::function<void(DbRecordset &, const QString &)> &riga = {});
+    // The run of the current book on the window's print class: margins into the options, the
+    // print (lancio in place of the class when set), the wait for the preview.
+    EsitoStampa StampaLibroCorrente(StampaBase &stampa, const std::function<EsitoStampa()> &lancio = {});
+
+    // The controls both windows lay out. A frame of options named base(0), base(1)...: one line,
+    // or, given righe, that line over the others of righe.
+    QGroupBox *GruppoOpzioni(const QString &nome, const QString &base, const QString &caption,
+                             const QStringList &opzioni, int predef, QVBoxLayout *righe = nullptr);
+    QLineEdit *Campo(int indice, QWidget *genitore);
+    QLabel *Etichetta(const QString &testo, const QString &nome = {});
+    // The rows of the kind of print, the dates, the year and the kind of register (tipi: its
+    // options); the rows of the prefix, its last protocol printed and the sequence check; the row
+    // of the data in print and the orientation.
+    void CreaTipoEDate(QGridLayout *griglia, int &riga, const QStringList &tipi);
+    void CreaPrefisso(QGridLayout *griglia, int &riga);
+    void CreaDatiOrientamento(QGridLayout *griglia, int &riga);
+    // The reprint's frame (FrmRistampa), red when titled.
+    QGroupBox *CreaRistampa(const QString &titolo);
+    // The buttons' row, the current printer's row (labStaAttuale) and the timer of the load.
+    void CreaPulsanti(QGridLayout *griglia, int &riga);
 
     QRadioButton *Opzione(const QString &nome, int indice) const;
     int IndiceScelto(const QString &nome, int quanti) const;
@@ -135,6 +215,12 @@ protected:
     SelRegIva m_sel;
     QList<LibroRegIva> m_libri;
     QStringList m_fileLibri; // "book: file" of the run's books printed to a file
+    int miLibroCorr = 0;     // the book of m_libri in print
+    QString msPrefPagine;    // the book whose page counter the current book continues
+    QString msCaption;
+    QString msTerminale;
+    QString msStaPagFisc;
+    bool mbNcAcqNoSepar = false;
     bool mbStaVideo = false;
     int miStaVidPrec = 0;
     // Held while the window is loaded: a second copy on the terminal cannot take it.
@@ -149,6 +235,7 @@ protected:
     QLabel *LabDate = nullptr;
     QTimer *TimSel = nullptr;
     QPointer<frmStaRegIvaRecupero> m_recupero;
+    QPointer<FinestraAltriDatiRegistro> m_altDat;
 
 private:
     QString msNome;
