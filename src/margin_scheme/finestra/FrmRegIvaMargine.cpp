@@ -62,12 +62,7 @@ void FrmRegIvaMargine::CreaControlli()
     // The margins on a second line of the frame: on the options' line they made the window wider
     // than the screen.
     auto *righe = new QVBoxLayout;
-    QGroupBox *intest = GruppoOpzioni(
-        QStringLiteral("FrmIntestazione"), QStringLiteral("OptIntestazione"), QStringLiteral("Intestazione:"),
-        {QStringLiteral("Stampa con intestazione"), QStringLiteral("Stampa senza intestazione")}, 0, righe);
-    CheStaNumPag = new QCheckBox(QStringLiteral("Stampa numero pagina"), intest);
-    CheStaNumPag->setObjectName(QStringLiteral("CheStaNumPag"));
-    static_cast<QHBoxLayout *>(righe->itemAt(0)->layout())->addWidget(CheStaNumPag);
+    QGroupBox *intest = CreaIntestazione(righe);
     auto *margini = new QHBoxLayout;
     margini->addWidget(new QLabel(QStringLiteral("Margine Alto (Righe/mm):"), intest));
     margini->addWidget(Campo(50, intest));

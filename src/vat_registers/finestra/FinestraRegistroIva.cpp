@@ -38,65 +38,13 @@
 
 FinestraRegistroIva::FinestraRegistroIva(const QString &nome, const QString &titolo,
                                          const ContestoRegIva &contesto, QWidget *parent)
-    : FinestraPrincipale(nome, titolo, parent), m_ctx(contesto), msNome(nome), msTitolo(titolo)
+    : FinestraLibro(nome, titolo, parent), m_ctx(contesto), msNome(nome), msTitolo(titolo)
 {
-    ogSceltaDestinazione = [this](OpzSta &opz) { FrmSceltaStam::Apri(opz, this); };
-    ogAnteprimaAperta = [] { return GlobaliStampa::Attuale().giVisAttiva == -1; };
 }
 
 FinestraRegistroIva::~FinestraRegistroIva()
 {
     delete m_recupero;
-}
-
-bool FinestraRegistroIva::Uguale(const QString &a, const char *b)
-{
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
-qint16 FinestraRegistroIva::AInteroPari(double valore)
-{
-    // Halves go to the even neighbour, as the options' conversion does.
-    return qint16(std::nearbyint(valore));
-}
-
-QString FinestraRegistroIva::Numero(double valore)
-{
-    return UtilComuni::ConvertiTipo(Variant(valore), UtilComuni::TipoTesto).toString();
-}
-
-bool FinestraRegistroIva::InErrore(const QWidget *campo)
-{
-    return Colori::BackColor(campo) == glColErrore;
-}
-
-QRadioButton *FinestraRegistroIva::Opzione(const QString &nome, int indice) const
-{
-    return findChild<QRadioButton *>(QStringLiteral("%1(%2)").arg(nome).arg(indice));
-}
-
-int FinestraRegistroIva::IndiceScelto(const QString &nome, int quanti) const
-{
-    for (int i = 0; i < quanti; ++i) {
-        if (Opzione(nome, i)->isChecked())
-            return i;
-    }
-    return -1;
-}
-
-void FinestraRegistroIva::Scegli(const QString &nome, int indice)
-{
-    // Choosing an option in code runs its handler, as a click does.
-    QRadioButton *o = Opzione(nome, indice);
-    if (!o || (o->isChecked() && !RipeteSceltaFatta()))
-        return;
-    o->setChecked(true);
-    if (nome == u"OptTipoStampa")
-        OptTipoStampa_Click(indice);
-    else if (nome == u"OptTipoRegistro")
-        OptTipoRegistro_Click(indice);
-    else if (nome == u"OptIntestazione")
-        OptIntestazione_Click(indice);
 }
 
 int FinestraRegistroIva::Msg(const QString &testo, const QStringList &pulsanti)
@@ -125,18 +73,6 @@ bool FinestraRegistroIva::UnaPerTerminale()
     return false;
 }
 
-void FinestraRegistroIva::keyPressEvent(QKeyEvent *evento)
-{
-    // Enter moves on, as in every window of the program; it never presses a button.
-    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
-        focusNextPrevChild(!(evento->modifiers() & Qt::ShiftModifier));
-        return;
-    }
-    if (evento->key() == Qt::Key_Escape)
-        return;
-    FinestraPrincipale::keyPressEvent(evento);
-}
-
 void FinestraRegistroIva::FermaPer(const RecuperoRegIva::StampaInterrotta &s)
 {
     if (s.inCorso) {
@@ -149,17 +85,15 @@ void FinestraRegistroIva::FermaPer(const RecuperoRegIva::StampaInterrotta &s)
 
 void FinestraRegistroIva::comSceStam_Click()
 {
-    ogOpzSta->oiFisMrAlt = UtilComuni::AInteger(Variant(Txt(50)->text()));
-    ogOpzSta->oiFisMrBas = UtilComuni::AInteger(Variant(Txt(60)->text()));
-    ScegliDestinazione();
-    VisStaAttuale();
-    Txt(50)->setText(QString::number(ogOpzSta->oiFisMrAlt));
-    Txt(60)->setText(QString::number(ogOpzSta->oiFisMrBas));
+    SceltaConMargini(50, 60);
 }
 
-void FinestraRegistroIva::ComChiudi_Click()
+void FinestraRegistroIva::OpzioneScelta(const QString &base, int indice)
 {
-    close();
+    if (base == u"OptTipoRegistro")
+        OptTipoRegistro_Click(indice);
+    else
+        FinestraLibro::OpzioneScelta(base, indice);
 }
 
 void FinestraRegistroIva::ScegliDestinazione()
@@ -171,12 +105,6 @@ void FinestraRegistroIva::ScegliDestinazione()
 bool FinestraRegistroIva::NumeraPagine() const
 {
     return CheStaNumPag->isChecked();
-}
-
-void FinestraRegistroIva::TimSel_Timer()
-{
-    TimSel->stop();
-    ControllaStampaInterrotta();
 }
 
 void FinestraRegistroIva::DopoStampaFine()
@@ -284,15 +212,12 @@ void FinestraRegistroIva::GestioneRecupero(const QString &psUtente, qint16 piFas
         Msg(errore);
     oiErrore = 0;
     m_recupero = new frmStaRegIvaRecupero(this, psUtente);
-    oiRecupero = 1;
-    setEnabled(false);
-    m_recupero->show();
+    MostraRecupero(m_recupero);
 }
 
 void FinestraRegistroIva::DopoRecupero()
 {
-    setEnabled(true);
-    oiRecupero = -1;
+    FineRecupero();
     m_recupero = nullptr;
     close();
 }
@@ -380,51 +305,6 @@ void FinestraRegistroIva::LeggiSelezioniSalvate()
 
 // ---- controls -------------------------------------------------------------------------------
 
-QGroupBox *FinestraRegistroIva::GruppoOpzioni(const QString &nome, const QString &base,
-                                              const QString &caption, const QStringList &opzioni, int predef,
-                                              QVBoxLayout *righe)
-{
-    auto *g = new QGroupBox(caption, this);
-    g->setObjectName(nome);
-    auto *l = new QHBoxLayout;
-    if (righe) {
-        g->setLayout(righe);
-        righe->addLayout(l);
-    } else {
-        g->setLayout(l);
-    }
-    for (int i = 0; i < opzioni.size(); ++i) {
-        auto *o = new QRadioButton(opzioni.at(i), g);
-        o->setObjectName(QStringLiteral("%1(%2)").arg(base).arg(i));
-        o->setChecked(i == predef);
-        l->addWidget(o);
-        connect(o, &QRadioButton::clicked, this, [this, base, i] {
-            if (base == u"OptTipoStampa")
-                OptTipoStampa_Click(i);
-            else if (base == u"OptTipoRegistro")
-                OptTipoRegistro_Click(i);
-            else if (base == u"OptIntestazione")
-                OptIntestazione_Click(i);
-        });
-    }
-    return g;
-}
-
-QLineEdit *FinestraRegistroIva::Campo(int indice, QWidget *genitore)
-{
-    auto *t = new QLineEdit(genitore);
-    t->setObjectName(QStringLiteral("Txt(%1)").arg(indice));
-    return t;
-}
-
-QLabel *FinestraRegistroIva::Etichetta(const QString &testo, const QString &nome)
-{
-    auto *l = new QLabel(testo, this);
-    if (!nome.isEmpty())
-        l->setObjectName(nome);
-    return l;
-}
-
 void FinestraRegistroIva::CreaTipoEDate(QGridLayout *griglia, int &riga, const QStringList &tipi)
 {
     griglia->addWidget(
@@ -490,39 +370,6 @@ QGroupBox *FinestraRegistroIva::CreaRistampa(const QString &titolo)
     return FrmRistampa;
 }
 
-void FinestraRegistroIva::CreaPulsanti(QGridLayout *griglia, int &riga)
-{
-    auto pulsante = [this](const QString &nome, const QString &caption,
-                           void (FinestraRegistroIva::*azione)()) {
-        auto *p = new QPushButton(caption, this);
-        p->setObjectName(nome);
-        p->setAutoDefault(false);
-        connect(p, &QPushButton::clicked, this, azione);
-        return p;
-    };
-    griglia->addWidget(pulsante(QStringLiteral("ComStampa"), QStringLiteral("&Stampa"),
-                                &FinestraRegistroIva::ComStampa_Click),
-                       riga, 0);
-    griglia->addWidget(pulsante(QStringLiteral("cmdStaVid"), QStringLiteral("&Stampa a Video"),
-                                &FinestraRegistroIva::cmdStaVid_Click),
-                       riga, 1);
-    griglia->addWidget(pulsante(QStringLiteral("comSceStam"), QStringLiteral("Seleziona Destinazione Stampa"),
-                                &FinestraRegistroIva::comSceStam_Click),
-                       riga, 2);
-    griglia->addWidget(pulsante(QStringLiteral("ComChiudi"), QStringLiteral("&Chiudi"),
-                                &FinestraRegistroIva::ComChiudi_Click),
-                       riga++, 3);
-    griglia->addWidget(Etichetta(QStringLiteral("Stampante attuale:")), riga, 0);
-    labStaAttuale = Etichetta(QString(), QStringLiteral("labStaAttuale"));
-    griglia->addWidget(labStaAttuale, riga++, 1, 1, 3);
-
-    TimSel = new QTimer(this);
-    TimSel->setObjectName(QStringLiteral("TimSel"));
-    TimSel->setSingleShot(true);
-    TimSel->setInterval(100);
-    connect(TimSel, &QTimer::timeout, this, &FinestraRegistroIva::TimSel_Timer);
-}
-
 // ---- load and unload ------------------------------------------------------------------------
 
 bool FinestraRegistroIva::CaricaRegistro(qint32 contestoAiuto)
@@ -531,16 +378,8 @@ bool FinestraRegistroIva::CaricaRegistro(qint32 contestoAiuto)
     msCaption = CaptionBase();
     oiInDett = -1;
     try {
-        oiAbilRW = UtilComuni::ValoreSwitch(osParam, QStringLiteral("RO"))
-                               .compare(QStringLiteral("/RO"), Qt::CaseInsensitive) == 0
-                       ? 0
-                       : 1;
         mbStaVideo = false;
-        obFattoVis = false;
-        ogOpzSta = std::make_unique<OpzSta>();
-        // The options saved for this print (key gsKeyPrg + osKeySec), else the defaults.
-        AziendaUtilStampe::IniOpzSta(*ogOpzSta, osKeySec());
-        VisStaAttuale();
+        CaricaOpzioni(oiAbilRW);
         mbNcAcqNoSepar =
             Uguale(m_ctx.libro.ParPers(QStringLiteral("PN"), QStringLiteral("NcAcqSepar"), QString()), "N");
         AzzeraSelezioni();
@@ -582,12 +421,6 @@ void FinestraRegistroIva::ScaricaRegistro(bool &annulla)
             anteprima->close();
     }
     m_unaPerTerminale.reset();
-}
-
-void FinestraRegistroIva::VisStaAttuale()
-{
-    if (ogOpzSta)
-        labStaAttuale->setText(ogOpzSta->DescrStaAttuale(GlobaliStampa::Servizi().NomeStampanteCorrente()));
 }
 
 // ---- a print request ------------------------------------------------------------------------
@@ -796,16 +629,7 @@ EsitoStampa FinestraRegistroIva::StampaLibroCorrente(StampaBase &stampa,
 {
     ogOpzSta->oiFisMrAlt = AInteroPari(m_sel.gdMargAltReg);
     ogOpzSta->oiFisMrBas = AInteroPari(m_sel.gdMargBasReg);
-    stampa.ogOpzSta = ogOpzSta.get();
-    const bool video = ogOpzSta->oiStaVid == OpzSta::Video;
-    if (video)
-        obFattoVis = true;
-    const EsitoStampa esito = lancio ? lancio() : stampa.AvviaStampa();
-    RegistraFileLibro(stampa.osFileScritto());
-    // A print to the screen is over when its preview closes.
-    if (video)
-        FunVarie::AttendiMentre(ogAnteprimaAperta);
-    return esito;
+    return AvviaConAnteprima(stampa, lancio, [&] { RegistraFileLibro(stampa.osFileScritto()); });
 }
 
 // ---- options and fields ---------------------------------------------------------------------

@@ -2,10 +2,8 @@
 
 #include "BloccoLibro.h"
 #include "ContestoRegIva.h"
-#include "FinestraPrincipale.h"
+#include "FinestraLibro.h"
 #include "IApritoreRecupero.h"
-#include "IFinestraStampa.h"
-#include "OpzSta.h"
 #include "RecuperoRegIva.h"
 #include "RegIva.h"
 #include "SelRegIva.h"
@@ -33,7 +31,7 @@ class frmStaRegIvaRecupero;
 // frame sets, the selections, the checks of a print request, the loop over its books, the
 // one-copy-per-terminal lock and the recovery of an interrupted final print. Each window lays out
 // its own controls, reads its own books and prints them with its own print class.
-class FinestraRegistroIva : public FinestraPrincipale, public IFinestraStampa, public IApritoreRecupero
+class FinestraRegistroIva : public FinestraLibro, public IApritoreRecupero
 {
     Q_OBJECT
 
@@ -42,25 +40,12 @@ public:
                         QWidget *parent = nullptr);
     ~FinestraRegistroIva() override;
 
+    // Both the print helpers' and the recovery's.
     QWidget *Finestra() override { return this; }
-    // The chosen destination, shown in the window.
-    void VisStaAttuale() override;
 
     // Public members read and set by the frame and the secondary windows.
-    std::unique_ptr<OpzSta> ogOpzSta;
-    bool obFattoVis = false;
     int oiErrore = 0;
-    int oiRecupero = -1;
     int oiInDett = -1;
-    // This terminal and the menu's key suffix (the menu link's, set before the load).
-    QString osNomeTerminale;
-    QString osSuffissoChiave;
-    // The destination dialog (FrmSceltaStam); the window gives it its options and shows them
-    // again afterwards.
-    std::function<void(OpzSta &)> ogSceltaDestinazione;
-    // True while the preview window (FrmVStampa) is open; a print to the screen waits while it
-    // answers true.
-    std::function<bool()> ogAnteprimaAperta;
 
     // The register-print selections of this window.
     SelRegIva &Sel() override { return m_sel; }
@@ -75,14 +60,11 @@ public:
     void RecuperoFallito() override { oiErrore = 1; }
     void DopoRecupero() override;
 
-    void cmdStaVid_Click();
-    void comSceStam_Click();
-    void ComChiudi_Click();
-    void TimSel_Timer();
-    // The option handlers, run also when an option is chosen in code.
-    virtual void OptTipoStampa_Click(int indice);
+    void cmdStaVid_Click() override;
+    void comSceStam_Click() override;
+    void OptTipoStampa_Click(int indice) override;
     virtual void OptTipoRegistro_Click(int indice) = 0;
-    void OptIntestazione_Click(int indice);
+    void OptIntestazione_Click(int indice) override;
     void txt_GotFocus(int indice) override;
     void txt_LostFocus(int indice) override;
 
@@ -99,7 +81,7 @@ public:
     void ControllaSequenza(QString &psMsg, int &piRisultato);
 
     // Recovery of an interrupted final print.
-    void ControllaStampaInterrotta();
+    void ControllaStampaInterrotta() override;
     void GestioneRecupero(const QString &psUtente, qint16 piFase);
 
     // Selections.
@@ -118,10 +100,7 @@ public:
     const QList<LibroRegIva> &Libri() const { return m_libri; }
 
 protected:
-    void keyPressEvent(QKeyEvent *evento) override;
-
-    // Whether choosing in code an option already chosen runs its handler again.
-    virtual bool RipeteSceltaFatta() const { return false; }
+    void OpzioneScelta(const QString &base, int indice) override;
     // Whether the loop over a request's books runs (its per-book window is open).
     virtual bool CicloInCorso() const = 0;
     // The kinds of register the window offers, in the order "V", "A", "C".
@@ -174,12 +153,6 @@ protected:
     // print (lancio in place of the class when set), the wait for the preview.
     EsitoStampa StampaLibroCorrente(StampaBase &stampa, const std::function<EsitoStampa()> &lancio = {});
 
-    // The controls both windows lay out. A frame of options named base(0), base(1)...: one line,
-    // or, given righe, that line over the others of righe.
-    QGroupBox *GruppoOpzioni(const QString &nome, const QString &base, const QString &caption,
-                             const QStringList &opzioni, int predef, QVBoxLayout *righe = nullptr);
-    QLineEdit *Campo(int indice, QWidget *genitore);
-    QLabel *Etichetta(const QString &testo, const QString &nome = {});
     // The rows of the kind of print, the dates, the year and the kind of register (tipi: its
     // options); the rows of the prefix, its last protocol printed and the sequence check; the row
     // of the data in print and the orientation.
@@ -188,12 +161,6 @@ protected:
     void CreaDatiOrientamento(QGridLayout *griglia, int &riga);
     // The reprint's frame (FrmRistampa), red when titled.
     QGroupBox *CreaRistampa(const QString &titolo);
-    // The buttons' row, the current printer's row (labStaAttuale) and the timer of the load.
-    void CreaPulsanti(QGridLayout *griglia, int &riga);
-
-    QRadioButton *Opzione(const QString &nome, int indice) const;
-    int IndiceScelto(const QString &nome, int quanti) const;
-    void Scegli(const QString &nome, int indice);
     int Msg(const QString &testo, const QStringList &pulsanti = {QStringLiteral("&Ok")});
     // False, after telling the user, when the window is already open on this terminal.
     bool UnaPerTerminale();
@@ -206,34 +173,20 @@ protected:
     void RegistraFileLibro(const QString &file);
     void FineCorsaStampe();
 
-    static bool Uguale(const QString &a, const char *b);
-    static qint16 AInteroPari(double valore);
-    static QString Numero(double valore);
-    static bool InErrore(const QWidget *campo);
-
     ContestoRegIva m_ctx;
     SelRegIva m_sel;
     QList<LibroRegIva> m_libri;
     QStringList m_fileLibri; // "book: file" of the run's books printed to a file
     int miLibroCorr = 0;     // the book of m_libri in print
     QString msPrefPagine;    // the book whose page counter the current book continues
-    QString msCaption;
-    QString msTerminale;
-    QString msStaPagFisc;
     bool mbNcAcqNoSepar = false;
     bool mbStaVideo = false;
     int miStaVidPrec = 0;
     // Held while the window is loaded: a second copy on the terminal cannot take it.
     std::unique_ptr<BloccoLibro> m_unaPerTerminale;
 
-    QGroupBox *FrmRistampa = nullptr;
     QCheckBox *CheControlloSequenza = nullptr;
-    QCheckBox *CheStaNumPag = nullptr;
     QLabel *labNumUltimo = nullptr;
-    QLabel *labDataUltimo = nullptr;
-    QLabel *labStaAttuale = nullptr;
-    QLabel *LabDate = nullptr;
-    QTimer *TimSel = nullptr;
     QPointer<frmStaRegIvaRecupero> m_recupero;
     QPointer<FinestraAltriDatiRegistro> m_altDat;
 

@@ -49,13 +49,7 @@ void FrmStaRegIva::CreaControlli()
     griglia->addWidget(CheStaDescConti, r, 0, 1, 2);
     griglia->addWidget(CheNumProtocollo, r++, 2, 1, 2);
     CreaPrefisso(griglia, r);
-    QGroupBox *intest = GruppoOpzioni(
-        QStringLiteral("FrmIntestazione"), QStringLiteral("OptIntestazione"), QStringLiteral("Intestazione:"),
-        {QStringLiteral("Stampa con intestazione"), QStringLiteral("Stampa senza intestazione")}, 0);
-    CheStaNumPag = new QCheckBox(QStringLiteral("Stampa numero pagina"), intest);
-    CheStaNumPag->setObjectName(QStringLiteral("CheStaNumPag"));
-    intest->layout()->addWidget(CheStaNumPag);
-    griglia->addWidget(intest, r++, 0, 1, 4);
+    griglia->addWidget(CreaIntestazione(), r++, 0, 1, 4);
     griglia->addWidget(Etichetta(QStringLiteral("Margine Alto (Righe/mm):")), r, 0);
     griglia->addWidget(Campo(50, this), r, 1);
     griglia->addWidget(Etichetta(QStringLiteral("Margine Basso (Righe/mm):")), r, 2);
