@@ -57,7 +57,7 @@ public:
     bool LeggiEsercizio(const Variant &pvAnnoData, int piDaData);
     void ControllaStampaInterrotta() override;
     void GestioneRecupero(const QString &psUtente, qint16 piFase);
-    void DopoRecupero();
+    void DopoRecupero() override;
 
     // Selections.
     void AzzeraSelezioni();

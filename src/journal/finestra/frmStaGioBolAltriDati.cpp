@@ -34,7 +34,8 @@ QString Importo(Valuta v)
 } // namespace
 
 frmStaGioBolAltriDati::frmStaGioBolAltriDati(FrmStaGioBol *giornale, const QString &utente)
-    : FinestraRecuperoLibro(QStringLiteral("frmStaGioBolAltriDati"), QStringLiteral("Giornale Bollato")),
+    : FinestraRecuperoLibro(QStringLiteral("frmStaGioBolAltriDati"), QStringLiteral("Giornale Bollato"),
+                            giornale),
       m_giornale(giornale)
 {
     HelpContextID = 50000;
@@ -180,25 +181,9 @@ void frmStaGioBolAltriDati::ComProsegui_Click()
     close();
 }
 
-const OpzSta *frmStaGioBolAltriDati::OpzioniLibro() const
-{
-    return m_giornale ? m_giornale->ogOpzSta.get() : nullptr;
-}
-
-void frmStaGioBolAltriDati::ScegliDestinazioneLibro()
-{
-    if (m_giornale && m_giornale->ogSceltaDestinazione)
-        m_giornale->ogSceltaDestinazione(*m_giornale->ogOpzSta);
-}
-
-void frmStaGioBolAltriDati::TornaAlLibro()
+void frmStaGioBolAltriDati::AllaChiusura()
 {
     mainStLumbra::RichiestaChiusura(0);
-    // The journal window closes after the recovery window, whatever the outcome.
-    if (m_giornale) {
-        FrmStaGioBol *giornale = m_giornale;
-        QTimer::singleShot(0, giornale, [giornale] { giornale->DopoRecupero(); });
-    }
 }
 
 void frmStaGioBolAltriDati::txt_GotFocus(int indice)

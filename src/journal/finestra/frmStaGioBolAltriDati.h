@@ -22,9 +22,8 @@ public:
     void txt_LostFocus(int indice) override;
 
 protected:
-    const OpzSta *OpzioniLibro() const override;
-    void ScegliDestinazioneLibro() override;
-    void TornaAlLibro() override;
+    // The program closes with the journal window.
+    void AllaChiusura() override;
 
 private:
     bool DatiRipresa();

@@ -55,8 +55,10 @@ public:
     // The option handlers, run also when an option is chosen in code.
     virtual void OptTipoStampa_Click(int indice) = 0;
     virtual void OptIntestazione_Click(int indice) = 0;
-    // A final print left interrupted, offered for recovery once the window is shown.
+    // A final print left interrupted, offered for recovery once the window is shown; its
+    // recovery window calls DopoRecupero once closed.
     virtual void ControllaStampaInterrotta() = 0;
+    virtual void DopoRecupero() = 0;
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;

@@ -1,5 +1,6 @@
 #include "FinestraRecuperoLibro.h"
 
+#include "FinestraLibro.h"
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
 #include "OpzSta.h"
@@ -9,10 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
-FinestraRecuperoLibro::FinestraRecuperoLibro(const QString &nome, const QString &titoloMsg)
-    : FinestraBase(nome), m_titoloMsg(titoloMsg)
+FinestraRecuperoLibro::FinestraRecuperoLibro(const QString &nome, const QString &titoloMsg,
+                                             FinestraLibro *libro)
+    : FinestraBase(nome), m_libro(libro), m_titoloMsg(titoloMsg)
 {
     setWindowTitle(QStringLiteral("Recupero Eaborazione Interrotta"));
     setWindowFlag(Qt::Window);
@@ -74,13 +77,15 @@ int FinestraRecuperoLibro::Msg(const QString &testo, const QString &titolo)
 
 void FinestraRecuperoLibro::VisStaAttuale()
 {
-    if (const OpzSta *opzioni = OpzioniLibro())
-        labStaAttuale->setText(opzioni->DescrStaAttuale(GlobaliStampa::Servizi().NomeStampanteCorrente()));
+    if (m_libro && m_libro->ogOpzSta)
+        labStaAttuale->setText(
+            m_libro->ogOpzSta->DescrStaAttuale(GlobaliStampa::Servizi().NomeStampanteCorrente()));
 }
 
 void FinestraRecuperoLibro::comSceStam_Click()
 {
-    ScegliDestinazioneLibro();
+    if (m_libro && m_libro->ogSceltaDestinazione)
+        m_libro->ogSceltaDestinazione(*m_libro->ogOpzSta);
     VisStaAttuale();
 }
 
@@ -94,5 +99,10 @@ void FinestraRecuperoLibro::Form_Unload(bool &)
     if (m_chiuso)
         return;
     m_chiuso = true;
-    TornaAlLibro();
+    AllaChiusura();
+    // The book window closes after the recovery window, whatever the outcome.
+    if (m_libro) {
+        FinestraLibro *libro = m_libro;
+        QTimer::singleShot(0, libro, [libro] { libro->DopoRecupero(); });
+    }
 }

@@ -2,6 +2,9 @@
 
 #include "FinestraBase.h"
 
+#include <QPointer>
+
+class FinestraLibro;
 class OpzSta;
 class QCheckBox;
 class QGroupBox;
@@ -12,7 +15,8 @@ class QVBoxLayout;
 // What the windows that recover an interrupted final print of a book (VAT or margin-scheme
 // register, general journal) share: the two lines naming the interrupted print, the book
 // window's destination, the buttons and, on closing, the book window told after this one,
-// whatever the outcome. Each window asks its own book's data and resumes its own print.
+// whatever the outcome (it then closes). Each window asks its own book's data and resumes its
+// own print.
 class FinestraRecuperoLibro : public FinestraBase
 {
     Q_OBJECT
@@ -27,8 +31,8 @@ public:
     void ComEsci_Click();
 
 protected:
-    // titoloMsg: the title of the window's messages.
-    FinestraRecuperoLibro(const QString &nome, const QString &titoloMsg);
+    // titoloMsg: the title of the window's messages; libro: the book window that opened it.
+    FinestraRecuperoLibro(const QString &nome, const QString &titoloMsg, FinestraLibro *libro);
 
     // The window's layout, with the two lines naming the interrupted print (Lab1, Lab2).
     QVBoxLayout *CreaTitolo();
@@ -36,11 +40,8 @@ protected:
     // The buttons' row at the bottom of l.
     void CreaPulsanti(QVBoxLayout *l);
 
-    // The book window's options (null once it is gone) and its destination dialog.
-    virtual const OpzSta *OpzioniLibro() const = 0;
-    virtual void ScegliDestinazioneLibro() = 0;
-    // The book window, told once this window has closed.
-    virtual void TornaAlLibro() = 0;
+    // What the window does on closing before the book window is told.
+    virtual void AllaChiusura() {}
 
     void Form_Unload(bool &annulla) override;
     int Msg(const QString &testo);
@@ -51,6 +52,8 @@ protected:
     QLabel *labStaAttuale = nullptr;
     QGroupBox *FrmRistampa = nullptr;
     QCheckBox *CheStaNumPag = nullptr;
+    // Null once the book window is gone.
+    QPointer<FinestraLibro> m_libro;
 
 private:
     QString m_titoloMsg;

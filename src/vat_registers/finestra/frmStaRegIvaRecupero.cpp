@@ -3,6 +3,7 @@
 #include "AziendaUtilFinestre.h"
 #include "Colori.h"
 #include "Data.h"
+#include "FinestraLibro.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
@@ -27,8 +28,9 @@
 #include <QVBoxLayout>
 
 frmStaRegIvaRecupero::frmStaRegIvaRecupero(IApritoreRecupero *opener, const QString &utente)
-    : FinestraRecuperoLibro(QStringLiteral("frmStaRegIvaRecupero"), QStringLiteral("Registri IVA")),
-      m_opener(opener), m_finestraApritore(opener->Finestra())
+    : FinestraRecuperoLibro(QStringLiteral("frmStaRegIvaRecupero"), QStringLiteral("Registri IVA"),
+                            qobject_cast<FinestraLibro *>(opener->Finestra())),
+      m_opener(opener)
 {
     QVBoxLayout *l = CreaTitolo();
 
@@ -134,7 +136,7 @@ frmStaRegIvaRecupero::frmStaRegIvaRecupero(IApritoreRecupero *opener, const QStr
 
 IApritoreRecupero *frmStaRegIvaRecupero::Apritore() const
 {
-    return m_finestraApritore ? m_opener : nullptr;
+    return m_libro ? m_opener : nullptr;
 }
 
 void frmStaRegIvaRecupero::ComProsegui_Click()
@@ -191,25 +193,6 @@ void frmStaRegIvaRecupero::ComProsegui_Click()
     if (esito != 0)
         opener->RecuperoFallito();
     close();
-}
-
-const OpzSta *frmStaRegIvaRecupero::OpzioniLibro() const
-{
-    IApritoreRecupero *opener = Apritore();
-    return opener ? &opener->OpzioniStampa() : nullptr;
-}
-
-void frmStaRegIvaRecupero::ScegliDestinazioneLibro()
-{
-    if (IApritoreRecupero *opener = Apritore())
-        opener->ScegliDestinazione();
-}
-
-void frmStaRegIvaRecupero::TornaAlLibro()
-{
-    // The register window closes after the recovery window, whatever the outcome.
-    if (IApritoreRecupero *opener = Apritore())
-        QTimer::singleShot(0, m_finestraApritore.data(), [opener] { opener->DopoRecupero(); });
 }
 
 void frmStaRegIvaRecupero::txt_GotFocus(int indice)

@@ -25,17 +25,11 @@ public:
     void txt_GotFocus(int indice) override;
     void txt_LostFocus(int indice) override;
 
-protected:
-    const OpzSta *OpzioniLibro() const override;
-    void ScegliDestinazioneLibro() override;
-    void TornaAlLibro() override;
-
 private:
     // The opener, reached through its window while that is alive.
     IApritoreRecupero *Apritore() const;
 
     IApritoreRecupero *m_opener;
-    QPointer<QWidget> m_finestraApritore;
     QLabel *LabPrefisso, *LabDel30;
     QGroupBox *FrmTrasportatori;
 };
