@@ -41,41 +41,18 @@ namespace
 const QString Titolo = QStringLiteral("Giornale Bollato");
 const QString CRLF = QStringLiteral("\r\n");
 
-bool Uguale(const QString &a, const char *b)
-{
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
-qint16 AInteroPari(double valore)
-{
-    // Halves go to the even neighbour, as the options' conversion does.
-    return qint16(std::nearbyint(valore));
-}
-
-QString Numero(double valore)
-{
-    return UtilComuni::ConvertiTipo(Variant(valore), UtilComuni::TipoTesto).toString();
-}
-
 QString DataLunga(const QDate &data)
 {
     return UtilComuni::Formatta(Variant(data), QStringLiteral("dd/mm/yyyy"));
 }
 
-bool InErrore(const QWidget *campo)
-{
-    return Colori::BackColor(campo) == glColErrore;
-}
-
 } // namespace
 
 FrmStaGioBol::FrmStaGioBol(const ContestoGioBolla &contesto, QWidget *parent)
-    : FinestraPrincipale(QStringLiteral("FrmStaGioBol"), Titolo, parent), m_ctx(contesto)
+    : FinestraLibro(QStringLiteral("FrmStaGioBol"), Titolo, parent), m_ctx(contesto)
 {
     CreaControlli();
     CollegaTxt();
-    ogSceltaDestinazione = [this](OpzSta &opz) { FrmSceltaStam::Apri(opz, this); };
-    ogAnteprimaAperta = [] { return GlobaliStampa::Attuale().giVisAttiva == -1; };
 }
 
 FrmStaGioBol::~FrmStaGioBol()
@@ -89,85 +66,49 @@ void FrmStaGioBol::CreaControlli()
 {
     HelpContextID = 50300;
     auto *griglia = new QGridLayout(this);
-    auto gruppo = [this](const QString &nome, const QString &caption, const QString &base,
-                         const QStringList &opzioni, int predef) {
-        auto *g = new QGroupBox(caption, this);
-        g->setObjectName(nome);
-        auto *l = new QHBoxLayout(g);
-        for (int i = 0; i < opzioni.size(); ++i) {
-            auto *o = new QRadioButton(opzioni.at(i), g);
-            o->setObjectName(QStringLiteral("%1(%2)").arg(base).arg(i));
-            o->setChecked(i == predef);
-            l->addWidget(o);
-            connect(o, &QRadioButton::clicked, this, [this, base, i] {
-                if (base == u"OptTipoStampa")
-                    OptTipoStampa_Click(i);
-                else if (base == u"OptIntestazione")
-                    OptIntestazione_Click(i);
-            });
-        }
-        return g;
-    };
-    auto campo = [](int indice, QWidget *genitore) {
-        auto *t = new QLineEdit(genitore);
-        t->setObjectName(QStringLiteral("Txt(%1)").arg(indice));
-        return t;
-    };
-    auto etichetta = [](const QString &testo, QWidget *genitore, const QString &nome = {}) {
-        auto *l = new QLabel(testo, genitore);
-        if (!nome.isEmpty())
-            l->setObjectName(nome);
-        return l;
-    };
-
     int r = 0;
-    griglia->addWidget(
-        gruppo(QStringLiteral("FrmTipoStampa"), QStringLiteral("Tipo di Stampa:"),
-               QStringLiteral("OptTipoStampa"),
-               {QStringLiteral("Prestampa"), QStringLiteral("Stampa"), QStringLiteral("Ristampa (Recupero)")},
-               0),
-        r++, 0, 1, 4);
-    LabDate = etichetta(QStringLiteral("Registrazione:  data dal:"), this, QStringLiteral("LabDate"));
+    griglia->addWidget(GruppoOpzioni(QStringLiteral("FrmTipoStampa"), QStringLiteral("OptTipoStampa"),
+                                     QStringLiteral("Tipo di Stampa:"),
+                                     {QStringLiteral("Prestampa"), QStringLiteral("Stampa"),
+                                      QStringLiteral("Ristampa (Recupero)")},
+                                     0),
+                       r++, 0, 1, 4);
+    LabDate = Etichetta(QStringLiteral("Registrazione:  data dal:"), QStringLiteral("LabDate"));
     griglia->addWidget(LabDate, r, 0);
-    griglia->addWidget(campo(20, this), r, 1);
-    griglia->addWidget(etichetta(QStringLiteral("al:"), this), r, 2);
-    griglia->addWidget(campo(30, this), r++, 3);
-    griglia->addWidget(etichetta(QStringLiteral("Anno:"), this), r, 0);
-    QLineEdit *anno = campo(35, this);
+    griglia->addWidget(Campo(20, this), r, 1);
+    griglia->addWidget(Etichetta(QStringLiteral("al:")), r, 2);
+    griglia->addWidget(Campo(30, this), r++, 3);
+    griglia->addWidget(Etichetta(QStringLiteral("Anno:")), r, 0);
+    QLineEdit *anno = Campo(35, this);
     anno->setMaxLength(4);
     griglia->addWidget(anno, r, 1);
-    QLabel *avviso = etichetta(
+    QLabel *avviso = Etichetta(
         QStringLiteral(
             "Inserire l'anno SOLO SE si vogliono stampare i movimenti con numerazione progressiva "
             "nell'anno cui appartengono, indipendentemente dalla data di registrazione  (Es.Chiusura "
             "fatta ad aprile ma relativa all'anno precedente) "),
-        this, QStringLiteral("Label3"));
+        QStringLiteral("Label3"));
     avviso->setWordWrap(true);
     avviso->setStyleSheet(QStringLiteral("color: red"));
     griglia->addWidget(avviso, r++, 2, 1, 2);
-    griglia->addWidget(etichetta(QStringLiteral("Data reg.dell'ultima riga stampata sul bollato:"), this), r,
-                       0, 1, 2);
-    labDataUltimo = etichetta(QString(), this, QStringLiteral("labDataUltimo"));
+    griglia->addWidget(Etichetta(QStringLiteral("Data reg.dell'ultima riga stampata sul bollato:")), r, 0, 1,
+                       2);
+    labDataUltimo = Etichetta(QString(), QStringLiteral("labDataUltimo"));
     labDataUltimo->setStyleSheet(QStringLiteral("color: blue"));
     labDataUltimo->setFrameShape(QFrame::Box);
     griglia->addWidget(labDataUltimo, r++, 2);
 
-    QGroupBox *intest = gruppo(
-        QStringLiteral("FrmIntestazione"), QStringLiteral("Intestazione:"), QStringLiteral("OptIntestazione"),
-        {QStringLiteral("Stampa con intestazione"), QStringLiteral("Stampa senza intestazione")}, 0);
-    CheStaNumPag = new QCheckBox(QStringLiteral("Stampa numero pagina"), intest);
-    CheStaNumPag->setObjectName(QStringLiteral("CheStaNumPag"));
-    intest->layout()->addWidget(CheStaNumPag);
-    intest->layout()->addWidget(etichetta(QStringLiteral("Numero prima pagina:"), intest));
-    intest->layout()->addWidget(campo(100, intest));
+    QGroupBox *intest = CreaIntestazione();
+    intest->layout()->addWidget(Etichetta(QStringLiteral("Numero prima pagina:"), QString(), intest));
+    intest->layout()->addWidget(Campo(100, intest));
     griglia->addWidget(intest, r++, 0, 1, 4);
-    griglia->addWidget(etichetta(QStringLiteral("Margine Alto (Righe/mm):"), this), r, 0);
-    griglia->addWidget(campo(40, this), r, 1);
-    griglia->addWidget(etichetta(QStringLiteral("Margine Basso (Righe/mm):"), this), r, 2);
-    griglia->addWidget(campo(50, this), r++, 3);
+    griglia->addWidget(Etichetta(QStringLiteral("Margine Alto (Righe/mm):")), r, 0);
+    griglia->addWidget(Campo(40, this), r, 1);
+    griglia->addWidget(Etichetta(QStringLiteral("Margine Basso (Righe/mm):")), r, 2);
+    griglia->addWidget(Campo(50, this), r++, 3);
 
-    FrmOrdinamento = gruppo(
-        QStringLiteral("FrmOrdinamento"), QStringLiteral("Ordinamento:"), QStringLiteral("OptOrdinamento"),
+    FrmOrdinamento = GruppoOpzioni(
+        QStringLiteral("FrmOrdinamento"), QStringLiteral("OptOrdinamento"), QStringLiteral("Ordinamento:"),
         {QStringLiteral("Data Reg.+Nr.Reg."), QStringLiteral("Dt.Reg.+Dt.Prot.+Nr.Prot.+Nr.Reg.")}, -1);
     griglia->addWidget(FrmOrdinamento, r++, 0, 1, 4);
     auto *dati = new QGroupBox(QStringLiteral("Dati in stampa:"), this);
@@ -181,9 +122,9 @@ void FrmStaGioBol::CreaControlli()
         ld->addWidget(c);
     }
     griglia->addWidget(dati, r, 0, 1, 2);
-    griglia->addWidget(gruppo(QStringLiteral("FrmOrientamento"), QStringLiteral("Orientamento:"),
-                              QStringLiteral("OptOrientamento"),
-                              {QStringLiteral("Orizzontale"), QStringLiteral("Verticale")}, 1),
+    griglia->addWidget(GruppoOpzioni(QStringLiteral("FrmOrientamento"), QStringLiteral("OptOrientamento"),
+                                     QStringLiteral("Orientamento:"),
+                                     {QStringLiteral("Orizzontale"), QStringLiteral("Verticale")}, 1),
                        r++, 2, 1, 2);
     CheControlloQuadratura = new QCheckBox(QStringLiteral("Controllo quadratura registrazioni"), this);
     CheControlloQuadratura->setObjectName(QStringLiteral("CheControlloQuadratura"));
@@ -193,75 +134,24 @@ void FrmStaGioBol::CreaControlli()
     FrmRistampa->setObjectName(QStringLiteral("FrmRistampa"));
     FrmRistampa->setStyleSheet(QStringLiteral("QGroupBox { color: red }"));
     auto *lr = new QGridLayout(FrmRistampa);
-    lr->addWidget(etichetta(QStringLiteral("Nr. ultima riga dell'ult. pag. stampata bene:"), FrmRistampa), 0,
-                  0);
-    lr->addWidget(campo(60, FrmRistampa), 0, 1);
-    lr->addWidget(etichetta(QStringLiteral("Progr. DARE della pag. corrispond.:"), FrmRistampa), 0, 2);
-    lr->addWidget(campo(80, FrmRistampa), 0, 3);
-    lr->addWidget(etichetta(QStringLiteral("Progressivo AVERE:"), FrmRistampa), 1, 2);
-    lr->addWidget(campo(90, FrmRistampa), 1, 3);
-    lr->addWidget(etichetta(QStringLiteral("Nr. ultima riga stampata nel periodo precedente:"), FrmRistampa),
-                  2, 0);
-    lr->addWidget(campo(70, FrmRistampa), 2, 1);
+    lr->addWidget(
+        Etichetta(QStringLiteral("Nr. ultima riga dell'ult. pag. stampata bene:"), QString(), FrmRistampa), 0,
+        0);
+    lr->addWidget(Campo(60, FrmRistampa), 0, 1);
+    lr->addWidget(Etichetta(QStringLiteral("Progr. DARE della pag. corrispond.:"), QString(), FrmRistampa), 0,
+                  2);
+    lr->addWidget(Campo(80, FrmRistampa), 0, 3);
+    lr->addWidget(Etichetta(QStringLiteral("Progressivo AVERE:"), QString(), FrmRistampa), 1, 2);
+    lr->addWidget(Campo(90, FrmRistampa), 1, 3);
+    lr->addWidget(
+        Etichetta(QStringLiteral("Nr. ultima riga stampata nel periodo precedente:"), QString(), FrmRistampa),
+        2, 0);
+    lr->addWidget(Campo(70, FrmRistampa), 2, 1);
     FrmRistampa->setEnabled(false);
     griglia->addWidget(FrmRistampa, r++, 0, 1, 4);
 
-    auto pulsante = [this](const QString &nome, const QString &caption, void (FrmStaGioBol::*azione)()) {
-        auto *p = new QPushButton(caption, this);
-        p->setObjectName(nome);
-        p->setAutoDefault(false);
-        connect(p, &QPushButton::clicked, this, azione);
-        return p;
-    };
-    griglia->addWidget(
-        pulsante(QStringLiteral("ComStampa"), QStringLiteral("&Stampa"), &FrmStaGioBol::ComStampa_Click), r,
-        0);
-    griglia->addWidget(pulsante(QStringLiteral("cmdStaVid"), QStringLiteral("&Stampa a Video"),
-                                &FrmStaGioBol::cmdStaVid_Click),
-                       r, 1);
-    griglia->addWidget(pulsante(QStringLiteral("comSceStam"), QStringLiteral("Seleziona Destinazione Stampa"),
-                                &FrmStaGioBol::comSceStam_Click),
-                       r, 2);
-    griglia->addWidget(
-        pulsante(QStringLiteral("ComChiudi"), QStringLiteral("&Chiudi"), &FrmStaGioBol::ComChiudi_Click), r++,
-        3);
-    griglia->addWidget(etichetta(QStringLiteral("Stampante attuale:"), this), r, 0);
-    labStaAttuale = etichetta(QString(), this, QStringLiteral("labStaAttuale"));
+    CreaPulsanti(griglia, r);
     labStaAttuale->setFrameShape(QFrame::Box);
-    griglia->addWidget(labStaAttuale, r++, 1, 1, 3);
-
-    TimSel = new QTimer(this);
-    TimSel->setObjectName(QStringLiteral("TimSel"));
-    TimSel->setSingleShot(true);
-    TimSel->setInterval(100);
-    connect(TimSel, &QTimer::timeout, this, &FrmStaGioBol::TimSel_Timer);
-}
-
-QRadioButton *FrmStaGioBol::Opzione(const QString &nome, int indice) const
-{
-    return findChild<QRadioButton *>(QStringLiteral("%1(%2)").arg(nome).arg(indice));
-}
-
-int FrmStaGioBol::IndiceScelto(const QString &nome, int quanti) const
-{
-    for (int i = 0; i < quanti; ++i) {
-        if (Opzione(nome, i)->isChecked())
-            return i;
-    }
-    return -1;
-}
-
-void FrmStaGioBol::Scegli(const QString &nome, int indice)
-{
-    // Choosing an option in code runs its handler, as a click does, when it was not chosen.
-    QRadioButton *o = Opzione(nome, indice);
-    if (!o || o->isChecked())
-        return;
-    o->setChecked(true);
-    if (nome == u"OptTipoStampa")
-        OptTipoStampa_Click(indice);
-    else if (nome == u"OptIntestazione")
-        OptIntestazione_Click(indice);
 }
 
 int FrmStaGioBol::Msg(const QString &testo, const QString &titolo, const QStringList &pulsanti)
@@ -283,14 +173,7 @@ bool FrmStaGioBol::Carica()
 {
     msCaption = CaptionBase();
     try {
-        oiAbilRW = UtilComuni::ValoreSwitch(osParam, QStringLiteral("RO"))
-                               .compare(QStringLiteral("/RO"), Qt::CaseInsensitive) == 0
-                       ? 0
-                       : 1;
-        obFattoVis = false;
-        ogOpzSta = std::make_unique<OpzSta>();
-        AziendaUtilStampe::IniOpzSta(*ogOpzSta, osKeySec());
-        VisStaAttuale();
+        CaricaOpzioni(oiAbilRW);
         AzzeraSelezioni();
         m_sel.gdMargAltGio = ogOpzSta->oiFisMrAlt;
         m_sel.gdMargBasGio = ogOpzSta->oiFisMrBas;
@@ -360,24 +243,6 @@ void FrmStaGioBol::Form_Unload(bool &annulla)
             v->close();
     }
     FinestraPrincipale::Form_Unload(annulla);
-}
-
-void FrmStaGioBol::keyPressEvent(QKeyEvent *evento)
-{
-    // Enter moves on, as in every window of the program; it never presses a button.
-    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
-        focusNextPrevChild(!(evento->modifiers() & Qt::ShiftModifier));
-        return;
-    }
-    if (evento->key() == Qt::Key_Escape)
-        return;
-    FinestraPrincipale::keyPressEvent(evento);
-}
-
-void FrmStaGioBol::VisStaAttuale()
-{
-    if (ogOpzSta)
-        labStaAttuale->setText(ogOpzSta->DescrStaAttuale(GlobaliStampa::Servizi().NomeStampanteCorrente()));
 }
 
 void FrmStaGioBol::PassaA()
@@ -526,24 +391,7 @@ void FrmStaGioBol::cmdStaVid_Click()
 
 void FrmStaGioBol::comSceStam_Click()
 {
-    ogOpzSta->oiFisMrAlt = UtilComuni::AInteger(Variant(Txt(40)->text()));
-    ogOpzSta->oiFisMrBas = UtilComuni::AInteger(Variant(Txt(50)->text()));
-    if (ogSceltaDestinazione)
-        ogSceltaDestinazione(*ogOpzSta);
-    VisStaAttuale();
-    Txt(40)->setText(QString::number(ogOpzSta->oiFisMrAlt));
-    Txt(50)->setText(QString::number(ogOpzSta->oiFisMrBas));
-}
-
-void FrmStaGioBol::ComChiudi_Click()
-{
-    close();
-}
-
-void FrmStaGioBol::TimSel_Timer()
-{
-    TimSel->stop();
-    ControllaStampaInterrotta();
+    SceltaConMargini(40, 50);
 }
 
 // ---- the print request ----------------------------------------------------------------------
@@ -754,15 +602,7 @@ EsitoStampa FrmStaGioBol::AvviaStampaGiornale()
     ogOpzSta->oiFisMrBas = AInteroPari(m_sel.gdMargBasGio);
     if (!ogStStampa)
         ogStStampa = std::make_unique<StGioBolla>(m_ctx.libro, m_sel);
-    ogStStampa->ogOpzSta = ogOpzSta.get();
-    const bool video = ogOpzSta->oiStaVid == OpzSta::Video;
-    if (video)
-        obFattoVis = true;
-    const EsitoStampa esito = ogStStampa->AvviaStampa();
-    // A print to the screen is over when its preview closes.
-    if (video)
-        FunVarie::AttendiMentre(ogAnteprimaAperta);
-    return esito;
+    return AvviaConAnteprima(*ogStStampa);
 }
 
 // ---- recovery -------------------------------------------------------------------------------
@@ -816,15 +656,12 @@ void FrmStaGioBol::GestioneRecupero(const QString &psUtente, qint16 piFase)
     else if (es.trovato)
         MostraEsercizio(es);
     m_recupero = new frmStaGioBolAltriDati(this, psUtente);
-    oiRecupero = 1;
-    setEnabled(false);
-    m_recupero->show();
+    MostraRecupero(m_recupero);
 }
 
 void FrmStaGioBol::DopoRecupero()
 {
-    setEnabled(true);
-    oiRecupero = -1;
+    FineRecupero();
     m_recupero = nullptr;
     close();
 }

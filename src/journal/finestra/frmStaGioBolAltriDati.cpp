@@ -34,40 +34,25 @@ QString Importo(Valuta v)
 } // namespace
 
 frmStaGioBolAltriDati::frmStaGioBolAltriDati(FrmStaGioBol *giornale, const QString &utente)
-    : FinestraBase(QStringLiteral("frmStaGioBolAltriDati")), m_giornale(giornale)
+    : FinestraRecuperoLibro(QStringLiteral("frmStaGioBolAltriDati"), QStringLiteral("Giornale Bollato"),
+                            giornale),
+      m_giornale(giornale)
 {
-    setWindowTitle(QStringLiteral("Recupero Eaborazione Interrotta"));
-    setWindowFlag(Qt::Window);
     HelpContextID = 50000;
-    auto *l = new QVBoxLayout(this);
-    QFont grande = font();
-    grande.setPointSizeF(grande.pointSizeF() * 1.5);
-    Lab1 = new QLabel(this);
-    Lab1->setObjectName(QStringLiteral("Lab1"));
-    Lab2 = new QLabel(this);
-    Lab2->setObjectName(QStringLiteral("Lab2"));
-    Lab1->setFont(grande);
-    Lab2->setFont(grande);
-    l->addWidget(Lab1);
-    l->addWidget(Lab2);
+    QVBoxLayout *l = CreaTitolo();
 
-    auto campo = [](int indice, QWidget *genitore) {
-        auto *t = new QLineEdit(genitore);
-        t->setObjectName(QStringLiteral("Txt(%1)").arg(indice));
-        return t;
-    };
     FrmRistampa = new QGroupBox(this);
     FrmRistampa->setObjectName(QStringLiteral("FrmRistampa"));
     auto *lr = new QGridLayout(FrmRistampa);
     lr->addWidget(new QLabel(QStringLiteral("Nr. ultima riga stampata bene:"), FrmRistampa), 0, 0);
-    lr->addWidget(campo(10, FrmRistampa), 0, 1);
+    lr->addWidget(Campo(10, FrmRistampa), 0, 1);
     lr->addWidget(new QLabel(QStringLiteral("Nr. ultima riga stampata nel periodo precedente:"), FrmRistampa),
                   1, 0);
-    lr->addWidget(campo(20, FrmRistampa), 1, 1);
+    lr->addWidget(Campo(20, FrmRistampa), 1, 1);
     lr->addWidget(new QLabel(QStringLiteral("Progressivo DARE:"), FrmRistampa), 2, 0);
-    lr->addWidget(campo(30, FrmRistampa), 2, 1);
+    lr->addWidget(Campo(30, FrmRistampa), 2, 1);
     lr->addWidget(new QLabel(QStringLiteral("Progressivo AVERE:"), FrmRistampa), 3, 0);
-    lr->addWidget(campo(40, FrmRistampa), 3, 1);
+    lr->addWidget(Campo(40, FrmRistampa), 3, 1);
     l->addWidget(FrmRistampa);
 
     auto *lp = new QHBoxLayout;
@@ -77,25 +62,10 @@ frmStaGioBolAltriDati::frmStaGioBolAltriDati(FrmStaGioBol *giornale, const QStri
     auto *labPagina = new QLabel(this);
     labPagina->setObjectName(QStringLiteral("Label1(50)"));
     lp->addWidget(labPagina);
-    lp->addWidget(campo(50, this));
+    lp->addWidget(Campo(50, this));
     l->addLayout(lp);
 
-    auto *lb = new QHBoxLayout;
-    auto pulsante = [&](const QString &nome, const QString &caption,
-                        void (frmStaGioBolAltriDati::*azione)()) {
-        auto *p = new QPushButton(caption, this);
-        p->setObjectName(nome);
-        p->setAutoDefault(false);
-        connect(p, &QPushButton::clicked, this, azione);
-        lb->addWidget(p);
-    };
-    pulsante(QStringLiteral("ComProsegui"), QStringLiteral("&Recupero"),
-             &frmStaGioBolAltriDati::ComProsegui_Click);
-    pulsante(QStringLiteral("comSceStam"), QStringLiteral("Seleziona Destinazione Stampa"),
-             &frmStaGioBolAltriDati::comSceStam_Click);
-    pulsante(QStringLiteral("ComEsci"), QStringLiteral("&Esci senza ripristinare"),
-             &frmStaGioBolAltriDati::ComEsci_Click);
-    l->addLayout(lb);
+    CreaPulsanti(l);
     auto *la = new QHBoxLayout;
     la->addWidget(new QLabel(QStringLiteral("Stampante attuale:"), this));
     labStaAttuale = new QLabel(this);
@@ -133,31 +103,6 @@ frmStaGioBolAltriDati::frmStaGioBolAltriDati(FrmStaGioBol *giornale, const QStri
     AziendaUtil::InizioLoadForm(this, false);
     VisStaAttuale();
     AziendaUtil::FineLoadForm(this);
-}
-
-int frmStaGioBolAltriDati::Msg(const QString &testo, const QString &titolo)
-{
-    return frmMsgCom::msgCom(testo, QStringLiteral("&Ok"), std::nullopt, std::nullopt,
-                             titolo.isEmpty() ? std::nullopt : std::optional<QString>(titolo));
-}
-
-void frmStaGioBolAltriDati::VisStaAttuale()
-{
-    if (m_giornale && m_giornale->ogOpzSta)
-        labStaAttuale->setText(
-            m_giornale->ogOpzSta->DescrStaAttuale(GlobaliStampa::Servizi().NomeStampanteCorrente()));
-}
-
-void frmStaGioBolAltriDati::comSceStam_Click()
-{
-    if (m_giornale && m_giornale->ogSceltaDestinazione)
-        m_giornale->ogSceltaDestinazione(*m_giornale->ogOpzSta);
-    VisStaAttuale();
-}
-
-void frmStaGioBolAltriDati::ComEsci_Click()
-{
-    close();
 }
 
 bool frmStaGioBolAltriDati::DatiRipresa()
@@ -236,17 +181,9 @@ void frmStaGioBolAltriDati::ComProsegui_Click()
     close();
 }
 
-void frmStaGioBolAltriDati::Form_Unload(bool &)
+void frmStaGioBolAltriDati::AllaChiusura()
 {
-    if (m_chiuso)
-        return;
-    m_chiuso = true;
     mainStLumbra::RichiestaChiusura(0);
-    // The journal window closes after the recovery window, whatever the outcome.
-    if (m_giornale) {
-        FrmStaGioBol *giornale = m_giornale;
-        QTimer::singleShot(0, giornale, [giornale] { giornale->DopoRecupero(); });
-    }
 }
 
 void frmStaGioBolAltriDati::txt_GotFocus(int indice)

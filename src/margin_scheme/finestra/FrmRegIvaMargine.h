@@ -23,11 +23,9 @@ public:
     ~FrmRegIvaMargine() override;
 
     bool Carica() override;
-    void VisStaAttuale() override;
     void PassaA() override;
 
     std::unique_ptr<StRegIvaMargine> ogStStampa;
-    // Read-only mode ("/RO" in the menu's parameters).
 
     // The recovery window's reader and print of this window's books.
     void LeggiLibro(const QString &prefisso, LibroRegIva &libro) override;
@@ -35,52 +33,39 @@ public:
     QString PrefissoPagine() const override { return m_sel.gsPrefCorr; }
 
     void ComStampa_Click() override;
-    void cmdStaVid_Click();
     void OptTipoStampa_Click(int indice) override;
     void OptTipoRegistro_Click(int indice) override;
-    void OptIntestazione_Click(int indice) override;
     void txt_GotFocus(int indice) override;
-    void txt_LostFocus(int indice) override;
-
-    // The request's books, one after another.
-    void CaricaPrefissi();
-    void StampaCiclo();
-    void DopoStampa();
 
     void LeggiUltProtStampato(const QString &psPref = QString(), bool pbConPref = false) override;
-    void AggUltProt();
-
-    // The protocol-sequence check of the margin-scheme entries still to print: 1 with the first
-    // fault (or the error that stopped it) in psMsg, else 0.
-    void ControllaSequenza(QString &psMsg, int &piRisultato);
 
     // The print of the current book: margins into the options, the print, the wait for the preview.
     EsitoStampa AvviaStampaRegIvaMargine();
 
-    QPointer<frmReIvaAltDatMarg> AltDat() const { return m_altDat; }
+    QPointer<frmReIvaAltDatMarg> AltDat() const;
 
 protected:
     // Refused while a print of the window or its loop over the books runs.
     void Form_Unload(bool &annulla) override;
     // Choosing an option already chosen runs its handler again.
     bool RipeteSceltaFatta() const override { return true; }
+    bool CicloInCorso() const override { return oiInDett == 1; }
+    int TipiRegistro() const override { return 2; }
+    bool RegistriMargine() const override { return true; }
+    QList<LibroRegIva> LibriConMovimenti() override { return RegIva::CaricaPrefissiMargine(m_ctx, m_sel); }
+    QString TestoSenzaMovimenti() const override;
+    // Only a margin-scheme book.
+    bool LibroPrefissoValido() const override { return mbLibroMargine; }
+    FinestraAltriDatiRegistro *NuovaFinestraAltriDati() override;
     void ErroreCaricamento(const QString &testo) override;
     QString TestoStampaInterrotta() const override;
-    QString TipoRegistro() const override;
-    void MostraTipoRegistro(const QString &tipo) override;
     void MostraOpzioniProprie() override;
 
 private:
     void CreaControlli();
 
-    QString msCaption;
-    QString msTerminale;
-    QString msStaPagFisc;
-    bool mbNcAcqNoSepar = false;
     bool mbLibroMargine = false;
-    int miLibroCorr = 0;
 
     QLabel *LabMessSta = nullptr;
     QLabel *LabMessAgg = nullptr;
-    QPointer<frmReIvaAltDatMarg> m_altDat;
 };

@@ -7,11 +7,7 @@
 #include "UtilComuniFinestre.h"
 #include "frmMsgCom.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -19,45 +15,11 @@ const qint32 ContestoAiuto = 50355;
 } // namespace
 
 frmReIvaAltDatMarg::frmReIvaAltDatMarg(FrmRegIvaMargine *registro)
-    : FinestraBase(QStringLiteral("frmReIvaAltDatMarg")), m_registro(registro)
+    : FinestraAltriDatiRegistro(QStringLiteral("frmReIvaAltDatMarg"),
+                                QStringLiteral("Registri IVA Beni Usati"), registro)
 {
-    setWindowTitle(QStringLiteral("Registri IVA Beni Usati"));
-    // No close box: the two buttons are the only ways back into the loop.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     HelpContextID = ContestoAiuto;
-    auto *l = new QVBoxLayout(this);
-    // As large as what it shows: the loop sets the book's caption and hides parts of the window
-    // after its load.
-    l->setSizeConstraint(QLayout::SetFixedSize);
-    m_labPrefisso = new QLabel(QStringLiteral("Stampa Registro ......"), this);
-    m_labPrefisso->setObjectName(QStringLiteral("LabPrefisso"));
-    QFont f = m_labPrefisso->font();
-    f.setPointSizeF(13.5);
-    m_labPrefisso->setFont(f);
-    l->addWidget(m_labPrefisso);
-
-    m_picNumPag = new QWidget(this);
-    m_picNumPag->setObjectName(QStringLiteral("PicNumPag"));
-    auto *lp = new QHBoxLayout(m_picNumPag);
-    lp->addWidget(new QLabel(QStringLiteral("Numero prima pagina:"), m_picNumPag));
-    auto *t20 = new QLineEdit(m_picNumPag);
-    t20->setObjectName(QStringLiteral("Txt(20)"));
-    lp->addWidget(t20);
-    l->addWidget(m_picNumPag);
-
-    auto *lb = new QHBoxLayout;
-    auto *stampa = new QPushButton(QStringLiteral("&Stampa"), this);
-    stampa->setObjectName(QStringLiteral("ComStampa"));
-    auto *passa = new QPushButton(QStringLiteral("&Passa a registro successivo"), this);
-    passa->setObjectName(QStringLiteral("ComPassa"));
-    stampa->setAutoDefault(false);
-    passa->setAutoDefault(false);
-    connect(stampa, &QPushButton::clicked, this, &frmReIvaAltDatMarg::ComStampa_Click);
-    connect(passa, &QPushButton::clicked, this, &frmReIvaAltDatMarg::ComPassa_Click);
-    lb->addWidget(stampa);
-    lb->addWidget(passa);
-    l->addLayout(lb);
-    CollegaTxt();
+    CreaControlli(QStringLiteral("Stampa Registro ......"), {});
 }
 
 std::optional<qint32> frmReIvaAltDatMarg::UltimaPagina() const
@@ -111,12 +73,9 @@ void frmReIvaAltDatMarg::ComStampa_Click()
 {
     SelRegIva &sel = m_registro->Sel();
     if (!m_picNumPag->isHidden()) {
-        const QString testo = Txt(20)->text().trimmed();
-        if (testo.isEmpty()) {
-            frmMsgCom::msgCom(QStringLiteral("Numero della prima pagina obbligatorio"));
-            UtilComuni::RiportaFuoco(Txt(20));
+        if (!PaginaIndicata())
             return;
-        }
+        const QString testo = Txt(20)->text().trimmed();
         bool numero = false;
         const qint32 pagina = testo.toInt(&numero);
         if (!numero || pagina < 1) {
@@ -139,31 +98,7 @@ void frmReIvaAltDatMarg::ComStampa_Click()
         }
     }
     sel.glPaginaReg = UtilComuni::ALong(Variant(Txt(20)->text()));
-    oiSalta = 0;
-    hide();
-    m_registro->DopoStampa();
-}
-
-void frmReIvaAltDatMarg::ComPassa_Click()
-{
-    oiSalta = 1;
-    hide();
-    m_registro->DopoStampa();
-}
-
-void frmReIvaAltDatMarg::Form_Unload(bool &annulla)
-{
-    annulla = isVisible();
-}
-
-void frmReIvaAltDatMarg::reject()
-{
-}
-
-void frmReIvaAltDatMarg::txt_GotFocus(int indice)
-{
-    UtilComuni::EntraCampo(Txt(indice), 7);
-    AziendaUtil::ImpColGotFocus(Txt(indice));
+    TornaAlRegistro(0);
 }
 
 void frmReIvaAltDatMarg::txt_LostFocus(int indice)

@@ -2,10 +2,8 @@
 
 #include "BloccoLibro.h"
 #include "ContestoRegIva.h"
-#include "FinestraPrincipale.h"
+#include "FinestraLibro.h"
 #include "IApritoreRecupero.h"
-#include "IFinestraStampa.h"
-#include "OpzSta.h"
 #include "RecuperoRegIva.h"
 #include "RegIva.h"
 #include "SelRegIva.h"
@@ -15,17 +13,25 @@
 #include <functional>
 #include <memory>
 
+class DbRecordset;
+class FinestraAltriDatiRegistro;
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QTimer;
+class QVBoxLayout;
+class StampaBase;
 class frmStaRegIvaRecupero;
 
 // What the VAT register window and the margin-scheme register window share: the members the
-// frame sets, the selections, the one-copy-per-terminal lock and the recovery of an interrupted
-// final print. Each window builds its own controls and prints its own kind of books.
-class FinestraRegistroIva : public FinestraPrincipale, public IFinestraStampa, public IApritoreRecupero
+// frame sets, the selections, the checks of a print request, the loop over its books, the
+// one-copy-per-terminal lock and the recovery of an interrupted final print. Each window lays out
+// its own controls, reads its own books and prints them with its own print class.
+class FinestraRegistroIva : public FinestraLibro, public IApritoreRecupero
 {
     Q_OBJECT
 
@@ -34,25 +40,12 @@ public:
                         QWidget *parent = nullptr);
     ~FinestraRegistroIva() override;
 
+    // Both the print helpers' and the recovery's.
     QWidget *Finestra() override { return this; }
-    // The chosen destination, shown in the window.
-    void VisStaAttuale() override = 0;
 
     // Public members read and set by the frame and the secondary windows.
-    std::unique_ptr<OpzSta> ogOpzSta;
-    bool obFattoVis = false;
     int oiErrore = 0;
-    int oiRecupero = -1;
     int oiInDett = -1;
-    // This terminal and the menu's key suffix (the menu link's, set before the load).
-    QString osNomeTerminale;
-    QString osSuffissoChiave;
-    // The destination dialog (FrmSceltaStam); the window gives it its options and shows them
-    // again afterwards.
-    std::function<void(OpzSta &)> ogSceltaDestinazione;
-    // True while the preview window (FrmVStampa) is open; a print to the screen waits while it
-    // answers true.
-    std::function<bool()> ogAnteprimaAperta;
 
     // The register-print selections of this window.
     SelRegIva &Sel() override { return m_sel; }
@@ -67,18 +60,28 @@ public:
     void RecuperoFallito() override { oiErrore = 1; }
     void DopoRecupero() override;
 
-    void comSceStam_Click();
-    void ComChiudi_Click();
-    void TimSel_Timer();
-    // The option handlers, run also when an option is chosen in code.
-    virtual void OptTipoStampa_Click(int indice) = 0;
+    void cmdStaVid_Click() override;
+    void comSceStam_Click() override;
+    void OptTipoStampa_Click(int indice) override;
     virtual void OptTipoRegistro_Click(int indice) = 0;
-    virtual void OptIntestazione_Click(int indice) = 0;
+    void OptIntestazione_Click(int indice) override;
+    void txt_GotFocus(int indice) override;
+    void txt_LostFocus(int indice) override;
 
+    // The request's books, one after another: StampaCiclo shows the per-book window of the
+    // current book, which hands back to DopoStampa.
+    // The books of every prefix with entries of the chosen register.
+    void CaricaPrefissi();
+    void StampaCiclo();
+    void DopoStampa();
     void DopoStampaFine();
 
+    // The protocol-sequence check of the entries still to print: 1 with the first fault (or the
+    // error that stopped it) in psMsg, else 0.
+    void ControllaSequenza(QString &psMsg, int &piRisultato);
+
     // Recovery of an interrupted final print.
-    void ControllaStampaInterrotta();
+    void ControllaStampaInterrotta() override;
     void GestioneRecupero(const QString &psUtente, qint16 piFase);
 
     // Selections.
@@ -90,30 +93,74 @@ public:
     // The number and date of the last protocol printed on the book of the typed prefix (or of
     // psPref), shown in the window.
     virtual void LeggiUltProtStampato(const QString &psPref = QString(), bool pbConPref = false) = 0;
+    // The last protocol printed of the reprint, proposed from the company's parameters.
+    void AggUltProt();
 
     QPointer<frmStaRegIvaRecupero> Recupero() const { return m_recupero; }
     const QList<LibroRegIva> &Libri() const { return m_libri; }
 
 protected:
-    void keyPressEvent(QKeyEvent *evento) override;
-
-    // Whether choosing in code an option already chosen runs its handler again.
-    virtual bool RipeteSceltaFatta() const { return false; }
+    void OpzioneScelta(const QString &base, int indice) override;
+    // Whether the loop over a request's books runs (its per-book window is open).
+    virtual bool CicloInCorso() const = 0;
+    // The kinds of register the window offers, in the order "V", "A", "C".
+    virtual int TipiRegistro() const = 0;
+    // Whether the window prints the margin-scheme registers: their sequence check reads only
+    // the entries of margin-scheme causals.
+    virtual bool RegistriMargine() const = 0;
+    // The books with entries of the request, each window's kind of books.
+    virtual QList<LibroRegIva> LibriConMovimenti() = 0;
+    // The message of a request without books.
+    virtual QString TestoSenzaMovimenti() const = 0;
+    // Whether the book of the typed prefix, just read, may be printed by this window.
+    virtual bool LibroPrefissoValido() const = 0;
+    // The per-book window of the current book, before its load.
+    virtual FinestraAltriDatiRegistro *NuovaFinestraAltriDati() = 0;
+    // What the per-book window shows of the book once loaded, beyond its caption.
+    virtual void MostraLibroAltriDati(const LibroRegIva &) {}
     // A load error, told the user the window's way.
     virtual void ErroreCaricamento(const QString &testo) = 0;
     // The message of a final print left interrupted that stops a new request.
     virtual QString TestoStampaInterrotta() const = 0;
     // The chosen kind of register ("V", "A", ...; empty when none), and the saved one chosen again.
-    virtual QString TipoRegistro() const = 0;
-    virtual void MostraTipoRegistro(const QString &tipo) = 0;
+    QString TipoRegistro() const;
+    void MostraTipoRegistro(const QString &tipo);
+    // The prefixes of the books of the chosen kind, from the company's parameters.
+    QString ElencoPrefissi() const;
     // The selections only one of the windows has, to and from its controls; the data-in-print
     // option is shown each window its way.
     virtual void LeggiOpzioniProprie() {}
     virtual void MostraOpzioniProprie() = 0;
 
-    QRadioButton *Opzione(const QString &nome, int indice) const;
-    int IndiceScelto(const QString &nome, int quanti) const;
-    void Scegli(const QString &nome, int indice);
+    // The print phases left by this window's prints (the error told the user); false on an error.
+    bool LeggiInSospeso(QList<RecuperoRegIva::StampaInterrotta> &inSospeso);
+    // The load both windows share, after the window's own fields; false when it failed.
+    bool CaricaRegistro(qint32 contestoAiuto);
+    // The unload once the window accepted it.
+    void ScaricaRegistro(bool &annulla);
+    // A print request: its checks, its books (m_libri) and the selections saved, then the loop
+    // over the books; it stops, after telling the user, at the first check that fails.
+    void StampaRichiesta();
+    // The part of the choice of a kind of register both windows share; corrispettivi: the kind
+    // has a substitute date in a reprint.
+    void TipoRegistroScelto(bool corrispettivi);
+    // The number and date of the last protocol printed, from the statement reading UltDocStam and
+    // DataUltDocStam of the typed year's book (valori: its values after the year); riga reads the
+    // row's other fields. -1 when nothing was read (no year, an error), 0 without a book, 1 with it.
+    int MostraUltProt(const QString &sql, const QList<Variant> &valori,
+                      const std::function<void(DbRecordset &, const QString &)> &riga = {});
+    // The run of the current book on the window's print class: margins into the options, the
+    // print (lancio in place of the class when set), the wait for the preview.
+    EsitoStampa StampaLibroCorrente(StampaBase &stampa, const std::function<EsitoStampa()> &lancio = {});
+
+    // The rows of the kind of print, the dates, the year and the kind of register (tipi: its
+    // options); the rows of the prefix, its last protocol printed and the sequence check; the row
+    // of the data in print and the orientation.
+    void CreaTipoEDate(QGridLayout *griglia, int &riga, const QStringList &tipi);
+    void CreaPrefisso(QGridLayout *griglia, int &riga);
+    void CreaDatiOrientamento(QGridLayout *griglia, int &riga);
+    // The reprint's frame (FrmRistampa), red when titled.
+    QGroupBox *CreaRistampa(const QString &titolo);
     int Msg(const QString &testo, const QStringList &pulsanti = {QStringLiteral("&Ok")});
     // False, after telling the user, when the window is already open on this terminal.
     bool UnaPerTerminale();
@@ -126,29 +173,22 @@ protected:
     void RegistraFileLibro(const QString &file);
     void FineCorsaStampe();
 
-    static bool Uguale(const QString &a, const char *b);
-    static qint16 AInteroPari(double valore);
-    static QString Numero(double valore);
-    static bool InErrore(const QWidget *campo);
-
     ContestoRegIva m_ctx;
     SelRegIva m_sel;
     QList<LibroRegIva> m_libri;
     QStringList m_fileLibri; // "book: file" of the run's books printed to a file
+    int miLibroCorr = 0;     // the book of m_libri in print
+    QString msPrefPagine;    // the book whose page counter the current book continues
+    bool mbNcAcqNoSepar = false;
     bool mbStaVideo = false;
     int miStaVidPrec = 0;
     // Held while the window is loaded: a second copy on the terminal cannot take it.
     std::unique_ptr<BloccoLibro> m_unaPerTerminale;
 
-    QGroupBox *FrmRistampa = nullptr;
     QCheckBox *CheControlloSequenza = nullptr;
-    QCheckBox *CheStaNumPag = nullptr;
     QLabel *labNumUltimo = nullptr;
-    QLabel *labDataUltimo = nullptr;
-    QLabel *labStaAttuale = nullptr;
-    QLabel *LabDate = nullptr;
-    QTimer *TimSel = nullptr;
     QPointer<frmStaRegIvaRecupero> m_recupero;
+    QPointer<FinestraAltriDatiRegistro> m_altDat;
 
 private:
     QString msNome;

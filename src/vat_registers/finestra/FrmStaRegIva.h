@@ -23,7 +23,6 @@ public:
     ~FrmStaRegIva() override;
 
     bool Carica() override;
-    void VisStaAttuale() override;
     void PassaA() override;
 
     std::unique_ptr<StRegIva> ogStStampa;
@@ -37,49 +36,38 @@ public:
     std::function<EsitoStampa()> ogLancio;
 
     void ComStampa_Click() override;
-    void cmdStaVid_Click();
-    void OptTipoStampa_Click(int indice) override;
     void OptTipoRegistro_Click(int indice) override;
-    void OptIntestazione_Click(int indice) override;
-    void txt_GotFocus(int indice) override;
-    void txt_LostFocus(int indice) override;
-
-    void StampaCiclo();
-    void DopoStampa();
-    void AggUltProt();
 
     void LeggiUltProtStampato(const QString &psPref = QString(), bool pbConPref = false) override;
 
     // The print run of one book: margins into the options, the print, the wait for the preview.
     EsitoStampa AvviaStampaRegIva();
 
-    QPointer<frmStaRegIvaAltDat> AltDat() const { return m_altDat; }
+    QPointer<frmStaRegIvaAltDat> AltDat() const;
 
 protected:
     // Refused while a print of this window runs.
     void Form_Unload(bool &annulla) override;
+    bool CicloInCorso() const override { return oiInDett > 0; }
+    int TipiRegistro() const override { return 3; }
+    bool RegistriMargine() const override { return false; }
+    QList<LibroRegIva> LibriConMovimenti() override { return RegIva::CaricaPrefissi(m_ctx, m_sel); }
+    QString TestoSenzaMovimenti() const override;
+    bool LibroPrefissoValido() const override { return !mbLibroMancante; }
+    FinestraAltriDatiRegistro *NuovaFinestraAltriDati() override;
+    void MostraLibroAltriDati(const LibroRegIva &libro) override;
     void ErroreCaricamento(const QString &testo) override;
     QString TestoStampaInterrotta() const override;
-    QString TipoRegistro() const override;
-    void MostraTipoRegistro(const QString &tipo) override;
     void LeggiOpzioniProprie() override;
     void MostraOpzioniProprie() override;
 
 private:
     void CreaControlli();
-    QString ElencoPrefissi() const;
 
-    QString msTitoloForm;
-    QString msStaPagFisc;
-    bool mbNcAcqNoSepar = false;
-    int miIndPref = 0;
     bool mbLibroMancante = false;
-    QString msTerminale;
-    QString msPrefPagine;
 
     QCheckBox *CheStaDescConti = nullptr;
     QCheckBox *CheNumProtocollo = nullptr;
-    QPointer<frmStaRegIvaAltDat> m_altDat;
 
     friend class frmStaRegIvaAltDat;
     friend class frmStaRegIvaRecupero;

@@ -1,6 +1,7 @@
 #include "RegistraRegIva.h"
 
 #include "ErroreMenu.h"
+#include "FinestraLibro.h"
 #include "FrmStaRegIva.h"
 #include "Globali.h"
 #include "MenuClient.h"
@@ -33,18 +34,23 @@ ContestoRegIva ContestoProgramma()
     return c;
 }
 
+void DatiDelMenu(FinestraLibro &finestra)
+{
+    if (!ggMenuClient)
+        return;
+    try {
+        finestra.osNomeTerminale = ggMenuClient->NomeTerminale();
+        finestra.osSuffissoChiave = ggMenuClient->SuffissoChiave();
+    } catch (const ErroreMenu &) {
+        // Without the menu the window works under an empty terminal code.
+    }
+}
+
 void Registra()
 {
     mainStLumbra::RegistraFinestra(QStringLiteral("FrmStaRegIva"), [] {
         auto *f = new FrmStaRegIva(ContestoProgramma());
-        if (ggMenuClient) {
-            try {
-                f->osNomeTerminale = ggMenuClient->NomeTerminale();
-                f->osSuffissoChiave = ggMenuClient->SuffissoChiave();
-            } catch (const ErroreMenu &) {
-                // Without the menu the window works under an empty terminal code.
-            }
-        }
+        DatiDelMenu(*f);
         return f;
     });
 }

@@ -16,59 +16,24 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 frmStaRegIvaAltDat::frmStaRegIvaAltDat(FrmStaRegIva *registro)
-    : FinestraBase(QStringLiteral("frmStaRegIvaAltDat")), m_registro(registro)
+    : FinestraAltriDatiRegistro(QStringLiteral("frmStaRegIvaAltDat"), QStringLiteral("Registri IVAi"),
+                                registro)
 {
-    setWindowTitle(QStringLiteral("Registri IVAi"));
-    // No close box: the two buttons are the only ways back into the loop.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto *l = new QVBoxLayout(this);
-    // As large as what it shows: the loop sets the book's caption and hides parts of the window
-    // after its load.
-    l->setSizeConstraint(QLayout::SetFixedSize);
-    m_labPrefisso = new QLabel(this);
-    m_labPrefisso->setObjectName(QStringLiteral("LabPrefisso"));
-    QFont f = m_labPrefisso->font();
-    f.setPointSizeF(13.5);
-    m_labPrefisso->setFont(f);
-    l->addWidget(m_labPrefisso);
-
-    m_picNumPag = new QWidget(this);
-    m_picNumPag->setObjectName(QStringLiteral("PicNumPag"));
-    auto *lp = new QHBoxLayout(m_picNumPag);
-    lp->addWidget(new QLabel(QStringLiteral("Numero prima pagina:"), m_picNumPag));
-    auto *t20 = new QLineEdit(m_picNumPag);
-    t20->setObjectName(QStringLiteral("Txt(20)"));
-    lp->addWidget(t20);
-    l->addWidget(m_picNumPag);
-
-    m_trasportatori = new QGroupBox(QStringLiteral("Fatture Trasportatori:"), this);
-    m_trasportatori->setObjectName(QStringLiteral("FrmTrasportatori"));
-    auto *lt = new QHBoxLayout(m_trasportatori);
-    lt->addWidget(new QLabel(QStringLiteral("Data registrazione sostitutiva:"), m_trasportatori));
-    auto *t10 = new QLineEdit(m_trasportatori);
-    t10->setObjectName(QStringLiteral("Txt(10)"));
-    lt->addWidget(t10);
-    lt->addWidget(new QLabel(QStringLiteral("(se lasciata vuota, viene ignorata)"), m_trasportatori));
-    l->addWidget(m_trasportatori);
-
-    auto *lb = new QHBoxLayout;
-    auto *stampa = new QPushButton(QStringLiteral("&Stampa"), this);
-    stampa->setObjectName(QStringLiteral("ComStampa"));
-    auto *passa = new QPushButton(QStringLiteral("&Passa a registro successivo"), this);
-    passa->setObjectName(QStringLiteral("ComPassa"));
-    stampa->setAutoDefault(false);
-    passa->setAutoDefault(false);
-    connect(stampa, &QPushButton::clicked, this, &frmStaRegIvaAltDat::ComStampa_Click);
-    connect(passa, &QPushButton::clicked, this, &frmStaRegIvaAltDat::ComPassa_Click);
-    lb->addWidget(stampa);
-    lb->addWidget(passa);
-    l->addLayout(lb);
-    CollegaTxt();
+    CreaControlli(QString(), [this](QVBoxLayout *l) {
+        m_trasportatori = new QGroupBox(QStringLiteral("Fatture Trasportatori:"), this);
+        m_trasportatori->setObjectName(QStringLiteral("FrmTrasportatori"));
+        auto *lt = new QHBoxLayout(m_trasportatori);
+        lt->addWidget(new QLabel(QStringLiteral("Data registrazione sostitutiva:"), m_trasportatori));
+        auto *t10 = new QLineEdit(m_trasportatori);
+        t10->setObjectName(QStringLiteral("Txt(10)"));
+        lt->addWidget(t10);
+        lt->addWidget(new QLabel(QStringLiteral("(se lasciata vuota, viene ignorata)"), m_trasportatori));
+        l->addWidget(m_trasportatori);
+    });
 }
 
 void frmStaRegIvaAltDat::Carica()
@@ -114,11 +79,8 @@ void frmStaRegIvaAltDat::Carica()
 void frmStaRegIvaAltDat::ComStampa_Click()
 {
     if (!m_picNumPag->isHidden()) {
-        if (Txt(20)->text().trimmed().isEmpty()) {
-            frmMsgCom::msgCom(QStringLiteral("Numero della prima pagina obbligatorio"));
-            UtilComuni::RiportaFuoco(Txt(20));
+        if (!PaginaIndicata())
             return;
-        }
         if (Colori::BackColor(Txt(20)) == glColErrore) {
             frmMsgCom::msgCom(QStringLiteral("Errore nel numero della prima pagina da stampare"));
             UtilComuni::RiportaFuoco(Txt(20));
@@ -132,32 +94,8 @@ void frmStaRegIvaAltDat::ComStampa_Click()
     }
     SelRegIva &sel = m_registro->Sel();
     sel.glPaginaReg = UtilComuni::ALong(Variant(Txt(20)->text()));
-    oiSalta = 0;
     sel.gtDataRegSost = m_trasportatori->isHidden() ? Data::Vuota() : UtilComuni::AData(Variant(Txt(10)->text()));
-    hide();
-    m_registro->DopoStampa();
-}
-
-void frmStaRegIvaAltDat::ComPassa_Click()
-{
-    oiSalta = 1;
-    hide();
-    m_registro->DopoStampa();
-}
-
-void frmStaRegIvaAltDat::Form_Unload(bool &annulla)
-{
-    annulla = isVisible();
-}
-
-void frmStaRegIvaAltDat::reject()
-{
-}
-
-void frmStaRegIvaAltDat::txt_GotFocus(int indice)
-{
-    UtilComuni::EntraCampo(Txt(indice), 7);
-    AziendaUtil::ImpColGotFocus(Txt(indice));
+    TornaAlRegistro(0);
 }
 
 void frmStaRegIvaAltDat::txt_LostFocus(int indice)

@@ -3,6 +3,7 @@
 #include "AziendaUtilFinestre.h"
 #include "Colori.h"
 #include "Data.h"
+#include "FinestraLibro.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
@@ -27,22 +28,11 @@
 #include <QVBoxLayout>
 
 frmStaRegIvaRecupero::frmStaRegIvaRecupero(IApritoreRecupero *opener, const QString &utente)
-    : FinestraBase(QStringLiteral("frmStaRegIvaRecupero")), m_opener(opener),
-      m_finestraApritore(opener->Finestra())
+    : FinestraRecuperoLibro(QStringLiteral("frmStaRegIvaRecupero"), QStringLiteral("Registri IVA"),
+                            qobject_cast<FinestraLibro *>(opener->Finestra())),
+      m_opener(opener)
 {
-    setWindowTitle(QStringLiteral("Recupero Eaborazione Interrotta"));
-    setWindowFlag(Qt::Window);
-    auto *l = new QVBoxLayout(this);
-    QFont grande = font();
-    grande.setPointSizeF(grande.pointSizeF() * 1.5);
-    Lab1 = new QLabel(this);
-    Lab1->setObjectName(QStringLiteral("Lab1"));
-    Lab2 = new QLabel(this);
-    Lab2->setObjectName(QStringLiteral("Lab2"));
-    Lab1->setFont(grande);
-    Lab2->setFont(grande);
-    l->addWidget(Lab1);
-    l->addWidget(Lab2);
+    QVBoxLayout *l = CreaTitolo();
 
     auto *tipo = new QGroupBox(QStringLiteral("Tipo di Registro:"), this);
     tipo->setObjectName(QStringLiteral("FrmTipoRegistro"));
@@ -56,23 +46,18 @@ frmStaRegIvaRecupero::frmStaRegIvaRecupero(IApritoreRecupero *opener, const QStr
     }
     l->addWidget(tipo);
 
-    auto campo = [this](int indice, QWidget *genitore) {
-        auto *t = new QLineEdit(genitore);
-        t->setObjectName(QStringLiteral("Txt(%1)").arg(indice));
-        return t;
-    };
     FrmRistampa = new QGroupBox(this);
     FrmRistampa->setObjectName(QStringLiteral("FrmRistampa"));
     auto *lr = new QHBoxLayout(FrmRistampa);
     LabPrefisso = new QLabel(QStringLiteral("Prefisso e Nr. ultimo protocollo stampato:"), FrmRistampa);
     LabPrefisso->setObjectName(QStringLiteral("LabPrefisso"));
     lr->addWidget(LabPrefisso);
-    lr->addWidget(campo(10, FrmRistampa));
-    lr->addWidget(campo(20, FrmRistampa));
+    lr->addWidget(Campo(10, FrmRistampa));
+    lr->addWidget(Campo(20, FrmRistampa));
     LabDel30 = new QLabel(QStringLiteral("del"), FrmRistampa);
     LabDel30->setObjectName(QStringLiteral("LabDel(30)"));
     lr->addWidget(LabDel30);
-    lr->addWidget(campo(30, FrmRistampa));
+    lr->addWidget(Campo(30, FrmRistampa));
     l->addWidget(FrmRistampa);
 
     FrmTrasportatori = new QGroupBox(QStringLiteral("Fatture Trasportatori:"), this);
@@ -81,7 +66,7 @@ frmStaRegIvaRecupero::frmStaRegIvaRecupero(IApritoreRecupero *opener, const QStr
     auto *labDate = new QLabel(QStringLiteral("Data registrazione sostitutiva:"), FrmTrasportatori);
     labDate->setObjectName(QStringLiteral("LabDate"));
     ltr->addWidget(labDate);
-    ltr->addWidget(campo(40, FrmTrasportatori));
+    ltr->addWidget(Campo(40, FrmTrasportatori));
     ltr->addWidget(new QLabel(QStringLiteral("(se lasciata vuota, viene ignorata)"), FrmTrasportatori));
     l->addWidget(FrmTrasportatori);
 
@@ -90,25 +75,13 @@ frmStaRegIvaRecupero::frmStaRegIvaRecupero(IApritoreRecupero *opener, const QStr
     CheStaNumPag->setObjectName(QStringLiteral("CheStaNumPag"));
     lp->addWidget(CheStaNumPag);
     lp->addWidget(new QLabel(QStringLiteral("Numero prima pagina:"), this));
-    lp->addWidget(campo(50, this));
+    lp->addWidget(Campo(50, this));
     l->addLayout(lp);
     auto *label2 = new QLabel(QStringLiteral("Occorre premere il pulsante \"Recupero\" per terminare l'elaborazione"), this);
     label2->setObjectName(QStringLiteral("Label2"));
     l->addWidget(label2);
 
-    auto *lb = new QHBoxLayout;
-    auto pulsante = [&](const QString &nome, const QString &caption, void (frmStaRegIvaRecupero::*azione)()) {
-        auto *p = new QPushButton(caption, this);
-        p->setObjectName(nome);
-        p->setAutoDefault(false);
-        connect(p, &QPushButton::clicked, this, azione);
-        lb->addWidget(p);
-    };
-    pulsante(QStringLiteral("ComProsegui"), QStringLiteral("&Recupero"), &frmStaRegIvaRecupero::ComProsegui_Click);
-    pulsante(QStringLiteral("comSceStam"), QStringLiteral("Seleziona Destinazione Stampa"),
-             &frmStaRegIvaRecupero::comSceStam_Click);
-    pulsante(QStringLiteral("ComEsci"), QStringLiteral("&Esci senza ripristinare"), &frmStaRegIvaRecupero::ComEsci_Click);
-    l->addLayout(lb);
+    CreaPulsanti(l);
     labStaAttuale = new QLabel(this);
     labStaAttuale->setObjectName(QStringLiteral("labStaAttuale"));
     l->addWidget(labStaAttuale);
@@ -163,32 +136,7 @@ frmStaRegIvaRecupero::frmStaRegIvaRecupero(IApritoreRecupero *opener, const QStr
 
 IApritoreRecupero *frmStaRegIvaRecupero::Apritore() const
 {
-    return m_finestraApritore ? m_opener : nullptr;
-}
-
-int frmStaRegIvaRecupero::Msg(const QString &testo, const QString &titolo)
-{
-    return frmMsgCom::msgCom(testo, QStringLiteral("&Ok"), std::nullopt, std::nullopt,
-                             titolo.isEmpty() ? std::nullopt : std::optional<QString>(titolo));
-}
-
-void frmStaRegIvaRecupero::VisStaAttuale()
-{
-    if (IApritoreRecupero *opener = Apritore())
-        labStaAttuale->setText(
-            opener->OpzioniStampa().DescrStaAttuale(GlobaliStampa::Servizi().NomeStampanteCorrente()));
-}
-
-void frmStaRegIvaRecupero::comSceStam_Click()
-{
-    if (IApritoreRecupero *opener = Apritore())
-        opener->ScegliDestinazione();
-    VisStaAttuale();
-}
-
-void frmStaRegIvaRecupero::ComEsci_Click()
-{
-    close();
+    return m_libro ? m_opener : nullptr;
 }
 
 void frmStaRegIvaRecupero::ComProsegui_Click()
@@ -245,16 +193,6 @@ void frmStaRegIvaRecupero::ComProsegui_Click()
     if (esito != 0)
         opener->RecuperoFallito();
     close();
-}
-
-void frmStaRegIvaRecupero::Form_Unload(bool &)
-{
-    if (m_chiuso)
-        return;
-    m_chiuso = true;
-    // The register window closes after the recovery window, whatever the outcome.
-    if (IApritoreRecupero *opener = Apritore())
-        QTimer::singleShot(0, m_finestraApritore.data(), [opener] { opener->DopoRecupero(); });
 }
 
 void frmStaRegIvaRecupero::txt_GotFocus(int indice)

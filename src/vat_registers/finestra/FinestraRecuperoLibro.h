@@ -1,0 +1,61 @@
+#pragma once
+
+#include "FinestraBase.h"
+
+#include <QPointer>
+
+class FinestraLibro;
+class OpzSta;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+// What the windows that recover an interrupted final print of a book (VAT or margin-scheme
+// register, general journal) share: the two lines naming the interrupted print, the book
+// window's destination, the buttons and, on closing, the book window told after this one,
+// whatever the outcome (it then closes). Each window asks its own book's data and resumes its
+// own print.
+class FinestraRecuperoLibro : public FinestraBase
+{
+    Q_OBJECT
+
+public:
+    int oiNohelp = 0;
+    QString osKeySec;
+
+    void VisStaAttuale();
+    virtual void ComProsegui_Click() = 0;
+    void comSceStam_Click();
+    void ComEsci_Click();
+
+protected:
+    // titoloMsg: the title of the window's messages; libro: the book window that opened it.
+    FinestraRecuperoLibro(const QString &nome, const QString &titoloMsg, FinestraLibro *libro);
+
+    // The window's layout, with the two lines naming the interrupted print (Lab1, Lab2).
+    QVBoxLayout *CreaTitolo();
+    QLineEdit *Campo(int indice, QWidget *genitore);
+    // The buttons' row at the bottom of l.
+    void CreaPulsanti(QVBoxLayout *l);
+
+    // What the window does on closing before the book window is told.
+    virtual void AllaChiusura() {}
+
+    void Form_Unload(bool &annulla) override;
+    int Msg(const QString &testo);
+    int Msg(const QString &testo, const QString &titolo);
+
+    QLabel *Lab1 = nullptr;
+    QLabel *Lab2 = nullptr;
+    QLabel *labStaAttuale = nullptr;
+    QGroupBox *FrmRistampa = nullptr;
+    QCheckBox *CheStaNumPag = nullptr;
+    // Null once the book window is gone.
+    QPointer<FinestraLibro> m_libro;
+
+private:
+    QString m_titoloMsg;
+    bool m_chiuso = false;
+};
