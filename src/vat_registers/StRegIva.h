@@ -54,6 +54,8 @@ private:
     // Documents.
     void StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec);
     void ChiudiDocumento(const RigaRegIva &pPrec);
+    // The notes and the account of the line before (of the day's group for grouped receipts), ending it.
+    void NoteEConto(const RigaRegIva &pPrec);
     void StampaIntraCee(const RigaRegIva &pPrec);
     bool Salto(); // page-break check for one line; true when stopped
     void AggiungiRiepilogo(const RigaRegIva &pRiga);
@@ -64,6 +66,8 @@ private:
     void SvuotaRiepiloghi();
     void StampaRiepiloghi();
     bool RigaTotaliRiepilogo(const Valuta (&pTotali)[4]);
+    bool RigheVuote(int piNumRig);
+    bool RigaCodice(const ScRIIva &pRiep, Valuta puImponibile);
 
     // Columns.
     int Colonna(const QString &psCampione, int piLar, const QString &psCodice);
