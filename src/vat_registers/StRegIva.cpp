@@ -142,7 +142,7 @@ QString Numero(double valore)
 } // namespace
 
 StRegIva::StRegIva(const ContestoStampaLibro &pgContesto, SelRegIva &pgSel)
-    : StampaLibro(pgContesto), m_sel(pgSel)
+    : StampaRegistroIva(pgContesto, pgSel)
 {
 }
 
@@ -162,7 +162,6 @@ void StRegIva::AzzeraCorpo()
     mbSegueGiorno = false;
     msNotaGiorno.clear();
     msContoGiorno.clear();
-    msSepStorico = QStringLiteral("ç§^#");
     mdTotVentilare = Valuta();
 }
 
@@ -181,16 +180,12 @@ StampaLibro::DatiLibro StRegIva::PreparaClasse()
 
 void StRegIva::AzzeraStatoCorsa()
 {
-    mbNuovoDoc = false;
+    StampaRegistroIva::AzzeraStatoCorsa();
     miDocStampati = 0;
-    msNotaSeq.clear();
     msNotaPeriodo.clear();
     mdTotDocumento = Valuta();
     mdTotDocumenti = Valuta();
     mdTotVentilare = Valuta();
-    m_sel.glUltProtSta = 0;
-    m_sel.gtDataUltProtSta = Data::Vuota();
-    msStaAnnoDoc = m_ctx.ParPers(QStringLiteral("Fiscali"), QStringLiteral("StaAnnoDoc"), QString());
     msStaAliquota =
         m_ctx.ParPers(QStringLiteral("Fiscali"), QStringLiteral("StaAliquota"), QStringLiteral("N"));
     msCorriRaggGio =
@@ -380,21 +375,6 @@ void StRegIva::FineLibro(const RigaRegIva &pUltima)
         ChiudiPagina();
 }
 
-void StRegIva::ControllaSequenzaDoc(const RigaRegIva &pRiga, const RigaRegIva &pPrec, bool pbPrima)
-{
-    // A registration is identified by its year and number: the same number in another year
-    // is another document.
-    if (!pbPrima && pRiga.NumReg == pPrec.NumReg && pRiga.Anno == pPrec.Anno) {
-        mbNuovoDoc = false;
-        return;
-    }
-    mbNuovoDoc = true;
-    if (!pbPrima && m_sel.giTipoStaReg == 0 && pPrec.NumProt != 0 && pRiga.NumProt != pPrec.NumProt + 1)
-        msNotaSeq = QStringLiteral("*** Nr.Docum.non in sequenza ***");
-    else
-        msNotaSeq.clear();
-}
-
 void StRegIva::SommaGiorno(const RigaRegIva &pRiga, RigaRegIva &pGruppo)
 {
     pGruppo.Imponibile += pRiga.Imponibile;
@@ -501,8 +481,7 @@ void StRegIva::LeggiRiga(RigaRegIva &pRiga)
     pRiga.SplitPay = t(kSplitPay);
     pRiga.PeriodoIva = AInteger(c(kPeriodoIva));
     pRiga.AnnoIva = AInteger(c(kAnnoIva));
-    if (!msStaAnnoDoc.isEmpty() && Uguale(m_sel.gsTipoRegistro, "V"))
-        pRiga.NumDoc += Formatta(Variant(pRiga.DataDoc), msStaAnnoDoc);
+    AnnoDopoNumeroDoc(pRiga.NumDoc, pRiga.DataDoc);
 
     // Counterpart name and address: the historic data in force on the registration date.
     const QString storico = t(kAnagStorico);

@@ -4,7 +4,7 @@
 #include "RigaRegIva.h"
 #include "ScRIIva.h"
 #include "SelRegIva.h"
-#include "StampaLibro.h"
+#include "StampaRegistroIva.h"
 
 #include <QHash>
 #include <QList>
@@ -14,7 +14,7 @@
 // as a preliminary print, a final print or a reprint, with its summaries by VAT code.
 // It reads the window's selections and writes back the last protocol printed and the next
 // page number.
-class StRegIva : public StampaLibro
+class StRegIva : public StampaRegistroIva
 {
 public:
     StRegIva(const ContestoStampaLibro &pgContesto, SelRegIva &pgSel);
@@ -46,7 +46,6 @@ private:
     void LeggiRiga(RigaRegIva &pRiga);
 
     // Walk.
-    void ControllaSequenzaDoc(const RigaRegIva &pRiga, const RigaRegIva &pPrec, bool pbPrima);
     static void SommaGiorno(const RigaRegIva &pRiga, RigaRegIva &pGruppo);
     static void AzzeraGiorno(RigaRegIva &pGruppo);
     bool DopoRistampa(const RigaRegIva &pRiga) const;
@@ -55,6 +54,8 @@ private:
     // Documents.
     void StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec);
     void ChiudiDocumento(const RigaRegIva &pPrec);
+    // The notes and the account of the line before (of the day's group for grouped receipts), ending it.
+    void NoteEConto(const RigaRegIva &pPrec);
     void StampaIntraCee(const RigaRegIva &pPrec);
     bool Salto(); // page-break check for one line; true when stopped
     void AggiungiRiepilogo(const RigaRegIva &pRiga);
@@ -65,6 +66,8 @@ private:
     void SvuotaRiepiloghi();
     void StampaRiepiloghi();
     bool RigaTotaliRiepilogo(const Valuta (&pTotali)[4]);
+    bool RigheVuote(int piNumRig);
+    bool RigaCodice(const ScRIIva &pRiep, Valuta puImponibile);
 
     // Columns.
     int Colonna(const QString &psCampione, int piLar, const QString &psCodice);
@@ -73,17 +76,12 @@ private:
     bool Layout1() const;
     bool ContabilitaG() const;
 
-    SelRegIva &m_sel;
-
     QList<int> m_colonne; // positions of the query's columns the rows are read from
 
-    QString msStaAnnoDoc, msStaAliquota, msCorriRaggGio, msArrotIvaEuro, msAnagrInRegIva;
+    QString msStaAliquota, msCorriRaggGio, msArrotIvaEuro, msAnagrInRegIva;
     bool mbCorrGiorno = false;
     QString msTipoContabilita;
     QString msTipoLiq;
-    QString msSepStorico;
-    bool mbNuovoDoc = false;
-    QString msNotaSeq;
     QString msNotaPeriodo;
     Valuta mdTotDocumento;
     Valuta mdTotDocumenti;

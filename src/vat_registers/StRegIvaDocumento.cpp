@@ -47,6 +47,13 @@ bool StRegIva::Salto()
 void StRegIva::ChiudiDocumento(const RigaRegIva &pPrec)
 {
     Campo(miColTotDoc, D, Importo(mdTotDocumento));
+    NoteEConto(pPrec);
+    mdTotDocumento = Valuta();
+    StampaIntraCee(pPrec);
+}
+
+void StRegIva::NoteEConto(const RigaRegIva &pPrec)
+{
     if (mbCorrGiorno) {
         Campo(miColNote, S, msNotaGiorno);
         if (!ContabilitaG())
@@ -57,8 +64,6 @@ void StRegIva::ChiudiDocumento(const RigaRegIva &pPrec)
             Campo(miColConto, S, pPrec.ContoScarico);
     }
     mgStampa->NuovaRiga();
-    mdTotDocumento = Valuta();
-    StampaIntraCee(pPrec);
 }
 
 void StRegIva::StampaIntraCee(const RigaRegIva &pPrec)
@@ -166,16 +171,7 @@ void StRegIva::StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec)
                 Campo(miColCodFisc, S, PartIvaOCodFisc(pRiga));
             Campo(miColCausale, S, pRiga.DescrCausale);
         } else {
-            if (mbCorrGiorno) {
-                Campo(miColNote, S, msNotaGiorno);
-                if (!ContabilitaG())
-                    Campo(miColConto, S, msContoGiorno);
-            } else {
-                Campo(miColNote, S, pPrec.Note);
-                if (!ContabilitaG())
-                    Campo(miColConto, S, pPrec.ContoScarico);
-            }
-            mgStampa->NuovaRiga();
+            NoteEConto(pPrec);
         }
         if (Salto())
             return;
@@ -332,26 +328,25 @@ void StRegIva::ImpostaColonne()
         miColDescrAgg = 0;
     }
 
-    // Row 6: VAT line.
+    // Row 6: VAT line. The causal, the VAT code and the amounts are alike in both layouts.
     miColSegno = Colonna(M(7), 7, P);
     s.ColFine(miColSegno, s.ColInizio(miColDtProt));
-    if (l1) {
+    auto causaleEImporti = [&] {
         miColCausale = Colonna(M(15), 20, V);
         miColIva = Colonna(codiceIva, 4, V);
         miColImponibile = Colonna(importo, 15, V);
         miColImposta = Colonna(QStringLiteral("99,999,999.99"), 15, V);
         miColTotDoc = Colonna(importo, 15, V);
+    };
+    if (l1) {
+        causaleEImporti();
         miColNote = Colonna(M(8), 15, V);
         miColConto = Colonna(M(19), 33, U);
         s.ColInizio(miColCodFisc, s.ColInizio(miColConto));
         s.ColFine(miColCodFisc, s.ColFine(miColConto));
     } else {
         miColCodFisc = Colonna(M(13), 16, V);
-        miColCausale = Colonna(M(15), 20, V);
-        miColIva = Colonna(codiceIva, 4, V);
-        miColImponibile = Colonna(importo, 15, V);
-        miColImposta = Colonna(QStringLiteral("99,999,999.99"), 15, V);
-        miColTotDoc = Colonna(importo, 15, V);
+        causaleEImporti();
         miColNote = Colonna(M(12), 18, V);
         if (!g) {
             miColConto = Colonna(M(19), 33, U);

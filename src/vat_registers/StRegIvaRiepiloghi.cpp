@@ -98,36 +98,49 @@ bool StRegIva::RigaTotaliRiepilogo(const Valuta (&pTotali)[4])
     return true;
 }
 
+// A code's summary line up to its taxable amount. False when stopped.
+bool StRegIva::RigaCodice(const ScRIIva &pRiep, Valuta puImponibile)
+{
+    if (Salto())
+        return false;
+    mgStampa->SelStile(CorpoCampo);
+    Campo(miColRiepIva, S, pRiep.osIva);
+    Campo(miColRiepDescr, S, pRiep.osDesIva);
+    Campo(miColRiepImponibile, D, Importo(puImponibile));
+    return true;
+}
+
+// piNumRig empty lines, left out when they would open a new page. False when stopped.
+bool StRegIva::RigheVuote(int piNumRig)
+{
+    bool saltato = false;
+    ControllaSaltoPagina(piNumRig, &saltato);
+    if (Interrotta())
+        return false;
+    mgStampa->SelStile(CorpoCampo);
+    if (!saltato)
+        for (int i = 0; i < piNumRig; ++i)
+            mgStampa->NuovaRiga();
+    return true;
+}
+
 void StRegIva::StampaRiepiloghi()
 {
     Stampa &s = *mgStampa;
-    bool saltato = false;
     miSezione = 3;
-    ControllaSaltoPagina(3, &saltato);
-    if (Interrotta())
+    if (!RigheVuote(3))
         return;
-    s.SelStile(CorpoCampo);
-    if (!saltato)
-        for (int i = 0; i < 3; ++i)
-            s.NuovaRiga();
 
     if (m_sel.gsTipoRegistro.compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0 &&
         !mdTotVentilare.eZero()) {
-        ControllaSaltoPagina(1);
-        if (Interrotta())
+        if (Salto())
             return;
         s.SelStile(CorpoCampo);
         Campo(miColVentDescr, S, QStringLiteral("Totale Incassi da Ventilare"));
         Campo(miColVentImporto, D, Importo(mdTotVentilare));
         s.NuovaRiga();
-        saltato = false;
-        ControllaSaltoPagina(2, &saltato);
-        if (Interrotta())
+        if (!RigheVuote(2))
             return;
-        s.SelStile(CorpoCampo);
-        if (!saltato)
-            for (int i = 0; i < 2; ++i)
-                s.NuovaRiga();
     }
 
     miSezione = 1;
@@ -148,8 +161,7 @@ void StRegIva::StampaRiepiloghi()
             continue;
         stampata[&sez - Sezioni] = true;
         if (!prima) {
-            ControllaSaltoPagina(1);
-            if (Interrotta())
+            if (Salto())
                 return;
             s.NuovaRiga();
         }
@@ -164,13 +176,8 @@ void StRegIva::StampaRiepiloghi()
                 continue;
             if ((r.*sez.t).eZero() && (r.*sez.v).eZero() && (r.*sez.tn).eZero() && (r.*sez.vn).eZero())
                 continue;
-            ControllaSaltoPagina(1);
-            if (Interrotta())
+            if (!RigaCodice(r, r.*sez.t))
                 return;
-            s.SelStile(CorpoCampo);
-            Campo(miColRiepIva, S, r.osIva);
-            Campo(miColRiepDescr, S, r.osDesIva);
-            Campo(miColRiepImponibile, D, Importo(r.*sez.t));
             Campo(miColRiepImposta, D, Importo(r.*sez.v));
             totali[0] += r.*sez.t;
             totali[1] += r.*sez.v;
@@ -206,8 +213,7 @@ void StRegIva::StampaRiepiloghi()
             miRiepConND = 1;
     if (miRiepConND != 1)
         return;
-    ControllaSaltoPagina(1);
-    if (Interrotta())
+    if (Salto())
         return;
     s.NuovaRiga();
     msTitoloRiep = QStringLiteral("ESENTI - NON IMPONIBILI - ESCLUSI");
@@ -220,13 +226,8 @@ void StRegIva::StampaRiepiloghi()
     for (const ScRIIva &r : std::as_const(mcRiepIva)) {
         if (Tipo01(r.osTipoIva))
             continue;
-        ControllaSaltoPagina(1);
-        if (Interrotta())
+        if (!RigaCodice(r, esente(r)))
             return;
-        s.SelStile(CorpoCampo);
-        Campo(miColRiepIva, S, r.osIva);
-        Campo(miColRiepDescr, S, r.osDesIva);
-        Campo(miColRiepImponibile, D, Importo(esente(r)));
         totali[0] += esente(r);
         s.NuovaRiga();
     }

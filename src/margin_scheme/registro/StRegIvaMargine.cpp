@@ -34,7 +34,7 @@ QString ConPrefisso(const QString &numero, const QString &prefisso)
 } // namespace
 
 StRegIvaMargine::StRegIvaMargine(const ContestoStampaLibro &pgContesto, SelRegIva &pgSel)
-    : StampaLibro(pgContesto), m_sel(pgSel)
+    : StampaRegistroIva(pgContesto, pgSel)
 {
 }
 
@@ -53,18 +53,8 @@ void StRegIvaMargine::AzzeraTotali()
 
 StampaLibro::DatiLibro StRegIvaMargine::PreparaClasse()
 {
-    msSepStorico = QStringLiteral("ç§^#");
     AzzeraTotali();
     return DatiRegistro(m_sel);
-}
-
-void StRegIvaMargine::AzzeraStatoCorsa()
-{
-    mbNuovoDoc = false;
-    msNotaSeq.clear();
-    m_sel.glUltProtSta = 0;
-    m_sel.gtDataUltProtSta = Data::Vuota();
-    msStaAnnoDoc = m_ctx.ParPers(QStringLiteral("Fiscali"), QStringLiteral("StaAnnoDoc"), QString());
 }
 
 // ---- query ----------------------------------------------------------------------------
@@ -161,20 +151,6 @@ void StRegIvaMargine::Corpo()
     ChiudiPagina();
 }
 
-void StRegIvaMargine::ControllaSequenzaDoc(const RigaRegMargine &pRiga, const RigaRegMargine &pPrec)
-{
-    // A registration is identified by its year and number.
-    if (pRiga.NumReg == pPrec.NumReg && pRiga.Anno == pPrec.Anno) {
-        mbNuovoDoc = false;
-        return;
-    }
-    mbNuovoDoc = true;
-    if (pPrec.NumProt != 0 && pRiga.NumProt != pPrec.NumProt + 1 && m_sel.giTipoStaReg == 0)
-        msNotaSeq = QStringLiteral("*** Nr.Docum.non in sequenza ***");
-    else
-        msNotaSeq.clear();
-}
-
 void StRegIvaMargine::LeggiRiga(RigaRegMargine &pRiga)
 {
     using namespace UtilComuni;
@@ -210,8 +186,7 @@ void StRegIvaMargine::LeggiRiga(RigaRegMargine &pRiga)
     pRiga.Imponibile = AValuta(c("Imponibile"));
     pRiga.Imposta = AValuta(c("Imposta"));
     pRiga.TipoIva = t("TipoIva");
-    if (!msStaAnnoDoc.isEmpty() && Uguale(m_sel.gsTipoRegistro, "V"))
-        pRiga.NumDoc += Formatta(Variant(pRiga.DataDoc), msStaAnnoDoc);
+    AnnoDopoNumeroDoc(pRiga.NumDoc, pRiga.DataDoc);
 
     const QString storico = t("AnagStorico");
     if (storico.isEmpty()) {

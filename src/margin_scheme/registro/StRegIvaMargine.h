@@ -4,7 +4,7 @@
 #include "IControlloRighe.h"
 #include "RigaRegMargine.h"
 #include "SelRegIva.h"
-#include "StampaLibro.h"
+#include "StampaRegistroIva.h"
 #include "mainStLumbraMargine.h"
 
 #include <QList>
@@ -15,7 +15,7 @@
 // entry prints with its goods and its value; the book ends with the documents' total and, for
 // purchases, the period summary by purchase type, for sales the margin figures of the period.
 // It reads the window's selections and writes back the last protocol printed and the next page.
-class StRegIvaMargine : public StampaLibro, public IControlloRighe
+class StRegIvaMargine : public StampaRegistroIva, public IControlloRighe
 {
 public:
     StRegIvaMargine(const ContestoStampaLibro &pgContesto, SelRegIva &pgSel);
@@ -46,7 +46,6 @@ public:
 
 protected:
     DatiLibro PreparaClasse() override;
-    void AzzeraStatoCorsa() override;
     void Corpo() override;
     void ImpostaColonne() override;
     void IntestazioniSezione() override;
@@ -55,7 +54,6 @@ private:
     bool Acquisti() const;
     void AzzeraTotali();
     void LeggiRiga(RigaRegMargine &pRiga);
-    void ControllaSequenzaDoc(const RigaRegMargine &pRiga, const RigaRegMargine &pPrec);
     void StampaTitoliColonne();
     void StampaRiga(const RigaRegMargine &pRiga);
     void StampaTotaleDocumenti();
@@ -64,12 +62,6 @@ private:
     // A line check for one line; true when the user has stopped the print.
     bool Fermata();
 
-    SelRegIva &m_sel;
-
-    QString msSepStorico;
-    QString msStaAnnoDoc;
-    bool mbNuovoDoc = false;
-    QString msNotaSeq;
     Valuta mdTotDocumenti, mdTotAcquisti, mdTotSpeseAcc, mdTotTrasporto;
     FigureMargine m_figure;
 

@@ -98,8 +98,9 @@ private:
     // The special lines of sales and purchases, by the amounts they show.
     enum class Speciale { ReverseCharge, IntraCee, Autofatture, ImportNoCee, ImportRsm };
     static bool Condizione(const scChiuIvaTot &v, Speciale s);
-    static Coppia ImportiSpeciale(const scChiuIvaTot &v, Speciale s);
-    static Coppia DettaglioSpeciale(const scChiuIvaDett &d, Speciale s);
+    template <typename R> static Coppia ImportiSpeciale(const R &r, Speciale s);
+    static Coppia ImportiAutofatture(const scChiuIvaTot &v);
+    static Coppia ImportiAutofatture(const scChiuIvaDett &d);
     struct BloccoSpeciale;
     // What a register section keeps for one call.
     struct Sezione {
@@ -155,6 +156,8 @@ private:
     bool StampaVoce(Sezione &pgSez, Voce &pgVoce);
     bool FineVoce(const Sezione &pgSez, Voce &pgVoce);
     bool RigheAliquota(const Voce &pgVoce, QChar pcTipo);
+    // One line of amounts by rate: taxable, VAT and the rate (or a VAT code's description).
+    bool RigaAliquota(const Coppia &pgRiga, const QString &psAliquota);
     bool DebitoBeniUsati(Sezione &pgSez);
     bool StampaBloccoSpeciale(Voce &pgVoce, const BloccoSpeciale &pgBlocco);
     bool TotaleVendite(const Voce &pgVoce);

@@ -85,38 +85,32 @@ bool StChiuIvaSta::Condizione(const scChiuIvaTot &v, Speciale s)
     return NonZero({v.ouImponibImpRsm, v.ouImpostaImpRsm});
 }
 
-StChiuIvaSta::Coppia StChiuIvaSta::ImportiSpeciale(const scChiuIvaTot &v, Speciale s)
+// A kind total keeps its non-EU and San Marino self-invoices apart; a rate line has their sum.
+StChiuIvaSta::Coppia StChiuIvaSta::ImportiAutofatture(const scChiuIvaTot &v)
 {
-    switch (s) {
-    case Speciale::ReverseCharge:
-        return {v.ouImponibRevCha, v.ouImpostaRevCha};
-    case Speciale::IntraCee:
-        return {v.ouImponibCee, v.ouImpostaCee};
-    case Speciale::Autofatture:
-        return {v.ouImponibImpNoCee + v.ouImponibImpRsm, v.ouImpostaImpNoCee + v.ouImpostaImpRsm};
-    case Speciale::ImportNoCee:
-        return {v.ouImponibImpNoCee, v.ouImpostaImpNoCee};
-    case Speciale::ImportRsm:
-        break;
-    }
-    return {v.ouImponibImpRsm, v.ouImpostaImpRsm};
+    return {v.ouImponibImpNoCee + v.ouImponibImpRsm, v.ouImpostaImpNoCee + v.ouImpostaImpRsm};
 }
 
-StChiuIvaSta::Coppia StChiuIvaSta::DettaglioSpeciale(const scChiuIvaDett &d, Speciale s)
+StChiuIvaSta::Coppia StChiuIvaSta::ImportiAutofatture(const scChiuIvaDett &d)
+{
+    return {d.ouImponibImpNoCeeRsm, d.ouImpostaImpNoCeeRsm};
+}
+
+template <typename R> StChiuIvaSta::Coppia StChiuIvaSta::ImportiSpeciale(const R &r, Speciale s)
 {
     switch (s) {
     case Speciale::ReverseCharge:
-        return {d.ouImponibRevCha, d.ouImpostaRevCha};
+        return {r.ouImponibRevCha, r.ouImpostaRevCha};
     case Speciale::IntraCee:
-        return {d.ouImponibCee, d.ouImpostaCee};
+        return {r.ouImponibCee, r.ouImpostaCee};
     case Speciale::Autofatture:
-        return {d.ouImponibImpNoCeeRsm, d.ouImpostaImpNoCeeRsm};
+        return ImportiAutofatture(r);
     case Speciale::ImportNoCee:
-        return {d.ouImponibImpNoCee, d.ouImpostaImpNoCee};
+        return {r.ouImponibImpNoCee, r.ouImpostaImpNoCee};
     case Speciale::ImportRsm:
         break;
     }
-    return {d.ouImponibImpRsm, d.ouImpostaImpRsm};
+    return {r.ouImponibImpRsm, r.ouImpostaImpRsm};
 }
 
 bool StChiuIvaSta::StampaSezioneRegistri(QChar pcTipo)
@@ -263,16 +257,21 @@ bool StChiuIvaSta::RigheAliquota(const Voce &pgVoce, QChar pcTipo)
         Coppia riga{d->ouImponibile, d->ouImposta};
         if (pcTipo == u'V' && !d->ouImponibCee.eZero() && !d->ouImpostaCee.eZero())
             riga = {d->ouImponibile - d->ouImponibCee, d->ouImposta - d->ouImpostaCee};
-        if (riga.Zero())
-            continue;
-        if (!Spazio(2))
+        if (!riga.Zero() && !RigaAliquota(riga, TestoAliquota(d->odAliquota)))
             return false;
-        Stile(CorpoCampo);
-        Campo(miColImponibile, u'D', Imp(riga.imponibile));
-        Campo(miColImposta, u'D', Imp(riga.imposta));
-        Campo(miColAliquota, u'S', TestoAliquota(d->odAliquota));
-        ACapo();
     }
+    return true;
+}
+
+bool StChiuIvaSta::RigaAliquota(const Coppia &pgRiga, const QString &psAliquota)
+{
+    if (!Spazio(2))
+        return false;
+    Stile(CorpoCampo);
+    Campo(miColImponibile, u'D', Imp(pgRiga.imponibile));
+    Campo(miColImposta, u'D', Imp(pgRiga.imposta));
+    Campo(miColAliquota, u'S', psAliquota);
+    ACapo();
     return true;
 }
 
@@ -348,18 +347,13 @@ bool StChiuIvaSta::StampaBloccoSpeciale(Voce &pgVoce, const BloccoSpeciale &pgBl
                                : s == Speciale::ImportRsm   ? *v.ocCollIvaRSM
                                                             : *v.ocCollIvaDett;
         for (const auto &d : dettagli) {
-            const Coppia riga = DettaglioSpeciale(*d, s);
+            const Coppia riga = ImportiSpeciale(*d, s);
             if (riga.Zero())
                 continue;
-            if (!Spazio(2))
-                return false;
-            Stile(CorpoCampo);
-            Campo(miColImponibile, u'D', Imp(riga.imponibile));
-            Campo(miColImposta, u'D', Imp(riga.imposta));
             const bool descrizione =
                 perCodice && !UtilComuni::ValoreVuoto(Variant(d->osDescr), UtilComuni::TipoTesto, 1, false);
-            Campo(miColAliquota, u'S', descrizione ? d->osDescr : TestoAliquota(d->odAliquota));
-            ACapo();
+            if (!RigaAliquota(riga, descrizione ? d->osDescr : TestoAliquota(d->odAliquota)))
+                return false;
         }
     }
     return esenti.isEmpty() || StampaRiepilogoEsenti(v, pgVoce.chiave, esenti);
@@ -454,13 +448,8 @@ bool StChiuIvaSta::DiCuiDettagliato(const Voce &pgVoce, DiCui peDiCui, const QSt
                 continue;
             ++righe;
             elencate += riga;
-            if (!Spazio(2))
+            if (!RigaAliquota(riga, TestoAliquota(d->odAliquota)))
                 return false;
-            Stile(CorpoCampo);
-            Campo(miColImponibile, u'D', Imp(riga.imponibile));
-            Campo(miColImposta, u'D', Imp(riga.imposta));
-            Campo(miColAliquota, u'S', TestoAliquota(d->odAliquota));
-            ACapo();
         }
     }
     // The entry's amounts close the block unless its one rate line shows them already: a rate with
@@ -498,15 +487,9 @@ bool StChiuIvaSta::ProRataAgricolo(const Voce &pgVoce)
     if (oiDetta != 1 || !obDettIvaAgri)
         return true;
     for (const auto &a : *pgVoce.v.ocCollIvaAgri) {
-        if (a->ouImponibIvaAgri.eZero() && a->ouImpostaIvaAgri.eZero())
-            continue;
-        if (!Spazio(2))
+        const Coppia riga{a->ouImponibIvaAgri, a->ouImpostaIvaAgri};
+        if (!riga.Zero() && !RigaAliquota(riga, TestoAliquota(a->odAliquota)))
             return false;
-        Stile(CorpoCampo);
-        Campo(miColImponibile, u'D', Imp(a->ouImponibIvaAgri));
-        Campo(miColImposta, u'D', Imp(a->ouImpostaIvaAgri));
-        Campo(miColAliquota, u'S', TestoAliquota(a->odAliquota));
-        ACapo();
     }
     return true;
 }

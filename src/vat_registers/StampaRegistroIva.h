@@ -1,0 +1,45 @@
+#pragma once
+
+#include "SelRegIva.h"
+#include "StampaLibro.h"
+
+#include <QDate>
+#include <QString>
+
+// The frame of the register prints that a VAT register window's selections drive (the VAT
+// register and the margin-scheme register): the selections, the start of a document and its
+// protocol sequence, the year after a sales document's number.
+class StampaRegistroIva : public StampaLibro
+{
+protected:
+    StampaRegistroIva(const ContestoStampaLibro &pgContesto, SelRegIva &pgSel);
+
+    // Clears the document state and the last protocol printed; reads the document-year option.
+    void AzzeraStatoCorsa() override;
+    // mbNuovoDoc when pRiga opens another registration (a year and number); in a preliminary print
+    // msNotaSeq notes a protocol that does not follow the one before. pbPrima: the run's first row.
+    template <typename R> void ControllaSequenzaDoc(const R &pRiga, const R &pPrec, bool pbPrima = false);
+    // On a sales register the document's number is followed by its date in the "StaAnnoDoc" form.
+    void AnnoDopoNumeroDoc(QString &psNumDoc, const QDate &ptDataDoc) const;
+
+    SelRegIva &m_sel;
+    const QString msSepStorico = QStringLiteral("ç§^#"); // between the fields of the historic name
+    QString msStaAnnoDoc;
+    bool mbNuovoDoc = false;
+    QString msNotaSeq;
+};
+
+template <typename R>
+void StampaRegistroIva::ControllaSequenzaDoc(const R &pRiga, const R &pPrec, bool pbPrima)
+{
+    // The same number in another year is another document.
+    if (!pbPrima && pRiga.NumReg == pPrec.NumReg && pRiga.Anno == pPrec.Anno) {
+        mbNuovoDoc = false;
+        return;
+    }
+    mbNuovoDoc = true;
+    if (!pbPrima && m_sel.giTipoStaReg == 0 && pPrec.NumProt != 0 && pRiga.NumProt != pPrec.NumProt + 1)
+        msNotaSeq = QStringLiteral("*** Nr.Docum.non in sequenza ***");
+    else
+        msNotaSeq.clear();
+}
