@@ -290,8 +290,14 @@ INSTANTIATE_TEST_SUITE_P(Versioni, RegistrazioneMenu,
                                            CasoVersione{"1.06", false}, CasoVersione{"", false},
                                            CasoVersione{"nuova", false}));
 
-class AperturaPerNome : public AvvioProgramma,
-                        public ::testing::WithParamInterface<std::pair<const char *, const char *>>
+struct CasoApertura {
+    const char *chiesta;
+    const char *registrata;
+    // What the window says when it opens on the test's empty company, if anything.
+    const char *messaggio;
+};
+
+class AperturaPerNome : public AvvioProgramma, public ::testing::WithParamInterface<CasoApertura>
 {
 };
 
@@ -299,18 +305,27 @@ TEST_P(AperturaPerNome, OgniFinestraSiApreSenzaRiguardoAlMaiuscolo)
 {
     m_menu->server().impostaParametro(QStringLiteral("CoGe.MultiAttivita"), Variant(QStringLiteral("s")));
     AvviaMenu();
-    Avvia(Argomenti(QString::fromUtf8(GetParam().first)));
-    EXPECT_EQ(FinestreRegistrate(), QStringList{QString::fromUtf8(GetParam().second)});
-    EXPECT_TRUE(Messaggi().isEmpty()) << Messaggi().join(u'|').toStdString();
+    Avvia(Argomenti(QString::fromUtf8(GetParam().chiesta)));
+    EXPECT_EQ(FinestreRegistrate(), QStringList{QString::fromUtf8(GetParam().registrata)});
+    if (GetParam().messaggio) {
+        // The message comes once the window has read the year's data: wait for it.
+        Attendi([this] { return !Messaggi().isEmpty(); });
+        EXPECT_EQ(Messaggi(), QStringList{QString::fromUtf8(GetParam().messaggio)});
+    } else {
+        EXPECT_TRUE(Messaggi().isEmpty()) << Messaggi().join(u'|').toStdString();
+    }
 }
 
+// The settlement window finds no initial VAT data for the working year of an empty company.
 INSTANTIATE_TEST_SUITE_P(Finestre, AperturaPerNome,
-                         ::testing::Values(std::pair{"frmstaregiva", "frmStaRegIva"},
-                                           std::pair{"FRMSTAGIOBOL", "frmStaGioBol"},
-                                           std::pair{"FrmRegIvaMargine", "frmRegIvaMargine"},
-                                           std::pair{"FrmChiuIva", "frmChiuIva"},
-                                           std::pair{"frmchiriep", "frmChiRiep"},
-                                           std::pair{"FrmStaIvaCassa", "frmStaIvaCassa"}));
+                         ::testing::Values(CasoApertura{"frmstaregiva", "frmStaRegIva", nullptr},
+                                           CasoApertura{"FRMSTAGIOBOL", "frmStaGioBol", nullptr},
+                                           CasoApertura{"FrmRegIvaMargine", "frmRegIvaMargine", nullptr},
+                                           CasoApertura{"FrmChiuIva", "frmChiuIva",
+                                                        "Mancano i dati iniziali IVA"},
+                                           CasoApertura{"frmchiriep", "frmChiRiep", nullptr},
+                                           CasoApertura{"FrmStaIvaCassa", "frmStaIvaCassa", nullptr}),
+                         [](const auto &info) { return std::string(info.param.registrata); });
 
 // The VAT register window is the real one of its subsystem, not the frame's shell: it registers
 // with the menu under its own name and caption.
