@@ -4,7 +4,7 @@
 # (and so scripts/test and CI) with the list of such links.
 #
 # A target belongs to the folder of SF_CARTELLE whose path is the longest prefix of its source
-# folder (src/frame/avvio belongs to src/frame). Tests and benchmarks are not folders of the list
+# folder (src/frame/startup belongs to src/frame). Tests and benchmarks are not folders of the list
 # and may link any target.
 
 function(_sf_cartella_di percorso risultato)
