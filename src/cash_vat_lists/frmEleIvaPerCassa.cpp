@@ -339,8 +339,14 @@ void frmEleIvaPerCassa::ListaPer()
 
 double frmEleIvaPerCassa::StLarColFissa(int piNumCol)
 {
-    // The account column "ClieForn".
-    return piNumCol == 6 ? 18 : 0;
+    if (piNumCol != 6)
+        return 0;
+    // The account column "ClieForn": 18, or the width of an account code (group-mastro-conto) in
+    // the print's font when wider (18,05 mm at the dialog's Arial 10), so that the print never
+    // shortens the code.
+    const double codice =
+        UtStampaGrid::ggStaGrid ? UtStampaGrid::ggStaGrid->LarTesto(QStringLiteral("00-00-0000")) : 0;
+    return std::max(18.0, codice);
 }
 
 // ---- unload ---------------------------------------------------------------------------------

@@ -35,7 +35,8 @@ void StRegIva::Campo(int piCol, const QString &psAllin, const QString &psValore)
     // A left-aligned text longer than its column is cut at the column's edge, so that it never
     // runs under the value of the next column.
     mgStampa->osAllin = psAllin;
-    mgStampa->StampaCampo(piCol, psValore, true, psAllin == S);
+    mgStampa->StampaCampo(piCol, psValore, true,
+                          psAllin == S ? Stampa::Taglio::Netto : Stampa::Taglio::Nessuno);
 }
 
 bool StRegIva::Salto()

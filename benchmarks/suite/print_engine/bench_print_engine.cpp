@@ -118,7 +118,7 @@ int Figlio(const QString &psUscita, qint64 piRighe, const QString &psCartella)
                                "servizi di manutenzione del periodo")
                     .arg(i)
                     .arg(i % 997),
-                true, true);
+                true, Stampa::Taglio::Netto);
         else
             s.StampaCampo(cDescr, QStringLiteral("Fattura n. %1 del cliente %2").arg(i).arg(i % 997));
         s.osAllin = QStringLiteral("D");

@@ -132,12 +132,13 @@ void StaIvaCassa::StaRiga()
                   UtilComuni::ConvertiTipo(Campo(QStringLiteral("NumReg")), UtilComuni::TipoTesto).toString(),
                   true);
     s.osAllin = QStringLiteral("S");
+    // A long name is shortened at the column's end, clear of the amounts.
     s.StampaCampo(miColConto,
                   Campo(SqlStaIvaCassa::ColDescrConto).toString() + u'(' +
                       Campo(QStringLiteral("GruppoPartita")).toString() + u'-' +
                       Campo(QStringLiteral("MastroPartita")).toString() + u'-' +
                       Campo(QStringLiteral("ContoPartita")).toString() + u')',
-                  true);
+                  true, Stampa::Taglio::Puntini);
 
     const Valuta fatImpon = Importo(QStringLiteral("FatImpon"));
     const Valuta fatImpos = Importo(QStringLiteral("FatImpos"));

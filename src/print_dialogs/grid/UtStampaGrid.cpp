@@ -547,12 +547,12 @@ void DefColonneGriglia()
 
 bool StampaTestoBanda(Stampa &pgSta, const QString &psTesto)
 {
+    // A caption or value wider than its column is shortened to it, so the next column (or the
+    // sheet's edge) does not get it.
     if (!pgSta.ModoTesto())
-        return pgSta.StampaTesto(0, psTesto, true);
+        return pgSta.StampaTesto(0, psTesto, true, Stampa::Taglio::Puntini);
     const double ini = pgSta.odPosIni != 0 ? pgSta.odPosIni : pgSta.odMrSin;
     const double fin = pgSta.odPosFin != 0 ? pgSta.odPosFin : pgSta.odLarPag() - pgSta.odMrDes;
-    // A caption or value wider than its column is cut at the column's end, so the next column
-    // does not write over it.
     const int colonna = std::max(1, int(std::floor(fin - ini + 0.5)));
     const QString testo = psTesto.size() > colonna ? psTesto.left(colonna) : psTesto;
     const double lar = testo.size();

@@ -74,8 +74,8 @@ void CtrRigaGriglia(int piNumRighe);
 void IntestGriglia();
 void ImpStaAtt(int piValore);
 
-// Prints a text in the job's band (odPosIni, odPosFin, osAllin) on every destination; on
-// fixed-length text the band is laid on the character grid. Windows printing their own lines
-// in ListaPer use it for the same reason.
+// Prints a text in the job's band (odPosIni, odPosFin, osAllin) on every destination, shortened
+// to the band when wider; on fixed-length text the band is laid on the character grid. Windows
+// printing their own lines in ListaPer use it for the same reason.
 bool StampaTestoBanda(Stampa &pgSta, const QString &psTesto);
 } // namespace UtStampaGrid

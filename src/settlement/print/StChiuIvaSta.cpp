@@ -215,6 +215,8 @@ void StChiuIvaSta::ImpostaColonne()
     miColMarg7 = s.DefinisciColonna(QStringLiteral("0,000,000,00"), 12);
     miColMarg8 = s.DefinisciColonna(QStringLiteral("00,00"), 5);
     miColMarg9 = s.DefinisciColonna(QStringLiteral("0,000,000,00"), 12);
+    // On the page the rate texts have the rest of their line: their set holds nothing after them.
+    s.ColFine(miColAliquota, 0);
 }
 
 void StChiuIvaSta::IntestazionePagina()
@@ -347,7 +349,10 @@ void StChiuIvaSta::Campo(int piCol, QChar pcAllin, const QString &psTesto)
     }
     ApriRiga();
     mgStampa->osAllin = QString(pcAllin);
-    mgStampa->StampaCampo(piCol, psTesto);
+    // A VAT code's description is shortened at the end of its column, the right margin, so it
+    // never runs off the sheet.
+    mgStampa->StampaCampo(piCol, psTesto, true,
+                          piCol == miColAliquota ? Stampa::Taglio::Puntini : Stampa::Taglio::Nessuno);
 }
 
 void StChiuIvaSta::TestoRiga(double pdLar, const QString &psTesto)

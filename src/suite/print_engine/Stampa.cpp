@@ -534,7 +534,38 @@ void Stampa::ChiudiRigaTesto()
     m_rigaTesto.clear();
 }
 
-bool Stampa::StampaTesto(double pdPos, const QString &psTesto, bool pbVisibile)
+QString Stampa::Adattato(const MetricaFont &pgMetrica, const QString &psTesto, double pdStanza,
+                         Taglio peTaglio, double &pdLar) const
+{
+    if (peTaglio == Taglio::Netto) {
+        // At least one character of a non-empty text, as the register's columns want it.
+        const qsizetype n = pgMetrica.Adatta(psTesto, pdStanza, &pdLar);
+        return psTesto.left(n);
+    }
+    pdLar = pgMetrica.Larghezza(psTesto);
+    if (peTaglio == Taglio::Nessuno || pdLar <= pdStanza + kEps || m_uscita->ScriveValori())
+        return psTesto;
+    // Shortened to what leaves room for the ellipsis, never wider than the room: nothing at all
+    // in a room narrower than the ellipsis itself.
+    static const QString puntini = QStringLiteral("\u2026");
+    const double larPuntini = pgMetrica.Larghezza(puntini);
+    if (larPuntini > pdStanza + kEps) {
+        pdLar = 0;
+        return QString();
+    }
+    double usata = 0;
+    qsizetype n = pgMetrica.Adatta(psTesto, pdStanza - larPuntini, &usata);
+    if (usata > pdStanza - larPuntini + kEps)
+        n = 0;
+    QString testo = psTesto.left(n);
+    while (testo.endsWith(u' '))
+        testo.chop(1);
+    testo += puntini;
+    pdLar = pgMetrica.Larghezza(testo);
+    return testo;
+}
+
+bool Stampa::StampaTesto(double pdPos, const QString &psTesto, bool pbVisibile, Taglio peTaglio)
 {
     if (!Scrive())
         return false;
@@ -555,15 +586,16 @@ bool Stampa::StampaTesto(double pdPos, const QString &psTesto, bool pbVisibile)
     const MetricaFont &m = Metrica();
     const double ini = odPosIni != 0 ? odPosIni : odMrSin;
     const double fin = odPosFin != 0 ? odPosFin : m_larPag - odMrDes;
-    const double lar = m.Larghezza(psTesto);
+    double lar = 0;
+    const QString testo = Adattato(m, psTesto, fin - ini - odRientro, peTaglio, lar);
     const char allin = LetteraAllin(osAllin);
     double x = ini + odRientro;
     if (allin == 'D')
         x = fin - lar;
     else if (allin == 'C')
         x = (ini + odRientro + fin - lar) / 2;
-    if (pbVisibile && !psTesto.isEmpty())
-        AggiungiTesto(x, lar, psTesto, allin, obNumerico);
+    if (pbVisibile && !testo.isEmpty())
+        AggiungiTesto(x, lar, testo, allin, obNumerico);
     m_altRiga = std::max(m_altRiga, m.Altezza());
     odPosX = x + lar;
     return true;
@@ -757,7 +789,7 @@ void Stampa::ColNumerica(int piCol, bool pbNumerica)
         m_colonne[piCol - 1].numerica = pbNumerica;
 }
 
-bool Stampa::StampaCampo(int piCol, const QString &psValore, bool pbVisibile, bool pbTaglia)
+bool Stampa::StampaCampo(int piCol, const QString &psValore, bool pbVisibile, Taglio peTaglio)
 {
     if (!Scrive() || piCol < 1 || piCol > m_colonne.size())
         return false;
@@ -766,7 +798,7 @@ bool Stampa::StampaCampo(int piCol, const QString &psValore, bool pbVisibile, bo
     const Colonna &c = m_colonne.at(piCol - 1);
     if (m_modoTesto) {
         // A value wider than its column runs over, unless it is to be cut.
-        const QString valore = (pbTaglia && c.larTesto > 0 && psValore.size() > c.larTesto)
+        const QString valore = (peTaglio == Taglio::Netto && c.larTesto > 0 && psValore.size() > c.larTesto)
                                    ? psValore.left(c.larTesto)
                                    : psValore;
         ScriviInRiga(c.testo, c.larTesto, valore, osAllin, pbVisibile);
@@ -778,13 +810,7 @@ bool Stampa::StampaCampo(int piCol, const QString &psValore, bool pbVisibile, bo
     const double fin = c.fin != 0 ? c.fin : m_larPag - odMrDes;
     // One measure serves the cut and the alignment.
     double lar = 0;
-    QString valore = psValore;
-    if (pbTaglia) {
-        const qsizetype n = m.Adatta(psValore, fin - ini, &lar);
-        valore.truncate(n);
-    } else {
-        lar = m.Larghezza(psValore);
-    }
+    const QString valore = Adattato(m, psValore, fin - ini, peTaglio, lar);
     const char allin = LetteraAllin(osAllin);
     double x = ini;
     if (allin == 'D')

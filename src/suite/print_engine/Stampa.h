@@ -109,8 +109,16 @@ public:
     double odLarPag() const;
     double odAltPag() const;
 
+    // How a text wider than its room (a column, or the band of StampaTesto) is kept inside it:
+    // Netto cuts it at the room's end (in fixed-length text at the column's characters);
+    // Puntini shortens it on a drawn page (printer, PDF, preview) and ends it with "…", so that
+    // the reader sees something is missing; fixed-length text and the files of values
+    // (spreadsheets, delimited text) keep it whole.
+    enum class Taglio { Nessuno, Netto, Puntini };
+
     // Output.
-    bool StampaTesto(double pdPos, const QString &psTesto, bool pbVisibile = true);
+    bool StampaTesto(double pdPos, const QString &psTesto, bool pbVisibile = true,
+                     Taglio peTaglio = Taglio::Nessuno);
     void StampaRigaTesto(int piLar, const QString &psTesto, const QString &psSep = QString(),
                          bool pbFineRiga = true);
     void NuovaRiga();
@@ -136,9 +144,10 @@ public:
     int LarghezzaColonne(const QList<int> &pgEscluse = {}) const;
     // A column of amounts or quantities (see obNumerico).
     void ColNumerica(int piCol, bool pbNumerica);
-    // pbTaglia: a value wider than its column is cut at the column's end, so it never runs
-    // under the next column.
-    bool StampaCampo(int piCol, const QString &psValore, bool pbVisibile = true, bool pbTaglia = false);
+    // A value wider than its column runs over unless peTaglio keeps it inside, so that it never
+    // runs under the next column.
+    bool StampaCampo(int piCol, const QString &psValore, bool pbVisibile = true,
+                     Taglio peTaglio = Taglio::Nessuno);
 
     // Named job properties (names compare without case).
     Variant LeggiPar(const QString &psNome, int piTipo = 12) const;
@@ -159,6 +168,9 @@ private:
     int IndiceFont(const FontSta &pgFont);
     const MetricaFont &Metrica();
     void AggiungiTesto(double x, double pdLar, const QString &psTesto, char pcAllin, bool pbNumerico);
+    // The text as it goes into pdStanza mm of graphic output, and its width in pdLar.
+    QString Adattato(const MetricaFont &pgMetrica, const QString &psTesto, double pdStanza, Taglio peTaglio,
+                     double &pdLar) const;
     void ScriviInRiga(int piCol, int piLar, const QString &psTesto, const QString &psAllin, bool pbVisibile);
     void ChiudiRigaTesto();
     void IniziaPagina();

@@ -20,6 +20,7 @@ public:
     QString Apri(const ContestoUscita &pgContesto) override;
     QString Pagina(const PaginaStampa &pgPagina, bool pbUltima) override;
     QString Chiudi(bool pbCompleta) override;
+    bool ScriveValori() const override { return true; }
 
     // One row as written, CR LF included.
     static QByteArray Riga(const QList<CellaFile> &pgCelle, const QString &psSep, const QString &psQual,

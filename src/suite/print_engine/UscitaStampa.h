@@ -34,6 +34,9 @@ public:
     // The least margins (mm) that keep every text inside what the output can print, once it
     // is open; the job widens its own margins to them. None for outputs without a page.
     virtual QMarginsF MarginiMinimi() const { return {}; }
+    // True for files whose cells hold the printed values (spreadsheets, delimited text): there
+    // a text keeps its whole value, since no page bounds it.
+    virtual bool ScriveValori() const { return false; }
     virtual QString Apri(const ContestoUscita &pgContesto) = 0;
     // pbUltima: the job is ending with this page.
     virtual QString Pagina(const PaginaStampa &pgPagina, bool pbUltima) = 0;

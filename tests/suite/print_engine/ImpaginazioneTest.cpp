@@ -110,6 +110,94 @@ TEST(ColonneGrafiche, DefinizioneEPosizione)
     EXPECT_EQ(UscitaRegistra::Righe(p).at(0), QStringLiteral("Totale\t02/01/25\t1.220,00\tx"));
 }
 
+// A text wider than its room: left whole, cut (the register's columns) or shortened with "…" (free
+// texts), by StampaCampo in a column and by StampaTesto in its band, whatever the alignment; a
+// shortened text never passes the room's end, and a room narrower than "…" gets nothing. Fixed-
+// length text is cut only by Netto.
+TEST(Taglio, TestoPiuLargoDellaSuaStanza)
+{
+    using T = Stampa::Taglio;
+    const QString lungo = QStringLiteral("Non imponibile art.8 c.1 lett.c DPR 633/72 (plafond)");
+    const struct {
+        T taglio;
+        const char *allin;
+        double stanza; // mm
+        const char *atteso;
+    } casi[] = {
+        {T::Nessuno, "S", 30, "Non imponibile art.8 c.1 lett.c DPR 633/72 (plafond)"},
+        {T::Nessuno, "S", 200, "Non imponibile art.8 c.1 lett.c DPR 633/72 (plafond)"},
+        {T::Puntini, "S", 200, "Non imponibile art.8 c.1 lett.c DPR 633/72 (plafond)"},
+        {T::Netto, "S", 30, "Non imponibile art.8 c.1"},
+        // "Non imponibile art.8 c" and "…" would take 30,12 mm at Arial 8; the blank before the
+        // ellipsis goes.
+        {T::Puntini, "S", 30, "Non imponibile art.8\u2026"},
+        {T::Puntini, "D", 30, "Non imponibile art.8\u2026"},
+        {T::Puntini, "C", 30, "Non imponibile art.8\u2026"},
+        // "…" is 2,82 mm wide.
+        {T::Puntini, "S", 3, "\u2026"},
+        {T::Puntini, "S", 2.8, ""},
+    };
+    for (const bool campo : {true, false}) {
+        for (const auto &c : casi) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4")
+                             .arg(campo ? u"campo" : u"testo")
+                             .arg(int(c.taglio))
+                             .arg(QString::fromLatin1(c.allin))
+                             .arg(c.stanza)
+                             .toStdString());
+            Lavoro l(false);
+            l.Avvia();
+            Stampa &s = l.s;
+            s.osAllin = QString::fromLatin1(c.allin);
+            const double ini = 40, fin = 40 + c.stanza;
+            if (campo) {
+                const int col = s.DefinisciColonna(QStringLiteral("M"), 10, QStringLiteral("P"));
+                s.ColInizio(col, ini);
+                s.ColFine(col, fin);
+                s.StampaCampo(col, lungo, true, c.taglio);
+            } else {
+                s.odPosIni = ini;
+                s.odPosFin = fin;
+                s.StampaTesto(0, lungo, true, c.taglio);
+            }
+            s.NuovaRiga();
+            s.FineLavoro();
+            const QList<OpDisegno> &ops = l.reg->pagine.at(0).operazioni;
+            const QString atteso = QString::fromUtf8(c.atteso);
+            if (atteso.isEmpty()) {
+                EXPECT_TRUE(ops.isEmpty());
+                continue;
+            }
+            ASSERT_EQ(ops.size(), 1);
+            const OpDisegno &op = ops.first();
+            EXPECT_EQ(op.testo, atteso);
+            if (c.taglio == T::Nessuno || op.testo == lungo)
+                continue;
+            EXPECT_NEAR(op.x2 - op.x1, s.LarTesto(op.testo), 1e-9);
+            EXPECT_GE(op.x1, ini - 1e-9);
+            EXPECT_LE(op.x2, fin + 1e-9);
+        }
+    }
+
+    // Fixed-length text: Puntini leaves the value whole, Netto cuts it at the column's characters.
+    Lavoro l(true, 60);
+    l.Avvia();
+    Stampa &s = l.s;
+    const int col = s.DefinisciColonna(QString(), 10, QStringLiteral("P"));
+    s.osAllin = QStringLiteral("S");
+    s.StampaCampo(col, lungo, true, T::Puntini);
+    s.NuovaRiga();
+    s.StampaCampo(col, lungo, true, T::Netto);
+    s.NuovaRiga();
+    s.StampaTesto(10, lungo, true, T::Puntini);
+    s.NuovaRiga();
+    s.FineLavoro();
+    const QStringList righe = UscitaRegistra::Righe(l.reg->pagine.at(0));
+    EXPECT_EQ(righe.at(0), lungo);
+    EXPECT_EQ(righe.at(1), lungo.left(10));
+    EXPECT_EQ(righe.at(2), lungo);
+}
+
 TEST(Allineamento, TestiNellaFasciaGrafica)
 {
     const struct {
