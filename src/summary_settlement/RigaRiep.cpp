@@ -127,7 +127,7 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
         const int periodo = mensile ? posizione.piMese : posizione.piMese / 3;
         const auto rinviato = [&](Valuta importo) {
             return ChiuIva::ImportoRinviato(importo, stato.muImpMinVersIva, richiesta.oiAnno, periodo,
-                                            mensile ? u"M" : u"T");
+                                            mensile ? u"M" : u"T", LireEuro);
         };
 
         // Previous credit used (U) and the offsettable credit available (K).

@@ -39,7 +39,7 @@ struct CasoRiga {
 // Minimum payment of the year, as IvaRiep holds it from the legal one.
 Valuta Minimo(int anno)
 {
-    return ChiuIva::ImportoMinimoLegale(anno);
+    return ChiuIva::ImportoMinimoLegale(anno, u"E");
 }
 
 const CasoRiga Casi[] = {

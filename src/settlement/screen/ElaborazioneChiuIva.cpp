@@ -752,6 +752,7 @@ bool frmChiuIva::Memorizza()
     r.ultPagRegIva = m_stato.mlUltPagRegIva;
     r.tipoRegPag = m_stato.msTipoRegUltPag;
     r.prefRegPag = m_stato.msPrefUltPag;
+    r.lireEuro = m_stato.msLireEuro;
     ChiuIva::EsitoArchiviazione esito =
         ChiuIva::AggiornaDichPeriodica(*m_ctx.db, m_ctx.conn, r, *ogChiuIve(), *ogChiuIvaDati());
     // The failure is the last message.

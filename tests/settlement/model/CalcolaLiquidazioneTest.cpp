@@ -41,7 +41,7 @@ protected:
         r.periodo.tipoChiusura = chiusura;
         r.tipoLiq = tipoLiq;
         r.lireEuro = "E";
-        r.impMinVersIva = ImportoMinimoLegale(anno);
+        r.impMinVersIva = ImportoMinimoLegale(anno, u"E");
         r.incrIvaTrim = tipoLiq == "T" ? 1 : 0;
         r.decimali = {0, 2, "N"};
         return r;
@@ -450,6 +450,32 @@ TEST_P(CalcolaLiquidazioneTest, InteressiDelTrimestreRiportatoSottoIlMinimo)
     r.tenerConto = true;
     Calcola(r);
     EXPECT_EQ(dati.ouVP19, E("5.6"));
+}
+
+// A return kept in lire carries under the 50.000 lire of its years, of which 25,82 euro is the
+// conversion, not under 25,82 lire (art. 1 c.4 DPR 100/1998): April's 49.000 and 50.000 come back as
+// May's debit, 51.000 was paid with April.
+TEST_P(CalcolaLiquidazioneTest, MinimoDiUnAnnoInLire)
+{
+    const std::pair<const char *, const char *> casi[] = {
+        {"49000", "49000"}, {"50000", "50000"}, {"51000", "0"}};
+    for (const auto &[daVersare, vp15Deb] : casi) {
+        AziendaLiquidazione caso(GetParam());
+        caso.DatiIva(2000, "M");
+        caso.Riga(2000, 4,
+                  {{"IvaCreditoPer", caso.M("0")},
+                   {"IvaDovutaPer", caso.M(daVersare)},
+                   {"ImpDaVersare", caso.M(daVersare)}});
+        RichiestaLiquidazione r = Richiesta(2000, 5, "M");
+        r.lireEuro = "L";
+        r.impMinVersIva = E("50000");
+        dati.ClearDati();
+        const EsitoLiquidazione esito = CalcolaLiquidazione(caso.dbc, caso.conn, r, tot, dati);
+        ASSERT_EQ(esito.piEsito, 0) << esito.psMsgErrore.toStdString();
+        EXPECT_EQ(dati.ouImpMinVersIva, E("50000")) << daVersare;
+        EXPECT_EQ(dati.ouVP15Deb, E(vp15Deb)) << daVersare;
+        EXPECT_EQ(dati.ouVP21, E(vp15Deb)) << daVersare;
+    }
 }
 
 TEST_P(CalcolaLiquidazioneTest, DichiarazioneInLire)
