@@ -59,8 +59,9 @@ Valuta BaseInteressiTrimestrali(const RigheInteressi &righe);
 Valuta CalcolaInteressiTrimestrali(const RigheInteressi &righe, double incrIvaTrim, QStringView lireEuro,
                                    const DecimaliValuta &decimali);
 
-// VP19 of a quarter's periodic settlement: as CalcolaInteressiTrimestrali, but none when the
-// quarter's amount is carried under the minimum payment (ImportoRinviato) into the next quarter.
+// VP19 of a quarter's settlement: as CalcolaInteressiTrimestrali, but none when the quarter's
+// amount is carried under the minimum payment (ImportoRinviato) into the next quarter. The
+// periodic settlement and the summary over several activities both take it.
 Valuta InteressiDelTrimestre(const RigheInteressi &righe, double incrIvaTrim, QStringView lireEuro,
                              const DecimaliValuta &decimali, Valuta minimo, int anno, int periodo);
 
