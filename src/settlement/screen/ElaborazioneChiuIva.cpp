@@ -166,6 +166,8 @@ bool frmChiuIva::EseguiElaborazione()
     }
     if (!ControllaSequenzaPeriodo() || !ControllaDateSimulazione())
         return false;
+    if (!ControllaChiusuraArt74Ter())
+        return false;
     if (Intestazione() == 1 && (UtilComuni::ADouble(Variant(Txt(60)->text())) == 0 ||
                                 UtilComuni::ADouble(Variant(Txt(70)->text())) == 0)) {
         Msg(QStringLiteral("Si prega di indicare il margine alto e basso espresso in righe o mm. a seconda "
@@ -334,7 +336,7 @@ bool frmChiuIva::RileggiSottoBlocco()
     LeggiDatiInizialiIva();
     Txt(30)->setText(periodo);
     CercaMovimentiNonAggiornati();
-    return ControllaSequenzaPeriodo() && ControllaDateSimulazione();
+    return ControllaSequenzaPeriodo() && ControllaDateSimulazione() && ControllaChiusuraArt74Ter();
 }
 
 // ---- locks ----------------------------------------------------------------------------------

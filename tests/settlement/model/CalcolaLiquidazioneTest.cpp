@@ -1,5 +1,6 @@
 // The return lines of a period computed from the kind totals and the stored earlier periods of a
 // real company database, each figure checked by hand against the periodic communication.
+#include "Art74Ter.h"
 #include "AziendaLiquidazione.h"
 #include "LiquidazioneIva.h"
 #include "scChiuIvaDati.h"
@@ -518,6 +519,34 @@ TEST_P(CalcolaLiquidazioneTest, RiepilogativaArt74Ter)
     Calcola(r);
     EXPECT_EQ(dati.ouVP10, E("1000"));
     EXPECT_EQ(dati.odArt74TerImposta, Valuta());
+}
+
+// The summary closing of a 74-ter activity reads what the "Art. 74 Ter" closing stored: a period's
+// once the last 74-ter period closed reaches it, the year's once its row 13 was stored by a
+// definitive run or transmitted. A trial's row is no closing.
+TEST_P(CalcolaLiquidazioneTest, ChiusuraArt74TerDefinitiva)
+{
+    az().DatiIva(2024, "T", {{"Art74Ter", "S"}, {"Art74UltPerElab", 2}});
+    const auto definitiva = [this](int periodo) {
+        const ChiusuraArt74Ter c =
+            LeggiChiusuraArt74Ter(az().dbc, az().conn, 2024, AziendaLiquidazione::Att, qint16(periodo));
+        EXPECT_EQ(c.errore, QString());
+        return c.definitiva;
+    };
+    EXPECT_TRUE(definitiva(1));
+    EXPECT_TRUE(definitiva(2));
+    EXPECT_FALSE(definitiva(3));
+    // The year: no row, a trial's row, a definitive one, a transmitted one.
+    EXPECT_FALSE(definitiva(0));
+    az().Riga(2024, 13, {{"DaTrasmettere", "N"}, {"Art74Imposta", 500.0}});
+    EXPECT_FALSE(definitiva(0));
+    az().Esegui("UPDATE IvaDichPeriod SET DaTrasmettere = 's' WHERE Periodo = 13");
+    EXPECT_TRUE(definitiva(0));
+    az().Esegui("UPDATE IvaDichPeriod SET DaTrasmettere = 'N', Protocollo = 'P1' WHERE Periodo = 13");
+    EXPECT_TRUE(definitiva(0));
+    // Another year's data, or none, close nothing.
+    EXPECT_FALSE(LeggiChiusuraArt74Ter(az().dbc, az().conn, 2025, AziendaLiquidazione::Att, 1).definitiva);
+    EXPECT_FALSE(LeggiChiusuraArt74Ter(az().dbc, az().conn, 2025, AziendaLiquidazione::Att, 0).definitiva);
 }
 
 TEST_P(CalcolaLiquidazioneTest, ErroriDelCalcolo)
