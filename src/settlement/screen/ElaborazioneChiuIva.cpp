@@ -265,6 +265,14 @@ bool frmChiuIva::ControllaSequenzaPeriodo()
     const bool trimestrale = Uguale(m_stato.msTipoLiq, "T");
     const bool completo =
         (mensile && ultimo == 12) || (trimestrale && ultimo == 4) || (!mensile && !trimestrale);
+    // A period that is no month or quarter of the year (0, a negative or too large number, which
+    // reads as 0) is a wrong field, whatever was closed: the sequence would misname it.
+    if ((mensile || trimestrale) && PeriodoChiuIva::FuoriIntervallo(m_stato.msTipoLiq, periodo)) {
+        Colori::ImpostaBackColor(Txt(30), glColErrore);
+        Msg(QStringLiteral("Ci sono dei dati errati"));
+        UtilComuni::RiportaFuoco(Txt(30));
+        return false;
+    }
     QString messaggio;
     switch (TipoElab()) {
     case ChiuIva::TipoElab::Ristampa:

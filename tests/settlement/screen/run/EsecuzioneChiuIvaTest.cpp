@@ -1229,9 +1229,14 @@ TEST_P(SequenzaPeriodi, Controllo)
         Opt(QStringLiteral("OptTipoChiusura74Ter"), 1)->click();
     Elab(c.tipoElab);
     T(30)->setText(QString::number(c.periodo));
+    const QString righe = Firma(az);
     Stampa({QString::fromLatin1(c.messaggio[0] ? "Ok" : "Annulla")});
     EXPECT_EQ(UltimoTesto(),
               c.messaggio[0] ? QString::fromUtf8(c.messaggio) : QStringLiteral("Confermi la chiusura IVA ?"));
+    if (c.messaggio == QStringLiteral("Ci sono dei dati errati")) {
+        EXPECT_EQ(Colori::BackColor(T(30)), glColErrore);
+    }
+    EXPECT_EQ(Firma(az), righe);
     EXPECT_EQ(RigheGemelle(az), 0);
 }
 
@@ -1262,7 +1267,17 @@ INSTANTIATE_TEST_SUITE_P(
             "Art74RistampaNonElaborato", "M", 3, true, 2, 4,
             "Periodo non ancora elaborato in Stampa effettiva (Ult.periodo elaborato in Esecuzione: 3)"},
         CasoSequenza{"Art74ProvaGiaChiuso", "M", 3, true, 0, 3,
-                     "Periodo già elaborato con Stampa Definitiva"}),
+                     "Periodo già elaborato con Stampa Definitiva"},
+        // A period that is no month or quarter is a wrong field, as 13 is, whatever was closed.
+        CasoSequenza{"ProvaPeriodoZero", "M", 0, false, 0, 0, "Ci sono dei dati errati"},
+        CasoSequenza{"ProvaPeriodoNegativo", "M", 0, false, 0, -1, "Ci sono dei dati errati"},
+        CasoSequenza{"ProvaPeriodoTroppoGrande", "M", 0, false, 0, 99999, "Ci sono dei dati errati"},
+        CasoSequenza{"ProvaPeriodoTredici", "M", 0, false, 0, 13, "Ci sono dei dati errati"},
+        CasoSequenza{"TrimestraleProvaQuinto", "T", 0, false, 0, 5, "Ci sono dei dati errati"},
+        CasoSequenza{"EsecuzionePeriodoTredici", "M", 0, false, 1, 13, "Ci sono dei dati errati"},
+        CasoSequenza{"EsecuzionePeriodoZero", "M", 0, false, 1, 0, "Ci sono dei dati errati"},
+        CasoSequenza{"RistampaPeriodoZero", "M", 5, false, 2, 0, "Ci sono dei dati errati"},
+        CasoSequenza{"Art74ProvaPeriodoZero", "M", 0, true, 0, 0, "Ci sono dei dati errati"}),
     [](const ::testing::TestParamInfo<CasoSequenza> &info) { return std::string(info.param.nome); });
 
 // A live run elsewhere holds the twins or the settlement: refused with the terminal's name, never
