@@ -249,7 +249,8 @@ void ScriviAnno(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s, b
         righe.vp18 = trimestrali.muCredSpecDetr;
         righe.versAutoUE = trimestrali.muIvaDichPerImp13;
         righe.vp20 = trimestrali.muAccontoVers;
-        pos.puInteressi = ChiuIva::CalcolaInteressiTrimestrali(righe, s.mdIncrIvaTrim, u"E", ctx.decimali);
+        pos.puInteressi =
+            ChiuIva::CalcolaInteressiTrimestrali(righe, s.mdIncrIvaTrim, ChiRiep::LireEuro, ctx.decimali);
     }
     pos.piEleVet = 1;
     pos.piNumCom = 98;
@@ -441,7 +442,7 @@ void CercaDatiPrec(DbConnessioni &db, const QString &conn, const RichiestaRiep &
     const int periodo = mensile ? mese : UtilComuni::AInteger(prec->value(QStringLiteral("Trimestre")));
     stato.mRiportati.muIvaNonVersMin =
         ChiuIva::ImportoRinviato(dovuta, stato.muImpMinVersIva, richiesta.oiAnno, periodo,
-                                 mensile ? u"M" : u"T")
+                                 mensile ? u"M" : u"T", ChiRiep::LireEuro)
             ? dovuta
             : Valuta();
     stato.mRiportati.muCreditoPrec = std::max(Valuta(), Importo(*prec, QStringLiteral("IvaCreditoPer")) -

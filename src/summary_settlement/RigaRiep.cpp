@@ -127,7 +127,7 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
         const int periodo = mensile ? posizione.piMese : posizione.piMese / 3;
         const auto rinviato = [&](Valuta importo) {
             return ChiuIva::ImportoRinviato(importo, stato.muImpMinVersIva, richiesta.oiAnno, periodo,
-                                            mensile ? u"M" : u"T");
+                                            mensile ? u"M" : u"T", LireEuro);
         };
 
         // Previous credit used (U) and the offsettable credit available (K).
@@ -138,7 +138,8 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
         const Valuta disponibile = camp3 ? v.muCreditIvaComp : prima.muCreditoCompRimasto - v.muCredF24;
 
         // Interest of the quarterly activities on what they owe after the credits (art. 7 c.1
-        // lett. a DPR 542/1999).
+        // lett. a DPR 542/1999), by the periodic settlement's own rule: none on a quarter carried
+        // under the minimum payment, whose amount the next quarter's 1 % counts.
         Valuta interessi;
         if (p == 2) {
             ChiuIva::RigheInteressi righe;
@@ -153,7 +154,8 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
             righe.vp18 = v.muCredSpecDetr;
             righe.versAutoUE = v.muIvaDichPerImp13;
             righe.vp20 = v.muAccontoVers;
-            interessi = ChiuIva::CalcolaInteressiTrimestrali(righe, stato.mdIncrIvaTrim, u"E", decimali);
+            interessi = ChiuIva::InteressiDelTrimestre(righe, stato.mdIncrIvaTrim, LireEuro, decimali,
+                                                       stato.muImpMinVersIva, richiesta.oiAnno, periodo);
         }
 
         // Balance (B) and credit left (W); C is the offsettable credit the row uses.

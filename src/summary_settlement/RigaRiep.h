@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <optional>
 #include <utility>
 
@@ -56,6 +57,10 @@ struct RigaComposta {
 
 namespace ChiRiep
 {
+
+// The summary communication is kept in euro: its minimum payment and its interest are the euro
+// ones.
+inline constexpr QStringView LireEuro = u"E";
 
 // The row of one slot: a function of the request, the summary state (the slot, the marks, the
 // parameters and the amounts carried in) and the row's place; nothing is read or written.

@@ -235,6 +235,8 @@ TEST_F(GeometriaFinestre, ProvaDiChiusuraAltriDatiEIncassiPerCassa)
     ASSERT_TRUE(riepilogativa->isVisibleTo(f));
     riepilogativa->click();
     PilotaModali pilota;
+    // Its trial before the quarter's "Art. 74 Ter" closing says so, then asks to confirm.
+    pilota.Premi(QStringLiteral("Ok"));
     pilota.Premi(QStringLiteral("Ok"),
                  [](QWidget *w) { Controlla(w, QStringLiteral("frmMsgCom-conferma")); });
     auto avanzamento = std::make_unique<Avanzamento>(QStringLiteral("frmInElab-chiusura-iva"));

@@ -142,10 +142,13 @@ protected:
         return f;
     }
 
-    // The run started and brought to its other-data window, the confirmation answered.
-    QPointer<frmChiuIvaAltDat> AltriDati(frmChiuIva *f)
+    // The run started and brought to its other-data window, its notices (avvisi) and the
+    // confirmation answered.
+    QPointer<frmChiuIvaAltDat> AltriDati(frmChiuIva *f, int avvisi = 0)
     {
         PilotaModali pilota;
+        for (int i = 0; i < avvisi; ++i)
+            pilota.Premi(QStringLiteral("Ok"));
         pilota.Premi(QStringLiteral("Ok"));
         Premi(f, QStringLiteral("ComStampa"));
         EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->ogChiuIvaAltDat.isNull(); }))
@@ -294,7 +297,8 @@ TEST_F(StampeNelFoglio, IncassiPerCassaDelQuartoTrimestre)
 {
     frmChiuIva *f = Chiusura(QStringLiteral("02"), 4, 2);
     ASSERT_NE(f, nullptr);
-    QPointer<frmChiuIvaAltDat> altri = AltriDati(f);
+    // A trial of the summary closing before the quarter's "Art. 74 Ter" closing says so first.
+    QPointer<frmChiuIvaAltDat> altri = AltriDati(f, 1);
     ASSERT_FALSE(altri.isNull());
     Premi(altri, QStringLiteral("ComEleIvaPerCassa"));
     ASSERT_TRUE(Attendi([&] { return altri->Lista() && altri->Lista()->isVisible(); }));

@@ -325,6 +325,28 @@ TEST_P(Riepilogo, AttivitaLetteInOrdineDiCodice)
     EXPECT_EQ(az->Valore(2031, 2, 1, "IvaDichPerCamp7"), QStringLiteral("\"A\""));
 }
 
+// The quarter carried under the minimum payment by the summary as by the periodic settlement of
+// its activity (art. 7 c.1 lett. a DPR 542/1999): the second quarter owes 60,00, under the 100,00
+// of 2024, pays nothing and owes no interest; the third owes 500,00 and the 60,00 carried, and pays
+// them with 1 % on both, 5,60: 565,60.
+TEST_P(Riepilogo, TrimestreRiportatoSenzaInteressi)
+{
+    az->AttivitaIva(QStringLiteral("03"), 2032, QStringLiteral("T"), "100", 1, "0");
+    az->Liquidazione(QStringLiteral("03"), 2032, 1, "1000", "1000");
+    az->Liquidazione(QStringLiteral("03"), 2032, 2, "260", "200");
+    az->Liquidazione(QStringLiteral("03"), 2032, 3, "1500", "1000");
+    for (int mese : {3, 6, 9})
+        ASSERT_TRUE(Elabora(AziendaRiep::Mese(2032, mese, QStringLiteral("03"))))
+            << mese << " " << Tutto().toStdString();
+    EXPECT_EQ(az->Valore(2032, 2, 1, "Interessi"), QStringLiteral("0,00"));
+    EXPECT_EQ(az->Valore(2032, 2, 1, "IvaDovutaPer"), QStringLiteral("60,00"));
+    EXPECT_EQ(az->Valore(2032, 2, 1, "ImpVersato"), QStringLiteral("0,00"));
+    EXPECT_EQ(az->Valore(2032, 3, 1, "IvaNonVersMin"), QStringLiteral("60,00"));
+    EXPECT_EQ(az->Valore(2032, 3, 1, "Interessi"), QStringLiteral("5,60"));
+    EXPECT_EQ(az->Valore(2032, 3, 1, "IvaDovutaPer"), QStringLiteral("565,60"));
+    EXPECT_EQ(az->Valore(2032, 3, 1, "ImpVersato"), QStringLiteral("565,60"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, Riepilogo, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "PostgreSQL" : "SQLite"; });
 

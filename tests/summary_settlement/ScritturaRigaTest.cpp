@@ -39,7 +39,7 @@ struct CasoRiga {
 // Minimum payment of the year, as IvaRiep holds it from the legal one.
 Valuta Minimo(int anno)
 {
-    return ChiuIva::ImportoMinimoLegale(anno);
+    return ChiuIva::ImportoMinimoLegale(anno, u"E");
 }
 
 const CasoRiga Casi[] = {
@@ -65,6 +65,13 @@ const CasoRiga Casi[] = {
     // The debt the month's row carried counts in the quarter's interest.
     {"InteressiSulDebitoRiportato", 2024, 2, 9, "800", "730", "40", "0", nullptr, 1, "111.10", "0", "111.10",
      "1.10", "0"},
+    // A quarter carried under the minimum pays nothing and owes no interest: it carries its 60,00;
+    // the quarter that pays adds 1 % to 500,00 and the 60,00 carried (art. 7 c.1 lett. a DPR
+    // 542/1999), as the periodic settlement does.
+    {"TrimestreSottoIlMinimoSenzaInteressi", 2024, 2, 6, "260", "200", "0", "0", nullptr, 1, "60", "0", "0",
+     "0", "60"},
+    {"InteressiSulTrimestreRiportato", 2024, 2, 9, "1500", "1000", "60", "0", nullptr, 1, "565.60", "0",
+     "565.60", "5.60", "0"},
     // A quarter in credit pays no interest.
     {"TrimestreACreditoSenzaInteressi", 2024, 2, 6, "100", "300", "0", "0", nullptr, 1, "0", "200", "0", "0",
      "0"},

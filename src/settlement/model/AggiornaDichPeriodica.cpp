@@ -382,8 +382,9 @@ private:
             return;
         }
         // This year's definitive pro-rata is next year's provisional one (art. 19-bis DPR
-        // 633/1972), and the minimum payment is never below the new year's legal one.
-        const Valuta minimo = ImportoMinimoLegale(anno);
+        // 633/1972), and the minimum payment is never below the new year's legal one, in the
+        // currency the returns are kept in.
+        const Valuta minimo = ImportoMinimoLegale(anno, r.lireEuro);
         QList<Variant> parametri{Variant(anno)};
         QString apertura;
         if (art74) {

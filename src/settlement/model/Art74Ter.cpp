@@ -1,9 +1,11 @@
 #include "Art74Ter.h"
 
+#include "ColonneIvaDichPeriod.h"
 #include "DbRecordset.h"
 #include "UtilComuni.h"
 #include "scChiuIve.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace ChiuIva
@@ -103,6 +105,48 @@ CreditoCostoArt74Ter LeggiCreditoCostoArt74Ter(DbConnessioni &db, const QString 
     }
     if (!rs.Vuoto(h))
         c.credito = UtilComuni::AValuta(rs.Campo(h, QStringLiteral("Art74CreCosto")));
+    rs.Chiudi(h);
+    return c;
+}
+
+ChiusuraArt74Ter LeggiChiusuraArt74Ter(DbConnessioni &db, const QString &conn, qint16 anno,
+                                       const QString &attivita, qint16 periodo)
+{
+    ChiusuraArt74Ter c;
+    DbRecordset rs;
+    if (periodo > 0) {
+        const QString h = rs.Apri(db, conn,
+                                  QStringLiteral("SELECT IvaRiep.Art74UltPerElab FROM IvaRiep"
+                                                 " WHERE IvaRiep.Anno = ? AND IvaRiep.DitAttivita = ?"),
+                                  {Variant(anno), Variant(attivita)});
+        if (h.isEmpty()) {
+            c.errore = rs.UltimoErrore();
+            return c;
+        }
+        c.definitiva =
+            !rs.Vuoto(h) && UtilComuni::AInteger(rs.Campo(h, QStringLiteral("Art74UltPerElab"))) >= periodo;
+        rs.Chiudi(h);
+        return c;
+    }
+    // The annual closing moves no counter: its row says how it was stored.
+    QStringList colonne{QString::fromLatin1(ColonneIvaDichPeriod::DaTrasmettere)};
+    for (const auto &r : ColonneIvaDichPeriod::Dichiarazione)
+        if (r.trasmissione && !r.valore)
+            colonne << QString::fromLatin1(r.nome);
+    const QString h = rs.Apri(db, conn,
+                              QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" FROM IvaDichPeriod WHERE Anno = ? AND DitAttivita = ?"
+                                                 " AND Periodo = 13"),
+                              {Variant(anno), Variant(attivita)});
+    if (h.isEmpty()) {
+        c.errore = rs.UltimoErrore();
+        return c;
+    }
+    if (!rs.Vuoto(h)) {
+        c.definitiva = Uguale(rs.Campo(h, colonne.first()).toString(), u"S");
+        for (qsizetype i = 1; i < colonne.size() && !c.definitiva; ++i)
+            c.definitiva = !rs.Campo(h, colonne.at(i)).toString().trimmed().isEmpty();
+    }
     rs.Chiudi(h);
     return c;
 }

@@ -51,4 +51,15 @@ struct CreditoCostoArt74Ter {
 CreditoCostoArt74Ter LeggiCreditoCostoArt74Ter(DbConnessioni &db, const QString &conn, qint16 anno,
                                                const QString &attivita, qint16 periodo);
 
+// Whether the "Art. 74 Ter" closing whose figures the summary closing of a period reads has run
+// definitively: a period's (1 to 12) once the activity's last 74-ter period closed
+// (IvaRiep.Art74UltPerElab) reaches it; the year's (periodo 0) once its row (period 13) was
+// stored by a definitive run or transmitted. errore holds a failed read.
+struct ChiusuraArt74Ter {
+    bool definitiva = false;
+    QString errore;
+};
+ChiusuraArt74Ter LeggiChiusuraArt74Ter(DbConnessioni &db, const QString &conn, qint16 anno,
+                                       const QString &attivita, qint16 periodo);
+
 } // namespace ChiuIva

@@ -67,7 +67,7 @@ private:
         d.ouProRataAgriImpon = r.proRataAgriImpon;
         d.ouIncassiDaVent = r.incassiDaVent;
         // The threshold in force: a stored minimum above the legal one defers nothing more.
-        d.ouImpMinVersIva = SogliaVersamento(r.impMinVersIva, r.periodo.anno);
+        d.ouImpMinVersIva = SogliaVersamento(r.impMinVersIva, r.periodo.anno, r.lireEuro);
         d.osTipoLiq = r.tipoLiq;
         d.oiPeriod = r.periodo.periodo;
         d.odIncrIvaTrim = r.incrIvaTrim;

@@ -55,7 +55,7 @@ Valuta InteressiDelTrimestre(const RigheInteressi &righe, double incrIvaTrim, QS
     // A quarter whose amount is carried under the minimum pays nothing, so it owes no interest:
     // the quarter that pays reckons its 1 % on the carried amount too (art. 7 c.1 lett. a DPR
     // 542/1999, art. 1 c.4 DPR 100/1998).
-    if (ImportoRinviato(BaseInteressiTrimestrali(righe), minimo, anno, periodo, u"T"))
+    if (ImportoRinviato(BaseInteressiTrimestrali(righe), minimo, anno, periodo, u"T", lireEuro))
         return {};
     return CalcolaInteressiTrimestrali(righe, incrIvaTrim, lireEuro, decimali);
 }
@@ -70,19 +70,23 @@ double PercentualeDetrazione(double percentuale)
     return intera;
 }
 
-Valuta ImportoMinimoLegale(int anno)
+Valuta ImportoMinimoLegale(int anno, QStringView lireEuro)
 {
+    // 25,82 euro is the conversion of the 50.000 lire the law set while returns were kept in lire.
+    if (InLire(lireEuro))
+        return Valuta::daUnita(50000);
     return anno >= 2024 ? Valuta::daUnita(100) : Valuta::daGrezzo(258200);
 }
 
-Valuta SogliaVersamento(Valuta memorizzata, int anno)
+Valuta SogliaVersamento(Valuta memorizzata, int anno, QStringView lireEuro)
 {
-    return std::min(memorizzata, ImportoMinimoLegale(anno));
+    return std::min(memorizzata, ImportoMinimoLegale(anno, lireEuro));
 }
 
-bool ImportoRinviato(Valuta importo, Valuta minimo, int anno, int periodo, QStringView tipoLiq)
+bool ImportoRinviato(Valuta importo, Valuta minimo, int anno, int periodo, QStringView tipoLiq,
+                     QStringView lireEuro)
 {
-    if (importo <= Valuta() || importo > SogliaVersamento(minimo, anno))
+    if (importo <= Valuta() || importo > SogliaVersamento(minimo, anno, lireEuro))
         return false;
     const bool mensile = tipoLiq.compare(u"M", Qt::CaseInsensitive) == 0;
     const int ultimo = mensile ? 12 : 4;

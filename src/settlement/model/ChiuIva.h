@@ -59,8 +59,9 @@ Valuta BaseInteressiTrimestrali(const RigheInteressi &righe);
 Valuta CalcolaInteressiTrimestrali(const RigheInteressi &righe, double incrIvaTrim, QStringView lireEuro,
                                    const DecimaliValuta &decimali);
 
-// VP19 of a quarter's periodic settlement: as CalcolaInteressiTrimestrali, but none when the
-// quarter's amount is carried under the minimum payment (ImportoRinviato) into the next quarter.
+// VP19 of a quarter's settlement: as CalcolaInteressiTrimestrali, but none when the quarter's
+// amount is carried under the minimum payment (ImportoRinviato) into the next quarter. The
+// periodic settlement and the summary over several activities both take it.
 Valuta InteressiDelTrimestre(const RigheInteressi &righe, double incrIvaTrim, QStringView lireEuro,
                              const DecimaliValuta &decimali, Valuta minimo, int anno, int periodo);
 
@@ -69,18 +70,22 @@ Valuta InteressiDelTrimestre(const RigheInteressi &righe, double incrIvaTrim, QS
 // gives 12, 12,51 gives 13). The settlement rounds the typed figure once, where it reads it.
 double PercentualeDetrazione(double percentuale);
 
-// The legal minimum periodic payment of a year (art. 1 c.4 DPR 100/1998, art. 7 c.1 lett. a
-// DPR 542/1999): 25,82 euro up to 2023, 100,00 euro from 2024 (D.Lgs. 1/2024 art. 9).
-Valuta ImportoMinimoLegale(int anno);
+// The legal minimum periodic payment of a year in the settlement's currency (art. 1 c.4 DPR
+// 100/1998, art. 7 c.1 lett. a DPR 542/1999): in a return kept in lire ("L") 50.000 lire, in euro
+// 25,82 up to 2023 and 100,00 from 2024 (D.Lgs. 1/2024 art. 9).
+Valuta ImportoMinimoLegale(int anno, QStringView lireEuro);
 
 // The threshold a period's amount is carried under: the activity's stored minimum
-// (IvaRiep.ImpMinVersIva), never above the year's legal one, which a stored figure cannot raise.
-Valuta SogliaVersamento(Valuta memorizzata, int anno);
+// (IvaRiep.ImpMinVersIva), never above the year's legal one in the settlement's currency, which
+// a stored figure cannot raise.
+Valuta SogliaVersamento(Valuta memorizzata, int anno, QStringView lireEuro);
 
 // True when the amount to pay of a period is not paid with it but carried into the next
-// period's settlement: above 0 and not above the threshold (SogliaVersamento of the minimum given;
-// an amount equal to it is carried). From 2024 the carry ends within the year: a monthly payer's amounts of
-// November and December and a quarterly payer's amounts of the third and fourth quarter are always paid.
-bool ImportoRinviato(Valuta importo, Valuta minimo, int anno, int periodo, QStringView tipoLiq);
+// period's settlement: above 0 and not above the threshold (SogliaVersamento of the minimum given,
+// in the settlement's currency; an amount equal to it is carried). From 2024 the carry ends within
+// the year: a monthly payer's amounts of November and December and a quarterly payer's amounts of
+// the third and fourth quarter are always paid.
+bool ImportoRinviato(Valuta importo, Valuta minimo, int anno, int periodo, QStringView tipoLiq,
+                     QStringView lireEuro);
 
 } // namespace ChiuIva

@@ -125,6 +125,7 @@ struct RichiestaArchiviazione {
     qint32 ultPagRegIva = 0;      // last page of the register that carries the settlement
     QString tipoRegPag;           // "V" or "C", empty when no register carries it
     QString prefRegPag;
+    QString lireEuro; // currency of the return, "L" or "E": next year's minimum payment is in it
 };
 
 struct EsitoArchiviazione {

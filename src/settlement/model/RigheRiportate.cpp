@@ -45,7 +45,7 @@ void DebitoCreditoPrecedente(ContestoCalcolo &c)
             c.d.ouVP15Cre =
                 std::max(Valuta(), credito - Importo(*riga, "CredRimb") - Importo(*riga, "IvaDichPerImp6"));
         } else if (ChiuIva::ImportoRinviato(daVersare, c.r.impMinVersIva, c.r.periodo.anno, precedente,
-                                            c.r.tipoLiq)) {
+                                            c.r.tipoLiq, c.r.lireEuro)) {
             // The amount not paid under the minimum comes back without its interest, which the
             // period's own interest counts again on the whole amount.
             c.d.ouVP15Deb = std::max(Valuta(), daVersare - Importo(*riga, "Interessi"));

@@ -79,7 +79,8 @@ void StChiuIvaSta::RisultatoLiquidazione(StatoRisultato &st)
     const Valuta minimo = d.ouImpMinVersIva;
     // The same minimum-payment rule as the computation that carries the amount into the next
     // period's debit: an amount not above the year's minimum is carried, not paid.
-    const bool rinviato = ChiuIva::ImportoRinviato(d.ouVP21, minimo, oiAnno, oiPeriodo, osTipoLiq);
+    const bool rinviato =
+        ChiuIva::ImportoRinviato(d.ouVP21, minimo, oiAnno, oiPeriodo, osTipoLiq, d.osLireEuroGen);
     if (d.ouVP21 > zero && !rinviato) {
         Stile(CorpoLab);
         RigaImporto(st.nota + QStringLiteral("IVA DA VERSARE:"), d.ouVP21);

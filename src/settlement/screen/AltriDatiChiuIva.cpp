@@ -129,8 +129,8 @@ QString AltriDatiChiuIva::Fm(Valuta importo) const
 
 bool AltriDatiChiuIva::DaVersare(Valuta importo) const
 {
-    return importo > Valuta() &&
-           !ChiuIva::ImportoRinviato(importo, D().ouImpMinVersIva, oiAnno, D().oiPeriod, D().osTipoLiq);
+    return importo > Valuta() && !ChiuIva::ImportoRinviato(importo, D().ouImpMinVersIva, oiAnno, D().oiPeriod,
+                                                           D().osTipoLiq, D().osLireEuroGen);
 }
 
 // ---- load -----------------------------------------------------------------------------------

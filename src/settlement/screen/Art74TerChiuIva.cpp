@@ -1,11 +1,51 @@
-// The article 74-ter closing checked before it prints: a margin that bears VAT needs the VAT code
-// of its rate.
+// The article 74-ter closings checked before they print: a margin that bears VAT needs the VAT
+// code of its rate, and the summary closing needs the "Art. 74 Ter" closing of its period first.
 #include "frmChiuIva.h"
 
 #include "Art74Ter.h"
 #include "UtilComuni.h"
 
 #include <QLineEdit>
+
+bool frmChiuIva::ControllaChiusuraArt74Ter()
+{
+    if (!Uguale(m_stato.msArt74Ter, "S") || TipoChiusura74Ter() != ChiuIva::TipoChiusura74Ter::Riepilogativa)
+        return true;
+    const ChiuIva::PeriodoLiquidazione p = PeriodoCorrente();
+    if (p.tipoElab == ChiuIva::TipoElab::Ristampa)
+        return true;
+    // The summary's VP10 takes the margin's VAT from the row its "Art. 74 Ter" closing stored; run
+    // before that closing, a definitive summary would settle and close the period without it. The
+    // "Art. 74 Ter" closing reads only its own previous credit of cost, so it can always run first.
+    const ChiuIva::ChiusuraArt74Ter c = ChiuIva::LeggiChiusuraArt74Ter(
+        *m_ctx.db, m_ctx.conn, p.anno, p.attivita, p.Annuale() ? 0 : p.periodo);
+    if (!c.errore.isEmpty()) {
+        Msg(QStringLiteral("Errore durante la lettura della chiusura Art. 74 Ter: ") + c.errore);
+        return false;
+    }
+    if (c.definitiva)
+        return true;
+    const QString crlf = QStringLiteral("\r\n");
+    const QString chiusura =
+        p.Annuale() ? QStringLiteral("La chiusura annuale \"Art. 74 Ter\" del %1").arg(p.anno)
+                    : QStringLiteral("La chiusura \"Art. 74 Ter\" del periodo %1").arg(p.periodo);
+    QString testo =
+        chiusura +
+        QStringLiteral(" non è ancora stata elaborata in Stampa effettiva (esecuzione): la chiusura "
+                       "\"Riepilogativa\" ne riporta l'IVA del margine.") +
+        crlf +
+        (p.Annuale()
+             ? QStringLiteral("Eseguire prima la chiusura annuale \"Art. 74 Ter\".")
+             : QStringLiteral("Eseguire prima la chiusura \"Art. 74 Ter\" del periodo %1.").arg(p.periodo));
+    if (p.tipoElab != ChiuIva::TipoElab::Prova) {
+        Msg(testo);
+        return false;
+    }
+    Msg(testo + crlf +
+        QStringLiteral("La prova prosegue con l'IVA del margine dell'ultima prova \"Art. 74 Ter\", se "
+                       "eseguita."));
+    return true;
+}
 
 bool frmChiuIva::ControllaAliquotaArt74Ter()
 {

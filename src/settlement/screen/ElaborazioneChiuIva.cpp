@@ -166,6 +166,8 @@ bool frmChiuIva::EseguiElaborazione()
     }
     if (!ControllaSequenzaPeriodo() || !ControllaDateSimulazione())
         return false;
+    if (!ControllaChiusuraArt74Ter())
+        return false;
     if (Intestazione() == 1 && (UtilComuni::ADouble(Variant(Txt(60)->text())) == 0 ||
                                 UtilComuni::ADouble(Variant(Txt(70)->text())) == 0)) {
         Msg(QStringLiteral("Si prega di indicare il margine alto e basso espresso in righe o mm. a seconda "
@@ -263,6 +265,14 @@ bool frmChiuIva::ControllaSequenzaPeriodo()
     const bool trimestrale = Uguale(m_stato.msTipoLiq, "T");
     const bool completo =
         (mensile && ultimo == 12) || (trimestrale && ultimo == 4) || (!mensile && !trimestrale);
+    // A period that is no month or quarter of the year (0, a negative or too large number, which
+    // reads as 0) is a wrong field, whatever was closed: the sequence would misname it.
+    if ((mensile || trimestrale) && PeriodoChiuIva::FuoriIntervallo(m_stato.msTipoLiq, periodo)) {
+        Colori::ImpostaBackColor(Txt(30), glColErrore);
+        Msg(QStringLiteral("Ci sono dei dati errati"));
+        UtilComuni::RiportaFuoco(Txt(30));
+        return false;
+    }
     QString messaggio;
     switch (TipoElab()) {
     case ChiuIva::TipoElab::Ristampa:
@@ -334,7 +344,7 @@ bool frmChiuIva::RileggiSottoBlocco()
     LeggiDatiInizialiIva();
     Txt(30)->setText(periodo);
     CercaMovimentiNonAggiornati();
-    return ControllaSequenzaPeriodo() && ControllaDateSimulazione();
+    return ControllaSequenzaPeriodo() && ControllaDateSimulazione() && ControllaChiusuraArt74Ter();
 }
 
 // ---- locks ----------------------------------------------------------------------------------
@@ -752,6 +762,7 @@ bool frmChiuIva::Memorizza()
     r.ultPagRegIva = m_stato.mlUltPagRegIva;
     r.tipoRegPag = m_stato.msTipoRegUltPag;
     r.prefRegPag = m_stato.msPrefUltPag;
+    r.lireEuro = m_stato.msLireEuro;
     ChiuIva::EsitoArchiviazione esito =
         ChiuIva::AggiornaDichPeriodica(*m_ctx.db, m_ctx.conn, r, *ogChiuIve(), *ogChiuIvaDati());
     // The failure is the last message.

@@ -111,6 +111,7 @@ void frmChiuIva::RicalcolaOperazioni()
             ChiuIva::RichiestaArchiviazione r;
             r.periodo = PeriodoCorrente();
             r.ricalcolo = true;
+            r.lireEuro = m_stato.msLireEuro;
             const ChiuIva::EsitoArchiviazione esito =
                 ChiuIva::AggiornaDichPeriodica(*m_ctx.db, m_ctx.conn, r, *ogChiuIve(), *ogChiuIvaDati());
             MostraMessaggi(esito.messaggi);

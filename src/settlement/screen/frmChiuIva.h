@@ -167,6 +167,10 @@ private:
     // An article 74-ter closing with a margin that bears VAT and no VAT code of its rate: false,
     // with the message that names the code to mark.
     bool ControllaAliquotaArt74Ter();
+    // The summary closing ("Riepilogativa") of a 74-ter activity before the "Art. 74 Ter" closing of
+    // its period (or year) has run definitively: a definitive run stops, false, with the message
+    // that says to run that closing first; a trial shows the same and goes on.
+    bool ControllaChiusuraArt74Ter();
     bool PreparaGemelle();
     bool BloccaRegistro();
     void ApriAltriDati();

@@ -485,6 +485,27 @@ TEST_P(ArchiviazioneTest, DatiInizialiDellAnnoSeguente)
     EXPECT_EQ(ImportoRiep(2024, "CreditoInizioAnno"), E("123"));
 }
 
+// A year kept in lire opens the next with the lire minimum payment, 50.000 (25,82 euro is its
+// conversion): a stored figure under it is raised to it, one above it stays.
+TEST_P(ArchiviazioneTest, MinimoDellAnnoSeguenteInLire)
+{
+    const std::pair<const char *, const char *> casi[] = {
+        {"20000", "50000"}, {"0", "50000"}, {"50000", "50000"}, {"60000", "60000"}};
+    dati.osLireEuroGen = "L";
+    for (const auto &[memorizzato, atteso] : casi) {
+        az->Esegui("DELETE FROM IvaDichPeriod");
+        az->Esegui("DELETE FROM IvaRiep WHERE Anno IN (1999, 2000)");
+        az->DatiIva(1999, "M", {{"ImpMinVersIva", AziendaLiquidazione::M(memorizzato)}});
+        RichiestaArchiviazione r = Richiesta(0, TipoElab::Esecuzione, TipoChiusura::Annuale);
+        r.periodo.anno = 1999;
+        r.dataChiusura = QDate(1999, 12, 31);
+        r.lireEuro = "L";
+        const EsitoArchiviazione esito = Memorizza(r);
+        ASSERT_TRUE(esito.ok) << Messaggi(esito).toStdString();
+        EXPECT_EQ(ImportoRiep(2000, "ImpMinVersIva"), E(atteso)) << memorizzato;
+    }
+}
+
 TEST_P(ArchiviazioneTest, PagamentoEDatiGeneraliDellaDichiarazione)
 {
     az->Esegui("INSERT INTO IvaDichPeriodGen (FirmaDich, AnagrIncompl, FormErrato) VALUES ('S', ' ', '')");

@@ -1,5 +1,6 @@
 // The return lines of a period computed from the kind totals and the stored earlier periods of a
 // real company database, each figure checked by hand against the periodic communication.
+#include "Art74Ter.h"
 #include "AziendaLiquidazione.h"
 #include "LiquidazioneIva.h"
 #include "scChiuIvaDati.h"
@@ -41,7 +42,7 @@ protected:
         r.periodo.tipoChiusura = chiusura;
         r.tipoLiq = tipoLiq;
         r.lireEuro = "E";
-        r.impMinVersIva = ImportoMinimoLegale(anno);
+        r.impMinVersIva = ImportoMinimoLegale(anno, u"E");
         r.incrIvaTrim = tipoLiq == "T" ? 1 : 0;
         r.decimali = {0, 2, "N"};
         return r;
@@ -452,6 +453,32 @@ TEST_P(CalcolaLiquidazioneTest, InteressiDelTrimestreRiportatoSottoIlMinimo)
     EXPECT_EQ(dati.ouVP19, E("5.6"));
 }
 
+// A return kept in lire carries under the 50.000 lire of its years, of which 25,82 euro is the
+// conversion, not under 25,82 lire (art. 1 c.4 DPR 100/1998): April's 49.000 and 50.000 come back as
+// May's debit, 51.000 was paid with April.
+TEST_P(CalcolaLiquidazioneTest, MinimoDiUnAnnoInLire)
+{
+    const std::pair<const char *, const char *> casi[] = {
+        {"49000", "49000"}, {"50000", "50000"}, {"51000", "0"}};
+    for (const auto &[daVersare, vp15Deb] : casi) {
+        AziendaLiquidazione caso(GetParam());
+        caso.DatiIva(2000, "M");
+        caso.Riga(2000, 4,
+                  {{"IvaCreditoPer", caso.M("0")},
+                   {"IvaDovutaPer", caso.M(daVersare)},
+                   {"ImpDaVersare", caso.M(daVersare)}});
+        RichiestaLiquidazione r = Richiesta(2000, 5, "M");
+        r.lireEuro = "L";
+        r.impMinVersIva = E("50000");
+        dati.ClearDati();
+        const EsitoLiquidazione esito = CalcolaLiquidazione(caso.dbc, caso.conn, r, tot, dati);
+        ASSERT_EQ(esito.piEsito, 0) << esito.psMsgErrore.toStdString();
+        EXPECT_EQ(dati.ouImpMinVersIva, E("50000")) << daVersare;
+        EXPECT_EQ(dati.ouVP15Deb, E(vp15Deb)) << daVersare;
+        EXPECT_EQ(dati.ouVP21, E(vp15Deb)) << daVersare;
+    }
+}
+
 TEST_P(CalcolaLiquidazioneTest, DichiarazioneInLire)
 {
     az().DatiIva(2001, "M");
@@ -492,6 +519,34 @@ TEST_P(CalcolaLiquidazioneTest, RiepilogativaArt74Ter)
     Calcola(r);
     EXPECT_EQ(dati.ouVP10, E("1000"));
     EXPECT_EQ(dati.odArt74TerImposta, Valuta());
+}
+
+// The summary closing of a 74-ter activity reads what the "Art. 74 Ter" closing stored: a period's
+// once the last 74-ter period closed reaches it, the year's once its row 13 was stored by a
+// definitive run or transmitted. A trial's row is no closing.
+TEST_P(CalcolaLiquidazioneTest, ChiusuraArt74TerDefinitiva)
+{
+    az().DatiIva(2024, "T", {{"Art74Ter", "S"}, {"Art74UltPerElab", 2}});
+    const auto definitiva = [this](int periodo) {
+        const ChiusuraArt74Ter c =
+            LeggiChiusuraArt74Ter(az().dbc, az().conn, 2024, AziendaLiquidazione::Att, qint16(periodo));
+        EXPECT_EQ(c.errore, QString());
+        return c.definitiva;
+    };
+    EXPECT_TRUE(definitiva(1));
+    EXPECT_TRUE(definitiva(2));
+    EXPECT_FALSE(definitiva(3));
+    // The year: no row, a trial's row, a definitive one, a transmitted one.
+    EXPECT_FALSE(definitiva(0));
+    az().Riga(2024, 13, {{"DaTrasmettere", "N"}, {"Art74Imposta", 500.0}});
+    EXPECT_FALSE(definitiva(0));
+    az().Esegui("UPDATE IvaDichPeriod SET DaTrasmettere = 's' WHERE Periodo = 13");
+    EXPECT_TRUE(definitiva(0));
+    az().Esegui("UPDATE IvaDichPeriod SET DaTrasmettere = 'N', Protocollo = 'P1' WHERE Periodo = 13");
+    EXPECT_TRUE(definitiva(0));
+    // Another year's data, or none, close nothing.
+    EXPECT_FALSE(LeggiChiusuraArt74Ter(az().dbc, az().conn, 2025, AziendaLiquidazione::Att, 1).definitiva);
+    EXPECT_FALSE(LeggiChiusuraArt74Ter(az().dbc, az().conn, 2025, AziendaLiquidazione::Att, 0).definitiva);
 }
 
 TEST_P(CalcolaLiquidazioneTest, ErroriDelCalcolo)

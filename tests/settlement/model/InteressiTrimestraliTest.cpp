@@ -95,9 +95,13 @@ TEST(ProRata, PercentualeArrotondataAllUnita)
 
 TEST(MinimoVersamento, MinimoLegaleDellAnno)
 {
-    EXPECT_EQ(ChiuIva::ImportoMinimoLegale(2023), E("25.82"));
-    EXPECT_EQ(ChiuIva::ImportoMinimoLegale(2024), E("100"));
-    EXPECT_EQ(ChiuIva::ImportoMinimoLegale(2025), E("100"));
+    EXPECT_EQ(ChiuIva::ImportoMinimoLegale(2023, u"E"), E("25.82"));
+    EXPECT_EQ(ChiuIva::ImportoMinimoLegale(2024, u"E"), E("100"));
+    EXPECT_EQ(ChiuIva::ImportoMinimoLegale(2025, u"E"), E("100"));
+    // A return kept in lire: 50.000 lire, of which 25,82 euro is the conversion.
+    EXPECT_EQ(ChiuIva::ImportoMinimoLegale(2000, u"L"), E("50000"));
+    EXPECT_EQ(ChiuIva::ImportoMinimoLegale(2001, u"l"), E("50000"));
+    EXPECT_EQ(ChiuIva::ImportoMinimoLegale(2001, u"E"), E("25.82"));
 }
 
 TEST(MinimoVersamento, ImportoRinviatoAlPeriodoSuccessivo)
@@ -109,6 +113,7 @@ TEST(MinimoVersamento, ImportoRinviatoAlPeriodoSuccessivo)
         int periodo;
         const char *tipoLiq;
         bool rinviato;
+        const char *lireEuro = "E";
     };
     const QList<Caso> casi = {
         {"25.82", "25.82", 2023, 5, "M", true},  // equal to the minimum: carried
@@ -129,12 +134,18 @@ TEST(MinimoVersamento, ImportoRinviatoAlPeriodoSuccessivo)
         {"120", "150", 2024, 5, "M", false}, // a stored minimum above the legal one raises nothing
         {"30", "100", 2023, 5, "M", false},
         {"40", "50", 2024, 5, "M", true}, // one below it stands
+        // Lire: the stored 50.000 is the legal minimum; 49.000 is carried, 51.000 paid.
+        {"49000", "50000", 2000, 5, "M", true, "L"},
+        {"50000", "50000", 2000, 5, "M", true, "L"},
+        {"51000", "50000", 2000, 5, "M", false, "L"},
+        {"49000", "50000", 2001, 3, "T", true, "l"},
+        {"60000", "100000", 2000, 5, "M", false, "L"}, // a stored minimum above 50.000 raises nothing
     };
     for (const Caso &c : casi)
         EXPECT_EQ(ChiuIva::ImportoRinviato(E(c.importo), E(c.minimo), c.anno, c.periodo,
-                                           QString::fromLatin1(c.tipoLiq)),
+                                           QString::fromLatin1(c.tipoLiq), QString::fromLatin1(c.lireEuro)),
                   c.rinviato)
-            << c.importo << " " << c.anno << "/" << c.periodo << c.tipoLiq;
+            << c.importo << " " << c.anno << "/" << c.periodo << c.tipoLiq << c.lireEuro;
 }
 
 } // namespace

@@ -37,7 +37,7 @@ public:
         r.tipoLiq = tipoLiq;
         r.lireEuro = QStringLiteral("E");
         r.formVal = QStringLiteral("#,##0.00");
-        r.impMinVersIva = ImportoMinimoLegale(anno);
+        r.impMinVersIva = ImportoMinimoLegale(anno, u"E");
         r.incrIvaTrim = tipoLiq == u"T" ? 1 : 0;
         r.decimali = {0, 2, QStringLiteral("N")};
         r.vp10 = p.tot.Totale(u'V').ouImposta + p.tot.Totale(u'C').ouImposta;
@@ -95,11 +95,12 @@ struct CasoMinimo {
     int anno;
     const char *debito;
     const char *etichetta; // the outcome's label; nullptr: paid
+    const char *lireEuro = "E";
 };
 
-// The minimum payment of the year (25,82 euro up to 2023, 100,00 from 2024): an amount equal to it
-// is carried like one below it, and comes back as the next period's debit; only an amount above it
-// is paid.
+// The minimum payment of the year (25,82 euro up to 2023, 100,00 from 2024, 50.000 lire in a return
+// kept in lire): an amount equal to it is carried like one below it, and comes back as the next
+// period's debit; only an amount above it is paid.
 TEST(RisultatoLiquidazione, VersamentoMinimo)
 {
     const CasoMinimo casi[] = {
@@ -109,12 +110,22 @@ TEST(RisultatoLiquidazione, VersamentoMinimo)
         {2024, "99.99", "IVA DA VERSARE (da non versare perchè < 100,00) :"},
         {2024, "100", "IVA DA VERSARE (da non versare perchè <= 100,00) :"},
         {2024, "100.01", nullptr},
+        {2000, "49000", "IVA DA VERSARE (da non versare perchè < 50.000,00) :", "L"},
+        {2000, "50000", "IVA DA VERSARE (da non versare perchè <= 50.000,00) :", "L"},
+        {2000, "51000", nullptr, "L"},
     };
     for (const CasoMinimo &c : casi) {
         SCOPED_TRACE(testing::Message() << c.anno << " " << c.debito);
         Risultato r;
         r.p.tot.Ordinarie(u'V', "01", 22, "1000", c.debito);
-        const RichiestaLiquidazione marzo = r.Richiesta(c.anno, 3, QStringLiteral("M"));
+        // The activity's stored minimum is the legal one of the return's currency.
+        const auto richiesta = [&](int periodo) {
+            RichiestaLiquidazione q = r.Richiesta(c.anno, periodo, QStringLiteral("M"));
+            q.lireEuro = QString::fromLatin1(c.lireEuro);
+            q.impMinVersIva = ImportoMinimoLegale(c.anno, q.lireEuro);
+            return q;
+        };
+        const RichiestaLiquidazione marzo = richiesta(3);
         const QStringList righe = r.Stampa(marzo);
         const QString esito = RigaCon(righe, QStringLiteral("IVA DA VERSARE"));
         EXPECT_EQ(esito.trimmed().section(QStringLiteral("  "), 0, 0),
@@ -123,7 +134,7 @@ TEST(RisultatoLiquidazione, VersamentoMinimo)
         r.Memorizza(marzo);
 
         r.p.tot.Azzera();
-        const QStringList aprile = r.Stampa(r.Richiesta(c.anno, 4, QStringLiteral("M")));
+        const QStringList aprile = r.Stampa(richiesta(4));
         const QString riportato =
             RigaCon(aprile, QStringLiteral("Debito o credito riportato dal per.precedente:"));
         EXPECT_EQ(Importi(riportato), (QList<Valuta>{c.etichetta ? E(c.debito) : Valuta(), Valuta()}));

@@ -28,7 +28,7 @@ protected:
         liq.percDetrAcq = r.percDetrAcq;
         liq.lireEuro = r.lireEuro;
         liq.decimali = r.decimali;
-        liq.impMinVersIva = ChiuIva::ImportoMinimoLegale(2024);
+        liq.impMinVersIva = ChiuIva::ImportoMinimoLegale(2024, u"E");
         liq.formVal = QStringLiteral("#,##0.00");
         AzzeraTotali(t);
         const EsitoPasso esito = CalcolaTotaliTipoReg(r, t, [&](const TotaliLiquidazione &tot) {

@@ -37,8 +37,9 @@ protected:
 
     // One run from a window opened anew, as the user opens it: its period (0 for the year), the
     // kind of 74-ter closing of the travel activity and the kind of run. True when it went to its
-    // end showing nothing but the confirmation.
-    bool Corsa(const char *attivita, int periodo, Kind74 tipo74, Elab elab)
+    // end showing nothing but the confirmation; a trial of the summary closing before the period's
+    // definitive "Art. 74 Ter" closing (prima74) first says that it goes on without it.
+    bool Corsa(const char *attivita, int periodo, Kind74 tipo74, Elab elab, bool prima74 = false)
     {
         const std::string nome = std::string(attivita) + " periodo " + std::to_string(periodo) + " tipo74 " +
                                  std::to_string(tipo74) + (elab == Prova ? " prova" : " esecuzione");
@@ -55,6 +56,8 @@ protected:
         if (periodo > 0)
             Digita(f, f->Txt(30), QString::number(periodo));
         const qsizetype prima = pilota.Testi().size();
+        if (prima74)
+            pilota.Premi(QStringLiteral("Ok"));
         pilota.Premi(QStringLiteral("Ok"));
         Premi(f, QStringLiteral("ComStampa"));
         if (!Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); })) {
@@ -69,7 +72,11 @@ protected:
                 return false;
             }
         }
-        const QStringList mostrati = pilota.Testi().mid(prima);
+        QStringList mostrati = pilota.Testi().mid(prima);
+        if (prima74 && !mostrati.isEmpty()) {
+            EXPECT_TRUE(mostrati.first().contains(QStringLiteral("La prova prosegue"))) << nome;
+            mostrati.removeFirst();
+        }
         EXPECT_EQ(mostrati, QStringList{QStringLiteral("Confermi la chiusura IVA ?")}) << nome;
         EXPECT_EQ(EsecuzioneProva::RigheGemelle(az), 0) << nome;
         return mostrati.size() == 1;
@@ -100,13 +107,14 @@ TEST_F(DemoCompleta, ProveDiOgniPeriodoEDefinitiveFinoASettembre)
     }
     ASSERT_TRUE(Corsa("01", 0, Nessuna, Prova));
     EXPECT_EQ(Memorizzata("01", 98), QStringLiteral("N"));
+    // No "Art. 74 Ter" closing has run yet: each summary trial says so.
     for (int trimestre = 1; trimestre <= 4; ++trimestre) {
         for (const Kind74 tipo : {Normale, Art74, Riepilogativa})
-            ASSERT_TRUE(Corsa("02", trimestre, tipo, Prova));
+            ASSERT_TRUE(Corsa("02", trimestre, tipo, Prova, tipo == Riepilogativa));
         EXPECT_EQ(Memorizzata("02", trimestre), QStringLiteral("N")) << trimestre;
     }
     for (const Kind74 tipo : {Normale, Art74, Riepilogativa})
-        ASSERT_TRUE(Corsa("02", 0, tipo, Prova));
+        ASSERT_TRUE(Corsa("02", 0, tipo, Prova, tipo == Riepilogativa));
     EXPECT_EQ(Memorizzata("02", 13), QStringLiteral("N"));
 
     for (int mese = 1; mese <= 9; ++mese) {

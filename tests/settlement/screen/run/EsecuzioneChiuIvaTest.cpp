@@ -83,6 +83,22 @@ public:
     QPointer<frmChiuIva> f;
 };
 
+// What a summary closing of the travel activity says while the "Art. 74 Ter" closing it reads has
+// not run definitively.
+QString PrimaArt74Ter(int periodo)
+{
+    return (periodo > 0 ? QStringLiteral("La chiusura \"Art. 74 Ter\" del periodo %1").arg(periodo)
+                        : QStringLiteral("La chiusura annuale \"Art. 74 Ter\" del 2024")) +
+           QStringLiteral(" non è ancora stata elaborata in Stampa effettiva (esecuzione): la chiusura "
+                          "\"Riepilogativa\" ne riporta l'IVA del margine.\r\n") +
+           (periodo > 0
+                ? QStringLiteral("Eseguire prima la chiusura \"Art. 74 Ter\" del periodo %1.").arg(periodo)
+                : QStringLiteral("Eseguire prima la chiusura annuale \"Art. 74 Ter\"."));
+}
+
+const QString ProvaProsegue = QStringLiteral(
+    "\r\nLa prova prosegue con l'IVA del margine dell'ultima prova \"Art. 74 Ter\", se eseguita.");
+
 // A monthly trial of January with cash-basis VAT: the open dates are simulated on the twins, the
 // other data shown, the settlement printed to its file and stored as not to be transmitted; the
 // twins, the simulation marks, the entries' states and the locks are as they were.
@@ -293,16 +309,24 @@ TEST_P(ProvaSuPeriodoAggiornato, CopiaITestateFinoAllaFineDelPeriodo)
     opz.registrazioni = 120;
     ASSERT_EQ(AggiornamentoIvaDemo::AggiornaConnessione(az.db, az.conn, opz, fino), QString());
     Apri();
-    if (QString::fromLatin1(c.attivita) != u"01") {
-        // The travel activity settles its ordinary and its 74-ter operations together.
+    const bool viaggi = QString::fromLatin1(c.attivita) != u"01";
+    if (viaggi) {
+        // The travel activity settles its ordinary and its 74-ter operations together; before its
+        // "Art. 74 Ter" closing the trial says so and goes on.
         Digita(f, T(20), QString::fromLatin1(c.attivita));
         Opt(QStringLiteral("OptTipoChiusura74Ter"), 2)->click();
+        pilota.Premi(QStringLiteral("Ok"));
     }
     if (c.annuale)
         Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
     ASSERT_FALSE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f))
         << T(40)->text().toStdString();
     Stampa({QStringLiteral("Ok")});
+    if (viaggi) {
+        EXPECT_EQ(pilota.Testi().mid(pilota.Testi().size() - 2, 1),
+                  QStringList{PrimaArt74Ter(1) + ProvaProsegue})
+            << pilota.Testi().join(u'|').toStdString();
+    }
     ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
     EXPECT_EQ(UltimoTesto(), QStringLiteral("Confermi la chiusura IVA ?"));
     EXPECT_FALSE(f->ogChiuIvaAltDat->obAppo);
@@ -356,7 +380,8 @@ TEST_F(EsecuzioneChiuIva, QuartoTrimestreVersatoConLaDichiarazione)
     auto *nonAggiornare = f->findChild<QCheckBox *>(QStringLiteral("cheNoStampo1921"));
     ASSERT_TRUE(nonAggiornare->isVisibleTo(f));
     ASSERT_TRUE(nonAggiornare->isChecked());
-    Stampa({QStringLiteral("Ok")});
+    // The trial goes on without the quarter's "Art. 74 Ter" closing, after saying so.
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
     QPointer<frmChiuIvaAltDat> a = f->ogChiuIvaAltDat;
     ASSERT_FALSE(a.isNull()) << UltimoTesto().toStdString();
     // The quarter owes VAT: without the box it would pay it with its 1 %.
@@ -662,6 +687,125 @@ TEST_F(EsecuzioneChiuIva, Art74TerSenzaAltriDati)
     EXPECT_TRUE(f->isEnabled());
 }
 
+// The summary closing of the travel activity takes into VP10 the margin's VAT that its "Art. 74 Ter"
+// closing stored for the quarter. Run first, a definitive summary would settle and close the quarter
+// without it: it stops with nothing written; a trial says so and goes on. In the right order the
+// demo's first quarter settles as worked by hand from its registrations: the consulting invoices'
+// VAT 879,64 + 76,09 + 409,62 = 1.365,35 (the split-payment invoice's 25,68 is paid by the customer,
+// art. 17-ter DPR 633/1972; the cash-basis invoice of 06/02 is collected only in July, art. 32-bis
+// DL 83/2012), and the margin's VAT of the package of 05/03, 134,61 with no costs: 110,34 + 24,27
+// (art. 74-ter DPR 633/1972); 1.389,62 due, nothing to deduct, 1 % interest 13,90 (art. 7 DPR
+// 542/1999), 1.403,52 to pay.
+TEST_F(EsecuzioneChiuIva, RiepilogativaDopoLaChiusuraArt74Ter)
+{
+    OpzioniDemo opz;
+    opz.registrazioni = 120;
+    ASSERT_EQ(AggiornamentoIvaDemo::AggiornaConnessione(az.db, az.conn, opz, QDate(2024, 3, 31)), QString());
+    const auto apri = [this](int tipo74, int elab) {
+        delete f;
+        Apri();
+        Digita(f, T(20), QStringLiteral("02"));
+        Opt(QStringLiteral("OptTipoChiusura74Ter"), tipo74)->click();
+        Elab(elab);
+        EXPECT_EQ(T(30)->text(), QStringLiteral("1"));
+        EXPECT_FALSE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f));
+    };
+    const auto intero = [this](const char *sql) {
+        return az.Valore(QString::fromLatin1(sql)).toString().toInt();
+    };
+    const auto importo = [this](const char *colonna) {
+        return Valuta::daDouble(az.Valore(QStringLiteral("SELECT %1 AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                                         " AND DitAttivita = '02' AND Periodo = 1")
+                                              .arg(QString::fromLatin1(colonna)))
+                                    .toDouble());
+    };
+
+    // The wrong order: refused before the confirmation, nothing written.
+    apri(2, 1);
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(), PrimaArt74Ter(1));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_FALSE(QFile::exists(az.cartella.filePath(QStringLiteral("chiusura.txt"))));
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_EQ(intero("SELECT COUNT(*) AS v FROM IvaDichPeriod WHERE DitAttivita = '02'"), 0);
+    EXPECT_EQ(intero("SELECT UltPerElab + Art74UltPerElab AS v FROM IvaRiep WHERE Anno = 2024"
+                     " AND DitAttivita = '02'"),
+              0);
+
+    // A trial says the same and goes on, without the margin's VAT.
+    apri(2, 0);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    EXPECT_EQ(pilota.Testi().mid(pilota.Testi().size() - 2),
+              (QStringList{PrimaArt74Ter(1) + ProvaProsegue, QStringLiteral("Confermi la chiusura IVA ?")}));
+    EXPECT_EQ(f->ogChiuIvaDati()->ouVP10, E("1365.35"));
+    FineAltriDati(false);
+    EXPECT_EQ(Firma(az), righe);
+
+    // The "Art. 74 Ter" closing first, then the summary.
+    apri(1, 1);
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(), QStringLiteral("Confermi la chiusura IVA ?"));
+    EXPECT_EQ(importo("Art74Imposta"), E("24.27"));
+    EXPECT_EQ(importo("Art74Imponibile"), E("110.34"));
+    EXPECT_EQ(intero("SELECT Art74UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '02'"), 1);
+    apri(2, 1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    EXPECT_EQ(UltimoTesto(), QStringLiteral("Confermi la chiusura IVA ?"));
+    const scChiuIvaDati &d = *f->ogChiuIvaDati();
+    EXPECT_EQ(d.ouVP10, E("1389.62"));
+    EXPECT_EQ(d.ouVP11, Valuta());
+    EXPECT_EQ(d.ouVP17Deb, E("1389.62"));
+    EXPECT_EQ(d.ouVP19, E("13.90"));
+    EXPECT_EQ(d.ouVP21, E("1403.52"));
+    FineAltriDati(true);
+    EXPECT_EQ(importo("IvaDebPeriodo"), E("1389.62"));
+    EXPECT_EQ(importo("Interessi"), E("13.90"));
+    EXPECT_EQ(importo("ImpDaVersare"), E("1403.52"));
+    // The row keeps the 74-ter figures beside the return lines.
+    EXPECT_EQ(importo("Art74Imposta"), E("24.27"));
+    EXPECT_EQ(intero("SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '02'"), 1);
+    EXPECT_EQ(RigheGemelle(az), 0);
+}
+
+// The annual summary of the travel activity reads the annual "Art. 74 Ter" row (period 13) the same
+// way: while no definitive run stored it (a trial's row is none) the definitive annual summary stops
+// with nothing written; once stored it goes on to the confirmation.
+TEST_F(EsecuzioneChiuIva, RiepilogativaAnnualeDopoLaChiusuraArt74Ter)
+{
+    az.TuttoAggiornato();
+    SenzaIvaPerCassa(az);
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 4, Art74UltPerElab = 4 WHERE Anno = 2024"
+                             " AND DitAttivita = '02'"));
+    Apri();
+    Digita(f, T(20), QStringLiteral("02"));
+    Opt(QStringLiteral("OptTipoChiusura74Ter"), 2)->click();
+    Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+    Elab(1);
+    for (const char *riga : {"", "N"}) {
+        SCOPED_TRACE(riga);
+        if (riga[0])
+            az.Esegui(QStringLiteral("INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo, DaTrasmettere,"
+                                     " Art74Imposta) VALUES (2024, '02', 13, ?, 500)"),
+                      {Variant(QString::fromLatin1(riga))});
+        const QString righe = Firma(az);
+        Stampa({QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(), PrimaArt74Ter(0));
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        EXPECT_EQ(Firma(az), righe);
+        EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaRiep WHERE Anno = 2025"))
+                      .toString()
+                      .toInt(),
+                  0);
+    }
+    az.Esegui(QStringLiteral("UPDATE IvaDichPeriod SET DaTrasmettere = 'S' WHERE Periodo = 13"));
+    Stampa({QStringLiteral("Annulla")});
+    EXPECT_EQ(UltimoTesto(), QStringLiteral("Confermi la chiusura IVA ?"));
+    EXPECT_TRUE(BlocchiLiberi(az));
+}
+
 // An entry of the period registered, or taken back from the VAT update, after the window read the
 // year is seen by a definitive run, which reads the pending entries again under its lock.
 TEST_F(EsecuzioneChiuIva, EsecuzioneRileggeIMovimentiNonAggiornati)
@@ -734,10 +878,10 @@ TEST_F(EsecuzioneChiuIva, TrimestraleEAnnualeInProva)
     Apri();
     Digita(f, T(20), QStringLiteral("02"));
     ASSERT_EQ(f->findChild<QLabel *>(QStringLiteral("LabTipoLiq"))->text(), QStringLiteral("Trimestrale"));
-    // The travel activity: its summary closing.
+    // The travel activity: its summary closing, a trial before the "Art. 74 Ter" closing.
     Opt(QStringLiteral("OptTipoChiusura74Ter"), 2)->click();
     ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
-    Stampa({QStringLiteral("Ok")});
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
     ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
     EXPECT_EQ(f->ogChiuIvaDati()->osTipoLiq, QStringLiteral("T"));
     FineAltriDati(true);
@@ -1085,9 +1229,14 @@ TEST_P(SequenzaPeriodi, Controllo)
         Opt(QStringLiteral("OptTipoChiusura74Ter"), 1)->click();
     Elab(c.tipoElab);
     T(30)->setText(QString::number(c.periodo));
+    const QString righe = Firma(az);
     Stampa({QString::fromLatin1(c.messaggio[0] ? "Ok" : "Annulla")});
     EXPECT_EQ(UltimoTesto(),
               c.messaggio[0] ? QString::fromUtf8(c.messaggio) : QStringLiteral("Confermi la chiusura IVA ?"));
+    if (c.messaggio == QStringLiteral("Ci sono dei dati errati")) {
+        EXPECT_EQ(Colori::BackColor(T(30)), glColErrore);
+    }
+    EXPECT_EQ(Firma(az), righe);
     EXPECT_EQ(RigheGemelle(az), 0);
 }
 
@@ -1118,7 +1267,17 @@ INSTANTIATE_TEST_SUITE_P(
             "Art74RistampaNonElaborato", "M", 3, true, 2, 4,
             "Periodo non ancora elaborato in Stampa effettiva (Ult.periodo elaborato in Esecuzione: 3)"},
         CasoSequenza{"Art74ProvaGiaChiuso", "M", 3, true, 0, 3,
-                     "Periodo già elaborato con Stampa Definitiva"}),
+                     "Periodo già elaborato con Stampa Definitiva"},
+        // A period that is no month or quarter is a wrong field, as 13 is, whatever was closed.
+        CasoSequenza{"ProvaPeriodoZero", "M", 0, false, 0, 0, "Ci sono dei dati errati"},
+        CasoSequenza{"ProvaPeriodoNegativo", "M", 0, false, 0, -1, "Ci sono dei dati errati"},
+        CasoSequenza{"ProvaPeriodoTroppoGrande", "M", 0, false, 0, 99999, "Ci sono dei dati errati"},
+        CasoSequenza{"ProvaPeriodoTredici", "M", 0, false, 0, 13, "Ci sono dei dati errati"},
+        CasoSequenza{"TrimestraleProvaQuinto", "T", 0, false, 0, 5, "Ci sono dei dati errati"},
+        CasoSequenza{"EsecuzionePeriodoTredici", "M", 0, false, 1, 13, "Ci sono dei dati errati"},
+        CasoSequenza{"EsecuzionePeriodoZero", "M", 0, false, 1, 0, "Ci sono dei dati errati"},
+        CasoSequenza{"RistampaPeriodoZero", "M", 5, false, 2, 0, "Ci sono dei dati errati"},
+        CasoSequenza{"Art74ProvaPeriodoZero", "M", 0, true, 0, 0, "Ci sono dei dati errati"}),
     [](const ::testing::TestParamInfo<CasoSequenza> &info) { return std::string(info.param.nome); });
 
 // A live run elsewhere holds the twins or the settlement: refused with the terminal's name, never

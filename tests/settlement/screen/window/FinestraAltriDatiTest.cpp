@@ -199,6 +199,59 @@ TEST_F(FinestraAltriDati, ConfermaRifiutataResta)
     EXPECT_EQ(d->ovDataVersam.toString(), QString());
 }
 
+// An amount beyond what an amount holds (922.337.203.685.477 and over) is refused like text that is
+// no amount, in every amount box of the window: kept as typed and marked; the confirmation stops on
+// it and stores nothing. The largest amounts a return can bear pass.
+TEST_F(FinestraAltriDati, ImportoFuoriMisuraRifiutato)
+{
+    // The fourth quarter of a quarterly payer, where the most boxes are open.
+    d->osTipoLiq = QStringLiteral("T");
+    d->oiPeriod = 4;
+    d->odIncrIvaTrim = 1;
+    ApriAltriDati();
+    const QString troppo = QStringLiteral("922337203685477");
+    int provati = 0;
+    for (int i : AltriDatiChiuIva::IndiciCampi()) {
+        if (i == 230 || i == 240 || i == 250 || i == 260 || i == 280 || !T(i)->isVisibleTo(a) ||
+            !T(i)->isEnabled())
+            continue;
+        ++provati;
+        const QString prima = T(i)->text();
+        for (const QString &testo :
+             {troppo, QStringLiteral("-922337203685477"), QStringLiteral("99999999999999999")}) {
+            Scrivi(i, testo);
+            EXPECT_EQ(T(i)->text(), testo) << i;
+            EXPECT_EQ(Colori::BackColor(T(i)), glColErrore) << i << " " << testo.toStdString();
+        }
+        // Typed again, the box's own amount is taken.
+        Scrivi(i, prima);
+        EXPECT_NE(Colori::BackColor(T(i)), glColErrore) << i << " " << prima.toStdString();
+    }
+    EXPECT_GE(provati, 10);
+    Scrivi(170, QStringLiteral("900000000000"));
+    EXPECT_EQ(T(170)->text(), QStringLiteral("900.000.000.000,00"));
+    EXPECT_NE(Colori::BackColor(T(170)), glColErrore);
+
+    // "Crediti speciali di imposta detratti": refused at the confirmation, nothing stored.
+    Scrivi(170, troppo);
+    pilota.Premi(QStringLiteral("Ok"));
+    Premi(a, QStringLiteral("ComConfermi"));
+    ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+    EXPECT_EQ(pilota.Testi().last(), QStringLiteral("Ci sono dei dati errati"));
+    ASSERT_FALSE(a.isNull());
+    EXPECT_EQ(f->oiAltriDati, 0);
+    EXPECT_EQ(d->ouVP18, Valuta());
+    EXPECT_EQ(T(170)->text(), troppo);
+
+    Scrivi(170, QStringLiteral("500"));
+    EXPECT_EQ(T(170)->text(), QStringLiteral("500,00"));
+    Scrivi(230, QStringLiteral("16/01/2025"));
+    Premi(a, QStringLiteral("ComConfermi"));
+    FineElaborazione();
+    EXPECT_EQ(f->oiAltriDati, 1);
+    EXPECT_EQ(d->ouVP18, E("500"));
+}
+
 TEST_F(FinestraAltriDati, AnnullaEChiusuraNonMemorizzanoNulla)
 {
     ApriAltriDati();
