@@ -167,6 +167,9 @@ private:
     // An article 74-ter closing with a margin that bears VAT and no VAT code of its rate: false,
     // with the message that names the code to mark.
     bool ControllaAliquotaArt74Ter();
+    // Registrations of the period without a registration date: named, and a definitive run stops
+    // (false) before it writes anything; a trial goes on with the notice.
+    bool ControllaRegistrazioniSenzaData();
     bool PreparaGemelle();
     bool BloccaRegistro();
     void ApriAltriDati();
