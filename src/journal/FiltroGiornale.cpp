@@ -34,35 +34,44 @@ QString PrimaSenzaData(const QString &data)
 }
 } // namespace
 
-QString ProtocolloRegistrazione()
+QString ProtocolloRegistrazione(DbDialetto::Motore motore)
 {
-    return QStringLiteral("(SELECT MIN(DettProt.DataProt) FROM MovPnDett DettProt"
+    return QStringLiteral("(SELECT MIN(") +
+           DbDialetto::NullSeVuoto(motore, QStringLiteral("DettProt.DataProt")) +
+           QStringLiteral(") FROM MovPnDett DettProt"
                           " WHERE DettProt.Anno = MovPnTes.Anno AND DettProt.NumReg = MovPnTes.NumReg)");
 }
 
-QString DataRegistrazione(const SelGioBolla &sel)
+QString DataRegistrazione(const SelGioBolla &sel, DbDialetto::Motore motore)
 {
+    const QString data = DbDialetto::NullSeVuoto(motore, QStringLiteral("MovPnTes.DataReg"));
     if (!sel.DataProtocollo())
-        return QStringLiteral("MovPnTes.DataReg");
+        return data;
     // Every operation goes in the journal (art. 2216 c.c.), those without a protocol too.
-    return QStringLiteral("COALESCE(") + ProtocolloRegistrazione() + QStringLiteral(",MovPnTes.DataReg)");
+    return QStringLiteral("COALESCE(") + ProtocolloRegistrazione(motore) + u',' + data + u')';
 }
 
-QString Testate(const SelGioBolla &sel, QList<Variant> &parametri)
+QString Testate(const SelGioBolla &sel, DbDialetto::Motore motore, QList<Variant> &parametri)
 {
     const QString anno = Anno(sel, parametri);
-    return anno + Intervallo(sel, DataRegistrazione(sel), parametri);
+    // On the registration date basis the range reads the bare column, on its index: the range is
+    // bounded at both ends, and a bounded range leaves empty text out as it leaves Null.
+    return anno + Intervallo(sel,
+                             sel.DataProtocollo() ? DataRegistrazione(sel, motore)
+                                                  : QStringLiteral("MovPnTes.DataReg"),
+                             parametri);
 }
 
-QString Ordine(const SelGioBolla &sel)
+QString Ordine(const SelGioBolla &sel, DbDialetto::Motore motore)
 {
     // The year goes before the registration number: numbers start again every year.
     if (!sel.DataProtocollo() && sel.giOrdinamentoGio == 1)
-        return QStringLiteral(" ORDER BY ") + PrimaSenzaData(QStringLiteral("MovPnTes.DataReg")) + u',' +
-               PrimaSenzaData(QStringLiteral("MovPnDett.DataProt")) +
+        return QStringLiteral(" ORDER BY ") +
+               PrimaSenzaData(DbDialetto::NullSeVuoto(motore, QStringLiteral("MovPnTes.DataReg"))) + u',' +
+               PrimaSenzaData(DbDialetto::NullSeVuoto(motore, QStringLiteral("MovPnDett.DataProt"))) +
                QStringLiteral(
                    ",MovPnDett.PreProt,MovPnDett.NumProt,MovPnTes.Anno,MovPnTes.NumReg,MovPnDett.RigReg");
-    return QStringLiteral(" ORDER BY ") + PrimaSenzaData(DataRegistrazione(sel)) +
+    return QStringLiteral(" ORDER BY ") + PrimaSenzaData(DataRegistrazione(sel, motore)) +
            QStringLiteral(",MovPnTes.Anno,MovPnTes.NumReg,MovPnDett.RigReg");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbDialetto.h"
 #include "SelGioBolla.h"
 #include "Variant.h"
 
@@ -11,21 +12,24 @@
 namespace FiltroGiornale
 {
 
+// Dates held as empty text (the embedded database keeps them) count as missing throughout, as
+// DbDialetto::NullSeVuoto reads them on the backend given.
+
 // The registration's protocol date: the earliest of its lines' (an SQL expression on MovPnTes).
-QString ProtocolloRegistrazione();
+QString ProtocolloRegistrazione(DbDialetto::Motore motore);
 
 // The date that places a registration (MovPnTes) in the journal: its registration date, or on
 // the protocol date basis the earliest protocol date of its lines, and its registration date
 // when none of them has one. An SQL expression on MovPnTes; Null when there is no date at all.
-QString DataRegistrazione(const SelGioBolla &sel);
+QString DataRegistrazione(const SelGioBolla &sel, DbDialetto::Motore motore);
 
 // " AND ..." conditions on MovPnTes (empty when there are none): the registration year when
 // one was given, then the range on DataRegistrazione. Every line of a registration goes with it.
-QString Testate(const SelGioBolla &sel, QList<Variant> &parametri);
+QString Testate(const SelGioBolla &sel, DbDialetto::Motore motore, QList<Variant> &parametri);
 
 // " ORDER BY ..." of the journal's rows: by DataRegistrazione (registrations without a date
 // first on every backend), year, number and line; or, when asked, by registration date, then
 // protocol date and numbers.
-QString Ordine(const SelGioBolla &sel);
+QString Ordine(const SelGioBolla &sel, DbDialetto::Motore motore);
 
 } // namespace FiltroGiornale

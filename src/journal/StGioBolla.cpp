@@ -56,32 +56,36 @@ void StGioBolla::AzzeraStatoCorsa()
 
 void StGioBolla::ComponiSql(QString &psSql, QList<Variant> &pgParametri) const
 {
+    const DbDialetto::Motore motore =
+        m_ctx.db ? m_ctx.db->MotoreDi(m_ctx.conn).value_or(DbDialetto::Motore::SQLite)
+                 : DbDialetto::Motore::SQLite;
+    const QString protocollo =
+        m_sel.DataProtocollo() ? FiltroGiornale::ProtocolloRegistrazione(motore) : QStringLiteral("NULL");
     pgParametri.clear();
     const QString sep = UtilComuni::LiteraleSql(Variant(msSeparatore), UtilComuni::TipoTesto);
-    psSql =
-        QStringLiteral(
-            "SELECT MovPnTes.Anno AS Anno,MovPnTes.NumReg AS NumReg,MovPnTes.DataReg AS DataReg"
-            ",MovPnTes.Causale AS Causale,MovPnTes.DescrAgg AS DescrAgg,MovPnTes.DescrLib AS DescrLib"
-            ",COALESCE(MovPnTes.DescrCausale,Causali.Descrizione) AS DescrCausale"
-            ",MovPnDett.TipoPartita AS TipoPartita,MovPnDett.GruppoPartita AS GruppoPartita"
-            ",MovPnDett.MastroPartita AS MastroPartita,MovPnDett.ContoPartita AS ContoPartita"
-            ",MovPnDett.TipoCPartita AS TipoCPartita,MovPnDett.DescrAgg AS DescrAggDett"
-            ",MovPnDett.DataDoc AS DataDoc,MovPnDett.NumDoc AS NumDoc,MovPnDett.PreDoc AS PreDoc"
-            ",MovPnDett.DataProt AS DataProt,MovPnDett.PreProt AS PreProt,MovPnDett.NumProt AS NumProt"
-            ",MovPnDett.DareAvere AS DareAvere,MovPnDett.Importo AS Importo"
-            ",PianoConti.Descrizione AS DesConto,PianoConti.Indirizzo AS Indirizzo,PianoConti.CAP AS Cap"
-            ",PianoConti.Localita AS Localita,PianoConti.Pr AS Pr") +
-        SqlLibri::AnagStorico(QStringLiteral("MovPnDett"), sep) +
-        QStringLiteral(",%1 AS DataProtReg"
-                       " FROM ((MovPnTes LEFT JOIN MovPnDett"
-                       " ON MovPnTes.Anno = MovPnDett.Anno AND MovPnTes.NumReg = MovPnDett.NumReg)"
-                       " LEFT JOIN PianoConti ON MovPnDett.TipoPartita = PianoConti.Tipo"
-                       " AND MovPnDett.GruppoPartita = PianoConti.Gruppo"
-                       " AND MovPnDett.MastroPartita = PianoConti.Mastro"
-                       " AND MovPnDett.ContoPartita = PianoConti.Conto)"
-                       " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-                       " WHERE ")
-            .arg(m_sel.DataProtocollo() ? FiltroGiornale::ProtocolloRegistrazione() : QStringLiteral("NULL"));
+    psSql = QStringLiteral(
+                "SELECT MovPnTes.Anno AS Anno,MovPnTes.NumReg AS NumReg,MovPnTes.DataReg AS DataReg"
+                ",MovPnTes.Causale AS Causale,MovPnTes.DescrAgg AS DescrAgg,MovPnTes.DescrLib AS DescrLib"
+                ",COALESCE(MovPnTes.DescrCausale,Causali.Descrizione) AS DescrCausale"
+                ",MovPnDett.TipoPartita AS TipoPartita,MovPnDett.GruppoPartita AS GruppoPartita"
+                ",MovPnDett.MastroPartita AS MastroPartita,MovPnDett.ContoPartita AS ContoPartita"
+                ",MovPnDett.TipoCPartita AS TipoCPartita,MovPnDett.DescrAgg AS DescrAggDett"
+                ",MovPnDett.DataDoc AS DataDoc,MovPnDett.NumDoc AS NumDoc,MovPnDett.PreDoc AS PreDoc"
+                ",MovPnDett.DataProt AS DataProt,MovPnDett.PreProt AS PreProt,MovPnDett.NumProt AS NumProt"
+                ",MovPnDett.DareAvere AS DareAvere,MovPnDett.Importo AS Importo"
+                ",PianoConti.Descrizione AS DesConto,PianoConti.Indirizzo AS Indirizzo,PianoConti.CAP AS Cap"
+                ",PianoConti.Localita AS Localita,PianoConti.Pr AS Pr") +
+            SqlLibri::AnagStorico(QStringLiteral("MovPnDett"), sep) +
+            QStringLiteral(",%1 AS DataProtReg"
+                           " FROM ((MovPnTes LEFT JOIN MovPnDett"
+                           " ON MovPnTes.Anno = MovPnDett.Anno AND MovPnTes.NumReg = MovPnDett.NumReg)"
+                           " LEFT JOIN PianoConti ON MovPnDett.TipoPartita = PianoConti.Tipo"
+                           " AND MovPnDett.GruppoPartita = PianoConti.Gruppo"
+                           " AND MovPnDett.MastroPartita = PianoConti.Mastro"
+                           " AND MovPnDett.ContoPartita = PianoConti.Conto)"
+                           " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                           " WHERE ")
+                .arg(protocollo);
 
     // A final print takes the headers it marked (the same year and range as the marking), the
     // other prints the unprinted or the printed ones of the range: every line of each.
@@ -98,8 +102,8 @@ void StGioBolla::ComponiSql(QString &psSql, QList<Variant> &pgParametri) const
         psSql += QStringLiteral("MovPnTes.StatoGio IS NULL");
         break;
     }
-    psSql += FiltroGiornale::Testate(m_sel, pgParametri);
-    psSql += FiltroGiornale::Ordine(m_sel);
+    psSql += FiltroGiornale::Testate(m_sel, motore, pgParametri);
+    psSql += FiltroGiornale::Ordine(m_sel, motore);
 }
 
 void StGioBolla::LeggiRiga(RigaGio &pRiga)

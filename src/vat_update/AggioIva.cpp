@@ -65,9 +65,16 @@ bool CodiceAdAliquota(const QVariant &tipoIva)
 // The codes without a rate that the lines of the run would bring into the settlement by rate: a
 // taxable code whose lines carry VAT, or whose purchases feed the ventilation base (its own, or
 // the special ventilation code's it names). Receipts to spread and exempt or non-taxable kinds
-// need no rate. Raises ErroreIva naming them.
-void ControllaAliquote(const QSqlDatabase &db, const std::vector<ParteSelezione> &parti)
+// need no rate; a rate held as empty text is none. Raises ErroreIva naming them.
+void ControllaAliquote(const QSqlDatabase &db, DbDialetto::Motore motore,
+                       const std::vector<ParteSelezione> &parti)
 {
+    const auto senzaAliquota = [motore](const char *codice) {
+        return DbDialetto::NullSeVuoto(motore, QLatin1String(codice) + QStringLiteral(".Aliquota")) +
+               QStringLiteral(" IS NULL");
+    };
+    const QString aliquota = senzaAliquota("TabIva");
+    const QString aliquotaVent = senzaAliquota("TabVent");
     const QString maiuscolo = QStringLiteral("UPPER(COALESCE(%1,'')) <> UPPER(?)");
     const QString imposta =
         QStringLiteral("(COALESCE(MovPnIva.Imposta,0) <> 0 OR COALESCE(MovPnIva.ImpostaND,0) <> 0)");
@@ -82,7 +89,7 @@ void ControllaAliquote(const QSqlDatabase &db, const std::vector<ParteSelezione>
             QVariantList valori;
         } controlli[] = {
             {QStringLiteral("SELECT DISTINCT TabIva.Iva, TabIva.TipoIva") + RigaSelIva::Da() + s.where +
-                 QStringLiteral(" AND TabIva.Iva IS NOT NULL AND TabIva.Aliquota IS NULL") + linea +
+                 QStringLiteral(" AND TabIva.Iva IS NOT NULL AND ") + aliquota + linea +
                  QStringLiteral(" AND (") + imposta +
                  QStringLiteral(" OR (COALESCE(TabIva.CodVentSpec,'') = ''"
                                 " AND ") +
@@ -90,7 +97,7 @@ void ControllaAliquote(const QSqlDatabase &db, const std::vector<ParteSelezione>
              s.valori + QVariantList{QStringLiteral("S"), QStringLiteral("CV"), QStringLiteral("A")}},
             {QStringLiteral("SELECT DISTINCT TabVent.Iva, TabVent.TipoIva") + RigaSelIva::Da() +
                  QStringLiteral(" INNER JOIN TabIva TabVent ON TabVent.Iva = TabIva.CodVentSpec") + s.where +
-                 QStringLiteral(" AND TabVent.Aliquota IS NULL AND ") + ventilazione,
+                 QStringLiteral(" AND ") + aliquotaVent + QStringLiteral(" AND ") + ventilazione,
              s.valori + QVariantList{QStringLiteral("A")}},
         };
         for (const auto &c : controlli) {
@@ -195,7 +202,7 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
             rq, da, a, stato.piu, stato.tuttiStati, !motore || *motore != DbDialetto::Motore::PostgreSQL);
         // Before anything is written; taking lines back needs no rate.
         if (stato.piu)
-            ControllaAliquote(stato.db, parti);
+            ControllaAliquote(stato.db, motore.value_or(DbDialetto::Motore::SQLite), parti);
         const qint32 totale = stato.avanzamento ? ContaRighe(stato.db, parti) : 0;
 
         // The parts one after the other, each read as it goes.

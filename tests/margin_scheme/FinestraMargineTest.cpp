@@ -168,6 +168,62 @@ TEST(FinestraMargine, StampaDefinitivaFallitaOFermataSiRecuperaAllaProssimaApert
     }
 }
 
+// A used-goods sale without a registration date (Null, or on SQLite empty text) falls in no range:
+// the final print of its book would leave it unprinted and the book's last protocol past it. The
+// print names it and writes nothing; dated again, the book prints whole.
+struct CasoSenzaData {
+    const char *nome;
+    MotoreAzienda motore;
+    const char *vuoto;
+};
+
+class SenzaDataMargine : public ::testing::TestWithParam<CasoSenzaData>
+{
+};
+
+TEST_P(SenzaDataMargine, VenditaSenzaDataDiRegistrazioneFermaLaStampaDefinitiva)
+{
+    const CasoSenzaData &c = GetParam();
+    if (c.motore == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
+        GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    DemoMargine az(c.motore);
+    const QString vendita = QStringLiteral(
+        " WHERE Anno = 2024 AND NumReg = (SELECT MIN(t.NumReg) FROM MovPnTes t JOIN Causali c"
+        " ON c.Causale = t.Causale WHERE t.PreProt = 'BU' AND c.TipoReg = 'V' AND t.NumProt = 2)");
+    const QString numero =
+        az.AziendaRegIva::Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + vendita);
+    ASSERT_FALSE(numero.isEmpty());
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = %1").arg(QLatin1String(c.vuoto)) + vendita);
+    const QString libri = az.Stati() + az.Contatori();
+    PilotaModali pilota;
+    QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
+    Selezioni(f, QStringLiteral("V"), 1, QStringLiteral("BU"));
+    StampaTutti(f);
+    EXPECT_EQ(
+        az.messaggi,
+        QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro BU non eseguita: questi"
+                                   " documenti sono senza data di registrazione e resterebbero fuori"
+                                   " dal registro:\r\nReg.Nr. %1 Anno 2024, protocollo BU/2\r\n"
+                                   "Indicarne la data di registrazione e ripetere la stampa.")
+                        .arg(numero)});
+    EXPECT_EQ(az.Stati() + az.Contatori(), libri);
+    EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = DataProt") + vendita);
+    az.messaggi.clear();
+    Selezioni(f, QStringLiteral("V"), 1, QStringLiteral("BU"));
+    StampaTutti(f);
+    EXPECT_EQ(az.Libri(), LibriDopoStampaCompleta(c.motore));
+    delete f;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, SenzaDataMargine,
+                         ::testing::Values(CasoSenzaData{"NullSQLite", MotoreAzienda::SQLite, "NULL"},
+                                           CasoSenzaData{"VuotaSQLite", MotoreAzienda::SQLite, "''"},
+                                           CasoSenzaData{"NullPostgreSQL", MotoreAzienda::PostgreSQL,
+                                                         "NULL"}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
 // The protocol-sequence check of the request: a fault refuses a final print and is asked about on
 // a preliminary one; an error of the check counts as a fault.
 TEST(FinestraMargine, ControlloSequenzaDellaRichiesta)

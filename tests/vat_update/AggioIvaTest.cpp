@@ -544,26 +544,36 @@ TEST_P(AggioIvaDb, CodiciSenzaAliquotaFermanoLaCorsaPrimaDiScrivere)
          },
          QString()},
     };
+    // Empty text, which only the embedded database keeps in a rate column, is no rate either.
+    QStringList vuoti{QStringLiteral("NULL")};
+    if (!GetParam())
+        vuoti << QStringLiteral("''");
     bool primo = true;
-    for (const auto &c : casi) {
-        SCOPED_TRACE(c.nome);
-        if (!std::exchange(primo, false))
-            SetUp();
-        c.registra();
-        for (const QString &codice : c.senzaAliquota)
-            az->Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = NULL WHERE Iva = '%1'").arg(codice));
-        const auto prima = az->Fotografia();
-        EXPECT_EQ(Esegui(1, "01/01/2024", "31/03/2024"), c.esito);
-        if (!c.esito.isEmpty()) {
-            EXPECT_EQ(az->Fotografia(), prima);
-            // Once the lines are on the progressives, taking them back needs no rate.
-            for (const QString &codice : c.senzaAliquota)
-                az->Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = 10 WHERE Iva = '%1'").arg(codice));
-            ASSERT_EQ(Esegui(0, "01/01/2024", "31/03/2024"), "");
-            for (const QString &codice : c.senzaAliquota)
-                az->Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = NULL WHERE Iva = '%1'").arg(codice));
-            EXPECT_EQ(Esegui(0, "01/01/2024", "31/03/2024", "-"), "");
-            EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva IS NOT NULL"), "0");
+    for (const QString &vuoto : vuoti) {
+        for (const auto &c : casi) {
+            SCOPED_TRACE(std::string(c.nome) + " " + vuoto.toStdString());
+            if (!std::exchange(primo, false))
+                SetUp();
+            c.registra();
+            const auto senzaAliquota = [&] {
+                for (const QString &codice : c.senzaAliquota)
+                    az->Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = %1 WHERE Iva = '%2'")
+                                   .arg(vuoto, codice));
+            };
+            senzaAliquota();
+            const auto prima = az->Fotografia();
+            EXPECT_EQ(Esegui(1, "01/01/2024", "31/03/2024"), c.esito);
+            if (!c.esito.isEmpty()) {
+                EXPECT_EQ(az->Fotografia(), prima);
+                // Once the lines are on the progressives, taking them back needs no rate.
+                for (const QString &codice : c.senzaAliquota)
+                    az->Esegui(
+                        QStringLiteral("UPDATE TabIva SET Aliquota = 10 WHERE Iva = '%1'").arg(codice));
+                ASSERT_EQ(Esegui(0, "01/01/2024", "31/03/2024"), "");
+                senzaAliquota();
+                EXPECT_EQ(Esegui(0, "01/01/2024", "31/03/2024", "-"), "");
+                EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva IS NOT NULL"), "0");
+            }
         }
     }
 }

@@ -18,6 +18,11 @@ Variant Stato(const QString &stato)
     return stato.isEmpty() ? Variant::Null() : Variant(stato);
 }
 
+DbDialetto::Motore MotoreDb(const ContestoGioBolla &ctx)
+{
+    return ctx.Db().MotoreDi(ctx.Conn()).value_or(DbDialetto::Motore::SQLite);
+}
+
 } // namespace
 
 namespace GioBolla
@@ -113,7 +118,7 @@ int AggiornaStatoGio(const ContestoGioBolla &ctx, const SelGioBolla &sel, const 
         parametri << Variant(QStringLiteral("E"));
         break;
     }
-    sql += FiltroGiornale::Testate(sel, parametri);
+    sql += FiltroGiornale::Testate(sel, MotoreDb(ctx), parametri);
     if (modo == 1)
         sql += QStringLiteral(")");
     const auto esito = ctx.Db().Esegui(ctx.Conn(), sql, parametri);
@@ -223,7 +228,7 @@ bool RegistrazioniSenzaData(const ContestoGioBolla &ctx, const SelGioBolla &sel,
         ctx,
         QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg FROM MovPnTes"
                        " WHERE MovPnTes.StatoGio IS NULL AND MovPnTes.Anno = ? AND ") +
-            FiltroGiornale::DataRegistrazione(sel) +
+            FiltroGiornale::DataRegistrazione(sel, MotoreDb(ctx)) +
             QStringLiteral(" IS NULL ORDER BY MovPnTes.Anno, MovPnTes.NumReg"),
         {Variant(sel.giAnnoGio != 0 ? sel.giAnnoGio : sel.giAnnoEseGio)},
         [&registrazioni](DbRecordset &rs, const QString &h) {
@@ -346,7 +351,10 @@ bool MovimentoPrecedente(const ContestoGioBolla &ctx, qint16 anno, const QDate &
         QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.DataReg AS DataReg"
                        " FROM MovPnTes WHERE MovPnTes.StatoGio IS NULL AND MovPnTes.Anno <= ?");
     if (!Data::EVuota(dataDa)) {
-        sql += QStringLiteral(" AND MovPnTes.DataReg < ?");
+        // Empty text, below every date, is no date: a registration without one is named by the
+        // final print's own check.
+        sql += QStringLiteral(" AND ") +
+               ctx.Db().NullSeVuoto(ctx.Conn(), QStringLiteral("MovPnTes.DataReg")) + QStringLiteral(" < ?");
         parametri << Variant(dataDa);
     }
     sql += QStringLiteral(" ORDER BY MovPnTes.Anno, MovPnTes.DataReg, MovPnTes.NumReg LIMIT 1");

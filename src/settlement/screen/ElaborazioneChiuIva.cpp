@@ -211,6 +211,11 @@ bool frmChiuIva::EseguiElaborazione()
         !ConfermaChiusuraAnnuale())
         return false;
 
+    // A registration without a date would be counted by the progressives and missed by the date
+    // ranges: a definitive run stops on it, a trial says so.
+    if (tipoElab != ChiuIva::TipoElab::Ristampa && !ControllaRegistrazioniSenzaData())
+        return false;
+
     const bool prova = tipoElab == ChiuIva::TipoElab::Prova;
     m_stato.msTabIvaProg = prova ? QStringLiteral("IvaProgApp") : QStringLiteral("IvaProg");
     m_stato.msTabIvaProgPeriod = prova ? QStringLiteral("IvaProgPeriodApp") : QStringLiteral("IvaProgPeriod");

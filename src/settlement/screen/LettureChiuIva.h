@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class DbConnessioni;
 
@@ -52,6 +53,18 @@ struct EsitoNonAggiornati {
 };
 EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, const QDate &dataFinPer,
                                       qint16 anno, int meseFin);
+
+// The registrations with VAT lines of the year's books of a VAT activity that have no
+// registration date (Null or empty text), of the period's VAT months meseIni to meseFin by the VAT
+// year and month they carry, or of the year when they carry no VAT period: the progressives count
+// them and the date ranges do not, so the period's figures would mix the two. "Reg.Nr. 12 Anno
+// 2024" each, by year and number.
+struct EsitoSenzaData {
+    QStringList registrazioni;
+    QString errore;
+};
+EsitoSenzaData CercaSenzaData(DbConnessioni &db, const QString &conn, qint16 anno, const QString &attivita,
+                              int meseIni, int meseFin);
 
 // The last page printed of the VAT register that carries the settlement: the year's sales
 // register, or else its receipts register, each under the personal prefix when one is set,

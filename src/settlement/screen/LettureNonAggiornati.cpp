@@ -1,6 +1,7 @@
 #include "LettureChiuIva.h"
 
 #include "Data.h"
+#include "DbConnessioni.h"
 #include "SelezioneAperta.h"
 #include "UtilComuni.h"
 
@@ -14,15 +15,16 @@ EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, co
     // A registration without a state has not been through the VAT update; one without the
     // cash-basis mark is an ordinary one.
     {
-        SelezioneAperta sel(
-            db, conn,
-            QStringLiteral("SELECT MIN(MovPnTes.DataReg) AS DataReg FROM MovPnTes INNER JOIN MovPnIva"
-                           " ON MovPnTes.Anno = MovPnIva.Anno"
-                           " AND MovPnTes.NumReg = MovPnIva.NumReg"
-                           " WHERE MovPnTes.StatoIva IS NULL"
-                           " AND MovPnTes.DataReg <= ?"
-                           " AND COALESCE(MovPnTes.IvaPerCassa, 'N') = 'N'"),
-            {Variant(dataFinPer)});
+        // Empty text, below every date, would hide the first dated one.
+        SelezioneAperta sel(db, conn,
+                            QStringLiteral("SELECT MIN(%1) AS DataReg FROM MovPnTes INNER JOIN MovPnIva"
+                                           " ON MovPnTes.Anno = MovPnIva.Anno"
+                                           " AND MovPnTes.NumReg = MovPnIva.NumReg"
+                                           " WHERE MovPnTes.StatoIva IS NULL"
+                                           " AND MovPnTes.DataReg <= ?"
+                                           " AND COALESCE(MovPnTes.IvaPerCassa, 'N') = 'N'")
+                                .arg(db.NullSeVuoto(conn, QStringLiteral("MovPnTes.DataReg"))),
+                            {Variant(dataFinPer)});
         if (!sel.Aperta()) {
             esito.errore = sel.Errore();
             return esito;

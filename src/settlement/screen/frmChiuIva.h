@@ -171,6 +171,9 @@ private:
     // its period (or year) has run definitively: a definitive run stops, false, with the message
     // that says to run that closing first; a trial shows the same and goes on.
     bool ControllaChiusuraArt74Ter();
+    // Registrations of the period without a registration date: named, and a definitive run stops
+    // (false) before it writes anything; a trial goes on with the notice.
+    bool ControllaRegistrazioniSenzaData();
     bool PreparaGemelle();
     bool BloccaRegistro();
     void ApriAltriDati();

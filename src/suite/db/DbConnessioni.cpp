@@ -273,6 +273,11 @@ std::optional<DbConnessioni::Motore> DbConnessioni::MotoreDi(const QString &chia
     return it->motore;
 }
 
+QString DbConnessioni::NullSeVuoto(const QString &chiave, const QString &colonna) const
+{
+    return DbDialetto::NullSeVuoto(MotoreDi(chiave).value_or(Motore::SQLite), colonna);
+}
+
 QSqlDatabase DbConnessioni::DatabaseDao(const QString &chiave) const
 {
     auto it = m_stato->connessioni.constFind(chiave);

@@ -68,4 +68,11 @@ QString NulliPrimi(Motore m, const QString &espressione)
     return espressione + QStringLiteral(" NULLS FIRST");
 }
 
+QString NullSeVuoto(Motore m, const QString &colonna)
+{
+    if (m != Motore::SQLite)
+        return colonna;
+    return QStringLiteral("NULLIF(") + colonna + QStringLiteral(",'')");
+}
+
 } // namespace DbDialetto

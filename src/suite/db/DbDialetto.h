@@ -25,5 +25,10 @@ enum class TipoVuoto { Testo, Data, Intero, Numero };
 QString Vuoto(Motore m, TipoVuoto tipo);
 // An ORDER BY item that puts Null first, as the embedded database does by itself.
 QString NulliPrimi(Motore m, const QString &espressione);
+// A date or rate column read as Null when it holds empty text. The embedded database keeps any
+// text in any column, and an import or a repair can leave '' where a date or a rate belongs: the
+// program reads it as missing (in IS NULL, COALESCE, MIN, open ranges). The servers cannot
+// hold '' in such columns, and compare a date with '' only to fail: there the column stands.
+QString NullSeVuoto(Motore m, const QString &colonna);
 
 } // namespace DbDialetto

@@ -206,6 +206,12 @@ Variant DaDb(const QVariant &v, TipoColonna t)
 {
     if (v.isNull())
         return Variant::Null();
+    // Empty text in a date or number column (the embedded database keeps it, an import or a
+    // repair can leave it) is no value: it reads as Null, as DbDialetto::NullSeVuoto has the SQL
+    // read it.
+    if ((t == TipoColonna::Data || t == TipoColonna::Intero || t == TipoColonna::Numero) &&
+        v.metaType().id() == QMetaType::QString && v.toString().isEmpty())
+        return Variant::Null();
     switch (t) {
     case TipoColonna::Data: {
         const int id = v.metaType().id();

@@ -35,13 +35,18 @@ QString DateRegistrazione(const QDate &da, const QDate &a, QList<Variant> &param
     return sql;
 }
 
-QString MovimentiLibro(const SelRegIva &sel, QList<Variant> &parametri)
+QString Libro(const SelRegIva &sel, QList<Variant> &parametri)
 {
-    QString sql =
-        QStringLiteral("MovPnTes.Causale IN (SELECT Causali.Causale FROM Causali WHERE Causali.TipoReg = ?)"
-                       " AND UPPER(COALESCE(MovPnTes.PreProt,'')) = UPPER(?)");
     parametri << Variant(sel.gsTipoRegistro);
     parametri << Variant(sel.gsPrefCorr);
+    return QStringLiteral(
+        "MovPnTes.Causale IN (SELECT Causali.Causale FROM Causali WHERE Causali.TipoReg = ?)"
+        " AND UPPER(COALESCE(MovPnTes.PreProt,'')) = UPPER(?)");
+}
+
+QString MovimentiLibro(const SelRegIva &sel, QList<Variant> &parametri)
+{
+    QString sql = Libro(sel, parametri);
     sql += DateRegistrazione(sel.gtDataRegDa, sel.gtDataRegA, parametri);
     return sql;
 }

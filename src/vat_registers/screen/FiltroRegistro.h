@@ -20,6 +20,10 @@ QString Causali(const QString &tipoRegistro, QList<Variant> &parametri);
 // " AND ..." for a range of registration dates; an empty date leaves its end open.
 QString DateRegistrazione(const QDate &da, const QDate &a, QList<Variant> &parametri);
 
+// The entries of the book being printed, whatever their date (no leading " AND "): register kind
+// and the prefix gsPrefCorr compared without case.
+QString Libro(const SelRegIva &sel, QList<Variant> &parametri);
+
 // The entries of the book being printed (no leading " AND "): register kind, the prefix gsPrefCorr
 // compared without case, and the registration-date range. The causals the print leaves out are
 // in: a final period is closed for every entry of the book.

@@ -213,19 +213,35 @@ QString MsgStampaDaRiprendere(const QString &prefisso, bool interrotta)
                " alla sua fine aggiornerà i contatori e li dichiarerà stampati.");
 }
 
-bool SenzaDataProtocollo(const ContestoRegIva &ctx, const SelRegIva &sel, QStringList &documenti,
-                         QString *errore)
+namespace
+{
+
+// The documents of the book being printed that the print would take (its entries' state, the
+// register's causals, VAT lines) and that have no date (Null or empty text) in the column given:
+// "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by protocol. The book's entries are those of the
+// date range or, when the registration date itself is tested (annoLibro), those of the book's year
+// by registration or VAT year, since a document without it falls in no range.
+bool DocumentiSenzaData(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &data, bool annoLibro,
+                        QStringList &documenti, QString *errore)
 {
     documenti.clear();
+    QList<Variant> parametri;
     QString sql =
         QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.PreProt AS"
                        " PreProt, MovPnTes.NumProt AS NumProt"
                        " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-                       " WHERE MovPnTes.DataProt IS NULL AND ");
+                       " WHERE ") +
+        ctx.Db().NullSeVuoto(ctx.Conn(), data) + QStringLiteral(" IS NULL AND ");
     sql += sel.giTipoStaReg == 1 ? QStringLiteral("MovPnTes.StatoIva = ?")
                                  : QStringLiteral("(MovPnTes.StatoIva IS NULL OR MovPnTes.StatoIva = ?)");
-    QList<Variant> parametri{Variant(QStringLiteral("A"))};
-    sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(sel, parametri);
+    parametri << Variant(QStringLiteral("A"));
+    if (annoLibro) {
+        sql += QStringLiteral(" AND ") + FiltroRegistro::Libro(sel, parametri) +
+               QStringLiteral(" AND (MovPnTes.Anno = ? OR MovPnTes.AnnoIva = ?)");
+        parametri << Variant(double(sel.giAnnoReg)) << Variant(double(sel.giAnnoReg));
+    } else {
+        sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(sel, parametri);
+    }
     sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
     // Only documents with VAT lines are printed.
     sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM MovPnIva WHERE MovPnIva.Anno = MovPnTes.Anno"
@@ -244,6 +260,35 @@ bool SenzaDataProtocollo(const ContestoRegIva &ctx, const SelRegIva &sel, QStrin
         documenti << testo;
     };
     return ProtocolloLibro::Righe(ctx, sql, parametri, documento, errore);
+}
+
+} // namespace
+
+bool SenzaDataRegistrazione(const ContestoRegIva &ctx, const SelRegIva &sel, QStringList &documenti,
+                            QString *errore)
+{
+    return DocumentiSenzaData(ctx, sel, QStringLiteral("MovPnTes.DataReg"), true, documenti, errore);
+}
+
+QString MsgSenzaDataRegistrazione(const QString &prefisso, const QStringList &documenti, bool definitiva)
+{
+    const QString elenco = ProtocolloLibro::Elenco(documenti, QStringLiteral("altri"));
+    if (definitiva)
+        return QStringLiteral(
+                   "Stampa definitiva del registro %1 non eseguita: questi documenti sono senza data"
+                   " di registrazione e resterebbero fuori dal registro:\r\n")
+                   .arg(prefisso) +
+               elenco + QStringLiteral("\r\nIndicarne la data di registrazione e ripetere la stampa.");
+    return QStringLiteral("Nel registro %1 questi documenti sono senza data di registrazione e non compaiono"
+                          " nella stampa:\r\n")
+               .arg(prefisso) +
+           elenco;
+}
+
+bool SenzaDataProtocollo(const ContestoRegIva &ctx, const SelRegIva &sel, QStringList &documenti,
+                         QString *errore)
+{
+    return DocumentiSenzaData(ctx, sel, QStringLiteral("MovPnTes.DataProt"), false, documenti, errore);
 }
 
 QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &documenti, bool definitiva)
@@ -284,19 +329,27 @@ ProtocolloLibro::Passi PassiDefinitiva(const ContestoRegIva &ctx, SelRegIva &sel
 int StampaLibro(const ContestoRegIva &ctx, SelRegIva &sel, const LancioStampa &stampa, const QString &prefPagine)
 {
     const bool definitiva = sel.giTipoStaReg == 1;
-    // A document without a protocol date has no place in the book's order and would leave the
-    // book's last protocol behind: the final print stops before it writes anything.
+    // A document without a registration date falls in no range: the book would look complete
+    // without it. One without a protocol date has no place in the book's order and would leave
+    // the book's last protocol behind. Either stops a final print before it writes anything.
     if (sel.giTipoStaReg != 2) {
-        QStringList senzaData;
-        QString errore;
-        if (!SenzaDataProtocollo(ctx, sel, senzaData, &errore)) {
-            ctx.Errore(errore);
-            return 1;
-        }
-        if (!senzaData.isEmpty()) {
-            ctx.Messaggio(MsgSenzaDataProtocollo(sel.gsPrefCorr, senzaData, definitiva), Titolo);
-            if (definitiva)
+        const struct {
+            bool (*cerca)(const ContestoRegIva &, const SelRegIva &, QStringList &, QString *);
+            QString (*messaggio)(const QString &, const QStringList &, bool);
+        } controlli[] = {{SenzaDataRegistrazione, MsgSenzaDataRegistrazione},
+                         {SenzaDataProtocollo, MsgSenzaDataProtocollo}};
+        for (const auto &c : controlli) {
+            QStringList senzaData;
+            QString errore;
+            if (!c.cerca(ctx, sel, senzaData, &errore)) {
+                ctx.Errore(errore);
                 return 1;
+            }
+            if (!senzaData.isEmpty()) {
+                ctx.Messaggio(c.messaggio(sel.gsPrefCorr, senzaData, definitiva), Titolo);
+                if (definitiva)
+                    return 1;
+            }
         }
     }
     BlocchiLibri blocchi;

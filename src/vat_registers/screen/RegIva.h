@@ -98,22 +98,31 @@ bool PrendiLibri(const ContestoRegIva &ctx, const SelRegIva &sel, const QString 
                  BlocchiLibri &blocchi);
 QString ChiaveLibro(const SelRegIva &sel, const QString &prefisso);
 
+// The documents of the book being printed (gsPrefCorr) of the book's year, by registration or
+// VAT year, in the state the print takes, that have no registration date (Null or empty text),
+// so that no range takes them: "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by protocol. False
+// after a reading error (errore says why).
+bool SenzaDataRegistrazione(const ContestoRegIva &ctx, const SelRegIva &sel, QStringList &documenti,
+                            QString *errore);
+// The text that names them: the stop of a final print, or the notice of a preliminary print.
+QString MsgSenzaDataRegistrazione(const QString &prefisso, const QStringList &documenti, bool definitiva);
+
 // The documents of the book being printed (gsPrefCorr) that the print would take and that have
-// no protocol date: "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by protocol. False after a
-// reading error (errore says why).
+// no protocol date (Null or empty text): "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by
+// protocol. False after a reading error (errore says why).
 bool SenzaDataProtocollo(const ContestoRegIva &ctx, const SelRegIva &sel, QStringList &documenti,
                          QString *errore);
 // The text that names them: the stop of a final print, or the notice of a preliminary print.
 QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &documenti, bool definitiva);
 
-// The road of one book, every print kind: documents without a protocol date stop a final print
-// of the book before it writes anything, naming them, and are named to a preliminary print;
-// then phase 0; for a final print the book's locks, its
-// prefix saved, phase 1, the marking, phase 2; the print; for a final print that completed, the
-// counters with phase 3, the declaration and phase 0; with nothing printed the marking is given
-// back and the phase is 0. A final print stopped, failed or refused keeps phase 2 with nothing
-// declared and no counter moved, and the user is told it can be resumed; one whose book another
-// terminal is printing writes nothing. 0: go on with the next book; 1: the request stops here.
+// The road of one book, every print kind: documents without a registration or a protocol date
+// stop a final print of the book before it writes anything, naming them, and are named to a
+// preliminary print; then phase 0; for a final print the book's locks, its prefix saved, phase
+// 1, the marking, phase 2; the print; for a final print that completed, the counters with phase 3,
+// the declaration and phase 0; with nothing printed the marking is given back and the phase is 0.
+// A final print stopped, failed or refused keeps phase 2 with nothing declared and no counter
+// moved, and the user is told it can be resumed; one whose book another terminal is printing
+// writes nothing. 0: go on with the next book; 1: the request stops here.
 int StampaLibro(const ContestoRegIva &ctx, SelRegIva &sel, const LancioStampa &stampa,
                 const QString &prefPagine);
 

@@ -341,36 +341,44 @@ TEST(FinestraGiornale, ControlliDellaRichiesta)
     }
 }
 
-// A registration of the year without a date: the final print names it and writes nothing; the
-// preliminary print warns of it and prints.
+// A registration of the year without a date (Null, or empty text, which the embedded database
+// keeps): the final print names it and writes nothing; the preliminary print warns of it and
+// prints.
 TEST(FinestraGiornale, RegistrazioneSenzaDataFermaLaStampaDefinitiva)
 {
-    AziendaGiornale az;
-    az.Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = NULL WHERE Anno = 2023 AND NumReg = 12"));
-    PilotaModali pilota;
-    QPointer<FrmStaGioBol> f = Apri(az, pilota);
-    const QString stati = az.Stati() + az.Contatori();
-    Richiesta(f, QStringLiteral("01/01/2023"), QStringLiteral("31/01/2023"), 1);
-    Premi(f, QStringLiteral("ComStampa"));
-    EXPECT_EQ(az.messaggi,
-              QStringList{QStringLiteral(
-                  "Giornale Bollato: Stampa definitiva non eseguita: queste registrazioni sono senza"
-                  " data di registrazione e resterebbero fuori dal giornale:\r\nReg.Nr. 12 Anno 2023"
-                  "\r\nIndicarne la data e ripetere la stampa.")});
-    EXPECT_EQ(az.Stati() + az.Contatori(), stati);
-    EXPECT_EQ(az.Fasi(), QString());
-    EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+    for (const char *vuoto : {"NULL", "''"}) {
+        SCOPED_TRACE(vuoto);
+        AziendaGiornale az;
+        az.Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = %1 WHERE Anno = 2023 AND NumReg = 12")
+                      .arg(QLatin1String(vuoto)));
+        PilotaModali pilota;
+        QPointer<FrmStaGioBol> f = Apri(az, pilota);
+        // No question comes before the stop: an empty date is not an earlier one.
+        const QStringList domande = pilota.Testi();
+        const QString stati = az.Stati() + az.Contatori();
+        Richiesta(f, QStringLiteral("01/01/2023"), QStringLiteral("31/01/2023"), 1);
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_EQ(az.messaggi,
+                  QStringList{QStringLiteral(
+                      "Giornale Bollato: Stampa definitiva non eseguita: queste registrazioni sono senza"
+                      " data di registrazione e resterebbero fuori dal giornale:\r\nReg.Nr. 12 Anno 2023"
+                      "\r\nIndicarne la data e ripetere la stampa.")});
+        EXPECT_EQ(pilota.Testi(), domande);
+        EXPECT_EQ(az.Stati() + az.Contatori(), stati);
+        EXPECT_EQ(az.Fasi(), QString());
+        EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
 
-    az.messaggi.clear();
-    Clic(f, QStringLiteral("OptTipoStampa(0)"));
-    Premi(f, QStringLiteral("ComStampa"));
-    EXPECT_EQ(az.messaggi,
-              QStringList{QStringLiteral("Giornale Bollato: Queste registrazioni sono senza data di"
-                                         " registrazione e non compaiono nella stampa:\r\nReg.Nr. 12"
-                                         " Anno 2023")});
-    EXPECT_TRUE(Stampato(f).contains(QStringLiteral("Registrazione del 01/01/2023")));
-    EXPECT_EQ(az.Stati() + az.Contatori(), stati);
-    delete f;
+        az.messaggi.clear();
+        Clic(f, QStringLiteral("OptTipoStampa(0)"));
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_EQ(az.messaggi,
+                  QStringList{QStringLiteral("Giornale Bollato: Queste registrazioni sono senza data di"
+                                             " registrazione e non compaiono nella stampa:\r\nReg.Nr. 12"
+                                             " Anno 2023")});
+        EXPECT_TRUE(Stampato(f).contains(QStringLiteral("Registrazione del 01/01/2023")));
+        EXPECT_EQ(az.Stati() + az.Contatori(), stati);
+        delete f;
+    }
 }
 
 // The year's journal locked by another terminal: the final print is refused and writes nothing.

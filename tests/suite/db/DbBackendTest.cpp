@@ -162,6 +162,40 @@ TEST_P(DbBackend, DataVuotaScrittaComeNull)
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Conti WHERE DataApertura IS NULL")), 1);
 }
 
+// Empty text where a date or a number belongs (the embedded database keeps it; the servers
+// refuse it) reads as Null, in the values read and in the SQL that DbDialetto::NullSeVuoto
+// writes; empty text in a text column stays text.
+TEST_P(DbBackend, TestoVuotoInDataONumeroLettoComeNull)
+{
+    Conto(QStringLiteral("C1"), QString(), Variant::Null());
+    if (GetParam() == Backend::SQLite) {
+        ASSERT_TRUE(
+            db.Esegui(chiave, QStringLiteral("UPDATE Conti SET Saldo = '', DataApertura = '', Livello = ''"))
+                .ok())
+            << db.UltimoErrore().toStdString();
+    }
+    Conto(QStringLiteral("C2"), QStringLiteral("x"), Valuta::daUnita(0), QDate(2024, 3, 5), qint32(0));
+    DbRecordset rs;
+    const QString h = rs.Apri(db, chiave, QStringLiteral("SELECT * FROM Conti ORDER BY Codice"));
+    ASSERT_FALSE(h.isEmpty()) << rs.UltimoErrore().toStdString();
+    for (const char *colonna : {"Saldo", "DataApertura", "Livello"})
+        EXPECT_TRUE(rs.CampoNull(h, QString::fromLatin1(colonna)).isNull()) << colonna;
+    EXPECT_EQ(rs.CampoNull(h, QStringLiteral("Descrizione")).tipo(), Variant::Tipo::String);
+    ASSERT_TRUE(rs.Succ(h));
+    EXPECT_FALSE(rs.CampoNull(h, QStringLiteral("Saldo")).isNull());
+    EXPECT_FALSE(rs.CampoNull(h, QStringLiteral("Livello")).isNull());
+    rs.Chiudi(h);
+    for (const char *colonna : {"Saldo", "DataApertura", "Livello"})
+        EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Conti WHERE %1 IS NULL")
+                            .arg(db.NullSeVuoto(chiave, QString::fromLatin1(colonna)))),
+                  1)
+            << colonna;
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Conti WHERE COALESCE(%1, ?) = ?")
+                        .arg(db.NullSeVuoto(chiave, QStringLiteral("DataApertura"))),
+                    {Variant(QDate(2024, 1, 1)), Variant(QDate(2024, 1, 1))}),
+              1);
+}
+
 TEST_P(DbBackend, DenaroEsattoInSommaEInValuta)
 {
     const Valuta dieciCent = Valuta::daTesto(u"0.10").value();

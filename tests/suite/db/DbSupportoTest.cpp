@@ -55,6 +55,13 @@ TEST(DbDialetto, TestiPerMotore)
     EXPECT_EQ(DbDialetto::Limita(Motore::PostgreSQL, QStringLiteral("SELECT a FROM t"), 1), QStringLiteral("SELECT a FROM t LIMIT 1"));
     EXPECT_EQ(DbDialetto::Limita(Motore::SqlServer, QStringLiteral("SELECT DISTINCT a FROM t"), 1),
               QStringLiteral("SELECT DISTINCT TOP 1 a FROM t"));
+    // Empty text is Null where a backend can hold it: the servers compare a date with '' only to fail.
+    EXPECT_EQ(DbDialetto::NullSeVuoto(Motore::SQLite, QStringLiteral("t.DataReg")),
+              QStringLiteral("NULLIF(t.DataReg,'')"));
+    EXPECT_EQ(DbDialetto::NullSeVuoto(Motore::PostgreSQL, QStringLiteral("t.DataReg")),
+              QStringLiteral("t.DataReg"));
+    EXPECT_EQ(DbDialetto::NullSeVuoto(Motore::SqlServer, QStringLiteral("t.DataReg")),
+              QStringLiteral("t.DataReg"));
 }
 
 } // namespace

@@ -558,6 +558,93 @@ TEST_P(SuOgniBackend, DocumentiSenzaDataDiProtocolloFermanoLaStampaDefinitiva)
     delete f;
 }
 
+// Sales documents without a registration date (Null, or on SQLite empty text) fall in no range:
+// a final print would pass over them in silence, leave them unprinted and move the book's last
+// protocol past them. The final print names them and stops before it writes anything; a
+// preliminary print names them and prints; dated again, the book prints whole.
+TEST_P(SuOgniBackend, DocumentiSenzaDataDiRegistrazioneFermanoLaStampaDefinitiva)
+{
+    QStringList vuoti{QStringLiteral("NULL")};
+    if (GetParam() == MotoreAzienda::SQLite)
+        vuoti << QStringLiteral("''");
+    const QString senzaData = QStringLiteral(" WHERE PreProt = 'V' AND NumProt IN (5, 21)");
+    for (const QString &vuoto : vuoti) {
+        SCOPED_TRACE(vuoto.toStdString());
+        if (vuoto != vuoti.first())
+            az = std::make_unique<AziendaRegIva>(GetParam());
+        const QString numeri = az->Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + senzaData +
+                                          QStringLiteral(" ORDER BY NumProt"));
+        az->Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = %1").arg(vuoto) + senzaData);
+        const QString elenco = QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo V/5\r\nReg.Nr. %2 Anno 2024,"
+                                              " protocollo V/21")
+                                   .arg(numeri.section(u'\n', 0, 0), numeri.section(u'\n', 1, 1));
+        const QString libri = az->Stati() + az->Contatori();
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        Definitiva(f, QStringLiteral("V"));
+        StampaTutti(f);
+        EXPECT_EQ(
+            az->messaggi,
+            QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro V non eseguita:"
+                                       " questi documenti sono senza data di registrazione e resterebbero"
+                                       " fuori dal registro:\r\n") +
+                        elenco +
+                        QStringLiteral("\r\nIndicarne la data di registrazione e ripetere la stampa.")});
+        EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+        EXPECT_EQ(az->Valore(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + senzaData),
+                  QStringLiteral("A\nA"));
+        EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+
+        az->messaggi.clear();
+        f->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(0)"))->click();
+        f->Txt(40)->setText(QStringLiteral("V"));
+        StampaTutti(f);
+        const QString salvata =
+            QStringLiteral("Registri IVA: La stampa è stata salvata nel file:\r\nRegistro V"
+                           " Registro delle fatture emesse: ") +
+            f->ogOpzSta->osFisFileName;
+        EXPECT_EQ(az->messaggi,
+                  (QStringList{QStringLiteral("Registri IVA: Nel registro V questi documenti sono"
+                                              " senza data di registrazione e non compaiono nella"
+                                              " stampa:\r\n") +
+                                   elenco,
+                               salvata}));
+        EXPECT_TRUE(QFile::exists(f->ogOpzSta->osFisFileName));
+        EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+
+        az->Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = DataProt") + senzaData);
+        az->messaggi.clear();
+        Definitiva(f, QStringLiteral("V"));
+        StampaTutti(f);
+        EXPECT_EQ(az->messaggi, QStringList{salvata});
+        EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), LibriAttesi(GetParam()));
+        delete f;
+    }
+}
+
+// A protocol date held as empty text is no date: the final print stops on it as on Null.
+TEST(FinestraRegIva, DataDiProtocolloVuotaFermaLaStampaDefinitiva)
+{
+    AziendaRegIva az;
+    const QString senzaData = QStringLiteral(" WHERE PreProt = 'V' AND NumProt = 5");
+    const QString numero = az.Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + senzaData);
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET DataProt = ''") + senzaData);
+    const QString libri = az.Stati() + az.Contatori();
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(az, pilota);
+    Definitiva(f, QStringLiteral("V"));
+    StampaTutti(f);
+    EXPECT_EQ(az.messaggi,
+              QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro V non eseguita: questi"
+                                         " documenti sono senza data di protocollo:\r\nReg.Nr. %1 Anno 2024,"
+                                         " protocollo V/5\r\nIndicarne la data di protocollo e ripetere la"
+                                         " stampa.")
+                              .arg(numero)});
+    EXPECT_EQ(az.Stati() + az.Contatori(), libri);
+    EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+    delete f;
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, SuOgniBackend,
                          ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
                          [](const auto &info) {

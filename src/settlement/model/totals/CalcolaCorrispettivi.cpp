@@ -1,4 +1,5 @@
 #include "AziendaUtilIva.h"
+#include "DbConnessioni.h"
 #include "FunVarie.h"
 #include "RigaProgressivo.h"
 #include "TotaliChiuIva.h"
@@ -56,12 +57,14 @@ EsitoPasso CalcolaCorrispettivi(const RichiestaTotali &r, TotaliLiquidazione &t)
         dove += QStringLiteral(" AND %1.TipoReg = ?").arg(tab);
         parametri << Variant(QStringLiteral("A"));
 
-        // A taxable code without a rate in the base would have its share spread at rate 0.
+        // A taxable code without a rate (Null or empty text) in the base would have its share
+        // spread at rate 0.
+        const QString aliquota = r.db->NullSeVuoto(r.conn, QStringLiteral("TabIva.Aliquota"));
         {
             const auto sel =
                 Apri(r,
                      QStringLiteral("SELECT DISTINCT TabIva.Iva AS Iva, TabIva.TipoIva AS TipoIva") + dove +
-                         QStringLiteral(" AND TabIva.Aliquota IS NULL AND %1 <> 0").arg(base),
+                         QStringLiteral(" AND %1 IS NULL AND %2 <> 0").arg(aliquota, base),
                      parametri);
             QStringList senzaAliquota;
             for (; !sel->Rs().Fine(sel->Handle()); sel->Rs().Succ(sel->Handle())) {
@@ -73,8 +76,8 @@ EsitoPasso CalcolaCorrispettivi(const RichiestaTotali &r, TotaliLiquidazione &t)
                 return EsitoPasso::Errore(MsgCodiciSenzaAliquota(senzaAliquota));
         }
 
-        sql = QStringLiteral("SELECT SUM(%1) AS BaseVentilaz, TabIva.Aliquota").arg(base) + dove +
-              QStringLiteral(" GROUP BY TabIva.Aliquota ORDER BY TabIva.Aliquota");
+        sql = QStringLiteral("SELECT SUM(%1) AS BaseVentilaz, %2 AS Aliquota").arg(base, aliquota) + dove +
+              QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(aliquota);
 
         QList<ChiuIva::AliquotaVentilata> righe;
         Valuta totale;

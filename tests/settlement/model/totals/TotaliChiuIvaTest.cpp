@@ -551,16 +551,23 @@ TEST_P(TotaliDb, CodiciSenzaAliquotaFermanoITotali)
         {"aprile, base di ventilazione a 22", {"22"}, 4, MsgCodiciSenzaAliquota({"22"})},
         {"esenti e non imponibili", {"E10", "N8"}, 5, QString()},
     };
-    for (const auto &c : casi) {
-        SCOPED_TRACE(c.nome);
-        for (const QString &codice : c.senzaAliquota)
-            az->az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = NULL WHERE Iva = '%1'").arg(codice));
-        const EsitoPasso esito = Totali(az->Richiesta(c.periodo));
-        EXPECT_EQ(esito.psMsgErrore, c.esito);
-        EXPECT_EQ(liquidazioni, c.esito.isEmpty() ? 1 : 0);
-        az->az.Esegui("UPDATE TabIva SET Aliquota = 22 WHERE Iva IN ('22')");
-        az->az.Esegui("UPDATE TabIva SET Aliquota = 10 WHERE Iva IN ('10')");
-        az->az.Esegui("UPDATE TabIva SET Aliquota = 0 WHERE Iva IN ('E10', 'N8')");
+    // Empty text, which only the embedded database keeps in a rate column, is no rate either.
+    QStringList vuoti{QStringLiteral("NULL")};
+    if (!GetParam())
+        vuoti << QStringLiteral("''");
+    for (const QString &vuoto : vuoti) {
+        for (const auto &c : casi) {
+            SCOPED_TRACE(std::string(c.nome) + " " + vuoto.toStdString());
+            for (const QString &codice : c.senzaAliquota)
+                az->az.Esegui(
+                    QStringLiteral("UPDATE TabIva SET Aliquota = %1 WHERE Iva = '%2'").arg(vuoto, codice));
+            const EsitoPasso esito = Totali(az->Richiesta(c.periodo));
+            EXPECT_EQ(esito.psMsgErrore, c.esito);
+            EXPECT_EQ(liquidazioni, c.esito.isEmpty() ? 1 : 0);
+            az->az.Esegui("UPDATE TabIva SET Aliquota = 22 WHERE Iva IN ('22')");
+            az->az.Esegui("UPDATE TabIva SET Aliquota = 10 WHERE Iva IN ('10')");
+            az->az.Esegui("UPDATE TabIva SET Aliquota = 0 WHERE Iva IN ('E10', 'N8')");
+        }
     }
     EXPECT_EQ(
         MsgCodiciSenzaAliquota({"22"}),

@@ -1018,6 +1018,14 @@ std::vector<CasoRichiesta> CasiRichiesta()
          {QStringLiteral("Ok"), QStringLiteral("Ok")},
          QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore 0 ") +
              AggioIva::MsgCodiciSenzaAliquota({QStringLiteral("22")})},
+        // Empty text, which the embedded database keeps, is no rate either.
+        {"codiceConAliquotaVuota",
+         [](EsecuzioneChiuIva &t, frmChiuIva &) {
+             t.az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = '' WHERE Iva = '22'"));
+         },
+         {QStringLiteral("Ok"), QStringLiteral("Ok")},
+         QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore 0 ") +
+             AggioIva::MsgCodiciSenzaAliquota({QStringLiteral("22")})},
         {"totaliInErrore",
          [](EsecuzioneChiuIva &t, frmChiuIva &) {
              t.az.Esegui(QStringLiteral("UPDATE IvaRiep SET Plafond = 'S'"));
@@ -1130,6 +1138,133 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRigheMancanti{"EsecuzioneAnnullata", true, "Annulla operazione", false},
                       CasoRigheMancanti{"EsecuzioneProsegue", true, "Prosegui", true}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+// January's VAT due of activity "01" on the demo, worked by hand from its entries: the sales' VAT
+// 600,02 (330,76 at 10 % + 269,26 at 22 %); the receipts to ventilate, 765,16, all at 22 %, the only
+// rate of January's purchases for resale: 627,18 + 137,98 (765,16 x 100 / 122 = 627,180...,
+// art. 27 DPR 633/1972); the margin sale of 2.379,00 with no costs, at 22 %: 1.950,00 + 429,00.
+const Valuta IvaDebitoGennaio = E("1167.00");
+
+Valuta IvaDebitoMemorizzata(AziendaChiuIva &az)
+{
+    return UtilComuni::AValuta(
+        az.Valore(QStringLiteral("SELECT IvaDebPeriodo AS v FROM IvaDichPeriod"
+                                 " WHERE Anno = 2024 AND DitAttivita = '01' AND Periodo = 1")));
+}
+
+// January's ordinary 22 % sale and its margin sale, VAT-updated, then left without a registration
+// date (Null, or on SQLite empty text) by an import or a repair: the progressives count the first,
+// the date ranges of the margin miss the second, and a definitive run stored 738,00 of VAT due
+// for 1.167,00. It names them and stops before it writes anything; dated again, it stores
+// 1.167,00. A trial says so and goes on to the other data.
+struct CasoSenzaData {
+    const char *nome;
+    AziendaChiuIva::Motore motore;
+    const char *vuoto;
+    bool definitiva;
+};
+
+class RegistrazioniSenzaData : public EsecuzioneChiuIva, public ::testing::WithParamInterface<CasoSenzaData>
+{
+protected:
+    RegistrazioniSenzaData() : EsecuzioneChiuIva(GetParam().motore) {}
+    void SetUp() override
+    {
+        if (GetParam().motore == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+};
+
+TEST_P(RegistrazioniSenzaData, DefinitivaFermaProvaAvvisa)
+{
+    const CasoSenzaData &c = GetParam();
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    const QString gennaio =
+        QStringLiteral("SELECT MIN(t.NumReg) AS v FROM MovPnTes t WHERE t.Anno = 2024 AND t.StatoIva = 'A'"
+                       " AND t.DataReg <= '2024-01-31' AND t.PreProt = ? AND EXISTS (SELECT 1 FROM MovPnIva i"
+                       " WHERE i.Anno = t.Anno AND i.NumReg = t.NumReg AND i.Iva = ?)");
+    const qint32 vendita =
+        UtilComuni::ALong(az.Valore(gennaio, {Variant(QStringLiteral("V")), Variant(QStringLiteral("22"))}));
+    const qint32 margine = UtilComuni::ALong(
+        az.Valore(gennaio, {Variant(QStringLiteral("VM")), Variant(QStringLiteral("M22"))}));
+    ASSERT_GT(vendita, 0);
+    ASSERT_GT(margine, 0);
+    const QString senzaData =
+        QStringLiteral(" WHERE Anno = 2024 AND NumReg IN (%1, %2)").arg(vendita).arg(margine);
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = %1").arg(QLatin1String(c.vuoto)) + senzaData);
+    const QString elenco = QStringLiteral("Reg.Nr. %1 Anno 2024\r\nReg.Nr. %2 Anno 2024")
+                               .arg(std::min(vendita, margine))
+                               .arg(std::max(vendita, margine));
+    Apri();
+    if (c.definitiva)
+        Elab(1);
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    if (!c.definitiva) {
+        ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+        EXPECT_EQ(
+            UltimoTesto(),
+            QStringLiteral("Queste registrazioni sono senza data di registrazione: la chiusura di prova non"
+                           " le conta per intero e le sue cifre possono non essere esatte:\r\n") +
+                elenco);
+        FineAltriDati(false);
+        EXPECT_EQ(Firma(az), righe);
+        EXPECT_EQ(RigheGemelle(az), 0);
+        return;
+    }
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Chiusura IVA non eseguita: queste registrazioni sono senza data di registrazione"
+                       " e la chiusura non le conterebbe per intero:\r\n") +
+            elenco + QStringLiteral("\r\nIndicarne la data di registrazione e ripetere la chiusura."));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_EQ(RigheGemelle(az), 0);
+    EXPECT_TRUE(BlocchiLiberi(az));
+    EXPECT_EQ(f->oiInDett, -1);
+
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = DataProt") + senzaData);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaio);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, RegistrazioniSenzaData,
+    ::testing::Values(
+        CasoSenzaData{"DefinitivaNull", AziendaChiuIva::Motore::SQLite, "NULL", true},
+        CasoSenzaData{"DefinitivaVuota", AziendaChiuIva::Motore::SQLite, "''", true},
+        CasoSenzaData{"DefinitivaNullPostgreSQL", AziendaChiuIva::Motore::PostgreSQL, "NULL", true},
+        CasoSenzaData{"ProvaNull", AziendaChiuIva::Motore::SQLite, "NULL", false},
+        CasoSenzaData{"ProvaVuota", AziendaChiuIva::Motore::SQLite, "''", false},
+        CasoSenzaData{"ProvaNullPostgreSQL", AziendaChiuIva::Motore::PostgreSQL, "NULL", false}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+// A VAT rate held as empty text, which the embedded database keeps, is no rate: the definitive run
+// of January stopped on Null but stored 1.029,02 of VAT due on '', the receipts' 137,98 spread at
+// rate 0. It stops on it as on Null; with the rate back it stores 1.167,00.
+TEST_F(EsecuzioneChiuIva, AliquotaVuotaFermaLaDefinitiva)
+{
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = '' WHERE Iva = '22'"));
+    Apri();
+    Elab(1);
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(), TotaliChiuIva::MsgCodiciSenzaAliquota({QStringLiteral("22")}));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_TRUE(BlocchiLiberi(az));
+
+    az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = 22 WHERE Iva = '22'"));
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaio);
+}
 
 // The other data cancelled: nothing printed, nothing stored, the twins emptied.
 TEST_F(EsecuzioneChiuIva, AltriDatiAnnullatiNonStampanoNeMemorizzano)
