@@ -224,6 +224,38 @@ INSTANTIATE_TEST_SUITE_P(Casi, SenzaDataMargine,
                                                          "NULL"}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
+// "Colonne:" fewer than the register's line: the final print of the sales book is refused before
+// any page and leaves the books as they were (entries, counters, this terminal's phase 0); the next
+// opening offers no recovery.
+TEST(FinestraMargine, StampaDefinitivaPiuStrettaDellaRigaNonLasciaNulla)
+{
+    DemoMargine az;
+    const QString prima = az.Stati() + QStringLiteral("\n") + az.Contatori();
+    {
+        PilotaModali pilota;
+        QPointer<FrmRegIvaMargine> f = Apri(az, pilota, T1, nullptr, 80);
+        Selezioni(f, QStringLiteral("V"), 1, QStringLiteral("BU"));
+        StampaTutti(f);
+        EXPECT_EQ(f->oiInDett, -1);
+        const QString messaggi = az.messaggi.join(u'\n');
+        EXPECT_TRUE(messaggi.contains(QStringLiteral("richiedono 107 colonne, ne sono impostate 80")))
+            << messaggi.toStdString();
+        EXPECT_FALSE(messaggi.contains(QStringLiteral("recupero"))) << messaggi.toStdString();
+        EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+        delete f;
+    }
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(az.Stati() + QStringLiteral("\n") + az.Contatori(), prima);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
+
+    PilotaModali pilota;
+    QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
+    ASSERT_TRUE(Attendi([&] { return f->Sel().giFaseIniReg != 0 || !f->Recupero().isNull(); }));
+    EXPECT_TRUE(f->Recupero().isNull());
+    EXPECT_EQ(f->Sel().giFaseIniReg, 100);
+    delete f;
+}
+
 // The protocol-sequence check of the request: a fault refuses a final print and is asked about on
 // a preliminary one; an error of the check counts as a fault.
 TEST(FinestraMargine, ControlloSequenzaDellaRichiesta)

@@ -119,10 +119,11 @@ QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &docum
 // stop a final print of the book before it writes anything, naming them, and are named to a
 // preliminary print; then phase 0; for a final print the book's locks, its prefix saved, phase
 // 1, the marking, phase 2; the print; for a final print that completed, the counters with phase 3,
-// the declaration and phase 0; with nothing printed the marking is given back and the phase is 0.
-// A final print stopped, failed or refused keeps phase 2 with nothing declared and no counter
-// moved, and the user is told it can be resumed; one whose book another terminal is printing
-// writes nothing. 0: go on with the next book; 1: the request stops here.
+// the declaration and phase 0; with nothing printed the marking is given back and the phase is 0,
+// also when the print was refused before its first page, which stops the request. A final print
+// stopped or failed keeps phase 2 with nothing declared and no counter moved, and the user is told
+// it can be resumed; one whose book another terminal is printing writes nothing. 0: go on with the
+// next book; 1: the request stops here.
 int StampaLibro(const ContestoRegIva &ctx, SelRegIva &sel, const LancioStampa &stampa,
                 const QString &prefPagine);
 

@@ -48,18 +48,20 @@ bool Attendi(const std::function<bool()> &condizione)
 }
 
 // The journal window over the company, opened as the frame opens it, its print options saved in
-// the terminal's ini file as fixed-length text to a file; the start notice is answered.
+// the terminal's ini file as fixed-length text to a file of so many columns; the start notice is
+// answered.
 QPointer<FrmStaGioBol> Apri(AziendaGiornale &az, PilotaModali &pilota,
-                            const QString &terminale = QStringLiteral("T1"))
+                            const QString &terminale = QStringLiteral("T1"), int colonne = 132)
 {
     gsFileIni = az.cartella.filePath(QStringLiteral("terminale.ini"));
     gsFileIniCom.clear();
     QFile ini(gsFileIni);
     if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
         ini.write(QStringLiteral(
-                      "[Opzioni Stampa]\r\nStaVid=3\r\nFisFileName=%1\r\nFisColonne=132\r\nFisRighe=66\r\n"
+                      "[Opzioni Stampa]\r\nStaVid=3\r\nFisFileName=%1\r\nFisColonne=%2\r\nFisRighe=66\r\n"
                       "FisMrAlt=2\r\nFisMrBas=2\r\n")
                       .arg(az.cartella.filePath(QStringLiteral("finestra.txt")))
+                      .arg(colonne)
                       .toLocal8Bit());
     ini.close();
     auto *f = new FrmStaGioBol(Contesto(az));
@@ -437,6 +439,37 @@ TEST(FinestraGiornale, StampeDefinitiveSuccessive)
     EXPECT_TRUE(testo.contains(QStringLiteral("   %1 ").arg(es.ultRiga + 1)));
     EXPECT_FALSE(testo.contains(QStringLiteral("   %1 ").arg(es.ultRiga)));
     EXPECT_EQ(f->Txt(20)->text(), QStringLiteral("01/03/2023"));
+    delete f;
+}
+
+// "Colonne:" fewer than the journal's line: the final print is refused before any page and leaves
+// the journal as it was (headers and lines unprinted, counters, this terminal's phase 0); the
+// window keeps the request, and the next opening offers no recovery.
+TEST(FinestraGiornale, StampaDefinitivaPiuStrettaDellaRigaNonLasciaNulla)
+{
+    AziendaGiornale az;
+    const QString prima = az.Stati() + az.Contatori();
+    {
+        PilotaModali pilota;
+        QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"), 80);
+        Richiesta(f, QStringLiteral("01/01/2023"), QStringLiteral("31/01/2023"), 1);
+        Premi(f, QStringLiteral("ComStampa"));
+        const QString messaggi = az.messaggi.join(u'\n');
+        EXPECT_TRUE(messaggi.contains(QStringLiteral("colonne, ne sono impostate 80"))) << messaggi.toStdString();
+        EXPECT_FALSE(messaggi.contains(QStringLiteral("recupero"))) << messaggi.toStdString();
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_EQ(az.Stati() + az.Contatori(), prima);
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
+        EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+        EXPECT_TRUE(f->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(1)"))->isChecked());
+        EXPECT_EQ(f->Txt(30)->text(), QStringLiteral("31/01/2023"));
+        delete f;
+    }
+    PilotaModali pilota;
+    QPointer<FrmStaGioBol> f = Apri(az, pilota);
+    ASSERT_TRUE(Attendi([&] { return f->Sel().giFaseIniGio != 0 || !f->Recupero().isNull(); }));
+    EXPECT_TRUE(f->Recupero().isNull());
+    EXPECT_EQ(f->Sel().giFaseIniGio, 100);
     delete f;
 }
 

@@ -256,6 +256,43 @@ TEST(FinestraRegIva, ProcessoUccisoDuranteLaStampaDefinitivaSiRecuperaSenzaPerdi
     }
 }
 
+// A recovery refused for too few fixed-length columns gives the marking back as the final print
+// does: the book as before the interrupted print, and no recovery at the next opening.
+TEST(FinestraRegIva, RecuperoPiuStrettoDellaRigaRestituisceLaMarcatura)
+{
+    AziendaRegIva az;
+    const QString prima = az.Stati() + QStringLiteral("\n") + az.Contatori();
+    QProcess figlio;
+    figlio.start(QStringLiteral(SF_FIGLIO_REGIVA), {az.file, QStringLiteral("stampato")});
+    ASSERT_TRUE(figlio.waitForFinished(60000));
+    ASSERT_EQ(figlio.exitCode(), 3) << figlio.readAllStandardError().toStdString();
+    ASSERT_EQ(az.Fasi(), QStringLiteral("T1 2"));
+    {
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(az, pilota, QStringLiteral("T1"));
+        ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull(); }));
+        f->ogOpzSta->oiFisColonne = 80;
+        QPointer<frmStaRegIvaRecupero> rec = f->Recupero();
+        rec->Txt(50)->setText(QStringLiteral("1"));
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+    }
+    const QString messaggi = az.messaggi.join(u'\n');
+    EXPECT_TRUE(messaggi.contains(QStringLiteral("richiedono 118 colonne, ne sono impostate 80")))
+        << messaggi.toStdString();
+    EXPECT_FALSE(messaggi.contains(QStringLiteral("recupero"))) << messaggi.toStdString();
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(az.Stati() + QStringLiteral("\n") + az.Contatori(), prima);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
+
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(az, pilota, QStringLiteral("T1"));
+    ASSERT_TRUE(Attendi([&] { return f->Sel().giFaseIniReg != 0 || !f->Recupero().isNull(); }));
+    EXPECT_TRUE(f->Recupero().isNull());
+    EXPECT_EQ(f->Sel().giFaseIniReg, 100);
+    delete f;
+}
+
 // The destination button opens the print services' destination dialog on the window's options.
 TEST(FinestraRegIva, DestinazioneApreLaSceltaDellaStampa)
 {
