@@ -30,16 +30,6 @@ namespace RegIva
 // The print of one book: how its run ended.
 using LancioStampa = std::function<EsitoStampa()>;
 
-inline bool Completata(EsitoStampa e)
-{
-    return e == EsitoStampa::Completata;
-}
-// The print class found nothing to print (neither completed, nor stopped, nor failed).
-inline bool NienteDaStampare(EsitoStampa e)
-{
-    return e != EsitoStampa::Completata && e != EsitoStampa::Interrotta && e != EsitoStampa::Fallita;
-}
-
 // Writes the phase into the phase row of gsTermAppReg and gsIdPrgReg (creating the row when
 // it is missing) and keeps it in giFaseReg.
 int ScriviFase(const ContestoRegIva &ctx, SelRegIva &sel, qint16 fase);
@@ -114,6 +104,12 @@ bool SenzaDataProtocollo(const ContestoRegIva &ctx, const SelRegIva &sel, QStrin
                          QString *errore);
 // The text that names them: the stop of a final print, or the notice of a preliminary print.
 QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &documenti, bool definitiva);
+
+// A final print of the book of sel from a phase on, on the road of the books' final prints
+// (ProtocolloLibro::Prosegui), its pages continuing the counter of prefPagine. 0 done; 1 stopped
+// where the phase row shows.
+int Prosegui(const ContestoRegIva &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
+             const QString &prefPagine);
 
 // The road of one book, every print kind: documents without a registration or a protocol date
 // stop a final print of the book before it writes anything, naming them, and are named to a
