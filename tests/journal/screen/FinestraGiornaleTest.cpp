@@ -2,13 +2,16 @@
 // the print request with their messages, a final print and the next one, and the recovery of an
 // interrupted final print at the next opening, also after the program was killed.
 #include "BloccoLibro.h"
+#include "Colori.h"
 #include "FrmStaGioBol.h"
+#include "FrmVStampa.h"
 #include "GioBolla.h"
 #include "Globali.h"
 #include "MenuClient.h"
 #include "MenuServerThread.h"
 #include "PilotaModali.h"
 #include "ProvaGiornale.h"
+#include "StampaBase.h"
 #include "StampaQt.h"
 #include "StatoStampa.h"
 #include "UtilComuni.h"
@@ -26,6 +29,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QUuid>
 #include <functional>
 #include <gtest/gtest.h>
@@ -706,6 +711,53 @@ TEST(FinestraGiornale, StampaAVideo)
     Premi(f, QStringLiteral("cmdStaVid"));
     EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
     EXPECT_EQ(pilota.Testi().last(), QStringLiteral("Si prega di inserire la data di inizio estrazione"));
+    EXPECT_EQ(f->ogOpzSta->oiStaVid, int(OpzSta::TestoFisso));
+    delete f;
+}
+
+// "Anno" is optional: a wrong year typed, then cleared, leaves no error behind, and "Stampa a
+// Video" prints. The user's way: clicks on the field and the button, keys to the focused field.
+TEST(FinestraGiornale, AnnoErratoPoiSvuotatoNonFermaLaStampa)
+{
+    AziendaGiornale az;
+    PilotaModali pilota;
+    QPointer<FrmStaGioBol> f = Apri(az, pilota);
+    Richiesta(f, QStringLiteral("01/01/2023"), QStringLiteral("31/01/2023"));
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    QLineEdit *anno = f->Txt(35);
+    QTest::mouseClick(anno, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), anno);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), anno);
+    EXPECT_EQ(Colori::BackColor(anno), glColErrore);
+
+    QTest::mouseClick(anno, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), anno);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(anno->text(), QString());
+
+    // The preview is left once the print has put its pages there.
+    bool anteprima = false;
+    QTimer chiudi;
+    QObject::connect(&chiudi, &QTimer::timeout, [&] {
+        FrmVStampa *v = FrmVStampa::IstanzaEsistente();
+        if (!v || !v->isVisible() || StampaBase::oiStaAtt() == 1)
+            return;
+        chiudi.stop();
+        anteprima = true;
+        Premi(v, QStringLiteral("ComEsci"));
+    });
+    chiudi.start(50);
+    const qsizetype messaggi = pilota.Testi().size();
+    pilota.Premi(QStringLiteral("Ok"));
+    QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("cmdStaVid")), Qt::LeftButton);
+    EXPECT_TRUE(Attendi([&] { return anteprima || pilota.InAttesa() == 0; }));
+    EXPECT_EQ(pilota.Testi().mid(messaggi), QStringList());
+    EXPECT_NE(Colori::BackColor(anno), glColErrore);
+    EXPECT_TRUE(anteprima);
     EXPECT_EQ(f->ogOpzSta->oiStaVid, int(OpzSta::TestoFisso));
     delete f;
 }
