@@ -163,8 +163,10 @@ const Libro Libri[] = {
     {"V", "VI", "01", "Registro integrazioni acquisti UE e reverse charge", "N"},
     {"A", "A", "01", "Registro degli acquisti", "N"},
     {"C", "C", "01", "Registro dei corrispettivi", "N"},
-    {"V", "VM", "01", "Registro vendite beni usati", "S"},
-    {"A", "AM", "01", "Registro acquisti beni usati", "S"},
+    // The margin of a used-goods sales book counts the purchases registered under its own prefix:
+    // the used-goods sales and purchases share one.
+    {"V", "BU", "01", "Registro vendite beni usati", "S"},
+    {"A", "BU", "01", "Registro acquisti beni usati", "S"},
     {"V", "V2", "02", "Registro fatture emesse servizi", "N"},
     {"A", "A2", "02", "Registro acquisti servizi", "N"},
 };
@@ -676,7 +678,7 @@ void GeneraDemo::Vendita(Registrazione &r, const QString &causale, const QString
 {
     r.causale = causale;
     r.preProt = pref;
-    r.numProt = Protocollo(pref);
+    r.numProt = Protocollo(u'V', pref);
     r.doc = {pref, QString::number(r.numProt), r.data, cliente};
     r.controparte = cliente;
     r.feData = r.data;
@@ -712,7 +714,7 @@ void GeneraDemo::Acquisto(Registrazione &r, const QString &causale, const QStrin
     static const char *const Serie[] = {"A", "B", "FE", "PA", "E"};
     r.causale = causale;
     r.preProt = pref;
-    r.numProt = Protocollo(pref);
+    r.numProt = Protocollo(u'A', pref);
     r.doc = {QString::fromUtf8(Uno(m_caso, Serie)), QString::number(m_caso.Intero(1, 9999)),
              DataDocAcquisto(r.data), fornitore};
     r.controparte = fornitore;
@@ -749,7 +751,7 @@ GeneraDemo::Registrazione GeneraDemo::Integrazione(const Registrazione &acquisto
     r.data = acquisto.data;
     r.causale = acquisto.causaleIntegrazione;
     r.preProt = QStringLiteral("VI");
-    r.numProt = Protocollo(r.preProt);
+    r.numProt = Protocollo(u'V', r.preProt);
     r.doc = acquisto.doc;
     r.controparte = acquisto.controparte;
     r.descrAgg = QStringLiteral("Integrazione della fattura protocollo %1/%2")
@@ -776,7 +778,7 @@ void GeneraDemo::NotaCredito(Registrazione &r, const QString &pref, const Fattur
 {
     r.causale = QStringLiteral("NCV");
     r.preProt = pref;
-    r.numProt = Protocollo(pref);
+    r.numProt = Protocollo(u'V', pref);
     r.doc = {pref, QString::number(r.numProt), r.data, fattura.doc.conto};
     r.docOrig = fattura.doc;
     r.controparte = fattura.doc.conto;
@@ -903,7 +905,7 @@ void GeneraDemo::Prepara(Registrazione &r, Operazione op, const QDate &data)
     case Operazione::Corrispettivi: {
         r.causale = QStringLiteral("COR");
         r.preProt = QStringLiteral("C");
-        r.numProt = Protocollo(r.preProt);
+        r.numProt = Protocollo(u'C', r.preProt);
         r.controparte = Corrispettivi;
         Valuta lordo, imposte;
         r.iva.append(Riga(QStringLiteral("22"), 2200, Importo(20000, 250000)));
@@ -922,7 +924,7 @@ void GeneraDemo::Prepara(Registrazione &r, Operazione op, const QDate &data)
     case Operazione::CorrispettiviVent: {
         r.causale = QStringLiteral("CVE");
         r.preProt = QStringLiteral("C");
-        r.numProt = Protocollo(r.preProt);
+        r.numProt = Protocollo(u'C', r.preProt);
         r.controparte = Corrispettivi;
         // Receipts to be spread: the day's takings, VAT included, split over the rates at settlement.
         const RigaIva riga = Riga(QStringLiteral("VEN"), 0, Importo(30000, 300000));
@@ -933,7 +935,7 @@ void GeneraDemo::Prepara(Registrazione &r, Operazione op, const QDate &data)
     }
     case Operazione::VenditaMargine: {
         const bool privato = m_caso.Probabilita(60);
-        Vendita(r, QStringLiteral("VMU"), QStringLiteral("VM"), privato ? ClientiDiversi : Cliente(),
+        Vendita(r, QStringLiteral("VMU"), QStringLiteral("BU"), privato ? ClientiDiversi : Cliente(),
                 {{QStringLiteral("M22"), 0}}, VenditeUsato, IvaVendite);
         if (privato)
             r.descrAgg = QString::fromUtf8(Uno(m_caso, Nomi)) + QLatin1Char(' ') +
@@ -943,7 +945,7 @@ void GeneraDemo::Prepara(Registrazione &r, Operazione op, const QDate &data)
     }
     case Operazione::AcquistoMargine: {
         const bool privato = m_caso.Probabilita(70);
-        Acquisto(r, QStringLiteral("AMU"), QStringLiteral("AM"), privato ? PrivatiDiversi : Fornitore(),
+        Acquisto(r, QStringLiteral("AMU"), QStringLiteral("BU"), privato ? PrivatiDiversi : Fornitore(),
                  {{QStringLiteral("M22"), 0}}, AcquistiUsato, IvaAcquisti, false);
         if (privato)
             r.descrAgg = QStringLiteral("Acquisto da privato: ") + QString::fromUtf8(Uno(m_caso, Nomi)) +

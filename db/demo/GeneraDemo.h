@@ -136,7 +136,9 @@ private:
     Valuta Importo(qint64 minimoCent, qint64 massimoCent);
     RigaIva Riga(const QString &iva, int aliquota, Valuta imponibile);
     QDate DataDocAcquisto(const QDate &data);
-    int Protocollo(const QString &pref) { return ++m_protocolli[pref]; }
+    // The next protocol of a book: numbers run per register kind and prefix, so the used-goods sales
+    // and purchases keep their own sequences under their one prefix.
+    int Protocollo(QChar tipoReg, const QString &pref) { return ++m_protocolli[tipoReg + pref]; }
     Conto Cliente();
     Conto Fornitore();
     Conto ClienteUe();

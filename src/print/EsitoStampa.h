@@ -7,6 +7,7 @@ enum class EsitoStampa {
     Interrotta,       // stopped by the user, or the preview was left
     Fallita,          // the job did not start or an error stopped it
     NienteDaStampare, // nothing matched the selections
+    Rifiutata,        // refused before its first page (its options cannot hold it): nothing went out
 };
 
 inline const char *NomeEsito(EsitoStampa e)
@@ -20,6 +21,8 @@ inline const char *NomeEsito(EsitoStampa e)
         return "Fallita";
     case EsitoStampa::NienteDaStampare:
         return "NienteDaStampare";
+    case EsitoStampa::Rifiutata:
+        return "Rifiutata";
     }
     return "?";
 }

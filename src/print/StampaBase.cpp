@@ -95,6 +95,7 @@ EsitoStampa StampaBase::AvviaStampa()
     QString titolo;
     EsitoStampa esito = EsitoStampa::Fallita;
     int numero = 0;
+    bool rifiutata = false;
     try {
         InizioCorsa();
         mgStampa = std::make_unique<Stampa>();
@@ -122,6 +123,9 @@ EsitoStampa StampaBase::AvviaStampa()
             oiStaAtt(1);
             esito = StampaPagine(*mgStampa);
         }
+    } catch (const RifiutoStampa &e) {
+        rifiutata = true;
+        m_errore = e.Testo();
     } catch (const UtilComuni::ErroreConversione &e) {
         numero = e.numero();
         m_errore = e.descrizione();
@@ -162,7 +166,7 @@ EsitoStampa StampaBase::AvviaStampa()
     if (titolo.isEmpty())
         titolo = Titolo();
     if (!m_errore.isEmpty()) {
-        esito = EsitoStampa::Fallita;
+        esito = rifiutata ? EsitoStampa::Rifiutata : EsitoStampa::Fallita;
         if (!mgStampa || mgStampa->obMsgErr)
             SegnalaErrore(MessaggiStampe::TestoErrore(QStringLiteral("(") + titolo +
                                                           QStringLiteral(") Errore durante la stampa  "),

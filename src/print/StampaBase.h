@@ -20,6 +20,14 @@ public:
     QString Testo() const { return QString::fromStdString(what()); }
 };
 
+// Raised before the first page when the job's options cannot hold the print (a fixed-length line
+// wider than the columns set): reported as an error, the run ends as Rifiutata.
+class RifiutoStampa : public ErroreStampa
+{
+public:
+    using ErroreStampa::ErroreStampa;
+};
+
 // The frame of every print class: AvviaStampa runs the fixed order of a print and a class
 // states only its own steps. The order: the class resets its own state (InizioCorsa); the job
 // is created and prepared (PreparaSta), given its owner and options; the class prepares
@@ -30,9 +38,10 @@ public:
 // something to print; the class releases what it holds (Rilascia) and the job is closed on
 // every way out; the flag is cleared by the engine.
 //
-// The outcome: an error (shown through SegnalaErrore) is Fallita; a job the user stopped is
-// Interrotta, also when it was stopped before its first row; a class that found nothing is
-// NienteDaStampare (told through SegnalaNienteDaStampare); otherwise Completata.
+// The outcome: a refusal (RifiutoStampa, shown through SegnalaErrore) is Rifiutata; any other
+// error (shown the same way) is Fallita; a job the user stopped is Interrotta, also when it was
+// stopped before its first row; a class that found nothing is NienteDaStampare (told through
+// SegnalaNienteDaStampare); otherwise Completata.
 class StampaBase : public IProprietarioStampa
 {
 public:

@@ -141,11 +141,12 @@ bool StampaLibro::PreparaPrimaRiga()
         return false;
     ImpostaColonne();
     // A line wider than the fixed-length columns set would wrap on the printer: no column of a
-    // book is cut or left out, so the print is refused, naming the width the book needs.
+    // book is cut or left out, so the print is refused, naming the width the book needs. Nothing
+    // has gone out yet: a final print gives its marking back.
     if (m_dati.righeIntere && mgStampa->ModoTesto() && ogOpzSta->oiFisColonne > 0) {
         const int larghezza = mgStampa->LarghezzaColonne(ColonneFuoriRiga());
         if (larghezza > ogOpzSta->oiFisColonne)
-            throw ErroreStampa(
+            throw RifiutoStampa(
                 QStringLiteral("Le righe di questa stampa a lunghezza fissa richiedono %1 colonne,"
                                " ne sono impostate %2: andrebbero a capo.\r\nImpostare almeno %1"
                                " colonne nella scelta della stampa (\"Colonne:\" di \"File/stam. a"

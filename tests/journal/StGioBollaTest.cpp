@@ -489,7 +489,7 @@ TEST(StGioBolla, TestoFissoPiuStrettoDellaRigaRifiutatoConLaLarghezzaNecessaria)
                              f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString()};
         };
         const auto [esito, testo] = stampa(80);
-        EXPECT_EQ(esito, EsitoStampa::Fallita);
+        EXPECT_EQ(esito, EsitoStampa::Rifiutata);
         EXPECT_TRUE(testo.isEmpty());
         ASSERT_EQ(az.messaggi.size(), 1);
         const auto m = richiesta.match(az.messaggi.first());
@@ -500,6 +500,6 @@ TEST(StGioBolla, TestoFissoPiuStrettoDellaRigaRifiutatoConLaLarghezzaNecessaria)
         ASSERT_EQ(esitoGiusta, EsitoStampa::Completata) << az.messaggi.join(u'\n').toStdString();
         for (const QString &r : testoGiusta.split(QStringLiteral("\r\n")))
             EXPECT_LE(r.size(), c.larghezza) << r.toStdString();
-        EXPECT_EQ(stampa(c.larghezza - 1).first, EsitoStampa::Fallita);
+        EXPECT_EQ(stampa(c.larghezza - 1).first, EsitoStampa::Rifiutata);
     }
 }

@@ -27,16 +27,17 @@ bool Attendi(const std::function<bool()> &condizione)
 }
 
 QPointer<FrmRegIvaMargine> Apri(DemoMargine &az, PilotaModali &pilota, const QString &terminale,
-                                const ContestoRegIva *ctx)
+                                const ContestoRegIva *ctx, int colonne)
 {
     // The terminal's print options of the window: fixed-length text to a file of the company's folder.
     gsFileIni = az.cartella.filePath(QStringLiteral("terminale.ini"));
     QFile ini(gsFileIni);
     EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ini.write(
-        QStringLiteral("[RegIvaMargine]\r\nStaVid=3\r\nFisFileName=%1\r\nFisColonne=132\r\nFisRighe=66\r\n"
+        QStringLiteral("[RegIvaMargine]\r\nStaVid=3\r\nFisFileName=%1\r\nFisColonne=%2\r\nFisRighe=66\r\n"
                        "FisMrAlt=2\r\nFisMrBas=2\r\n")
             .arg(az.cartella.filePath(QStringLiteral("finestra.txt")))
+            .arg(colonne)
             .toLocal8Bit());
     ini.close();
     auto *f = new FrmRegIvaMargine(ctx ? *ctx : az.Contesto());

@@ -14,11 +14,12 @@ namespace FinestraMargine
 // Lets the event loop run until the condition holds (or 20 s pass).
 bool Attendi(const std::function<bool()> &condizione);
 
-// The window over the company, printing to fixed-length text, opened as the frame opens it by
-// this terminal; the start warning is answered. ctx, when given, replaces the company's context.
+// The window over the company, printing to fixed-length text of so many columns, opened as the
+// frame opens it by this terminal; the start warning is answered. ctx, when given, replaces the
+// company's context.
 QPointer<FrmRegIvaMargine> Apri(DemoMargine &az, PilotaModali &pilota,
                                 const QString &terminale = QStringLiteral("T1"),
-                                const ContestoRegIva *ctx = nullptr);
+                                const ContestoRegIva *ctx = nullptr, int colonne = 132);
 
 void Premi(QWidget *finestra, const QString &nome);
 

@@ -1,9 +1,11 @@
 // The margin-scheme register window under Qt's offscreen platform, over the demo company: the
 // requests a user makes, the per-book window, the final print and its recovery.
 #include "FinestraMargine.h"
+#include "AggiornamentoIvaDemo.h"
 #include "BloccoLibro.h"
 #include "Colori.h"
 #include "FrmVStampa.h"
+#include "GeneraDemo.h"
 #include "Globali.h"
 #include "RegIva.h"
 #include "StampaLibro.h"
@@ -11,6 +13,7 @@
 #include "frmReIvaAltDatMarg.h"
 #include "frmStaRegIvaRecupero.h"
 #include "frmStampaInCorso.h"
+#include "mainStLumbraMargine.h"
 #include "modHTMLHelp.h"
 
 #include <QCheckBox>
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -108,6 +112,57 @@ TEST(FinestraMargine, StampeDefinitiveDegliAcquistiEDelleVendite)
               0);
     EXPECT_TRUE(Stampato(f).contains(QRegularExpression(QStringLiteral("Costi +20\\.160,10"))));
     delete f;
+}
+
+// The demo as scripts/demo opens it (VAT-updated for real up to 30/09/2024) registers its used-goods
+// sales and purchases under one prefix, so its margin register of 01/01-30/09 counts the period's
+// eight purchases. By hand from the demo's entries (all at the margin code M22, no VAT of their
+// own): sales 2.903,15 + 2.462,57 + 432,08 + 2.623,03 + 1.118,16 + 313,55 + 3.502,26 + 1.613,20 +
+// 1.741,60 = 16.709,60; costs 2.327,45 + 2.598,78 + 277,58 + 2.998,03 + 1.083,66 + 510,47 + 707,75
+// + 2.646,27 = 13.149,99; no credit before January, so the gross margin is 3.559,61, whose VAT at
+// 22 % (art. 36 D.L. 41/1995, extracted as art. 27 DPR 633/1972 says) is 3.559,61 - 3.559,61 x 100
+// / 122 = 3.559,61 - 2.917,71 = 641,90. The settlement's computation of the same period, which
+// counts every used-goods book of the activity, gives the same figures.
+TEST(FinestraMargine, DemoRegistroVenditeContaGliAcquistiDelPeriodo)
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("demo.sqlite"));
+    const OpzioniDemo opz;
+    QString errore;
+    ASSERT_TRUE(GeneraDemo::CreaFileSqlite(file, opz, &errore)) << errore.toStdString();
+    ASSERT_EQ(AggiornamentoIvaDemo::Aggiorna(file, opz, QDate(2024, 9, 30)), QString());
+    DemoMargine az(file);
+
+    PilotaModali pilota;
+    QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
+    // Every used-goods sales book of the demo: it has one.
+    Selezioni(f, QStringLiteral("V"), 0);
+    f->Txt(20)->setText(QStringLiteral("30/09/2024"));
+    StampaTutti(f);
+    EXPECT_EQ(az.errori, QStringList());
+    const QString testo = Stampato(f);
+    for (const char *riga : {"Valore Cessioni +16\\.709,60\\r\\n", "Costi +13\\.149,99\\r\\n",
+                             "Credito Precedente +0,00\\r\\n", "Margine Lordo +3\\.559,61\\r\\n",
+                             "16\\.709,60 Iva 22% \\(100,00%\\) +3\\.559,61 +2\\.917,71 +22% +641,90\\r\\n"})
+        EXPECT_TRUE(testo.contains(QRegularExpression(QString::fromLatin1(riga)))) << riga << "\n"
+                                                                                   << testo.toStdString();
+    delete f;
+
+    RichiestaMargine liquidazione;
+    liquidazione.db = &az.db;
+    liquidazione.conn = az.conn;
+    liquidazione.dataDa = QDate(2024, 1, 1);
+    liquidazione.dataA = QDate(2024, 9, 30);
+    liquidazione.filtroStato = RichiestaMargine::FiltroAggiornateOStampate;
+    liquidazione.attivita = QStringLiteral("01");
+    liquidazione.anno = 2024;
+    const FigureMargine figure = mainStLumbra::CalcMarginePeriodo(liquidazione);
+    EXPECT_EQ(figure.osErrore, QString());
+    EXPECT_EQ(figure.odTotValCessioni, Valuta::daGrezzo(167096000));
+    EXPECT_EQ(figure.odTotGenAcquisti, Valuta::daGrezzo(131499900));
+    EXPECT_EQ(figure.odMargineLordo, Valuta::daGrezzo(35596100));
+    EXPECT_EQ(figure.odImponibileMarg, Valuta::daGrezzo(29177100));
+    EXPECT_EQ(figure.odImpostaMarg, Valuta::daGrezzo(6419000));
 }
 
 TEST(FinestraMargine, RegistroSaltatoNonScriveNulla)
@@ -223,6 +278,38 @@ INSTANTIATE_TEST_SUITE_P(Casi, SenzaDataMargine,
                                            CasoSenzaData{"NullPostgreSQL", MotoreAzienda::PostgreSQL,
                                                          "NULL"}),
                          [](const auto &info) { return std::string(info.param.nome); });
+
+// "Colonne:" fewer than the register's line: the final print of the sales book is refused before
+// any page and leaves the books as they were (entries, counters, this terminal's phase 0); the next
+// opening offers no recovery.
+TEST(FinestraMargine, StampaDefinitivaPiuStrettaDellaRigaNonLasciaNulla)
+{
+    DemoMargine az;
+    const QString prima = az.Stati() + QStringLiteral("\n") + az.Contatori();
+    {
+        PilotaModali pilota;
+        QPointer<FrmRegIvaMargine> f = Apri(az, pilota, T1, nullptr, 80);
+        Selezioni(f, QStringLiteral("V"), 1, QStringLiteral("BU"));
+        StampaTutti(f);
+        EXPECT_EQ(f->oiInDett, -1);
+        const QString messaggi = az.messaggi.join(u'\n');
+        EXPECT_TRUE(messaggi.contains(QStringLiteral("richiedono 107 colonne, ne sono impostate 80")))
+            << messaggi.toStdString();
+        EXPECT_FALSE(messaggi.contains(QStringLiteral("recupero"))) << messaggi.toStdString();
+        EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+        delete f;
+    }
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(az.Stati() + QStringLiteral("\n") + az.Contatori(), prima);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
+
+    PilotaModali pilota;
+    QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
+    ASSERT_TRUE(Attendi([&] { return f->Sel().giFaseIniReg != 0 || !f->Recupero().isNull(); }));
+    EXPECT_TRUE(f->Recupero().isNull());
+    EXPECT_EQ(f->Sel().giFaseIniReg, 100);
+    delete f;
+}
 
 // The protocol-sequence check of the request: a fault refuses a final print and is asked about on
 // a preliminary one; an error of the check counts as a fault.

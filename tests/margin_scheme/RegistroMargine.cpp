@@ -63,11 +63,8 @@ void DemoMargine::Prepara(bool nuova)
             {Variant(QString::fromLatin1(causale)), Variant(QString::fromLatin1(descrizione)),
              Variant(QString::fromLatin1(tipo))});
     }
-    Esegui(QStringLiteral("UPDATE MovPnTes SET Causale = 'AMS' WHERE PreProt = 'AM' AND NumProt % 3 = 2"));
-    Esegui(QStringLiteral("UPDATE MovPnTes SET Causale = 'AMT' WHERE PreProt = 'AM' AND NumProt % 3 = 0"));
-    Esegui(QStringLiteral("UPDATE LibriIva SET Pref = 'BU' WHERE Pref IN ('VM', 'AM')"));
-    Esegui(QStringLiteral("UPDATE MovPnTes SET PreProt = 'BU' WHERE PreProt IN ('VM', 'AM')"));
-    Esegui(QStringLiteral("UPDATE MovPnTes SET PreDoc = 'BU' WHERE PreDoc = 'VM'"));
+    Esegui(QStringLiteral("UPDATE MovPnTes SET Causale = 'AMS' WHERE Causale = 'AMU' AND NumProt % 3 = 2"));
+    Esegui(QStringLiteral("UPDATE MovPnTes SET Causale = 'AMT' WHERE Causale = 'AMU' AND NumProt % 3 = 0"));
 }
 
 QString DemoMargine::IdPrg()

@@ -23,11 +23,10 @@ struct StampaMargineTesto {
 StampaMargineTesto StampaRegistroMargine(const ContestoStampaLibro &ctx, SelRegIva &sel,
                                          const QString &cartella, int righe = 66);
 
-// The demo company (400 registrations of 2024, entries VAT-updated) with its used-goods books of
-// sales and purchases under one prefix, "BU", since the margin of a sales book counts the costs
-// registered under its own prefix; the purchases are spread over the three purchase types:
-// protocols 2, 5, 8... are accessory costs ("AMS"), 3, 6, 9... transport ("AMT"), the others
-// purchases ("AMU").
+// The demo company (400 registrations of 2024, entries VAT-updated), whose used-goods books of
+// sales and purchases share the prefix "BU", with the purchases spread over the three purchase
+// types: protocols 2, 5, 8... are accessory costs ("AMS"), 3, 6, 9... transport ("AMT"), the
+// others purchases ("AMU").
 class DemoMargine : public AziendaRegIva
 {
 public:

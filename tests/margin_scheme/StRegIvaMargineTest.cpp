@@ -504,7 +504,7 @@ TEST(StRegIvaMargine, TestoFissoPiuStrettoDellaRigaRifiutatoConLaLarghezzaNecess
         };
         az.messaggi.clear();
         const auto [esito, testo] = stampa(80);
-        EXPECT_EQ(esito, EsitoStampa::Fallita);
+        EXPECT_EQ(esito, EsitoStampa::Rifiutata);
         EXPECT_TRUE(testo.isEmpty());
         ASSERT_EQ(az.messaggi.size(), 1);
         const auto m = richiesta.match(az.messaggi.first());
@@ -515,6 +515,6 @@ TEST(StRegIvaMargine, TestoFissoPiuStrettoDellaRigaRifiutatoConLaLarghezzaNecess
         ASSERT_EQ(esitoGiusta, EsitoStampa::Completata) << az.messaggi.join(u'\n').toStdString();
         for (const QString &r : testoGiusta.split(QStringLiteral("\r\n")))
             EXPECT_LE(r.size(), larghezza) << r.toStdString();
-        EXPECT_EQ(stampa(larghezza - 1).first, EsitoStampa::Fallita);
+        EXPECT_EQ(stampa(larghezza - 1).first, EsitoStampa::Rifiutata);
     }
 }

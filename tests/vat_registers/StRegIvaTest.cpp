@@ -503,7 +503,7 @@ TEST(StRegIva, TestoFissoPiuStrettoDellaRigaRifiutatoConLaLarghezzaNecessaria)
         az.avvisi.clear();
         SelRegIva sel = az.Selezioni(QStringLiteral("V"), QStringLiteral("V"), c.orientamento);
         const StampaTestoRegistro stretta = StampaRegistroTesto(az, sel, 80);
-        EXPECT_EQ(stretta.esito, EsitoStampa::Fallita);
+        EXPECT_EQ(stretta.esito, EsitoStampa::Rifiutata);
         EXPECT_TRUE(stretta.testo.isEmpty());
         ASSERT_EQ(az.avvisi.size(), 1);
         const auto m = richiesta.match(az.avvisi.first());
@@ -520,7 +520,7 @@ TEST(StRegIva, TestoFissoPiuStrettoDellaRigaRifiutatoConLaLarghezzaNecessaria)
         EXPECT_EQ(ParoleDelleRighe(giusta.testo), ParoleDelleRighe(larga.testo));
         // One column less is refused again.
         sel = az.Selezioni(QStringLiteral("V"), QStringLiteral("V"), c.orientamento);
-        EXPECT_EQ(StampaRegistroTesto(az, sel, c.larghezza - 1).esito, EsitoStampa::Fallita);
+        EXPECT_EQ(StampaRegistroTesto(az, sel, c.larghezza - 1).esito, EsitoStampa::Rifiutata);
     }
 }
 

@@ -361,6 +361,9 @@ void FrmStaGioBol::txt_LostFocus(int indice)
             if (!InErrore(t))
                 LeggiEsercizio(Variant(t->text()), 0);
         } else {
+            // No year is a valid choice (the accounting year of the start date): a wrong value
+            // cleared leaves no error behind.
+            Colori::ImpostaBackColor(t, glColFinestra);
             LeggiEsercizio(Variant(Txt(20)->text()), 1);
         }
         break;

@@ -26,7 +26,7 @@ QString Aliquota(double valore)
     return QString::number(valore, 'g', 15).replace(u'.', u',');
 }
 
-// "12/VM": a number followed by its prefix, unless the prefix is empty or ".".
+// "12/BU": a number followed by its prefix, unless the prefix is empty or ".".
 QString ConPrefisso(const QString &numero, const QString &prefisso)
 {
     return (prefisso.isEmpty() || prefisso == u".") ? numero : numero + QStringLiteral("/") + prefisso;

@@ -77,11 +77,13 @@ int Prosegui(const ContestoRegIva &ctx, const Passi &passi, qint16 fase, const L
     if (fase == 1 || fase == 2) {
         const EsitoStampa esito = stampa();
         ctx.Passo("stampato");
-        if (esito == EsitoStampa::NienteDaStampare) {
-            // Nothing of the selection is left to print: its marking is given back.
-            if (passi.smarca() != 0)
+        if (esito == EsitoStampa::NienteDaStampare || esito == EsitoStampa::Rifiutata) {
+            // Nothing of the selection went out (nothing was left to print, or the print was
+            // refused before its first page): its marking is given back, so that no recovery is
+            // offered for it. A refusal stops the request: the next book would be refused too.
+            if (passi.smarca() != 0 || passi.scriviFase(0) != 0)
                 return 1;
-            return passi.scriviFase(0);
+            return esito == EsitoStampa::Rifiutata ? 1 : 0;
         }
         if (esito != EsitoStampa::Completata) {
             ctx.Messaggio(passi.msgDaRiprendere(esito == EsitoStampa::Interrotta), passi.titolo);

@@ -48,9 +48,9 @@ int Avvia(const ContestoRegIva &ctx, const Passi &passi, const LancioStampa &sta
 // From a phase of a final print on: phase 1 marks the entries and writes phase 2; phases 1 and
 // 2 print and, when the print completed, write the counters with phase 3; every phase then
 // declares the entries printed and writes phase 0. A print with nothing to print gives the
-// marking back and writes phase 0; one stopped, failed or refused keeps phase 2 with nothing
-// declared and no counter moved, and the user is told it can be resumed.
-// 0 done; 1 stopped where the phase row shows.
+// marking back and writes phase 0; so does one refused before its first page (Rifiutata), which
+// then answers 1; one stopped or failed keeps phase 2 with nothing declared and no counter moved,
+// and the user is told it can be resumed. 0 done; 1 stopped where the phase row shows.
 int Prosegui(const ContestoRegIva &ctx, const Passi &passi, qint16 fase, const LancioStampa &stampa);
 
 // The counters of a book in one transaction that holds the write lock from its start, so that

@@ -106,31 +106,7 @@ int Recupera(const ContestoRegIva &ctx, SelRegIva &sel, const RegIva::LancioStam
         return 0;
     }
     sel.giFaseReg = fase;
-    if (fase == 1) {
-        if (RegIva::AggiornaStatoIva(ctx, sel, QStringLiteral("E"), 0) != 0)
-            return 1;
-        if (RegIva::ScriviFase(ctx, sel, 2) != 0)
-            return 1;
-    }
-    if (fase == 1 || fase == 2) {
-        const EsitoStampa esito = stampa();
-        if (RegIva::NienteDaStampare(esito)) {
-            // Nothing of the book is left to print: its marking is given back.
-            if (RegIva::AggiornaStatoIva(ctx, sel, QStringLiteral("A"), 1) != 0)
-                return 1;
-            return RegIva::ScriviFase(ctx, sel, 0);
-        }
-        if (!RegIva::Completata(esito)) {
-            ctx.Messaggio(RegIva::MsgStampaDaRiprendere(sel.gsPrefCorr, esito == EsitoStampa::Interrotta),
-                          QStringLiteral("Registri IVA"));
-            return 1;
-        }
-        if (RegIva::AggiornaLibroIva(ctx, sel, prefPagine) != 0)
-            return 1;
-    }
-    if (RegIva::AggiornaStatoIva(ctx, sel, QStringLiteral("S"), 2) != 0)
-        return 1;
-    return RegIva::ScriviFase(ctx, sel, 0);
+    return RegIva::Prosegui(ctx, sel, fase, stampa, prefPagine);
 }
 
 } // namespace RecuperoRegIva

@@ -40,12 +40,13 @@ std::optional<bool> SelezioniSalvate(const ContestoRegIva &ctx, const QString &i
 int Prepara(const ContestoRegIva &ctx, SelRegIva &sel, const QString &utente, QString *errore);
 
 // Resumes the interrupted print under the locks of its books, from its phase read again once they
-// are held (another terminal may have gone on meanwhile): phase 1 marks the book again and writes
-// phase 2; phases 1 and 2 print (leaving out the documents up to glNumRistampa) and, when the
-// print completed, write the counters with phase 3; every phase then declares the book's marked
-// entries printed and writes phase 0. A print that does not complete keeps phase 2, as the print
-// itself does; a book another terminal is printing is left alone. 0 done; 1 stopped where the
-// phase row shows.
+// are held (another terminal may have gone on meanwhile), on the final print's own road
+// (RegIva::Prosegui): phase 1 marks the book again and writes phase 2; phases 1 and 2 print
+// (leaving out the documents up to glNumRistampa) and, when the print completed, write the
+// counters with phase 3; every phase then declares the book's marked entries printed and writes
+// phase 0. Nothing to print, or a print refused before its first page, gives the marking back as
+// the final print does; a print that does not complete keeps phase 2; a book another terminal is
+// printing is left alone. 0 done; 1 stopped where the phase row shows.
 int Recupera(const ContestoRegIva &ctx, SelRegIva &sel, const RegIva::LancioStampa &stampa,
              const QString &prefPagine);
 

@@ -326,6 +326,12 @@ ProtocolloLibro::Passi PassiDefinitiva(const ContestoRegIva &ctx, SelRegIva &sel
 
 } // namespace
 
+int Prosegui(const ContestoRegIva &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
+             const QString &prefPagine)
+{
+    return ProtocolloLibro::Prosegui(ctx, PassiDefinitiva(ctx, sel, prefPagine), fase, stampa);
+}
+
 int StampaLibro(const ContestoRegIva &ctx, SelRegIva &sel, const LancioStampa &stampa, const QString &prefPagine)
 {
     const bool definitiva = sel.giTipoStaReg == 1;

@@ -30,16 +30,6 @@ namespace RegIva
 // The print of one book: how its run ended.
 using LancioStampa = std::function<EsitoStampa()>;
 
-inline bool Completata(EsitoStampa e)
-{
-    return e == EsitoStampa::Completata;
-}
-// The print class found nothing to print (neither completed, nor stopped, nor failed).
-inline bool NienteDaStampare(EsitoStampa e)
-{
-    return e != EsitoStampa::Completata && e != EsitoStampa::Interrotta && e != EsitoStampa::Fallita;
-}
-
 // Writes the phase into the phase row of gsTermAppReg and gsIdPrgReg (creating the row when
 // it is missing) and keeps it in giFaseReg.
 int ScriviFase(const ContestoRegIva &ctx, SelRegIva &sel, qint16 fase);
@@ -115,14 +105,21 @@ bool SenzaDataProtocollo(const ContestoRegIva &ctx, const SelRegIva &sel, QStrin
 // The text that names them: the stop of a final print, or the notice of a preliminary print.
 QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &documenti, bool definitiva);
 
+// A final print of the book of sel from a phase on, on the road of the books' final prints
+// (ProtocolloLibro::Prosegui), its pages continuing the counter of prefPagine. 0 done; 1 stopped
+// where the phase row shows.
+int Prosegui(const ContestoRegIva &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
+             const QString &prefPagine);
+
 // The road of one book, every print kind: documents without a registration or a protocol date
 // stop a final print of the book before it writes anything, naming them, and are named to a
 // preliminary print; then phase 0; for a final print the book's locks, its prefix saved, phase
 // 1, the marking, phase 2; the print; for a final print that completed, the counters with phase 3,
-// the declaration and phase 0; with nothing printed the marking is given back and the phase is 0.
-// A final print stopped, failed or refused keeps phase 2 with nothing declared and no counter
-// moved, and the user is told it can be resumed; one whose book another terminal is printing
-// writes nothing. 0: go on with the next book; 1: the request stops here.
+// the declaration and phase 0; with nothing printed the marking is given back and the phase is 0,
+// also when the print was refused before its first page, which stops the request. A final print
+// stopped or failed keeps phase 2 with nothing declared and no counter moved, and the user is told
+// it can be resumed; one whose book another terminal is printing writes nothing. 0: go on with the
+// next book; 1: the request stops here.
 int StampaLibro(const ContestoRegIva &ctx, SelRegIva &sel, const LancioStampa &stampa,
                 const QString &prefPagine);
 

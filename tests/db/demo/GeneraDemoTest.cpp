@@ -258,23 +258,27 @@ TEST_F(AziendaDemo, TotaleDelDocumentoESommaDelleRighe)
     }
 }
 
-TEST_F(AziendaDemo, ProtocolliSenzaBuchiPerPrefisso)
+TEST_F(AziendaDemo, ProtocolliSenzaBuchiPerLibro)
 {
-    const auto prefissi =
-        Righe("SELECT PreProt, Anno, COUNT(*), COUNT(DISTINCT NumProt), MIN(NumProt), MAX(NumProt)"
-              " FROM MovPnTes WHERE PreProt IS NOT NULL GROUP BY PreProt, Anno");
-    EXPECT_EQ(prefissi.size(), 8);
-    for (const QVariantList &p : prefissi) {
+    // A book is a register kind and a prefix: the used-goods sales and purchases share "BU".
+    const auto libri = Righe(
+        "SELECT c.TipoReg || '/' || t.PreProt, t.Anno, COUNT(*), COUNT(DISTINCT t.NumProt), MIN(t.NumProt),"
+        " MAX(t.NumProt) FROM MovPnTes t JOIN Causali c ON c.Causale = t.Causale WHERE t.PreProt IS NOT NULL"
+        " GROUP BY c.TipoReg, t.PreProt, t.Anno");
+    EXPECT_EQ(libri.size(), 8);
+    for (const QVariantList &p : libri) {
         const int righe = p[2].toInt();
         EXPECT_EQ(p[3].toInt(), righe) << p[0].toString().toStdString();
         EXPECT_EQ(p[4].toInt(), 1) << p[0].toString().toStdString();
         EXPECT_EQ(p[5].toInt(), righe) << p[0].toString().toStdString();
     }
     // Protocol dates never go back as the numbers grow.
-    EXPECT_TRUE(Righe("SELECT a.PreProt, a.NumProt FROM MovPnTes a JOIN MovPnTes b"
-                      " ON b.PreProt = a.PreProt AND b.Anno = a.Anno AND b.NumProt = a.NumProt + 1"
-                      " WHERE b.DataProt < a.DataProt")
-                    .isEmpty());
+    EXPECT_TRUE(
+        Righe("SELECT a.PreProt, a.NumProt FROM MovPnTes a JOIN Causali ca ON ca.Causale = a.Causale"
+              " JOIN MovPnTes b ON b.PreProt = a.PreProt AND b.Anno = a.Anno AND b.NumProt = a.NumProt + 1"
+              " JOIN Causali cb ON cb.Causale = b.Causale AND cb.TipoReg = ca.TipoReg"
+              " WHERE b.DataProt < a.DataProt")
+            .isEmpty());
     // Registrations without VAT lines carry no protocol.
     EXPECT_TRUE(Righe("SELECT NumReg FROM MovPnTes t WHERE (PreProt IS NULL) <>"
                       " NOT EXISTS (SELECT 1 FROM MovPnIva i WHERE i.Anno = t.Anno AND i.NumReg = t.NumReg)")
@@ -307,8 +311,8 @@ TEST_F(AziendaDemo, DueAttivitaMensileETrimestrale)
                       .toInt(),
                   20)
             << attivita;
-    EXPECT_EQ(Righe("SELECT TipoReg, Pref FROM LibriIva WHERE RegimeMargine = 'S' ORDER BY Pref"),
-              (QList<QVariantList>{{"A", "AM"}, {"V", "VM"}}));
+    EXPECT_EQ(Righe("SELECT TipoReg, Pref FROM LibriIva WHERE RegimeMargine = 'S' ORDER BY TipoReg, Pref"),
+              (QList<QVariantList>{{"A", "BU"}, {"V", "BU"}}));
 }
 
 TEST_F(AziendaDemo, DateNellAnnoERegistrazioniDaAggiornare)

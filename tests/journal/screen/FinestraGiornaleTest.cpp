@@ -2,13 +2,16 @@
 // the print request with their messages, a final print and the next one, and the recovery of an
 // interrupted final print at the next opening, also after the program was killed.
 #include "BloccoLibro.h"
+#include "Colori.h"
 #include "FrmStaGioBol.h"
+#include "FrmVStampa.h"
 #include "GioBolla.h"
 #include "Globali.h"
 #include "MenuClient.h"
 #include "MenuServerThread.h"
 #include "PilotaModali.h"
 #include "ProvaGiornale.h"
+#include "StampaBase.h"
 #include "StampaQt.h"
 #include "StatoStampa.h"
 #include "UtilComuni.h"
@@ -26,6 +29,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QUuid>
 #include <functional>
 #include <gtest/gtest.h>
@@ -48,18 +53,20 @@ bool Attendi(const std::function<bool()> &condizione)
 }
 
 // The journal window over the company, opened as the frame opens it, its print options saved in
-// the terminal's ini file as fixed-length text to a file; the start notice is answered.
+// the terminal's ini file as fixed-length text to a file of so many columns; the start notice is
+// answered.
 QPointer<FrmStaGioBol> Apri(AziendaGiornale &az, PilotaModali &pilota,
-                            const QString &terminale = QStringLiteral("T1"))
+                            const QString &terminale = QStringLiteral("T1"), int colonne = 132)
 {
     gsFileIni = az.cartella.filePath(QStringLiteral("terminale.ini"));
     gsFileIniCom.clear();
     QFile ini(gsFileIni);
     if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
         ini.write(QStringLiteral(
-                      "[Opzioni Stampa]\r\nStaVid=3\r\nFisFileName=%1\r\nFisColonne=132\r\nFisRighe=66\r\n"
+                      "[Opzioni Stampa]\r\nStaVid=3\r\nFisFileName=%1\r\nFisColonne=%2\r\nFisRighe=66\r\n"
                       "FisMrAlt=2\r\nFisMrBas=2\r\n")
                       .arg(az.cartella.filePath(QStringLiteral("finestra.txt")))
+                      .arg(colonne)
                       .toLocal8Bit());
     ini.close();
     auto *f = new FrmStaGioBol(Contesto(az));
@@ -440,6 +447,37 @@ TEST(FinestraGiornale, StampeDefinitiveSuccessive)
     delete f;
 }
 
+// "Colonne:" fewer than the journal's line: the final print is refused before any page and leaves
+// the journal as it was (headers and lines unprinted, counters, this terminal's phase 0); the
+// window keeps the request, and the next opening offers no recovery.
+TEST(FinestraGiornale, StampaDefinitivaPiuStrettaDellaRigaNonLasciaNulla)
+{
+    AziendaGiornale az;
+    const QString prima = az.Stati() + az.Contatori();
+    {
+        PilotaModali pilota;
+        QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"), 80);
+        Richiesta(f, QStringLiteral("01/01/2023"), QStringLiteral("31/01/2023"), 1);
+        Premi(f, QStringLiteral("ComStampa"));
+        const QString messaggi = az.messaggi.join(u'\n');
+        EXPECT_TRUE(messaggi.contains(QStringLiteral("colonne, ne sono impostate 80"))) << messaggi.toStdString();
+        EXPECT_FALSE(messaggi.contains(QStringLiteral("recupero"))) << messaggi.toStdString();
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_EQ(az.Stati() + az.Contatori(), prima);
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
+        EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+        EXPECT_TRUE(f->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(1)"))->isChecked());
+        EXPECT_EQ(f->Txt(30)->text(), QStringLiteral("31/01/2023"));
+        delete f;
+    }
+    PilotaModali pilota;
+    QPointer<FrmStaGioBol> f = Apri(az, pilota);
+    ASSERT_TRUE(Attendi([&] { return f->Sel().giFaseIniGio != 0 || !f->Recupero().isNull(); }));
+    EXPECT_TRUE(f->Recupero().isNull());
+    EXPECT_EQ(f->Sel().giFaseIniGio, 100);
+    delete f;
+}
+
 // At the next opening: this terminal's last selections come back as a preliminary print.
 TEST(FinestraGiornale, SelezioniSalvateRitornanoInPrestampa)
 {
@@ -673,6 +711,53 @@ TEST(FinestraGiornale, StampaAVideo)
     Premi(f, QStringLiteral("cmdStaVid"));
     EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
     EXPECT_EQ(pilota.Testi().last(), QStringLiteral("Si prega di inserire la data di inizio estrazione"));
+    EXPECT_EQ(f->ogOpzSta->oiStaVid, int(OpzSta::TestoFisso));
+    delete f;
+}
+
+// "Anno" is optional: a wrong year typed, then cleared, leaves no error behind, and "Stampa a
+// Video" prints. The user's way: clicks on the field and the button, keys to the focused field.
+TEST(FinestraGiornale, AnnoErratoPoiSvuotatoNonFermaLaStampa)
+{
+    AziendaGiornale az;
+    PilotaModali pilota;
+    QPointer<FrmStaGioBol> f = Apri(az, pilota);
+    Richiesta(f, QStringLiteral("01/01/2023"), QStringLiteral("31/01/2023"));
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    QLineEdit *anno = f->Txt(35);
+    QTest::mouseClick(anno, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), anno);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), anno);
+    EXPECT_EQ(Colori::BackColor(anno), glColErrore);
+
+    QTest::mouseClick(anno, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), anno);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(anno->text(), QString());
+
+    // The preview is left once the print has put its pages there.
+    bool anteprima = false;
+    QTimer chiudi;
+    QObject::connect(&chiudi, &QTimer::timeout, [&] {
+        FrmVStampa *v = FrmVStampa::IstanzaEsistente();
+        if (!v || !v->isVisible() || StampaBase::oiStaAtt() == 1)
+            return;
+        chiudi.stop();
+        anteprima = true;
+        Premi(v, QStringLiteral("ComEsci"));
+    });
+    chiudi.start(50);
+    const qsizetype messaggi = pilota.Testi().size();
+    pilota.Premi(QStringLiteral("Ok"));
+    QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("cmdStaVid")), Qt::LeftButton);
+    EXPECT_TRUE(Attendi([&] { return anteprima || pilota.InAttesa() == 0; }));
+    EXPECT_EQ(pilota.Testi().mid(messaggi), QStringList());
+    EXPECT_NE(Colori::BackColor(anno), glColErrore);
+    EXPECT_TRUE(anteprima);
     EXPECT_EQ(f->ogOpzSta->oiStaVid, int(OpzSta::TestoFisso));
     delete f;
 }

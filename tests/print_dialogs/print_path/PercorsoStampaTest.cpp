@@ -606,3 +606,51 @@ TEST_F(PercorsoStampa, TestoFissoPiuStrettoDelRegistroRifiutato)
     EXPECT_TRUE(QFile::exists(file));
     Chiudi(f);
 }
+
+// The same mistake on a final print: refused before any page, it leaves the book as it was (its
+// entries not marked, its counters, this terminal's phase 0) and the next opening offers no
+// recovery but the last selections; with 118 columns the final print goes through.
+TEST_F(PercorsoStampa, StampaDefinitivaPiuStrettaDelRegistroNonLasciaNulla)
+{
+    const QString prima = m_az.Stati() + QStringLiteral("\n") + m_az.Contatori();
+    QPointer<FrmStaRegIva> f = Apri();
+    const QString file = m_dir.filePath(QStringLiteral("registro.txt"));
+    auto suFile = [&](const QString &colonne) {
+        Destinazione(f, [&](FrmSceltaStam &d) {
+            d.OptStampaSu.value(3)->click();
+            d.codFile = [&](const QString &, const QString &, const QString &, int &) { return file; };
+            d.ComOpz.value(3)->click();
+            Scrivi(d.TxtFisColonne, colonne);
+            d.ComSalOpz->click();
+        });
+    };
+    suFile(QStringLiteral("80"));
+    f->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(1)"))->click();
+    Stampa(f);
+    const QString messaggi = m_az.messaggi.join(u'\n');
+    EXPECT_TRUE(messaggi.contains(QStringLiteral("richiedono 118 colonne, ne sono impostate 80")))
+        << messaggi.toStdString();
+    EXPECT_FALSE(messaggi.contains(QStringLiteral("recupero"))) << messaggi.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(m_az.errori, QStringList());
+    EXPECT_EQ(m_az.Stati() + QStringLiteral("\n") + m_az.Contatori(), prima);
+    EXPECT_EQ(m_az.Fasi(), QStringLiteral("T1 0"));
+    Chiudi(f);
+
+    f = Apri();
+    ASSERT_TRUE(Attendi([&] { return f->Sel().giFaseIniReg != 0 || !f->Recupero().isNull(); }));
+    EXPECT_TRUE(f->Recupero().isNull());
+    EXPECT_EQ(f->Sel().giFaseIniReg, 100);
+    EXPECT_EQ(f->ogOpzSta->oiFisColonne, 80);
+    suFile(QStringLiteral("118"));
+    f->Txt(40)->setText(QStringLiteral("V"));
+    f->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(1)"))->click();
+    Stampa(f);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(m_az.errori, QStringList());
+    EXPECT_EQ(m_az.Fasi(), QStringLiteral("T1 0"));
+    EXPECT_EQ(m_az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'")), 0);
+    EXPECT_GT(m_az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'V' AND StatoIva = 'S'")),
+              0);
+    Chiudi(f);
+}

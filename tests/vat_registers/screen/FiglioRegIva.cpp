@@ -1,8 +1,11 @@
-// Another terminal making a final print of the sales book "V" on a company database. At the
-// named step it dies, as a program killed in the middle of it would ("muori", exit code 3), or
-// stops there holding what it holds until a line comes on its standard input ("attendi"). Then
-// it writes what the print told the user, how many prints came out and how the road ended.
+// Another terminal making a final print of the sales book "V" on a company database, or with
+// "recupero" recovering the final print it finds interrupted, as the recovery window does from the
+// first page. At the named step it dies, as a program killed in the middle of it would ("muori",
+// exit code 3), or stops there holding what it holds until a line comes on its standard input
+// ("attendi"). Then it writes what the print told the user, how many prints came out and how the
+// road ended.
 #include "AziendaRegIva.h"
+#include "RecuperoRegIva.h"
 #include "RegIva.h"
 
 #include <QApplication>
@@ -11,19 +14,40 @@
 #include <iostream>
 #include <string>
 
+namespace
+{
+
+// The recovery of the first interrupted print found; 1 when there is none.
+int Recupera(AziendaRegIva &az, const ContestoRegIva &ctx, const QString &terminale)
+{
+    SelRegIva rec;
+    rec.gsTerminaleReg = terminale;
+    rec.gsIdPrgReg = SelRegIva::ComponiIdPrg(QStringLiteral("RegIva"), QStringLiteral("~1"));
+    QList<RecuperoRegIva::StampaInterrotta> trovate;
+    if (!RecuperoRegIva::CercaFase(ctx, rec.gsIdPrgReg, trovate, nullptr) || trovate.isEmpty() ||
+        RecuperoRegIva::Prepara(ctx, rec, trovate.first().utente, nullptr) != 0)
+        return 1;
+    rec.glNumRistampa = 0;
+    rec.glPaginaReg = 1;
+    rec.giNumPagReg = -1;
+    return RecuperoRegIva::Recupera(ctx, rec, az.Lancio(rec), rec.gsPrefCorr);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fputs("uso: figlio-regiva DATABASE PASSO [muori|attendi] [TERMINALE]\n", stderr);
+        std::fputs("uso: figlio-regiva DATABASE PASSO [muori|attendi] [TERMINALE] [recupero]\n", stderr);
         return 1;
     }
     const QByteArray passo = argv[2];
     const bool attendi = argc > 3 && QByteArray(argv[3]) == "attendi";
     const QString terminale = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("T1");
+    const bool recupero = argc > 5 && QByteArray(argv[5]) == "recupero";
     AziendaRegIva az(120, QString::fromLocal8Bit(argv[1]));
-    SelRegIva sel = az.Selezioni(terminale, QStringLiteral("V"), QStringLiteral("V"));
     ContestoRegIva ctx = az.Contesto();
     ctx.passo = [&](const char *nome) {
         if (passo != nome)
@@ -35,7 +59,13 @@ int main(int argc, char *argv[])
         std::string riga;
         std::getline(std::cin, riga);
     };
-    const int esito = RegIva::StampaLibro(ctx, sel, az.Lancio(sel), QStringLiteral("V"));
+    int esito = 1;
+    if (recupero) {
+        esito = Recupera(az, ctx, terminale);
+    } else {
+        SelRegIva sel = az.Selezioni(terminale, QStringLiteral("V"), QStringLiteral("V"));
+        esito = RegIva::StampaLibro(ctx, sel, az.Lancio(sel), QStringLiteral("V"));
+    }
     for (const QString &m : az.messaggi + az.errori)
         std::printf("messaggio %s\n", m.simplified().toUtf8().constData());
     std::printf("stampati %d\nesito %d\n", int(az.stampati.size()), esito);

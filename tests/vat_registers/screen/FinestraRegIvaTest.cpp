@@ -256,6 +256,84 @@ TEST(FinestraRegIva, ProcessoUccisoDuranteLaStampaDefinitivaSiRecuperaSenzaPerdi
     }
 }
 
+// A recovery refused for too few fixed-length columns gives the marking back as the final print
+// does: the book as before the interrupted print, and no recovery at the next opening.
+TEST(FinestraRegIva, RecuperoPiuStrettoDellaRigaRestituisceLaMarcatura)
+{
+    AziendaRegIva az;
+    const QString prima = az.Stati() + QStringLiteral("\n") + az.Contatori();
+    QProcess figlio;
+    figlio.start(QStringLiteral(SF_FIGLIO_REGIVA), {az.file, QStringLiteral("stampato")});
+    ASSERT_TRUE(figlio.waitForFinished(60000));
+    ASSERT_EQ(figlio.exitCode(), 3) << figlio.readAllStandardError().toStdString();
+    ASSERT_EQ(az.Fasi(), QStringLiteral("T1 2"));
+    {
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(az, pilota, QStringLiteral("T1"));
+        ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull(); }));
+        f->ogOpzSta->oiFisColonne = 80;
+        QPointer<frmStaRegIvaRecupero> rec = f->Recupero();
+        rec->Txt(50)->setText(QStringLiteral("1"));
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+    }
+    const QString messaggi = az.messaggi.join(u'\n');
+    EXPECT_TRUE(messaggi.contains(QStringLiteral("richiedono 118 colonne, ne sono impostate 80")))
+        << messaggi.toStdString();
+    EXPECT_FALSE(messaggi.contains(QStringLiteral("recupero"))) << messaggi.toStdString();
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(az.Stati() + QStringLiteral("\n") + az.Contatori(), prima);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
+
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(az, pilota, QStringLiteral("T1"));
+    ASSERT_TRUE(Attendi([&] { return f->Sel().giFaseIniReg != 0 || !f->Recupero().isNull(); }));
+    EXPECT_TRUE(f->Recupero().isNull());
+    EXPECT_EQ(f->Sel().giFaseIniReg, 100);
+    delete f;
+}
+
+// A recovery killed at each step of its road: the final print it resumes (left at phase 1, nothing
+// marked) is found again at the phase the recovery reached, and the next opening recovers it to
+// the books of an uninterrupted print.
+TEST(FinestraRegIva, RecuperoUccisoAOgniPassoSiRiprendeAllaProssimaApertura)
+{
+    const Morte morti[] = {{"marcati", 1},   {"fase2", 2}, {"stampato", 2},
+                           {"contatori", 2}, {"fase3", 3}, {"dichiarati", 3}};
+    for (const Morte &m : morti) {
+        SCOPED_TRACE(m.passo);
+        AziendaRegIva az;
+        QProcess stampa;
+        stampa.start(QStringLiteral(SF_FIGLIO_REGIVA), {az.file, QStringLiteral("fase1")});
+        ASSERT_TRUE(stampa.waitForFinished(60000));
+        ASSERT_EQ(stampa.exitCode(), 3) << stampa.readAllStandardError().toStdString();
+        ASSERT_EQ(az.Fasi(), QStringLiteral("T1 1"));
+
+        QProcess recupero;
+        recupero.start(QStringLiteral(SF_FIGLIO_REGIVA),
+                       {az.file, QLatin1String(m.passo), QStringLiteral("muori"), QStringLiteral("T2"),
+                        QStringLiteral("recupero")});
+        ASSERT_TRUE(recupero.waitForFinished(60000));
+        EXPECT_EQ(recupero.exitCode(), 3) << recupero.readAllStandardOutput().toStdString()
+                                          << recupero.readAllStandardError().toStdString();
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T1 %1").arg(m.fase));
+
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(az, pilota, QStringLiteral("T1"));
+        ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull(); }));
+        QPointer<frmStaRegIvaRecupero> rec = f->Recupero();
+        if (m.fase < 3) {
+            EXPECT_EQ(rec->Txt(10)->text(), QStringLiteral("V"));
+        }
+        rec->Txt(50)->setText(QStringLiteral("1"));
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_EQ(az.Stati() + QStringLiteral("\n") + az.Contatori(), LibriAttesi());
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
+    }
+}
+
 // The destination button opens the print services' destination dialog on the window's options.
 TEST(FinestraRegIva, DestinazioneApreLaSceltaDellaStampa)
 {

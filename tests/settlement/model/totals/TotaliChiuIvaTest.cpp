@@ -329,7 +329,7 @@ TEST_P(TotaliDb, MaggioTotaliPerTipoRegistroEAliquota)
     EXPECT_TRUE(acq->obPercDetrAcqLibri);
     EXPECT_EQ(t.miUnicaDetraib, 2);
     EXPECT_EQ(t.mdPercDetrAcqUnica, 80);
-    EXPECT_FALSE(t.ogChiuIve->obEsisteChiuIvaTot("VM"));
+    EXPECT_FALSE(t.ogChiuIve->obEsisteChiuIvaTot("BU"));
 
     // Ventilation by the purchases of January to May: 6.000,00 at 22 %, 4.000,00 at 10 %; the
     // purchases on the plafond give a line at rate 0 with nothing to spread.

@@ -1180,14 +1180,16 @@ TEST_P(RegistrazioniSenzaData, DefinitivaFermaProvaAvvisa)
     const CasoSenzaData &c = GetParam();
     SenzaIvaPerCassa(az);
     ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    // The first sale of January of a book: the used-goods book "BU" holds purchases too.
     const QString gennaio =
-        QStringLiteral("SELECT MIN(t.NumReg) AS v FROM MovPnTes t WHERE t.Anno = 2024 AND t.StatoIva = 'A'"
+        QStringLiteral("SELECT MIN(t.NumReg) AS v FROM MovPnTes t JOIN Causali c ON c.Causale = t.Causale"
+                       " WHERE t.Anno = 2024 AND t.StatoIva = 'A' AND c.TipoReg = 'V'"
                        " AND t.DataReg <= '2024-01-31' AND t.PreProt = ? AND EXISTS (SELECT 1 FROM MovPnIva i"
                        " WHERE i.Anno = t.Anno AND i.NumReg = t.NumReg AND i.Iva = ?)");
     const qint32 vendita =
         UtilComuni::ALong(az.Valore(gennaio, {Variant(QStringLiteral("V")), Variant(QStringLiteral("22"))}));
     const qint32 margine = UtilComuni::ALong(
-        az.Valore(gennaio, {Variant(QStringLiteral("VM")), Variant(QStringLiteral("M22"))}));
+        az.Valore(gennaio, {Variant(QStringLiteral("BU")), Variant(QStringLiteral("M22"))}));
     ASSERT_GT(vendita, 0);
     ASSERT_GT(margine, 0);
     const QString senzaData =
