@@ -150,9 +150,14 @@ EsitoStampa FinestraLibro::AvviaConAnteprima(StampaBase &stampa, const std::func
     const EsitoStampa esito = lancio ? lancio() : stampa.AvviaStampa();
     if (dopo)
         dopo();
-    // A print to the screen is over when its preview closes.
-    if (video)
+    // A print to the screen is over when its preview closes; a window whose print writes the
+    // book stays until then, so that the book is written.
+    if (video) {
+        std::optional<RichiestaInCorso> richiesta;
+        if (ScriveIlLibro())
+            richiesta.emplace(*this);
         FunVarie::AttendiMentre(ogAnteprimaAperta);
+    }
     return esito;
 }
 
