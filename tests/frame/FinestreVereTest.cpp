@@ -10,7 +10,10 @@
 #include "PilotaModali.h"
 #include "StampaQt.h"
 #include "frmStaRegIvaAltDat.h"
+#include "modHTMLHelp.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +71,35 @@ TEST_F(FinestreVere, F1ApreLaPaginaDiOgniFinestra)
         QWidget *fuoco = f->focusWidget() ? f->focusWidget() : f;
         QTest::keyClick(fuoco, Qt::Key_F1);
         EXPECT_EQ(m_pagine, QStringList{QString::fromUtf8(pagina)}) << nome;
+    }
+}
+
+// Where the desktop has no opener for the pages (Qt's offscreen platform has none), F1, Ctrl+F1
+// and Alt+F1 say which page they could not open, so that the user can open it by hand.
+TEST_F(FinestreVere, AiutoSenzaApritoreNominaLaPagina)
+{
+    FinestraPrincipale *f = Apri(QStringLiteral("FrmStaRegIva"), QStringLiteral("REGIVA"));
+    ASSERT_NE(f, nullptr);
+    modHTMLHelp::ImpostaApritore(nullptr);
+    const QString cartella = QFileInfo(gsFileHelp).absolutePath();
+    const std::pair<Qt::KeyboardModifiers, const char *> casi[] = {
+        {Qt::NoModifier, "registri-iva.html"},
+        {Qt::ControlModifier, "sommario.html"},
+        {Qt::AltModifier, "indice.html"},
+    };
+    for (const auto &[tasti, pagina] : casi) {
+        PilotaModali pilota;
+        pilota.Premi(QStringLiteral("Ok"));
+        f->activateWindow();
+        QWidget *fuoco = f->focusWidget() ? f->focusWidget() : f;
+        QTest::keyClick(fuoco, Qt::Key_F1, tasti);
+        EXPECT_EQ(pilota.InAttesa(), 0) << pagina;
+        EXPECT_EQ(pilota.Testi(),
+                  QStringList{
+                      QStringLiteral("Impossibile aprire la pagina della guida: nessun programma del desktop "
+                                     "apre il file\n%1\nAprirlo con il browser.")
+                          .arg(QDir::toNativeSeparators(cartella + u'/' + QLatin1String(pagina)))})
+            << pagina;
     }
 }
 
