@@ -8,6 +8,7 @@
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
 #include "StampaBase.h"
+#include "TastiFinestra.h"
 #include "UtilComuni.h"
 
 #include <QCheckBox>
@@ -61,6 +62,7 @@ void FinestraLibro::keyPressEvent(QKeyEvent *evento)
 {
     // Enter moves on, as in every window of the program; it never presses a button.
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        TastiFinestra::FuocoDaTastiera(this);
         focusNextPrevChild(!(evento->modifiers() & Qt::ShiftModifier));
         return;
     }
