@@ -58,7 +58,7 @@ void FinestraPrincipale::Form_Unload(bool &annulla)
 {
     if (m_loadOk != 1)
         return;
-    if (giStaAtt == 1) {
+    if (giStaAtt == 1 || m_richieste > 0) {
         frmMsgCom::msgCom(TestoStampaAttiva());
         annulla = true;
         return;

@@ -48,8 +48,28 @@ public:
     // False for the windows that offer no MenuFrm.
     virtual bool HaMenuFrm() const { return true; }
 
+    // Held while a print request of the window goes on after its job: a print to the screen
+    // completes (a final print writes its counters) once its preview has closed. The window
+    // refuses to close meanwhile, as while a print runs, so that the program's end ("fine" from
+    // the menu) never leaves the request half done.
+    class RichiestaInCorso
+    {
+    public:
+        explicit RichiestaInCorso(FinestraPrincipale &finestra) : m_finestra(finestra)
+        {
+            ++m_finestra.m_richieste;
+        }
+        ~RichiestaInCorso() { --m_finestra.m_richieste; }
+        RichiestaInCorso(const RichiestaInCorso &) = delete;
+        RichiestaInCorso &operator=(const RichiestaInCorso &) = delete;
+
+    private:
+        FinestraPrincipale &m_finestra;
+    };
+
 protected:
-    // Nothing when the load did not complete; refused while a print runs; otherwise the hand-back.
+    // Nothing when the load did not complete; refused while a print runs or a print request is
+    // still going on; otherwise the hand-back.
     void Form_Unload(bool &annulla) override;
     // The refusal while a print runs.
     virtual QString TestoStampaAttiva() const;
@@ -58,4 +78,5 @@ private:
     QString m_caption;
     QString m_keySec;
     int m_loadOk = -1;
+    int m_richieste = 0;
 };

@@ -4,6 +4,7 @@
 #include "MessaggiDialoghi.h"
 #include "OpzSta.h"
 #include "ServiziStampantiDialogo.h"
+#include "TastiFinestra.h"
 #include "UtilComuni.h"
 #include "modHTMLHelp.h"
 
@@ -623,6 +624,7 @@ bool FrmSceltaStam::eventFilter(QObject *pgOggetto, QEvent *pgEvento)
                 return true;
         }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            TastiFinestra::FuocoDaTastiera(this);
             focusNextPrevChild(!(k->modifiers() & Qt::ShiftModifier));
             return true;
         }

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QMutex>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
@@ -422,6 +424,41 @@ TEST_F(AvvioProgramma, FileCheNonEDellaDittaFermaLAvvio)
     EXPECT_EQ(Messaggi(), QStringList{QStringLiteral("Errore(3343): Il file ") + vuoto +
                                       QStringLiteral(" non è un archivio della ditta")});
     EXPECT_EQ(Avvisi(), QStringList()) << Avvisi().join(u'|').toStdString();
+}
+
+// A company file another terminal is writing (its write lock held beyond the busy time-out, here
+// shortened by the connect text as a firm may set it) is said to be in use, not damaged; once the
+// lock is given back the same file opens.
+TEST_F(AvvioProgramma, DittaInUsoDaUnAltroTerminale)
+{
+    m_menu->server().impostaParametro(QStringLiteral("ConnectDBAzie"),
+                                      Variant(QStringLiteral("QSQLITE_BUSY_TIMEOUT=300")));
+    AvviaMenu();
+    const QString altro = QStringLiteral("altro-terminale");
+    {
+        QSqlDatabase scrittore = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), altro);
+        scrittore.setDatabaseName(m_db);
+        ASSERT_TRUE(scrittore.open());
+        QSqlQuery q(scrittore);
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE LibriIva SET Anno = Anno")));
+        Avvia(Argomenti(QStringLiteral("FrmStaRegIva")));
+        EXPECT_EQ(Fine(), 1);
+        EXPECT_EQ(Messaggi(),
+                  QStringList{QStringLiteral("Errore(3045): La ditta è in uso da un altro terminale, "
+                                             "che sta aggiornando il file ") +
+                              m_db + QStringLiteral(": riprovare tra qualche istante")});
+        ASSERT_TRUE(q.exec(QStringLiteral("COMMIT")));
+    }
+    QSqlDatabase::removeDatabase(altro);
+    m_pilota->Azzera();
+    {
+        QMutexLocker l(&m_mutex);
+        m_chiamate.clear();
+    }
+    Avvia(Argomenti(QStringLiteral("FrmStaRegIva")));
+    EXPECT_EQ(FinestreRegistrate(), QStringList{QStringLiteral("frmStaRegIva")});
+    EXPECT_TRUE(Messaggi().isEmpty()) << Messaggi().join(u'|').toStdString();
 }
 
 } // namespace

@@ -10,10 +10,15 @@
 #include "PilotaModali.h"
 #include "StampaQt.h"
 #include "frmStaRegIvaAltDat.h"
+#include "modHTMLHelp.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -71,6 +76,35 @@ TEST_F(FinestreVere, F1ApreLaPaginaDiOgniFinestra)
     }
 }
 
+// Where the desktop has no opener for the pages (Qt's offscreen platform has none), F1, Ctrl+F1
+// and Alt+F1 say which page they could not open, so that the user can open it by hand.
+TEST_F(FinestreVere, AiutoSenzaApritoreNominaLaPagina)
+{
+    FinestraPrincipale *f = Apri(QStringLiteral("FrmStaRegIva"), QStringLiteral("REGIVA"));
+    ASSERT_NE(f, nullptr);
+    modHTMLHelp::ImpostaApritore(nullptr);
+    const QString cartella = QFileInfo(gsFileHelp).absolutePath();
+    const std::pair<Qt::KeyboardModifiers, const char *> casi[] = {
+        {Qt::NoModifier, "registri-iva.html"},
+        {Qt::ControlModifier, "sommario.html"},
+        {Qt::AltModifier, "indice.html"},
+    };
+    for (const auto &[tasti, pagina] : casi) {
+        PilotaModali pilota;
+        pilota.Premi(QStringLiteral("Ok"));
+        f->activateWindow();
+        QWidget *fuoco = f->focusWidget() ? f->focusWidget() : f;
+        QTest::keyClick(fuoco, Qt::Key_F1, tasti);
+        EXPECT_EQ(pilota.InAttesa(), 0) << pagina;
+        EXPECT_EQ(pilota.Testi(),
+                  QStringList{
+                      QStringLiteral("Impossibile aprire la pagina della guida: nessun programma del desktop "
+                                     "apre il file\n%1\nAprirlo con il browser.")
+                          .arg(QDir::toNativeSeparators(cartella + u'/' + QLatin1String(pagina)))})
+            << pagina;
+    }
+}
+
 // Enter moves on from a field and from a button without pressing it; Esc closes nothing.
 TEST_F(FinestreVere, InvioEdEscNellaFinestraDeiRegistri)
 {
@@ -92,6 +126,44 @@ TEST_F(FinestreVere, InvioEdEscNellaFinestraDeiRegistri)
     QTest::keyClick(f->focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(Forms::Caricata(f));
+}
+
+// Enter moves the focus as Tab does, its frame included: a button, a radio button or a check box
+// that Enter reaches is drawn with the focus frame, which a focus not given by the keyboard lacks.
+TEST_F(FinestreVere, InvioMostraIlFuocoComeTab)
+{
+    FinestraPrincipale *f = Apri(QStringLiteral("FrmStaRegIva"), QStringLiteral("REGIVA"));
+    ASSERT_NE(f, nullptr);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->Txt(10)->setFocus(Qt::MouseFocusReason);
+    QStringList visti;
+    for (int i = 0; i < 80 && visti.size() < 3; ++i) {
+        QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+        QWidget *w = f->focusWidget();
+        const QString tipo = qobject_cast<QPushButton *>(w)    ? QStringLiteral("pulsante")
+                             : qobject_cast<QRadioButton *>(w) ? QStringLiteral("opzione")
+                             : qobject_cast<QCheckBox *>(w)    ? QStringLiteral("casella")
+                                                               : QString();
+        if (tipo.isEmpty() || visti.contains(tipo))
+            continue;
+        visti << tipo;
+        const QImage conInvio = w->grab().toImage();
+        f->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        EXPECT_NE(conInvio, w->grab().toImage())
+            << tipo.toStdString() << " " << w->objectName().toStdString();
+        // The same control reached by Tab from the one before it, where Tab goes there too.
+        QTest::keyClick(w, Qt::Key_Tab, Qt::ShiftModifier);
+        f->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        QTest::keyClick(f->focusWidget(), Qt::Key_Tab);
+        if (f->focusWidget() == w) {
+            EXPECT_EQ(conInvio, w->grab().toImage()) << tipo.toStdString();
+        }
+        // Back where Enter left, with no mark of the keyboard: each kind is seen on its own.
+        w->setFocus(Qt::OtherFocusReason);
+        f->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    }
+    EXPECT_EQ(visti.size(), 3) << visti.join(u',').toStdString();
 }
 
 // The destination dialog opened from the window: its help page on F1, Enter moving the focus,

@@ -3,8 +3,11 @@
 #include "ComandoMenu.h"
 #include "MenuAzienda.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +17,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <signal.h>
 
 namespace
 {
@@ -27,6 +33,22 @@ bool Uguali(const QString &a, const char *b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
+
+// A program that has ended is gone, also while nobody has reaped it yet (a zombie).
+bool InVita(qint64 pid)
+{
+    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno != EPERM))
+        return false;
+    QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stato.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray riga = stato.readAll();
+    const qsizetype dopoNome = riga.lastIndexOf(')');
+    return dopoNome < 0 || riga.mid(dopoNome + 2, 1) != "Z";
+}
+
+// How long the end of the menu waits for programs it started that are not linked (any more).
+constexpr int AttesaNonCollegati = 30000;
 
 QPushButton *Pulsante(QWidget *padre, const QString &nome, const QString &caption)
 {
@@ -108,6 +130,15 @@ FinestraMenu::FinestraMenu(MenuAzienda &menu, QString istanza, QString programma
     connect(&m_menu, &MenuServer::richiestaEseguita, this, &FinestraMenu::RichiestaEseguita);
     connect(&m_menu, &MenuServer::rispostaComando, this, &FinestraMenu::RispostaComando);
     connect(&m_menu, &MenuServer::clienteDisconnesso, this, &FinestraMenu::TogliFinestre);
+    connect(&m_menu, &MenuServer::clienteDisconnesso, this, &FinestraMenu::ControllaChiusura);
+    connect(&m_menu, &MenuServer::clienteConnesso, this, [this](quint32 idCliente) {
+        // A program that links while the menu is ending is asked to end too.
+        if (!m_inChiusura)
+            return;
+        for (const ClienteMenu &c : m_menu.clienti())
+            if (c.id == idCliente)
+                m_fine.insert(m_menu.inviaComando(QStringLiteral("fine"), c.keySec, Variant(), c.id), c.id);
+    });
     resize(560, 560);
 }
 
@@ -175,15 +206,91 @@ bool FinestraMenu::Avvia(int indice)
     ComandoMenu lancio;
     lancio.osParam = QStringLiteral("/H\"") + FileAiuto(m_programma) + QStringLiteral("\" /F") + v.finestra;
     m_menu.impostaComandoCorr(lancio, KeyPrg());
-    auto *processo = new QProcess(this);
-    connect(processo, &QProcess::finished, processo, &QObject::deleteLater);
-    connect(processo, &QProcess::errorOccurred, this, [this, processo](QProcess::ProcessError) {
-        m_stato->setText(QStringLiteral("Avvio non riuscito: %1").arg(processo->errorString()));
-    });
-    processo->setProcessChannelMode(QProcess::ForwardedChannels);
-    processo->start(m_programma, Argomenti(m_istanza, v));
+    // Detached: the program is not the menu's child, so the menu's end never kills it (a final
+    // print running goes on) and nothing of the menu is called back once it is gone.
+    QProcess processo;
+    processo.setProgram(m_programma);
+    processo.setArguments(Argomenti(m_istanza, v));
+    qint64 pid = 0;
+    if (!processo.startDetached(&pid)) {
+        m_stato->setText(QStringLiteral("Avvio non riuscito: %1").arg(processo.errorString()));
+        return false;
+    }
+    m_avviati << pid;
     m_stato->setText(QStringLiteral("Avviata: %1").arg(v.caption));
     return true;
+}
+
+QList<qint64> FinestraMenu::Avviati()
+{
+    m_avviati.removeIf([](qint64 pid) { return !InVita(pid); });
+    return m_avviati;
+}
+
+void FinestraMenu::closeEvent(QCloseEvent *evento)
+{
+    if (m_chiudibile) {
+        evento->accept();
+        return;
+    }
+    evento->ignore();
+    AvviaChiusura();
+}
+
+void FinestraMenu::AvviaChiusura()
+{
+    if (m_inChiusura) {
+        m_stato->setText(QStringLiteral("Chiusura del menu: si attende la fine dei programmi aperti"));
+        return;
+    }
+    m_inChiusura = true;
+    m_fine.clear();
+    for (const ClienteMenu &c : m_menu.clienti())
+        m_fine.insert(m_menu.inviaComando(QStringLiteral("fine"), c.keySec, Variant(), c.id), c.id);
+    m_stato->setText(QStringLiteral("Chiusura del menu: si attende la fine dei programmi aperti"));
+    m_inizioChiusura.start();
+    ControllaChiusura();
+}
+
+void FinestraMenu::ControllaChiusura()
+{
+    if (!m_inChiusura || !m_fine.isEmpty() || !m_menu.clienti().isEmpty())
+        return;
+    // A program started a moment ago links soon and is then asked to end, and one that has just
+    // unlinked is ending: their processes are waited for, not for long.
+    if (!Avviati().isEmpty() && m_inizioChiusura.elapsed() < AttesaNonCollegati) {
+        QTimer::singleShot(200, this, &FinestraMenu::ControllaChiusura);
+        return;
+    }
+    m_chiudibile = true;
+    close();
+}
+
+void FinestraMenu::RispostaFine(quint32 idCliente, bool ok, const QString &risposta)
+{
+    // An empty answer: the program is ending (it unlinks as it goes); an error: it is gone.
+    if (!ok || risposta.isEmpty()) {
+        ControllaChiusura();
+        return;
+    }
+    QStringList finestre;
+    for (int r = 0; r < m_finestre->count(); ++r)
+        if (m_finestre->item(r)->data(RuoloCliente).toUInt() == idCliente)
+            finestre << m_finestre->item(r)->text();
+    QString motivo = risposta;
+    if (Uguali(risposta, "No Chiudi"))
+        motivo +=
+            QStringLiteral(": una sua finestra non si chiude, per esempio perché una stampa è in corso");
+    else if (Uguali(risposta, "Maschera Modal"))
+        motivo += QStringLiteral(": ha una finestra di dialogo aperta");
+    m_inChiusura = false;
+    m_stato->setText(
+        QStringLiteral("Il menu resta aperto: il programma %1 non si è chiuso (%2). "
+                       "Chiudere il menu quando avrà finito.")
+            .arg(finestre.isEmpty() ? QStringLiteral("collegato") : finestre.join(QStringLiteral(", ")),
+                 motivo));
+    showNormal();
+    raise();
 }
 
 void FinestraMenu::AggiornaFinestre()
@@ -212,6 +319,12 @@ void FinestraMenu::InviaComando(const QString &comando, const Variant &parametro
 
 void FinestraMenu::RispostaComando(quint32 idComando, bool ok, const Variant &risposta, const QString &errore)
 {
+    if (const auto fine = m_fine.constFind(idComando); fine != m_fine.constEnd()) {
+        const quint32 cliente = *fine;
+        m_fine.erase(fine);
+        RispostaFine(cliente, ok, ok ? risposta.toString() : errore);
+        return;
+    }
     const auto trovato = m_inAttesa.constFind(idComando);
     if (trovato == m_inAttesa.constEnd())
         return;

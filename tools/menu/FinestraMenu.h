@@ -2,6 +2,7 @@
 
 #include "Variant.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -17,6 +18,9 @@ class QPushButton;
 // link with the programs running: their windows (registered on "preppassaa") to switch to, the
 // commands they understand sent by hand, their messages ("MsgBox") shown in a message window,
 // and their requests to show the menu or to start another program of the suite answered.
+// The programs it starts are not its children: they outlive it. Closing the window asks each
+// program to end ("fine") and closes once all have ended; a program that refuses (a print
+// running) keeps the menu open, with its answer shown.
 class FinestraMenu : public QWidget
 {
     Q_OBJECT
@@ -50,7 +54,16 @@ public:
     // chosen); its answer shows in the status line.
     void InviaComando(const QString &comando, const Variant &parametro);
 
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+
 private:
+    // The process ids of the programs started from this window, as long as they run.
+    QList<qint64> Avviati();
+    // The end of the menu: "fine" to every linked program, the window closed once none is left.
+    void AvviaChiusura();
+    void ControllaChiusura();
+    void RispostaFine(quint32 idCliente, bool ok, const QString &risposta);
     void RichiestaEseguita(quint32 idCliente, const QString &operazione, const QList<Variant> &argomenti);
     void RispostaComando(quint32 idComando, bool ok, const Variant &risposta, const QString &errore);
     void Messaggio(const QString &titolo, const QString &testo);
@@ -66,4 +79,9 @@ private:
     QLineEdit *m_parametro;
     QLabel *m_stato;
     QHash<quint32, QString> m_inAttesa; // commands sent, by id: their names
+    QList<qint64> m_avviati;            // programs started, by process id
+    bool m_inChiusura = false;          // "fine" sent, waiting for the programs to end
+    bool m_chiudibile = false;          // no program left: the window may close
+    QElapsedTimer m_inizioChiusura;     // since the end began, for the programs not linked yet
+    QHash<quint32, quint32> m_fine;     // "fine" sent and not yet answered: command id, program
 };

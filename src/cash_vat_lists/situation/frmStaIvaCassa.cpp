@@ -22,6 +22,7 @@
 #include "PulsanteACapo.h"
 #include "StaIvaCassa.h"
 #include "StatoStampa.h"
+#include "TastiFinestra.h"
 #include "Twips.h"
 #include "UtilClient.h"
 #include "UtilComuni.h"
@@ -344,6 +345,7 @@ void frmStaIvaCassa::keyPressEvent(QKeyEvent *evento)
 {
     // Enter moves on, as in every window of the program; it never presses a button.
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        TastiFinestra::FuocoDaTastiera(this);
         focusNextPrevChild(!(evento->modifiers() & Qt::ShiftModifier));
         return;
     }

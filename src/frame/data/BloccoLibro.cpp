@@ -139,6 +139,10 @@ bool Valore(DbConnessioni &db, const QString &conn, const QString &sql, const QL
     return true;
 }
 
+const QString SqlSchemaDittaPg =
+    QStringLiteral("SELECT CAST(n.nspname AS TEXT) AS v FROM pg_catalog.pg_class c"
+                   " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+                   " WHERE c.oid = to_regclass('LibriIva')");
 const QString SqlPrendiPg =
     QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(CAST(? AS BIGINT)) THEN 1 ELSE 0 END AS v");
 const QString SqlRilasciaPg = QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS BIGINT)) AS v");
@@ -214,9 +218,18 @@ void BloccoLibro::Prendi(Modo modo)
             return;
         break;
     case DbDialetto::Motore::PostgreSQL: {
+        // The schema that holds the company's tables as this session reaches them: the first
+        // schema of the search path may be another one (a login's own "$user" schema), and every
+        // terminal of the company must compute the same key.
         Variant schema;
-        if (!Valore(m_db, m_conn, QStringLiteral("SELECT current_schema() AS v"), {}, schema, &m_errore))
+        if (!Valore(m_db, m_conn, SqlSchemaDittaPg, {}, schema, &m_errore))
             return;
+        if (schema.isNull() || schema.isEmpty() || schema.toString().isEmpty()) {
+            m_errore =
+                QStringLiteral("Le tabelle della ditta (LibriIva) non si trovano nel percorso di ricerca "
+                               "(search_path) della connessione: il registro non può essere bloccato");
+            return;
+        }
         m_numero = Numero(schema.toString(), m_libro);
         if (modo == Modo::Sonda) {
             // A probe only looks: it never holds the book, not even for an instant.

@@ -14,8 +14,9 @@ class QLockFile;
 // another terminal" and a phase row whose lock is free means "interrupted".
 //
 // The book is named by a text (Chiave, ChiaveLibroIva), compared without case:
-// - PostgreSQL: a session advisory lock on a 64-bit hash of the company's schema and the text
-//   (advisory locks are per database, and a database may hold several companies); it survives a
+// - PostgreSQL: a session advisory lock on a 64-bit hash of the company's schema (the one where
+//   the session finds the company's tables) and the text (advisory locks are per database, and a
+//   database may hold several companies); refused when no company table is reached. It survives a
 //   rollback and ends with the session (at once when the process dies, after a host crash only
 //   when the server's keepalive notices). The holder's terminal is the session's
 //   application_name, set before the lock is asked for: take it outside a transaction, or a

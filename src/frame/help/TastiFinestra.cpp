@@ -421,6 +421,12 @@ int TastiFinestra::KeyPressForm(int piKeyAscii)
     return piKeyAscii;
 }
 
+void TastiFinestra::FuocoDaTastiera(QWidget *pgControllo)
+{
+    if (pgControllo)
+        pgControllo->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 bool TastiFinestra::SpostaFuoco(int piPassi, std::optional<int> pvShift, QWidget *pgForm)
 {
     QWidget *form = pgForm ? pgForm : QApplication::activeWindow();
@@ -449,6 +455,7 @@ bool TastiFinestra::SpostaFuoco(int piPassi, std::optional<int> pvShift, QWidget
             return false;
         QWidget *w = ordine.at(bersaglio);
         if (PrendeFuoco(w, form)) {
+            FuocoDaTastiera(w);
             w->setFocus(passi > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

@@ -57,6 +57,11 @@ public:
     static bool SpostaFuoco(int piPassi, std::optional<int> pvShift = std::nullopt,
                             QWidget *pgForm = nullptr);
 
+    // Marks the window's next focus change as the keyboard's, as Tab marks it: Qt draws the focus
+    // frame of a button, radio button or check box only after a keyboard focus change, and counts
+    // only Tab as one. Enter moving the focus calls it first.
+    static void FuocoDaTastiera(QWidget *pgControllo);
+
     // The suite's key code and modifier state of a Qt key event.
     static int CodiceTasto(const QKeyEvent *evento);
     static int StatoShift(const QKeyEvent *evento);

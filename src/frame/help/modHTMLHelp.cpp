@@ -1,7 +1,10 @@
 #include "modHTMLHelp.h"
 
+#include "Messaggi.h"
+
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -20,11 +23,15 @@ QString &FileHelp()
     return file;
 }
 
+// The desktop's opener of the pages (xdg-open on Linux).
+bool ApriConIlDesktop(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
 std::function<bool(const QUrl &)> &Apritore()
 {
-    static std::function<bool(const QUrl &)> apritore = [](const QUrl &url) {
-        return QDesktopServices::openUrl(url);
-    };
+    static std::function<bool(const QUrl &)> apritore = ApriConIlDesktop;
     return apritore;
 }
 
@@ -62,10 +69,16 @@ QUrl Pagina(const QString &file, const QString &chiave)
     return QUrl::fromLocalFile(QFileInfo(file).absolutePath() + u'/' + pagina);
 }
 
+// A page the desktop cannot open (no opener installed, none that takes the file) is named to
+// the user, who can open it by hand.
 void Apri(const QUrl &url)
 {
-    if (url.isValid() && Apritore())
-        Apritore()(url);
+    if (!url.isValid() || Apritore()(url))
+        return;
+    Messaggi::Mostra(QStringLiteral("Impossibile aprire la pagina della guida: nessun programma del desktop "
+                                    "apre il file\r\n%1\r\nAprirlo con il browser.")
+                         .arg(QDir::toNativeSeparators(url.toLocalFile())),
+                     {QStringLiteral("&Ok")}, Messaggi::Icona::Esclamazione);
 }
 
 } // namespace
@@ -82,7 +95,7 @@ QString FileHelpImpostato()
 
 void ImpostaApritore(std::function<bool(const QUrl &)> apritore)
 {
-    Apritore() = std::move(apritore);
+    Apritore() = apritore ? std::move(apritore) : ApriConIlDesktop;
 }
 
 QString FileHelpChm()

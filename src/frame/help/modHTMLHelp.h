@@ -17,7 +17,8 @@ namespace modHTMLHelp
 // extension) whose ".map" twin stands beside it.
 void ImpostaFileHelp(const QString &psFile);
 QString FileHelpImpostato();
-// How pages are opened (QDesktopServices::openUrl unless replaced; tests record the URLs).
+// How pages are opened: the desktop's opener (QDesktopServices::openUrl) unless replaced, again
+// when given none; tests record the URLs. A page the opener cannot open is named to the user.
 void ImpostaApritore(std::function<bool(const QUrl &)> apritore);
 
 // F1 opens the page of the context (plContesto, or with -1 that of the active control, its

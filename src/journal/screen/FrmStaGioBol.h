@@ -72,6 +72,7 @@ public:
 protected:
     // Refused while a print of this window runs.
     void Form_Unload(bool &annulla) override;
+    bool ScriveIlLibro() const override { return m_sel.giTipoStaGio != 0; }
 
 private:
     void CreaControlli();

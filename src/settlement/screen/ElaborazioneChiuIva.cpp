@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <optional>
 
 namespace
 {
@@ -814,9 +815,14 @@ EsitoStampa frmChiuIva::AvviaStampaChiusura()
     if (video)
         m_stato.mbVStampaCaricata = true;
     const EsitoStampa esito = st.AvviaStampa();
-    // A print to the screen is over when its preview closes.
-    if (video)
+    // A print to the screen is over when its preview closes; a run that stores the period keeps
+    // the window until then, so that the period is stored.
+    if (video) {
+        std::optional<RichiestaInCorso> richiesta;
+        if (p.tipoElab != ChiuIva::TipoElab::Ristampa)
+            richiesta.emplace(*this);
         FunVarie::AttendiMentre(ogAnteprimaAperta);
+    }
     return esito;
 }
 

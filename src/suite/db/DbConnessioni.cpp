@@ -47,28 +47,57 @@ QStringList PasswordIn(const QString &connect)
     return segreti;
 }
 
+// A lock another connection holds on the file: SQLite's BUSY or LOCKED, plain or extended.
+bool Occupato(const QSqlError &e)
+{
+    bool ok = false;
+    const int codice = e.nativeErrorCode().toInt(&ok) & 0xff;
+    return ok && (codice == 5 || codice == 6);
+}
+
+enum class Integrita { Intero, Troncato, Occupato };
+
 // A file shorter than the pages its header counts was cut: its last tables would read as damaged
 // only when a print reaches them. Pages still in a write-ahead log may lie beyond the file.
 // The count and the size are read under one read transaction: its shared lock keeps the other
 // terminals' commits out of the file, so a file that grows meanwhile is not taken for a cut one
 // (the size is read afresh, QFileInfo keeps what it read before).
-bool Troncato(QSqlDatabase &db, const QString &percorso)
+Integrita StatoFile(QSqlDatabase &db, const QString &percorso)
 {
     if (QFileInfo::exists(percorso + QStringLiteral("-wal")))
-        return false;
+        return Integrita::Intero;
     if (!db.transaction())
-        return true;
-    bool troncato = true;
+        return Occupato(db.lastError()) ? Integrita::Occupato : Integrita::Troncato;
+    Integrita esito = Integrita::Troncato;
     {
         QSqlQuery q(db);
         if (q.exec(QStringLiteral("PRAGMA page_count")) && q.next()) {
             const qint64 pagine = q.value(0).toLongLong();
-            if (q.exec(QStringLiteral("PRAGMA page_size")) && q.next())
-                troncato = QFileInfo(percorso).size() < pagine * q.value(0).toLongLong();
+            if (q.exec(QStringLiteral("PRAGMA page_size")) && q.next() &&
+                QFileInfo(percorso).size() >= pagine * q.value(0).toLongLong())
+                esito = Integrita::Intero;
+        } else if (Occupato(q.lastError())) {
+            esito = Integrita::Occupato;
         }
     }
     db.rollback();
-    return troncato;
+    return esito;
+}
+
+// The busy time-out of an SQLite file: 10 s, or QSQLITE_BUSY_TIMEOUT=ms of its connect text.
+int AttesaOccupato(const QString &connect)
+{
+    for (const QString &parte : connect.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype uguale = parte.indexOf(u'=');
+        if (uguale <= 0 || parte.left(uguale).trimmed().compare(QLatin1String("QSQLITE_BUSY_TIMEOUT"),
+                                                                Qt::CaseInsensitive) != 0)
+            continue;
+        bool ok = false;
+        const int ms = parte.mid(uguale + 1).trimmed().toInt(&ok);
+        if (ok && ms >= 0)
+            return ms;
+    }
+    return 10000;
 }
 
 void RimuoviQt(const QString &nomeQt)
@@ -119,10 +148,10 @@ QString DbConnessioni::ApriConnessione(const QString &nomeDb, const QString &con
     const QString conn = connect.trimmed();
     if (NomeOdbc(nome) || conn.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive))
         return ApriOdbc(nome, conn);
-    return ApriSqlite(nome);
+    return ApriSqlite(nome, conn);
 }
 
-QString DbConnessioni::ApriSqlite(const QString &nomeDb)
+QString DbConnessioni::ApriSqlite(const QString &nomeDb, const QString &connect)
 {
     const QFileInfo file(nomeDb);
     if (!file.exists() || !file.isFile()) {
@@ -131,29 +160,42 @@ QString DbConnessioni::ApriSqlite(const QString &nomeDb)
     }
     const QString nomeQt = NuovoNomeQt();
     QString errore;
+    int numero = ErrDatabaseNonValido;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeQt);
         db.setDatabaseName(file.absoluteFilePath());
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(AttesaOccupato(connect)));
         if (!db.open()) {
             errore = QStringLiteral("Impossibile aprire il database %1: %2")
                          .arg(nomeDb, TestoDriver(db.lastError()));
         } else {
             // Functions are registered before any statement runs (SQLite refuses it meanwhile).
-            // Opening is lazy: a file that is not a database fails only at the first read.
+            // Opening is lazy: a file that is not a database fails only at the first read, and a
+            // file another terminal is writing only once its lock outlasts the busy time-out.
             QString motivo;
             QSqlQuery prova(db);
+            Integrita integrita = Integrita::Intero;
             if (!FunzioniSqlite::Registra(db, &motivo))
                 errore = QStringLiteral("Impossibile preparare il database %1: %2").arg(nomeDb, motivo);
-            else if (!prova.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) ||
-                     Troncato(db, file.absoluteFilePath()))
+            else if (!prova.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+                integrita = Occupato(prova.lastError()) ? Integrita::Occupato : Integrita::Troncato;
+            else
+                integrita = StatoFile(db, file.absoluteFilePath());
+            if (integrita == Integrita::Occupato) {
+                numero = ErrDatabaseInUso;
+                errore =
+                    QStringLiteral("La ditta è in uso da un altro terminale, che sta aggiornando il file %1: "
+                                   "riprovare tra qualche istante")
+                        .arg(nomeDb);
+            } else if (integrita == Integrita::Troncato) {
                 errore = QStringLiteral("Il file %1 non è un database valido").arg(nomeDb);
+            }
         }
         if (errore.isEmpty())
             return Registra(db, Motore::SQLite);
     }
     RimuoviQt(nomeQt);
-    Errore(errore, ErrDatabaseNonValido);
+    Errore(errore, numero);
     return {};
 }
 

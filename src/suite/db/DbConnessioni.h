@@ -26,6 +26,8 @@ public:
     static constexpr int ErrLoginRifiutato = 3059;
     static constexpr int ErrOdbc = 3146;
     static constexpr int ErrDatabaseNonValido = 3343;
+    // The file is locked by another terminal writing it, longer than the busy time-out.
+    static constexpr int ErrDatabaseInUso = 3045;
     // Pass-through option of statements and recordsets: accepted, the text always goes as it is.
     static constexpr int PassThrough = 64;
 
@@ -47,7 +49,9 @@ public:
     // Opens nomeDb under a new key and returns it; empty on failure (UltimoErrore,
     // UltimoNumeroErrore). A file name opens an existing SQLite database (never creates one);
     // ODBC names log in with the properties "DbSqlPubUID"/"DbSqlPubPWD". A connect text that
-    // begins with "ODBC;" replaces the one derived from the name.
+    // begins with "ODBC;" replaces the one derived from the name. An SQLite file waits up to
+    // 10 s for another terminal's write lock, or as long as "QSQLITE_BUSY_TIMEOUT=ms" in its
+    // connect text says (the rest of a file's connect text is ignored).
     QString ApriConnessione(const QString &nomeDb, const QString &connect = {});
     bool ChiudiConnessione(const QString &chiave);
     bool Aperta(const QString &chiave) const;
@@ -82,7 +86,7 @@ public:
 private:
     friend class DbRecordset;
     bool Errore(const QString &testo, int numero = 0);
-    QString ApriSqlite(const QString &nomeDb);
+    QString ApriSqlite(const QString &nomeDb, const QString &connect);
     QString ApriOdbc(const QString &nomeDb, const QString &connect);
     QString Registra(QSqlDatabase &db, Motore motore);
 

@@ -8,6 +8,7 @@
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
 #include "StampaBase.h"
+#include "TastiFinestra.h"
 #include "UtilComuni.h"
 
 #include <QCheckBox>
@@ -61,6 +62,7 @@ void FinestraLibro::keyPressEvent(QKeyEvent *evento)
 {
     // Enter moves on, as in every window of the program; it never presses a button.
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        TastiFinestra::FuocoDaTastiera(this);
         focusNextPrevChild(!(evento->modifiers() & Qt::ShiftModifier));
         return;
     }
@@ -150,9 +152,14 @@ EsitoStampa FinestraLibro::AvviaConAnteprima(StampaBase &stampa, const std::func
     const EsitoStampa esito = lancio ? lancio() : stampa.AvviaStampa();
     if (dopo)
         dopo();
-    // A print to the screen is over when its preview closes.
-    if (video)
+    // A print to the screen is over when its preview closes; a window whose print writes the
+    // book stays until then, so that the book is written.
+    if (video) {
+        std::optional<RichiestaInCorso> richiesta;
+        if (ScriveIlLibro())
+            richiesta.emplace(*this);
         FunVarie::AttendiMentre(ogAnteprimaAperta);
+    }
     return esito;
 }
 

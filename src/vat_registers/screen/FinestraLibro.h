@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QGridLayout;
@@ -63,6 +64,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
 
+    // Whether the print under way writes the book (a final print or a reprint, not a preliminary
+    // one): its request ends only once a preview of it has closed.
+    virtual bool ScriveIlLibro() const = 0;
     // Whether choosing in code an option already chosen runs its handler again.
     virtual bool RipeteSceltaFatta() const { return false; }
     // The handler of the option base(indice), clicked or chosen in code.

@@ -101,6 +101,7 @@ public:
 
 protected:
     void OpzioneScelta(const QString &base, int indice) override;
+    bool ScriveIlLibro() const override { return m_sel.giTipoStaReg != 0; }
     // Whether the loop over a request's books runs (its per-book window is open).
     virtual bool CicloInCorso() const = 0;
     // The kinds of register the window offers, in the order "V", "A", "C".

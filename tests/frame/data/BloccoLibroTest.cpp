@@ -1,5 +1,6 @@
 #include "BloccoLibro.h"
 #include "AziendaProva.h"
+#include "SchemaDb.h"
 #include "StampaQt.h"
 #include "TransAzienda.h"
 
@@ -83,6 +84,42 @@ protected:
         figlio.closeWriteChannel();
         EXPECT_TRUE(figlio.waitForFinished(10000));
     }
+
+    // A schema of the company's PostgreSQL database, dropped at the end of the test; with the
+    // company's tables in it (another company) or empty.
+    QString NuovoSchema(bool conDitta)
+    {
+        const QString schema = QStringLiteral("sf_frame_") + QUuid::createUuid().toString(QUuid::Id128);
+        az->Esegui(QStringLiteral("CREATE SCHEMA ") + schema);
+        m_schemi << schema;
+        if (conDitta) {
+            DbConnessioni db;
+            const QString conn = db.ApriConnessione(AziendaProva::NomeSchema(schema));
+            EXPECT_FALSE(conn.isEmpty()) << db.UltimoErrore().toStdString();
+            QSqlDatabase qdb = db.DatabaseDao(conn);
+            QString errore;
+            EXPECT_TRUE(SchemaDb::CreaAzienda(qdb, &errore)) << errore.toStdString();
+        }
+        return schema;
+    }
+
+    // What a terminal connects with when its search path is the one given.
+    static QString ConPercorso(const QString &percorso)
+    {
+        QString connect = qEnvironmentVariable("SF_ODBC_CONNECT");
+        if (!connect.endsWith(u';'))
+            connect += u';';
+        return QStringLiteral("ODBC;") + connect +
+               QStringLiteral("ConnSettings={SET search_path TO %1};").arg(percorso);
+    }
+
+    void TearDown() override
+    {
+        for (const QString &schema : std::as_const(m_schemi))
+            az->Esegui(QStringLiteral("DROP SCHEMA ") + schema + QStringLiteral(" CASCADE"));
+    }
+
+    QStringList m_schemi;
 
     // Tries until the lock is taken (a server notices a dead session a moment later).
     std::unique_ptr<BloccoLibro> PrendiEntro(const QString &libro, int ms)
@@ -231,8 +268,7 @@ TEST_P(Blocchi, DueDitteInDueSchemiDelloStessoDatabase)
     if (GetParam() == Backend::SQLite)
         GTEST_SKIP() << "an SQLite company is a file of its own";
     const QString libro = Libro();
-    const QString altraDitta = QStringLiteral("sf_frame_") + QUuid::createUuid().toString(QUuid::Id128);
-    az->Esegui(QStringLiteral("CREATE SCHEMA ") + altraDitta);
+    const QString altraDitta = NuovoSchema(true);
     {
         BloccoLibro mio(az->db, az->conn, libro, QStringLiteral("T1"));
         ASSERT_TRUE(mio.Preso()) << mio.Errore().toStdString();
@@ -245,7 +281,50 @@ TEST_P(Blocchi, DueDitteInDueSchemiDelloStessoDatabase)
         EXPECT_EQ(BloccoLibro::Sonda(az->db, az->conn, libro), BloccoLibro::Stato::Occupato);
         Termina(altra);
     }
-    az->Esegui(QStringLiteral("DROP SCHEMA ") + altraDitta + QStringLiteral(" CASCADE"));
+}
+
+// The key names the schema where the session finds the company's tables, not the first schema of
+// its search path: a terminal whose path starts with a schema of its own (a login's "$user"
+// schema, empty) is still refused the book another terminal of the company holds, and its probe
+// sees the holder. A session that reaches no company table is refused the lock with a message.
+TEST_P(Blocchi, LaChiaveSegueLeTabelleDellaDitta)
+{
+    if (GetParam() == Backend::SQLite)
+        GTEST_SKIP() << "an SQLite company is a file of its own";
+    const QString libro = Libro();
+    const QString vuoto = NuovoSchema(false);
+    const QString schemaDitta =
+        az->Valore(QStringLiteral("SELECT CAST(current_schema() AS TEXT) AS v")).toString();
+    const QString davanti =
+        ConPercorso(vuoto + QStringLiteral(", ") + schemaDitta + QStringLiteral(", public"));
+    {
+        BloccoLibro mio(az->db, az->conn, libro, QStringLiteral("T1"));
+        ASSERT_TRUE(mio.Preso()) << mio.Errore().toStdString();
+        QProcess altro;
+        EXPECT_EQ(AltroTerminale(altro, libro, QStringLiteral("T2"), davanti), QStringLiteral("occupato T1"));
+        Termina(altro);
+    }
+    QProcess altro;
+    ASSERT_EQ(AltroTerminale(altro, libro, QStringLiteral("T2"), davanti), QStringLiteral("preso"));
+    BloccoLibro mio(az->db, az->conn, libro, QStringLiteral("T1"));
+    EXPECT_EQ(mio.Esito(), BloccoLibro::Stato::Occupato);
+    EXPECT_EQ(mio.Detentore(), QStringLiteral("T2"));
+    Termina(altro);
+
+    const QString senzaDitta = ConPercorso(vuoto);
+    const QString attesa =
+        QStringLiteral("Le tabelle della ditta (LibriIva) non si trovano nel percorso di ricerca "
+                       "(search_path) della connessione: il registro non può essere bloccato");
+    QProcess fuori;
+    EXPECT_EQ(AltroTerminale(fuori, libro, QStringLiteral("T3"), senzaDitta),
+              QStringLiteral("errore ") + attesa);
+    Termina(fuori);
+    DbConnessioni db;
+    const QString conn = db.ApriConnessione(senzaDitta);
+    ASSERT_FALSE(conn.isEmpty()) << db.UltimoErrore().toStdString();
+    QString errore;
+    EXPECT_EQ(BloccoLibro::Sonda(db, conn, libro, nullptr, &errore), BloccoLibro::Stato::Errore);
+    EXPECT_EQ(errore, attesa);
 }
 
 // A company folder the user may only read: the lock says so, instead of a folder it cannot make.

@@ -2,6 +2,7 @@
 // print at a time, a running print is told apart from an interrupted one, and a print whose
 // program died is recovered.
 #include "BloccoLibro.h"
+#include "GeneraDemo.h"
 #include "GioBolla.h"
 #include "ProvaGiornale.h"
 #include "RecuperoGioBolla.h"
@@ -9,7 +10,9 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace
@@ -17,6 +20,53 @@ namespace
 
 using Motore = AziendaGiornale::Motore;
 using namespace ProvaGiornale;
+
+// Logins of the company's PostgreSQL server made for one test, each allowed to work on the
+// company's tables (schema public of the company's database); dropped at the end with what they
+// own there.
+class Accessi
+{
+public:
+    explicit Accessi(AziendaGiornale &az) : m_az(az) {}
+    ~Accessi()
+    {
+        for (const QString &ruolo : std::as_const(m_ruoli)) {
+            m_az.Esegui(QStringLiteral("DROP OWNED BY ") + ruolo);
+            m_az.Esegui(QStringLiteral("DROP ROLE ") + ruolo);
+        }
+    }
+    Accessi(const Accessi &) = delete;
+    Accessi &operator=(const Accessi &) = delete;
+
+    // The company's connect text under a new login. With schemaProprio the login owns an empty
+    // schema of its own name, as where public is closed to object creation: its default search
+    // path ("$user", public) then starts with that schema, and the company's tables are found in
+    // public after it.
+    QString Nuovo(bool schemaProprio)
+    {
+        const QString ruolo =
+            QStringLiteral("sf_ruolo_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        const QString password = QUuid::createUuid().toString(QUuid::Id128);
+        m_az.Esegui(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(ruolo, password));
+        m_ruoli << ruolo;
+        m_az.Esegui(QStringLiteral("GRANT %1 TO CURRENT_USER").arg(ruolo));
+        m_az.Esegui(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO ") + ruolo);
+        m_az.Esegui(QStringLiteral("GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO ") + ruolo);
+        if (schemaProprio)
+            m_az.Esegui(QStringLiteral("CREATE SCHEMA %1 AUTHORIZATION %1").arg(ruolo));
+        static const QRegularExpression utente(QStringLiteral("UID=[^;]*"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression parola(QStringLiteral("PWD=(\\{(?:[^}]|\\}\\})*\\}|[^;]*)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        return QString(m_az.Nome())
+            .replace(utente, QStringLiteral("UID=") + ruolo)
+            .replace(parola, QStringLiteral("PWD={") + password + u'}');
+    }
+
+private:
+    AziendaGiornale &m_az;
+    QStringList m_ruoli;
+};
 
 class Concorrenza : public ::testing::TestWithParam<Motore>
 {
@@ -28,11 +78,13 @@ protected:
         az = std::make_unique<AziendaGiornale>(GetParam());
     }
 
-    // Another terminal's final print of the year, started in a process of its own.
-    void Avvia(QProcess &figlio, const QString &terminale, const char *passo, const char *modo)
+    // Another terminal's final print of the year, started in a process of its own (on this
+    // company unless another connect text is given).
+    void Avvia(QProcess &figlio, const QString &terminale, const char *passo, const char *modo,
+               const QString &azienda = {})
     {
-        figlio.start(QStringLiteral(SF_FIGLIO_GIORNALE),
-                     {az->Nome(), terminale, QLatin1String(passo), QLatin1String(modo)});
+        figlio.start(QStringLiteral(SF_FIGLIO_GIORNALE), {azienda.isEmpty() ? az->Nome() : azienda, terminale,
+                                                          QLatin1String(passo), QLatin1String(modo)});
         ASSERT_TRUE(figlio.waitForStarted(10000));
     }
 
@@ -137,6 +189,68 @@ TEST_P(Concorrenza, SenzaCodiceTerminaleLaStampaDefinitivaRifiutata)
     EXPECT_EQ(Risposta(senzaCodice), QStringLiteral("fine 1"));
     ASSERT_TRUE(senzaCodice.waitForFinished(60000));
     EXPECT_EQ(Libri(*az), libri);
+}
+
+// A company in the schema public, a terminal whose login owns an empty schema of its name (its
+// search path starts there) and one whose login does not: both lock the journal of the company's
+// schema, so the second is refused and told the first terminal's name while it prints.
+TEST_P(Concorrenza, UnLoginConUnoSchemaProprioBloccaIlGiornaleDellaDitta)
+{
+    if (GetParam() != Motore::PostgreSQL)
+        GTEST_SKIP() << "logins and schemas are the server's";
+    Accessi accessi(*az);
+    const QString conSchema = accessi.Nuovo(true);
+    const QString senzaSchema = accessi.Nuovo(false);
+    {
+        QProcess t1, t2;
+        Avvia(t1, QStringLiteral("T1"), "fase2", "pausa", conSchema);
+        ASSERT_EQ(Risposta(t1), QStringLiteral("pronto")) << t1.readAllStandardError().toStdString();
+        Avvia(t2, QStringLiteral("T2"), "fase2", "completa", senzaSchema);
+        ASSERT_TRUE(t2.waitForFinished(60000));
+        EXPECT_EQ(t2.exitCode(), 4) << t2.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromLocal8Bit(t2.readAllStandardOutput()).trimmed(),
+                  QStringLiteral("occupato ") + GioBolla::MsgInCorso(2023, QStringLiteral("T1")));
+        t1.write("via\n");
+        t1.closeWriteChannel();
+        ASSERT_TRUE(t1.waitForFinished(60000));
+        EXPECT_EQ(t1.exitCode(), 0) << t1.readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(Libri(*az), LibriAttesi());
+}
+
+// Two companies in two schemas of one database (one in public, one in a schema of its own that
+// its terminals name in their connect text) print the journal of the same year at once.
+TEST_P(Concorrenza, DueDitteInDueSchemiStampanoInsieme)
+{
+    if (GetParam() != Motore::PostgreSQL)
+        GTEST_SKIP() << "schemas are the server's";
+    const QString schema = QStringLiteral("ditta_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    az->Esegui(QStringLiteral("CREATE SCHEMA ") + schema);
+    QString altra = az->Nome();
+    if (!altra.endsWith(u';'))
+        altra += u';';
+    altra += QStringLiteral("ConnSettings={SET search_path TO %1, public};").arg(schema);
+    OpzioniDemo opzioni;
+    opzioni.anno = AziendaGiornale::Anno;
+    opzioni.registrazioni = 120;
+    QString errore;
+    ASSERT_TRUE(GeneraDemo::CaricaOdbc(altra.mid(5), opzioni, &errore)) << errore.toStdString();
+    {
+        QProcess t1, t2;
+        Avvia(t1, QStringLiteral("T1"), "fase2", "pausa");
+        ASSERT_EQ(Risposta(t1), QStringLiteral("pronto")) << t1.readAllStandardError().toStdString();
+        Avvia(t2, QStringLiteral("T1"), "", "completa", altra);
+        ASSERT_TRUE(t2.waitForFinished(60000));
+        EXPECT_EQ(t2.exitCode(), 0) << t2.readAllStandardOutput().toStdString()
+                                    << t2.readAllStandardError().toStdString();
+        t1.write("via\n");
+        t1.closeWriteChannel();
+        ASSERT_TRUE(t1.waitForFinished(60000));
+        EXPECT_EQ(t1.exitCode(), 0) << t1.readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(Libri(*az), LibriAttesi());
+    AziendaGiornale seconda(Motore::PostgreSQL, 120, altra);
+    EXPECT_EQ(Libri(seconda), LibriAttesi());
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, Concorrenza, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),

@@ -2,10 +2,12 @@
 // "pilotaprogramma:<server>", QT_PLUGIN_PATH naming this plugin's folder). Each modal window the
 // program shows is told to the test's server (title, text, buttons, the one with the focus);
 // the test answers which button to press, and the agent presses it as a user does on the
-// keyboard: Tab to the button, then Enter to the widget that has the focus. The programs
-// themselves know nothing of it.
+// keyboard: Tab to the button, then Enter to the widget that has the focus. The test may also
+// have a control of a window clicked with the mouse (a print button, a preview's arrow). The
+// programs themselves know nothing of it.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGenericPlugin>
 #include <QHash>
 #include <QInputDialog>
@@ -16,9 +18,11 @@
 #include <QLabel>
 #include <QLocalSocket>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -109,15 +113,73 @@ private:
                           {QStringLiteral("pulsanti"), testi}});
     }
 
-    // The test's answers: the window and its 0-based button to press, -1 for Esc.
+    // The test's answers: the window and its 0-based button to press, -1 for Esc; or a control
+    // to click.
     void Leggi()
     {
         while (m_socket.canReadLine()) {
             const QJsonObject r = QJsonDocument::fromJson(m_socket.readLine()).object();
+            if (r.contains(QStringLiteral("clic"))) {
+                // Once this reading is over: a click may not return before the program's next
+                // modal window is answered, which is read here.
+                const QString nome = r.value(QStringLiteral("clic")).toString();
+                const QJsonValue testo = r.value(QStringLiteral("testo"));
+                QTimer::singleShot(0, this, [this, nome, testo] { Clic(nome, testo, 0); });
+                continue;
+            }
             const QPointer<QWidget> finestra = m_inAttesa.take(r.value(QStringLiteral("id")).toInt());
             if (finestra && finestra->isVisible())
                 Premi(finestra, r.value(QStringLiteral("premi")).toInt(-1));
         }
+    }
+
+    // The visible, enabled control of that name in a window on screen, not behind a modal
+    // window; tried again until it is there (for 20 s), then clicked with the mouse's left button
+    // at its centre, as a user does, and, with a text, the text typed over what the field holds.
+    // The test hears of the click before it happens: a click may open a modal window.
+    void Clic(const QString &nome, const QJsonValue &testo, int tentativi)
+    {
+        // As for a user, nothing behind a modal window can be clicked while it is open.
+        QWidget *modale = QApplication::activeModalWidget();
+        QWidget *bersaglio = nullptr;
+        for (QWidget *finestra : QApplication::topLevelWidgets()) {
+            if (!finestra->isVisible() || (modale && finestra != modale))
+                continue;
+            for (QWidget *w : finestra->findChildren<QWidget *>(nome))
+                if (w->isVisible() && w->isEnabled())
+                    bersaglio = w;
+        }
+        if (!bersaglio) {
+            if (tentativi < 400)
+                QTimer::singleShot(50, this,
+                                   [this, nome, testo, tentativi] { Clic(nome, testo, tentativi + 1); });
+            else
+                Invia(QJsonObject{
+                    {QStringLiteral("errore"), QStringLiteral("%1: controllo non trovato").arg(nome)}});
+            return;
+        }
+        Invia(QJsonObject{{QStringLiteral("cliccato"), nome}});
+        bersaglio->window()->activateWindow();
+        // A radio button or check box answers a click on its indicator, at its left end.
+        const bool casella = qobject_cast<QRadioButton *>(bersaglio) || qobject_cast<QCheckBox *>(bersaglio);
+        const QPoint centro =
+            casella ? QPoint(std::min(bersaglio->width(), bersaglio->height()) / 2, bersaglio->height() / 2)
+                    : bersaglio->rect().center();
+        QPointer<QWidget> w = bersaglio;
+        QMouseEvent giu(QEvent::MouseButtonPress, centro, bersaglio->mapToGlobal(centro), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &giu);
+        if (w) {
+            QMouseEvent su(QEvent::MouseButtonRelease, centro, w->mapToGlobal(centro), Qt::LeftButton,
+                           Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &su);
+        }
+        if (!w || !testo.isString())
+            return;
+        w->setFocus(Qt::MouseFocusReason);
+        Tasto(w->window(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : testo.toString())
+            Tasto(w->window(), Qt::Key(c.toUpper().unicode()), Qt::NoModifier, c);
     }
 
     // As a user does: the window made active, Tab until the button has the focus, then Enter.
@@ -143,13 +205,15 @@ private:
 
     // A key pressed and released on the window's widget that has the focus, as the keyboard
     // sends it to the active window.
-    static void Tasto(QWidget *finestra, Qt::Key tasto)
+    static void Tasto(QWidget *finestra, Qt::Key tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier,
+                      QChar carattere = QChar())
     {
         QPointer<QWidget> destinatario = finestra->focusWidget() ? finestra->focusWidget() : finestra;
-        QKeyEvent giu(QEvent::KeyPress, tasto, Qt::NoModifier);
+        const QString testo = carattere.isNull() ? QString() : QString(carattere);
+        QKeyEvent giu(QEvent::KeyPress, tasto, modificatori, testo);
         QCoreApplication::sendEvent(destinatario, &giu);
         if (destinatario) {
-            QKeyEvent su(QEvent::KeyRelease, tasto, Qt::NoModifier);
+            QKeyEvent su(QEvent::KeyRelease, tasto, modificatori, testo);
             QCoreApplication::sendEvent(destinatario, &su);
         }
     }

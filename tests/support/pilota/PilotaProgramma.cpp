@@ -13,6 +13,7 @@ PilotaProgramma::PilotaProgramma()
     m_server.listen(QStringLiteral("pilota-") + QUuid::createUuid().toString(QUuid::Id128).left(16));
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *s = m_server.nextPendingConnection()) {
+            m_agenti << s;
             connect(s, &QLocalSocket::readyRead, this, [this, s] { Leggi(s); });
             connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
             Leggi(s);
@@ -51,6 +52,10 @@ void PilotaProgramma::Leggi(QLocalSocket *s)
             ++m_programmi;
             continue;
         }
+        if (o.contains(QStringLiteral("cliccato"))) {
+            m_cliccati << o.value(QStringLiteral("cliccato")).toString();
+            continue;
+        }
         if (o.contains(QStringLiteral("errore"))) {
             m_errori << o.value(QStringLiteral("errore")).toString();
             continue;
@@ -76,6 +81,20 @@ void PilotaProgramma::Rispondi(QLocalSocket *s, int id, int premi)
                  .toJson(QJsonDocument::Compact) +
              '\n');
     s->flush();
+}
+
+void PilotaProgramma::Clic(const QString &controllo, const std::optional<QString> &testo)
+{
+    QJsonObject o{{QStringLiteral("clic"), controllo}};
+    if (testo)
+        o.insert(QStringLiteral("testo"), *testo);
+    const QByteArray riga = QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+    for (const QPointer<QLocalSocket> &s : std::as_const(m_agenti)) {
+        if (s && s->state() == QLocalSocket::ConnectedState) {
+            s->write(riga);
+            s->flush();
+        }
+    }
 }
 
 void PilotaProgramma::RispondiAspettate()

@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QLocalSocket;
 
@@ -41,6 +42,12 @@ public:
     void ImpostaScelta(Scelta scelta) { m_scelta = std::move(scelta); }
     // Answers the windows left open, with the choice made now.
     void RispondiAspettate();
+    // Has the programs click, with the mouse, the visible control of that name in one of their
+    // windows (each program looks for it until it shows, for 20 s) and, with a text, type it over
+    // what the field holds; Cliccati lists the clicks done, in order, and Errori a control never
+    // found.
+    void Clic(const QString &controllo, const std::optional<QString> &testo = std::nullopt);
+    const QStringList &Cliccati() const { return m_cliccati; }
 
     const QList<Finestra> &Finestre() const { return m_finestre; }
     // The texts of the windows answered, in order.
@@ -61,6 +68,8 @@ private:
     };
     QList<Aspettata> m_aspettate;
 
+    QList<QPointer<QLocalSocket>> m_agenti;
+    QStringList m_cliccati;
     QLocalServer m_server;
     Scelta m_scelta;
     QList<Finestra> m_finestre;

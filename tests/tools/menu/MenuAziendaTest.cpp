@@ -17,12 +17,16 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QUuid>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 namespace
 {
@@ -123,7 +127,7 @@ protected:
 
         const QString db = m_dir.filePath(QStringLiteral("demo.sqlite"));
         OpzioniDemo opzioni;
-        opzioni.registrazioni = 5;
+        opzioni.registrazioni = m_registrazioni;
         QString errore;
         ASSERT_TRUE(GeneraDemo::CreaFileSqlite(db, opzioni, &errore)) << errore.toStdString();
         const QString comune = m_dir.filePath(QStringLiteral("comune.ini"));
@@ -146,12 +150,13 @@ protected:
 
     void TearDown() override
     {
-        if (!m_finestra)
+        if (!m_finestra && !m_menu.attivo())
             return;
-        for (QProcess *p : m_finestra->findChildren<QProcess *>()) {
-            p->kill();
-            p->waitForFinished(5000);
-        }
+        // The programs the menu started are not its children: a program a failed test left
+        // running is ended here.
+        for (const ClienteMenu &c : m_menu.clienti())
+            if (c.pid > 0)
+                ::kill(pid_t(c.pid), SIGKILL);
         m_finestra.reset();
         m_menu.ferma();
         qunsetenv("QT_QPA_GENERIC_PLUGINS");
@@ -204,6 +209,71 @@ protected:
         return testi.join(u'|');
     }
 
+    // The program's process id, once it has linked.
+    qint64 Pid()
+    {
+        const QList<ClienteMenu> clienti = m_menu.clienti();
+        return clienti.isEmpty() ? 0 : clienti.first().pid;
+    }
+
+    // Running: an ended program nobody has reaped yet (a zombie) counts as ended.
+    static bool InVita(qint64 pid)
+    {
+        QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (pid <= 0 || ::kill(pid_t(pid), 0) != 0 || !stato.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray riga = stato.readAll();
+        return riga.mid(riga.lastIndexOf(')') + 2, 1) != "Z";
+    }
+
+    // The journal's entries of the demo's year not yet printed on the final journal.
+    qint64 DaStampare()
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("controllo"));
+        qint64 n = -1;
+        db.setDatabaseName(m_dir.filePath(QStringLiteral("demo.sqlite")));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM MovPnTes WHERE COALESCE(StatoGio, '') <> 'S'")) &&
+                q.next())
+                n = q.value(0).toLongLong();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("controllo"));
+        return n;
+    }
+
+    // The application exists before the agent's server, whose socket needs its event loop.
+    QApplication &m_applicazione = ApplicazioneTest();
+    // The journal's window started from the menu, its two start notices answered (entries being
+    // posted, a company in the simplified regime); then, as a user fills its request, a print of
+    // the year to the screen (a final one when asked, confirmed), shown in the preview. Answers
+    // the program's process id.
+    qint64 GiornaleAVideo(bool definitiva)
+    {
+        EXPECT_TRUE(m_finestra->Avvia(1));
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return !Finestre().isEmpty() && m_pilota.Testi().size() == 2; }, 20000))
+            << Messaggi().toStdString();
+        m_pilota.ImpostaScelta([](const PilotaProgramma::Finestra &f) {
+            return f.testo.contains(QStringLiteral("stampa definitiva")) ? 0 : int(f.pulsanti.size()) - 1;
+        });
+        if (definitiva)
+            m_pilota.Clic(QStringLiteral("OptTipoStampa(1)"));
+        m_pilota.Clic(QStringLiteral("Txt(20)"), QStringLiteral("01/01/2024"));
+        m_pilota.Clic(QStringLiteral("Txt(30)"), QStringLiteral("31/12/2024"));
+        m_pilota.Clic(QStringLiteral("OptOrdinamento(0)"));
+        m_pilota.Clic(QStringLiteral("cmdStaVid"));
+        // The preview's arrows are enabled once it shows the first page, here the last one: the job
+        // has ended then. The arrow to the first page does nothing more on a print of one page.
+        m_pilota.Clic(QStringLiteral("imaMuovi(1)"));
+        const int clic = definitiva ? 6 : 5;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_pilota.Cliccati().size() == clic; }, 30000))
+            << m_pilota.Errori().join(u'|').toStdString() << Messaggi().toStdString();
+        return Pid();
+    }
+
+    int m_registrazioni = 5;
     QTemporaryDir m_dir;
     PilotaProgramma m_pilota;
     MenuAzienda m_menu;
@@ -295,6 +365,59 @@ TEST_F(MenuEProgramma, MostraMenuELanciaPrg)
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->text().contains(QStringLiteral("CONTABIL (voce PN, parametro /R12)")))
         << box->text().toStdString();
+}
+
+// The natural end of the demo: the menu closed while the program shows a print. The menu asks the
+// program to end, the program closes its preview and window and ends by itself, and only then the
+// menu's window closes; nothing of the menu runs once it is gone.
+TEST_F(MenuEProgramma, ChiusoIlMenuIlProgrammaFinisceDaSe)
+{
+    const qint64 pid = GiornaleAVideo(false);
+    ASSERT_TRUE(InVita(pid)) << Messaggi().toStdString();
+    const QStringList testi = m_pilota.Testi();
+
+    m_finestra->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !InVita(pid); }, 20000)) << Messaggi().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
+    EXPECT_TRUE(m_menu.clienti().isEmpty());
+    // Nothing asked the user: the print was over, its preview closed with the window.
+    EXPECT_EQ(m_pilota.Testi(), testi);
+    // As menu-azienda's main() ends: the window goes, the program it started is not touched.
+    m_finestra.reset();
+    QTest::qWait(200);
+}
+
+// The menu closed while a final print of the journal to the screen is still running (its preview
+// open: the book's counters are written once it closes). The program closes the preview, refuses
+// to end while the print completes, and says why; the menu stays open with its answer. The final
+// print completes and marks the journal; closed again, the menu closes once the program has ended
+// by itself.
+TEST_F(MenuEProgramma, UnaStampaDefinitivaInCorsoTieneApertoIlMenu)
+{
+    ASSERT_EQ(DaStampare(), m_registrazioni);
+    const qint64 pid = GiornaleAVideo(true);
+    ASSERT_TRUE(InVita(pid)) << Messaggi().toStdString();
+    EXPECT_EQ(DaStampare(), m_registrazioni);
+
+    m_finestra->close();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return Stato().startsWith(QStringLiteral("Il menu resta aperto")); }, 30000))
+        << Stato().toStdString() << Messaggi().toStdString();
+    EXPECT_EQ(Stato(), QStringLiteral(
+                           "Il menu resta aperto: il programma Stampa Giornale Bollato (frmStaGioBol) non si "
+                           "è chiuso (No Chiudi: una sua finestra non si chiude, per esempio perché una "
+                           "stampa è in corso). Chiudere il menu quando avrà finito."));
+    EXPECT_EQ(m_pilota.Testi().last(),
+              QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma"));
+    EXPECT_TRUE(m_finestra->isVisible());
+    EXPECT_TRUE(InVita(pid));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return DaStampare() == 0; }, 20000)) << Messaggi().toStdString();
+
+    m_finestra->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !InVita(pid); }, 20000)) << Messaggi().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
+    m_finestra.reset();
+    EXPECT_EQ(DaStampare(), 0);
 }
 
 } // namespace
