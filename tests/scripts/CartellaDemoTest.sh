@@ -127,5 +127,10 @@ demo || fallito "cartella predefinita: stato $?: $(cat "$lavoro/errori")"
 demo_fatta "$build/demo" "cartella predefinita"
 [ ! -e "$build/demo/resto.txt" ] || fallito "cartella predefinita: non ricreata"
 
+# The build takes every core unless CMAKE_BUILD_PARALLEL_LEVEL says how many.
+grep -qF -- "--build $build -j ${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} " "$lavoro/cmake" || fallito "compilazione: non su tutti i processori: $(cat "$lavoro/cmake")"
+CMAKE_BUILD_PARALLEL_LEVEL=1 demo || fallito "compilazione limitata: stato $?: $(cat "$lavoro/errori")"
+grep -qF -- "--build $build -j 1 " "$lavoro/cmake" || fallito "compilazione limitata: $(cat "$lavoro/cmake")"
+
 [ "$esito" -eq 0 ] && echo "CartellaDemoTest: ok"
 exit "$esito"
