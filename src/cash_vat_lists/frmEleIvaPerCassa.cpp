@@ -1,6 +1,7 @@
 #include "frmEleIvaPerCassa.h"
 
 #include "AziendaUtilFinestre.h"
+#include "CorniceFinestra.h"
 #include "ErroreMenu.h"
 #include "FrmStampaGrid.h"
 #include "FunVarieFinestre.h"
@@ -230,12 +231,13 @@ void frmEleIvaPerCassa::AllargaPerLeColonne()
                       style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, dbgRiga);
     if (serve <= width())
         return;
-    const QScreen *schermo = screen();
-    const QRect utile = schermo ? schermo->availableGeometry() : QRect(QPoint(0, 0), QSize(serve, height()));
-    const int cornice = frameGeometry().width() - width();
-    resize(std::max(width(), std::min(serve, utile.width() - cornice)), height());
-    if (x() + width() + cornice > utile.right() + 1)
-        move(std::max(utile.left(), utile.right() + 1 - width() - cornice), y());
+    // The frame a window manager gives it counts, its borders included.
+    const QRect utile = CorniceFinestra::AreaUtile(this);
+    resize(std::max(width(), std::min(serve, CorniceFinestra::DimensioneMassima(this).width())), height());
+    const QRect fuori = geometry().marginsAdded(CorniceFinestra::Margini(this));
+    if (fuori.right() > utile.right())
+        CorniceFinestra::SpostaCornice(
+            this, QPoint(std::max(utile.left(), utile.right() + 1 - fuori.width()), fuori.top()));
 }
 
 void frmEleIvaPerCassa::resizeEvent(QResizeEvent *evento)

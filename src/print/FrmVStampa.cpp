@@ -1,5 +1,6 @@
 #include "FrmVStampa.h"
 
+#include "CorniceFinestra.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
 #include "IStampaInCorso.h"
@@ -137,6 +138,11 @@ FrmVStampa::FrmVStampa(QWidget *parent) : QWidget(parent, Qt::Window)
 
 bool FrmVStampa::eventFilter(QObject *pgOggetto, QEvent *pgEvento)
 {
+    // The progress window shown by the print: placed off the page once it is up.
+    if (pgEvento->type() == QEvent::Show && pgOggetto == frmStampaInCorso::IstanzaEsistente()) {
+        QTimer::singleShot(0, this, [this] { SistemaAvanzamento(); });
+        return false;
+    }
     if (pgEvento->type() == QEvent::Wheel && (pgOggetto == PicPrinc || pgOggetto == PicSec)) {
         wheelEvent(static_cast<QWheelEvent *>(pgEvento));
         return true;
@@ -226,38 +232,79 @@ void FrmVStampa::ImpostaStampa(Stampa *pgStampa)
     miPaginaDa = pgStampa->ogOpzSta
                      ? UtilComuni::AInteger(pgStampa->ogOpzSta->LeggiValore(QStringLiteral("PaginaDa")), true)
                      : 0;
+    m_avanzamentoNascosto = false;
+    if (frmStampaInCorso *avanz = frmStampaInCorso::IstanzaEsistente())
+        avanz->installEventFilter(this);
     if (!obAttivo) {
         obAttivo = true;
         GlobaliStampa::Attuale().giVisAttiva = -1;
         Sistema();
         show();
-        // Once shown the window has its frame: placed again with it.
+        // Once shown the window may have its frame: placed again with it.
         Sistema();
         raise();
         activateWindow();
     }
+    SistemaAvanzamento();
 }
 
 void FrmVStampa::Sistema()
 {
-    QScreen *schermo = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!schermo)
+    // All of the window on the screen with its title bar and frame: its bottom edge and scroll
+    // bars stay in view under a window manager and above a desktop's panel. At the screen's left
+    // edge: what the screen has beside it goes to the progress window, off the page.
+    resize(size().boundedTo(CorniceFinestra::DimensioneMassima(this)));
+    CorniceFinestra::SpostaCornice(this, CorniceFinestra::AreaUtile(this).topLeft());
+}
+
+QRect FrmVStampa::PaginaSulloSchermo() const
+{
+    const QRect visibile = PicSec->geometry() & PicPrinc->rect();
+    if (m_pagina.isNull() || visibile.isEmpty())
+        return QRect();
+    return QRect(PicPrinc->mapToGlobal(visibile.topLeft()), visibile.size());
+}
+
+void FrmVStampa::SistemaAvanzamento()
+{
+    frmStampaInCorso *avanz = frmStampaInCorso::IstanzaEsistente();
+    if (!avanz || !obAttivo || !isVisible() || !m_stampa || m_stampa->ofrmStampaInCorso != avanz)
         return;
-    const QRect area = schermo->availableGeometry();
-    // All of the window on the screen: its bottom edge and scroll bars stay in view.
-    const QSize margini = frameGeometry().size() - geometry().size();
-    const QSize dimensione(std::min(width(), area.width() - margini.width()),
-                           std::min(height(), area.height() - margini.height()));
-    resize(dimensione);
-    const QPoint centro(area.x() + std::max(0, (area.width() - frameGeometry().width()) / 2),
-                        area.y() + std::max(0, (area.height() - frameGeometry().height()) / 2));
-    move(pos() + (centro - frameGeometry().topLeft()));
-    // The progress window goes to the corner of the screen, under the preview, off page 1;
-    // placed once the window system has given it its frame.
-    QTimer::singleShot(0, this, [area] {
-        if (frmStampaInCorso *avanz = frmStampaInCorso::IstanzaEsistente())
-            avanz->move(avanz->pos() + (area.bottomRight() - avanz->frameGeometry().bottomRight()));
-    });
+    const QRect pagina = PaginaSulloSchermo();
+    const QRect area = CorniceFinestra::AreaUtile(this);
+    const QSize fuori = avanz->size().grownBy(CorniceFinestra::Margini(avanz));
+    if (pagina.isEmpty()) {
+        // No page yet: nothing to cover; the window stays on the screen, at its corner.
+        if (avanz->isVisible())
+            CorniceFinestra::SpostaCornice(avanz, area.bottomRight() - QPoint(fuori.width(), fuori.height()) +
+                                                      QPoint(1, 1));
+        return;
+    }
+    // Beside the page where the screen has room for the window: right, left, below, above.
+    const QRect liberi[] = {
+        QRect(QPoint(pagina.right() + 1, area.top()), area.bottomRight()),
+        QRect(area.topLeft(), QPoint(pagina.left() - 1, area.bottom())),
+        QRect(QPoint(area.left(), pagina.bottom() + 1), area.bottomRight()),
+        QRect(area.topLeft(), QPoint(area.right(), pagina.top() - 1)),
+    };
+    for (const QRect &libero : liberi) {
+        if (libero.width() < fuori.width() || libero.height() < fuori.height())
+            continue;
+        // The corner of the free room farthest from the page's top left, where its text starts.
+        CorniceFinestra::SpostaCornice(avanz, libero.bottomRight() - QPoint(fuori.width(), fuori.height()) +
+                                                  QPoint(1, 1));
+        if (m_avanzamentoNascosto) {
+            m_avanzamentoNascosto = false;
+            avanz->show();
+        }
+        return;
+    }
+    // No room beside the page: the progress window stays out of sight while the page shows; the
+    // preview's page number and its "Esci", which stops the print, do its work meanwhile.
+    if (avanz->isVisible()) {
+        m_avanzamentoNascosto = true;
+        avanz->hide();
+    }
 }
 
 void FrmVStampa::wheelEvent(QWheelEvent *event)
@@ -316,6 +363,7 @@ void FrmVStampa::MostraPagina(const QImage &pgPagina, int piPagina)
     PicSec->setPixmap(QPixmap::fromImage(m_pagina));
     PicSec->resize(m_pagina.size().isEmpty() ? QSize(10, 10) : m_pagina.size());
     DimensionaPagina();
+    SistemaAvanzamento();
 }
 
 void FrmVStampa::Continua()
@@ -493,8 +541,16 @@ void FrmVStampa::closeEvent(QCloseEvent *event)
 void FrmVStampa::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (!isMinimized())
+    if (!isMinimized()) {
         DimensionaPagina();
+        SistemaAvanzamento();
+    }
+}
+
+void FrmVStampa::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    SistemaAvanzamento();
 }
 
 void FrmVStampa::showEvent(QShowEvent *event)

@@ -52,6 +52,8 @@ public:
     // True while the engine waits in Continua for the user.
     bool InAttesa() const { return m_inAttesa && !mbContinua && !mbEsci; }
     QString FilePagina(int piPagina) const;
+    // The part of the page in view, in screen coordinates; empty before the first page.
+    QRect PaginaSulloSchermo() const;
     QString CartellaPagine() const;
 
     // The arrows: 1 first, 2 previous, 3 next, 4 last.
@@ -61,6 +63,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
     // The wheel and PgUp/PgDn, Up/Down, Home/End move the page; F1 opens the help.
     void wheelEvent(QWheelEvent *event) override;
@@ -73,8 +76,12 @@ private:
     void Scrivi();
     void Disabilita();
     void DimensionaPagina();
-    // The window fits the screen it opens on, and the progress window stands aside.
+    // The window fits the screen it opens on, with its title bar and frame, at its left edge.
     void Sistema();
+    // The progress window of the running print beside the page, where the screen has room for it;
+    // out of sight while the page shows, where it has none.
+    void SistemaAvanzamento();
+
     bool SalvaPaginaCorrente();
     bool Terminata() const;
 
@@ -89,6 +96,7 @@ private:
     bool m_memVid = true;
     QImage m_pagina;
     int m_altTasti = 0; // the toolbar's height, as scaled to the screen
+    bool m_avanzamentoNascosto = false; // the progress window hidden off the page
 
     QWidget *PicTasti;
     QPushButton *ComEsci;

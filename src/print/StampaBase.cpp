@@ -153,9 +153,11 @@ EsitoStampa StampaBase::AvviaStampa()
             m_errore = mgStampa->osErrore();
         interrotta = mgStampa->Interrotta();
         m_fileScritto = mgStampa->osFileScritto();
-        // Where the file went and how the e-mail ended: the user hears it once the print is over
-        // (where the files of a run went, at the end of the run).
+        // Which printer job it became, where the file went and how the e-mail ended: the user hears
+        // it once the print is over (where the files of a run went, at the end of the run).
         QStringList righe;
+        if (!mgStampa->osEsitoStampante().isEmpty())
+            righe << mgStampa->osEsitoStampante();
         if (!mgStampa->osFileProdotto().isEmpty() && !(ogOpzSta && ogOpzSta->obCorsa))
             righe << QStringLiteral("La stampa è stata salvata nel file:\r\n") +
                          QDir::toNativeSeparators(mgStampa->osFileProdotto());

@@ -95,8 +95,8 @@ protected:
     // Tells the user that the print was stopped and what became of its output; by default in the
     // message window, except for the preview, which says so itself.
     virtual void SegnalaInterruzione();
-    // Tells the user, at the end of a completed print, where its file went and how its
-    // e-mail ended; by default in the message window.
+    // Tells the user, at the end of a completed print, which printer job it became (queue and
+    // number), where its file went and how its e-mail ended; by default in the message window.
     virtual void Avvisa(const QString &psTesto);
 
     // Defines the styles, opens the first page; False when the user has stopped the job.

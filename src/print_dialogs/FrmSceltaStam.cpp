@@ -175,13 +175,13 @@ QLabel *FrmSceltaStam::Etichetta(QWidget *pgPadre, const QString &psTesto, int x
     return l;
 }
 
-QLineEdit *FrmSceltaStam::Testo(QWidget *pgPadre, int piIndice, int x, int y, int larghezza)
+QLineEdit *FrmSceltaStam::Testo(QWidget *pgPadre, int piIndice, int x, int y, int larghezza, int altezza)
 {
     auto *t = new QLineEdit(pgPadre);
     t->setObjectName(QStringLiteral("txt(%1)").arg(piIndice));
     t->setProperty("indice", piIndice);
     txt.insert(piIndice, t);
-    Metti(t, x, y, larghezza, 21);
+    Metti(t, x, y, larghezza, altezza);
     return t;
 }
 

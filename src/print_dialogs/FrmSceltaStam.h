@@ -154,7 +154,7 @@ private:
     void Metti(QWidget *pgControllo, int x, int y, int larghezza, int altezza);
     QLabel *Etichetta(QWidget *pgPadre, const QString &psTesto, int x, int y, int larghezza,
                       int altezza = 17);
-    QLineEdit *Testo(QWidget *pgPadre, int piIndice, int x, int y, int larghezza);
+    QLineEdit *Testo(QWidget *pgPadre, int piIndice, int x, int y, int larghezza, int altezza = 21);
     QLabel *Valore(QWidget *pgPadre, const QString &psNome, int x, int y, int larghezza);
     void Scala(double pdFattore);
     void Form_Load();

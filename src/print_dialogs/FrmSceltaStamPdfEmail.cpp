@@ -36,7 +36,8 @@ struct RigaConfig {
     const char *didascalia;
 };
 
-// The rows of one sending configuration, top to bottom.
+// The rows of one sending configuration, top to bottom, this far apart.
+constexpr int kPassoRiga = 20;
 const RigaConfig righeConfig[] = {
     {8, "Indirizzo email di chi invia"},
     {9, "Descriz. email di invio(centro)"},
@@ -179,7 +180,8 @@ void FrmSceltaStam::CostruisciPdfEmail()
                 valore(pic, 20 + o, QString::fromUtf8(r.didascalia), 24, y, 300);
             } else {
                 Etichetta(pic, QString::fromUtf8(r.didascalia), 24, y + 2, 160);
-                QLineEdit *t = Testo(pic, 1000 + r.n + o, 186, y, r.n == 21 ? 104 : 164);
+                // As high as the row, so that a box does not cover the one below.
+                QLineEdit *t = Testo(pic, 1000 + r.n + o, 186, y, r.n == 21 ? 104 : 164, kPassoRiga);
                 if (r.n == 15)
                     t->setEchoMode(QLineEdit::Password);
                 if (r.n == 17 || r.n == 19)
@@ -187,7 +189,7 @@ void FrmSceltaStam::CostruisciPdfEmail()
                 if (r.n == 21)
                     cerca(pic, 1021 + o, 294, y, 58);
             }
-            y += 20;
+            y += kPassoRiga;
         }
     }
 

@@ -34,6 +34,14 @@ QCoreApplication *Applicazione()
     return app;
 }
 
+// The notices the register, journal, margin-scheme and settlement windows give once they show
+// (their start-up timer); the journal's second one on a company not in ordinary accounting, as
+// the test's empty company is.
+const QString kAvvisoRegistrazioni =
+    QStringLiteral("ATTENZIONE: CONTROLLARE CHE NON CI SIANO TRASFERIMENTI / REGISTRAZIONI IN CORSO");
+const QString kAvvisoSemplificata = QStringLiteral(
+    "ATTENZIONE: AZIENDA IN REGIME DI SEMPLIFICATA O FORFETTARIA. QUESTA STAMPA NON HA VALORE FISCALE");
+
 struct Chiamata {
     QString operazione;
     QList<Variant> argomenti;
@@ -131,6 +139,10 @@ protected:
         m_errori.clear();
         m_processo.start(QStringLiteral(SF_PROGRAMMA), argomenti);
         ASSERT_TRUE(m_processo.waitForStarted(10000));
+        // A program whose agent did not connect would show its messages to nobody: the test stops.
+        ASSERT_TRUE(m_pilota->AttendiProgrammi(++m_avviati))
+            << "the program's agent did not connect; its standard error: "
+            << Avvisi().join(u'|').toStdString();
     }
 
     QStringList Argomenti(const QString &finestra, const QString &p = QStringLiteral("STAMPEFISC REGIVA"))
@@ -148,11 +160,19 @@ protected:
         return r;
     }
 
-    // The texts of the message windows the program showed.
-    QStringList Messaggi()
+    // The texts of the message windows the program has shown so far.
+    QStringList MessaggiOra()
     {
         QCoreApplication::processEvents();
         return m_pilota->Testi();
+    }
+
+    // The texts of the message windows the program showed, once it is idle: its window's start-up
+    // timers run and every message answered, so that a message that comes late is among them.
+    QStringList Messaggi()
+    {
+        EXPECT_TRUE(m_pilota->AttendiQuiete()) << m_pilota->Errori().join(u'|').toStdString();
+        return MessaggiOra();
     }
 
     // Waits for the end of the program and answers its exit code.
@@ -212,6 +232,7 @@ protected:
     std::unique_ptr<PilotaProgramma> m_pilota;
     std::unique_ptr<MenuServerThread> m_menu;
     QProcess m_processo;
+    int m_avviati = 0; // programs started, each with its agent
     QString m_errori;
     QMutex m_mutex;
     QList<Chiamata> m_chiamate;
@@ -238,11 +259,11 @@ TEST_F(AvvioProgramma, SwitchPDivideChiaveESecondaria)
     // The first window is launched under the secondary key of the menu entry.
     EXPECT_EQ(Chiamate(QStringLiteral("RegistraFinestra")).first().argomenti.value(2).toString(),
               QStringLiteral("REG IVA"));
-    EXPECT_TRUE(Messaggi().isEmpty()) << Messaggi().join(u'|').toStdString();
+    EXPECT_EQ(Messaggi(), QStringList{kAvvisoRegistrazioni});
 }
 
 // The start hands its values to the print, dialog, lookup and help libraries: with a help file
-// and the personal settings those read, the window opens and nothing is reported.
+// and the personal settings those read, the window opens and says only its start notice.
 TEST_F(AvvioProgramma, AvvioCollegaIServiziDelleLibrerie)
 {
     ComandoMenu lancio;
@@ -255,7 +276,7 @@ TEST_F(AvvioProgramma, AvvioCollegaIServiziDelleLibrerie)
     Avvia(Argomenti(QStringLiteral("FrmStaRegIva")));
     ASSERT_EQ(FinestreRegistrate(), QStringList{QStringLiteral("frmStaRegIva")});
     EXPECT_EQ(m_processo.state(), QProcess::Running);
-    EXPECT_TRUE(Messaggi().isEmpty()) << Messaggi().join(u'|').toStdString();
+    EXPECT_EQ(Messaggi(), QStringList{kAvvisoRegistrazioni});
 }
 
 struct CasoVersione {
@@ -285,6 +306,8 @@ TEST_P(RegistrazioneMenu, AddSegSecondoLaVersioneDelMenu)
         ASSERT_FALSE(valore.isArray());
         EXPECT_EQ(valore.toLong(), 35);
     }
+    // The journal window says its start notices, whatever the menu's version.
+    EXPECT_EQ(Messaggi(), (QStringList{kAvvisoRegistrazioni, kAvvisoSemplificata}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versioni, RegistrazioneMenu,
@@ -295,8 +318,8 @@ INSTANTIATE_TEST_SUITE_P(Versioni, RegistrazioneMenu,
 struct CasoApertura {
     const char *chiesta;
     const char *registrata;
-    // What the window says when it opens on the test's empty company, if anything.
-    const char *messaggio;
+    // What the window says when it opens on the test's empty company, in order.
+    QStringList messaggi;
 };
 
 class AperturaPerNome : public AvvioProgramma, public ::testing::WithParamInterface<CasoApertura>
@@ -309,25 +332,25 @@ TEST_P(AperturaPerNome, OgniFinestraSiApreSenzaRiguardoAlMaiuscolo)
     AvviaMenu();
     Avvia(Argomenti(QString::fromUtf8(GetParam().chiesta)));
     EXPECT_EQ(FinestreRegistrate(), QStringList{QString::fromUtf8(GetParam().registrata)});
-    if (GetParam().messaggio) {
-        // The message comes once the window has read the year's data: wait for it.
-        Attendi([this] { return !Messaggi().isEmpty(); });
-        EXPECT_EQ(Messaggi(), QStringList{QString::fromUtf8(GetParam().messaggio)});
-    } else {
-        EXPECT_TRUE(Messaggi().isEmpty()) << Messaggi().join(u'|').toStdString();
-    }
+    // The messages come as the window reads the year's data and once it shows: read once the
+    // program is idle.
+    EXPECT_EQ(Messaggi(), GetParam().messaggi);
 }
 
-// The settlement window finds no initial VAT data for the working year of an empty company.
-INSTANTIATE_TEST_SUITE_P(Finestre, AperturaPerNome,
-                         ::testing::Values(CasoApertura{"frmstaregiva", "frmStaRegIva", nullptr},
-                                           CasoApertura{"FRMSTAGIOBOL", "frmStaGioBol", nullptr},
-                                           CasoApertura{"FrmRegIvaMargine", "frmRegIvaMargine", nullptr},
-                                           CasoApertura{"FrmChiuIva", "frmChiuIva",
-                                                        "Mancano i dati iniziali IVA"},
-                                           CasoApertura{"frmchiriep", "frmChiRiep", nullptr},
-                                           CasoApertura{"FrmStaIvaCassa", "frmStaIvaCassa", nullptr}),
-                         [](const auto &info) { return std::string(info.param.registrata); });
+// The settlement window finds no initial VAT data for the working year of an empty company; the
+// summary settlement and the cash-basis situation open without a word.
+INSTANTIATE_TEST_SUITE_P(
+    Finestre, AperturaPerNome,
+    ::testing::Values(CasoApertura{"frmstaregiva", "frmStaRegIva", {kAvvisoRegistrazioni}},
+                      CasoApertura{
+                          "FRMSTAGIOBOL", "frmStaGioBol", {kAvvisoRegistrazioni, kAvvisoSemplificata}},
+                      CasoApertura{"FrmRegIvaMargine", "frmRegIvaMargine", {kAvvisoRegistrazioni}},
+                      CasoApertura{"FrmChiuIva",
+                                   "frmChiuIva",
+                                   {QStringLiteral("Mancano i dati iniziali IVA"), kAvvisoRegistrazioni}},
+                      CasoApertura{"frmchiriep", "frmChiRiep", {}},
+                      CasoApertura{"FrmStaIvaCassa", "frmStaIvaCassa", {}}),
+    [](const auto &info) { return std::string(info.param.registrata); });
 
 // The VAT register window is the real one of its subsystem, not the frame's shell: it registers
 // with the menu under its own name and caption.
@@ -339,6 +362,7 @@ TEST_F(AvvioProgramma, RegistriIvaApreLaFinestraVera)
     const QList<Chiamata> registrate = Chiamate(QStringLiteral("RegistraFinestra"));
     ASSERT_FALSE(registrate.isEmpty());
     EXPECT_EQ(registrate.first().argomenti.value(0).toString(), QStringLiteral("Stampa Registri IVA"));
+    EXPECT_EQ(Messaggi(), QStringList{kAvvisoRegistrazioni});
 }
 
 // So is the journal window.
@@ -350,14 +374,16 @@ TEST_F(AvvioProgramma, GiornaleApreLaFinestraVera)
     const QList<Chiamata> registrate = Chiamate(QStringLiteral("RegistraFinestra"));
     ASSERT_FALSE(registrate.isEmpty());
     EXPECT_EQ(registrate.first().argomenti.value(0).toString(), QStringLiteral("Stampa Giornale Bollato"));
+    EXPECT_EQ(Messaggi(), (QStringList{kAvvisoRegistrazioni, kAvvisoSemplificata}));
 }
 
 // "fine" from the menu ends the program with its status 0 and nothing on standard error. (The
-// cash-basis situation opens with no notice of its own, which would hold the program in a
-// modal window.)
+// cash-basis situation opens with no notice of its own: no message window is up when "fine"
+// comes, which would answer "Maschera Modal".)
 TEST_F(AvvioProgramma, FineDalMenuTerminaSenzaAvvisiDiQt)
 {
-    // Without printers the window's load says so in a box nobody answers here.
+    // Without printers the window's load says so in a message of its own, which is not this test's
+    // business: the program prints on the private scheduler's queues.
     if (qEnvironmentVariableIsEmpty("SF_CUPS_SERVER"))
         GTEST_SKIP()
             << "the private CUPS scheduler is not running (scripts/test starts it): SF_CUPS_SERVER unset";
@@ -458,7 +484,8 @@ TEST_F(AvvioProgramma, DittaInUsoDaUnAltroTerminale)
     }
     Avvia(Argomenti(QStringLiteral("FrmStaRegIva")));
     EXPECT_EQ(FinestreRegistrate(), QStringList{QStringLiteral("frmStaRegIva")});
-    EXPECT_TRUE(Messaggi().isEmpty()) << Messaggi().join(u'|').toStdString();
+    // The window opens and says only its start notice.
+    EXPECT_EQ(Messaggi(), QStringList{kAvvisoRegistrazioni});
 }
 
 } // namespace

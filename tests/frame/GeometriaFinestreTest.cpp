@@ -2,11 +2,13 @@
 // test runs once on a 1366x768 and once on a 1920x1080 offscreen screen): each text whole, each
 // control inside its window, no window much larger than what it shows, a screenshot under
 // build/screenshots. The windows are the real ones, reached as a user reaches them.
+#include "AttesaCups.h"
 #include "AziAiuto.h"
 #include "AziendaUtilAiuto.h"
 #include "AziendaUtilAvvio.h"
 #include "DbConnessioni.h"
 #include "EsitoStampa.h"
+#include "FileIni.h"
 #include "FinestraPrincipale.h"
 #include "FinestreVere.h"
 #include "FrmRegIvaMargine.h"
@@ -29,6 +31,7 @@
 #include "frmChiuIvaAltDat.h"
 #include "frmEleIvaPerCassa.h"
 #include "frmInElab.h"
+#include "frmMsgCom.h"
 #include "frmReIvaAltDatMarg.h"
 #include "frmStaGioBolAltriDati.h"
 #include "frmStaRegIvaAltDat.h"
@@ -41,9 +44,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
@@ -284,9 +289,23 @@ TEST_F(GeometriaFinestre, ProvaDiChiusuraAltriDatiEIncassiPerCassa)
         Controlla(avanz, QStringLiteral("frmStampaInCorso"));
     });
     stampa.start(1);
+    // The end of the print names the queue and the job: the default printer, the scheduler's
+    // graphic queue.
+    PilotaModali fine;
+    QString esito;
+    fine.Premi(QStringLiteral("Ok"), [&](QWidget *w) {
+        esito = PilotaModali::TestoDi(w);
+        Controlla(w, QStringLiteral("frmMsgCom-stampa-lista"));
+    });
     Premi(stampaGriglia, QStringLiteral("CmdStampa"));
-    ASSERT_TRUE(Attendi([] { return giStaAtt == 0; }));
+    ASSERT_TRUE(Attendi([&] { return giStaAtt == 0 && fine.InAttesa() == 0; }));
     EXPECT_TRUE(inCorso);
+    static const QRegularExpression lavoro(
+        QStringLiteral("^La stampa è stata inviata alla stampante grafica \\(lavoro n\\. (\\d+)\\)\\.$"));
+    const QRegularExpressionMatch m = lavoro.match(esito);
+    ASSERT_TRUE(m.hasMatch()) << esito.toStdString();
+    const AttesaCups::Esito e = AttesaCups::AttendiLavoro("grafica", m.captured(1).toInt());
+    EXPECT_TRUE(e.consegnato) << e.motivo.toStdString();
     if (stampaGriglia)
         Premi(stampaGriglia, QStringLiteral("CmdEsci"));
 
@@ -346,6 +365,87 @@ TEST_F(GeometriaFinestre, SituazioneIvaPerCassaAVideo)
     avanzamento.reset();
     EXPECT_FALSE(frmInElab::Istanza()->isVisible());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A register of many pages to the preview, at its full size and at half of it (options saved with
+// the size window's smallest choice): the preview fits the screen with its title bar and frame, and
+// the print's progress window, while the print waits on the first page, lies beside the page or
+// stays out of sight (the preview's page number and its Esci, which stops the print, do its work
+// then): it never covers the page.
+TEST_F(GeometriaFinestre, AnteprimaEAvanzamentoFuoriDallaPagina)
+{
+    auto *registro =
+        qobject_cast<FrmStaRegIva *>(Apri(QStringLiteral("FrmStaRegIva"), QStringLiteral("REGIVA")));
+    ASSERT_NE(registro, nullptr);
+    registro->Txt(10)->setText(QStringLiteral("01/01/2024"));
+    registro->Txt(20)->setText(QStringLiteral("31/12/2024"));
+    registro->Txt(40)->setText(QStringLiteral("V"));
+    for (const int grandezza : {100, 50}) {
+        SCOPED_TRACE(grandezza);
+        // The preview's size as the options saved for this print give it.
+        FileIni(gsFileIni).scrivi(registro->ogOpzSta->osChiaveSta, QStringLiteral("Fatt"),
+                                  QString::number(grandezza / 100.0));
+        // The print runs inside the book window's button: the user looks at the preview meanwhile.
+        bool visto = false;
+        QTimer utente;
+        QObject::connect(&utente, &QTimer::timeout, [&] {
+            FrmVStampa *anteprima = FrmVStampa::IstanzaEsistente();
+            // Once the print has stopped, a second Esci leaves the preview.
+            if (visto && anteprima && anteprima->isVisible() && giStaAtt == 0)
+                Premi(anteprima, QStringLiteral("ComEsci"));
+            if (visto || !anteprima || !anteprima->isVisible() || !anteprima->InAttesa() ||
+                anteprima->Immagine().isNull())
+                return;
+            visto = true;
+            Controlla(anteprima, QStringLiteral("FrmVStampa-registro-%1").arg(grandezza));
+            const QRect pagina = anteprima->PaginaSulloSchermo();
+            EXPECT_FALSE(pagina.isEmpty());
+            const frmStampaInCorso *avanzamento = frmStampaInCorso::IstanzaEsistente();
+            EXPECT_NE(avanzamento, nullptr);
+            // A portrait page at half size leaves it room beside the page on both screens.
+            if (grandezza == 50) {
+                EXPECT_TRUE(avanzamento && avanzamento->isVisible());
+            }
+            if (avanzamento && avanzamento->isVisible()) {
+                Controlla(const_cast<frmStampaInCorso *>(avanzamento),
+                          QStringLiteral("frmStampaInCorso-anteprima-%1").arg(grandezza));
+                const QRect cornice = avanzamento->geometry().marginsAdded(kDecorazioni);
+                EXPECT_FALSE(cornice.intersects(pagina))
+                    << "the progress window at " << cornice.x() << "," << cornice.y() << " size "
+                    << cornice.width() << "x" << cornice.height() << " covers the page at " << pagina.x()
+                    << "," << pagina.y() << " size " << pagina.width() << "x" << pagina.height();
+            } else {
+                EXPECT_TRUE(anteprima->findChild<QPushButton *>(QStringLiteral("ComEsci"))->isEnabled());
+            }
+            // Esci stops the print.
+            Premi(anteprima, QStringLiteral("ComEsci"));
+        });
+        utente.start(20);
+        Premi(registro, QStringLiteral("cmdStaVid"));
+        ASSERT_TRUE(Attendi([&] { return registro->AltDat() && registro->AltDat()->isVisible(); }));
+        Premi(registro->AltDat(), QStringLiteral("ComStampa"));
+        ASSERT_TRUE(Attendi([&] { return giStaAtt == 0 && registro->oiInDett == -1; }));
+        EXPECT_TRUE(visto);
+        EXPECT_EQ(FrmVStampa::IstanzaEsistente(), nullptr);
+    }
+}
+
+// A message longer than the screen: the message window shows it in its scrolling box, each line
+// across the box, the window with its title bar and frame on the screen.
+TEST_F(GeometriaFinestre, MessaggioPiuLungoDelloSchermo)
+{
+    QStringList righe;
+    for (int i = 1; i <= 80; ++i)
+        righe << QStringLiteral("Registrazione %1 del 31/01/2024: manca la riga IVA del codice 22").arg(i);
+    PilotaModali pilota;
+    bool scorre = false;
+    pilota.Premi(QStringLiteral("Ok"), [&](QWidget *w) {
+        scorre = w->findChild<QPlainTextEdit *>(QStringLiteral("txtMessaggio"))->isVisible();
+        Controlla(w, QStringLiteral("frmMsgCom-lungo"));
+    });
+    frmMsgCom::msgCom(righe.join(QStringLiteral("\r\n")));
+    EXPECT_EQ(pilota.InAttesa(), 0);
+    EXPECT_TRUE(scorre);
 }
 
 // The destination dialog's pages, as its options show them: each destination, the preview's size

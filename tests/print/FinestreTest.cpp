@@ -1,6 +1,7 @@
 // The preview, progress and preview-size windows on the offscreen platform, driven by a
 // real print job sent to the screen.
 #include "AziendaUtilStampe.h"
+#include "CorniceFinestra.h"
 #include "FrmVStampa.h"
 #include "OpzSta.h"
 #include "ProvaStampe.h"
@@ -314,7 +315,7 @@ TEST_F(Anteprima, EtichettaDiPaginaQuattroCifre)
 }
 
 // The preview as a user meets it: on the screen whole, its toolbar above the page, the page
-// moved by the wheel and the keys, the progress window out of the way of page 1, and closing
+// moved by the wheel and the keys, the progress window off the page, and closing
 // asks the program to end when nothing else keeps it alive.
 TEST_F(Anteprima, SchermoTastieraRotellinaEChiusura)
 {
@@ -335,9 +336,15 @@ TEST_F(Anteprima, SchermoTastieraRotellinaEChiusura)
         EXPECT_GE(area->y(), tasti->geometry().bottom() + 1) << "the page starts under the toolbar";
         for (QWidget *b : tasti->findChildren<QWidget *>())
             EXPECT_LE(b->geometry().bottom(), tasti->height()) << b->objectName().toStdString();
-        // The progress window stands in the corner of the screen, under the preview.
-        const QRect avanz = frmStampaInCorso::Istanza().frameGeometry();
-        EXPECT_EQ(avanz.bottomRight(), schermo.bottomRight());
+        // The progress window never covers the page: beside it, or out of sight while the page
+        // shows, the preview's Esci stopping the print meanwhile.
+        const frmStampaInCorso &avanz = frmStampaInCorso::Istanza();
+        if (avanz.isVisible()) {
+            EXPECT_FALSE(
+                avanz.geometry().marginsAdded(CorniceFinestra::kStimata).intersects(v.PaginaSulloSchermo()));
+        } else {
+            EXPECT_TRUE(v.findChild<QPushButton *>(QStringLiteral("ComEsci"))->isEnabled());
+        }
 
         // A page taller than the area: the wheel and the keys move it.
         v.resize(v.width(), 300);

@@ -1,5 +1,6 @@
 #include "RisVid.h"
 
+#include "CorniceFinestra.h"
 #include "Globali.h"
 #include "IniDueFile.h"
 #include "Twips.h"
@@ -287,9 +288,9 @@ void AdattaAlContenuto(QWidget *pgForm, const QSize &massimo)
         voluto = voluto.boundedTo(massimo);
     int larghezza = std::max(voluto.width(), minimo.width());
     int altezza = std::max(voluto.height(), minimo.height());
-    if (const QScreen *schermo = pgForm->screen()) {
-        const QSize utile =
-            schermo->availableGeometry().size() - (pgForm->frameGeometry().size() - pgForm->size());
+    if (pgForm->screen()) {
+        // The screen's free area less the title bar and frame a window manager adds.
+        const QSize utile = CorniceFinestra::DimensioneMassima(pgForm);
         larghezza = std::min(larghezza, std::max(utile.width(), minimo.width()));
         altezza = std::min(altezza, std::max(utile.height(), minimo.height()));
     }

@@ -1,5 +1,6 @@
 #include "frmInElab.h"
 
+#include "CorniceFinestra.h"
 #include "RisVid.h"
 #include "Twips.h"
 
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QScreen>
 
 namespace
 {
@@ -80,10 +80,8 @@ void frmInElab::MostraElab()
     m_bar->setRange(0, 1);
     m_bar->setValue(0);
     m_pic->show();
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        const QRect a = s->availableGeometry();
-        move(a.x() + (a.width() - width()) / 2, a.y() + (a.height() - height()) / 2);
-    }
+    // Centred on the screen with its title bar and frame.
+    CorniceFinestra::Centra(this);
     show();
     raise();
     repaint();

@@ -1,5 +1,6 @@
 #include "frmMsgCom.h"
 
+#include "CorniceFinestra.h"
 #include "Forms.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
@@ -7,7 +8,6 @@
 #include "TastiFinestra.h"
 #include "Twips.h"
 #include "UtilComuni.h"
-#include "Windll.h"
 #include "modHTMLHelp.h"
 
 #include <QApplication>
@@ -156,7 +156,9 @@ int frmMsgCom::msgCom(const QString &psLabel, const QString &psCom1, const std::
 
     const QScreen *schermo = QGuiApplication::primaryScreen();
     const QRect area = schermo ? schermo->geometry() : QRect(0, 0, 800, 600);
-    int larghezza = arrotonda(area.width() * double(piLargForm) / 100.0);
+    // The room the window has on the screen, with the title bar and frame a window manager adds.
+    const QSize massima = CorniceFinestra::DimensioneMassima(f.get());
+    int larghezza = std::min(arrotonda(area.width() * double(piLargForm) / 100.0), massima.width());
 
     b0->setText(psCom1);
     const int bw = b0->width();
@@ -204,10 +206,9 @@ int frmMsgCom::msgCom(const QString &psLabel, const QString &psCom1, const std::
 
     const int bh = b0->height();
     const double altezza = lab->y() + lab->height() + tw(290) + bh + tw(150);
-    const double utile = Windll::AltezzaUtile() / Twips::PerPixel;
     int altezzaFinale;
-    if (altezza > area.height() || pbSempreTxt) {
-        altezzaFinale = arrotonda(utile);
+    if (altezza > massima.height() || pbSempreTxt) {
+        altezzaFinale = massima.height();
         lab->hide();
         const int top = arrotonda(altezzaFinale - bh - tw(290));
         for (QPushButton *b : f->m_com) {
@@ -235,7 +236,7 @@ int frmMsgCom::msgCom(const QString &psLabel, const QString &psCom1, const std::
         sinistra += bw + gap;
     }
     f->setFixedSize(larghezza, altezzaFinale);
-    f->move(area.x() + (area.width() - larghezza) / 2, area.y() + (area.height() - altezzaFinale) / 2);
+    CorniceFinestra::Centra(f.get());
 
     if (pbSuona)
         FunVarie::Suona();

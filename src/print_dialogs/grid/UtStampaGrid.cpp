@@ -391,6 +391,8 @@ void AvviaStampaGriglia(FontSta &pgFont, int piOrientamento, const QString &psTi
         errore = s.osErrore();
     if (!errore.isEmpty() && s.obMsgErr)
         MostraErroreStampa(numErrore, errore);
+    else if (errore.isEmpty() && !s.osEsitoStampante().isEmpty())
+        MessaggiStampe::MsgCom(s.osEsitoStampante(), QStringLiteral("Stampa Lista"));
 
     if (FrmStampaGrid *f = FrmStampaGrid::IstanzaEsistente())
         f->hide();

@@ -398,6 +398,8 @@ void Stampa::FineLavoro()
         const QString errore = m_uscita->Chiudi(completa);
         if (!errore.isEmpty())
             Fallisce(errore);
+        if (completa && !m_fallita)
+            m_lavoro = m_uscita->Lavoro();
         if (completa && !m_fallita && !m_fileUscita.isEmpty()) {
             m_fileScritto = QDir::cleanPath(QFileInfo(m_fileUscita).absoluteFilePath());
             if (ogOpzSta && ogOpzSta->obCorsa)
@@ -421,6 +423,18 @@ void Stampa::FineLavoro()
     m_paginaAperta = false;
     if (ogChiamante)
         ogChiamante->ImpostaStaAtt(0);
+}
+
+QString Stampa::osEsitoStampante() const
+{
+    if (m_lavoro.coda.isEmpty())
+        return QString();
+    if (m_lavoro.numero == 0)
+        return QStringLiteral("La stampa è stata inviata alla stampante %1.").arg(m_lavoro.coda);
+    return QStringLiteral("La stampa è stata inviata alla stampante %1 (lavoro n. %2)%3")
+        .arg(m_lavoro.coda)
+        .arg(m_lavoro.numero)
+        .arg(m_lavoro.finito ? QStringLiteral(".") : QStringLiteral(": il lavoro è ancora in corso."));
 }
 
 void Stampa::InviaEmail(const QString &psFile)

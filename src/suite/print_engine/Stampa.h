@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LavoroCups.h"
 #include "MetricaFont.h"
 #include "PaginaStampa.h"
 #include "StileSta.h"
@@ -84,6 +85,10 @@ public:
     QString osErrore() const { return m_errore; }
     // How the e-mail of the print ended, for the user; empty when no e-mail was due.
     QString osEsitoEmail() const { return m_esitoEmail; }
+    // The job a completed print handed to a printer queue (no queue for other outputs), and what
+    // the user is told of it: the queue and the job number.
+    const LavoroStampante &ogLavoroStampante() const { return m_lavoro; }
+    QString osEsitoStampante() const;
     // The file a completed job wrote for the user (the automatic PDF), empty otherwise.
     QString osFileProdotto() const { return m_fileProdotto; }
     // The file a completed job wrote, whatever its kind (automatic PDF, file, fixed-length file),
@@ -189,6 +194,7 @@ private:
     int m_pagina = 0;
     int m_paginaDa = 1, m_paginaA = 0;
     QString m_errore, m_esitoEmail, m_filePdf, m_fileProdotto;
+    LavoroStampante m_lavoro;
     QString m_fileUscita, m_fileScritto; // the file the output writes, and once it is complete
     double m_larPag = 210, m_altPag = 297;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FontSta.h"
+#include "LavoroCups.h"
 #include "PaginaStampa.h"
 
 #include <QList>
@@ -42,6 +43,8 @@ public:
     virtual QString Pagina(const PaginaStampa &pgPagina, bool pbUltima) = 0;
     // pbCompleta False: the job was stopped or failed; nothing half-written is left behind.
     virtual QString Chiudi(bool pbCompleta) = 0;
+    // The job a printer output handed to its queue once closed complete; no queue otherwise.
+    virtual LavoroStampante Lavoro() const { return {}; }
     // Recording of every call, for the tests' back end.
     virtual bool RegistraChiamate() const { return false; }
     virtual void Chiamata(const QString &) {}

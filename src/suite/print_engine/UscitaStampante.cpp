@@ -154,5 +154,14 @@ QString UscitaStampante::Chiudi(bool pbCompleta)
     if (lavoro == 0)
         return QStringLiteral("Errore di stampa sulla stampante %1: %2")
             .arg(m_printer->printerName(), QString::fromUtf8(cupsLastErrorString()));
+    m_lavoro.coda = m_printer->printerName();
+    m_lavoro.numero = lavoro;
+    const LavoroCups::Esito esito = LavoroCups::Attendi(m_lavoro.coda, lavoro);
+    if (esito.rifiutato)
+        return QStringLiteral("La stampante %1 ha rifiutato il lavoro n. %2: %3")
+            .arg(m_lavoro.coda)
+            .arg(lavoro)
+            .arg(esito.motivo);
+    m_lavoro.finito = esito.finito;
     return QString();
 }

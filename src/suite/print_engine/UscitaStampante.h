@@ -20,7 +20,8 @@ class QTemporaryFile;
 // paper. The margins stay out of the printer's unprintable border.
 // The pages are drawn into a temporary PDF that goes to the queue only when the job completes:
 // a stopped or failed job sends nothing (QPrinter hands the queue what it has drawn even after
-// its abort()).
+// its abort()). The print then waits a little on the scheduler: a job the queue refuses fails
+// the print with the scheduler's reason.
 class UscitaStampante : public UscitaStampa
 {
 public:
@@ -32,6 +33,7 @@ public:
     QMarginsF MarginiMinimi() const override;
     QString Pagina(const PaginaStampa &pgPagina, bool pbUltima) override;
     QString Chiudi(bool pbCompleta) override;
+    LavoroStampante Lavoro() const override { return m_lavoro; }
 
 private:
     std::unique_ptr<QPrinter> m_printer;
@@ -41,5 +43,6 @@ private:
     std::unique_ptr<PittorePagina> m_pittore;
     QPainter m_painter;
     QString m_errore;
+    LavoroStampante m_lavoro;
     bool m_forzaVert, m_ruota = false, m_prima = true;
 };

@@ -142,6 +142,10 @@ QString UscitaTestoFisso::Chiudi(bool pbCompleta)
                 .arg(MotivoErroreFile(*f, e));
         }
         QProcess lp;
+        // Its answer in the one form it is read in: "request id is <queue>-<job> (1 file(s))".
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        lp.setProcessEnvironment(ambiente);
         lp.start(ComandoStampa(), {QStringLiteral("-d"), m_imp.destinazione, QStringLiteral("-o"),
                                    QStringLiteral("raw"), QStringLiteral("--"), f->fileName()});
         if (!lp.waitForStarted())
@@ -150,6 +154,20 @@ QString UscitaTestoFisso::Chiudi(bool pbCompleta)
         if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)
             return QStringLiteral("La stampante %1 ha rifiutato la stampa: %2")
                 .arg(m_imp.destinazione, QString::fromLocal8Bit(lp.readAllStandardError()).trimmed());
+        m_lavoro.coda = m_imp.destinazione;
+        static const QRegularExpression richiesta(QStringLiteral("request id is (\\S+)-(\\d+)"));
+        const QRegularExpressionMatch m = richiesta.match(QString::fromLocal8Bit(lp.readAllStandardOutput()));
+        if (!m.hasMatch())
+            return QString();
+        m_lavoro.coda = m.captured(1);
+        m_lavoro.numero = m.captured(2).toInt();
+        const LavoroCups::Esito esito = LavoroCups::Attendi(m_lavoro.coda, m_lavoro.numero);
+        if (esito.rifiutato)
+            return QStringLiteral("La stampante %1 ha rifiutato il lavoro n. %2: %3")
+                .arg(m_lavoro.coda)
+                .arg(m_lavoro.numero)
+                .arg(esito.motivo);
+        m_lavoro.finito = esito.finito;
         return QString();
     }
     auto *f = static_cast<QSaveFile *>(m_file.get());

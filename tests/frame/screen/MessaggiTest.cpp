@@ -1,5 +1,6 @@
 #include "ApplicazioneTest.h"
 #include "AvanzElab.h"
+#include "CorniceFinestra.h"
 #include "DatiErrore.h"
 #include "ErroreMenu.h"
 #include "ErroreProgramma.h"
@@ -35,6 +36,7 @@ protected:
 
 struct Disposizione {
     QSize finestra;
+    QPoint posizione;
     QList<QRect> bottoni;
     QRect etichetta;
     bool etichettaVisibile = false;
@@ -47,6 +49,7 @@ std::function<void(QWidget *)> leggi(Disposizione &d)
 {
     return [&d](QWidget *w) {
         d.finestra = w->size();
+        d.posizione = w->geometry().topLeft();
         auto *f = static_cast<frmMsgCom *>(w);
         for (QPushButton *b : f->ComEsegui()) {
             d.bottoni << b->geometry();
@@ -249,9 +252,13 @@ TEST_F(Messaggi, UnaRigaTroppoLungaVaACapoNellOttantaPercento)
     EXPECT_GT(d.etichetta.height(), 3 * QFontMetrics(QApplication::font()).height());
 }
 
+// The window then takes the screen's free height, less the title bar and frame a window manager
+// adds, and lies centred on it.
 TEST_F(Messaggi, TestoPiuAltoDelloSchermoOSempreTxtUsaIlRiquadroScorrevole)
 {
-    const int utile = qRound(Windll::AltezzaUtile() / 15.0);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QMargins cornice = CorniceFinestra::kStimata;
+    const int utile = area.height() - cornice.top() - cornice.bottom();
     for (const bool sempre : {false, true}) {
         const QString testo =
             sempre ? QStringLiteral("breve") : QString(QStringLiteral("riga\r\n")).repeated(300);
@@ -262,6 +269,7 @@ TEST_F(Messaggi, TestoPiuAltoDelloSchermoOSempreTxtUsaIlRiquadroScorrevole)
         EXPECT_TRUE(d.testoVisibile) << sempre;
         EXPECT_FALSE(d.etichettaVisibile) << sempre;
         EXPECT_EQ(d.finestra.height(), utile) << sempre;
+        EXPECT_EQ(d.posizione.y(), area.top() + cornice.top()) << sempre;
         ASSERT_EQ(d.bottoni.size(), 1);
         EXPECT_EQ(d.bottoni[0].bottom() + 1, utile - qRound(290 / 15.0)) << sempre;
     }

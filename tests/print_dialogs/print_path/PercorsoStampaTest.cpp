@@ -11,6 +11,7 @@
 #include "Globali.h"
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
+#include "LavoroCups.h"
 #include "MenuClient.h"
 #include "MenuServerThread.h"
 #include "OpzSta.h"
@@ -106,25 +107,17 @@ void Scrivi(QLineEdit *campo, const QString &testo)
     QApplication::sendEvent(campo, &fuori);
 }
 
-// The newest job of a queue and its "media" and "media-source" attributes, asked by IPP.
+// The "media" and "media-source" attributes of a job, asked by IPP.
 struct Lavoro {
-    int id = 0;
     QString media, cassetto;
 };
-Lavoro UltimoLavoro(const char *coda)
+Lavoro Attributi(const char *coda, int id)
 {
     Lavoro l;
-    cups_job_t *lavori = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &lavori, coda, 0, CUPS_WHICHJOBS_ALL);
-    for (int i = 0; i < n; ++i)
-        l.id = std::max(l.id, lavori[i].id);
-    cupsFreeJobs(n, lavori);
-    if (l.id == 0)
-        return l;
     ipp_t *richiesta = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     const QByteArray uri = QByteArray("ipp://localhost/printers/") + coda;
     ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
-    ippAddInteger(richiesta, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", l.id);
+    ippAddInteger(richiesta, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
     ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     if (ipp_t *risposta = cupsDoRequest(CUPS_HTTP_DEFAULT, richiesta, "/")) {
         if (ipp_attribute_t *a = ippFindAttribute(risposta, "media", IPP_TAG_ZERO))
@@ -134,6 +127,23 @@ Lavoro UltimoLavoro(const char *coda)
         ippDelete(risposta);
     }
     return l;
+}
+
+// The job number the end of a print gives for the queue ("La stampa è stata inviata alla
+// stampante <coda> (lavoro n. <numero>)"), 0 when it gives none: the test's own job.
+int LavoroRiferito(const QStringList &messaggi, const char *coda)
+{
+    static const QRegularExpression fine(
+        QStringLiteral("La stampa è stata inviata alla stampante (\\S+) \\(lavoro n\\. (\\d+)\\)"));
+    int numero = 0;
+    for (const QString &m : messaggi) {
+        for (auto it = fine.globalMatch(m); it.hasNext();) {
+            const QRegularExpressionMatch r = it.next();
+            if (r.captured(1) == QLatin1String(coda))
+                numero = r.captured(2).toInt();
+        }
+    }
+    return numero;
 }
 
 class PercorsoStampa : public ::testing::Test
@@ -335,9 +345,12 @@ TEST_F(PercorsoStampa, TestoFissoAllaCodaGrezzaByteAByte)
     ASSERT_TRUE(trovata);
     EXPECT_EQ(f->ogOpzSta->osFisFileName, QStringLiteral("grezza"));
     EXPECT_TRUE(f->ogOpzSta->obFisStampante);
-    const int prima = AttesaCups::UltimoLavoro("grezza");
+    m_az.messaggi.clear();
     Stampa(f);
-    const AttesaCups::Esito e = AttesaCups::AttendiConsegna("grezza", prima);
+    // The end of the print names the queue and the job.
+    const int id = LavoroRiferito(m_az.messaggi, "grezza");
+    ASSERT_GT(id, 0) << m_az.messaggi.join(u'\n').toStdString();
+    const AttesaCups::Esito e = AttesaCups::AttendiLavoro("grezza", id);
     ASSERT_TRUE(e.consegnato) << e.motivo.toStdString();
     const QByteArray allaCoda = Leggi(e.file);
 
@@ -373,12 +386,13 @@ TEST_F(PercorsoStampa, StampaGraficaConCartaECassettoScelti)
     ASSERT_TRUE(trovata);
     EXPECT_EQ(f->ogOpzSta->LeggiValore(QStringLiteral("NumTipoCarta")).toLong(), 8);
     EXPECT_GT(f->ogOpzSta->LeggiValore(QStringLiteral("NumCassetto")).toLong(), 0);
-    const int prima = AttesaCups::UltimoLavoro("grafica");
+    m_az.messaggi.clear();
     Stampa(f);
-    const AttesaCups::Esito e = AttesaCups::AttendiConsegna("grafica", prima);
+    const int id = LavoroRiferito(m_az.messaggi, "grafica");
+    ASSERT_GT(id, 0) << m_az.messaggi.join(u'\n').toStdString();
+    const AttesaCups::Esito e = AttesaCups::AttendiLavoro("grafica", id);
     ASSERT_TRUE(e.consegnato) << e.motivo.toStdString();
-    const Lavoro l = UltimoLavoro("grafica");
-    EXPECT_EQ(l.id, e.id);
+    const Lavoro l = Attributi("grafica", id);
     EXPECT_TRUE(Leggi(e.file).startsWith("%PDF"));
     EXPECT_TRUE(l.media == u"A3" || l.media.startsWith(QStringLiteral("iso_a3"))) << l.media.toStdString();
     EXPECT_EQ(l.cassetto, QStringLiteral("tray-2"));
@@ -404,19 +418,16 @@ TEST_F(PercorsoStampa, StampaGraficaConMarginiDiCinqueMillimetri)
     for (const auto &[opzione, nome] : {std::pair{1, "verticale"}, std::pair{0, "orizzontale"}}) {
         SCOPED_TRACE(nome);
         f->findChild<QRadioButton *>(QStringLiteral("OptOrientamento(%1)").arg(opzione))->click();
-        const int prima = UltimoLavoro("grafica").id;
+        m_az.messaggi.clear();
         Stampa(f);
-        Lavoro l;
-        ASSERT_TRUE(Attendi([&] {
-            l = UltimoLavoro("grafica");
-            return l.id > prima && QFile::exists(qEnvironmentVariable("SF_CUPS_USCITA") +
-                                                 QStringLiteral("/grafica-%1").arg(l.id));
-        }));
+        const int id = LavoroRiferito(m_az.messaggi, "grafica");
+        ASSERT_GT(id, 0) << m_az.messaggi.join(u'\n').toStdString();
+        const AttesaCups::Esito e = AttesaCups::AttendiLavoro("grafica", id);
+        ASSERT_TRUE(e.consegnato) << e.motivo.toStdString();
         const QString pdf =
             QDir(cartella).filePath(QStringLiteral("margini_coda_%1.pdf").arg(QLatin1String(nome)));
         QFile::remove(pdf);
-        ASSERT_TRUE(QFile::copy(
-            qEnvironmentVariable("SF_CUPS_USCITA") + QStringLiteral("/grafica-%1").arg(l.id), pdf));
+        ASSERT_TRUE(QFile::copy(e.file, pdf));
         const QList<PaginaPdf> pagine = PaginePdf(pdf);
         ASSERT_FALSE(pagine.isEmpty());
         for (qsizetype n = 0; n < pagine.size(); ++n) {
@@ -446,10 +457,12 @@ TEST_F(PercorsoStampa, StampaInterrottaNonMandaNullaAllaCoda)
         OpzSta o;
         o.oiStaVid = OpzSta::Stampante;
         o.osNomeStampante = QStringLiteral("grafica");
-        o.osChiaveSta = QStringLiteral("StampeFiscaliPROVA");
+        // The job's title, this process's own: no other job of the queue has it.
+        o.osChiaveSta = QStringLiteral("StampeFiscaliPROVA-%1-%2")
+                            .arg(QCoreApplication::applicationPid())
+                            .arg(ferma ? QStringLiteral("fermata") : QStringLiteral("completa"));
         ::Stampa s;
         s.ogOpzSta = &o;
-        const int prima = UltimoLavoro("grafica").id;
         ASSERT_FALSE(s.AvviaLavoro(1)) << s.osErrore().toStdString();
         s.PrimaPagina();
         for (int p = 1; p <= 3; ++p) {
@@ -464,20 +477,64 @@ TEST_F(PercorsoStampa, StampaInterrottaNonMandaNullaAllaCoda)
         }
         s.FineLavoro();
         EXPECT_EQ(s.osErrore(), QString());
+        const QList<int> lavori = AttesaCups::LavoriConTitolo("grafica", o.osChiaveSta);
         if (ferma) {
-            EXPECT_EQ(UltimoLavoro("grafica").id, prima);
+            EXPECT_EQ(lavori, QList<int>());
+            EXPECT_EQ(s.osEsitoStampante(), QString());
             continue;
         }
-        Lavoro l;
-        ASSERT_TRUE(Attendi([&] {
-            l = UltimoLavoro("grafica");
-            return l.id > prima && QFile::exists(qEnvironmentVariable("SF_CUPS_USCITA") +
-                                                 QStringLiteral("/grafica-%1").arg(l.id));
-        }));
-        EXPECT_EQ(PaginePdf(qEnvironmentVariable("SF_CUPS_USCITA") + QStringLiteral("/grafica-%1").arg(l.id))
-                      .size(),
-                  3);
+        // The job the print says it sent is the one of its title.
+        ASSERT_EQ(s.ogLavoroStampante().coda, QStringLiteral("grafica"));
+        EXPECT_EQ(lavori, QList<int>{s.ogLavoroStampante().numero});
+        const AttesaCups::Esito e = AttesaCups::AttendiLavoro("grafica", s.ogLavoroStampante().numero);
+        ASSERT_TRUE(e.consegnato) << e.motivo.toStdString();
+        EXPECT_EQ(PaginePdf(e.file).size(), 3);
     }
+}
+
+// A job the queue refuses fails the print at once with the scheduler's reason, graphic and
+// fixed-length alike, and nothing says it was sent; a job the queue takes is told by its queue and
+// number (the cases above find their jobs by it).
+TEST_F(PercorsoStampa, LavoroRifiutatoDallaCodaFallisceColMotivo)
+{
+    if (!CupsPrivato())
+        GTEST_SKIP()
+            << "the private CUPS scheduler is not running (scripts/test starts it): SF_CUPS_SERVER unset";
+    QPointer<FrmStaRegIva> f = Apri();
+    for (const bool fisso : {false, true}) {
+        SCOPED_TRACE(fisso ? "lunghezza fissa" : "grafica");
+        bool trovata = false;
+        Destinazione(f, [&](FrmSceltaStam &d) {
+            if (fisso) {
+                d.OptStampaSu.value(3)->click();
+                trovata = ScegliRiga(d.GriPorte, QStringLiteral("rifiuta"));
+                Scrivi(d.TxtFisColonne, QStringLiteral("132"));
+            } else {
+                d.OptStampaSu.value(0)->click();
+                trovata = ScegliRiga(d.GriPri, QStringLiteral("rifiuta"));
+            }
+        });
+        ASSERT_TRUE(trovata);
+        m_az.messaggi.clear();
+        QElapsedTimer t;
+        t.start();
+        Stampa(f);
+        const QString detto = m_az.messaggi.join(u'\n');
+        static const QRegularExpression rifiuto(QStringLiteral(
+            "La stampante rifiuta ha rifiutato il lavoro n\\. (\\d+): coda di prova fuori servizio, lavoro "
+            "(\\d+) rifiutato"));
+        const QRegularExpressionMatch m = rifiuto.match(detto);
+        ASSERT_TRUE(m.hasMatch()) << detto.toStdString();
+        EXPECT_EQ(m.captured(1), m.captured(2));
+        EXPECT_FALSE(detto.contains(QStringLiteral("inviata alla stampante"))) << detto.toStdString();
+        EXPECT_LT(t.elapsed(), LavoroCups::kAttesaMs)
+            << "told as the scheduler refused it, not at the wait's end";
+        // The scheduler's own word on that job.
+        const AttesaCups::Esito e = AttesaCups::AttendiLavoro("rifiuta", m.captured(1).toInt());
+        EXPECT_FALSE(e.consegnato);
+        EXPECT_TRUE(e.motivo.contains(QStringLiteral("aborted"))) << e.motivo.toStdString();
+    }
+    Chiudi(f);
 }
 
 // With no prefix typed the request prints every sales register, all to the one file chosen:

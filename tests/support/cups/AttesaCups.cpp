@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QThread>
+#include <algorithm>
 #include <cups/cups.h>
 
 namespace AttesaCups
@@ -19,27 +20,20 @@ struct StatoLavoro {
     QString messaggio;
 };
 
-// The oldest job of the queue after dopoId, with its state and the scheduler's message for it.
-StatoLavoro Lavoro(const char *coda, int dopoId)
+// The job's state and the scheduler's message for it; stato stays pending for a job the queue
+// does not know (yet).
+StatoLavoro Lavoro(const char *coda, int id)
 {
     StatoLavoro l;
-    cups_job_t *lavori = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &lavori, coda, 0, CUPS_WHICHJOBS_ALL);
-    for (int i = 0; i < n; ++i) {
-        if (lavori[i].id > dopoId && (l.id == 0 || lavori[i].id < l.id)) {
-            l.id = lavori[i].id;
-            l.stato = lavori[i].state;
-        }
-    }
-    cupsFreeJobs(n, lavori);
-    if (l.id == 0)
-        return l;
+    l.id = id;
     ipp_t *richiesta = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     const QByteArray uri = QByteArray("ipp://localhost/printers/") + coda;
     ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
-    ippAddInteger(richiesta, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", l.id);
+    ippAddInteger(richiesta, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
     ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     if (ipp_t *risposta = cupsDoRequest(CUPS_HTTP_DEFAULT, richiesta, "/")) {
+        if (ipp_attribute_t *a = ippFindAttribute(risposta, "job-state", IPP_TAG_ENUM))
+            l.stato = ipp_jstate_t(ippGetInteger(a, 0));
         if (ipp_attribute_t *a = ippFindAttribute(risposta, "job-printer-state-message", IPP_TAG_TEXT))
             l.messaggio = QString::fromUtf8(ippGetString(a, 0, nullptr));
         ippDelete(risposta);
@@ -107,51 +101,51 @@ bool Attivo()
     return true;
 }
 
-int UltimoLavoro(const char *coda)
+QList<int> LavoriConTitolo(const char *coda, const QString &titolo)
 {
-    int id = 0;
+    QList<int> id;
     cups_job_t *lavori = nullptr;
     const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &lavori, coda, 0, CUPS_WHICHJOBS_ALL);
     for (int i = 0; i < n; ++i)
-        id = std::max(id, lavori[i].id);
+        if (QString::fromUtf8(lavori[i].title) == titolo)
+            id << lavori[i].id;
     cupsFreeJobs(n, lavori);
+    std::sort(id.begin(), id.end());
     return id;
 }
 
-Esito AttendiConsegna(const char *coda, int dopoId, int ms)
+Esito AttendiLavoro(const char *coda, int id, int ms)
 {
     Esito e;
+    e.id = id;
+    e.file =
+        qEnvironmentVariable("SF_CUPS_USCITA") + QStringLiteral("/%1-%2").arg(QLatin1String(coda)).arg(id);
     QElapsedTimer t;
     t.start();
     StatoLavoro l;
     for (;;) {
-        l = Lavoro(coda, dopoId);
-        if (l.id > 0) {
-            e.id = l.id;
-            e.file = qEnvironmentVariable("SF_CUPS_USCITA") +
-                     QStringLiteral("/%1-%2").arg(QLatin1String(coda)).arg(l.id);
-            // The capture backend renames its file into place before it ends.
-            if (l.stato == IPP_JSTATE_COMPLETED && QFile::exists(e.file)) {
-                e.consegnato = true;
-                return e;
-            }
-            QString fermo;
-            const bool ceduto = l.stato == IPP_JSTATE_STOPPED || l.stato == IPP_JSTATE_CANCELED ||
-                                l.stato == IPP_JSTATE_ABORTED ||
-                                (l.stato == IPP_JSTATE_COMPLETED && !QFile::exists(e.file));
-            if (ceduto || CodaFerma(coda, &fermo)) {
-                e.motivo = QStringLiteral("lavoro %1 della coda %2: %3")
-                               .arg(l.id)
-                               .arg(QLatin1String(coda), NomeStato(l.stato));
-                if (!l.messaggio.isEmpty())
-                    e.motivo += QStringLiteral(" (%1)").arg(l.messaggio);
-                if (!fermo.isEmpty())
-                    e.motivo += QStringLiteral("; coda ferma: %1").arg(fermo);
-                const QString log = RigheLog(l.id);
-                if (!log.isEmpty())
-                    e.motivo += QLatin1Char('\n') + log;
-                return e;
-            }
+        l = Lavoro(coda, id);
+        // The capture backend renames its file into place before it ends.
+        if (l.stato == IPP_JSTATE_COMPLETED && QFile::exists(e.file)) {
+            e.consegnato = true;
+            return e;
+        }
+        QString fermo;
+        const bool ceduto = l.stato == IPP_JSTATE_STOPPED || l.stato == IPP_JSTATE_CANCELED ||
+                            l.stato == IPP_JSTATE_ABORTED ||
+                            (l.stato == IPP_JSTATE_COMPLETED && !QFile::exists(e.file));
+        if (ceduto || CodaFerma(coda, &fermo)) {
+            e.motivo = QStringLiteral("lavoro %1 della coda %2: %3")
+                           .arg(id)
+                           .arg(QLatin1String(coda), NomeStato(l.stato));
+            if (!l.messaggio.isEmpty())
+                e.motivo += QStringLiteral(" (%1)").arg(l.messaggio);
+            if (!fermo.isEmpty())
+                e.motivo += QStringLiteral("; coda ferma: %1").arg(fermo);
+            const QString log = RigheLog(id);
+            if (!log.isEmpty())
+                e.motivo += QLatin1Char('\n') + log;
+            return e;
         }
         if (t.elapsed() >= ms)
             break;
@@ -159,13 +153,10 @@ Esito AttendiConsegna(const char *coda, int dopoId, int ms)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(20);
     }
-    e.motivo =
-        l.id == 0
-            ? QStringLiteral("nessun lavoro nuovo sulla coda %1 dopo %2 ms").arg(QLatin1String(coda)).arg(ms)
-            : QStringLiteral("lavoro %1 della coda %2 ancora %3 dopo %4 ms")
-                  .arg(l.id)
-                  .arg(QLatin1String(coda), NomeStato(l.stato))
-                  .arg(ms);
+    e.motivo = QStringLiteral("lavoro %1 della coda %2 ancora %3 dopo %4 ms")
+                   .arg(id)
+                   .arg(QLatin1String(coda), NomeStato(l.stato))
+                   .arg(ms);
     return e;
 }
 

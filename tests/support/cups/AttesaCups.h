@@ -1,18 +1,21 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The private CUPS scheduler that scripts/test starts (scripts/cups-test): SF_CUPS_SERVER its
 // socket, SF_CUPS_USCITA the folder where the capture backend leaves each job, SF_CUPS_LOG its
-// error log.
+// error log. Several test executables print to its queues at once: each names its own job, by
+// the number the print reports or by a title of its own, never by "the queue's newest job", and
+// the executables that print take the CTest resource lock "code_cups_private".
 namespace AttesaCups
 {
 
 // True when the scheduler runs; then CUPS_SERVER points the process at it.
 bool Attivo();
 
-// The highest job id of the queue (0 when it has none), to tell a new job from older ones.
-int UltimoLavoro(const char *coda);
+// The jobs of the queue with the given title (job-name), in the order they were made.
+QList<int> LavoriConTitolo(const char *coda, const QString &titolo);
 
 struct Esito {
     bool consegnato = false;
@@ -21,9 +24,9 @@ struct Esito {
     QString motivo; // why it was not delivered: the job's state, its message and the log's lines
 };
 
-// Waits, keeping the event loop running, for the first job of the queue after dopoId to be
-// delivered. Returns at once when the scheduler gives the job up (stopped, cancelled, aborted,
-// or its queue stopped), with the reason; after ms without an outcome, with the job's state.
-Esito AttendiConsegna(const char *coda, int dopoId, int ms = 30000);
+// Waits, keeping the event loop running, for the job to be delivered. Returns at once when the
+// scheduler gives the job up (stopped, cancelled, aborted, or its queue stopped), with the reason;
+// after ms without an outcome, with the job's state.
+Esito AttendiLavoro(const char *coda, int id, int ms = 30000);
 
 } // namespace AttesaCups

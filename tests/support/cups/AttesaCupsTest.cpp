@@ -2,6 +2,7 @@
 // backend refuses is reported at once with the scheduler's reason, not after a timeout.
 #include "AttesaCups.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
@@ -9,10 +10,16 @@
 namespace
 {
 
+// The title of this process's jobs: found among the jobs other executables send at the same time.
+QByteArray Titolo()
+{
+    return "attesa-cups-" + QByteArray::number(QCoreApplication::applicationPid());
+}
+
 // Sends a few bytes to the queue as a raw job; the job's id, or 0.
 int Invia(const char *coda, const QByteArray &dati)
 {
-    const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, coda, "attesa-cups", 0, nullptr);
+    const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, coda, Titolo().constData(), 0, nullptr);
     if (id == 0)
         return 0;
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, coda, id, "dati", CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE)
@@ -42,14 +49,15 @@ TEST_P(AttesaCupsTest, EsitoDelLavoro)
         GTEST_SKIP()
             << "the private CUPS scheduler is not running (scripts/test starts it): SF_CUPS_SERVER unset";
     const Caso c = GetParam();
-    const int prima = AttesaCups::UltimoLavoro(c.coda);
     const QByteArray dati("riga di prova\r\n");
     const int id = Invia(c.coda, dati);
-    ASSERT_GT(id, prima) << cupsLastErrorString();
+    ASSERT_GT(id, 0) << cupsLastErrorString();
 
-    const AttesaCups::Esito e = AttesaCups::AttendiConsegna(c.coda, prima, 120000);
+    const AttesaCups::Esito e = AttesaCups::AttendiLavoro(c.coda, id, 120000);
     EXPECT_EQ(e.id, id);
     EXPECT_EQ(e.consegnato, c.consegnato) << e.motivo.toStdString();
+    // The job is found by its own title too.
+    EXPECT_TRUE(AttesaCups::LavoriConTitolo(c.coda, QString::fromLatin1(Titolo())).contains(id));
     if (c.consegnato) {
         QFile f(e.file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e.file.toStdString();

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -20,7 +21,9 @@
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 
 namespace
 {
@@ -297,6 +300,56 @@ void ControllaGriglia(const QTableView *v, QStringList &difetti)
     }
 }
 
+// A read-only text view whose text is a message or a list to read: each line (each word, when the
+// view wraps its lines) fits the viewport's width, the viewport shows a whole line, and a text
+// taller than the viewport has a vertical scroll bar to reach the rest.
+void ControllaTestoInSolaLettura(const QAbstractScrollArea *v, const QString &testo, bool aCapo,
+                                 const QFont &carattere, double margineDocumento, QStringList &difetti)
+{
+    const QFontMetrics fm(carattere);
+    const QSize vista = v->viewport()->size();
+    const int utile = vista.width() - qCeil(2 * margineDocumento);
+    const QStringList righe = QString(testo).remove(u'\r').split(u'\n');
+    int linee = 0;
+    for (const QString &riga : righe) {
+        const QStringList pezzi = aCapo ? riga.split(u' ', Qt::SkipEmptyParts) : QStringList{riga};
+        for (const QString &pezzo : pezzi) {
+            const int serve = fm.horizontalAdvance(pezzo);
+            if (serve > utile) {
+                difetti << QStringLiteral("%1: \"%2\" needs %3 pixels, the text view shows %4")
+                               .arg(Nome(v), pezzo.left(60))
+                               .arg(serve)
+                               .arg(utile);
+                return;
+            }
+        }
+        linee += aCapo ? std::max(1, qCeil(fm.horizontalAdvance(riga) / double(std::max(1, utile)))) : 1;
+    }
+    if (vista.height() < fm.lineSpacing() + qCeil(2 * margineDocumento)) {
+        difetti << QStringLiteral("%1: the text view shows %2, not one line of %3 pixels")
+                       .arg(Nome(v), Misura(vista))
+                       .arg(fm.lineSpacing());
+        return;
+    }
+    const QScrollBar *barra = v->verticalScrollBar();
+    const bool scorre = barra && barra->isVisibleTo(v) && barra->isEnabled() && barra->maximum() > 0;
+    if (linee * fm.lineSpacing() + 2 * margineDocumento > vista.height() && !scorre)
+        difetti << QStringLiteral("%1: %2 lines of text in %3 pixels, with no scroll bar to reach them")
+                       .arg(Nome(v))
+                       .arg(linee)
+                       .arg(vista.height());
+}
+
+void ControllaVistaTesto(const QAbstractScrollArea *v, QStringList &difetti)
+{
+    if (const auto *p = qobject_cast<const QPlainTextEdit *>(v); p && p->isReadOnly())
+        ControllaTestoInSolaLettura(p, p->toPlainText(), p->lineWrapMode() != QPlainTextEdit::NoWrap,
+                                    p->font(), p->document()->documentMargin(), difetti);
+    else if (const auto *t = qobject_cast<const QTextEdit *>(v); t && t->isReadOnly())
+        ControllaTestoInSolaLettura(t, t->toPlainText(), t->lineWrapMode() != QTextEdit::NoWrap, t->font(),
+                                    t->document()->documentMargin(), difetti);
+}
+
 // A plain container scrolled by scroll bars beside it (the preview's page area): what it holds is
 // a larger content, seen in part.
 bool Scorrevole(const QWidget *w)
@@ -316,6 +369,43 @@ bool Composto(const QWidget *w)
 {
     return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QComboBox *>(w) ||
            qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QLineEdit *>(w) || Scorrevole(w);
+}
+
+// A frame or panel holding controls of its own: the controls are compared among themselves.
+bool Contenitore(const QWidget *w, const QWidget *finestra)
+{
+    if (Composto(w))
+        return false;
+    for (const QObject *o : w->children()) {
+        const auto *figlio = qobject_cast<const QWidget *>(o);
+        if (figlio && !figlio->isWindow() && figlio->isVisibleTo(finestra))
+            return true;
+    }
+    return false;
+}
+
+// Controls side by side in one container never cover each other: two visible ones that overlap by
+// 2 pixels or more each way hide part of one under the other. Hidden and zero-sized controls, and
+// the frames that hold controls of their own, are left aside.
+void ControllaSovrapposti(QWidget *finestra, const QWidget *contenitore, QStringList &difetti)
+{
+    QList<const QWidget *> controlli;
+    for (const QObject *o : contenitore->children()) {
+        const auto *w = qobject_cast<const QWidget *>(o);
+        if (w && !w->isWindow() && w->isVisibleTo(finestra) && !w->size().isEmpty() &&
+            !Contenitore(w, finestra))
+            controlli << w;
+    }
+    for (qsizetype i = 0; i < controlli.size(); ++i) {
+        for (qsizetype j = i + 1; j < controlli.size(); ++j) {
+            const QRect comune = controlli.at(i)->geometry() & controlli.at(j)->geometry();
+            if (comune.width() >= 2 && comune.height() >= 2)
+                difetti << QStringLiteral("%1 and %2 overlap by %3 at %4,%5")
+                               .arg(Nome(controlli.at(i)), Nome(controlli.at(j)), Misura(comune.size()))
+                               .arg(comune.x())
+                               .arg(comune.y());
+        }
+    }
 }
 
 void Controlla(QWidget *finestra, QWidget *w, QStringList &difetti)
@@ -348,9 +438,12 @@ void Controlla(QWidget *finestra, QWidget *w, QStringList &difetti)
         ControllaCombo(c, difetti);
     else if (const auto *v = qobject_cast<const QTableView *>(w))
         ControllaGriglia(v, difetti);
+    else if (const auto *a = qobject_cast<const QAbstractScrollArea *>(w))
+        ControllaVistaTesto(a, difetti);
 
     if (Composto(w))
         return;
+    ControllaSovrapposti(finestra, w, difetti);
     for (QObject *o : w->children()) {
         auto *figlio = qobject_cast<QWidget *>(o);
         if (figlio && !figlio->isWindow())
@@ -404,12 +497,32 @@ QStringList DifettiGeometria(QWidget *finestra)
     QStringList difetti;
     ControllaVuoto(finestra, difetti);
     if (const QScreen *schermo = finestra->screen()) {
-        const QSize utile = schermo->availableGeometry().size();
-        const QSize cornice = finestra->frameGeometry().size();
+        const QRect utile = schermo->availableGeometry();
+        // Under a window manager the window has a title bar and borders; the tests run without
+        // one (the offscreen platform draws a token frame), so the window is measured with those
+        // a desktop draws.
+        const QRect dentro = finestra->geometry();
+        const QRect fuori = finestra->frameGeometry();
+        const QMargins decorazioni(std::max(dentro.left() - fuori.left(), kDecorazioni.left()),
+                                   std::max(dentro.top() - fuori.top(), kDecorazioni.top()),
+                                   std::max(fuori.right() - dentro.right(), kDecorazioni.right()),
+                                   std::max(fuori.bottom() - dentro.bottom(), kDecorazioni.bottom()));
+        const QRect cornice = dentro.marginsAdded(decorazioni);
         if (cornice.width() > utile.width() || cornice.height() > utile.height())
-            difetti << QStringLiteral("the window is %1, the screen offers %2")
-                           .arg(Misura(cornice), Misura(utile));
+            difetti << QStringLiteral("the window with its title bar and frame is %1, the screen offers %2")
+                           .arg(Misura(cornice.size()), Misura(utile.size()));
+        // A window the program placed itself keeps its title bar and frame on the screen.
+        else if (finestra->testAttribute(Qt::WA_Moved) && !utile.contains(cornice))
+            difetti << QStringLiteral("the window with its title bar and frame lies at %1,%2 size %3, the "
+                                      "screen offers %4,%5 size %6")
+                           .arg(cornice.x())
+                           .arg(cornice.y())
+                           .arg(Misura(cornice.size()))
+                           .arg(utile.x())
+                           .arg(utile.y())
+                           .arg(Misura(utile.size()));
     }
+    ControllaSovrapposti(finestra, finestra, difetti);
     for (QObject *o : finestra->children()) {
         auto *figlio = qobject_cast<QWidget *>(o);
         if (figlio && !figlio->isWindow())

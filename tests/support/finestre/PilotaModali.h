@@ -12,14 +12,20 @@ class QWidget;
 
 // Answers the modal windows that the code under test opens, in the order they come, by
 // pressing the button named in each answer (its caption without "&", or its objectName).
-// It records the text and title of each window it answered. A window for which no answer is
-// queued is left open, so the test sees it hang no further than its own time-outs: queue an
-// answer for every message the path shows.
+// It records the text and title of each window it answered.
+// A test clicks synchronously, so a modal window left open would hold it until the runner kills
+// it: a modal window that no driver answers within kAttesaRisposta ms (none is queued, or the
+// driver that has one is busy below it), and a window whose answer names a button it does not
+// show enabled, fail the test at once with the window's title, text and buttons, and the window
+// is closed so the test runs on to its end. This holds in every test process with a widget
+// application, with or without a driver in scope.
 class PilotaModali : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr int kAttesaRisposta = 3000;
+
     PilotaModali();
     ~PilotaModali() override;
 
@@ -29,11 +35,16 @@ public:
     int InAttesa() const { return int(m_risposte.size()); }
     const QStringList &Testi() const { return m_testi; }
     const QStringList &Titoli() const { return m_titoli; }
-    // Answers already given whose button was not found.
+    // Answers already given whose button was not found (each failed the test already).
     const QStringList &Errori() const { return m_errori; }
+    // The window this driver is answering now (its action or its button still running), if any.
+    QWidget *InRisposta() const;
 
     // The text a message window shows: its label or scrolling box, or a message box's text.
     static QString TestoDi(QWidget *finestra);
+    // The window as a failure names it: title, text (the labels of any other window) and the
+    // captions of its buttons.
+    static QString Descrivi(QWidget *finestra);
     // Saves the window's image as $SF_BUILD_DIR/screenshots/<nome>.png; the path, empty on failure.
     static QString Fotografa(QWidget *finestra, const QString &nome);
 
@@ -47,6 +58,7 @@ private:
     QTimer m_timer;
     QList<Risposta> m_risposte;
     QPointer<QWidget> m_ultima;
+    QPointer<QWidget> m_inRisposta;
     QStringList m_testi;
     QStringList m_titoli;
     QStringList m_errori;

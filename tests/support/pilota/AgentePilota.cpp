@@ -3,11 +3,15 @@
 // program shows is told to the test's server (title, text, buttons, the one with the focus);
 // the test answers which button to press, and the agent presses it as a user does on the
 // keyboard: Tab to the button, then Enter to the widget that has the focus. The test may also
-// have a control of a window clicked with the mouse (a print button, a preview's arrow). The
-// programs themselves know nothing of it.
+// have a control of a window clicked with the mouse (a print button, a preview's arrow), and ask
+// when the program has become idle (see Quieto). The programs themselves know nothing of it. An
+// agent that cannot reach its test ends the program at once, saying why, so that a test never
+// runs a program whose messages nobody answers.
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGenericPlugin>
 #include <QHash>
 #include <QInputDialog>
@@ -26,6 +30,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -36,13 +42,25 @@ public:
     explicit AgentePilota(const QString &server)
     {
         m_socket.connectToServer(server);
-        if (!m_socket.waitForConnected(5000))
-            return;
+        if (!m_socket.waitForConnected(5000)) {
+            std::fprintf(stderr, "pilotaprogramma: no connection to the test's server %s: %s\n",
+                         qPrintable(server), qPrintable(m_socket.errorString()));
+            std::fflush(stderr);
+            std::_Exit(kSenzaTest);
+        }
         Invia(QJsonObject{{QStringLiteral("programma"), QCoreApplication::applicationName()},
                           {QStringLiteral("pid"), QCoreApplication::applicationPid()}});
         connect(&m_socket, &QLocalSocket::readyRead, this, &AgentePilota::Leggi);
         QCoreApplication::instance()->installEventFilter(this);
+        m_assestamento.setSingleShot(true);
+        m_assestamento.setInterval(kAssestamento);
+        connect(&m_assestamento, &QTimer::timeout, this, &AgentePilota::Quieto);
+        if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
+            connect(d, &QAbstractEventDispatcher::aboutToBlock, this, &AgentePilota::Quieto);
     }
+
+    // The program's status when its agent cannot reach the test.
+    static constexpr int kSenzaTest = 70;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
@@ -113,17 +131,77 @@ private:
                           {QStringLiteral("pulsanti"), testi}});
     }
 
+    // What keeps the program from being idle, empty when nothing does: a modal window up (told to
+    // the test or about to be, and not answered yet), a click asked and not done yet, or a timer
+    // of the program still to run (a window's start-up timer, the closing timer). A timer that
+    // repeats slower than once a second is no start-up work.
+    QStringList Occupato() const
+    {
+        QStringList r;
+        if (QWidget *m = QApplication::activeModalWidget(); m && m->isVisible())
+            r << QStringLiteral("the window \"%1\" is open").arg(m->windowTitle());
+        if (m_clicInCorso > 0)
+            r << QStringLiteral("a click still to do");
+        QList<QObject *> radici{QCoreApplication::instance()};
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (!w->parent())
+                radici << w;
+        for (QObject *radice : std::as_const(radici)) {
+            for (const QTimer *t : radice->findChildren<QTimer *>()) {
+                if (t->isActive() && (t->isSingleShot() || t->interval() < 1000))
+                    r << QStringLiteral("timer %1 of %2 (%3 ms)")
+                             .arg(t->objectName(), t->parent() ? t->parent()->objectName() : QString())
+                             .arg(t->interval());
+            }
+        }
+        return r;
+    }
+
+    // Run each time the event loop is about to wait, and once idleness has lasted kAssestamento: a
+    // question of the test whether the program is idle is answered once nothing has been left to
+    // run for that long (work posted for later, a zero timer, shows meanwhile), or after
+    // kQuieteMassima with what still is.
+    void Quieto()
+    {
+        if (m_quiete < 0)
+            return;
+        const QStringList occupato = Occupato();
+        if (!occupato.isEmpty() && !m_daQuiete.hasExpired(kQuieteMassima)) {
+            m_assestamento.stop();
+            return;
+        }
+        if (occupato.isEmpty() && sender() != &m_assestamento) {
+            if (!m_assestamento.isActive())
+                m_assestamento.start();
+            return;
+        }
+        QJsonObject r{{QStringLiteral("quieto"), m_quiete}};
+        if (!occupato.isEmpty())
+            r.insert(QStringLiteral("occupato"), occupato.join(QStringLiteral("; ")));
+        m_quiete = -1;
+        m_assestamento.stop();
+        Invia(r);
+    }
+    static constexpr int kQuieteMassima = 8000;
+    static constexpr int kAssestamento = 200;
+
     // The test's answers: the window and its 0-based button to press, -1 for Esc; or a control
-    // to click.
+    // to click; or its question whether the program is idle.
     void Leggi()
     {
         while (m_socket.canReadLine()) {
             const QJsonObject r = QJsonDocument::fromJson(m_socket.readLine()).object();
+            if (r.contains(QStringLiteral("quiete"))) {
+                m_quiete = r.value(QStringLiteral("quiete")).toInt();
+                m_daQuiete.start();
+                continue;
+            }
             if (r.contains(QStringLiteral("clic"))) {
                 // Once this reading is over: a click may not return before the program's next
                 // modal window is answered, which is read here.
                 const QString nome = r.value(QStringLiteral("clic")).toString();
                 const QJsonValue testo = r.value(QStringLiteral("testo"));
+                ++m_clicInCorso;
                 QTimer::singleShot(0, this, [this, nome, testo] { Clic(nome, testo, 0); });
                 continue;
             }
@@ -153,11 +231,14 @@ private:
             if (tentativi < 400)
                 QTimer::singleShot(50, this,
                                    [this, nome, testo, tentativi] { Clic(nome, testo, tentativi + 1); });
-            else
+            else {
+                --m_clicInCorso;
                 Invia(QJsonObject{
                     {QStringLiteral("errore"), QStringLiteral("%1: controllo non trovato").arg(nome)}});
+            }
             return;
         }
+        --m_clicInCorso;
         Invia(QJsonObject{{QStringLiteral("cliccato"), nome}});
         bersaglio->window()->activateWindow();
         // A radio button or check box answers a click on its indicator, at its left end.
@@ -219,6 +300,10 @@ private:
     }
 
     QLocalSocket m_socket;
+    int m_quiete = -1;     // the test's question whether the program is idle, -1 when none
+    int m_clicInCorso = 0; // clicks asked and not done yet
+    QElapsedTimer m_daQuiete;
+    QTimer m_assestamento; // the agent's own: not among the program's timers it looks at
     int m_ultimoId = 0;
     QHash<int, QPointer<QWidget>> m_inAttesa;
 };

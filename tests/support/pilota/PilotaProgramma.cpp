@@ -1,5 +1,7 @@
 #include "PilotaProgramma.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,7 +12,11 @@ PilotaProgramma::PilotaProgramma()
 {
     m_scelta = [](const Finestra &f) { return int(f.pulsanti.size()) - 1; };
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    m_server.listen(QStringLiteral("pilota-") + QUuid::createUuid().toString(QUuid::Id128).left(16));
+    // Without the application's event loop the server would take connections it never reads.
+    if (!QCoreApplication::instance())
+        m_errori << QStringLiteral("PilotaProgramma creato prima dell'applicazione: non sente i programmi");
+    if (!m_server.listen(QStringLiteral("pilota-") + QUuid::createUuid().toString(QUuid::Id128).left(16)))
+        m_errori << QStringLiteral("il server del pilota non ascolta: ") + m_server.errorString();
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *s = m_server.nextPendingConnection()) {
             m_agenti << s;
@@ -50,6 +56,14 @@ void PilotaProgramma::Leggi(QLocalSocket *s)
         const QJsonObject o = QJsonDocument::fromJson(s->readLine()).object();
         if (o.contains(QStringLiteral("programma"))) {
             ++m_programmi;
+            continue;
+        }
+        if (o.contains(QStringLiteral("quieto"))) {
+            if (o.value(QStringLiteral("quieto")).toInt() == m_quiete && !m_quieti.contains(s))
+                m_quieti << s;
+            if (o.contains(QStringLiteral("occupato")))
+                m_errori << QStringLiteral("il programma non è diventato inattivo: ") +
+                                o.value(QStringLiteral("occupato")).toString();
             continue;
         }
         if (o.contains(QStringLiteral("cliccato"))) {
@@ -103,4 +117,44 @@ void PilotaProgramma::RispondiAspettate()
     for (const Aspettata &a : aspettate)
         if (a.socket)
             Rispondi(a.socket, a.id, m_scelta(a.finestra));
+}
+
+bool PilotaProgramma::AttendiProgrammi(int quanti, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (m_programmi < quanti && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return m_programmi >= quanti;
+}
+
+bool PilotaProgramma::AttendiQuiete(int ms)
+{
+    const int errori = int(m_errori.size());
+    ++m_quiete;
+    m_quieti.clear();
+    QList<QPointer<QLocalSocket>> chiesti;
+    for (const QPointer<QLocalSocket> &s : std::as_const(m_agenti)) {
+        if (s && s->state() == QLocalSocket::ConnectedState) {
+            s->write(QJsonDocument(QJsonObject{{QStringLiteral("quiete"), m_quiete}})
+                         .toJson(QJsonDocument::Compact) +
+                     '\n');
+            s->flush();
+            chiesti << s;
+        }
+    }
+    QElapsedTimer t;
+    t.start();
+    const auto tutti = [&] {
+        for (const QPointer<QLocalSocket> &s : std::as_const(chiesti))
+            // A program that ended meanwhile has nothing left to show.
+            if (s && s->state() == QLocalSocket::ConnectedState && !m_quieti.contains(s.data()))
+                return false;
+        return true;
+    };
+    while (!tutti() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!tutti())
+        m_errori << QStringLiteral("nessuna risposta del programma sulla sua inattività in %1 ms").arg(ms);
+    return tutti() && m_errori.size() == errori;
 }

@@ -31,6 +31,7 @@ public:
     static constexpr int Aspetta = -2;
     using Scelta = std::function<int(const Finestra &)>;
 
+    // Made once the application exists: its agents are heard through the event loop.
     PilotaProgramma();
     ~PilotaProgramma() override;
 
@@ -49,6 +50,15 @@ public:
     void Clic(const QString &controllo, const std::optional<QString> &testo = std::nullopt);
     const QStringList &Cliccati() const { return m_cliccati; }
 
+    // Waits until each program whose agent is connected is idle: every window it showed answered,
+    // its start-up and closing timers run, its event loop waiting. True when all said so within
+    // ms; otherwise false, and Errori() says what kept which program busy. A check that a program
+    // showed no message (or no other) reads Testi() after this, never right after the window
+    // registers.
+    bool AttendiQuiete(int ms = 15000);
+    // Waits until at least quanti agents have connected since the test began (one a program).
+    bool AttendiProgrammi(int quanti, int ms = 10000);
+
     const QList<Finestra> &Finestre() const { return m_finestre; }
     // The texts of the windows answered, in order.
     QStringList Testi() const;
@@ -60,6 +70,9 @@ public:
 private:
     void Leggi(QLocalSocket *s);
     void Rispondi(QLocalSocket *s, int id, int premi);
+
+    int m_quiete = 0;               // the last question sent
+    QList<QLocalSocket *> m_quieti; // the agents that answered it
 
     struct Aspettata {
         QPointer<QLocalSocket> socket;

@@ -119,7 +119,8 @@ protected:
         // The programs the menu starts inherit the environment that loads the agent.
         m_pilota.PreparaProcesso();
         // Every main window loads its print options and, on a terminal without printers, says so
-        // in a box nobody answers here: the program prints on the private scheduler's queues.
+        // in a message these tests do not expect: the program prints on the private scheduler's
+        // queues.
         if (qEnvironmentVariableIsEmpty("SF_CUPS_SERVER"))
             GTEST_SKIP() << "the private CUPS scheduler is not running (scripts/test starts it): "
                             "SF_CUPS_SERVER unset";
@@ -251,7 +252,10 @@ protected:
     // the program's process id.
     qint64 GiornaleAVideo(bool definitiva)
     {
+        const int programmi = m_pilota.Programmi() + 1;
         EXPECT_TRUE(m_finestra->Avvia(1));
+        EXPECT_TRUE(m_pilota.AttendiProgrammi(programmi))
+            << "the program's agent did not connect: " << m_pilota.Errori().join(u'|').toStdString();
         EXPECT_TRUE(
             QTest::qWaitFor([this] { return !Finestre().isEmpty() && m_pilota.Testi().size() == 2; }, 20000))
             << Messaggi().toStdString();
@@ -282,12 +286,16 @@ protected:
 };
 
 // The windows the program opens are listed; the user switches window, opens another by command
-// and ends the program from the menu. (The cash-basis situation and the summary settlement open
-// with no notice of their own, which would hold the program in a modal window.)
+// and ends the program from the menu. The cash-basis situation and the summary settlement open
+// without a word: once the program is idle after each, it has shown no message.
 TEST_F(MenuEProgramma, FinestreDelProgrammaEComandiDalMenu)
 {
     ASSERT_TRUE(m_finestra->Avvia(5));
+    ASSERT_TRUE(m_pilota.AttendiProgrammi(1))
+        << "the program's agent did not connect: " << m_pilota.Errori().join(u'|').toStdString();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Finestre().isEmpty(); }, 20000)) << Messaggi().toStdString();
+    EXPECT_TRUE(m_pilota.AttendiQuiete()) << m_pilota.Errori().join(u'|').toStdString();
+    EXPECT_EQ(m_pilota.Testi(), QStringList());
     EXPECT_EQ(Finestre(),
               QStringList{QStringLiteral("Stampa situazione fatture iva per cassa (frmStaIvaCassa)")});
     // The program was given the help pages installed beside it.
@@ -302,6 +310,8 @@ TEST_F(MenuEProgramma, FinestreDelProgrammaEComandiDalMenu)
     ASSERT_TRUE(QTest::qWaitFor([this] { return Finestre().size() == 2; }, 20000))
         << Finestre().join(u'|').toStdString() << Messaggi().toStdString();
     EXPECT_EQ(Finestre().at(1), QStringLiteral("Stampa Chiusura Iva Riepilogativa (frmChiRiep)"));
+    EXPECT_TRUE(m_pilota.AttendiQuiete()) << m_pilota.Errori().join(u'|').toStdString();
+    EXPECT_EQ(m_pilota.Testi(), QStringList());
 
     // Back to the first window from the list.
     Controllo<QListWidget>("LstFinestre")->setCurrentRow(0);
@@ -321,6 +331,8 @@ TEST_F(MenuEProgramma, FinestreDelProgrammaEComandiDalMenu)
 TEST_F(MenuEProgramma, IMessaggiDelProgrammaAppaiono)
 {
     ASSERT_TRUE(m_finestra->Avvia(1));
+    ASSERT_TRUE(m_pilota.AttendiProgrammi(1))
+        << "the program's agent did not connect: " << m_pilota.Errori().join(u'|').toStdString();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Finestre().isEmpty(); }, 20000));
     // The notice of invoices waiting stays up, unanswered: its command is answered once it is closed.
     m_pilota.ImpostaScelta([](const PilotaProgramma::Finestra &f) {
