@@ -15,8 +15,8 @@
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
 #include "MenuClient.h"
+#include "ProtocolloLibro.h"
 #include "RecuperoGioBolla.h"
-#include "RecuperoRegIva.h"
 #include "StGioBolla.h"
 #include "UtilComuni.h"
 #include "UtilComuniFinestre.h"
@@ -632,7 +632,7 @@ void FrmStaGioBol::ControllaStampaInterrotta()
     if (trovata.inCorso)
         Msg(GioBolla::MsgInCorso(trovata.anno, trovata.detentore));
     const std::optional<bool> salvate =
-        RecuperoRegIva::SelezioniSalvate(m_ctx, m_sel.gsIdPrgGio, m_sel.gsTermAppGio, &errore);
+        ProtocolloLibro::SelezioniSalvate(m_ctx, m_sel.gsIdPrgGio, m_sel.gsTermAppGio, &errore);
     if (!salvate) {
         m_ctx.Errore(errore);
         return;

@@ -54,7 +54,7 @@ void StRegIvaMargine::AzzeraTotali()
 StampaLibro::DatiLibro StRegIvaMargine::PreparaClasse()
 {
     AzzeraTotali();
-    return DatiRegistro(m_sel);
+    return DatiRegistro();
 }
 
 // ---- query ----------------------------------------------------------------------------
@@ -93,8 +93,7 @@ void StRegIvaMargine::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
             " WHERE Causali.RegimeMargine = ?");
     pgParametri << Variant(QStringLiteral("S"));
     // The same entries as the VAT register of the book chooses.
-    psSql += QStringLiteral(" AND ") +
-             SqlLibri::CondizioniRegistro(m_sel, pgParametri).join(QStringLiteral(" AND "));
+    psSql += QStringLiteral(" AND ") + CondizioniRegistro(pgParametri).join(QStringLiteral(" AND "));
     psSql += QStringLiteral(" ORDER BY MovPnTes.PreProt,MovPnTes.NumProt,MovPnTes.DataProt"
                             ",MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva");
 }

@@ -19,7 +19,7 @@ class FrmRegIvaMargine : public FinestraRegistroIva
     Q_OBJECT
 
 public:
-    explicit FrmRegIvaMargine(const ContestoRegIva &contesto, QWidget *parent = nullptr);
+    explicit FrmRegIvaMargine(const ContestoLibro &contesto, QWidget *parent = nullptr);
     ~FrmRegIvaMargine() override;
 
     bool Carica() override;

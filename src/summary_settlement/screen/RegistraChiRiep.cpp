@@ -3,7 +3,7 @@
 #include "ErroreMenu.h"
 #include "Globali.h"
 #include "MenuClient.h"
-#include "RegistraRegIva.h"
+#include "RegistraLibro.h"
 #include "mainStLumbraAvvio.h"
 
 namespace RegistraChiRiep
@@ -12,7 +12,7 @@ namespace RegistraChiRiep
 ContestoChiRiep ContestoProgramma()
 {
     ContestoChiRiep c;
-    c.libro = RegistraRegIva::ContestoProgramma().libro;
+    c.libro = RegistraLibro::ContestoProgramma().libro;
     c.decimali = {giNumDecLira, giNumDecEuro, gsArrotIvaEuro};
     if (ggMenuClient) {
         try {

@@ -14,6 +14,7 @@
 #include "Globali.h"
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
+#include "ProtocolloLibro.h"
 #include "StampaBase.h"
 #include "UtilComuni.h"
 #include "UtilComuniFinestre.h"
@@ -37,7 +38,7 @@
 #include <utility>
 
 FinestraRegistroIva::FinestraRegistroIva(const QString &nome, const QString &titolo,
-                                         const ContestoRegIva &contesto, QWidget *parent)
+                                         const ContestoLibro &contesto, QWidget *parent)
     : FinestraLibro(nome, titolo, parent), m_ctx(contesto), msNome(nome), msTitolo(titolo)
 {
 }
@@ -178,7 +179,7 @@ void FinestraRegistroIva::ControllaStampaInterrotta()
     }
     QString errore;
     const auto salvate =
-        RecuperoRegIva::SelezioniSalvate(m_ctx, m_sel.gsIdPrgReg, m_sel.gsTermAppReg, &errore);
+        ProtocolloLibro::SelezioniSalvate(m_ctx, m_sel.gsIdPrgReg, m_sel.gsTermAppReg, &errore);
     if (!salvate) {
         m_ctx.Errore(errore);
         return;

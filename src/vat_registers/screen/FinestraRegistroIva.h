@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BloccoLibro.h"
-#include "ContestoRegIva.h"
+#include "ContestoLibro.h"
 #include "FinestraLibro.h"
 #include "IApritoreRecupero.h"
 #include "RecuperoRegIva.h"
@@ -36,7 +36,7 @@ class FinestraRegistroIva : public FinestraLibro, public IApritoreRecupero
     Q_OBJECT
 
 public:
-    FinestraRegistroIva(const QString &nome, const QString &titolo, const ContestoRegIva &contesto,
+    FinestraRegistroIva(const QString &nome, const QString &titolo, const ContestoLibro &contesto,
                         QWidget *parent = nullptr);
     ~FinestraRegistroIva() override;
 
@@ -49,7 +49,7 @@ public:
 
     // The register-print selections of this window.
     SelRegIva &Sel() override { return m_sel; }
-    const ContestoRegIva &Contesto() const override { return m_ctx; }
+    const ContestoLibro &Contesto() const override { return m_ctx; }
 
     // The opener of the recovery window.
     QString ChiaveRecupero() const override { return osKeySec(); }
@@ -174,7 +174,7 @@ protected:
     void RegistraFileLibro(const QString &file);
     void FineCorsaStampe();
 
-    ContestoRegIva m_ctx;
+    ContestoLibro m_ctx;
     SelRegIva m_sel;
     QList<LibroRegIva> m_libri;
     QStringList m_fileLibri; // "book: file" of the run's books printed to a file

@@ -19,7 +19,7 @@ class FrmStaRegIva : public FinestraRegistroIva
     Q_OBJECT
 
 public:
-    explicit FrmStaRegIva(const ContestoRegIva &contesto, QWidget *parent = nullptr);
+    explicit FrmStaRegIva(const ContestoLibro &contesto, QWidget *parent = nullptr);
     ~FrmStaRegIva() override;
 
     bool Carica() override;

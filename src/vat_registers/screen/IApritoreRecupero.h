@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContestoRegIva.h"
+#include "ContestoLibro.h"
 #include "EsitoStampa.h"
 #include "RegIva.h"
 #include "SelRegIva.h"
@@ -21,7 +21,7 @@ public:
 
     virtual QWidget *Finestra() = 0;
     virtual SelRegIva &Sel() = 0;
-    virtual const ContestoRegIva &Contesto() const = 0;
+    virtual const ContestoLibro &Contesto() const = 0;
     // The key of the launching menu entry (osKeySec) and this terminal's code.
     virtual QString ChiaveRecupero() const = 0;
     virtual QString TerminaleRecupero() const = 0;

@@ -2,13 +2,11 @@
 
 #include "Variant.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
-class SelRegIva;
-
-// Pieces of SQL that the book prints share.
+// Pieces of SQL that the books (their prints and their final-print protocols) share.
 namespace SqlLibri
 {
 // The column AnagStorico: the counterpart's name, address, CAP, place and province in force on the
@@ -17,8 +15,6 @@ namespace SqlLibri
 // whose account is read (MovPnIva, MovPnDett).
 QString AnagStorico(const QString &psRighe, const QString &psSeparatore);
 
-// The conditions that choose the entries of the register book in pgSel, joined by AND: its print
-// state, period, prefix and register, the causals the register leaves out and, in a reprint, the
-// protocol date it starts after. A preliminary print reprints nothing: glNumRistampa goes to 0.
-QStringList CondizioniRegistro(SelRegIva &pgSel, QList<Variant> &pgParametri);
+// " AND ..." for a range of registration dates; an empty date leaves its end open.
+QString DateRegistrazione(const QDate &da, const QDate &a, QList<Variant> &parametri);
 } // namespace SqlLibri

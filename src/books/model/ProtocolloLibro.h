@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContestoRegIva.h"
+#include "ContestoLibro.h"
 #include "EsitoStampa.h"
 #include "Variant.h"
 
@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class DbRecordset;
 
@@ -23,7 +24,7 @@ using LancioStampa = std::function<EsitoStampa()>;
 
 // Writes the phase into the phase row of utente and idPrg (creating the row when it is missing)
 // and keeps it in faseSel.
-int ScriviFase(const ContestoRegIva &ctx, const QString &utente, const QString &idPrg, qint16 fase,
+int ScriviFase(const ContestoLibro &ctx, const QString &utente, const QString &idPrg, qint16 fase,
                qint16 &faseSel);
 
 // The steps of a final print that each book takes its own way.
@@ -43,7 +44,7 @@ struct Passi {
 };
 
 // A final print from its start: what a recovery needs, phase 1, then the road from phase 1.
-int Avvia(const ContestoRegIva &ctx, const Passi &passi, const LancioStampa &stampa);
+int Avvia(const ContestoLibro &ctx, const Passi &passi, const LancioStampa &stampa);
 
 // From a phase of a final print on: phase 1 marks the entries and writes phase 2; phases 1 and
 // 2 print and, when the print completed, write the counters with phase 3; every phase then
@@ -51,22 +52,22 @@ int Avvia(const ContestoRegIva &ctx, const Passi &passi, const LancioStampa &sta
 // marking back and writes phase 0; so does one refused before its first page (Rifiutata), which
 // then answers 1; one stopped or failed keeps phase 2 with nothing declared and no counter moved,
 // and the user is told it can be resumed. 0 done; 1 stopped where the phase row shows.
-int Prosegui(const ContestoRegIva &ctx, const Passi &passi, qint16 fase, const LancioStampa &stampa);
+int Prosegui(const ContestoLibro &ctx, const Passi &passi, qint16 fase, const LancioStampa &stampa);
 
 // The counters of a book in one transaction that holds the write lock from its start, so that
 // another terminal's counters wait for it instead of failing in it: scrivi writes them and
 // fase3, when set, writes phase 3 in the same transaction. faseSel gets its value back when
 // phase 3 is not committed.
-int Contatori(const ContestoRegIva &ctx, qint16 &faseSel, const std::function<int()> &scrivi,
+int Contatori(const ContestoLibro &ctx, qint16 &faseSel, const std::function<int()> &scrivi,
               const std::function<int()> &fase3);
 
 // Hands each row of the statement to riga, in order. False after a reading error (errore says
 // why).
 using LettoreRiga = std::function<void(DbRecordset &rs, const QString &h)>;
-bool Righe(const ContestoRegIva &ctx, const QString &sql, const QList<Variant> &parametri,
+bool Righe(const ContestoLibro &ctx, const QString &sql, const QList<Variant> &parametri,
            const LettoreRiga &riga, QString *errore);
 // Only the first row, when there is one.
-bool PrimaRiga(const ContestoRegIva &ctx, const QString &sql, const QList<Variant> &parametri,
+bool PrimaRiga(const ContestoLibro &ctx, const QString &sql, const QList<Variant> &parametri,
                const LettoreRiga &riga, QString *errore);
 
 // The list of a check's findings, one a line; a long list is cut after the first ones, which
@@ -80,10 +81,10 @@ struct RigaFase {
 };
 // Every non-zero phase row of the program key, of any terminal, in terminal order. False after a
 // reading error (errore says why).
-bool LeggiFasi(const ContestoRegIva &ctx, const QString &idPrg, QList<RigaFase> &righe, QString *errore);
+bool LeggiFasi(const ContestoLibro &ctx, const QString &idPrg, QList<RigaFase> &righe, QString *errore);
 // The same into a book's own rows (anything with a fase and an utente); righe is emptied first.
 template <typename T>
-bool RigheFase(const ContestoRegIva &ctx, const QString &idPrg, QList<T> &righe, QString *errore)
+bool RigheFase(const ContestoLibro &ctx, const QString &idPrg, QList<T> &righe, QString *errore)
 {
     righe.clear();
     QList<RigaFase> fasi;
@@ -97,5 +98,10 @@ bool RigheFase(const ContestoRegIva &ctx, const QString &idPrg, QList<T> &righe,
     }
     return true;
 }
+
+// Whether the terminal has saved selections (rows) for the program key; nullopt after a reading
+// error (errore says why).
+std::optional<bool> SelezioniSalvate(const ContestoLibro &ctx, const QString &idPrg, const QString &terminale,
+                                     QString *errore);
 
 } // namespace ProtocolloLibro

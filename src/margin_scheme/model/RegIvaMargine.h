@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContestoRegIva.h"
+#include "ContestoLibro.h"
 #include "RegIva.h"
 #include "SelRegIva.h"
 
@@ -15,12 +15,12 @@ namespace RegIva
 
 // Heading and activity of the book of giAnnoReg, gsTipoRegistro and the prefix, whatever its
 // margin flag; a missing book leaves libro as it was. False after a reading error (reported).
-bool LeggiLibroIvaMargine(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &prefisso,
+bool LeggiLibroIvaMargine(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefisso,
                           LibroRegIva &libro);
 
 // The books of a request without a prefix: the prefixes, in upper case and ascending order, of the
 // margin-scheme entries still to print in the date range that have a margin-scheme book of the
 // year and kind. A reading error is reported and the books read so far are kept.
-QList<LibroRegIva> CaricaPrefissiMargine(const ContestoRegIva &ctx, const SelRegIva &sel);
+QList<LibroRegIva> CaricaPrefissiMargine(const ContestoLibro &ctx, const SelRegIva &sel);
 
 } // namespace RegIva

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContestoRegIva.h"
+#include "ContestoLibro.h"
 #include "SelRegIva.h"
 
 #include <QString>
@@ -20,7 +20,7 @@ struct Esito {
 // ncAcqNoSepar: the personal setting "PN"/"NcAcqSepar" is "N" (purchase credit notes share
 // the invoices' numbering). Reads "Ditta.NumNCSepar" from the menu. regimeMargine: only the
 // entries of margin-scheme causals, as the margin-scheme registers print them.
-Esito Controlla(const ContestoRegIva &ctx, const SelRegIva &sel, bool ncAcqNoSepar,
+Esito Controlla(const ContestoLibro &ctx, const SelRegIva &sel, bool ncAcqNoSepar,
                 bool regimeMargine = false);
 
 // "A/12 del 05/03/2023": the prefix (unless empty or "."), the number and the date.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BloccoLibro.h"
-#include "ContestoRegIva.h"
+#include "ContestoLibro.h"
 #include "EsitoStampa.h"
 #include "SelRegIva.h"
 
@@ -32,21 +32,21 @@ using LancioStampa = std::function<EsitoStampa()>;
 
 // Writes the phase into the phase row of gsTermAppReg and gsIdPrgReg (creating the row when
 // it is missing) and keeps it in giFaseReg.
-int ScriviFase(const ContestoRegIva &ctx, SelRegIva &sel, qint16 fase);
+int ScriviFase(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase);
 
 // Entry states of the book being printed: every entry of the register kind, of gsPrefCorr and of
 // the date range, the causals the print leaves out included, so that nothing of a final period
 // stays editable. Mode 0 turns its "A" entries into stato (the marking, "E"); any other mode
 // turns its "E" entries into stato ("S" declares them printed, "A" gives them back). Entries of
 // other books are never touched.
-int AggiornaStatoIva(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &stato, int modo);
+int AggiornaStatoIva(const ContestoLibro &ctx, const SelRegIva &sel, const QString &stato, int modo);
 
 // The book's counters and phase 3 in one transaction. The last protocol printed
 // (glUltProtSta, gtDataUltProtSta) replaces the stored one only when it is higher and not
 // dated before it, tested by the update itself so that the counters never move back; with
 // numbered pages the last page (glPaginaReg - 1) goes to the book prefPagine, the one whose
 // counter the first page was proposed from, also when it goes down.
-int AggiornaLibroIva(const ContestoRegIva &ctx, SelRegIva &sel, const QString &prefPagine);
+int AggiornaLibroIva(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine);
 
 // The book whose page counter a print continues: the personal setting "fiscali",
 // "numpagdareg" + the register kind when set, else the book printed.
@@ -54,12 +54,13 @@ QString PrefissoPagine(const ContestoStampaLibro &ctx, const SelRegIva &sel);
 
 // Carriers flag, heading and activity of the ordinary book of giAnnoReg, gsTipoRegistro and the
 // prefix; a missing book leaves libro as it was. False after a reading error (reported).
-bool LeggiLibroIva(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &prefisso, LibroRegIva &libro);
+bool LeggiLibroIva(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefisso,
+                   LibroRegIva &libro);
 
 // The books of a request without a prefix: the prefixes, in upper case and ascending order, of
 // the entries still to print in the date range that have an ordinary book of the year and kind.
 // A reading error is reported and the books read so far are kept.
-QList<LibroRegIva> CaricaPrefissi(const ContestoRegIva &ctx, const SelRegIva &sel);
+QList<LibroRegIva> CaricaPrefissi(const ContestoLibro &ctx, const SelRegIva &sel);
 
 // What sets one register's books apart where its books are read: the books' columns (the carriers
 // flag read when it is among them), the condition on the book and, for the books of a request, on
@@ -74,17 +75,17 @@ struct LetturaLibri {
 // The prefixes, in upper case and ascending order, of the entries still to print in the date
 // range that have a book of the year and kind read the register's way. A reading error is
 // reported and the books read so far are kept.
-QList<LibroRegIva> CaricaLibri(const ContestoRegIva &ctx, const SelRegIva &sel, const LetturaLibri &lettura);
+QList<LibroRegIva> CaricaLibri(const ContestoLibro &ctx, const SelRegIva &sel, const LetturaLibri &lettura);
 // The book of giAnnoReg, gsTipoRegistro and the prefix read the register's way; a missing book
 // leaves libro as it was. False after a reading error, reported with msgErrore.
-bool LeggiLibro(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &prefisso,
+bool LeggiLibro(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefisso,
                 const LetturaLibri &lettura, const QString &msgErrore, LibroRegIva &libro);
 
 // The locks a final print holds from before phase 1 to phase 0 or any exit: the book printed and,
 // when its pages continue another book's counter, that book. False when a book is being printed
 // on another terminal or the lock could not be asked for (the user has been told).
 using BlocchiLibri = std::vector<std::unique_ptr<BloccoLibro>>;
-bool PrendiLibri(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &prefPagine,
+bool PrendiLibri(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefPagine,
                  BlocchiLibri &blocchi);
 QString ChiaveLibro(const SelRegIva &sel, const QString &prefisso);
 
@@ -92,7 +93,7 @@ QString ChiaveLibro(const SelRegIva &sel, const QString &prefisso);
 // VAT year, in the state the print takes, that have no registration date (Null or empty text),
 // so that no range takes them: "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by protocol. False
 // after a reading error (errore says why).
-bool SenzaDataRegistrazione(const ContestoRegIva &ctx, const SelRegIva &sel, QStringList &documenti,
+bool SenzaDataRegistrazione(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
                             QString *errore);
 // The text that names them: the stop of a final print, or the notice of a preliminary print.
 QString MsgSenzaDataRegistrazione(const QString &prefisso, const QStringList &documenti, bool definitiva);
@@ -100,7 +101,7 @@ QString MsgSenzaDataRegistrazione(const QString &prefisso, const QStringList &do
 // The documents of the book being printed (gsPrefCorr) that the print would take and that have
 // no protocol date (Null or empty text): "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by
 // protocol. False after a reading error (errore says why).
-bool SenzaDataProtocollo(const ContestoRegIva &ctx, const SelRegIva &sel, QStringList &documenti,
+bool SenzaDataProtocollo(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
                          QString *errore);
 // The text that names them: the stop of a final print, or the notice of a preliminary print.
 QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &documenti, bool definitiva);
@@ -108,7 +109,7 @@ QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &docum
 // A final print of the book of sel from a phase on, on the road of the books' final prints
 // (ProtocolloLibro::Prosegui), its pages continuing the counter of prefPagine. 0 done; 1 stopped
 // where the phase row shows.
-int Prosegui(const ContestoRegIva &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
+int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
              const QString &prefPagine);
 
 // The road of one book, every print kind: documents without a registration or a protocol date
@@ -120,7 +121,7 @@ int Prosegui(const ContestoRegIva &ctx, SelRegIva &sel, qint16 fase, const Lanci
 // stopped or failed keeps phase 2 with nothing declared and no counter moved, and the user is told
 // it can be resumed; one whose book another terminal is printing writes nothing. 0: go on with the
 // next book; 1: the request stops here.
-int StampaLibro(const ContestoRegIva &ctx, SelRegIva &sel, const LancioStampa &stampa,
+int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
                 const QString &prefPagine);
 
 // The text shown when a final print did not complete: stopped by the user (interrotta) or failed.

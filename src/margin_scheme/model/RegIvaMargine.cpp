@@ -10,7 +10,7 @@ const QString Titolo = QStringLiteral("Registri IVA Beni Usati");
 namespace RegIva
 {
 
-bool LeggiLibroIvaMargine(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &prefisso,
+bool LeggiLibroIvaMargine(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefisso,
                           LibroRegIva &libro)
 {
     // The book whatever its margin flag.
@@ -20,7 +20,7 @@ bool LeggiLibroIvaMargine(const ContestoRegIva &ctx, const SelRegIva &sel, const
                       QStringLiteral("Errore durante la lettura del flag Regime del margine"), libro);
 }
 
-QList<LibroRegIva> CaricaPrefissiMargine(const ContestoRegIva &ctx, const SelRegIva &sel)
+QList<LibroRegIva> CaricaPrefissiMargine(const ContestoLibro &ctx, const SelRegIva &sel)
 {
     // Margin-scheme books, and only the entries of margin-scheme causals.
     return CaricaLibri(ctx, sel,

@@ -7,7 +7,6 @@
 #include <QString>
 #include <functional>
 
-class SelRegIva;
 class Stampa;
 
 // The error a book print raises to end its run with a text.
@@ -43,9 +42,6 @@ protected:
     };
 
     explicit StampaLibro(const ContestoStampaLibro &pgContesto);
-
-    // The data of a VAT or margin-scheme register book, from its window's selections.
-    static DatiLibro DatiRegistro(SelRegIva &pgSel);
 
     // The body's own fields reset, before the job exists.
     virtual void AzzeraCorpo() {}

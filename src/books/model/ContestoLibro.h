@@ -8,7 +8,7 @@
 // What the final-print protocol, the recovery and the sequence check work with: the company
 // database and the menu's parameters (through the book print's context), and the ways they
 // speak to the user. The windows fill it with the message window; tests with their own.
-struct ContestoRegIva {
+struct ContestoLibro {
     ContestoStampaLibro libro;
     // The standard error text of a failed writer (the message window's error form).
     std::function<void(const QString &errore)> errore;

@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-#include <optional>
 
 // The recovery of an interrupted final register print: the start check over every terminal's
 // phase rows, the preparation from the interrupted print's own saved selections, and the
@@ -28,16 +27,13 @@ struct StampaInterrotta {
 
 // Every non-zero phase row of the program key, of any terminal, in terminal order. False after
 // a reading error (errore says why): a caller must not take that for "nothing interrupted".
-bool CercaFase(const ContestoRegIva &ctx, const QString &idPrg, QList<StampaInterrotta> &trovate,
+bool CercaFase(const ContestoLibro &ctx, const QString &idPrg, QList<StampaInterrotta> &trovate,
                QString *errore);
-// Whether the terminal has saved rows for the program key; nullopt after a reading error.
-std::optional<bool> SelezioniSalvate(const ContestoRegIva &ctx, const QString &idPrg,
-                                     const QString &terminale, QString *errore);
 
 // Makes sel describe the interrupted print of utente: every later phase write goes to its row,
 // and its saved selections (print kind, register kind, date range, the book being printed)
 // are read back. 0 done; 1 when they could not be read (errore says why).
-int Prepara(const ContestoRegIva &ctx, SelRegIva &sel, const QString &utente, QString *errore);
+int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QString *errore);
 
 // Resumes the interrupted print under the locks of its books, from its phase read again once they
 // are held (another terminal may have gone on meanwhile), on the final print's own road
@@ -47,7 +43,7 @@ int Prepara(const ContestoRegIva &ctx, SelRegIva &sel, const QString &utente, QS
 // phase 0. Nothing to print, or a print refused before its first page, gives the marking back as
 // the final print does; a print that does not complete keeps phase 2; a book another terminal is
 // printing is left alone. 0 done; 1 stopped where the phase row shows.
-int Recupera(const ContestoRegIva &ctx, SelRegIva &sel, const RegIva::LancioStampa &stampa,
+int Recupera(const ContestoLibro &ctx, SelRegIva &sel, const RegIva::LancioStampa &stampa,
              const QString &prefPagine);
 
 } // namespace RecuperoRegIva

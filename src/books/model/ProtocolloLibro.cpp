@@ -12,7 +12,7 @@ namespace ProtocolloLibro
 namespace
 {
 
-bool Leggi(const ContestoRegIva &ctx, const QString &sql, const QList<Variant> &parametri,
+bool Leggi(const ContestoLibro &ctx, const QString &sql, const QList<Variant> &parametri,
            const LettoreRiga &riga, bool tutte, QString *errore)
 {
     DbRecordset rs;
@@ -34,7 +34,7 @@ bool Leggi(const ContestoRegIva &ctx, const QString &sql, const QList<Variant> &
 }
 
 // A writer's answer: true when it is done, after naming the step to the test seam.
-bool Fatto(const ContestoRegIva &ctx, int esito, const char *passo)
+bool Fatto(const ContestoLibro &ctx, int esito, const char *passo)
 {
     if (esito != 0)
         return false;
@@ -44,7 +44,7 @@ bool Fatto(const ContestoRegIva &ctx, int esito, const char *passo)
 
 } // namespace
 
-int ScriviFase(const ContestoRegIva &ctx, const QString &utente, const QString &idPrg, qint16 fase,
+int ScriviFase(const ContestoLibro &ctx, const QString &utente, const QString &idPrg, qint16 fase,
                qint16 &faseSel)
 {
     QString errore;
@@ -57,7 +57,7 @@ int ScriviFase(const ContestoRegIva &ctx, const QString &utente, const QString &
     return 0;
 }
 
-int Avvia(const ContestoRegIva &ctx, const Passi &passi, const LancioStampa &stampa)
+int Avvia(const ContestoLibro &ctx, const Passi &passi, const LancioStampa &stampa)
 {
     QString errore;
     if (passi.salva(&errore) != 0) {
@@ -70,7 +70,7 @@ int Avvia(const ContestoRegIva &ctx, const Passi &passi, const LancioStampa &sta
     return Prosegui(ctx, passi, 1, stampa);
 }
 
-int Prosegui(const ContestoRegIva &ctx, const Passi &passi, qint16 fase, const LancioStampa &stampa)
+int Prosegui(const ContestoLibro &ctx, const Passi &passi, qint16 fase, const LancioStampa &stampa)
 {
     if (fase == 1 && (!Fatto(ctx, passi.marca(), "marcati") || !Fatto(ctx, passi.scriviFase(2), "fase2")))
         return 1;
@@ -99,7 +99,7 @@ int Prosegui(const ContestoRegIva &ctx, const Passi &passi, qint16 fase, const L
     return 0;
 }
 
-int Contatori(const ContestoRegIva &ctx, qint16 &faseSel, const std::function<int()> &scrivi,
+int Contatori(const ContestoLibro &ctx, qint16 &faseSel, const std::function<int()> &scrivi,
               const std::function<int()> &fase3)
 {
     const qint16 fasePrima = faseSel;
@@ -123,13 +123,13 @@ int Contatori(const ContestoRegIva &ctx, qint16 &faseSel, const std::function<in
     return 0;
 }
 
-bool Righe(const ContestoRegIva &ctx, const QString &sql, const QList<Variant> &parametri,
+bool Righe(const ContestoLibro &ctx, const QString &sql, const QList<Variant> &parametri,
            const LettoreRiga &riga, QString *errore)
 {
     return Leggi(ctx, sql, parametri, riga, true, errore);
 }
 
-bool PrimaRiga(const ContestoRegIva &ctx, const QString &sql, const QList<Variant> &parametri,
+bool PrimaRiga(const ContestoLibro &ctx, const QString &sql, const QList<Variant> &parametri,
                const LettoreRiga &riga, QString *errore)
 {
     return Leggi(ctx, sql, parametri, riga, false, errore);
@@ -144,7 +144,7 @@ QString Elenco(const QStringList &voci, const QString &altri)
     return elenco;
 }
 
-bool LeggiFasi(const ContestoRegIva &ctx, const QString &idPrg, QList<RigaFase> &righe, QString *errore)
+bool LeggiFasi(const ContestoLibro &ctx, const QString &idPrg, QList<RigaFase> &righe, QString *errore)
 {
     righe.clear();
     return Righe(
@@ -157,6 +157,24 @@ bool LeggiFasi(const ContestoRegIva &ctx, const QString &idPrg, QList<RigaFase> 
                               rs.Campo(h, QStringLiteral("Utente")).toString()};
         },
         errore);
+}
+
+std::optional<bool> SelezioniSalvate(const ContestoLibro &ctx, const QString &idPrg, const QString &terminale,
+                                     QString *errore)
+{
+    DbRecordset rs;
+    const QString h =
+        rs.Apri(ctx.Db(), ctx.Conn(),
+                QStringLiteral("SELECT Utente FROM AppoggioTemp WHERE IdProgramma = ? AND Utente = ?"),
+                {Variant(idPrg), Variant(terminale)});
+    if (h.isEmpty()) {
+        if (errore)
+            *errore = rs.UltimoErrore();
+        return std::nullopt;
+    }
+    const bool esiste = !rs.Vuoto(h);
+    rs.Chiudi(h);
+    return esiste;
 }
 
 } // namespace ProtocolloLibro

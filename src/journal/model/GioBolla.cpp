@@ -6,8 +6,8 @@
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
 #include "FiltroGiornale.h"
-#include "FiltroRegistro.h"
 #include "ProtocolloLibro.h"
+#include "SqlLibri.h"
 #include "UtilComuni.h"
 
 namespace
@@ -310,7 +310,7 @@ Quadratura ControllaQuadratura(const ContestoGioBolla &ctx, const SelGioBolla &s
                        " FROM MovPnDett INNER JOIN MovPnTes ON MovPnDett.Anno = MovPnTes.Anno"
                        " AND MovPnDett.NumReg = MovPnTes.NumReg"
                        " WHERE (MovPnTes.StatoGio <> ? OR MovPnTes.StatoGio IS NULL)");
-    sql += FiltroRegistro::DateRegistrazione(sel.gtDataRegDaGio, sel.gtDataRegAGio, parametri);
+    sql += SqlLibri::DateRegistrazione(sel.gtDataRegDaGio, sel.gtDataRegAGio, parametri);
     if (sel.giAnnoGio != 0) {
         sql += QStringLiteral(" AND MovPnTes.Anno = ?");
         parametri << Variant(sel.giAnnoGio);

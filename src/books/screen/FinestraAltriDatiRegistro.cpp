@@ -1,7 +1,6 @@
 #include "FinestraAltriDatiRegistro.h"
 
 #include "AziendaUtilFinestre.h"
-#include "FinestraRegistroIva.h"
 #include "UtilComuni.h"
 #include "UtilComuniFinestre.h"
 #include "frmMsgCom.h"
@@ -11,10 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 FinestraAltriDatiRegistro::FinestraAltriDatiRegistro(const QString &nome, const QString &titolo,
-                                                     FinestraRegistroIva *registro)
-    : FinestraBase(nome), m_registro(registro)
+                                                     std::function<void()> torna)
+    : FinestraBase(nome), m_torna(std::move(torna))
 {
     setWindowTitle(titolo);
     // No close box: the two buttons are the only ways back into the loop.
@@ -75,7 +75,7 @@ void FinestraAltriDatiRegistro::TornaAlRegistro(int salta)
 {
     oiSalta = salta;
     hide();
-    m_registro->DopoStampa();
+    m_torna();
 }
 
 void FinestraAltriDatiRegistro::ComPassa_Click()

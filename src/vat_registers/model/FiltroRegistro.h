@@ -3,7 +3,6 @@
 #include "SelRegIva.h"
 #include "Variant.h"
 
-#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -16,9 +15,6 @@ namespace FiltroRegistro
 // and the retail invoices, for purchases those of kind "PS". A causal without kind or flag is
 // an ordinary one (an unset flag is not "S").
 QString Causali(const QString &tipoRegistro, QList<Variant> &parametri);
-
-// " AND ..." for a range of registration dates; an empty date leaves its end open.
-QString DateRegistrazione(const QDate &da, const QDate &a, QList<Variant> &parametri);
 
 // The entries of the book being printed, whatever their date (no leading " AND "): register kind
 // and the prefix gsPrefCorr compared without case.

@@ -13,7 +13,7 @@ namespace
 {
 
 // A saved value of a terminal's selections; empty when it has no row.
-Variant Salvato(const ContestoRegIva &ctx, const QString &utente, const QString &idPrg, const char *campo,
+Variant Salvato(const ContestoLibro &ctx, const QString &utente, const QString &idPrg, const char *campo,
                 int tipo, QString *errore)
 {
     const Variant v = AppoTemp::LeggiAppoTemp(ctx.Db(), ctx.Conn(), utente, idPrg, QString::fromLatin1(campo),
@@ -29,7 +29,7 @@ bool StampaInterrotta::StessoLibro(qint16 pAnno, const QString &pTipo, const QSt
            prefisso.compare(pPrefisso, Qt::CaseInsensitive) == 0;
 }
 
-bool CercaFase(const ContestoRegIva &ctx, const QString &idPrg, QList<StampaInterrotta> &trovate,
+bool CercaFase(const ContestoLibro &ctx, const QString &idPrg, QList<StampaInterrotta> &trovate,
                QString *errore)
 {
     if (!ProtocolloLibro::RigheFase(ctx, idPrg, trovate, errore))
@@ -61,31 +61,13 @@ bool CercaFase(const ContestoRegIva &ctx, const QString &idPrg, QList<StampaInte
     return true;
 }
 
-std::optional<bool> SelezioniSalvate(const ContestoRegIva &ctx, const QString &idPrg,
-                                     const QString &terminale, QString *errore)
-{
-    DbRecordset rs;
-    const QString h =
-        rs.Apri(ctx.Db(), ctx.Conn(),
-                QStringLiteral("SELECT Utente FROM AppoggioTemp WHERE IdProgramma = ? AND Utente = ?"),
-                {Variant(idPrg), Variant(terminale)});
-    if (h.isEmpty()) {
-        if (errore)
-            *errore = rs.UltimoErrore();
-        return std::nullopt;
-    }
-    const bool esiste = !rs.Vuoto(h);
-    rs.Chiudi(h);
-    return esiste;
-}
-
-int Prepara(const ContestoRegIva &ctx, SelRegIva &sel, const QString &utente, QString *errore)
+int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QString *errore)
 {
     sel.gsTermAppReg = utente;
     return sel.Rileggi(ctx.Db(), ctx.Conn(), errore);
 }
 
-int Recupera(const ContestoRegIva &ctx, SelRegIva &sel, const RegIva::LancioStampa &stampa,
+int Recupera(const ContestoLibro &ctx, SelRegIva &sel, const RegIva::LancioStampa &stampa,
              const QString &prefPagine)
 {
     RegIva::BlocchiLibri blocchi;

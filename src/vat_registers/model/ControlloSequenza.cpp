@@ -5,6 +5,7 @@
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
 #include "FiltroRegistro.h"
+#include "SqlLibri.h"
 #include "UtilComuni.h"
 
 #include <stdexcept>
@@ -17,7 +18,7 @@ struct ErroreControllo : std::runtime_error {
 };
 
 // One pass; answers the fault text, empty when the numbering is right.
-QString Passo(const ContestoRegIva &ctx, const SelRegIva &sel, bool separate, bool note, bool regimeMargine)
+QString Passo(const ContestoLibro &ctx, const SelRegIva &sel, bool separate, bool note, bool regimeMargine)
 {
     QList<Variant> parametri{Variant(QStringLiteral("S")), Variant(sel.gsTipoRegistro)};
     QString sql = QStringLiteral("SELECT MovPnTes.PreProt, MovPnTes.NumProt, MovPnTes.DataProt"
@@ -32,7 +33,7 @@ QString Passo(const ContestoRegIva &ctx, const SelRegIva &sel, bool separate, bo
         sql += QStringLiteral(" AND MovPnTes.PreProt = ?");
         parametri << Variant(sel.gsPrefissoReg);
     }
-    sql += FiltroRegistro::DateRegistrazione(sel.gtDataRegDa, sel.gtDataRegA, parametri);
+    sql += SqlLibri::DateRegistrazione(sel.gtDataRegDa, sel.gtDataRegA, parametri);
     sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
     const QString tipo = sel.gsTipoRegistro.toUpper();
     if (separate && (tipo == u"V" || tipo == u"A")) {
@@ -58,16 +59,18 @@ QString Passo(const ContestoRegIva &ctx, const SelRegIva &sel, bool separate, bo
                 const Variant numero = rs.Campo(h, QStringLiteral("MovPnTes.NumProt"));
                 const qint32 n = UtilComuni::ALong(numero, false);
                 if (!prima && pref.compare(prefPrec, Qt::CaseInsensitive) == 0) {
-                    const QString rif =
-                        ControlloSequenza::Riferimento(pref, numero.toString(),
-                                                       UtilComuni::AData(rs.Campo(h, QStringLiteral("MovPnTes.DataProt"))));
+                    const QString rif = ControlloSequenza::Riferimento(
+                        pref, numero.toString(),
+                        UtilComuni::AData(rs.Campo(h, QStringLiteral("MovPnTes.DataProt"))));
                     // A repeated number is reported as a duplicate, never as a gap.
                     if (n == numPrec)
                         msg = QString::fromUtf8(note ? "Numero duplicato per la nota di credito "
-                                                     : "Numero duplicato per il documento ") + rif;
+                                                     : "Numero duplicato per il documento ") +
+                              rif;
                     else if (n - 1 != numPrec)
                         msg = QString::fromUtf8(note ? "Numero non in sequenza per la nota di credito "
-                                                     : "Numero non in sequenza per la registrazione ") + rif;
+                                                     : "Numero non in sequenza per la registrazione ") +
+                              rif;
                     if (!msg.isEmpty())
                         break;
                 } else {
@@ -97,10 +100,11 @@ QString Riferimento(const QString &prefisso, const QString &numero, const QDate 
     QString rif;
     if (!prefisso.isEmpty() && prefisso != u".")
         rif = prefisso + QLatin1Char('/');
-    return rif + numero + QStringLiteral(" del ") + UtilComuni::Formatta(Variant(data), QStringLiteral("dd/mm/yyyy"));
+    return rif + numero + QStringLiteral(" del ") +
+           UtilComuni::Formatta(Variant(data), QStringLiteral("dd/mm/yyyy"));
 }
 
-Esito Controlla(const ContestoRegIva &ctx, const SelRegIva &sel, bool ncAcqNoSepar, bool regimeMargine)
+Esito Controlla(const ContestoLibro &ctx, const SelRegIva &sel, bool ncAcqNoSepar, bool regimeMargine)
 {
     Esito esito;
     AvanzElab avanz;

@@ -2,7 +2,6 @@
 
 #include "IStampaInCorso.h"
 #include "OpzSta.h"
-#include "SelRegIva.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
 
@@ -15,24 +14,6 @@ const QString Prestampa = QStringLiteral(" - Prestampa -");
 
 StampaLibro::StampaLibro(const ContestoStampaLibro &pgContesto) : m_ctx(pgContesto)
 {
-}
-
-StampaLibro::DatiLibro StampaLibro::DatiRegistro(SelRegIva &pgSel)
-{
-    DatiLibro d;
-    d.titolo = pgSel.gsIntestLibro;
-    d.prestampa = pgSel.giTipoStaReg == 0;
-    d.definitiva = pgSel.giTipoStaReg == 1;
-    d.righeIntere = true;
-    d.conIntestazione = pgSel.giIntestReg == 0;
-    d.numeraPagine = pgSel.giNumPagReg != 0;
-    d.anno = pgSel.giAnnoReg;
-    d.pagina = &pgSel.glPaginaReg;
-    d.orientamento = pgSel.giOrientReg == 1 ? 1 : 2;
-    d.margAlt = pgSel.gdMargAltReg;
-    d.margBas = pgSel.gdMargBasReg;
-    d.titoloNoDati = QStringLiteral("Stampa Registro IVA");
-    return d;
 }
 
 bool StampaLibro::ApriRighe(const std::function<void(QString &, QList<Variant> &)> &pgComponi)

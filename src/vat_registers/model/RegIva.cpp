@@ -5,6 +5,7 @@
 #include "DbRecordset.h"
 #include "FiltroRegistro.h"
 #include "ProtocolloLibro.h"
+#include "SqlLibri.h"
 #include "UtilComuni.h"
 
 namespace
@@ -33,12 +34,12 @@ void LeggiRiga(DbRecordset &rs, const QString &h, const RegIva::LetturaLibri &le
 namespace RegIva
 {
 
-int ScriviFase(const ContestoRegIva &ctx, SelRegIva &sel, qint16 fase)
+int ScriviFase(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase)
 {
     return ProtocolloLibro::ScriviFase(ctx, sel.gsTermAppReg, sel.gsIdPrgReg, fase, sel.giFaseReg);
 }
 
-int AggiornaStatoIva(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &stato, int modo)
+int AggiornaStatoIva(const ContestoLibro &ctx, const SelRegIva &sel, const QString &stato, int modo)
 {
     QList<Variant> parametri{Variant(stato), Variant(QString::fromLatin1(modo == 0 ? "A" : "E"))};
     const QString sql = QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE MovPnTes.StatoIva = ? AND ") +
@@ -51,7 +52,7 @@ int AggiornaStatoIva(const ContestoRegIva &ctx, const SelRegIva &sel, const QStr
     return 0;
 }
 
-int AggiornaLibroIva(const ContestoRegIva &ctx, SelRegIva &sel, const QString &prefPagine)
+int AggiornaLibroIva(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine)
 {
     auto esegui = [&](const QString &sql, const QList<Variant> &parametri) {
         const auto esito = ctx.Db().Esegui(ctx.Conn(), sql, parametri);
@@ -84,23 +85,24 @@ int AggiornaLibroIva(const ContestoRegIva &ctx, SelRegIva &sel, const QString &p
 
 QString PrefissoPagine(const ContestoStampaLibro &ctx, const SelRegIva &sel)
 {
-    const QString daReg =
-        ctx.ParPers(QStringLiteral("fiscali"), QStringLiteral("numpagdareg") + sel.gsTipoRegistro.toUpper(), QString());
+    const QString daReg = ctx.ParPers(
+        QStringLiteral("fiscali"), QStringLiteral("numpagdareg") + sel.gsTipoRegistro.toUpper(), QString());
     return daReg.isEmpty() ? sel.gsPrefCorr : daReg;
 }
 
-bool LeggiLibroIva(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &prefisso, LibroRegIva &libro)
+bool LeggiLibroIva(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefisso,
+                   LibroRegIva &libro)
 {
     return LeggiLibro(ctx, sel, prefisso, Ordinari(),
                       QStringLiteral("Errore durante la lettura del flag trasportatori"), libro);
 }
 
-QList<LibroRegIva> CaricaPrefissi(const ContestoRegIva &ctx, const SelRegIva &sel)
+QList<LibroRegIva> CaricaPrefissi(const ContestoLibro &ctx, const SelRegIva &sel)
 {
     return CaricaLibri(ctx, sel, Ordinari());
 }
 
-bool LeggiLibro(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &prefisso,
+bool LeggiLibro(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefisso,
                 const LetturaLibri &lettura, const QString &msgErrore, LibroRegIva &libro)
 {
     QList<Variant> parametri{Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro), Variant(prefisso)};
@@ -118,7 +120,7 @@ bool LeggiLibro(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &
     return letto;
 }
 
-QList<LibroRegIva> CaricaLibri(const ContestoRegIva &ctx, const SelRegIva &sel, const LetturaLibri &lettura)
+QList<LibroRegIva> CaricaLibri(const ContestoLibro &ctx, const SelRegIva &sel, const LetturaLibri &lettura)
 {
     QList<Variant> parametri;
     QString sql = QStringLiteral("SELECT DISTINCT UPPER(COALESCE(MovPnTes.PreProt,'')) AS Prefisso, ") +
@@ -136,7 +138,7 @@ QList<LibroRegIva> CaricaLibri(const ContestoRegIva &ctx, const SelRegIva &sel, 
     if (!lettura.condLibro.isEmpty())
         parametri << Variant(QStringLiteral("S"));
     parametri << Variant(sel.gsTipoRegistro);
-    sql += FiltroRegistro::DateRegistrazione(sel.gtDataRegDa, sel.gtDataRegA, parametri);
+    sql += SqlLibri::DateRegistrazione(sel.gtDataRegDa, sel.gtDataRegA, parametri);
     sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
     if (!lettura.condCausali.isEmpty()) {
         sql += lettura.condCausali;
@@ -180,7 +182,7 @@ QString ChiaveLibro(const SelRegIva &sel, const QString &prefisso)
     return BloccoLibro::ChiaveLibroIva(sel.giAnnoReg, sel.gsTipoRegistro, prefisso);
 }
 
-bool PrendiLibri(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &prefPagine,
+bool PrendiLibri(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefPagine,
                  BlocchiLibri &blocchi)
 {
     QStringList prefissi{sel.gsPrefCorr};
@@ -221,7 +223,7 @@ namespace
 // "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by protocol. The book's entries are those of the
 // date range or, when the registration date itself is tested (annoLibro), those of the book's year
 // by registration or VAT year, since a document without it falls in no range.
-bool DocumentiSenzaData(const ContestoRegIva &ctx, const SelRegIva &sel, const QString &data, bool annoLibro,
+bool DocumentiSenzaData(const ContestoLibro &ctx, const SelRegIva &sel, const QString &data, bool annoLibro,
                         QStringList &documenti, QString *errore)
 {
     documenti.clear();
@@ -264,7 +266,7 @@ bool DocumentiSenzaData(const ContestoRegIva &ctx, const SelRegIva &sel, const Q
 
 } // namespace
 
-bool SenzaDataRegistrazione(const ContestoRegIva &ctx, const SelRegIva &sel, QStringList &documenti,
+bool SenzaDataRegistrazione(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
                             QString *errore)
 {
     return DocumentiSenzaData(ctx, sel, QStringLiteral("MovPnTes.DataReg"), true, documenti, errore);
@@ -285,7 +287,7 @@ QString MsgSenzaDataRegistrazione(const QString &prefisso, const QStringList &do
            elenco;
 }
 
-bool SenzaDataProtocollo(const ContestoRegIva &ctx, const SelRegIva &sel, QStringList &documenti,
+bool SenzaDataProtocollo(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
                          QString *errore)
 {
     return DocumentiSenzaData(ctx, sel, QStringLiteral("MovPnTes.DataProt"), false, documenti, errore);
@@ -310,7 +312,7 @@ namespace
 
 // The final print of one book: its prefix goes with the phase, so that a recovery resumes this
 // very book, and its pages continue the counter of prefPagine.
-ProtocolloLibro::Passi PassiDefinitiva(const ContestoRegIva &ctx, SelRegIva &sel, const QString &prefPagine)
+ProtocolloLibro::Passi PassiDefinitiva(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine)
 {
     ProtocolloLibro::Passi p;
     p.scriviFase = [&ctx, &sel](qint16 fase) { return ScriviFase(ctx, sel, fase); };
@@ -326,13 +328,14 @@ ProtocolloLibro::Passi PassiDefinitiva(const ContestoRegIva &ctx, SelRegIva &sel
 
 } // namespace
 
-int Prosegui(const ContestoRegIva &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
+int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
              const QString &prefPagine)
 {
     return ProtocolloLibro::Prosegui(ctx, PassiDefinitiva(ctx, sel, prefPagine), fase, stampa);
 }
 
-int StampaLibro(const ContestoRegIva &ctx, SelRegIva &sel, const LancioStampa &stampa, const QString &prefPagine)
+int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
+                const QString &prefPagine)
 {
     const bool definitiva = sel.giTipoStaReg == 1;
     // A document without a registration date falls in no range: the book would look complete
@@ -340,7 +343,7 @@ int StampaLibro(const ContestoRegIva &ctx, SelRegIva &sel, const LancioStampa &s
     // the book's last protocol behind. Either stops a final print before it writes anything.
     if (sel.giTipoStaReg != 2) {
         const struct {
-            bool (*cerca)(const ContestoRegIva &, const SelRegIva &, QStringList &, QString *);
+            bool (*cerca)(const ContestoLibro &, const SelRegIva &, QStringList &, QString *);
             QString (*messaggio)(const QString &, const QStringList &, bool);
         } controlli[] = {{SenzaDataRegistrazione, MsgSenzaDataRegistrazione},
                          {SenzaDataProtocollo, MsgSenzaDataProtocollo}};

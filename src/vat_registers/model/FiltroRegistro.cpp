@@ -1,6 +1,6 @@
 #include "FiltroRegistro.h"
 
-#include "Data.h"
+#include "SqlLibri.h"
 
 namespace FiltroRegistro
 {
@@ -21,20 +21,6 @@ QString Causali(const QString &tipoRegistro, QList<Variant> &parametri)
     return QString();
 }
 
-QString DateRegistrazione(const QDate &da, const QDate &a, QList<Variant> &parametri)
-{
-    QString sql;
-    if (!Data::EVuota(da)) {
-        sql += QStringLiteral(" AND MovPnTes.DataReg >= ?");
-        parametri << Variant(da);
-    }
-    if (!Data::EVuota(a)) {
-        sql += QStringLiteral(" AND MovPnTes.DataReg <= ?");
-        parametri << Variant(a);
-    }
-    return sql;
-}
-
 QString Libro(const SelRegIva &sel, QList<Variant> &parametri)
 {
     parametri << Variant(sel.gsTipoRegistro);
@@ -47,7 +33,7 @@ QString Libro(const SelRegIva &sel, QList<Variant> &parametri)
 QString MovimentiLibro(const SelRegIva &sel, QList<Variant> &parametri)
 {
     QString sql = Libro(sel, parametri);
-    sql += DateRegistrazione(sel.gtDataRegDa, sel.gtDataRegA, parametri);
+    sql += SqlLibri::DateRegistrazione(sel.gtDataRegDa, sel.gtDataRegA, parametri);
     return sql;
 }
 

@@ -2,10 +2,8 @@
 
 #include "FinestraBase.h"
 
-#include <QPointer>
 #include <functional>
 
-class FinestraRegistroIva;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -33,7 +31,8 @@ public:
     void txt_GotFocus(int indice) override;
 
 protected:
-    FinestraAltriDatiRegistro(const QString &nome, const QString &titolo, FinestraRegistroIva *registro);
+    // torna: the register window's loop, told once a button has been chosen.
+    FinestraAltriDatiRegistro(const QString &nome, const QString &titolo, std::function<void()> torna);
 
     // The controls, in their tab order: the caption (showing didascalia until the loop sets
     // it), the first page, what the window adds (built by aggiunte), the buttons.
@@ -47,7 +46,9 @@ protected:
     void Form_Unload(bool &annulla) override;
     void reject() override;
 
-    QPointer<FinestraRegistroIva> m_registro;
     QLabel *m_labPrefisso = nullptr;
     QWidget *m_picNumPag = nullptr;
+
+private:
+    std::function<void()> m_torna;
 };
