@@ -364,8 +364,8 @@ void StRegIva::FineLibro(const RigaRegIva &pUltima)
     mgStampa->SelStile(QStringLiteral("CorpoCampo"));
     mgStampa->RigaSeparatore(2, 1, 2);
     mgStampa->SelStile(QStringLiteral("CorpoLab"));
-    Campo(miColTotDescr, QStringLiteral("D"), QStringLiteral("Tot.Documenti"));
-    Campo(miColTotImporto, QStringLiteral("D"), Importo(mdTotDocumenti));
+    CampoTaglioMotore(miColTotDescr, QStringLiteral("D"), QStringLiteral("Tot.Documenti"));
+    CampoTaglioMotore(miColTotImporto, QStringLiteral("D"), Importo(mdTotDocumenti));
     mgStampa->NuovaRiga();
 
     StampaRiepiloghi();

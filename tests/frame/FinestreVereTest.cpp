@@ -54,6 +54,17 @@ TEST_F(FinestreVere, ValoriDiLancioEFattoreDellaFinestra)
     EXPECT_EQ(margine->property("oiAbilRW").toInt(), 0);
 }
 
+// The journal reads "/RO" into the member the frame reads, as the registers do: the window has
+// no read-only switch of its own.
+TEST_F(FinestreVere, IlGiornaleInSolaLetturaDalMenu)
+{
+    FinestraPrincipale *giornale =
+        Apri(QStringLiteral("FrmStaGioBol"), QStringLiteral("GIOBOL"), QStringLiteral("/FFrmStaGioBol /RO"));
+    ASSERT_NE(giornale, nullptr);
+    EXPECT_EQ(giornale->property("oiAbilRW").toInt(), 0);
+    EXPECT_EQ(giornale->oiAbilRW, 0);
+}
+
 // F1 in every main window opens the page of its help context.
 TEST_F(FinestreVere, F1ApreLaPaginaDiOgniFinestra)
 {

@@ -302,7 +302,13 @@ int StampaLibro::Colonna(const QString &psCampione, int piLar, const QString &ps
     return mgStampa->DefinisciColonna(psCampione, piLar, psCodice);
 }
 
-void StampaLibro::Campo(int piCol, const QString &psAllin, const QString &psValore)
+void StampaLibro::CampoIntero(int piCol, const QString &psAllin, const QString &psValore)
+{
+    mgStampa->osAllin = psAllin;
+    mgStampa->StampaCampo(piCol, psValore);
+}
+
+void StampaLibro::CampoTagliato(int piCol, const QString &psAllin, const QString &psValore)
 {
     Stampa &s = *mgStampa;
     s.osAllin = psAllin;
@@ -320,4 +326,11 @@ void StampaLibro::Campo(int piCol, const QString &psAllin, const QString &psValo
         }
     }
     s.StampaCampo(piCol, testo);
+}
+
+void StampaLibro::CampoTaglioMotore(int piCol, const QString &psAllin, const QString &psValore)
+{
+    mgStampa->osAllin = psAllin;
+    mgStampa->StampaCampo(piCol, psValore, true,
+                          psAllin == u"S" ? Stampa::Taglio::Netto : Stampa::Taglio::Nessuno);
 }

@@ -19,12 +19,12 @@ using ErroreStampaLibro = ErroreStampa;
 // IntestazionePagina, one with its own close-out ChiudiPagina.
 class StampaLibro : public StampaBase
 {
-public:
+protected:
     // The book page header at the top of the current page of pgSta; advances the page counter.
-    // piPagina: page number for the progress window, 0 for the job's current page.
+    // piPagina: page number for the progress window, 0 for the job's current page. A book with a
+    // header of its own prints it from IntestazionePagina under another name.
     void MiaStampaIntestStd(Stampa &pgSta, const QString &psTitolo, int piPagina);
 
-protected:
     // The book's data that the frame needs for one run.
     struct DatiLibro {
         QString titolo;              // page title
@@ -91,9 +91,17 @@ protected:
     // Defines the next column; in text mode a column that continues a set is preceded by one
     // blank, since the engine lays fixed-length columns edge to edge.
     int Colonna(const QString &psCampione, int piLar, const QString &psCodice);
-    // A value in a column with the alignment given; a left-aligned text longer than its column
-    // is cut at the column's edge, so that it never runs under the next column's value.
-    void Campo(int piCol, const QString &psAllin, const QString &psValore);
+    // A value in a column with the alignment given, in one of three ways. CampoIntero prints it as
+    // it stands: a value wider than its column runs over. The other two cut a left-aligned text
+    // longer than its column at the column's edge, so that it never runs under the next column's
+    // value, and keep at least its first character; they differ in who measures. CampoTagliato
+    // measures here, dropping one character at a time while the text is wider than the room (a
+    // column without an end reaches the right margin); CampoTaglioMotore leaves the cut to the
+    // engine (Stampa::Taglio::Netto), which fits the text to the room with the metrics it draws
+    // with. In fixed-length text both cut at the column's width in characters.
+    void CampoIntero(int piCol, const QString &psAllin, const QString &psValore);
+    void CampoTagliato(int piCol, const QString &psAllin, const QString &psValore);
+    void CampoTaglioMotore(int piCol, const QString &psAllin, const QString &psValore);
 
     ContestoStampaLibro m_ctx;
     QString msChiaveSta;

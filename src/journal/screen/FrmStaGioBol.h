@@ -36,7 +36,6 @@ public:
     // Public members read and set by the frame, the print services and the recovery window.
     std::unique_ptr<StGioBolla> ogStStampa;
     QString osDataOp; // "S": the range is on protocol dates
-    int oiAbilRW = 0;
 
     SelGioBolla &Sel() { return m_sel; }
     const ContestoGioBolla &Contesto() const { return m_ctx; }

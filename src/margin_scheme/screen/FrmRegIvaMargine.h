@@ -49,7 +49,6 @@ protected:
     void Form_Unload(bool &annulla) override;
     // Choosing an option already chosen runs its handler again.
     bool RipeteSceltaFatta() const override { return true; }
-    bool CicloInCorso() const override { return oiInDett == 1; }
     int TipiRegistro() const override { return 2; }
     bool RegistriMargine() const override { return true; }
     QList<LibroRegIva> LibriConMovimenti() override { return RegIva::CaricaPrefissiMargine(m_ctx, m_sel); }

@@ -103,7 +103,7 @@ protected:
     void OpzioneScelta(const QString &base, int indice) override;
     bool ScriveIlLibro() const override { return m_sel.giTipoStaReg != 0; }
     // Whether the loop over a request's books runs (its per-book window is open).
-    virtual bool CicloInCorso() const = 0;
+    bool CicloInCorso() const { return oiInDett == 1; }
     // The kinds of register the window offers, in the order "V", "A", "C".
     virtual int TipiRegistro() const = 0;
     // Whether the window prints the margin-scheme registers: their sequence check reads only
