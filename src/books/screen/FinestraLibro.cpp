@@ -2,14 +2,18 @@
 
 #include "AziendaUtilStampe.h"
 #include "Colori.h"
+#include "ContestoLibro.h"
+#include "FinestraRecuperoLibro.h"
 #include "FrmSceltaStam.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
+#include "ProtocolloLibro.h"
 #include "StampaBase.h"
 #include "TastiFinestra.h"
 #include "UtilComuni.h"
+#include "frmMsgCom.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -29,6 +33,12 @@ FinestraLibro::FinestraLibro(const QString &nome, const QString &titolo, QWidget
 {
     ogSceltaDestinazione = [this](OpzSta &opz) { FrmSceltaStam::Apri(opz, this); };
     ogAnteprimaAperta = [] { return GlobaliStampa::Attuale().giVisAttiva == -1; };
+}
+
+FinestraLibro::~FinestraLibro()
+{
+    // The recovery window is a window of its own, not a child of this one.
+    delete m_recupero;
 }
 
 bool FinestraLibro::Uguale(const QString &a, const char *b)
@@ -129,6 +139,12 @@ void FinestraLibro::CaricaOpzioni(int &piAbilRW)
     // The options saved for this print (key gsKeyPrg + osKeySec), else the defaults.
     AziendaUtilStampe::IniOpzSta(*ogOpzSta, osKeySec());
     VisStaAttuale();
+}
+
+void FinestraLibro::MarginiInOpzioni(double alto, double basso)
+{
+    ogOpzSta->oiFisMrAlt = AInteroPari(alto);
+    ogOpzSta->oiFisMrBas = AInteroPari(basso);
 }
 
 void FinestraLibro::SceltaConMargini(int alto, int basso)
@@ -247,15 +263,55 @@ void FinestraLibro::CreaPulsanti(QGridLayout *griglia, int &riga)
 
 // ---- recovery -------------------------------------------------------------------------------
 
-void FinestraLibro::MostraRecupero(QWidget *recupero)
+void FinestraLibro::MostraRecupero(FinestraRecuperoLibro *recupero)
 {
+    m_recupero = recupero;
     oiRecupero = 1;
     setEnabled(false);
     recupero->show();
 }
 
-void FinestraLibro::FineRecupero()
+void FinestraLibro::DopoRecupero()
 {
     setEnabled(true);
     oiRecupero = -1;
+    m_recupero = nullptr;
+    close();
+}
+
+void FinestraLibro::MostraSelezioniSalvate(const ContestoLibro &ctx, const QString &idPrg,
+                                           const QString &terminale, qint16 &faseIni)
+{
+    QString errore;
+    const std::optional<bool> salvate = ProtocolloLibro::SelezioniSalvate(ctx, idPrg, terminale, &errore);
+    if (!salvate) {
+        ctx.Errore(errore);
+        return;
+    }
+    if (*salvate) {
+        faseIni = 100;
+        LeggiSelezioniSalvate();
+        MostraSelezioni();
+        Scegli(QStringLiteral("OptTipoStampa"), 0);
+        FrmRistampa->setEnabled(false);
+    }
+}
+
+// ---- selections -----------------------------------------------------------------------------
+
+int FinestraLibro::SalvaSelezioni()
+{
+    QString errore;
+    if (ScriviSelezioni(&errore) != 0) {
+        frmMsgCom::msgCom(errore);
+        return 1;
+    }
+    return 0;
+}
+
+void FinestraLibro::LeggiSelezioniSalvate()
+{
+    QString errore;
+    if (RileggiSelezioni(&errore) != 0)
+        frmMsgCom::msgCom(errore, QStringLiteral("&Ok"), std::nullopt, std::nullopt, CaptionBase());
 }

@@ -5,10 +5,12 @@
 #include "IFinestraStampa.h"
 #include "OpzSta.h"
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class FinestraRecuperoLibro;
 class QCheckBox;
 class QGridLayout;
 class QGroupBox;
@@ -18,6 +20,7 @@ class QRadioButton;
 class QTimer;
 class QVBoxLayout;
 class StampaBase;
+struct ContestoLibro;
 
 // What the windows of the fiscal books (VAT and margin-scheme registers, general journal) share:
 // the members the frame sets, the destination and its label, the option frames and their
@@ -29,6 +32,7 @@ class FinestraLibro : public FinestraPrincipale, public IFinestraStampa
 
 public:
     FinestraLibro(const QString &nome, const QString &titolo, QWidget *parent = nullptr);
+    ~FinestraLibro() override;
 
     QWidget *Finestra() override { return this; }
     // The chosen destination, shown in the window.
@@ -57,9 +61,16 @@ public:
     virtual void OptTipoStampa_Click(int indice) = 0;
     virtual void OptIntestazione_Click(int indice) = 0;
     // A final print left interrupted, offered for recovery once the window is shown; its
-    // recovery window calls DopoRecupero once closed.
+    // recovery window calls DopoRecupero once closed, and the book window closes too.
     virtual void ControllaStampaInterrotta() = 0;
-    virtual void DopoRecupero() = 0;
+    void DopoRecupero();
+
+    // The window's selections into its saved rows before a print, and back from them; an error
+    // is told the user (1), else 0.
+    int SalvaSelezioni();
+    void LeggiSelezioniSalvate();
+    // The selections into the window's controls.
+    virtual void MostraSelezioni() = 0;
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
@@ -67,6 +78,16 @@ protected:
     // Whether the print under way writes the book (a final print or a reprint, not a preliminary
     // one): its request ends only once a preview of it has closed.
     virtual bool ScriveIlLibro() const = 0;
+    // The window's own selections written to and read back from the saved rows: 0, or 1 with
+    // the reason in errore.
+    virtual int ScriviSelezioni(QString *errore) = 0;
+    virtual int RileggiSelezioni(QString *errore) = 0;
+    // The tail of the check at the opening, with no print to recover: the selections this
+    // terminal saved for the program key idPrg, when there are, shown for a preliminary print
+    // (faseIni 100). A reading error is told through ctx.
+    void MostraSelezioniSalvate(const ContestoLibro &ctx, const QString &idPrg, const QString &terminale,
+                                qint16 &faseIni);
+
     // Whether choosing in code an option already chosen runs its handler again.
     virtual bool RipeteSceltaFatta() const { return false; }
     // The handler of the option base(indice), clicked or chosen in code.
@@ -81,6 +102,8 @@ protected:
     void CaricaOpzioni(int &piAbilRW);
     // The destination dialog, with the margins of the fields alto and basso.
     void SceltaConMargini(int alto, int basso);
+    // The selections' margins into the print options, as a print or a recovery uses them.
+    void MarginiInOpzioni(double alto, double basso);
     // A book's print on its print class (lancio in place of the class when set); dopo runs once
     // the print ended, before the wait for the preview of a print to the screen.
     EsitoStampa AvviaConAnteprima(StampaBase &stampa, const std::function<EsitoStampa()> &lancio = {},
@@ -98,9 +121,8 @@ protected:
     void CreaPulsanti(QGridLayout *griglia, int &riga);
 
     // The window that recovers an interrupted final print, shown over this one, disabled until
-    // FineRecupero.
-    void MostraRecupero(QWidget *recupero);
-    void FineRecupero();
+    // it closes (DopoRecupero).
+    void MostraRecupero(FinestraRecuperoLibro *recupero);
 
     static bool Uguale(const QString &a, const char *b);
     static qint16 AInteroPari(double valore);
@@ -117,4 +139,6 @@ protected:
     QLabel *labDataUltimo = nullptr;
     QLabel *labStaAttuale = nullptr;
     QTimer *TimSel = nullptr;
+    // The recovery window while it is open.
+    QPointer<FinestraRecuperoLibro> m_recupero;
 };

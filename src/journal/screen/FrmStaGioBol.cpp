@@ -15,7 +15,6 @@
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
 #include "MenuClient.h"
-#include "ProtocolloLibro.h"
 #include "RecuperoGioBolla.h"
 #include "StGioBolla.h"
 #include "UtilComuni.h"
@@ -55,9 +54,11 @@ FrmStaGioBol::FrmStaGioBol(const ContestoGioBolla &contesto, QWidget *parent)
     CollegaTxt();
 }
 
-FrmStaGioBol::~FrmStaGioBol()
+FrmStaGioBol::~FrmStaGioBol() = default;
+
+QPointer<frmStaGioBolAltriDati> FrmStaGioBol::Recupero() const
 {
-    delete m_recupero;
+    return qobject_cast<frmStaGioBolAltriDati *>(m_recupero.data());
 }
 
 // ---- controls -------------------------------------------------------------------------------
@@ -601,8 +602,7 @@ void FrmStaGioBol::ComStampa_Click()
 
 EsitoStampa FrmStaGioBol::AvviaStampaGiornale()
 {
-    ogOpzSta->oiFisMrAlt = AInteroPari(m_sel.gdMargAltGio);
-    ogOpzSta->oiFisMrBas = AInteroPari(m_sel.gdMargBasGio);
+    MarginiInOpzioni(m_sel.gdMargAltGio, m_sel.gdMargBasGio);
     if (!ogStStampa)
         ogStStampa = std::make_unique<StGioBolla>(m_ctx.libro, m_sel);
     return AvviaConAnteprima(*ogStStampa);
@@ -631,26 +631,13 @@ void FrmStaGioBol::ControllaStampaInterrotta()
     // A final print running on another terminal is not interrupted: nothing to recover.
     if (trovata.inCorso)
         Msg(GioBolla::MsgInCorso(trovata.anno, trovata.detentore));
-    const std::optional<bool> salvate =
-        ProtocolloLibro::SelezioniSalvate(m_ctx, m_sel.gsIdPrgGio, m_sel.gsTermAppGio, &errore);
-    if (!salvate) {
-        m_ctx.Errore(errore);
-        return;
-    }
-    if (*salvate) {
-        m_sel.giFaseIniGio = 100;
-        LeggiSelezioniSalvate();
-        MostraSelezioni();
-        Scegli(QStringLiteral("OptTipoStampa"), 0);
-        FrmRistampa->setEnabled(false);
-    }
+    MostraSelezioniSalvate(m_ctx, m_sel.gsIdPrgGio, m_sel.gsTermAppGio, m_sel.giFaseIniGio);
 }
 
 void FrmStaGioBol::GestioneRecupero(const QString &psUtente, qint16 piFase)
 {
     m_sel.giFaseIniGio = piFase;
-    ogOpzSta->oiFisMrAlt = AInteroPari(m_sel.gdMargAltGio);
-    ogOpzSta->oiFisMrBas = AInteroPari(m_sel.gdMargBasGio);
+    MarginiInOpzioni(m_sel.gdMargAltGio, m_sel.gdMargBasGio);
     // The interrupted print's own selections, whichever terminal made it, and its year's counters.
     GioBolla::Esercizio es;
     QString errore;
@@ -658,15 +645,7 @@ void FrmStaGioBol::GestioneRecupero(const QString &psUtente, qint16 piFase)
         Msg(errore);
     else if (es.trovato)
         MostraEsercizio(es);
-    m_recupero = new frmStaGioBolAltriDati(this, psUtente);
-    MostraRecupero(m_recupero);
-}
-
-void FrmStaGioBol::DopoRecupero()
-{
-    FineRecupero();
-    m_recupero = nullptr;
-    close();
+    MostraRecupero(new frmStaGioBolAltriDati(this, psUtente));
 }
 
 // ---- selections -----------------------------------------------------------------------------
@@ -721,9 +700,8 @@ void FrmStaGioBol::MostraSelezioni()
         m_sel.glUltPagGio = std::max<qint32>(0, UtilComuni::ALong(Variant(Txt(100)->text())) - 1);
     Scegli(QStringLiteral("OptIntestazione"), qBound<int>(0, m_sel.giIntestGio, 1));
     Txt(40)->setText(Numero(m_sel.gdMargAltGio));
-    ogOpzSta->oiFisMrAlt = AInteroPari(m_sel.gdMargAltGio);
     Txt(50)->setText(Numero(m_sel.gdMargBasGio));
-    ogOpzSta->oiFisMrBas = AInteroPari(m_sel.gdMargBasGio);
+    MarginiInOpzioni(m_sel.gdMargAltGio, m_sel.gdMargBasGio);
     CheControlloQuadratura->setChecked(m_sel.giControlloQua == 1);
     if (QRadioButton *o =
             Opzione(QStringLiteral("OptOrdinamento"), qBound<int>(0, m_sel.giOrdinamentoGio, 1)))
@@ -735,21 +713,4 @@ void FrmStaGioBol::MostraSelezioni()
     Opzione(QStringLiteral("OptOrientamento"), m_sel.giOrientGio != 0 ? 1 : 0)->setChecked(true);
     FrmOrdinamento->setEnabled(true);
     FrmRistampa->setEnabled(false);
-}
-
-int FrmStaGioBol::SalvaSelezioni()
-{
-    QString errore;
-    if (m_sel.Salva(m_ctx.Db(), m_ctx.Conn(), &errore) != 0) {
-        Msg(errore, QString());
-        return 1;
-    }
-    return 0;
-}
-
-void FrmStaGioBol::LeggiSelezioniSalvate()
-{
-    QString errore;
-    if (m_sel.Rileggi(m_ctx.Db(), m_ctx.Conn(), &errore) != 0)
-        Msg(errore);
 }

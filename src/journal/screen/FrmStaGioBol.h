@@ -40,7 +40,7 @@ public:
     SelGioBolla &Sel() { return m_sel; }
     const ContestoGioBolla &Contesto() const { return m_ctx; }
     const GioBolla::Esercizio &EsercizioLetto() const { return m_es; }
-    QPointer<frmStaGioBolAltriDati> Recupero() const { return m_recupero; }
+    QPointer<frmStaGioBolAltriDati> Recupero() const;
 
     void ComStampa_Click() override;
     void cmdStaVid_Click() override;
@@ -56,14 +56,11 @@ public:
     bool LeggiEsercizio(const Variant &pvAnnoData, int piDaData);
     void ControllaStampaInterrotta() override;
     void GestioneRecupero(const QString &psUtente, qint16 piFase);
-    void DopoRecupero() override;
 
     // Selections.
     void AzzeraSelezioni();
     void LeggiSelezioni();
-    void MostraSelezioni();
-    int SalvaSelezioni();
-    void LeggiSelezioniSalvate();
+    void MostraSelezioni() override;
 
     // The print: margins into the options, the print class, the wait for the preview.
     EsitoStampa AvviaStampaGiornale();
@@ -72,6 +69,8 @@ protected:
     // Refused while a print of this window runs.
     void Form_Unload(bool &annulla) override;
     bool ScriveIlLibro() const override { return m_sel.giTipoStaGio != 0; }
+    int ScriviSelezioni(QString *errore) override { return m_sel.Salva(m_ctx.Db(), m_ctx.Conn(), errore); }
+    int RileggiSelezioni(QString *errore) override { return m_sel.Rileggi(m_ctx.Db(), m_ctx.Conn(), errore); }
 
 private:
     void CreaControlli();
@@ -89,7 +88,6 @@ private:
 
     QGroupBox *FrmOrdinamento = nullptr;
     QCheckBox *CheControlloQuadratura = nullptr;
-    QPointer<frmStaGioBolAltriDati> m_recupero;
 
     friend class frmStaGioBolAltriDati;
 };

@@ -58,7 +58,6 @@ public:
     void ScegliDestinazione() override;
     bool NumeraPagine() const override;
     void RecuperoFallito() override { oiErrore = 1; }
-    void DopoRecupero() override;
 
     void cmdStaVid_Click() override;
     void comSceStam_Click() override;
@@ -87,21 +86,21 @@ public:
     // Selections.
     void AzzeraSelezioni();
     void LeggiSelezioni();
-    void MostraSelezioni();
-    int SalvaSelezioni();
-    void LeggiSelezioniSalvate();
+    void MostraSelezioni() override;
     // The number and date of the last protocol printed on the book of the typed prefix (or of
     // psPref), shown in the window.
     virtual void LeggiUltProtStampato(const QString &psPref = QString(), bool pbConPref = false) = 0;
     // The last protocol printed of the reprint, proposed from the company's parameters.
     void AggUltProt();
 
-    QPointer<frmStaRegIvaRecupero> Recupero() const { return m_recupero; }
+    QPointer<frmStaRegIvaRecupero> Recupero() const;
     const QList<LibroRegIva> &Libri() const { return m_libri; }
 
 protected:
     void OpzioneScelta(const QString &base, int indice) override;
     bool ScriveIlLibro() const override { return m_sel.giTipoStaReg != 0; }
+    int ScriviSelezioni(QString *errore) override { return m_sel.Salva(m_ctx.Db(), m_ctx.Conn(), errore); }
+    int RileggiSelezioni(QString *errore) override { return m_sel.Rileggi(m_ctx.Db(), m_ctx.Conn(), errore); }
     // Whether the loop over a request's books runs (its per-book window is open).
     bool CicloInCorso() const { return oiInDett == 1; }
     // The kinds of register the window offers, in the order "V", "A", "C".
@@ -188,7 +187,6 @@ protected:
 
     QCheckBox *CheControlloSequenza = nullptr;
     QLabel *labNumUltimo = nullptr;
-    QPointer<frmStaRegIvaRecupero> m_recupero;
     QPointer<FinestraAltriDatiRegistro> m_altDat;
 
 private:

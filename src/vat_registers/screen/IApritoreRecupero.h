@@ -12,8 +12,8 @@ class QWidget;
 
 // The register window that opens the recovery of an interrupted final print: the VAT register
 // window or the margin-scheme register window. The recovery works on its selections, shows and
-// edits its print options, reads the book with its reader, prints with its print and hands back
-// to it when it closes.
+// edits its print options, reads the book with its reader and prints with its print; on closing
+// it hands back to the window as to any book window (FinestraLibro::DopoRecupero).
 class IApritoreRecupero
 {
 public:
@@ -39,6 +39,4 @@ public:
     virtual QString PrefissoPagine() const = 0;
     // Called when a step of the recovery failed (it has told the user).
     virtual void RecuperoFallito() = 0;
-    // Called once the recovery window has closed, whatever the outcome.
-    virtual void DopoRecupero() = 0;
 };
