@@ -400,23 +400,23 @@ void FrmStaGioBol::comSceStam_Click()
 
 // ---- the print request ----------------------------------------------------------------------
 
-bool FrmStaGioBol::CampiRistampa()
+bool FrmStaGioBol::ControllaRipresa(const std::array<QLineEdit *, 4> &campi, const QString &mancante)
 {
-    // A reprint starts from data only the user knows: all four are needed, and the last line
-    // printed correctly cannot come before the last line of the previous period.
-    for (int i : {60, 70, 80, 90}) {
-        if (Txt(i)->text().trimmed().isEmpty()) {
-            Msg(QStringLiteral(
-                "In caso di ristampa indicare l'ultima riga stampata bene, l'ultima riga del periodo"
-                " precedente e i progressivi DARE e AVERE"));
-            UtilComuni::RiportaFuoco(Txt(i));
+    // The restart comes from data only the user knows.
+    const auto msg = [](const QString &testo) {
+        frmMsgCom::msgCom(testo, QStringLiteral("&Ok"), std::nullopt, std::nullopt, Titolo);
+    };
+    for (QLineEdit *campo : campi) {
+        if (campo->text().trimmed().isEmpty()) {
+            msg(mancante);
+            UtilComuni::RiportaFuoco(campo);
             return false;
         }
     }
-    if (UtilComuni::ALong(Variant(Txt(60)->text())) < UtilComuni::ALong(Variant(Txt(70)->text()))) {
-        Msg(QStringLiteral(
+    if (UtilComuni::ALong(Variant(campi[0]->text())) < UtilComuni::ALong(Variant(campi[1]->text()))) {
+        msg(QStringLiteral(
             "L'ultima riga stampata bene non può precedere l'ultima riga stampata nel periodo precedente"));
-        UtilComuni::RiportaFuoco(Txt(60));
+        UtilComuni::RiportaFuoco(campi[0]);
         return false;
     }
     return true;
@@ -479,7 +479,11 @@ void FrmStaGioBol::ComStampa_Click()
     }
     const bool definitiva = Opzione(QStringLiteral("OptTipoStampa"), 1)->isChecked();
     const bool ristampa = Opzione(QStringLiteral("OptTipoStampa"), 2)->isChecked();
-    if (ristampa && !CampiRistampa())
+    if (ristampa &&
+        !ControllaRipresa({Txt(60), Txt(70), Txt(80), Txt(90)},
+                          QStringLiteral("In caso di ristampa indicare l'ultima riga stampata bene, "
+                                         "l'ultima riga del periodo precedente e i progressivi DARE e"
+                                         " AVERE")))
         return;
     // Without a terminal code the phase rows of several terminals would be one row.
     if ((definitiva || ristampa) && osNomeTerminale.trimmed().isEmpty()) {

@@ -6,6 +6,7 @@
 #include "SelGioBolla.h"
 
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,7 @@ class BloccoLibro;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QRadioButton;
 class QTimer;
 class StGioBolla;
@@ -65,6 +67,12 @@ public:
     // The print: margins into the options, the print class, the wait for the preview.
     EsitoStampa AvviaStampaGiornale();
 
+    // Where a reprint, or the recovery of a print stopped while printing, starts again: the last
+    // line printed correctly, the last line of the previous period, the debit and credit
+    // progressives. All four are needed (the message mancante otherwise) and the first line
+    // cannot come before the second; false once the user was told and the field has the focus.
+    static bool ControllaRipresa(const std::array<QLineEdit *, 4> &campi, const QString &mancante);
+
 protected:
     // Refused while a print of this window runs.
     void Form_Unload(bool &annulla) override;
@@ -77,7 +85,6 @@ private:
     int Msg(const QString &testo, const QString &titolo = QStringLiteral("Giornale Bollato"),
             const QStringList &pulsanti = {QStringLiteral("&Ok")});
     int Domanda(const QString &testo);
-    bool CampiRistampa();
     void MostraEsercizio(const GioBolla::Esercizio &esercizio);
     void PaginaProposta();
 
