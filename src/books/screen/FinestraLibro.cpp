@@ -11,7 +11,6 @@
 #include "IServiziStampanti.h"
 #include "ProtocolloLibro.h"
 #include "StampaBase.h"
-#include "TastiFinestra.h"
 #include "UtilComuni.h"
 #include "frmMsgCom.h"
 
@@ -70,15 +69,8 @@ void FinestraLibro::VisStaAttuale()
 
 void FinestraLibro::keyPressEvent(QKeyEvent *evento)
 {
-    // Enter moves on, as in every window of the program; it never presses a button.
-    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
-        TastiFinestra::FuocoDaTastiera(this);
-        focusNextPrevChild(!(evento->modifiers() & Qt::ShiftModifier));
-        return;
-    }
-    if (evento->key() == Qt::Key_Escape)
-        return;
-    FinestraPrincipale::keyPressEvent(evento);
+    if (!TastoInvioEsc(evento, PassoInvio::CatenaQt))
+        FinestraPrincipale::keyPressEvent(evento);
 }
 
 void FinestraLibro::ComChiudi_Click()
