@@ -1,5 +1,6 @@
 #include "RegistraLibro.h"
 
+#include "ContestoMenu.h"
 #include "ErroreMenu.h"
 #include "FinestraLibro.h"
 #include "Globali.h"
@@ -12,23 +13,23 @@ namespace RegistraLibro
 ContestoLibro ContestoProgramma()
 {
     ContestoLibro c;
-    c.libro.db = ggDbase;
-    c.libro.conn = gsConnAzie;
-    c.libro.leggiParam = [](const QString &nome, const QString &predefinito) {
-        if (!ggMenuClient)
-            return predefinito;
-        try {
-            return ggMenuClient->LeggiParam(nome, predefinito).toString();
-        } catch (const ErroreMenu &) {
-            return predefinito;
-        }
-    };
-    c.libro.decimaliMoneta = giNumDecMon;
-    c.libro.avviso = [](const QString &testo, const QString &titolo) {
-        frmMsgCom::msgCom(testo, QStringLiteral("&Ok"), std::nullopt, std::nullopt, titolo);
-    };
+    c.libro = ContestoStampa(ggDbase, gsConnAzie, ContestoMenu::Parametri(), giNumDecMon);
     c.messaggio = c.libro.avviso;
     c.errore = [](const QString &testo) { frmMsgCom::MsgErrfrm(testo); };
+    return c;
+}
+
+ContestoStampaLibro ContestoStampa(DbConnessioni *db, const QString &conn, const LettoreParametri &leggiParam,
+                                   int decimaliMoneta)
+{
+    ContestoStampaLibro c;
+    c.db = db;
+    c.conn = conn;
+    c.leggiParam = leggiParam;
+    c.decimaliMoneta = decimaliMoneta;
+    c.avviso = [](const QString &testo, const QString &titolo) {
+        frmMsgCom::msgCom(testo, QStringLiteral("&Ok"), std::nullopt, std::nullopt, titolo);
+    };
     return c;
 }
 

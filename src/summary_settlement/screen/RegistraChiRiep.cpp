@@ -1,8 +1,7 @@
 #include "RegistraChiRiep.h"
 
-#include "ErroreMenu.h"
+#include "ContestoMenu.h"
 #include "Globali.h"
-#include "MenuClient.h"
 #include "RegistraLibro.h"
 #include "mainStLumbraAvvio.h"
 
@@ -14,13 +13,8 @@ ContestoChiRiep ContestoProgramma()
     ContestoChiRiep c;
     c.libro = RegistraLibro::ContestoProgramma().libro;
     c.decimali = {giNumDecLira, giNumDecEuro, gsArrotIvaEuro};
-    if (ggMenuClient) {
-        try {
-            c.terminale = ggMenuClient->NomeTerminale();
-        } catch (const ErroreMenu &) {
-            // Without the menu another terminal is told only that the summary is being written.
-        }
-    }
+    // Without the menu another terminal is told only that the summary is being written.
+    c.terminale = ContestoMenu::Terminale();
     return c;
 }
 
