@@ -4,6 +4,7 @@
 #include "Colori.h"
 #include "ContestoLibro.h"
 #include "FinestraRecuperoLibro.h"
+#include "Forms.h"
 #include "FrmSceltaStam.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
@@ -131,6 +132,11 @@ void FinestraLibro::CaricaOpzioni(int &piAbilRW)
     // The options saved for this print (key gsKeyPrg + osKeySec), else the defaults.
     AziendaUtilStampe::IniOpzSta(*ogOpzSta, osKeySec());
     VisStaAttuale();
+}
+
+bool FinestraLibro::Scaricata() const
+{
+    return !Forms::Caricata(this);
 }
 
 void FinestraLibro::MarginiInOpzioni(double alto, double basso)

@@ -590,6 +590,8 @@ void FrmStaGioBol::ComStampa_Click()
     if (esito != 0)
         return;
     blocco.reset();
+    if (Scaricata())
+        return;
 
     m_sel.gsTermAppGio = msTerminale;
     LeggiSelezioniSalvate();

@@ -578,6 +578,8 @@ void FinestraRegistroIva::DopoStampa()
         }
         m_sel.gsTermAppReg = msTerminale;
     }
+    if (Scaricata())
+        return;
     if (miLibroCorr + 1 >= m_libri.size()) {
         DopoStampaFine();
     } else {
