@@ -271,8 +271,11 @@ int main(int argc, char **argv)
         t.start();
         const EsitoStampa esito = st.AvviaStampa();
         const double s = t.elapsed() / 1000.0;
-        if (esito != EsitoStampa::Completata)
-            std::printf("print NOT completed: %s\n", qPrintable(st.osErrore()));
+        if (esito != EsitoStampa::Completata) {
+            // A refused or broken print has no speed worth reporting.
+            std::printf("  print NOT completed: %s\n", qPrintable(st.osErrore()));
+            return -1.0;
+        }
         return s;
     };
     for (const char *contabilita : {"G", "S"}) {
@@ -287,13 +290,16 @@ int main(int argc, char **argv)
         SelRegIva sel = selezioni();
         const QString filePdf = dir.filePath(QStringLiteral("registro.pdf"));
         const double sPdf = stampa(sel, pdf, std::make_unique<UscitaPdf>(filePdf));
+        if (sPdf < 0)
+            return 1;
         const int pagine = int(sel.glPaginaReg - 1);
         const qint64 piccoPdf = PiccoMemoriaKb();
         const qint64 dimPdf = QFileInfo(filePdf).size();
 
         SelRegIva registra = selezioni();
         const QString fileOp = dir.filePath(QStringLiteral("operazioni.bin"));
-        stampa(registra, pdf, std::make_unique<UscitaRegistraFile>(fileOp));
+        if (stampa(registra, pdf, std::make_unique<UscitaRegistraFile>(fileOp)) < 0)
+            return 1;
         const double sPav = Pavimento(fileOp, dir.filePath(QStringLiteral("pavimento.pdf")));
         QFile::remove(fileOp);
         QFile::remove(fileOp + QStringLiteral(".font"));
@@ -307,11 +313,14 @@ int main(int argc, char **argv)
         testo.osChiaveSta = QStringLiteral("RegIva");
         testo.oiStaVid = OpzSta::TestoFisso;
         testo.osFisFileName = dir.filePath(QStringLiteral("registro.txt"));
-        testo.oiFisColonne = 132;
+        // The counter-entry account widens every line of a company not on ordinary accounting.
+        testo.oiFisColonne = *contabilita == 'G' ? 132 : 151;
         testo.oiFisRighe = 66;
         testo.oiFisMrAlt = testo.oiFisMrBas = 2;
         SelRegIva selTesto = selezioni();
         const double sTesto = stampa(selTesto, testo, nullptr);
+        if (sTesto < 0)
+            return 1;
         std::printf("  text  %.1f s, %.0f lines/s (target at least 40000), %.1f MB, peak memory %lld kB\n",
                     sTesto, righe / sTesto, QFileInfo(testo.osFisFileName).size() / 1048576.0,
                     PiccoMemoriaKb());

@@ -1,14 +1,13 @@
 #include "frmEleIvaPerCassa.h"
 
 #include "AziendaUtilFinestre.h"
+#include "ContestoMenu.h"
 #include "CorniceFinestra.h"
-#include "ErroreMenu.h"
 #include "FrmStampaGrid.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "GrigliaDati.h"
 #include "IApritoreEleIvaPerCassa.h"
-#include "MenuClient.h"
 #include "PulsanteACapo.h"
 #include "Stampa.h"
 #include "StatoStampa.h"
@@ -290,14 +289,8 @@ void frmEleIvaPerCassa::ComStampa_Click()
         return;
     }
     UtStampaGrid::gsDirTempGrid = UtilComuni::TestoStampa();
-    QString terminale;
-    if (ggMenuClient) {
-        try {
-            terminale = ggMenuClient->NomeTerminale();
-        } catch (const ErroreMenu &) {
-            // Without the menu the print goes out under an empty terminal code.
-        }
-    }
+    // Without the menu the print goes out under an empty terminal code.
+    const QString terminale = ContestoMenu::Terminale();
     UtStampaGrid::gsTerminaleGrid = terminale;
     UtStampaGrid::gbListaPer = true;
     UtStampaGrid::ggFormGrid = this;

@@ -23,10 +23,6 @@ public:
     qint32 olNumPag = 0; // next page to print; the first page before the run
     qint16 oiAnno = 0;   // year of the page numbers ("2023/17")
 
-    // The journal page header at the top of the current page; advances olNumPag.
-    // piPagina: page number for the progress window, 0 for the job's current page.
-    void MiaStampaIntestStd(Stampa &pgSta, const QString &psTitolo, int piPagina);
-
     // The query of the current selections, with its bound values.
     void ComponiSql(QString &psSql, QList<Variant> &pgParametri) const;
 
@@ -42,6 +38,9 @@ protected:
     void IntestazionePagina() override;
 
 private:
+    // The journal page header at the top of the current page, in place of the book page header:
+    // company and address on one line, "year/page" counted in olNumPag.
+    void IntestazioneGiornale(Stampa &pgSta, const QString &psTitolo);
     void LeggiRiga(RigaGio &pRiga);
     bool NuovaRegistrazione() const;
     void StampaTitoliColonne();
@@ -49,8 +48,6 @@ private:
     void StampaTotali(Valuta pPagDare, Valuta pPagAvere, Valuta pProgDare, Valuta pProgAvere);
     void FineGiornale();
 
-    int Colonna(const QString &psCampione, int piLar, const QString &psCodice);
-    void Campo(int piCol, const QString &psAllin, const QString &psValore);
     // A text aligned left, in text mode cut at the column's width (or at piLar characters).
     void Testo(int piCol, const QString &psValore, int piLar = 0);
     bool Verticale() const { return m_sel.giOrientGio == 1; }

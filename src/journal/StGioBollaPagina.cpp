@@ -33,16 +33,16 @@ QString ConPrefisso(const QString &numero, const QString &prefisso)
 
 void StGioBolla::IntestazionePagina()
 {
-    MiaStampaIntestStd(*mgStampa, msTitolo, 0);
+    IntestazioneGiornale(*mgStampa, msTitolo);
 }
 
-void StGioBolla::MiaStampaIntestStd(Stampa &pgSta, const QString &psTitolo, int piPagina)
+void StGioBolla::IntestazioneGiornale(Stampa &pgSta, const QString &psTitolo)
 {
     const QString titolo = m_sel.giTipoStaGio == 0
                                ? psTitolo + QStringLiteral(" ") + QStringLiteral(" - Prestampa -")
                                : psTitolo;
     if (pgSta.ofrmStampaInCorso)
-        pgSta.ofrmStampaInCorso->MostraPagina(piPagina != 0 ? piPagina : pgSta.PagCorr());
+        pgSta.ofrmStampaInCorso->MostraPagina(pgSta.PagCorr());
     pgSta.odPosY = pgSta.odMrAlt;
 
     const QString ragSoc = m_ctx.Param(QStringLiteral("ditta.ragsoc")).trimmed();
@@ -113,15 +113,6 @@ void StGioBolla::MiaStampaIntestStd(Stampa &pgSta, const QString &psTitolo, int 
 
 // ---- columns --------------------------------------------------------------------------
 
-int StGioBolla::Colonna(const QString &psCampione, int piLar, const QString &psCodice)
-{
-    // The engine lays fixed-length columns edge to edge: a blank before each column of a row
-    // keeps an amount off the text beside it.
-    if (mgStampa->ModoTesto() && !psCodice.contains(u'P', Qt::CaseInsensitive))
-        mgStampa->DefinisciColonna(QString(), 1, QString());
-    return mgStampa->DefinisciColonna(psCampione, piLar, psCodice);
-}
-
 void StGioBolla::ImpostaColonne()
 {
     Stampa &s = *mgStampa;
@@ -185,12 +176,6 @@ QList<int> StGioBolla::ColonneFuoriRiga() const
     return fuori;
 }
 
-void StGioBolla::Campo(int piCol, const QString &psAllin, const QString &psValore)
-{
-    mgStampa->osAllin = psAllin;
-    mgStampa->StampaCampo(piCol, psValore);
-}
-
 void StGioBolla::Testo(int piCol, const QString &psValore, int piLar)
 {
     // A text keeps to its column, so that it never runs into the next one; an amount is never
@@ -204,7 +189,7 @@ void StGioBolla::Testo(int piCol, const QString &psValore, int piLar)
         while (!t.isEmpty() && s.LarTesto(t) > spazio)
             t.chop(1);
     }
-    Campo(piCol, S, t);
+    CampoIntero(piCol, S, t);
 }
 
 // ---- headings, rows and totals --------------------------------------------------------
@@ -218,27 +203,27 @@ void StGioBolla::StampaTitoliColonne()
 {
     Stampa &s = *mgStampa;
     s.SelStile(QStringLiteral("CorpoLab"));
-    Campo(miColNumRiga, D, QStringLiteral("Nr.Riga"));
-    Campo(miColConto, S, QStringLiteral("Conto"));
-    Campo(miColDesConto, S, QStringLiteral("Descrizione Conto"));
+    CampoIntero(miColNumRiga, D, QStringLiteral("Nr.Riga"));
+    CampoIntero(miColConto, S, QStringLiteral("Conto"));
+    CampoIntero(miColDesConto, S, QStringLiteral("Descrizione Conto"));
     if (miColDataDoc)
-        Campo(miColDataDoc, C, QStringLiteral("Dt.Doc"));
+        CampoIntero(miColDataDoc, C, QStringLiteral("Dt.Doc"));
     if (miColNumDoc)
-        Campo(miColNumDoc, D, QStringLiteral("Nr.Doc."));
+        CampoIntero(miColNumDoc, D, QStringLiteral("Nr.Doc."));
     if (miColDataProt)
-        Campo(miColDataProt, C, QStringLiteral("Dt.Prot."));
+        CampoIntero(miColDataProt, C, QStringLiteral("Dt.Prot."));
     if (miColNumProt)
-        Campo(miColNumProt, D, QStringLiteral("Nr.Prot."));
-    Campo(miColDare, D, QStringLiteral("Dare"));
-    Campo(miColAvere, D, QStringLiteral("Avere"));
+        CampoIntero(miColNumProt, D, QStringLiteral("Nr.Prot."));
+    CampoIntero(miColDare, D, QStringLiteral("Dare"));
+    CampoIntero(miColAvere, D, QStringLiteral("Avere"));
     if (miColNote)
-        Campo(miColNote, S, QStringLiteral("Note"));
+        CampoIntero(miColNote, S, QStringLiteral("Note"));
     s.NuovaRiga();
     s.RigaSeparatore(2, 1, 2);
     if (msNoRiporti.compare(S, Qt::CaseInsensitive) != 0 && (!mdRipDare.eZero() || !mdRipAvere.eZero())) {
-        Campo(miColTotDescr, S, QStringLiteral("Riporto"));
-        Campo(miColTotDare, D, Importo(mdRipDare));
-        Campo(miColTotAvere, D, Importo(mdRipAvere));
+        CampoIntero(miColTotDescr, S, QStringLiteral("Riporto"));
+        CampoIntero(miColTotDare, D, Importo(mdRipDare));
+        CampoIntero(miColTotAvere, D, Importo(mdRipAvere));
         s.NuovaRiga();
     }
 }
@@ -283,20 +268,20 @@ void StGioBolla::StampaRiga(const RigaGio &pRiga)
         }
 
         s.SelStile(QStringLiteral("CorpoCampo"));
-        Campo(miColNumRiga, D, QString::number(numero));
-        Campo(miColConto, S, pRiga.GruppoPartita + pRiga.MastroPartita + pRiga.ContoPartita);
+        CampoIntero(miColNumRiga, D, QString::number(numero));
+        CampoIntero(miColConto, S, pRiga.GruppoPartita + pRiga.MastroPartita + pRiga.ContoPartita);
         Testo(miColDesConto, pRiga.DesConto);
         if (miColDataDoc)
-            Campo(miColDataDoc, C, DataBreve(pRiga.DataDoc));
+            CampoIntero(miColDataDoc, C, DataBreve(pRiga.DataDoc));
         if (miColNumDoc)
-            Campo(miColNumDoc, D, ConPrefisso(pRiga.NumDoc, pRiga.PreDoc));
+            CampoIntero(miColNumDoc, D, ConPrefisso(pRiga.NumDoc, pRiga.PreDoc));
         if (miColDataProt)
-            Campo(miColDataProt, C, DataBreve(pRiga.DataProt));
+            CampoIntero(miColDataProt, C, DataBreve(pRiga.DataProt));
         if (miColNumProt)
-            Campo(
+            CampoIntero(
                 miColNumProt, D,
                 ConPrefisso(pRiga.NumProt != 0 ? QString::number(pRiga.NumProt) : QString(), pRiga.PreProt));
-        Campo(pRiga.Dare() ? miColDare : miColAvere, D, Importo(pRiga.Importo));
+        CampoIntero(pRiga.Dare() ? miColDare : miColAvere, D, Importo(pRiga.Importo));
         if (miColNote)
             Testo(miColNote, pRiga.DescrAggDett);
         s.NuovaRiga();
@@ -329,12 +314,12 @@ void StGioBolla::StampaTotali(Valuta pPagDare, Valuta pPagAvere, Valuta pProgDar
 {
     Stampa &s = *mgStampa;
     s.SelStile(QStringLiteral("CorpoLab"));
-    Campo(miColTotDescr, S, QStringLiteral("Totale Pagina"));
-    Campo(miColTotDare, D, Importo(pPagDare));
-    Campo(miColTotAvere, D, Importo(pPagAvere));
+    CampoIntero(miColTotDescr, S, QStringLiteral("Totale Pagina"));
+    CampoIntero(miColTotDare, D, Importo(pPagDare));
+    CampoIntero(miColTotAvere, D, Importo(pPagAvere));
     s.NuovaRiga();
-    Campo(miColTotDescr, S, QStringLiteral("Totale Progressivo"));
-    Campo(miColTotDare, D, Importo(pProgDare));
-    Campo(miColTotAvere, D, Importo(pProgAvere));
+    CampoIntero(miColTotDescr, S, QStringLiteral("Totale Progressivo"));
+    CampoIntero(miColTotDare, D, Importo(pProgDare));
+    CampoIntero(miColTotAvere, D, Importo(pProgAvere));
     s.NuovaRiga();
 }

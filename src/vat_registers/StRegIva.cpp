@@ -175,7 +175,7 @@ StampaLibro::DatiLibro StRegIva::PreparaClasse()
                         .toBool())
         msTipoLiq = campi.toArray().value(0).toString();
 
-    return DatiRegistro(m_sel);
+    return DatiRegistro();
 }
 
 void StRegIva::AzzeraStatoCorsa()
@@ -253,7 +253,7 @@ void StRegIva::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
                                       " AND CS.GruppoPartita = PCS.Gruppo"
                                       " AND CS.MastroPartita = PCS.Mastro AND CS.ContoPartita = PCS.Conto")
                      : QString());
-    psSql += SqlLibri::CondizioniRegistro(m_sel, pgParametri).join(QStringLiteral(" AND "));
+    psSql += CondizioniRegistro(pgParametri).join(QStringLiteral(" AND "));
 
     if (mbCorrGiorno)
         psSql +=
@@ -364,8 +364,8 @@ void StRegIva::FineLibro(const RigaRegIva &pUltima)
     mgStampa->SelStile(QStringLiteral("CorpoCampo"));
     mgStampa->RigaSeparatore(2, 1, 2);
     mgStampa->SelStile(QStringLiteral("CorpoLab"));
-    Campo(miColTotDescr, QStringLiteral("D"), QStringLiteral("Tot.Documenti"));
-    Campo(miColTotImporto, QStringLiteral("D"), Importo(mdTotDocumenti));
+    CampoTaglioMotore(miColTotDescr, QStringLiteral("D"), QStringLiteral("Tot.Documenti"));
+    CampoTaglioMotore(miColTotImporto, QStringLiteral("D"), Importo(mdTotDocumenti));
     mgStampa->NuovaRiga();
 
     StampaRiepiloghi();

@@ -70,9 +70,7 @@ private:
     bool RigaCodice(const ScRIIva &pRiep, Valuta puImponibile);
 
     // Columns.
-    int Colonna(const QString &psCampione, int piLar, const QString &psCodice);
     void StampaTitoliColonne();
-    void Campo(int piCol, const QString &psAllin, const QString &psValore);
     bool Layout1() const;
     bool ContabilitaG() const;
 

@@ -30,15 +30,6 @@ QString PartIvaOCodFisc(const RigaRegIva &r)
 }
 } // namespace
 
-void StRegIva::Campo(int piCol, const QString &psAllin, const QString &psValore)
-{
-    // A left-aligned text longer than its column is cut at the column's edge, so that it never
-    // runs under the value of the next column.
-    mgStampa->osAllin = psAllin;
-    mgStampa->StampaCampo(piCol, psValore, true,
-                          psAllin == S ? Stampa::Taglio::Netto : Stampa::Taglio::Nessuno);
-}
-
 bool StRegIva::Salto()
 {
     ControllaSaltoPagina(1);
@@ -47,7 +38,7 @@ bool StRegIva::Salto()
 
 void StRegIva::ChiudiDocumento(const RigaRegIva &pPrec)
 {
-    Campo(miColTotDoc, D, Importo(mdTotDocumento));
+    CampoTaglioMotore(miColTotDoc, D, Importo(mdTotDocumento));
     NoteEConto(pPrec);
     mdTotDocumento = Valuta();
     StampaIntraCee(pPrec);
@@ -56,13 +47,13 @@ void StRegIva::ChiudiDocumento(const RigaRegIva &pPrec)
 void StRegIva::NoteEConto(const RigaRegIva &pPrec)
 {
     if (mbCorrGiorno) {
-        Campo(miColNote, S, msNotaGiorno);
+        CampoTaglioMotore(miColNote, S, msNotaGiorno);
         if (!ContabilitaG())
-            Campo(miColConto, S, msContoGiorno);
+            CampoTaglioMotore(miColConto, S, msContoGiorno);
     } else {
-        Campo(miColNote, S, pPrec.Note);
+        CampoTaglioMotore(miColNote, S, pPrec.Note);
         if (!ContabilitaG())
-            Campo(miColConto, S, pPrec.ContoScarico);
+            CampoTaglioMotore(miColConto, S, pPrec.ContoScarico);
     }
     mgStampa->NuovaRiga();
 }
@@ -74,7 +65,7 @@ void StRegIva::StampaIntraCee(const RigaRegIva &pPrec)
     if (Salto())
         return;
     mgStampa->SelStile(CorpoCampo);
-    Campo(miColIntra, S, pPrec.DatiIntraCee);
+    CampoTaglioMotore(miColIntra, S, pPrec.DatiIntraCee);
     mgStampa->NuovaRiga();
 }
 
@@ -98,26 +89,26 @@ void StRegIva::StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec)
                 pRiga.NumProt != 0 ? ConPrefisso(QString::number(pRiga.NumProt), pRiga.PreProt) : QString();
             const QString doc = ConPrefisso(pRiga.NumDoc, pRiga.PreDoc);
             if (m_sel.giDatiInStampa1 == 1) {
-                Campo(miColNrProt, D, prot);
-                Campo(miColDtProt, C, DataBreve(pRiga.DataProt));
-                Campo(miColNrDoc, D, doc);
-                Campo(miColDtDoc, C, DataBreve(pRiga.DataDoc));
+                CampoTaglioMotore(miColNrProt, D, prot);
+                CampoTaglioMotore(miColDtProt, C, DataBreve(pRiga.DataProt));
+                CampoTaglioMotore(miColNrDoc, D, doc);
+                CampoTaglioMotore(miColDtDoc, C, DataBreve(pRiga.DataDoc));
             } else if (m_sel.giDatiInStampa2 == 1) {
-                Campo(miColDtDoc, C, DataBreve(pRiga.DataReg));
-                Campo(miColNrProt, D, prot);
-                Campo(miColDtProt, C, DataBreve(pRiga.DataProt));
+                CampoTaglioMotore(miColDtDoc, C, DataBreve(pRiga.DataReg));
+                CampoTaglioMotore(miColNrProt, D, prot);
+                CampoTaglioMotore(miColDtProt, C, DataBreve(pRiga.DataProt));
             } else if (m_sel.giDatiInStampa3 == 1) {
-                Campo(miColNrProt, D, prot);
-                Campo(miColDtProt, C, DataBreve(pRiga.DataReg));
-                Campo(miColNrDoc, D, doc);
-                Campo(miColDtDoc, C, DataBreve(pRiga.DataDoc));
+                CampoTaglioMotore(miColNrProt, D, prot);
+                CampoTaglioMotore(miColDtProt, C, DataBreve(pRiga.DataReg));
+                CampoTaglioMotore(miColNrDoc, D, doc);
+                CampoTaglioMotore(miColDtDoc, C, DataBreve(pRiga.DataDoc));
             }
-            Campo(miColCliFor, S, pRiga.Descrizione);
+            CampoTaglioMotore(miColCliFor, S, pRiga.Descrizione);
             if (Layout1()) {
-                Campo(miColCodFisc, S, PartIvaOCodFisc(pRiga));
+                CampoTaglioMotore(miColCodFisc, S, PartIvaOCodFisc(pRiga));
             } else {
-                Campo(miColDataRic, S, DataBreve(pRiga.FEDataRicSdi));
-                Campo(miColNumRicSdi, D, pRiga.FEidentificativoSdi);
+                CampoTaglioMotore(miColDataRic, S, DataBreve(pRiga.FEDataRicSdi));
+                CampoTaglioMotore(miColNumRicSdi, D, pRiga.FEidentificativoSdi);
                 mgStampa->osAllin = S;
             }
             if (!ContabilitaG() && pRiga.CliForFittizio.compare(S, Qt::CaseInsensitive) == 0 &&
@@ -126,17 +117,17 @@ void StRegIva::StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec)
                 if (Salto())
                     return;
                 mgStampa->SelStile(CorpoCampo);
-                Campo(miColDescrAgg, S, pRiga.DescrAgg);
+                CampoTaglioMotore(miColDescrAgg, S, pRiga.DescrAgg);
             }
             if (pRiga.TipoPartita != u"1" && msAnagrInRegIva.compare(S, Qt::CaseInsensitive) == 0) {
                 mgStampa->NuovaRiga();
                 if (Salto())
                     return;
                 mgStampa->SelStile(CorpoCampo);
-                Campo(miColIndirizzo, S, pRiga.Indirizzo);
-                Campo(miColCap, S, pRiga.Cap);
-                Campo(miColLocalita, S, pRiga.Localita);
-                Campo(miColPr, S, pRiga.Pr);
+                CampoTaglioMotore(miColIndirizzo, S, pRiga.Indirizzo);
+                CampoTaglioMotore(miColCap, S, pRiga.Cap);
+                CampoTaglioMotore(miColLocalita, S, pRiga.Localita);
+                CampoTaglioMotore(miColPr, S, pRiga.Pr);
             }
             mgStampa->NuovaRiga();
 
@@ -153,7 +144,7 @@ void StRegIva::StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec)
                     if (Salto())
                         return;
                     mgStampa->SelStile(CorpoCampo);
-                    Campo(miColNota, S, msNotaPeriodo);
+                    CampoTaglioMotore(miColNota, S, msNotaPeriodo);
                     mgStampa->NuovaRiga();
                 }
             }
@@ -161,16 +152,16 @@ void StRegIva::StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec)
                 if (Salto())
                     return;
                 mgStampa->SelStile(CorpoCampo);
-                Campo(miColNota, S, msNotaSeq);
+                CampoTaglioMotore(miColNota, S, msNotaSeq);
                 mgStampa->NuovaRiga();
             }
             if (Salto())
                 return;
             mgStampa->SelStile(CorpoCampo);
-            Campo(miColSegno, S, pRiga.Segno);
+            CampoTaglioMotore(miColSegno, S, pRiga.Segno);
             if (!Layout1())
-                Campo(miColCodFisc, S, PartIvaOCodFisc(pRiga));
-            Campo(miColCausale, S, pRiga.DescrCausale);
+                CampoTaglioMotore(miColCodFisc, S, PartIvaOCodFisc(pRiga));
+            CampoTaglioMotore(miColCausale, S, pRiga.DescrCausale);
         } else {
             NoteEConto(pPrec);
         }
@@ -185,19 +176,19 @@ void StRegIva::StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec)
             // taken out of the VAT-inclusive amount at the currency's decimals.
             const Valuta v = AziendaUtil::ScorporaIva(pRiga.ImpVentilazione, pRiga.Aliquota,
                                                       m_ctx.decimaliMoneta, msArrotIvaEuro);
-            Campo(miColIva, S, pRiga.Iva);
-            Campo(miColImponibile, D, Importo(pRiga.Imponibile - v));
-            Campo(miColImposta, D, Importo(pRiga.Imposta - (pRiga.ImpVentilazione - v)));
+            CampoTaglioMotore(miColIva, S, pRiga.Iva);
+            CampoTaglioMotore(miColImponibile, D, Importo(pRiga.Imponibile - v));
+            CampoTaglioMotore(miColImposta, D, Importo(pRiga.Imposta - (pRiga.ImpVentilazione - v)));
             mgStampa->NuovaRiga();
             if (Salto())
                 return;
             mgStampa->SelStile(CorpoCampo);
-            Campo(miColImponibile, D, Importo(v));
-            Campo(miColImposta, D, Importo(pRiga.ImpVentilazione - v));
+            CampoTaglioMotore(miColImponibile, D, Importo(v));
+            CampoTaglioMotore(miColImposta, D, Importo(pRiga.ImpVentilazione - v));
         } else {
-            Campo(miColIva, S, pRiga.Iva);
-            Campo(miColImponibile, D, Importo(pRiga.Imponibile));
-            Campo(miColImposta, D, Importo(pRiga.Imposta));
+            CampoTaglioMotore(miColIva, S, pRiga.Iva);
+            CampoTaglioMotore(miColImponibile, D, Importo(pRiga.Imponibile));
+            CampoTaglioMotore(miColImposta, D, Importo(pRiga.Imposta));
         }
         mdTotDocumento += pRiga.Imponibile + pRiga.Imposta;
     }
@@ -258,15 +249,6 @@ void StRegIva::SvuotaRiepiloghi()
 }
 
 // ---- columns --------------------------------------------------------------------------
-
-int StRegIva::Colonna(const QString &psCampione, int piLar, const QString &psCodice)
-{
-    // The engine lays fixed-length columns edge to edge; one blank between the columns of a
-    // row keeps a right-aligned amount off the text that follows it.
-    if (mgStampa->ModoTesto() && !psCodice.contains(u'P', Qt::CaseInsensitive))
-        mgStampa->DefinisciColonna(QString(), 1, QString());
-    return mgStampa->DefinisciColonna(psCampione, piLar, psCodice);
-}
 
 void StRegIva::ImpostaColonne()
 {
@@ -414,46 +396,46 @@ void StRegIva::StampaTitoliColonne()
         m_sel.gsTipoRegistro.compare(C, Qt::CaseInsensitive) != 0 || m_sel.giConsNumProt == 1;
     if (m_sel.giDatiInStampa1 == 1) {
         if (conProt)
-            Campo(miColNrProt, D, QStringLiteral("Nr.Prot."));
-        Campo(miColDtProt, C, QStringLiteral("Dt.Prot."));
-        Campo(miColNrDoc, D, QStringLiteral("Nr.Doc."));
-        Campo(miColDtDoc, C, QStringLiteral("Dt.Doc."));
+            CampoTaglioMotore(miColNrProt, D, QStringLiteral("Nr.Prot."));
+        CampoTaglioMotore(miColDtProt, C, QStringLiteral("Dt.Prot."));
+        CampoTaglioMotore(miColNrDoc, D, QStringLiteral("Nr.Doc."));
+        CampoTaglioMotore(miColDtDoc, C, QStringLiteral("Dt.Doc."));
     } else if (m_sel.giDatiInStampa2 == 1) {
-        Campo(miColDtDoc, C, QStringLiteral("Dt.Reg."));
+        CampoTaglioMotore(miColDtDoc, C, QStringLiteral("Dt.Reg."));
         if (conProt)
-            Campo(miColNrProt, D, QStringLiteral("Nr.Prot."));
-        Campo(miColDtProt, C, QStringLiteral("Dt.Prot."));
+            CampoTaglioMotore(miColNrProt, D, QStringLiteral("Nr.Prot."));
+        CampoTaglioMotore(miColDtProt, C, QStringLiteral("Dt.Prot."));
     } else if (m_sel.giDatiInStampa3 == 1) {
-        Campo(miColNrProt, D, QStringLiteral("Nr.Prot."));
-        Campo(miColDtProt, C, QStringLiteral("Dt.Reg."));
-        Campo(miColNrDoc, D, QStringLiteral("Nr.Doc."));
-        Campo(miColDtDoc, C, QStringLiteral("Dt.Doc."));
+        CampoTaglioMotore(miColNrProt, D, QStringLiteral("Nr.Prot."));
+        CampoTaglioMotore(miColDtProt, C, QStringLiteral("Dt.Reg."));
+        CampoTaglioMotore(miColNrDoc, D, QStringLiteral("Nr.Doc."));
+        CampoTaglioMotore(miColDtDoc, C, QStringLiteral("Dt.Doc."));
     }
-    Campo(miColCliFor, S, QStringLiteral("Cliente-Fornitore o oper."));
+    CampoTaglioMotore(miColCliFor, S, QStringLiteral("Cliente-Fornitore o oper."));
     if (Layout1()) {
-        Campo(miColCodFisc, S, QStringLiteral("Cod.Fisc./P.Iva"));
+        CampoTaglioMotore(miColCodFisc, S, QStringLiteral("Cod.Fisc./P.Iva"));
     } else {
-        Campo(miColDataRic, S, QStringLiteral("Data Ric."));
-        Campo(miColNumRicSdi, D, QStringLiteral("Num. Ric. SDI"));
+        CampoTaglioMotore(miColDataRic, S, QStringLiteral("Data Ric."));
+        CampoTaglioMotore(miColNumRicSdi, D, QStringLiteral("Num. Ric. SDI"));
     }
     s.NuovaRiga();
     if (msAnagrInRegIva.compare(S, Qt::CaseInsensitive) == 0) {
-        Campo(miColIndirizzo, S, QStringLiteral("Indirizzo"));
-        Campo(miColCap, S, QStringLiteral("C.A.P."));
-        Campo(miColLocalita, S, QStringLiteral("Localita'"));
-        Campo(miColPr, S, QStringLiteral("PR"));
+        CampoTaglioMotore(miColIndirizzo, S, QStringLiteral("Indirizzo"));
+        CampoTaglioMotore(miColCap, S, QStringLiteral("C.A.P."));
+        CampoTaglioMotore(miColLocalita, S, QStringLiteral("Localita'"));
+        CampoTaglioMotore(miColPr, S, QStringLiteral("PR"));
         s.NuovaRiga();
     }
     if (!Layout1())
-        Campo(miColCodFisc, S, QStringLiteral("Cod.Fisc./P.Iva"));
-    Campo(miColCausale, S, QStringLiteral("Causale"));
-    Campo(miColIva, S, QStringLiteral("Iva"));
-    Campo(miColImponibile, D, QStringLiteral("Imponibile"));
-    Campo(miColImposta, D, QStringLiteral("Imposta"));
-    Campo(miColTotDoc, D, QStringLiteral("Tot.Docum."));
-    Campo(miColNote, S, QStringLiteral("Note"));
+        CampoTaglioMotore(miColCodFisc, S, QStringLiteral("Cod.Fisc./P.Iva"));
+    CampoTaglioMotore(miColCausale, S, QStringLiteral("Causale"));
+    CampoTaglioMotore(miColIva, S, QStringLiteral("Iva"));
+    CampoTaglioMotore(miColImponibile, D, QStringLiteral("Imponibile"));
+    CampoTaglioMotore(miColImposta, D, QStringLiteral("Imposta"));
+    CampoTaglioMotore(miColTotDoc, D, QStringLiteral("Tot.Docum."));
+    CampoTaglioMotore(miColNote, S, QStringLiteral("Note"));
     if (!ContabilitaG())
-        Campo(miColConto, S, QStringLiteral("Conto per scarico contabile"));
+        CampoTaglioMotore(miColConto, S, QStringLiteral("Conto per scarico contabile"));
     s.NuovaRiga();
     s.RigaSeparatore(2, 1, 2);
 }

@@ -56,26 +56,26 @@ void StRegIva::IntestaRiepiloghi()
     if (Interrotta())
         return;
     s.SelStile(CorpoLab);
-    Campo(miColRiepTitolo, QStringLiteral("C"), msTitoloRiep);
+    CampoTaglioMotore(miColRiepTitolo, QStringLiteral("C"), msTitoloRiep);
     s.NuovaRiga();
     if (miRiepConND == 1 && miRiepConImposta == 1) {
         if (Interrotta())
             return;
         s.SelStile(CorpoLab);
-        Campo(miColRiepND, QStringLiteral("C"), QStringLiteral("Non Detraibile"));
+        CampoTaglioMotore(miColRiepND, QStringLiteral("C"), QStringLiteral("Non Detraibile"));
         s.NuovaRiga();
     }
     if (Interrotta())
         return;
     s.SelStile(CorpoLab);
-    Campo(miColRiepIva, S, QStringLiteral("Cod.Iva"));
-    Campo(miColRiepDescr, S, QStringLiteral("Descrizione"));
-    Campo(miColRiepImponibile, D, QStringLiteral("Imponibile"));
+    CampoTaglioMotore(miColRiepIva, S, QStringLiteral("Cod.Iva"));
+    CampoTaglioMotore(miColRiepDescr, S, QStringLiteral("Descrizione"));
+    CampoTaglioMotore(miColRiepImponibile, D, QStringLiteral("Imponibile"));
     if (miRiepConImposta == 1) {
-        Campo(miColRiepImposta, D, QStringLiteral("Imposta"));
+        CampoTaglioMotore(miColRiepImposta, D, QStringLiteral("Imposta"));
         if (miRiepConND == 1) {
-            Campo(miColRiepImponibileND, D, QStringLiteral("Imponibile"));
-            Campo(miColRiepImpostaND, D, QStringLiteral("Imposta"));
+            CampoTaglioMotore(miColRiepImponibileND, D, QStringLiteral("Imponibile"));
+            CampoTaglioMotore(miColRiepImpostaND, D, QStringLiteral("Imposta"));
         }
     }
     s.NuovaRiga();
@@ -93,7 +93,7 @@ bool StRegIva::RigaTotaliRiepilogo(const Valuta (&pTotali)[4])
     const int colonne[4] = {miColRiepImponibile, miColRiepImposta, miColRiepImponibileND, miColRiepImpostaND};
     for (int i = 0; i < 4; ++i)
         if (!pTotali[i].eZero())
-            Campo(colonne[i], D, Importo(pTotali[i]));
+            CampoTaglioMotore(colonne[i], D, Importo(pTotali[i]));
     s.NuovaRiga();
     return true;
 }
@@ -104,9 +104,9 @@ bool StRegIva::RigaCodice(const ScRIIva &pRiep, Valuta puImponibile)
     if (Salto())
         return false;
     mgStampa->SelStile(CorpoCampo);
-    Campo(miColRiepIva, S, pRiep.osIva);
-    Campo(miColRiepDescr, S, pRiep.osDesIva);
-    Campo(miColRiepImponibile, D, Importo(puImponibile));
+    CampoTaglioMotore(miColRiepIva, S, pRiep.osIva);
+    CampoTaglioMotore(miColRiepDescr, S, pRiep.osDesIva);
+    CampoTaglioMotore(miColRiepImponibile, D, Importo(puImponibile));
     return true;
 }
 
@@ -136,8 +136,8 @@ void StRegIva::StampaRiepiloghi()
         if (Salto())
             return;
         s.SelStile(CorpoCampo);
-        Campo(miColVentDescr, S, QStringLiteral("Totale Incassi da Ventilare"));
-        Campo(miColVentImporto, D, Importo(mdTotVentilare));
+        CampoTaglioMotore(miColVentDescr, S, QStringLiteral("Totale Incassi da Ventilare"));
+        CampoTaglioMotore(miColVentImporto, D, Importo(mdTotVentilare));
         s.NuovaRiga();
         if (!RigheVuote(2))
             return;
@@ -178,12 +178,12 @@ void StRegIva::StampaRiepiloghi()
                 continue;
             if (!RigaCodice(r, r.*sez.t))
                 return;
-            Campo(miColRiepImposta, D, Importo(r.*sez.v));
+            CampoTaglioMotore(miColRiepImposta, D, Importo(r.*sez.v));
             totali[0] += r.*sez.t;
             totali[1] += r.*sez.v;
             if (miRiepConND == 1) {
-                Campo(miColRiepImponibileND, D, Importo(r.*sez.tn));
-                Campo(miColRiepImpostaND, D, Importo(r.*sez.vn));
+                CampoTaglioMotore(miColRiepImponibileND, D, Importo(r.*sez.tn));
+                CampoTaglioMotore(miColRiepImpostaND, D, Importo(r.*sez.vn));
                 totali[2] += r.*sez.tn;
                 totali[3] += r.*sez.vn;
             }

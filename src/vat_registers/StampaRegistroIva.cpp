@@ -7,6 +7,24 @@ StampaRegistroIva::StampaRegistroIva(const ContestoStampaLibro &pgContesto, SelR
 {
 }
 
+StampaLibro::DatiLibro StampaRegistroIva::DatiRegistro() const
+{
+    DatiLibro d;
+    d.titolo = m_sel.gsIntestLibro;
+    d.prestampa = m_sel.giTipoStaReg == 0;
+    d.definitiva = m_sel.giTipoStaReg == 1;
+    d.righeIntere = true;
+    d.conIntestazione = m_sel.giIntestReg == 0;
+    d.numeraPagine = m_sel.giNumPagReg != 0;
+    d.anno = m_sel.giAnnoReg;
+    d.pagina = &m_sel.glPaginaReg;
+    d.orientamento = m_sel.giOrientReg == 1 ? 1 : 2;
+    d.margAlt = m_sel.gdMargAltReg;
+    d.margBas = m_sel.gdMargBasReg;
+    d.titoloNoDati = QStringLiteral("Stampa Registro IVA");
+    return d;
+}
+
 void StampaRegistroIva::AzzeraStatoCorsa()
 {
     mbNuovoDoc = false;
@@ -20,4 +38,54 @@ void StampaRegistroIva::AnnoDopoNumeroDoc(QString &psNumDoc, const QDate &ptData
 {
     if (!msStaAnnoDoc.isEmpty() && m_sel.gsTipoRegistro.compare(QLatin1String("V"), Qt::CaseInsensitive) == 0)
         psNumDoc += UtilComuni::Formatta(Variant(ptDataDoc), msStaAnnoDoc);
+}
+
+QStringList StampaRegistroIva::CondizioniRegistro(QList<Variant> &pgParametri)
+{
+    QStringList cond;
+    switch (m_sel.giTipoStaReg) {
+    case 1:
+        // Only this book's entries marked for the final print, never those of other books.
+        cond << QStringLiteral("MovPnTes.StatoIva = ?");
+        pgParametri << Variant(QStringLiteral("E"));
+        break;
+    case 2:
+        cond << QStringLiteral("MovPnTes.StatoIva = ?");
+        pgParametri << Variant(QStringLiteral("S"));
+        break;
+    default:
+        cond << QStringLiteral("(MovPnTes.StatoIva IS NULL OR MovPnTes.StatoIva = ?)");
+        pgParametri << Variant(QStringLiteral("A"));
+        m_sel.glNumRistampa = 0;
+        break;
+    }
+    if (!Data::EVuota(m_sel.gtDataRegDa)) {
+        cond << QStringLiteral("MovPnTes.DataReg >= ?");
+        pgParametri << Variant(m_sel.gtDataRegDa);
+    }
+    if (!Data::EVuota(m_sel.gtDataRegA)) {
+        cond << QStringLiteral("MovPnTes.DataReg <= ?");
+        pgParametri << Variant(m_sel.gtDataRegA);
+    }
+    // COALESCE drops the column's case-blind collation on SQLite: compare upper case, as the
+    // marking does, so that the print takes exactly the entries marked for it.
+    cond << QStringLiteral("UPPER(COALESCE(MovPnTes.PreProt,'')) = UPPER(?)");
+    pgParametri << Variant(m_sel.gsPrefCorr);
+    cond << QStringLiteral("Causali.TipoReg = ?");
+    pgParametri << Variant(m_sel.gsTipoRegistro);
+    // The causals a register leaves out, as the marking and the list of books leave them out; a
+    // causal without a type or detail flag is an ordinary one, not one to leave out.
+    if (m_sel.gsTipoRegistro.compare(QLatin1String("V"), Qt::CaseInsensitive) == 0) {
+        cond << QStringLiteral("UPPER(COALESCE(Causali.TipoCausale,'')) <> UPPER(?)")
+             << QStringLiteral("UPPER(COALESCE(Causali.FattDett,'')) <> UPPER(?)");
+        pgParametri << Variant(QStringLiteral("IS")) << Variant(QStringLiteral("S"));
+    } else if (m_sel.gsTipoRegistro.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0) {
+        cond << QStringLiteral("UPPER(COALESCE(Causali.TipoCausale,'')) <> UPPER(?)");
+        pgParametri << Variant(QStringLiteral("PS"));
+    }
+    if (m_sel.giTipoStaReg == 2 && m_sel.glNumRistampa == 0 && !Data::EVuota(m_sel.gtDataRistampa)) {
+        cond << QStringLiteral("MovPnTes.DataProt > ?");
+        pgParametri << Variant(m_sel.gtDataRistampa);
+    }
+    return cond;
 }

@@ -4,7 +4,9 @@
 #include "StampaLibro.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // The frame of the register prints that a VAT register window's selections drive (the VAT
 // register and the margin-scheme register): the selections, the start of a document and its
@@ -13,6 +15,14 @@ class StampaRegistroIva : public StampaLibro
 {
 protected:
     StampaRegistroIva(const ContestoStampaLibro &pgContesto, SelRegIva &pgSel);
+
+    // The data of the register book, from the window's selections.
+    DatiLibro DatiRegistro() const;
+    // The conditions that choose the entries of the register book, joined by AND: its print
+    // state, period, prefix and register, the causals the register leaves out and, in a reprint,
+    // the protocol date it starts after. A preliminary print reprints nothing: glNumRistampa goes
+    // to 0.
+    QStringList CondizioniRegistro(QList<Variant> &pgParametri);
 
     // Clears the document state and the last protocol printed; reads the document-year option.
     void AzzeraStatoCorsa() override;

@@ -54,6 +54,17 @@ TEST_F(FinestreVere, ValoriDiLancioEFattoreDellaFinestra)
     EXPECT_EQ(margine->property("oiAbilRW").toInt(), 0);
 }
 
+// The journal reads "/RO" into the member the frame reads, as the registers do: the window has
+// no read-only switch of its own.
+TEST_F(FinestreVere, IlGiornaleInSolaLetturaDalMenu)
+{
+    FinestraPrincipale *giornale =
+        Apri(QStringLiteral("FrmStaGioBol"), QStringLiteral("GIOBOL"), QStringLiteral("/FFrmStaGioBol /RO"));
+    ASSERT_NE(giornale, nullptr);
+    EXPECT_EQ(giornale->property("oiAbilRW").toInt(), 0);
+    EXPECT_EQ(giornale->oiAbilRW, 0);
+}
+
 // F1 in every main window opens the page of its help context.
 TEST_F(FinestreVere, F1ApreLaPaginaDiOgniFinestra)
 {
@@ -126,6 +137,45 @@ TEST_F(FinestreVere, InvioEdEscNellaFinestraDeiRegistri)
     QTest::keyClick(f->focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(Forms::Caricata(f));
+}
+
+// Enter and Esc in every main window with the rule, typed at the focused control as a user types
+// them: Enter moves on from a field and from a button without pressing it; Esc closes nothing.
+TEST_F(FinestreVere, InvioEdEscInOgniFinestra)
+{
+    const std::pair<const char *, int> casi[] = {
+        // The window and one of its fields.
+        {"FrmStaRegIva", 10},   {"FrmStaGioBol", 20}, {"FrmRegIvaMargine", 10},
+        {"frmStaIvaCassa", 10}, {"frmChiuIva", 10},
+    };
+    for (const auto &[nome, campo] : casi) {
+        SCOPED_TRACE(nome);
+        FinestraPrincipale *f = Apri(QString::fromUtf8(nome), QStringLiteral("K"));
+        ASSERT_NE(f, nullptr);
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+
+        auto *stampa = f->findChild<QPushButton *>(QStringLiteral("ComStampa"));
+        ASSERT_NE(stampa, nullptr);
+        bool premuto = false;
+        const QMetaObject::Connection c =
+            QObject::connect(stampa, &QPushButton::clicked, [&premuto] { premuto = true; });
+        stampa->setFocus();
+        QTest::keyClick(stampa, Qt::Key_Return);
+        QObject::disconnect(c);
+        EXPECT_FALSE(premuto);
+        EXPECT_NE(f->focusWidget(), stampa);
+
+        QLineEdit *testo = f->Txt(campo);
+        ASSERT_NE(testo, nullptr);
+        testo->setFocus();
+        ASSERT_EQ(f->focusWidget(), testo);
+        QTest::keyClick(testo, Qt::Key_Return);
+        EXPECT_NE(f->focusWidget(), testo);
+        QTest::keyClick(f->focusWidget() ? f->focusWidget() : f, Qt::Key_Escape);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(Forms::Caricata(f));
+    }
 }
 
 // Enter moves the focus as Tab does, its frame included: a button, a radio button or a check box

@@ -22,7 +22,7 @@
 #include "MenuClient.h"
 #include "OpzioniDemo.h"
 #include "PilotaModali.h"
-#include "RegistraRegIva.h"
+#include "RegistraLibro.h"
 #include "RisVid.h"
 #include "SelGioBolla.h"
 #include "StatoStampa.h"
@@ -574,7 +574,7 @@ TEST_F(GeometriaFinestre, RicercaDellAttivita)
 // as a program that died while printing leaves it.
 TEST_F(GeometriaFinestre, RecuperoDelGiornale)
 {
-    const ContestoGioBolla ctx = RegistraRegIva::ContestoProgramma();
+    const ContestoGioBolla ctx = RegistraLibro::ContestoProgramma();
     SelGioBolla sel;
     sel.gsTerminaleGio = QStringLiteral("T9");
     sel.gsTermAppGio = sel.gsTerminaleGio;

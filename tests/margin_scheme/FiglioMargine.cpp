@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
     const QString terminale = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("T1");
     DemoMargine az(QString::fromLocal8Bit(argv[1]));
     SelRegIva sel = az.Libro(QStringLiteral("V"), QStringLiteral("BU"), 1, terminale);
-    ContestoRegIva ctx = az.Contesto();
+    ContestoLibro ctx = az.Contesto();
     ctx.passo = [&](const char *nome) {
         if (passo != nome)
             return;

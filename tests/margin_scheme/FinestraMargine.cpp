@@ -27,7 +27,7 @@ bool Attendi(const std::function<bool()> &condizione)
 }
 
 QPointer<FrmRegIvaMargine> Apri(DemoMargine &az, PilotaModali &pilota, const QString &terminale,
-                                const ContestoRegIva *ctx, int colonne)
+                                const ContestoLibro *ctx, int colonne)
 {
     // The terminal's print options of the window: fixed-length text to a file of the company's folder.
     gsFileIni = az.cartella.filePath(QStringLiteral("terminale.ini"));

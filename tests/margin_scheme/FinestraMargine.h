@@ -19,7 +19,7 @@ bool Attendi(const std::function<bool()> &condizione);
 // company's context.
 QPointer<FrmRegIvaMargine> Apri(DemoMargine &az, PilotaModali &pilota,
                                 const QString &terminale = QStringLiteral("T1"),
-                                const ContestoRegIva *ctx = nullptr, int colonne = 132);
+                                const ContestoLibro *ctx = nullptr, int colonne = 132);
 
 void Premi(QWidget *finestra, const QString &nome);
 

@@ -189,7 +189,7 @@ TEST(FinestraMargine, StampaDefinitivaFallitaOFermataSiRecuperaAllaProssimaApert
         SCOPED_TRACE(fermata ? "fermata" : "fallita");
         DemoMargine az;
         const QString contatoriPrima = az.Contatori();
-        ContestoRegIva ctx = az.Contesto();
+        ContestoLibro ctx = az.Contesto();
         if (fermata) {
             // Without the year's initial VAT data the margin figures warn before their block: the
             // user stops the print there.

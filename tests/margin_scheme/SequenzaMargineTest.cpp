@@ -130,7 +130,7 @@ TEST_P(SequenzaMargine, TabellaDeiCasi)
                     .arg(d.numero)
                     .arg(num));
         }
-        ContestoRegIva ctx;
+        ContestoLibro ctx;
         ctx.libro.db = &az.az.dbc;
         ctx.libro.conn = az.az.conn;
         const QString separate = QLatin1String(c.numNCSepar);

@@ -2,7 +2,7 @@
 // ODBC: a year of two monthly and two quarterly activities, the rows it stores, the request's
 // rows replaced in one transaction under the communication's lock.
 // Regenerate the expected rows (see expected/README.md):
-//   SF_RIGENERA_ATTESI=1 build/tests/summary_settlement/test_summary_settlement_calcolo
+//   SF_RIGENERA_ATTESI=1 build/tests/summary_settlement/test_summary_settlement_calculation
 //   --gtest_filter='*AnnoCompleto*/SQLite'
 #include "AziendaRiep.h"
 #include "ChiRiep.h"

@@ -1,7 +1,7 @@
 // The summary settlement print to fixed-length text: the stored rows of a request printed a page
 // each in page order, compared with files checked by hand, and the lines of the statement.
 // Regenerate the expected prints (see expected/README.md):
-//   SF_RIGENERA_ATTESI=1 build/tests/summary_settlement/test_summary_settlement_stampa
+//   SF_RIGENERA_ATTESI=1 build/tests/summary_settlement/test_summary_settlement_print
 //   --gtest_filter='*StampeAttese*'
 #include "AziendaRiep.h"
 #include "ChiRiep.h"

@@ -1,6 +1,7 @@
 #include "RegistraStaIvaCassa.h"
 
 #include "AziendaUtilParametri.h"
+#include "ContestoMenu.h"
 #include "ErroreMenu.h"
 #include "Globali.h"
 #include "MenuClient.h"
@@ -30,27 +31,14 @@ ContestoStaIvaCassa ContestoProgramma()
     ContestoStaIvaCassa c;
     c.db = ggDbase;
     c.conn = gsConnAzie;
-    c.leggiParam = [](const QString &nome, const QString &predefinito) {
-        if (!ggMenuClient)
-            return predefinito;
-        try {
-            return ggMenuClient->LeggiParam(nome, predefinito).toString();
-        } catch (const ErroreMenu &) {
-            return predefinito;
-        }
-    };
+    c.leggiParam = ContestoMenu::Parametri();
     c.dataLav = gtDataLav;
     c.numDecMon = giNumDecMon;
     c.numDecEuro = giNumDecEuro;
     c.arrotIvaEuro = gsArrotIvaEuro;
     c.plafPeriodoDa = ParPers(QStringLiteral("PN"), QStringLiteral("PlafPeriodoDa"), QString());
-    if (ggMenuClient) {
-        try {
-            c.terminale = ggMenuClient->NomeTerminale();
-        } catch (const ErroreMenu &) {
-            // Without the menu the lock names no terminal.
-        }
-    }
+    // Without the menu the lock names no terminal.
+    c.terminale = ContestoMenu::Terminale();
     return c;
 }
 

@@ -22,7 +22,6 @@
 #include "PulsanteACapo.h"
 #include "StaIvaCassa.h"
 #include "StatoStampa.h"
-#include "TastiFinestra.h"
 #include "Twips.h"
 #include "UtilClient.h"
 #include "UtilComuni.h"
@@ -343,15 +342,8 @@ void frmStaIvaCassa::Form_Unload(bool &annulla)
 
 void frmStaIvaCassa::keyPressEvent(QKeyEvent *evento)
 {
-    // Enter moves on, as in every window of the program; it never presses a button.
-    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
-        TastiFinestra::FuocoDaTastiera(this);
-        focusNextPrevChild(!(evento->modifiers() & Qt::ShiftModifier));
-        return;
-    }
-    if (evento->key() == Qt::Key_Escape)
-        return;
-    FinestraPrincipale::keyPressEvent(evento);
+    if (!TastoInvioEsc(evento, PassoInvio::CatenaQt))
+        FinestraPrincipale::keyPressEvent(evento);
 }
 
 void frmStaIvaCassa::PassaA()

@@ -115,3 +115,18 @@ bool FinestraBase::eventFilter(QObject *oggetto, QEvent *evento)
     }
     return QDialog::eventFilter(oggetto, evento);
 }
+
+bool FinestraBase::TastoInvioEsc(const QKeyEvent *evento, PassoInvio passo)
+{
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        const bool indietro = evento->modifiers() & Qt::ShiftModifier;
+        if (passo == PassoInvio::OrdineTab) {
+            TastiFinestra::SpostaFuoco(1, indietro ? 1 : 0, this);
+        } else {
+            TastiFinestra::FuocoDaTastiera(this);
+            focusNextPrevChild(!indietro);
+        }
+        return true;
+    }
+    return evento->key() == Qt::Key_Escape;
+}

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 
+class QKeyEvent;
 class QLineEdit;
 
 // What every window of the program shares: it is loaded (registered among the program's
@@ -45,6 +46,15 @@ protected:
 
     void closeEvent(QCloseEvent *e) final;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+    // How Enter moves the focus: along Qt's focus chain, as Tab does, or along the window's tab
+    // order as the key preview walks it (TastiFinestra::SpostaFuoco). Each window keeps the one
+    // it was built with.
+    enum class PassoInvio { CatenaQt, OrdineTab };
+    // The rule of the main windows' keys: Enter moves the focus on (Shift+Enter back) and never
+    // presses a button; Escape does nothing, so it never closes the window. True when the key was
+    // one of them; the window's keyPressEvent hands the others on.
+    bool TastoInvioEsc(const QKeyEvent *evento, PassoInvio passo);
 
     QString m_osRisVidKey;
     double m_odRisVidVal = 1;

@@ -16,7 +16,6 @@
 #include "IServiziStampanti.h"
 #include "MenuClient.h"
 #include "RecuperoGioBolla.h"
-#include "RecuperoRegIva.h"
 #include "StGioBolla.h"
 #include "UtilComuni.h"
 #include "UtilComuniFinestre.h"
@@ -55,9 +54,11 @@ FrmStaGioBol::FrmStaGioBol(const ContestoGioBolla &contesto, QWidget *parent)
     CollegaTxt();
 }
 
-FrmStaGioBol::~FrmStaGioBol()
+FrmStaGioBol::~FrmStaGioBol() = default;
+
+QPointer<frmStaGioBolAltriDati> FrmStaGioBol::Recupero() const
 {
-    delete m_recupero;
+    return qobject_cast<frmStaGioBolAltriDati *>(m_recupero.data());
 }
 
 // ---- controls -------------------------------------------------------------------------------
@@ -399,23 +400,23 @@ void FrmStaGioBol::comSceStam_Click()
 
 // ---- the print request ----------------------------------------------------------------------
 
-bool FrmStaGioBol::CampiRistampa()
+bool FrmStaGioBol::ControllaRipresa(const std::array<QLineEdit *, 4> &campi, const QString &mancante)
 {
-    // A reprint starts from data only the user knows: all four are needed, and the last line
-    // printed correctly cannot come before the last line of the previous period.
-    for (int i : {60, 70, 80, 90}) {
-        if (Txt(i)->text().trimmed().isEmpty()) {
-            Msg(QStringLiteral(
-                "In caso di ristampa indicare l'ultima riga stampata bene, l'ultima riga del periodo"
-                " precedente e i progressivi DARE e AVERE"));
-            UtilComuni::RiportaFuoco(Txt(i));
+    // The restart comes from data only the user knows.
+    const auto msg = [](const QString &testo) {
+        frmMsgCom::msgCom(testo, QStringLiteral("&Ok"), std::nullopt, std::nullopt, Titolo);
+    };
+    for (QLineEdit *campo : campi) {
+        if (campo->text().trimmed().isEmpty()) {
+            msg(mancante);
+            UtilComuni::RiportaFuoco(campo);
             return false;
         }
     }
-    if (UtilComuni::ALong(Variant(Txt(60)->text())) < UtilComuni::ALong(Variant(Txt(70)->text()))) {
-        Msg(QStringLiteral(
+    if (UtilComuni::ALong(Variant(campi[0]->text())) < UtilComuni::ALong(Variant(campi[1]->text()))) {
+        msg(QStringLiteral(
             "L'ultima riga stampata bene non può precedere l'ultima riga stampata nel periodo precedente"));
-        UtilComuni::RiportaFuoco(Txt(60));
+        UtilComuni::RiportaFuoco(campi[0]);
         return false;
     }
     return true;
@@ -478,7 +479,11 @@ void FrmStaGioBol::ComStampa_Click()
     }
     const bool definitiva = Opzione(QStringLiteral("OptTipoStampa"), 1)->isChecked();
     const bool ristampa = Opzione(QStringLiteral("OptTipoStampa"), 2)->isChecked();
-    if (ristampa && !CampiRistampa())
+    if (ristampa &&
+        !ControllaRipresa({Txt(60), Txt(70), Txt(80), Txt(90)},
+                          QStringLiteral("In caso di ristampa indicare l'ultima riga stampata bene, "
+                                         "l'ultima riga del periodo precedente e i progressivi DARE e"
+                                         " AVERE")))
         return;
     // Without a terminal code the phase rows of several terminals would be one row.
     if ((definitiva || ristampa) && osNomeTerminale.trimmed().isEmpty()) {
@@ -585,6 +590,8 @@ void FrmStaGioBol::ComStampa_Click()
     if (esito != 0)
         return;
     blocco.reset();
+    if (Scaricata())
+        return;
 
     m_sel.gsTermAppGio = msTerminale;
     LeggiSelezioniSalvate();
@@ -601,8 +608,7 @@ void FrmStaGioBol::ComStampa_Click()
 
 EsitoStampa FrmStaGioBol::AvviaStampaGiornale()
 {
-    ogOpzSta->oiFisMrAlt = AInteroPari(m_sel.gdMargAltGio);
-    ogOpzSta->oiFisMrBas = AInteroPari(m_sel.gdMargBasGio);
+    MarginiInOpzioni(m_sel.gdMargAltGio, m_sel.gdMargBasGio);
     if (!ogStStampa)
         ogStStampa = std::make_unique<StGioBolla>(m_ctx.libro, m_sel);
     return AvviaConAnteprima(*ogStStampa);
@@ -631,26 +637,13 @@ void FrmStaGioBol::ControllaStampaInterrotta()
     // A final print running on another terminal is not interrupted: nothing to recover.
     if (trovata.inCorso)
         Msg(GioBolla::MsgInCorso(trovata.anno, trovata.detentore));
-    const std::optional<bool> salvate =
-        RecuperoRegIva::SelezioniSalvate(m_ctx, m_sel.gsIdPrgGio, m_sel.gsTermAppGio, &errore);
-    if (!salvate) {
-        m_ctx.Errore(errore);
-        return;
-    }
-    if (*salvate) {
-        m_sel.giFaseIniGio = 100;
-        LeggiSelezioniSalvate();
-        MostraSelezioni();
-        Scegli(QStringLiteral("OptTipoStampa"), 0);
-        FrmRistampa->setEnabled(false);
-    }
+    MostraSelezioniSalvate(m_ctx, m_sel.gsIdPrgGio, m_sel.gsTermAppGio, m_sel.giFaseIniGio);
 }
 
 void FrmStaGioBol::GestioneRecupero(const QString &psUtente, qint16 piFase)
 {
     m_sel.giFaseIniGio = piFase;
-    ogOpzSta->oiFisMrAlt = AInteroPari(m_sel.gdMargAltGio);
-    ogOpzSta->oiFisMrBas = AInteroPari(m_sel.gdMargBasGio);
+    MarginiInOpzioni(m_sel.gdMargAltGio, m_sel.gdMargBasGio);
     // The interrupted print's own selections, whichever terminal made it, and its year's counters.
     GioBolla::Esercizio es;
     QString errore;
@@ -658,15 +651,7 @@ void FrmStaGioBol::GestioneRecupero(const QString &psUtente, qint16 piFase)
         Msg(errore);
     else if (es.trovato)
         MostraEsercizio(es);
-    m_recupero = new frmStaGioBolAltriDati(this, psUtente);
-    MostraRecupero(m_recupero);
-}
-
-void FrmStaGioBol::DopoRecupero()
-{
-    FineRecupero();
-    m_recupero = nullptr;
-    close();
+    MostraRecupero(new frmStaGioBolAltriDati(this, psUtente));
 }
 
 // ---- selections -----------------------------------------------------------------------------
@@ -721,9 +706,8 @@ void FrmStaGioBol::MostraSelezioni()
         m_sel.glUltPagGio = std::max<qint32>(0, UtilComuni::ALong(Variant(Txt(100)->text())) - 1);
     Scegli(QStringLiteral("OptIntestazione"), qBound<int>(0, m_sel.giIntestGio, 1));
     Txt(40)->setText(Numero(m_sel.gdMargAltGio));
-    ogOpzSta->oiFisMrAlt = AInteroPari(m_sel.gdMargAltGio);
     Txt(50)->setText(Numero(m_sel.gdMargBasGio));
-    ogOpzSta->oiFisMrBas = AInteroPari(m_sel.gdMargBasGio);
+    MarginiInOpzioni(m_sel.gdMargAltGio, m_sel.gdMargBasGio);
     CheControlloQuadratura->setChecked(m_sel.giControlloQua == 1);
     if (QRadioButton *o =
             Opzione(QStringLiteral("OptOrdinamento"), qBound<int>(0, m_sel.giOrdinamentoGio, 1)))
@@ -735,21 +719,4 @@ void FrmStaGioBol::MostraSelezioni()
     Opzione(QStringLiteral("OptOrientamento"), m_sel.giOrientGio != 0 ? 1 : 0)->setChecked(true);
     FrmOrdinamento->setEnabled(true);
     FrmRistampa->setEnabled(false);
-}
-
-int FrmStaGioBol::SalvaSelezioni()
-{
-    QString errore;
-    if (m_sel.Salva(m_ctx.Db(), m_ctx.Conn(), &errore) != 0) {
-        Msg(errore, QString());
-        return 1;
-    }
-    return 0;
-}
-
-void FrmStaGioBol::LeggiSelezioniSalvate()
-{
-    QString errore;
-    if (m_sel.Rileggi(m_ctx.Db(), m_ctx.Conn(), &errore) != 0)
-        Msg(errore);
 }

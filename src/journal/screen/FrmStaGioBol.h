@@ -6,6 +6,7 @@
 #include "SelGioBolla.h"
 
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,7 @@ class BloccoLibro;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QRadioButton;
 class QTimer;
 class StGioBolla;
@@ -36,12 +38,11 @@ public:
     // Public members read and set by the frame, the print services and the recovery window.
     std::unique_ptr<StGioBolla> ogStStampa;
     QString osDataOp; // "S": the range is on protocol dates
-    int oiAbilRW = 0;
 
     SelGioBolla &Sel() { return m_sel; }
     const ContestoGioBolla &Contesto() const { return m_ctx; }
     const GioBolla::Esercizio &EsercizioLetto() const { return m_es; }
-    QPointer<frmStaGioBolAltriDati> Recupero() const { return m_recupero; }
+    QPointer<frmStaGioBolAltriDati> Recupero() const;
 
     void ComStampa_Click() override;
     void cmdStaVid_Click() override;
@@ -57,29 +58,33 @@ public:
     bool LeggiEsercizio(const Variant &pvAnnoData, int piDaData);
     void ControllaStampaInterrotta() override;
     void GestioneRecupero(const QString &psUtente, qint16 piFase);
-    void DopoRecupero() override;
 
     // Selections.
     void AzzeraSelezioni();
     void LeggiSelezioni();
-    void MostraSelezioni();
-    int SalvaSelezioni();
-    void LeggiSelezioniSalvate();
+    void MostraSelezioni() override;
 
     // The print: margins into the options, the print class, the wait for the preview.
     EsitoStampa AvviaStampaGiornale();
+
+    // Where a reprint, or the recovery of a print stopped while printing, starts again: the last
+    // line printed correctly, the last line of the previous period, the debit and credit
+    // progressives. All four are needed (the message mancante otherwise) and the first line
+    // cannot come before the second; false once the user was told and the field has the focus.
+    static bool ControllaRipresa(const std::array<QLineEdit *, 4> &campi, const QString &mancante);
 
 protected:
     // Refused while a print of this window runs.
     void Form_Unload(bool &annulla) override;
     bool ScriveIlLibro() const override { return m_sel.giTipoStaGio != 0; }
+    int ScriviSelezioni(QString *errore) override { return m_sel.Salva(m_ctx.Db(), m_ctx.Conn(), errore); }
+    int RileggiSelezioni(QString *errore) override { return m_sel.Rileggi(m_ctx.Db(), m_ctx.Conn(), errore); }
 
 private:
     void CreaControlli();
     int Msg(const QString &testo, const QString &titolo = QStringLiteral("Giornale Bollato"),
             const QStringList &pulsanti = {QStringLiteral("&Ok")});
     int Domanda(const QString &testo);
-    bool CampiRistampa();
     void MostraEsercizio(const GioBolla::Esercizio &esercizio);
     void PaginaProposta();
 
@@ -90,7 +95,6 @@ private:
 
     QGroupBox *FrmOrdinamento = nullptr;
     QCheckBox *CheControlloQuadratura = nullptr;
-    QPointer<frmStaGioBolAltriDati> m_recupero;
 
     friend class frmStaGioBolAltriDati;
 };

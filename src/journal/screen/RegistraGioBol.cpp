@@ -1,7 +1,7 @@
 #include "RegistraGioBol.h"
 
 #include "FrmStaGioBol.h"
-#include "RegistraRegIva.h"
+#include "RegistraLibro.h"
 #include "mainStLumbraAvvio.h"
 
 namespace RegistraGioBol
@@ -11,8 +11,8 @@ void Registra()
 {
     mainStLumbra::RegistraFinestra(QStringLiteral("FrmStaGioBol"), [] {
         // The same company database, menu parameters and message window as every book print.
-        auto *f = new FrmStaGioBol(RegistraRegIva::ContestoProgramma());
-        RegistraRegIva::DatiDelMenu(*f);
+        auto *f = new FrmStaGioBol(RegistraLibro::ContestoProgramma());
+        RegistraLibro::DatiDelMenu(*f);
         return f;
     });
 }

@@ -105,28 +105,6 @@ frmStaGioBolAltriDati::frmStaGioBolAltriDati(FrmStaGioBol *giornale, const QStri
     AziendaUtil::FineLoadForm(this);
 }
 
-bool frmStaGioBolAltriDati::DatiRipresa()
-{
-    // The restart of an interrupted print: all four values are needed, and the last line printed
-    // correctly cannot come before the last line of the previous period.
-    for (int i : {10, 20, 30, 40}) {
-        if (Txt(i)->text().trimmed().isEmpty()) {
-            Msg(QStringLiteral(
-                "Indicare l'ultima riga stampata bene, l'ultima riga del periodo precedente e i"
-                " progressivi DARE e AVERE"));
-            UtilComuni::RiportaFuoco(Txt(i));
-            return false;
-        }
-    }
-    if (UtilComuni::ALong(Variant(Txt(10)->text())) < UtilComuni::ALong(Variant(Txt(20)->text()))) {
-        Msg(QStringLiteral(
-            "L'ultima riga stampata bene non può precedere l'ultima riga stampata nel periodo precedente"));
-        UtilComuni::RiportaFuoco(Txt(10));
-        return false;
-    }
-    return true;
-}
-
 void frmStaGioBolAltriDati::ComProsegui_Click()
 {
     FrmStaGioBol *giornale = m_giornale;
@@ -144,7 +122,11 @@ void frmStaGioBolAltriDati::ComProsegui_Click()
             return;
         }
     }
-    if (fase == 2 && !DatiRipresa())
+    if (fase == 2 &&
+        !FrmStaGioBol::ControllaRipresa({Txt(10), Txt(20), Txt(30), Txt(40)},
+                                        QStringLiteral("Indicare l'ultima riga stampata bene, l'ultima"
+                                                       " riga del periodo precedente e i progressivi"
+                                                       " DARE e AVERE")))
         return;
     if (StampaBase::oiStaAtt() == 1) {
         FunVarie::MsgBox(QStringLiteral("Non è possibile lanciare più di una stampa alla volta"));

@@ -26,7 +26,5 @@ protected:
     void AllaChiusura() override;
 
 private:
-    bool DatiRipresa();
-
     QPointer<FrmStaGioBol> m_giornale;
 };

@@ -54,7 +54,7 @@ void StRegIvaMargine::AzzeraTotali()
 StampaLibro::DatiLibro StRegIvaMargine::PreparaClasse()
 {
     AzzeraTotali();
-    return DatiRegistro(m_sel);
+    return DatiRegistro();
 }
 
 // ---- query ----------------------------------------------------------------------------
@@ -93,8 +93,7 @@ void StRegIvaMargine::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
             " WHERE Causali.RegimeMargine = ?");
     pgParametri << Variant(QStringLiteral("S"));
     // The same entries as the VAT register of the book chooses.
-    psSql += QStringLiteral(" AND ") +
-             SqlLibri::CondizioniRegistro(m_sel, pgParametri).join(QStringLiteral(" AND "));
+    psSql += QStringLiteral(" AND ") + CondizioniRegistro(pgParametri).join(QStringLiteral(" AND "));
     psSql += QStringLiteral(" ORDER BY MovPnTes.PreProt,MovPnTes.NumProt,MovPnTes.DataProt"
                             ",MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva");
 }
@@ -272,26 +271,26 @@ void StRegIvaMargine::StampaTitoliColonne()
     Stampa &s = *mgStampa;
     s.SelStile(CorpoLab);
     if (m_sel.giDatiInStampa1 == 1) {
-        Campo(miColNrProt, D, QStringLiteral("Nr.Prot."));
-        Campo(miColDtProt, C, QStringLiteral("Dt.Prot."));
-        Campo(miColNrDoc, D, QStringLiteral("Nr.Doc."));
-        Campo(miColDtDoc, C, QStringLiteral("Dt.Doc."));
-        Campo(miColCausale, S, QStringLiteral("Causale"));
+        CampoTagliato(miColNrProt, D, QStringLiteral("Nr.Prot."));
+        CampoTagliato(miColDtProt, C, QStringLiteral("Dt.Prot."));
+        CampoTagliato(miColNrDoc, D, QStringLiteral("Nr.Doc."));
+        CampoTagliato(miColDtDoc, C, QStringLiteral("Dt.Doc."));
+        CampoTagliato(miColCausale, S, QStringLiteral("Causale"));
         if (Acquisti()) {
-            Campo(miColTipoAcq, S, QStringLiteral("Tipo acquisto"));
-            Campo(miColCliFor, S, QStringLiteral("Fornitore"));
+            CampoTagliato(miColTipoAcq, S, QStringLiteral("Tipo acquisto"));
+            CampoTagliato(miColCliFor, S, QStringLiteral("Fornitore"));
         } else {
-            Campo(miColCliFor, S, QStringLiteral("Cliente"));
+            CampoTagliato(miColCliFor, S, QStringLiteral("Cliente"));
         }
     }
     s.NuovaRiga();
-    Campo(miColCodFisc, S, QStringLiteral("Cod.Fisc./P.Iva"));
-    Campo(miColNatura, S, QStringLiteral("Natura Qualità e Quantità dei Beni"));
+    CampoTagliato(miColCodFisc, S, QStringLiteral("Cod.Fisc./P.Iva"));
+    CampoTagliato(miColNatura, S, QStringLiteral("Natura Qualità e Quantità dei Beni"));
     if (Acquisti()) {
-        Campo(miColImporto, D, QStringLiteral("Costi"));
+        CampoTagliato(miColImporto, D, QStringLiteral("Costi"));
     } else {
-        Campo(miColPercIva, D, QStringLiteral("%Iva"));
-        Campo(miColImporto, D, QStringLiteral("Val.Cessione"));
+        CampoTagliato(miColPercIva, D, QStringLiteral("%Iva"));
+        CampoTagliato(miColImporto, D, QStringLiteral("Val.Cessione"));
     }
     s.NuovaRiga();
     s.RigaSeparatore(2, 1, 2);
@@ -314,38 +313,39 @@ void StRegIvaMargine::StampaRiga(const RigaRegMargine &pRiga)
             return;
         if (m_sel.giDatiInStampa1 == 1) {
             if (pRiga.NumProt != 0)
-                Campo(miColNrProt, D, ConPrefisso(QString::number(pRiga.NumProt), pRiga.PreProt));
-            Campo(miColDtProt, C,
-                  UtilComuni::Formatta(Variant(pRiga.DataProt), QStringLiteral("dd/mm/yyyy")));
-            Campo(miColNrDoc, D, ConPrefisso(pRiga.NumDoc, pRiga.PreDoc));
-            Campo(miColDtDoc, C, UtilComuni::Formatta(Variant(pRiga.DataDoc), QStringLiteral("dd/mm/yyyy")));
-            Campo(miColCausale, S, pRiga.DescrCausale);
+                CampoTagliato(miColNrProt, D, ConPrefisso(QString::number(pRiga.NumProt), pRiga.PreProt));
+            CampoTagliato(miColDtProt, C,
+                          UtilComuni::Formatta(Variant(pRiga.DataProt), QStringLiteral("dd/mm/yyyy")));
+            CampoTagliato(miColNrDoc, D, ConPrefisso(pRiga.NumDoc, pRiga.PreDoc));
+            CampoTagliato(miColDtDoc, C,
+                          UtilComuni::Formatta(Variant(pRiga.DataDoc), QStringLiteral("dd/mm/yyyy")));
+            CampoTagliato(miColCausale, S, pRiga.DescrCausale);
             if (Acquisti()) {
                 const QString tipo = Uguale(pRiga.AcqMarg, "A")   ? QStringLiteral("ACQUISTO")
                                      : Uguale(pRiga.AcqMarg, "S") ? QStringLiteral("SPESE ACCESSORIE")
                                                                   : QStringLiteral("SPESE TRASPORTO");
-                Campo(miColTipoAcq, S, tipo);
+                CampoTagliato(miColTipoAcq, S, tipo);
             }
-            Campo(miColCliFor, S, pRiga.Descrizione);
+            CampoTagliato(miColCliFor, S, pRiga.Descrizione);
         }
         s.NuovaRiga();
         if (!msNotaSeq.trimmed().isEmpty()) {
             if (Fermata())
                 return;
-            Campo(miColNota, S, msNotaSeq);
+            CampoTagliato(miColNota, S, msNotaSeq);
             s.NuovaRiga();
         }
         if (Fermata())
             return;
-        Campo(miColCodFisc, S, pRiga.PartIva.trimmed().isEmpty() ? pRiga.CodFisc : pRiga.PartIva);
+        CampoTagliato(miColCodFisc, S, pRiga.PartIva.trimmed().isEmpty() ? pRiga.CodFisc : pRiga.PartIva);
     }
     if (Fermata())
         return;
-    Campo(miColNatura, S, pRiga.DescrBene);
+    CampoTagliato(miColNatura, S, pRiga.DescrBene);
     if (Uguale(m_sel.gsTipoRegistro, "V"))
-        Campo(miColPercIva, D, Aliquota(pRiga.IvaMargine) + QStringLiteral("%"));
+        CampoTagliato(miColPercIva, D, Aliquota(pRiga.IvaMargine) + QStringLiteral("%"));
     const Valuta valore = pRiga.Imponibile + pRiga.Imposta;
-    Campo(miColImporto, D, Importo(valore));
+    CampoTagliato(miColImporto, D, Importo(valore));
     s.NuovaRiga();
 
     mdTotDocumenti += valore;
@@ -368,8 +368,8 @@ void StRegIvaMargine::StampaTotaleDocumenti()
     s.SelStile(CorpoCampo);
     s.RigaSeparatore(2, 1, 2);
     s.SelStile(CorpoLab);
-    Campo(miColTotDescr, D, QStringLiteral("Totale Documenti: "));
-    Campo(miColTotImporto, D, Importo(mdTotDocumenti));
+    CampoTagliato(miColTotDescr, D, QStringLiteral("Totale Documenti: "));
+    CampoTagliato(miColTotImporto, D, Importo(mdTotDocumenti));
     s.NuovaRiga();
 }
 
@@ -384,7 +384,7 @@ void StRegIvaMargine::StampaRiepAcquisti()
         s.NuovaRiga();
     if (Interrotta())
         return;
-    Campo(miColRiepDescr, S, QStringLiteral("RIEPILOGO DEL PERIODO"));
+    CampoTagliato(miColRiepDescr, S, QStringLiteral("RIEPILOGO DEL PERIODO"));
     s.NuovaRiga();
     s.NuovaRiga();
     const std::pair<const char *, Valuta> righe[] = {
@@ -393,13 +393,13 @@ void StRegIvaMargine::StampaRiepAcquisti()
         {"(T) TRASPORTO", mdTotTrasporto},
     };
     for (const auto &[etichetta, importo] : righe) {
-        Campo(miColRiepDescr, S, QString::fromLatin1(etichetta));
-        Campo(miColRiepImporto, D, Importo(importo));
+        CampoTagliato(miColRiepDescr, S, QString::fromLatin1(etichetta));
+        CampoTagliato(miColRiepImporto, D, Importo(importo));
         s.NuovaRiga();
     }
     s.RigaSeparatore(2, 1, 2);
-    Campo(miColRiepDescr, S, QStringLiteral("TOTALE COSTI"));
-    Campo(miColRiepImporto, D, Importo(mdTotDocumenti));
+    CampoTagliato(miColRiepDescr, S, QStringLiteral("TOTALE COSTI"));
+    CampoTagliato(miColRiepImporto, D, Importo(mdTotDocumenti));
     // The line is ended, so that the close-out of the page starts below it.
     s.NuovaRiga();
 }

@@ -27,7 +27,7 @@ const qint32 ContestoAiuto = 50355;
 
 } // namespace
 
-FrmRegIvaMargine::FrmRegIvaMargine(const ContestoRegIva &contesto, QWidget *parent)
+FrmRegIvaMargine::FrmRegIvaMargine(const ContestoLibro &contesto, QWidget *parent)
     : FinestraRegistroIva(QStringLiteral("FrmRegIvaMargine"), Titolo, contesto, parent)
 {
     resize(Twips::Px(11850), Twips::Px(8070));

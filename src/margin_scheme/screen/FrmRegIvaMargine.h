@@ -19,7 +19,7 @@ class FrmRegIvaMargine : public FinestraRegistroIva
     Q_OBJECT
 
 public:
-    explicit FrmRegIvaMargine(const ContestoRegIva &contesto, QWidget *parent = nullptr);
+    explicit FrmRegIvaMargine(const ContestoLibro &contesto, QWidget *parent = nullptr);
     ~FrmRegIvaMargine() override;
 
     bool Carica() override;
@@ -49,7 +49,6 @@ protected:
     void Form_Unload(bool &annulla) override;
     // Choosing an option already chosen runs its handler again.
     bool RipeteSceltaFatta() const override { return true; }
-    bool CicloInCorso() const override { return oiInDett == 1; }
     int TipiRegistro() const override { return 2; }
     bool RegistriMargine() const override { return true; }
     QList<LibroRegIva> LibriConMovimenti() override { return RegIva::CaricaPrefissiMargine(m_ctx, m_sel); }

@@ -1,7 +1,7 @@
 #include "RegistraRegIvaMargine.h"
 
 #include "FrmRegIvaMargine.h"
-#include "RegistraRegIva.h"
+#include "RegistraLibro.h"
 #include "mainStLumbraAvvio.h"
 
 namespace RegistraRegIvaMargine
@@ -10,8 +10,8 @@ namespace RegistraRegIvaMargine
 void Registra()
 {
     mainStLumbra::RegistraFinestra(QStringLiteral("FrmRegIvaMargine"), [] {
-        auto *f = new FrmRegIvaMargine(RegistraRegIva::ContestoProgramma());
-        RegistraRegIva::DatiDelMenu(*f);
+        auto *f = new FrmRegIvaMargine(RegistraLibro::ContestoProgramma());
+        RegistraLibro::DatiDelMenu(*f);
         return f;
     });
 }

@@ -16,7 +16,9 @@ const qint32 ContestoAiuto = 50355;
 
 frmReIvaAltDatMarg::frmReIvaAltDatMarg(FrmRegIvaMargine *registro)
     : FinestraAltriDatiRegistro(QStringLiteral("frmReIvaAltDatMarg"),
-                                QStringLiteral("Registri IVA Beni Usati"), registro)
+                                QStringLiteral("Registri IVA Beni Usati"),
+                                [registro] { registro->DopoStampa(); }),
+      m_registro(registro)
 {
     HelpContextID = ContestoAiuto;
     CreaControlli(QStringLiteral("Stampa Registro ......"), {});
@@ -24,7 +26,7 @@ frmReIvaAltDatMarg::frmReIvaAltDatMarg(FrmRegIvaMargine *registro)
 
 std::optional<qint32> frmReIvaAltDatMarg::UltimaPagina() const
 {
-    const ContestoRegIva &ctx = m_registro->Contesto();
+    const ContestoLibro &ctx = m_registro->Contesto();
     const SelRegIva &sel = m_registro->Sel();
     DbRecordset rs;
     const QString h =

@@ -2,6 +2,7 @@
 
 #include "FinestraAltriDatiRegistro.h"
 
+#include <QPointer>
 #include <optional>
 
 class FrmRegIvaMargine;
@@ -25,4 +26,6 @@ public:
 private:
     // The last page stored for the book, when the book has a row.
     std::optional<qint32> UltimaPagina() const;
+
+    QPointer<FrmRegIvaMargine> m_registro;
 };

@@ -59,18 +59,22 @@ AliquotaArt74Ter LeggiAliquotaArt74Ter(DbConnessioni &db, const QString &conn)
 {
     AliquotaArt74Ter a;
     DbRecordset rs;
-    const QString h =
-        rs.Apri(db, conn,
-                QStringLiteral("SELECT TabIva.Aliquota FROM TabIva WHERE TabIva.A74IvaArt74Ter = ?"
-                               " ORDER BY TabIva.Iva"),
-                {Variant(QStringLiteral("S"))});
+    const QString h = rs.Apri(
+        db, conn,
+        QStringLiteral("SELECT TabIva.Iva, TabIva.Aliquota FROM TabIva WHERE TabIva.A74IvaArt74Ter = ?"
+                       " ORDER BY TabIva.Iva"),
+        {Variant(QStringLiteral("S"))});
     if (h.isEmpty()) {
         a.errore = rs.UltimoErrore();
         return a;
     }
     if (!rs.Vuoto(h)) {
         a.trovata = true;
-        a.aliquota = UtilComuni::ADouble(rs.Campo(h, QStringLiteral("Aliquota")));
+        a.codice = rs.Campo(h, QStringLiteral("Iva")).toString();
+        // A rate left empty is no rate: read as 0 it would take the margin's VAT away unseen.
+        const Variant aliquota = rs.Campo(h, QStringLiteral("Aliquota"));
+        a.senzaAliquota = aliquota.isNull() || aliquota.toString().trimmed().isEmpty();
+        a.aliquota = a.senzaAliquota ? 0 : UtilComuni::ADouble(aliquota);
     }
     rs.Chiudi(h);
     if (a.trovata)

@@ -54,7 +54,7 @@ bool frmChiuIva::ControllaAliquotaArt74Ter()
         Msg(QStringLiteral("Errore durante la lettura dell'aliquota dell'art. 74 Ter: ") + a.errore);
         return false;
     }
-    if (a.trovata)
+    if (a.trovata && !a.senzaAliquota)
         return true;
     // Without the rate the VAT of a positive margin would come out as 0: the credit of cost carried
     // in is the year's opening one for the first period and the annual closing, else the previous
@@ -76,6 +76,15 @@ bool frmChiuIva::ControllaAliquotaArt74Ter()
     const ChiuIva::FigureArt74Ter f = ChiuIva::CalcolaArt74Ter(*m_totali.ogChiuIve, k, decimali, perEccesso);
     if (f.lordo <= Valuta())
         return true;
+    if (a.senzaAliquota) {
+        Msg(QStringLiteral(
+                "Art. 74 Ter: la base imponibile lorda del periodo è %1, ma il codice IVA \"%2\", "
+                "contrassegnato come aliquota delle agenzie di viaggio, non ha l'aliquota: senza "
+                "di essa l'IVA del margine risulterebbe zero. Indicare l'aliquota del codice nella "
+                "tabella dei codici IVA.")
+                .arg(UtilComuni::Formatta(Variant(f.lordo), m_stato.msFormVal), a.codice));
+        return false;
+    }
     const QString codice =
         a.codiceOrdinario.isEmpty()
             ? QStringLiteral("il codice IVA dell'aliquota ordinaria del 22%")

@@ -8,12 +8,12 @@
 #include "BloccoGemelle.h"
 #include "BloccoLibro.h"
 #include "Colori.h"
-#include "ContestoStampaLibro.h"
 #include "ControllaRegIvaMancanti.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
 #include "IvaPerCassa.h"
+#include "RegistraLibro.h"
 #include "StChiuIvaSta.h"
 #include "StatoStampa.h"
 #include "UtilComuni.h"
@@ -720,17 +720,9 @@ void frmChiuIva::DopoStampa()
     try {
         if (corsa && oiAltriDati == 1) {
             oiAltriDati = -1;
-            if (!mgStChiuIvaSta) {
-                ContestoStampaLibro c;
-                c.db = m_ctx.db;
-                c.conn = m_ctx.conn;
-                c.leggiParam = m_ctx.leggiParam;
-                c.avviso = [](const QString &testo, const QString &titolo) {
-                    frmMsgCom::msgCom(testo, QStringLiteral("&Ok"), std::nullopt, std::nullopt, titolo);
-                };
-                c.decimaliMoneta = m_ctx.numDecMon;
-                mgStChiuIvaSta = std::make_unique<StChiuIvaSta>(c);
-            }
+            if (!mgStChiuIvaSta)
+                mgStChiuIvaSta = std::make_unique<StChiuIvaSta>(
+                    RegistraLibro::ContestoStampa(m_ctx.db, m_ctx.conn, m_ctx.leggiParam, m_ctx.numDecMon));
             mgStChiuIvaSta->obStaPagRegIva = CheStaNumPag->isChecked();
             mgStChiuIvaSta->olUltPagRegIva = UtilComuni::ALong(Variant(Txt(80)->text()));
             const EsitoStampa esito = AvviaStampaChiusura();

@@ -1,9 +1,8 @@
 #include "RegistraChiuIva.h"
 
-#include "ErroreMenu.h"
+#include "ContestoMenu.h"
 #include "Globali.h"
 #include "IvaPerCassa.h"
-#include "MenuClient.h"
 #include "frmChiuIva.h"
 #include "mainStLumbraAvvio.h"
 
@@ -15,15 +14,7 @@ ContestoChiuIva ContestoProgramma()
     ContestoChiuIva c;
     c.db = ggDbase;
     c.conn = gsConnAzie;
-    c.leggiParam = [](const QString &nome, const QString &predefinito) {
-        if (!ggMenuClient)
-            return predefinito;
-        try {
-            return ggMenuClient->LeggiParam(nome, predefinito).toString();
-        } catch (const ErroreMenu &) {
-            return predefinito;
-        }
-    };
+    c.leggiParam = ContestoMenu::Parametri();
     c.cercaPrimaDataNonAggCassa = [leggi = c.leggiParam](QDate &data, const QString &limite,
                                                          QString *errore) {
         return ggDbase &&
@@ -34,13 +25,8 @@ ContestoChiuIva ContestoProgramma()
     c.numDecEuro = giNumDecEuro;
     c.arrotIvaEuro = gsArrotIvaEuro;
     c.plafPeriodoDa = c.ParPers(QStringLiteral("PN"), QStringLiteral("PlafPeriodoDa"), QString());
-    if (ggMenuClient) {
-        try {
-            c.terminale = ggMenuClient->NomeTerminale();
-        } catch (const ErroreMenu &) {
-            // Without the menu the locks name no terminal.
-        }
-    }
+    // Without the menu the locks name no terminal.
+    c.terminale = ContestoMenu::Terminale();
     return c;
 }
 

@@ -411,7 +411,7 @@ bool frmChiuIva::eventFilter(QObject *oggetto, QEvent *evento)
 
 void frmChiuIva::keyPressEvent(QKeyEvent *evento)
 {
-    if (!TastoFinestra(this, evento))
+    if (!TastoInvioEsc(evento, PassoInvio::OrdineTab))
         FinestraPrincipale::keyPressEvent(evento);
 }
 

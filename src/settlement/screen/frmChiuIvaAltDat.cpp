@@ -405,7 +405,7 @@ bool frmChiuIvaAltDat::eventFilter(QObject *oggetto, QEvent *evento)
 
 void frmChiuIvaAltDat::keyPressEvent(QKeyEvent *evento)
 {
-    if (!TastoFinestra(this, evento))
+    if (!TastoInvioEsc(evento, PassoInvio::OrdineTab))
         FinestraBase::keyPressEvent(evento);
 }
 

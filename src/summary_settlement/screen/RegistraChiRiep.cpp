@@ -1,9 +1,8 @@
 #include "RegistraChiRiep.h"
 
-#include "ErroreMenu.h"
+#include "ContestoMenu.h"
 #include "Globali.h"
-#include "MenuClient.h"
-#include "RegistraRegIva.h"
+#include "RegistraLibro.h"
 #include "mainStLumbraAvvio.h"
 
 namespace RegistraChiRiep
@@ -12,15 +11,10 @@ namespace RegistraChiRiep
 ContestoChiRiep ContestoProgramma()
 {
     ContestoChiRiep c;
-    c.libro = RegistraRegIva::ContestoProgramma().libro;
+    c.libro = RegistraLibro::ContestoProgramma().libro;
     c.decimali = {giNumDecLira, giNumDecEuro, gsArrotIvaEuro};
-    if (ggMenuClient) {
-        try {
-            c.terminale = ggMenuClient->NomeTerminale();
-        } catch (const ErroreMenu &) {
-            // Without the menu another terminal is told only that the summary is being written.
-        }
-    }
+    // Without the menu another terminal is told only that the summary is being written.
+    c.terminale = ContestoMenu::Terminale();
     return c;
 }
 

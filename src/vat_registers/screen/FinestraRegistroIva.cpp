@@ -37,14 +37,16 @@
 #include <utility>
 
 FinestraRegistroIva::FinestraRegistroIva(const QString &nome, const QString &titolo,
-                                         const ContestoRegIva &contesto, QWidget *parent)
+                                         const ContestoLibro &contesto, QWidget *parent)
     : FinestraLibro(nome, titolo, parent), m_ctx(contesto), msNome(nome), msTitolo(titolo)
 {
 }
 
-FinestraRegistroIva::~FinestraRegistroIva()
+FinestraRegistroIva::~FinestraRegistroIva() = default;
+
+QPointer<frmStaRegIvaRecupero> FinestraRegistroIva::Recupero() const
 {
-    delete m_recupero;
+    return qobject_cast<frmStaRegIvaRecupero *>(m_recupero.data());
 }
 
 int FinestraRegistroIva::Msg(const QString &testo, const QStringList &pulsanti)
@@ -176,20 +178,7 @@ void FinestraRegistroIva::ControllaStampaInterrotta()
             close();
         return;
     }
-    QString errore;
-    const auto salvate =
-        RecuperoRegIva::SelezioniSalvate(m_ctx, m_sel.gsIdPrgReg, m_sel.gsTermAppReg, &errore);
-    if (!salvate) {
-        m_ctx.Errore(errore);
-        return;
-    }
-    if (*salvate) {
-        m_sel.giFaseIniReg = 100;
-        LeggiSelezioniSalvate();
-        MostraSelezioni();
-        Scegli(QStringLiteral("OptTipoStampa"), 0);
-        FrmRistampa->setEnabled(false);
-    }
+    MostraSelezioniSalvate(m_ctx, m_sel.gsIdPrgReg, m_sel.gsTermAppReg, m_sel.giFaseIniReg);
 }
 
 bool FinestraRegistroIva::LeggiInSospeso(QList<RecuperoRegIva::StampaInterrotta> &inSospeso)
@@ -204,22 +193,13 @@ bool FinestraRegistroIva::LeggiInSospeso(QList<RecuperoRegIva::StampaInterrotta>
 void FinestraRegistroIva::GestioneRecupero(const QString &psUtente, qint16 piFase)
 {
     m_sel.giFaseIniReg = piFase;
-    ogOpzSta->oiFisMrAlt = AInteroPari(m_sel.gdMargAltReg);
-    ogOpzSta->oiFisMrBas = AInteroPari(m_sel.gdMargBasReg);
+    MarginiInOpzioni(m_sel.gdMargAltReg, m_sel.gdMargBasReg);
     QString errore;
     // The interrupted print's own selections and book, whichever terminal made it.
     if (RecuperoRegIva::Prepara(m_ctx, m_sel, psUtente, &errore) != 0)
         Msg(errore);
     oiErrore = 0;
-    m_recupero = new frmStaRegIvaRecupero(this, psUtente);
-    MostraRecupero(m_recupero);
-}
-
-void FinestraRegistroIva::DopoRecupero()
-{
-    FineRecupero();
-    m_recupero = nullptr;
-    close();
+    MostraRecupero(new frmStaRegIvaRecupero(this, psUtente));
 }
 
 // ---- selections -----------------------------------------------------------------------------
@@ -278,29 +258,11 @@ void FinestraRegistroIva::MostraSelezioni()
     CheControlloSequenza->setChecked(m_sel.giControlloSeq == 1);
     Scegli(QStringLiteral("OptIntestazione"), qBound<int>(0, m_sel.giIntestReg, 1));
     Txt(50)->setText(Numero(m_sel.gdMargAltReg));
-    ogOpzSta->oiFisMrAlt = AInteroPari(m_sel.gdMargAltReg);
     Txt(60)->setText(Numero(m_sel.gdMargBasReg));
-    ogOpzSta->oiFisMrBas = AInteroPari(m_sel.gdMargBasReg);
+    MarginiInOpzioni(m_sel.gdMargAltReg, m_sel.gdMargBasReg);
     MostraOpzioniProprie();
     Opzione(QStringLiteral("OptOrientamento"), m_sel.giOrientReg != 0 ? 1 : 0)->setChecked(true);
     FrmRistampa->setEnabled(m_sel.giTipoStaReg == 2);
-}
-
-int FinestraRegistroIva::SalvaSelezioni()
-{
-    QString errore;
-    if (m_sel.Salva(m_ctx.Db(), m_ctx.Conn(), &errore) != 0) {
-        frmMsgCom::msgCom(errore);
-        return 1;
-    }
-    return 0;
-}
-
-void FinestraRegistroIva::LeggiSelezioniSalvate()
-{
-    QString errore;
-    if (m_sel.Rileggi(m_ctx.Db(), m_ctx.Conn(), &errore) != 0)
-        Msg(errore);
 }
 
 // ---- controls -------------------------------------------------------------------------------
@@ -616,6 +578,8 @@ void FinestraRegistroIva::DopoStampa()
         }
         m_sel.gsTermAppReg = msTerminale;
     }
+    if (Scaricata())
+        return;
     if (miLibroCorr + 1 >= m_libri.size()) {
         DopoStampaFine();
     } else {
@@ -627,8 +591,7 @@ void FinestraRegistroIva::DopoStampa()
 EsitoStampa FinestraRegistroIva::StampaLibroCorrente(StampaBase &stampa,
                                                      const std::function<EsitoStampa()> &lancio)
 {
-    ogOpzSta->oiFisMrAlt = AInteroPari(m_sel.gdMargAltReg);
-    ogOpzSta->oiFisMrBas = AInteroPari(m_sel.gdMargBasReg);
+    MarginiInOpzioni(m_sel.gdMargAltReg, m_sel.gdMargBasReg);
     return AvviaConAnteprima(stampa, lancio, [&] { RegistraFileLibro(stampa.osFileScritto()); });
 }
 

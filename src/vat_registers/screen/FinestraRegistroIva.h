@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BloccoLibro.h"
-#include "ContestoRegIva.h"
+#include "ContestoLibro.h"
 #include "FinestraLibro.h"
 #include "IApritoreRecupero.h"
 #include "RecuperoRegIva.h"
@@ -36,7 +36,7 @@ class FinestraRegistroIva : public FinestraLibro, public IApritoreRecupero
     Q_OBJECT
 
 public:
-    FinestraRegistroIva(const QString &nome, const QString &titolo, const ContestoRegIva &contesto,
+    FinestraRegistroIva(const QString &nome, const QString &titolo, const ContestoLibro &contesto,
                         QWidget *parent = nullptr);
     ~FinestraRegistroIva() override;
 
@@ -49,7 +49,7 @@ public:
 
     // The register-print selections of this window.
     SelRegIva &Sel() override { return m_sel; }
-    const ContestoRegIva &Contesto() const override { return m_ctx; }
+    const ContestoLibro &Contesto() const override { return m_ctx; }
 
     // The opener of the recovery window.
     QString ChiaveRecupero() const override { return osKeySec(); }
@@ -58,7 +58,6 @@ public:
     void ScegliDestinazione() override;
     bool NumeraPagine() const override;
     void RecuperoFallito() override { oiErrore = 1; }
-    void DopoRecupero() override;
 
     void cmdStaVid_Click() override;
     void comSceStam_Click() override;
@@ -87,23 +86,23 @@ public:
     // Selections.
     void AzzeraSelezioni();
     void LeggiSelezioni();
-    void MostraSelezioni();
-    int SalvaSelezioni();
-    void LeggiSelezioniSalvate();
+    void MostraSelezioni() override;
     // The number and date of the last protocol printed on the book of the typed prefix (or of
     // psPref), shown in the window.
     virtual void LeggiUltProtStampato(const QString &psPref = QString(), bool pbConPref = false) = 0;
     // The last protocol printed of the reprint, proposed from the company's parameters.
     void AggUltProt();
 
-    QPointer<frmStaRegIvaRecupero> Recupero() const { return m_recupero; }
+    QPointer<frmStaRegIvaRecupero> Recupero() const;
     const QList<LibroRegIva> &Libri() const { return m_libri; }
 
 protected:
     void OpzioneScelta(const QString &base, int indice) override;
     bool ScriveIlLibro() const override { return m_sel.giTipoStaReg != 0; }
+    int ScriviSelezioni(QString *errore) override { return m_sel.Salva(m_ctx.Db(), m_ctx.Conn(), errore); }
+    int RileggiSelezioni(QString *errore) override { return m_sel.Rileggi(m_ctx.Db(), m_ctx.Conn(), errore); }
     // Whether the loop over a request's books runs (its per-book window is open).
-    virtual bool CicloInCorso() const = 0;
+    bool CicloInCorso() const { return oiInDett == 1; }
     // The kinds of register the window offers, in the order "V", "A", "C".
     virtual int TipiRegistro() const = 0;
     // Whether the window prints the margin-scheme registers: their sequence check reads only
@@ -174,7 +173,7 @@ protected:
     void RegistraFileLibro(const QString &file);
     void FineCorsaStampe();
 
-    ContestoRegIva m_ctx;
+    ContestoLibro m_ctx;
     SelRegIva m_sel;
     QList<LibroRegIva> m_libri;
     QStringList m_fileLibri; // "book: file" of the run's books printed to a file
@@ -188,7 +187,6 @@ protected:
 
     QCheckBox *CheControlloSequenza = nullptr;
     QLabel *labNumUltimo = nullptr;
-    QPointer<frmStaRegIvaRecupero> m_recupero;
     QPointer<FinestraAltriDatiRegistro> m_altDat;
 
 private:

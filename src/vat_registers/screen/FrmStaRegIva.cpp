@@ -21,7 +21,7 @@ const QString Titolo = QStringLiteral("Registri IVA");
 
 } // namespace
 
-FrmStaRegIva::FrmStaRegIva(const ContestoRegIva &contesto, QWidget *parent)
+FrmStaRegIva::FrmStaRegIva(const ContestoLibro &contesto, QWidget *parent)
     : FinestraRegistroIva(QStringLiteral("FrmStaRegIva"), Titolo, contesto, parent)
 {
     CreaControlli();

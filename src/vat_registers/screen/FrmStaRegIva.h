@@ -19,7 +19,7 @@ class FrmStaRegIva : public FinestraRegistroIva
     Q_OBJECT
 
 public:
-    explicit FrmStaRegIva(const ContestoRegIva &contesto, QWidget *parent = nullptr);
+    explicit FrmStaRegIva(const ContestoLibro &contesto, QWidget *parent = nullptr);
     ~FrmStaRegIva() override;
 
     bool Carica() override;
@@ -48,7 +48,6 @@ public:
 protected:
     // Refused while a print of this window runs.
     void Form_Unload(bool &annulla) override;
-    bool CicloInCorso() const override { return oiInDett > 0; }
     int TipiRegistro() const override { return 3; }
     bool RegistriMargine() const override { return false; }
     QList<LibroRegIva> LibriConMovimenti() override { return RegIva::CaricaPrefissi(m_ctx, m_sel); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContestoRegIva.h"
+#include "ContestoLibro.h"
 #include "EsitoStampa.h"
 #include "RegIva.h"
 #include "SelRegIva.h"
@@ -12,8 +12,8 @@ class QWidget;
 
 // The register window that opens the recovery of an interrupted final print: the VAT register
 // window or the margin-scheme register window. The recovery works on its selections, shows and
-// edits its print options, reads the book with its reader, prints with its print and hands back
-// to it when it closes.
+// edits its print options, reads the book with its reader and prints with its print; on closing
+// it hands back to the window as to any book window (FinestraLibro::DopoRecupero).
 class IApritoreRecupero
 {
 public:
@@ -21,7 +21,7 @@ public:
 
     virtual QWidget *Finestra() = 0;
     virtual SelRegIva &Sel() = 0;
-    virtual const ContestoRegIva &Contesto() const = 0;
+    virtual const ContestoLibro &Contesto() const = 0;
     // The key of the launching menu entry (osKeySec) and this terminal's code.
     virtual QString ChiaveRecupero() const = 0;
     virtual QString TerminaleRecupero() const = 0;
@@ -39,6 +39,4 @@ public:
     virtual QString PrefissoPagine() const = 0;
     // Called when a step of the recovery failed (it has told the user).
     virtual void RecuperoFallito() = 0;
-    // Called once the recovery window has closed, whatever the outcome.
-    virtual void DopoRecupero() = 0;
 };

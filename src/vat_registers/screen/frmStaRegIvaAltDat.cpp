@@ -21,7 +21,8 @@
 
 frmStaRegIvaAltDat::frmStaRegIvaAltDat(FrmStaRegIva *registro)
     : FinestraAltriDatiRegistro(QStringLiteral("frmStaRegIvaAltDat"), QStringLiteral("Registri IVAi"),
-                                registro)
+                                [registro] { registro->DopoStampa(); }),
+      m_registro(registro)
 {
     CreaControlli(QString(), [this](QVBoxLayout *l) {
         m_trasportatori = new QGroupBox(QStringLiteral("Fatture Trasportatori:"), this);
@@ -52,7 +53,7 @@ void frmStaRegIvaAltDat::Carica()
             Txt(20)->clear();
         } else {
             // The page after the last one stored, on the book the pages continue from.
-            const ContestoRegIva &ctx = m_registro->Contesto();
+            const ContestoLibro &ctx = m_registro->Contesto();
             DbRecordset rs;
             const QString h = rs.Apri(ctx.Db(), ctx.Conn(),
                                       QStringLiteral("SELECT UltPagRegistro FROM LibriIva"

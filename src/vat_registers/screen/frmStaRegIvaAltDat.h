@@ -25,5 +25,6 @@ public:
     void txt_LostFocus(int indice) override;
 
 private:
+    QPointer<FrmStaRegIva> m_registro;
     QGroupBox *m_trasportatori = nullptr;
 };

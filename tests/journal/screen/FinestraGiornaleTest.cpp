@@ -561,6 +561,54 @@ TEST(FinestraGiornale, RecuperoProposto)
     EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
 }
 
+// The restart data of a print stopped while printing, in the recovery window: checked by the same
+// rules as the reprint's fields of the journal window, each failure named with the field to mend
+// focused and nothing recovered.
+TEST(FinestraGiornale, RecuperoControllaIDatiDiRipresa)
+{
+    AziendaGiornale az;
+    Interrotta(az, "stampato");
+    PilotaModali pilota;
+    QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"));
+    ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull(); }));
+    QPointer<frmStaGioBolAltriDati> rec = f->Recupero();
+    const QString mancanti = QStringLiteral(
+        "Indicare l'ultima riga stampata bene, l'ultima riga del periodo precedente e i progressivi DARE e"
+        " AVERE");
+    const QString ordine = QStringLiteral(
+        "L'ultima riga stampata bene non può precedere l'ultima riga stampata nel periodo precedente");
+    struct Caso {
+        const char *nome;
+        QStringList valori; // Txt(10), Txt(20), Txt(30), Txt(40)
+        QString testo;
+        int campo; // the field given the focus
+    };
+    const Caso casi[] = {
+        {"riga buona mancante", {"", "0", "0,00", "0,00"}, mancanti, 10},
+        {"riga del periodo precedente mancante", {"0", " ", "0,00", "0,00"}, mancanti, 20},
+        {"progressivo dare mancante", {"0", "0", "", "0,00"}, mancanti, 30},
+        {"progressivo avere mancante", {"0", "0", "0,00", ""}, mancanti, 40},
+        {"riga buona prima del periodo precedente", {"4", "5", "0,00", "0,00"}, ordine, 10},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (int i = 0; i < 4; ++i)
+            rec->Txt(10 * (i + 1))->setText(c.valori.at(i));
+        const qsizetype prima = pilota.Testi().size();
+        pilota.Premi(QStringLiteral("Ok"));
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+        ASSERT_EQ(pilota.Testi().size(), prima + 1);
+        EXPECT_EQ(pilota.Testi().last(), c.testo);
+        EXPECT_EQ(pilota.Titoli().last(), Titolo);
+        EXPECT_EQ(rec->focusWidget(), rec->Txt(c.campo));
+        ASSERT_FALSE(rec.isNull());
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+    }
+    Premi(rec, QStringLiteral("ComEsci"));
+    EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+}
+
 TEST(FinestraGiornale, RecuperoDellaFaseTreDiQuestoTerminale)
 {
     AziendaGiornale az;

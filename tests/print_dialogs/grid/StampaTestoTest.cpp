@@ -49,7 +49,7 @@ QStringList StampaTesto(FinestraProva &f, QStandardItemModel &m, int righe, cons
 // Compares with tests/print_dialogs/grid/expected/lista_cassa_pagina1.txt. To regenerate after
 // a deliberate change of layout:
 //   SF_RIGENERA=1 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
-//   build/tests/print_dialogs/grid/test_print_dialogs_griglia --gtest_filter='*PrimaPagina*'
+//   build/tests/print_dialogs/grid/test_print_dialogs_grid --gtest_filter='*PrimaPagina*'
 TEST_F(BancoGriglia, ListaCassaPrimaPaginaComeAttesa)
 {
     const QString file = m_dir.filePath(QStringLiteral("lista.txt"));

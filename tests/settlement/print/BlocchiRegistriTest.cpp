@@ -3,7 +3,7 @@
 // ventilation of receipts and the road haulage carried to the next year. Fixed-length text compared
 // with files checked by hand, and every printed total against the sum of the fixture's amounts.
 // Regenerate the expected files (see expected/README.md):
-//   SF_RIGENERA_ATTESI=1 build/tests/settlement/print/test_settlement_stampa
+//   SF_RIGENERA_ATTESI=1 build/tests/settlement/print/test_settlement_print
 //   --gtest_filter='Blocchi/StampaAttesa*'
 #include "LiquidazioneProva.h"
 #include "StampaQt.h"

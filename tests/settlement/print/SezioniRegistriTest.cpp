@@ -1,7 +1,7 @@
 // The register sections and their summaries in fixed-length text, compared with files checked by
 // hand, for kinds with no register, one register and two registers, with and without the rate
 // detail. Regenerate the expected files (see expected/README.md):
-//   SF_RIGENERA_ATTESI=1 build/tests/settlement/print/test_settlement_stampa --gtest_filter='*StampaAttesa*'
+//   SF_RIGENERA_ATTESI=1 build/tests/settlement/print/test_settlement_print --gtest_filter='*StampaAttesa*'
 #include "LiquidazioneProva.h"
 #include "StampaQt.h"
 

@@ -109,9 +109,9 @@ void AziendaRegIva::Apri(int registrazioni, bool genera)
         Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = 'A' WHERE NumProt IS NOT NULL"));
 }
 
-ContestoRegIva AziendaRegIva::Contesto()
+ContestoLibro AziendaRegIva::Contesto()
 {
-    ContestoRegIva c;
+    ContestoLibro c;
     c.libro.db = &db;
     c.libro.conn = conn;
     c.libro.leggiParam = [this](const QString &nome, const QString &predefinito) {

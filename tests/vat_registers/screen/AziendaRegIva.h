@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContestoRegIva.h"
+#include "ContestoLibro.h"
 #include "DbConnessioni.h"
 #include "OpzSta.h"
 #include "RegIva.h"
@@ -45,7 +45,7 @@ public:
     QStringList errori;
     QStringList stampati; // the texts of the prints made through Lancio, in order
 
-    ContestoRegIva Contesto();
+    ContestoLibro Contesto();
     void ImpostaParPers(const QString &sezione, const QString &chiave, const QString &valore);
 
     // Selections of a final print of one sales book for the whole year by this terminal,

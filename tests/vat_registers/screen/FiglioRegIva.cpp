@@ -18,7 +18,7 @@ namespace
 {
 
 // The recovery of the first interrupted print found; 1 when there is none.
-int Recupera(AziendaRegIva &az, const ContestoRegIva &ctx, const QString &terminale)
+int Recupera(AziendaRegIva &az, const ContestoLibro &ctx, const QString &terminale)
 {
     SelRegIva rec;
     rec.gsTerminaleReg = terminale;
@@ -48,7 +48,7 @@ int main(int argc, char *argv[])
     const QString terminale = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("T1");
     const bool recupero = argc > 5 && QByteArray(argv[5]) == "recupero";
     AziendaRegIva az(120, QString::fromLocal8Bit(argv[1]));
-    ContestoRegIva ctx = az.Contesto();
+    ContestoLibro ctx = az.Contesto();
     ctx.passo = [&](const char *nome) {
         if (passo != nome)
             return;

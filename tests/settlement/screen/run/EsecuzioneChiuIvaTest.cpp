@@ -539,18 +539,24 @@ TEST_F(EsecuzioneChiuIva, ProrataArrotondatoUnaVolta)
 // A travel agency's margin bears VAT at the ordinary rate (art. 74-ter DPR 633/1972): without the
 // VAT code of that rate marked, the closing stops and names the code to mark; marked, a package
 // of 1.220,00 with no costs leaves 1.000,00 of base and 220,00 of VAT.
-TEST_F(EsecuzioneChiuIva, Art74TerSenzaAliquotaSiFerma)
+// The first quarter of activity 02 under article 74-ter with one package sale of 1.220,00 and no
+// costs, its "Art. 74 Ter" closing chosen in the window.
+static void UnPacchettoDa1220(AziendaChiuIva &az)
 {
     az.Esegui(QStringLiteral("UPDATE IvaRiep SET Art74Ter = 'S', Art74UltPerElab = 0, Art74TerCredCosIni = 0"
                              " WHERE Anno = 2024 AND DitAttivita = '02'"));
     az.Esegui(QStringLiteral("UPDATE TabIva SET A74IvaArt74Ter = 'N'"));
-    // The package sales of the first quarter are this one only.
     az.Esegui(QStringLiteral("DELETE FROM MovPnIva WHERE Iva = '74T'"));
     az.Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreProt, NumProt,"
                              " DataProt, IvaPerCassa) VALUES (2024, 900001, '2024-02-20', 'FV', 'V2', 900001,"
                              " '2024-02-20', 'N')"));
     az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
                              " VALUES (2024, 900001, 1, '74T', 1220, 0)"));
+}
+
+TEST_F(EsecuzioneChiuIva, Art74TerSenzaAliquotaSiFerma)
+{
+    UnPacchettoDa1220(az);
     Apri();
     Digita(f, T(20), QStringLiteral("02"));
     Opt(QStringLiteral("OptTipoChiusura74Ter"), 1)->click();
@@ -576,6 +582,45 @@ TEST_F(EsecuzioneChiuIva, Art74TerSenzaAliquotaSiFerma)
         << testo.toStdString();
     EXPECT_TRUE(testo.contains(QRegularExpression(QStringLiteral("IVA A DEBITO:\\s+220,00"))))
         << testo.toStdString();
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT Art74Imposta AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = '02' AND Periodo = 1"))
+                  .toString()
+                  .toDouble(),
+              220);
+}
+
+// The marked code with its rate left Null or empty (an import, a repair) is no rate either: read
+// as 0 it would store no VAT on the margin. A code kept only to give the margin its rate has no rows
+// of its own, so the missing-rate checks of the registrations do not see it: the closing stops,
+// names the code and writes nothing.
+TEST_F(EsecuzioneChiuIva, Art74TerCodiceSenzaAliquotaSiFerma)
+{
+    UnPacchettoDa1220(az);
+    az.Esegui(QStringLiteral("INSERT INTO TabIva (Iva, Descrizione, Aliquota, TipoIva, A74IvaArt74Ter)"
+                             " VALUES ('A74', 'Margine agenzie di viaggio', NULL, '0', 'S')"));
+    Apri();
+    Digita(f, T(20), QStringLiteral("02"));
+    Opt(QStringLiteral("OptTipoChiusura74Ter"), 1)->click();
+    for (const char *vuota : {"NULL", "''"}) {
+        SCOPED_TRACE(vuota);
+        az.Esegui(
+            QStringLiteral("UPDATE TabIva SET Aliquota = %1 WHERE Iva = 'A74'").arg(QLatin1String(vuota)));
+        const QString righe = Firma(az);
+        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        EXPECT_EQ(
+            UltimoTesto(),
+            QStringLiteral("Art. 74 Ter: la base imponibile lorda del periodo è 1.220,00, ma il codice IVA "
+                           "\"A74\", contrassegnato come aliquota delle agenzie di viaggio, non ha "
+                           "l'aliquota: senza di essa l'IVA del margine risulterebbe zero. Indicare "
+                           "l'aliquota del codice nella tabella dei codici IVA."));
+        EXPECT_FALSE(QFile::exists(az.cartella.filePath(QStringLiteral("chiusura.txt"))));
+        EXPECT_EQ(Firma(az), righe);
+        EXPECT_EQ(RigheGemelle(az), 0);
+    }
+    // With its rate the same closing runs: 1.220,00 gross leaves 1.000,00 of base and 220,00 of VAT.
+    az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = 22 WHERE Iva = 'A74'"));
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(), QStringLiteral("Confermi la chiusura IVA ?"));
     EXPECT_EQ(az.Valore(QStringLiteral("SELECT Art74Imposta AS v FROM IvaDichPeriod WHERE Anno = 2024"
                                        " AND DitAttivita = '02' AND Periodo = 1"))
                   .toString()

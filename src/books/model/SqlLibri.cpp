@@ -1,0 +1,32 @@
+#include "SqlLibri.h"
+
+#include "Data.h"
+
+QString SqlLibri::AnagStorico(const QString &psRighe, const QString &psSeparatore)
+{
+    return QStringLiteral(
+               ",(SELECT COALESCE(PDCStorico.Descrizione,'')||%1||COALESCE(PDCStorico.Indirizzo,'')"
+               "||%1||COALESCE(PDCStorico.CAP,'')||%1||COALESCE(PDCStorico.Localita,'')"
+               "||%1||COALESCE(PDCStorico.Pr,'')"
+               " FROM PDCStorico"
+               " WHERE PDCStorico.Conto = %2.ContoPartita"
+               " AND PDCStorico.Mastro = %2.MastroPartita"
+               " AND PDCStorico.Gruppo = %2.GruppoPartita"
+               " AND PDCStorico.Datavar > MovPnTes.DataReg ORDER BY PDCStorico.Datavar LIMIT 1) AS "
+               "AnagStorico")
+        .arg(psSeparatore, psRighe);
+}
+
+QString SqlLibri::DateRegistrazione(const QDate &da, const QDate &a, QList<Variant> &parametri)
+{
+    QString sql;
+    if (!Data::EVuota(da)) {
+        sql += QStringLiteral(" AND MovPnTes.DataReg >= ?");
+        parametri << Variant(da);
+    }
+    if (!Data::EVuota(a)) {
+        sql += QStringLiteral(" AND MovPnTes.DataReg <= ?");
+        parametri << Variant(a);
+    }
+    return sql;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Variant.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// Pieces of SQL that the books (their prints and their final-print protocols) share.
+namespace SqlLibri
+{
+// The column AnagStorico: the counterpart's name, address, CAP, place and province in force on the
+// registration date, those the account had until its first change after that date, joined by
+// psSeparatore (a SQL literal); a part left Null reads as empty. psRighe names the entry lines
+// whose account is read (MovPnIva, MovPnDett).
+QString AnagStorico(const QString &psRighe, const QString &psSeparatore);
+
+// " AND ..." for a range of registration dates; an empty date leaves its end open.
+QString DateRegistrazione(const QDate &da, const QDate &a, QList<Variant> &parametri);
+} // namespace SqlLibri

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "ContestoStampaLibro.h"
+#include "DbRecordset.h"
+#include "StampaBase.h"
+
+#include <QString>
+#include <functional>
+
+class Stampa;
+
+// The error a book print raises to end its run with a text.
+using ErroreStampaLibro = ErroreStampa;
+
+// The frame of the fiscal book prints (VAT registers, margin-scheme registers, general journal):
+// the print-class frame with the book page header, the page-break check and the close-out of
+// the last page. A derived class gives its book's data, its body and the headings a page break
+// repeats; a book with page totals or a header of its own overrides PrimaDelSalto or
+// IntestazionePagina, one with its own close-out ChiudiPagina.
+class StampaLibro : public StampaBase
+{
+protected:
+    // The book page header at the top of the current page of pgSta; advances the page counter.
+    // piPagina: page number for the progress window, 0 for the job's current page. A book with a
+    // header of its own prints it from IntestazionePagina under another name.
+    void MiaStampaIntestStd(Stampa &pgSta, const QString &psTitolo, int piPagina);
+
+    // The book's data that the frame needs for one run.
+    struct DatiLibro {
+        QString titolo;              // page title
+        bool prestampa = false;      // preliminary print: " - Prestampa -" after the title
+        bool definitiva = false;     // final print: a stop is told by the window, with the recovery
+        bool righeIntere = false;    // a fiscal book: its fixed-length lines must fit the columns set
+        bool conIntestazione = true; // page headers printed
+        bool numeraPagine = false;   // "year/page" in the header
+        int anno = 0;
+        qint32 *pagina = nullptr; // next page number, advanced by every header
+        int orientamento = 1;     // 1 portrait, else landscape
+        double margAlt = 0, margBas = 0;
+        double margSin = 0;   // default left margin; 0 leaves the service's own
+        QString titoloNoDati; // title of the no-data notice
+    };
+
+    explicit StampaLibro(const ContestoStampaLibro &pgContesto);
+
+    // The body's own fields reset, before the job exists.
+    virtual void AzzeraCorpo() {}
+    // The class's preparation once the job exists; answers the book's data.
+    virtual DatiLibro PreparaClasse() = 0;
+    // The book's own masks, once the page parameters are loaded (msMascheraImp is set by then).
+    virtual void PreparaMaschere() {}
+    // Counters, totals and notes of the run cleared, once the job has started.
+    virtual void AzzeraStatoCorsa() {}
+    // The body: query, walk, end block. Uses the helpers below.
+    virtual void Corpo() = 0;
+    // The columns, defined once at the first row.
+    virtual void ImpostaColonne() = 0;
+    // The columns that do not make the book's line in this run: a free text that runs on, a
+    // column the run leaves empty. With righeIntere the others must fit the fixed-length columns.
+    virtual QList<int> ColonneFuoriRiga() const { return {}; }
+    // The headings a page break repeats under the page header, by miSezione.
+    virtual void IntestazioniSezione() {}
+    // A query of the book's own released, on every way out (the body's rows are closed already).
+    virtual void RilasciaQuery() {}
+    // Called when a page is full, before the new page starts (page totals to carry).
+    virtual void PrimaDelSalto() {}
+    // The header of every page, at the top of the current page: the book page header by default.
+    virtual void IntestazionePagina();
+    // The page text of the book page header: "year/page" while the pages are numbered.
+    virtual QString TestoPagina() const;
+    // Closes the last page: crosses out its empty rest by default.
+    virtual void ChiudiPagina();
+    // The notice of a run that found nothing, in the message window.
+    void SegnalaNienteDaStampare() override;
+
+    // At the first row: styles, first page, columns. False when stopped.
+    bool PreparaPrimaRiga();
+    // The first page's header and headings, while still due.
+    void IntestaPrimaPagina();
+    // Starts a new page with its header and headings when piNumRig lines do not fit.
+    void ControllaSaltoPagina(int piNumRig, bool *pbSaltato = nullptr);
+    // Opens the body's rows (mgRighe, msRighe) read-only, with the query and bound values
+    // pgComponi writes; false when there are none. Without the company database, or on a database
+    // error, the run ends with its text. The rows are closed on every way out of the run.
+    bool ApriRighe(const std::function<void(QString &, QList<Variant> &)> &pgComponi);
+    // An amount in the mask of the company's currency.
+    QString Importo(Valuta pValore) const;
+    // The two ways of crossing out the rest of the page, for ChiudiPagina.
+    void ChiudiPaginaTesto();
+    void ChiudiPaginaGrafica();
+    // Defines the next column; in text mode a column that continues a set is preceded by one
+    // blank, since the engine lays fixed-length columns edge to edge.
+    int Colonna(const QString &psCampione, int piLar, const QString &psCodice);
+    // A value in a column with the alignment given, in one of three ways. CampoIntero prints it as
+    // it stands: a value wider than its column runs over. The other two cut a left-aligned text
+    // longer than its column at the column's edge, so that it never runs under the next column's
+    // value, and keep at least its first character; they differ in who measures. CampoTagliato
+    // measures here, dropping one character at a time while the text is wider than the room (a
+    // column without an end reaches the right margin); CampoTaglioMotore leaves the cut to the
+    // engine (Stampa::Taglio::Netto), which fits the text to the room with the metrics it draws
+    // with. In fixed-length text both cut at the column's width in characters.
+    void CampoIntero(int piCol, const QString &psAllin, const QString &psValore);
+    void CampoTagliato(int piCol, const QString &psAllin, const QString &psValore);
+    void CampoTaglioMotore(int piCol, const QString &psAllin, const QString &psValore);
+
+    ContestoStampaLibro m_ctx;
+    QString msChiaveSta;
+    QString msTitolo;
+    bool mbDatiPresenti = false;
+    bool mbNuovaPagina = false;
+    int miSezione = 0;
+    DatiLibro m_dati;
+    QString msMascheraImp; // amounts in the company's currency
+    DbRecordset mgRighe;   // the body's rows (ApriRighe)
+    QString msRighe;
+
+private:
+    // StampaBase
+    QString Titolo() const final { return msTitolo; }
+    int Orientamento() const final { return m_dati.orientamento == 1 ? 1 : 2; }
+    void InizioCorsa() final;
+    void Prepara(Stampa &pgStampa) final;
+    AziendaUtilStampe::ValoriPagina DefaultPagina() const final;
+    void DopoParametri(Stampa &pgStampa) final;
+    EsitoStampa StampaPagine(Stampa &pgStampa) final;
+    void Rilascia() final;
+    void SegnalaErrore(const QString &psTesto) final;
+    void SegnalaInterruzione() final;
+    void Avvisa(const QString &psTesto) final;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "RegIva.h"
+
+#include <QList>
+#include <QString>
+
+// The recovery of an interrupted final register print: the start check over every terminal's
+// phase rows, the preparation from the interrupted print's own saved selections, and the
+// resumption from the phase found with the writers of the final-print protocol.
+namespace RecuperoRegIva
+{
+
+// A final print left in progress by a terminal: its phase row, its book and whether it is still
+// running (its book's lock is held) or was interrupted (the lock is free).
+struct StampaInterrotta {
+    qint16 fase = 0; // 1 to 3
+    QString utente;  // terminal whose phase row it is
+    qint16 anno = 0;
+    QString tipoRegistro;
+    QString prefisso;
+    bool inCorso = false;
+    QString detentore; // running: the terminal holding the book, when known
+
+    bool StessoLibro(qint16 pAnno, const QString &pTipo, const QString &pPrefisso) const;
+};
+
+// Every non-zero phase row of the program key, of any terminal, in terminal order. False after
+// a reading error (errore says why): a caller must not take that for "nothing interrupted".
+bool CercaFase(const ContestoLibro &ctx, const QString &idPrg, QList<StampaInterrotta> &trovate,
+               QString *errore);
+
+// Makes sel describe the interrupted print of utente: every later phase write goes to its row,
+// and its saved selections (print kind, register kind, date range, the book being printed)
+// are read back. 0 done; 1 when they could not be read (errore says why).
+int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QString *errore);
+
+// Resumes the interrupted print under the locks of its books, from its phase read again once they
+// are held (another terminal may have gone on meanwhile), on the final print's own road
+// (RegIva::Prosegui): phase 1 marks the book again and writes phase 2; phases 1 and 2 print
+// (leaving out the documents up to glNumRistampa) and, when the print completed, write the
+// counters with phase 3; every phase then declares the book's marked entries printed and writes
+// phase 0. Nothing to print, or a print refused before its first page, gives the marking back as
+// the final print does; a print that does not complete keeps phase 2; a book another terminal is
+// printing is left alone. 0 done; 1 stopped where the phase row shows.
+int Recupera(const ContestoLibro &ctx, SelRegIva &sel, const RegIva::LancioStampa &stampa,
+             const QString &prefPagine);
+
+} // namespace RecuperoRegIva

@@ -1,0 +1,377 @@
+#include "RegIva.h"
+
+#include "Data.h"
+#include "DbConnessioni.h"
+#include "DbRecordset.h"
+#include "FiltroRegistro.h"
+#include "ProtocolloLibro.h"
+#include "SqlLibri.h"
+#include "UtilComuni.h"
+
+namespace
+{
+
+const QString Titolo = QStringLiteral("Registri IVA");
+
+// The ordinary books: those not kept under the margin scheme, with their carriers flag.
+RegIva::LetturaLibri Ordinari()
+{
+    return {QStringLiteral("LibriIva.Trasportatori, LibriIva.Intestazione, LibriIva.Attivita"),
+            QStringLiteral(" AND (LibriIva.RegimeMargine IS NULL OR LibriIva.RegimeMargine <> ?)"), QString(),
+            true, Titolo};
+}
+
+void LeggiRiga(DbRecordset &rs, const QString &h, const RegIva::LetturaLibri &lettura, LibroRegIva &libro)
+{
+    if (lettura.trasportatori)
+        libro.trasportatori = rs.Campo(h, QStringLiteral("Trasportatori")).toString();
+    libro.intestazione = rs.Campo(h, QStringLiteral("Intestazione")).toString();
+    libro.attivita = rs.Campo(h, QStringLiteral("Attivita")).toString();
+}
+
+} // namespace
+
+namespace RegIva
+{
+
+int ScriviFase(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase)
+{
+    return ProtocolloLibro::ScriviFase(ctx, sel.gsTermAppReg, sel.gsIdPrgReg, fase, sel.giFaseReg);
+}
+
+int AggiornaStatoIva(const ContestoLibro &ctx, const SelRegIva &sel, const QString &stato, int modo)
+{
+    QList<Variant> parametri{Variant(stato), Variant(QString::fromLatin1(modo == 0 ? "A" : "E"))};
+    const QString sql = QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE MovPnTes.StatoIva = ? AND ") +
+                        FiltroRegistro::MovimentiLibro(sel, parametri);
+    const auto esito = ctx.Db().Esegui(ctx.Conn(), sql, parametri);
+    if (!esito.ok()) {
+        ctx.Errore(esito.errore);
+        return 1;
+    }
+    return 0;
+}
+
+int AggiornaLibroIva(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine)
+{
+    auto esegui = [&](const QString &sql, const QList<Variant> &parametri) {
+        const auto esito = ctx.Db().Esegui(ctx.Conn(), sql, parametri);
+        if (!esito.ok())
+            ctx.Errore(esito.errore);
+        return esito.ok();
+    };
+    const auto contatori = [&] {
+        // The stored last protocol moves only forward: to a higher number not dated before it. A
+        // print without documents leaves it alone.
+        if (sel.glUltProtSta > 0 &&
+            !esegui(QStringLiteral("UPDATE LibriIva SET UltDocStam = ?, DataUltDocStam = ?"
+                                   " WHERE Anno = ? AND TipoReg = ? AND Pref = ?"
+                                   " AND (UltDocStam IS NULL OR UltDocStam < ?)"
+                                   " AND (DataUltDocStam IS NULL OR DataUltDocStam <= ?)"),
+                    {Variant(double(sel.glUltProtSta)), Variant(sel.gtDataUltProtSta),
+                     Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro), Variant(sel.gsPrefCorr),
+                     Variant(double(sel.glUltProtSta)), Variant(sel.gtDataUltProtSta)}))
+            return 1;
+        if (sel.giNumPagReg != 0 &&
+            !esegui(QStringLiteral(
+                        "UPDATE LibriIva SET UltPagRegistro = ? WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
+                    {Variant(double(sel.glPaginaReg - 1)), Variant(double(sel.giAnnoReg)),
+                     Variant(sel.gsTipoRegistro), Variant(prefPagine)}))
+            return 1;
+        return 0;
+    };
+    return ProtocolloLibro::Contatori(ctx, sel.giFaseReg, contatori, [&] { return ScriviFase(ctx, sel, 3); });
+}
+
+QString PrefissoPagine(const ContestoStampaLibro &ctx, const SelRegIva &sel)
+{
+    const QString daReg = ctx.ParPers(
+        QStringLiteral("fiscali"), QStringLiteral("numpagdareg") + sel.gsTipoRegistro.toUpper(), QString());
+    return daReg.isEmpty() ? sel.gsPrefCorr : daReg;
+}
+
+bool LeggiLibroIva(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefisso,
+                   LibroRegIva &libro)
+{
+    return LeggiLibro(ctx, sel, prefisso, Ordinari(),
+                      QStringLiteral("Errore durante la lettura del flag trasportatori"), libro);
+}
+
+QList<LibroRegIva> CaricaPrefissi(const ContestoLibro &ctx, const SelRegIva &sel)
+{
+    return CaricaLibri(ctx, sel, Ordinari());
+}
+
+bool LeggiLibro(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefisso,
+                const LetturaLibri &lettura, const QString &msgErrore, LibroRegIva &libro)
+{
+    QList<Variant> parametri{Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro), Variant(prefisso)};
+    if (!lettura.condLibro.isEmpty())
+        parametri << Variant(QStringLiteral("S"));
+    const bool letto = ProtocolloLibro::PrimaRiga(
+        ctx,
+        QStringLiteral("SELECT ") + lettura.colonne +
+            QStringLiteral(
+                " FROM LibriIva WHERE LibriIva.Anno = ? AND LibriIva.TipoReg = ? AND LibriIva.Pref = ?") +
+            lettura.condLibro,
+        parametri, [&](DbRecordset &rs, const QString &h) { LeggiRiga(rs, h, lettura, libro); }, nullptr);
+    if (!letto)
+        ctx.Messaggio(msgErrore, lettura.titolo);
+    return letto;
+}
+
+QList<LibroRegIva> CaricaLibri(const ContestoLibro &ctx, const SelRegIva &sel, const LetturaLibri &lettura)
+{
+    QList<Variant> parametri;
+    QString sql = QStringLiteral("SELECT DISTINCT UPPER(COALESCE(MovPnTes.PreProt,'')) AS Prefisso, ") +
+                  lettura.colonne +
+                  QStringLiteral(" FROM (MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale)"
+                                 " INNER JOIN LibriIva ON UPPER(COALESCE(MovPnTes.PreProt,'')) ="
+                                 " UPPER(LibriIva.Pref) WHERE ");
+    // A final print takes only VAT-updated entries; a preliminary one those not yet updated too.
+    sql += sel.giTipoStaReg == 0 ? QStringLiteral("(MovPnTes.StatoIva = ? OR MovPnTes.StatoIva IS NULL)")
+                                 : QStringLiteral("MovPnTes.StatoIva = ?");
+    parametri << Variant(QStringLiteral("A"));
+    sql += QStringLiteral(" AND LibriIva.Anno = ? AND LibriIva.TipoReg = ?") + lettura.condLibro +
+           QStringLiteral(" AND Causali.TipoReg = ?");
+    parametri << Variant(double(sel.giAnnoReg)) << Variant(sel.gsTipoRegistro);
+    if (!lettura.condLibro.isEmpty())
+        parametri << Variant(QStringLiteral("S"));
+    parametri << Variant(sel.gsTipoRegistro);
+    sql += SqlLibri::DateRegistrazione(sel.gtDataRegDa, sel.gtDataRegA, parametri);
+    sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
+    if (!lettura.condCausali.isEmpty()) {
+        sql += lettura.condCausali;
+        parametri << Variant(QStringLiteral("S"));
+    }
+    sql += QStringLiteral(" ORDER BY 1");
+
+    QList<LibroRegIva> libri;
+    DbRecordset rs;
+    const QString h = rs.Apri(ctx.Db(), ctx.Conn(), sql, parametri);
+    bool errore = h.isEmpty();
+    if (!errore && !rs.Vuoto(h)) {
+        for (rs.Primo(h); !rs.Fine(h);) {
+            LibroRegIva libro;
+            libro.prefisso = rs.Campo(h, QStringLiteral("Prefisso")).toString();
+            LeggiRiga(rs, h, lettura, libro);
+            libri << libro;
+            if (!rs.Succ(h) && !rs.Fine(h)) {
+                errore = true;
+                break;
+            }
+        }
+    }
+    if (!h.isEmpty())
+        rs.Chiudi(h);
+    if (errore)
+        ctx.Messaggio(QStringLiteral("Errore durante la lettura dei prefissi"), lettura.titolo);
+    return libri;
+}
+
+QString MsgInCorso(const QString &prefisso, const QString &terminale)
+{
+    return QStringLiteral("La stampa definitiva del registro ") + prefisso +
+           (terminale.trimmed().isEmpty() ? QStringLiteral(" è in corso su un altro terminale.")
+                                          : QStringLiteral(" è in corso sul terminale ") + terminale + u'.') +
+           QStringLiteral("\r\nAttenderne la fine prima di stampare o recuperare il registro.");
+}
+
+QString ChiaveLibro(const SelRegIva &sel, const QString &prefisso)
+{
+    return BloccoLibro::ChiaveLibroIva(sel.giAnnoReg, sel.gsTipoRegistro, prefisso);
+}
+
+bool PrendiLibri(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefPagine,
+                 BlocchiLibri &blocchi)
+{
+    QStringList prefissi{sel.gsPrefCorr};
+    if (prefPagine.compare(sel.gsPrefCorr, Qt::CaseInsensitive) != 0)
+        prefissi << prefPagine;
+    for (const QString &prefisso : prefissi) {
+        auto blocco = std::make_unique<BloccoLibro>(ctx.Db(), ctx.Conn(), ChiaveLibro(sel, prefisso),
+                                                    sel.gsTerminaleReg);
+        if (blocco->Esito() == BloccoLibro::Stato::Occupato) {
+            ctx.Messaggio(MsgInCorso(prefisso, blocco->Detentore()), Titolo);
+            return false;
+        }
+        if (!blocco->Preso()) {
+            ctx.Errore(blocco->Errore());
+            return false;
+        }
+        blocchi.push_back(std::move(blocco));
+    }
+    return true;
+}
+
+QString MsgStampaDaRiprendere(const QString &prefisso, bool interrotta)
+{
+    return QStringLiteral("La stampa definitiva del registro ") + prefisso +
+           (interrotta ? QStringLiteral(" è stata interrotta") : QStringLiteral(" non è stata completata")) +
+           QStringLiteral(
+               ": nessun movimento è stato dichiarato stampato e i contatori del registro non sono"
+               " stati aggiornati.\r\nAlla prossima apertura della finestra la stampa potrà essere"
+               " ripresa con il recupero, che stamperà di nuovo i movimenti di questa stampa e solo"
+               " alla sua fine aggiornerà i contatori e li dichiarerà stampati.");
+}
+
+namespace
+{
+
+// The documents of the book being printed that the print would take (its entries' state, the
+// register's causals, VAT lines) and that have no date (Null or empty text) in the column given:
+// "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by protocol. The book's entries are those of the
+// date range or, when the registration date itself is tested (annoLibro), those of the book's year
+// by registration or VAT year, since a document without it falls in no range.
+bool DocumentiSenzaData(const ContestoLibro &ctx, const SelRegIva &sel, const QString &data, bool annoLibro,
+                        QStringList &documenti, QString *errore)
+{
+    documenti.clear();
+    QList<Variant> parametri;
+    QString sql =
+        QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.PreProt AS"
+                       " PreProt, MovPnTes.NumProt AS NumProt"
+                       " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                       " WHERE ") +
+        ctx.Db().NullSeVuoto(ctx.Conn(), data) + QStringLiteral(" IS NULL AND ");
+    sql += sel.giTipoStaReg == 1 ? QStringLiteral("MovPnTes.StatoIva = ?")
+                                 : QStringLiteral("(MovPnTes.StatoIva IS NULL OR MovPnTes.StatoIva = ?)");
+    parametri << Variant(QStringLiteral("A"));
+    if (annoLibro) {
+        sql += QStringLiteral(" AND ") + FiltroRegistro::Libro(sel, parametri) +
+               QStringLiteral(" AND (MovPnTes.Anno = ? OR MovPnTes.AnnoIva = ?)");
+        parametri << Variant(double(sel.giAnnoReg)) << Variant(double(sel.giAnnoReg));
+    } else {
+        sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(sel, parametri);
+    }
+    sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
+    // Only documents with VAT lines are printed.
+    sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM MovPnIva WHERE MovPnIva.Anno = MovPnTes.Anno"
+                          " AND MovPnIva.NumReg = MovPnTes.NumReg)"
+                          " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
+                          " MovPnTes.Anno, MovPnTes.NumReg");
+    const auto documento = [&documenti](DbRecordset &rs, const QString &h) {
+        QString testo = QStringLiteral("Reg.Nr. %1 Anno %2")
+                            .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumReg"))))
+                            .arg(UtilComuni::AInteger(rs.Campo(h, QStringLiteral("Anno"))));
+        const QString numero = rs.Campo(h, QStringLiteral("NumProt")).toString();
+        const QString pref = rs.Campo(h, QStringLiteral("PreProt")).toString();
+        if (!numero.isEmpty())
+            testo += QStringLiteral(", protocollo ") +
+                     (pref.isEmpty() || pref == u"." ? numero : pref + u'/' + numero);
+        documenti << testo;
+    };
+    return ProtocolloLibro::Righe(ctx, sql, parametri, documento, errore);
+}
+
+} // namespace
+
+bool SenzaDataRegistrazione(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
+                            QString *errore)
+{
+    return DocumentiSenzaData(ctx, sel, QStringLiteral("MovPnTes.DataReg"), true, documenti, errore);
+}
+
+QString MsgSenzaDataRegistrazione(const QString &prefisso, const QStringList &documenti, bool definitiva)
+{
+    const QString elenco = ProtocolloLibro::Elenco(documenti, QStringLiteral("altri"));
+    if (definitiva)
+        return QStringLiteral(
+                   "Stampa definitiva del registro %1 non eseguita: questi documenti sono senza data"
+                   " di registrazione e resterebbero fuori dal registro:\r\n")
+                   .arg(prefisso) +
+               elenco + QStringLiteral("\r\nIndicarne la data di registrazione e ripetere la stampa.");
+    return QStringLiteral("Nel registro %1 questi documenti sono senza data di registrazione e non compaiono"
+                          " nella stampa:\r\n")
+               .arg(prefisso) +
+           elenco;
+}
+
+bool SenzaDataProtocollo(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
+                         QString *errore)
+{
+    return DocumentiSenzaData(ctx, sel, QStringLiteral("MovPnTes.DataProt"), false, documenti, errore);
+}
+
+QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &documenti, bool definitiva)
+{
+    const QString elenco = ProtocolloLibro::Elenco(documenti, QStringLiteral("altri"));
+    if (definitiva)
+        return QStringLiteral(
+                   "Stampa definitiva del registro %1 non eseguita: questi documenti sono senza data di"
+                   " protocollo:\r\n")
+                   .arg(prefisso) +
+               elenco + QStringLiteral("\r\nIndicarne la data di protocollo e ripetere la stampa.");
+    return QStringLiteral("Nel registro %1 questi documenti sono senza data di protocollo:\r\n")
+               .arg(prefisso) +
+           elenco;
+}
+
+namespace
+{
+
+// The final print of one book: its prefix goes with the phase, so that a recovery resumes this
+// very book, and its pages continue the counter of prefPagine.
+ProtocolloLibro::Passi PassiDefinitiva(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine)
+{
+    ProtocolloLibro::Passi p;
+    p.scriviFase = [&ctx, &sel](qint16 fase) { return ScriviFase(ctx, sel, fase); };
+    p.salva = [&ctx, &sel](QString *errore) { return sel.SalvaPrefCorr(ctx.Db(), ctx.Conn(), errore); };
+    p.marca = [&ctx, &sel] { return AggiornaStatoIva(ctx, sel, QStringLiteral("E"), 0); };
+    p.smarca = [&ctx, &sel] { return AggiornaStatoIva(ctx, sel, QStringLiteral("A"), 1); };
+    p.contatori = [&ctx, &sel, &prefPagine] { return AggiornaLibroIva(ctx, sel, prefPagine); };
+    p.dichiara = [&ctx, &sel] { return AggiornaStatoIva(ctx, sel, QStringLiteral("S"), 1); };
+    p.msgDaRiprendere = [&sel](bool interrotta) { return MsgStampaDaRiprendere(sel.gsPrefCorr, interrotta); };
+    p.titolo = Titolo;
+    return p;
+}
+
+} // namespace
+
+int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
+             const QString &prefPagine)
+{
+    return ProtocolloLibro::Prosegui(ctx, PassiDefinitiva(ctx, sel, prefPagine), fase, stampa);
+}
+
+int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
+                const QString &prefPagine)
+{
+    const bool definitiva = sel.giTipoStaReg == 1;
+    // A document without a registration date falls in no range: the book would look complete
+    // without it. One without a protocol date has no place in the book's order and would leave
+    // the book's last protocol behind. Either stops a final print before it writes anything.
+    if (sel.giTipoStaReg != 2) {
+        const struct {
+            bool (*cerca)(const ContestoLibro &, const SelRegIva &, QStringList &, QString *);
+            QString (*messaggio)(const QString &, const QStringList &, bool);
+        } controlli[] = {{SenzaDataRegistrazione, MsgSenzaDataRegistrazione},
+                         {SenzaDataProtocollo, MsgSenzaDataProtocollo}};
+        for (const auto &c : controlli) {
+            QStringList senzaData;
+            QString errore;
+            if (!c.cerca(ctx, sel, senzaData, &errore)) {
+                ctx.Errore(errore);
+                return 1;
+            }
+            if (!senzaData.isEmpty()) {
+                ctx.Messaggio(c.messaggio(sel.gsPrefCorr, senzaData, definitiva), Titolo);
+                if (definitiva)
+                    return 1;
+            }
+        }
+    }
+    BlocchiLibri blocchi;
+    if (definitiva && !PrendiLibri(ctx, sel, prefPagine, blocchi))
+        return 1;
+    if (ScriviFase(ctx, sel, 0) != 0)
+        return 1;
+    if (!definitiva) {
+        stampa();
+        ctx.Passo("stampato");
+        return 0;
+    }
+    return ProtocolloLibro::Avvia(ctx, PassiDefinitiva(ctx, sel, prefPagine), stampa);
+}
+
+} // namespace RegIva

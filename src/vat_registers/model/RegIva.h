@@ -1,0 +1,132 @@
+#pragma once
+
+#include "BloccoLibro.h"
+#include "ContestoLibro.h"
+#include "EsitoStampa.h"
+#include "SelRegIva.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// One ordinary VAT book of a print request.
+struct LibroRegIva {
+    QString prefisso; // upper case
+    QString trasportatori;
+    QString intestazione;
+    QString attivita;
+};
+
+// The final-print protocol of the VAT registers and the register counters. The phase row of
+// the selections tells at every moment how far a final print got: 1 marking, 2 marked and
+// printing, 3 counters written, 0 nothing in progress. Every writer answers 0 when done and
+// 1 after reporting its own error; callers stop at the first 1.
+namespace RegIva
+{
+
+// The print of one book: how its run ended.
+using LancioStampa = std::function<EsitoStampa()>;
+
+// Writes the phase into the phase row of gsTermAppReg and gsIdPrgReg (creating the row when
+// it is missing) and keeps it in giFaseReg.
+int ScriviFase(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase);
+
+// Entry states of the book being printed: every entry of the register kind, of gsPrefCorr and of
+// the date range, the causals the print leaves out included, so that nothing of a final period
+// stays editable. Mode 0 turns its "A" entries into stato (the marking, "E"); any other mode
+// turns its "E" entries into stato ("S" declares them printed, "A" gives them back). Entries of
+// other books are never touched.
+int AggiornaStatoIva(const ContestoLibro &ctx, const SelRegIva &sel, const QString &stato, int modo);
+
+// The book's counters and phase 3 in one transaction. The last protocol printed
+// (glUltProtSta, gtDataUltProtSta) replaces the stored one only when it is higher and not
+// dated before it, tested by the update itself so that the counters never move back; with
+// numbered pages the last page (glPaginaReg - 1) goes to the book prefPagine, the one whose
+// counter the first page was proposed from, also when it goes down.
+int AggiornaLibroIva(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine);
+
+// The book whose page counter a print continues: the personal setting "fiscali",
+// "numpagdareg" + the register kind when set, else the book printed.
+QString PrefissoPagine(const ContestoStampaLibro &ctx, const SelRegIva &sel);
+
+// Carriers flag, heading and activity of the ordinary book of giAnnoReg, gsTipoRegistro and the
+// prefix; a missing book leaves libro as it was. False after a reading error (reported).
+bool LeggiLibroIva(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefisso,
+                   LibroRegIva &libro);
+
+// The books of a request without a prefix: the prefixes, in upper case and ascending order, of
+// the entries still to print in the date range that have an ordinary book of the year and kind.
+// A reading error is reported and the books read so far are kept.
+QList<LibroRegIva> CaricaPrefissi(const ContestoLibro &ctx, const SelRegIva &sel);
+
+// What sets one register's books apart where its books are read: the books' columns (the carriers
+// flag read when it is among them), the condition on the book and, for the books of a request, on
+// their causals (each optional, bound to "S"), and the title of a reading error.
+struct LetturaLibri {
+    QString colonne;
+    QString condLibro;
+    QString condCausali;
+    bool trasportatori = false;
+    QString titolo;
+};
+// The prefixes, in upper case and ascending order, of the entries still to print in the date
+// range that have a book of the year and kind read the register's way. A reading error is
+// reported and the books read so far are kept.
+QList<LibroRegIva> CaricaLibri(const ContestoLibro &ctx, const SelRegIva &sel, const LetturaLibri &lettura);
+// The book of giAnnoReg, gsTipoRegistro and the prefix read the register's way; a missing book
+// leaves libro as it was. False after a reading error, reported with msgErrore.
+bool LeggiLibro(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefisso,
+                const LetturaLibri &lettura, const QString &msgErrore, LibroRegIva &libro);
+
+// The locks a final print holds from before phase 1 to phase 0 or any exit: the book printed and,
+// when its pages continue another book's counter, that book. False when a book is being printed
+// on another terminal or the lock could not be asked for (the user has been told).
+using BlocchiLibri = std::vector<std::unique_ptr<BloccoLibro>>;
+bool PrendiLibri(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefPagine,
+                 BlocchiLibri &blocchi);
+QString ChiaveLibro(const SelRegIva &sel, const QString &prefisso);
+
+// The documents of the book being printed (gsPrefCorr) of the book's year, by registration or
+// VAT year, in the state the print takes, that have no registration date (Null or empty text),
+// so that no range takes them: "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by protocol. False
+// after a reading error (errore says why).
+bool SenzaDataRegistrazione(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
+                            QString *errore);
+// The text that names them: the stop of a final print, or the notice of a preliminary print.
+QString MsgSenzaDataRegistrazione(const QString &prefisso, const QStringList &documenti, bool definitiva);
+
+// The documents of the book being printed (gsPrefCorr) that the print would take and that have
+// no protocol date (Null or empty text): "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by
+// protocol. False after a reading error (errore says why).
+bool SenzaDataProtocollo(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
+                         QString *errore);
+// The text that names them: the stop of a final print, or the notice of a preliminary print.
+QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &documenti, bool definitiva);
+
+// A final print of the book of sel from a phase on, on the road of the books' final prints
+// (ProtocolloLibro::Prosegui), its pages continuing the counter of prefPagine. 0 done; 1 stopped
+// where the phase row shows.
+int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
+             const QString &prefPagine);
+
+// The road of one book, every print kind: documents without a registration or a protocol date
+// stop a final print of the book before it writes anything, naming them, and are named to a
+// preliminary print; then phase 0; for a final print the book's locks, its prefix saved, phase
+// 1, the marking, phase 2; the print; for a final print that completed, the counters with phase 3,
+// the declaration and phase 0; with nothing printed the marking is given back and the phase is 0,
+// also when the print was refused before its first page, which stops the request. A final print
+// stopped or failed keeps phase 2 with nothing declared and no counter moved, and the user is told
+// it can be resumed; one whose book another terminal is printing writes nothing. 0: go on with the
+// next book; 1: the request stops here.
+int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
+                const QString &prefPagine);
+
+// The text shown when a final print did not complete: stopped by the user (interrotta) or failed.
+QString MsgStampaDaRiprendere(const QString &prefisso, bool interrotta = false);
+// The text shown when another terminal is printing the book (terminale empty when not known).
+QString MsgInCorso(const QString &prefisso, const QString &terminale);
+
+} // namespace RegIva
