@@ -173,6 +173,20 @@ protected:
         f->close();
     }
 
+    // A window's "Stampa" to the automatic PDF, its one question answered "OK", waited to its end,
+    // which says where the file went.
+    void StampaInPdf(FinestraPrincipale *f)
+    {
+        PdfAutomatico(f);
+        PilotaModali pilota;
+        pilota.Premi(QStringLiteral("OK"));
+        Premi(f, QStringLiteral("ComStampa"));
+        ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && giStaAtt == 0; }))
+            << pilota.Testi().join(u'|').toStdString();
+        EXPECT_TRUE(pilota.Testi().value(0).startsWith(QStringLiteral("La stampa è stata salvata nel file:")))
+            << pilota.Testi().join(u'|').toStdString();
+    }
+
     // The one PDF the print wrote, moved under build/screenshots with the given name, read back.
     QList<PaginaPdf> Conserva(const QString &nome)
     {
@@ -226,15 +240,9 @@ TEST_F(StampeNelFoglio, Riepilogativa)
 
     FinestraPrincipale *f = Apri(QStringLiteral("FrmChiRiep"), QStringLiteral("CHIRIEP"));
     ASSERT_NE(f, nullptr);
-    PdfAutomatico(f);
     Digita(f, QStringLiteral("Txt(20)"), QStringLiteral("1"));
-    PilotaModali pilota;
-    pilota.Premi(QStringLiteral("OK"));
-    Premi(f, QStringLiteral("ComStampa"));
-    ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && giStaAtt == 0; }))
-        << pilota.Testi().join(u'|').toStdString();
-    EXPECT_TRUE(pilota.Testi().value(0).startsWith(QStringLiteral("La stampa è stata salvata nel file:")))
-        << pilota.Testi().join(u'|').toStdString();
+    StampaInPdf(f);
+    ASSERT_FALSE(HasFatalFailure());
     const QList<PaginaPdf> pagine = Conserva(QStringLiteral("liquidazione_riepilogativa_gennaio"));
     CinqueMillimetri(pagine);
     EXPECT_TRUE(Testo(pagine).contains(QStringLiteral("Totale operazioni attive:")));
@@ -255,15 +263,9 @@ TEST_F(StampeNelFoglio, SituazioneIvaPerCassaConUnNomeLungo)
 
     FinestraPrincipale *f = Apri(QStringLiteral("frmStaIvaCassa"), QStringLiteral("IVACASSA"));
     ASSERT_NE(f, nullptr);
-    PdfAutomatico(f);
     Digita(f, QStringLiteral("Txt(20)"), QStringLiteral("02"));
-    PilotaModali pilota;
-    pilota.Premi(QStringLiteral("OK"));
-    Premi(f, QStringLiteral("ComStampa"));
-    ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && giStaAtt == 0; }))
-        << pilota.Testi().join(u'|').toStdString();
-    EXPECT_TRUE(pilota.Testi().value(0).startsWith(QStringLiteral("La stampa è stata salvata nel file:")))
-        << pilota.Testi().join(u'|').toStdString();
+    StampaInPdf(f);
+    ASSERT_FALSE(HasFatalFailure());
     const QList<PaginaPdf> pagine = Conserva(QStringLiteral("situazione_iva_per_cassa_02"));
     CinqueMillimetri(pagine);
 
@@ -378,7 +380,8 @@ TEST_F(StampeNelFoglio, IncassiPerCassaDelQuartoTrimestre)
     const QStringList largo =
         Testo(Conserva(QStringLiteral("incassi_per_cassa_02_colonna_allargata"))).split(u' ');
     for (const char *intera : {"FE/1267", "08/09/2024", "30-01-0020", "Ragione_Sociale"})
-        EXPECT_TRUE(largo.contains(QString::fromLatin1(intera))) << intera << ": " << largo.join(u' ').toStdString();
+        EXPECT_TRUE(largo.contains(QString::fromLatin1(intera)))
+            << intera << ": " << largo.join(u' ').toStdString();
 
     Premi(lista, QStringLiteral("ComAnnulla"));
     ASSERT_TRUE(Attendi([&] { return lista.isNull() && altri->isEnabled(); }));

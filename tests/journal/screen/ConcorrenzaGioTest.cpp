@@ -97,6 +97,24 @@ protected:
         return QString::fromLocal8Bit(figlio.readLine()).trimmed();
     }
 
+    // T1 stops inside its final print; T2, starting its own, is refused and told that T1 is
+    // printing; T1 then completes. Each logs in as given (the company's own login when empty).
+    void SecondoTerminaleRifiutato(const QString &accessoT1 = {}, const QString &accessoT2 = {})
+    {
+        QProcess t1, t2;
+        Avvia(t1, QStringLiteral("T1"), "fase2", "pausa", accessoT1);
+        ASSERT_EQ(Risposta(t1), QStringLiteral("pronto")) << t1.readAllStandardError().toStdString();
+        Avvia(t2, QStringLiteral("T2"), "fase2", "completa", accessoT2);
+        ASSERT_TRUE(t2.waitForFinished(60000));
+        EXPECT_EQ(t2.exitCode(), 4) << t2.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromLocal8Bit(t2.readAllStandardOutput()).trimmed(),
+                  QStringLiteral("occupato ") + GioBolla::MsgInCorso(2023, QStringLiteral("T1")));
+        t1.write("via\n");
+        t1.closeWriteChannel();
+        ASSERT_TRUE(t1.waitForFinished(60000));
+        EXPECT_EQ(t1.exitCode(), 0) << t1.readAllStandardError().toStdString();
+    }
+
     // The libri of the company: its entries' states, the counters and the phase rows.
     std::unique_ptr<AziendaGiornale> az;
 };
@@ -152,21 +170,12 @@ TEST_P(Concorrenza, MentreUnTerminaleStampaLAltroSenteInCorsoEPoiRecupera)
 // first runs, and the books show one print, the counters advanced once.
 TEST_P(Concorrenza, DueStampeDefinitiveInsiemeUnaSolaVolta)
 {
-    QProcess t1, t2;
-    Avvia(t1, QStringLiteral("T1"), "fase2", "pausa");
-    ASSERT_EQ(Risposta(t1), QStringLiteral("pronto")) << t1.readAllStandardError().toStdString();
-    Avvia(t2, QStringLiteral("T2"), "fase2", "completa");
-    ASSERT_TRUE(t2.waitForFinished(60000));
-    EXPECT_EQ(t2.exitCode(), 4);
-    EXPECT_EQ(QString::fromLocal8Bit(t2.readAllStandardOutput()).trimmed(),
-              QStringLiteral("occupato ") + GioBolla::MsgInCorso(2023, QStringLiteral("T1")));
-    t1.write("via\n");
-    t1.closeWriteChannel();
-    ASSERT_TRUE(t1.waitForFinished(60000));
-    EXPECT_EQ(t1.exitCode(), 0) << t1.readAllStandardError().toStdString();
+    SecondoTerminaleRifiutato();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(Libri(*az), LibriAttesi());
 
     // A second print of the same year after it finds nothing left and moves nothing.
+    QProcess t2;
     Avvia(t2, QStringLiteral("T2"), "", "completa");
     ASSERT_TRUE(t2.waitForFinished(60000));
     EXPECT_EQ(t2.exitCode(), 0) << t2.readAllStandardError().toStdString();
@@ -201,20 +210,8 @@ TEST_P(Concorrenza, UnLoginConUnoSchemaProprioBloccaIlGiornaleDellaDitta)
     Accessi accessi(*az);
     const QString conSchema = accessi.Nuovo(true);
     const QString senzaSchema = accessi.Nuovo(false);
-    {
-        QProcess t1, t2;
-        Avvia(t1, QStringLiteral("T1"), "fase2", "pausa", conSchema);
-        ASSERT_EQ(Risposta(t1), QStringLiteral("pronto")) << t1.readAllStandardError().toStdString();
-        Avvia(t2, QStringLiteral("T2"), "fase2", "completa", senzaSchema);
-        ASSERT_TRUE(t2.waitForFinished(60000));
-        EXPECT_EQ(t2.exitCode(), 4) << t2.readAllStandardError().toStdString();
-        EXPECT_EQ(QString::fromLocal8Bit(t2.readAllStandardOutput()).trimmed(),
-                  QStringLiteral("occupato ") + GioBolla::MsgInCorso(2023, QStringLiteral("T1")));
-        t1.write("via\n");
-        t1.closeWriteChannel();
-        ASSERT_TRUE(t1.waitForFinished(60000));
-        EXPECT_EQ(t1.exitCode(), 0) << t1.readAllStandardError().toStdString();
-    }
+    SecondoTerminaleRifiutato(conSchema, senzaSchema);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(Libri(*az), LibriAttesi());
 }
 
