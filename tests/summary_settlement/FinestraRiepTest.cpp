@@ -27,6 +27,7 @@
 #include "modHTMLHelp.h"
 #include "scMenuComandiClie.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -267,6 +268,48 @@ TEST_F(FinestraRiep, ControlliDelPulsanteStampa)
     EXPECT_EQ(az->Valore(2024, 1, 1, "ImpVersato"), QStringLiteral("75,50"));
     EXPECT_TRUE(Stampato().contains("2024/42"));
     EXPECT_FALSE(f->ElabInCorso());
+}
+
+// A first page that is no page number, typed and left by Tab or Enter, is marked, and the print
+// button refuses it with the box focused: the pages are never printed unnumbered by mistake and
+// nothing is computed.
+TEST_F(FinestraRiep, PrimaPaginaErrataRifiutata)
+{
+    FrmChiRiep *f = Apri();
+    ASSERT_NE(f, nullptr);
+    QLineEdit *pagina = f->Txt(40);
+    const auto digita = [f, pagina](const QString &testo, Qt::Key uscita) {
+        f->activateWindow();
+        QApplication::setActiveWindow(f);
+        pagina->setFocus(Qt::TabFocusReason);
+        pagina->selectAll();
+        QTest::keyClick(pagina, Qt::Key_Backspace);
+        QTest::keyClicks(pagina, testo);
+        QTest::keyClick(pagina, uscita);
+    };
+    f->Txt(20)->setText(QStringLiteral("1"));
+    const struct {
+        const char *testo;
+        Qt::Key uscita;
+    } casi[] = {{"abc", Qt::Key_Tab}, {"4x", Qt::Key_Return}, {"-", Qt::Key_Tab}};
+    PilotaModali pilota;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.testo);
+        digita(QString::fromLatin1(c.testo), c.uscita);
+        EXPECT_EQ(Colori::BackColor(pagina), glColErrore);
+        pilota.Premi(QStringLiteral("Ok"));
+        QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("ComStampa")), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pilota.InAttesa() == 0; }));
+        EXPECT_EQ(pilota.Testi().last(), QStringLiteral("Errore nel numero della prima pagina da stampare"));
+        EXPECT_EQ(f->focusWidget(), pagina);
+        EXPECT_EQ(az->Righe(2024), QStringLiteral("\n"));
+        EXPECT_FALSE(f->ElabInCorso());
+    }
+    // Typed right again, the page is taken.
+    digita(QStringLiteral("42"), Qt::Key_Tab);
+    EXPECT_NE(Colori::BackColor(pagina), glColErrore);
+    Richiedi(f, 1);
+    EXPECT_TRUE(Stampato().contains("2024/42"));
 }
 
 // A whole year from the window, then June and the year once more: the rows are those of one

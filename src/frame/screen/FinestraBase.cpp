@@ -7,7 +7,9 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcutEvent>
 
 namespace
 {
@@ -58,6 +60,10 @@ void FinestraBase::CollegaTxt()
         t->removeEventFilter(this);
         t->installEventFilter(this);
     }
+    for (QPushButton *p : findChildren<QPushButton *>()) {
+        p->removeEventFilter(this);
+        p->installEventFilter(this);
+    }
 }
 
 void FinestraBase::txt_GotFocus(int indice)
@@ -95,6 +101,17 @@ void FinestraBase::closeEvent(QCloseEvent *e)
 
 bool FinestraBase::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    if (evento->type() == QEvent::Shortcut) {
+        // Qt clicks a button by its shortcut without moving the focus: the box being edited would
+        // keep a text its leaving never checked. The button takes the focus as a click gives it.
+        auto *pulsante = qobject_cast<QPushButton *>(oggetto);
+        const QWidget *fuoco = focusWidget();
+        if (pulsante && pulsante->window() == this && pulsante->isEnabled() &&
+            (pulsante->focusPolicy() & Qt::ClickFocus) && fuoco && fuoco != pulsante &&
+            indiceTxt(fuoco) >= 0 && !static_cast<QShortcutEvent *>(evento)->isAmbiguous())
+            pulsante->setFocus(Qt::ShortcutFocusReason);
+        return QDialog::eventFilter(oggetto, evento);
+    }
     const int indice = indiceTxt(oggetto);
     if (indice >= 0) {
         switch (evento->type()) {

@@ -32,7 +32,9 @@ public:
     // The element of the text-box array "Txt", nullptr when there is none.
     QLineEdit *Txt(int indice) const;
     QMap<int, QLineEdit *> ElencoTxt() const;
-    // Connects the text boxes of the array created so far; call it once the controls exist.
+    // Connects the text boxes of the array and the window's buttons created so far; call it once
+    // the controls exist. A button pressed by its shortcut takes the focus first, as a click does,
+    // so the box being edited is left, with its checks, before the button's action reads it.
     void CollegaTxt();
 
     virtual void txt_GotFocus(int indice);

@@ -413,6 +413,14 @@ bool FrmStaGioBol::ControllaRipresa(const std::array<QLineEdit *, 4> &campi, con
             return false;
         }
     }
+    // A line number or a progressive that is no number would restart the print from 0.
+    for (QLineEdit *campo : campi) {
+        if (InErrore(campo)) {
+            msg(QStringLiteral("Ci sono dei dati errati"));
+            UtilComuni::RiportaFuoco(campo);
+            return false;
+        }
+    }
     if (UtilComuni::ALong(Variant(campi[0]->text())) < UtilComuni::ALong(Variant(campi[1]->text()))) {
         msg(QStringLiteral(
             "L'ultima riga stampata bene non può precedere l'ultima riga stampata nel periodo precedente"));

@@ -69,8 +69,9 @@ public:
 
     // Where a reprint, or the recovery of a print stopped while printing, starts again: the last
     // line printed correctly, the last line of the previous period, the debit and credit
-    // progressives. All four are needed (the message mancante otherwise) and the first line
-    // cannot come before the second; false once the user was told and the field has the focus.
+    // progressives. All four are needed (the message mancante otherwise), none marked wrong, and
+    // the first line cannot come before the second; false once the user was told and the field
+    // has the focus.
     static bool ControllaRipresa(const std::array<QLineEdit *, 4> &campi, const QString &mancante);
 
 protected:

@@ -460,6 +460,12 @@ void FrmChiRiep::ComStampa_Click()
         Msg(QStringLiteral("Si prega di inserire il codice attività"));
         return;
     }
+    // A first page that is no number would print the pages unnumbered.
+    if (InErrore(Txt(40))) {
+        Msg(QStringLiteral("Errore nel numero della prima pagina da stampare"));
+        Txt(40)->setFocus();
+        return;
+    }
     RichiestaRiep r;
     r.oiAnno = UtilComuni::AInteger(Variant(Txt(30)->text()));
     r.oiMese = periodica ? UtilComuni::AInteger(Variant(Txt(20)->text())) : qint16(0);

@@ -18,6 +18,7 @@
 #include "frmStaGioBolAltriDati.h"
 #include "modHTMLHelp.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -460,7 +461,8 @@ TEST(FinestraGiornale, StampaDefinitivaPiuStrettaDellaRigaNonLasciaNulla)
         Richiesta(f, QStringLiteral("01/01/2023"), QStringLiteral("31/01/2023"), 1);
         Premi(f, QStringLiteral("ComStampa"));
         const QString messaggi = az.messaggi.join(u'\n');
-        EXPECT_TRUE(messaggi.contains(QStringLiteral("colonne, ne sono impostate 80"))) << messaggi.toStdString();
+        EXPECT_TRUE(messaggi.contains(QStringLiteral("colonne, ne sono impostate 80")))
+            << messaggi.toStdString();
         EXPECT_FALSE(messaggi.contains(QStringLiteral("recupero"))) << messaggi.toStdString();
         EXPECT_EQ(az.errori, QStringList());
         EXPECT_EQ(az.Stati() + az.Contatori(), prima);
@@ -604,6 +606,62 @@ TEST(FinestraGiornale, RecuperoControllaIDatiDiRipresa)
         EXPECT_EQ(rec->focusWidget(), rec->Txt(c.campo));
         ASSERT_FALSE(rec.isNull());
         EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+    }
+    Premi(rec, QStringLiteral("ComEsci"));
+    EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+}
+
+// A restart value or the page typed and "&Recupero" pressed at once by its shortcut, or after
+// Enter: the box is checked as leaving it checks it, so a text that is no number is refused with
+// the box marked and focused, and nothing is recovered (a progressive never restarts from 0).
+TEST(FinestraGiornale, RecuperoControllaIlCampoInModifica)
+{
+    AziendaGiornale az;
+    Interrotta(az, "stampato");
+    PilotaModali pilota;
+    QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"));
+    ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull(); }));
+    QPointer<frmStaGioBolAltriDati> rec = f->Recupero();
+    Casella(rec, QStringLiteral("CheStaNumPag"))->setChecked(true);
+    const auto digita = [&rec](QLineEdit *campo, const QString &testo) {
+        rec->activateWindow();
+        QApplication::setActiveWindow(rec);
+        campo->setFocus(Qt::TabFocusReason);
+        campo->selectAll();
+        QTest::keyClick(campo, Qt::Key_Backspace);
+        QTest::keyClicks(campo, testo);
+    };
+    const struct {
+        int campo;
+        const char *testo;
+        bool invio; // Enter leaves the box before the shortcut
+        const char *messaggio;
+    } casi[] = {
+        {30, "abc", false, "Ci sono dei dati errati"},
+        {40, "12,3x", false, "Ci sono dei dati errati"},
+        {10, "1x", false, "Ci sono dei dati errati"},
+        {30, "abc", true, "Ci sono dei dati errati"},
+        {50, "abc", false, "Errore nel numero pagina di stampa"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(std::to_string(c.campo) + " " + c.testo + (c.invio ? " invio" : ""));
+        QLineEdit *campo = rec->Txt(c.campo);
+        const QString prima = campo->text();
+        digita(campo, QString::fromLatin1(c.testo));
+        if (c.invio)
+            QTest::keyClick(campo, Qt::Key_Return);
+        pilota.Premi(QStringLiteral("Ok"));
+        QTest::keyClick(rec->focusWidget(), Qt::Key_R, Qt::AltModifier);
+        ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+        EXPECT_EQ(pilota.Testi().last(), QString::fromUtf8(c.messaggio));
+        ASSERT_FALSE(rec.isNull());
+        EXPECT_EQ(Colori::BackColor(campo), glColErrore);
+        EXPECT_EQ(rec->focusWidget(), campo);
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+        // Typed right again, the box is right again.
+        digita(campo, prima);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        EXPECT_NE(Colori::BackColor(campo), glColErrore);
     }
     Premi(rec, QStringLiteral("ComEsci"));
     EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));

@@ -1,7 +1,9 @@
 #include "AziendaRegIva.h"
 #include "BloccoLibro.h"
+#include "Colori.h"
 #include "FrmStaRegIva.h"
 #include "FrmVStampa.h"
+#include "Globali.h"
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
 #include "PilotaModali.h"
@@ -11,6 +13,7 @@
 #include "frmStaRegIvaAltDat.h"
 #include "frmStaRegIvaRecupero.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -796,6 +799,50 @@ TEST(FinestraRegIva, FinestraDelRegistroSiChiudeSoloConISuoiPulsanti)
     Premi(altDat, QStringLiteral("ComPassa"));
     EXPECT_TRUE(f->isEnabled());
     EXPECT_EQ(f->oiInDett, -1);
+    delete f;
+}
+
+// The first page typed in the per-register window and "&Stampa" pressed at once by its shortcut,
+// or after Enter: the page is checked as leaving its box checks it, so a text that is no page
+// number is refused with the box marked and focused, and the loop waits on.
+TEST(FinestraRegIva, PaginaDigitataEStampaSubitoControllata)
+{
+    AziendaRegIva az;
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(az, pilota);
+    Intervallo(f);
+    f->Txt(40)->setText(QStringLiteral("V"));
+    f->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(true);
+    Premi(f, QStringLiteral("ComStampa"));
+    QPointer<frmStaRegIvaAltDat> altDat = f->AltDat();
+    ASSERT_FALSE(altDat.isNull());
+    QLineEdit *pagina = altDat->Txt(20);
+    ASSERT_TRUE(pagina->isVisibleTo(altDat));
+    const struct {
+        const char *testo;
+        bool invio; // Enter leaves the box before the shortcut
+    } casi[] = {{"abc", false}, {"3x", false}, {"abc", true}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(std::string(c.testo) + (c.invio ? " invio" : ""));
+        altDat->activateWindow();
+        QApplication::setActiveWindow(altDat);
+        pagina->setFocus(Qt::TabFocusReason);
+        pagina->selectAll();
+        QTest::keyClick(pagina, Qt::Key_Backspace);
+        QTest::keyClicks(pagina, QString::fromLatin1(c.testo));
+        if (c.invio)
+            QTest::keyClick(pagina, Qt::Key_Return);
+        pilota.Premi(QStringLiteral("Ok"));
+        QTest::keyClick(altDat->focusWidget(), Qt::Key_S, Qt::AltModifier);
+        ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+        EXPECT_EQ(pilota.Testi().last(), QStringLiteral("Errore nel numero della prima pagina da stampare"));
+        ASSERT_EQ(f->AltDat(), altDat);
+        EXPECT_TRUE(altDat->isVisible());
+        EXPECT_EQ(Colori::BackColor(pagina), glColErrore);
+        EXPECT_EQ(altDat->focusWidget(), pagina);
+        EXPECT_FALSE(QFile::exists(az.cartella.filePath(QStringLiteral("finestra.txt"))));
+    }
+    Premi(altDat, QStringLiteral("ComPassa"));
     delete f;
 }
 

@@ -252,6 +252,53 @@ TEST_F(FinestraAltriDati, ImportoFuoriMisuraRifiutato)
     EXPECT_EQ(d->ouVP18, E("500"));
 }
 
+// However the confirmation comes (its shortcut straight after typing, Enter then the shortcut, the
+// mouse), the box being edited is checked as leaving it would check it: a wrong amount is marked,
+// "Ci sono dei dati errati" is said, the box gets the focus back and nothing is stored.
+TEST_F(FinestraAltriDati, ConfermaControllaIlCampoInModifica)
+{
+    enum class Via { AltC, InvioPoiAltC, Mouse };
+    const struct {
+        const char *testo;
+        Via via;
+    } casi[] = {
+        {"abc", Via::AltC},
+        {"922337203685477", Via::AltC},
+        {"12abc", Via::InvioPoiAltC},
+        {"abc", Via::Mouse},
+    };
+    for (const auto &c : casi) {
+        const QString testo = QString::fromLatin1(c.testo);
+        SCOPED_TRACE(testo.toStdString() + " via " + std::to_string(int(c.via)));
+        ApriAltriDati();
+        QLineEdit *vp18 = T(170);
+        vp18->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        vp18->selectAll();
+        QTest::keyClick(vp18, Qt::Key_Backspace);
+        QTest::keyClicks(vp18, testo);
+        pilota.Premi(QStringLiteral("Ok"));
+        if (c.via == Via::InvioPoiAltC) {
+            QTest::keyClick(vp18, Qt::Key_Return);
+            EXPECT_NE(a->focusWidget(), vp18);
+        }
+        if (c.via == Via::Mouse)
+            QTest::mouseClick(a->findChild<QPushButton *>(QStringLiteral("ComConfermi")), Qt::LeftButton);
+        else
+            QTest::keyClick(a->focusWidget(), Qt::Key_C, Qt::AltModifier);
+        ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+        EXPECT_EQ(pilota.Testi().last(), QStringLiteral("Ci sono dei dati errati"));
+        ASSERT_FALSE(a.isNull());
+        EXPECT_TRUE(a->isVisible());
+        EXPECT_EQ(Colori::BackColor(vp18), glColErrore);
+        EXPECT_EQ(vp18->text(), testo);
+        EXPECT_EQ(a->focusWidget(), vp18);
+        EXPECT_EQ(f->oiAltriDati, 0);
+        EXPECT_EQ(d->ouVP18, Valuta());
+        delete a;
+    }
+}
+
 TEST_F(FinestraAltriDati, AnnullaEChiusuraNonMemorizzanoNulla)
 {
     ApriAltriDati();
