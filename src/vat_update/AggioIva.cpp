@@ -115,6 +115,57 @@ void ControllaAliquote(const QSqlDatabase &db, DbDialetto::Motore motore,
     throw ErroreIva(0, AggioIva::MsgCodiciSenzaAliquota(codici));
 }
 
+// The registrations of the run whose book the line's key would not find (ChiaveLinea::CercaAttivita:
+// the registration's year and the two after, its register kind and prefix): their progressives
+// would go under no activity, out of every register and settlement. Raises ErroreIva naming them.
+void ControllaLibri(const QSqlDatabase &db, const std::vector<ParteSelezione> &parti)
+{
+    struct Voce {
+        qint16 anno;
+        qint32 numReg;
+        QString testo;
+    };
+    std::vector<Voce> voci;
+    for (const ParteSelezione &s : parti) {
+        QSqlQuery q = [&] {
+            try {
+                return DbIva::Esegui(
+                    db,
+                    QStringLiteral("SELECT DISTINCT MovPnTes.Anno, MovPnTes.NumReg, Causali.TipoReg,"
+                                   " MovPnTes.PreProt") +
+                        RigaSelIva::Da() + s.where +
+                        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM LibriIva"
+                                       " WHERE LibriIva.TipoReg = Causali.TipoReg"
+                                       " AND LibriIva.Pref = MovPnTes.PreProt"
+                                       " AND LibriIva.Anno >= MovPnTes.Anno"
+                                       " AND LibriIva.Anno <= MovPnTes.Anno + 2)"),
+                    s.valori);
+            } catch (const ErroreIva &e) {
+                throw ChiaveLinea::ErroreRicercaLibro(e);
+            }
+        }();
+        while (q.next()) {
+            const auto anno = static_cast<qint16>(q.value(0).toInt());
+            const qint32 numReg = q.value(1).toInt();
+            const bool gia = std::any_of(voci.begin(), voci.end(),
+                                         [&](const Voce &v) { return v.anno == anno && v.numReg == numReg; });
+            if (!gia)
+                voci.push_back({anno, numReg,
+                                AggioIva::VoceSenzaLibro(anno, numReg, DbIva::ATesto(q.value(2)),
+                                                         DbIva::ATesto(q.value(3)))});
+        }
+    }
+    if (voci.empty())
+        return;
+    std::sort(voci.begin(), voci.end(), [](const Voce &a, const Voce &b) {
+        return std::pair(a.anno, a.numReg) < std::pair(b.anno, b.numReg);
+    });
+    QStringList testi;
+    for (const Voce &v : voci)
+        testi << v.testo;
+    throw ErroreIva(0, AggioIva::MsgRegistrazioniSenzaLibro(testi));
+}
+
 // The run's settings: the caller's, else the program's start-up settings and the menu.
 void ImpostaRun(StatoRunIva &stato)
 {
@@ -200,9 +251,12 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
         const auto motore = stato.connessioni->MotoreDi(stato.conn);
         const std::vector<ParteSelezione> parti = Selezione(
             rq, da, a, stato.piu, stato.tuttiStati, !motore || *motore != DbDialetto::Motore::PostgreSQL);
-        // Before anything is written; taking lines back needs no rate.
-        if (stato.piu)
+        // Before anything is written. Taking lines back needs no rate, and takes them from the
+        // progressives their update wrote, with or without a book.
+        if (stato.piu) {
             ControllaAliquote(stato.db, motore.value_or(DbDialetto::Motore::SQLite), parti);
+            ControllaLibri(stato.db, parti);
+        }
         const qint32 totale = stato.avanzamento ? ContaRighe(stato.db, parti) : 0;
 
         // The parts one after the other, each read as it goes.
@@ -347,6 +401,34 @@ QString MsgCodiciSenzaAliquota(const QStringList &codici)
                      "Manca l'aliquota dei codici IVA %1, che hanno righe con imposta o entrano nella"
                      " base della ventilazione: indicarla nella tabella dei codici IVA e ripetere.")
                      .arg(codici.join(QStringLiteral(", ")));
+}
+
+QString VoceSenzaLibro(qint16 anno, qint32 numReg, const QString &tipoReg, const QString &pref)
+{
+    return QStringLiteral("Reg.Nr. %1 Anno %2 registro %3 prefisso \"%4\"")
+        .arg(numReg)
+        .arg(anno)
+        .arg(tipoReg, pref);
+}
+
+QString MsgRegistrazioniSenzaLibro(const QStringList &registrazioni)
+{
+    // A whole year under a renamed prefix would make the text endless: the first ones say where
+    // to look.
+    constexpr int Mostrate = 20;
+    QString elenco = registrazioni.mid(0, Mostrate).join(QStringLiteral(", "));
+    if (registrazioni.size() > Mostrate)
+        elenco += QStringLiteral(" e altre %1").arg(registrazioni.size() - Mostrate);
+    return registrazioni.size() == 1
+               ? QStringLiteral(
+                     "Manca il registro IVA della registrazione %1, il cui prefisso di protocollo non"
+                     " ha un registro del suo tipo: indicarlo nella tabella dei registri IVA, o"
+                     " correggere il prefisso della registrazione, e ripetere.")
+                     .arg(elenco)
+               : QStringLiteral("Manca il registro IVA delle registrazioni %1, il cui prefisso di protocollo"
+                                " non ha un registro del loro tipo: indicarlo nella tabella dei registri IVA,"
+                                " o correggere il prefisso delle registrazioni, e ripetere.")
+                     .arg(elenco);
 }
 
 QString CercaAttivitaLibroIva(DbConnessioni &db, const QString &conn, qint16 anno, const QString &tipoReg,

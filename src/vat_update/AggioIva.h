@@ -34,8 +34,16 @@ struct RichiestaAggiornaIva {
 // ventilation base would bring into the settlement, which sums by rate.
 QString MsgCodiciSenzaAliquota(const QStringList &codici);
 
+// A registration whose protocol prefix has no VAT book of its register kind, as the stops below
+// name it: "Reg.Nr. 12 Anno 2024 registro V prefisso "VX"".
+QString VoceSenzaLibro(qint16 anno, qint32 numReg, const QString &tipoReg, const QString &pref);
+// The text of a stop for registrations (VoceSenzaLibro each) that no VAT book holds: the run would
+// write their progressives under no activity, where no register and no settlement reads them.
+QString MsgRegistrazioniSenzaLibro(const QStringList &registrazioni);
+
 // Runs the update. An adding run whose lines would bring taxable VAT codes without a rate into the
-// settlement (MsgCodiciSenzaAliquota) stops before it writes anything. stato gives the company connection
+// settlement (MsgCodiciSenzaAliquota), or whose registrations have no VAT book in their year or the
+// two after (MsgRegistrazioniSenzaLibro), stops before it writes anything. stato gives the company connection
 // (connessioni and conn), the optional progress and test hooks and, for a caller without the program's frame,
 // the currency decimals and the plafond setting (else the run takes them from the start-up settings and the
 // menu); the run sets its table set, mode and sign from the request. Returns an empty text on success, else

@@ -49,6 +49,11 @@ QString ChiaveLinea::CercaAttivita(const QSqlDatabase &db, qint16 anno, const QS
     return {};
 }
 
+ErroreIva ChiaveLinea::ErroreRicercaLibro(const ErroreIva &e)
+{
+    return ErroreIva(e.numero(), e.descrizione(), TestoErroreAttivita + QString::number(e.numero()));
+}
+
 void ChiaveLinea::Aggiorna(const RigaSelIva &r)
 {
     if (!m_libroLetto || r.anno != m_libroAnno || !Uguali(r.tipoReg, m_libroTipo) ||
@@ -87,7 +92,7 @@ QString ChiaveLinea::Attivita(qint16 anno, const QString &tipoReg, const QString
         trovata = CercaAttivita(m_db, anno, tipoReg, pref);
     } catch (const ErroreIva &e) {
         // A failed lookup must not pass for a book without activity: the run stops.
-        throw ErroreIva(e.numero(), e.descrizione(), TestoErroreAttivita + QString::number(e.numero()));
+        throw ErroreRicercaLibro(e);
     }
     m_libri.insert(chiave, trovata);
     return trovata;

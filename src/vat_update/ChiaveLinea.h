@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ErroreIva.h"
 #include "RigaSelIva.h"
 
 #include <QDate>
@@ -35,6 +36,8 @@ public:
     // The book's activity in the year and the two after, "" when none; raises ErroreIva.
     static QString CercaAttivita(const QSqlDatabase &db, qint16 anno, const QString &tipoReg,
                                  const QString &pref);
+    // A failed search of a book, with the text that names the search as its detail.
+    static ErroreIva ErroreRicercaLibro(const ErroreIva &e);
 
     QString attivita;
     QString tipoLiq;

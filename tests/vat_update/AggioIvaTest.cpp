@@ -696,15 +696,18 @@ TEST_P(AggioIvaDb, DataUltimoAggiornamentoNellAnnoDiFineENonIndietro)
               "2024-03-31");
 }
 
-TEST_P(AggioIvaDb, LibroSenzaAttivitaNormaleRicercaFallitaFermaLaCorsa)
+TEST_P(AggioIvaDb, LibroDueAnniDopoERicercaFallitaFermaLaCorsa)
 {
-    Vendita(QDate(2024, 1, 10), "100", "22", "FV", "09"); // book "09" does not exist
-    ASSERT_EQ(Esegui(1, "01/01/2024", "31/01/2024"), "");
-    EXPECT_EQ(Prog("IvaProgApp", "Imponibile", 1, "22", "V", "09"), E("100")); // quarter 1, no activity
+    const int vendita = Vendita(QDate(2024, 1, 10), "100", "22", "FV", "09"); // book "09" does not exist
     EXPECT_EQ(AggioIva::CercaAttivitaLibroIva(az->dbc, az->conn, 2024, "V", "09"), "");
+    EXPECT_EQ(Esegui(1, "01/01/2024", "31/01/2024"),
+              "Errore durante la simulazione dell'aggiornamento IVA: errore 0 " +
+                  AggioIva::MsgRegistrazioniSenzaLibro({AggioIva::VoceSenzaLibro(2024, vendita, "V", "09")}));
 
     az->Libro(2026, "V", "09", "02"); // found two years after
     EXPECT_EQ(AggioIva::CercaAttivitaLibroIva(az->dbc, az->conn, 2024, "v", "09"), "02");
+    ASSERT_EQ(Esegui(1, "01/01/2024", "31/01/2024"), "");
+    EXPECT_EQ(Prog("IvaProgApp", "Imponibile", 1, "22", "V", "09"), E("100")); // quarter 1 of activity "02"
 
     ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az->dbc, az->conn), 0);
     az->Esegui("ALTER TABLE LibriIva RENAME TO LibriIvaAltrove");
@@ -720,6 +723,94 @@ TEST_P(AggioIvaDb, LibroSenzaAttivitaNormaleRicercaFallitaFermaLaCorsa)
     EXPECT_EQ(AggioIva::CercaAttivitaLibroIva(az->dbc, az->conn, 2024, "V", "01", &testo), "");
     EXPECT_TRUE(
         testo.startsWith("Errore durante la ricerca del codice attivita abbinato al libro iva: errore "));
+}
+
+// A registration under a protocol prefix that no VAT book of its kind holds, in its year or the two
+// after (an import, a book renamed or deleted): its progressives would go under no activity, which
+// no register and no settlement reads. An adding run, simulated or real, names them and stops
+// before it writes anything; taking lines back goes on, from the rows their update wrote.
+TEST_P(AggioIvaDb, RegistrazioniSenzaLibroFermanoLaCorsaPrimaDiScrivere)
+{
+    const struct {
+        const char *nome;
+        std::function<QList<std::pair<int, QString>>()> registra; // number and the kind of register named
+        QString pref;
+    } casi[] = {
+        {"prefisso senza registri",
+         [this] {
+             return QList{std::pair{Vendita(QDate(2024, 3, 5), "100", "22", "FV", "VX"), QString("V")}};
+         },
+         "VX"},
+        {"registro solo dell'altro tipo",
+         [this] {
+             az->Libro(2024, "A", "VX", "01");
+             return QList{std::pair{Vendita(QDate(2024, 3, 5), "100", "22", "FV", "VX"), QString("V")}};
+         },
+         "VX"},
+        {"registro solo dell'anno prima",
+         [this] {
+             az->Libro(2023, "V", "VX", "01");
+             return QList{std::pair{Vendita(QDate(2024, 3, 5), "100", "22", "FV", "VX"), QString("V")}};
+         },
+         "VX"},
+        {"vendita e acquisto, con la registrazione del periodo IVA datata dopo",
+         [this] {
+             const int vendita = Vendita(QDate(2024, 3, 5), "100", "22", "FV", "VX");
+             AziendaProva::Reg r{QDate(2024, 4, 2), "FA"};
+             r.pref = "VX";
+             r.annoIva = 2024;
+             r.periodoIva = 3;
+             r.conto = Fornitore;
+             r.righe = {{"22", E("50"), E("11")}};
+             const int acquisto = az->Registra(r);
+             return QList{std::pair{vendita, QString("V")}, std::pair{acquisto, QString("A")}};
+         },
+         "VX"},
+        {"registro del tipo con il prefisso in minuscolo",
+         [this] {
+             az->Libro(2024, "V", "vx", "01");
+             Vendita(QDate(2024, 3, 5), "100", "22", "FV", "VX");
+             return QList<std::pair<int, QString>>{};
+         },
+         "VX"},
+    };
+    bool primo = true;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (!std::exchange(primo, false))
+            SetUp();
+        Vendita(QDate(2024, 3, 4), "200", "44"); // a registration of its book, refused with the rest
+        const auto senzaLibro = c.registra();
+        if (senzaLibro.isEmpty()) {
+            ASSERT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), "");
+            EXPECT_EQ(Prog("IvaProg", "Imponibile", 3, "22", "V", c.pref), E("100"));
+            EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva IS NULL"), "0");
+            continue;
+        }
+        QStringList voci;
+        for (const auto &[numero, tipo] : senzaLibro)
+            voci << AggioIva::VoceSenzaLibro(2024, numero, tipo, c.pref);
+        const QString motivo = AggioIva::MsgRegistrazioniSenzaLibro(voci);
+        const auto prima = az->Fotografia();
+        EXPECT_EQ(Esegui(1, "01/03/2024", "31/03/2024"),
+                  "Errore durante la simulazione dell'aggiornamento IVA: errore 0 " + motivo);
+        EXPECT_EQ(az->Fotografia(), prima);
+        EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024"),
+                  "Errore durante l'aggiornamento IVA: errore 0 " + motivo);
+        EXPECT_EQ(az->Fotografia(), prima);
+
+        // Updated before the book went: taken back without it, to the cent.
+        az->Esegui(QStringLiteral("DELETE FROM LibriIva WHERE Pref = '%1'").arg(c.pref));
+        az->Libro(2024, "V", c.pref, "01");
+        az->Libro(2024, "A", c.pref, "01");
+        ASSERT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), "");
+        EXPECT_EQ(Prog("IvaProg", "Imposta", 3, "22", "V", c.pref), E("22"));
+        az->Esegui(QStringLiteral("DELETE FROM LibriIva WHERE Pref = '%1'").arg(c.pref));
+        ASSERT_EQ(Esegui(0, "01/03/2024", "31/03/2024", "-"), "");
+        EXPECT_EQ(Prog("IvaProg", "Imposta", 3, "22", "V", c.pref), Valuta());
+        EXPECT_EQ(Prog("IvaProg", "Imposta", 3), Valuta());
+        EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva IS NOT NULL"), "0");
+    }
 }
 
 TEST_P(AggioIvaDb, GemelleCopiaSvuotaEProvaInUso)

@@ -225,6 +225,10 @@ bool frmChiuIva::EseguiElaborazione()
     m_margine = FigureMargine();
     if (prova && !PreparaGemelle())
         return false;
+    // After the trial's simulation, which refuses those still to be updated: the ones left are out
+    // of the totals, updated as they are. A reprint prints what was stored.
+    if (tipoElab != ChiuIva::TipoElab::Ristampa && !ControllaRegistrazioniSenzaLibro())
+        return false;
     // A registration without its VAT lines is invisible to the totals: a definitive run lists
     // those of its period first and lets the user stop (a trial did so before simulating).
     if (tipoElab == ChiuIva::TipoElab::Esecuzione &&

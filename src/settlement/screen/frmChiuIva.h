@@ -174,6 +174,10 @@ private:
     // Registrations of the period without a registration date: named, and a definitive run stops
     // (false) before it writes anything; a trial goes on with the notice.
     bool ControllaRegistrazioniSenzaData();
+    // Registrations of the period whose prefix has no VAT book of their kind in the year, updated
+    // or not: named, and a definitive run stops (false) before it writes anything; a trial goes on
+    // with the notice.
+    bool ControllaRegistrazioniSenzaLibro();
     bool PreparaGemelle();
     bool BloccaRegistro();
     void ApriAltriDati();

@@ -66,6 +66,18 @@ struct EsitoSenzaData {
 EsitoSenzaData CercaSenzaData(DbConnessioni &db, const QString &conn, qint16 anno, const QString &attivita,
                               int meseIni, int meseFin);
 
+// The ordinary registrations with VAT lines of the period, by the VAT year and months meseIni to
+// meseFin they carry or else by their registration date from dataIni to dataFin, whose protocol
+// prefix has no VAT book of their register kind in the year anno: the totals read the progressives
+// through the year's books and leave them out, updated or not. AggioIva::VoceSenzaLibro each, by
+// year and number.
+struct EsitoSenzaLibro {
+    QStringList registrazioni;
+    QString errore;
+};
+EsitoSenzaLibro CercaSenzaLibro(DbConnessioni &db, const QString &conn, qint16 anno, const QDate &dataIni,
+                                const QDate &dataFin, int meseIni, int meseFin);
+
 // The last page printed of the VAT register that carries the settlement: the year's sales
 // register, or else its receipts register, each under the personal prefix when one is set,
 // otherwise under the company's own prefix of that kind.

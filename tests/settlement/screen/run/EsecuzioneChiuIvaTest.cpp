@@ -36,10 +36,11 @@ protected:
     EsecuzioneChiuIva() = default;
     // The demo on the given backend; PostgreSQL without a server falls back to SQLite, and the
     // test skips itself.
-    explicit EsecuzioneChiuIva(AziendaChiuIva::Motore motore)
+    explicit EsecuzioneChiuIva(AziendaChiuIva::Motore motore, int registrazioni = 120)
         : az(motore == AziendaChiuIva::Motore::PostgreSQL && AziendaChiuIva::PostgresDisponibile()
                  ? motore
-                 : AziendaChiuIva::Motore::SQLite)
+                 : AziendaChiuIva::Motore::SQLite,
+             QString(), registrazioni)
     {
     }
     void TearDown() override
@@ -1312,6 +1313,144 @@ TEST_F(EsecuzioneChiuIva, AliquotaVuotaFermaLaDefinitiva)
     FineAltriDati(true);
     EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaio);
 }
+
+// A sale of March of 2.500,00 + 250,00 of VAT at 10 % under the protocol prefix "VX", VAT-updated
+// while its book was there, whose book was then deleted (an import, a book renamed: the used-goods
+// books moved from "AM"/"VM" to "BU"). The totals read the progressives through the year's books:
+// a definitive run of March stored 687,69 of VAT due instead of 937,69, with no word. March's VAT
+// due of activity "01" on the demo, by hand: the receipts at 22 %, 110,70; the receipts to
+// ventilate, 1.355,67 + 1.843,98 = 3.199,65, all at 22 %: 2.622,66 + 576,99 (art. 27 DPR
+// 633/1972); the sale's 250,00. The run names the sale and stops before it writes anything; with
+// the book back it stores 937,69. A trial names it and goes on; a trial whose simulation would
+// update such a registration stops with the update's refusal.
+struct CasoSenzaLibro {
+    const char *nome;
+    AziendaChiuIva::Motore motore;
+    bool definitiva;
+    bool aggiornata; // VAT-updated before its book went
+};
+
+class RegistrazioniSenzaLibro : public EsecuzioneChiuIva, public ::testing::WithParamInterface<CasoSenzaLibro>
+{
+protected:
+    RegistrazioniSenzaLibro() : EsecuzioneChiuIva(GetParam().motore) {}
+    void SetUp() override
+    {
+        if (GetParam().motore == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+    Valuta IvaDebitoMarzo()
+    {
+        return UtilComuni::AValuta(
+            az.Valore(QStringLiteral("SELECT IvaDebPeriodo AS v FROM IvaDichPeriod"
+                                     " WHERE Anno = 2024 AND DitAttivita = '01' AND Periodo = 3")));
+    }
+};
+
+TEST_P(RegistrazioniSenzaLibro, DefinitivaFermaProvaAvvisa)
+{
+    const CasoSenzaLibro &c = GetParam();
+    SenzaIvaPerCassa(az);
+    const qint32 vendita = UtilComuni::ALong(
+        az.Valore(QStringLiteral("SELECT MAX(NumReg) + 1 AS v FROM MovPnTes WHERE Anno = 2024")));
+    const auto registra = [&] {
+        az.Esegui(
+            QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                           " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, ?, ?, 'FV', '', '900', ?,"
+                           " 'VX', 1, ?, 'N')"),
+            {Variant(vendita), Variant(QDate(2024, 3, 15)), Variant(QDate(2024, 3, 15)),
+             Variant(QDate(2024, 3, 15))});
+        az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
+                                 " VALUES (2024, ?, 1, '10', 2500, 250)"),
+                  {Variant(vendita)});
+    };
+    const QString libro = QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione)"
+                                         " VALUES (2024, 'V', 'VX', '01', 'Registro vendite VX')");
+    const QString voce = AggioIva::VoceSenzaLibro(2024, vendita, QStringLiteral("V"), QStringLiteral("VX"));
+    if (c.aggiornata) {
+        registra();
+        az.Esegui(libro);
+        ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024")),
+                  QString());
+        az.Esegui(QStringLiteral("DELETE FROM LibriIva WHERE Anno = 2024 AND Pref = 'vx'"));
+    } else {
+        ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024")),
+                  QString());
+        registra();
+        const QStringList prima = StatiIva(az);
+        EXPECT_EQ(AggiornaIvaReale(az, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")),
+                  QStringLiteral("Errore durante l'aggiornamento IVA: errore 0 ") +
+                      AggioIva::MsgRegistrazioniSenzaLibro({voce}));
+        EXPECT_EQ(StatiIva(az), prima);
+    }
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 2 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
+    if (c.definitiva)
+        Elab(1);
+    const QString righe = Firma(az);
+    const QStringList stati = StatiIva(az);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    if (!c.aggiornata) {
+        // The simulation of the trial refuses it; a definitive run is refused for what is not updated.
+        EXPECT_EQ(
+            UltimoTesto(),
+            c.definitiva
+                ? QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci "
+                                 "sono movimenti non aggiornati")
+                : QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore 0 ") +
+                      AggioIva::MsgRegistrazioniSenzaLibro({voce}));
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        EXPECT_EQ(Firma(az), righe);
+        EXPECT_EQ(StatiIva(az), stati);
+        EXPECT_EQ(RigheGemelle(az), 0);
+        return;
+    }
+    if (!c.definitiva) {
+        ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+        EXPECT_EQ(
+            UltimoTesto(),
+            QStringLiteral("Queste registrazioni del periodo hanno un prefisso di protocollo senza registro"
+                           " IVA del loro tipo nel 2024: la chiusura di prova non le conta e le sue cifre"
+                           " non sono esatte:\r\n") +
+                voce);
+        FineAltriDati(false);
+        EXPECT_EQ(Firma(az), righe);
+        EXPECT_EQ(RigheGemelle(az), 0);
+        return;
+    }
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Chiusura IVA non eseguita: queste registrazioni del periodo hanno un prefisso di"
+                       " protocollo senza registro IVA del loro tipo nel 2024 e la chiusura non le"
+                       " conterebbe:\r\n") +
+            voce +
+            QStringLiteral("\r\nIndicarne il registro nella tabella dei registri IVA, o correggerne il"
+                           " prefisso dopo averne tolto l'aggiornamento IVA, e ripetere la chiusura."));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_EQ(IvaDebitoMarzo(), Valuta());
+    EXPECT_EQ(RigheGemelle(az), 0);
+    EXPECT_TRUE(BlocchiLiberi(az));
+    EXPECT_EQ(f->oiInDett, -1);
+
+    az.Esegui(libro);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMarzo(), E("937.69"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, RegistrazioniSenzaLibro,
+    ::testing::Values(CasoSenzaLibro{"Definitiva", AziendaChiuIva::Motore::SQLite, true, true},
+                      CasoSenzaLibro{"DefinitivaPostgreSQL", AziendaChiuIva::Motore::PostgreSQL, true, true},
+                      CasoSenzaLibro{"Prova", AziendaChiuIva::Motore::SQLite, false, true},
+                      CasoSenzaLibro{"ProvaPostgreSQL", AziendaChiuIva::Motore::PostgreSQL, false, true},
+                      CasoSenzaLibro{"ProvaNonAggiornata", AziendaChiuIva::Motore::SQLite, false, false},
+                      CasoSenzaLibro{"ProvaNonAggiornataPostgreSQL", AziendaChiuIva::Motore::PostgreSQL,
+                                     false, false}),
+    [](const auto &info) { return std::string(info.param.nome); });
 
 // The other data cancelled: nothing printed, nothing stored, the twins emptied.
 TEST_F(EsecuzioneChiuIva, AltriDatiAnnullatiNonStampanoNeMemorizzano)
