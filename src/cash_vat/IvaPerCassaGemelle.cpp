@@ -17,6 +17,8 @@ namespace
 {
 QString TestoStandard(const ErroreIva &e)
 {
+    if (e.InUso())
+        return e.descrizione();
     return QStringLiteral("Errore(%1): %2").arg(e.numero()).arg(e.descrizione());
 }
 } // namespace

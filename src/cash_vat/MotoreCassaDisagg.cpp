@@ -70,6 +70,8 @@ bool MotoreCassa::PagamentiDaFattura(bool inserisci, qint32 identif, qint16 anno
                 return false;
         return true;
     } catch (const ErroreIva &e) {
+        if (e.InUso())
+            throw; // the pass stops: every registration after it would wait and fail too
         Aggiungi(inizio + QStringLiteral("\r\nErrore (") + QString::number(e.numero()) +
                  QStringLiteral(") - ") + e.descrizione());
         return false;
@@ -130,6 +132,8 @@ bool MotoreCassa::CtrDisaggFattura(const RigaFattura &r, qint32 &identif, Valuta
         impNota = DbIva::AValuta(q->value(0));
         return true;
     } catch (const ErroreIva &e) {
+        if (e.InUso())
+            throw; // the pass stops: every registration after it would wait and fail too
         Aggiungi(inizio + QStringLiteral(": errore (") + QString::number(e.numero()) +
                  QStringLiteral(") - ") + e.descrizione());
         return false;
@@ -163,6 +167,8 @@ bool MotoreCassa::CancTesCassa(qint32 identif, const RigaFattura &r, Valuta impN
         t->Scrivi(Ist(), m_s.tabCassaTes, TestataCassa::cImpNotaVar);
         return AggSaldoTesCassa(*t, r.procConcDa, r.procConcA, t->tipoReg);
     } catch (const ErroreIva &e) {
+        if (e.InUso())
+            throw; // the pass stops: every registration after it would wait and fail too
         Aggiungi(inizio + QStringLiteral("\r\nErrore (") + QString::number(e.numero()) +
                  QStringLiteral(") - ") + e.descrizione());
         return false;

@@ -62,7 +62,7 @@ void Leggi(DbIva::Istruzioni &ist, const QString &sql, const QVariantList &valor
     while (q->next())
         righe.push_back(RigaFattura::Leggi(*q));
     if (q->lastError().isValid())
-        throw ErroreIva::DaSql(q->lastError());
+        throw ErroreIva::DaSql(*q);
 }
 } // namespace
 

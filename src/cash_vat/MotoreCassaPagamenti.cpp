@@ -105,7 +105,7 @@ std::vector<RigaPagamento> Selezione(DbIva::Istruzioni &ist, const RichiestaIvaC
         righe.push_back(r);
     }
     if (q.lastError().isValid())
-        throw ErroreIva::DaSql(q.lastError());
+        throw ErroreIva::DaSql(q);
     return righe;
 }
 } // namespace

@@ -69,6 +69,8 @@ bool MotoreCassa::ScriviRigaIvaCassa(const RigaFattura &r, qint32 identif, Valut
         Aggiungi(QStringLiteral(" Impossibile inserire riga iva (") + dopo);
         return false;
     } catch (const ErroreIva &e) {
+        if (e.InUso())
+            throw; // the pass stops: every registration after it would wait and fail too
         Aggiungi(QStringLiteral(" Impossibile inserire riga iva (") + dopo + QStringLiteral(": errore (") +
                  QString::number(e.numero()) + QStringLiteral(") - ") + e.descrizione());
         return false;
@@ -83,6 +85,8 @@ bool MotoreCassa::AggNotaVarRigaIva(const RigaFattura &r, qint32 identif, Valuta
         Somma(Ist(), m_s.tabCassaDet, identif, iva, true, imponibile, imposta);
         return true;
     } catch (const ErroreIva &e) {
+        if (e.InUso())
+            throw; // the pass stops: every registration after it would wait and fail too
         Aggiungi(QStringLiteral(" Impossibile aggiornare riga iva (") + iva +
                  QStringLiteral(" per la Nota di variazione ") + r.Documento() +
                  QStringLiteral(": errore (") + QString::number(e.numero()) + QStringLiteral(") - ") +

@@ -86,24 +86,23 @@ void StGioBolla::IntestazioneGiornale(Stampa &pgSta, const QString &psTitolo)
         pgSta.odPosFin = 0;
         pgSta.SelStile(QStringLiteral("TestaTitolo"));
         pgSta.osAllin = C;
-        pgSta.StampaTesto(0, titolo);
+        pgSta.StampaTesto(0, titolo, true, Stampa::Taglio::Puntini);
         pgSta.NuovaRiga();
         pgSta.SelStile(QStringLiteral("TestaAzienda"));
-        pgSta.osAllin = S;
-        if (Verticale())
-            pgSta.odPosFin = 180;
-        pgSta.StampaTesto(0, ragSoc + QStringLiteral(" ") + indirizzo);
+        // The page text's band; the company's line ends before it, and at 180 mm on a portrait page.
+        pgSta.odPosFin = pgSta.odMrDes >= 0 ? 0 : pgSta.odLarPag();
+        TestoASinistra(pgSta, ragSoc + QStringLiteral(" ") + indirizzo, QStringLiteral("TestaData"),
+                       testoPagina, Verticale() ? 180 : 0);
         if (pgSta.Interrotta())
             return;
         pgSta.SelStile(QStringLiteral("TestaData"));
         pgSta.osAllin = D;
-        pgSta.odPosFin = pgSta.odMrDes >= 0 ? 0 : pgSta.odLarPag();
         pgSta.StampaTesto(0, testoPagina);
         pgSta.NuovaRiga();
         if (!testoIva.isEmpty()) {
             pgSta.SelStile(QStringLiteral("TestaAzienda"));
             pgSta.osAllin = S;
-            pgSta.StampaTesto(0, testoIva + QStringLiteral("  ") + testoCf);
+            pgSta.StampaTesto(0, testoIva + QStringLiteral("  ") + testoCf, true, Stampa::Taglio::Puntini);
             pgSta.NuovaRiga();
         }
     }

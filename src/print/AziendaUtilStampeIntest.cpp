@@ -8,6 +8,8 @@
 #include "StatoStampa.h"
 #include "UtilComuni.h"
 
+#include <algorithm>
+
 namespace AziendaUtilStampe
 {
 
@@ -94,16 +96,26 @@ void StampaIntestStd(Stampa &pgStampa, const QString &psTitolo, int piPagina, co
     pgStampa.osAllin = QStringLiteral("D");
     if (StaSuExcel(pgStampa) && !UtilComuni::ValoreVuoto(Variant(psExcel), UtilComuni::TipoTesto))
         azienda += QStringLiteral("§ç^&£") + psExcel;
-    pgStampa.StampaTesto(0, azienda, true);
+    // On a drawn page the company line is shortened with "…" two blanks after the version line.
+    const double stacco = pgStampa.LarTesto(QStringLiteral("  "));
+    pgStampa.odPosIni = pgStampa.odMrSin + pgStampa.LarTesto(versione) + stacco;
+    pgStampa.StampaTesto(0, azienda, true, Stampa::Taglio::Puntini);
+    pgStampa.odPosIni = 0;
     pgStampa.NuovaRiga();
     if (pbRigaVuota)
         pgStampa.NuovaRiga();
     pgStampa.osAllin = QStringLiteral("S");
     pgStampa.SelStile(QStringLiteral("TestaData"));
     pgStampa.StampaTesto(0, data, true);
+    // The title keeps its centre, clear of the date and of the page by two blanks on either side.
+    const double lato = std::max(pgStampa.LarTesto(data), pgStampa.LarTesto(pagina)) + stacco;
     pgStampa.osAllin = QStringLiteral("C");
     pgStampa.SelStile(QStringLiteral("TestaTitolo"));
-    pgStampa.StampaTesto(0, psTitolo, true);
+    pgStampa.odPosIni = pgStampa.odMrSin + lato;
+    pgStampa.odPosFin = pgStampa.odLarPag() - pgStampa.odMrDes - lato;
+    pgStampa.StampaTesto(0, psTitolo, true, Stampa::Taglio::Puntini);
+    pgStampa.odPosIni = 0;
+    pgStampa.odPosFin = 0;
     pgStampa.osAllin = QStringLiteral("D");
     pgStampa.SelStile(QStringLiteral("TestaData"));
     pgStampa.StampaTesto(0, pagina, true);

@@ -269,7 +269,7 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
                     if (q.next())
                         return true;
                     if (q.lastError().isValid())
-                        throw ErroreIva::DaSql(q.lastError());
+                        throw ErroreIva::DaSql(q);
                     q.finish();
                 }
                 if (parte == parti.size())
@@ -380,6 +380,8 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
     } catch (const ErroreIva &e) {
         if (batch)
             batch->Annulla();
+        if (e.InUso())
+            return e.descrizione();
         QString testo =
             (stato.simula ? QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore ")
                           : QStringLiteral("Errore durante l'aggiornamento IVA: errore ")) +

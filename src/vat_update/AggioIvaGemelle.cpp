@@ -52,6 +52,8 @@ QStringList ColonneComuni(const QSqlDatabase &db, const QString &tabella, const 
 
 QString TestoStandard(const ErroreIva &e)
 {
+    if (e.InUso())
+        return e.descrizione();
     return QStringLiteral("Errore(%1): %2").arg(e.numero()).arg(e.descrizione());
 }
 

@@ -32,20 +32,20 @@ QDate AData(const QVariant &valore)
 void Prepara(QSqlQuery &q, const QString &sql)
 {
     if (!q.prepare(sql))
-        throw ErroreIva::DaSql(q.lastError());
+        throw ErroreIva::DaSql(q);
 }
 
 void Esegui(QSqlQuery &q)
 {
     if (!q.exec())
-        throw ErroreIva::DaSql(q.lastError());
+        throw ErroreIva::DaSql(q);
 }
 
 void Esegui(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw ErroreIva::DaSql(q.lastError());
+        throw ErroreIva::DaSql(q);
 }
 
 QSqlQuery Esegui(const QSqlDatabase &db, const QString &sql, const QVariantList &valori)

@@ -156,11 +156,14 @@ protected:
         return f->ogChiuIvaAltDat;
     }
 
-    // A trial settlement run to its print; the window is closed afterwards.
-    void Liquida(const QString &attivita, int periodo)
+    // A trial settlement run to its print, the window's other choices made first by prima; the
+    // window is closed afterwards.
+    void Liquida(const QString &attivita, int periodo, const std::function<void(frmChiuIva *)> &prima = {})
     {
         frmChiuIva *f = Chiusura(attivita, periodo);
         ASSERT_NE(f, nullptr);
+        if (prima)
+            prima(f);
         QPointer<frmChiuIvaAltDat> altri = AltriDati(f);
         ASSERT_FALSE(altri.isNull());
         PilotaModali pilota;
@@ -205,6 +208,49 @@ protected:
     }
 };
 
+// Pairs of words of a page whose boxes overlap, as "word / word".
+QStringList Sovrapposte(const PaginaPdf &p)
+{
+    QStringList coppie;
+    for (qsizetype i = 0; i < p.parole.size(); ++i)
+        for (qsizetype j = i + 1; j < p.parole.size(); ++j) {
+            const ParolaPdf &a = p.parole.at(i), &b = p.parole.at(j);
+            if (a.xMin < b.xMax - 0.01 && b.xMin < a.xMax - 0.01 && a.yMin < b.yMax - 0.01 &&
+                b.yMin < a.yMax - 0.01)
+                coppie << a.testo + QStringLiteral(" / ") + b.testo;
+        }
+    return coppie;
+}
+
+// The words of the line of a page that holds the first word starting with primo, left to right.
+QList<ParolaPdf> RigaDi(const PaginaPdf &p, const QString &primo)
+{
+    const auto w = std::find_if(p.parole.begin(), p.parole.end(),
+                                [&](const ParolaPdf &x) { return x.testo.startsWith(primo); });
+    if (w == p.parole.end())
+        return {};
+    QList<ParolaPdf> riga;
+    for (const ParolaPdf &x : p.parole)
+        if (x.yMin < w->yMax && w->yMin < x.yMax)
+            riga << x;
+    std::sort(riga.begin(), riga.end(),
+              [](const ParolaPdf &a, const ParolaPdf &b) { return a.xMin < b.xMin; });
+    return riga;
+}
+
+QString Unite(const QList<ParolaPdf> &parole)
+{
+    QStringList t;
+    for (const ParolaPdf &w : parole)
+        t << w.testo;
+    return t.join(u' ');
+}
+
+// A company name of 143 characters, as the menu gives it.
+const QString kRagioneSocialeLunga =
+    QStringLiteral("Consorzio Agricolo e Commerciale dei Produttori Ortofrutticoli Riuniti della Pianura "
+                   "Padana Emiliana e Romagnola - Società Cooperativa Agricola");
+
 // The settlement trials of activity 01 with the demo's longest VAT-code descriptions: October (the
 // plafond's "Non imponibile art.8 c.1 lett.c DPR 633/72 (plafond)" among the exempt purchases, the
 // partly non-deductible "22% indetraibile 60% art.19-bis1 DPR 633/72") and the year, which lists
@@ -226,6 +272,35 @@ TEST_F(StampeNelFoglio, LiquidazioneConLeDescrizioniPiuLunghe)
         EXPECT_TRUE(testo.contains(QStringLiteral("22% indetraibile 60% art.19-bis1")))
             << testo.toStdString();
         EXPECT_TRUE(testo.contains(kPuntini)) << testo.toStdString();
+    }
+}
+
+// The October trial of activity 01 with its pages numbered, for a company whose name has 143
+// characters: the name is shortened with "…" two blanks before the page number "1/2024" at the
+// right of its line, no word of the page meets another, and every word keeps 5 mm from the edges.
+TEST_F(StampeNelFoglio, LiquidazioneConUnaRagioneSocialeLunga)
+{
+    ASSERT_EQ(kRagioneSocialeLunga.size(), 143);
+    m_menu->server().impostaParametro(QStringLiteral("Ditta.RagSoc"), Variant(kRagioneSocialeLunga));
+    Liquida(QStringLiteral("01"), 10, [this](frmChiuIva *f) {
+        auto *numera = f->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"));
+        ASSERT_NE(numera, nullptr);
+        if (!numera->isChecked())
+            numera->click();
+        Digita(f, QStringLiteral("Txt(80)"), QStringLiteral("1"));
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    const QList<PaginaPdf> pagine = Conserva(QStringLiteral("liquidazione_ragione_sociale_lunga"));
+    CinqueMillimetri(pagine);
+    for (qsizetype n = 0; n < pagine.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("pagina %1").arg(n + 1).toStdString());
+        const PaginaPdf &p = pagine.at(n);
+        EXPECT_EQ(Sovrapposte(p), QStringList());
+        const QList<ParolaPdf> riga = RigaDi(p, QStringLiteral("Consorzio"));
+        ASSERT_GE(riga.size(), 2);
+        EXPECT_EQ(riga.last().testo, QStringLiteral("%1/2024").arg(n + 1)) << Unite(riga).toStdString();
+        EXPECT_TRUE(riga.at(riga.size() - 2).testo.endsWith(kPuntini)) << Unite(riga).toStdString();
+        EXPECT_LT(riga.at(riga.size() - 2).xMax, riga.last().xMin) << Unite(riga).toStdString();
     }
 }
 
@@ -287,6 +362,33 @@ TEST_F(StampeNelFoglio, SituazioneIvaPerCassaConUnNomeLungo)
         }
     EXPECT_LT(fine, imponibile->xMin) << riga.join(u' ').toStdString();
     EXPECT_TRUE(riga.join(u' ').endsWith(kPuntini)) << riga.join(u' ').toStdString();
+}
+
+// The cash-basis situation of activity 02, whose standard header writes the office and the company
+// at the right of the version line, for an office with a long name and a company whose name has
+// 143 characters: the line, shortened with "…" at the right margin, starts after the version line,
+// no word of the page meets another, and every word keeps 5 mm from the edges.
+TEST_F(StampeNelFoglio, IntestazioneStandardConUnaRagioneSocialeLunga)
+{
+    m_menu->server().impostaParametro(QStringLiteral("Ditta.RagSoc"), Variant(kRagioneSocialeLunga));
+    m_menu->server().impostaParametro(
+        QStringLiteral("studio"),
+        Variant(QStringLiteral("Studio Associato Bianchi Ferraresi Montanari e Partners")));
+    FinestraPrincipale *f = Apri(QStringLiteral("frmStaIvaCassa"), QStringLiteral("IVACASSA"));
+    ASSERT_NE(f, nullptr);
+    Digita(f, QStringLiteral("Txt(20)"), QStringLiteral("02"));
+    StampaInPdf(f);
+    ASSERT_FALSE(HasFatalFailure());
+    const QList<PaginaPdf> pagine = Conserva(QStringLiteral("situazione_ragione_sociale_lunga"));
+    CinqueMillimetri(pagine);
+    for (qsizetype n = 0; n < pagine.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("pagina %1").arg(n + 1).toStdString());
+        const PaginaPdf &p = pagine.at(n);
+        EXPECT_EQ(Sovrapposte(p), QStringList());
+        const QString testo = Unite(RigaDi(p, QStringLiteral("Ditta:")));
+        EXPECT_TRUE(testo.contains(QStringLiteral("Ditta: Consorzio Agricolo"))) << testo.toStdString();
+        EXPECT_TRUE(testo.endsWith(kPuntini)) << testo.toStdString();
+    }
 }
 
 // Activity 02, trial of the fourth quarter: from its other-data window, "Mostra iva per cassa del

@@ -402,6 +402,41 @@ TEST_P(AggioIvaDb, FlagIvaPerCassaNonImpostatoComeN)
     EXPECT_EQ(az->Testo("SELECT IvaPerCassa FROM MovPnTes WHERE NumReg = 9999"), "N");
 }
 
+// Another process's connection holds a write transaction on the company file (BEGIN IMMEDIATE)
+// longer than the update waits for it: the update says that the company is being updated by
+// another terminal, in the words of the opening, and writes nothing; once the other commits, the
+// same update runs. A server has no lock of the whole company.
+TEST_P(AggioIvaDb, DittaInScritturaDaUnAltroTerminale)
+{
+    if (GetParam())
+        GTEST_SKIP() << "the write lock of a company file is the embedded database's";
+    const int vendita = Vendita(QDate(2024, 3, 10), "1000", "220");
+    // A short busy time-out keeps the wait brief.
+    az->Esegui("PRAGMA busy_timeout = 300");
+    const auto prima = az->Fotografia();
+    const QString file = az->NomeAltroTerminale();
+    {
+        QSqlDatabase altro = QSqlDatabase::addDatabase("QSQLITE", "altro_terminale");
+        altro.setDatabaseName(file);
+        ASSERT_TRUE(altro.open());
+        ASSERT_TRUE(QSqlQuery(altro).exec("BEGIN IMMEDIATE"));
+        for (const qint16 simula : {0, 1}) {
+            SCOPED_TRACE(simula);
+            EXPECT_EQ(Esegui(simula, "01/03/2024", "31/03/2024"),
+                      QString("La ditta è in uso da un altro terminale, che sta aggiornando il file %1: "
+                              "riprovare tra qualche istante")
+                          .arg(file));
+            EXPECT_EQ(az->Fotografia(), prima);
+        }
+        ASSERT_TRUE(QSqlQuery(altro).exec("COMMIT"));
+        altro.close();
+    }
+    QSqlDatabase::removeDatabase("altro_terminale");
+    ASSERT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), "");
+    EXPECT_EQ(Prog("IvaProg", "Imponibile", 3), E("1000"));
+    EXPECT_EQ(az->Testo(QString("SELECT StatoIva FROM MovPnTes WHERE NumReg = %1").arg(vendita)), "A");
+}
+
 // A run of the program takes the currency's decimals from the start-up settings and reads
 // "PlafPeriodoDa" from the menu each time; a menu that cannot answer fails the run, which then
 // writes nothing.

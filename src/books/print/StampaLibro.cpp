@@ -221,30 +221,44 @@ void StampaLibro::MiaStampaIntestStd(Stampa &pgSta, const QString &psTitolo, int
         pgSta.odPosFin = 0;
         pgSta.SelStile(QStringLiteral("TestaTitolo"));
         pgSta.osAllin = QStringLiteral("C");
-        pgSta.StampaTesto(0, titolo);
+        pgSta.StampaTesto(0, titolo, true, Stampa::Taglio::Puntini);
         pgSta.NuovaRiga();
+        const QString testaData = QStringLiteral("TestaData");
         pgSta.SelStile(QStringLiteral("TestaAzienda"));
-        pgSta.osAllin = QStringLiteral("S");
-        pgSta.StampaTesto(0, ragSoc);
+        TestoASinistra(pgSta, ragSoc, testaData, testoPagina);
         if (pgSta.Interrotta())
             return;
-        pgSta.SelStile(QStringLiteral("TestaData"));
+        pgSta.SelStile(testaData);
         pgSta.osAllin = QStringLiteral("D");
         pgSta.StampaTesto(0, testoPagina);
         pgSta.NuovaRiga();
-        pgSta.osAllin = QStringLiteral("S");
-        pgSta.StampaTesto(0, indirizzo);
+        TestoASinistra(pgSta, indirizzo, testaData, testoIva);
         pgSta.osAllin = QStringLiteral("D");
         pgSta.StampaTesto(0, testoIva);
         pgSta.NuovaRiga();
-        pgSta.osAllin = QStringLiteral("S");
-        pgSta.StampaTesto(0, localita);
+        TestoASinistra(pgSta, localita, testaData, testoCf);
         pgSta.osAllin = QStringLiteral("D");
         pgSta.StampaTesto(0, testoCf);
         pgSta.NuovaRiga();
     }
     if (m_dati.pagina)
         ++*m_dati.pagina;
+}
+
+void StampaLibro::TestoASinistra(Stampa &pgSta, const QString &psTesto, const QString &psStileDestra,
+                                 const QString &psDestra, double pdFine)
+{
+    const double fineRiga = pgSta.odPosFin != 0 ? pgSta.odPosFin : pgSta.odLarPag() - pgSta.odMrDes;
+    double fine = fineRiga;
+    if (!psDestra.isEmpty())
+        fine -= pgSta.LarTesto(psDestra, psStileDestra) + pgSta.LarTesto(QStringLiteral("  "));
+    if (pdFine != 0)
+        fine = std::min(fine, pdFine);
+    const double posFin = pgSta.odPosFin;
+    pgSta.odPosFin = fine;
+    pgSta.osAllin = QStringLiteral("S");
+    pgSta.StampaTesto(0, psTesto, true, Stampa::Taglio::Puntini);
+    pgSta.odPosFin = posFin;
 }
 
 QString StampaLibro::TestoPagina() const

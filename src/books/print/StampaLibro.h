@@ -24,6 +24,12 @@ protected:
     // piPagina: page number for the progress window, 0 for the job's current page. A book with a
     // header of its own prints it from IntestazionePagina under another name.
     void MiaStampaIntestStd(Stampa &pgSta, const QString &psTitolo, int piPagina);
+    // A header's left-aligned text, in the selected style, on a drawn line whose band ends with
+    // psDestra right-aligned in the style psStileDestra: shortened with "…" where it would come
+    // closer than two blanks to psDestra (or pass pdFine, when given), so that a long company name
+    // neither meets the page number nor leaves the sheet. Files of values keep it whole.
+    static void TestoASinistra(Stampa &pgSta, const QString &psTesto, const QString &psStileDestra,
+                               const QString &psDestra, double pdFine = 0);
 
     // The book's data that the frame needs for one run.
     struct DatiLibro {

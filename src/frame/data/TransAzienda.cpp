@@ -11,7 +11,9 @@ TransAzienda::TransAzienda(DbConnessioni &db, const QString &conn, Inizio inizio
         const auto esito = m_db.Esegui(m_conn, QStringLiteral("BEGIN IMMEDIATE"));
         m_attiva = esito.ok();
         if (!m_attiva)
-            m_errore = QStringLiteral("Impossibile iniziare la transazione: %1").arg(esito.errore);
+            m_errore = m_db.UltimoNumeroErrore() == DbConnessioni::ErrDatabaseInUso
+                           ? esito.errore
+                           : QStringLiteral("Impossibile iniziare la transazione: %1").arg(esito.errore);
         return;
     }
     m_attiva = utilprg::IniziaTrans(m_db, m_conn, &m_errore);

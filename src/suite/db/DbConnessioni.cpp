@@ -47,14 +47,6 @@ QStringList PasswordIn(const QString &connect)
     return segreti;
 }
 
-// A lock another connection holds on the file: SQLite's BUSY or LOCKED, plain or extended.
-bool Occupato(const QSqlError &e)
-{
-    bool ok = false;
-    const int codice = e.nativeErrorCode().toInt(&ok) & 0xff;
-    return ok && (codice == 5 || codice == 6);
-}
-
 enum class Integrita { Intero, Troncato, Occupato };
 
 // A file shorter than the pages its header counts was cut: its last tables would read as damaged
@@ -67,7 +59,7 @@ Integrita StatoFile(QSqlDatabase &db, const QString &percorso)
     if (QFileInfo::exists(percorso + QStringLiteral("-wal")))
         return Integrita::Intero;
     if (!db.transaction())
-        return Occupato(db.lastError()) ? Integrita::Occupato : Integrita::Troncato;
+        return DbConnessioni::Occupato(db.lastError()) ? Integrita::Occupato : Integrita::Troncato;
     Integrita esito = Integrita::Troncato;
     {
         QSqlQuery q(db);
@@ -76,7 +68,7 @@ Integrita StatoFile(QSqlDatabase &db, const QString &percorso)
             if (q.exec(QStringLiteral("PRAGMA page_size")) && q.next() &&
                 QFileInfo(percorso).size() >= pagine * q.value(0).toLongLong())
                 esito = Integrita::Intero;
-        } else if (Occupato(q.lastError())) {
+        } else if (DbConnessioni::Occupato(q.lastError())) {
             esito = Integrita::Occupato;
         }
     }
@@ -128,6 +120,44 @@ bool DbConnessioni::NomeOdbc(const QString &nomeDb)
     const QString n = nomeDb.trimmed();
     return n.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive) ||
            n.endsWith(QLatin1String(".dsn"), Qt::CaseInsensitive) || !n.contains(u'.');
+}
+
+bool DbConnessioni::Occupato(const QSqlError &e)
+{
+    // The driver's text tells another connection's lock from SQLite's own refusals of the same
+    // codes ("cannot commit transaction - SQL statements in progress").
+    bool ok = false;
+    const int codice = e.nativeErrorCode().toInt(&ok) & 0xff;
+    return ok && (codice == 5 || codice == 6) && e.databaseText().contains(QLatin1String("locked"));
+}
+
+QString DbConnessioni::MsgInUso(const QString &file)
+{
+    return QStringLiteral("La ditta è in uso da un altro terminale, che sta aggiornando il file %1: "
+                          "riprovare tra qualche istante")
+        .arg(file);
+}
+
+QString DbConnessioni::MsgInUso(const QSqlQuery &q)
+{
+    const QSqlDriver *driver = q.driver();
+    if (!driver || !Occupato(q.lastError()))
+        return {};
+    // The statement's connection is the one that shares its driver.
+    const QStringList nomi = QSqlDatabase::connectionNames();
+    for (const QString &nome : nomi) {
+        const QSqlDatabase db = QSqlDatabase::database(nome, false);
+        if (db.driver() == driver)
+            return db.driverName() == QLatin1String("QSQLITE") ? MsgInUso(db.databaseName()) : QString();
+    }
+    return {};
+}
+
+bool DbConnessioni::ErroreDb(const QSqlDatabase &db, const QSqlError &e, const QString &testo)
+{
+    if (db.driverName() == QLatin1String("QSQLITE") && Occupato(e))
+        return Errore(MsgInUso(db.databaseName()), ErrDatabaseInUso);
+    return Errore(testo.arg(MascheraPassword(TestoDriver(e))));
 }
 
 bool DbConnessioni::Errore(const QString &testo, int numero)
@@ -183,10 +213,7 @@ QString DbConnessioni::ApriSqlite(const QString &nomeDb, const QString &connect)
                 integrita = StatoFile(db, file.absoluteFilePath());
             if (integrita == Integrita::Occupato) {
                 numero = ErrDatabaseInUso;
-                errore =
-                    QStringLiteral("La ditta è in uso da un altro terminale, che sta aggiornando il file %1: "
-                                   "riprovare tra qualche istante")
-                        .arg(nomeDb);
+                errore = MsgInUso(nomeDb);
             } else if (integrita == Integrita::Troncato) {
                 errore = QStringLiteral("Il file %1 non è un database valido").arg(nomeDb);
             }
@@ -340,11 +367,11 @@ DbConnessioni::Esito DbConnessioni::Esegui(const QString &chiave, const QString 
         return esito;
     }
     it->righe = -1;
-    QSqlQuery q(QSqlDatabase::database(it->nomeQt, false));
+    const QSqlDatabase db = QSqlDatabase::database(it->nomeQt, false);
+    QSqlQuery q(db);
     if (!q.prepare(sql)) {
-        esito.errore =
-            QStringLiteral("Istruzione non valida: %1").arg(MascheraPassword(TestoDriver(q.lastError())));
-        Errore(esito.errore);
+        ErroreDb(db, q.lastError(), QStringLiteral("Istruzione non valida: %1"));
+        esito.errore = UltimoErrore();
         return esito;
     }
     for (qsizetype i = 0; i < parametri.size(); ++i) {
@@ -357,9 +384,8 @@ DbConnessioni::Esito DbConnessioni::Esegui(const QString &chiave, const QString 
         q.addBindValue(v);
     }
     if (!q.exec()) {
-        esito.errore = QStringLiteral("Errore nell'esecuzione dell'istruzione: %1")
-                           .arg(MascheraPassword(TestoDriver(q.lastError())));
-        Errore(esito.errore);
+        ErroreDb(db, q.lastError(), QStringLiteral("Errore nell'esecuzione dell'istruzione: %1"));
+        esito.errore = UltimoErrore();
         return esito;
     }
     esito.righe = q.numRowsAffected();
@@ -380,8 +406,7 @@ bool DbConnessioni::IniziaTransazione(const QString &chiave)
     if (!db.isOpen())
         return Errore(QStringLiteral("Connessione sconosciuta: %1").arg(chiave));
     if (!db.transaction())
-        return Errore(
-            QStringLiteral("Impossibile iniziare la transazione: %1").arg(TestoDriver(db.lastError())));
+        return ErroreDb(db, db.lastError(), QStringLiteral("Impossibile iniziare la transazione: %1"));
     return true;
 }
 
@@ -391,8 +416,7 @@ bool DbConnessioni::ConfermaTransazione(const QString &chiave)
     if (!db.isOpen())
         return Errore(QStringLiteral("Connessione sconosciuta: %1").arg(chiave));
     if (!db.commit())
-        return Errore(
-            QStringLiteral("Impossibile confermare la transazione: %1").arg(TestoDriver(db.lastError())));
+        return ErroreDb(db, db.lastError(), QStringLiteral("Impossibile confermare la transazione: %1"));
     return true;
 }
 
@@ -402,8 +426,7 @@ bool DbConnessioni::AnnullaTransazione(const QString &chiave)
     if (!db.isOpen())
         return Errore(QStringLiteral("Connessione sconosciuta: %1").arg(chiave));
     if (!db.rollback())
-        return Errore(
-            QStringLiteral("Impossibile annullare la transazione: %1").arg(TestoDriver(db.lastError())));
+        return ErroreDb(db, db.lastError(), QStringLiteral("Impossibile annullare la transazione: %1"));
     return true;
 }
 

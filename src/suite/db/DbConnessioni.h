@@ -5,11 +5,14 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <memory>
 #include <optional>
 
-namespace DbSupporto {
+namespace DbSupporto
+{
 struct Stato;
 }
 
@@ -31,8 +34,7 @@ public:
     // Pass-through option of statements and recordsets: accepted, the text always goes as it is.
     static constexpr int PassThrough = 64;
 
-    struct Esito
-    {
+    struct Esito {
         qint64 righe = -1; // rows affected
         QString errore;
         bool ok() const { return errore.isEmpty(); }
@@ -83,9 +85,20 @@ public:
     QString UltimoErrore() const;
     int UltimoNumeroErrore() const;
 
+    // A statement refused because another connection holds the lock of an SQLite file longer
+    // than the busy time-out (SQLITE_BUSY or SQLITE_LOCKED, plain or extended).
+    static bool Occupato(const QSqlError &e);
+    // What the user is told then, at the opening as on every road that writes (ErrDatabaseInUso).
+    static QString MsgInUso(const QString &file);
+    // MsgInUso for a statement that failed so on a connection of this process, else empty.
+    static QString MsgInUso(const QSqlQuery &q);
+
 private:
     friend class DbRecordset;
     bool Errore(const QString &testo, int numero = 0);
+    // The error of a statement on db: MsgInUso for an SQLite file another terminal is writing,
+    // else testo with the driver's text for %1.
+    bool ErroreDb(const QSqlDatabase &db, const QSqlError &e, const QString &testo);
     QString ApriSqlite(const QString &nomeDb, const QString &connect);
     QString ApriOdbc(const QString &nomeDb, const QString &connect);
     QString Registra(QSqlDatabase &db, Motore motore);

@@ -113,7 +113,12 @@ TipoColonna DaMetaTipo(QMetaType t)
     }
 }
 
-bool EseguiQuery(QSqlQuery &q, const QString &sql, const QList<QVariant> &valori, QString &errore)
+// How a statement ended. InUso: the SQLite file is locked by another terminal writing it, and the
+// error text is the whole message for the user, which no caller frames with its own words.
+enum class EsitoQuery { Ok, Errore, InUso };
+
+EsitoQuery EseguiQuery(QSqlQuery &q, const QString &nomeQt, const QString &sql, const QList<QVariant> &valori,
+                       QString &errore)
 {
     bool ok = q.prepare(sql);
     if (ok) {
@@ -121,18 +126,30 @@ bool EseguiQuery(QSqlQuery &q, const QString &sql, const QList<QVariant> &valori
             q.addBindValue(v);
         ok = q.exec();
     }
-    if (!ok)
-        errore = TestoErrore(q.lastError());
-    return ok;
+    if (ok)
+        return EsitoQuery::Ok;
+    const QSqlDatabase db = QSqlDatabase::database(nomeQt, false);
+    if (db.driverName() == QLatin1String("QSQLITE") && DbConnessioni::Occupato(q.lastError())) {
+        errore = DbConnessioni::MsgInUso(db.databaseName());
+        return EsitoQuery::InUso;
+    }
+    errore = TestoErrore(q.lastError());
+    return EsitoQuery::Errore;
+}
+
+// The error of a statement framed by the caller's words (%1 the driver's text), unless it is whole.
+QString Cornice(EsitoQuery esito, const QString &cornice, const QString &errore)
+{
+    return esito == EsitoQuery::InUso ? errore : cornice.arg(errore);
 }
 
 // Runs the recordset's query again from its first row.
-bool Rileggi(Cursore &c, QString &errore)
+EsitoQuery Rileggi(Cursore &c, QString &errore)
 {
     QSqlDatabase db = QSqlDatabase::database(c.nomeQt, false);
     if (!db.isOpen()) {
         errore = QStringLiteral("La connessione del recordset è stata chiusa");
-        return false;
+        return EsitoQuery::Errore;
     }
     c.q.reset();
     c.q = std::make_unique<QSqlQuery>(db);
@@ -141,12 +158,13 @@ bool Rileggi(Cursore &c, QString &errore)
     c.scritti.clear();
     c.modo = Cursore::Modo::Nessuno;
     c.buffer.clear();
-    if (!EseguiQuery(*c.q, c.sql, c.parametri, errore)) {
+    const EsitoQuery esito = EseguiQuery(*c.q, c.nomeQt, c.sql, c.parametri, errore);
+    if (esito != EsitoQuery::Ok) {
         c.fine = true;
-        return false;
+        return esito;
     }
     c.fine = !c.q->next();
-    return true;
+    return EsitoQuery::Ok;
 }
 
 void Colonne(Cursore &c, DbSupporto::Connessione &conn)
@@ -308,8 +326,9 @@ bool CondizioneChiave(const Cursore &c, DbSupporto::Connessione &conn, const QSt
 bool Scrivi(const Cursore &c, const QString &sql, const QList<QVariant> &valori, QString &errore)
 {
     QSqlQuery q(QSqlDatabase::database(c.nomeQt, false));
-    if (!EseguiQuery(q, sql, valori, errore)) {
-        errore = QStringLiteral("Errore nella scrittura della riga: %1").arg(errore);
+    const EsitoQuery esito = EseguiQuery(q, c.nomeQt, sql, valori, errore);
+    if (esito != EsitoQuery::Ok) {
+        errore = Cornice(esito, QStringLiteral("Errore nella scrittura della riga: %1"), errore);
         return false;
     }
     if (q.numRowsAffected() != 1) {
@@ -371,8 +390,8 @@ QString DbRecordset::Apri(DbConnessioni &db, const QString &chiave, const QStrin
         c->parametri << v;
     }
     QString errore;
-    if (!Rileggi(*c, errore)) {
-        Errore(QStringLiteral("Errore nell'apertura della selezione: %1").arg(errore));
+    if (const EsitoQuery esito = Rileggi(*c, errore); esito != EsitoQuery::Ok) {
+        Errore(Cornice(esito, QStringLiteral("Errore nell'apertura della selezione: %1"), errore));
         return {};
     }
     c->vuoto = c->fine;
@@ -414,7 +433,7 @@ bool DbRecordset::Primo(const QString &handle)
         return true;
     }
     QString errore;
-    return Rileggi(*c, errore) || Errore(errore);
+    return Rileggi(*c, errore) == EsitoQuery::Ok || Errore(errore);
 }
 
 bool DbRecordset::Succ(const QString &handle)
@@ -442,14 +461,15 @@ qint32 DbRecordset::NumRec(const QString &handle)
         q.setForwardOnly(true);
         QString errore;
         const QString conta = QStringLiteral("SELECT COUNT(*) FROM (%1) sf_conta").arg(DbSupporto::SenzaOrderBy(c->sql));
-        if (EseguiQuery(q, conta, c->parametri, errore) && q.next()) {
+        if (EseguiQuery(q, c->nomeQt, conta, c->parametri, errore) == EsitoQuery::Ok && q.next()) {
             c->numRec = q.value(0).toLongLong();
         } else {
             // A text the count cannot wrap: count by reading it through.
             QSqlQuery tutta(QSqlDatabase::database(c->nomeQt, false));
             tutta.setForwardOnly(true);
-            if (!EseguiQuery(tutta, c->sql, c->parametri, errore)) {
-                Errore(QStringLiteral("Impossibile contare le righe: %1").arg(errore));
+            if (const EsitoQuery esito = EseguiQuery(tutta, c->nomeQt, c->sql, c->parametri, errore);
+                esito != EsitoQuery::Ok) {
+                Errore(Cornice(esito, QStringLiteral("Impossibile contare le righe: %1"), errore));
                 return 0;
             }
             qint64 n = 0;
@@ -675,7 +695,7 @@ bool DbRecordset::VaiSegnalibro(const QString &handle, qint64 segnalibro)
     if (segnalibro < 0)
         return Errore(QStringLiteral("Segnalibro non valido"));
     QString errore;
-    if (segnalibro < c->pos && !Rileggi(*c, errore))
+    if (segnalibro < c->pos && Rileggi(*c, errore) != EsitoQuery::Ok)
         return Errore(errore);
     c->modo = Cursore::Modo::Nessuno;
     c->buffer.clear();
@@ -697,8 +717,9 @@ QSqlQueryModel *DbRecordset::RecordsetDao(const QString &handle)
     if (!c->modello) {
         QSqlQuery q(QSqlDatabase::database(c->nomeQt, false));
         QString errore;
-        if (!EseguiQuery(q, c->sql, c->parametri, errore)) {
-            Errore(QStringLiteral("Errore nell'apertura della selezione: %1").arg(errore));
+        if (const EsitoQuery esito = EseguiQuery(q, c->nomeQt, c->sql, c->parametri, errore);
+            esito != EsitoQuery::Ok) {
+            Errore(Cornice(esito, QStringLiteral("Errore nell'apertura della selezione: %1"), errore));
             return nullptr;
         }
         c->modello = std::make_unique<QSqlQueryModel>();

@@ -704,6 +704,14 @@ double Stampa::LarTesto(const QString &psTesto)
     return Metrica().Larghezza(psTesto);
 }
 
+double Stampa::LarTesto(const QString &psTesto, const QString &psStile)
+{
+    const auto it = m_stili.constFind(psStile.toLower());
+    if (m_modoTesto || it == m_stili.constEnd())
+        return LarTesto(psTesto);
+    return m_metriche.at(IndiceFont(it->ogFont))->Larghezza(psTesto);
+}
+
 double Stampa::AltTesto(const QString &)
 {
     if (m_modoTesto)

@@ -107,7 +107,7 @@ public:
     // The texts printed while it is True are amounts or quantities: spreadsheet outputs
     // write them as numbers. Any other text stays a text, however it looks.
     bool obNumerico = false;
-    int oiColAtt = 0;                      // text mode: current column
+    int oiColAtt = 0; // text mode: current column
     int &oiColTesto = oiColAtt;
     int oiRigaAtt = 0;    // text mode: current line of the page, top margin included
     int oiSpessLinea = 1; // line thickness in pixels (1/96 inch)
@@ -130,6 +130,9 @@ public:
     void Linea(double x1, double y1, double x2, double y2);
     void RigaSeparatore(int piSpessore = 2, int piSpazioPrima = 1, int piSpazioDopo = 2);
     double LarTesto(const QString &psTesto);
+    // The width of a text in a style's font, the selected style staying as it is (a line's texts
+    // of two styles that share its room).
+    double LarTesto(const QString &psTesto, const QString &psStile);
     double AltTesto(const QString &psTesto = QStringLiteral("AWfF"));
     bool NonCiStaRighe(int piRighe);
 

@@ -23,12 +23,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -109,6 +112,43 @@ void Richiesta(FrmStaGioBol *f, const QString &da, const QString &a, int tipo = 
     f->Txt(30)->setText(a);
     Clic(f, QStringLiteral("OptOrdinamento(0)"));
 }
+
+// Another terminal writing the company file: a connection of its own holding the file's write
+// lock (BEGIN IMMEDIATE) until Conferma, or its end.
+class AltraScrittura
+{
+public:
+    explicit AltraScrittura(const QString &file)
+        : m_nome(QStringLiteral("altra_scrittura_") + QUuid::createUuid().toString(QUuid::Id128))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nome);
+        db.setDatabaseName(file);
+        m_attiva = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    ~AltraScrittura()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_nome, false);
+            if (m_attiva)
+                db.rollback();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_nome);
+    }
+    AltraScrittura(const AltraScrittura &) = delete;
+    AltraScrittura &operator=(const AltraScrittura &) = delete;
+
+    bool Attiva() const { return m_attiva; }
+    bool Conferma()
+    {
+        m_attiva = !QSqlQuery(QSqlDatabase::database(m_nome, false)).exec(QStringLiteral("COMMIT"));
+        return !m_attiva;
+    }
+
+private:
+    QString m_nome;
+    bool m_attiva = false;
+};
 
 QString Stampato(FrmStaGioBol *f)
 {
@@ -403,6 +443,46 @@ TEST(FinestraGiornale, GiornaleInUsoSuAltroTerminale)
     EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
     EXPECT_EQ(pilota.Testi().last(), GioBolla::MsgInCorso(2023, QStringLiteral("T9")));
     EXPECT_EQ(az.Fasi(), QString());
+    delete f;
+}
+
+// Another process's connection holds a write transaction on the company file (BEGIN IMMEDIATE)
+// longer than the program waits for it: the final print says that the company is being updated
+// by another terminal, as the opening does, and writes nothing (no marks, counters, phase rows
+// nor selections); once the other commits, the same print completes.
+TEST(FinestraGiornale, DittaInScritturaDaUnAltroTerminale)
+{
+    AziendaGiornale az;
+    // A short busy time-out keeps the wait brief.
+    az.db.ChiudiConnessione(az.conn);
+    az.conn = az.db.ApriConnessione(az.Nome(), QStringLiteral("QSQLITE_BUSY_TIMEOUT=300"));
+    ASSERT_FALSE(az.conn.isEmpty()) << az.db.UltimoErrore().toStdString();
+    const QString libri = az.Stati() + az.Contatori();
+    const QString appoggio = az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM AppoggioTemp"));
+    PilotaModali pilota;
+    QPointer<FrmStaGioBol> f = Apri(az, pilota);
+    {
+        AltraScrittura altro(az.Nome());
+        ASSERT_TRUE(altro.Attiva());
+        Richiesta(f, QStringLiteral("01/01/2023"), QStringLiteral("31/01/2023"), 1);
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_EQ(az.errori,
+                  QStringList{QStringLiteral("La ditta è in uso da un altro terminale, che sta "
+                                             "aggiornando il file %1: riprovare tra qualche istante")
+                                  .arg(QFileInfo(az.Nome()).absoluteFilePath())});
+        EXPECT_EQ(az.Stati() + az.Contatori(), libri);
+        EXPECT_EQ(az.Fasi(), QString());
+        EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM AppoggioTemp")), appoggio);
+        EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+        ASSERT_TRUE(altro.Conferma());
+    }
+    az.errori.clear();
+    Clic(f, QStringLiteral("OptTipoStampa(1)"));
+    Premi(f, QStringLiteral("ComStampa"));
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
+    EXPECT_NE(az.Stati() + az.Contatori(), libri);
+    EXPECT_TRUE(Stampato(f).contains(QStringLiteral("Registrazione del 01/01/2023")));
     delete f;
 }
 
