@@ -399,6 +399,13 @@ TEST_F(MenuEProgramma, ChiusoIlMenuIlProgrammaFinisceDaSe)
     QTest::qWait(200);
 }
 
+// With no program running, closing the menu's window ends it at once.
+TEST_F(MenuEProgramma, SenzaProgrammiIlMenuSiChiudeSubito)
+{
+    EXPECT_TRUE(m_finestra->close());
+    EXPECT_FALSE(m_finestra->isVisible());
+}
+
 // A program that does not answer "fine" (here stopped) keeps the menu waiting a few seconds, not
 // for ever: a second close meanwhile still waits; then the status names the program by its window
 // and pid, and a second close ends the menu and leaves the program running, never killed.
