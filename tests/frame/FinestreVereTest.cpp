@@ -14,13 +14,18 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <optional>
+#include <signal.h>
 
 namespace
 {
@@ -87,33 +92,152 @@ TEST_F(FinestreVere, F1ApreLaPaginaDiOgniFinestra)
     }
 }
 
-// Where the desktop has no opener for the pages (Qt's offscreen platform has none), F1, Ctrl+F1
-// and Alt+F1 say which page they could not open, so that the user can open it by hand.
+// The environment the help's opener starts in, for the length of a test, given back at its end:
+// PATH led by a folder of the test's own programs (or that folder alone: a desktop without
+// xdg-open), no browser named and no desktop's choice of applications, so that the system's
+// xdg-open finds nothing to open a page with, as on a desktop without a browser.
+class DesktopDiProva
+{
+public:
+    enum class Percorso { ConIlSistema, SoloProva };
+
+    explicit DesktopDiProva(Percorso percorso)
+    {
+        const QByteArray cartella = QFile::encodeName(m_dir.path());
+        Imposta("PATH", percorso == Percorso::SoloProva ? cartella : cartella + ':' + qgetenv("PATH"));
+        Imposta("BROWSER", cartella + "/nessun-browser");
+        for (const char *nome : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
+            Imposta(nome, cartella);
+        for (const char *nome : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                 "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID"})
+            Imposta(nome, std::nullopt);
+    }
+    ~DesktopDiProva()
+    {
+        for (const auto &[nome, valore] : m_salvate) {
+            if (valore)
+                qputenv(nome, *valore);
+            else
+                qunsetenv(nome);
+        }
+    }
+
+    // An xdg-open of the test's own: it writes its pid and the page it was given, waits (as an
+    // opener waits for the browser it started) until Rilascia, and ends with the status given.
+    void XdgOpen(int uscita)
+    {
+        const QString testo = QStringLiteral("#!/bin/sh\n"
+                                             "PATH=/usr/bin:/bin\n"
+                                             "printf '%s\\n%s\\n' \"$$\" \"$1\" > '%1/aperta.tmp'\n"
+                                             "mv '%1/aperta.tmp' '%1/aperta'\n"
+                                             "while [ ! -e '%1/rilascia' ]; do sleep 0.02; done\n"
+                                             "exit %2\n")
+                                  .arg(m_dir.path())
+                                  .arg(uscita);
+        QFile f(m_dir.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(testo.toLocal8Bit());
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    // What the test's xdg-open wrote once it started: its pid and the page; empty before.
+    QStringList Aperta() const
+    {
+        QFile f(m_dir.filePath(QStringLiteral("aperta")));
+        return f.open(QIODevice::ReadOnly)
+                   ? QString::fromLocal8Bit(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                   : QStringList();
+    }
+    void Rilascia() const { QFile(m_dir.filePath(QStringLiteral("rilascia"))).open(QIODevice::WriteOnly); }
+
+private:
+    void Imposta(const char *nome, const std::optional<QByteArray> &valore)
+    {
+        m_salvate.append(
+            {nome, qEnvironmentVariableIsSet(nome) ? std::optional(qgetenv(nome)) : std::nullopt});
+        if (valore)
+            qputenv(nome, *valore);
+        else
+            qunsetenv(nome);
+    }
+
+    QTemporaryDir m_dir;
+    QList<std::pair<const char *, std::optional<QByteArray>>> m_salvate;
+};
+
+// A process that has ended and been reaped by the program that started it.
+bool Finito(qint64 pid)
+{
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Where the desktop cannot open the pages (its xdg-open finds no browser and ends with status 3,
+// or there is no xdg-open at all), F1, Ctrl+F1 and Alt+F1 say which page they could not open, so
+// that the user can open it by hand. The opener runs without holding the window, so the message
+// comes once it has ended.
 TEST_F(FinestreVere, AiutoSenzaApritoreNominaLaPagina)
 {
     FinestraPrincipale *f = Apri(QStringLiteral("FrmStaRegIva"), QStringLiteral("REGIVA"));
     ASSERT_NE(f, nullptr);
     modHTMLHelp::ImpostaApritore(nullptr);
     const QString cartella = QFileInfo(gsFileHelp).absolutePath();
-    const std::pair<Qt::KeyboardModifiers, const char *> casi[] = {
+    const std::pair<Qt::KeyboardModifiers, const char *> tasti[] = {
         {Qt::NoModifier, "registri-iva.html"},
         {Qt::ControlModifier, "sommario.html"},
         {Qt::AltModifier, "indice.html"},
     };
-    for (const auto &[tasti, pagina] : casi) {
-        PilotaModali pilota;
-        pilota.Premi(QStringLiteral("Ok"));
-        f->activateWindow();
-        QWidget *fuoco = f->focusWidget() ? f->focusWidget() : f;
-        QTest::keyClick(fuoco, Qt::Key_F1, tasti);
-        EXPECT_EQ(pilota.InAttesa(), 0) << pagina;
-        EXPECT_EQ(pilota.Testi(),
-                  QStringList{
-                      QStringLiteral("Impossibile aprire la pagina della guida: nessun programma del desktop "
-                                     "apre il file\n%1\nAprirlo con il browser.")
-                          .arg(QDir::toNativeSeparators(cartella + u'/' + QLatin1String(pagina)))})
-            << pagina;
+    for (const auto percorso :
+         {DesktopDiProva::Percorso::ConIlSistema, DesktopDiProva::Percorso::SoloProva}) {
+        SCOPED_TRACE(percorso == DesktopDiProva::Percorso::SoloProva ? "no xdg-open"
+                                                                     : "the system's xdg-open");
+        DesktopDiProva desktop(percorso);
+        for (const auto &[modificatori, pagina] : tasti) {
+            PilotaModali pilota;
+            pilota.Premi(QStringLiteral("Ok"));
+            f->activateWindow();
+            QWidget *fuoco = f->focusWidget() ? f->focusWidget() : f;
+            QTest::keyClick(fuoco, Qt::Key_F1, modificatori);
+            EXPECT_TRUE(QTest::qWaitFor([&pilota] { return pilota.InAttesa() == 0; }, 10000)) << pagina;
+            EXPECT_EQ(
+                pilota.Testi(),
+                QStringList{
+                    QStringLiteral("Impossibile aprire la pagina della guida: nessun programma del desktop "
+                                   "apre il file\n%1\nAprirlo con il browser.")
+                        .arg(QDir::toNativeSeparators(cartella + u'/' + QLatin1String(pagina)))})
+                << pagina;
+        }
     }
+}
+
+// Where the desktop opens the page, F1 says nothing. The opener may run as long as the browser it
+// started: the window goes on meanwhile, and its end without a fault says nothing either.
+TEST_F(FinestreVere, AiutoApertoDalDesktopNonDiceNulla)
+{
+    FinestraPrincipale *f = Apri(QStringLiteral("FrmStaRegIva"), QStringLiteral("REGIVA"));
+    ASSERT_NE(f, nullptr);
+    modHTMLHelp::ImpostaApritore(nullptr);
+    DesktopDiProva desktop(DesktopDiProva::Percorso::SoloProva);
+    desktop.XdgOpen(0);
+    PilotaModali pilota;
+    f->activateWindow();
+    QWidget *fuoco = f->focusWidget() ? f->focusWidget() : f;
+    QTest::keyClick(fuoco, Qt::Key_F1);
+    ASSERT_TRUE(QTest::qWaitFor([&desktop] { return desktop.Aperta().size() == 2; }, 10000));
+    const QStringList aperta = desktop.Aperta();
+    EXPECT_EQ(aperta.at(1), QFileInfo(gsFileHelp).absolutePath() + QStringLiteral("/registri-iva.html"));
+    const qint64 pid = aperta.at(0).toLongLong();
+    // The opener still runs, and the window answers.
+    EXPECT_FALSE(Finito(pid));
+    QLineEdit *dal = f->Txt(10);
+    dal->setFocus();
+    QTest::keyClick(dal, Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), f->Txt(20));
+
+    desktop.Rilascia();
+    EXPECT_TRUE(QTest::qWaitFor([pid] { return Finito(pid); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pilota.Testi(), QStringList());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // Enter moves on from a field and from a button without pressing it; Esc closes nothing.

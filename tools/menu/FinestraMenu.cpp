@@ -49,6 +49,9 @@ bool InVita(qint64 pid)
 
 // How long the end of the menu waits for programs it started that are not linked (any more).
 constexpr int AttesaNonCollegati = 30000;
+// How long the end of the menu waits before it names the programs that have not ended (stopped,
+// hung), so that the user may close it again and leave them running.
+constexpr int AttesaRisposta = 5000;
 
 QPushButton *Pulsante(QWidget *padre, const QString &nome, const QString &caption)
 {
@@ -139,6 +142,9 @@ FinestraMenu::FinestraMenu(MenuAzienda &menu, QString istanza, QString programma
             if (c.id == idCliente)
                 m_fine.insert(m_menu.inviaComando(QStringLiteral("fine"), c.keySec, Variant(), c.id), c.id);
     });
+    m_attesaRisposta.setSingleShot(true);
+    m_attesaRisposta.setInterval(AttesaRisposta);
+    connect(&m_attesaRisposta, &QTimer::timeout, this, &FinestraMenu::NominaSenzaRisposta);
     resize(560, 560);
 }
 
@@ -229,27 +235,71 @@ QList<qint64> FinestraMenu::Avviati()
 
 void FinestraMenu::closeEvent(QCloseEvent *evento)
 {
-    if (m_chiudibile) {
+    // The end may be decided here (nothing to wait for, or a second close once the programs that
+    // do not answer were named): a close() called from within this event would be lost.
+    if (!m_chiudibile)
+        AvviaChiusura();
+    if (m_chiudibile)
         evento->accept();
-        return;
-    }
-    evento->ignore();
-    AvviaChiusura();
+    else
+        evento->ignore();
 }
 
 void FinestraMenu::AvviaChiusura()
 {
     if (m_inChiusura) {
+        if (m_senzaRisposta) {
+            // Named to the user, who closed again: the menu ends, they run on (never killed).
+            m_attesaRisposta.stop();
+            m_chiudibile = true;
+            return;
+        }
         m_stato->setText(QStringLiteral("Chiusura del menu: si attende la fine dei programmi aperti"));
         return;
     }
     m_inChiusura = true;
+    m_senzaRisposta = false;
     m_fine.clear();
     for (const ClienteMenu &c : m_menu.clienti())
         m_fine.insert(m_menu.inviaComando(QStringLiteral("fine"), c.keySec, Variant(), c.id), c.id);
     m_stato->setText(QStringLiteral("Chiusura del menu: si attende la fine dei programmi aperti"));
     m_inizioChiusura.start();
+    m_attesaRisposta.start();
     ControllaChiusura();
+}
+
+QStringList FinestraMenu::ProgrammiInAttesa()
+{
+    QStringList programmi;
+    QList<qint64> collegati;
+    for (const ClienteMenu &c : m_menu.clienti()) {
+        const QStringList finestre = FinestreDi(c.id);
+        const QString nome =
+            finestre.isEmpty() ? (c.keyPrg + u' ' + c.keySec).trimmed() : finestre.join(QStringLiteral(", "));
+        programmi << QStringLiteral("%1, pid %2").arg(nome).arg(c.pid);
+        collegati << c.pid;
+    }
+    for (qint64 pid : Avviati())
+        if (!collegati.contains(pid))
+            programmi << QStringLiteral("programma avviato e non collegato, pid %1").arg(pid);
+    return programmi;
+}
+
+void FinestraMenu::NominaSenzaRisposta()
+{
+    if (!m_inChiusura || m_chiudibile)
+        return;
+    const QStringList programmi = ProgrammiInAttesa();
+    if (programmi.isEmpty())
+        return;
+    m_senzaRisposta = true;
+    m_stato->setText(
+        QStringLiteral("Chiusura del menu: non hanno finito entro %1 secondi: %2. Chiudere di nuovo "
+                       "il menu per chiuderlo lasciando in esecuzione questi programmi.")
+            .arg(AttesaRisposta / 1000)
+            .arg(programmi.join(QStringLiteral("; "))));
+    showNormal();
+    raise();
 }
 
 void FinestraMenu::ControllaChiusura()
@@ -262,6 +312,7 @@ void FinestraMenu::ControllaChiusura()
         QTimer::singleShot(200, this, &FinestraMenu::ControllaChiusura);
         return;
     }
+    m_attesaRisposta.stop();
     m_chiudibile = true;
     close();
 }
@@ -273,10 +324,7 @@ void FinestraMenu::RispostaFine(quint32 idCliente, bool ok, const QString &rispo
         ControllaChiusura();
         return;
     }
-    QStringList finestre;
-    for (int r = 0; r < m_finestre->count(); ++r)
-        if (m_finestre->item(r)->data(RuoloCliente).toUInt() == idCliente)
-            finestre << m_finestre->item(r)->text();
+    const QStringList finestre = FinestreDi(idCliente);
     QString motivo = risposta;
     if (Uguali(risposta, "No Chiudi"))
         motivo +=
@@ -284,6 +332,8 @@ void FinestraMenu::RispostaFine(quint32 idCliente, bool ok, const QString &rispo
     else if (Uguali(risposta, "Maschera Modal"))
         motivo += QStringLiteral(": ha una finestra di dialogo aperta");
     m_inChiusura = false;
+    m_senzaRisposta = false;
+    m_attesaRisposta.stop();
     m_stato->setText(
         QStringLiteral("Il menu resta aperto: il programma %1 non si è chiuso (%2). "
                        "Chiudere il menu quando avrà finito.")
@@ -291,6 +341,15 @@ void FinestraMenu::RispostaFine(quint32 idCliente, bool ok, const QString &rispo
                  motivo));
     showNormal();
     raise();
+}
+
+QStringList FinestraMenu::FinestreDi(quint32 idCliente) const
+{
+    QStringList finestre;
+    for (int r = 0; r < m_finestre->count(); ++r)
+        if (m_finestre->item(r)->data(RuoloCliente).toUInt() == idCliente)
+            finestre << m_finestre->item(r)->text();
+    return finestre;
 }
 
 void FinestraMenu::AggiornaFinestre()

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 class MenuAzienda;
@@ -20,7 +22,8 @@ class QPushButton;
 // and their requests to show the menu or to start another program of the suite answered.
 // The programs it starts are not its children: they outlive it. Closing the window asks each
 // program to end ("fine") and closes once all have ended; a program that refuses (a print
-// running) keeps the menu open, with its answer shown.
+// running) keeps the menu open, with its answer shown. Programs that have not ended after a few
+// seconds (stopped, hung) are named; closing again ends the menu and leaves them running.
 class FinestraMenu : public QWidget
 {
     Q_OBJECT
@@ -63,11 +66,17 @@ private:
     // The end of the menu: "fine" to every linked program, the window closed once none is left.
     void AvviaChiusura();
     void ControllaChiusura();
+    // The programs the end still waits for: linked ones by their windows (else their keys) and
+    // pid, and those started that never linked by pid.
+    QStringList ProgrammiInAttesa();
+    void NominaSenzaRisposta();
     void RispostaFine(quint32 idCliente, bool ok, const QString &risposta);
     void RichiestaEseguita(quint32 idCliente, const QString &operazione, const QList<Variant> &argomenti);
     void RispostaComando(quint32 idComando, bool ok, const Variant &risposta, const QString &errore);
     void Messaggio(const QString &titolo, const QString &testo);
     void TogliFinestre(quint32 idCliente);
+    // The windows a program registered, as listed.
+    QStringList FinestreDi(quint32 idCliente) const;
     quint32 ClienteScelto() const;
 
     MenuAzienda &m_menu;
@@ -84,4 +93,6 @@ private:
     bool m_chiudibile = false;          // no program left: the window may close
     QElapsedTimer m_inizioChiusura;     // since the end began, for the programs not linked yet
     QHash<quint32, quint32> m_fine;     // "fine" sent and not yet answered: command id, program
+    QTimer m_attesaRisposta;            // since "fine" was sent, until the programs waited for are named
+    bool m_senzaRisposta = false;       // named to the user: a second close ends the menu
 };

@@ -3,12 +3,13 @@
 #include "Messaggi.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 #include <QTextStream>
+#include <QTimer>
 #include <QWidget>
 
 namespace modHTMLHelp
@@ -23,10 +24,50 @@ QString &FileHelp()
     return file;
 }
 
-// The desktop's opener of the pages (xdg-open on Linux).
+// A page the desktop cannot open (no opener installed, none that takes the file) is named to
+// the user, who can open it by hand.
+void NominaLaPagina(const QUrl &url)
+{
+    Messaggi::Mostra(QStringLiteral("Impossibile aprire la pagina della guida: nessun programma del desktop "
+                                    "apre il file\r\n%1\r\nAprirlo con il browser.")
+                         .arg(QDir::toNativeSeparators(url.toLocalFile())),
+                     {QStringLiteral("&Ok")}, Messaggi::Icona::Esclamazione);
+}
+
+// The desktop's opener of the pages, xdg-open, run by the program itself: the desktop's own
+// services report success as soon as xdg-open has started, while it may still find nothing to
+// open an HTML page with (exit status 3 on a desktop without a browser). Its exit status is read
+// without waiting, as it may run as long as the browser it started: the window does not freeze.
+// An opener still running at the program's end is left to run (no parent deletes it): the
+// browser the user is reading stays.
 bool ApriConIlDesktop(const QUrl &url)
 {
-    return QDesktopServices::openUrl(url);
+    auto *processo = new QProcess;
+    processo->setProgram(QStringLiteral("xdg-open"));
+    processo->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString()});
+    processo->setStandardInputFile(QProcess::nullDevice());
+    processo->setStandardOutputFile(QProcess::nullDevice());
+    // Its reasons, when it fails, go where the program's own go.
+    processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The message waits for the process's signal to return, so that no modal loop runs inside it.
+    const auto fallito = [processo, url] {
+        processo->deleteLater();
+        QTimer::singleShot(0, qApp, [url] { NominaLaPagina(url); });
+    };
+    QObject::connect(processo, &QProcess::finished, processo,
+                     [processo, fallito](int codice, QProcess::ExitStatus stato) {
+                         if (stato == QProcess::NormalExit && codice == 0)
+                             processo->deleteLater();
+                         else
+                             fallito();
+                     });
+    QObject::connect(processo, &QProcess::errorOccurred, processo, [fallito](QProcess::ProcessError errore) {
+        // A process that started reports its end through finished.
+        if (errore == QProcess::FailedToStart)
+            fallito();
+    });
+    processo->start();
+    return true;
 }
 
 std::function<bool(const QUrl &)> &Apritore()
@@ -69,16 +110,10 @@ QUrl Pagina(const QString &file, const QString &chiave)
     return QUrl::fromLocalFile(QFileInfo(file).absolutePath() + u'/' + pagina);
 }
 
-// A page the desktop cannot open (no opener installed, none that takes the file) is named to
-// the user, who can open it by hand.
 void Apri(const QUrl &url)
 {
-    if (!url.isValid() || Apritore()(url))
-        return;
-    Messaggi::Mostra(QStringLiteral("Impossibile aprire la pagina della guida: nessun programma del desktop "
-                                    "apre il file\r\n%1\r\nAprirlo con il browser.")
-                         .arg(QDir::toNativeSeparators(url.toLocalFile())),
-                     {QStringLiteral("&Ok")}, Messaggi::Icona::Esclamazione);
+    if (url.isValid() && !Apritore()(url))
+        NominaLaPagina(url);
 }
 
 } // namespace

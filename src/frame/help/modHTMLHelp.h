@@ -17,8 +17,10 @@ namespace modHTMLHelp
 // extension) whose ".map" twin stands beside it.
 void ImpostaFileHelp(const QString &psFile);
 QString FileHelpImpostato();
-// How pages are opened: the desktop's opener (QDesktopServices::openUrl) unless replaced, again
-// when given none; tests record the URLs. A page the opener cannot open is named to the user.
+// How pages are opened: the desktop's opener (xdg-open, run without waiting; a page it cannot
+// open, or an opener that does not start, is named to the user once it has ended) unless
+// replaced, again when given none. A replacement answers at once whether the page opened (false:
+// the page is named to the user); tests record the URLs.
 void ImpostaApritore(std::function<bool(const QUrl &)> apritore);
 
 // F1 opens the page of the context (plContesto, or with -1 that of the active control, its

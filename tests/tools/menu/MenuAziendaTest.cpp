@@ -399,6 +399,51 @@ TEST_F(MenuEProgramma, ChiusoIlMenuIlProgrammaFinisceDaSe)
     QTest::qWait(200);
 }
 
+// With no program running, closing the menu's window ends it at once.
+TEST_F(MenuEProgramma, SenzaProgrammiIlMenuSiChiudeSubito)
+{
+    EXPECT_TRUE(m_finestra->close());
+    EXPECT_FALSE(m_finestra->isVisible());
+}
+
+// A program that does not answer "fine" (here stopped) keeps the menu waiting a few seconds, not
+// for ever: a second close meanwhile still waits; then the status names the program by its window
+// and pid, and a second close ends the menu and leaves the program running, never killed.
+TEST_F(MenuEProgramma, UnProgrammaCheNonRispondeVieneNominato)
+{
+    ASSERT_TRUE(m_finestra->Avvia(5));
+    ASSERT_TRUE(m_pilota.AttendiProgrammi(1))
+        << "the program's agent did not connect: " << m_pilota.Errori().join(u'|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Finestre().isEmpty(); }, 20000)) << Messaggi().toStdString();
+    EXPECT_TRUE(m_pilota.AttendiQuiete()) << m_pilota.Errori().join(u'|').toStdString();
+    const qint64 pid = Pid();
+    ASSERT_TRUE(InVita(pid));
+    ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
+
+    const QString attesa = QStringLiteral("Chiusura del menu: si attende la fine dei programmi aperti");
+    m_finestra->close();
+    EXPECT_EQ(Stato(), attesa);
+    m_finestra->close();
+    EXPECT_EQ(Stato(), attesa);
+    EXPECT_TRUE(m_finestra->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Stato() != attesa; }, 20000));
+    EXPECT_EQ(Stato(),
+              QStringLiteral("Chiusura del menu: non hanno finito entro 5 secondi: Stampa situazione "
+                             "fatture iva per cassa (frmStaIvaCassa), pid %1. Chiudere di nuovo il menu "
+                             "per chiuderlo lasciando in esecuzione questi programmi.")
+                  .arg(pid));
+    EXPECT_TRUE(m_finestra->isVisible());
+
+    m_finestra->close();
+    EXPECT_FALSE(m_finestra->isVisible());
+    EXPECT_TRUE(InVita(pid));
+    // As menu-azienda's main() ends: the window goes, the program stays.
+    m_finestra.reset();
+    EXPECT_TRUE(InVita(pid));
+    ::kill(pid_t(pid), SIGKILL);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !InVita(pid); }, 20000));
+}
+
 // The menu closed while a final print of the journal to the screen is still running (its preview
 // open: the book's counters are written once it closes). The program closes the preview, refuses
 // to end while the print completes, and says why; the menu stays open with its answer. The final
