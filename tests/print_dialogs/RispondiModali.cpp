@@ -1,5 +1,7 @@
 #include "RispondiModali.h"
 
+#include "GuardiaModali.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -27,10 +29,12 @@ void RispondiModali::controlla()
     const QString voluto = m_risposte.takeFirst();
     m_testi.append(box->text());
     for (QAbstractButton *b : box->buttons()) {
-        if (QString(b->text()).remove(u'&').compare(voluto, Qt::CaseInsensitive) == 0) {
+        if (GuardiaModali::SenzaAcceleratore(b->text()).compare(voluto, Qt::CaseInsensitive) == 0) {
             b->click();
             return;
         }
     }
-    box->close();
+    // Closing it with some other button would let the test run on a road it did not mean.
+    GuardiaModali::Istanza().Fallisci(
+        box, QStringLiteral("the answer's button \"%1\" is not in the message box").arg(voluto));
 }

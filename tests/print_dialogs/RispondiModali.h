@@ -6,7 +6,8 @@
 #include <functional>
 
 // Answers the message boxes that the code under test opens, in order, by pressing the button
-// whose caption (without "&") is queued; records the text of each box answered.
+// whose caption (without "&") is queued; records the text of each box answered. A box without the
+// queued button fails the test (and is closed by the modal-window watch).
 class RispondiModali : public QObject
 {
     Q_OBJECT

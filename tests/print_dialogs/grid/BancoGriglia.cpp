@@ -2,8 +2,9 @@
 
 #include "StatoStampa.h"
 
-#include "GlobaliStampa.h"
 #include "FrmStampaGrid.h"
+#include "GlobaliStampa.h"
+#include "GuardiaModali.h"
 #include "Stampa.h"
 #include "UtStampaGrid.h"
 #include "UtilComuni.h"
@@ -24,20 +25,24 @@ QApplication &Applicazione()
 }
 } // namespace
 
-RispostaModale::RispostaModale()
+RispostaModale::RispostaModale(QStringList bottoni) : m_bottoni(std::move(bottoni))
 {
     m_timer.setInterval(10);
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
+        if (!box || !box->isVisible() || m_bottoni.isEmpty())
             return;
+        const QString voluto = m_bottoni.takeFirst();
         titoli.append(box->windowTitle());
         testi.append(box->text());
-        const auto pulsanti = box->buttons();
-        if (!pulsanti.isEmpty())
-            pulsanti.first()->click();
-        else
-            box->done(0);
+        for (QAbstractButton *b : box->buttons()) {
+            if (GuardiaModali::SenzaAcceleratore(b->text()).compare(voluto, Qt::CaseInsensitive) == 0) {
+                b->click();
+                return;
+            }
+        }
+        GuardiaModali::Istanza().Fallisci(
+            box, QStringLiteral("the answer's button \"%1\" is not in the message box").arg(voluto));
     });
     m_timer.start();
 }

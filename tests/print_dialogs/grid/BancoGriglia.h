@@ -20,14 +20,18 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// Answers every message box with its first button and keeps its title and text.
+// Answers the message boxes in the order they come, each by pressing the next button queued
+// (its caption without "&"), and keeps its title and text. A box with no answer queued is left to
+// the modal-window watch, and one without the queued button fails the test: neither is closed
+// with some other button.
 class RispostaModale
 {
 public:
-    RispostaModale();
+    explicit RispostaModale(QStringList bottoni);
     QStringList testi, titoli;
 
 private:
+    QStringList m_bottoni;
     QTimer m_timer;
 };
 

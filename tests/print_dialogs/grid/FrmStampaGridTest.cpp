@@ -121,7 +121,7 @@ TEST_F(BancoGriglia, UnaStampaAllaVolta)
 {
     ApriDialogo(modello, *finestra, QStringLiteral("OpRilIvaVer"), -2);
     giStaAtt = 1;
-    RispostaModale risposte;
+    RispostaModale risposte({QStringLiteral("OK")});
     FrmStampaGrid::Carica().CmdStampa->click();
     EXPECT_EQ(risposte.testi, QStringList{QStringLiteral("Si può lanciare solo una stampa alla volta")});
     EXPECT_TRUE(finestra->fasi.isEmpty());

@@ -3,8 +3,8 @@
 #include "BancoGriglia.h"
 
 #include "GlobaliStampa.h"
-#include "StatoStampa.h"
 #include "Stampa.h"
+#include "StatoStampa.h"
 #include "UtStampaGrid.h"
 
 #include <QCoreApplication>
@@ -295,7 +295,7 @@ TEST_F(BancoGriglia, ErroreDiLetturaMostratoELavoroChiuso)
     f.griglia->setCurrentIndex(modello.index(2, 0));
     UtStampaGrid::StampaGriglia(&modello, QStringLiteral("Prova"), true, 0, 0, QString(), -1, -1,
                                 QStringLiteral("NoTitolo"), 0, 0, 0, -1);
-    RispostaModale risposte;
+    RispostaModale risposte({QStringLiteral("OK")});
     StampaRegistrata();
     ASSERT_EQ(risposte.testi.size(), 1);
     EXPECT_EQ(risposte.titoli[0], QStringLiteral("Errore accesso ai dati"));

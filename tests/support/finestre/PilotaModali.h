@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GuardiaModali.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -17,14 +19,14 @@ class QWidget;
 // it: a modal window that no driver answers within kAttesaRisposta ms (none is queued, or the
 // driver that has one is busy below it), and a window whose answer names a button it does not
 // show enabled, fail the test at once with the window's title, text and buttons, and the window
-// is closed so the test runs on to its end. This holds in every test process with a widget
-// application, with or without a driver in scope.
+// is closed so the test runs on to its end (GuardiaModali, in every test process with a widget
+// application, with or without a driver in scope).
 class PilotaModali : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr int kAttesaRisposta = 3000;
+    static constexpr int kAttesaRisposta = GuardiaModali::kAttesaRisposta;
 
     PilotaModali();
     ~PilotaModali() override;
@@ -41,10 +43,10 @@ public:
     QWidget *InRisposta() const;
 
     // The text a message window shows: its label or scrolling box, or a message box's text.
-    static QString TestoDi(QWidget *finestra);
+    static QString TestoDi(QWidget *finestra) { return GuardiaModali::TestoDi(finestra); }
     // The window as a failure names it: title, text (the labels of any other window) and the
     // captions of its buttons.
-    static QString Descrivi(QWidget *finestra);
+    static QString Descrivi(QWidget *finestra) { return GuardiaModali::Descrivi(finestra); }
     // Saves the window's image as $SF_BUILD_DIR/screenshots/<nome>.png; the path, empty on failure.
     static QString Fotografa(QWidget *finestra, const QString &nome);
 
