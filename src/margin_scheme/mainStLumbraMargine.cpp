@@ -14,8 +14,8 @@ const QString MancanoDatiIniziali = QStringLiteral("Mancano i dati iniziali IVA"
 Valuta Quota(Valuta importo, qint64 percCentesimi)
 {
     // Ten-thousandths times hundredths of a percent make cents once divided by 10^6.
-    return Valuta::daGrezzo(
-        DividiArrotonda(static_cast<__int128>(importo.grezzo()) * percCentesimi, 1000000) * 100);
+    return Valuta::daGrezzo(DividiArrotonda(static_cast<__int128>(importo.grezzo()) * percCentesimi, 1000000))
+        .per(qint64(100));
 }
 
 // A margin-scheme line counts only under a normal ("N") or export ("E") causal.

@@ -11,6 +11,7 @@
 #include "RigaSelIva.h"
 #include "TotPdcProgIva.h"
 #include "TransAzienda.h"
+#include "UtilComuni.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -389,6 +390,13 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
         if (!e.dettaglio().isEmpty())
             testo += QStringLiteral("\r\n") + e.dettaglio();
         return testo;
+    } catch (const SuperamentoValuta &e) {
+        // A progressive that no amount can hold: the open batch goes back, as on any failure.
+        if (batch)
+            batch->Annulla();
+        return (stato.simula ? QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore ")
+                             : QStringLiteral("Errore durante l'aggiornamento IVA: errore ")) +
+               QString::number(UtilComuni::ErrOverflow) + QLatin1Char(' ') + QString::fromUtf8(e.what());
     }
 }
 

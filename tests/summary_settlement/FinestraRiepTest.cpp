@@ -312,6 +312,48 @@ TEST_F(FinestraRiep, PrimaPaginaErrataRifiutata)
     EXPECT_TRUE(Stampato().contains("2024/42"));
 }
 
+// A paid VAT beyond what an amount box takes, typed and left with Tab, is marked on leaving and
+// refused by the print button: nothing is computed or stored (it used to be stored as 0,00).
+TEST_F(FinestraRiep, VersatoOltreIlLimite)
+{
+    FrmChiRiep *f = Apri();
+    ASSERT_NE(f, nullptr);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    const auto digita = [](QLineEdit *campo, const QString &testo) {
+        QApplication::setActiveWindow(campo->window());
+        campo->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QWidget *fuoco = QApplication::focusWidget();
+        ASSERT_EQ(fuoco, campo) << testo.toStdString();
+        QTest::keyClick(fuoco, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(fuoco, Qt::Key_Backspace);
+        QTest::keyClicks(fuoco, testo);
+        QTest::keyClick(fuoco, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), campo) << testo.toStdString();
+    };
+    digita(f->Txt(20), QStringLiteral("1"));
+    const QString enorme = QStringLiteral("922337203685477");
+    digita(f->Txt(50), enorme);
+    EXPECT_EQ(f->Txt(50)->text(), enorme);
+    EXPECT_EQ(Colori::BackColor(f->Txt(50)), glColErrore);
+
+    PilotaModali pilota;
+    pilota.Premi(QStringLiteral("Ok"));
+    Premi(f, "ComStampa");
+    EXPECT_EQ(pilota.InAttesa(), 0);
+    EXPECT_EQ(pilota.Testi(),
+              QStringList{QStringLiteral("Si prega di inserire un importo valido per l'iva versata")});
+    EXPECT_EQ(az->Righe(2024), QStringLiteral("\n"));
+    EXPECT_TRUE(Stampato().isEmpty());
+
+    // The largest amount a box takes passes, shown in the box's mask.
+    digita(f->Txt(50), QStringLiteral("999999999999,99"));
+    EXPECT_EQ(f->Txt(50)->text(), QStringLiteral("999.999.999.999,99"));
+    EXPECT_NE(Colori::BackColor(f->Txt(50)), glColErrore);
+}
+
 // A whole year from the window, then June and the year once more: the rows are those of one
 // computation of each request (the expected rows of the computation's test).
 TEST_F(FinestraRiep, DueElaborazioniInUnaFinestraComeUna)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace AziendaUtil
 {
@@ -51,7 +52,10 @@ qint64 dividiArrotonda(__int128 num, __int128 den, Modo modo)
     case Modo::Troncamento:
         break;
     }
-    return static_cast<qint64>(negativo ? -q : q);
+    const __int128 r = negativo ? -q : q;
+    if (r < std::numeric_limits<qint64>::min() || r > std::numeric_limits<qint64>::max())
+        throw SuperamentoValuta();
+    return static_cast<qint64>(r);
 }
 
 bool arrotondaAlVicino(int numDec, QStringView arrotIvaEuro)
@@ -63,7 +67,7 @@ Valuta calcolaImponibile(Valuta lordo, qint64 aliquota, qint64 passo, Modo modo)
 {
     const __int128 num = static_cast<__int128>(lordo.grezzo()) * Cento;
     const __int128 den = static_cast<__int128>(aliquota + Cento) * passo;
-    return Valuta::daGrezzo(dividiArrotonda(num, den, modo) * passo);
+    return Valuta::daGrezzo(dividiArrotonda(num, den, modo)).per(passo);
 }
 
 QDate componiData(int giorno, int mese, int anno)
@@ -89,7 +93,7 @@ Valuta CalcIva(Valuta importo, double aliquota, int numDec, QStringView arrotIva
     const qint64 passo = passoDecimali(numDec);
     const __int128 num = static_cast<__int128>(importo.grezzo()) * aliquotaIntera(aliquota);
     const __int128 den = static_cast<__int128>(Cento) * passo;
-    return Valuta::daGrezzo(dividiArrotonda(num, den, modo) * passo);
+    return Valuta::daGrezzo(dividiArrotonda(num, den, modo)).per(passo);
 }
 
 Valuta ScorporaIva(Valuta importo, double aliquota, int numDec, QStringView arrotIvaEuro)

@@ -30,6 +30,9 @@ DatiErrore DatiErrore::Da(std::exception_ptr errore)
         d.numero = e.numero();
         d.descrizione = e.descrizione();
         d.sorgente = QStringLiteral("UtilComuni");
+    } catch (const SuperamentoValuta &e) {
+        d.numero = UtilComuni::ErrOverflow;
+        d.descrizione = QString::fromUtf8(e.what());
     } catch (const std::bad_alloc &) {
         d.numero = UtilComuni::ErrMemoriaEsaurita;
         d.descrizione = QStringLiteral("Memoria esaurita");

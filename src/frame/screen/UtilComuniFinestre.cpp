@@ -76,7 +76,9 @@ qint32 ValoreForm(const QWidget *campo, int tipo, bool, QString *pvMsgErr)
     switch (genere(tipo)) {
     case Genere::Intero:
     case Genere::Numero:
-        if (!eNumero(t, genere(tipo) == Genere::Intero)) {
+        // Number fields hold amounts: one beyond the bound is refused like text that is no number.
+        if (!eNumero(t, genere(tipo) == Genere::Intero) ||
+            (genere(tipo) == Genere::Numero && !ImportoCampo(t))) {
             if (pvMsgErr)
                 *pvMsgErr = QStringLiteral("Numero non valido");
             return ValoreErrato;

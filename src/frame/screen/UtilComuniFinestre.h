@@ -18,7 +18,8 @@ inline constexpr qint32 ValoreErrato = -657434;
 
 // Field kinds: 2 and 3 whole numbers, 4, 5 and 6 numbers, 7 and -2 dates, anything else text.
 // Checks the field's value by kind, showing nothing: 0 empty, 1 right, ValoreErrato wrong (the
-// fault in pvMsgErr when given), -2 when the field holds no value that can be read.
+// fault in pvMsgErr when given), -2 when the field holds no value that can be read. A number
+// (kinds 4, 5 and 6) beyond ±ImportoMassimoCampo (999.999.999.999,99) is wrong.
 qint32 ValoreForm(const QWidget *campo, int tipo, bool mostra = false, QString *pvMsgErr = nullptr);
 
 // When the field gets the focus: a number is shown without its grouping, for editing.

@@ -12,33 +12,10 @@ CampiAltriDati::CampiAltriDati(QLineEdit *banca, QLabel *descrBanca)
 {
 }
 
-namespace
-{
-
-// Whether a number's text fits an amount (about 922 thousand billion): beyond it the field would
-// read as 0. An empty field is 0.
-bool ImportoContenuto(const QString &testo)
-{
-    if (testo.trimmed().isEmpty())
-        return true;
-    try {
-        UtilComuni::AValuta(Variant(testo), false);
-        return true;
-    } catch (const UtilComuni::ErroreConversione &) {
-        return false;
-    }
-}
-
-} // namespace
-
 bool CampiAltriDati::NormalizzaImporto(QString &testo, const QString &maschera)
 {
     m_appoggio.setText(testo);
     if (UtilComuni::EsciCampo(&m_appoggio, UtilComuni::TipoValuta, maschera) == UtilComuni::ValoreErrato)
-        return false;
-    // An amount the field cannot hold is refused like text that is no amount, as typed, both before
-    // and after the mask (which reckons in double).
-    if (!ImportoContenuto(testo) || !ImportoContenuto(m_appoggio.text()))
         return false;
     testo = m_appoggio.text();
     return true;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -81,6 +82,13 @@ float ASingle(const Variant &valore, bool tollerante = true);
 double ADouble(const Variant &valore, bool tollerante = true);
 // Exact for Valuta and for texts; a double is rounded to four decimals.
 Valuta AValuta(const Variant &valore, bool tollerante = true);
+// The largest amount, either sign, an amount field takes (999.999.999.999,99): far above any
+// real VAT figure, and far enough inside Valuta that the sums of a window's fields cannot
+// overflow.
+inline constexpr Valuta ImportoMassimoCampo = Valuta::daGrezzo(9'999'999'999'999'900);
+// The amount a field's text holds (the Italian form, as AValuta reads it): an empty text is 0;
+// none when the text is no number or lies beyond ±ImportoMassimoCampo.
+std::optional<Valuta> ImportoCampo(const QString &testo);
 // Accepts "dd/mm/yyyy", "d/m/yyyy", "dd/mm/yy" (years 30-99 are 19xx, 00-29 are 20xx), the
 // separators "-" and "." in place of "/", ISO "yyyy-mm-dd" with or without a time, and day
 // numbers (the suite's serial dates: days from 30/12/1899). Anything else is the empty date.

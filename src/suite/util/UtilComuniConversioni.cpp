@@ -175,6 +175,19 @@ Valuta AValuta(const Variant &valore, bool tollerante)
     }
 }
 
+std::optional<Valuta> ImportoCampo(const QString &testo)
+{
+    if (testo.trimmed().isEmpty())
+        return Valuta();
+    const std::optional<QString> c = numeroCanonico(testo);
+    if (!c)
+        return std::nullopt;
+    const std::optional<Valuta> v = Valuta::daTesto(*c);
+    if (!v || *v > ImportoMassimoCampo || *v < -ImportoMassimoCampo)
+        return std::nullopt;
+    return v;
+}
+
 QDate AData(const Variant &valore, bool tollerante)
 {
     switch (valore.tipo()) {

@@ -11,7 +11,12 @@ qint64 arrotondaLd(long double x)
 {
     // Half away from zero; a tiny epsilon absorbs binary noise such as 0.145 -> 0.14499999.
     const long double eps = 1e-9L;
-    return static_cast<qint64>(x < 0 ? -std::floor(-x + 0.5L + eps) : std::floor(x + 0.5L + eps));
+    const long double r = x < 0 ? -std::floor(-x + 0.5L + eps) : std::floor(x + 0.5L + eps);
+    // 2^63 is exact in long double; a value outside the 64-bit range has no Valuta.
+    constexpr long double limite = 9223372036854775808.0L;
+    if (!(r >= -limite && r < limite))
+        throw SuperamentoValuta();
+    return static_cast<qint64>(r);
 }
 
 qint64 potenza10(int n)
@@ -24,6 +29,11 @@ qint64 potenza10(int n)
 
 } // namespace
 
+SuperamentoValuta::SuperamentoValuta()
+    : std::overflow_error("Importo oltre i limiti di calcolo: elaborazione interrotta")
+{
+}
+
 qint64 DividiArrotonda(__int128 num, __int128 den)
 {
     if (den < 0) {
@@ -35,15 +45,18 @@ qint64 DividiArrotonda(__int128 num, __int128 den)
     __int128 q = a / den;
     if ((a % den) * 2 >= den)
         ++q;
-    return static_cast<qint64>(negativo ? -q : q);
+    const __int128 r = negativo ? -q : q;
+    if (r < std::numeric_limits<qint64>::min() || r > std::numeric_limits<qint64>::max())
+        throw SuperamentoValuta();
+    return static_cast<qint64>(r);
 }
 
 Valuta Valuta::proporzione(Valuta importo, Valuta parte, Valuta totale, int decimali)
 {
     const qint64 passo = potenza10(4 - std::clamp(decimali, 0, 4));
-    return Valuta(DividiArrotonda(static_cast<__int128>(importo.m_v) * parte.m_v,
-                                  static_cast<__int128>(totale.m_v) * passo) *
-                  passo);
+    return Valuta(Prodotto(DividiArrotonda(static_cast<__int128>(importo.m_v) * parte.m_v,
+                                           static_cast<__int128>(totale.m_v) * passo),
+                           passo));
 }
 
 Valuta Valuta::daDouble(double valore)
@@ -137,7 +150,7 @@ Valuta Valuta::arrotondaPasso(qint64 passo, char modo) const
     if (passo <= 1)
         return *this;
     const bool negativo = m_v < 0;
-    const qint64 a = negativo ? -m_v : m_v;
+    const qint64 a = assoluto().m_v;
     qint64 q = a / passo;
     const qint64 resto = a % passo;
     switch (modo) {
@@ -156,9 +169,7 @@ Valuta Valuta::arrotondaPasso(qint64 passo, char modo) const
             ++q;
         break;
     }
-    qint64 v = 0;
-    if (__builtin_mul_overflow(q, passo, &v))
-        v = std::numeric_limits<qint64>::max();
+    const qint64 v = Prodotto(q, passo);
     return Valuta(negativo ? -v : v);
 }
 

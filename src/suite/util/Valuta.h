@@ -3,6 +3,16 @@
 #include <QString>
 #include <QtGlobal>
 #include <optional>
+#include <stdexcept>
+
+// An amount computation whose result a Valuta cannot hold (beyond about ±922 thousand billion):
+// the computation stops instead of going on with a wrapped figure. Each computation's entry
+// catches it, shows or returns its text and writes nothing.
+class SuperamentoValuta : public std::overflow_error
+{
+public:
+    SuperamentoValuta();
+};
 
 // Money as a 64-bit count of ten-thousandths (the Currency of the database).
 // Never accumulate money in double: convert once, at the edge, with daDouble.
@@ -14,7 +24,7 @@ public:
     constexpr Valuta() = default;
 
     static constexpr Valuta daGrezzo(qint64 decimillesimi) { return Valuta(decimillesimi); }
-    static constexpr Valuta daUnita(qint64 unita) { return Valuta(unita * Scala); }
+    static constexpr Valuta daUnita(qint64 unita) { return Valuta(Prodotto(unita, Scala)); }
     // Rounds halves away from zero at the fourth decimal, as the database does.
     static Valuta daDouble(double valore);
     // Parses "1234.56", "-0.5", "1234,56" (no thousands separators). Locale-independent.
@@ -28,7 +38,7 @@ public:
     QString aTesto(int decimali) const;
 
     constexpr bool eZero() const { return m_v == 0; }
-    constexpr Valuta assoluto() const { return Valuta(m_v < 0 ? -m_v : m_v); }
+    constexpr Valuta assoluto() const { return m_v < 0 ? -*this : *this; }
 
     // Rounds to the given decimals (0..4). Mode 'A' halves away from zero (the cent rule),
     // 'T' truncates towards zero, 'S' rounds upwards (towards +infinity), 'I' downwards
@@ -38,35 +48,59 @@ public:
     // The same on a step of any number of ten-thousandths (100: cents; 10000000: thousands).
     Valuta arrotondaPasso(qint64 passo, char modo = 'A') const;
 
+    // The arithmetic below throws SuperamentoValuta when the result does not fit.
     // Product with a ratio (a rate, a share): computed exactly enough in long double and
     // rounded to four decimals at once, half away from zero.
     Valuta per(double fattore) const;
     // Integer product and quotient (quotient rounded half away from zero at the fourth decimal).
-    constexpr Valuta per(qint64 n) const { return Valuta(m_v * n); }
+    constexpr Valuta per(qint64 n) const { return Valuta(Prodotto(m_v, n)); }
     Valuta diviso(qint64 n) const;
     // importo × parte / totale rounded once to the decimals (0..4), halves away from zero (the
     // cent rule), worked exactly on the ten-thousandths; totale must not be 0.
     static Valuta proporzione(Valuta importo, Valuta parte, Valuta totale, int decimali);
 
-    constexpr Valuta operator-() const { return Valuta(-m_v); }
-    constexpr Valuta operator+(Valuta o) const { return Valuta(m_v + o.m_v); }
-    constexpr Valuta operator-(Valuta o) const { return Valuta(m_v - o.m_v); }
+    constexpr Valuta operator-() const { return Valuta(Differenza(0, m_v)); }
+    constexpr Valuta operator+(Valuta o) const { return Valuta(Somma(m_v, o.m_v)); }
+    constexpr Valuta operator-(Valuta o) const { return Valuta(Differenza(m_v, o.m_v)); }
     constexpr Valuta &operator+=(Valuta o)
     {
-        m_v += o.m_v;
+        m_v = Somma(m_v, o.m_v);
         return *this;
     }
     constexpr Valuta &operator-=(Valuta o)
     {
-        m_v -= o.m_v;
+        m_v = Differenza(m_v, o.m_v);
         return *this;
     }
     constexpr auto operator<=>(const Valuta &) const = default;
 
 private:
     constexpr explicit Valuta(qint64 v) : m_v(v) {}
+    // Checked 64-bit arithmetic: an overflow is an error, never a wrap.
+    static constexpr qint64 Somma(qint64 a, qint64 b)
+    {
+        qint64 r = 0;
+        if (__builtin_add_overflow(a, b, &r))
+            throw SuperamentoValuta();
+        return r;
+    }
+    static constexpr qint64 Differenza(qint64 a, qint64 b)
+    {
+        qint64 r = 0;
+        if (__builtin_sub_overflow(a, b, &r))
+            throw SuperamentoValuta();
+        return r;
+    }
+    static constexpr qint64 Prodotto(qint64 a, qint64 b)
+    {
+        qint64 r = 0;
+        if (__builtin_mul_overflow(a, b, &r))
+            throw SuperamentoValuta();
+        return r;
+    }
     qint64 m_v = 0;
 };
 
-// num / den rounded to an integer, halves away from zero, on exact integers (den not 0).
+// num / den rounded to an integer, halves away from zero, on exact integers (den not 0); a
+// quotient beyond 64 bits throws SuperamentoValuta.
 qint64 DividiArrotonda(__int128 num, __int128 den);

@@ -431,10 +431,8 @@ bool FrmChiRiep::Versata(QLineEdit *campo, std::optional<Valuta> &importo) const
     importo.reset();
     if (testo.isEmpty())
         return true;
-    if (UtilComuni::ValoreVuoto(Variant(testo), UtilComuni::TipoValuta))
-        return false;
-    importo = UtilComuni::AValuta(Variant(testo));
-    return true;
+    importo = UtilComuni::ImportoCampo(testo);
+    return importo.has_value();
 }
 
 // ---- buttons --------------------------------------------------------------------------------
@@ -472,7 +470,8 @@ void FrmChiRiep::ComStampa_Click()
     r.obAnnuale = !periodica;
     r.osAttivita = Txt(5)->text().trimmed();
     r.obVersataTrimVisibile = !Txt(60)->isHidden();
-    // A paid amount that is not an amount would be stored as 0: the run is refused instead.
+    // A paid amount that is no amount, or beyond what an amount field takes, would be stored as
+    // 0: the run is refused instead.
     for (QLineEdit *campo : {Txt(50), Txt(60)}) {
         if (campo->isHidden())
             continue;

@@ -280,6 +280,43 @@ TEST_F(Finestre, CampiNormalizzatiEControllati)
     EXPECT_EQ(UtilComuni::ControllaDate(f.Txt(1), f.Txt(2), 7), 0);
 }
 
+// An amount field takes up to 999.999.999.999,99 either way; beyond it, or not a number, the
+// field keeps the text as typed and is marked wrong.
+TEST_F(Finestre, ImportoOltreIlLimiteSegnato)
+{
+    FinestraProva f;
+    struct Caso {
+        int tipo;
+        const char *scritto;
+        const char *atteso; // nullptr: wrong
+    };
+    const Caso casi[] = {
+        {6, "999999999999,99", "999.999.999.999,99"},
+        {6, "-999.999.999.999,99", "-999.999.999.999,99"},
+        {6, "1000000000000", nullptr},
+        {6, "-999999999999,995", nullptr},
+        {6, "922337203685477", nullptr},
+        {6, "500.000.000.000.000", nullptr},
+        {6, "99999999999999999999", nullptr},
+        {6, "dieci", nullptr},
+        {5, "999999999999,99", "999.999.999.999,99"},
+        {5, "1000000000000", nullptr},
+    };
+    for (const Caso &c : casi) {
+        f.Txt(2)->setText(QString::fromLatin1(c.scritto));
+        const qint32 r = UtilComuni::EsciCampo(f.Txt(2), c.tipo, QStringLiteral("#,##0.00"));
+        if (c.atteso) {
+            EXPECT_EQ(r, 0) << c.scritto;
+            EXPECT_EQ(f.Txt(2)->text(), QString::fromLatin1(c.atteso)) << c.scritto;
+            EXPECT_NE(Colori::BackColor(f.Txt(2)), glColErrore) << c.scritto;
+        } else {
+            EXPECT_EQ(r, UtilComuni::ValoreErrato) << c.scritto;
+            EXPECT_EQ(f.Txt(2)->text(), QString::fromLatin1(c.scritto)) << c.scritto;
+            EXPECT_EQ(Colori::BackColor(f.Txt(2)), glColErrore) << c.scritto;
+        }
+    }
+}
+
 TEST_F(Finestre, MostraFormModaleTornaQuandoLaFinestraSiNasconde)
 {
     FinestraProva f;

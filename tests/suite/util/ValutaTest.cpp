@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <optional>
+
 TEST(Valuta, DieciVolteDieciCentesimiFannoUnEuro)
 {
     Valuta somma;
@@ -76,4 +80,93 @@ TEST(Valuta, ProporzioneArrotondataUnaVolta)
         EXPECT_EQ(v.aTesto(), QString::fromLatin1(c.atteso))
             << c.importo << " x " << c.parte << " / " << c.totale;
     }
+}
+
+// A result beyond 64 bits is an error, never a wrapped figure; one step inside the limit the
+// result is exact.
+TEST(Valuta, SuperamentoEUnErroreNonUnGiroDelContatore)
+{
+    constexpr qint64 massimo = std::numeric_limits<qint64>::max(); // 922.337.203.685.477,5807
+    constexpr qint64 minimo = std::numeric_limits<qint64>::min();
+    const Valuta max = Valuta::daGrezzo(massimo);
+    const Valuta min = Valuta::daGrezzo(minimo);
+    const Valuta unDecimillesimo = Valuta::daGrezzo(1);
+    struct Caso {
+        const char *operazione;
+        std::function<Valuta()> calcola;
+        std::optional<qint64> atteso; // none: the operation overflows
+    };
+    const Caso casi[] = {
+        {"max + 0,0001", [&] { return max + unDecimillesimo; }, std::nullopt},
+        {"(max - 0,0001) + 0,0001", [&] { return Valuta::daGrezzo(massimo - 1) + unDecimillesimo; }, massimo},
+        {"500.000.000.000.000 + 500.000.000.000.000",
+         [] { return Valuta::daUnita(500000000000000) + Valuta::daUnita(500000000000000); }, std::nullopt},
+        {"min - 0,0001", [&] { return min - unDecimillesimo; }, std::nullopt},
+        {"(min + 0,0001) - 0,0001", [&] { return Valuta::daGrezzo(minimo + 1) - unDecimillesimo; }, minimo},
+        {"0 - min", [&] { return Valuta() - min; }, std::nullopt},
+        {"max += 0,0001",
+         [&] {
+             Valuta v = max;
+             v += unDecimillesimo;
+             return v;
+         },
+         std::nullopt},
+        {"max -= -0,0001",
+         [&] {
+             Valuta v = max;
+             v -= -unDecimillesimo;
+             return v;
+         },
+         std::nullopt},
+        {"min += max",
+         [&] {
+             Valuta v = min;
+             v += max;
+             return v;
+         },
+         -1},
+        {"min -= -max",
+         [&] {
+             Valuta v = min;
+             v -= -max;
+             return v;
+         },
+         -1},
+        {"(2^62) per 2", [] { return Valuta::daGrezzo(qint64(1) << 62).per(qint64(2)); }, std::nullopt},
+        {"(2^62 - 1) per 2", [] { return Valuta::daGrezzo((qint64(1) << 62) - 1).per(qint64(2)); },
+         massimo - 1},
+        {"min per -1", [&] { return min.per(qint64(-1)); }, std::nullopt},
+        {"1 per 1e15 (double)", [] { return Valuta::daUnita(1).per(1e15); }, std::nullopt},
+        {"1 per 9e14 (double)", [] { return Valuta::daUnita(1).per(9e14); }, qint64(9000000000000000000)},
+        {"max per 2,0 (double)", [&] { return max.per(2.0); }, std::nullopt},
+        {"-min", [&] { return -min; }, std::nullopt},
+        {"-max", [&] { return -max; }, minimo + 1},
+        {"|min|", [&] { return min.assoluto(); }, std::nullopt},
+        {"min diviso -1", [&] { return min.diviso(-1); }, std::nullopt},
+        {"(min + 0,0001) diviso -1", [&] { return Valuta::daGrezzo(minimo + 1).diviso(-1); }, massimo},
+        {"proporzione max x 2 / 1",
+         [&] { return Valuta::proporzione(max, Valuta::daUnita(2), Valuta::daUnita(1), 4); }, std::nullopt},
+        {"proporzione max x 1 / 2",
+         [&] { return Valuta::proporzione(max, Valuta::daUnita(1), Valuta::daUnita(2), 4); },
+         qint64(4611686018427387904)},
+        {"daUnita(922.337.203.685.478)", [] { return Valuta::daUnita(922337203685478); }, std::nullopt},
+        {"daUnita(922.337.203.685.477)", [] { return Valuta::daUnita(922337203685477); },
+         qint64(9223372036854770000)},
+        {"max arrotondato al centesimo per eccesso", [&] { return max.arrotonda(2, 'S'); }, std::nullopt},
+        {"max troncato al centesimo", [&] { return max.arrotonda(2, 'T'); }, massimo - 7},
+        {"daDouble(1e15)", [] { return Valuta::daDouble(1e15); }, std::nullopt},
+    };
+    for (const Caso &c : casi) {
+        if (c.atteso) {
+            try {
+                EXPECT_EQ(c.calcola().grezzo(), *c.atteso) << c.operazione;
+            } catch (const SuperamentoValuta &) {
+                ADD_FAILURE() << c.operazione << ": superamento inatteso";
+            }
+        } else {
+            EXPECT_THROW(c.calcola(), SuperamentoValuta) << c.operazione;
+        }
+    }
+    // Its text says what happened, in the user's language.
+    EXPECT_STREQ(SuperamentoValuta().what(), "Importo oltre i limiti di calcolo: elaborazione interrotta");
 }

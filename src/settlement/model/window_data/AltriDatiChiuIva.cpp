@@ -109,7 +109,9 @@ bool AltriDatiChiuIva::Mensile() const
 
 Valuta AltriDatiChiuIva::Importo(int indice) const
 {
-    return UtilComuni::AValuta(Variant(m_controlli.value(NomeCampo(indice)).testo));
+    // A field that holds no amount the window takes counts 0, as an empty one: it is marked, and
+    // the confirmation refuses it.
+    return UtilComuni::ImportoCampo(m_controlli.value(NomeCampo(indice)).testo).value_or(Valuta());
 }
 
 Valuta AltriDatiChiuIva::ImportoLab(const QString &nome) const

@@ -299,6 +299,51 @@ TEST_F(FinestraAltriDati, ConfermaControllaIlCampoInModifica)
     }
 }
 
+// Two amounts each beyond what an amount box takes (500.000.000.000.000): each box is marked and
+// counts as empty, so no total of the window moves and no figure wraps round (their sum would
+// have read as a debt of 853.121.151.447.189,71); the confirmation refuses them and stores nothing.
+TEST_F(FinestraAltriDati, DueImportiOltreIlLimiteNonSiSommano)
+{
+    // The fourth quarter of a quarterly payer, where the advance (VP20) is open.
+    d->osTipoLiq = QStringLiteral("T");
+    d->oiPeriod = 4;
+    d->odIncrIvaTrim = 1;
+    ApriAltriDati();
+    // The window's totals are its labels.
+    const auto totali = [this] {
+        QStringList t;
+        for (const QLabel *l : a->findChildren<QLabel *>())
+            t << l->objectName() + QLatin1Char('=') + l->text();
+        return t;
+    };
+    const QStringList prima = totali();
+    const QString enorme = QStringLiteral("500.000.000.000.000");
+    Scrivi(170, enorme);
+    Scrivi(190, enorme);
+    for (int i : {170, 190}) {
+        EXPECT_EQ(T(i)->text(), enorme) << i;
+        EXPECT_EQ(Colori::BackColor(T(i)), glColErrore) << i;
+    }
+    QStringList cambiati;
+    for (const QString &t : totali())
+        if (!prima.contains(t))
+            cambiati << t;
+    EXPECT_EQ(cambiati, QStringList());
+    QStringList caselle;
+    for (const QLineEdit *e : a->findChildren<QLineEdit *>())
+        caselle << e->text();
+    EXPECT_FALSE((totali() + caselle).join(u'|').contains(QStringLiteral("853.121.151.447.189")));
+
+    pilota.Premi(QStringLiteral("Ok"));
+    Premi(a, QStringLiteral("ComConfermi"));
+    ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+    EXPECT_EQ(pilota.Testi().last(), QStringLiteral("Ci sono dei dati errati"));
+    ASSERT_FALSE(a.isNull());
+    EXPECT_EQ(f->oiAltriDati, 0);
+    EXPECT_EQ(d->ouVP18, Valuta());
+    EXPECT_EQ(d->ouVP20, Valuta());
+}
+
 TEST_F(FinestraAltriDati, AnnullaEChiusuraNonMemorizzanoNulla)
 {
     ApriAltriDati();
