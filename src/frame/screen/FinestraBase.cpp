@@ -87,16 +87,19 @@ void FinestraBase::closeEvent(QCloseEvent *e)
         return;
     }
     e->accept();
+    m_scaricata = true;
     Forms::Rimuovi(this);
     if (isVisible())
         done(QDialog::Rejected);
-    deleteLater();
+    Forms::Elimina(this);
 }
 
 bool FinestraBase::eventFilter(QObject *oggetto, QEvent *evento)
 {
     const int indice = indiceTxt(oggetto);
-    if (indice >= 0) {
+    // An unloaded window kept for a handler that waits runs none of its own handlers: the focus
+    // leaving its field as another window activates would read what the program's end released.
+    if (indice >= 0 && !m_scaricata) {
         switch (evento->type()) {
         case QEvent::FocusIn:
             txt_GotFocus(indice);
