@@ -191,8 +191,12 @@ bool TerminaProgramma()
     }
     ggFormPrinc->show();
     ggFormPrinc->repaint();
-    if (!mainStLumbra::ChiudiForms(ggFormPrinc->windowTitle()))
+    if (!mainStLumbra::ChiudiForms(ggFormPrinc->windowTitle())) {
+        // The end was refused (a print still open): the program goes on, and says nothing of an end.
+        if (ggFormPrinc)
+            ggFormPrinc->hide();
         return false;
+    }
     try {
         rilasciaEScarica();
     } catch (...) {

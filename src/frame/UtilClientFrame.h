@@ -41,7 +41,7 @@ void MsgEChiudi(const QString &psMsg, int pvBottoni = 0, bool pbChiudi = true);
 void AvviaChiusura(int piSubito);
 // Ends the program: shows "Chiusura in corso", unloads the windows, releases the objects and the
 // hidden main window. False when a modal window is open (gsEsitoFine "Maschera Modal") or a
-// window refused to close.
+// window refused to close ("Chiusura in corso" hidden again).
 bool TerminaProgramma();
 void FineSessione();
 

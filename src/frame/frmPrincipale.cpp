@@ -26,13 +26,17 @@ frmPrincipale::frmPrincipale(std::function<void()> allaFine) : m_allaFine(std::m
 
     lblChiusura = new QLabel(QStringLiteral("Chiusura in corso"), this);
     lblChiusura->setObjectName(QStringLiteral("lblChiusura"));
-    lblChiusura->setGeometry(0, 0, width(), height());
     lblChiusura->setFrameShape(QFrame::Box);
     lblChiusura->setAlignment(Qt::AlignCenter);
     QFont f = lblChiusura->font();
     f.setPointSize(24);
     f.setBold(true);
     lblChiusura->setFont(f);
+    // The label takes the size its text needs at this machine's fonts, and the window grows to
+    // hold it whole (never below its designed size).
+    const QSize serve = lblChiusura->sizeHint().expandedTo(size());
+    resize(serve);
+    lblChiusura->setGeometry(0, 0, serve.width(), serve.height());
 }
 
 frmPrincipale::~frmPrincipale()

@@ -1,4 +1,5 @@
 // Starts the real stampe-fiscali against a menu running in this process.
+#include "FineProgramma.h"
 #include "MenuServer.h"
 #include "MenuServerThread.h"
 #include "PilotaProgramma.h"
@@ -175,12 +176,13 @@ protected:
         return MessaggiOra();
     }
 
-    // Waits for the end of the program and answers its exit code.
+    // Waits for the end of the program and answers its exit code; a program that did not end, or
+    // ended by a signal, fails the test (-1).
     int Fine()
     {
-        Attendi([this] { return m_processo.state() == QProcess::NotRunning; }, 20000);
-        EXPECT_EQ(m_processo.state(), QProcess::NotRunning) << "il programma non è terminato";
-        return m_processo.exitCode();
+        int codice = -1;
+        EXPECT_TRUE(FineProgramma::Terminato(m_processo, 20000, &codice));
+        return codice;
     }
 
     // What the program wrote on its standard error, without the notices of the offscreen platform.

@@ -172,6 +172,7 @@ EsitoStampa FinestraLibro::AvviaConAnteprima(StampaBase &stampa, const std::func
         std::optional<RichiestaInCorso> richiesta;
         if (ScriveIlLibro())
             richiesta.emplace(*this);
+        const Forms::Trattieni trattieni(this);
         FunVarie::AttendiMentre(ogAnteprimaAperta);
     }
     return esito;

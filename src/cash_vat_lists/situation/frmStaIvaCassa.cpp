@@ -10,6 +10,7 @@
 #include "BloccoLibro.h"
 #include "Colori.h"
 #include "Data.h"
+#include "Forms.h"
 #include "FrmSceltaStam.h"
 #include "FrmVStampa.h"
 #include "FunVarieFinestre.h"
@@ -684,6 +685,7 @@ void frmStaIvaCassa::AttendiAnteprima()
             attesa.quit();
     });
     controllo.start(50);
+    const Forms::Trattieni trattieni(this);
     if (GlobaliStampa::Attuale().giVisAttiva == -1)
         attesa.exec();
 }

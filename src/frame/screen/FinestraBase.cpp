@@ -93,10 +93,11 @@ void FinestraBase::closeEvent(QCloseEvent *e)
         return;
     }
     e->accept();
+    m_scaricata = true;
     Forms::Rimuovi(this);
     if (isVisible())
         done(QDialog::Rejected);
-    deleteLater();
+    Forms::Elimina(this);
 }
 
 bool FinestraBase::eventFilter(QObject *oggetto, QEvent *evento)
@@ -113,7 +114,9 @@ bool FinestraBase::eventFilter(QObject *oggetto, QEvent *evento)
         return QDialog::eventFilter(oggetto, evento);
     }
     const int indice = indiceTxt(oggetto);
-    if (indice >= 0) {
+    // An unloaded window kept for a handler that waits runs none of its own handlers: the focus
+    // leaving its field as another window activates would read what the program's end released.
+    if (indice >= 0 && !m_scaricata) {
         switch (evento->type()) {
         case QEvent::FocusIn:
             txt_GotFocus(indice);

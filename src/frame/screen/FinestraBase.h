@@ -10,7 +10,7 @@ class QLineEdit;
 // What every window of the program shares: it is loaded (registered among the program's
 // windows) from its construction, or from Registra for a window built before its load; its
 // name is its objectName, and closing it runs Form_Unload, which may refuse; once it accepts,
-// the window is unloaded and deleted.
+// the window is unloaded and deleted (after a handler of it that waits, Forms::Trattieni).
 // The text boxes of the array "Txt(n)" send their focus and key-up events to the txt_ handlers
 // with their index; by default the handlers paint the focus colours.
 class FinestraBase : public QDialog
@@ -60,4 +60,7 @@ protected:
 
     QString m_osRisVidKey;
     double m_odRisVidVal = 1;
+
+private:
+    bool m_scaricata = false;
 };

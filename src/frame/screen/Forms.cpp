@@ -1,7 +1,9 @@
 #include "Forms.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 namespace
@@ -10,6 +12,20 @@ QList<QWidget *> &elenco()
 {
     static QList<QWidget *> e;
     return e;
+}
+
+// The windows held by a waiting handler, with how many hold each, and those of them unloaded
+// meanwhile, to delete once the last holder goes.
+QHash<const QWidget *, int> &trattenute()
+{
+    static QHash<const QWidget *, int> t;
+    return t;
+}
+
+QSet<const QWidget *> &daEliminare()
+{
+    static QSet<const QWidget *> d;
+    return d;
 }
 } // namespace
 
@@ -58,9 +74,37 @@ bool Scarica(QWidget *finestra)
         return !guardia || !Caricata(finestra);
     if (guardia && Caricata(finestra)) {
         Rimuovi(finestra);
-        finestra->deleteLater();
+        Elimina(finestra);
     }
     return true;
+}
+
+void Elimina(QWidget *finestra)
+{
+    if (!finestra)
+        return;
+    if (trattenute().value(finestra) > 0)
+        daEliminare().insert(finestra);
+    else
+        finestra->deleteLater();
+}
+
+Trattieni::Trattieni(QWidget *finestra) : m_chiave(finestra), m_finestra(finestra)
+{
+    if (m_chiave)
+        ++trattenute()[m_chiave];
+}
+
+Trattieni::~Trattieni()
+{
+    if (!m_chiave)
+        return;
+    if (--trattenute()[m_chiave] > 0)
+        return;
+    trattenute().remove(m_chiave);
+    // A window deleted meanwhile by other means has nothing left to delete.
+    if (daEliminare().remove(m_chiave) && m_finestra)
+        m_finestra->deleteLater();
 }
 
 } // namespace Forms

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 class QWidget;
@@ -19,5 +20,25 @@ void Rimuovi(QWidget *finestra);
 bool Caricata(const QWidget *finestra);
 // Unloads the window: its close event runs and may refuse. True when it is no longer loaded.
 bool Scarica(QWidget *finestra);
+// Deletes an unloaded window once control is back in the event loop or, while a handler of it
+// holds it (Trattieni), once the last holder lets it go.
+void Elimina(QWidget *finestra);
+
+// Held by a handler of a window while it waits in an event loop of its own (a print to the screen
+// waiting for its preview to close): a window unloaded meanwhile, by its own close or by the
+// program's end, stays an object until the handler has returned, so that nothing after the wait
+// runs on a deleted window or its options.
+class Trattieni
+{
+public:
+    explicit Trattieni(QWidget *finestra);
+    ~Trattieni();
+    Trattieni(const Trattieni &) = delete;
+    Trattieni &operator=(const Trattieni &) = delete;
+
+private:
+    QWidget *m_chiave;
+    QPointer<QWidget> m_finestra;
+};
 
 } // namespace Forms

@@ -1,5 +1,6 @@
 #include "AziendaUtilStampeFinestre.h"
 
+#include "Forms.h"
 #include "IFinestraStampa.h"
 #include "OpzSta.h"
 #include "Stampa.h"
@@ -25,23 +26,30 @@ QAbstractButton *Tasto(QWidget *pgFinestra, const QString &psNome)
 
 qint16 StampaAVideo(IFinestraStampa &pgFinestra, OpzSta &pgOpzSta, qint16 piRipristina)
 {
+    QWidget *finestra = pgFinestra.Finestra();
+    const bool caricata = Forms::Caricata(finestra);
+    // The print returns once its preview has closed; the window stays an object until then.
+    const Forms::Trattieni trattieni(finestra);
     const qint16 prima = qint16(pgOpzSta.oiStaVid);
     pgOpzSta.obVidParOk = true;
     pgOpzSta.oiStaVid = OpzSta::Video;
-    // The destination goes back however the print ends.
+    // The destination goes back however the print ends, unless the window was unloaded while its
+    // preview was open (the program's end, its own close): its options went with it.
     struct Ripristino {
         IFinestraStampa &finestra;
         OpzSta &opz;
         qint16 dest;
         bool attivo;
+        QWidget *widget;
+        bool caricata;
         ~Ripristino()
         {
-            if (!attivo)
+            if (!attivo || (caricata && !Forms::Caricata(widget)))
                 return;
             opz.oiStaVid = dest;
             finestra.VisStaAttuale();
         }
-    } ripristino{pgFinestra, pgOpzSta, prima, piRipristina != 0};
+    } ripristino{pgFinestra, pgOpzSta, prima, piRipristina != 0, finestra, caricata};
     pgFinestra.VisStaAttuale();
     pgFinestra.ComStampa_Click();
     return prima;

@@ -16,7 +16,8 @@ extern Stampa *ggStampaCorr;
 
 // The "&Stampa a Video" shortcut: prints to the preview as the print button does and
 // answers the destination set before. With piRipristina not 0 the destination is put
-// back afterwards, also when the print failed.
+// back afterwards, also when the print failed, unless the window was unloaded while its
+// preview was open: then nothing more runs on the window or its options.
 qint16 StampaAVideo(IFinestraStampa &pgFinestra, OpzSta &pgOpzSta, qint16 piRipristina);
 // Enables or disables the window's print buttons ("CmdStaFile" when it has one). False,
 // with nothing changed, when one of the four required buttons is missing.

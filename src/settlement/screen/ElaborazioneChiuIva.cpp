@@ -9,6 +9,7 @@
 #include "BloccoLibro.h"
 #include "Colori.h"
 #include "ControllaRegIvaMancanti.h"
+#include "Forms.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
@@ -817,6 +818,7 @@ EsitoStampa frmChiuIva::AvviaStampaChiusura()
         std::optional<RichiestaInCorso> richiesta;
         if (p.tipoElab != ChiuIva::TipoElab::Ristampa)
             richiesta.emplace(*this);
+        const Forms::Trattieni trattieni(this);
         FunVarie::AttendiMentre(ogAnteprimaAperta);
     }
     return esito;

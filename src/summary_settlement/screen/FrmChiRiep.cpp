@@ -8,6 +8,7 @@
 #include "ChiRiep.h"
 #include "Colori.h"
 #include "DbRecordset.h"
+#include "Forms.h"
 #include "FrmSceltaStam.h"
 #include "FrmVStampa.h"
 #include "FunVarieFinestre.h"
@@ -517,8 +518,10 @@ void FrmChiRiep::EseguiRichiesta(const RichiestaRiep &richiesta)
             mbFattoVis = true;
         m_esito = mgSta->AvviaStampa();
         // A print to the screen is over when its preview closes.
-        if (video)
+        if (video) {
+            const Forms::Trattieni trattieni(this);
             FunVarie::AttendiMentre(ogAnteprimaAperta);
+        }
     } catch (const std::exception &e) {
         frmMsgCom::MsgErrfrm(QString::fromUtf8(e.what()));
     }

@@ -4,6 +4,7 @@
 #include "FinestraAiutoLookup.h"
 #include "FinestraPrincipale.h"
 #include "Forms.h"
+#include "Geometria.h"
 #include "Globali.h"
 #include "MenuClient.h"
 #include "MenuServer.h"
@@ -21,6 +22,7 @@
 #include "scMenuComandiClie.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QMutex>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -227,15 +229,25 @@ TEST_F(Comandi, FineRifiutataDaUnaStampaInCorsoEDaUnaFinestraModale)
     EXPECT_TRUE(Forms::Caricata(f));
 
     // A print running: the window refuses, with its message; the reason of the earlier attempt
-    // does not linger.
+    // does not linger. "Chiusura in corso" shows whole while the end is tried, and goes once it is
+    // refused.
     giStaAtt = 1;
     PilotaModali pilota;
-    pilota.Premi(QStringLiteral("Ok"));
+    bool chiusuraMostrata = false;
+    QStringList difetti;
+    pilota.Premi(QStringLiteral("Ok"), [&](QWidget *) {
+        chiusuraMostrata = ggFormPrinc->isVisible();
+        difetti = FotografaEControlla(ggFormPrinc, QStringLiteral("frmPrincipale"));
+    });
     EXPECT_EQ(comando(QStringLiteral("fine")), Variant(QStringLiteral("No Chiudi")));
     EXPECT_EQ(pilota.Testi(),
               QStringList{QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma")});
     EXPECT_TRUE(Forms::Caricata(f));
-    EXPECT_TRUE(ggFormPrinc->isVisible()); // "Chiusura in corso" stays shown after a refusal
+    EXPECT_TRUE(chiusuraMostrata);
+    EXPECT_EQ(ggFormPrinc->findChild<QLabel *>(QStringLiteral("lblChiusura"))->text(),
+              QStringLiteral("Chiusura in corso"));
+    EXPECT_EQ(difetti, QStringList());
+    EXPECT_FALSE(ggFormPrinc->isVisible());
     EXPECT_FALSE(gbNoRitorno);
     QTest::qWait(50);
     EXPECT_EQ(m_finito, 0);

@@ -1,9 +1,12 @@
 #include "AziendaUtilStampeFinestre.h"
+#include "Forms.h"
 #include "IFinestraStampa.h"
 #include "OpzSta.h"
 #include "Stampa.h"
 #include "StampaQt.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -60,6 +63,47 @@ TEST(AiutiFinestra, StampaAVideo)
     f.fallisce = true;
     EXPECT_THROW(StampaAVideo(f, o, -1), std::runtime_error);
     EXPECT_EQ(o.oiStaVid, OpzSta::TestoFisso);
+}
+
+namespace
+{
+// A loaded print window that the program's end unloads while its print waits on the preview; the
+// deferred deletions run as the wait's event loop runs them.
+class FinestraScaricata : public IFinestraStampa
+{
+public:
+    explicit FinestraScaricata(OpzSta &o) : m_opz(o), m_finestra(new QWidget) { Forms::Registra(m_finestra); }
+    ~FinestraScaricata() override { delete m_finestra; }
+    void VisStaAttuale() override { visti.append(m_opz.oiStaVid); }
+    void ComStampa_Click() override
+    {
+        Forms::Scarica(m_finestra);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        vivaDopoLaStampa = !m_finestra.isNull();
+    }
+    QWidget *Finestra() override { return m_finestra; }
+
+    OpzSta &m_opz;
+    QPointer<QWidget> m_finestra;
+    QList<int> visti;
+    bool vivaDopoLaStampa = false;
+};
+} // namespace
+
+// The window stays an object until the print has returned, and its destination is not put back:
+// nothing runs on it or its options once it is unloaded. Then it goes.
+TEST(AiutiFinestra, StampaAVideoSuUnaFinestraScaricataDuranteLAnteprima)
+{
+    OpzSta o;
+    o.oiStaVid = OpzSta::File;
+    FinestraScaricata f(o);
+    EXPECT_EQ(StampaAVideo(f, o, 1), OpzSta::File);
+    EXPECT_TRUE(f.vivaDopoLaStampa);
+    EXPECT_EQ(f.visti, QList<int>{OpzSta::Video});
+    EXPECT_EQ(o.oiStaVid, OpzSta::Video);
+    EXPECT_FALSE(Forms::Caricata(f.m_finestra));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.m_finestra.isNull());
 }
 
 TEST(AiutiFinestra, AbilTastiSta)

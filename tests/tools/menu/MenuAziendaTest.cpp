@@ -1,6 +1,7 @@
 #include "MenuAzienda.h"
 #include "ApplicazioneTest.h"
 #include "FileParametri.h"
+#include "FineProgramma.h"
 #include "FinestraMenu.h"
 #include "GeneraDemo.h"
 #include "MenuClient.h"
@@ -25,6 +26,7 @@
 #include <QThread>
 #include <QUuid>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -116,8 +118,10 @@ protected:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("dati")).toLocal8Bit());
-        // The programs the menu starts inherit the environment that loads the agent.
+        // The programs the menu starts inherit the environment that loads the agent; they are
+        // started detached and this process adopts them, so that their end is read.
         m_pilota.PreparaProcesso();
+        FineProgramma::AdottaProgrammi();
         // Every main window loads its print options and, on a terminal without printers, says so
         // in a message these tests do not expect: the program prints on the private scheduler's
         // queues.
@@ -156,8 +160,7 @@ protected:
         // The programs the menu started are not its children: a program a failed test left
         // running is ended here.
         for (const ClienteMenu &c : m_menu.clienti())
-            if (c.pid > 0)
-                ::kill(pid_t(c.pid), SIGKILL);
+            FineProgramma::Uccidi(c.pid);
         m_finestra.reset();
         m_menu.ferma();
         qunsetenv("QT_QPA_GENERIC_PLUGINS");
@@ -319,10 +322,14 @@ TEST_F(MenuEProgramma, FinestreDelProgrammaEComandiDalMenu)
     EXPECT_TRUE(QTest::qWaitFor([this] { return Stato() == QLatin1String("Risposta a passaa: "); }, 20000))
         << Stato().toStdString();
 
+    const qint64 pid = Pid();
     Controllo<QPushButton>("ComFine")->click();
     EXPECT_TRUE(
         QTest::qWaitFor([this] { return m_menu.clienti().isEmpty() && Finestre().isEmpty(); }, 20000));
     EXPECT_EQ(Stato(), QStringLiteral("Risposta a fine: "));
+    int codice = -1;
+    EXPECT_TRUE(FineProgramma::Terminato(pid, 20000, &codice)) << Messaggi().toStdString();
+    EXPECT_EQ(codice, 0);
 }
 
 // A message the program sends to the menu shows in a message window of the menu. Here a window
@@ -389,7 +396,9 @@ TEST_F(MenuEProgramma, ChiusoIlMenuIlProgrammaFinisceDaSe)
     const QStringList testi = m_pilota.Testi();
 
     m_finestra->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !InVita(pid); }, 20000)) << Messaggi().toStdString();
+    int codice = -1;
+    EXPECT_TRUE(FineProgramma::Terminato(pid, 20000, &codice)) << Messaggi().toStdString();
+    EXPECT_EQ(codice, 0);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
     EXPECT_TRUE(m_menu.clienti().isEmpty());
     // Nothing asked the user: the print was over, its preview closed with the window.
@@ -444,6 +453,51 @@ TEST_F(MenuEProgramma, UnProgrammaCheNonRispondeVieneNominato)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !InVita(pid); }, 20000));
 }
 
+// The other roads to the program's end while the journal's preliminary print shows in its preview:
+// "Chiudi programma" from the menu, and the journal window's own "Chiudi". The program closes the
+// preview and the window and ends by itself; the menu stays open and lists no window.
+struct CasoFine {
+    const char *nome;
+    std::function<void(QWidget *menu, PilotaProgramma &pilota)> chiudi;
+};
+
+void PrintTo(const CasoFine &caso, std::ostream *os)
+{
+    *os << caso.nome;
+}
+
+class FineConAnteprima : public MenuEProgramma, public ::testing::WithParamInterface<CasoFine>
+{
+};
+
+TEST_P(FineConAnteprima, IlProgrammaFinisceDaSe)
+{
+    const qint64 pid = GiornaleAVideo(false);
+    ASSERT_TRUE(InVita(pid)) << Messaggi().toStdString();
+    const QStringList testi = m_pilota.Testi();
+
+    GetParam().chiudi(m_finestra.get(), m_pilota);
+    int codice = -1;
+    EXPECT_TRUE(FineProgramma::Terminato(pid, 20000, &codice)) << Messaggi().toStdString();
+    EXPECT_EQ(codice, 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_menu.clienti().isEmpty() && Finestre().isEmpty(); }, 20000))
+        << Stato().toStdString();
+    EXPECT_TRUE(m_finestra->isVisible());
+    EXPECT_EQ(m_pilota.Testi(), testi);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strade, FineConAnteprima,
+    ::testing::Values(CasoFine{"ChiudiProgramma",
+                               [](QWidget *menu, PilotaProgramma &) {
+                                   menu->findChild<QPushButton *>(QStringLiteral("ComFine"))->click();
+                               }},
+                      CasoFine{"ChiudiFinestra",
+                               [](QWidget *, PilotaProgramma &pilota) {
+                                   pilota.Clic(QStringLiteral("ComChiudi"));
+                               }}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
 // The menu closed while a final print of the journal to the screen is still running (its preview
 // open: the book's counters are written once it closes). The program closes the preview, refuses
 // to end while the print completes, and says why; the menu stays open with its answer. The final
@@ -471,7 +525,9 @@ TEST_F(MenuEProgramma, UnaStampaDefinitivaInCorsoTieneApertoIlMenu)
     EXPECT_TRUE(QTest::qWaitFor([this] { return DaStampare() == 0; }, 20000)) << Messaggi().toStdString();
 
     m_finestra->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !InVita(pid); }, 20000)) << Messaggi().toStdString();
+    int codice = -1;
+    EXPECT_TRUE(FineProgramma::Terminato(pid, 20000, &codice)) << Messaggi().toStdString();
+    EXPECT_EQ(codice, 0);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
     m_finestra.reset();
     EXPECT_EQ(DaStampare(), 0);
