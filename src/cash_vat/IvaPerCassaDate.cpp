@@ -1,6 +1,7 @@
 #include "AziendaUtilDb.h"
 #include "Data.h"
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "IvaPerCassa.h"
@@ -82,6 +83,9 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
     bool trovata = false;
     try {
         const QSqlDatabase db = dbc.DatabaseDao(conn);
+        // Dates as the program reads them: text that is no date is none (and sorts below them all).
+        const DbDialetto::Motore motore = dbc.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite);
+        const QString dataReg = DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataReg"));
         std::optional<QDate> limite;
         if (!dataLimite.trimmed().isEmpty()) {
             limite = DbIva::DaTestoData(dataLimite);
@@ -109,12 +113,15 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
             }
         };
         // Invoices and variation notes not VAT-updated.
-        cerca(QStringLiteral("SELECT MIN(MovPnTes.DataReg) FROM MovPnTes INNER JOIN MovPnIva"
+        cerca(QStringLiteral("SELECT MIN(%1) FROM MovPnTes INNER JOIN MovPnIva"
                              " ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
-                             " WHERE MovPnTes.StatoIva IS NULL AND MovPnTes.IvaPerCassa = 'S'"),
-              {}, QStringLiteral("MovPnTes.DataReg"), true);
+                             " WHERE MovPnTes.StatoIva IS NULL AND MovPnTes.IvaPerCassa = 'S'")
+                  .arg(dataReg),
+              {}, dataReg, true);
         // Collections and payments not updated, on their collection date.
-        const QString dataPag = QStringLiteral("COALESCE(MovPnTes.DataIncasso, MovPnTes.DataReg)");
+        const QString dataPag =
+            QStringLiteral("COALESCE(%1, %2)")
+                .arg(DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataIncasso")), dataReg);
         cerca(QStringLiteral("SELECT MIN(") + dataPag +
                   QStringLiteral(") FROM MovPnDett INNER JOIN MovPnTes"
                                  " ON MovPnTes.Anno = MovPnDett.Anno AND MovPnTes.NumReg = MovPnDett.NumReg"
@@ -123,11 +130,13 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
         // Open headers whose effective one-year date has come: the customer's insolvency window
         // moves a sales header's date to the window's end (a purchase header is decided on the
         // company's window when it is processed); the scheme's end makes every header due.
-        QString effettiva =
-            QStringLiteral("CASE WHEN MovPnCassaTes.TipoReg = 'A' OR PianoConti.DataProcConcDa IS NULL"
-                           " OR MovPnCassaTes.DataSaldo < PianoConti.DataProcConcDa"
-                           " OR MovPnCassaTes.DataSaldo > PianoConti.DataProcConcA"
-                           " THEN MovPnCassaTes.DataSaldo ELSE PianoConti.DataProcConcA END");
+        const QString procDa = DbDialetto::DataONull(motore, QStringLiteral("PianoConti.DataProcConcDa"));
+        const QString procA = DbDialetto::DataONull(motore, QStringLiteral("PianoConti.DataProcConcA"));
+        QString effettiva = QStringLiteral("CASE WHEN MovPnCassaTes.TipoReg = 'A' OR %1 IS NULL"
+                                           " OR MovPnCassaTes.DataSaldo < %1"
+                                           " OR MovPnCassaTes.DataSaldo > %2"
+                                           " THEN MovPnCassaTes.DataSaldo ELSE %2 END")
+                                .arg(procDa, procA);
         QString restituita = QStringLiteral("MovPnCassaTes.DataSaldo");
         QVariantList valori;
         if (fine) {

@@ -1,3 +1,5 @@
+#include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "FunVarie.h"
@@ -37,12 +39,14 @@ std::vector<std::pair<QString, QVariantList>> MotoreCassa::SqlScaduti(const Rich
     const auto fine = IvaPerCassa::FineRegime(m_s.leggiParam);
     if (fine && *fine <= a)
         return {{aperte + ordine, {}}};
-    const QString effettiva =
-        QStringLiteral(
-            "CASE WHEN PianoConti.DataProcConcDa IS NULL OR %1.DataSaldo < PianoConti.DataProcConcDa"
-            " OR %1.DataSaldo > PianoConti.DataProcConcA THEN %1.DataSaldo"
-            " ELSE PianoConti.DataProcConcA END")
-            .arg(t);
+    // The window's dates as the engine reads them: text that is no date is none.
+    const DbDialetto::Motore motore =
+        m_s.connessioni->MotoreDi(m_s.conn).value_or(DbDialetto::Motore::SQLite);
+    const QString procDa = DbDialetto::DataONull(motore, QStringLiteral("PianoConti.DataProcConcDa"));
+    const QString procA = DbDialetto::DataONull(motore, QStringLiteral("PianoConti.DataProcConcA"));
+    const QString effettiva = QStringLiteral("CASE WHEN %2 IS NULL OR %1.DataSaldo < %2"
+                                             " OR %1.DataSaldo > %3 THEN %1.DataSaldo ELSE %3 END")
+                                  .arg(t, procDa, procA);
     const QString scade = QStringLiteral(" AND ((") + t + QStringLiteral(".TipoReg = 'A' AND ") + t +
                           QStringLiteral(".DataSaldo <= ?) OR (COALESCE(") + t +
                           QStringLiteral(".TipoReg, '') <> 'A' AND ") + effettiva +

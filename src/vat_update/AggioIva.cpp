@@ -66,12 +66,12 @@ bool CodiceAdAliquota(const QVariant &tipoIva)
 // The codes without a rate that the lines of the run would bring into the settlement by rate: a
 // taxable code whose lines carry VAT, or whose purchases feed the ventilation base (its own, or
 // the special ventilation code's it names). Receipts to spread and exempt or non-taxable kinds
-// need no rate; a rate held as empty text is none. Raises ErroreIva naming them.
+// need no rate; a rate held as text that is no number is none. Raises ErroreIva naming them.
 void ControllaAliquote(const QSqlDatabase &db, DbDialetto::Motore motore,
                        const std::vector<ParteSelezione> &parti)
 {
     const auto senzaAliquota = [motore](const char *codice) {
-        return DbDialetto::NullSeVuoto(motore, QLatin1String(codice) + QStringLiteral(".Aliquota")) +
+        return DbDialetto::NumeroONull(motore, QLatin1String(codice) + QStringLiteral(".Aliquota")) +
                QStringLiteral(" IS NULL");
     };
     const QString aliquota = senzaAliquota("TabIva");

@@ -1,5 +1,6 @@
 #include "DbIva.h"
 
+#include "DbDialetto.h"
 #include "ErroreIva.h"
 
 #include <QSqlError>
@@ -26,7 +27,7 @@ QDate AData(const QVariant &valore)
         return valore.toDate();
     if (valore.typeId() == QMetaType::QDateTime)
         return valore.toDateTime().date();
-    return QDate::fromString(valore.toString().left(10), Qt::ISODate);
+    return DbDialetto::DataDaTesto(valore.toString());
 }
 
 void Prepara(QSqlQuery &q, const QString &sql)

@@ -20,7 +20,8 @@ namespace DbIva
 
 // An amount read from the database: Null, empty or not a number is 0; rounded to 4 decimals.
 Valuta AValuta(const QVariant &valore);
-// A date read from the database (ISO text on SQLite, DATE elsewhere); Null gives an invalid date.
+// A date read from the database (ISO text on SQLite, DATE elsewhere); Null, or text that is no
+// date (DbDialetto::DataDaTesto), gives an invalid date.
 QDate AData(const QVariant &valore);
 // Text of a field; Null gives empty text.
 inline QString ATesto(const QVariant &valore)

@@ -158,6 +158,44 @@ TEST_P(DateCassa, TestateApertePerDataEffettivaDiScadenza)
     EXPECT_FALSE(Prima("31/10/2024").trovata);
 }
 
+// Dates that are none (Null, or on SQLite text an import can leave there) count as missing: a
+// customer's window without a start holds nothing back; a registration or a collection without
+// a date hides none of the dated ones.
+TEST_P(DateCassa, TestoCheNonEDataContaComeDataMancante)
+{
+    QStringList testi{"NULL"};
+    if (!GetParam())
+        testi << "''"
+              << "' '"
+              << "'abc'"
+              << "'15/01/2024'";
+    for (const QString &testo : testi) {
+        SCOPED_TRACE(testo.toStdString());
+        az->Esegui("DELETE FROM MovPnCassaTes");
+        az->Esegui(
+            QString("UPDATE PianoConti SET DataProcConcDa = %1, DataProcConcA = NULL"
+                    " WHERE Gruppo = '%2' AND Mastro = '%3' AND Conto = '%4'")
+                .arg(testo, AziendaCassa::Cliente[1], AziendaCassa::Cliente[2], AziendaCassa::Cliente[3]));
+        Testata(1, QDate(2024, 2, 1));
+        EXPECT_EQ(Prima("31/03/2024").data, QDate(2024, 2, 1));
+    }
+    az->Esegui("DELETE FROM MovPnCassaTes");
+    Doc f;
+    f.data = QDate(2024, 3, 10);
+    f.righe = {{"22", E("100"), E("22")}};
+    az->Registra(f);
+    Doc senzaData = f;
+    senzaData.data = QDate(2024, 3, 1);
+    const int numero = az->Registra(senzaData);
+    for (const QString &testo : testi) {
+        SCOPED_TRACE(testo.toStdString());
+        az->Esegui(QString("UPDATE MovPnTes SET DataReg = %1 WHERE Anno = 2024 AND NumReg = %2")
+                       .arg(testo)
+                       .arg(numero));
+        EXPECT_EQ(Prima("31/03/2024").data, QDate(2024, 3, 10));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, DateCassa, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool> &i) {
                              return i.param ? "PostgreSQL" : "SQLite";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 using Doc = AziendaCassa::Documento;
 using IvaPerCassa::RichiestaIvaCassa;
@@ -461,6 +462,33 @@ TEST_P(PassaggiCassa, UnaTestataSenzaDataDiScadenzaScadeAllaFineDellaFinestraDel
     EXPECT_EQ(az->Importo("SELECT ImportoFineAnno FROM MovPnCassaTesApp WHERE Identif = 1"), E("122"));
     EXPECT_EQ(Conta("MovPnCassaIncDetApp", "Identif = 1 AND PassatoAnno = 'S'"), "1");
     EXPECT_EQ(Iva("Identif = 1"), E("22"));
+}
+
+// A customer's window whose start is no date (Null, or on SQLite text an import can leave there)
+// is no window: the invoice falls due on its one-year date.
+TEST_P(PassaggiCassa, UnaFinestraSenzaDataDiInizioNonFermaLaScadenza)
+{
+    QStringList inizi{"NULL"};
+    if (!GetParam())
+        inizi << "''"
+              << "' '"
+              << "'abc'"
+              << "'15/01/2024'";
+    const QDate da(2025, 3, 1), a(2025, 3, 31);
+    bool primo = true;
+    for (const QString &inizio : inizi) {
+        SCOPED_TRACE(inizio.toStdString());
+        if (!std::exchange(primo, false))
+            SetUp();
+        az->Testata(1, "1", QDate(2024, 3, 10), E("122"), {{"22", E("100"), E("22")}}, "N", true);
+        az->Esegui(QString("UPDATE PianoConti SET DataProcConcDa = %1, DataProcConcA = NULL"
+                           " WHERE Gruppo = '20' AND Mastro = '01' AND Conto = '0001'")
+                       .arg(inizio));
+        ASSERT_EQ(Esegui(Rq(T(da), T(a), 1, "+", 2)), "");
+        EXPECT_EQ(az->Testo("SELECT Saldato FROM MovPnCassaTesApp WHERE Identif = 1"), "S");
+        EXPECT_EQ(az->Importo("SELECT ImportoFineAnno FROM MovPnCassaTesApp WHERE Identif = 1"), E("122"));
+        EXPECT_EQ(Conta("MovPnCassaIncDetApp", "Identif = 1 AND PassatoAnno = 'S'"), "1");
+    }
 }
 
 TEST_P(PassaggiCassa, NelPassaggioDeiScadutiRealeUnaTestataCheFallisceNonFermaLeAltre)

@@ -272,12 +272,14 @@ TEST_P(SenzaDataMargine, VenditaSenzaDataDiRegistrazioneFermaLaStampaDefinitiva)
     delete f;
 }
 
-INSTANTIATE_TEST_SUITE_P(Casi, SenzaDataMargine,
-                         ::testing::Values(CasoSenzaData{"NullSQLite", MotoreAzienda::SQLite, "NULL"},
-                                           CasoSenzaData{"VuotaSQLite", MotoreAzienda::SQLite, "''"},
-                                           CasoSenzaData{"NullPostgreSQL", MotoreAzienda::PostgreSQL,
-                                                         "NULL"}),
-                         [](const auto &info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(
+    Casi, SenzaDataMargine,
+    ::testing::Values(CasoSenzaData{"NullSQLite", MotoreAzienda::SQLite, "NULL"},
+                      CasoSenzaData{"VuotaSQLite", MotoreAzienda::SQLite, "''"},
+                      CasoSenzaData{"ParolaSQLite", MotoreAzienda::SQLite, "'abc'"},
+                      CasoSenzaData{"DataItalianaSQLite", MotoreAzienda::SQLite, "'15/01/2024'"},
+                      CasoSenzaData{"NullPostgreSQL", MotoreAzienda::PostgreSQL, "NULL"}),
+    [](const auto &info) { return std::string(info.param.nome); });
 
 // "Colonne:" fewer than the register's line: the final print of the sales book is refused before
 // any page and leaves the books as they were (entries, counters, this terminal's phase 0); the next

@@ -579,10 +579,11 @@ TEST_P(AggioIvaDb, CodiciSenzaAliquotaFermanoLaCorsaPrimaDiScrivere)
          },
          QString()},
     };
-    // Empty text, which only the embedded database keeps in a rate column, is no rate either.
+    // Text that is no number, which only the embedded database keeps in a rate column, is no rate
+    // either.
     QStringList vuoti{QStringLiteral("NULL")};
     if (!GetParam())
-        vuoti << QStringLiteral("''");
+        vuoti << QStringLiteral("''") << QStringLiteral("' '") << QStringLiteral("'abc'");
     bool primo = true;
     for (const QString &vuoto : vuoti) {
         for (const auto &c : casi) {

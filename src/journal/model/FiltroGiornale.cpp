@@ -37,14 +37,14 @@ QString PrimaSenzaData(const QString &data)
 QString ProtocolloRegistrazione(DbDialetto::Motore motore)
 {
     return QStringLiteral("(SELECT MIN(") +
-           DbDialetto::NullSeVuoto(motore, QStringLiteral("DettProt.DataProt")) +
+           DbDialetto::DataONull(motore, QStringLiteral("DettProt.DataProt")) +
            QStringLiteral(") FROM MovPnDett DettProt"
                           " WHERE DettProt.Anno = MovPnTes.Anno AND DettProt.NumReg = MovPnTes.NumReg)");
 }
 
 QString DataRegistrazione(const SelGioBolla &sel, DbDialetto::Motore motore)
 {
-    const QString data = DbDialetto::NullSeVuoto(motore, QStringLiteral("MovPnTes.DataReg"));
+    const QString data = DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataReg"));
     if (!sel.DataProtocollo())
         return data;
     // Every operation goes in the journal (art. 2216 c.c.), those without a protocol too.
@@ -54,11 +54,13 @@ QString DataRegistrazione(const SelGioBolla &sel, DbDialetto::Motore motore)
 QString Testate(const SelGioBolla &sel, DbDialetto::Motore motore, QList<Variant> &parametri)
 {
     const QString anno = Anno(sel, parametri);
-    // On the registration date basis the range reads the bare column, on its index: the range is
-    // bounded at both ends, and a bounded range leaves empty text out as it leaves Null.
+    // On the registration date basis a range bounded at both ends reads the bare column, on its
+    // index: text that is no date sorts below "1" (blanks, "15/01/2024") or above "9" (words), so
+    // such a range leaves it out as it leaves Null. An open end would let it in.
+    const bool chiuso = !Data::EVuota(sel.gtDataRegDaGio) && !Data::EVuota(sel.gtDataRegAGio);
     return anno + Intervallo(sel,
-                             sel.DataProtocollo() ? DataRegistrazione(sel, motore)
-                                                  : QStringLiteral("MovPnTes.DataReg"),
+                             sel.DataProtocollo() || !chiuso ? DataRegistrazione(sel, motore)
+                                                             : QStringLiteral("MovPnTes.DataReg"),
                              parametri);
 }
 
@@ -67,8 +69,8 @@ QString Ordine(const SelGioBolla &sel, DbDialetto::Motore motore)
     // The year goes before the registration number: numbers start again every year.
     if (!sel.DataProtocollo() && sel.giOrdinamentoGio == 1)
         return QStringLiteral(" ORDER BY ") +
-               PrimaSenzaData(DbDialetto::NullSeVuoto(motore, QStringLiteral("MovPnTes.DataReg"))) + u',' +
-               PrimaSenzaData(DbDialetto::NullSeVuoto(motore, QStringLiteral("MovPnDett.DataProt"))) +
+               PrimaSenzaData(DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataReg"))) + u',' +
+               PrimaSenzaData(DbDialetto::DataONull(motore, QStringLiteral("MovPnDett.DataProt"))) +
                QStringLiteral(
                    ",MovPnDett.PreProt,MovPnDett.NumProt,MovPnTes.Anno,MovPnTes.NumReg,MovPnDett.RigReg");
     return QStringLiteral(" ORDER BY ") + PrimaSenzaData(DataRegistrazione(sel, motore)) +

@@ -12,8 +12,8 @@
 namespace FiltroGiornale
 {
 
-// Dates held as empty text (the embedded database keeps them) count as missing throughout, as
-// DbDialetto::NullSeVuoto reads them on the backend given.
+// Text that is no date (the embedded database keeps any) counts as a missing date throughout, as
+// DbDialetto::DataONull reads it on the backend given.
 
 // The registration's protocol date: the earliest of its lines' (an SQL expression on MovPnTes).
 QString ProtocolloRegistrazione(DbDialetto::Motore motore);

@@ -351,10 +351,10 @@ bool MovimentoPrecedente(const ContestoGioBolla &ctx, qint16 anno, const QDate &
         QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.DataReg AS DataReg"
                        " FROM MovPnTes WHERE MovPnTes.StatoGio IS NULL AND MovPnTes.Anno <= ?");
     if (!Data::EVuota(dataDa)) {
-        // Empty text, below every date, is no date: a registration without one is named by the
+        // Text that is no date is none: a registration without one is named by the
         // final print's own check.
-        sql += QStringLiteral(" AND ") +
-               ctx.Db().NullSeVuoto(ctx.Conn(), QStringLiteral("MovPnTes.DataReg")) + QStringLiteral(" < ?");
+        sql += QStringLiteral(" AND ") + ctx.Db().DataONull(ctx.Conn(), QStringLiteral("MovPnTes.DataReg")) +
+               QStringLiteral(" < ?");
         parametri << Variant(dataDa);
     }
     sql += QStringLiteral(" ORDER BY MovPnTes.Anno, MovPnTes.DataReg, MovPnTes.NumReg LIMIT 1");

@@ -34,7 +34,7 @@ FigureArt74Ter CalcolaArt74Ter(const scChiuIve &totali, Valuta k, int decimali, 
 
 // The rate of the VAT code marked as the travel agencies' (TabIva.A74IvaArt74Ter "S"; the first
 // by its code when several are), and whether there is one; without one, the first taxable code
-// at the ordinary rate of 22 %, the one to mark. A marked code whose rate is Null or empty text has
+// at the ordinary rate of 22 %, the one to mark. A marked code whose rate is Null or no number has
 // no rate (senzaAliquota, codice names it). errore holds a failed read.
 struct AliquotaArt74Ter {
     bool trovata = false;

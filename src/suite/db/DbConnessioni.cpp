@@ -342,9 +342,14 @@ std::optional<DbConnessioni::Motore> DbConnessioni::MotoreDi(const QString &chia
     return it->motore;
 }
 
-QString DbConnessioni::NullSeVuoto(const QString &chiave, const QString &colonna) const
+QString DbConnessioni::DataONull(const QString &chiave, const QString &colonna) const
 {
-    return DbDialetto::NullSeVuoto(MotoreDi(chiave).value_or(Motore::SQLite), colonna);
+    return DbDialetto::DataONull(MotoreDi(chiave).value_or(Motore::SQLite), colonna);
+}
+
+QString DbConnessioni::NumeroONull(const QString &chiave, const QString &colonna) const
+{
+    return DbDialetto::NumeroONull(MotoreDi(chiave).value_or(Motore::SQLite), colonna);
 }
 
 QSqlDatabase DbConnessioni::DatabaseDao(const QString &chiave) const

@@ -58,8 +58,9 @@ public:
     bool ChiudiConnessione(const QString &chiave);
     bool Aperta(const QString &chiave) const;
     std::optional<Motore> MotoreDi(const QString &chiave) const;
-    // DbDialetto::NullSeVuoto on the backend of a key.
-    QString NullSeVuoto(const QString &chiave, const QString &colonna) const;
+    // DbDialetto::DataONull and NumeroONull on the backend of a key.
+    QString DataONull(const QString &chiave, const QString &colonna) const;
+    QString NumeroONull(const QString &chiave, const QString &colonna) const;
     // The QtSql database of a key (invalid for an unknown key).
     QSqlDatabase DatabaseDao(const QString &chiave) const;
 

@@ -1,6 +1,7 @@
 #include "DbDialetto.h"
 
 #include "Data.h"
+#include "UtilComuni.h"
 
 #include <QRegularExpression>
 
@@ -68,11 +69,46 @@ QString NulliPrimi(Motore m, const QString &espressione)
     return espressione + QStringLiteral(" NULLS FIRST");
 }
 
-QString NullSeVuoto(Motore m, const QString &colonna)
+QString DataONull(Motore m, const QString &colonna)
 {
     if (m != Motore::SQLite)
         return colonna;
-    return QStringLiteral("NULLIF(") + colonna + QStringLiteral(",'')");
+    // date() reads the ISO forms, with or without a time, and gives Null for any other text; the
+    // '+0 days' makes it normalise a day the month lacks, so "2024-02-30" fails the comparison as
+    // a number (a Julian day to date()) does.
+    return QStringLiteral("CASE WHEN date(%1,'+0 days') = substr(%1,1,10) THEN substr(%1,1,10) END")
+        .arg(colonna);
+}
+
+QString NumeroONull(Motore m, const QString &colonna)
+{
+    if (m != Motore::SQLite)
+        return colonna;
+    return QStringLiteral("CASE WHEN typeof(%1) IN ('integer','real') THEN %1"
+                          " WHEN trim(%1) GLOB '*[0-9]*' AND NOT ltrim(trim(%1),'+-') GLOB '*[^0-9.,]*'"
+                          " THEN %1 END")
+        .arg(colonna);
+}
+
+QDate DataDaTesto(const QString &testo)
+{
+    // The time part date() accepts after the day: [ T]HH:MM[:SS[.fff]] and a zone, or blanks.
+    static const QRegularExpression ora(
+        QStringLiteral("^(\\s*|[ T]\\d\\d:\\d\\d(:\\d\\d(\\.\\d+)?)?\\s*(Z|[+-]\\d\\d:\\d\\d)?\\s*)$"));
+    if (testo.size() < 10 || testo.at(4) != u'-' || testo.at(7) != u'-' ||
+        !ora.match(testo.mid(10)).hasMatch())
+        return QDate();
+    return QDate::fromString(testo.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+std::optional<double> NumeroDaTesto(const QString &testo)
+{
+    // The characters NumeroONull lets through; the common conversion reads the form.
+    static const QRegularExpression numero(QStringLiteral("^[+-]*[0-9.,]*[0-9][0-9.,]*$"));
+    const QString t = testo.trimmed();
+    if (!numero.match(t).hasMatch())
+        return std::nullopt;
+    return UtilComuni::ADouble(Variant(t));
 }
 
 } // namespace DbDialetto

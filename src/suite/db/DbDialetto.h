@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The few pieces of SQL text that differ between the embedded database and the servers.
 namespace DbDialetto {
 
@@ -25,10 +27,20 @@ enum class TipoVuoto { Testo, Data, Intero, Numero };
 QString Vuoto(Motore m, TipoVuoto tipo);
 // An ORDER BY item that puts Null first, as the embedded database does by itself.
 QString NulliPrimi(Motore m, const QString &espressione);
-// A date or rate column read as Null when it holds empty text. The embedded database keeps any
-// text in any column, and an import or a repair can leave '' where a date or a rate belongs: the
-// program reads it as missing (in IS NULL, COALESCE, MIN, open ranges). The servers cannot
-// hold '' in such columns, and compare a date with '' only to fail: there the column stands.
-QString NullSeVuoto(Motore m, const QString &colonna);
+// A date column read as a date or Null. The embedded database keeps any text in any column, and
+// an import or a repair can leave there '', blanks, words or "15/01/2024": none of them is a date,
+// and the program reads each as missing (in IS NULL, COALESCE, MIN, ranges, ORDER BY). There a
+// date is ISO text, alone or with a time, read as its day. The servers hold only dates in such
+// columns: there the column stands.
+QString DataONull(Motore m, const QString &colonna);
+// A rate (or any number) column read as a number or Null: text that is no number ('', blanks,
+// words) is missing on the embedded database; numbers held as text ("22,00", " 22") stay as they
+// are, for the readers that convert them. The servers hold only numbers: the column stands.
+QString NumeroONull(Motore m, const QString &colonna);
+// A date held as text, by the rule DataONull applies in SQL: an invalid date when it is none.
+// A number held as text, by the rule NumeroONull applies in SQL, in the Italian or the machine
+// form ("22,00", " 22", "22.5"): nullopt when it is none.
+std::optional<double> NumeroDaTesto(const QString &testo);
+QDate DataDaTesto(const QString &testo);
 
 } // namespace DbDialetto

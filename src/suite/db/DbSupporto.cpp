@@ -206,11 +206,9 @@ Variant DaDb(const QVariant &v, TipoColonna t)
 {
     if (v.isNull())
         return Variant::Null();
-    // Empty text in a date or number column (the embedded database keeps it, an import or a
-    // repair can leave it) is no value: it reads as Null, as DbDialetto::NullSeVuoto has the SQL
-    // read it.
-    if ((t == TipoColonna::Data || t == TipoColonna::Intero || t == TipoColonna::Numero) &&
-        v.metaType().id() == QMetaType::QString && v.toString().isEmpty())
+    // Empty text in a whole-number column (the embedded database keeps it, an import or a repair
+    // can leave it) is no value: it reads as Null, as DbDialetto::NumeroONull has the SQL read it.
+    if (t == TipoColonna::Intero && v.metaType().id() == QMetaType::QString && v.toString().isEmpty())
         return Variant::Null();
     switch (t) {
     case TipoColonna::Data: {
@@ -219,13 +217,23 @@ Variant DaDb(const QVariant &v, TipoColonna t)
             return Variant(v.toDate());
         if (id == QMetaType::QDateTime)
             return Variant(v.toDateTime().date());
-        const QString s = v.toString();
-        const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
-        return d.isValid() ? Variant(d) : Variant(s);
+        // Text that is no date is a missing date, as DbDialetto::DataONull has the SQL read it.
+        const QDate d = DbDialetto::DataDaTesto(v.toString());
+        return d.isValid() ? Variant(d) : Variant::Null();
     }
     case TipoColonna::Intero:
         return Intero(v);
     case TipoColonna::Numero:
+        if (v.metaType().id() == QMetaType::QString) {
+            // A number the embedded database keeps as text (" 22", "22,00") reads as that number;
+            // any other text is none, as DbDialetto::NumeroONull has the SQL read it.
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (ok)
+                return Variant(d);
+            const std::optional<double> n = DbDialetto::NumeroDaTesto(v.toString());
+            return n ? Variant(*n) : Variant::Null();
+        }
         return Variant(v.toDouble());
     case TipoColonna::Booleano:
         return Variant(v.toBool());

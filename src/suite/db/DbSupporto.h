@@ -52,7 +52,8 @@ const InfoTabella &Tabella(Connessione &c, const QString &nome);
 bool PerBind(const Variant &v, DbDialetto::Motore m, QVariant &out);
 // The same, converted to the kind of the column that receives it.
 bool PerColonna(const Variant &v, TipoColonna t, DbDialetto::Motore m, QVariant &out);
-// A value read from the database; empty text in a date or number column reads as Null.
+// A value read from the database; text that is no date in a date column, text that is no number
+// in a number column and empty text in a whole-number column read as Null.
 Variant DaDb(const QVariant &v, TipoColonna t);
 
 // ODBC attribute value, braced when it holds characters that would change the connect text.

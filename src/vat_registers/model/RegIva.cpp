@@ -219,7 +219,7 @@ namespace
 {
 
 // The documents of the book being printed that the print would take (its entries' state, the
-// register's causals, VAT lines) and that have no date (Null or empty text) in the column given:
+// register's causals, VAT lines) and that have no date (Null, or text that is no date) in the column given:
 // "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by protocol. The book's entries are those of the
 // date range or, when the registration date itself is tested (annoLibro), those of the book's year
 // by registration or VAT year, since a document without it falls in no range.
@@ -233,7 +233,7 @@ bool DocumentiSenzaData(const ContestoLibro &ctx, const SelRegIva &sel, const QS
                        " PreProt, MovPnTes.NumProt AS NumProt"
                        " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
                        " WHERE ") +
-        ctx.Db().NullSeVuoto(ctx.Conn(), data) + QStringLiteral(" IS NULL AND ");
+        ctx.Db().DataONull(ctx.Conn(), data) + QStringLiteral(" IS NULL AND ");
     sql += sel.giTipoStaReg == 1 ? QStringLiteral("MovPnTes.StatoIva = ?")
                                  : QStringLiteral("(MovPnTes.StatoIva IS NULL OR MovPnTes.StatoIva = ?)");
     parametri << Variant(QStringLiteral("A"));

@@ -90,7 +90,7 @@ bool PrendiLibri(const ContestoLibro &ctx, const SelRegIva &sel, const QString &
 QString ChiaveLibro(const SelRegIva &sel, const QString &prefisso);
 
 // The documents of the book being printed (gsPrefCorr) of the book's year, by registration or
-// VAT year, in the state the print takes, that have no registration date (Null or empty text),
+// VAT year, in the state the print takes, that have no registration date (Null, or text that is no date),
 // so that no range takes them: "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by protocol. False
 // after a reading error (errore says why).
 bool SenzaDataRegistrazione(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
@@ -99,7 +99,7 @@ bool SenzaDataRegistrazione(const ContestoLibro &ctx, const SelRegIva &sel, QStr
 QString MsgSenzaDataRegistrazione(const QString &prefisso, const QStringList &documenti, bool definitiva);
 
 // The documents of the book being printed (gsPrefCorr) that the print would take and that have
-// no protocol date (Null or empty text): "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by
+// no protocol date (Null, or text that is no date): "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by
 // protocol. False after a reading error (errore says why).
 bool SenzaDataProtocollo(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
                          QString *errore);

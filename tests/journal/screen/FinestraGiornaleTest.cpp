@@ -389,12 +389,12 @@ TEST(FinestraGiornale, ControlliDellaRichiesta)
     }
 }
 
-// A registration of the year without a date (Null, or empty text, which the embedded database
-// keeps): the final print names it and writes nothing; the preliminary print warns of it and
-// prints.
+// A registration of the year without a date (Null, or text that is no date, which the embedded
+// database keeps): the final print names it and writes nothing; the preliminary print warns of it
+// and prints.
 TEST(FinestraGiornale, RegistrazioneSenzaDataFermaLaStampaDefinitiva)
 {
-    for (const char *vuoto : {"NULL", "''"}) {
+    for (const char *vuoto : {"NULL", "''", "' '", "'abc'", "'15/01/2023'"}) {
         SCOPED_TRACE(vuoto);
         AziendaGiornale az;
         az.Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = %1 WHERE Anno = 2023 AND NumReg = 12")

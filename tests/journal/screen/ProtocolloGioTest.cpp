@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace
 {
@@ -413,49 +414,58 @@ TEST_P(Protocollo, RegistrazioniSenzaDataFermanoLaDefinitivaEAvvisanoLaPrestampa
         QStringLiteral("S"));
 }
 
-// The embedded database keeps a date as empty text, and an import can leave it so: it is no date.
-// On the protocol date basis registration 13, whose lines' protocol dates and registration date are
-// empty, is named and stops the final print; with its registration date back it is placed by it,
-// as with Null protocol dates, and printed.
-TEST_P(Protocollo, DateVuoteSonoDateMancanti)
+// The embedded database keeps any text in a date column, and an import can leave there '', blanks,
+// words or "15/01/2023": none is a date. On the protocol date basis registration 13, whose lines'
+// protocol dates and registration date hold such text, is named and stops the final print; with its
+// registration date back it is placed by it, as with Null protocol dates, and printed.
+TEST_P(Protocollo, TestiCheNonSonoDateSonoDateMancanti)
 {
     if (GetParam() == Motore::PostgreSQL)
-        GTEST_SKIP() << "PostgreSQL cannot hold empty text in a date column";
-    const QDate dataReg = UtilComuni::AData(Variant(
-        az->Valore(QStringLiteral("SELECT DataReg AS v FROM MovPnTes WHERE Anno = 2023 AND NumReg = 13"))));
-    ASSERT_TRUE(dataReg.isValid() && !Data::EVuota(dataReg));
-    ASSERT_GT(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnDett WHERE Anno = 2023 AND NumReg = 13"
-                                       " AND DataProt IS NOT NULL")),
-              0);
-    az->Esegui(QStringLiteral("UPDATE MovPnDett SET DataProt = '' WHERE Anno = 2023 AND NumReg = 13"
-                              " AND DataProt IS NOT NULL"));
-    az->Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = '' WHERE Anno = 2023 AND NumReg = 13"));
-    const QString prima = az->Stati() + az->Contatori();
-    SelGioBolla sel = Definitiva(*az, T1, G(1, 1), G(12, 31));
-    sel.gsDataOpGio = QStringLiteral("S");
-    EXPECT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel)), 1);
-    EXPECT_EQ(az->messaggi, QStringList{QStringLiteral(
-                                "Giornale Bollato: Stampa definitiva non eseguita: queste registrazioni"
-                                " sono senza data di registrazione né di protocollo e resterebbero"
-                                " fuori dal giornale:\r\nReg.Nr. 13 Anno 2023\r\nIndicarne la data"
-                                " e ripetere la stampa.")});
-    EXPECT_EQ(az->Stati() + az->Contatori(), prima);
-    EXPECT_TRUE(az->stampati.isEmpty());
+        GTEST_SKIP() << "PostgreSQL cannot hold text in a date column";
+    bool primo = true;
+    for (const char *testo : {"''", "' '", "'abc'", "'15/01/2023'"}) {
+        SCOPED_TRACE(testo);
+        if (!std::exchange(primo, false))
+            SetUp();
+        const QDate dataReg = UtilComuni::AData(Variant(az->Valore(
+            QStringLiteral("SELECT DataReg AS v FROM MovPnTes WHERE Anno = 2023 AND NumReg = 13"))));
+        ASSERT_TRUE(dataReg.isValid() && !Data::EVuota(dataReg));
+        ASSERT_GT(
+            az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnDett WHERE Anno = 2023 AND NumReg = 13"
+                                     " AND DataProt IS NOT NULL")),
+            0);
+        az->Esegui(QStringLiteral("UPDATE MovPnDett SET DataProt = %1 WHERE Anno = 2023 AND NumReg = 13"
+                                  " AND DataProt IS NOT NULL")
+                       .arg(QLatin1String(testo)));
+        az->Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = %1 WHERE Anno = 2023 AND NumReg = 13")
+                       .arg(QLatin1String(testo)));
+        const QString prima = az->Stati() + az->Contatori();
+        SelGioBolla sel = Definitiva(*az, T1, G(1, 1), G(12, 31));
+        sel.gsDataOpGio = QStringLiteral("S");
+        EXPECT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel)), 1);
+        EXPECT_EQ(az->messaggi, QStringList{QStringLiteral(
+                                    "Giornale Bollato: Stampa definitiva non eseguita: queste registrazioni"
+                                    " sono senza data di registrazione né di protocollo e resterebbero"
+                                    " fuori dal giornale:\r\nReg.Nr. 13 Anno 2023\r\nIndicarne la data"
+                                    " e ripetere la stampa.")});
+        EXPECT_EQ(az->Stati() + az->Contatori(), prima);
+        EXPECT_TRUE(az->stampati.isEmpty());
 
-    az->Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = ? WHERE Anno = 2023 AND NumReg = 13"),
-               {Variant(dataReg)});
-    az->messaggi.clear();
-    sel = Definitiva(*az, T1, G(1, 1), G(12, 31));
-    sel.gsDataOpGio = QStringLiteral("S");
-    ASSERT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel)), 0)
-        << az->messaggi.join(u'\n').toStdString();
-    EXPECT_EQ(az->messaggi, QStringList());
-    EXPECT_EQ(
-        az->Valore(QStringLiteral("SELECT StatoGio AS v FROM MovPnTes WHERE Anno = 2023 AND NumReg = 13")),
-        QStringLiteral("S"));
-    EXPECT_EQ(az->Conta(QStringLiteral(
-                  "SELECT COUNT(*) AS v FROM MovPnTes WHERE Anno = 2023 AND StatoGio IS NULL")),
-              0);
+        az->Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = ? WHERE Anno = 2023 AND NumReg = 13"),
+                   {Variant(dataReg)});
+        az->messaggi.clear();
+        sel = Definitiva(*az, T1, G(1, 1), G(12, 31));
+        sel.gsDataOpGio = QStringLiteral("S");
+        ASSERT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel)), 0)
+            << az->messaggi.join(u'\n').toStdString();
+        EXPECT_EQ(az->messaggi, QStringList());
+        EXPECT_EQ(az->Valore(
+                      QStringLiteral("SELECT StatoGio AS v FROM MovPnTes WHERE Anno = 2023 AND NumReg = 13")),
+                  QStringLiteral("S"));
+        EXPECT_EQ(az->Conta(QStringLiteral(
+                      "SELECT COUNT(*) AS v FROM MovPnTes WHERE Anno = 2023 AND StatoGio IS NULL")),
+                  0);
+    }
 }
 
 TEST_P(Protocollo, ContatoriMossiDaAltraStampaNonSonoSovrascritti)

@@ -4,6 +4,7 @@
 #include "DbRecordset.h"
 #include "DbTransazione.h"
 #include "StampaQt.h"
+#include "UtilComuni.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -162,38 +163,100 @@ TEST_P(DbBackend, DataVuotaScrittaComeNull)
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Conti WHERE DataApertura IS NULL")), 1);
 }
 
-// Empty text where a date or a number belongs (the embedded database keeps it; the servers
-// refuse it) reads as Null, in the values read and in the SQL that DbDialetto::NullSeVuoto
-// writes; empty text in a text column stays text.
-TEST_P(DbBackend, TestoVuotoInDataONumeroLettoComeNull)
+// Text that is no date where a date belongs, no number where a number belongs (the embedded
+// database keeps any text; the servers refuse it) reads as Null, in the values read and in the
+// SQL that DbDialetto::DataONull and NumeroONull write; empty text in a text column stays text.
+TEST_P(DbBackend, TestoCheNonEDataONumeroLettoComeNull)
 {
-    Conto(QStringLiteral("C1"), QString(), Variant::Null());
-    if (GetParam() == Backend::SQLite) {
-        ASSERT_TRUE(
-            db.Esegui(chiave, QStringLiteral("UPDATE Conti SET Saldo = '', DataApertura = '', Livello = ''"))
-                .ok())
-            << db.UltimoErrore().toStdString();
+    struct Caso {
+        const char *saldo;
+        const char *data;
+    };
+    std::vector<Caso> casi{{"NULL", "NULL"}};
+    if (GetParam() == Backend::SQLite)
+        casi.insert(casi.end(), {{"''", "''"},
+                                 {"' '", "' '"},
+                                 {"'abc'", "'abc'"},
+                                 {"'-'", "'15/01/2024'"},
+                                 {"'1,2a'", "'2024-02-30'"},
+                                 {"' '", "'2024-01-15xyz'"}});
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::string(c.saldo) + " " + c.data);
+        ASSERT_TRUE(db.Esegui(chiave, QStringLiteral("DELETE FROM Conti")).ok());
+        Conto(QStringLiteral("C1"), QString(), Variant::Null());
+        if (GetParam() == Backend::SQLite) {
+            ASSERT_TRUE(db.Esegui(chiave, QStringLiteral("UPDATE Conti SET Saldo = %1, DataApertura = %2,"
+                                                         " Livello = ''")
+                                              .arg(QLatin1String(c.saldo), QLatin1String(c.data)))
+                            .ok())
+                << db.UltimoErrore().toStdString();
+        }
+        Conto(QStringLiteral("C2"), QStringLiteral("x"), Valuta::daUnita(0), QDate(2024, 3, 5), qint32(0));
+        DbRecordset rs;
+        const QString h = rs.Apri(db, chiave, QStringLiteral("SELECT * FROM Conti ORDER BY Codice"));
+        ASSERT_FALSE(h.isEmpty()) << rs.UltimoErrore().toStdString();
+        for (const char *colonna : {"Saldo", "DataApertura", "Livello"})
+            EXPECT_TRUE(rs.CampoNull(h, QString::fromLatin1(colonna)).isNull()) << colonna;
+        EXPECT_EQ(rs.CampoNull(h, QStringLiteral("Descrizione")).tipo(), Variant::Tipo::String);
+        ASSERT_TRUE(rs.Succ(h));
+        EXPECT_FALSE(rs.CampoNull(h, QStringLiteral("Saldo")).isNull());
+        EXPECT_FALSE(rs.CampoNull(h, QStringLiteral("Livello")).isNull());
+        rs.Chiudi(h);
+        const auto letta = [this](const char *colonna) {
+            return colonna == std::string_view("DataApertura")
+                       ? db.DataONull(chiave, QString::fromLatin1(colonna))
+                       : db.NumeroONull(chiave, QString::fromLatin1(colonna));
+        };
+        for (const char *colonna : {"Saldo", "DataApertura", "Livello"})
+            EXPECT_EQ(
+                Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Conti WHERE %1 IS NULL").arg(letta(colonna))),
+                1)
+                << colonna;
+        EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Conti WHERE COALESCE(%1, ?) = ?")
+                            .arg(letta("DataApertura")),
+                        {Variant(QDate(2024, 1, 1)), Variant(QDate(2024, 1, 1))}),
+                  1);
+        // Below every date in the order, whatever the text.
+        EXPECT_EQ(
+            Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Conti WHERE %1 < ?").arg(letta("DataApertura")),
+                  {Variant(QDate(2030, 1, 1))}),
+            1);
     }
-    Conto(QStringLiteral("C2"), QStringLiteral("x"), Valuta::daUnita(0), QDate(2024, 3, 5), qint32(0));
-    DbRecordset rs;
-    const QString h = rs.Apri(db, chiave, QStringLiteral("SELECT * FROM Conti ORDER BY Codice"));
-    ASSERT_FALSE(h.isEmpty()) << rs.UltimoErrore().toStdString();
-    for (const char *colonna : {"Saldo", "DataApertura", "Livello"})
-        EXPECT_TRUE(rs.CampoNull(h, QString::fromLatin1(colonna)).isNull()) << colonna;
-    EXPECT_EQ(rs.CampoNull(h, QStringLiteral("Descrizione")).tipo(), Variant::Tipo::String);
-    ASSERT_TRUE(rs.Succ(h));
-    EXPECT_FALSE(rs.CampoNull(h, QStringLiteral("Saldo")).isNull());
-    EXPECT_FALSE(rs.CampoNull(h, QStringLiteral("Livello")).isNull());
-    rs.Chiudi(h);
-    for (const char *colonna : {"Saldo", "DataApertura", "Livello"})
-        EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Conti WHERE %1 IS NULL")
-                            .arg(db.NullSeVuoto(chiave, QString::fromLatin1(colonna)))),
-                  1)
-            << colonna;
-    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Conti WHERE COALESCE(%1, ?) = ?")
-                        .arg(db.NullSeVuoto(chiave, QStringLiteral("DataApertura"))),
-                    {Variant(QDate(2024, 1, 1)), Variant(QDate(2024, 1, 1))}),
-              1);
+}
+
+// What the embedded database keeps as text and is a value stays that value: a number written the
+// Italian way or with a blank, a date with a time (as its day), read and in the SQL.
+TEST_P(DbBackend, NumeroEDataInTestoRestanoValori)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "the server's NUMERIC and DATE columns hold no text";
+    const struct {
+        const char *saldo;
+        const char *data;
+    } casi[] = {{"'22,00'", "'2024-03-05 10:30:00'"},
+                {"' 22'", "'2024-03-05T00:00:00.000'"},
+                {"'22'", "'2024-03-05'"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(std::string(c.saldo) + " " + c.data);
+        ASSERT_TRUE(db.Esegui(chiave, QStringLiteral("DELETE FROM Conti")).ok());
+        Conto(QStringLiteral("C1"), QString(), Variant::Null());
+        ASSERT_TRUE(db.Esegui(chiave, QStringLiteral("UPDATE Conti SET Saldo = %1, DataApertura = %2")
+                                          .arg(QLatin1String(c.saldo), QLatin1String(c.data)))
+                        .ok());
+        DbRecordset rs;
+        const QString h = rs.Apri(db, chiave, QStringLiteral("SELECT * FROM Conti"));
+        ASSERT_FALSE(h.isEmpty()) << rs.UltimoErrore().toStdString();
+        EXPECT_EQ(UtilComuni::ADouble(rs.Campo(h, QStringLiteral("Saldo"))), 22.0);
+        EXPECT_EQ(rs.Campo(h, QStringLiteral("DataApertura")).toDate(), QDate(2024, 3, 5));
+        rs.Chiudi(h);
+        EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Conti WHERE %1 IS NOT NULL")
+                            .arg(db.NumeroONull(chiave, QStringLiteral("Saldo")))),
+                  1);
+        EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Conti WHERE %1 = ?")
+                            .arg(db.DataONull(chiave, QStringLiteral("DataApertura"))),
+                        {Variant(QDate(2024, 3, 5))}),
+                  1);
+    }
 }
 
 TEST_P(DbBackend, DenaroEsattoInSommaEInValuta)

@@ -1,6 +1,6 @@
 // SQL-text scans, connect-text quoting and the dialect helper.
-#include "DbDialetto.h"
 #include "DbSupporto.h"
+#include "DbDialetto.h"
 #include "StampaQt.h"
 
 #include <gtest/gtest.h>
@@ -55,13 +55,58 @@ TEST(DbDialetto, TestiPerMotore)
     EXPECT_EQ(DbDialetto::Limita(Motore::PostgreSQL, QStringLiteral("SELECT a FROM t"), 1), QStringLiteral("SELECT a FROM t LIMIT 1"));
     EXPECT_EQ(DbDialetto::Limita(Motore::SqlServer, QStringLiteral("SELECT DISTINCT a FROM t"), 1),
               QStringLiteral("SELECT DISTINCT TOP 1 a FROM t"));
-    // Empty text is Null where a backend can hold it: the servers compare a date with '' only to fail.
-    EXPECT_EQ(DbDialetto::NullSeVuoto(Motore::SQLite, QStringLiteral("t.DataReg")),
-              QStringLiteral("NULLIF(t.DataReg,'')"));
-    EXPECT_EQ(DbDialetto::NullSeVuoto(Motore::PostgreSQL, QStringLiteral("t.DataReg")),
-              QStringLiteral("t.DataReg"));
-    EXPECT_EQ(DbDialetto::NullSeVuoto(Motore::SqlServer, QStringLiteral("t.DataReg")),
-              QStringLiteral("t.DataReg"));
+    // The servers hold only dates and numbers in such columns: the column stands.
+    for (const Motore m : {Motore::PostgreSQL, Motore::SqlServer}) {
+        EXPECT_EQ(DbDialetto::DataONull(m, QStringLiteral("t.DataReg")), QStringLiteral("t.DataReg"));
+        EXPECT_EQ(DbDialetto::NumeroONull(m, QStringLiteral("t.Aliquota")), QStringLiteral("t.Aliquota"));
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// A date or number column's text, as the embedded database hands it over, read as a value: a date
+// is ISO text, alone or with a time; a number may carry blanks or the Italian comma; anything
+// else is missing.
+TEST(DbSupporto, TestoInColonnaDataONumero)
+{
+    using DbSupporto::TipoColonna;
+    const struct {
+        const char *testo;
+        TipoColonna tipo;
+        Variant atteso;
+    } casi[] = {
+        {"2024-01-15", TipoColonna::Data, Variant(QDate(2024, 1, 15))},
+        {"2024-01-15 10:30:00", TipoColonna::Data, Variant(QDate(2024, 1, 15))},
+        {"2024-01-15T10:30:00.000", TipoColonna::Data, Variant(QDate(2024, 1, 15))},
+        {"", TipoColonna::Data, Variant::Null()},
+        {" ", TipoColonna::Data, Variant::Null()},
+        {"abc", TipoColonna::Data, Variant::Null()},
+        {"15/01/2024", TipoColonna::Data, Variant::Null()},
+        {"2024-02-30", TipoColonna::Data, Variant::Null()},
+        {"2024-01-15xyz", TipoColonna::Data, Variant::Null()},
+        {" 2024-01-15", TipoColonna::Data, Variant::Null()},
+        {"22", TipoColonna::Numero, Variant(22.0)},
+        {" 22", TipoColonna::Numero, Variant(22.0)},
+        {"22,00", TipoColonna::Numero, Variant(22.0)},
+        {"4,5", TipoColonna::Numero, Variant(4.5)},
+        {"", TipoColonna::Numero, Variant::Null()},
+        {" ", TipoColonna::Numero, Variant::Null()},
+        {"abc", TipoColonna::Numero, Variant::Null()},
+        {"22%", TipoColonna::Numero, Variant::Null()},
+        {"", TipoColonna::Intero, Variant::Null()},
+    };
+    for (const auto &c : casi) {
+        const Variant letto = DbSupporto::DaDb(QVariant(QString::fromUtf8(c.testo)), c.tipo);
+        EXPECT_EQ(letto.tipo(), c.atteso.tipo()) << '"' << c.testo << '"';
+        if (c.atteso.tipo() == Variant::Tipo::Date) {
+            EXPECT_EQ(letto.toDate(), c.atteso.toDate()) << c.testo;
+        } else if (!c.atteso.isNull()) {
+            EXPECT_EQ(letto.toDouble(), c.atteso.toDouble()) << c.testo;
+        }
+    }
 }
 
 } // namespace

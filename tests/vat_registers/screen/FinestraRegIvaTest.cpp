@@ -647,7 +647,8 @@ TEST_P(SuOgniBackend, DocumentiSenzaDataDiRegistrazioneFermanoLaStampaDefinitiva
 {
     QStringList vuoti{QStringLiteral("NULL")};
     if (GetParam() == MotoreAzienda::SQLite)
-        vuoti << QStringLiteral("''");
+        vuoti << QStringLiteral("''") << QStringLiteral("' '") << QStringLiteral("'abc'")
+              << QStringLiteral("'15/01/2024'");
     const QString senzaData = QStringLiteral(" WHERE PreProt = 'V' AND NumProt IN (5, 21)");
     for (const QString &vuoto : vuoti) {
         SCOPED_TRACE(vuoto.toStdString());

@@ -57,9 +57,9 @@ EsitoPasso CalcolaCorrispettivi(const RichiestaTotali &r, TotaliLiquidazione &t)
         dove += QStringLiteral(" AND %1.TipoReg = ?").arg(tab);
         parametri << Variant(QStringLiteral("A"));
 
-        // A taxable code without a rate (Null or empty text) in the base would have its share
+        // A taxable code without a rate (Null, or text that is no number) in the base would have its share
         // spread at rate 0.
-        const QString aliquota = r.db->NullSeVuoto(r.conn, QStringLiteral("TabIva.Aliquota"));
+        const QString aliquota = r.db->NumeroONull(r.conn, QStringLiteral("TabIva.Aliquota"));
         {
             const auto sel =
                 Apri(r,

@@ -55,7 +55,7 @@ EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, co
                                       qint16 anno, int meseFin);
 
 // The registrations with VAT lines of the year's books of a VAT activity that have no
-// registration date (Null or empty text), of the period's VAT months meseIni to meseFin by the VAT
+// registration date (Null, or text that is no date), of the period's VAT months meseIni to meseFin by the VAT
 // year and month they carry, or of the year when they carry no VAT period: the progressives count
 // them and the date ranges do not, so the period's figures would mix the two. "Reg.Nr. 12 Anno
 // 2024" each, by year and number.

@@ -15,7 +15,7 @@ EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, co
     // A registration without a state has not been through the VAT update; one without the
     // cash-basis mark is an ordinary one.
     {
-        // Empty text, below every date, would hide the first dated one.
+        // Text that is no date, below or above every date, would hide the first dated one.
         SelezioneAperta sel(db, conn,
                             QStringLiteral("SELECT MIN(%1) AS DataReg FROM MovPnTes INNER JOIN MovPnIva"
                                            " ON MovPnTes.Anno = MovPnIva.Anno"
@@ -23,7 +23,7 @@ EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, co
                                            " WHERE MovPnTes.StatoIva IS NULL"
                                            " AND MovPnTes.DataReg <= ?"
                                            " AND COALESCE(MovPnTes.IvaPerCassa, 'N') = 'N'")
-                                .arg(db.NullSeVuoto(conn, QStringLiteral("MovPnTes.DataReg"))),
+                                .arg(db.DataONull(conn, QStringLiteral("MovPnTes.DataReg"))),
                             {Variant(dataFinPer)});
         if (!sel.Aperta()) {
             esito.errore = sel.Errore();

@@ -22,7 +22,7 @@ EsitoSenzaData CercaSenzaData(DbConnessioni &db, const QString &conn, qint16 ann
                        " INNER JOIN LibriIva ON LibriIva.TipoReg = Causali.TipoReg"
                        " AND UPPER(LibriIva.Pref) = UPPER(COALESCE(MovPnTes.PreProt, ''))"
                        " WHERE ") +
-            db.NullSeVuoto(conn, QStringLiteral("MovPnTes.DataReg")) +
+            db.DataONull(conn, QStringLiteral("MovPnTes.DataReg")) +
             QStringLiteral(" IS NULL AND LibriIva.Anno = ? AND LibriIva.Attivita = ?"
                            " AND EXISTS (SELECT 1 FROM MovPnIva WHERE MovPnIva.Anno = MovPnTes.Anno"
                            " AND MovPnIva.NumReg = MovPnTes.NumReg)"

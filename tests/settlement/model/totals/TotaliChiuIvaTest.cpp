@@ -551,10 +551,11 @@ TEST_P(TotaliDb, CodiciSenzaAliquotaFermanoITotali)
         {"aprile, base di ventilazione a 22", {"22"}, 4, MsgCodiciSenzaAliquota({"22"})},
         {"esenti e non imponibili", {"E10", "N8"}, 5, QString()},
     };
-    // Empty text, which only the embedded database keeps in a rate column, is no rate either.
+    // Text that is no number, which only the embedded database keeps in a rate column, is no rate
+    // either.
     QStringList vuoti{QStringLiteral("NULL")};
     if (!GetParam())
-        vuoti << QStringLiteral("''");
+        vuoti << QStringLiteral("''") << QStringLiteral("' '") << QStringLiteral("'abc'");
     for (const QString &vuoto : vuoti) {
         for (const auto &c : casi) {
             SCOPED_TRACE(std::string(c.nome) + " " + vuoto.toStdString());
@@ -568,6 +569,19 @@ TEST_P(TotaliDb, CodiciSenzaAliquotaFermanoITotali)
             az->az.Esegui("UPDATE TabIva SET Aliquota = 10 WHERE Iva IN ('10')");
             az->az.Esegui("UPDATE TabIva SET Aliquota = 0 WHERE Iva IN ('E10', 'N8')");
         }
+    }
+    // A number held as text is that rate: April's receipts spread at 22 % as with the number.
+    if (!GetParam()) {
+        ASSERT_TRUE(Totali(az->Richiesta(4)).Ok());
+        const Valuta debito = t.muIvaDebito;
+        for (const char *aliquota : {"'22,00'", "' 22'"}) {
+            SCOPED_TRACE(aliquota);
+            az->az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = %1 WHERE Iva = '22'").arg(aliquota));
+            const EsitoPasso esito = Totali(az->Richiesta(4));
+            EXPECT_EQ(esito.psMsgErrore, "");
+            EXPECT_EQ(t.muIvaDebito, debito);
+        }
+        az->az.Esegui("UPDATE TabIva SET Aliquota = 22 WHERE Iva IN ('22')");
     }
     EXPECT_EQ(
         MsgCodiciSenzaAliquota({"22"}),

@@ -602,7 +602,7 @@ TEST_F(EsecuzioneChiuIva, Art74TerCodiceSenzaAliquotaSiFerma)
     Apri();
     Digita(f, T(20), QStringLiteral("02"));
     Opt(QStringLiteral("OptTipoChiusura74Ter"), 1)->click();
-    for (const char *vuota : {"NULL", "''"}) {
+    for (const char *vuota : {"NULL", "''", "' '", "'abc'"}) {
         SCOPED_TRACE(vuota);
         az.Esegui(
             QStringLiteral("UPDATE TabIva SET Aliquota = %1 WHERE Iva = 'A74'").arg(QLatin1String(vuota)));
@@ -1287,27 +1287,36 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSenzaData{"DefinitivaNullPostgreSQL", AziendaChiuIva::Motore::PostgreSQL, "NULL", true},
         CasoSenzaData{"ProvaNull", AziendaChiuIva::Motore::SQLite, "NULL", false},
         CasoSenzaData{"ProvaVuota", AziendaChiuIva::Motore::SQLite, "''", false},
-        CasoSenzaData{"ProvaNullPostgreSQL", AziendaChiuIva::Motore::PostgreSQL, "NULL", false}),
+        CasoSenzaData{"ProvaNullPostgreSQL", AziendaChiuIva::Motore::PostgreSQL, "NULL", false},
+        CasoSenzaData{"DefinitivaSpazio", AziendaChiuIva::Motore::SQLite, "' '", true},
+        CasoSenzaData{"DefinitivaParola", AziendaChiuIva::Motore::SQLite, "'abc'", true},
+        CasoSenzaData{"DefinitivaDataItaliana", AziendaChiuIva::Motore::SQLite, "'15/01/2024'", true},
+        CasoSenzaData{"ProvaDataItaliana", AziendaChiuIva::Motore::SQLite, "'15/01/2024'", false}),
     [](const auto &info) { return std::string(info.param.nome); });
 
-// A VAT rate held as empty text, which the embedded database keeps, is no rate: the definitive run
-// of January stopped on Null but stored 1.029,02 of VAT due on '', the receipts' 137,98 spread at
-// rate 0. It stops on it as on Null; with the rate back it stores 1.167,00.
+// A VAT rate held as text that is no number, which the embedded database keeps, is no rate: the
+// definitive run of January stopped on Null but stored 1.029,02 of VAT due on '', the receipts'
+// 137,98 spread at rate 0. It stops on each as on Null; with the rate back, written the Italian
+// way, it stores 1.167,00.
 TEST_F(EsecuzioneChiuIva, AliquotaVuotaFermaLaDefinitiva)
 {
     SenzaIvaPerCassa(az);
     ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
-    az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = '' WHERE Iva = '22'"));
     Apri();
     Elab(1);
     const QString righe = Firma(az);
-    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
-    EXPECT_EQ(UltimoTesto(), TotaliChiuIva::MsgCodiciSenzaAliquota({QStringLiteral("22")}));
-    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
-    EXPECT_EQ(Firma(az), righe);
-    EXPECT_TRUE(BlocchiLiberi(az));
+    for (const char *aliquota : {"''", "' '", "'abc'"}) {
+        SCOPED_TRACE(aliquota);
+        az.Esegui(
+            QStringLiteral("UPDATE TabIva SET Aliquota = %1 WHERE Iva = '22'").arg(QLatin1String(aliquota)));
+        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(), TotaliChiuIva::MsgCodiciSenzaAliquota({QStringLiteral("22")}));
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        EXPECT_EQ(Firma(az), righe);
+        EXPECT_TRUE(BlocchiLiberi(az));
+    }
 
-    az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = 22 WHERE Iva = '22'"));
+    az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = '22,00' WHERE Iva = '22'"));
     Stampa({QStringLiteral("Ok")});
     ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
     FineAltriDati(true);
