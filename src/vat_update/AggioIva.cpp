@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -121,12 +122,8 @@ void ControllaAliquote(const QSqlDatabase &db, DbDialetto::Motore motore,
 // would go under no activity, out of every register and settlement. Raises ErroreIva naming them.
 void ControllaLibri(const QSqlDatabase &db, const std::vector<ParteSelezione> &parti)
 {
-    struct Voce {
-        qint16 anno;
-        qint32 numReg;
-        QString testo;
-    };
-    std::vector<Voce> voci;
+    // By year and number: each registration once, in order, whatever parts name it.
+    std::map<std::pair<qint16, qint32>, QString> voci;
     for (const ParteSelezione &s : parti) {
         QSqlQuery q = [&] {
             try {
@@ -148,23 +145,24 @@ void ControllaLibri(const QSqlDatabase &db, const std::vector<ParteSelezione> &p
         while (q.next()) {
             const auto anno = static_cast<qint16>(q.value(0).toInt());
             const qint32 numReg = q.value(1).toInt();
-            const bool gia = std::any_of(voci.begin(), voci.end(),
-                                         [&](const Voce &v) { return v.anno == anno && v.numReg == numReg; });
-            if (!gia)
-                voci.push_back({anno, numReg,
-                                AggioIva::VoceSenzaLibro(anno, numReg, DbIva::ATesto(q.value(2)),
-                                                         DbIva::ATesto(q.value(3)))});
+            voci.try_emplace({anno, numReg}, AggioIva::VoceSenzaLibro(anno, numReg, DbIva::ATesto(q.value(2)),
+                                                                      DbIva::ATesto(q.value(3))));
         }
     }
     if (voci.empty())
         return;
-    std::sort(voci.begin(), voci.end(), [](const Voce &a, const Voce &b) {
-        return std::pair(a.anno, a.numReg) < std::pair(b.anno, b.numReg);
-    });
     QStringList testi;
-    for (const Voce &v : voci)
-        testi << v.testo;
+    for (const auto &voce : voci)
+        testi << voce.second;
     throw ErroreIva(0, AggioIva::MsgRegistrazioniSenzaLibro(testi));
+}
+
+// The text a failed run returns: its kind, the error's number and its description.
+QString TestoErroreRun(bool simula, int numero, const QString &descrizione)
+{
+    return (simula ? QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore ")
+                   : QStringLiteral("Errore durante l'aggiornamento IVA: errore ")) +
+           QString::number(numero) + QLatin1Char(' ') + descrizione;
 }
 
 // The run's settings: the caller's, else the program's start-up settings and the menu.
@@ -383,10 +381,7 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
             batch->Annulla();
         if (e.InUso())
             return e.descrizione();
-        QString testo =
-            (stato.simula ? QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore ")
-                          : QStringLiteral("Errore durante l'aggiornamento IVA: errore ")) +
-            QString::number(e.numero()) + QLatin1Char(' ') + e.descrizione();
+        QString testo = TestoErroreRun(stato.simula, e.numero(), e.descrizione());
         if (!e.dettaglio().isEmpty())
             testo += QStringLiteral("\r\n") + e.dettaglio();
         return testo;
@@ -394,9 +389,7 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
         // A progressive that no amount can hold: the open batch goes back, as on any failure.
         if (batch)
             batch->Annulla();
-        return (stato.simula ? QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore ")
-                             : QStringLiteral("Errore durante l'aggiornamento IVA: errore ")) +
-               QString::number(UtilComuni::ErrOverflow) + QLatin1Char(' ') + QString::fromUtf8(e.what());
+        return TestoErroreRun(stato.simula, UtilComuni::ErrOverflow, QString::fromUtf8(e.what()));
     }
 }
 

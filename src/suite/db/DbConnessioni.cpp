@@ -138,6 +138,12 @@ QString DbConnessioni::MsgInUso(const QString &file)
         .arg(file);
 }
 
+QString DbConnessioni::MsgInUso(const QSqlDatabase &db, const QSqlError &e)
+{
+    return db.driverName() == QLatin1String("QSQLITE") && Occupato(e) ? MsgInUso(db.databaseName())
+                                                                      : QString();
+}
+
 QString DbConnessioni::MsgInUso(const QSqlQuery &q)
 {
     const QSqlDriver *driver = q.driver();
@@ -148,15 +154,15 @@ QString DbConnessioni::MsgInUso(const QSqlQuery &q)
     for (const QString &nome : nomi) {
         const QSqlDatabase db = QSqlDatabase::database(nome, false);
         if (db.driver() == driver)
-            return db.driverName() == QLatin1String("QSQLITE") ? MsgInUso(db.databaseName()) : QString();
+            return MsgInUso(db, q.lastError());
     }
     return {};
 }
 
 bool DbConnessioni::ErroreDb(const QSqlDatabase &db, const QSqlError &e, const QString &testo)
 {
-    if (db.driverName() == QLatin1String("QSQLITE") && Occupato(e))
-        return Errore(MsgInUso(db.databaseName()), ErrDatabaseInUso);
+    if (const QString inUso = MsgInUso(db, e); !inUso.isEmpty())
+        return Errore(inUso, ErrDatabaseInUso);
     return Errore(testo.arg(MascheraPassword(TestoDriver(e))));
 }
 

@@ -91,7 +91,9 @@ public:
     static bool Occupato(const QSqlError &e);
     // What the user is told then, at the opening as on every road that writes (ErrDatabaseInUso).
     static QString MsgInUso(const QString &file);
-    // MsgInUso for a statement that failed so on a connection of this process, else empty.
+    // MsgInUso when e is such a refusal on db's SQLite file, else empty.
+    static QString MsgInUso(const QSqlDatabase &db, const QSqlError &e);
+    // The same for a statement of a connection of this process.
     static QString MsgInUso(const QSqlQuery &q);
 
 private:

@@ -38,9 +38,9 @@ QString DataONull(Motore m, const QString &colonna);
 // are, for the readers that convert them. The servers hold only numbers: the column stands.
 QString NumeroONull(Motore m, const QString &colonna);
 // A date held as text, by the rule DataONull applies in SQL: an invalid date when it is none.
+QDate DataDaTesto(const QString &testo);
 // A number held as text, by the rule NumeroONull applies in SQL, in the Italian or the machine
 // form ("22,00", " 22", "22.5"): nullopt when it is none.
 std::optional<double> NumeroDaTesto(const QString &testo);
-QDate DataDaTesto(const QString &testo);
 
 } // namespace DbDialetto

@@ -128,11 +128,9 @@ EsitoQuery EseguiQuery(QSqlQuery &q, const QString &nomeQt, const QString &sql, 
     }
     if (ok)
         return EsitoQuery::Ok;
-    const QSqlDatabase db = QSqlDatabase::database(nomeQt, false);
-    if (db.driverName() == QLatin1String("QSQLITE") && DbConnessioni::Occupato(q.lastError())) {
-        errore = DbConnessioni::MsgInUso(db.databaseName());
+    errore = DbConnessioni::MsgInUso(QSqlDatabase::database(nomeQt, false), q.lastError());
+    if (!errore.isEmpty())
         return EsitoQuery::InUso;
-    }
     errore = TestoErrore(q.lastError());
     return EsitoQuery::Errore;
 }

@@ -449,8 +449,9 @@ TEST_F(MenuEProgramma, UnProgrammaCheNonRispondeVieneNominato)
     // As menu-azienda's main() ends: the window goes, the program stays.
     m_finestra.reset();
     EXPECT_TRUE(InVita(pid));
-    ::kill(pid_t(pid), SIGKILL);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !InVita(pid); }, 20000));
+    // Stopped on purpose: ended and reaped here, so it leaves no zombie behind.
+    FineProgramma::Uccidi(pid);
+    EXPECT_FALSE(InVita(pid));
 }
 
 // The other roads to the program's end while the journal's preliminary print shows in its preview:
