@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 using namespace AziendaUtilStampe;
@@ -71,6 +71,7 @@ protected:
         m_servizio.osFileCertificati = m_tls.certificato;
         m_server =
             std::make_unique<ServerSmtpProva>(QStringLiteral("studio"), QStringLiteral("segreta"), m_tls);
+        ASSERT_NE(m_server->porta(), 0) << "the test SMTP server could not listen";
         for (const auto &[nome, valore] : QList<std::pair<QString, QString>>{
                  {QStringLiteral("EmailLogin"), QStringLiteral("studio")},
                  {QStringLiteral("EmailPwd"), QStringLiteral("segreta")},
@@ -121,6 +122,7 @@ protected:
     {
         m_server = std::make_unique<ServerSmtpProva>(QStringLiteral("studio"), QStringLiteral("segreta"),
                                                      std::move(opzioni));
+        ASSERT_NE(m_server->porta(), 0) << "the test SMTP server could not listen";
         menu().impostaParametro(QStringLiteral("EmailNumPorta"), QString::number(m_server->porta()));
     }
 
@@ -175,11 +177,19 @@ TEST_F(InvioEmail, LoginRifiutatoLasciaIlPdf)
 
 TEST_F(InvioEmail, ServerIrraggiungibileLasciaIlPdf)
 {
-    quint16 chiusa;
+    // A port bound for the whole test and never listened on: connecting to it is refused, and
+    // no other process can take it meanwhile (no address sharing).
+    QTcpSocket tenuta;
+    ASSERT_TRUE(tenuta.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress))
+        << tenuta.errorString().toStdString();
+    const quint16 chiusa = tenuta.localPort();
     {
-        QTcpServer libero;
-        ASSERT_TRUE(libero.listen(QHostAddress::LocalHost, 0));
-        chiusa = libero.serverPort();
+        // Refused, as a closed port on a running machine is, not left unanswered.
+        QTcpSocket prova;
+        prova.connectToHost(QHostAddress::LocalHost, chiusa);
+        EXPECT_FALSE(prova.waitForConnected(30000));
+        EXPECT_EQ(prova.error(), QAbstractSocket::ConnectionRefusedError)
+            << prova.errorString().toStdString();
     }
     menu().impostaParametro(QStringLiteral("EmailNumPorta"), QString::number(chiusa));
     const QString esito = stampa();
@@ -192,7 +202,7 @@ TEST_F(InvioEmail, ServerIrraggiungibileLasciaIlPdf)
 // A server that offers no STARTTLS would take the login in the clear: nothing is sent.
 TEST_F(InvioEmail, SenzaStartTlsIlLoginNonVaInChiaro)
 {
-    usaServer({});
+    ASSERT_NO_FATAL_FAILURE(usaServer({}));
     const QString esito = stampa();
     EXPECT_TRUE(
         esito.startsWith(QStringLiteral("Il server di posta 127.0.0.1 (porta %1) non offre la connessione "
@@ -210,7 +220,7 @@ TEST_F(InvioEmail, LInvioLasciaViveLeFinestre)
 {
     ServerSmtpProva::Opzioni lento = m_tls;
     lento.ritardoSalutoMs = 400;
-    usaServer(lento);
+    ASSERT_NO_FATAL_FAILURE(usaServer(lento));
     int battiti = 0;
     QTimer orologio;
     QObject::connect(&orologio, &QTimer::timeout, [&] { ++battiti; });
