@@ -3,6 +3,7 @@
 #include "AmbienteDialoghi.h"
 #include "MessaggiDialoghi.h"
 #include "OpzSta.h"
+#include "ScorciatoiaFuoco.h"
 #include "ServiziStampantiDialogo.h"
 #include "TastiFinestra.h"
 #include "UtilComuni.h"
@@ -210,6 +211,10 @@ void FrmSceltaStam::Costruisci()
         b->setAutoDefault(false);
         b->setDefault(false);
     }
+    // Every text box checks or stores its value on leaving it: a button pressed by its shortcut
+    // takes the focus first, as a click does, so the box is left before the button reads it.
+    ScorciatoiaFuoco::Installa(
+        this, [](const QWidget *w) { return qobject_cast<const QLineEdit *>(w) != nullptr; });
 }
 
 void FrmSceltaStam::CostruisciPrincipale()
@@ -567,6 +572,14 @@ void FrmSceltaStam::txt_KeyUp(int piIndice, int piTasto, Qt::KeyboardModifiers p
 
 // ---- closing and keys -------------------------------------------------------------------------
 
+void FrmSceltaStam::Campo_LostFocus(QLineEdit *pgCampo)
+{
+    if (pgCampo->property("indice").isValid())
+        txt_LostFocus(pgCampo->property("indice").toInt());
+    else
+        CampoFisso_LostFocus(pgCampo);
+}
+
 bool FrmSceltaStam::ControlliChiusura()
 {
     if (!ogOpzSta)
@@ -594,6 +607,10 @@ void FrmSceltaStam::closeEvent(QCloseEvent *pgEvento)
         pgEvento->ignore();
         return;
     }
+    // A close that moves no focus (the window's own close button) leaves the box being edited
+    // first, so the checks read what it shows.
+    if (auto *campo = qobject_cast<QLineEdit *>(focusWidget()); campo && ogOpzSta)
+        Campo_LostFocus(campo);
     if (!ControlliChiusura()) {
         pgEvento->ignore();
         return;
@@ -648,10 +665,8 @@ bool FrmSceltaStam::eventFilter(QObject *pgOggetto, QEvent *pgEvento)
             ogOpzSta->obOpzNascosta = true;
         break;
     case QEvent::FocusOut:
-        if (inTxt && ogOpzSta)
-            txt_LostFocus(campo->property("indice").toInt());
-        else if (campo && ogOpzSta)
-            CampoFisso_LostFocus(campo);
+        if (campo && ogOpzSta)
+            Campo_LostFocus(campo);
         break;
     default:
         break;

@@ -160,6 +160,8 @@ private:
     void Form_Load();
     void Form_Activate();
     bool ControlliChiusura();
+    // What leaving a text box does: the array's handler, or the fixed-length fields' one.
+    void Campo_LostFocus(QLineEdit *pgCampo);
 
     // Main page.
     void OptStampaSu_Click(int piIndice);

@@ -6,6 +6,7 @@
 #include "IRichiestaDatiEmail.h"
 #include "MenuClient.h"
 #include "MenuServerThread.h"
+#include "PilotaModali.h"
 #include "Stampa.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QtTest/QTest>
 
 namespace
 {
@@ -131,6 +133,96 @@ TEST_F(PdfEmail, SslSoloConSee)
               (QStringList{QStringLiteral("L'uso di SSL è possibile solo usando tipo invio 'See'"),
                            QStringLiteral("Con l'uso di SSL è obbligatorio inserire la directory stunnel")}));
     EXPECT_TRUE(d.PicPdfEmail->isVisible());
+}
+
+namespace
+{
+
+bool Attendi(const std::function<bool()> &condizione)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condizione() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condizione();
+}
+
+// The user clicks into the box (its window comes to the front) and types over what it shows.
+void Scrivi(QLineEdit *campo, const char *testo)
+{
+    campo->window()->activateWindow();
+    QApplication::setActiveWindow(campo->window());
+    campo->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    campo->selectAll();
+    QTest::keyClick(campo, Qt::Key_Backspace);
+    QTest::keyClicks(campo, QString::fromLatin1(testo));
+}
+
+} // namespace
+
+// A port typed wrong in the PDF and e-mail panel of the destination dialog and "&Ok" pressed at
+// once: by its shortcut straight after typing, by Enter then the shortcut, by the mouse. The port is
+// checked as leaving its box checks it, so "ci sono dei dati non validi" is said, the box is marked
+// and gets the focus back, the panel stays and nothing is saved; put right, the same way saves.
+TEST_F(PdfEmail, OkDelPannelloControllaIlCampoInModifica)
+{
+    enum class Via { AltO, InvioPoiAltO, Mouse };
+    for (const Via via : {Via::AltO, Via::InvioPoiAltO, Via::Mouse}) {
+        SCOPED_TRACE("via " + std::to_string(int(via)));
+        // Each way starts from the one sending configuration of the menu (a save stores its number,
+        // which names the settings by configuration at the next opening) and types a server and a
+        // port of its own, so what it saves is told from what was there.
+        m_menu->server().cancellaParametro(QStringLiteral("EmailTipoNum"));
+        const QString serverPrima = Parametro(QStringLiteral("EmailServerSMTP"));
+        const QByteArray serverNuovo = QStringLiteral("smtp%1.ditta.it").arg(int(via)).toLatin1();
+        const QByteArray portaNuova = QByteArray::number(465 + int(via));
+        FrmSceltaStam *d = nullptr;
+        QLineEdit *porta = nullptr;
+        const auto conferma = [&] {
+            if (via == Via::Mouse) {
+                QTest::mouseClick(d->ComPEOk, Qt::LeftButton);
+                return;
+            }
+            if (via == Via::InvioPoiAltO) {
+                QTest::keyClick(porta, Qt::Key_Return);
+                EXPECT_NE(d->focusWidget(), porta);
+            }
+            QTest::keyClick(d->focusWidget(), Qt::Key_O, Qt::AltModifier);
+        };
+        bool rimasto = false;
+        PilotaModali pilota;
+        pilota.Premi(QString(), [&](QWidget *w) {
+            d = static_cast<FrmSceltaStam *>(w);
+            d->ComParIniPE->click();
+            ASSERT_TRUE(d->PicPdfEmail->isVisible());
+            QLineEdit *server = d->txt.value(1011);
+            porta = d->txt.value(1019);
+            Scrivi(server, serverNuovo.constData());
+            QTest::keyClick(server, Qt::Key_Tab);
+            Scrivi(porta, "abc");
+            // From the dialog's own events, so the driver is free to answer the notice.
+            QTimer::singleShot(0, d, conferma);
+        });
+        pilota.Premi(QStringLiteral("Ok"));
+        pilota.Premi(QStringLiteral("ComChiudi"), [&](QWidget *) {
+            rimasto = d->PicPdfEmail->isVisible();
+            EXPECT_TRUE(rimasto);
+            EXPECT_EQ(d->focusWidget(), porta);
+            EXPECT_EQ(porta->palette().color(QPalette::Base), QColor(255, 0, 0));
+            EXPECT_EQ(Parametro(QStringLiteral("EmailServerSMTP")), serverPrima);
+            Scrivi(porta, portaNuova.constData());
+            conferma();
+            EXPECT_TRUE(Attendi([&] { return !d->PicPdfEmail->isVisible(); }));
+        });
+        EXPECT_TRUE(FrmSceltaStam::Apri(m_opz));
+        EXPECT_EQ(pilota.InAttesa(), 0);
+        EXPECT_EQ(pilota.Testi().value(1), QStringLiteral("ci sono dei dati non validi"));
+        EXPECT_TRUE(rimasto) << "the panel saved a port it never checked";
+        EXPECT_TRUE(pilota.Errori().isEmpty());
+        EXPECT_EQ(Parametro(QStringLiteral("EmailServerSMTP")), QString::fromLatin1(serverNuovo));
+        EXPECT_EQ(Parametro(QStringLiteral("EmailNumPorta")), QString::fromLatin1(portaNuova));
+    }
 }
 
 TEST_F(PdfEmail, RichiestaDatiDiUnaStampaInCorso)

@@ -2,14 +2,13 @@
 
 #include "AziendaUtilFinestre.h"
 #include "Forms.h"
+#include "ScorciatoiaFuoco.h"
 #include "TastiFinestra.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QShortcutEvent>
 
 namespace
 {
@@ -60,10 +59,7 @@ void FinestraBase::CollegaTxt()
         t->removeEventFilter(this);
         t->installEventFilter(this);
     }
-    for (QPushButton *p : findChildren<QPushButton *>()) {
-        p->removeEventFilter(this);
-        p->installEventFilter(this);
-    }
+    ScorciatoiaFuoco::Installa(this, [](const QWidget *w) { return indiceTxt(w) >= 0; });
 }
 
 void FinestraBase::txt_GotFocus(int indice)
@@ -102,17 +98,6 @@ void FinestraBase::closeEvent(QCloseEvent *e)
 
 bool FinestraBase::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (evento->type() == QEvent::Shortcut) {
-        // Qt clicks a button by its shortcut without moving the focus: the box being edited would
-        // keep a text its leaving never checked. The button takes the focus as a click gives it.
-        auto *pulsante = qobject_cast<QPushButton *>(oggetto);
-        const QWidget *fuoco = focusWidget();
-        if (pulsante && pulsante->window() == this && pulsante->isEnabled() &&
-            (pulsante->focusPolicy() & Qt::ClickFocus) && fuoco && fuoco != pulsante &&
-            indiceTxt(fuoco) >= 0 && !static_cast<QShortcutEvent *>(evento)->isAmbiguous())
-            pulsante->setFocus(Qt::ShortcutFocusReason);
-        return QDialog::eventFilter(oggetto, evento);
-    }
     const int indice = indiceTxt(oggetto);
     // An unloaded window kept for a handler that waits runs none of its own handlers: the focus
     // leaving its field as another window activates would read what the program's end released.

@@ -58,6 +58,8 @@ void PilotaModali::controlla()
     });
     if (r.azione)
         r.azione(modale);
+    if (r.bottone.isEmpty())
+        return;
     const QString cercato = GuardiaModali::SenzaAcceleratore(r.bottone);
     if (finestra) {
         for (QAbstractButton *b : finestra->findChildren<QAbstractButton *>()) {

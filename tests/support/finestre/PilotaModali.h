@@ -32,7 +32,9 @@ public:
     ~PilotaModali() override;
 
     // Queues an answer; azione, when given, runs on the window before the button is pressed
-    // (a screenshot, a check of the layout).
+    // (a screenshot, a check of the layout). With no button the action alone answers the window,
+    // as a user working in it: what it starts from the window's own events (a shortcut, a close)
+    // may open another window, which the next answer meets.
     void Premi(const QString &bottone, std::function<void(QWidget *)> azione = {});
     int InAttesa() const { return int(m_risposte.size()); }
     const QStringList &Testi() const { return m_testi; }

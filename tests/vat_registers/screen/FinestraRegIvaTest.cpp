@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace
@@ -349,6 +351,91 @@ TEST(FinestraRegIva, DestinazioneApreLaSceltaDellaStampa)
     EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
     EXPECT_EQ(aperta, QStringLiteral("FrmSceltaStam"));
     EXPECT_TRUE(pilota.Errori().isEmpty());
+    delete f;
+}
+
+// A page range typed in the destination dialog and the dialog closed at once: by "&Chiudi"'s
+// shortcut straight after typing, by Enter then the shortcut, by the mouse, by the window's own
+// close button. However it closes, the range is checked as the boxes show it: a first page beyond
+// the last is refused with "Selezione Pagina Da maggiore di Pagina A" and the dialog stays; put
+// right, the dialog closes and the window's options hold the pages typed.
+TEST(FinestraRegIva, PagineDigitateEChiusuraSubitoControllate)
+{
+    enum class Via { AltC, InvioPoiAltC, Mouse, ChiusuraFinestra };
+    const struct {
+        int destinazione; // 0: the printer frame's boxes txt(10), txt(20); 1: the preview's txt(30), txt(40)
+        Via via;
+    } casi[] = {
+        {0, Via::AltC}, {1, Via::AltC}, {0, Via::InvioPoiAltC}, {0, Via::Mouse}, {0, Via::ChiusuraFinestra},
+    };
+    AziendaRegIva az;
+    PilotaModali apertura;
+    QPointer<FrmStaRegIva> f = Apri(az, apertura);
+    // The user clicks into the box (its window comes to the front) and types over what it shows.
+    const auto scrivi = [](QLineEdit *campo, const char *testo) {
+        campo->window()->activateWindow();
+        QApplication::setActiveWindow(campo->window());
+        campo->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        campo->selectAll();
+        QTest::keyClick(campo, Qt::Key_Backspace);
+        QTest::keyClicks(campo, QString::fromLatin1(testo));
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE("destinazione " + std::to_string(c.destinazione) + " via " + std::to_string(int(c.via)));
+        QLineEdit *a = nullptr;
+        bool rimasta = false;
+        PilotaModali pilota;
+        pilota.Premi(QString(), [&](QWidget *d) {
+            d->findChild<QRadioButton *>(QStringLiteral("OptStampaSu(%1)").arg(c.destinazione))->click();
+            const int primo = c.destinazione == 0 ? 10 : 30;
+            QLineEdit *da = d->findChild<QLineEdit *>(QStringLiteral("txt(%1)").arg(primo));
+            a = d->findChild<QLineEdit *>(QStringLiteral("txt(%1)").arg(primo + 10));
+            // Whatever range the dialog shows, the user empties it first.
+            for (QLineEdit *campo : {da, a}) {
+                scrivi(campo, "");
+                QTest::keyClick(campo, Qt::Key_Tab);
+            }
+            scrivi(da, "5");
+            QTest::keyClick(da, Qt::Key_Tab);
+            scrivi(a, "2");
+            // From the dialog's own events, so the driver is free to answer the notice.
+            QTimer::singleShot(0, d, [d, a, via = c.via] {
+                switch (via) {
+                case Via::AltC:
+                    QTest::keyClick(d->focusWidget(), Qt::Key_C, Qt::AltModifier);
+                    break;
+                case Via::InvioPoiAltC:
+                    QTest::keyClick(a, Qt::Key_Return);
+                    EXPECT_NE(d->focusWidget(), a);
+                    QTest::keyClick(d->focusWidget(), Qt::Key_C, Qt::AltModifier);
+                    break;
+                case Via::Mouse:
+                    QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("ComChiudi")),
+                                      Qt::LeftButton);
+                    break;
+                case Via::ChiusuraFinestra:
+                    d->windowHandle()->close();
+                    break;
+                }
+            });
+        });
+        pilota.Premi(QStringLiteral("OK"));
+        pilota.Premi(QStringLiteral("ComChiudi"), [&](QWidget *) {
+            rimasta = true;
+            EXPECT_EQ(f->ogOpzSta->LeggiValore(QStringLiteral("PaginaDa")).toInteger(), 5);
+            EXPECT_EQ(f->ogOpzSta->LeggiValore(QStringLiteral("PaginaA")).toInteger(), 2);
+            scrivi(a, "9");
+            QTest::keyClick(a, Qt::Key_Tab);
+        });
+        Premi(f, QStringLiteral("comSceStam"));
+        EXPECT_EQ(pilota.InAttesa(), 0);
+        EXPECT_EQ(pilota.Testi().value(1), QStringLiteral("Selezione Pagina Da maggiore di Pagina A"));
+        EXPECT_TRUE(rimasta) << "the dialog closed on a reversed range";
+        EXPECT_TRUE(pilota.Errori().isEmpty());
+        EXPECT_EQ(f->ogOpzSta->LeggiValore(QStringLiteral("PaginaDa")).toInteger(), 5);
+        EXPECT_EQ(f->ogOpzSta->LeggiValore(QStringLiteral("PaginaA")).toInteger(), 9);
+    }
     delete f;
 }
 
