@@ -6,7 +6,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 
 // Locale-independent parse of a number written with '.' or ','; nullopt when not a number.
 std::optional<double> numeroDaTesto(const QString &t)

@@ -13,7 +13,8 @@ class Variant
 public:
     enum class Tipo { Empty, Null, Integer, Long, Double, Valuta, Date, String, Boolean, Array };
 
-    struct NullTag {};
+    struct NullTag {
+    };
     static Variant Null() { return Variant(NullTag{}); }
 
     Variant() = default;
