@@ -385,11 +385,11 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
         if (!e.dettaglio().isEmpty())
             testo += QStringLiteral("\r\n") + e.dettaglio();
         return testo;
-    } catch (const SuperamentoValuta &e) {
+    } catch (const ErroreValuta &e) {
         // A progressive that no amount can hold: the open batch goes back, as on any failure.
         if (batch)
             batch->Annulla();
-        return TestoErroreRun(stato.simula, UtilComuni::ErrOverflow, QString::fromUtf8(e.what()));
+        return TestoErroreRun(stato.simula, e.numero(), QString::fromUtf8(e.what()));
     }
 }
 

@@ -215,6 +215,30 @@ TEST_P(RipartoCassa, CasiParticolariDellaRipartizione)
     EXPECT_EQ(stato.msgErr,
               "\r\n Impossibile ripartire l'incasso registrazione (2024 40 Conto 20-01-0001) sulle"
               " aliquote: il totale della fattura con le note di variazione è zero");
+
+    // A total of 0 is no error where nothing is split by it. With one rate there is no share
+    // without VAT to take out: the collection goes to that rate.
+    az->Testata(7, "7", QDate(2024, 1, 10), E("0"), {{"X22", E("100"), E("22")}}, "N", true);
+    t = Tes(7);
+    ASSERT_TRUE(m.RipartisciIncasso(t, Incasso(E("61")), giro, giroPass)) << stato.msgErr.toStdString();
+    EXPECT_EQ(Ripartito("Identif = 7"), std::make_pair(E("50"), E("11")));
+    // Settling takes what each rate still has open, whatever the total.
+    az->Testata(8, "8", QDate(2024, 1, 10), E("0"),
+                {{"X22", E("100"), E("22")}, {"Y10", E("-100"), E("-10")}}, "N", true);
+    t = Tes(8);
+    MotoreCassa::Operazione saldoZero = Incasso(E("12"));
+    saldoZero.saldato = true;
+    ASSERT_TRUE(m.RipartisciIncasso(t, saldoZero, giro, giroPass)) << stato.msgErr.toStdString();
+    EXPECT_EQ(Ripartito("Identif = 8 AND Iva = 'X22'"), std::make_pair(E("100"), E("22")));
+    EXPECT_EQ(Ripartito("Identif = 8 AND Iva = 'Y10'"), std::make_pair(E("-100"), E("-10")));
+    // At the one-year term each rate falls due for what it still has open.
+    az->Testata(9, "9", QDate(2024, 1, 10), E("0"),
+                {{"X22", E("100"), E("22")}, {"Y10", E("-100"), E("-10")}}, "N", true);
+    t = Tes(9);
+    ASSERT_TRUE(m.RipartisciIncasso(t, Scadenza(QDate(2025, 1, 10)), giro, giroPass))
+        << stato.msgErr.toStdString();
+    EXPECT_EQ(Ripartito("Identif = 9 AND Iva = 'X22'"), std::make_pair(E("100"), E("22")));
+    EXPECT_EQ(Ripartito("Identif = 9 AND Iva = 'Y10'"), std::make_pair(E("-100"), E("-10")));
 }
 
 TEST_P(RipartoCassa, GirocontoIvaInUnaCorsaReale)

@@ -402,6 +402,41 @@ TEST_P(AggioIvaDb, FlagIvaPerCassaNonImpostatoComeN)
     EXPECT_EQ(az->Testo("SELECT IvaPerCassa FROM MovPnTes WHERE NumReg = 9999"), "N");
 }
 
+// A line whose amount has no figure (beyond what an amount holds, or no number: an infinity the
+// embedded database keeps, NaN on the server) stops the update with its text, in a simulation and
+// in a real run, and writes nothing: read as 0 it would have left the line out of the
+// progressives unseen.
+TEST_P(AggioIvaDb, ImportoSenzaFiguraFermaLaCorsaSenzaScrivere)
+{
+    const QString limiti = "errore 6 Importo oltre i limiti di calcolo: elaborazione interrotta";
+    const QString nonNumerico =
+        "errore 6 Valore non numerico (indefinito o infinito) nel calcolo di un importo:"
+        " elaborazione interrotta";
+    const struct {
+        const char *nome;
+        QString valore;
+        QString testo;
+    } casi[] = {
+        {"oltre i limiti", "999999999999999", limiti},
+        {"non numerico", GetParam() ? "'NaN'" : "9e999", nonNumerico},
+    };
+    bool primo = true;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (!std::exchange(primo, false))
+            SetUp();
+        Vendita(QDate(2024, 3, 5), "100", "22");
+        const int guasta = Vendita(QDate(2024, 3, 6), "200", "44");
+        az->Esegui(
+            QString("UPDATE MovPnIva SET Imponibile = %1 WHERE NumReg = %2").arg(c.valore).arg(guasta));
+        const auto prima = az->Fotografia();
+        EXPECT_EQ(Esegui(1, "01/03/2024", "31/03/2024"),
+                  "Errore durante la simulazione dell'aggiornamento IVA: " + c.testo);
+        EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), "Errore durante l'aggiornamento IVA: " + c.testo);
+        EXPECT_EQ(az->Fotografia(), prima);
+    }
+}
+
 // Another process's connection holds a write transaction on the company file (BEGIN IMMEDIATE)
 // longer than the update waits for it: the update says that the company is being updated by
 // another terminal, in the words of the opening, and writes nothing; once the other commits, the

@@ -22,7 +22,13 @@ constexpr qint64 Cento = 100 * ScalaAliquota;
 
 qint64 aliquotaIntera(double aliquota)
 {
-    return std::llround(aliquota * ScalaAliquota);
+    // A rate that is no number would round to an arbitrary integer and give a figure unseen.
+    if (!std::isfinite(aliquota))
+        throw ValutaNonNumerica();
+    const double scalata = std::round(aliquota * ScalaAliquota);
+    if (std::fabs(scalata) >= 9.0e18)
+        throw SuperamentoValuta();
+    return static_cast<qint64>(scalata);
 }
 
 qint64 passoDecimali(int numDec)

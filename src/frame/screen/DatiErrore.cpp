@@ -30,8 +30,8 @@ DatiErrore DatiErrore::Da(std::exception_ptr errore)
         d.numero = e.numero();
         d.descrizione = e.descrizione();
         d.sorgente = QStringLiteral("UtilComuni");
-    } catch (const SuperamentoValuta &e) {
-        d.numero = UtilComuni::ErrOverflow;
+    } catch (const ErroreValuta &e) {
+        d.numero = e.numero();
         d.descrizione = QString::fromUtf8(e.what());
     } catch (const std::bad_alloc &) {
         d.numero = UtilComuni::ErrMemoriaEsaurita;

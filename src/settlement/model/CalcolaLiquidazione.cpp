@@ -229,12 +229,12 @@ EsitoLiquidazione CalcolaLiquidazione(DbConnessioni &db, const QString &conn,
         esito.psMsgErrore =
             QStringLiteral("Errore durante l'assegnazione dei dati da visualizzare: errore ") +
             QString::number(e.numero()) + u' ' + e.descrizione();
-    } catch (const SuperamentoValuta &e) {
+    } catch (const ErroreValuta &e) {
         // A figure no amount can hold: the settlement stops here, before anything is stored.
         esito.piEsito = 1;
         esito.psMsgErrore =
             QStringLiteral("Errore durante l'assegnazione dei dati da visualizzare: errore ") +
-            QString::number(UtilComuni::ErrOverflow) + u' ' + QString::fromUtf8(e.what());
+            QString::number(e.numero()) + u' ' + QString::fromUtf8(e.what());
     }
     return esito;
 }

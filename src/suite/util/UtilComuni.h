@@ -38,6 +38,7 @@ enum NumeroErroreNoto : int {
     ErrChiamataNonValida = 5, // the main menu is not running
     ErrOverflow = 6,          // a number does not fit its type
     ErrMemoriaEsaurita = 7,
+    ErrDivisionePerZero = 11,
     ErrTipoNonCorrispondente = 13, // a text that is not a number or a date
     ErrOggettoNonImpostato = 91,
     ErrFinestraScaricata = 364,    // a window unloaded itself while loading

@@ -1,5 +1,7 @@
 #include "Valuta.h"
 
+#include "UtilComuni.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -29,13 +31,34 @@ qint64 potenza10(int n)
 
 } // namespace
 
+ErroreValuta::ErroreValuta(int numero, const char *testo) : std::runtime_error(testo), m_numero(numero)
+{
+}
+
 SuperamentoValuta::SuperamentoValuta()
-    : std::overflow_error("Importo oltre i limiti di calcolo: elaborazione interrotta")
+    : ErroreValuta(UtilComuni::ErrOverflow, "Importo oltre i limiti di calcolo: elaborazione interrotta")
+{
+}
+
+DivisioneValutaPerZero::DivisioneValutaPerZero()
+    : ErroreValuta(UtilComuni::ErrDivisionePerZero,
+                   "Divisione per zero nel calcolo di un importo: elaborazione interrotta")
+{
+}
+
+// A value that is no number has no figure either: it takes the overflow's number, the one a
+// conversion to currency gives for it.
+ValutaNonNumerica::ValutaNonNumerica()
+    : ErroreValuta(
+          UtilComuni::ErrOverflow,
+          "Valore non numerico (indefinito o infinito) nel calcolo di un importo: elaborazione interrotta")
 {
 }
 
 qint64 DividiArrotonda(__int128 num, __int128 den)
 {
+    if (den == 0)
+        throw DivisioneValutaPerZero();
     if (den < 0) {
         num = -num;
         den = -den;
@@ -62,7 +85,7 @@ Valuta Valuta::proporzione(Valuta importo, Valuta parte, Valuta totale, int deci
 Valuta Valuta::daDouble(double valore)
 {
     if (!std::isfinite(valore))
-        return Valuta();
+        throw ValutaNonNumerica();
     return Valuta(arrotondaLd(static_cast<long double>(valore) * Scala));
 }
 
@@ -175,12 +198,14 @@ Valuta Valuta::arrotondaPasso(qint64 passo, char modo) const
 
 Valuta Valuta::per(double fattore) const
 {
+    if (!std::isfinite(fattore))
+        throw ValutaNonNumerica();
     return Valuta(arrotondaLd(static_cast<long double>(m_v) * static_cast<long double>(fattore)));
 }
 
 Valuta Valuta::diviso(qint64 n) const
 {
     if (n == 0)
-        return Valuta();
+        throw DivisioneValutaPerZero();
     return Valuta(arrotondaLd(static_cast<long double>(m_v) / static_cast<long double>(n)));
 }

@@ -5,13 +5,41 @@
 #include <optional>
 #include <stdexcept>
 
-// An amount computation whose result a Valuta cannot hold (beyond about ±922 thousand billion):
-// the computation stops instead of going on with a wrapped figure. Each computation's entry
-// catches it, shows or returns its text and writes nothing.
-class SuperamentoValuta : public std::overflow_error
+// An amount computation that has no figure to go on with: the computation stops instead of going
+// on with a wrong one. Each computation's entry catches this base, shows or returns its number and
+// text and writes nothing.
+class ErroreValuta : public std::runtime_error
+{
+public:
+    // The error number shown with the text (6 overflow, 11 division by zero).
+    int numero() const { return m_numero; }
+
+protected:
+    ErroreValuta(int numero, const char *testo);
+
+private:
+    int m_numero;
+};
+
+// A result a Valuta cannot hold (beyond about ±922 thousand billion), instead of a wrapped figure.
+class SuperamentoValuta : public ErroreValuta
 {
 public:
     SuperamentoValuta();
+};
+
+// A division of an amount by zero, instead of a quotient of 0.
+class DivisioneValutaPerZero : public ErroreValuta
+{
+public:
+    DivisioneValutaPerZero();
+};
+
+// A NaN or an infinity where an amount or a factor of one is expected, instead of 0.
+class ValutaNonNumerica : public ErroreValuta
+{
+public:
+    ValutaNonNumerica();
 };
 
 // Money as a 64-bit count of ten-thousandths (the Currency of the database).
@@ -25,7 +53,8 @@ public:
 
     static constexpr Valuta daGrezzo(qint64 decimillesimi) { return Valuta(decimillesimi); }
     static constexpr Valuta daUnita(qint64 unita) { return Valuta(Prodotto(unita, Scala)); }
-    // Rounds halves away from zero at the fourth decimal, as the database does.
+    // Rounds halves away from zero at the fourth decimal, as the database does. NaN and
+    // infinities throw ValutaNonNumerica.
     static Valuta daDouble(double valore);
     // Parses "1234.56", "-0.5", "1234,56" (no thousands separators). Locale-independent.
     static std::optional<Valuta> daTesto(QStringView testo);
@@ -48,7 +77,9 @@ public:
     // The same on a step of any number of ten-thousandths (100: cents; 10000000: thousands).
     Valuta arrotondaPasso(qint64 passo, char modo = 'A') const;
 
-    // The arithmetic below throws SuperamentoValuta when the result does not fit.
+    // The arithmetic below throws SuperamentoValuta when the result does not fit,
+    // DivisioneValutaPerZero on a divisor of 0 and ValutaNonNumerica on a factor that is NaN or
+    // infinite. Callers for whom a zero divisor is an ordinary case test it first.
     // Product with a ratio (a rate, a share): computed exactly enough in long double and
     // rounded to four decimals at once, half away from zero.
     Valuta per(double fattore) const;
@@ -56,7 +87,7 @@ public:
     constexpr Valuta per(qint64 n) const { return Valuta(Prodotto(m_v, n)); }
     Valuta diviso(qint64 n) const;
     // importo × parte / totale rounded once to the decimals (0..4), halves away from zero (the
-    // cent rule), worked exactly on the ten-thousandths; totale must not be 0.
+    // cent rule), worked exactly on the ten-thousandths.
     static Valuta proporzione(Valuta importo, Valuta parte, Valuta totale, int decimali);
 
     constexpr Valuta operator-() const { return Valuta(Differenza(0, m_v)); }
@@ -101,6 +132,6 @@ private:
     qint64 m_v = 0;
 };
 
-// num / den rounded to an integer, halves away from zero, on exact integers (den not 0); a
-// quotient beyond 64 bits throws SuperamentoValuta.
+// num / den rounded to an integer, halves away from zero, on exact integers; a den of 0 throws
+// DivisioneValutaPerZero, a quotient beyond 64 bits SuperamentoValuta.
 qint64 DividiArrotonda(__int128 num, __int128 den);

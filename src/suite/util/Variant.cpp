@@ -6,7 +6,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 
 // Locale-independent parse of a number written with '.' or ','; nullopt when not a number.
 std::optional<double> numeroDaTesto(const QString &t)
@@ -206,5 +207,11 @@ bool Variant::operator==(const Variant &o) const
         return toDate() == o.toDate();
     if (m_tipo == Tipo::Array || o.m_tipo == Tipo::Array)
         return m_tipo == o.m_tipo && toArray() == o.toArray();
-    return toValuta() == o.toValuta() && toDouble() == o.toDouble();
+    // A NaN or an infinity has no Valuta: such values compare as doubles, as they did when
+    // the conversion gave 0 for them.
+    const double a = toDouble();
+    const double b = o.toDouble();
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return a == b;
+    return toValuta() == o.toValuta() && a == b;
 }

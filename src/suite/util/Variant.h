@@ -13,7 +13,8 @@ class Variant
 public:
     enum class Tipo { Empty, Null, Integer, Long, Double, Valuta, Date, String, Boolean, Array };
 
-    struct NullTag {};
+    struct NullTag {
+    };
     static Variant Null() { return Variant(NullTag{}); }
 
     Variant() = default;
@@ -36,6 +37,8 @@ public:
 
     // VB-like conversions. Empty and Null give 0, "", False or the empty date;
     // text that is not a number gives 0 (the tolerant conversions of the utility library).
+    // toValuta of a double that no amount holds (too large, NaN, infinite) throws the ErroreValuta
+    // of Valuta::daDouble.
     qint64 toLongLong() const;
     qint32 toLong() const;
     qint16 toInteger() const;

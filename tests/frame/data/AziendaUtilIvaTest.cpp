@@ -4,6 +4,9 @@
 #include <QMap>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 namespace
 {
 
@@ -104,6 +107,43 @@ TEST(ScorporaIva, SpazzataDegliImportiLordi)
                               .assoluto(),
                           Valuta::daGrezzo(100));
             }
+        }
+    }
+}
+
+// A rate that is no number or no rate at all stops the computation as an amount that is no
+// number does, instead of a VAT of 0 or a scorporo that leaves the whole gross taxable.
+TEST(CalcIva, AliquotaNonNumericaOFuoriMisuraEUnErrore)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char *caso;
+        std::function<Valuta()> calcola;
+        bool nonNumerica; // otherwise an overflow
+    } casi[] = {
+        {"IVA di 100 al NaN %", [&] { return AziendaUtil::CalcIva(v("100"), nan, 2, u"A"); }, true},
+        {"IVA di 0 al NaN %", [&] { return AziendaUtil::CalcIva(Valuta(), nan, 2, u"A"); }, true},
+        {"IVA di 100 all'infinito %", [&] { return AziendaUtil::CalcIva(v("100"), inf, 2, u"S"); }, true},
+        {"IVA di 100 al -infinito % in lire", [&] { return AziendaUtil::CalcIva(v("100"), -inf, 0, u"A"); },
+         true},
+        {"scorporo di 122 al NaN %", [&] { return AziendaUtil::ScorporaIva(v("122"), nan, 2, u"A"); }, true},
+        {"scorporo di 122 all'infinito %", [&] { return AziendaUtil::ScorporaIva(v("122"), inf, 2, u"A"); },
+         true},
+        {"scorporo di 122 al -infinito %", [&] { return AziendaUtil::ScorporaIva(v("122"), -inf, 2, u"A"); },
+         true},
+        {"IVA di 0 al 10^15 %", [] { return AziendaUtil::CalcIva(Valuta(), 1e15, 2, u"A"); }, false},
+        {"scorporo di 122 al 10^15 %", [] { return AziendaUtil::ScorporaIva(v("122"), 1e15, 2, u"A"); },
+         false},
+    };
+    for (const auto &c : casi) {
+        try {
+            const Valuta r = c.calcola();
+            ADD_FAILURE() << c.caso << ": nessun errore, " << r.aTesto().toStdString();
+        } catch (const ValutaNonNumerica &) {
+            EXPECT_TRUE(c.nonNumerica) << c.caso << ": valore non numerico";
+        } catch (const SuperamentoValuta &) {
+            EXPECT_FALSE(c.nonNumerica) << c.caso << ": superamento";
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "PilotaModali.h"
 #include "StampaQt.h"
 #include "Twips.h"
+#include "Valuta.h"
 #include "Windll.h"
 #include "frmInElab.h"
 #include "frmMsgCom.h"
@@ -24,6 +25,9 @@
 #include <QUrl>
 #include <QtEndian>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
 
 namespace
 {
@@ -337,6 +341,41 @@ TEST_F(Messaggi, LErroreCorrenteVieneDallEccezione)
                   QStringLiteral("Errore(5): Parametro rifiutato - MenuClient.LeggiParam"));
     }
     EXPECT_EQ(DatiErrore::Corrente().numero, 0);
+}
+
+// An amount computation that cannot go on reaches the error window with its own number and text,
+// whichever way it failed.
+TEST_F(Messaggi, ErroriDegliImportiConIlLoroNumero)
+{
+    const struct {
+        const char *operazione;
+        std::function<void()> calcola;
+        const char *testo;
+    } casi[] = {
+        {"somma oltre i limiti",
+         [] { (void)(Valuta::daGrezzo(std::numeric_limits<qint64>::max()) + Valuta::daGrezzo(1)); },
+         "Errore(6): Importo oltre i limiti di calcolo: elaborazione interrotta"},
+        {"divisione per zero", [] { (void)Valuta::daUnita(100).diviso(0); },
+         "Errore(11): Divisione per zero nel calcolo di un importo: elaborazione interrotta"},
+        {"proporzione su un totale zero",
+         [] { (void)Valuta::proporzione(Valuta::daUnita(100), Valuta::daUnita(1), Valuta(), 2); },
+         "Errore(11): Divisione per zero nel calcolo di un importo: elaborazione interrotta"},
+        {"importo NaN", [] { (void)Valuta::daDouble(std::numeric_limits<double>::quiet_NaN()); },
+         "Errore(6): Valore non numerico (indefinito o infinito) nel calcolo di un importo: elaborazione "
+         "interrotta"},
+        {"importo infinito", [] { (void)Valuta::daDouble(-std::numeric_limits<double>::infinity()); },
+         "Errore(6): Valore non numerico (indefinito o infinito) nel calcolo di un importo: elaborazione "
+         "interrotta"},
+    };
+    for (const auto &c : casi) {
+        try {
+            c.calcola();
+            ADD_FAILURE() << c.operazione << ": nessun errore";
+        } catch (...) {
+            EXPECT_EQ(DatiErrore::Corrente().Testo({}, {}, {}, {}), QString::fromUtf8(c.testo))
+                << c.operazione;
+        }
+    }
 }
 
 TEST_F(Messaggi, MsgErroreMostraUnaFinestraDiAvviso)

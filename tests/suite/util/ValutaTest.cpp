@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
 
 TEST(Valuta, DieciVolteDieciCentesimiFannoUnEuro)
 {
@@ -169,4 +170,62 @@ TEST(Valuta, SuperamentoEUnErroreNonUnGiroDelContatore)
     }
     // Its text says what happened, in the user's language.
     EXPECT_STREQ(SuperamentoValuta().what(), "Importo oltre i limiti di calcolo: elaborazione interrotta");
+}
+
+// A division by zero and a value that is no number are errors as the overflow is, never a
+// figure of 0; a divisor or a factor just off zero still gives its exact figure.
+TEST(Valuta, DivisionePerZeroENonNumeriSonoErrori)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Valuta cento = Valuta::daUnita(100);
+    const std::string superamento = "superamento", perZero = "divisione per zero",
+                      nonNumerico = "non numerico";
+    struct Caso {
+        const char *operazione;
+        std::function<Valuta()> calcola;
+        std::string esito; // the error, or the figure in ten-thousandths
+    };
+    const Caso casi[] = {
+        {"daDouble(NaN)", [&] { return Valuta::daDouble(nan); }, nonNumerico},
+        {"daDouble(+inf)", [&] { return Valuta::daDouble(inf); }, nonNumerico},
+        {"daDouble(-inf)", [&] { return Valuta::daDouble(-inf); }, nonNumerico},
+        {"daDouble(max double)", [] { return Valuta::daDouble(std::numeric_limits<double>::max()); },
+         superamento},
+        {"daDouble(-0,0)", [] { return Valuta::daDouble(-0.0); }, "0"},
+        {"daDouble(min double)", [] { return Valuta::daDouble(std::numeric_limits<double>::denorm_min()); },
+         "0"},
+        {"100 per NaN", [&] { return cento.per(nan); }, nonNumerico},
+        {"100 per +inf", [&] { return cento.per(inf); }, nonNumerico},
+        {"0 per +inf", [&] { return Valuta().per(inf); }, nonNumerico},
+        {"100 per -inf", [&] { return cento.per(-inf); }, nonNumerico},
+        {"100 per 0,0 (double)", [&] { return cento.per(0.0); }, "0"},
+        {"100 diviso 0", [&] { return cento.diviso(0); }, perZero},
+        {"0 diviso 0", [] { return Valuta().diviso(0); }, perZero},
+        {"100 diviso 3", [&] { return cento.diviso(3); }, "333333"},
+        {"proporzione 100 x 1 / 0",
+         [&] { return Valuta::proporzione(cento, Valuta::daUnita(1), Valuta(), 2); }, perZero},
+        {"proporzione 0 x 0 / 0", [] { return Valuta::proporzione(Valuta(), Valuta(), Valuta(), 2); },
+         perZero},
+        {"proporzione 100 x 1 / 0 in lire",
+         [&] { return Valuta::proporzione(cento, Valuta::daUnita(1), Valuta(), 0); }, perZero},
+        {"proporzione 100 x 1 / 0,0001",
+         [&] { return Valuta::proporzione(cento, Valuta::daUnita(1), Valuta::daGrezzo(1), 2); },
+         "10000000000"},
+        {"DividiArrotonda 1 / 0", [] { return Valuta::daGrezzo(DividiArrotonda(1, 0)); }, perZero},
+        {"DividiArrotonda 0 / 0", [] { return Valuta::daGrezzo(DividiArrotonda(0, 0)); }, perZero},
+    };
+    for (const Caso &c : casi) {
+        std::string esito;
+        try {
+            esito = std::to_string(c.calcola().grezzo());
+        } catch (const SuperamentoValuta &) {
+            esito = superamento;
+        } catch (const DivisioneValutaPerZero &) {
+            esito = perZero;
+        } catch (const ValutaNonNumerica &) {
+            esito = nonNumerico;
+        }
+        EXPECT_EQ(esito, c.esito) << c.operazione;
+    }
 }
