@@ -217,6 +217,25 @@ TEST_F(Finestre, UnaFinestraPuoRifiutareDiScaricarsi)
     EXPECT_TRUE(f.isNull());
 }
 
+// The wait on a preview holds the window whose handler waits: unloaded meanwhile, it stays an
+// object until the wait is over and the wait says so; a window still loaded is told so.
+TEST_F(Finestre, LAttesaDellAnteprimaDiceSeLaFinestraEStataScaricata)
+{
+    QPointer<FinestraProva> f = new FinestraProva;
+    int giri = 0;
+    EXPECT_TRUE(FunVarie::AttendiMentre(f, [&] { return ++giri < 3; }));
+    bool aperta = true;
+    QTimer::singleShot(0, [&] {
+        Forms::Scarica(f);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        aperta = false;
+    });
+    EXPECT_FALSE(FunVarie::AttendiMentre(f, [&] { return aperta; }));
+    EXPECT_FALSE(f.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
+}
+
 TEST_F(Finestre, ClessidraAnnidata)
 {
     ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
