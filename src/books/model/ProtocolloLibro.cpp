@@ -76,6 +76,9 @@ int Prosegui(const ContestoLibro &ctx, const Passi &passi, qint16 fase, const La
         return 1;
     if (fase == 1 || fase == 2) {
         const EsitoStampa esito = stampa();
+        // Its window went while the preview was open: the end may have released the database.
+        if (esito == EsitoStampa::FinestraScaricata)
+            return 1;
         ctx.Passo("stampato");
         if (esito == EsitoStampa::NienteDaStampare || esito == EsitoStampa::Rifiutata) {
             // Nothing of the selection went out (nothing was left to print, or the print was

@@ -51,7 +51,9 @@ int Avvia(const ContestoLibro &ctx, const Passi &passi, const LancioStampa &stam
 // declares the entries printed and writes phase 0. A print with nothing to print gives the
 // marking back and writes phase 0; so does one refused before its first page (Rifiutata), which
 // then answers 1; one stopped or failed keeps phase 2 with nothing declared and no counter moved,
-// and the user is told it can be resumed. 0 done; 1 stopped where the phase row shows.
+// and the user is told it can be resumed. A print whose window was unloaded during its preview
+// (FinestraScaricata) answers 1 at once, touching nothing more. 0 done; 1 stopped where the phase
+// row shows.
 int Prosegui(const ContestoLibro &ctx, const Passi &passi, qint16 fase, const LancioStampa &stampa);
 
 // The counters of a book in one transaction that holds the write lock from its start, so that

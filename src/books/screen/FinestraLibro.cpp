@@ -4,7 +4,6 @@
 #include "Colori.h"
 #include "ContestoLibro.h"
 #include "FinestraRecuperoLibro.h"
-#include "Forms.h"
 #include "FrmSceltaStam.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
@@ -134,11 +133,6 @@ void FinestraLibro::CaricaOpzioni(int &piAbilRW)
     VisStaAttuale();
 }
 
-bool FinestraLibro::Scaricata() const
-{
-    return !Forms::Caricata(this);
-}
-
 void FinestraLibro::MarginiInOpzioni(double alto, double basso)
 {
     ogOpzSta->oiFisMrAlt = AInteroPari(alto);
@@ -167,13 +161,13 @@ EsitoStampa FinestraLibro::AvviaConAnteprima(StampaBase &stampa, const std::func
     if (dopo)
         dopo();
     // A print to the screen is over when its preview closes; a window whose print writes the
-    // book stays until then, so that the book is written.
+    // book stays until then, so that the book is written. One unloaded meanwhile ends the request.
     if (video) {
         std::optional<RichiestaInCorso> richiesta;
         if (ScriveIlLibro())
             richiesta.emplace(*this);
-        const Forms::Trattieni trattieni(this);
-        FunVarie::AttendiMentre(ogAnteprimaAperta);
+        if (!FunVarie::AttendiMentre(this, ogAnteprimaAperta))
+            return EsitoStampa::FinestraScaricata;
     }
     return esito;
 }

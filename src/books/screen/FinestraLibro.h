@@ -102,14 +102,11 @@ protected:
     void CaricaOpzioni(int &piAbilRW);
     // The destination dialog, with the margins of the fields alto and basso.
     void SceltaConMargini(int alto, int basso);
-    // True once the frame has unloaded the window while its print waited for the preview: the
-    // program is ending and the company's database goes with it, so nothing after the print
-    // reads it again.
-    bool Scaricata() const;
     // The selections' margins into the print options, as a print or a recovery uses them.
     void MarginiInOpzioni(double alto, double basso);
     // A book's print on its print class (lancio in place of the class when set); dopo runs once
-    // the print ended, before the wait for the preview of a print to the screen.
+    // the print ended, before the wait for the preview of a print to the screen. FinestraScaricata
+    // when the window was unloaded during that wait.
     EsitoStampa AvviaConAnteprima(StampaBase &stampa, const std::function<EsitoStampa()> &lancio = {},
                                   const std::function<void()> &dopo = {});
 

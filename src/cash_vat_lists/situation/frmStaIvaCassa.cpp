@@ -10,7 +10,6 @@
 #include "BloccoLibro.h"
 #include "Colori.h"
 #include "Data.h"
-#include "Forms.h"
 #include "FrmSceltaStam.h"
 #include "FrmVStampa.h"
 #include "FunVarieFinestre.h"
@@ -31,7 +30,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -671,23 +669,10 @@ void frmStaIvaCassa::StampaSituazione(qint16 anno)
     if (video)
         mbFattoVis = true;
     s.AvviaStampa();
+    // The simulated rows stay in the twins until the user has left the preview. The window refuses
+    // to unload while its run goes on (Form_Unload), so the run's cleaning always follows the wait.
     if (video)
-        AttendiAnteprima();
-}
-
-void frmStaIvaCassa::AttendiAnteprima()
-{
-    // The simulated rows stay in the twins until the user has left the preview.
-    QEventLoop attesa;
-    QTimer controllo;
-    connect(&controllo, &QTimer::timeout, &attesa, [&attesa] {
-        if (GlobaliStampa::Attuale().giVisAttiva != -1)
-            attesa.quit();
-    });
-    controllo.start(50);
-    const Forms::Trattieni trattieni(this);
-    if (GlobaliStampa::Attuale().giVisAttiva == -1)
-        attesa.exec();
+        FunVarie::AttendiMentre(this, [] { return GlobaliStampa::Attuale().giVisAttiva == -1; });
 }
 
 void frmStaIvaCassa::Ripulisci()

@@ -88,7 +88,6 @@ private:
     // Empties the working twins and clears the simulation marks, whatever fails.
     void Ripulisci();
     void Blocca(bool blocca);
-    void AttendiAnteprima();
 
     ContestoStaIvaCassa m_ctx;
     std::unique_ptr<MotoreSitCassa> m_motore;

@@ -82,6 +82,9 @@ void FinestraBase::Form_Unload(bool &)
 
 void FinestraBase::closeEvent(QCloseEvent *e)
 {
+    // An unload that waits (a print to the screen until its preview closes) may see the program's
+    // end unload the window again meanwhile: it stays an object until this event is over.
+    const Forms::Trattieni trattieni(this);
     bool annulla = false;
     Form_Unload(annulla);
     if (annulla) {

@@ -42,6 +42,11 @@ public:
     // keyCode in the suite's key codes (F2 is 113), shift 1 Shift, 2 Ctrl, 4 Alt.
     virtual void txt_KeyUp(int indice, int keyCode, int shift);
 
+    // True once the window is unloaded (its close accepted). A handler of it that waited (a print
+    // to the screen until its preview closed) returns at once then, touching nothing more: the
+    // program's end may have released its options, its context and the database.
+    bool Scaricata() const { return m_scaricata; }
+
 protected:
     // Runs when the window is asked to unload; set annulla to keep it loaded.
     virtual void Form_Unload(bool &annulla);

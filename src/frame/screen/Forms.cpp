@@ -89,7 +89,9 @@ void Elimina(QWidget *finestra)
         finestra->deleteLater();
 }
 
-Trattieni::Trattieni(QWidget *finestra) : m_chiave(finestra), m_finestra(finestra)
+Trattieni::Trattieni(QWidget *finestra)
+    : m_chiave(finestra), m_finestra(finestra), m_nome(finestra ? finestra->objectName() : QString()),
+      m_caricata(Caricata(finestra))
 {
     if (m_chiave)
         ++trattenute()[m_chiave];
@@ -105,6 +107,19 @@ Trattieni::~Trattieni()
     // A window deleted meanwhile by other means has nothing left to delete.
     if (daEliminare().remove(m_chiave) && m_finestra)
         m_finestra->deleteLater();
+}
+
+bool Trattieni::Scaricata() const
+{
+    if (!m_chiave)
+        return false;
+    if (!m_finestra) {
+        // Whatever deleted it did not go through Elimina: the handler goes no further.
+        qCritical("Forms::Trattieni: la finestra %s trattenuta da un gestore in attesa è stata distrutta",
+                  qUtf8Printable(m_nome));
+        return true;
+    }
+    return m_caricata && !Caricata(m_chiave);
 }
 
 } // namespace Forms

@@ -24,10 +24,12 @@ bool Scarica(QWidget *finestra);
 // holds it (Trattieni), once the last holder lets it go.
 void Elimina(QWidget *finestra);
 
-// Held by a handler of a window while it waits in an event loop of its own (a print to the screen
-// waiting for its preview to close): a window unloaded meanwhile, by its own close or by the
-// program's end, stays an object until the handler has returned, so that nothing after the wait
-// runs on a deleted window or its options.
+// Held by a handler of a window across a call that may wait in an event loop of its own (a print
+// to the screen waiting for its preview to close): a window unloaded meanwhile, by its own close or
+// by the program's end, stays an object until the hold ends, so that nothing after the wait runs on
+// a deleted window. Its options, its context and the database may be gone all the same (the end
+// releases them): after the wait the handler asks Scaricata and, when it answers true, returns at
+// once, touching nothing of the window.
 class Trattieni
 {
 public:
@@ -36,9 +38,16 @@ public:
     Trattieni(const Trattieni &) = delete;
     Trattieni &operator=(const Trattieni &) = delete;
 
+    // True when the window, loaded when the hold began, has been unloaded since. A window deleted
+    // though held (the hold did not hold) is reported as a critical message and answers true too:
+    // nothing of it may run.
+    bool Scaricata() const;
+
 private:
     QWidget *m_chiave;
     QPointer<QWidget> m_finestra;
+    QString m_nome;
+    bool m_caricata;
 };
 
 } // namespace Forms

@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtEndian>
@@ -245,18 +246,22 @@ void NascondiForms()
     }
 }
 
-void AttendiMentre(const std::function<bool()> &condizione)
+bool AttendiMentre(QWidget *finestra, const std::function<bool()> &condizione)
 {
-    if (!condizione || !condizione())
-        return;
-    QEventLoop attesa;
-    QTimer controllo;
-    QObject::connect(&controllo, &QTimer::timeout, &attesa, [&] {
-        if (!condizione())
-            attesa.quit();
-    });
-    controllo.start(50);
-    attesa.exec();
+    const Forms::Trattieni trattieni(finestra);
+    if (condizione && condizione()) {
+        // The condition may belong to the window: once the window is gone it is not asked again.
+        const QPointer<QWidget> viva(finestra);
+        QEventLoop attesa;
+        QTimer controllo;
+        QObject::connect(&controllo, &QTimer::timeout, &attesa, [&] {
+            if ((finestra && !viva) || !condizione())
+                attesa.quit();
+        });
+        controllo.start(50);
+        attesa.exec();
+    }
+    return !trattieni.Scaricata();
 }
 
 } // namespace FunVarie

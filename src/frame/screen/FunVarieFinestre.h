@@ -56,7 +56,11 @@ void Clessidra(bool pbAccendi);
 // Hides the visible dialogs that ask to be hidden before a lookup (oiNohelp above 0 becomes 2).
 void NascondiForms();
 // Processes window events for as long as the condition holds (a print's preview still open), so
-// that a run waiting on it keeps the windows alive; returns at once when it does not hold.
-void AttendiMentre(const std::function<bool()> &condizione);
+// that a run waiting on it keeps the windows alive; returns at once when it does not hold. The
+// window whose handler waits is held meanwhile (Forms::Trattieni). False when that window was
+// unloaded during the wait (the program's end, its own close): the handler, and every caller up to
+// the event loop, then returns at once, touching nothing of the window, its options, its context
+// or the database.
+bool AttendiMentre(QWidget *finestra, const std::function<bool()> &condizione);
 
 } // namespace FunVarie

@@ -289,6 +289,8 @@ int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioSt
         return ProtocolloLibro::Avvia(ctx, PassiDefinitiva(ctx, sel), stampa);
 
     const EsitoStampa esito = stampa();
+    if (esito == EsitoStampa::FinestraScaricata)
+        return 1;
     ctx.Passo("stampato");
     if (sel.giTipoStaGio != 2 || esito == EsitoStampa::NienteDaStampare)
         return 0;

@@ -88,8 +88,9 @@ QString MsgSenzaData(const SelGioBolla &sel, const QStringList &registrazioni, b
 // reprint without a terminal code is refused (MsgSenzaTerminale); a final print that would leave
 // registrations without a date out of the journal stops here, naming them, and a preliminary print warns of
 // them; then this terminal's scratch rows are replaced by the selections with phase 0; a final print runs its
-// protocol from phase 1 (Prosegui); a reprint that completed moves the counters on. 0: the request went
-// through; 1: it stopped here.
+// protocol from phase 1 (Prosegui); a reprint that completed moves the counters on. A print whose window
+// was unloaded during its preview stops at once (FinestraScaricata). 0: the request went through; 1: it
+// stopped here.
 int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioStampa &stampa);
 
 // The balance check of the entries not yet on the final journal, in the range of registration

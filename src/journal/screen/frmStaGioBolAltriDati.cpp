@@ -3,6 +3,7 @@
 #include "AziendaUtilFinestre.h"
 #include "BloccoLibro.h"
 #include "Colori.h"
+#include "Forms.h"
 #include "FrmStaGioBol.h"
 #include "FunVarieFinestre.h"
 #include "GioBolla.h"
@@ -156,9 +157,16 @@ void frmStaGioBolAltriDati::ComProsegui_Click()
                                          : UtilComuni::ALong(Variant(Txt(50)->text()));
     giornale->ogStStampa->oiAnno = sel.giAnnoEseGio;
     FunVarie::Clessidra(true);
-    GioBolla::Prosegui(giornale->Contesto(), sel, fase,
-                       [giornale] { return giornale->AvviaStampaGiornale(); });
-    FunVarie::Clessidra(false);
+    {
+        // A print to the screen waits on its preview, and the program's end may unload this window
+        // meanwhile: it stays an object until the print has returned, and nothing more runs on it.
+        const Forms::Trattieni trattieni(this);
+        GioBolla::Prosegui(giornale->Contesto(), sel, fase,
+                           [giornale] { return giornale->AvviaStampaGiornale(); });
+        FunVarie::Clessidra(false);
+        if (trattieni.Scaricata())
+            return;
+    }
     blocco.reset();
     close();
 }

@@ -26,10 +26,8 @@ QAbstractButton *Tasto(QWidget *pgFinestra, const QString &psNome)
 
 qint16 StampaAVideo(IFinestraStampa &pgFinestra, OpzSta &pgOpzSta, qint16 piRipristina)
 {
-    QWidget *finestra = pgFinestra.Finestra();
-    const bool caricata = Forms::Caricata(finestra);
     // The print returns once its preview has closed; the window stays an object until then.
-    const Forms::Trattieni trattieni(finestra);
+    const Forms::Trattieni trattieni(pgFinestra.Finestra());
     const qint16 prima = qint16(pgOpzSta.oiStaVid);
     pgOpzSta.obVidParOk = true;
     pgOpzSta.oiStaVid = OpzSta::Video;
@@ -40,16 +38,15 @@ qint16 StampaAVideo(IFinestraStampa &pgFinestra, OpzSta &pgOpzSta, qint16 piRipr
         OpzSta &opz;
         qint16 dest;
         bool attivo;
-        QWidget *widget;
-        bool caricata;
+        const Forms::Trattieni &trattieni;
         ~Ripristino()
         {
-            if (!attivo || (caricata && !Forms::Caricata(widget)))
+            if (!attivo || trattieni.Scaricata())
                 return;
             opz.oiStaVid = dest;
             finestra.VisStaAttuale();
         }
-    } ripristino{pgFinestra, pgOpzSta, prima, piRipristina != 0, finestra, caricata};
+    } ripristino{pgFinestra, pgOpzSta, prima, piRipristina != 0, trattieni};
     pgFinestra.VisStaAttuale();
     pgFinestra.ComStampa_Click();
     return prima;

@@ -9,7 +9,6 @@
 #include "BloccoLibro.h"
 #include "Colori.h"
 #include "ControllaRegIvaMancanti.h"
-#include "Forms.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
@@ -134,6 +133,9 @@ void frmChiuIva::ElaboraChiusura()
         frmMsgCom::MsgErrfrm(QString::fromUtf8(e.what()));
         consegnata = false;
     }
+    // Unloaded while its print's preview was open: nothing more runs on the window.
+    if (Scaricata())
+        return;
     m_inElab = false;
     if (!consegnata)
         Pulizia();
@@ -731,6 +733,9 @@ void frmChiuIva::DopoStampa()
             mgStChiuIvaSta->obStaPagRegIva = CheStaNumPag->isChecked();
             mgStChiuIvaSta->olUltPagRegIva = UtilComuni::ALong(Variant(Txt(80)->text()));
             const EsitoStampa esito = AvviaStampaChiusura();
+            // The window went while the preview was open: nothing more runs on it.
+            if (esito == EsitoStampa::FinestraScaricata)
+                return;
             // Only a print that went to its end moves the register's pages and stores the period.
             const bool completata = esito == EsitoStampa::Completata && oiAltriDati == -1;
             if (completata && tipo == ChiuIva::TipoElab::Esecuzione)
@@ -813,13 +818,13 @@ EsitoStampa frmChiuIva::AvviaStampaChiusura()
         m_stato.mbVStampaCaricata = true;
     const EsitoStampa esito = st.AvviaStampa();
     // A print to the screen is over when its preview closes; a run that stores the period keeps
-    // the window until then, so that the period is stored.
+    // the window until then, so that the period is stored. One unloaded meanwhile ends the run.
     if (video) {
         std::optional<RichiestaInCorso> richiesta;
         if (p.tipoElab != ChiuIva::TipoElab::Ristampa)
             richiesta.emplace(*this);
-        const Forms::Trattieni trattieni(this);
-        FunVarie::AttendiMentre(ogAnteprimaAperta);
+        if (!FunVarie::AttendiMentre(this, ogAnteprimaAperta))
+            return EsitoStampa::FinestraScaricata;
     }
     return esito;
 }

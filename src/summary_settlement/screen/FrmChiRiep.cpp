@@ -8,7 +8,6 @@
 #include "ChiRiep.h"
 #include "Colori.h"
 #include "DbRecordset.h"
-#include "Forms.h"
 #include "FrmSceltaStam.h"
 #include "FrmVStampa.h"
 #include "FunVarieFinestre.h"
@@ -497,6 +496,8 @@ void FrmChiRiep::EseguiRichiesta(const RichiestaRiep &richiesta)
         }
         ~Corsa()
         {
+            if (f->Scaricata())
+                return;
             AziendaUtilStampe::AbilTastiSta(f, true);
             f->mbElabInCorso = false;
         }
@@ -517,11 +518,10 @@ void FrmChiRiep::EseguiRichiesta(const RichiestaRiep &richiesta)
         if (video)
             mbFattoVis = true;
         m_esito = mgSta->AvviaStampa();
-        // A print to the screen is over when its preview closes.
-        if (video) {
-            const Forms::Trattieni trattieni(this);
-            FunVarie::AttendiMentre(ogAnteprimaAperta);
-        }
+        // A print to the screen is over when its preview closes; a window unloaded meanwhile is
+        // left as it is.
+        if (video && !FunVarie::AttendiMentre(this, ogAnteprimaAperta))
+            return;
     } catch (const std::exception &e) {
         frmMsgCom::MsgErrfrm(QString::fromUtf8(e.what()));
     }

@@ -367,7 +367,8 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
     if (ScriviFase(ctx, sel, 0) != 0)
         return 1;
     if (!definitiva) {
-        stampa();
+        if (stampa() == EsitoStampa::FinestraScaricata)
+            return 1;
         ctx.Passo("stampato");
         return 0;
     }

@@ -119,8 +119,9 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
 // the declaration and phase 0; with nothing printed the marking is given back and the phase is 0,
 // also when the print was refused before its first page, which stops the request. A final print
 // stopped or failed keeps phase 2 with nothing declared and no counter moved, and the user is told
-// it can be resumed; one whose book another terminal is printing writes nothing. 0: go on with the
-// next book; 1: the request stops here.
+// it can be resumed; one whose book another terminal is printing writes nothing. A print whose window
+// was unloaded during its preview stops at once (FinestraScaricata). 0: go on with the next book; 1:
+// the request stops here.
 int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
                 const QString &prefPagine);
 

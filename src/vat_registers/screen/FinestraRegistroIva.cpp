@@ -530,7 +530,7 @@ void FinestraRegistroIva::cmdStaVid_Click()
     miStaVidPrec = ogOpzSta->oiStaVid;
     AziendaUtilStampe::StampaAVideo(*this, *ogOpzSta, 0);
     // A request refused before its loop started gives the destination back at once.
-    if (!CicloInCorso())
+    if (!Scaricata() && !CicloInCorso())
         RestituisciDestinazione();
 }
 
@@ -569,8 +569,12 @@ void FinestraRegistroIva::DopoStampa()
 
     if (salta == 0) {
         // The pages continue the counter of the book msPrefPagine names.
-        if (RegIva::StampaLibro(
-                m_ctx, m_sel, [this] { return StampaLibroRecupero(); }, msPrefPagine) != 0) {
+        const int esito = RegIva::StampaLibro(
+            m_ctx, m_sel, [this] { return StampaLibroRecupero(); }, msPrefPagine);
+        // Unloaded while the book's preview was open: nothing more runs on the window.
+        if (Scaricata())
+            return;
+        if (esito != 0) {
             oiInDett = -1;
             RestituisciDestinazione();
             FineCorsaStampe();

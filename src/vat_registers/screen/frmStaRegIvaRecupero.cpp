@@ -4,6 +4,7 @@
 #include "Colori.h"
 #include "Data.h"
 #include "FinestraLibro.h"
+#include "Forms.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
@@ -187,9 +188,17 @@ void frmStaRegIvaRecupero::ComProsegui_Click()
     sel.giNumPagReg = CheStaNumPag->isChecked() ? -1 : 0;
     sel.glPaginaReg = UtilComuni::ALong(Variant(Txt(50)->text()));
 
-    const int esito = RecuperoRegIva::Recupera(
-        opener->Contesto(), sel, [opener] { return opener->StampaLibroRecupero(); },
-        opener->PrefissoPagine());
+    int esito = 0;
+    {
+        // A print to the screen waits on its preview, and the program's end may unload this window
+        // meanwhile: it stays an object until the print has returned, and nothing more runs on it.
+        const Forms::Trattieni trattieni(this);
+        esito = RecuperoRegIva::Recupera(
+            opener->Contesto(), sel, [opener] { return opener->StampaLibroRecupero(); },
+            opener->PrefissoPagine());
+        if (trattieni.Scaricata())
+            return;
+    }
     if (esito != 0)
         opener->RecuperoFallito();
     close();

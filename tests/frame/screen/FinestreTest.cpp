@@ -10,18 +10,20 @@
 #include "UtilComuniFinestre.h"
 
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
 {
 
 // A window with a label, a button and three fields of the array Txt; it records its key-ups
-// and may refuse to unload.
+// and may refuse to unload, or run something while it unloads.
 class FinestraProva : public FinestraBase
 {
 public:
@@ -45,10 +47,16 @@ public:
     {
         tasti << QList<int>{indice, keyCode, shift};
     }
-    void Form_Unload(bool &annulla) override { annulla = rifiuta; }
+    void Form_Unload(bool &annulla) override
+    {
+        annulla = rifiuta;
+        if (scaricando)
+            scaricando();
+    }
 
     QList<QList<int>> tasti;
     bool rifiuta = false;
+    std::function<void()> scaricando;
 };
 
 class Finestre : public ::testing::Test
@@ -213,6 +221,49 @@ TEST_F(Finestre, UnaFinestraPuoRifiutareDiScaricarsi)
     f->rifiuta = false;
     EXPECT_TRUE(Forms::Scarica(f));
     EXPECT_FALSE(Forms::Caricata(f));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
+}
+
+// A window whose unload waits in an event loop of its own (the settlement's other-data window prints
+// on closing and waits on the preview) and that the program's end unloads meanwhile, the deferred
+// deletions running in the wait: it stays an object until its close is over, then goes.
+TEST_F(Finestre, UnoScaricoCheAttendeTieneLaFinestraFinoAllaFine)
+{
+    QPointer<FinestraProva> f = new FinestraProva;
+    bool vivaDopoLAttesa = false;
+    f->scaricando = [&] {
+        QEventLoop attesa;
+        QTimer::singleShot(0, &attesa, [&] {
+            Forms::Scarica(f);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            attesa.quit();
+        });
+        attesa.exec();
+        vivaDopoLAttesa = !f.isNull();
+    };
+    EXPECT_TRUE(f->close());
+    EXPECT_TRUE(vivaDopoLAttesa);
+    EXPECT_FALSE(Forms::Caricata(f));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
+}
+
+// The wait on a preview holds the window whose handler waits: unloaded meanwhile, it stays an
+// object until the wait is over and the wait says so; a window still loaded is told so.
+TEST_F(Finestre, LAttesaDellAnteprimaDiceSeLaFinestraEStataScaricata)
+{
+    QPointer<FinestraProva> f = new FinestraProva;
+    int giri = 0;
+    EXPECT_TRUE(FunVarie::AttendiMentre(f, [&] { return ++giri < 3; }));
+    bool aperta = true;
+    QTimer::singleShot(0, [&] {
+        Forms::Scarica(f);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        aperta = false;
+    });
+    EXPECT_FALSE(FunVarie::AttendiMentre(f, [&] { return aperta; }));
+    EXPECT_FALSE(f.isNull());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());
 }

@@ -3,12 +3,14 @@
 // interrupted final print at the next opening, also after the program was killed.
 #include "BloccoLibro.h"
 #include "Colori.h"
+#include "Forms.h"
 #include "FrmStaGioBol.h"
 #include "FrmVStampa.h"
 #include "GioBolla.h"
 #include "Globali.h"
 #include "MenuClient.h"
 #include "MenuServerThread.h"
+#include "OpzSta.h"
 #include "PilotaModali.h"
 #include "ProvaGiornale.h"
 #include "StampaBase.h"
@@ -16,8 +18,10 @@
 #include "StatoStampa.h"
 #include "UtilComuni.h"
 #include "frmStaGioBolAltriDati.h"
+#include "mainStLumbraChiusura.h"
 #include "modHTMLHelp.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -30,6 +34,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -57,20 +62,22 @@ bool Attendi(const std::function<bool()> &condizione)
 }
 
 // The journal window over the company, opened as the frame opens it, its print options saved in
-// the terminal's ini file as fixed-length text to a file of so many columns; the start notice is
-// answered.
+// the terminal's ini file as fixed-length text to a file of so many columns (or another
+// destination); the start notice is answered.
 QPointer<FrmStaGioBol> Apri(AziendaGiornale &az, PilotaModali &pilota,
-                            const QString &terminale = QStringLiteral("T1"), int colonne = 132)
+                            const QString &terminale = QStringLiteral("T1"), int colonne = 132,
+                            int destinazione = OpzSta::TestoFisso)
 {
     gsFileIni = az.cartella.filePath(QStringLiteral("terminale.ini"));
     gsFileIniCom.clear();
     QFile ini(gsFileIni);
     if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
         ini.write(QStringLiteral(
-                      "[Opzioni Stampa]\r\nStaVid=3\r\nFisFileName=%1\r\nFisColonne=%2\r\nFisRighe=66\r\n"
+                      "[Opzioni Stampa]\r\nStaVid=%3\r\nFisFileName=%1\r\nFisColonne=%2\r\nFisRighe=66\r\n"
                       "FisMrAlt=2\r\nFisMrBas=2\r\n")
                       .arg(az.cartella.filePath(QStringLiteral("finestra.txt")))
                       .arg(colonne)
+                      .arg(destinazione)
                       .toLocal8Bit());
     ini.close();
     auto *f = new FrmStaGioBol(Contesto(az));
@@ -859,6 +866,66 @@ TEST(FinestraGiornale, ProgrammaUccisoDuranteLaStampaDefinitivaSiRecupera)
         QString attesi = LibriAttesi();
         EXPECT_EQ(Libri(az), attesi.replace(QStringLiteral("T1 0"), QStringLiteral("T2 0")));
     }
+}
+
+// The program's end while a recovery printed to the screen shows in the preview: the windows are
+// unloaded from the last, the recovery window first; the journal window refuses while its final
+// print goes on and, closing, closes the preview. The recovery window stays an object until its
+// print has returned and runs nothing more; the print completes and the journal is written.
+TEST(FinestraGiornale, RecuperoAVideoScaricatoDallaFineDelProgramma)
+{
+    AziendaGiornale az;
+    Interrotta(az, "stampato");
+    PilotaModali pilota;
+    QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"), 132, OpzSta::Video);
+    ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull(); }));
+    QPointer<frmStaGioBolAltriDati> rec = f->Recupero();
+    bool inRecupero = false;
+    bool distruttaNelRecupero = false;
+    QObject::connect(rec, &QObject::destroyed, [&] { distruttaNelRecupero = inRecupero; });
+    bool fine = false;
+    QTimer attesa;
+    QObject::connect(&attesa, &QTimer::timeout, [&] {
+        FrmVStampa *v = FrmVStampa::IstanzaEsistente();
+        if (!v || !v->isVisible())
+            return;
+        // The user pages through to the end of the print, then the program is asked to end.
+        if (StampaBase::oiStaAtt() == 1) {
+            if (auto *avanti = v->findChild<QAbstractButton *>(QStringLiteral("imaMuovi(3)"));
+                avanti && avanti->isEnabled())
+                avanti->click();
+            return;
+        }
+        attesa.stop();
+        fine = true;
+        EXPECT_FALSE(mainStLumbra::ChiudiForms(QString()));
+    });
+    attesa.start(50);
+    // The journal window refuses the end; it may refuse again when the recovery window, closing,
+    // asks it to close before the print has returned.
+    const QString rifiuto = QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma");
+    pilota.Premi(QStringLiteral("Ok"));
+    pilota.Premi(QStringLiteral("Ok"));
+    const qsizetype testi = pilota.Testi().size();
+    inRecupero = true;
+    Premi(rec, QStringLiteral("ComProsegui"));
+    inRecupero = false;
+    EXPECT_TRUE(fine);
+    EXPECT_FALSE(distruttaNelRecupero);
+    EXPECT_FALSE(Forms::Caricata(rec));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(rec.isNull());
+    EXPECT_EQ(pilota.Testi().value(testi), rifiuto);
+    EXPECT_EQ(az.errori, QStringList());
+    // The journal as an uninterrupted final print leaves it, the pages aside (the preview's page
+    // holds other lines than the fixed-length text's).
+    const auto senzaContatori = [](QString libri) {
+        return libri.remove(QRegularExpression(QStringLiteral("contatori:[^\n]*\n")));
+    };
+    QString attesi = LibriAttesi();
+    EXPECT_EQ(senzaContatori(Libri(az)),
+              senzaContatori(attesi.replace(QStringLiteral("T1 0"), QStringLiteral("T2 0"))));
+    delete f;
 }
 
 // The destination button opens the print services' destination dialog on the window's options.

@@ -145,6 +145,44 @@ TEST_P(Protocollo, PrestampaERistampaNonToccanoStatiEFasi)
     EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM AppoggioTemp WHERE Utente = 'T1'")), 14);
 }
 
+// The window unloaded while its print waited on the preview (the program's end, its own close): the
+// request ends where the print returned, whatever the print kind. No step after the print, no
+// message, no counter moved; a final print keeps its phase for the recovery.
+TEST_P(Protocollo, FinestraScaricataDuranteLAnteprimaFermaLaRichiesta)
+{
+    const struct {
+        qint16 tipo;
+        QString fasi;
+    } casi[] = {{0, QStringLiteral("T1 0")}, {1, QStringLiteral("T1 2")}, {2, QStringLiteral("T1 0")}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.tipo);
+        AziendaGiornale prova(GetParam());
+        ContestoGioBolla contesto = Contesto(prova);
+        QStringList passi;
+        contesto.passo = [&passi](const char *passo) { passi << QString::fromLatin1(passo); };
+        // A reprint prints lines already on the journal.
+        if (c.tipo == 2)
+            prova.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoGio = 'S' WHERE DataReg <= '2023-01-31'"));
+        SelGioBolla sel = Definitiva(prova, T1, G(1, 1), G(1, 31));
+        sel.giTipoStaGio = c.tipo;
+        const QString contatori = prova.Contatori();
+        const std::function<EsitoStampa()> stampa = prova.Lancio(sel);
+        const auto scaricata = [&] {
+            stampa();
+            passi << QStringLiteral("finestra scaricata");
+            return EsitoStampa::FinestraScaricata;
+        };
+        EXPECT_EQ(GioBolla::StampaGiornale(contesto, sel, scaricata), 1);
+        EXPECT_EQ(passi.value(passi.size() - 1), QStringLiteral("finestra scaricata"))
+            << passi.join(u' ').toStdString();
+        EXPECT_EQ(prova.stampati.size(), 1);
+        EXPECT_EQ(prova.messaggi, QStringList());
+        EXPECT_EQ(prova.errori, QStringList());
+        EXPECT_EQ(prova.Contatori(), contatori);
+        EXPECT_EQ(prova.Fasi(), c.fasi);
+    }
+}
+
 // A reprint moves the counters only when it went beyond the stored last line.
 TEST_P(Protocollo, RistampaAvanzaIContatoriSoloOltreLUltimaRiga)
 {

@@ -4,9 +4,10 @@
 // the test answers which button to press, and the agent presses it as a user does on the
 // keyboard: Tab to the button, then Enter to the widget that has the focus. The test may also
 // have a control of a window clicked with the mouse (a print button, a preview's arrow), and ask
-// when the program has become idle (see Quieto). The programs themselves know nothing of it. An
-// agent that cannot reach its test ends the program at once, saying why, so that a test never
-// runs a program whose messages nobody answers.
+// when the program has become idle (see Quieto). A critical message the program logs (a
+// programming error it recovered from) is told to the test as an error. The programs themselves
+// know nothing of it. An agent that cannot reach its test ends the program at once, saying why,
+// so that a test never runs a program whose messages nobody answers.
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -57,6 +59,16 @@ public:
         connect(&m_assestamento, &QTimer::timeout, this, &AgentePilota::Quieto);
         if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
             connect(d, &QAbstractEventDispatcher::aboutToBlock, this, &AgentePilota::Quieto);
+        s_agente = this;
+        s_gestore = qInstallMessageHandler(&AgentePilota::Registra);
+    }
+
+    ~AgentePilota() override
+    {
+        if (s_agente == this) {
+            qInstallMessageHandler(s_gestore);
+            s_agente = nullptr;
+        }
     }
 
     // The program's status when its agent cannot reach the test.
@@ -80,6 +92,27 @@ protected:
     }
 
 private:
+    // The program's log still goes where it went; a critical or fatal message is also sent to the
+    // test, and written out at once: the program may be about to end. One from another thread is
+    // sent by the agent's own.
+    static void Registra(QtMsgType tipo, const QMessageLogContext &contesto, const QString &testo)
+    {
+        if (s_agente && (tipo == QtCriticalMsg || tipo == QtFatalMsg)) {
+            AgentePilota *agente = s_agente;
+            const QJsonObject errore{
+                {QStringLiteral("errore"), QStringLiteral("messaggio critico del programma: ") + testo}};
+            if (QThread::currentThread() == agente->thread()) {
+                agente->Invia(errore);
+                agente->m_socket.waitForBytesWritten(2000);
+            } else {
+                QMetaObject::invokeMethod(
+                    agente, [agente, errore] { agente->Invia(errore); }, Qt::QueuedConnection);
+            }
+        }
+        if (s_gestore)
+            s_gestore(tipo, contesto, testo);
+    }
+
     void Invia(const QJsonObject &o)
     {
         m_socket.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
@@ -306,6 +339,9 @@ private:
     QTimer m_assestamento; // the agent's own: not among the program's timers it looks at
     int m_ultimoId = 0;
     QHash<int, QPointer<QWidget>> m_inAttesa;
+
+    static inline AgentePilota *s_agente = nullptr;
+    static inline QtMessageHandler s_gestore = nullptr;
 };
 
 class PilotaProgrammaPlugin : public QGenericPlugin

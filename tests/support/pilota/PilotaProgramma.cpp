@@ -21,7 +21,11 @@ PilotaProgramma::PilotaProgramma()
         while (QLocalSocket *s = m_server.nextPendingConnection()) {
             m_agenti << s;
             connect(s, &QLocalSocket::readyRead, this, [this, s] { Leggi(s); });
-            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            // What an ending program wrote last is read before its socket goes.
+            connect(s, &QLocalSocket::disconnected, this, [this, s] {
+                Leggi(s);
+                s->deleteLater();
+            });
             Leggi(s);
         }
     });
@@ -126,6 +130,21 @@ bool PilotaProgramma::AttendiProgrammi(int quanti, int ms)
     while (m_programmi < quanti && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return m_programmi >= quanti;
+}
+
+bool PilotaProgramma::AttendiCongedo(int ms)
+{
+    const auto collegati = [this] {
+        for (const QPointer<QLocalSocket> &s : std::as_const(m_agenti))
+            if (s && s->state() != QLocalSocket::UnconnectedState)
+                return true;
+        return false;
+    };
+    QElapsedTimer t;
+    t.start();
+    while (collegati() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return !collegati();
 }
 
 bool PilotaProgramma::AttendiQuiete(int ms)

@@ -58,12 +58,16 @@ public:
     bool AttendiQuiete(int ms = 15000);
     // Waits until at least quanti agents have connected since the test began (one a program).
     bool AttendiProgrammi(int quanti, int ms = 10000);
+    // Waits until every agent has gone (its program ended), all it sent read: what an ending
+    // program reported (Errori) is known then. False when one is still connected after ms.
+    bool AttendiCongedo(int ms = 10000);
 
     const QList<Finestra> &Finestre() const { return m_finestre; }
     // The texts of the windows answered, in order.
     QStringList Testi() const;
     void Azzera() { m_finestre.clear(); }
-    // Agents that connected (one a program) and what they reported wrong.
+    // Agents that connected (one a program) and what they reported wrong: a control not found, a
+    // button that does not take the focus, a program not idle, a critical message of the program.
     int Programmi() const { return m_programmi; }
     const QStringList &Errori() const { return m_errori; }
 

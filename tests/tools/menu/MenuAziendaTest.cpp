@@ -247,6 +247,18 @@ protected:
         return n;
     }
 
+    // The program pid ended by itself with status 0, and its agent, read to its last word, reported
+    // nothing wrong: no critical message of the program either (a window deleted though a handler
+    // of it held it across the wait for its preview).
+    void FinitoDaSe(qint64 pid)
+    {
+        int codice = -1;
+        EXPECT_TRUE(FineProgramma::Terminato(pid, 20000, &codice)) << Messaggi().toStdString();
+        EXPECT_EQ(codice, 0);
+        EXPECT_TRUE(m_pilota.AttendiCongedo()) << "the program's agent is still connected";
+        EXPECT_EQ(m_pilota.Errori(), QStringList());
+    }
+
     // The application exists before the agent's server, whose socket needs its event loop.
     QApplication &m_applicazione = ApplicazioneTest();
     // The journal's window started from the menu, its two start notices answered (entries being
@@ -327,9 +339,7 @@ TEST_F(MenuEProgramma, FinestreDelProgrammaEComandiDalMenu)
     EXPECT_TRUE(
         QTest::qWaitFor([this] { return m_menu.clienti().isEmpty() && Finestre().isEmpty(); }, 20000));
     EXPECT_EQ(Stato(), QStringLiteral("Risposta a fine: "));
-    int codice = -1;
-    EXPECT_TRUE(FineProgramma::Terminato(pid, 20000, &codice)) << Messaggi().toStdString();
-    EXPECT_EQ(codice, 0);
+    FinitoDaSe(pid);
 }
 
 // A message the program sends to the menu shows in a message window of the menu. Here a window
@@ -388,7 +398,9 @@ TEST_F(MenuEProgramma, MostraMenuELanciaPrg)
 
 // The natural end of the demo: the menu closed while the program shows a print. The menu asks the
 // program to end, the program closes its preview and window and ends by itself, and only then the
-// menu's window closes; nothing of the menu runs once it is gone.
+// menu's window closes; nothing of the menu runs once it is gone. The journal window stays an
+// object until its print, waiting on the preview, has returned: the program reports no window
+// deleted under that wait.
 TEST_F(MenuEProgramma, ChiusoIlMenuIlProgrammaFinisceDaSe)
 {
     const qint64 pid = GiornaleAVideo(false);
@@ -396,9 +408,7 @@ TEST_F(MenuEProgramma, ChiusoIlMenuIlProgrammaFinisceDaSe)
     const QStringList testi = m_pilota.Testi();
 
     m_finestra->close();
-    int codice = -1;
-    EXPECT_TRUE(FineProgramma::Terminato(pid, 20000, &codice)) << Messaggi().toStdString();
-    EXPECT_EQ(codice, 0);
+    FinitoDaSe(pid);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
     EXPECT_TRUE(m_menu.clienti().isEmpty());
     // Nothing asked the user: the print was over, its preview closed with the window.
@@ -456,7 +466,8 @@ TEST_F(MenuEProgramma, UnProgrammaCheNonRispondeVieneNominato)
 
 // The other roads to the program's end while the journal's preliminary print shows in its preview:
 // "Chiudi programma" from the menu, and the journal window's own "Chiudi". The program closes the
-// preview and the window and ends by itself; the menu stays open and lists no window.
+// preview and the window and ends by itself, the window deleted only once its print has returned;
+// the menu stays open and lists no window.
 struct CasoFine {
     const char *nome;
     std::function<void(QWidget *menu, PilotaProgramma &pilota)> chiudi;
@@ -478,9 +489,7 @@ TEST_P(FineConAnteprima, IlProgrammaFinisceDaSe)
     const QStringList testi = m_pilota.Testi();
 
     GetParam().chiudi(m_finestra.get(), m_pilota);
-    int codice = -1;
-    EXPECT_TRUE(FineProgramma::Terminato(pid, 20000, &codice)) << Messaggi().toStdString();
-    EXPECT_EQ(codice, 0);
+    FinitoDaSe(pid);
     EXPECT_TRUE(QTest::qWaitFor([this] { return m_menu.clienti().isEmpty() && Finestre().isEmpty(); }, 20000))
         << Stato().toStdString();
     EXPECT_TRUE(m_finestra->isVisible());
@@ -526,9 +535,7 @@ TEST_F(MenuEProgramma, UnaStampaDefinitivaInCorsoTieneApertoIlMenu)
     EXPECT_TRUE(QTest::qWaitFor([this] { return DaStampare() == 0; }, 20000)) << Messaggi().toStdString();
 
     m_finestra->close();
-    int codice = -1;
-    EXPECT_TRUE(FineProgramma::Terminato(pid, 20000, &codice)) << Messaggi().toStdString();
-    EXPECT_EQ(codice, 0);
+    FinitoDaSe(pid);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
     m_finestra.reset();
     EXPECT_EQ(DaStampare(), 0);

@@ -1,18 +1,23 @@
 #include "AziendaRegIva.h"
 #include "BloccoLibro.h"
 #include "Colori.h"
+#include "Forms.h"
 #include "FrmStaRegIva.h"
 #include "FrmVStampa.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
+#include "OpzSta.h"
 #include "PilotaModali.h"
 #include "RecuperoRegIva.h"
 #include "RegIva.h"
+#include "StampaLibro.h"
 #include "StampaQt.h"
 #include "frmStaRegIvaAltDat.h"
 #include "frmStaRegIvaRecupero.h"
+#include "mainStLumbraChiusura.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -259,6 +264,73 @@ TEST(FinestraRegIva, ProcessoUccisoDuranteLaStampaDefinitivaSiRecuperaSenzaPerdi
         EXPECT_EQ(az.Stati() + QStringLiteral("\n") + az.Contatori(), LibriAttesi());
         EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
     }
+}
+
+// The program's end while a recovery printed to the screen shows in the preview: the windows are
+// unloaded from the last, the recovery window first; the register window refuses while its final
+// print goes on, and the user then leaves the preview. The recovery window stays an object until
+// its print has returned and runs nothing more; the print completes and the book is written.
+TEST(FinestraRegIva, RecuperoAVideoScaricatoDallaFineDelProgramma)
+{
+    AziendaRegIva az;
+    QProcess figlio;
+    figlio.start(QStringLiteral(SF_FIGLIO_REGIVA), {az.file, QStringLiteral("stampato")});
+    ASSERT_TRUE(figlio.waitForFinished(60000));
+    EXPECT_EQ(figlio.exitCode(), 3) << figlio.readAllStandardError().toStdString();
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 2"));
+
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(az, pilota, QStringLiteral("T1"));
+    ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull(); }));
+    QPointer<frmStaRegIvaRecupero> rec = f->Recupero();
+    f->ogOpzSta->oiStaVid = OpzSta::Video;
+    rec->Txt(50)->setText(QStringLiteral("1"));
+    bool inRecupero = false;
+    bool distruttaNelRecupero = false;
+    QObject::connect(rec, &QObject::destroyed, [&] { distruttaNelRecupero = inRecupero; });
+    bool fine = false;
+    QTimer attesa;
+    QObject::connect(&attesa, &QTimer::timeout, [&] {
+        FrmVStampa *v = FrmVStampa::IstanzaEsistente();
+        if (!v || !v->isVisible())
+            return;
+        // The user pages through to the end of the print, then the program is asked to end.
+        if (StampaLibro::oiStaAtt() == 1) {
+            if (auto *avanti = v->findChild<QAbstractButton *>(QStringLiteral("imaMuovi(3)"));
+                avanti && avanti->isEnabled())
+                avanti->click();
+            return;
+        }
+        attesa.stop();
+        fine = true;
+        EXPECT_FALSE(mainStLumbra::ChiudiForms(QString()));
+        // The end refused, the user leaves the preview.
+        Premi(v, QStringLiteral("ComEsci"));
+    });
+    attesa.start(50);
+    // The register window refuses the end; it may refuse again when the recovery window, closing,
+    // asks it to close before the print has returned.
+    pilota.Premi(QStringLiteral("Ok"));
+    pilota.Premi(QStringLiteral("Ok"));
+    const qsizetype testi = pilota.Testi().size();
+    inRecupero = true;
+    Premi(rec, QStringLiteral("ComProsegui"));
+    inRecupero = false;
+    EXPECT_TRUE(fine);
+    EXPECT_FALSE(distruttaNelRecupero);
+    EXPECT_FALSE(Forms::Caricata(rec));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(rec.isNull());
+    EXPECT_EQ(pilota.Testi().value(testi),
+              QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma"));
+    EXPECT_EQ(az.errori, QStringList());
+    // The entries as an uninterrupted final print leaves them; the pages aside (the preview's page
+    // holds other lines than the fixed-length text's).
+    const QString stati = az.Stati();
+    EXPECT_TRUE(LibriAttesi().startsWith(stati + u'\n')) << stati.toStdString() << "\n--\n"
+                                                         << LibriAttesi().toStdString();
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
+    delete f;
 }
 
 // A recovery refused for too few fixed-length columns gives the marking back as the final print

@@ -293,6 +293,41 @@ TEST(ProtocolloRegIva, StampaFermaSeIlLibroDellePagineEInUso)
     EXPECT_NE(az.Libri(), prima);
 }
 
+// The window unloaded while its print waited on the preview (the program's end, its own close): the
+// book's road ends where the print returned, for a preliminary and a final print alike. No step
+// after the print, no message, no counter moved; a final print keeps its phase for the recovery.
+TEST(ProtocolloRegIva, FinestraScaricataDuranteLAnteprimaFermaIlLibro)
+{
+    const struct {
+        qint16 tipo;
+        QString fasi;
+    } casi[] = {{0, QStringLiteral("T1 0")}, {1, QStringLiteral("T1 2")}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.tipo);
+        AziendaRegIva az;
+        ContestoLibro contesto = az.Contesto();
+        QStringList passi;
+        contesto.passo = [&passi](const char *passo) { passi << QString::fromLatin1(passo); };
+        SelRegIva sel = az.Selezioni(T1, QStringLiteral("V"), QStringLiteral("V"));
+        sel.giTipoStaReg = c.tipo;
+        const QString contatori = az.Contatori();
+        const std::function<EsitoStampa()> stampa = az.Lancio(sel);
+        const auto scaricata = [&] {
+            stampa();
+            passi << QStringLiteral("finestra scaricata");
+            return EsitoStampa::FinestraScaricata;
+        };
+        EXPECT_EQ(RegIva::StampaLibro(contesto, sel, scaricata, QStringLiteral("V")), 1);
+        EXPECT_EQ(passi.value(passi.size() - 1), QStringLiteral("finestra scaricata"))
+            << passi.join(u' ').toStdString();
+        EXPECT_EQ(az.stampati.size(), 1);
+        EXPECT_EQ(az.messaggi, QStringList());
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_EQ(az.Contatori(), contatori);
+        EXPECT_EQ(az.Fasi(), c.fasi);
+    }
+}
+
 // The recovery reads the phase again once it holds the book: a print completed meanwhile on
 // another terminal is left as it is.
 TEST(ProtocolloRegIva, RecuperoDiUnaStampaGiaCompletataNonScriveNulla)

@@ -8,6 +8,10 @@ enum class EsitoStampa {
     Fallita,          // the job did not start or an error stopped it
     NienteDaStampare, // nothing matched the selections
     Rifiutata,        // refused before its first page (its options cannot hold it): nothing went out
+    // Only from a window's launch of a print to the screen: the window was unloaded while its
+    // preview was open (the program's end, its own close). The request stops there at once,
+    // touching nothing more: the end may have released the database.
+    FinestraScaricata,
 };
 
 inline const char *NomeEsito(EsitoStampa e)
@@ -23,6 +27,8 @@ inline const char *NomeEsito(EsitoStampa e)
         return "NienteDaStampare";
     case EsitoStampa::Rifiutata:
         return "Rifiutata";
+    case EsitoStampa::FinestraScaricata:
+        return "FinestraScaricata";
     }
     return "?";
 }
