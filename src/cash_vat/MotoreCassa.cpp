@@ -38,6 +38,12 @@ QString MotoreCassa::Frase() const
     return m_s.piu ? QStringLiteral("l'aggiornamento") : QStringLiteral("il disaggiornamento");
 }
 
+DbDialetto::Motore MotoreCassa::MotoreDb() const
+{
+    return m_s.connessioni ? m_s.connessioni->MotoreDi(m_s.conn).value_or(DbDialetto::Motore::SQLite)
+                           : DbDialetto::Motore::SQLite;
+}
+
 std::pair<QDate, QDate> MotoreCassa::Intervallo(const RichiestaIvaCassa &rq)
 {
     const QDate da = DbIva::DaTestoData(rq.dataDa);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChiaveLinea.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "IvaPerCassa.h"
 #include "RigaFattura.h"
@@ -53,13 +54,17 @@ public:
     // or one registration by its key); the collections and payments registered in the range;
     // the headers whose expiry the range reaches (those with a one-year date, and apart those
     // without one).
-    static std::pair<QString, QVariantList> SqlFattureDelleDate(const IvaPerCassa::RichiestaIvaCassa &rq,
+    static std::pair<QString, QVariantList> SqlFattureDelleDate(DbDialetto::Motore motore,
+                                                                const IvaPerCassa::RichiestaIvaCassa &rq,
                                                                 bool piu, bool tuttiStati);
     static std::pair<QString, QVariantList>
     SqlFattureDelPeriodo(const IvaPerCassa::RichiestaIvaCassa &rq, bool piu, bool tuttiStati,
                          std::optional<std::pair<qint16, qint32>> chiave);
-    static std::pair<QString, QVariantList> SqlPagamenti(const IvaPerCassa::RichiestaIvaCassa &rq, bool piu,
+    static std::pair<QString, QVariantList> SqlPagamenti(DbDialetto::Motore motore,
+                                                         const IvaPerCassa::RichiestaIvaCassa &rq, bool piu,
                                                          bool tuttiStati);
+    // The backend of the run's connection (SQLite when it is not known).
+    DbDialetto::Motore MotoreDb() const;
     std::vector<std::pair<QString, QVariantList>> SqlScaduti(const IvaPerCassa::RichiestaIvaCassa &rq) const;
 
     // The VAT lines of the invoice pass, in the order of its run.

@@ -66,12 +66,17 @@ void Leggi(DbIva::Istruzioni &ist, const QString &sql, const QVariantList &valor
 }
 } // namespace
 
-std::pair<QString, QVariantList> MotoreCassa::SqlFattureDelleDate(const RichiestaIvaCassa &rq, bool piu,
+std::pair<QString, QVariantList> MotoreCassa::SqlFattureDelleDate(DbDialetto::Motore motore,
+                                                                  const RichiestaIvaCassa &rq, bool piu,
                                                                   bool tuttiStati)
 {
     const auto [da, a] = Intervallo(rq);
-    // The date index serves the range.
-    QString where = QStringLiteral(" WHERE MovPnTes.DataReg >= ? AND MovPnTes.DataReg <= ?");
+    // The date index serves the range; dates as the dialect reads them.
+    const QString data = QStringLiteral("MovPnTes.DataReg");
+    QString where = QStringLiteral(" WHERE ") +
+                    DbDialetto::ConfrontaData(motore, data, DbDialetto::Confronto::DalGiorno) +
+                    QStringLiteral(" AND ") +
+                    DbDialetto::ConfrontaData(motore, data, DbDialetto::Confronto::FinoAlGiorno);
     QVariantList valori = {da, a};
     Condizioni(rq, piu, tuttiStati, where, valori);
     return {RigaFattura::SelectFrom() + where, valori};
@@ -104,7 +109,7 @@ std::vector<RigaFattura> MotoreCassa::SelezioneFatture(const RichiestaIvaCassa &
     // selections, so that the first one runs on the date index, joined in the order of one.
     const bool piu = m_s.piu;
     std::vector<RigaFattura> righe;
-    const auto [sql, valori] = SqlFattureDelleDate(rq, piu, m_s.tuttiStati);
+    const auto [sql, valori] = SqlFattureDelleDate(MotoreDb(), rq, piu, m_s.tuttiStati);
     Leggi(Ist(), sql, valori, righe);
     std::vector<RigaFattura> periodo;
     if (m_s.simula && m_s.simulazione) {

@@ -48,8 +48,8 @@ QVariant Testo(const QString &s)
 }
 } // namespace
 
-std::pair<QString, QVariantList> MotoreCassa::SqlPagamenti(const RichiestaIvaCassa &rq, bool piu,
-                                                           bool tuttiStati)
+std::pair<QString, QVariantList>
+MotoreCassa::SqlPagamenti(DbDialetto::Motore motore, const RichiestaIvaCassa &rq, bool piu, bool tuttiStati)
 {
     const auto [da, a] = Intervallo(rq);
     const QString dataPag = QStringLiteral("COALESCE(MovPnTes.DataIncasso, MovPnTes.DataReg)");
@@ -67,8 +67,13 @@ std::pair<QString, QVariantList> MotoreCassa::SqlPagamenti(const RichiestaIvaCas
                        " INNER JOIN PianoConti ON PianoConti.Gruppo = MovPnDett.GruppoPartita"
                        " AND PianoConti.Mastro = MovPnDett.MastroPartita"
                        " AND PianoConti.Conto = MovPnDett.ContoPartita"
-                       " WHERE MovPnTes.DataReg >= ? AND MovPnTes.DataReg <= ?"
-                       " AND MovPnDett.IvaPerCassa = 'S' AND COALESCE(Causali.TipoReg, '') = ''");
+                       " WHERE ") +
+        DbDialetto::ConfrontaData(motore, QStringLiteral("MovPnTes.DataReg"),
+                                  DbDialetto::Confronto::DalGiorno) +
+        QStringLiteral(" AND ") +
+        DbDialetto::ConfrontaData(motore, QStringLiteral("MovPnTes.DataReg"),
+                                  DbDialetto::Confronto::FinoAlGiorno) +
+        QStringLiteral(" AND MovPnDett.IvaPerCassa = 'S' AND COALESCE(Causali.TipoReg, '') = ''");
     QVariantList valori = {da, a};
     FiltroRegistrazioni(rq, piu, tuttiStati, sql, valori);
     // By payment date; a take-back the newest first.
@@ -80,10 +85,10 @@ std::pair<QString, QVariantList> MotoreCassa::SqlPagamenti(const RichiestaIvaCas
 
 namespace
 {
-std::vector<RigaPagamento> Selezione(DbIva::Istruzioni &ist, const RichiestaIvaCassa &rq, bool piu,
-                                     bool tuttiStati)
+std::vector<RigaPagamento> Selezione(DbIva::Istruzioni &ist, DbDialetto::Motore motore,
+                                     const RichiestaIvaCassa &rq, bool piu, bool tuttiStati)
 {
-    const auto [sql, valori] = MotoreCassa::SqlPagamenti(rq, piu, tuttiStati);
+    const auto [sql, valori] = MotoreCassa::SqlPagamenti(motore, rq, piu, tuttiStati);
     auto p = ist.Esegui(sql, valori);
     QSqlQuery &q = *p;
     std::vector<RigaPagamento> righe;
@@ -310,7 +315,7 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
     try {
         // Read as the pass starts: what this pass marks counts from the next one on.
         const QDate ultData = UltimaDataAggiornata();
-        const std::vector<RigaPagamento> righe = Selezione(Ist(), rq, piu, m_s.tuttiStati);
+        const std::vector<RigaPagamento> righe = Selezione(Ist(), MotoreDb(), rq, piu, m_s.tuttiStati);
         const qint32 totale = static_cast<qint32>(righe.size());
         const QString didascalia = QLatin1Char(' ') + titolo;
         qint32 lette = 0;

@@ -2,6 +2,7 @@
 
 #include "AziendaUtilDb.h"
 #include "AziendaUtilIva.h"
+#include "DbConnessioni.h"
 #include "SelezioneAperta.h"
 #include "UtilComuni.h"
 
@@ -48,11 +49,15 @@ QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliqu
                                  " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale");
     if (conAliquota)
         sql += QStringLiteral(" INNER JOIN TabIva ON TabIva.Iva = MovPnIva.Iva");
-    sql += QStringLiteral(" INNER JOIN LibriIva ON MovPnTes.Anno = LibriIva.Anno"
-                          " AND Causali.TipoReg = LibriIva.TipoReg AND MovPnTes.PreProt = LibriIva.Pref"
-                          " WHERE Causali.TipoReg = ? AND Causali.RegimeMargine = ?"
-                          " AND (Causali.MargNormExp = ? OR Causali.MargNormExp = ?)"
-                          " AND MovPnTes.DataReg >= ? AND MovPnTes.DataReg <= ? AND LibriIva.Attivita = ?");
+    sql +=
+        QStringLiteral(" INNER JOIN LibriIva ON MovPnTes.Anno = LibriIva.Anno"
+                       " AND Causali.TipoReg = LibriIva.TipoReg AND MovPnTes.PreProt = LibriIva.Pref"
+                       " WHERE Causali.TipoReg = ? AND Causali.RegimeMargine = ?"
+                       " AND (Causali.MargNormExp = ? OR Causali.MargNormExp = ?) AND ") +
+        r.db->ConfrontaData(r.conn, QStringLiteral("MovPnTes.DataReg"), DbDialetto::Confronto::DalGiorno) +
+        QStringLiteral(" AND ") +
+        r.db->ConfrontaData(r.conn, QStringLiteral("MovPnTes.DataReg"), DbDialetto::Confronto::FinoAlGiorno) +
+        QStringLiteral(" AND LibriIva.Attivita = ?");
     parametri << Variant(tipoReg) << Variant(QStringLiteral("S")) << Variant(QStringLiteral("N"))
               << Variant(QStringLiteral("E")) << Variant(r.dataDa) << Variant(r.dataA) << Variant(r.attivita);
     if (!r.prefisso.trimmed().isEmpty()) {

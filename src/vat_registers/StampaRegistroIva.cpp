@@ -59,12 +59,15 @@ QStringList StampaRegistroIva::CondizioniRegistro(QList<Variant> &pgParametri)
         m_sel.glNumRistampa = 0;
         break;
     }
+    // Dates as the dialect reads them: text that is no date is left out as Null is (the final print
+    // names such documents first), a date with a time is its day.
+    const QString dataReg = QStringLiteral("MovPnTes.DataReg");
     if (!Data::EVuota(m_sel.gtDataRegDa)) {
-        cond << QStringLiteral("MovPnTes.DataReg >= ?");
+        cond << DbDialetto::ConfrontaData(m_ctx.Motore(), dataReg, DbDialetto::Confronto::DalGiorno);
         pgParametri << Variant(m_sel.gtDataRegDa);
     }
     if (!Data::EVuota(m_sel.gtDataRegA)) {
-        cond << QStringLiteral("MovPnTes.DataReg <= ?");
+        cond << DbDialetto::ConfrontaData(m_ctx.Motore(), dataReg, DbDialetto::Confronto::FinoAlGiorno);
         pgParametri << Variant(m_sel.gtDataRegA);
     }
     // COALESCE drops the column's case-blind collation on SQLite: compare upper case, as the
@@ -84,7 +87,8 @@ QStringList StampaRegistroIva::CondizioniRegistro(QList<Variant> &pgParametri)
         pgParametri << Variant(QStringLiteral("PS"));
     }
     if (m_sel.giTipoStaReg == 2 && m_sel.glNumRistampa == 0 && !Data::EVuota(m_sel.gtDataRistampa)) {
-        cond << QStringLiteral("MovPnTes.DataProt > ?");
+        cond << DbDialetto::ConfrontaData(m_ctx.Motore(), QStringLiteral("MovPnTes.DataProt"),
+                                          DbDialetto::Confronto::DopoIl);
         pgParametri << Variant(m_sel.gtDataRistampa);
     }
     return cond;

@@ -1,6 +1,7 @@
 #include "AggioIva.h"
 
 #include "AziendaUtilParametri.h"
+#include "CensimentoIva.h"
 #include "ChiaveLinea.h"
 #include "Data.h"
 #include "DbConnessioni.h"
@@ -117,46 +118,6 @@ void ControllaAliquote(const QSqlDatabase &db, DbDialetto::Motore motore,
     throw ErroreIva(0, AggioIva::MsgCodiciSenzaAliquota(codici));
 }
 
-// The registrations of the run whose book the line's key would not find (ChiaveLinea::CercaAttivita:
-// the registration's year and the two after, its register kind and prefix): their progressives
-// would go under no activity, out of every register and settlement. Raises ErroreIva naming them.
-void ControllaLibri(const QSqlDatabase &db, const std::vector<ParteSelezione> &parti)
-{
-    // By year and number: each registration once, in order, whatever parts name it.
-    std::map<std::pair<qint16, qint32>, QString> voci;
-    for (const ParteSelezione &s : parti) {
-        QSqlQuery q = [&] {
-            try {
-                return DbIva::Esegui(
-                    db,
-                    QStringLiteral("SELECT DISTINCT MovPnTes.Anno, MovPnTes.NumReg, Causali.TipoReg,"
-                                   " MovPnTes.PreProt") +
-                        RigaSelIva::Da() + s.where +
-                        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM LibriIva"
-                                       " WHERE LibriIva.TipoReg = Causali.TipoReg"
-                                       " AND LibriIva.Pref = MovPnTes.PreProt"
-                                       " AND LibriIva.Anno >= MovPnTes.Anno"
-                                       " AND LibriIva.Anno <= MovPnTes.Anno + 2)"),
-                    s.valori);
-            } catch (const ErroreIva &e) {
-                throw ChiaveLinea::ErroreRicercaLibro(e);
-            }
-        }();
-        while (q.next()) {
-            const auto anno = static_cast<qint16>(q.value(0).toInt());
-            const qint32 numReg = q.value(1).toInt();
-            voci.try_emplace({anno, numReg}, AggioIva::VoceSenzaLibro(anno, numReg, DbIva::ATesto(q.value(2)),
-                                                                      DbIva::ATesto(q.value(3))));
-        }
-    }
-    if (voci.empty())
-        return;
-    QStringList testi;
-    for (const auto &voce : voci)
-        testi << voce.second;
-    throw ErroreIva(0, AggioIva::MsgRegistrazioniSenzaLibro(testi));
-}
-
 // The text a failed run returns: its kind, the error's number and its description.
 QString TestoErroreRun(bool simula, int numero, const QString &descrizione)
 {
@@ -187,7 +148,7 @@ void ImpostaRun(StatoRunIva &stato)
 } // namespace
 
 std::vector<ParteSelezione> Selezione(const RichiestaAggiornaIva &rq, const QDate &da, const QDate &a,
-                                      bool piu, bool tuttiStati, bool nulliPrimi)
+                                      bool piu, bool tuttiStati, DbDialetto::Motore motore)
 {
     QString comuni = QStringLiteral(" AND (MovPnTes.IvaPerCassa IS NULL OR MovPnTes.IvaPerCassa = 'N')");
     QVariantList valoriComuni;
@@ -216,14 +177,21 @@ std::vector<ParteSelezione> Selezione(const RichiestaAggiornaIva &rq, const QDat
         QStringLiteral(" WHERE MovPnTes.AnnoIva IS NOT NULL AND MovPnTes.PeriodoIva IS NOT NULL"
                        " AND MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ?");
     const QVariantList valoriPeriodo = {da.year(), da.month(), a.month()};
-    const QString senzaData = QStringLiteral("MovPnTes.DataReg IS NULL OR ");
+    // The dates as DbDialetto reads them: a text that is no date is none, one with a time is its day.
+    const QString data = QStringLiteral("MovPnTes.DataReg");
+    using DbDialetto::Confronto;
+    const QString senzaData = DbDialetto::DataONull(motore, data) + QStringLiteral(" IS NULL OR ");
+    // PostgreSQL sorts a registration without a date last, the others first.
+    const bool nulliPrimi = motore != DbDialetto::Motore::PostgreSQL;
     return {{periodo + QStringLiteral(" AND (") + (nulliPrimi ? senzaData : QString()) +
-                 QStringLiteral("MovPnTes.DataReg < ?)") + comuni,
+                 DbDialetto::ConfrontaData(motore, data, Confronto::PrimaDel) + QLatin1Char(')') + comuni,
              valoriPeriodo + QVariantList{da} + valoriComuni},
-            {QStringLiteral(" WHERE MovPnTes.DataReg >= ? AND MovPnTes.DataReg <= ?") + comuni,
+            {QStringLiteral(" WHERE ") + DbDialetto::ConfrontaData(motore, data, Confronto::DalGiorno) +
+                 QStringLiteral(" AND ") + DbDialetto::ConfrontaData(motore, data, Confronto::FinoAlGiorno) +
+                 comuni,
              QVariantList{da, a} + valoriComuni},
             {periodo + QStringLiteral(" AND (") + (nulliPrimi ? QString() : senzaData) +
-                 QStringLiteral("MovPnTes.DataReg > ?)") + comuni,
+                 DbDialetto::ConfrontaData(motore, data, Confronto::DopoIl) + QLatin1Char(')') + comuni,
              valoriPeriodo + QVariantList{a} + valoriComuni}};
 }
 
@@ -248,13 +216,20 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
                 0,
                 QStringLiteral("Date dell'intervallo non valide: \"%1\" - \"%2\"").arg(rq.dataDa, rq.dataA));
         const auto motore = stato.connessioni->MotoreDi(stato.conn);
-        const std::vector<ParteSelezione> parti = Selezione(
-            rq, da, a, stato.piu, stato.tuttiStati, !motore || *motore != DbDialetto::Motore::PostgreSQL);
+        const std::vector<ParteSelezione> parti =
+            Selezione(rq, da, a, stato.piu, stato.tuttiStati, motore.value_or(DbDialetto::Motore::SQLite));
         // Before anything is written. Taking lines back needs no rate, and takes them from the
-        // progressives their update wrote, with or without a book.
+        // progressives their update wrote, whatever became of their book or codes since.
         if (stato.piu) {
             ControllaAliquote(stato.db, motore.value_or(DbDialetto::Motore::SQLite), parti);
-            ControllaLibri(stato.db, parti);
+            if (rq.censisci) {
+                const std::vector<CensimentoIva::Voce> fuori = CensimentoIva::DiAggiornamento(
+                    stato.db, motore.value_or(DbDialetto::Motore::SQLite), da, a, stato.tuttiStati,
+                    DbIva::NumeroReg(rq.numRegDa, QStringLiteral("Numero di registrazione iniziale")),
+                    DbIva::NumeroReg(rq.numRegA, QStringLiteral("Numero di registrazione finale")));
+                if (!fuori.empty())
+                    return MsgRegistrazioniFuori(stato.simula, fuori);
+            }
         }
         const qint32 totale = stato.avanzamento ? ContaRighe(stato.db, parti) : 0;
 
@@ -406,32 +381,13 @@ QString MsgCodiciSenzaAliquota(const QStringList &codici)
                      .arg(codici.join(QStringLiteral(", ")));
 }
 
-QString VoceSenzaLibro(qint16 anno, qint32 numReg, const QString &tipoReg, const QString &pref)
+QString MsgRegistrazioniFuori(bool simula, const std::vector<CensimentoIva::Voce> &voci)
 {
-    return QStringLiteral("Reg.Nr. %1 Anno %2 registro %3 prefisso \"%4\"")
-        .arg(numReg)
-        .arg(anno)
-        .arg(tipoReg, pref);
-}
-
-QString MsgRegistrazioniSenzaLibro(const QStringList &registrazioni)
-{
-    // A whole year under a renamed prefix would make the text endless: the first ones say where
-    // to look.
-    constexpr int Mostrate = 20;
-    QString elenco = registrazioni.mid(0, Mostrate).join(QStringLiteral(", "));
-    if (registrazioni.size() > Mostrate)
-        elenco += QStringLiteral(" e altre %1").arg(registrazioni.size() - Mostrate);
-    return registrazioni.size() == 1
-               ? QStringLiteral(
-                     "Manca il registro IVA della registrazione %1, il cui prefisso di protocollo non"
-                     " ha un registro del suo tipo: indicarlo nella tabella dei registri IVA, o"
-                     " correggere il prefisso della registrazione, e ripetere.")
-                     .arg(elenco)
-               : QStringLiteral("Manca il registro IVA delle registrazioni %1, il cui prefisso di protocollo"
-                                " non ha un registro del loro tipo: indicarlo nella tabella dei registri IVA,"
-                                " o correggere il prefisso delle registrazioni, e ripetere.")
-                     .arg(elenco);
+    return (simula ? QStringLiteral("Simulazione dell'aggiornamento IVA non eseguita")
+                   : QStringLiteral("Aggiornamento IVA non eseguito")) +
+           QStringLiteral(": queste registrazioni dell'intervallo resterebbero fuori dalle liquidazioni"
+                          " IVA:\r\n") +
+           CensimentoIva::Elenco(voci) + QStringLiteral("\r\nCorreggerle e ripetere l'aggiornamento.");
 }
 
 QString CercaAttivitaLibroIva(DbConnessioni &db, const QString &conn, qint16 anno, const QString &tipoReg,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CensimentoIva.h"
 #include "StatoRunIva.h"
 
 #include <QDate>
@@ -28,22 +29,23 @@ struct RichiestaAggiornaIva {
     QString numRegA;                                  // empty = no bound
     QString segno = QStringLiteral("+");              // "+" adds, anything else takes back
     qint16 tuttiStati = 0;                            // not 0: every entry whatever its VAT state
+    // An adding run first takes the census of its range and stops, naming them, on the
+    // registrations it would leave out of the settlements. A trial settlement's simulation leaves it
+    // to the settlement, which names those of its period and goes on.
+    bool censisci = true;
 };
 
 // The text of a stop for VAT codes without a rate that lines carrying VAT or feeding the
 // ventilation base would bring into the settlement, which sums by rate.
 QString MsgCodiciSenzaAliquota(const QStringList &codici);
 
-// A registration whose protocol prefix has no VAT book of its register kind, as the stops below
-// name it: "Reg.Nr. 12 Anno 2024 registro V prefisso "VX"".
-QString VoceSenzaLibro(qint16 anno, qint32 numReg, const QString &tipoReg, const QString &pref);
-// The text of a stop for registrations (VoceSenzaLibro each) that no VAT book holds: the run would
-// write their progressives under no activity, where no register and no settlement reads them.
-QString MsgRegistrazioniSenzaLibro(const QStringList &registrazioni);
+// The text of a stop for the registrations of the range that the run would leave out of the
+// settlements (CensimentoIva::DiAggiornamento), named with their reasons.
+QString MsgRegistrazioniFuori(bool simula, const std::vector<CensimentoIva::Voce> &voci);
 
 // Runs the update. An adding run whose lines would bring taxable VAT codes without a rate into the
-// settlement (MsgCodiciSenzaAliquota), or whose registrations have no VAT book in their year or the
-// two after (MsgRegistrazioniSenzaLibro), stops before it writes anything. stato gives the company connection
+// settlement (MsgCodiciSenzaAliquota), or that would leave registrations of its range out of the
+// settlements (MsgRegistrazioniFuori), stops before it writes anything. stato gives the company connection
 // (connessioni and conn), the optional progress and test hooks and, for a caller without the program's frame,
 // the currency decimals and the plafond setting (else the run takes them from the start-up settings and the
 // menu); the run sets its table set, mode and sign from the request. Returns an empty text on success, else
@@ -53,14 +55,14 @@ QString AggiornaIva(const RichiestaAggiornaIva &richiesta, StatoRunIva stato);
 // The selection of a run in the order the run reads it, one statement each (after RigaSelIva's
 // SELECT list and FROM, ordered by date, number, year and VAT line), so that the range's own
 // runs on the date index: the registrations whose explicit VAT year and period fall in the range
-// dated before it, those registered in it, those dated after it. nulliPrimi: the backend sorts a
-// registration without a date first.
+// dated before it, those registered in it, those dated after it, each registration without a date
+// where the backend sorts one. Dates as DbDialetto::ConfrontaData reads them.
 struct ParteSelezione {
     QString where;
     QVariantList valori;
 };
 std::vector<ParteSelezione> Selezione(const RichiestaAggiornaIva &rq, const QDate &da, const QDate &a,
-                                      bool piu, bool tuttiStati, bool nulliPrimi);
+                                      bool piu, bool tuttiStati, DbDialetto::Motore motore);
 
 // The VAT activity of a VAT book, looked for in the year and in the two years after; empty
 // when no book is found. A database failure leaves its text in errore and answers empty.

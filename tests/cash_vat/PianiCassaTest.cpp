@@ -52,6 +52,10 @@ protected:
             EXPECT_FALSE(piano.contains(QStringLiteral("SCAN %1").arg(tabella))) << piano.toStdString();
         }
     }
+    DbDialetto::Motore MotoreDb() const
+    {
+        return GetParam() ? DbDialetto::Motore::PostgreSQL : DbDialetto::Motore::SQLite;
+    }
     QString Chiave() const
     {
         return GetParam() ? QStringLiteral("movpntes_pkey") : QStringLiteral("sqlite_autoindex_MovPnTes_1");
@@ -75,13 +79,13 @@ TEST_P(PianiCassa, UnGiornoLeggeSoloIlSuoGiorno)
         SCOPED_TRACE(testing::Message() << "modoNote " << modoNote);
         RichiestaIvaCassa rq = Rq("20/03/2024", "20/03/2024", 1, "+", modoNote);
         rq.dataUltAgg = "19/03/2024";
-        const auto [fatture, valoriFatture] = MotoreCassa::SqlFattureDelleDate(rq, true, false);
+        const auto [fatture, valoriFatture] = MotoreCassa::SqlFattureDelleDate(MotoreDb(), rq, true, false);
         AttraversoIndice(Piano(fatture, valoriFatture), "MovPnTes",
                          GetParam() ? "movpntes_datareg" : "MovPnTes_DataReg");
         const auto [periodo, valoriPeriodo] =
             MotoreCassa::SqlFattureDelPeriodo(rq, true, false, std::pair<qint16, qint32>{2024, 1});
         AttraversoIndice(Piano(periodo, valoriPeriodo), "MovPnTes", Chiave());
-        const auto [pagamenti, valoriPagamenti] = MotoreCassa::SqlPagamenti(rq, true, false);
+        const auto [pagamenti, valoriPagamenti] = MotoreCassa::SqlPagamenti(MotoreDb(), rq, true, false);
         AttraversoIndice(Piano(pagamenti, valoriPagamenti), "MovPnTes",
                          GetParam() ? "movpntes_datareg" : "MovPnTes_DataReg");
         // The headers with a one-year date up to the day's, and those without one.

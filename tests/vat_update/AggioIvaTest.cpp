@@ -117,6 +117,24 @@ protected:
                 .arg(periodo));
     }
 
+    // The stop of a run that would leave registrations of its range out of the settlements, each
+    // "Reg.Nr. N Anno 2024 registro V prefisso "01": <reasons>".
+    static QString Fuori(qint16 simula, const QStringList &voci)
+    {
+        return (simula ? QStringLiteral("Simulazione dell'aggiornamento IVA non eseguita")
+                       : QStringLiteral("Aggiornamento IVA non eseguito")) +
+               QStringLiteral(": queste registrazioni dell'intervallo resterebbero fuori dalle liquidazioni"
+                              " IVA:\r\n") +
+               voci.join(QStringLiteral("\r\n")) +
+               QStringLiteral("\r\nCorreggerle e ripetere l'aggiornamento.");
+    }
+    static QString Voce(int numReg, const QString &tipoReg, const QString &pref, const QString &motivi)
+    {
+        return QStringLiteral("Reg.Nr. %1 Anno 2024%2 prefisso \"%3\": %4")
+            .arg(numReg)
+            .arg(tipoReg.isEmpty() ? QString() : QStringLiteral(" registro ") + tipoReg, pref, motivi);
+    }
+
     std::unique_ptr<AziendaProva> az;
     std::function<QString(qint32)> guasto;
     int righeLotto = 0;
@@ -357,7 +375,9 @@ TEST_P(AggioIvaDb, SelezioneInPartiComeUnaSolaIstruzione)
         EXPECT_EQ(attese.size(), tutti ? 15 : piu ? 13 : 2);
         RichiestaAggiornaIva rq;
         QStringList lette;
-        const auto parti = AggioIva::Selezione(rq, inizio, fine, piu, tutti, !GetParam());
+        const auto parti =
+            AggioIva::Selezione(rq, inizio, fine, piu, tutti,
+                                GetParam() ? DbDialetto::Motore::PostgreSQL : DbDialetto::Motore::SQLite);
         ASSERT_EQ(parti.size(), 3u);
         for (const auto &parte : parti)
             lette += righe(parte.where, parte.valori);
@@ -772,8 +792,8 @@ TEST_P(AggioIvaDb, LibroDueAnniDopoERicercaFallitaFermaLaCorsa)
     const int vendita = Vendita(QDate(2024, 1, 10), "100", "22", "FV", "09"); // book "09" does not exist
     EXPECT_EQ(AggioIva::CercaAttivitaLibroIva(az->dbc, az->conn, 2024, "V", "09"), "");
     EXPECT_EQ(Esegui(1, "01/01/2024", "31/01/2024"),
-              "Errore durante la simulazione dell'aggiornamento IVA: errore 0 " +
-                  AggioIva::MsgRegistrazioniSenzaLibro({AggioIva::VoceSenzaLibro(2024, vendita, "V", "09")}));
+              Fuori(1, {Voce(vendita, "V", "09",
+                             "manca il registro IVA del suo tipo e prefisso dal 2024 al 2026")}));
 
     az->Libro(2026, "V", "09", "02"); // found two years after
     EXPECT_EQ(AggioIva::CercaAttivitaLibroIva(az->dbc, az->conn, 2024, "v", "09"), "02");
@@ -860,14 +880,12 @@ TEST_P(AggioIvaDb, RegistrazioniSenzaLibroFermanoLaCorsaPrimaDiScrivere)
         }
         QStringList voci;
         for (const auto &[numero, tipo] : senzaLibro)
-            voci << AggioIva::VoceSenzaLibro(2024, numero, tipo, c.pref);
-        const QString motivo = AggioIva::MsgRegistrazioniSenzaLibro(voci);
+            voci << Voce(numero, tipo, c.pref,
+                         "manca il registro IVA del suo tipo e prefisso dal 2024 al 2026");
         const auto prima = az->Fotografia();
-        EXPECT_EQ(Esegui(1, "01/03/2024", "31/03/2024"),
-                  "Errore durante la simulazione dell'aggiornamento IVA: errore 0 " + motivo);
+        EXPECT_EQ(Esegui(1, "01/03/2024", "31/03/2024"), Fuori(1, voci));
         EXPECT_EQ(az->Fotografia(), prima);
-        EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024"),
-                  "Errore durante l'aggiornamento IVA: errore 0 " + motivo);
+        EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), Fuori(0, voci));
         EXPECT_EQ(az->Fotografia(), prima);
 
         // Updated before the book went: taken back without it, to the cent.
@@ -881,6 +899,169 @@ TEST_P(AggioIvaDb, RegistrazioniSenzaLibroFermanoLaCorsaPrimaDiScrivere)
         EXPECT_EQ(Prog("IvaProg", "Imposta", 3, "22", "V", c.pref), Valuta());
         EXPECT_EQ(Prog("IvaProg", "Imposta", 3), Valuta());
         EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva IS NOT NULL"), "0");
+    }
+}
+
+// The census of an adding run. Its selection goes through the causal, the VAT book and its
+// activity, the VAT code and the state, and a registration that one of them misses dropped out with
+// "OK": a sale of 10/03 of 100,00 + 22,00 with one fault each, the run said "" and the settlement
+// of March missed its 22,00. Now the run, simulated or real, names it with its reason and stops
+// before it writes anything; once it is mended the same run updates it.
+TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
+{
+    const struct {
+        const char *nome;
+        std::function<int()> registra; // the faulty sale
+        QString voce;                  // how the run names it (%1 its number)
+        std::function<void(int)> ripara;
+        bool soloSqlite = false;
+    } casi[] = {
+        {"registro senza attività",
+         [this] {
+             az->Esegui("INSERT INTO LibriIva (Anno, TipoReg, Pref) VALUES (2024, 'V', 'VX')");
+             return Vendita(QDate(2024, 3, 10), "100", "22", "FV", "VX");
+         },
+         "Reg.Nr. %1 Anno 2024 registro V prefisso \"VX\": il suo registro IVA del 2024 non indica "
+         "l'attività IVA",
+         [this](int) { az->Esegui("UPDATE LibriIva SET Attivita = '01' WHERE Pref = 'VX'"); }},
+        {"attività che la ditta non ha",
+         [this] {
+             az->Libro(2024, "V", "VX", "07");
+             return Vendita(QDate(2024, 3, 10), "100", "22", "FV", "VX");
+         },
+         "Reg.Nr. %1 Anno 2024 registro V prefisso \"VX\": l'attività IVA \"07\" del suo registro IVA del "
+         "2024"
+         " non è fra le attività della ditta",
+         [this](int) { az->Attivita("07", 2024, "M"); }},
+        {"codice IVA assente dalla tabella",
+         [this] {
+             const int n = Vendita(QDate(2024, 3, 10), "100", "22");
+             az->Esegui(QString("UPDATE MovPnIva SET Iva = 'ZZ' WHERE NumReg = %1").arg(n));
+             return n;
+         },
+         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": il codice IVA \"ZZ\" non è nella tabella dei "
+         "codici IVA",
+         [this](int) { az->CodiceIva("ZZ", 22, "0"); }},
+        {"stato IVA che non è né vuoto né A",
+         [this] {
+             const int n = Vendita(QDate(2024, 3, 10), "100", "22");
+             az->Esegui(QString("UPDATE MovPnTes SET StatoIva = 'X' WHERE NumReg = %1").arg(n));
+             return n;
+         },
+         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": lo stato IVA \"X\" non è uno di quelli previsti"
+         " (nessuno, \"A\", \"E\", \"S\")",
+         [this](int n) {
+             az->Esegui(QString("UPDATE MovPnTes SET StatoIva = NULL WHERE NumReg = %1").arg(n));
+         }},
+        {"periodo IVA che non è un mese",
+         [this] {
+             AziendaProva::Reg r{QDate(2024, 3, 10), "FV"};
+             r.annoIva = 2024;
+             r.periodoIva = 13;
+             r.righe = {{"22", E("100"), E("22")}};
+             return az->Registra(r);
+         },
+         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": il periodo IVA 13 non è un mese",
+         [this](int n) {
+             az->Esegui(QString("UPDATE MovPnTes SET PeriodoIva = 3 WHERE NumReg = %1").arg(n));
+         }},
+        {"causale assente dalla tabella",
+         [this] {
+             const int n = Vendita(QDate(2024, 3, 10), "100", "22");
+             az->Esegui(QString("UPDATE MovPnTes SET Causale = 'FX' WHERE NumReg = %1").arg(n));
+             return n;
+         },
+         "Reg.Nr. %1 Anno 2024 prefisso \"01\": la causale \"FX\" non è nella tabella delle causali",
+         [this](int) { az->Causale("FX", "V", "V"); }},
+        {"indicatore di IVA per cassa né S né N",
+         [this] {
+             const int n = Vendita(QDate(2024, 3, 10), "100", "22");
+             az->Esegui(QString("UPDATE MovPnTes SET IvaPerCassa = 'X' WHERE NumReg = %1").arg(n));
+             return n;
+         },
+         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": l'indicatore di IVA per cassa \"X\" non è né"
+         " \"S\" né \"N\"",
+         [this](int n) {
+             az->Esegui(QString("UPDATE MovPnTes SET IvaPerCassa = 'N' WHERE NumReg = %1").arg(n));
+         }},
+        // Text the embedded database keeps where a date belongs: it sorted inside the range and was
+        // updated under VAT year 0, where no register or settlement reads it.
+        {"data che non è una data",
+         [this] {
+             const int n = Vendita(QDate(2024, 3, 10), "100", "22");
+             az->Esegui(QString("UPDATE MovPnTes SET DataReg = '2024-03-1' WHERE NumReg = %1").arg(n));
+             return n;
+         },
+         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": la data di registrazione \"2024-03-1\" non è una "
+         "data",
+         [this](int n) {
+             az->Esegui(QString("UPDATE MovPnTes SET DataReg = '2024-03-10' WHERE NumReg = %1").arg(n));
+         },
+         true},
+    };
+    bool primo = true;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (c.soloSqlite && GetParam())
+            continue;
+        if (!std::exchange(primo, false))
+            SetUp();
+        Vendita(QDate(2024, 3, 4), "200", "44"); // a sound one of the range, refused with it
+        const int n = c.registra();
+        const QString voce = c.voce.arg(n);
+        const auto prima = az->Fotografia();
+        EXPECT_EQ(Esegui(1, "01/03/2024", "31/03/2024"), Fuori(1, {voce}));
+        EXPECT_EQ(az->Fotografia(), prima);
+        EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), Fuori(0, {voce}));
+        EXPECT_EQ(az->Fotografia(), prima);
+
+        c.ripara(n);
+        ASSERT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), "");
+        EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva IS NULL"), "0");
+        EXPECT_EQ(az->Importo("IvaProg", "Imposta", "Anno = 2024 AND Periodo = 3 AND TipoReg = 'V'") +
+                      az->Importo("IvaProg", "Imposta", "Anno = 2024 AND Periodo = 1 AND TipoReg = 'V'"),
+                  E("66"));
+    }
+}
+
+// The range reads a registration date as the dialect does: text with a time on the range's last day
+// is that day's, and updated by the range (it was left out with "OK", and the settlement of March
+// missed it); text that is no date is named and nothing is written under VAT year 0 (it sorted inside
+// the range and was updated there).
+TEST_P(AggioIvaDb, DateInTestoSulConfineDellIntervallo)
+{
+    if (GetParam())
+        GTEST_SKIP() << "PostgreSQL holds only dates in a date column";
+    const struct {
+        const char *testo;
+        bool data; // a date, of 31/03
+    } casi[] = {
+        {"2024-03-31 10:00:00", true}, {"2024-03-31T00:00:00", true}, {"2024-03-31 00:00:00.000", true},
+        {"2024-03-30x", false},        {"2024-03-32", false},         {"2024-03-3", false}};
+    bool primo = true;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.testo);
+        if (!std::exchange(primo, false))
+            SetUp();
+        const int n = Vendita(QDate(2024, 3, 31), "100", "22");
+        az->Esegui(QString("UPDATE MovPnTes SET DataReg = '%1' WHERE NumReg = %2")
+                       .arg(QLatin1String(c.testo))
+                       .arg(n));
+        const QString esito = Esegui(0, "01/03/2024", "31/03/2024");
+        if (c.data) {
+            EXPECT_EQ(esito, "");
+            EXPECT_EQ(Prog("IvaProg", "Imposta", 3), E("22"));
+            EXPECT_EQ(az->Testo(QString("SELECT StatoIva FROM MovPnTes WHERE NumReg = %1").arg(n)), "A");
+            // Not again by the next month's run.
+            ASSERT_EQ(Esegui(0, "01/04/2024", "30/04/2024"), "");
+            EXPECT_EQ(Prog("IvaProg", "Imposta", 3), E("22"));
+        } else {
+            EXPECT_EQ(esito, Fuori(0, {Voce(n, "V", "01",
+                                            QStringLiteral("la data di registrazione \"%1\" non è una data")
+                                                .arg(QLatin1String(c.testo)))}));
+            EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva IS NOT NULL"), "0");
+        }
+        EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM IvaProg WHERE Anno = 0"), "0");
     }
 }
 

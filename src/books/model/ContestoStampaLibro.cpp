@@ -1,5 +1,7 @@
 #include "ContestoStampaLibro.h"
 
+#include "DbConnessioni.h"
+
 QString ContestoStampaLibro::ParPers(const QString &sezione, const QString &chiave,
                                      const QString &predefinito) const
 {
@@ -10,4 +12,9 @@ QString ContestoStampaLibro::ParPers(const QString &sezione, const QString &chia
     const QString v =
         leggiParam(QStringLiteral("Personal.") + sezione + QStringLiteral(".§") + chiave, nonImpostato);
     return v.compare(nonImpostato, Qt::CaseInsensitive) == 0 ? predefinito : v;
+}
+
+DbDialetto::Motore ContestoStampaLibro::Motore() const
+{
+    return db ? db->MotoreDi(conn).value_or(DbDialetto::Motore::SQLite) : DbDialetto::Motore::SQLite;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbDialetto.h"
 #include "LettoreParametri.h"
 
 #include <QString>
@@ -23,4 +24,6 @@ struct ContestoStampaLibro {
     QString Param(const QString &nome) const { return leggiParam ? leggiParam(nome, QString()) : QString(); }
     // A personal setting of a section, or the default when the user has not set it.
     QString ParPers(const QString &sezione, const QString &chiave, const QString &predefinito) const;
+    // The backend of the company connection, for the SQL that differs (SQLite without one).
+    DbDialetto::Motore Motore() const;
 };

@@ -17,15 +17,19 @@ QString SqlLibri::AnagStorico(const QString &psRighe, const QString &psSeparator
         .arg(psSeparatore, psRighe);
 }
 
-QString SqlLibri::DateRegistrazione(const QDate &da, const QDate &a, QList<Variant> &parametri)
+QString SqlLibri::DateRegistrazione(DbDialetto::Motore motore, const QDate &da, const QDate &a,
+                                    QList<Variant> &parametri)
 {
     QString sql;
+    const QString data = QStringLiteral("MovPnTes.DataReg");
     if (!Data::EVuota(da)) {
-        sql += QStringLiteral(" AND MovPnTes.DataReg >= ?");
+        sql += QStringLiteral(" AND ") +
+               DbDialetto::ConfrontaData(motore, data, DbDialetto::Confronto::DalGiorno);
         parametri << Variant(da);
     }
     if (!Data::EVuota(a)) {
-        sql += QStringLiteral(" AND MovPnTes.DataReg <= ?");
+        sql += QStringLiteral(" AND ") +
+               DbDialetto::ConfrontaData(motore, data, DbDialetto::Confronto::FinoAlGiorno);
         parametri << Variant(a);
     }
     return sql;

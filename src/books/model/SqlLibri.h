@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbDialetto.h"
 #include "Variant.h"
 
 #include <QDate>
@@ -15,6 +16,8 @@ namespace SqlLibri
 // whose account is read (MovPnIva, MovPnDett).
 QString AnagStorico(const QString &psRighe, const QString &psSeparatore);
 
-// " AND ..." for a range of registration dates; an empty date leaves its end open.
-QString DateRegistrazione(const QDate &da, const QDate &a, QList<Variant> &parametri);
+// " AND ..." for a range of registration dates, read as DbDialetto::ConfrontaData reads them; an
+// empty date leaves its end open.
+QString DateRegistrazione(DbDialetto::Motore motore, const QDate &da, const QDate &a,
+                          QList<Variant> &parametri);
 } // namespace SqlLibri

@@ -54,14 +54,23 @@ QString DataRegistrazione(const SelGioBolla &sel, DbDialetto::Motore motore)
 QString Testate(const SelGioBolla &sel, DbDialetto::Motore motore, QList<Variant> &parametri)
 {
     const QString anno = Anno(sel, parametri);
-    // On the registration date basis a range bounded at both ends reads the bare column, on its
-    // index: text that is no date sorts below "1" (blanks, "15/01/2024") or above "9" (words), so
-    // such a range leaves it out as it leaves Null. An open end would let it in.
-    const bool chiuso = !Data::EVuota(sel.gtDataRegDaGio) && !Data::EVuota(sel.gtDataRegAGio);
-    return anno + Intervallo(sel,
-                             sel.DataProtocollo() || !chiuso ? DataRegistrazione(sel, motore)
-                                                             : QStringLiteral("MovPnTes.DataReg"),
-                             parametri);
+    if (sel.DataProtocollo())
+        return anno + Intervallo(sel, DataRegistrazione(sel, motore), parametri);
+    // On the registration date basis the bare column, on its index, read by the dialect's rule:
+    // text that is no date is left out as Null is, a date with a time is its day.
+    QString c = anno;
+    const QString data = QStringLiteral("MovPnTes.DataReg");
+    if (!Data::EVuota(sel.gtDataRegDaGio)) {
+        c += QStringLiteral(" AND ") +
+             DbDialetto::ConfrontaData(motore, data, DbDialetto::Confronto::DalGiorno);
+        parametri << Variant(sel.gtDataRegDaGio);
+    }
+    if (!Data::EVuota(sel.gtDataRegAGio)) {
+        c += QStringLiteral(" AND ") +
+             DbDialetto::ConfrontaData(motore, data, DbDialetto::Confronto::FinoAlGiorno);
+        parametri << Variant(sel.gtDataRegAGio);
+    }
+    return c;
 }
 
 QString Ordine(const SelGioBolla &sel, DbDialetto::Motore motore)

@@ -312,7 +312,7 @@ Quadratura ControllaQuadratura(const ContestoGioBolla &ctx, const SelGioBolla &s
                        " FROM MovPnDett INNER JOIN MovPnTes ON MovPnDett.Anno = MovPnTes.Anno"
                        " AND MovPnDett.NumReg = MovPnTes.NumReg"
                        " WHERE (MovPnTes.StatoGio <> ? OR MovPnTes.StatoGio IS NULL)");
-    sql += SqlLibri::DateRegistrazione(sel.gtDataRegDaGio, sel.gtDataRegAGio, parametri);
+    sql += SqlLibri::DateRegistrazione(ctx.libro.Motore(), sel.gtDataRegDaGio, sel.gtDataRegAGio, parametri);
     if (sel.giAnnoGio != 0) {
         sql += QStringLiteral(" AND MovPnTes.Anno = ?");
         parametri << Variant(sel.giAnnoGio);

@@ -7,6 +7,7 @@
 #include "AvanzamentoMotore.h"
 #include "BloccoGemelle.h"
 #include "BloccoLibro.h"
+#include "CensimentoIva.h"
 #include "Colori.h"
 #include "ControllaRegIvaMancanti.h"
 #include "FunVarieFinestre.h"
@@ -215,9 +216,10 @@ bool frmChiuIva::EseguiElaborazione()
         !ConfermaChiusuraAnnuale())
         return false;
 
-    // A registration without a date would be counted by the progressives and missed by the date
-    // ranges: a definitive run stops on it, a trial says so.
-    if (tipoElab != ChiuIva::TipoElab::Ristampa && !ControllaRegistrazioniSenzaData())
+    // What the run would not count (a registration without a date, book, activity, causal or VAT
+    // code, in a state or VAT period the update passes over): a definitive run stops on it before it
+    // writes anything; a trial says so after its simulation.
+    if (tipoElab == ChiuIva::TipoElab::Esecuzione && !ControllaRegistrazioniFuori())
         return false;
 
     const bool prova = tipoElab == ChiuIva::TipoElab::Prova;
@@ -228,9 +230,7 @@ bool frmChiuIva::EseguiElaborazione()
     m_margine = FigureMargine();
     if (prova && !PreparaGemelle())
         return false;
-    // After the trial's simulation, which refuses those still to be updated: the ones left are out
-    // of the totals, updated as they are. A reprint prints what was stored.
-    if (tipoElab != ChiuIva::TipoElab::Ristampa && !ControllaRegistrazioniSenzaLibro())
+    if (prova && !ControllaRegistrazioniFuori())
         return false;
     // A registration without its VAT lines is invisible to the totals: a definitive run lists
     // those of its period first and lets the user stop (a trial did so before simulating).
@@ -342,11 +342,25 @@ bool frmChiuIva::ControllaDateSimulazione()
         return rifiuta(QStringLiteral("Si prega di inserire le date di registrazione in ordine crescente"));
     if (da.year() != a.year())
         return rifiuta(QStringLiteral("Le date devono appartenere allo stesso anno"));
-    if (TipoElab() != ChiuIva::TipoElab::Prova)
+    if (TipoElab() != ChiuIva::TipoElab::Prova) {
+        // Those of the period are named with what keeps them out (a causal the table lacks leaves
+        // one for ever out of the update).
+        const ChiuIva::PeriodoLiquidazione p = PeriodoCorrente();
+        const auto [meseDa, meseA] = MesiPeriodo();
+        const CensimentoIva::Esito fuori =
+            CensimentoIva::DiLiquidazione(*m_ctx.db, m_ctx.conn, p.anno, meseDa, meseA, p.attivita, true);
+        QString elenco;
+        for (const CensimentoIva::Voce &v : fuori.voci)
+            if (v.Ha(CensimentoIva::Motivo::NonAggiornata)) {
+                elenco = QStringLiteral(":\r\n") + CensimentoIva::Elenco(fuori.voci);
+                break;
+            }
         return rifiuta(
             QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci "
-                           "sono movimenti non aggiornati"),
+                           "sono movimenti non aggiornati") +
+                elenco,
             false);
+    }
     return true;
 }
 
@@ -493,14 +507,15 @@ bool frmChiuIva::PreparaGemelle()
         return true;
     if (!ControllaRegIvaMancanti(this, *m_ctx.db, m_ctx.conn, Txt(40)->text(), Txt(50)->text(), osKeySec()))
         return false;
-    const QString errori = SimulaDate(Txt(40)->text(), Txt(50)->text(), false, 0);
+    const QString errori = SimulaDate(Txt(40)->text(), Txt(50)->text(), false, 0, false);
     if (errori.trimmed().isEmpty())
         return true;
     Msg(errori);
     return false;
 }
 
-QString frmChiuIva::SimulaDate(const QString &da, const QString &a, bool tuttiStati, qint16 modoNoteGiorni)
+QString frmChiuIva::SimulaDate(const QString &da, const QString &a, bool tuttiStati, qint16 modoNoteGiorni,
+                               bool censisci)
 {
     // The window stays locked while the days run, though it repaints.
     struct Blocca {
@@ -526,6 +541,7 @@ QString frmChiuIva::SimulaDate(const QString &da, const QString &a, bool tuttiSt
         rq.dataUltAgg = LabDataUltAgg->text();
     rq.segno = QStringLiteral("+");
     rq.tuttiStati = tuttiStati ? 1 : 0;
+    rq.censisci = censisci;
     // The update and the cash-basis passes show their rows in the program's progress window.
     AvanzamentoMotore avanzamento;
     StatoRunIva statoIva;

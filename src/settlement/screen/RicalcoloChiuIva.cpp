@@ -96,7 +96,7 @@ void frmChiuIva::RicalcolaOperazioni()
             // Every period is rebuilt from the entries alone, the real progressives untouched.
             if (!SvuotaGemelle())
                 return;
-            const QString errori = SimulaDate(Txt(40)->text(), Txt(50)->text(), true, 2);
+            const QString errori = SimulaDate(Txt(40)->text(), Txt(50)->text(), true, 2, true);
             if (!errori.trimmed().isEmpty()) {
                 Msg(errori);
                 return;

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QCheckBox;
 class QGroupBox;
@@ -120,7 +121,10 @@ public:
     // The VAT update and the cash-basis engine simulated on the twins over the dates given, the
     // cash-basis days one by one with the given note mode; the error text, empty on success.
     // Shows nothing.
-    QString SimulaDate(const QString &da, const QString &a, bool tuttiStati, qint16 modoNoteGiorni);
+    // censisci: the update stops on the registrations of the range it would leave out of the
+    // settlements (a trial names those of its period itself, after the simulation).
+    QString SimulaDate(const QString &da, const QString &a, bool tuttiStati, qint16 modoNoteGiorni,
+                       bool censisci);
     // Margin-scheme figures (entry-state selector 9 or 10) and totals of mtDataIniPer to
     // mtDataFinPer, with the computation of the return lines. false: a step failed.
     bool CalcolaTotaliPeriodo(int selettoreStati);
@@ -171,13 +175,12 @@ private:
     // its period (or year) has run definitively: a definitive run stops, false, with the message
     // that says to run that closing first; a trial shows the same and goes on.
     bool ControllaChiusuraArt74Ter();
-    // Registrations of the period without a registration date: named, and a definitive run stops
-    // (false) before it writes anything; a trial goes on with the notice.
-    bool ControllaRegistrazioniSenzaData();
-    // Registrations of the period whose prefix has no VAT book of their kind in the year, updated
-    // or not: named, and a definitive run stops (false) before it writes anything; a trial goes on
-    // with the notice.
-    bool ControllaRegistrazioniSenzaLibro();
+    // The registrations of the period that the run would not count (CensimentoIva::DiLiquidazione):
+    // named, and a definitive run stops (false) before it writes anything; a trial goes on with
+    // the notice, which tells those its figures hold from those they leave out.
+    bool ControllaRegistrazioniFuori();
+    // The period's first and last month (1 and 12 for the year, or before the period's dates are set).
+    std::pair<int, int> MesiPeriodo() const;
     bool PreparaGemelle();
     bool BloccaRegistro();
     void ApriAltriDati();
@@ -204,7 +207,7 @@ private:
     std::unique_ptr<BloccoLibro> m_bloccoRegistro;
     bool mbGemelleInUso = false; // the run emptied the twins: the clean-up empties them again
     bool m_inElab = false;
-    bool mbCorsaAperta = false; // a run was handed over and waits for its end
+    bool mbCorsaAperta = false;     // a run was handed over and waits for its end
     QString m_datiInizialiMancanti; // year and activity whose missing initial VAT data were told
 
     QLabel *Lab20 = nullptr;

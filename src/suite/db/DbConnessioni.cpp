@@ -358,6 +358,12 @@ QString DbConnessioni::NumeroONull(const QString &chiave, const QString &colonna
     return DbDialetto::NumeroONull(MotoreDi(chiave).value_or(Motore::SQLite), colonna);
 }
 
+QString DbConnessioni::ConfrontaData(const QString &chiave, const QString &colonna,
+                                     DbDialetto::Confronto confronto) const
+{
+    return DbDialetto::ConfrontaData(MotoreDi(chiave).value_or(Motore::SQLite), colonna, confronto);
+}
+
 QSqlDatabase DbConnessioni::DatabaseDao(const QString &chiave) const
 {
     auto it = m_stato->connessioni.constFind(chiave);

@@ -61,6 +61,9 @@ public:
     // DbDialetto::DataONull and NumeroONull on the backend of a key.
     QString DataONull(const QString &chiave, const QString &colonna) const;
     QString NumeroONull(const QString &chiave, const QString &colonna) const;
+    // DbDialetto::ConfrontaData on the backend of a key.
+    QString ConfrontaData(const QString &chiave, const QString &colonna,
+                          DbDialetto::Confronto confronto) const;
     // The QtSql database of a key (invalid for an unknown key).
     QSqlDatabase DatabaseDao(const QString &chiave) const;
 

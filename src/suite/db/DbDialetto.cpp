@@ -5,7 +5,8 @@
 
 #include <QRegularExpression>
 
-namespace DbDialetto {
+namespace DbDialetto
+{
 
 QString LiteraleData(Motore m, const QDate &data)
 {
@@ -73,42 +74,115 @@ QString DataONull(Motore m, const QString &colonna)
 {
     if (m != Motore::SQLite)
         return colonna;
-    // date() reads the ISO forms, with or without a time, and gives Null for any other text; the
-    // '+0 days' makes it normalise a day the month lacks, so "2024-02-30" fails the comparison as
-    // a number (a Julian day to date()) does.
-    return QStringLiteral("CASE WHEN date(%1,'+0 days') = substr(%1,1,10) THEN substr(%1,1,10) END")
-        .arg(colonna);
+    return QStringLiteral("data_o_null(%1)").arg(colonna);
 }
 
 QString NumeroONull(Motore m, const QString &colonna)
 {
     if (m != Motore::SQLite)
         return colonna;
-    return QStringLiteral("CASE WHEN typeof(%1) IN ('integer','real') THEN %1"
-                          " WHEN trim(%1) GLOB '*[0-9]*' AND NOT ltrim(trim(%1),'+-') GLOB '*[^0-9.,]*'"
-                          " THEN %1 END")
-        .arg(colonna);
+    return QStringLiteral("numero_o_null(%1)").arg(colonna);
 }
+
+QString ConfrontaData(Motore m, const QString &colonna, Confronto confronto)
+{
+    if (m != Motore::SQLite) {
+        switch (confronto) {
+        case Confronto::DalGiorno:
+            return colonna + QStringLiteral(" >= ?");
+        case Confronto::FinoAlGiorno:
+            return colonna + QStringLiteral(" <= ?");
+        case Confronto::PrimaDel:
+            return colonna + QStringLiteral(" < ?");
+        case Confronto::DopoIl:
+            return colonna + QStringLiteral(" > ?");
+        }
+    }
+    // A date's text begins with its day, so the day's order is the text's: "on or before a day" is
+    // "below the next day", whatever time follows the day. The rule then leaves out the texts of
+    // that stretch that are no date.
+    QString sql;
+    switch (confronto) {
+    case Confronto::DalGiorno:
+        sql = QStringLiteral("%1 >= ?");
+        break;
+    case Confronto::FinoAlGiorno:
+        sql = QStringLiteral("%1 < date(?, '+1 day')");
+        break;
+    case Confronto::PrimaDel:
+        sql = QStringLiteral("%1 < ?");
+        break;
+    case Confronto::DopoIl:
+        sql = QStringLiteral("%1 >= date(?, '+1 day')");
+        break;
+    }
+    return QStringLiteral("(") + sql.arg(colonna) + QStringLiteral(" AND ") + DataONull(m, colonna) +
+           QStringLiteral(" IS NOT NULL)");
+}
+
+namespace
+{
+// The number of the n digits from i, or -1 when one of them is no digit.
+int Cifre(const QString &t, qsizetype i, int n)
+{
+    int valore = 0;
+    for (qsizetype k = i; k < i + n; ++k) {
+        const char16_t c = t.at(k).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        valore = valore * 10 + (c - u'0');
+    }
+    return valore;
+}
+} // namespace
 
 QDate DataDaTesto(const QString &testo)
 {
-    // The time part date() accepts after the day: [ T]HH:MM[:SS[.fff]] and a zone, or blanks.
-    static const QRegularExpression ora(
-        QStringLiteral("^(\\s*|[ T]\\d\\d:\\d\\d(:\\d\\d(\\.\\d+)?)?\\s*(Z|[+-]\\d\\d:\\d\\d)?\\s*)$"));
-    if (testo.size() < 10 || testo.at(4) != u'-' || testo.at(7) != u'-' ||
-        !ora.match(testo.mid(10)).hasMatch())
+    // Read by hand: the embedded database asks it of every row a check or a range reads.
+    const qsizetype n = testo.size();
+    if (n < 10 || testo.at(4) != u'-' || testo.at(7) != u'-')
         return QDate();
-    return QDate::fromString(testo.left(10), QStringLiteral("yyyy-MM-dd"));
+    const int anno = Cifre(testo, 0, 4);
+    const int mese = Cifre(testo, 5, 2);
+    const int giorno = Cifre(testo, 8, 2);
+    if (anno < 0 || mese < 0 || giorno < 0)
+        return QDate();
+    qsizetype i = 10;
+    // A time of day: hh:mm, then :ss and a fraction.
+    if (i < n && (testo.at(i) == u'T' || testo.at(i) == u' ') && i + 6 <= n && testo.at(i + 3) == u':') {
+        const int ore = Cifre(testo, i + 1, 2);
+        const int minuti = Cifre(testo, i + 4, 2);
+        if (ore >= 0 && ore <= 23 && minuti >= 0 && minuti <= 59) {
+            i += 6;
+            if (i + 3 <= n && testo.at(i) == u':') {
+                const int secondi = Cifre(testo, i + 1, 2);
+                if (secondi < 0 || secondi > 59)
+                    return QDate();
+                i += 3;
+                if (i < n && testo.at(i) == u'.') {
+                    ++i;
+                    const qsizetype inizio = i;
+                    while (i < n && Cifre(testo, i, 1) >= 0)
+                        ++i;
+                    if (i == inizio)
+                        return QDate();
+                }
+            }
+        } else if (testo.at(i) == u'T') {
+            return QDate();
+        }
+    }
+    // Blanks may follow; anything else (a zone, a letter, a time that is none) makes it no date.
+    for (; i < n; ++i)
+        if (testo.at(i) != u' ')
+            return QDate();
+    // QDate knows no year 0 and no 30 February: both stay invalid.
+    return QDate(anno, mese, giorno);
 }
 
 std::optional<double> NumeroDaTesto(const QString &testo)
 {
-    // The characters NumeroONull lets through; the common conversion reads the form.
-    static const QRegularExpression numero(QStringLiteral("^[+-]*[0-9.,]*[0-9][0-9.,]*$"));
-    const QString t = testo.trimmed();
-    if (!numero.match(t).hasMatch())
-        return std::nullopt;
-    return UtilComuni::ADouble(Variant(t));
+    return UtilComuni::NumeroTesto(testo);
 }
 
 } // namespace DbDialetto

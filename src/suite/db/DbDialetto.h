@@ -7,11 +7,15 @@
 #include <optional>
 
 // The few pieces of SQL text that differ between the embedded database and the servers.
-namespace DbDialetto {
+namespace DbDialetto
+{
 
 enum class Motore { SQLite, PostgreSQL, SqlServer, AltroOdbc };
 
-inline bool EOdbc(Motore m) { return m != Motore::SQLite; }
+inline bool EOdbc(Motore m)
+{
+    return m != Motore::SQLite;
+}
 
 // A date literal in the backend's form; the empty date (and an invalid one) is NULL.
 QString LiteraleData(Motore m, const QDate &data);
@@ -29,18 +33,33 @@ QString Vuoto(Motore m, TipoVuoto tipo);
 QString NulliPrimi(Motore m, const QString &espressione);
 // A date column read as a date or Null. The embedded database keeps any text in any column, and
 // an import or a repair can leave there '', blanks, words or "15/01/2024": none of them is a date,
-// and the program reads each as missing (in IS NULL, COALESCE, MIN, ranges, ORDER BY). There a
-// date is ISO text, alone or with a time, read as its day. The servers hold only dates in such
-// columns: there the column stands.
+// and the program reads each as missing (in IS NULL, COALESCE, MIN, ORDER BY). There a date is
+// what DataDaTesto reads, given as its day ("yyyy-mm-dd"): the embedded database runs the same C++
+// rule (FunzioniSqlite), so SQL and the values read agree on every text. The servers hold only
+// dates in such columns: there the column stands.
 QString DataONull(Motore m, const QString &colonna);
-// A rate (or any number) column read as a number or Null: text that is no number ('', blanks,
-// words) is missing on the embedded database; numbers held as text ("22,00", " 22") stay as they
-// are, for the readers that convert them. The servers hold only numbers: the column stands.
+// A rate (or any number) column read as a number or Null: on the embedded database the number
+// NumeroDaTesto reads in a text ("22,00" and " 22" are 22), Null for text that is no number ('',
+// blanks, words, "1e3", "+-22") and for an infinite value. The servers hold only numbers: the
+// column stands.
 QString NumeroONull(Motore m, const QString &colonna);
-// A date held as text, by the rule DataONull applies in SQL: an invalid date when it is none.
+// A date column compared with one bound day ("?"): what DataONull reads is compared, so a value
+// that is no date never passes and a date with a time counts as its day, on every side of a range
+// alike. The bare column stays on the left, so that a range runs on the column's index.
+enum class Confronto {
+    DalGiorno,    // on or after the day
+    FinoAlGiorno, // on or before the day
+    PrimaDel,     // before the day
+    DopoIl,       // after the day
+};
+QString ConfrontaData(Motore m, const QString &colonna, Confronto confronto);
+// The day a date held as text stands for: "yyyy-mm-dd" (a real day of the years 1 to 9999), alone
+// or with a time of day ("hh:mm", "hh:mm:ss", "hh:mm:ss.fff" after a blank or a "T") and blanks
+// after it. Anything else is no date: other forms, a time that is none ("25:00"), a zone (the day
+// would depend on it). An invalid date when it is none.
 QDate DataDaTesto(const QString &testo);
-// A number held as text, by the rule NumeroONull applies in SQL, in the Italian or the machine
-// form ("22,00", " 22", "22.5"): nullopt when it is none.
+// The number a text holds, as UtilComuni reads an amount (one sign, digits, the Italian or the
+// machine's decimal point and grouping, blanks around): nullopt when it is none.
 std::optional<double> NumeroDaTesto(const QString &testo);
 
 } // namespace DbDialetto

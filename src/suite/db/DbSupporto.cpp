@@ -9,11 +9,14 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
-namespace DbSupporto {
+namespace DbSupporto
+{
 
-namespace {
+namespace
+{
 
 // The SQL text with quoted text and everything inside parentheses blanked, same length:
 // keywords and commas found in it are the top-level ones of the original.
@@ -184,7 +187,8 @@ bool PerColonna(const Variant &v, TipoColonna t, DbDialetto::Motore m, QVariant 
     }
 }
 
-namespace {
+namespace
+{
 
 Variant Intero(const QVariant &v)
 {
@@ -197,7 +201,8 @@ Variant Intero(const QVariant &v)
 
 bool DataIso(const QString &s)
 {
-    return s.size() == 10 && s.at(4) == u'-' && s.at(7) == u'-' && QDate::fromString(s, Qt::ISODate).isValid();
+    return s.size() == 10 && s.at(4) == u'-' && s.at(7) == u'-' &&
+           QDate::fromString(s, Qt::ISODate).isValid();
 }
 
 } // namespace
@@ -226,15 +231,14 @@ Variant DaDb(const QVariant &v, TipoColonna t)
     case TipoColonna::Numero:
         if (v.metaType().id() == QMetaType::QString) {
             // A number the embedded database keeps as text (" 22", "22,00") reads as that number;
-            // any other text is none, as DbDialetto::NumeroONull has the SQL read it.
-            bool ok = false;
-            const double d = v.toDouble(&ok);
-            if (ok)
-                return Variant(d);
+            // any other text ("1e3", "inf", "+-22") is none, as DbDialetto::NumeroONull has the
+            // SQL read it.
             const std::optional<double> n = DbDialetto::NumeroDaTesto(v.toString());
             return n ? Variant(*n) : Variant::Null();
         }
-        return Variant(v.toDouble());
+        if (const double d = v.toDouble(); std::isfinite(d))
+            return Variant(d);
+        return Variant::Null();
     case TipoColonna::Booleano:
         return Variant(v.toBool());
     case TipoColonna::Dinamico:
@@ -267,8 +271,9 @@ QString AttributoOdbc(const QString &valore)
 
 QString MascheraPassword(QString testo, const QStringList &segreti)
 {
-    static const QRegularExpression pwd(QStringLiteral("(\\b(?:PWD|PASSWORD)\\s*=\\s*)(\\{(?:[^}]|\\}\\})*\\}?|[^;\\s]*)"),
-                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pwd(
+        QStringLiteral("(\\b(?:PWD|PASSWORD)\\s*=\\s*)(\\{(?:[^}]|\\}\\})*\\}?|[^;\\s]*)"),
+        QRegularExpression::CaseInsensitiveOption);
     testo.replace(pwd, QStringLiteral("\\1***"));
     for (const QString &s : segreti) {
         if (s.size() >= 4)
@@ -301,8 +306,9 @@ QStringList ElementiQualificati(const QString &sql)
 {
     QStringList risultato;
     const QString m = Maschera(sql);
-    static const QRegularExpression inizio(QStringLiteral("^\\s*SELECT\\s+(?:(?:DISTINCT|ALL)\\s+)?(?:TOP\\s+\\d+\\s+)?"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression inizio(
+        QStringLiteral("^\\s*SELECT\\s+(?:(?:DISTINCT|ALL)\\s+)?(?:TOP\\s+\\d+\\s+)?"),
+        QRegularExpression::CaseInsensitiveOption);
     const auto t = inizio.match(m);
     if (!t.hasMatch())
         return risultato;
@@ -338,8 +344,9 @@ QString TabellaUnica(const QString &sql)
     if (a < 0)
         a = m.size();
     const QString clausola = m.mid(da + 4, a - da - 4);
-    if (clausola.contains(u',') || clausola.contains(u'(')
-        || clausola.contains(QRegularExpression(QStringLiteral("\\bJOIN\\b"), QRegularExpression::CaseInsensitiveOption)))
+    if (clausola.contains(u',') || clausola.contains(u'(') ||
+        clausola.contains(
+            QRegularExpression(QStringLiteral("\\bJOIN\\b"), QRegularExpression::CaseInsensitiveOption)))
         return {};
     static const QRegularExpression nome(QStringLiteral("^\\s*([A-Za-z_]\\w*)"));
     const auto t = nome.match(clausola);

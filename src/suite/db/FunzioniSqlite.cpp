@@ -1,10 +1,15 @@
 #include "FunzioniSqlite.h"
 
+#include "DbDialetto.h"
+
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
 
 #include <sqlite3.h>
+
+#include <cmath>
+#include <utility>
 
 namespace
 {
@@ -30,6 +35,53 @@ void Upper(sqlite3_context *contesto, int, sqlite3_value **argomenti)
     sqlite3_result_text(contesto, risultato.constData(), int(risultato.size()), SQLITE_TRANSIENT);
 }
 
+QString Testo(sqlite3_value *valore)
+{
+    const auto *testo = reinterpret_cast<const char *>(sqlite3_value_text(valore));
+    return QString::fromUtf8(testo, sqlite3_value_bytes(valore));
+}
+
+// DbDialetto::DataONull: the day of a text DataDaTesto reads as a date; Null for anything else,
+// numbers included (a date is text on this database).
+void DataONull(sqlite3_context *contesto, int, sqlite3_value **argomenti)
+{
+    if (sqlite3_value_type(argomenti[0]) == SQLITE_TEXT) {
+        const QDate giorno = DbDialetto::DataDaTesto(Testo(argomenti[0]));
+        if (giorno.isValid()) {
+            const QByteArray iso = giorno.toString(Qt::ISODate).toUtf8();
+            sqlite3_result_text(contesto, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    sqlite3_result_null(contesto);
+}
+
+// DbDialetto::NumeroONull: a stored number as it is, the number a text holds by
+// DbDialetto::NumeroDaTesto; Null for any other text, a blob and an infinite value.
+void NumeroONull(sqlite3_context *contesto, int, sqlite3_value **argomenti)
+{
+    switch (sqlite3_value_type(argomenti[0])) {
+    case SQLITE_INTEGER:
+        sqlite3_result_int64(contesto, sqlite3_value_int64(argomenti[0]));
+        return;
+    case SQLITE_FLOAT:
+        if (const double d = sqlite3_value_double(argomenti[0]); std::isfinite(d)) {
+            sqlite3_result_double(contesto, d);
+            return;
+        }
+        break;
+    case SQLITE_TEXT:
+        if (const std::optional<double> n = DbDialetto::NumeroDaTesto(Testo(argomenti[0]))) {
+            sqlite3_result_double(contesto, *n);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    sqlite3_result_null(contesto);
+}
+
 } // namespace
 
 namespace FunzioniSqlite
@@ -44,13 +96,18 @@ bool Registra(const QSqlDatabase &db, QString *errore)
         return false;
     }
     auto *sqlite = *static_cast<sqlite3 *const *>(maniglia.data());
-    const int esito =
-        sqlite3_create_function_v2(sqlite, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                   nullptr, Upper, nullptr, nullptr, nullptr);
-    if (esito != SQLITE_OK) {
-        if (errore)
-            *errore = QString::fromUtf8(sqlite3_errstr(esito));
-        return false;
+    using Funzione = void (*)(sqlite3_context *, int, sqlite3_value **);
+    const std::pair<const char *, Funzione> funzioni[] = {
+        {"upper", Upper}, {"data_o_null", DataONull}, {"numero_o_null", NumeroONull}};
+    for (const auto &[nome, funzione] : funzioni) {
+        const int esito =
+            sqlite3_create_function_v2(sqlite, nome, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                       nullptr, funzione, nullptr, nullptr, nullptr);
+        if (esito != SQLITE_OK) {
+            if (errore)
+                *errore = QString::fromUtf8(sqlite3_errstr(esito));
+            return false;
+        }
     }
     return true;
 }

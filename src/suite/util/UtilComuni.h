@@ -90,6 +90,10 @@ inline constexpr Valuta ImportoMassimoCampo = Valuta::daGrezzo(9'999'999'999'999
 // The amount a field's text holds (the Italian form, as AValuta reads it): an empty text is 0;
 // none when the text is no number or lies beyond ±ImportoMassimoCampo.
 std::optional<Valuta> ImportoCampo(const QString &testo);
+// The number a text holds, in the form AValuta reads (one sign, digits, the Italian or the
+// machine's decimal point and grouping, blanks around): none for any other text, an empty one
+// included, and for a number no double holds.
+std::optional<double> NumeroTesto(QStringView testo);
 // Accepts "dd/mm/yyyy", "d/m/yyyy", "dd/mm/yy" (years 30-99 are 19xx, 00-29 are 20xx), the
 // separators "-" and "." in place of "/", ISO "yyyy-mm-dd" with or without a time, and day
 // numbers (the suite's serial dates: days from 30/12/1899). Anything else is the empty date.

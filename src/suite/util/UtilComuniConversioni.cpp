@@ -188,6 +188,18 @@ std::optional<Valuta> ImportoCampo(const QString &testo)
     return v;
 }
 
+std::optional<double> NumeroTesto(QStringView testo)
+{
+    const std::optional<QString> c = numeroCanonico(testo);
+    if (!c)
+        return std::nullopt;
+    bool ok = false;
+    const double d = c->toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
 QDate AData(const Variant &valore, bool tollerante)
 {
     switch (valore.tipo()) {

@@ -33,7 +33,7 @@ QString Passo(const ContestoLibro &ctx, const SelRegIva &sel, bool separate, boo
         sql += QStringLiteral(" AND MovPnTes.PreProt = ?");
         parametri << Variant(sel.gsPrefissoReg);
     }
-    sql += SqlLibri::DateRegistrazione(sel.gtDataRegDa, sel.gtDataRegA, parametri);
+    sql += SqlLibri::DateRegistrazione(ctx.libro.Motore(), sel.gtDataRegDa, sel.gtDataRegA, parametri);
     sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
     const QString tipo = sel.gsTipoRegistro.toUpper();
     if (separate && (tipo == u"V" || tipo == u"A")) {

@@ -30,10 +30,10 @@ QString Libro(const SelRegIva &sel, QList<Variant> &parametri)
         " AND UPPER(COALESCE(MovPnTes.PreProt,'')) = UPPER(?)");
 }
 
-QString MovimentiLibro(const SelRegIva &sel, QList<Variant> &parametri)
+QString MovimentiLibro(DbDialetto::Motore motore, const SelRegIva &sel, QList<Variant> &parametri)
 {
     QString sql = Libro(sel, parametri);
-    sql += SqlLibri::DateRegistrazione(sel.gtDataRegDa, sel.gtDataRegA, parametri);
+    sql += SqlLibri::DateRegistrazione(motore, sel.gtDataRegDa, sel.gtDataRegA, parametri);
     return sql;
 }
 

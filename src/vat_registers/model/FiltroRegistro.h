@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbDialetto.h"
 #include "SelRegIva.h"
 #include "Variant.h"
 
@@ -23,6 +24,6 @@ QString Libro(const SelRegIva &sel, QList<Variant> &parametri);
 // The entries of the book being printed (no leading " AND "): register kind, the prefix gsPrefCorr
 // compared without case, and the registration-date range. The causals the print leaves out are
 // in: a final period is closed for every entry of the book.
-QString MovimentiLibro(const SelRegIva &sel, QList<Variant> &parametri);
+QString MovimentiLibro(DbDialetto::Motore motore, const SelRegIva &sel, QList<Variant> &parametri);
 
 } // namespace FiltroRegistro

@@ -43,7 +43,7 @@ int AggiornaStatoIva(const ContestoLibro &ctx, const SelRegIva &sel, const QStri
 {
     QList<Variant> parametri{Variant(stato), Variant(QString::fromLatin1(modo == 0 ? "A" : "E"))};
     const QString sql = QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE MovPnTes.StatoIva = ? AND ") +
-                        FiltroRegistro::MovimentiLibro(sel, parametri);
+                        FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri);
     const auto esito = ctx.Db().Esegui(ctx.Conn(), sql, parametri);
     if (!esito.ok()) {
         ctx.Errore(esito.errore);
@@ -138,7 +138,7 @@ QList<LibroRegIva> CaricaLibri(const ContestoLibro &ctx, const SelRegIva &sel, c
     if (!lettura.condLibro.isEmpty())
         parametri << Variant(QStringLiteral("S"));
     parametri << Variant(sel.gsTipoRegistro);
-    sql += SqlLibri::DateRegistrazione(sel.gtDataRegDa, sel.gtDataRegA, parametri);
+    sql += SqlLibri::DateRegistrazione(ctx.libro.Motore(), sel.gtDataRegDa, sel.gtDataRegA, parametri);
     sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
     if (!lettura.condCausali.isEmpty()) {
         sql += lettura.condCausali;
@@ -242,7 +242,7 @@ bool DocumentiSenzaData(const ContestoLibro &ctx, const SelRegIva &sel, const QS
                QStringLiteral(" AND (MovPnTes.Anno = ? OR MovPnTes.AnnoIva = ?)");
         parametri << Variant(double(sel.giAnnoReg)) << Variant(double(sel.giAnnoReg));
     } else {
-        sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(sel, parametri);
+        sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri);
     }
     sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
     // Only documents with VAT lines are printed.
@@ -284,6 +284,58 @@ QString MsgSenzaDataRegistrazione(const QString &prefisso, const QStringList &do
     return QStringLiteral("Nel registro %1 questi documenti sono senza data di registrazione e non compaiono"
                           " nella stampa:\r\n")
                .arg(prefisso) +
+           elenco;
+}
+
+bool DocumentiFuori(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore)
+{
+    documenti.clear();
+    QList<Variant> parametri{Variant(sel.gsPrefCorr), Variant(sel.gsTipoRegistro)};
+    QString sql = QStringLiteral(
+        "SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.PreProt AS PreProt,"
+        " MovPnTes.NumProt AS NumProt, MovPnTes.Causale AS Causale, MovPnTes.StatoIva AS StatoIva,"
+        " Causali.Causale AS CausaleTrovata"
+        " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+        " WHERE UPPER(COALESCE(MovPnTes.PreProt,'')) = UPPER(?)"
+        " AND (Causali.Causale IS NULL OR (Causali.TipoReg = ? AND MovPnTes.StatoIva IS NOT NULL"
+        " AND UPPER(MovPnTes.StatoIva) NOT IN ('A', 'E', 'S', 'T')))");
+    sql += SqlLibri::DateRegistrazione(ctx.libro.Motore(), sel.gtDataRegDa, sel.gtDataRegA, parametri);
+    sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM MovPnIva WHERE MovPnIva.Anno = MovPnTes.Anno"
+                          " AND MovPnIva.NumReg = MovPnTes.NumReg)"
+                          " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
+                          " MovPnTes.Anno, MovPnTes.NumReg");
+    const auto documento = [&documenti](DbRecordset &rs, const QString &h) {
+        QString testo = QStringLiteral("Reg.Nr. %1 Anno %2")
+                            .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumReg"))))
+                            .arg(UtilComuni::AInteger(rs.Campo(h, QStringLiteral("Anno"))));
+        const QString numero = rs.Campo(h, QStringLiteral("NumProt")).toString();
+        const QString pref = rs.Campo(h, QStringLiteral("PreProt")).toString();
+        if (!numero.isEmpty())
+            testo += QStringLiteral(", protocollo ") +
+                     (pref.isEmpty() || pref == u"." ? numero : pref + u'/' + numero);
+        const QString causale = rs.Campo(h, QStringLiteral("Causale")).toString();
+        if (rs.CampoNull(h, QStringLiteral("CausaleTrovata")).isNull())
+            testo +=
+                causale.trimmed().isEmpty()
+                    ? QStringLiteral(": non ha causale")
+                    : QStringLiteral(": la causale \"%1\" non è nella tabella delle causali").arg(causale);
+        else
+            testo += QStringLiteral(": lo stato IVA \"%1\" non è uno di quelli previsti")
+                         .arg(rs.Campo(h, QStringLiteral("StatoIva")).toString());
+        documenti << testo;
+    };
+    return ProtocolloLibro::Righe(ctx, sql, parametri, documento, errore);
+}
+
+QString MsgDocumentiFuori(const QString &prefisso, const QStringList &documenti, bool definitiva)
+{
+    const QString elenco = ProtocolloLibro::Elenco(documenti, QStringLiteral("altri"));
+    if (definitiva)
+        return QStringLiteral("Stampa definitiva del registro %1 non eseguita: questi documenti del registro"
+                              " resterebbero fuori dalla stampa:\r\n")
+                   .arg(prefisso) +
+               elenco + QStringLiteral("\r\nCorreggerli e ripetere la stampa.");
+    return QStringLiteral("Nel registro %1 questi documenti non compaiono nella stampa:\r\n").arg(prefisso) +
            elenco;
 }
 
@@ -338,14 +390,16 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
                 const QString &prefPagine)
 {
     const bool definitiva = sel.giTipoStaReg == 1;
-    // A document without a registration date falls in no range: the book would look complete
-    // without it. One without a protocol date has no place in the book's order and would leave
-    // the book's last protocol behind. Either stops a final print before it writes anything.
+    // A document without a registration date falls in no range, one whose causal the table lacks
+    // or in a state no step knows is never marked: the book would look complete without them. One
+    // without a protocol date has no place in the book's order and would leave the book's last
+    // protocol behind. Each stops a final print before it writes anything.
     if (sel.giTipoStaReg != 2) {
         const struct {
             bool (*cerca)(const ContestoLibro &, const SelRegIva &, QStringList &, QString *);
             QString (*messaggio)(const QString &, const QStringList &, bool);
         } controlli[] = {{SenzaDataRegistrazione, MsgSenzaDataRegistrazione},
+                         {DocumentiFuori, MsgDocumentiFuori},
                          {SenzaDataProtocollo, MsgSenzaDataProtocollo}};
         for (const auto &c : controlli) {
             QStringList senzaData;

@@ -98,6 +98,14 @@ bool SenzaDataRegistrazione(const ContestoLibro &ctx, const SelRegIva &sel, QStr
 // The text that names them: the stop of a final print, or the notice of a preliminary print.
 QString MsgSenzaDataRegistrazione(const QString &prefisso, const QStringList &documenti, bool definitiva);
 
+// The documents with VAT lines of the book being printed (gsPrefCorr) in the print's date range
+// that its selection would miss though they are the book's: a causal that the table lacks (so no
+// register kind takes it) or, of the book's kind, a VAT state the register knows none of
+// (neither none, "A", "E", "S" nor a simulation's "T"): "Reg.Nr. 17 Anno 2024, protocollo V/5:
+// <reason>" each, by protocol. False after a reading error (errore says why).
+bool DocumentiFuori(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore);
+QString MsgDocumentiFuori(const QString &prefisso, const QStringList &documenti, bool definitiva);
+
 // The documents of the book being printed (gsPrefCorr) that the print would take and that have
 // no protocol date (Null, or text that is no date): "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by
 // protocol. False after a reading error (errore says why).

@@ -461,7 +461,8 @@ TEST_P(Protocollo, TestiCheNonSonoDateSonoDateMancanti)
     if (GetParam() == Motore::PostgreSQL)
         GTEST_SKIP() << "PostgreSQL cannot hold text in a date column";
     bool primo = true;
-    for (const char *testo : {"''", "' '", "'abc'", "'15/01/2023'"}) {
+    for (const char *testo : {"''", "' '", "'abc'", "'15/01/2023'", "'2023-02-30'", "'2023-03-1'",
+                              "'2023-02-15x'", "'2023-01-15 25:00'"}) {
         SCOPED_TRACE(testo);
         if (!std::exchange(primo, false))
             SetUp();
@@ -500,6 +501,39 @@ TEST_P(Protocollo, TestiCheNonSonoDateSonoDateMancanti)
         EXPECT_EQ(az->Valore(
                       QStringLiteral("SELECT StatoGio AS v FROM MovPnTes WHERE Anno = 2023 AND NumReg = 13")),
                   QStringLiteral("S"));
+        EXPECT_EQ(az->Conta(QStringLiteral(
+                      "SELECT COUNT(*) AS v FROM MovPnTes WHERE Anno = 2023 AND StatoGio IS NULL")),
+                  0);
+    }
+}
+
+// A registration date held as text with a time, as imports of date-and-time columns write it, is its
+// day on every side of a range: the final print that ends on that day prints it, the next one starts
+// after it. Both completed without it, with no word.
+TEST_P(Protocollo, DataConOraSulConfineDelleStampe)
+{
+    if (GetParam() == Motore::PostgreSQL)
+        GTEST_SKIP() << "PostgreSQL holds only dates in a date column";
+    bool primo = true;
+    for (const char *ora : {" 10:00:00", "T00:00:00", " 00:00:00.000"}) {
+        SCOPED_TRACE(ora);
+        if (!std::exchange(primo, false))
+            SetUp();
+        const QDate giorno = UtilComuni::AData(Variant(az->Valore(
+            QStringLiteral("SELECT DataReg AS v FROM MovPnTes WHERE Anno = 2023 AND NumReg = 13"))));
+        ASSERT_TRUE(giorno.isValid() && giorno > G(1, 1) && giorno < G(12, 31));
+        az->Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = ? WHERE Anno = 2023 AND NumReg = 13"),
+                   {Variant(giorno.toString(Qt::ISODate) + QLatin1String(ora))});
+        SelGioBolla sel = Definitiva(*az, T1, G(1, 1), giorno);
+        ASSERT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel)), 0)
+            << az->messaggi.join(u'\n').toStdString();
+        EXPECT_EQ(az->Valore(
+                      QStringLiteral("SELECT StatoGio AS v FROM MovPnTes WHERE Anno = 2023 AND NumReg = 13")),
+                  QStringLiteral("S"));
+        sel = Definitiva(*az, T1, giorno.addDays(1), G(12, 31));
+        ASSERT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel, sel.glUltPagGio + 1)), 0)
+            << az->messaggi.join(u'\n').toStdString();
+        EXPECT_EQ(az->messaggi, QStringList());
         EXPECT_EQ(az->Conta(QStringLiteral(
                       "SELECT COUNT(*) AS v FROM MovPnTes WHERE Anno = 2023 AND StatoGio IS NULL")),
                   0);

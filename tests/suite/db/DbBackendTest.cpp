@@ -2,6 +2,7 @@
 #include "Data.h"
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
+#include "DbSupporto.h"
 #include "DbTransazione.h"
 #include "StampaQt.h"
 #include "UtilComuni.h"
@@ -11,6 +12,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <optional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +260,111 @@ TEST_P(DbBackend, NumeroEDataInTestoRestanoValori)
                             .arg(db.DataONull(chiave, QStringLiteral("DataApertura"))),
                         {Variant(QDate(2024, 3, 5))}),
                   1);
+    }
+}
+
+// One reading of a text in a date or number column, in SQL and in C++ alike: for every text the
+// dialect's SQL (DataONull, NumeroONull, the range comparisons) and the values read give the rule's
+// answer. A date is "yyyy-mm-dd", a real day, alone or with a time of day (its day); a number has
+// one sign, digits and the Italian or the machine's decimal point and grouping.
+TEST_P(DbBackend, UnaLetturaDelTestoInSqlEInCpp)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "the server's DATE and NUMERIC columns hold no text";
+    const QSqlDatabase sql = db.DatabaseDao(chiave);
+    const struct {
+        const char *testo;
+        QDate giorno;
+    } date[] = {
+        {"2025-03-31", QDate(2025, 3, 31)},
+        {"2025-03-31 10:00:00", QDate(2025, 3, 31)},
+        {"2025-03-31T00:00:00", QDate(2025, 3, 31)},
+        {"2025-03-31 00:00:00.000", QDate(2025, 3, 31)},
+        {"2025-03-31 23:59", QDate(2025, 3, 31)},
+        {"2025-03-31 ", QDate(2025, 3, 31)},
+        {"2024-02-29", QDate(2024, 2, 29)},
+        {"2024-02-30", QDate()},
+        {"2024-03-1", QDate()},
+        {"2024-02-15x", QDate()},
+        {"2024-01-15T23:30:00-05:00", QDate()},
+        {"2024-01-15 25:00", QDate()},
+        {"2024-01-15 10", QDate()},
+        {"0000-01-01", QDate()},
+        {" 2024-01-15", QDate()},
+        {"15/01/2024", QDate()},
+        {"", QDate()},
+        {" ", QDate()},
+        {"abc", QDate()},
+    };
+    const QDate giorni[] = {QDate(2024, 2, 29), QDate(2025, 3, 30), QDate(2025, 3, 31), QDate(2025, 4, 1)};
+    int numero = 0;
+    for (const auto &d : date) {
+        SCOPED_TRACE(std::string("data \"") + d.testo + "\"");
+        ++numero;
+        const auto e = db.Esegui(
+            chiave, QStringLiteral("INSERT INTO Movimenti (Anno, NumReg, DataReg) VALUES (1, ?, ?)"),
+            {Variant(qint32(numero)), Variant(QString::fromLatin1(d.testo))});
+        ASSERT_TRUE(e.ok()) << e.errore.toStdString();
+        // SQL.
+        QSqlQuery q(sql);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM Movimenti WHERE NumReg = %2")
+                               .arg(db.DataONull(chiave, QStringLiteral("DataReg")))
+                               .arg(numero)));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(QDate::fromString(q.value(0).toString(), Qt::ISODate), d.giorno) << "SQL";
+        // C++: the value read, and the rule itself.
+        DbRecordset rs;
+        const QString h =
+            rs.Apri(db, chiave, QStringLiteral("SELECT DataReg FROM Movimenti WHERE NumReg = ?"),
+                    {Variant(qint32(numero))});
+        ASSERT_FALSE(h.isEmpty()) << rs.UltimoErrore().toStdString();
+        const Variant letta = rs.CampoNull(h, QStringLiteral("DataReg"));
+        EXPECT_EQ(letta.isNull() ? QDate() : letta.toDate(), d.giorno) << "letta";
+        rs.Chiudi(h);
+        EXPECT_EQ(DbDialetto::DataDaTesto(QString::fromLatin1(d.testo)), d.giorno);
+        // The range comparisons on the bare column take the day, on every side of a day.
+        using DbDialetto::Confronto;
+        for (const QDate &g : giorni) {
+            const bool e = d.giorno.isValid();
+            const std::pair<Confronto, bool> confronti[] = {{Confronto::DalGiorno, e && d.giorno >= g},
+                                                            {Confronto::FinoAlGiorno, e && d.giorno <= g},
+                                                            {Confronto::PrimaDel, e && d.giorno < g},
+                                                            {Confronto::DopoIl, e && d.giorno > g}};
+            for (const auto &[confronto, atteso] : confronti)
+                EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Movimenti WHERE NumReg = ? AND ") +
+                                    db.ConfrontaData(chiave, QStringLiteral("DataReg"), confronto),
+                                {Variant(qint32(numero)), Variant(g)}),
+                          atteso ? 1 : 0)
+                    << g.toString(Qt::ISODate).toStdString() << " " << int(confronto);
+        }
+    }
+
+    const struct {
+        const char *testo;
+        std::optional<double> numero;
+    } numeri[] = {
+        {"22", 22.0}, {"22,00", 22.0}, {" 22", 22.0}, {"22.5", 22.5}, {"1.234,5", 1234.5}, {"-4", -4.0},
+        {"+4", 4.0},  {"+-22", {}},    {"--22", {}},  {"1e3", {}},    {"inf", {}},         {"nan", {}},
+        {"", {}},     {" ", {}},       {"abc", {}},   {"22%", {}},    {"1,2a", {}},
+    };
+    for (const auto &n : numeri) {
+        SCOPED_TRACE(std::string("numero \"") + n.testo + "\"");
+        ASSERT_TRUE(db.Esegui(chiave, QStringLiteral("DELETE FROM Senza")).ok());
+        // A text column keeps each text as it is, as an import leaves it where a rate belongs.
+        ASSERT_TRUE(db.Esegui(chiave, QStringLiteral("INSERT INTO Senza (Codice) VALUES (?)"),
+                              {Variant(QString::fromLatin1(n.testo))})
+                        .ok());
+        QSqlQuery q(sql);
+        ASSERT_TRUE(q.exec(
+            QStringLiteral("SELECT %1 FROM Senza").arg(db.NumeroONull(chiave, QStringLiteral("Codice")))));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).isNull() ? std::nullopt : std::optional<double>(q.value(0).toDouble()), n.numero)
+            << "SQL";
+        const Variant letto =
+            DbSupporto::DaDb(QVariant(QString::fromLatin1(n.testo)), DbSupporto::TipoColonna::Numero);
+        EXPECT_EQ(letto.isNull() ? std::nullopt : std::optional<double>(letto.toDouble()), n.numero)
+            << "letto";
+        EXPECT_EQ(DbDialetto::NumeroDaTesto(QString::fromLatin1(n.testo)), n.numero);
     }
 }
 

@@ -807,7 +807,8 @@ TEST_P(SuOgniBackend, DocumentiSenzaDataDiRegistrazioneFermanoLaStampaDefinitiva
     QStringList vuoti{QStringLiteral("NULL")};
     if (GetParam() == MotoreAzienda::SQLite)
         vuoti << QStringLiteral("''") << QStringLiteral("' '") << QStringLiteral("'abc'")
-              << QStringLiteral("'15/01/2024'");
+              << QStringLiteral("'15/01/2024'") << QStringLiteral("'2024-02-30'")
+              << QStringLiteral("'2024-03-1'") << QStringLiteral("'2024-02-15x'");
     const QString senzaData = QStringLiteral(" WHERE PreProt = 'V' AND NumProt IN (5, 21)");
     for (const QString &vuoto : vuoti) {
         SCOPED_TRACE(vuoto.toStdString());
@@ -859,6 +860,65 @@ TEST_P(SuOgniBackend, DocumentiSenzaDataDiRegistrazioneFermanoLaStampaDefinitiva
         StampaTutti(f);
         EXPECT_EQ(az->messaggi, QStringList{salvata});
         EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), LibriAttesi(GetParam()));
+        delete f;
+    }
+}
+
+// Documents of the book that its selection misses though they are the book's: a causal the table
+// lacks (no register kind takes it) or a VAT state no step knows (never marked, never printed). The
+// final print completed without them, with no word; it names them and stops before it writes
+// anything; mended, the book prints whole.
+TEST_P(SuOgniBackend, DocumentiCheLaSelezioneNonPrendeFermanoLaStampaDefinitiva)
+{
+    const QString doc5 = QStringLiteral(" WHERE PreProt = 'V' AND NumProt = 5");
+    const QString doc21 = QStringLiteral(" WHERE PreProt = 'V' AND NumProt = 21");
+    const QString numero5 = az->Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + doc5);
+    const QString numero21 = az->Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + doc21);
+    const QString causale = az->Valore(QStringLiteral("SELECT Causale AS v FROM MovPnTes") + doc5);
+    az->Esegui(QStringLiteral("UPDATE MovPnTes SET Causale = 'FX'") + doc5);
+    az->Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = 'X'") + doc21);
+    const QString libri = az->Stati() + az->Contatori();
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+    Definitiva(f, QStringLiteral("V"));
+    StampaTutti(f);
+    EXPECT_EQ(
+        az->messaggi,
+        QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro V non eseguita: questi"
+                                   " documenti del registro resterebbero fuori dalla stampa:\r\nReg.Nr. %1"
+                                   " Anno 2024, protocollo V/5: la causale \"FX\" non è nella tabella delle"
+                                   " causali\r\nReg.Nr. %2 Anno 2024, protocollo V/21: lo stato IVA \"X\" non"
+                                   " è uno di quelli previsti\r\nCorreggerli e ripetere la stampa.")
+                        .arg(numero5, numero21)});
+    EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+    EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+
+    az->Esegui(QStringLiteral("UPDATE MovPnTes SET Causale = ?") + doc5, {Variant(causale)});
+    az->Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = 'A'") + doc21);
+    az->messaggi.clear();
+    Definitiva(f, QStringLiteral("V"));
+    StampaTutti(f);
+    EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), LibriAttesi(GetParam()));
+    delete f;
+}
+
+// A registration date held as text with a time, as imports of date-and-time columns write it, on the
+// range's last day is that day's: the final print that ends on it prints the document (it completed
+// without it, with no word, and the book's next range would start after it).
+TEST(FinestraRegIva, DataConOraSullUltimoGiornoEStampata)
+{
+    for (const char *testo : {"2024-12-31 10:00:00", "2024-12-31T00:00:00"}) {
+        SCOPED_TRACE(testo);
+        AziendaRegIva az;
+        const QString doc = QStringLiteral(" WHERE PreProt = 'V' AND NumProt = 21");
+        az.Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = ?") + doc,
+                  {Variant(QString::fromLatin1(testo))});
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(az, pilota);
+        Definitiva(f, QStringLiteral("V"));
+        StampaTutti(f);
+        EXPECT_EQ(az.Valore(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + doc), QStringLiteral("S"));
+        EXPECT_EQ(az.Stati() + QStringLiteral("\n") + az.Contatori(), LibriAttesi());
         delete f;
     }
 }

@@ -46,37 +46,14 @@ EsitoDatiIniziali LeggiDatiIniziali(DbConnessioni &db, const QString &conn, qint
 // period ending on dataFinPer: the first ordinary registration with VAT lines not yet
 // VAT-updated dated up to the period's end, or the first day of the earliest VAT month, up to
 // the period's last month meseFin of the year (0 at the annual closing: only earlier years), of
-// such a registration dated after the period. Cash-basis registrations never count here.
+// such a registration dated after the period or without a date. Cash-basis registrations never
+// count here.
 struct EsitoNonAggiornati {
     QDate primaData; // not valid when nothing is pending
     QString errore;  // a failed search; primaData keeps what was found before it
 };
 EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, const QDate &dataFinPer,
                                       qint16 anno, int meseFin);
-
-// The registrations with VAT lines of the year's books of a VAT activity that have no
-// registration date (Null, or text that is no date), of the period's VAT months meseIni to meseFin by the VAT
-// year and month they carry, or of the year when they carry no VAT period: the progressives count
-// them and the date ranges do not, so the period's figures would mix the two. "Reg.Nr. 12 Anno
-// 2024" each, by year and number.
-struct EsitoSenzaData {
-    QStringList registrazioni;
-    QString errore;
-};
-EsitoSenzaData CercaSenzaData(DbConnessioni &db, const QString &conn, qint16 anno, const QString &attivita,
-                              int meseIni, int meseFin);
-
-// The ordinary registrations with VAT lines of the period, by the VAT year and months meseIni to
-// meseFin they carry or else by their registration date from dataIni to dataFin, whose protocol
-// prefix has no VAT book of their register kind in the year anno: the totals read the progressives
-// through the year's books and leave them out, updated or not. AggioIva::VoceSenzaLibro each, by
-// year and number.
-struct EsitoSenzaLibro {
-    QStringList registrazioni;
-    QString errore;
-};
-EsitoSenzaLibro CercaSenzaLibro(DbConnessioni &db, const QString &conn, qint16 anno, const QDate &dataIni,
-                                const QDate &dataFin, int meseIni, int meseFin);
 
 // The last page printed of the VAT register that carries the settlement: the year's sales
 // register, or else its receipts register, each under the personal prefix when one is set,

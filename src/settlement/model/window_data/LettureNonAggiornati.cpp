@@ -21,9 +21,11 @@ EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, co
                                            " ON MovPnTes.Anno = MovPnIva.Anno"
                                            " AND MovPnTes.NumReg = MovPnIva.NumReg"
                                            " WHERE MovPnTes.StatoIva IS NULL"
-                                           " AND MovPnTes.DataReg <= ?"
+                                           " AND %2"
                                            " AND COALESCE(MovPnTes.IvaPerCassa, 'N') = 'N'")
-                                .arg(db.DataONull(conn, QStringLiteral("MovPnTes.DataReg"))),
+                                .arg(db.DataONull(conn, QStringLiteral("MovPnTes.DataReg")),
+                                     db.ConfrontaData(conn, QStringLiteral("MovPnTes.DataReg"),
+                                                      DbDialetto::Confronto::FinoAlGiorno)),
                             {Variant(dataFinPer)});
         if (!sel.Aperta()) {
             esito.errore = sel.Errore();
@@ -35,19 +37,22 @@ EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, co
                 esito.primaData = data;
         }
     }
-    // Registrations dated after the period that belong to it, or to an earlier period, by their
-    // VAT year and month.
-    SelezioneAperta sel(db, conn,
-                        QStringLiteral("SELECT MIN(MovPnTes.PeriodoIva + MovPnTes.AnnoIva * 100) AS Periodo"
-                                       " FROM MovPnTes"
-                                       " WHERE MovPnTes.StatoIva IS NULL"
-                                       " AND MovPnTes.DataReg > ?"
-                                       " AND MovPnTes.AnnoIva > 0"
-                                       " AND MovPnTes.PeriodoIva BETWEEN 1 AND 12"
-                                       " AND ((MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva <= ?)"
-                                       " OR MovPnTes.AnnoIva < ?)"
-                                       " AND COALESCE(MovPnTes.IvaPerCassa, 'N') = 'N'"),
-                        {Variant(dataFinPer), Variant(anno), Variant(qint16(meseFin)), Variant(anno)});
+    // Registrations dated after the period, or without a date, that belong to it, or to an earlier
+    // period, by their VAT year and month.
+    SelezioneAperta sel(
+        db, conn,
+        QStringLiteral("SELECT MIN(MovPnTes.PeriodoIva + MovPnTes.AnnoIva * 100) AS Periodo"
+                       " FROM MovPnTes"
+                       " WHERE MovPnTes.StatoIva IS NULL AND (") +
+            db.ConfrontaData(conn, QStringLiteral("MovPnTes.DataReg"), DbDialetto::Confronto::DopoIl) +
+            QStringLiteral(" OR ") + db.DataONull(conn, QStringLiteral("MovPnTes.DataReg")) +
+            QStringLiteral(" IS NULL)"
+                           " AND MovPnTes.AnnoIva > 0"
+                           " AND MovPnTes.PeriodoIva BETWEEN 1 AND 12"
+                           " AND ((MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva <= ?)"
+                           " OR MovPnTes.AnnoIva < ?)"
+                           " AND COALESCE(MovPnTes.IvaPerCassa, 'N') = 'N'"),
+        {Variant(dataFinPer), Variant(anno), Variant(qint16(meseFin)), Variant(anno)});
     if (!sel.Aperta()) {
         esito.errore = sel.Errore();
         return esito;

@@ -2,6 +2,7 @@
 
 #include "AziendaUtilFinestre.h"
 #include "Data.h"
+#include "DbConnessioni.h"
 #include "DbRecordset.h"
 #include "Twips.h"
 #include "UtilComuni.h"
@@ -114,12 +115,17 @@ bool frmContrMancaIva::ContrIva(const QString &psDataRegDa, const QString &psDat
         const QDate a = DataRange(psDataRegA);
         // By date, or by VAT year and month (both set) in the first date's year; and the VAT line
         // of the join is missing.
-        const QString w = QStringLiteral(
-            " WHERE ((MovPnTes.DataReg >= ? AND MovPnTes.DataReg <= ?) OR ("
-            " NOT (MovPnTes.AnnoIva IS NULL OR MovPnTes.AnnoIva = 0)"
-            " AND NOT (MovPnTes.PeriodoIva IS NULL OR MovPnTes.PeriodoIva = 0)"
-            " AND MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ?))"
-            " AND MovPnIva.RigaIva IS NULL");
+        using DbDialetto::Confronto;
+        const QString data = QStringLiteral("MovPnTes.DataReg");
+        const QString w =
+            QStringLiteral(" WHERE ((") + m_db.ConfrontaData(m_conn, data, Confronto::DalGiorno) +
+            QStringLiteral(" AND ") + m_db.ConfrontaData(m_conn, data, Confronto::FinoAlGiorno) +
+            QStringLiteral(
+                ") OR ("
+                " NOT (MovPnTes.AnnoIva IS NULL OR MovPnTes.AnnoIva = 0)"
+                " AND NOT (MovPnTes.PeriodoIva IS NULL OR MovPnTes.PeriodoIva = 0)"
+                " AND MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ?))"
+                " AND MovPnIva.RigaIva IS NULL");
         const QList<Variant> valoriW = {Variant(da), Variant(a), Variant(qint16(da.year())),
                                         Variant(qint16(da.month())), Variant(qint16(a.month()))};
         // A detail line with a VAT code whose VAT line is missing; or a receipts registration

@@ -84,6 +84,25 @@ public:
     QPointer<frmChiuIva> f;
 };
 
+// The VAT due stored for March by activity "01".
+Valuta IvaDebitoMarzo(AziendaChiuIva &az)
+{
+    return UtilComuni::AValuta(
+        az.Valore(QStringLiteral("SELECT IvaDebPeriodo AS v FROM IvaDichPeriod"
+                                 " WHERE Anno = 2024 AND DitAttivita = '01' AND Periodo = 3")));
+}
+
+// The stop of a definitive run on the registrations of its period it would not count.
+QString NonEseguita(const QString &elenco)
+{
+    return QStringLiteral(
+               "Chiusura IVA non eseguita: queste registrazioni del periodo non entrerebbero, o non"
+               " per intero, nella chiusura:\r\n") +
+           elenco +
+           QStringLiteral("\r\nCorreggerle e ripetere la chiusura (di una registrazione già aggiornata che"
+                          " cambia registro, periodo o codici IVA va prima tolto l'aggiornamento IVA).");
+}
+
 // What a summary closing of the travel activity says while the "Art. 74 Ter" closing it reads has
 // not run definitively.
 QString PrimaArt74Ter(int periodo)
@@ -862,16 +881,24 @@ TEST_F(EsecuzioneChiuIva, EsecuzioneRileggeIMovimentiNonAggiornati)
     Elab(1);
     ASSERT_FALSE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f));
     const QString righe = Firma(az);
-    az.Esegui(
-        QStringLiteral("UPDATE MovPnTes SET StatoIva = NULL WHERE NumReg = (SELECT MIN(t.NumReg)"
-                       " FROM MovPnTes t INNER JOIN MovPnIva i ON t.Anno = i.Anno AND t.NumReg = i.NumReg"
-                       " WHERE t.Anno = 2024 AND t.DataReg <= '2024-01-31'"
-                       " AND COALESCE(t.IvaPerCassa, 'N') = 'N') AND Anno = 2024"));
+    const QString tolta =
+        az.Valore(QStringLiteral("SELECT MIN(t.NumReg) AS v FROM MovPnTes t INNER JOIN MovPnIva i"
+                                 " ON t.Anno = i.Anno AND t.NumReg = i.NumReg"
+                                 " WHERE t.Anno = 2024 AND t.DataReg <= '2024-01-31'"
+                                 " AND COALESCE(t.IvaPerCassa, 'N') = 'N'"))
+            .toString();
+    const QString pref =
+        az.Valore(QStringLiteral("SELECT PreProt AS v FROM MovPnTes WHERE Anno = 2024 AND NumReg = ") + tolta)
+            .toString();
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = NULL WHERE Anno = 2024 AND NumReg = ") + tolta);
     pilota.Premi(QStringLiteral("Ok"));
     Stampa({QStringLiteral("Ok")});
+    // Named: one of the period.
     EXPECT_EQ(UltimoTesto(),
               QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto "
-                             "ci sono movimenti non aggiornati"));
+                             "ci sono movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro V"
+                             " prefisso \"%2\": non ha l'aggiornamento IVA")
+                  .arg(tolta, pref));
     EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
     EXPECT_EQ(Firma(az), righe);
     EXPECT_TRUE(BlocchiLiberi(az));
@@ -1241,9 +1268,19 @@ TEST_P(RegistrazioniSenzaData, DefinitivaFermaProvaAvvisa)
     const QString senzaData =
         QStringLiteral(" WHERE Anno = 2024 AND NumReg IN (%1, %2)").arg(vendita).arg(margine);
     az.Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = %1").arg(QLatin1String(c.vuoto)) + senzaData);
-    const QString elenco = QStringLiteral("Reg.Nr. %1 Anno 2024\r\nReg.Nr. %2 Anno 2024")
-                               .arg(std::min(vendita, margine))
-                               .arg(std::max(vendita, margine));
+    // How the run names each: NULL and blanks are no date at all, other text is named.
+    const QString testo = QString::fromLatin1(c.vuoto).mid(1).chopped(1);
+    const QString motivo = testo.trimmed().isEmpty() || QLatin1String(c.vuoto) == QLatin1String("NULL")
+                               ? QStringLiteral("non ha data di registrazione")
+                               : QStringLiteral("la data di registrazione \"%1\" non è una data").arg(testo);
+    const auto voce = [&](qint32 n) {
+        return QStringLiteral("Reg.Nr. %1 Anno 2024 registro V prefisso \"%2\": ")
+                   .arg(n)
+                   .arg(n == vendita ? QStringLiteral("V") : QStringLiteral("BU")) +
+               motivo;
+    };
+    const QString elenco =
+        voce(std::min(vendita, margine)) + QStringLiteral("\r\n") + voce(std::max(vendita, margine));
     Apri();
     if (c.definitiva)
         Elab(1);
@@ -1253,19 +1290,16 @@ TEST_P(RegistrazioniSenzaData, DefinitivaFermaProvaAvvisa)
         ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
         EXPECT_EQ(
             UltimoTesto(),
-            QStringLiteral("Queste registrazioni sono senza data di registrazione: la chiusura di prova non"
-                           " le conta per intero e le sue cifre possono non essere esatte:\r\n") +
+            QStringLiteral("Queste registrazioni del periodo sono senza data di registrazione: la chiusura"
+                           " di prova non le conta per intero e le sue cifre possono non essere"
+                           " esatte:\r\n") +
                 elenco);
         FineAltriDati(false);
         EXPECT_EQ(Firma(az), righe);
         EXPECT_EQ(RigheGemelle(az), 0);
         return;
     }
-    EXPECT_EQ(
-        UltimoTesto(),
-        QStringLiteral("Chiusura IVA non eseguita: queste registrazioni sono senza data di registrazione"
-                       " e la chiusura non le conterebbe per intero:\r\n") +
-            elenco + QStringLiteral("\r\nIndicarne la data di registrazione e ripetere la chiusura."));
+    EXPECT_EQ(UltimoTesto(), NonEseguita(elenco));
     EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
     EXPECT_EQ(Firma(az), righe);
     EXPECT_EQ(RigheGemelle(az), 0);
@@ -1330,8 +1364,8 @@ TEST_F(EsecuzioneChiuIva, AliquotaVuotaFermaLaDefinitiva)
 // due of activity "01" on the demo, by hand: the receipts at 22 %, 110,70; the receipts to
 // ventilate, 1.355,67 + 1.843,98 = 3.199,65, all at 22 %: 2.622,66 + 576,99 (art. 27 DPR
 // 633/1972); the sale's 250,00. The run names the sale and stops before it writes anything; with
-// the book back it stores 937,69. A trial names it and goes on; a trial whose simulation would
-// update such a registration stops with the update's refusal.
+// the book back it stores 937,69. A trial names it and goes on, updated or not: its simulation leaves
+// the registrations of the period to the trial's own census.
 struct CasoSenzaLibro {
     const char *nome;
     AziendaChiuIva::Motore motore;
@@ -1347,12 +1381,6 @@ protected:
     {
         if (GetParam().motore == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
             GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
-    Valuta IvaDebitoMarzo()
-    {
-        return UtilComuni::AValuta(
-            az.Valore(QStringLiteral("SELECT IvaDebPeriodo AS v FROM IvaDichPeriod"
-                                     " WHERE Anno = 2024 AND DitAttivita = '01' AND Periodo = 3")));
     }
 };
 
@@ -1375,7 +1403,10 @@ TEST_P(RegistrazioniSenzaLibro, DefinitivaFermaProvaAvvisa)
     };
     const QString libro = QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione)"
                                          " VALUES (2024, 'V', 'VX', '01', 'Registro vendite VX')");
-    const QString voce = AggioIva::VoceSenzaLibro(2024, vendita, QStringLiteral("V"), QStringLiteral("VX"));
+    const QString voce =
+        QStringLiteral("Reg.Nr. %1 Anno 2024 registro V prefisso \"VX\": manca il registro IVA"
+                       " del suo tipo e prefisso nel 2024")
+            .arg(vendita);
     if (c.aggiornata) {
         registra();
         az.Esegui(libro);
@@ -1388,8 +1419,10 @@ TEST_P(RegistrazioniSenzaLibro, DefinitivaFermaProvaAvvisa)
         registra();
         const QStringList prima = StatiIva(az);
         EXPECT_EQ(AggiornaIvaReale(az, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")),
-                  QStringLiteral("Errore durante l'aggiornamento IVA: errore 0 ") +
-                      AggioIva::MsgRegistrazioniSenzaLibro({voce}));
+                  QStringLiteral("Aggiornamento IVA non eseguito: queste registrazioni dell'intervallo"
+                                 " resterebbero fuori dalle liquidazioni IVA:\r\n") +
+                      QString(voce).replace(QStringLiteral("nel 2024"), QStringLiteral("dal 2024 al 2026")) +
+                      QStringLiteral("\r\nCorreggerle e ripetere l'aggiornamento."));
         EXPECT_EQ(StatiIva(az), prima);
     }
     az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 2 WHERE Anno = 2024 AND DitAttivita = '01'"));
@@ -1400,45 +1433,30 @@ TEST_P(RegistrazioniSenzaLibro, DefinitivaFermaProvaAvvisa)
     const QString righe = Firma(az);
     const QStringList stati = StatiIva(az);
     Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
-    if (!c.aggiornata) {
-        // The simulation of the trial refuses it; a definitive run is refused for what is not updated.
-        EXPECT_EQ(
-            UltimoTesto(),
-            c.definitiva
-                ? QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci "
-                                 "sono movimenti non aggiornati")
-                : QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore 0 ") +
-                      AggioIva::MsgRegistrazioniSenzaLibro({voce}));
-        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    if (!c.definitiva) {
+        // The trial says what its figures make of it and goes on: not updated, its simulation writes it
+        // under a prefix the totals do not read; updated, it is where its update wrote it, which the
+        // run cannot see (its prefix may have changed since, or its book gone).
+        ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+        EXPECT_EQ(UltimoTesto(),
+                  (c.aggiornata
+                       ? QStringLiteral("Queste registrazioni del periodo, già aggiornate, sono nelle cifre"
+                                        " della chiusura di prova solo se il registro IVA, il periodo e i"
+                                        " codici IVA con cui le ha scritte l'aggiornamento IVA sono ancora"
+                                        " validi: le sue cifre possono non essere esatte:\r\n")
+                       : QStringLiteral("Queste registrazioni del periodo restano fuori dalla chiusura di"
+                                        " prova, le cui cifre non sono esatte:\r\n")) +
+                      voce);
+        FineAltriDati(false);
         EXPECT_EQ(Firma(az), righe);
         EXPECT_EQ(StatiIva(az), stati);
         EXPECT_EQ(RigheGemelle(az), 0);
         return;
     }
-    if (!c.definitiva) {
-        ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
-        EXPECT_EQ(
-            UltimoTesto(),
-            QStringLiteral("Queste registrazioni del periodo hanno un prefisso di protocollo senza registro"
-                           " IVA del loro tipo nel 2024: la chiusura di prova non le conta e le sue cifre"
-                           " non sono esatte:\r\n") +
-                voce);
-        FineAltriDati(false);
-        EXPECT_EQ(Firma(az), righe);
-        EXPECT_EQ(RigheGemelle(az), 0);
-        return;
-    }
-    EXPECT_EQ(
-        UltimoTesto(),
-        QStringLiteral("Chiusura IVA non eseguita: queste registrazioni del periodo hanno un prefisso di"
-                       " protocollo senza registro IVA del loro tipo nel 2024 e la chiusura non le"
-                       " conterebbe:\r\n") +
-            voce +
-            QStringLiteral("\r\nIndicarne il registro nella tabella dei registri IVA, o correggerne il"
-                           " prefisso dopo averne tolto l'aggiornamento IVA, e ripetere la chiusura."));
+    EXPECT_EQ(UltimoTesto(), NonEseguita(voce));
     EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
     EXPECT_EQ(Firma(az), righe);
-    EXPECT_EQ(IvaDebitoMarzo(), Valuta());
+    EXPECT_EQ(IvaDebitoMarzo(az), Valuta());
     EXPECT_EQ(RigheGemelle(az), 0);
     EXPECT_TRUE(BlocchiLiberi(az));
     EXPECT_EQ(f->oiInDett, -1);
@@ -1447,7 +1465,7 @@ TEST_P(RegistrazioniSenzaLibro, DefinitivaFermaProvaAvvisa)
     Stampa({QStringLiteral("Ok")});
     ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
     FineAltriDati(true);
-    EXPECT_EQ(IvaDebitoMarzo(), E("937.69"));
+    EXPECT_EQ(IvaDebitoMarzo(az), E("937.69"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1460,6 +1478,210 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoSenzaLibro{"ProvaNonAggiornataPostgreSQL", AziendaChiuIva::Motore::PostgreSQL,
                                      false, false}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+// A sale of March VAT-updated under "VX", whose prefix was then changed to "VY", which has no book:
+// its progressives stay under "VX", where the trial's totals read them, and the trial stores the 937,69
+// of VAT due that counts it. The trial said "la chiusura di prova non le conta"; its words now say what
+// its figures do.
+TEST_F(EsecuzioneChiuIva, ProvaDiUnaVenditaCheHaCambiatoPrefissoDopoLAggiornamento)
+{
+    SenzaIvaPerCassa(az);
+    az.Esegui(QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione)"
+                             " VALUES (2024, 'V', 'VX', '01', 'Registro vendite VX')"));
+    const qint32 vendita = UtilComuni::ALong(
+        az.Valore(QStringLiteral("SELECT MAX(NumReg) + 1 AS v FROM MovPnTes WHERE Anno = 2024")));
+    az.Esegui(
+        QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                       " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, ?, ?, 'FV', '', '900', ?,"
+                       " 'VX', 1, ?, 'N')"),
+        {Variant(vendita), Variant(QDate(2024, 3, 15)), Variant(QDate(2024, 3, 15)),
+         Variant(QDate(2024, 3, 15))});
+    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
+                             " VALUES (2024, ?, 1, '10', 2500, 250)"),
+              {Variant(vendita)});
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024")), QString());
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET PreProt = 'VY' WHERE Anno = 2024 AND NumReg = ?"),
+              {Variant(vendita)});
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 2 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Queste registrazioni del periodo, già aggiornate, sono nelle cifre della chiusura di"
+                       " prova solo se il registro IVA, il periodo e i codici IVA con cui le ha scritte"
+                       " l'aggiornamento IVA sono ancora validi: le sue cifre possono non essere esatte:\r\n"
+                       "Reg.Nr. %1 Anno 2024 registro V prefisso \"VY\": manca il registro IVA del suo tipo e"
+                       " prefisso nel 2024")
+            .arg(vendita));
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMarzo(az), E("937.69"));
+    // A definitive run stops on it: no register would print it under "VY".
+    Elab(1);
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(),
+              NonEseguita(QStringLiteral("Reg.Nr. %1 Anno 2024 registro V prefisso \"VY\": manca il"
+                                         " registro IVA del suo tipo e prefisso nel 2024")
+                              .arg(vendita)));
+    EXPECT_EQ(Firma(az), righe);
+}
+
+// Each of these left the same sale of March of 2.500,00 + 250,00 at 10 % (under "VX", a book of
+// activity "01", entered once the rest of March was updated) out of the settlement with no word:
+// the VAT update of March said "OK" and the definitive run of March stored 687,69 of VAT due
+// instead of 937,69 (the figures of the sale without a book, above). Now the update names it and
+// writes nothing, the definitive run stops naming it; mended, the same runs store 937,69. A date
+// with a time on the period's last day is a date of the period: the update counts it and the run
+// stores 937,69 at once.
+struct CasoFuori {
+    const char *nome;
+    AziendaChiuIva::Motore motore;
+    const char *guasto;        // the fault, on the sale %1
+    const char *ripara;        // its mending
+    const char *motivo;        // how the runs name it
+    bool aggiornabile = false; // the update passes over it and counts it
+    bool nonAggiornata = true; // the update leaves it not updated: refused as such
+};
+
+class RegistrazioniFuori : public EsecuzioneChiuIva, public ::testing::WithParamInterface<CasoFuori>
+{
+protected:
+    RegistrazioniFuori() : EsecuzioneChiuIva(GetParam().motore) {}
+    void SetUp() override
+    {
+        if (GetParam().motore == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+};
+
+TEST_P(RegistrazioniFuori, NominateFermanoAggiornamentoEDefinitiva)
+{
+    const CasoFuori &c = GetParam();
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024")), QString());
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 2 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    az.Esegui(QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione)"
+                             " VALUES (2024, 'V', 'VX', '01', 'Registro vendite VX')"));
+    const qint32 vendita = UtilComuni::ALong(
+        az.Valore(QStringLiteral("SELECT MAX(NumReg) + 1 AS v FROM MovPnTes WHERE Anno = 2024")));
+    az.Esegui(
+        QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                       " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, ?, ?, 'FV', '', '900', ?,"
+                       " 'VX', 1, ?, 'N')"),
+        {Variant(vendita), Variant(QDate(2024, 3, 15)), Variant(QDate(2024, 3, 15)),
+         Variant(QDate(2024, 3, 15))});
+    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
+                             " VALUES (2024, ?, 1, '10', 2500, 250)"),
+              {Variant(vendita)});
+    const auto esegui = [&](const char *sql) {
+        az.Esegui(QString::fromUtf8(sql).replace(QStringLiteral("%1"), QString::number(vendita)));
+    };
+    esegui(c.guasto);
+    const QString tipo = QString::fromUtf8(c.motivo).startsWith(QLatin1String("la causale"))
+                             ? QString()
+                             : QStringLiteral(" registro V");
+    const QString voce = QStringLiteral("Reg.Nr. %1 Anno 2024%2 prefisso \"VX\": ").arg(vendita).arg(tipo) +
+                         QString::fromUtf8(c.motivo);
+
+    const QString aggiornamento =
+        AggiornaIvaReale(az, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
+    Elab(1);
+    if (!c.aggiornabile) {
+        EXPECT_EQ(aggiornamento,
+                  QStringLiteral("Aggiornamento IVA non eseguito: queste registrazioni dell'intervallo"
+                                 " resterebbero fuori dalle liquidazioni IVA:\r\n") +
+                      voce + QStringLiteral("\r\nCorreggerle e ripetere l'aggiornamento."));
+        const QString righe = Firma(az);
+        if (c.nonAggiornata) {
+            // Not updated: refused before the confirmation, naming what keeps it out.
+            Stampa({QStringLiteral("Ok")});
+            QString nominata = voce;
+            const qsizetype dopo = nominata.indexOf(QLatin1String("\": ")) + 3;
+            const bool causale = QString::fromUtf8(c.motivo).startsWith(QLatin1String("la causale"));
+            nominata.insert(causale ? nominata.size() : dopo,
+                            causale ? QStringLiteral("; non ha l'aggiornamento IVA")
+                                    : QStringLiteral("non ha l'aggiornamento IVA; "));
+            EXPECT_EQ(
+                UltimoTesto(),
+                QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci"
+                               " sono movimenti non aggiornati:\r\n") +
+                    nominata);
+        } else {
+            Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+            EXPECT_EQ(UltimoTesto(), NonEseguita(voce));
+        }
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        EXPECT_EQ(Firma(az), righe);
+        EXPECT_EQ(IvaDebitoMarzo(az), Valuta());
+        EXPECT_TRUE(BlocchiLiberi(az));
+
+        esegui(c.ripara);
+        ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")),
+                  QString());
+        // The window reads what is pending at its opening.
+        delete f;
+        Apri();
+        Elab(1);
+    } else {
+        EXPECT_EQ(aggiornamento, QString());
+    }
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMarzo(az), E("937.69"));
+}
+
+const CasoFuori CasiFuori[] = {
+    {"RegistroSenzaAttivita", AziendaChiuIva::Motore::SQLite,
+     "UPDATE LibriIva SET Attivita = NULL WHERE Pref = 'VX'",
+     "UPDATE LibriIva SET Attivita = '01' WHERE Pref = 'VX'",
+     "il suo registro IVA del 2024 non indica l'attività IVA"},
+    {"AttivitaCheLaDittaNonHa", AziendaChiuIva::Motore::SQLite,
+     "UPDATE LibriIva SET Attivita = '07' WHERE Pref = 'VX'",
+     "UPDATE LibriIva SET Attivita = '01' WHERE Pref = 'VX'",
+     "l'attività IVA \"07\" del suo registro IVA del 2024 non è fra le attività della ditta"},
+    {"CodiceIvaAssente", AziendaChiuIva::Motore::SQLite,
+     "UPDATE MovPnIva SET Iva = 'ZZ' WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnIva SET Iva = '10' WHERE Anno = 2024 AND NumReg = %1",
+     "il codice IVA \"ZZ\" non è nella tabella dei codici IVA"},
+    {"StatoIvaX", AziendaChiuIva::Motore::SQLite,
+     "UPDATE MovPnTes SET StatoIva = 'X' WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnTes SET StatoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
+     "lo stato IVA \"X\" non è uno di quelli previsti (nessuno, \"A\", \"E\", \"S\")", false, false},
+    {"PeriodoIva13", AziendaChiuIva::Motore::SQLite,
+     "UPDATE MovPnTes SET AnnoIva = 2024, PeriodoIva = 13 WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnTes SET AnnoIva = NULL, PeriodoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
+     "il periodo IVA 13 non è un mese"},
+    {"CausaleAssente", AziendaChiuIva::Motore::SQLite,
+     "UPDATE MovPnTes SET Causale = 'FX' WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnTes SET Causale = 'FV' WHERE Anno = 2024 AND NumReg = %1",
+     "la causale \"FX\" non è nella tabella delle causali"},
+    {"DataConOraSullUltimoGiorno", AziendaChiuIva::Motore::SQLite,
+     "UPDATE MovPnTes SET DataReg = '2024-03-31 10:00:00' WHERE Anno = 2024 AND NumReg = %1", "", "", true},
+    {"RegistroSenzaAttivitaPostgreSQL", AziendaChiuIva::Motore::PostgreSQL,
+     "UPDATE LibriIva SET Attivita = NULL WHERE Pref = 'VX'",
+     "UPDATE LibriIva SET Attivita = '01' WHERE Pref = 'VX'",
+     "il suo registro IVA del 2024 non indica l'attività IVA"},
+    {"CodiceIvaAssentePostgreSQL", AziendaChiuIva::Motore::PostgreSQL,
+     "UPDATE MovPnIva SET Iva = 'ZZ' WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnIva SET Iva = '10' WHERE Anno = 2024 AND NumReg = %1",
+     "il codice IVA \"ZZ\" non è nella tabella dei codici IVA"},
+    {"StatoIvaXPostgreSQL", AziendaChiuIva::Motore::PostgreSQL,
+     "UPDATE MovPnTes SET StatoIva = 'X' WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnTes SET StatoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
+     "lo stato IVA \"X\" non è uno di quelli previsti (nessuno, \"A\", \"E\", \"S\")", false, false},
+    {"CausaleAssentePostgreSQL", AziendaChiuIva::Motore::PostgreSQL,
+     "UPDATE MovPnTes SET Causale = 'FX' WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnTes SET Causale = 'FV' WHERE Anno = 2024 AND NumReg = %1",
+     "la causale \"FX\" non è nella tabella delle causali"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casi, RegistrazioniFuori, ::testing::ValuesIn(CasiFuori),
+                         [](const auto &info) { return std::string(info.param.nome); });
 
 // The other data cancelled: nothing printed, nothing stored, the twins emptied.
 TEST_F(EsecuzioneChiuIva, AltriDatiAnnullatiNonStampanoNeMemorizzano)
