@@ -203,7 +203,7 @@ TEST_P(AggioIvaDb, GuastoDopo120RigheLasciaILottiPrecedentiENullaDelCorrente)
     }
     guasto = [](qint32 riga) { return riga == 120 ? QString("guasto simulato") : QString(); };
     const QString errore = Esegui(0, "01/01/2024", "31/12/2024");
-    EXPECT_EQ(errore, "Errore durante l'aggiornamento IVA: errore 0 guasto simulato");
+    EXPECT_EQ(errore, "Errore durante l'aggiornamento IVA: guasto simulato");
 
     // Batches close at the first line of a new registration once they hold 50 lines: after
     // registrations 17 (line 51) and 34 (line 102). The open batch (35 to 40) leaves nothing.
@@ -238,7 +238,7 @@ TEST_P(AggioIvaDb, GuastoDopo120RigheLasciaILottiPrecedentiENullaDelCorrente)
     // run stays in the twins.
     ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az->dbc, az->conn), 0);
     EXPECT_EQ(Esegui(1, "01/01/2024", "31/12/2024", "+", -1),
-              "Errore durante la simulazione dell'aggiornamento IVA: errore 0 guasto simulato");
+              "Errore durante la simulazione dell'aggiornamento IVA: guasto simulato");
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM IvaProgApp"), "0");
 }
 
@@ -528,7 +528,7 @@ TEST_P(AggioIvaDb, RicevuteDaVentilareECodiceVentilazioneSpeciale)
 // and exempt or non-taxable codes need no rate; taking lines back needs none either.
 TEST_P(AggioIvaDb, CodiciSenzaAliquotaFermanoLaCorsaPrimaDiScrivere)
 {
-    const QString ferma = QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore 0 ");
+    const QString ferma = QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: ");
     const struct {
         const char *nome;
         QStringList senzaAliquota;
@@ -737,7 +737,7 @@ TEST_P(AggioIvaDb, LibroDueAnniDopoERicercaFallitaFermaLaCorsa)
     const int vendita = Vendita(QDate(2024, 1, 10), "100", "22", "FV", "09"); // book "09" does not exist
     EXPECT_EQ(AggioIva::CercaAttivitaLibroIva(az->dbc, az->conn, 2024, "V", "09"), "");
     EXPECT_EQ(Esegui(1, "01/01/2024", "31/01/2024"),
-              "Errore durante la simulazione dell'aggiornamento IVA: errore 0 " +
+              "Errore durante la simulazione dell'aggiornamento IVA: " +
                   AggioIva::MsgRegistrazioniSenzaLibro({AggioIva::VoceSenzaLibro(2024, vendita, "V", "09")}));
 
     az->Libro(2026, "V", "09", "02"); // found two years after
@@ -829,10 +829,9 @@ TEST_P(AggioIvaDb, RegistrazioniSenzaLibroFermanoLaCorsaPrimaDiScrivere)
         const QString motivo = AggioIva::MsgRegistrazioniSenzaLibro(voci);
         const auto prima = az->Fotografia();
         EXPECT_EQ(Esegui(1, "01/03/2024", "31/03/2024"),
-                  "Errore durante la simulazione dell'aggiornamento IVA: errore 0 " + motivo);
+                  "Errore durante la simulazione dell'aggiornamento IVA: " + motivo);
         EXPECT_EQ(az->Fotografia(), prima);
-        EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024"),
-                  "Errore durante l'aggiornamento IVA: errore 0 " + motivo);
+        EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), "Errore durante l'aggiornamento IVA: " + motivo);
         EXPECT_EQ(az->Fotografia(), prima);
 
         // Updated before the book went: taken back without it, to the cent.

@@ -2,6 +2,7 @@
 // platform: the dates it proposes, the engine calls of its day-by-day simulation (recorded over
 // the real engine), the refusals, the working twins' lock, the real engine on a small company
 // and on the demo company, help, scaling and a screenshot.
+#include "AltraScrittura.h"
 #include "AmbienteSituazione.h"
 #include "ApplicazioneTest.h"
 #include "AziAiuto.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -332,6 +334,32 @@ TEST_F(FinestraSituazione, NienteInSospesoOgniAnnoFinoAl2999)
     Premi("ComStampa");
     EXPECT_EQ(motore->chiamate, Inizio + Pulizia);
     EXPECT_EQ(pilota.Testi(), QStringList{"Non ci sono dati nell'intervallo richiesto"});
+}
+
+// Another process's connection holds a write transaction on the company file when the cash-basis
+// simulation would write the working twins: the window says that the company is in use, in the
+// words of the opening and alone (no error number, no error line of the simulation), once.
+TEST_F(FinestraSituazione, DittaInScritturaDaUnAltroTerminale)
+{
+    az->UltimoAggiornamento(2024, QDate(2024, 5, 31));
+    az->Vendita(QDate(2024, 6, 1), "1");
+    // A short busy time-out keeps the wait brief.
+    az->Esegui("PRAGMA busy_timeout = 300");
+    Apri(QDate(2024, 6, 1));
+    const QString file = az->az.NomeAltroTerminale();
+    std::unique_ptr<AltraScrittura> altro;
+    // The other terminal begins its write as the simulation's first run begins.
+    motore->durante = [&](const QString &chiamata) {
+        if (chiamata.startsWith(QStringLiteral("AggiornaIvaCassa")) && !altro)
+            altro = std::make_unique<AltraScrittura>(file);
+    };
+    pilota.Premi("Ok");
+    Premi("ComStampa");
+    ASSERT_TRUE(altro && altro->Attiva());
+    altro.reset();
+    EXPECT_EQ(pilota.Testi(), QStringList{DbConnessioni::MsgInUso(QFileInfo(file).absoluteFilePath())});
+    EXPECT_FALSE(Stampato());
+    EXPECT_EQ(az->Residui(), Vuote);
 }
 
 TEST_F(FinestraSituazione, PrimoGiornoDaAggiornareUnaCorsaFattureEUnGiorno)

@@ -1,5 +1,7 @@
 #include "MenuAzienda.h"
+#include "AltraScrittura.h"
 #include "ApplicazioneTest.h"
+#include "DbConnessioni.h"
 #include "FileParametri.h"
 #include "FineProgramma.h"
 #include "FinestraMenu.h"
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -250,10 +253,8 @@ protected:
     // The application exists before the agent's server, whose socket needs its event loop.
     QApplication &m_applicazione = ApplicazioneTest();
     // The journal's window started from the menu, its two start notices answered (entries being
-    // posted, a company in the simplified regime); then, as a user fills its request, a print of
-    // the year to the screen (a final one when asked, confirmed), shown in the preview. Answers
-    // the program's process id.
-    qint64 GiornaleAVideo(bool definitiva)
+    // posted, a company in the simplified regime). Answers the program's process id.
+    qint64 AvviaGiornale()
     {
         const int programmi = m_pilota.Programmi() + 1;
         EXPECT_TRUE(m_finestra->Avvia(1));
@@ -262,6 +263,12 @@ protected:
         EXPECT_TRUE(
             QTest::qWaitFor([this] { return !Finestre().isEmpty() && m_pilota.Testi().size() == 2; }, 20000))
             << Messaggi().toStdString();
+        return Pid();
+    }
+    // As a user fills the journal's request: a print of the year to the screen, a final one when
+    // asked, confirmed.
+    void RichiestaGiornale(bool definitiva)
+    {
         m_pilota.ImpostaScelta([](const PilotaProgramma::Finestra &f) {
             return f.testo.contains(QStringLiteral("stampa definitiva")) ? 0 : int(f.pulsanti.size()) - 1;
         });
@@ -271,13 +278,20 @@ protected:
         m_pilota.Clic(QStringLiteral("Txt(30)"), QStringLiteral("31/12/2024"));
         m_pilota.Clic(QStringLiteral("OptOrdinamento(0)"));
         m_pilota.Clic(QStringLiteral("cmdStaVid"));
+    }
+    // The journal started and printed to the screen, shown in the preview. Answers the program's
+    // process id.
+    qint64 GiornaleAVideo(bool definitiva)
+    {
+        const qint64 pid = AvviaGiornale();
+        RichiestaGiornale(definitiva);
         // The preview's arrows are enabled once it shows the first page, here the last one: the job
         // has ended then. The arrow to the first page does nothing more on a print of one page.
         m_pilota.Clic(QStringLiteral("imaMuovi(1)"));
         const int clic = definitiva ? 6 : 5;
         EXPECT_TRUE(QTest::qWaitFor([&] { return m_pilota.Cliccati().size() == clic; }, 30000))
             << m_pilota.Errori().join(u'|').toStdString() << Messaggi().toStdString();
-        return Pid();
+        return pid;
     }
 
     int m_registrazioni = 5;
@@ -532,6 +546,35 @@ TEST_F(MenuEProgramma, UnaStampaDefinitivaInCorsoTieneApertoIlMenu)
     EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
     m_finestra.reset();
     EXPECT_EQ(DaStampare(), 0);
+}
+
+// Another terminal writes the company file when the journal's final print would write it: the
+// program says that the company is in use in the words of the opening, alone (no error number, no
+// error line of its own), and writes nothing; the program goes on.
+TEST_F(MenuEProgramma, LaDittaInUsoSiDiceDaSola)
+{
+    m_menu.impostaParametro(QStringLiteral("ConnectDBAzie"),
+                            Variant(QStringLiteral("QSQLITE_BUSY_TIMEOUT=300")));
+    const qint64 pid = AvviaGiornale();
+    const QString file = m_dir.filePath(QStringLiteral("demo.sqlite"));
+    const QString inUso = DbConnessioni::MsgInUso(QFileInfo(file).absoluteFilePath());
+    AltraScrittura altro(file);
+    ASSERT_TRUE(altro.Attiva());
+    const int prima = m_pilota.Testi().size();
+    RichiestaGiornale(true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_pilota.Testi().mid(prima).join(u'|').contains(QStringLiteral("La ditta è in uso")); },
+        60000))
+        << Messaggi().toStdString();
+    EXPECT_TRUE(m_pilota.AttendiQuiete()) << m_pilota.Errori().join(u'|').toStdString();
+    const QStringList mostrati = m_pilota.Testi().mid(prima);
+    ASSERT_EQ(mostrati.size(), 2) << mostrati.join(u'|').toStdString();
+    EXPECT_TRUE(mostrati.first().contains(QStringLiteral("stampa definitiva")))
+        << mostrati.first().toStdString();
+    EXPECT_EQ(mostrati.last(), inUso);
+    EXPECT_EQ(DaStampare(), m_registrazioni);
+    EXPECT_TRUE(InVita(pid));
+    EXPECT_EQ(Finestre(), QStringList{QStringLiteral("Stampa Giornale Bollato (frmStaGioBol)")});
 }
 
 } // namespace
