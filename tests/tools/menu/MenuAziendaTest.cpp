@@ -194,16 +194,19 @@ protected:
 
     QString Stato() { return Controllo<QLabel>("LabStato")->text(); }
 
-    // Sends a command from the menu's command box and waits for its answer in the status line.
+    // Sends a command from the menu's command box and waits for its answer in the status line:
+    // the value answered, empty for a command the program answered with nothing.
     QString Comando(const QString &comando, const QString &parametro = {})
     {
         Controllo<QComboBox>("CboComando")->setCurrentText(comando);
         Controllo<QLineEdit>("TxtParametro")->setText(parametro);
         Controllo<QPushButton>("ComInvia")->click();
-        const QString attesa = QStringLiteral("Risposta a %1: ").arg(comando);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Stato().startsWith(attesa); }, 20000))
+        const QString risposta = QStringLiteral("Risposta a %1: ").arg(comando);
+        const QString eseguito = QStringLiteral("Il programma ha eseguito il comando %1.").arg(comando);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return Stato().startsWith(risposta) || Stato() == eseguito; }, 20000))
             << Stato().toStdString();
-        return Stato().mid(attesa.size());
+        return Stato().startsWith(risposta) ? Stato().mid(risposta.size()) : QString();
     }
 
     // What the program told the menu and the user, for a failure's message.
@@ -333,14 +336,20 @@ TEST_F(MenuEProgramma, FinestreDelProgrammaEComandiDalMenu)
     // Back to the first window from the list.
     Controllo<QListWidget>("LstFinestre")->setCurrentRow(0);
     Controllo<QPushButton>("ComPassaA")->click();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Stato() == QLatin1String("Risposta a passaa: "); }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return Stato() == QLatin1String("Il programma ha eseguito il comando passaa."); }, 20000))
         << Stato().toStdString();
 
+    // "Chiudi programma": the status says which program ended, whole.
     const qint64 pid = Pid();
     Controllo<QPushButton>("ComFine")->click();
     EXPECT_TRUE(
         QTest::qWaitFor([this] { return m_menu.clienti().isEmpty() && Finestre().isEmpty(); }, 20000));
-    EXPECT_EQ(Stato(), QStringLiteral("Risposta a fine: "));
+    EXPECT_EQ(Stato(),
+              QStringLiteral("Chiudi programma: il programma Stampa situazione fatture iva per cassa "
+                             "(frmStaIvaCassa), Stampa Chiusura Iva Riepilogativa (frmChiRiep), "
+                             "pid %1, si è chiuso.")
+                  .arg(pid));
     int codice = -1;
     EXPECT_TRUE(FineProgramma::Terminato(pid, 20000, &codice)) << Messaggi().toStdString();
     EXPECT_EQ(codice, 0);
@@ -546,6 +555,55 @@ TEST_F(MenuEProgramma, UnaStampaDefinitivaInCorsoTieneApertoIlMenu)
     EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
     m_finestra.reset();
     EXPECT_EQ(DaStampare(), 0);
+}
+
+// The same refusal while the program's message is still on screen, its user not having answered
+// yet: the program answers "fine" only once its user has answered. After the wait the menu names
+// it as waiting for its user, not as a program that does not answer, and closing the menu again
+// does not leave it behind with its preview and its question; the user's answer reaches the menu.
+TEST_F(MenuEProgramma, UnProgrammaCheChiedeAlSuoUtenteVieneAtteso)
+{
+    const qint64 pid = GiornaleAVideo(true);
+    ASSERT_TRUE(InVita(pid)) << Messaggi().toStdString();
+    const QString attiva = QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma");
+    m_pilota.ImpostaScelta([attiva](const PilotaProgramma::Finestra &f) {
+        return f.testo == attiva ? PilotaProgramma::Aspetta : int(f.pulsanti.size()) - 1;
+    });
+
+    m_finestra->close();
+    const QString chiede =
+        QStringLiteral(
+            "Chiusura del menu: il programma Stampa Giornale Bollato (frmStaGioBol), pid %1, aspetta "
+            "una risposta dell'utente in una sua finestra: rispondere nel programma; il menu attende "
+            "la sua risposta.")
+            .arg(pid);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Stato().startsWith(QStringLiteral("Chiusura del menu: il programma")) ||
+                   Stato().contains(QStringLiteral("entro 5 secondi"));
+        },
+        30000))
+        << Stato().toStdString() << Messaggi().toStdString();
+    EXPECT_EQ(Stato(), chiede);
+    EXPECT_EQ(m_pilota.Testi().last(), attiva);
+    m_finestra->close();
+    EXPECT_TRUE(m_finestra->isVisible());
+    EXPECT_EQ(Stato(), chiede);
+    EXPECT_TRUE(InVita(pid));
+
+    m_pilota.ImpostaScelta([](const PilotaProgramma::Finestra &f) { return int(f.pulsanti.size()) - 1; });
+    m_pilota.RispondiAspettate();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return Stato().startsWith(QStringLiteral("Il menu resta aperto")); }, 30000))
+        << Stato().toStdString() << Messaggi().toStdString();
+    EXPECT_TRUE(m_finestra->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return DaStampare() == 0; }, 20000)) << Messaggi().toStdString();
+    m_finestra->close();
+    int codice = -1;
+    EXPECT_TRUE(FineProgramma::Terminato(pid, 20000, &codice)) << Messaggi().toStdString();
+    EXPECT_EQ(codice, 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
+    m_finestra.reset();
 }
 
 // Another terminal writes the company file when the journal's final print would write it: the
