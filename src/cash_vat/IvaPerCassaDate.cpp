@@ -56,9 +56,8 @@ QDate LeggiUltAggIvaCassa(DbConnessioni &dbc, const QString &conn, const Lettore
         return predefinita;
     } catch (const ErroreIva &e) {
         if (errore)
-            *errore = QStringLiteral("Errore durante la ricerca del periodo dell'ultimo aggiornamento IVA "
-                                     "per cassa: errore ") +
-                      QString::number(e.numero()) + QLatin1Char(' ') + e.descrizione();
+            *errore = e.DelPasso(QStringLiteral("Errore durante la ricerca del periodo dell'ultimo "
+                                                "aggiornamento IVA per cassa"));
         return predefinita;
     }
 }
@@ -157,10 +156,14 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
         cerca(sql, valori, effettiva, false);
         return trovata;
     } catch (const ErroreIva &e) {
-        if (errore)
-            *errore = QStringLiteral(
-                          "Errore durante la ricerca di movimenti nel periodo non ancora aggiornati: err ") +
-                      QString::number(e.numero()) + QLatin1Char(' ') + e.descrizione();
+        if (errore) {
+            const QString frase =
+                QStringLiteral("Errore durante la ricerca di movimenti nel periodo non ancora aggiornati");
+            // This line abbreviates the word before the error's number.
+            *errore = e.InUso() || e.numero() == 0 ? e.DelPasso(frase)
+                                                   : frase + QStringLiteral(": err ") +
+                                                         QString::number(e.numero()) + u' ' + e.descrizione();
+        }
         return trovata;
     }
 }

@@ -13,16 +13,6 @@
 namespace IvaPerCassa
 {
 
-namespace
-{
-QString TestoStandard(const ErroreIva &e)
-{
-    if (e.InUso())
-        return e.descrizione();
-    return QStringLiteral("Errore(%1): %2").arg(e.numero()).arg(e.descrizione());
-}
-} // namespace
-
 int SvuotaMovPnCassaApp(DbConnessioni &dbc, const QString &conn, QString *errore)
 {
     try {
@@ -33,7 +23,7 @@ int SvuotaMovPnCassaApp(DbConnessioni &dbc, const QString &conn, QString *errore
         return 0;
     } catch (const ErroreIva &e) {
         if (errore)
-            *errore = TestoStandard(e);
+            *errore = e.TestoStandard();
         return 1;
     }
 }
@@ -67,7 +57,7 @@ int CopiaTesApertiInApp(DbConnessioni &dbc, const QString &conn, const LettorePa
         return 0;
     } catch (const ErroreIva &e) {
         if (errore)
-            *errore = TestoStandard(e);
+            *errore = e.TestoStandard();
         return 1;
     }
 }
@@ -82,7 +72,7 @@ bool AzzeraStatoIvaSimul(DbConnessioni &dbc, const QString &conn, QString *error
         return true;
     } catch (const ErroreIva &e) {
         if (errore)
-            *errore = TestoStandard(e);
+            *errore = e.TestoStandard();
         return false;
     }
 }

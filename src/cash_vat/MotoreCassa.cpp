@@ -3,6 +3,7 @@
 #include "DbConnessioni.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
+#include "Messaggi.h"
 #include "SimulazioneCassa.h"
 
 #include <QSqlQuery>
@@ -27,7 +28,38 @@ DbIva::Istruzioni::Prestito MotoreCassa::Esegui(const QString &sql, const QVaria
 
 void MotoreCassa::Aggiungi(const QString &riga)
 {
-    m_s.msgErr += QStringLiteral("\r\n") + riga;
+    if (InUso())
+        return;
+    if (DbConnessioni::EMsgInUso(riga))
+        m_s.msgErr = riga;
+    else
+        m_s.msgErr += QStringLiteral("\r\n") + riga;
+}
+
+bool MotoreCassa::InUso() const
+{
+    return DbConnessioni::EMsgInUso(m_s.msgErr);
+}
+
+void MotoreCassa::Fermata(const QString &cosa, const ErroreIva &e)
+{
+    if (e.InUso()) {
+        Aggiungi(e.descrizione());
+        return;
+    }
+    const QString inizio = QStringLiteral("Errore durante ") + Frase() + u' ' + cosa;
+    Aggiungi(e.numero() != 0 ? inizio + QStringLiteral("  (") + QString::number(e.numero()) +
+                                   QStringLiteral(") - ") + e.descrizione()
+                             : inizio + QStringLiteral(": ") + e.descrizione());
+    if (!e.dettaglio().isEmpty())
+        Aggiungi(e.dettaglio());
+}
+
+QString MotoreCassa::ErroreRiga(const ErroreIva &e)
+{
+    return e.numero() != 0 ? QStringLiteral(": errore (") + QString::number(e.numero()) +
+                                 QStringLiteral(") - ") + e.descrizione()
+                           : QStringLiteral(": ") + e.descrizione();
 }
 
 QString MotoreCassa::Frase() const
@@ -103,12 +135,13 @@ void MotoreCassa::Conferma(std::optional<TransCassa> &trans)
 void MotoreCassa::EseguiPassaggi(const RichiestaIvaCassa &rq)
 {
     const bool senzaNumeroDa = rq.numRegDa.trimmed().isEmpty();
+    // Once the company file is found busy every pass would wait and fail in the same words.
     if (m_s.piu) {
         AggiornaFattureCassa(rq, rq.titolo + QStringLiteral(" - Fatture"));
-        if (rq.modoNote == 1)
+        if (rq.modoNote == 1 || InUso())
             return;
         AggiornaPagamentiCassa(rq, rq.titolo + QStringLiteral(" - Pagamenti"));
-        if (senzaNumeroDa) {
+        if (senzaNumeroDa && !InUso()) {
             // The expiry pass of an update brings the register to the end of the range.
             const QDate a = DbIva::DaTestoData(rq.dataA);
             if (a.isValid() && a > m_s.dataUltAggCassa)
@@ -118,9 +151,10 @@ void MotoreCassa::EseguiPassaggi(const RichiestaIvaCassa &rq)
         return;
     }
     AggiornaPagamentiCassa(rq, rq.titolo + QStringLiteral(" - Pagamenti"));
-    if (senzaNumeroDa)
+    if (senzaNumeroDa && !InUso())
         AggiornaScadutiCassa(rq, rq.titolo + QStringLiteral(" - Scaduti"));
-    AggiornaFattureCassa(rq, rq.titolo + QStringLiteral(" - Fatture"));
+    if (!InUso())
+        AggiornaFattureCassa(rq, rq.titolo + QStringLiteral(" - Fatture"));
 }
 
 void MotoreCassa::ScriviUltimoAggiornamento(const RichiestaIvaCassa &rq)
@@ -141,8 +175,7 @@ void MotoreCassa::ScriviUltimoAggiornamento(const RichiestaIvaCassa &rq)
         DbIva::Esegui(u);
     } catch (const ErroreIva &e) {
         // The write belongs to the invoice pass: its closing line.
-        Aggiungi(QStringLiteral("Errore durante ") + Frase() + QStringLiteral(" delle fatture  (") +
-                 QString::number(e.numero()) + QStringLiteral(") - ") + e.descrizione());
+        Fermata(QStringLiteral("delle fatture"), e);
     }
 }
 
@@ -160,7 +193,8 @@ bool ConcludiSimulazione(SimulazioneCassa &simulazione, QString *errore)
     if (TransCassa::ConcludiLotto(simulazione, &testo))
         return true;
     if (errore)
-        *errore = QStringLiteral("Errore durante la simulazione dell'aggiornamento: ") + testo;
+        *errore = Messaggi::ErroreDelPasso(QStringLiteral("Errore durante la simulazione dell'aggiornamento"),
+                                           0, testo);
     return false;
 }
 
@@ -181,10 +215,14 @@ QString AggiornaIvaCassa(const RichiestaIvaCassa &rq, StatoRunCassa s)
     QString errore;
     s.dataUltAggCassa =
         LeggiUltAggIvaCassa(*s.connessioni, s.conn, s.leggiParam, s.dataLav, Data::Vuota(), nullptr, &errore);
+    // Every line of the run's text begins a line, but the busy company file's message, alone.
+    const auto riga = [](const QString &testo) {
+        return DbConnessioni::EMsgInUso(testo) ? testo : QStringLiteral("\r\n") + testo;
+    };
     if (!errore.isEmpty())
-        return QStringLiteral("\r\n") + errore;
+        return riga(errore);
     if (rq.simula == 0 && !AzzeraStatoIvaSimul(*s.connessioni, s.conn, &errore))
-        return QStringLiteral("\r\n") + errore;
+        return riga(errore);
     MotoreCassa motore(s);
     s.tuttiStati = rq.tuttiStati != 0;
     s.annoRicalcolo = s.tuttiStati ? static_cast<qint16>(DbIva::DaTestoData(rq.dataDa).year()) : 0;
@@ -206,7 +244,8 @@ QString AggiornaIvaCassa(const RichiestaIvaCassa &rq, StatoRunCassa s)
                                   ? TransCassa::IniziaLotto(*s.connessioni, s.conn, *s.simulazione, &errore)
                                   : TransCassa::IniziaGiorno(*s.connessioni, s.conn, giorno, &errore);
         if (!iniziato)
-            return QStringLiteral("\r\nErrore durante ") + motore.Frase() + QStringLiteral(": ") + errore;
+            return riga(
+                Messaggi::ErroreDelPasso(QStringLiteral("Errore durante ") + motore.Frase(), 0, errore));
         s.nelGiorno = true;
     }
     motore.EseguiPassaggi(rq);
@@ -216,8 +255,8 @@ QString AggiornaIvaCassa(const RichiestaIvaCassa &rq, StatoRunCassa s)
         const bool ok = giorno ? TransCassa::ConfermaGiorno(*s.connessioni, s.conn, giorno, &errore)
                                : TransCassa::FineLotto(*s.simulazione, &errore);
         if (!ok)
-            motore.Aggiungi(QStringLiteral("Errore durante ") + motore.Frase() + QStringLiteral(": ") +
-                            errore);
+            motore.Aggiungi(
+                Messaggi::ErroreDelPasso(QStringLiteral("Errore durante ") + motore.Frase(), 0, errore));
     }
     return s.msgErr;
 }

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+class ErroreIva;
+
 // One run of the cash-basis engine: the run state and the routines that work on it. Database
 // failures raise ErroreIva; the routines that trap them append their own line to the run's error
 // text and answer false, the passes end with their closing line.
@@ -30,8 +32,18 @@ public:
     // The run's statements, each compiled once; Esegui binds the values in order and runs one.
     DbIva::Istruzioni &Ist();
     DbIva::Istruzioni::Prestito Esegui(const QString &sql, const QVariantList &valori);
-    // Appends one line to the run's error text.
+    // Appends one line to the run's error text. The busy company file's message
+    // (DbConnessioni::MsgInUso) becomes the whole text, alone, and the lines after it are left out.
     void Aggiungi(const QString &riga);
+    // The company file was found busy with another terminal's write: the run goes no further.
+    bool InUso() const;
+    // The closing line of a pass that a fault stopped: "Errore durante " + the run's phrase + " " +
+    // cosa + "  (" + the fault's number + ") - " + its description, ": " and the description for a
+    // fault without a number; then the fault's further line. The busy company file: its message.
+    void Fermata(const QString &cosa, const ErroreIva &e);
+    // What a registration's line says of the fault that refused it: ": errore (" + its number +
+    // ") - " + its description, or ": " and the description for a fault without a number.
+    static QString ErroreRiga(const ErroreIva &e);
     // "l'aggiornamento", "il disaggiornamento", "la simulazione dell'aggiornamento" or "la
     // simulazione del disaggiornamento", by mode and sign.
     QString Frase() const;

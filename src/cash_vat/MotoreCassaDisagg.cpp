@@ -15,6 +15,14 @@ QString Registrazione(qint16 anno, qint32 numReg)
     return QStringLiteral("\r\nAnno: ") + QString::number(anno) + QStringLiteral(" Numero: ") +
            QString::number(numReg);
 }
+
+// "Errore (" N ") - " and the fault's description; the description alone for a fault without a number.
+QString ErroreNumerato(const ErroreIva &e)
+{
+    return e.numero() != 0 ? QStringLiteral("Errore (") + QString::number(e.numero()) +
+                                 QStringLiteral(") - ") + e.descrizione()
+                           : e.descrizione();
+}
 } // namespace
 
 bool MotoreCassa::PagamentiDaFattura(bool inserisci, qint32 identif, qint16 anno, qint32 numReg,
@@ -72,8 +80,7 @@ bool MotoreCassa::PagamentiDaFattura(bool inserisci, qint32 identif, qint16 anno
     } catch (const ErroreIva &e) {
         if (e.InUso())
             throw; // the pass stops: every registration after it would wait and fail too
-        Aggiungi(inizio + QStringLiteral("\r\nErrore (") + QString::number(e.numero()) +
-                 QStringLiteral(") - ") + e.descrizione());
+        Aggiungi(inizio + QStringLiteral("\r\n") + ErroreNumerato(e));
         return false;
     }
 }
@@ -134,8 +141,7 @@ bool MotoreCassa::CtrDisaggFattura(const RigaFattura &r, qint32 &identif, Valuta
     } catch (const ErroreIva &e) {
         if (e.InUso())
             throw; // the pass stops: every registration after it would wait and fail too
-        Aggiungi(inizio + QStringLiteral(": errore (") + QString::number(e.numero()) +
-                 QStringLiteral(") - ") + e.descrizione());
+        Aggiungi(inizio + ErroreRiga(e));
         return false;
     }
 }
@@ -169,8 +175,7 @@ bool MotoreCassa::CancTesCassa(qint32 identif, const RigaFattura &r, Valuta impN
     } catch (const ErroreIva &e) {
         if (e.InUso())
             throw; // the pass stops: every registration after it would wait and fail too
-        Aggiungi(inizio + QStringLiteral("\r\nErrore (") + QString::number(e.numero()) +
-                 QStringLiteral(") - ") + e.descrizione());
+        Aggiungi(inizio + QStringLiteral("\r\n") + ErroreNumerato(e));
         return false;
     }
 }

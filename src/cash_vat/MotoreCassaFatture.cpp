@@ -263,9 +263,6 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
         if (prog)
             prog->Dimentica();
         m_guasti = true;
-        Aggiungi(QStringLiteral("Errore durante ") + Frase() + QStringLiteral(" delle fatture  (") +
-                 QString::number(e.numero()) + QStringLiteral(") - ") + e.descrizione());
-        if (!e.dettaglio().isEmpty())
-            Aggiungi(e.dettaglio());
+        Fermata(QStringLiteral("delle fatture"), e);
     }
 }

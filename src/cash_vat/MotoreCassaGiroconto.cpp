@@ -168,8 +168,9 @@ bool MotoreCassa::CancRegGirocontoIva(TestataCassa &t, std::optional<Giro> giro)
     }
     QString errore;
     if (!m_s.ganci.cancRegPrimaNota || !m_s.ganci.cancRegPrimaNota(g.anno, g.numero, errore)) {
+        // The deletion's failure has no number of its own: its text alone.
         Aggiungi(QStringLiteral(" Errore nella cancellazione della registrazione di Prima nota") + quale +
-                 QStringLiteral("(0) - ") + errore);
+                 QStringLiteral(" - ") + errore);
         return false;
     }
     return true;

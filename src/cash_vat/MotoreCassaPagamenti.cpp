@@ -424,10 +424,6 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
         trans.reset();
         Ripristina();
         m_guasti = true;
-        Aggiungi(QStringLiteral("Errore durante ") + Frase() + QStringLiteral(" dei pagamenti  (") +
-                 QString::number(e.numero()) + QStringLiteral(") - ") + e.descrizione() +
-                 QStringLiteral(" 0"));
-        if (!e.dettaglio().isEmpty())
-            Aggiungi(e.dettaglio());
+        Fermata(QStringLiteral("dei pagamenti"), e);
     }
 }

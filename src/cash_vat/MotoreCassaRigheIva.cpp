@@ -71,8 +71,7 @@ bool MotoreCassa::ScriviRigaIvaCassa(const RigaFattura &r, qint32 identif, Valut
     } catch (const ErroreIva &e) {
         if (e.InUso())
             throw; // the pass stops: every registration after it would wait and fail too
-        Aggiungi(QStringLiteral(" Impossibile inserire riga iva (") + dopo + QStringLiteral(": errore (") +
-                 QString::number(e.numero()) + QStringLiteral(") - ") + e.descrizione());
+        Aggiungi(QStringLiteral(" Impossibile inserire riga iva (") + dopo + ErroreRiga(e));
         return false;
     }
 }
@@ -88,9 +87,7 @@ bool MotoreCassa::AggNotaVarRigaIva(const RigaFattura &r, qint32 identif, Valuta
         if (e.InUso())
             throw; // the pass stops: every registration after it would wait and fail too
         Aggiungi(QStringLiteral(" Impossibile aggiornare riga iva (") + iva +
-                 QStringLiteral(" per la Nota di variazione ") + r.Documento() +
-                 QStringLiteral(": errore (") + QString::number(e.numero()) + QStringLiteral(") - ") +
-                 e.descrizione());
+                 QStringLiteral(" per la Nota di variazione ") + r.Documento() + ErroreRiga(e));
         return false;
     }
 }

@@ -124,10 +124,6 @@ void MotoreCassa::AggiornaScadutiCassa(const RichiestaIvaCassa &rq, const QStrin
         trans.reset();
         Ripristina();
         m_guasti = true;
-        Aggiungi(QStringLiteral("Errore durante ") + Frase() +
-                 QStringLiteral(" delle fatture 'passato anno'  (") + QString::number(e.numero()) +
-                 QStringLiteral(") - ") + e.descrizione());
-        if (!e.dettaglio().isEmpty())
-            Aggiungi(e.dettaglio());
+        Fermata(QStringLiteral("delle fatture 'passato anno'"), e);
     }
 }

@@ -128,8 +128,7 @@ bool MotoreCassa::InsTesCassa(const RigaFattura &r, qint16 annoIva, qint16 meseI
     } catch (const ErroreIva &e) {
         if (e.InUso())
             throw; // the pass stops: every registration after it would wait and fail too
-        Aggiungi(inizio + QStringLiteral(": errore (") + QString::number(e.numero()) +
-                 QStringLiteral(") - ") + e.descrizione());
+        Aggiungi(inizio + ErroreRiga(e));
         return false;
     }
 }

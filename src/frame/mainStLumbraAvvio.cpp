@@ -123,9 +123,13 @@ void MessaggioStadio3(int numero, const QString &descrizione)
         Messaggi::Mostra(QStringLiteral("Memoria esaurita") + CRLF +
                              QStringLiteral("Chiudere qualche programma e riprovare"),
                          {QStringLiteral("OK")}, Messaggi::Icona::Critica);
+    else if (const int n = UtilComuni::NumeroErrore(numero); n != 0)
+        Messaggi::Mostra(QStringLiteral("Errore (") + QString::number(n) + QStringLiteral("): ") +
+                             descrizione + CRLF +
+                             QStringLiteral("Probabilmente il menù non è stato avviato correttamente"),
+                         {QStringLiteral("OK")});
     else
-        Messaggi::Mostra(QStringLiteral("Errore (") + QString::number(UtilComuni::NumeroErrore(numero)) +
-                             QStringLiteral("): ") + descrizione + CRLF +
+        Messaggi::Mostra(descrizione + CRLF +
                              QStringLiteral("Probabilmente il menù non è stato avviato correttamente"),
                          {QStringLiteral("OK")});
 }

@@ -1,5 +1,6 @@
 #include "MessaggiStampe.h"
 
+#include "Messaggi.h"
 #include "frmMsgCom.h"
 
 #include <QApplication>
@@ -23,11 +24,7 @@ void MsgSistema(const QString &psTitolo, const QString &psTesto, QMessageBox::Ic
 QString TestoErrore(const QString &psPrima, int piNumero, const QString &psDescrizione,
                     const QString &psSorgente)
 {
-    QString t = psPrima + QStringLiteral("Errore(") + QString::number(piNumero) + QStringLiteral("): ");
-    t += psDescrizione;
-    if (!psSorgente.isEmpty())
-        t += QStringLiteral(" - ") + psSorgente;
-    return t;
+    return Messaggi::TestoErrore(piNumero, psDescrizione, psSorgente, psPrima);
 }
 
 } // namespace MessaggiStampe

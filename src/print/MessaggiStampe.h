@@ -10,7 +10,7 @@ namespace MessaggiStampe
 void MsgCom(const QString &psTesto, const QString &psTitolo = QString());
 void MsgSistema(const QString &psTitolo, const QString &psTesto, QMessageBox::Icon piIcona);
 // The standard error text: leading text, "Errore(", the number, "): ", the description,
-// " - " and the source when there is one.
+// " - " and the source when there is one (Messaggi::TestoErrore: no number for an error without one).
 QString TestoErrore(const QString &psPrima, int piNumero, const QString &psDescrizione,
                     const QString &psSorgente = QString());
 } // namespace MessaggiStampe

@@ -111,17 +111,20 @@ EsitoStampa StampaBase::AvviaStampa()
         mgStampa->oiInterrompi = 0;
         DopoParametri(*mgStampa);
 
-        frmStampaInCorso &avanz = frmStampaInCorso::Istanza();
-        avanz.PreparaPerStampa(titolo, mgStampa.get());
-
-        if (mgStampa->AvviaLavoro(Orientamento() == 2 ? 2 : 1)) {
-            m_errore = mgStampa->osErrore().isEmpty() ? QStringLiteral("Lavoro di stampa non avviato.")
-                                                      : mgStampa->osErrore();
+        if (!CiSonoDati()) {
+            esito = EsitoStampa::NienteDaStampare;
         } else {
-            avanz.show();
-            mgStampa->ImpStato(6);
-            oiStaAtt(1);
-            esito = StampaPagine(*mgStampa);
+            frmStampaInCorso &avanz = frmStampaInCorso::Istanza();
+            avanz.PreparaPerStampa(titolo, mgStampa.get());
+            if (mgStampa->AvviaLavoro(Orientamento() == 2 ? 2 : 1)) {
+                m_errore = mgStampa->osErrore().isEmpty() ? QStringLiteral("Lavoro di stampa non avviato.")
+                                                          : mgStampa->osErrore();
+            } else {
+                avanz.show();
+                mgStampa->ImpStato(6);
+                oiStaAtt(1);
+                esito = StampaPagine(*mgStampa);
+            }
         }
     } catch (const RifiutoStampa &e) {
         rifiutata = true;

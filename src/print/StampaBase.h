@@ -32,7 +32,8 @@ public:
 // states only its own steps. The order: the class resets its own state (InizioCorsa); the job
 // is created and prepared (PreparaSta), given its owner and options; the class prepares
 // (Prepara); the page parameters are loaded (IniParamStampa with DefaultPagina) and the class
-// completes its set-up (DopoParametri); the progress window is loaded with the title; the job
+// completes its set-up (DopoParametri); a class that finds nothing to print (CiSonoDati) ends the
+// run here, before any output is opened; the progress window is loaded with the title; the job
 // starts (a job that does not start ends here as Fallita); the progress window is shown and the
 // one-print flag set; the class prints (StampaPagine), calling IniziaPagine once it has
 // something to print; the class releases what it holds (Rilascia) and the job is closed on
@@ -82,6 +83,10 @@ protected:
     virtual AziendaUtilStampe::ValoriPagina DefaultPagina() const { return {}; }
     // The class's set-up that needs the page parameters, before the job starts.
     virtual void DopoParametri(Stampa &) {}
+    // Whether there is anything to print, asked before the job starts: a class that can read its
+    // rows then answers false when none matched, and the run ends as NienteDaStampare with no
+    // output opened (no preview, no file, nothing sent to a printer). By default true.
+    virtual bool CiSonoDati() { return true; }
     // Prints the pages: IniziaPagine once there is something to print, then page headers,
     // room tests and Interrotta after each block. Answers NienteDaStampare when nothing
     // matched, else Completata; a stop or a failure of the job is read from the job.

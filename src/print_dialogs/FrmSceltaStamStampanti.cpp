@@ -49,7 +49,8 @@ Variant NumeroVoce(const QComboBox *pgLista)
 void MostraErrore(QWidget *pgPadre, const std::exception &e)
 {
     QApplication::restoreOverrideCursor();
-    MessaggiDialoghi::MsgCom(pgPadre, QStringLiteral("Errore(0): ") + QString::fromUtf8(e.what()));
+    // An error without a number: its text alone.
+    MessaggiDialoghi::MsgCom(pgPadre, QString::fromUtf8(e.what()));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "Globali.h"
+#include "Messaggi.h"
 #include "ProgressiviIva.h"
 #include "RigaSelIva.h"
 #include "TotPdcProgIva.h"
@@ -121,9 +122,10 @@ void ControllaAliquote(const QSqlDatabase &db, DbDialetto::Motore motore,
 // The text a failed run returns: its kind, the error's number and its description.
 QString TestoErroreRun(bool simula, int numero, const QString &descrizione)
 {
-    return (simula ? QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore ")
-                   : QStringLiteral("Errore durante l'aggiornamento IVA: errore ")) +
-           QString::number(numero) + QLatin1Char(' ') + descrizione;
+    return Messaggi::ErroreDelPasso(
+        simula ? QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA")
+               : QStringLiteral("Errore durante l'aggiornamento IVA"),
+        numero, descrizione);
 }
 
 // The run's settings: the caller's, else the program's start-up settings and the menu.
@@ -199,7 +201,7 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
 {
     Q_ASSERT(stato.connessioni);
     if (!stato.connessioni)
-        return QStringLiteral("Errore durante l'aggiornamento IVA: errore 0 connessione non indicata");
+        return TestoErroreRun(false, 0, QStringLiteral("connessione non indicata"));
     stato.db = stato.connessioni->DatabaseDao(stato.conn);
     stato.ImpostaTabelle(rq.simula != 0);
     stato.tuttiStati = rq.tuttiStati != 0;
@@ -397,9 +399,8 @@ QString CercaAttivitaLibroIva(DbConnessioni &db, const QString &conn, qint16 ann
         return ChiaveLinea::CercaAttivita(db.DatabaseDao(conn), anno, tipoReg, pref);
     } catch (const ErroreIva &e) {
         if (errore)
-            *errore = QStringLiteral(
-                          "Errore durante la ricerca del codice attivita abbinato al libro iva: errore ") +
-                      QString::number(e.numero()) + QLatin1Char(' ') + e.descrizione();
+            *errore = e.DelPasso(
+                QStringLiteral("Errore durante la ricerca del codice attivita abbinato al libro iva"));
         return {};
     }
 }

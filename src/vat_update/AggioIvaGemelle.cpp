@@ -50,13 +50,6 @@ QStringList ColonneComuni(const QSqlDatabase &db, const QString &tabella, const 
     return comuni;
 }
 
-QString TestoStandard(const ErroreIva &e)
-{
-    if (e.InUso())
-        return e.descrizione();
-    return QStringLiteral("Errore(%1): %2").arg(e.numero()).arg(e.descrizione());
-}
-
 qint16 Anno(const QString &testo)
 {
     bool ok = false;
@@ -73,7 +66,7 @@ template <typename F> int Esito(QString *errore, F &&azione)
         return 0;
     } catch (const ErroreIva &e) {
         if (errore)
-            *errore = TestoStandard(e);
+            *errore = e.TestoStandard();
         return 1;
     }
 }
@@ -91,8 +84,7 @@ int Esiste(const QSqlDatabase &db, const QString &tabella, QString *errore)
     } catch (const ErroreIva &e) {
         // A twin that cannot be read may be in use by another simulation: never answer "free".
         if (errore)
-            *errore = QStringLiteral("Errore durante la ricerca dei dati nel file di appoggio: errore ") +
-                      QString::number(e.numero()) + QLatin1Char(' ') + e.descrizione();
+            *errore = e.DelPasso(QStringLiteral("Errore durante la ricerca dei dati nel file di appoggio"));
         return 1;
     }
 }

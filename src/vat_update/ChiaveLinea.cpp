@@ -10,7 +10,7 @@
 namespace
 {
 const QString TestoErroreAttivita =
-    QStringLiteral("Errore durante la ricerca del codice attivita abbinato al libro iva: errore ");
+    QStringLiteral("Errore durante la ricerca del codice attivita abbinato al libro iva");
 
 bool Uguali(const QString &a, const QString &b)
 {
@@ -51,7 +51,10 @@ QString ChiaveLinea::CercaAttivita(const QSqlDatabase &db, qint16 anno, const QS
 
 ErroreIva ChiaveLinea::ErroreRicercaLibro(const ErroreIva &e)
 {
-    return ErroreIva(e.numero(), e.descrizione(), TestoErroreAttivita + QString::number(e.numero()));
+    // The line names the error's number, when it has one.
+    return e.ConDettaglio(e.numero() != 0 ? TestoErroreAttivita + QStringLiteral(": errore ") +
+                                                QString::number(e.numero())
+                                          : TestoErroreAttivita);
 }
 
 void ChiaveLinea::Aggiorna(const RigaSelIva &r)

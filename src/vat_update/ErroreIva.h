@@ -9,10 +9,9 @@
 class ErroreIva : public std::exception
 {
 public:
-    ErroreIva(int numero, QString descrizione, QString dettaglio = {})
-        : m_numero(numero), m_descrizione(std::move(descrizione)), m_dettaglio(std::move(dettaglio))
-    {
-    }
+    // A description that is the busy company file's message (DbConnessioni::MsgInUso, as a
+    // transaction that could not begin gives it) makes the error InUso.
+    ErroreIva(int numero, QString descrizione, QString dettaglio = {});
 
     // The failure of a statement: the driver's own code when it is a number, else 0, and its text;
     // on an SQLite file another terminal is writing, the message the user is given for it, whole
@@ -27,6 +26,15 @@ public:
     // The company file is locked by another terminal writing it: the description is the whole
     // text for the user, and the run stops, since every statement after it would wait and fail too.
     bool InUso() const { return m_inUso; }
+    // The same error with a further line for the error text.
+    ErroreIva ConDettaglio(QString dettaglio) const;
+
+    // The standard error text (Messaggi::TestoErrore): "Errore(" N "): " and the description; the
+    // description alone for an error without a number and for the busy company file.
+    QString TestoStandard() const;
+    // The error line of a step (Messaggi::ErroreDelPasso): frase, ": errore ", N, a blank and the
+    // description; frase, ": " and the description without a number; the busy company file alone.
+    QString DelPasso(const QString &frase) const;
 
 private:
     int m_numero;

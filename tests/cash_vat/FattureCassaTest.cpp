@@ -1,7 +1,10 @@
+#include "AltraScrittura.h"
+#include "DbConnessioni.h"
 #include "IvaPerCassa.h"
 #include "ProvaCassa.h"
 #include "StampaQt.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -271,6 +274,36 @@ TEST_P(FattureCassa, GuastoSullaSecondaDiTreRegistrazioniLasciaLaPrimaELaTerzaEU
     EXPECT_EQ(az->Testo("SELECT StatoIva FROM MovPnTes WHERE NumReg = 2"), "");
 }
 
+// Another process's connection holds a write transaction on the company file longer than the run
+// waits for it: a run, simulated or real, says that the company is in use in the words of the
+// opening, alone and once (in no pass's error line, not again for each later pass), and writes
+// nothing; once the other has ended, the simulation goes through. A server has no lock of the
+// whole company.
+TEST_P(FattureCassa, DittaInScritturaDaUnAltroTerminale)
+{
+    if (GetParam())
+        GTEST_SKIP() << "the write lock of a company file is the embedded database's";
+    const Doc f = Registrata(Vendita(QDate(2024, 1, 10)));
+    az->Incasso(QDate(2024, 1, 20), f, E("100"));
+    // A short busy time-out keeps the wait brief.
+    az->Esegui("PRAGMA busy_timeout = 300");
+    const QString file = az->az.NomeAltroTerminale();
+    {
+        AltraScrittura altro(file);
+        ASSERT_TRUE(altro.Attiva());
+        for (const qint16 simula : {1, 0}) {
+            SCOPED_TRACE(simula);
+            EXPECT_EQ(Esegui(Rq("01/01/2024", "31/01/2024", simula)),
+                      DbConnessioni::MsgInUso(QFileInfo(file).absoluteFilePath()));
+        }
+    }
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnCassaTesApp"), "0");
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnCassaTes"), "0");
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva IS NOT NULL"), "0");
+    EXPECT_EQ(Esegui(Rq("01/01/2024", "31/01/2024")), "");
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnCassaTesApp"), "1");
+}
+
 TEST_P(FattureCassa, GuastoImprevistoChiudeIlPassaggioMaNonGliAltri)
 {
     Doc prima;
@@ -283,8 +316,7 @@ TEST_P(FattureCassa, GuastoImprevistoChiudeIlPassaggioMaNonGliAltri)
     StatoRunCassa s = Stato();
     s.guastoDopoRiga = [](qint32 righe) { return righe == 2 ? QString("disco pieno") : QString(); };
     const QString errore = IvaPerCassa::AggiornaIvaCassa(Rq("01/01/2024", "31/01/2024"), s);
-    EXPECT_EQ(errore,
-              "\r\nErrore durante la simulazione dell'aggiornamento delle fatture  (0) - disco pieno");
+    EXPECT_EQ(errore, "\r\nErrore durante la simulazione dell'aggiornamento delle fatture: disco pieno");
     EXPECT_EQ(Tes("NumReg", "1 = 1"), "1");
     // The payments pass still runs, on what the invoice pass committed.
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnCassaIncassiApp"), "1");

@@ -357,7 +357,7 @@ TEST_P(RipartoCassa, RiferimentoAlDocumentoECancellazioneDelGiroconto)
     EXPECT_FALSE(m.CancRegGirocontoIva(t, MotoreCassa::Giro{2023, 15}));
     EXPECT_TRUE(
         stato.msgErr.startsWith("\r\n Errore nella cancellazione della registrazione di Prima nota Anno: 2023"
-                                " numero: 15(0) - "))
+                                " numero: 15 - "))
         << stato.msgErr.toStdString();
     stato.ganci.cancRegPrimaNota = [](qint16, qint32, QString &) { return true; };
     EXPECT_TRUE(m.CancRegGirocontoIva(t, MotoreCassa::Giro{2023, 15}));

@@ -290,7 +290,10 @@ TEST_P(FinestraCassa, ErroreNellaCostruzioneNascondeLaGrigliaERifiutaLaStampa)
     pilota.Premi(QStringLiteral("Ok"));
     Premi(f, QStringLiteral("ComIncEse"));
     ASSERT_EQ(pilota.Testi().size(), 1);
-    EXPECT_TRUE(pilota.Testi().first().startsWith(QStringLiteral("Errore(0): ")))
+    // The database's refusal, which has no number, alone.
+    EXPECT_FALSE(pilota.Testi().first().startsWith(QStringLiteral("Errore(")))
+        << pilota.Testi().first().toStdString();
+    EXPECT_TRUE(pilota.Testi().first().contains(QStringLiteral("MovPnCassaIncDet"), Qt::CaseInsensitive))
         << pilota.Testi().first().toStdString();
     EXPECT_TRUE(f->Griglia()->isHidden());
     EXPECT_FALSE(f->findChild<QLabel *>(QStringLiteral("LabNoIncassi"))->isHidden());

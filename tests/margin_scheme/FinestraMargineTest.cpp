@@ -333,9 +333,9 @@ TEST(FinestraMargine, ControlloSequenzaDellaRichiesta)
         {"buco in prestampa, ok", false, 0, "OK", "Numero non in sequenza per la registrazione BU/4 del ",
          true},
         {"errore in definitiva", true, 1, nullptr,
-         "Errore durante il controllo di sequenza delle registrazioni: (", false},
+         "Errore durante il controllo di sequenza delle registrazioni: ", false},
         {"errore in prestampa", true, 0, "No",
-         "Errore durante il controllo di sequenza delle registrazioni: (", false},
+         "Errore durante il controllo di sequenza delle registrazioni: ", false},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);

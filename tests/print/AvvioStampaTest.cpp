@@ -176,10 +176,9 @@ TEST_F(AvvioStampa, LavoroCheNonParteNonMostraAvanzamentoEChiudePulito)
     EXPECT_EQ(m_st.oiStaAtt(), 0);
     EXPECT_FALSE(m_st.obStaAtt);
     ASSERT_EQ(pilota.Testi().size(), 1);
-    EXPECT_EQ(
-        pilota.Testi().at(0),
-        QStringLiteral("(Stampa di prova) Errore durante la stampa  Errore(0): In caso di stampa su file è "
-                       "obbligatorio specificare il nome file."));
+    EXPECT_EQ(pilota.Testi().at(0),
+              QStringLiteral("(Stampa di prova) Errore durante la stampa  In caso di stampa su file è "
+                             "obbligatorio specificare il nome file."));
     EXPECT_EQ(m_st.osErrore(),
               QStringLiteral("In caso di stampa su file è obbligatorio specificare il nome file."));
 }
@@ -191,8 +190,8 @@ TEST_F(AvvioStampa, ErroreDuranteLaStampaChiudeIlLavoroEFallisce)
     pilota.Premi(QStringLiteral("OK"));
     const EsitoStampa esito = m_st.AvviaStampa();
     EXPECT_EQ(esito, EsitoStampa::Fallita) << NomeEsito(esito);
-    EXPECT_EQ(pilota.Testi(), QStringList{QStringLiteral(
-                                  "(Stampa di prova) Errore durante la stampa  Errore(0): Disco pieno")});
+    EXPECT_EQ(pilota.Testi(),
+              QStringList{QStringLiteral("(Stampa di prova) Errore durante la stampa  Disco pieno")});
     EXPECT_TRUE(m_registro.contains(QStringLiteral("FineLavoro")));
     // Nothing half-written: the output is closed as incomplete.
     EXPECT_TRUE(m_registro.contains(QStringLiteral("Chiudi(incompleta)")));

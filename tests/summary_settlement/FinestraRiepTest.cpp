@@ -1,12 +1,14 @@
 // The summary settlement window opened from the frame as the menu opens it, on the offscreen
 // platform: its load, its fields, its checks, the computation and print run from its buttons,
 // another terminal, and the window's refusal to close while it works.
+#include "AltraScrittura.h"
 #include "ApplicazioneTest.h"
 #include "AziendaRiep.h"
 #include "CablaggioServizi.h"
 #include "ChiRiep.h"
 #include "Colori.h"
 #include "ComandoMenu.h"
+#include "DbConnessioni.h"
 #include "FileIni.h"
 #include "Forms.h"
 #include "FrmChiRiep.h"
@@ -30,6 +32,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -407,6 +410,29 @@ TEST_F(FinestraRiep, AltroTerminale)
     ASSERT_TRUE(figlio.waitForFinished(10000));
     Richiedi(f, 2);
     EXPECT_EQ(az->Moduli(2024, 1), QStringLiteral("1,2"));
+}
+
+// Another process's connection holds a write transaction on the company file longer than the
+// window waits for it: the window says that the company is in use, in the words of the opening and
+// alone, and writes nothing; once the other has ended, the same request is stored.
+TEST_F(FinestraRiep, DittaInScritturaDaUnAltroTerminale)
+{
+    FrmChiRiep *f = Apri();
+    ASSERT_NE(f, nullptr);
+    // A short busy time-out keeps the wait brief.
+    az->Esegui(QStringLiteral("PRAGMA busy_timeout = 300"));
+    {
+        AltraScrittura altro(az->File());
+        ASSERT_TRUE(altro.Attiva());
+        Richiedi(f, 1, {QStringLiteral("Ok")});
+    }
+    EXPECT_EQ(m_testi, QStringList{DbConnessioni::MsgInUso(QFileInfo(az->File()).absoluteFilePath())});
+    EXPECT_EQ(az->Moduli(2024, 1), QString());
+    EXPECT_FALSE(f->ElabInCorso());
+    m_testi.clear();
+    Richiedi(f, 1);
+    EXPECT_EQ(m_testi, QStringList());
+    EXPECT_EQ(az->Moduli(2024, 1), QStringLiteral("1"));
 }
 
 // While the window computes (here: its question is on screen) it refuses to close and its

@@ -221,7 +221,7 @@ TEST_P(AggioIvaDb, GuastoDopo120RigheLasciaILottiPrecedentiENullaDelCorrente)
     }
     guasto = [](qint32 riga) { return riga == 120 ? QString("guasto simulato") : QString(); };
     const QString errore = Esegui(0, "01/01/2024", "31/12/2024");
-    EXPECT_EQ(errore, "Errore durante l'aggiornamento IVA: errore 0 guasto simulato");
+    EXPECT_EQ(errore, "Errore durante l'aggiornamento IVA: guasto simulato");
 
     // Batches close at the first line of a new registration once they hold 50 lines: after
     // registrations 17 (line 51) and 34 (line 102). The open batch (35 to 40) leaves nothing.
@@ -256,7 +256,7 @@ TEST_P(AggioIvaDb, GuastoDopo120RigheLasciaILottiPrecedentiENullaDelCorrente)
     // run stays in the twins.
     ASSERT_EQ(AggioIva::SvuotaIvaProgApp(az->dbc, az->conn), 0);
     EXPECT_EQ(Esegui(1, "01/01/2024", "31/12/2024", "+", -1),
-              "Errore durante la simulazione dell'aggiornamento IVA: errore 0 guasto simulato");
+              "Errore durante la simulazione dell'aggiornamento IVA: guasto simulato");
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM IvaProgApp"), "0");
 }
 
@@ -583,7 +583,7 @@ TEST_P(AggioIvaDb, RicevuteDaVentilareECodiceVentilazioneSpeciale)
 // and exempt or non-taxable codes need no rate; taking lines back needs none either.
 TEST_P(AggioIvaDb, CodiciSenzaAliquotaFermanoLaCorsaPrimaDiScrivere)
 {
-    const QString ferma = QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore 0 ");
+    const QString ferma = QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: ");
     const struct {
         const char *nome;
         QStringList senzaAliquota;

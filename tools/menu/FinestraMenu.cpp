@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cerrno>
 #include <signal.h>
 
@@ -52,6 +53,9 @@ constexpr int AttesaNonCollegati = 30000;
 // How long the end of the menu waits before it names the programs that have not ended (stopped,
 // hung), so that the user may close it again and leave them running.
 constexpr int AttesaRisposta = 5000;
+// How long a program is then given to answer "esiste": one that runs its event loop (a message of
+// its own on screen) answers at once.
+constexpr int AttesaSonda = 1000;
 
 QPushButton *Pulsante(QWidget *padre, const QString &nome, const QString &caption)
 {
@@ -133,7 +137,7 @@ FinestraMenu::FinestraMenu(MenuAzienda &menu, QString istanza, QString programma
     connect(&m_menu, &MenuServer::richiestaEseguita, this, &FinestraMenu::RichiestaEseguita);
     connect(&m_menu, &MenuServer::rispostaComando, this, &FinestraMenu::RispostaComando);
     connect(&m_menu, &MenuServer::clienteDisconnesso, this, &FinestraMenu::TogliFinestre);
-    connect(&m_menu, &MenuServer::clienteDisconnesso, this, &FinestraMenu::ControllaChiusura);
+    connect(&m_menu, &MenuServer::clienteDisconnesso, this, &FinestraMenu::ProgrammaScollegato);
     connect(&m_menu, &MenuServer::clienteConnesso, this, [this](quint32 idCliente) {
         // A program that links while the menu is ending is asked to end too.
         if (!m_inChiusura)
@@ -144,7 +148,10 @@ FinestraMenu::FinestraMenu(MenuAzienda &menu, QString istanza, QString programma
     });
     m_attesaRisposta.setSingleShot(true);
     m_attesaRisposta.setInterval(AttesaRisposta);
-    connect(&m_attesaRisposta, &QTimer::timeout, this, &FinestraMenu::NominaSenzaRisposta);
+    connect(&m_attesaRisposta, &QTimer::timeout, this, &FinestraMenu::Sonda);
+    m_attesaSonda.setSingleShot(true);
+    m_attesaSonda.setInterval(AttesaSonda);
+    connect(&m_attesaSonda, &QTimer::timeout, this, &FinestraMenu::NominaSenzaRisposta);
     resize(560, 560);
 }
 
@@ -251,14 +258,20 @@ void FinestraMenu::AvviaChiusura()
         if (m_senzaRisposta) {
             // Named to the user, who closed again: the menu ends, they run on (never killed).
             m_attesaRisposta.stop();
+            m_attesaSonda.stop();
             m_chiudibile = true;
             return;
         }
-        m_stato->setText(QStringLiteral("Chiusura del menu: si attende la fine dei programmi aperti"));
+        // Once the programs are named their notice stays: a program asking its user is waited for.
+        if (!m_nominati)
+            m_stato->setText(QStringLiteral("Chiusura del menu: si attende la fine dei programmi aperti"));
         return;
     }
     m_inChiusura = true;
     m_senzaRisposta = false;
+    m_nominati = false;
+    m_sonde.clear();
+    m_rispondono.clear();
     m_fine.clear();
     for (const ClienteMenu &c : m_menu.clienti())
         m_fine.insert(m_menu.inviaComando(QStringLiteral("fine"), c.keySec, Variant(), c.id), c.id);
@@ -268,15 +281,21 @@ void FinestraMenu::AvviaChiusura()
     ControllaChiusura();
 }
 
-QStringList FinestraMenu::ProgrammiInAttesa()
+QString FinestraMenu::NomeProgramma(const ClienteMenu &c) const
+{
+    const QStringList finestre = FinestreDi(c.id);
+    const QString nome =
+        finestre.isEmpty() ? (c.keyPrg + u' ' + c.keySec).trimmed() : finestre.join(QStringLiteral(", "));
+    return QStringLiteral("%1, pid %2").arg(nome).arg(c.pid);
+}
+
+QStringList FinestraMenu::ProgrammiInAttesa(const QSet<quint32> &esclusi)
 {
     QStringList programmi;
     QList<qint64> collegati;
     for (const ClienteMenu &c : m_menu.clienti()) {
-        const QStringList finestre = FinestreDi(c.id);
-        const QString nome =
-            finestre.isEmpty() ? (c.keyPrg + u' ' + c.keySec).trimmed() : finestre.join(QStringLiteral(", "));
-        programmi << QStringLiteral("%1, pid %2").arg(nome).arg(c.pid);
+        if (!esclusi.contains(c.id))
+            programmi << NomeProgramma(c);
         collegati << c.pid;
     }
     for (qint64 pid : Avviati())
@@ -285,21 +304,84 @@ QStringList FinestraMenu::ProgrammiInAttesa()
     return programmi;
 }
 
+void FinestraMenu::Sonda()
+{
+    if (!m_inChiusura || m_chiudibile)
+        return;
+    // A program whose "fine" is unanswered may be showing a message of its own: the commands reach
+    // it inside that message's event loop, so it answers "esiste" while a stopped or hung one does not.
+    m_sonde.clear();
+    m_rispondono.clear();
+    for (const ClienteMenu &c : m_menu.clienti())
+        if (std::find(m_fine.cbegin(), m_fine.cend(), c.id) != m_fine.cend())
+            m_sonde.insert(m_menu.inviaComando(QStringLiteral("esiste"), c.keySec, Variant(), c.id), c.id);
+    if (m_sonde.isEmpty())
+        NominaSenzaRisposta();
+    else
+        m_attesaSonda.start();
+}
+
 void FinestraMenu::NominaSenzaRisposta()
 {
     if (!m_inChiusura || m_chiudibile)
         return;
-    const QStringList programmi = ProgrammiInAttesa();
-    if (programmi.isEmpty())
+    m_nominati = true;
+    QStringList chiedono;
+    QSet<quint32> idChiedono;
+    for (const ClienteMenu &c : m_menu.clienti()) {
+        if (m_rispondono.contains(c.id) && std::find(m_fine.cbegin(), m_fine.cend(), c.id) != m_fine.cend()) {
+            chiedono << NomeProgramma(c);
+            idChiedono << c.id;
+        }
+    }
+    const QStringList altri = ProgrammiInAttesa(idChiedono);
+    if (chiedono.isEmpty() && altri.isEmpty())
         return;
-    m_senzaRisposta = true;
-    m_stato->setText(
-        QStringLiteral("Chiusura del menu: non hanno finito entro %1 secondi: %2. Chiudere di nuovo "
-                       "il menu per chiuderlo lasciando in esecuzione questi programmi.")
-            .arg(AttesaRisposta / 1000)
-            .arg(programmi.join(QStringLiteral("; "))));
+    // Closing again leaves running only programs that do not answer; one asking its user would
+    // stay behind with its question and whatever it shows.
+    m_senzaRisposta = chiedono.isEmpty();
+    QString testo;
+    if (chiedono.isEmpty()) {
+        testo = QStringLiteral("Chiusura del menu: non hanno finito entro %1 secondi: %2. Chiudere di nuovo "
+                               "il menu per chiuderlo lasciando in esecuzione questi programmi.")
+                    .arg(AttesaRisposta / 1000)
+                    .arg(altri.join(QStringLiteral("; ")));
+    } else {
+        testo =
+            chiedono.size() == 1
+                ? QStringLiteral(
+                      "Chiusura del menu: il programma %1, aspetta una risposta dell'utente in una "
+                      "sua finestra: rispondere nel programma; il menu attende la sua risposta.")
+                : QStringLiteral("Chiusura del menu: i programmi %1, aspettano una risposta dell'utente in "
+                                 "una loro finestra: rispondere nei programmi; il menu attende la loro "
+                                 "risposta.");
+        testo = testo.arg(chiedono.join(QStringLiteral("; ")));
+        if (!altri.isEmpty())
+            testo += QStringLiteral(" Non hanno finito entro %1 secondi: %2.")
+                         .arg(AttesaRisposta / 1000)
+                         .arg(altri.join(QStringLiteral("; ")));
+    }
+    m_stato->setText(testo);
     showNormal();
     raise();
+}
+
+void FinestraMenu::NominaDiNuovo()
+{
+    if (m_nominati && !m_attesaSonda.isActive())
+        NominaSenzaRisposta();
+}
+
+void FinestraMenu::ProgrammaScollegato(quint32 idCliente)
+{
+    ControllaChiusura();
+    NominaDiNuovo();
+    const auto fine = m_fineAMano.constFind(idCliente);
+    if (fine == m_fineAMano.constEnd())
+        return;
+    if (!m_inChiusura)
+        m_stato->setText(QStringLiteral("Chiudi programma: il programma %1, si è chiuso.").arg(*fine));
+    m_fineAMano.erase(fine);
 }
 
 void FinestraMenu::ControllaChiusura()
@@ -313,6 +395,7 @@ void FinestraMenu::ControllaChiusura()
         return;
     }
     m_attesaRisposta.stop();
+    m_attesaSonda.stop();
     m_chiudibile = true;
     close();
 }
@@ -322,6 +405,7 @@ void FinestraMenu::RispostaFine(quint32 idCliente, bool ok, const QString &rispo
     // An empty answer: the program is ending (it unlinks as it goes); an error: it is gone.
     if (!ok || risposta.isEmpty()) {
         ControllaChiusura();
+        NominaDiNuovo();
         return;
     }
     const QStringList finestre = FinestreDi(idCliente);
@@ -333,7 +417,9 @@ void FinestraMenu::RispostaFine(quint32 idCliente, bool ok, const QString &rispo
         motivo += QStringLiteral(": ha una finestra di dialogo aperta");
     m_inChiusura = false;
     m_senzaRisposta = false;
+    m_nominati = false;
     m_attesaRisposta.stop();
+    m_attesaSonda.stop();
     m_stato->setText(
         QStringLiteral("Il menu resta aperto: il programma %1 non si è chiuso (%2). "
                        "Chiudere il menu quando avrà finito.")
@@ -365,14 +451,38 @@ quint32 FinestraMenu::ClienteScelto() const
     return i ? i->data(RuoloCliente).toUInt() : 0;
 }
 
+quint32 FinestraMenu::Destinatario() const
+{
+    if (const quint32 scelto = ClienteScelto())
+        return scelto;
+    // As the server sends a command for no program in particular: to the last one linked.
+    quint32 ultimo = 0;
+    for (const ClienteMenu &c : m_menu.clienti())
+        ultimo = std::max(ultimo, c.id);
+    return ultimo;
+}
+
+bool FinestraMenu::Collegato(quint32 idCliente) const
+{
+    const QList<ClienteMenu> clienti = m_menu.clienti();
+    return std::any_of(clienti.cbegin(), clienti.cend(),
+                       [idCliente](const ClienteMenu &c) { return c.id == idCliente; });
+}
+
 void FinestraMenu::InviaComando(const QString &comando, const Variant &parametro)
 {
     if (comando.isEmpty())
         return;
     const QListWidgetItem *scelta = m_finestre->currentItem();
     const QString keySec = scelta ? scelta->data(RuoloKeySec).toString() : QString();
+    const quint32 cliente = Destinatario();
     const quint32 id = m_menu.inviaComando(comando, keySec, parametro, ClienteScelto());
-    m_inAttesa.insert(id, comando);
+    m_inAttesa.insert(id, {comando, cliente});
+    // The program is named as it is now: its windows go as it ends.
+    if (Uguali(comando, "fine"))
+        for (const ClienteMenu &c : m_menu.clienti())
+            if (c.id == cliente)
+                m_fineAMano.insert(cliente, NomeProgramma(c));
     m_stato->setText(QStringLiteral("Inviato: %1").arg(comando));
 }
 
@@ -384,15 +494,45 @@ void FinestraMenu::RispostaComando(quint32 idComando, bool ok, const Variant &ri
         RispostaFine(cliente, ok, ok ? risposta.toString() : errore);
         return;
     }
+    if (const auto sonda = m_sonde.constFind(idComando); sonda != m_sonde.constEnd()) {
+        if (ok)
+            m_rispondono.insert(*sonda);
+        m_sonde.erase(sonda);
+        // Named once every program has answered, or again for an answer that came late.
+        if (m_sonde.isEmpty() || !m_attesaSonda.isActive()) {
+            m_attesaSonda.stop();
+            NominaSenzaRisposta();
+        }
+        return;
+    }
     const auto trovato = m_inAttesa.constFind(idComando);
     if (trovato == m_inAttesa.constEnd())
         return;
-    const QString comando = *trovato;
+    const Inviato inviato = *trovato;
     m_inAttesa.erase(trovato);
-    if (ok)
-        m_stato->setText(QStringLiteral("Risposta a %1: %2").arg(comando, risposta.toString()));
+    const QString testo = risposta.toString();
+    if (const auto fine = m_fineAMano.constFind(inviato.cliente);
+        Uguali(inviato.comando, "fine") && fine != m_fineAMano.constEnd()) {
+        // An empty answer: the program is ending and unlinks as it goes; once unlinked it is gone.
+        if ((ok && testo.isEmpty()) || (!ok && !Collegato(inviato.cliente))) {
+            if (Collegato(inviato.cliente)) {
+                m_stato->setText(
+                    QStringLiteral("Chiudi programma: il programma %1, si sta chiudendo.").arg(*fine));
+            } else {
+                m_stato->setText(
+                    QStringLiteral("Chiudi programma: il programma %1, si è chiuso.").arg(*fine));
+                m_fineAMano.erase(fine);
+            }
+            return;
+        }
+        m_fineAMano.erase(fine);
+    }
+    if (!ok)
+        m_stato->setText(QStringLiteral("Il comando %1 non è riuscito: %2").arg(inviato.comando, errore));
+    else if (testo.isEmpty())
+        m_stato->setText(QStringLiteral("Il programma ha eseguito il comando %1.").arg(inviato.comando));
     else
-        m_stato->setText(QStringLiteral("Il comando %1 non è riuscito: %2").arg(comando, errore));
+        m_stato->setText(QStringLiteral("Risposta a %1: %2").arg(inviato.comando, testo));
 }
 
 void FinestraMenu::Messaggio(const QString &titolo, const QString &testo)

@@ -4,12 +4,14 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
 class MenuAzienda;
+struct ClienteMenu;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -23,7 +25,10 @@ class QPushButton;
 // The programs it starts are not its children: they outlive it. Closing the window asks each
 // program to end ("fine") and closes once all have ended; a program that refuses (a print
 // running) keeps the menu open, with its answer shown. Programs that have not ended after a few
-// seconds (stopped, hung) are named; closing again ends the menu and leaves them running.
+// seconds are named: one still asking its user (a message of its own waiting for an answer, so
+// that "fine" is answered once the user has answered) is told apart by its answer to "esiste",
+// and the menu waits for it; those that do not answer at all (stopped, hung) may be left running
+// by closing again.
 class FinestraMenu : public QWidget
 {
     Q_OBJECT
@@ -68,8 +73,13 @@ private:
     void ControllaChiusura();
     // The programs the end still waits for: linked ones by their windows (else their keys) and
     // pid, and those started that never linked by pid.
-    QStringList ProgrammiInAttesa();
+    QStringList ProgrammiInAttesa(const QSet<quint32> &esclusi = {});
+    // "esiste" to each program whose "fine" is unanswered, to tell those that answer (asking their
+    // user) from those that do not; the programs are named once all have answered or a moment on.
+    void Sonda();
     void NominaSenzaRisposta();
+    // A program by its windows (else its keys) and pid.
+    QString NomeProgramma(const ClienteMenu &c) const;
     void RispostaFine(quint32 idCliente, bool ok, const QString &risposta);
     void RichiestaEseguita(quint32 idCliente, const QString &operazione, const QList<Variant> &argomenti);
     void RispostaComando(quint32 idComando, bool ok, const Variant &risposta, const QString &errore);
@@ -78,6 +88,12 @@ private:
     // The windows a program registered, as listed.
     QStringList FinestreDi(quint32 idCliente) const;
     quint32 ClienteScelto() const;
+    // The program a command goes to: the one of the chosen window, else the last linked.
+    quint32 Destinatario() const;
+    bool Collegato(quint32 idCliente) const;
+    // The programs named once the wait is over, again as they answer or end.
+    void NominaDiNuovo();
+    void ProgrammaScollegato(quint32 idCliente);
 
     MenuAzienda &m_menu;
     QString m_istanza;
@@ -87,12 +103,21 @@ private:
     QComboBox *m_comando;
     QLineEdit *m_parametro;
     QLabel *m_stato;
-    QHash<quint32, QString> m_inAttesa; // commands sent, by id: their names
-    QList<qint64> m_avviati;            // programs started, by process id
-    bool m_inChiusura = false;          // "fine" sent, waiting for the programs to end
-    bool m_chiudibile = false;          // no program left: the window may close
-    QElapsedTimer m_inizioChiusura;     // since the end began, for the programs not linked yet
-    QHash<quint32, quint32> m_fine;     // "fine" sent and not yet answered: command id, program
-    QTimer m_attesaRisposta;            // since "fine" was sent, until the programs waited for are named
-    bool m_senzaRisposta = false;       // named to the user: a second close ends the menu
+    struct Inviato {
+        QString comando;
+        quint32 cliente = 0; // the program it went to
+    };
+    QHash<quint32, Inviato> m_inAttesa;  // commands sent from the window, by id
+    QList<qint64> m_avviati;             // programs started, by process id
+    bool m_inChiusura = false;           // "fine" sent, waiting for the programs to end
+    bool m_chiudibile = false;           // no program left: the window may close
+    QElapsedTimer m_inizioChiusura;      // since the end began, for the programs not linked yet
+    QHash<quint32, quint32> m_fine;      // "fine" sent and not yet answered: command id, program
+    QTimer m_attesaRisposta;             // since "fine" was sent, until the programs waited for are named
+    bool m_nominati = false;             // the wait is over: the programs left are named
+    QHash<quint32, quint32> m_sonde;     // "esiste" sent to a program whose "fine" waits: command id, program
+    QSet<quint32> m_rispondono;          // programs that answered it: asking their user
+    QTimer m_attesaSonda;                // how long the programs are given to answer "esiste"
+    bool m_senzaRisposta = false;        // named to the user: a second close ends the menu
+    QHash<quint32, QString> m_fineAMano; // "Chiudi programma" sent, by program: its name
 };

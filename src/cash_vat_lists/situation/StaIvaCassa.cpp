@@ -69,21 +69,23 @@ void StaIvaCassa::Prepara(Stampa &)
     msMaschera = UtilComuni::MascheraNumero(m_ctx.numDecEuro, QStringLiteral("#,##0"), u'0');
 }
 
-EsitoStampa StaIvaCassa::StampaPagine(Stampa &s)
+bool StaIvaCassa::CiSonoDati()
 {
-    mbIntestato = false;
-    mbNuovaPag = true;
-    AzzeraTot();
     mbMultiAtt = m_ctx.ParamUguale(QStringLiteral("CoGe.MultiAttivita"), QStringLiteral("S"));
-
     const SqlStaIvaCassa::Istruzione ist = ComponiSql();
     const bool odbc = DbDialetto::EOdbc(m_ctx.db->MotoreDi(m_ctx.conn).value_or(DbDialetto::Motore::SQLite));
     msHandle = mgRs.Apri(*m_ctx.db, m_ctx.conn, ist.testo, ist.parametri, DbRecordset::SoloLettura,
                          odbc ? DbRecordset::PassThrough : 0);
     if (msHandle.isEmpty())
         throw ErroreStampa(mgRs.UltimoErrore());
-    if (mgRs.Vuoto(msHandle))
-        return EsitoStampa::NienteDaStampare;
+    return !mgRs.Vuoto(msHandle);
+}
+
+EsitoStampa StaIvaCassa::StampaPagine(Stampa &s)
+{
+    mbIntestato = false;
+    mbNuovaPag = true;
+    AzzeraTot();
     mgRs.Primo(msHandle);
     mbAcquisti = RigaAcquisto();
 

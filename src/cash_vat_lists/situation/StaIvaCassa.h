@@ -53,6 +53,8 @@ protected:
     int Orientamento() const override { return 2; }
     void InizioCorsa() override;
     void Prepara(Stampa &pgStampa) override;
+    // Opens the rows: with none the print ends before its output opens.
+    bool CiSonoDati() override;
     EsitoStampa StampaPagine(Stampa &pgStampa) override;
     void Rilascia() override;
     void SegnalaNienteDaStampare() override;

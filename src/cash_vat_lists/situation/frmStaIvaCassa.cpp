@@ -10,6 +10,7 @@
 #include "BloccoLibro.h"
 #include "Colori.h"
 #include "Data.h"
+#include "DbConnessioni.h"
 #include "FrmSceltaStam.h"
 #include "FrmVStampa.h"
 #include "FunVarieFinestre.h"
@@ -634,7 +635,12 @@ QString frmStaIvaCassa::SimulaGiorni(IvaPerCassa::RichiestaIvaCassa &rq, const Q
             rq.dataA = txtInElab->text();
             rq.dataUltAgg = ultAgg;
             const QString erroriGiorno = m_motore->AggiornaIvaCassa(rq);
-            // A failing day does not stop the others: all the errors are shown once.
+            // A failing day does not stop the others: all the errors are shown once. But a company
+            // file busy with another terminal's write would keep every later day waiting to fail.
+            if (DbConnessioni::EMsgInUso(erroriGiorno)) {
+                errori = erroriGiorno;
+                break;
+            }
             if (!erroriGiorno.trimmed().isEmpty())
                 errori += CRLF + erroriGiorno;
             ultAgg = txtInElab->text();

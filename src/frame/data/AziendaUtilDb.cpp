@@ -152,7 +152,8 @@ QString AttivitaDefault(DbConnessioni &db, const QString &conn, QList<Variant> *
     const QString testo = QStringLiteral("Errore durante la ricerca dell'attività di default: %1");
     SelezioneAperta sel(db, conn, QStringLiteral("SELECT * FROM DitAttivita ORDER BY DitAttivita"), {});
     if (!sel.Aperta()) {
-        Segnala(errore, testo.arg(sel.Errore()));
+        // The busy company file's message is whole: it reads alone.
+        Segnala(errore, DbConnessioni::EMsgInUso(sel.Errore()) ? sel.Errore() : testo.arg(sel.Errore()));
         return nessuna;
     }
     if (sel.Rs().Vuoto(sel.Handle()))

@@ -2,6 +2,7 @@
 
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
+#include "Messaggi.h"
 #include "Stampa.h"
 #include "StileSta.h"
 #include "UtilComuni.h"
@@ -35,7 +36,7 @@ Errore &ErroreAttuale()
 {
     static Errore errore = [](const QString &descrizione) {
         QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                             QStringLiteral("Errore(0): ") + descrizione);
+                             Messaggi::TestoErrore(0, descrizione));
     };
     return errore;
 }

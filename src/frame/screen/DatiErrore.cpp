@@ -2,6 +2,7 @@
 
 #include "ErroreMenu.h"
 #include "ErroreProgramma.h"
+#include "Messaggi.h"
 #include "UtilComuni.h"
 
 #include <stdexcept>
@@ -37,10 +38,9 @@ DatiErrore DatiErrore::Da(std::exception_ptr errore)
         d.numero = UtilComuni::ErrMemoriaEsaurita;
         d.descrizione = QStringLiteral("Memoria esaurita");
     } catch (const std::exception &e) {
-        d.numero = -1;
+        // An error of the program's own carries no number, and the texts show none.
         d.descrizione = QString::fromUtf8(e.what());
     } catch (...) {
-        d.numero = -1;
         d.descrizione = QStringLiteral("Errore sconosciuto");
     }
     d.numero = UtilComuni::NumeroErrore(d.numero);
@@ -56,5 +56,5 @@ QString DatiErrore::Testo(const std::optional<QString> &pvError, const std::opti
         t = *pvError;
     else
         t = sorgente.isEmpty() ? descrizione : descrizione + QStringLiteral(" - ") + sorgente;
-    return prima + QStringLiteral("Errore(") + QString::number(n) + QStringLiteral("): ") + t + dopo;
+    return Messaggi::TestoErrore(n, t, {}, prima, dopo);
 }

@@ -98,8 +98,11 @@ QString ApriDatabase(DbConnessioni &db, const QString &nomeDb, const QString &pw
 
 QString TestoErroreApertura(int numero, const QString &descrizione)
 {
-    const QString n = numero < 0 ? QString::number(numero) : u' ' + QString::number(numero);
-    return QStringLiteral("Errore ") + n + QStringLiteral(" nell'apertura del database.") + u'\n' +
+    // A number that is not negative keeps a blank before it; an error without a number shows none.
+    QString n;
+    if (numero != 0)
+        n = u' ' + (numero < 0 ? QString::number(numero) : u' ' + QString::number(numero));
+    return QStringLiteral("Errore") + n + QStringLiteral(" nell'apertura del database.") + u'\n' +
            QStringLiteral("Correggere e riprovare. (") + utilprg::SenzaCredenziali(descrizione) +
            QStringLiteral(") ");
 }

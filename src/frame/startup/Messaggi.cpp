@@ -1,5 +1,7 @@
 #include "Messaggi.h"
 
+#include "DbConnessioni.h"
+
 #include <QTextStream>
 
 namespace Messaggi
@@ -72,11 +74,34 @@ void NascondiConnessione()
 QString TestoErrore(int numero, const QString &descrizione, const QString &sorgente, const QString &prima,
                     const QString &dopo)
 {
-    QString t =
-        prima + QStringLiteral("Errore(") + QString::number(numero) + QStringLiteral("): ") + descrizione;
+    if (numero == 0 && sorgente.isEmpty() && DbConnessioni::EMsgInUso(descrizione))
+        return descrizione;
+    QString t = prima;
+    if (numero != 0)
+        t += QStringLiteral("Errore(") + QString::number(numero) + QStringLiteral("): ");
+    t += descrizione;
     if (!sorgente.isEmpty())
         t += QStringLiteral(" - ") + sorgente;
     return t + dopo;
+}
+
+void AggiungiErrore(QString &testo, const QString &errore)
+{
+    if (errore.isEmpty() || DbConnessioni::EMsgInUso(testo))
+        return;
+    if (DbConnessioni::EMsgInUso(errore))
+        testo = errore;
+    else
+        testo += (testo.isEmpty() ? QString() : QStringLiteral("\r\n")) + errore;
+}
+
+QString ErroreDelPasso(const QString &frase, int numero, const QString &descrizione)
+{
+    if (DbConnessioni::EMsgInUso(descrizione))
+        return descrizione;
+    if (numero == 0)
+        return frase + QStringLiteral(": ") + descrizione;
+    return frase + QStringLiteral(": errore ") + QString::number(numero) + u' ' + descrizione;
 }
 
 void MsgErrfrm(int numero, const QString &descrizione, const QString &sorgente)

@@ -39,9 +39,18 @@ void MostraConnessione(const QString &caption);
 void NascondiConnessione();
 
 // The standard error text: "Errore(" number "): " description, " - " and the source when
-// there is one, between the optional leading and trailing texts.
+// there is one, between the optional leading and trailing texts. An error without a number (0)
+// shows none: its description (and source) between the texts; and when that description is the
+// company file busy with another terminal's write (DbConnessioni::MsgInUso), that message alone.
 QString TestoErrore(int numero, const QString &descrizione, const QString &sorgente = {},
                     const QString &prima = {}, const QString &dopo = {});
+// The error line of a step: frase, ": errore ", the number, a blank and the description. Without a
+// number (0) frase, ": " and the description; the busy company file's message alone, whatever its
+// number, since every step of a run says it in the same words.
+QString ErroreDelPasso(const QString &frase, int numero, const QString &descrizione);
+// Adds an error text to those of a run, a line break between them. The busy company file's
+// message, once met, is the whole text: alone, and said once.
+void AggiungiErrore(QString &testo, const QString &errore);
 // Shows the standard error text with one "&Ok" button.
 void MsgErrfrm(int numero, const QString &descrizione, const QString &sorgente = {});
 

@@ -15,6 +15,9 @@ namespace ChiuIva
 namespace
 {
 
+const QString EtichettaDatiGenerali =
+    QStringLiteral("la lettura dei dati generali della dichiarazione periodica IVA");
+const QString EtichettaInizio = QStringLiteral("l'avvio dell'aggiornamento dei dati IVA");
 const QString EtichettaRiga = QStringLiteral("l'aggiornamento dei dati della dichiarazione periodica IVA");
 const QString EtichettaChiusura = QStringLiteral("l'aggiornamento dei dati iniziali IVA");
 const QString EtichettaAnnoSeguente =
@@ -50,11 +53,13 @@ public:
     EsitoArchiviazione Esegui()
     {
         EsitoArchiviazione esito;
-        QString etichetta;
+        // Every step is named in its error line.
+        QString etichetta = EtichettaDatiGenerali;
         try {
             const QList<Variant> datiGenerali = LeggiDatiGenerali();
             // The row's state and the last period closed are read and then written: on the
             // embedded database the write lock is taken at once.
+            etichetta = EtichettaInizio;
             TransAzienda trans(m_db, m_conn, TransAzienda::Inizio::Immediato);
             if (!trans.Attiva())
                 throw ErroreEsecuzione(0, trans.Errore());
@@ -79,8 +84,8 @@ public:
             if (!trans.Conferma())
                 throw ErroreEsecuzione(0, trans.Errore());
         } catch (const ErroreEsecuzione &e) {
-            Fallito(esito, QStringLiteral("Errore durante ") + etichetta + QStringLiteral(": errore ") +
-                               QString::number(e.numero()) + u' ' + e.descrizione());
+            Fallito(esito, Messaggi::ErroreDelPasso(QStringLiteral("Errore durante ") + etichetta, e.numero(),
+                                                    e.descrizione()));
         } catch (const Rifiuto &rifiuto) {
             Fallito(esito,
                     QStringLiteral("Errore durante ") + etichetta + QStringLiteral(": ") + rifiuto.testo);

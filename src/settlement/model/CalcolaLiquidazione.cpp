@@ -1,5 +1,6 @@
 #include "ContestoCalcolo.h"
 #include "ErroreEsecuzione.h"
+#include "Messaggi.h"
 #include "UtilComuni.h"
 #include "scChiuIve.h"
 
@@ -20,6 +21,8 @@ qint16 PeriodoLiquidazione::PeriodoRiga() const
 
 namespace
 {
+
+const QString FraseErrore = QStringLiteral("Errore durante l'assegnazione dei dati da visualizzare");
 
 // The period's own lines: operations, VAT due and deducted, the result and the amount to pay.
 class Calcolo
@@ -226,15 +229,11 @@ EsitoLiquidazione CalcolaLiquidazione(DbConnessioni &db, const QString &conn,
         Calcolo(contesto, totali, esito).Esegui();
     } catch (const ErroreEsecuzione &e) {
         esito.piEsito = 1;
-        esito.psMsgErrore =
-            QStringLiteral("Errore durante l'assegnazione dei dati da visualizzare: errore ") +
-            QString::number(e.numero()) + u' ' + e.descrizione();
+        esito.psMsgErrore = Messaggi::ErroreDelPasso(FraseErrore, e.numero(), e.descrizione());
     } catch (const ErroreValuta &e) {
         // A figure no amount can hold: the settlement stops here, before anything is stored.
         esito.piEsito = 1;
-        esito.psMsgErrore =
-            QStringLiteral("Errore durante l'assegnazione dei dati da visualizzare: errore ") +
-            QString::number(e.numero()) + u' ' + QString::fromUtf8(e.what());
+        esito.psMsgErrore = Messaggi::ErroreDelPasso(FraseErrore, e.numero(), QString::fromUtf8(e.what()));
     }
     return esito;
 }

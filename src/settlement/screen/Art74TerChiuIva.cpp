@@ -3,6 +3,7 @@
 #include "frmChiuIva.h"
 
 #include "Art74Ter.h"
+#include "Messaggi.h"
 #include "UtilComuni.h"
 
 #include <QLineEdit>
@@ -20,7 +21,8 @@ bool frmChiuIva::ControllaChiusuraArt74Ter()
     const ChiuIva::ChiusuraArt74Ter c = ChiuIva::LeggiChiusuraArt74Ter(
         *m_ctx.db, m_ctx.conn, p.anno, p.attivita, p.Annuale() ? 0 : p.periodo);
     if (!c.errore.isEmpty()) {
-        Msg(QStringLiteral("Errore durante la lettura della chiusura Art. 74 Ter: ") + c.errore);
+        Msg(Messaggi::ErroreDelPasso(QStringLiteral("Errore durante la lettura della chiusura Art. 74 Ter"),
+                                     0, c.errore));
         return false;
     }
     if (c.definitiva)
@@ -51,7 +53,8 @@ bool frmChiuIva::ControllaAliquotaArt74Ter()
 {
     const ChiuIva::AliquotaArt74Ter a = ChiuIva::LeggiAliquotaArt74Ter(*m_ctx.db, m_ctx.conn);
     if (!a.errore.isEmpty()) {
-        Msg(QStringLiteral("Errore durante la lettura dell'aliquota dell'art. 74 Ter: ") + a.errore);
+        Msg(Messaggi::ErroreDelPasso(
+            QStringLiteral("Errore durante la lettura dell'aliquota dell'art. 74 Ter"), 0, a.errore));
         return false;
     }
     if (a.trovata && !a.senzaAliquota)
@@ -65,8 +68,9 @@ bool frmChiuIva::ControllaAliquotaArt74Ter()
         const ChiuIva::CreditoCostoArt74Ter c = ChiuIva::LeggiCreditoCostoArt74Ter(
             *m_ctx.db, m_ctx.conn, p.anno, p.attivita, qint16(p.periodo - 1));
         if (!c.errore.isEmpty()) {
-            Msg(QStringLiteral("Errore durante la lettura del credito di costo dell'art. 74 Ter: ") +
-                c.errore);
+            Msg(Messaggi::ErroreDelPasso(
+                QStringLiteral("Errore durante la lettura del credito di costo dell'art. 74 Ter"), 0,
+                c.errore));
             return false;
         }
         k = c.credito;

@@ -4,6 +4,7 @@
 #include "frmChiuIva.h"
 
 #include "LettureChiuIva.h"
+#include "Messaggi.h"
 #include "UtilComuni.h"
 #include "frmMsgCom.h"
 
@@ -61,7 +62,8 @@ bool frmChiuIva::ConfermaChiusuraAnnuale()
     const LettureChiuIva::EsitoChiusuraAnnuale letta = LettureChiuIva::LeggiChiusuraAnnuale(
         *m_ctx.db, m_ctx.conn, p.anno, p.attivita, riga, qint16(ultimoAnno));
     if (!letta.errore.isEmpty()) {
-        Msg(QStringLiteral("Errore durante la lettura della chiusura annuale: ") + letta.errore);
+        Msg(Messaggi::ErroreDelPasso(QStringLiteral("Errore durante la lettura della chiusura annuale"), 0,
+                                     letta.errore));
         return false;
     }
     if (letta.trasmessa) {

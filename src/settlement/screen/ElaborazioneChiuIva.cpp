@@ -10,10 +10,12 @@
 #include "CensimentoIva.h"
 #include "Colori.h"
 #include "ControllaRegIvaMancanti.h"
+#include "DbConnessioni.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
 #include "IvaPerCassa.h"
+#include "Messaggi.h"
 #include "RegistraLibro.h"
 #include "StChiuIvaSta.h"
 #include "StatoStampa.h"
@@ -586,7 +588,12 @@ QString frmChiuIva::SimulaDate(const QString &da, const QString &a, bool tuttiSt
             rc.dataA = txtInElab->text();
             rc.dataUltAgg = ultAgg;
             const QString erroriGiorno = IvaPerCassa::AggiornaIvaCassa(rc, stato);
-            // A failing day does not stop the others: all the errors are shown once.
+            // A failing day does not stop the others: all the errors are shown once. But a company
+            // file busy with another terminal's write would keep every later day waiting to fail.
+            if (DbConnessioni::EMsgInUso(erroriGiorno)) {
+                errori = erroriGiorno;
+                break;
+            }
             if (!erroriGiorno.trimmed().isEmpty())
                 errori += QStringLiteral("\r\n") + erroriGiorno;
             ultAgg = txtInElab->text();
@@ -595,9 +602,9 @@ QString frmChiuIva::SimulaDate(const QString &da, const QString &a, bool tuttiSt
     }
     // What the last days of the simulation wrote is committed before its marks go.
     if (!IvaPerCassa::ConcludiSimulazione(*stato.simulazione, &errore))
-        errori += (errori.isEmpty() ? QString() : QStringLiteral("\r\n")) + errore;
+        Messaggi::AggiungiErrore(errori, errore);
     if (!IvaPerCassa::AzzeraStatoIvaSimul(*m_ctx.db, m_ctx.conn, &errore))
-        errori += (errori.isEmpty() ? QString() : QStringLiteral("\r\n")) + errore;
+        Messaggi::AggiungiErrore(errori, errore);
     return errori;
 }
 
@@ -637,8 +644,9 @@ bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
     for (const QString &avviso : std::as_const(m_margine.osAvvisi))
         Msg(avviso);
     if (!m_margine.osErrore.isEmpty()) {
-        Msg(QStringLiteral("Errore durante il calcolo dei dati del regime del margine: ") +
-            m_margine.osErrore);
+        Msg(Messaggi::ErroreDelPasso(
+            QStringLiteral("Errore durante il calcolo dei dati del regime del margine"), 0,
+            m_margine.osErrore));
         return false;
     }
     if (m_margine.obDatiInizialiMancanti) {

@@ -364,8 +364,9 @@ bool frmChiuIva::Carica()
         Txt(20)->setEnabled(Uguale(m_ctx.Param(QStringLiteral("CoGe.MultiAttivita")), "S"));
         QString errore;
         Txt(20)->setText(AziendaUtil::AttivitaDefault(*m_ctx.db, m_ctx.conn, nullptr, &errore));
+        // The look-up names itself in its error text.
         if (!errore.isEmpty())
-            Msg(QStringLiteral("Errore durante la ricerca dell'attività di default: errore ") + errore);
+            Msg(errore);
         if (!Txt(20)->text().trimmed().isEmpty())
             AziendaUtil::DecodCampo(QStringLiteral("DitAttivita"), Txt(20), Lab20);
         Txt(25)->setText(UtilComuni::Formatta(Variant(lavoro), QStringLiteral("dd/mm/yyyy")));

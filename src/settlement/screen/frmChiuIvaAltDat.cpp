@@ -10,6 +10,7 @@
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "LettureChiuIva.h"
+#include "Messaggi.h"
 #include "Twips.h"
 #include "UtilComuni.h"
 #include "UtilComuniFinestre.h"
@@ -364,8 +365,8 @@ void frmChiuIvaAltDat::Form_Load()
     m.Carica(mezzo);
     Dipingi();
     if (!letto)
-        Mostra({QStringLiteral("Errore durante la lettura dei dati generali per iva periodica: errore ") +
-                errore});
+        Mostra({Messaggi::ErroreDelPasso(
+            QStringLiteral("Errore durante la lettura dei dati generali per iva periodica"), 0, errore)});
     AziendaUtil::FineLoadForm(this);
 }
 

@@ -5,6 +5,7 @@
 #include "Data.h"
 #include "Globali.h"
 #include "LettureChiuIva.h"
+#include "Messaggi.h"
 #include "UtilComuni.h"
 
 #include <QCheckBox>
@@ -39,8 +40,9 @@ void frmChiuIva::LeggiDatiGenDichPeriodica()
         gsMoneta.compare(gsCodLira, Qt::CaseInsensitive) == 0 ? QStringLiteral("L") : QStringLiteral("E");
     QString errore;
     if (!LettureChiuIva::LeggiDatiGenerali(*m_ctx.db, m_ctx.conn, dati, &errore))
-        Msg(QStringLiteral("Errore durante la ricerca dei dati generali per dichiarazione periodica ") +
-                errore,
+        Msg(Messaggi::ErroreDelPasso(
+                QStringLiteral("Errore durante la ricerca dei dati generali per dichiarazione periodica"), 0,
+                errore),
             {QStringLiteral("&Ok")}, s.msTitoloForm);
     s.msLireEuro = dati.lireEuro;
     s.msBanca = dati.banca;
@@ -73,7 +75,8 @@ void frmChiuIva::LeggiDatiInizialiIva()
     const LettureChiuIva::EsitoDatiIniziali esito = LettureChiuIva::LeggiDatiIniziali(
         *m_ctx.db, m_ctx.conn, UtilComuni::AInteger(Variant(Txt(10)->text())), Txt(20)->text());
     if (!esito.errore.isEmpty()) {
-        Msg(QStringLiteral("Errore durante la ricerca dei dati iniziali IVA: errore ") + esito.errore,
+        Msg(Messaggi::ErroreDelPasso(QStringLiteral("Errore durante la ricerca dei dati iniziali IVA"), 0,
+                                     esito.errore),
             {QStringLiteral("&Ok")}, QString());
         return;
     }
@@ -150,7 +153,7 @@ void frmChiuIva::CercaMovimentiNonAggiornati()
     if (!date.Impostate())
         return;
     const QString titoloErrore =
-        QStringLiteral("Errore durante la ricerca di movimenti nel periodo non ancora aggiornati: err ");
+        QStringLiteral("Errore durante la ricerca di movimenti nel periodo non ancora aggiornati");
     const LettureChiuIva::EsitoNonAggiornati esito =
         LettureChiuIva::CercaNonAggiornati(*m_ctx.db, m_ctx.conn, date.dataFin, anno, date.meseFin);
     QDate limite = date.dataFin.addDays(1);
@@ -161,7 +164,7 @@ void frmChiuIva::CercaMovimentiNonAggiornati()
         FraSimulo->setVisible(true);
     }
     if (!esito.errore.isEmpty()) {
-        Msg(titoloErrore + esito.errore);
+        Msg(Messaggi::ErroreDelPasso(titoloErrore, 0, esito.errore));
         return;
     }
     if (Uguale(s.msIvaCassaAttiva, "N"))
@@ -180,8 +183,9 @@ void frmChiuIva::CercaMovimentiNonAggiornati()
     } else if (errore.isEmpty() && !cerca(QStringLiteral("31/12/2999")) && errore.isEmpty()) {
         s.mtPrimaDataNonAggCassa = QDate(2999, 12, 31);
     }
+    // The cash-basis search names itself in its error text.
     if (!errore.isEmpty())
-        Msg(titoloErrore + errore, {QStringLiteral("&Ok")}, QStringLiteral("Aggiornamento IVA"));
+        Msg(errore, {QStringLiteral("&Ok")}, QStringLiteral("Aggiornamento IVA"));
 }
 
 void frmChiuIva::LeggiUltPagRegIva()

@@ -159,6 +159,16 @@ QString DbConnessioni::MsgInUso(const QSqlQuery &q)
     return {};
 }
 
+bool DbConnessioni::EMsgInUso(const QString &testo)
+{
+    // The file's name between the message's fixed words.
+    static const QString modello = MsgInUso(QStringLiteral("%1"));
+    static const qsizetype posto = modello.indexOf(QLatin1String("%1"));
+    const QString prima = modello.left(posto);
+    const QString dopo = modello.mid(posto + 2);
+    return testo.size() > prima.size() + dopo.size() && testo.startsWith(prima) && testo.endsWith(dopo);
+}
+
 bool DbConnessioni::ErroreDb(const QSqlDatabase &db, const QSqlError &e, const QString &testo)
 {
     if (const QString inUso = MsgInUso(db, e); !inUso.isEmpty())

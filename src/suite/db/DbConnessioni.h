@@ -98,6 +98,9 @@ public:
     static QString MsgInUso(const QSqlDatabase &db, const QSqlError &e);
     // The same for a statement of a connection of this process.
     static QString MsgInUso(const QSqlQuery &q);
+    // True for a text MsgInUso gave (of any file): it is whole, shown alone, never inside an
+    // error line of its own.
+    static bool EMsgInUso(const QString &testo);
 
 private:
     friend class DbRecordset;

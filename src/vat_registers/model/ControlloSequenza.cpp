@@ -122,9 +122,13 @@ Esito Controlla(const ContestoLibro &ctx, const SelRegIva &sel, bool ncAcqNoSepa
                         .arg(e.numero())
                         .arg(e.descrizione());
     } catch (const std::exception &e) {
+        // An error without a number: its text, or the busy company file's message alone.
         esito.errore = true;
-        esito.msg = QStringLiteral("Errore durante il controllo di sequenza delle registrazioni: (0 %1)")
-                        .arg(QString::fromUtf8(e.what()));
+        const QString testo = QString::fromUtf8(e.what());
+        esito.msg =
+            DbConnessioni::EMsgInUso(testo)
+                ? testo
+                : QStringLiteral("Errore durante il controllo di sequenza delle registrazioni: ") + testo;
     }
     avanz.Termina();
     esito.risultato = esito.msg.trimmed().isEmpty() ? 0 : 1;

@@ -2,6 +2,7 @@
 // platform: the dates it proposes, the engine calls of its day-by-day simulation (recorded over
 // the real engine), the refusals, the working twins' lock, the real engine on a small company
 // and on the demo company, help, scaling and a screenshot.
+#include "AltraScrittura.h"
 #include "AmbienteSituazione.h"
 #include "ApplicazioneTest.h"
 #include "AziAiuto.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -332,6 +334,92 @@ TEST_F(FinestraSituazione, NienteInSospesoOgniAnnoFinoAl2999)
     Premi("ComStampa");
     EXPECT_EQ(motore->chiamate, Inizio + Pulizia);
     EXPECT_EQ(pilota.Testi(), QStringList{"Non ci sono dati nell'intervallo richiesto"});
+}
+
+// Nothing to list, whatever the destination: "Non ci sono dati nell'intervallo richiesto" comes
+// first and alone; no preview opens, no file is written, no printer's output is opened (the
+// terminal's printer here is none the system knows: opening it would fail the print).
+TEST_F(FinestraSituazione, NienteDaElencareNonApreLAnteprimaNeStampa)
+{
+    struct Caso {
+        const char *nome;
+        int destinazione;
+        const char *pulsante;
+    };
+    const Caso casi[] = {
+        {"anteprima", OpzSta::Video, "cmdStaVid"},
+        {"testo a lunghezza fissa", OpzSta::TestoFisso, "ComStampa"},
+        {"file", OpzSta::File, "ComStampa"},
+        {"stampante", OpzSta::Stampante, "ComStampa"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        Apri(QDate(2024, 6, 15));
+        Scegli("OptSituazioneA(0)");
+        f->Txt(10)->setText("2030");
+        const QString file = ambiente->Cartella() + QStringLiteral("/situazione.csv");
+        if (c.destinazione == OpzSta::File) {
+            f->mgOpzSta->oiStaVid = OpzSta::File;
+            f->mgOpzSta->oiFileForm = OpzSta::Testo;
+            f->mgOpzSta->osFileName = file;
+        } else if (c.destinazione == OpzSta::Stampante) {
+            f->mgOpzSta->oiStaVid = OpzSta::Stampante;
+            f->mgOpzSta->osNomeStampante = QStringLiteral("Laser");
+        }
+        const int prima = pilota.Testi().size();
+        bool anteprima = false;
+        pilota.Premi("Ok", [&anteprima](QWidget *) {
+            const FrmVStampa *v = FrmVStampa::IstanzaEsistente();
+            anteprima = v && v->isVisible();
+        });
+        // A preview left open would hold the window until its user leaves it, as a user does here.
+        QTimer utente;
+        utente.setInterval(10);
+        QObject::connect(&utente, &QTimer::timeout, [&] {
+            FrmVStampa *v = FrmVStampa::IstanzaEsistente();
+            if (v && v->isVisible() && pilota.InAttesa() == 0 && !pilota.InRisposta())
+                v->ComEsci_Click();
+        });
+        utente.start();
+        Premi(QString::fromLatin1(c.pulsante));
+        utente.stop();
+        EXPECT_EQ(pilota.Testi().mid(prima), QStringList{"Non ci sono dati nell'intervallo richiesto"});
+        EXPECT_EQ(pilota.InAttesa(), 0);
+        EXPECT_FALSE(anteprima);
+        const FrmVStampa *v = FrmVStampa::IstanzaEsistente();
+        EXPECT_FALSE(v && v->isVisible());
+        EXPECT_FALSE(Stampato());
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_EQ(motore->chiamate, Inizio + Pulizia);
+        delete f;
+        ambiente.reset();
+    }
+}
+
+// Another process's connection holds a write transaction on the company file when the cash-basis
+// simulation would write the working twins: the window says that the company is in use, in the
+// words of the opening and alone (no error number, no error line of the simulation), once.
+TEST_F(FinestraSituazione, DittaInScritturaDaUnAltroTerminale)
+{
+    az->UltimoAggiornamento(2024, QDate(2024, 5, 31));
+    az->Vendita(QDate(2024, 6, 1), "1");
+    // A short busy time-out keeps the wait brief.
+    az->Esegui("PRAGMA busy_timeout = 300");
+    Apri(QDate(2024, 6, 1));
+    const QString file = az->az.NomeAltroTerminale();
+    std::unique_ptr<AltraScrittura> altro;
+    // The other terminal begins its write as the simulation's first run begins.
+    motore->durante = [&](const QString &chiamata) {
+        if (chiamata.startsWith(QStringLiteral("AggiornaIvaCassa")) && !altro)
+            altro = std::make_unique<AltraScrittura>(file);
+    };
+    pilota.Premi("Ok");
+    Premi("ComStampa");
+    ASSERT_TRUE(altro && altro->Attiva());
+    altro.reset();
+    EXPECT_EQ(pilota.Testi(), QStringList{DbConnessioni::MsgInUso(QFileInfo(file).absoluteFilePath())});
+    EXPECT_FALSE(Stampato());
+    EXPECT_EQ(az->Residui(), Vuote);
 }
 
 TEST_F(FinestraSituazione, PrimoGiornoDaAggiornareUnaCorsaFattureEUnGiorno)

@@ -2,6 +2,7 @@
 #include "AvanzElab.h"
 #include "CorniceFinestra.h"
 #include "DatiErrore.h"
+#include "DbConnessioni.h"
 #include "ErroreMenu.h"
 #include "ErroreProgramma.h"
 #include "FunVarieFinestre.h"
@@ -315,6 +316,51 @@ TEST_F(Messaggi, TestoDellErroreConESenzaSorgente)
     EXPECT_EQ(pilota.Testi(),
               (QStringList{QStringLiteral("Errore(5): Chiamata di routine non valida - MenuClient"),
                            QStringLiteral("Errore(13): Tipo non corrispondente")}));
+}
+
+// An error without a number (a database refusal handed on as text, outside any handler) shows
+// none: never "Errore(0)", its text between the leading and trailing texts; the company file busy
+// with another terminal's write says so in its own words alone. A number keeps the standard form.
+TEST_F(Messaggi, UnErroreSenzaNumeroNonNeMostraUno)
+{
+    const QString inUso = DbConnessioni::MsgInUso(QStringLiteral("/dati/ditta.sqlite"));
+    struct Caso {
+        const char *nome;
+        QString testo;
+        std::optional<qint32> numero;
+        QString prima, dopo;
+        QString atteso;
+    };
+    const Caso casi[] = {
+        {"senza numero",
+         QStringLiteral("no such table: LibriIva"),
+         {},
+         {},
+         {},
+         QStringLiteral("no such table: LibriIva")},
+        {"numero 0",
+         QStringLiteral("no such table: LibriIva"),
+         0,
+         {},
+         {},
+         QStringLiteral("no such table: LibriIva")},
+        {"senza numero fra i testi",
+         QStringLiteral("Disco pieno"),
+         {},
+         QStringLiteral("(Registro) Errore: "),
+         QStringLiteral(" fine"),
+         QStringLiteral("(Registro) Errore: Disco pieno fine")},
+        {"ditta in uso", inUso, {}, {}, {}, inUso},
+        {"ditta in uso fra i testi", inUso, 0, QStringLiteral("Giornale Bollato\r\n"), {}, inUso},
+        {"con numero", QStringLiteral("Disco pieno"), 61, {}, {}, QStringLiteral("Errore(61): Disco pieno")},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        PilotaModali pilota;
+        pilota.Premi(QStringLiteral("Ok"));
+        EXPECT_EQ(frmMsgCom::MsgErrfrm(c.testo, c.numero, c.prima, c.dopo), 1);
+        EXPECT_EQ(pilota.Testi(), QStringList{c.atteso});
+    }
 }
 
 TEST_F(Messaggi, LErroreCorrenteVieneDallEccezione)

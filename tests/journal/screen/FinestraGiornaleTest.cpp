@@ -1,6 +1,7 @@
 // The journal window over the demo company, as the frame opens it: its proposals, the checks of
 // the print request with their messages, a final print and the next one, and the recovery of an
 // interrupted final print at the next opening, also after the program was killed.
+#include "AltraScrittura.h"
 #include "BloccoLibro.h"
 #include "Colori.h"
 #include "Forms.h"
@@ -119,43 +120,6 @@ void Richiesta(FrmStaGioBol *f, const QString &da, const QString &a, int tipo = 
     f->Txt(30)->setText(a);
     Clic(f, QStringLiteral("OptOrdinamento(0)"));
 }
-
-// Another terminal writing the company file: a connection of its own holding the file's write
-// lock (BEGIN IMMEDIATE) until Conferma, or its end.
-class AltraScrittura
-{
-public:
-    explicit AltraScrittura(const QString &file)
-        : m_nome(QStringLiteral("altra_scrittura_") + QUuid::createUuid().toString(QUuid::Id128))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nome);
-        db.setDatabaseName(file);
-        m_attiva = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    ~AltraScrittura()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_nome, false);
-            if (m_attiva)
-                db.rollback();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_nome);
-    }
-    AltraScrittura(const AltraScrittura &) = delete;
-    AltraScrittura &operator=(const AltraScrittura &) = delete;
-
-    bool Attiva() const { return m_attiva; }
-    bool Conferma()
-    {
-        m_attiva = !QSqlQuery(QSqlDatabase::database(m_nome, false)).exec(QStringLiteral("COMMIT"));
-        return !m_attiva;
-    }
-
-private:
-    QString m_nome;
-    bool m_attiva = false;
-};
 
 QString Stampato(FrmStaGioBol *f)
 {

@@ -374,10 +374,12 @@ TEST_P(ArchiviazioneTest, UnErroreNonLasciaNullaScritto)
     esito = Memorizza(r);
     EXPECT_FALSE(esito.ok);
     EXPECT_FALSE(esito.memorizzato);
+    // The database's refusal has no number: its text follows the step's words.
     EXPECT_TRUE(
-        Messaggi(esito).startsWith("Errore durante l'aggiornamento dell'ultima pagina del registro IVA: "
-                                   "errore "))
+        Messaggi(esito).startsWith("Errore durante l'aggiornamento dell'ultima pagina del registro IVA: "))
         << Messaggi(esito).toStdString();
+    EXPECT_TRUE(Messaggi(esito).contains("guasto simulato")) << Messaggi(esito).toStdString();
+    EXPECT_FALSE(Messaggi(esito).contains("errore 0")) << Messaggi(esito).toStdString();
     EXPECT_TRUE(Messaggi(esito).contains("guasto simulato")) << Messaggi(esito).toStdString();
     EXPECT_EQ(az->Fotografia(), prima);
 

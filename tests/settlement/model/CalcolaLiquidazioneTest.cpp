@@ -564,8 +564,12 @@ TEST_P(CalcolaLiquidazioneTest, ErroriDelCalcolo)
     az().Esegui("DROP TABLE IvaDichPeriod");
     esito = CalcolaLiquidazione(az().dbc, az().conn, r, tot, dati);
     EXPECT_EQ(esito.piEsito, 1);
-    EXPECT_TRUE(
-        esito.psMsgErrore.startsWith("Errore durante l'assegnazione dei dati da visualizzare: errore "));
+    // The database's refusal has no number: its text follows the step's words.
+    EXPECT_TRUE(esito.psMsgErrore.startsWith("Errore durante l'assegnazione dei dati da visualizzare: "))
+        << esito.psMsgErrore.toStdString();
+    EXPECT_TRUE(esito.psMsgErrore.contains("IvaDichPeriod", Qt::CaseInsensitive))
+        << esito.psMsgErrore.toStdString();
+    EXPECT_FALSE(esito.psMsgErrore.contains("errore 0")) << esito.psMsgErrore.toStdString();
 }
 
 TEST_P(CalcolaLiquidazioneTest, RistampaDellaRigaMemorizzata)

@@ -1,5 +1,7 @@
 #include "MenuAzienda.h"
+#include "AltraScrittura.h"
 #include "ApplicazioneTest.h"
+#include "DbConnessioni.h"
 #include "FileParametri.h"
 #include "FineProgramma.h"
 #include "FinestraMenu.h"
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -191,16 +194,19 @@ protected:
 
     QString Stato() { return Controllo<QLabel>("LabStato")->text(); }
 
-    // Sends a command from the menu's command box and waits for its answer in the status line.
+    // Sends a command from the menu's command box and waits for its answer in the status line:
+    // the value answered, empty for a command the program answered with nothing.
     QString Comando(const QString &comando, const QString &parametro = {})
     {
         Controllo<QComboBox>("CboComando")->setCurrentText(comando);
         Controllo<QLineEdit>("TxtParametro")->setText(parametro);
         Controllo<QPushButton>("ComInvia")->click();
-        const QString attesa = QStringLiteral("Risposta a %1: ").arg(comando);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Stato().startsWith(attesa); }, 20000))
+        const QString risposta = QStringLiteral("Risposta a %1: ").arg(comando);
+        const QString eseguito = QStringLiteral("Il programma ha eseguito il comando %1.").arg(comando);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return Stato().startsWith(risposta) || Stato() == eseguito; }, 20000))
             << Stato().toStdString();
-        return Stato().mid(attesa.size());
+        return Stato().startsWith(risposta) ? Stato().mid(risposta.size()) : QString();
     }
 
     // What the program told the menu and the user, for a failure's message.
@@ -262,10 +268,8 @@ protected:
     // The application exists before the agent's server, whose socket needs its event loop.
     QApplication &m_applicazione = ApplicazioneTest();
     // The journal's window started from the menu, its two start notices answered (entries being
-    // posted, a company in the simplified regime); then, as a user fills its request, a print of
-    // the year to the screen (a final one when asked, confirmed), shown in the preview. Answers
-    // the program's process id.
-    qint64 GiornaleAVideo(bool definitiva)
+    // posted, a company in the simplified regime). Answers the program's process id.
+    qint64 AvviaGiornale()
     {
         const int programmi = m_pilota.Programmi() + 1;
         EXPECT_TRUE(m_finestra->Avvia(1));
@@ -274,6 +278,12 @@ protected:
         EXPECT_TRUE(
             QTest::qWaitFor([this] { return !Finestre().isEmpty() && m_pilota.Testi().size() == 2; }, 20000))
             << Messaggi().toStdString();
+        return Pid();
+    }
+    // As a user fills the journal's request: a print of the year to the screen, a final one when
+    // asked, confirmed.
+    void RichiestaGiornale(bool definitiva)
+    {
         m_pilota.ImpostaScelta([](const PilotaProgramma::Finestra &f) {
             return f.testo.contains(QStringLiteral("stampa definitiva")) ? 0 : int(f.pulsanti.size()) - 1;
         });
@@ -283,13 +293,20 @@ protected:
         m_pilota.Clic(QStringLiteral("Txt(30)"), QStringLiteral("31/12/2024"));
         m_pilota.Clic(QStringLiteral("OptOrdinamento(0)"));
         m_pilota.Clic(QStringLiteral("cmdStaVid"));
+    }
+    // The journal started and printed to the screen, shown in the preview. Answers the program's
+    // process id.
+    qint64 GiornaleAVideo(bool definitiva)
+    {
+        const qint64 pid = AvviaGiornale();
+        RichiestaGiornale(definitiva);
         // The preview's arrows are enabled once it shows the first page, here the last one: the job
         // has ended then. The arrow to the first page does nothing more on a print of one page.
         m_pilota.Clic(QStringLiteral("imaMuovi(1)"));
         const int clic = definitiva ? 6 : 5;
         EXPECT_TRUE(QTest::qWaitFor([&] { return m_pilota.Cliccati().size() == clic; }, 30000))
             << m_pilota.Errori().join(u'|').toStdString() << Messaggi().toStdString();
-        return Pid();
+        return pid;
     }
 
     int m_registrazioni = 5;
@@ -331,14 +348,20 @@ TEST_F(MenuEProgramma, FinestreDelProgrammaEComandiDalMenu)
     // Back to the first window from the list.
     Controllo<QListWidget>("LstFinestre")->setCurrentRow(0);
     Controllo<QPushButton>("ComPassaA")->click();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Stato() == QLatin1String("Risposta a passaa: "); }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return Stato() == QLatin1String("Il programma ha eseguito il comando passaa."); }, 20000))
         << Stato().toStdString();
 
+    // "Chiudi programma": the status says which program ended, whole.
     const qint64 pid = Pid();
     Controllo<QPushButton>("ComFine")->click();
     EXPECT_TRUE(
         QTest::qWaitFor([this] { return m_menu.clienti().isEmpty() && Finestre().isEmpty(); }, 20000));
-    EXPECT_EQ(Stato(), QStringLiteral("Risposta a fine: "));
+    EXPECT_EQ(Stato(),
+              QStringLiteral("Chiudi programma: il programma Stampa situazione fatture iva per cassa "
+                             "(frmStaIvaCassa), Stampa Chiusura Iva Riepilogativa (frmChiRiep), "
+                             "pid %1, si è chiuso.")
+                  .arg(pid));
     FinitoDaSe(pid);
 }
 
@@ -539,6 +562,84 @@ TEST_F(MenuEProgramma, UnaStampaDefinitivaInCorsoTieneApertoIlMenu)
     EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
     m_finestra.reset();
     EXPECT_EQ(DaStampare(), 0);
+}
+
+// The same refusal while the program's message is still on screen, its user not having answered
+// yet: the program answers "fine" only once its user has answered. After the wait the menu names
+// it as waiting for its user, not as a program that does not answer, and closing the menu again
+// does not leave it behind with its preview and its question; the user's answer reaches the menu.
+TEST_F(MenuEProgramma, UnProgrammaCheChiedeAlSuoUtenteVieneAtteso)
+{
+    const qint64 pid = GiornaleAVideo(true);
+    ASSERT_TRUE(InVita(pid)) << Messaggi().toStdString();
+    const QString attiva = QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma");
+    m_pilota.ImpostaScelta([attiva](const PilotaProgramma::Finestra &f) {
+        return f.testo == attiva ? PilotaProgramma::Aspetta : int(f.pulsanti.size()) - 1;
+    });
+
+    m_finestra->close();
+    const QString chiede =
+        QStringLiteral(
+            "Chiusura del menu: il programma Stampa Giornale Bollato (frmStaGioBol), pid %1, aspetta "
+            "una risposta dell'utente in una sua finestra: rispondere nel programma; il menu attende "
+            "la sua risposta.")
+            .arg(pid);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Stato().startsWith(QStringLiteral("Chiusura del menu: il programma")) ||
+                   Stato().contains(QStringLiteral("entro 5 secondi"));
+        },
+        30000))
+        << Stato().toStdString() << Messaggi().toStdString();
+    EXPECT_EQ(Stato(), chiede);
+    EXPECT_EQ(m_pilota.Testi().last(), attiva);
+    m_finestra->close();
+    EXPECT_TRUE(m_finestra->isVisible());
+    EXPECT_EQ(Stato(), chiede);
+    EXPECT_TRUE(InVita(pid));
+
+    m_pilota.ImpostaScelta([](const PilotaProgramma::Finestra &f) { return int(f.pulsanti.size()) - 1; });
+    m_pilota.RispondiAspettate();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return Stato().startsWith(QStringLiteral("Il menu resta aperto")); }, 30000))
+        << Stato().toStdString() << Messaggi().toStdString();
+    EXPECT_TRUE(m_finestra->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return DaStampare() == 0; }, 20000)) << Messaggi().toStdString();
+    m_finestra->close();
+    int codice = -1;
+    EXPECT_TRUE(FineProgramma::Terminato(pid, 20000, &codice)) << Messaggi().toStdString();
+    EXPECT_EQ(codice, 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
+    m_finestra.reset();
+}
+
+// Another terminal writes the company file when the journal's final print would write it: the
+// program says that the company is in use in the words of the opening, alone (no error number, no
+// error line of its own), and writes nothing; the program goes on.
+TEST_F(MenuEProgramma, LaDittaInUsoSiDiceDaSola)
+{
+    m_menu.impostaParametro(QStringLiteral("ConnectDBAzie"),
+                            Variant(QStringLiteral("QSQLITE_BUSY_TIMEOUT=300")));
+    const qint64 pid = AvviaGiornale();
+    const QString file = m_dir.filePath(QStringLiteral("demo.sqlite"));
+    const QString inUso = DbConnessioni::MsgInUso(QFileInfo(file).absoluteFilePath());
+    AltraScrittura altro(file);
+    ASSERT_TRUE(altro.Attiva());
+    const int prima = m_pilota.Testi().size();
+    RichiestaGiornale(true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_pilota.Testi().mid(prima).join(u'|').contains(QStringLiteral("La ditta è in uso")); },
+        60000))
+        << Messaggi().toStdString();
+    EXPECT_TRUE(m_pilota.AttendiQuiete()) << m_pilota.Errori().join(u'|').toStdString();
+    const QStringList mostrati = m_pilota.Testi().mid(prima);
+    ASSERT_EQ(mostrati.size(), 2) << mostrati.join(u'|').toStdString();
+    EXPECT_TRUE(mostrati.first().contains(QStringLiteral("stampa definitiva")))
+        << mostrati.first().toStdString();
+    EXPECT_EQ(mostrati.last(), inUso);
+    EXPECT_EQ(DaStampare(), m_registrazioni);
+    EXPECT_TRUE(InVita(pid));
+    EXPECT_EQ(Finestre(), QStringList{QStringLiteral("Stampa Giornale Bollato (frmStaGioBol)")});
 }
 
 } // namespace

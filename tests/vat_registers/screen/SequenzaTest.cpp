@@ -27,34 +27,97 @@ struct Caso {
 const Caso Casi[] = {
     {"nessun movimento", "V", {}, "N", false, 0, ""},
     {"sequenza giusta", "V", {{"FV", "Z", 5}, {"FV", "Z", 6}, {"FV", "Z", 7}}, "N", false, 0, ""},
-    {"buco", "V", {{"FV", "Z", 5}, {"FV", "Z", 6}, {"FV", "Z", 8}}, "N", false, 1,
+    {"buco",
+     "V",
+     {{"FV", "Z", 5}, {"FV", "Z", 6}, {"FV", "Z", 8}},
+     "N",
+     false,
+     1,
      "Numero non in sequenza per la registrazione Z/8 del %d"},
-    {"il duplicato vince sul buco e conta solo il primo errore", "V",
-     {{"FV", "Z", 5}, {"FV", "Z", 6}, {"FV", "Z", 6}, {"FV", "Z", 9}}, "N", false, 1,
+    {"il duplicato vince sul buco e conta solo il primo errore",
+     "V",
+     {{"FV", "Z", 5}, {"FV", "Z", 6}, {"FV", "Z", 6}, {"FV", "Z", 9}},
+     "N",
+     false,
+     1,
      "Numero duplicato per il documento Z/6 del %d"},
-    {"primo numero di ogni prefisso libero", "V", {{"FV", "Y", 10}, {"FV", "Y", 11}, {"FV", "Z", 5}, {"FV", "Z", 6}},
-     "N", false, 0, ""},
-    {"prefissi senza distinzione di maiuscole", "V", {{"FV", "Z", 5}, {"FV", "z", 6}, {"FV", "Z", 7}}, "N", false, 0,
+    {"primo numero di ogni prefisso libero",
+     "V",
+     {{"FV", "Y", 10}, {"FV", "Y", 11}, {"FV", "Z", 5}, {"FV", "Z", 6}},
+     "N",
+     false,
+     0,
      ""},
-    {"prefisso vuoto senza barra", "V", {{"FV", "", 12}, {"FV", "", 14}}, "N", false, 1,
+    {"prefissi senza distinzione di maiuscole",
+     "V",
+     {{"FV", "Z", 5}, {"FV", "z", 6}, {"FV", "Z", 7}},
+     "N",
+     false,
+     0,
+     ""},
+    {"prefisso vuoto senza barra",
+     "V",
+     {{"FV", "", 12}, {"FV", "", 14}},
+     "N",
+     false,
+     1,
      "Numero non in sequenza per la registrazione 14 del %d"},
-    {"prefisso punto senza barra", "V", {{"FV", ".", 12}, {"FV", ".", 12}}, "N", false, 1,
+    {"prefisso punto senza barra",
+     "V",
+     {{"FV", ".", 12}, {"FV", ".", 12}},
+     "N",
+     false,
+     1,
      "Numero duplicato per il documento 12 del %d"},
     {"i movimenti gia' stampati non contano", "V", {{"FV", "Z", 5, "S"}, {"FV", "Z", 7}}, "N", false, 0, ""},
-    {"note di credito numerate con le fatture", "V", {{"FV", "Z", 1}, {"NCV", "Z", 2}, {"FV", "Z", 3}}, "N", false, 0,
+    {"note di credito numerate con le fatture",
+     "V",
+     {{"FV", "Z", 1}, {"NCV", "Z", 2}, {"FV", "Z", 3}},
+     "N",
+     false,
+     0,
      ""},
-    {"note di credito a parte: due numerazioni", "V", {{"FV", "Z", 1}, {"NCV", "Z", 1}, {"FV", "Z", 2}, {"NCV", "Z", 2}},
-     "S", false, 0, ""},
-    {"buco tra le note di credito dopo le fatture", "V",
-     {{"FV", "Z", 1}, {"NCV", "Z", 1}, {"FV", "Z", 2}, {"NCV", "Z", 3}}, "S", false, 1,
+    {"note di credito a parte: due numerazioni",
+     "V",
+     {{"FV", "Z", 1}, {"NCV", "Z", 1}, {"FV", "Z", 2}, {"NCV", "Z", 2}},
+     "S",
+     false,
+     0,
+     ""},
+    {"buco tra le note di credito dopo le fatture",
+     "V",
+     {{"FV", "Z", 1}, {"NCV", "Z", 1}, {"FV", "Z", 2}, {"NCV", "Z", 3}},
+     "S",
+     false,
+     1,
      "Numero non in sequenza per la nota di credito Z/3 del %d"},
-    {"duplicato tra le note di credito", "V", {{"FV", "Z", 1}, {"NCV", "Z", 4}, {"NCV", "Z", 4}}, "S", false, 1,
+    {"duplicato tra le note di credito",
+     "V",
+     {{"FV", "Z", 1}, {"NCV", "Z", 4}, {"NCV", "Z", 4}},
+     "S",
+     false,
+     1,
      "Numero duplicato per la nota di credito Z/4 del %d"},
-    {"acquisti: note numerate con le fatture per l'impostazione personale", "A",
-     {{"FA", "Z", 1}, {"NCA", "Z", 2}, {"FA", "Z", 3}}, "S", true, 0, ""},
-    {"acquisti: note a parte", "A", {{"FA", "Z", 1}, {"NCA", "Z", 2}, {"FA", "Z", 3}}, "S", false, 1,
+    {"acquisti: note numerate con le fatture per l'impostazione personale",
+     "A",
+     {{"FA", "Z", 1}, {"NCA", "Z", 2}, {"FA", "Z", 3}},
+     "S",
+     true,
+     0,
+     ""},
+    {"acquisti: note a parte",
+     "A",
+     {{"FA", "Z", 1}, {"NCA", "Z", 2}, {"FA", "Z", 3}},
+     "S",
+     false,
+     1,
      "Numero non in sequenza per la registrazione Z/3 del %d"},
-    {"corrispettivi: nessun segno", "C", {{"COR", "Z", 1}, {"COR", "Z", 3}}, "S", false, 1,
+    {"corrispettivi: nessun segno",
+     "C",
+     {{"COR", "Z", 1}, {"COR", "Z", 3}},
+     "S",
+     false,
+     1,
      "Numero non in sequenza per la registrazione Z/3 del %d"},
 };
 
@@ -72,8 +135,9 @@ TEST(ControlloSequenza, CasiDellaNumerazioneDeiProtocolli)
             // Dates follow the rows, one day apart, so the faulty row's date is known.
             az.Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreProt, NumProt,"
                                      " DataProt, StatoIva) VALUES (2024, ?, ?, ?, ?, ?, ?, ?)"),
-                      {Variant(double(numReg)), Variant(QDate(2024, 3, numReg)), Variant(QLatin1String(m.causale)),
-                       Variant(QLatin1String(m.pref)), Variant(double(m.num)), Variant(QDate(2024, 3, numReg)),
+                      {Variant(double(numReg)), Variant(QDate(2024, 3, numReg)),
+                       Variant(QLatin1String(m.causale)), Variant(QLatin1String(m.pref)),
+                       Variant(double(m.num)), Variant(QDate(2024, 3, numReg)),
                        Variant(QLatin1String(m.stato))});
         }
         az.parametri.insert(QStringLiteral("ditta.numncsepar"), QLatin1String(c.numNCSepar));
@@ -104,10 +168,12 @@ TEST(ControlloSequenza, PrefissoDigitatoERangeDiDate)
     az.Esegui(QStringLiteral("DELETE FROM MovPnTes"));
     const int nums[] = {1, 2, 4, 9};
     for (int i = 0; i < 4; ++i)
-        az.Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreProt, NumProt, DataProt)"
-                                 " VALUES (2024, ?, ?, 'FV', ?, ?, ?)"),
-                  {Variant(double(i + 1)), Variant(QDate(2024, 1 + i, 1)),
-                   Variant(QLatin1String(i < 3 ? "Z" : "Y")), Variant(double(nums[i])), Variant(QDate(2024, 1 + i, 1))});
+        az.Esegui(
+            QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreProt, NumProt, DataProt)"
+                           " VALUES (2024, ?, ?, 'FV', ?, ?, ?)"),
+            {Variant(double(i + 1)), Variant(QDate(2024, 1 + i, 1)),
+             Variant(QLatin1String(i < 3 ? "Z" : "Y")), Variant(double(nums[i])),
+             Variant(QDate(2024, 1 + i, 1))});
     SelRegIva sel;
     sel.gsTipoRegistro = QStringLiteral("V");
     sel.gsPrefissoReg = QStringLiteral("z");
@@ -127,6 +193,10 @@ TEST(ControlloSequenza, UnErroreContaComeDifetto)
     const auto esito = ControlloSequenza::Controlla(az.Contesto(), sel, false);
     EXPECT_TRUE(esito.errore);
     EXPECT_EQ(esito.risultato, 1);
-    EXPECT_TRUE(esito.msg.startsWith(QStringLiteral("Errore durante il controllo di sequenza delle registrazioni: (")))
+    // The database's refusal has no number: its text follows, with none before it.
+    EXPECT_TRUE(
+        esito.msg.startsWith(QStringLiteral("Errore durante il controllo di sequenza delle registrazioni: ")))
         << esito.msg.toStdString();
+    EXPECT_TRUE(esito.msg.contains(QStringLiteral("MovPnTes"))) << esito.msg.toStdString();
+    EXPECT_FALSE(esito.msg.contains(QStringLiteral("(0 "))) << esito.msg.toStdString();
 }

@@ -12,7 +12,7 @@ using namespace Interni;
 namespace
 {
 
-const QString FraseAcquisti = QStringLiteral("Errore durante il calcolo degli acquisti: errore ");
+const QString FraseAcquisti = QStringLiteral("Errore durante il calcolo degli acquisti");
 
 Valuta ImpostaDetraibile(const scChiuIvaTot &tot)
 {

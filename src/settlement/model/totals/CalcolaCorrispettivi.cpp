@@ -16,7 +16,7 @@ using namespace Interni;
 namespace
 {
 
-const QString FraseCorrispettivi = QStringLiteral("Errore durante il calcolo dei corrispettivi: errore ");
+const QString FraseCorrispettivi = QStringLiteral("Errore durante il calcolo dei corrispettivi");
 
 } // namespace
 

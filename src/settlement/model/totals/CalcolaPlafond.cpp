@@ -12,7 +12,7 @@ using namespace Interni;
 namespace
 {
 
-const QString FrasePlafond = QStringLiteral("Errore durante il calcolo del plafond: errore ");
+const QString FrasePlafond = QStringLiteral("Errore durante il calcolo del plafond");
 
 // The taxable purchases of the activity's registers made without VAT on the plafond (art. 8 c.1
 // lett. c DPR 633/1972): all the year's, or those of the periods that condizione selects.

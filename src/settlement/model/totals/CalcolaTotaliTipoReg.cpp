@@ -1,4 +1,5 @@
 #include "AziendaUtilDb.h"
+#include "Messaggi.h"
 #include "TotaliChiuIva.h"
 #include "TotaliInterni.h"
 
@@ -12,9 +13,9 @@ using namespace Interni;
 namespace
 {
 
-const QString FraseTotali = QStringLiteral("Errore durante il calcolo dei totali per tipo registro: errore ");
+const QString FraseTotali = QStringLiteral("Errore durante il calcolo dei totali per tipo registro");
 const QString FraseTrasportatori =
-    QStringLiteral("Errore durante il calcolo dei trasportatori dell'anno successivo: errore ");
+    QStringLiteral("Errore durante il calcolo dei trasportatori dell'anno successivo");
 
 // The three kind totals, empty, in the order sales, purchases, receipts.
 void CreaTotaliTipo(TotaliLiquidazione &t)
@@ -160,7 +161,8 @@ EsitoPasso CalcolaTotaliTipoReg(const RichiestaTotali &r, TotaliLiquidazione &t,
     }
     Q_ASSERT(calcolaLiquidazione);
     if (!calcolaLiquidazione)
-        return EsitoPasso::Errore(FraseTotali + QStringLiteral("0 calcolo della liquidazione non indicato"));
+        return EsitoPasso::Errore(Messaggi::ErroreDelPasso(
+            FraseTotali, 0, QStringLiteral("calcolo della liquidazione non indicato")));
     return calcolaLiquidazione(t);
 }
 

@@ -15,7 +15,7 @@ using namespace Interni;
 namespace
 {
 
-const QString FraseVendite = QStringLiteral("Errore durante il calcolo delle vendite: errore ");
+const QString FraseVendite = QStringLiteral("Errore durante il calcolo delle vendite");
 
 // SUM of the columns of the progressives table, each Null counted as 0.
 QString SommaColonne(const QString &tabella, const QStringList &colonne, const QString &alias)

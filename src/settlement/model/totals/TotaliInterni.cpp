@@ -1,6 +1,7 @@
 #include "TotaliInterni.h"
 
 #include "ErroreEsecuzione.h"
+#include "Messaggi.h"
 #include "UtilComuni.h"
 
 #include <exception>
@@ -42,7 +43,7 @@ bool Uguale(QStringView a, QStringView b)
 EsitoPasso Esegui(const QString &frase, const std::function<EsitoPasso()> &corpo)
 {
     auto testo = [&frase](int numero, const QString &descrizione) {
-        return EsitoPasso::Errore(frase + QString::number(numero) + QLatin1Char(' ') + descrizione);
+        return EsitoPasso::Errore(Messaggi::ErroreDelPasso(frase, numero, descrizione));
     };
     try {
         return corpo();

@@ -36,8 +36,8 @@ QString DaProgressiviLibriTabIva(const QString &tabella);
 bool Uguale(QStringView a, QStringView b);
 
 // Runs the body of a step. Any failure thrown by it ends the step with result 1 and the text
-// frase (the step's sentence, ending in ": errore ") followed by the error number, a blank and
-// the description.
+// frase (the step's sentence), ": errore ", the error number, a blank and the description
+// (Messaggi::ErroreDelPasso: frase, ": " and the description for an error without a number).
 EsitoPasso Esegui(const QString &frase, const std::function<EsitoPasso()> &corpo);
 
 } // namespace TotaliChiuIva::Interni

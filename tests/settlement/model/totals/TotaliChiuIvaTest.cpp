@@ -517,8 +517,11 @@ TEST_P(TotaliDb, PassoFallitoFermaIlCalcolo)
     RichiestaTotali prova = az->Richiesta(5);
     prova.gemelle = true;
     esito = Totali(prova);
-    EXPECT_TRUE(esito.psMsgErrore.startsWith("Errore durante il calcolo dei corrispettivi: errore 0 "))
+    EXPECT_TRUE(esito.psMsgErrore.startsWith("Errore durante il calcolo dei corrispettivi: "))
         << esito.psMsgErrore.toStdString();
+    EXPECT_TRUE(esito.psMsgErrore.contains("IvaProgPeriodApp", Qt::CaseInsensitive))
+        << esito.psMsgErrore.toStdString();
+    EXPECT_FALSE(esito.psMsgErrore.contains("errore 0")) << esito.psMsgErrore.toStdString();
 
     // The computation of the return lines failing is the run's failure too.
     az->az.Esegui("DELETE FROM IvaProgPeriod");

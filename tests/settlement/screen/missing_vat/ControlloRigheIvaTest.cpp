@@ -261,7 +261,9 @@ TEST_P(ControlloRigheIva, UnErroreMostraIlTestoStandardELaElaborazioneProsegue)
         {"data_non_valida", "31/02/2025", "28/02/2025", [] {}, "Errore(13): "},
         {"data_vuota", "01/02/2025", "", [] {}, "Errore(13): "},
         {"tabella_mancante", "01/02/2025", "28/02/2025",
-         [this] { az->Esegui(QStringLiteral("DROP TABLE MovPnIva")); }, "Errore("},
+         [this] { az->Esegui(QStringLiteral("DROP TABLE MovPnIva")); },
+         // The database's refusal has no number: its text alone.
+         "Errore nell'apertura della selezione: "},
     };
     for (const Caso &caso : casi) {
         SCOPED_TRACE(caso.nome);

@@ -4,8 +4,10 @@
 // and the locks that keep two runs apart.
 #include "AggioIva.h"
 #include "AggiornamentoIvaDemo.h"
+#include "AltraScrittura.h"
 #include "BloccoGemelle.h"
 #include "BloccoLibro.h"
+#include "DbConnessioni.h"
 #include "EsecuzioneProva.h"
 #include "FrmVStampa.h"
 #include "Globali.h"
@@ -17,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -943,6 +946,44 @@ TEST_F(EsecuzioneChiuIva, MemorizzazioneFallitaNonScriveNulla)
     EXPECT_EQ(f->oiInDett, -1);
 }
 
+// Another terminal writes the company file when a definitive run would store its period: the run
+// stores nothing, and its message says that the company is in use, in the words of the opening,
+// alone in the place of the store's error line (no empty step, no error number).
+TEST_F(EsecuzioneChiuIva, DittaInUsoDaUnAltroTerminaleAllaMemorizzazione)
+{
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    // A short busy time-out keeps the wait brief.
+    az.Esegui(QStringLiteral("PRAGMA busy_timeout = 300"));
+    Apri();
+    const QString righe = Firma(az);
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    const int prima = pilota.Testi().size();
+    {
+        AltraScrittura altro(az.nome);
+        ASSERT_TRUE(altro.Attiva());
+        pilota.Premi(QStringLiteral("Ok"));
+        pilota.Premi(QStringLiteral("Ok"));
+        FineAltriDati(true);
+    }
+    const QStringList mostrati = pilota.Testi().mid(prima);
+    ASSERT_FALSE(mostrati.isEmpty());
+    EXPECT_EQ(mostrati.value(0),
+              QStringLiteral(
+                  "La chiusura IVA è stata stampata, ma il periodo 1 del 2024 non è stato memorizzato:\r\n") +
+                  DbConnessioni::MsgInUso(QFileInfo(az.nome).absoluteFilePath()) +
+                  QStringLiteral(
+                      "\r\nIl periodo non risulta elaborato e le pagine del registro IVA non sono state"
+                      " aggiornate: la stampa eseguita non vale. Rimossa la causa dell'errore, rieseguire"
+                      " la chiusura IVA del periodo in Stampa effettiva (esecuzione)."))
+        << mostrati.join(u'|').toStdString();
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_TRUE(BlocchiLiberi(az));
+    EXPECT_EQ(f->oiInDett, -1);
+}
+
 // The quarterly activity's first quarter as a trial, and the annual closing of the monthly one:
 // each reaches its other data with the period's figures; the quarter is stored under its own
 // activity and number, the annual closing cancelled leaves nothing.
@@ -1089,7 +1130,7 @@ std::vector<CasoRichiesta> CasiRichiesta()
              t.az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = NULL WHERE Iva = '22'"));
          },
          {QStringLiteral("Ok"), QStringLiteral("Ok")},
-         QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore 0 ") +
+         QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: ") +
              AggioIva::MsgCodiciSenzaAliquota({QStringLiteral("22")})},
         // Empty text, which the embedded database keeps, is no rate either.
         {"codiceConAliquotaVuota",
@@ -1097,7 +1138,7 @@ std::vector<CasoRichiesta> CasiRichiesta()
              t.az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = '' WHERE Iva = '22'"));
          },
          {QStringLiteral("Ok"), QStringLiteral("Ok")},
-         QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: errore 0 ") +
+         QStringLiteral("Errore durante la simulazione dell'aggiornamento IVA: ") +
              AggioIva::MsgCodiciSenzaAliquota({QStringLiteral("22")})},
         {"totaliInErrore",
          [](EsecuzioneChiuIva &t, frmChiuIva &) {
@@ -1105,7 +1146,7 @@ std::vector<CasoRichiesta> CasiRichiesta()
              t.az.Esegui(QStringLiteral("ALTER TABLE Plafond RENAME TO PlafondAltrove"));
          },
          {QStringLiteral("Ok"), QStringLiteral("Ok")},
-         QStringLiteral("Errore durante il calcolo del plafond: errore ")},
+         QStringLiteral("Errore durante il calcolo del plafond: Errore nell'apertura della selezione: ")},
     };
 }
 
