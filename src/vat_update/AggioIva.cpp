@@ -363,7 +363,8 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
             testo += QStringLiteral("\r\n") + e.dettaglio();
         return testo;
     } catch (const ErroreValuta &e) {
-        // A progressive that no amount can hold: the open batch goes back, as on any failure.
+        // An amount with no figure (beyond what a Valuta holds, a division by zero, no number): the
+        // open batch goes back, as on any failure.
         if (batch)
             batch->Annulla();
         return TestoErroreRun(stato.simula, e.numero(), QString::fromUtf8(e.what()));

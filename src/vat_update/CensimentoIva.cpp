@@ -410,10 +410,8 @@ Esito DiLiquidazione(DbConnessioni &dbc, const QString &conn, qint16 anno, int m
         }
     } catch (const ErroreIva &e) {
         esito.voci.clear();
-        esito.errore = e.InUso()
-                           ? e.descrizione()
-                           : (e.numero() != 0 ? QStringLiteral("errore %1 ").arg(e.numero()) : QString()) +
-                                 e.descrizione();
+        esito.errore =
+            e.DelPasso(QStringLiteral("Errore durante la ricerca delle registrazioni del periodo"));
     }
     return esito;
 }

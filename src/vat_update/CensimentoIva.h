@@ -70,7 +70,7 @@ std::vector<Voce> DiAggiornamento(const QSqlDatabase &db, DbDialetto::Motore mot
 // the update).
 struct Esito {
     std::vector<Voce> voci;
-    QString errore;
+    QString errore; // a failed reading, as the user reads it
 };
 Esito DiLiquidazione(DbConnessioni &db, const QString &conn, qint16 anno, int meseDa, int meseA,
                      const QString &attivita, bool definitiva);

@@ -60,7 +60,7 @@ bool frmChiuIva::ControllaRegistrazioniFuori()
     const CensimentoIva::Esito esito =
         CensimentoIva::DiLiquidazione(*m_ctx.db, m_ctx.conn, p.anno, meseDa, meseA, p.attivita, definitiva);
     if (!esito.errore.isEmpty()) {
-        Msg(QStringLiteral("Errore durante la ricerca delle registrazioni del periodo: ") + esito.errore);
+        Msg(esito.errore);
         return false;
     }
     if (esito.voci.empty())
