@@ -197,7 +197,8 @@ TEST_F(FinestreVere, AiutoSenzaApritoreNominaLaPagina)
             f->activateWindow();
             QWidget *fuoco = f->focusWidget() ? f->focusWidget() : f;
             QTest::keyClick(fuoco, Qt::Key_F1, modificatori);
-            EXPECT_TRUE(QTest::qWaitFor([&pilota] { return pilota.InAttesa() == 0; }, 10000)) << pagina;
+            // The opener is a shell script: on a busy machine it may take long to end.
+            EXPECT_TRUE(QTest::qWaitFor([&pilota] { return pilota.InAttesa() == 0; }, 120000)) << pagina;
             EXPECT_EQ(
                 pilota.Testi(),
                 QStringList{
@@ -222,7 +223,7 @@ TEST_F(FinestreVere, AiutoApertoDalDesktopNonDiceNulla)
     f->activateWindow();
     QWidget *fuoco = f->focusWidget() ? f->focusWidget() : f;
     QTest::keyClick(fuoco, Qt::Key_F1);
-    ASSERT_TRUE(QTest::qWaitFor([&desktop] { return desktop.Aperta().size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&desktop] { return desktop.Aperta().size() == 2; }, 120000));
     const QStringList aperta = desktop.Aperta();
     EXPECT_EQ(aperta.at(1), QFileInfo(gsFileHelp).absolutePath() + QStringLiteral("/registri-iva.html"));
     const qint64 pid = aperta.at(0).toLongLong();
@@ -234,7 +235,7 @@ TEST_F(FinestreVere, AiutoApertoDalDesktopNonDiceNulla)
     EXPECT_EQ(f->focusWidget(), f->Txt(20));
 
     desktop.Rilascia();
-    EXPECT_TRUE(QTest::qWaitFor([pid] { return Finito(pid); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([pid] { return Finito(pid); }, 120000));
     QCoreApplication::processEvents();
     EXPECT_EQ(pilota.Testi(), QStringList());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -215,15 +215,20 @@ TEST_F(InvioEmail, SenzaStartTlsIlLoginNonVaInChiaro)
     EXPECT_TRUE(QFile::exists(filePdf()));
 }
 
-// A slow server does not freeze the program: the event loop goes on while the e-mail is sent.
+// A slow server does not freeze the program: the event loop goes on while the e-mail is sent. The
+// server greets only once the program's loop has turned ten times meanwhile, however busy the
+// machine: a send that held the loop would never be greeted and would fail.
 TEST_F(InvioEmail, LInvioLasciaViveLeFinestre)
 {
     ServerSmtpProva::Opzioni lento = m_tls;
-    lento.ritardoSalutoMs = 400;
+    lento.saluto = std::make_shared<std::atomic<bool>>(false);
     ASSERT_NO_FATAL_FAILURE(usaServer(lento));
     int battiti = 0;
     QTimer orologio;
-    QObject::connect(&orologio, &QTimer::timeout, [&] { ++battiti; });
+    QObject::connect(&orologio, &QTimer::timeout, [&] {
+        if (++battiti == 10)
+            lento.saluto->store(true);
+    });
     orologio.start(20);
     EXPECT_TRUE(stampa().startsWith(QStringLiteral("Email inviata a cliente@example.it")));
     EXPECT_GE(battiti, 10);

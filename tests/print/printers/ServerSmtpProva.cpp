@@ -20,7 +20,19 @@ public:
         connect(socket, &QSslSocket::readyRead, this, [this] { leggi(); });
         connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QSslSocket::sslErrors, socket, [socket] { socket->ignoreSslErrors(); });
-        QTimer::singleShot(m_server->m_opzioni.ritardoSalutoMs, this, [this] { scrivi("220 prova ESMTP"); });
+        const std::shared_ptr<std::atomic<bool>> saluto = m_server->m_opzioni.saluto;
+        if (!saluto) {
+            scrivi("220 prova ESMTP");
+            return;
+        }
+        auto *attesa = new QTimer(this);
+        connect(attesa, &QTimer::timeout, this, [this, attesa, saluto] {
+            if (!saluto->load())
+                return;
+            attesa->stop();
+            scrivi("220 prova ESMTP");
+        });
+        attesa->start(10);
     }
 
 private:

@@ -5,14 +5,18 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QTcpServer;
 
 // How the test SMTP server behaves.
 struct OpzioniSmtpProva {
     QString certificato, chiave; // PEM files; empty: no STARTTLS offered
-    int ritardoSalutoMs = 0;     // the greeting comes this late (a slow server)
+    // When given, the greeting waits until it turns true (a slow server, greeting only once the
+    // client's side has shown what it does meanwhile).
+    std::shared_ptr<std::atomic<bool>> saluto;
 };
 
 // A minimal SMTP server on 127.0.0.1 with a port of the system's choice, in a thread of
