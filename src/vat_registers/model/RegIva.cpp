@@ -218,6 +218,20 @@ QString MsgStampaDaRiprendere(const QString &prefisso, bool interrotta)
 namespace
 {
 
+// A document as the checks name it: "Reg.Nr. 17 Anno 2024, protocollo V/5".
+QString Documento(DbRecordset &rs, const QString &h)
+{
+    QString testo = QStringLiteral("Reg.Nr. %1 Anno %2")
+                        .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumReg"))))
+                        .arg(UtilComuni::AInteger(rs.Campo(h, QStringLiteral("Anno"))));
+    const QString numero = rs.Campo(h, QStringLiteral("NumProt")).toString();
+    const QString pref = rs.Campo(h, QStringLiteral("PreProt")).toString();
+    if (!numero.isEmpty())
+        testo += QStringLiteral(", protocollo ") +
+                 (pref.isEmpty() || pref == u"." ? numero : pref + u'/' + numero);
+    return testo;
+}
+
 // The documents of the book being printed that the print would take (its entries' state, the
 // register's causals, VAT lines) and that have no date (Null, or text that is no date) in the column given:
 // "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by protocol. The book's entries are those of the
@@ -250,17 +264,7 @@ bool DocumentiSenzaData(const ContestoLibro &ctx, const SelRegIva &sel, const QS
                           " AND MovPnIva.NumReg = MovPnTes.NumReg)"
                           " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
                           " MovPnTes.Anno, MovPnTes.NumReg");
-    const auto documento = [&documenti](DbRecordset &rs, const QString &h) {
-        QString testo = QStringLiteral("Reg.Nr. %1 Anno %2")
-                            .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumReg"))))
-                            .arg(UtilComuni::AInteger(rs.Campo(h, QStringLiteral("Anno"))));
-        const QString numero = rs.Campo(h, QStringLiteral("NumProt")).toString();
-        const QString pref = rs.Campo(h, QStringLiteral("PreProt")).toString();
-        if (!numero.isEmpty())
-            testo += QStringLiteral(", protocollo ") +
-                     (pref.isEmpty() || pref == u"." ? numero : pref + u'/' + numero);
-        documenti << testo;
-    };
+    const auto documento = [&documenti](DbRecordset &rs, const QString &h) { documenti << Documento(rs, h); };
     return ProtocolloLibro::Righe(ctx, sql, parametri, documento, errore);
 }
 
@@ -305,14 +309,7 @@ bool DocumentiFuori(const ContestoLibro &ctx, const SelRegIva &sel, QStringList 
                           " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
                           " MovPnTes.Anno, MovPnTes.NumReg");
     const auto documento = [&documenti](DbRecordset &rs, const QString &h) {
-        QString testo = QStringLiteral("Reg.Nr. %1 Anno %2")
-                            .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumReg"))))
-                            .arg(UtilComuni::AInteger(rs.Campo(h, QStringLiteral("Anno"))));
-        const QString numero = rs.Campo(h, QStringLiteral("NumProt")).toString();
-        const QString pref = rs.Campo(h, QStringLiteral("PreProt")).toString();
-        if (!numero.isEmpty())
-            testo += QStringLiteral(", protocollo ") +
-                     (pref.isEmpty() || pref == u"." ? numero : pref + u'/' + numero);
+        QString testo = Documento(rs, h);
         const QString causale = rs.Campo(h, QStringLiteral("Causale")).toString();
         if (rs.CampoNull(h, QStringLiteral("CausaleTrovata")).isNull())
             testo +=

@@ -95,6 +95,28 @@ Valuta IvaDebitoMarzo(AziendaChiuIva &az)
                                  " WHERE Anno = 2024 AND DitAttivita = '01' AND Periodo = 3")));
 }
 
+// The sale of 15 March of 2.500,00 + 250,00 of VAT at 10 % under the protocol prefix "VX" (its book,
+// of activity "01", when libro): its number.
+const QString LibroVX = QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione)"
+                                       " VALUES (2024, 'V', 'VX', '01', 'Registro vendite VX')");
+qint32 VenditaVX(AziendaChiuIva &az, bool libro)
+{
+    if (libro)
+        az.Esegui(LibroVX);
+    const qint32 vendita = UtilComuni::ALong(
+        az.Valore(QStringLiteral("SELECT MAX(NumReg) + 1 AS v FROM MovPnTes WHERE Anno = 2024")));
+    az.Esegui(
+        QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                       " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, ?, ?, 'FV', '', '900', ?,"
+                       " 'VX', 1, ?, 'N')"),
+        {Variant(vendita), Variant(QDate(2024, 3, 15)), Variant(QDate(2024, 3, 15)),
+         Variant(QDate(2024, 3, 15))});
+    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
+                             " VALUES (2024, ?, 1, '10', 2500, 250)"),
+              {Variant(vendita)});
+    return vendita;
+}
+
 // The stop of a definitive run on the registrations of its period it would not count.
 QString NonEseguita(const QString &elenco)
 {
@@ -1429,35 +1451,22 @@ TEST_P(RegistrazioniSenzaLibro, DefinitivaFermaProvaAvvisa)
 {
     const CasoSenzaLibro &c = GetParam();
     SenzaIvaPerCassa(az);
-    const qint32 vendita = UtilComuni::ALong(
-        az.Valore(QStringLiteral("SELECT MAX(NumReg) + 1 AS v FROM MovPnTes WHERE Anno = 2024")));
-    const auto registra = [&] {
-        az.Esegui(
-            QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
-                           " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, ?, ?, 'FV', '', '900', ?,"
-                           " 'VX', 1, ?, 'N')"),
-            {Variant(vendita), Variant(QDate(2024, 3, 15)), Variant(QDate(2024, 3, 15)),
-             Variant(QDate(2024, 3, 15))});
-        az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
-                                 " VALUES (2024, ?, 1, '10', 2500, 250)"),
-                  {Variant(vendita)});
-    };
-    const QString libro = QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione)"
-                                         " VALUES (2024, 'V', 'VX', '01', 'Registro vendite VX')");
-    const QString voce =
-        QStringLiteral("Reg.Nr. %1 Anno 2024 registro V prefisso \"VX\": manca il registro IVA"
-                       " del suo tipo e prefisso nel 2024")
-            .arg(vendita);
+    qint32 vendita = 0;
     if (c.aggiornata) {
-        registra();
-        az.Esegui(libro);
+        vendita = VenditaVX(az, true);
         ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024")),
                   QString());
         az.Esegui(QStringLiteral("DELETE FROM LibriIva WHERE Anno = 2024 AND Pref = 'vx'"));
     } else {
         ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024")),
                   QString());
-        registra();
+        vendita = VenditaVX(az, false);
+    }
+    const QString voce =
+        QStringLiteral("Reg.Nr. %1 Anno 2024 registro V prefisso \"VX\": manca il registro IVA"
+                       " del suo tipo e prefisso nel 2024")
+            .arg(vendita);
+    if (!c.aggiornata) {
         const QStringList prima = StatiIva(az);
         EXPECT_EQ(AggiornaIvaReale(az, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")),
                   QStringLiteral("Aggiornamento IVA non eseguito: queste registrazioni dell'intervallo"
@@ -1502,7 +1511,7 @@ TEST_P(RegistrazioniSenzaLibro, DefinitivaFermaProvaAvvisa)
     EXPECT_TRUE(BlocchiLiberi(az));
     EXPECT_EQ(f->oiInDett, -1);
 
-    az.Esegui(libro);
+    az.Esegui(LibroVX);
     Stampa({QStringLiteral("Ok")});
     ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
     FineAltriDati(true);
@@ -1527,19 +1536,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EsecuzioneChiuIva, ProvaDiUnaVenditaCheHaCambiatoPrefissoDopoLAggiornamento)
 {
     SenzaIvaPerCassa(az);
-    az.Esegui(QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione)"
-                             " VALUES (2024, 'V', 'VX', '01', 'Registro vendite VX')"));
-    const qint32 vendita = UtilComuni::ALong(
-        az.Valore(QStringLiteral("SELECT MAX(NumReg) + 1 AS v FROM MovPnTes WHERE Anno = 2024")));
-    az.Esegui(
-        QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
-                       " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, ?, ?, 'FV', '', '900', ?,"
-                       " 'VX', 1, ?, 'N')"),
-        {Variant(vendita), Variant(QDate(2024, 3, 15)), Variant(QDate(2024, 3, 15)),
-         Variant(QDate(2024, 3, 15))});
-    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
-                             " VALUES (2024, ?, 1, '10', 2500, 250)"),
-              {Variant(vendita)});
+    const qint32 vendita = VenditaVX(az, true);
     ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024")), QString());
     az.Esegui(QStringLiteral("UPDATE MovPnTes SET PreProt = 'VY' WHERE Anno = 2024 AND NumReg = ?"),
               {Variant(vendita)});
@@ -1578,44 +1575,37 @@ TEST_F(EsecuzioneChiuIva, ProvaDiUnaVenditaCheHaCambiatoPrefissoDopoLAggiornamen
 // stores 937,69 at once.
 struct CasoFuori {
     const char *nome;
-    AziendaChiuIva::Motore motore;
     const char *guasto;        // the fault, on the sale %1
     const char *ripara;        // its mending
     const char *motivo;        // how the runs name it
     bool aggiornabile = false; // the update passes over it and counts it
     bool nonAggiornata = true; // the update leaves it not updated: refused as such
+    bool soloSqlite = false;   // text in a date column, which only the embedded database keeps
 };
 
-class RegistrazioniFuori : public EsecuzioneChiuIva, public ::testing::WithParamInterface<CasoFuori>
+class RegistrazioniFuori : public EsecuzioneChiuIva,
+                           public ::testing::WithParamInterface<std::tuple<CasoFuori, AziendaChiuIva::Motore>>
 {
 protected:
-    RegistrazioniFuori() : EsecuzioneChiuIva(GetParam().motore) {}
+    RegistrazioniFuori() : EsecuzioneChiuIva(std::get<1>(GetParam())) {}
     void SetUp() override
     {
-        if (GetParam().motore == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+        if (std::get<1>(GetParam()) == AziendaChiuIva::Motore::PostgreSQL) {
+            if (!AziendaChiuIva::PostgresDisponibile())
+                GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+            if (std::get<0>(GetParam()).soloSqlite)
+                GTEST_SKIP() << "PostgreSQL holds only dates in a date column";
+        }
     }
 };
 
 TEST_P(RegistrazioniFuori, NominateFermanoAggiornamentoEDefinitiva)
 {
-    const CasoFuori &c = GetParam();
+    const CasoFuori &c = std::get<0>(GetParam());
     SenzaIvaPerCassa(az);
     ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024")), QString());
     az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 2 WHERE Anno = 2024 AND DitAttivita = '01'"));
-    az.Esegui(QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione)"
-                             " VALUES (2024, 'V', 'VX', '01', 'Registro vendite VX')"));
-    const qint32 vendita = UtilComuni::ALong(
-        az.Valore(QStringLiteral("SELECT MAX(NumReg) + 1 AS v FROM MovPnTes WHERE Anno = 2024")));
-    az.Esegui(
-        QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
-                       " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, ?, ?, 'FV', '', '900', ?,"
-                       " 'VX', 1, ?, 'N')"),
-        {Variant(vendita), Variant(QDate(2024, 3, 15)), Variant(QDate(2024, 3, 15)),
-         Variant(QDate(2024, 3, 15))});
-    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
-                             " VALUES (2024, ?, 1, '10', 2500, 250)"),
-              {Variant(vendita)});
+    const qint32 vendita = VenditaVX(az, true);
     const auto esegui = [&](const char *sql) {
         az.Esegui(QString::fromUtf8(sql).replace(QStringLiteral("%1"), QString::number(vendita)));
     };
@@ -1677,52 +1667,37 @@ TEST_P(RegistrazioniFuori, NominateFermanoAggiornamentoEDefinitiva)
 }
 
 const CasoFuori CasiFuori[] = {
-    {"RegistroSenzaAttivita", AziendaChiuIva::Motore::SQLite,
-     "UPDATE LibriIva SET Attivita = NULL WHERE Pref = 'VX'",
+    {"RegistroSenzaAttivita", "UPDATE LibriIva SET Attivita = NULL WHERE Pref = 'VX'",
      "UPDATE LibriIva SET Attivita = '01' WHERE Pref = 'VX'",
      "il suo registro IVA del 2024 non indica l'attività IVA"},
-    {"AttivitaCheLaDittaNonHa", AziendaChiuIva::Motore::SQLite,
-     "UPDATE LibriIva SET Attivita = '07' WHERE Pref = 'VX'",
+    {"AttivitaCheLaDittaNonHa", "UPDATE LibriIva SET Attivita = '07' WHERE Pref = 'VX'",
      "UPDATE LibriIva SET Attivita = '01' WHERE Pref = 'VX'",
      "l'attività IVA \"07\" del suo registro IVA del 2024 non è fra le attività della ditta"},
-    {"CodiceIvaAssente", AziendaChiuIva::Motore::SQLite,
-     "UPDATE MovPnIva SET Iva = 'ZZ' WHERE Anno = 2024 AND NumReg = %1",
+    {"CodiceIvaAssente", "UPDATE MovPnIva SET Iva = 'ZZ' WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnIva SET Iva = '10' WHERE Anno = 2024 AND NumReg = %1",
      "il codice IVA \"ZZ\" non è nella tabella dei codici IVA"},
-    {"StatoIvaX", AziendaChiuIva::Motore::SQLite,
-     "UPDATE MovPnTes SET StatoIva = 'X' WHERE Anno = 2024 AND NumReg = %1",
+    {"StatoIvaX", "UPDATE MovPnTes SET StatoIva = 'X' WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET StatoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
      "lo stato IVA \"X\" non è uno di quelli previsti (nessuno, \"A\", \"E\", \"S\")", false, false},
-    {"PeriodoIva13", AziendaChiuIva::Motore::SQLite,
-     "UPDATE MovPnTes SET AnnoIva = 2024, PeriodoIva = 13 WHERE Anno = 2024 AND NumReg = %1",
+    {"PeriodoIva13", "UPDATE MovPnTes SET AnnoIva = 2024, PeriodoIva = 13 WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET AnnoIva = NULL, PeriodoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
      "il periodo IVA 13 non è un mese"},
-    {"CausaleAssente", AziendaChiuIva::Motore::SQLite,
-     "UPDATE MovPnTes SET Causale = 'FX' WHERE Anno = 2024 AND NumReg = %1",
+    {"CausaleAssente", "UPDATE MovPnTes SET Causale = 'FX' WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET Causale = 'FV' WHERE Anno = 2024 AND NumReg = %1",
      "la causale \"FX\" non è nella tabella delle causali"},
-    {"DataConOraSullUltimoGiorno", AziendaChiuIva::Motore::SQLite,
-     "UPDATE MovPnTes SET DataReg = '2024-03-31 10:00:00' WHERE Anno = 2024 AND NumReg = %1", "", "", true},
-    {"RegistroSenzaAttivitaPostgreSQL", AziendaChiuIva::Motore::PostgreSQL,
-     "UPDATE LibriIva SET Attivita = NULL WHERE Pref = 'VX'",
-     "UPDATE LibriIva SET Attivita = '01' WHERE Pref = 'VX'",
-     "il suo registro IVA del 2024 non indica l'attività IVA"},
-    {"CodiceIvaAssentePostgreSQL", AziendaChiuIva::Motore::PostgreSQL,
-     "UPDATE MovPnIva SET Iva = 'ZZ' WHERE Anno = 2024 AND NumReg = %1",
-     "UPDATE MovPnIva SET Iva = '10' WHERE Anno = 2024 AND NumReg = %1",
-     "il codice IVA \"ZZ\" non è nella tabella dei codici IVA"},
-    {"StatoIvaXPostgreSQL", AziendaChiuIva::Motore::PostgreSQL,
-     "UPDATE MovPnTes SET StatoIva = 'X' WHERE Anno = 2024 AND NumReg = %1",
-     "UPDATE MovPnTes SET StatoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
-     "lo stato IVA \"X\" non è uno di quelli previsti (nessuno, \"A\", \"E\", \"S\")", false, false},
-    {"CausaleAssentePostgreSQL", AziendaChiuIva::Motore::PostgreSQL,
-     "UPDATE MovPnTes SET Causale = 'FX' WHERE Anno = 2024 AND NumReg = %1",
-     "UPDATE MovPnTes SET Causale = 'FV' WHERE Anno = 2024 AND NumReg = %1",
-     "la causale \"FX\" non è nella tabella delle causali"},
+    {"DataConOraSullUltimoGiorno",
+     "UPDATE MovPnTes SET DataReg = '2024-03-31 10:00:00' WHERE Anno = 2024 AND NumReg = %1", "", "", true,
+     true, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Casi, RegistrazioniFuori, ::testing::ValuesIn(CasiFuori),
-                         [](const auto &info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(
+    Casi, RegistrazioniFuori,
+    ::testing::Combine(::testing::ValuesIn(CasiFuori),
+                       ::testing::Values(AziendaChiuIva::Motore::SQLite, AziendaChiuIva::Motore::PostgreSQL)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).nome) +
+               (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
+    });
 
 // The other data cancelled: nothing printed, nothing stored, the twins emptied.
 TEST_F(EsecuzioneChiuIva, AltriDatiAnnullatiNonStampanoNeMemorizzano)
