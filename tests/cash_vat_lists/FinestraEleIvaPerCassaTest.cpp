@@ -3,6 +3,7 @@
 // print dialog to fixed-length text and to the recording back end, and its closing.
 #include "ApplicazioneTest.h"
 #include "ApriEleIvaPerCassa.h"
+#include "Attendi.h"
 #include "FrmStampaGrid.h"
 #include "GlobaliStampa.h"
 #include "GrigliaDati.h"
@@ -46,15 +47,6 @@ public:
     void SetUp() override { ApplicazioneTest(); }
 };
 [[maybe_unused]] const auto *const gAmbiente = ::testing::AddGlobalTestEnvironment(new AmbienteApp);
-
-bool Attendi(const std::function<bool()> &condizione)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condizione() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condizione();
-}
 
 // Stands in for the settlement's other-data window, which is built elsewhere: its button
 // opens the list over its year, period and tables and disables it until the list calls back.

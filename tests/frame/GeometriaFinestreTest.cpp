@@ -2,6 +2,7 @@
 // test runs once on a 1366x768 and once on a 1920x1080 offscreen screen): each text whole, each
 // control inside its window, no window much larger than what it shows, a screenshot under
 // build/screenshots. The windows are the real ones, reached as a user reaches them.
+#include "Attendi.h"
 #include "AttesaCups.h"
 #include "AziAiuto.h"
 #include "AziendaUtilAiuto.h"
@@ -113,16 +114,6 @@ struct Avanzamento {
 
     explicit Avanzamento(const QString &nome);
 };
-
-// Lets the event loop run until the condition holds (or 20 s pass).
-bool Attendi(const std::function<bool()> &condizione)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condizione() && t.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condizione();
-}
 
 void Premi(QWidget *finestra, const QString &nome)
 {

@@ -17,15 +17,6 @@
 namespace FinestraMargine
 {
 
-bool Attendi(const std::function<bool()> &condizione)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condizione() && t.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condizione();
-}
-
 QPointer<FrmRegIvaMargine> Apri(DemoMargine &az, PilotaModali &pilota, const QString &terminale,
                                 const ContestoLibro *ctx, int colonne)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Attendi.h"
 #include "FrmRegIvaMargine.h"
 #include "PilotaModali.h"
 #include "RegistroMargine.h"
@@ -10,9 +11,6 @@
 // The margin-scheme register window driven as a user drives it, over the demo company.
 namespace FinestraMargine
 {
-
-// Lets the event loop run until the condition holds (or 20 s pass).
-bool Attendi(const std::function<bool()> &condizione);
 
 // The window over the company, printing to fixed-length text of so many columns, opened as the
 // frame opens it by this terminal; the start warning is answered. ctx, when given, replaces the

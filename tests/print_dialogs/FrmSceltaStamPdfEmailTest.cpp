@@ -1,5 +1,6 @@
 #include "AmbienteDialogoTest.h"
 #include "AmbienteStampanti.h"
+#include "Attendi.h"
 #include "AziendaUtilStampeEmail.h"
 #include "AziendaUtilStampeFinestre.h"
 #include "FileIni.h"
@@ -137,15 +138,6 @@ TEST_F(PdfEmail, SslSoloConSee)
 
 namespace
 {
-
-bool Attendi(const std::function<bool()> &condizione)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condizione() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condizione();
-}
 
 // The user clicks into the box (its window comes to the front) and types over what it shows.
 void Scrivi(QLineEdit *campo, const char *testo)

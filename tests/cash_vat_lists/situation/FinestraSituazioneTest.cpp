@@ -5,6 +5,7 @@
 #include "AltraScrittura.h"
 #include "AmbienteSituazione.h"
 #include "ApplicazioneTest.h"
+#include "Attendi.h"
 #include "AziAiuto.h"
 #include "AziendaCassa.h"
 #include "BloccoGemelle.h"
@@ -52,15 +53,6 @@ public:
     void SetUp() override { ApplicazioneTest(); }
 };
 [[maybe_unused]] const auto *const gAmbiente = ::testing::AddGlobalTestEnvironment(new AmbienteApp);
-
-bool Attendi(const std::function<bool()> &condizione)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condizione() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condizione();
-}
 
 // The engine as the window calls it, each call written down and passed on to the real engine;
 // a run can be made to fail on a day, and a hook runs during each call.

@@ -2,6 +2,7 @@
 // the print request with their messages, a final print and the next one, and the recovery of an
 // interrupted final print at the next opening, also after the program was killed.
 #include "AltraScrittura.h"
+#include "Attendi.h"
 #include "BloccoLibro.h"
 #include "Colori.h"
 #include "Forms.h"
@@ -51,16 +52,6 @@ namespace
 using namespace ProvaGiornale;
 
 const QString Titolo = QStringLiteral("Giornale Bollato");
-
-// Lets the event loop run until the condition holds (or 10 s pass).
-bool Attendi(const std::function<bool()> &condizione)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condizione() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condizione();
-}
 
 // The journal window over the company, opened as the frame opens it, its print options saved in
 // the terminal's ini file as fixed-length text to a file of so many columns (or another

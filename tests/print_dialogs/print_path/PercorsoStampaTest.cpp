@@ -2,6 +2,7 @@
 // loads its saved options, the destination dialog saves and deletes them, the print services
 // and the engine print the register to a PDF, to a raw queue and to a graphic queue of the
 // private CUPS scheduler that scripts/test starts.
+#include "Attendi.h"
 #include "AttesaCups.h"
 #include "AziendaRegIva.h"
 #include "CablaggioServizi.h"
@@ -55,15 +56,6 @@ const bool kAmbiente = [] {
 bool CupsPrivato()
 {
     return !qEnvironmentVariableIsEmpty("SF_CUPS_SERVER");
-}
-
-bool Attendi(const std::function<bool()> &condizione, int ms = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condizione() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condizione();
 }
 
 QByteArray Leggi(const QString &file)

@@ -1,3 +1,4 @@
+#include "Attendi.h"
 #include "AziendaRegIva.h"
 #include "BloccoLibro.h"
 #include "Colori.h"
@@ -36,16 +37,6 @@
 
 namespace
 {
-
-// Lets the event loop run until the condition holds (or 10 s pass).
-bool Attendi(const std::function<bool()> &condizione)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condizione() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condizione();
-}
 
 // The register window over the company, printing to fixed-length text, opened as the frame
 // opens it; the start warning is answered, and as many more messages as given.

@@ -2,6 +2,7 @@
 
 // Driving the settlement windows as a user does: the window opened as the frame opens it, fields
 // typed with the keyboard and left with Tab, buttons pressed.
+#include "Attendi.h"
 #include "AziendaChiuIva.h"
 #include "Colori.h"
 #include "PilotaModali.h"
@@ -23,16 +24,6 @@
 
 namespace FinestraChiuIvaProva
 {
-
-// Lets the event loop run until the condition holds (or 10 s pass).
-inline bool Attendi(const std::function<bool()> &condizione)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condizione() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condizione();
-}
 
 // Shows the window and makes it the active one, so that its fields take the focus.
 inline void MostraAttiva(QWidget *finestra)
