@@ -8,6 +8,7 @@
 #include "MenuClient.h"
 #include "MenuServerThread.h"
 #include "PilotaModali.h"
+#include "Scrivi.h"
 #include "Stampa.h"
 
 #include <QCheckBox>
@@ -135,23 +136,6 @@ TEST_F(PdfEmail, SslSoloConSee)
                            QStringLiteral("Con l'uso di SSL è obbligatorio inserire la directory stunnel")}));
     EXPECT_TRUE(d.PicPdfEmail->isVisible());
 }
-
-namespace
-{
-
-// The user clicks into the box (its window comes to the front) and types over what it shows.
-void Scrivi(QLineEdit *campo, const char *testo)
-{
-    campo->window()->activateWindow();
-    QApplication::setActiveWindow(campo->window());
-    campo->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-    campo->selectAll();
-    QTest::keyClick(campo, Qt::Key_Backspace);
-    QTest::keyClicks(campo, QString::fromLatin1(testo));
-}
-
-} // namespace
 
 // A port typed wrong in the PDF and e-mail panel of the destination dialog and "&Ok" pressed at
 // once: by its shortcut straight after typing, by Enter then the shortcut, by the mouse. The port is

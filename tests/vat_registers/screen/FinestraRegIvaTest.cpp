@@ -12,6 +12,7 @@
 #include "PilotaModali.h"
 #include "RecuperoRegIva.h"
 #include "RegIva.h"
+#include "Scrivi.h"
 #include "StampaLibro.h"
 #include "StampaQt.h"
 #include "frmStaRegIvaAltDat.h"
@@ -434,16 +435,6 @@ TEST(FinestraRegIva, PagineDigitateEChiusuraSubitoControllate)
     AziendaRegIva az;
     PilotaModali apertura;
     QPointer<FrmStaRegIva> f = Apri(az, apertura);
-    // The user clicks into the box (its window comes to the front) and types over what it shows.
-    const auto scrivi = [](QLineEdit *campo, const char *testo) {
-        campo->window()->activateWindow();
-        QApplication::setActiveWindow(campo->window());
-        campo->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
-        campo->selectAll();
-        QTest::keyClick(campo, Qt::Key_Backspace);
-        QTest::keyClicks(campo, QString::fromLatin1(testo));
-    };
     for (const auto &c : casi) {
         SCOPED_TRACE("destinazione " + std::to_string(c.destinazione) + " via " + std::to_string(int(c.via)));
         QLineEdit *a = nullptr;
@@ -456,12 +447,12 @@ TEST(FinestraRegIva, PagineDigitateEChiusuraSubitoControllate)
             a = d->findChild<QLineEdit *>(QStringLiteral("txt(%1)").arg(primo + 10));
             // Whatever range the dialog shows, the user empties it first.
             for (QLineEdit *campo : {da, a}) {
-                scrivi(campo, "");
+                Scrivi(campo, "");
                 QTest::keyClick(campo, Qt::Key_Tab);
             }
-            scrivi(da, "5");
+            Scrivi(da, "5");
             QTest::keyClick(da, Qt::Key_Tab);
-            scrivi(a, "2");
+            Scrivi(a, "2");
             // From the dialog's own events, so the driver is free to answer the notice.
             QTimer::singleShot(0, d, [d, a, via = c.via] {
                 switch (via) {
@@ -488,7 +479,7 @@ TEST(FinestraRegIva, PagineDigitateEChiusuraSubitoControllate)
             rimasta = true;
             EXPECT_EQ(f->ogOpzSta->LeggiValore(QStringLiteral("PaginaDa")).toInteger(), 5);
             EXPECT_EQ(f->ogOpzSta->LeggiValore(QStringLiteral("PaginaA")).toInteger(), 2);
-            scrivi(a, "9");
+            Scrivi(a, "9");
             QTest::keyClick(a, Qt::Key_Tab);
         });
         Premi(f, QStringLiteral("comSceStam"));
