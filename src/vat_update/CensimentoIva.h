@@ -50,7 +50,7 @@ struct Voce {
     QList<Causa> cause;
 
     bool Ha(Motivo m) const;
-    // "Reg.Nr. 12 Anno 2024 (registro V prefisso "VX"): <reason>; <reason>"
+    // "Reg.Nr. 12 Anno 2024 registro V prefisso "VX": <reason>; <reason>"
     QString Testo() const;
 };
 

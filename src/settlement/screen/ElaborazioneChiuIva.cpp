@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -351,12 +352,12 @@ bool frmChiuIva::ControllaDateSimulazione()
         const auto [meseDa, meseA] = MesiPeriodo();
         const CensimentoIva::Esito fuori =
             CensimentoIva::DiLiquidazione(*m_ctx.db, m_ctx.conn, p.anno, meseDa, meseA, p.attivita, true);
-        QString elenco;
-        for (const CensimentoIva::Voce &v : fuori.voci)
-            if (v.Ha(CensimentoIva::Motivo::NonAggiornata)) {
-                elenco = QStringLiteral(":\r\n") + CensimentoIva::Elenco(fuori.voci);
-                break;
-            }
+        const bool nominate =
+            std::any_of(fuori.voci.begin(), fuori.voci.end(), [](const CensimentoIva::Voce &v) {
+                return v.Ha(CensimentoIva::Motivo::NonAggiornata);
+            });
+        const QString elenco =
+            nominate ? QStringLiteral(":\r\n") + CensimentoIva::Elenco(fuori.voci) : QString();
         return rifiuta(
             QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci "
                            "sono movimenti non aggiornati") +

@@ -28,16 +28,13 @@ InProva Prova(const CensimentoIva::Voce &v)
     const bool chiave = v.Ha(Motivo::SenzaLibro) || v.Ha(Motivo::LibroSenzaAttivita) ||
                         v.Ha(Motivo::AttivitaAssente) || v.Ha(Motivo::CodiceIvaAssente) ||
                         v.Ha(Motivo::PeriodoNonValido);
-    if (v.aggiornata) {
-        if (chiave)
-            return InProva::ComeScritta;
-        return v.Ha(Motivo::DataNonValida) ? InProva::InParte : InProva::Contata;
-    }
+    if (v.aggiornata && chiave)
+        return InProva::ComeScritta;
     // Not updated: the simulation takes it up only through its causal and flag, without a date
     // only by its VAT year and month, and writes it under what it carries now; a state the update
     // passes over was never taken up.
-    if (chiave || v.Ha(Motivo::StatoNonValido) || v.Ha(Motivo::CausaleAssente) || v.Ha(Motivo::IvaPerCassa) ||
-        (v.Ha(Motivo::DataNonValida) && !v.periodoIva))
+    if (!v.aggiornata && (chiave || v.Ha(Motivo::StatoNonValido) || v.Ha(Motivo::CausaleAssente) ||
+                          v.Ha(Motivo::IvaPerCassa) || (v.Ha(Motivo::DataNonValida) && !v.periodoIva)))
         return InProva::Fuori;
     return v.Ha(Motivo::DataNonValida) ? InProva::InParte : InProva::Contata;
 }
