@@ -72,11 +72,8 @@ std::pair<QString, QVariantList> MotoreCassa::SqlFattureDelleDate(DbDialetto::Mo
 {
     const auto [da, a] = Intervallo(rq);
     // The date index serves the range; dates as the dialect reads them.
-    const QString data = QStringLiteral("MovPnTes.DataReg");
     QString where = QStringLiteral(" WHERE ") +
-                    DbDialetto::ConfrontaData(motore, data, DbDialetto::Confronto::DalGiorno) +
-                    QStringLiteral(" AND ") +
-                    DbDialetto::ConfrontaData(motore, data, DbDialetto::Confronto::FinoAlGiorno);
+                    DbDialetto::IntervalloDate(motore, QStringLiteral("MovPnTes.DataReg"), true, true);
     QVariantList valori = {da, a};
     Condizioni(rq, piu, tuttiStati, where, valori);
     return {RigaFattura::SelectFrom() + where, valori};

@@ -68,11 +68,7 @@ MotoreCassa::SqlPagamenti(DbDialetto::Motore motore, const RichiestaIvaCassa &rq
                        " AND PianoConti.Mastro = MovPnDett.MastroPartita"
                        " AND PianoConti.Conto = MovPnDett.ContoPartita"
                        " WHERE ") +
-        DbDialetto::ConfrontaData(motore, QStringLiteral("MovPnTes.DataReg"),
-                                  DbDialetto::Confronto::DalGiorno) +
-        QStringLiteral(" AND ") +
-        DbDialetto::ConfrontaData(motore, QStringLiteral("MovPnTes.DataReg"),
-                                  DbDialetto::Confronto::FinoAlGiorno) +
+        DbDialetto::IntervalloDate(motore, QStringLiteral("MovPnTes.DataReg"), true, true) +
         QStringLiteral(" AND MovPnDett.IvaPerCassa = 'S' AND COALESCE(Causali.TipoReg, '') = ''");
     QVariantList valori = {da, a};
     FiltroRegistrazioni(rq, piu, tuttiStati, sql, valori);

@@ -49,15 +49,12 @@ QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliqu
                                  " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale");
     if (conAliquota)
         sql += QStringLiteral(" INNER JOIN TabIva ON TabIva.Iva = MovPnIva.Iva");
-    sql +=
-        QStringLiteral(" INNER JOIN LibriIva ON MovPnTes.Anno = LibriIva.Anno"
-                       " AND Causali.TipoReg = LibriIva.TipoReg AND MovPnTes.PreProt = LibriIva.Pref"
-                       " WHERE Causali.TipoReg = ? AND Causali.RegimeMargine = ?"
-                       " AND (Causali.MargNormExp = ? OR Causali.MargNormExp = ?) AND ") +
-        r.db->ConfrontaData(r.conn, QStringLiteral("MovPnTes.DataReg"), DbDialetto::Confronto::DalGiorno) +
-        QStringLiteral(" AND ") +
-        r.db->ConfrontaData(r.conn, QStringLiteral("MovPnTes.DataReg"), DbDialetto::Confronto::FinoAlGiorno) +
-        QStringLiteral(" AND LibriIva.Attivita = ?");
+    sql += QStringLiteral(" INNER JOIN LibriIva ON MovPnTes.Anno = LibriIva.Anno"
+                          " AND Causali.TipoReg = LibriIva.TipoReg AND MovPnTes.PreProt = LibriIva.Pref"
+                          " WHERE Causali.TipoReg = ? AND Causali.RegimeMargine = ?"
+                          " AND (Causali.MargNormExp = ? OR Causali.MargNormExp = ?) AND ") +
+           r.db->IntervalloDate(r.conn, QStringLiteral("MovPnTes.DataReg"), true, true) +
+           QStringLiteral(" AND LibriIva.Attivita = ?");
     parametri << Variant(tipoReg) << Variant(QStringLiteral("S")) << Variant(QStringLiteral("N"))
               << Variant(QStringLiteral("E")) << Variant(r.dataDa) << Variant(r.dataA) << Variant(r.attivita);
     if (!r.prefisso.trimmed().isEmpty()) {

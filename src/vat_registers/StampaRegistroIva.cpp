@@ -61,15 +61,14 @@ QStringList StampaRegistroIva::CondizioniRegistro(QList<Variant> &pgParametri)
     }
     // Dates as the dialect reads them: text that is no date is left out as Null is (the final print
     // names such documents first), a date with a time is its day.
-    const QString dataReg = QStringLiteral("MovPnTes.DataReg");
-    if (!Data::EVuota(m_sel.gtDataRegDa)) {
-        cond << DbDialetto::ConfrontaData(m_ctx.Motore(), dataReg, DbDialetto::Confronto::DalGiorno);
+    const bool dal = !Data::EVuota(m_sel.gtDataRegDa);
+    const bool al = !Data::EVuota(m_sel.gtDataRegA);
+    if (dal || al)
+        cond << DbDialetto::IntervalloDate(m_ctx.Motore(), QStringLiteral("MovPnTes.DataReg"), dal, al);
+    if (dal)
         pgParametri << Variant(m_sel.gtDataRegDa);
-    }
-    if (!Data::EVuota(m_sel.gtDataRegA)) {
-        cond << DbDialetto::ConfrontaData(m_ctx.Motore(), dataReg, DbDialetto::Confronto::FinoAlGiorno);
+    if (al)
         pgParametri << Variant(m_sel.gtDataRegA);
-    }
     // COALESCE drops the column's case-blind collation on SQLite: compare upper case, as the
     // marking does, so that the print takes exactly the entries marked for it.
     cond << QStringLiteral("UPPER(COALESCE(MovPnTes.PreProt,'')) = UPPER(?)");

@@ -188,9 +188,7 @@ std::vector<ParteSelezione> Selezione(const RichiestaAggiornaIva &rq, const QDat
     return {{periodo + QStringLiteral(" AND (") + (nulliPrimi ? senzaData : QString()) +
                  DbDialetto::ConfrontaData(motore, data, Confronto::PrimaDel) + QLatin1Char(')') + comuni,
              valoriPeriodo + QVariantList{da} + valoriComuni},
-            {QStringLiteral(" WHERE ") + DbDialetto::ConfrontaData(motore, data, Confronto::DalGiorno) +
-                 QStringLiteral(" AND ") + DbDialetto::ConfrontaData(motore, data, Confronto::FinoAlGiorno) +
-                 comuni,
+            {QStringLiteral(" WHERE ") + DbDialetto::IntervalloDate(motore, data, true, true) + comuni,
              QVariantList{da, a} + valoriComuni},
             {periodo + QStringLiteral(" AND (") + (nulliPrimi ? QString() : senzaData) +
                  DbDialetto::ConfrontaData(motore, data, Confronto::DopoIl) + QLatin1Char(')') + comuni,

@@ -124,10 +124,7 @@ std::vector<Parte> Parti(DbDialetto::Motore motore, const Ambito &am)
     const QString data = QStringLiteral("MovPnTes.DataReg");
     const QString periodo = QStringLiteral("(COALESCE(MovPnTes.AnnoIva, 0) <> 0 AND MovPnTes.PeriodoIva >= 1"
                                            " AND MovPnTes.PeriodoIva <= 12)");
-    return {{QStringLiteral(" WHERE ") +
-                 DbDialetto::ConfrontaData(motore, data, DbDialetto::Confronto::DalGiorno) +
-                 QStringLiteral(" AND ") +
-                 DbDialetto::ConfrontaData(motore, data, DbDialetto::Confronto::FinoAlGiorno) + comune,
+    return {{QStringLiteral(" WHERE ") + DbDialetto::IntervalloDate(motore, data, true, true) + comune,
              QVariantList{am.da, am.a} + valoriComuni},
             {QStringLiteral(
                  " WHERE ((MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ?)"

@@ -20,17 +20,14 @@ QString SqlLibri::AnagStorico(const QString &psRighe, const QString &psSeparator
 QString SqlLibri::DateRegistrazione(DbDialetto::Motore motore, const QDate &da, const QDate &a,
                                     QList<Variant> &parametri)
 {
-    QString sql;
-    const QString data = QStringLiteral("MovPnTes.DataReg");
-    if (!Data::EVuota(da)) {
-        sql += QStringLiteral(" AND ") +
-               DbDialetto::ConfrontaData(motore, data, DbDialetto::Confronto::DalGiorno);
+    const bool dal = !Data::EVuota(da);
+    const bool al = !Data::EVuota(a);
+    if (!dal && !al)
+        return {};
+    if (dal)
         parametri << Variant(da);
-    }
-    if (!Data::EVuota(a)) {
-        sql += QStringLiteral(" AND ") +
-               DbDialetto::ConfrontaData(motore, data, DbDialetto::Confronto::FinoAlGiorno);
+    if (al)
         parametri << Variant(a);
-    }
-    return sql;
+    return QStringLiteral(" AND ") +
+           DbDialetto::IntervalloDate(motore, QStringLiteral("MovPnTes.DataReg"), dal, al);
 }

@@ -58,19 +58,16 @@ QString Testate(const SelGioBolla &sel, DbDialetto::Motore motore, QList<Variant
         return anno + Intervallo(sel, DataRegistrazione(sel, motore), parametri);
     // On the registration date basis the bare column, on its index, read by the dialect's rule:
     // text that is no date is left out as Null is, a date with a time is its day.
-    QString c = anno;
-    const QString data = QStringLiteral("MovPnTes.DataReg");
-    if (!Data::EVuota(sel.gtDataRegDaGio)) {
-        c += QStringLiteral(" AND ") +
-             DbDialetto::ConfrontaData(motore, data, DbDialetto::Confronto::DalGiorno);
+    const bool dal = !Data::EVuota(sel.gtDataRegDaGio);
+    const bool al = !Data::EVuota(sel.gtDataRegAGio);
+    if (!dal && !al)
+        return anno;
+    if (dal)
         parametri << Variant(sel.gtDataRegDaGio);
-    }
-    if (!Data::EVuota(sel.gtDataRegAGio)) {
-        c += QStringLiteral(" AND ") +
-             DbDialetto::ConfrontaData(motore, data, DbDialetto::Confronto::FinoAlGiorno);
+    if (al)
         parametri << Variant(sel.gtDataRegAGio);
-    }
-    return c;
+    return anno + QStringLiteral(" AND ") +
+           DbDialetto::IntervalloDate(motore, QStringLiteral("MovPnTes.DataReg"), dal, al);
 }
 
 QString Ordine(const SelGioBolla &sel, DbDialetto::Motore motore)

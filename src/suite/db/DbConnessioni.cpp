@@ -374,6 +374,11 @@ QString DbConnessioni::ConfrontaData(const QString &chiave, const QString &colon
     return DbDialetto::ConfrontaData(MotoreDi(chiave).value_or(Motore::SQLite), colonna, confronto);
 }
 
+QString DbConnessioni::IntervalloDate(const QString &chiave, const QString &colonna, bool dal, bool al) const
+{
+    return DbDialetto::IntervalloDate(MotoreDi(chiave).value_or(Motore::SQLite), colonna, dal, al);
+}
+
 QSqlDatabase DbConnessioni::DatabaseDao(const QString &chiave) const
 {
     auto it = m_stato->connessioni.constFind(chiave);

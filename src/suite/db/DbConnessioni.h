@@ -64,6 +64,8 @@ public:
     // DbDialetto::ConfrontaData on the backend of a key.
     QString ConfrontaData(const QString &chiave, const QString &colonna,
                           DbDialetto::Confronto confronto) const;
+    // DbDialetto::IntervalloDate on the backend of a key.
+    QString IntervalloDate(const QString &chiave, const QString &colonna, bool dal, bool al) const;
     // The QtSql database of a key (invalid for an unknown key).
     QSqlDatabase DatabaseDao(const QString &chiave) const;
 

@@ -4,6 +4,7 @@
 #include "UtilComuni.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace DbDialetto
 {
@@ -86,38 +87,45 @@ QString NumeroONull(Motore m, const QString &colonna)
 
 QString ConfrontaData(Motore m, const QString &colonna, Confronto confronto)
 {
-    if (m != Motore::SQLite) {
-        switch (confronto) {
-        case Confronto::DalGiorno:
-            return colonna + QStringLiteral(" >= ?");
-        case Confronto::FinoAlGiorno:
-            return colonna + QStringLiteral(" <= ?");
-        case Confronto::PrimaDel:
-            return colonna + QStringLiteral(" < ?");
-        case Confronto::DopoIl:
-            return colonna + QStringLiteral(" > ?");
-        }
-    }
-    // A date's text begins with its day, so the day's order is the text's: "on or before a day" is
-    // "below the next day", whatever time follows the day. The rule then leaves out the texts of
-    // that stretch that are no date.
-    QString sql;
     switch (confronto) {
     case Confronto::DalGiorno:
-        sql = QStringLiteral("%1 >= ?");
-        break;
+        return IntervalloDate(m, colonna, true, false);
     case Confronto::FinoAlGiorno:
-        sql = QStringLiteral("%1 < date(?, '+1 day')");
-        break;
+        return IntervalloDate(m, colonna, false, true);
     case Confronto::PrimaDel:
-        sql = QStringLiteral("%1 < ?");
-        break;
     case Confronto::DopoIl:
-        sql = QStringLiteral("%1 >= date(?, '+1 day')");
         break;
     }
-    return QStringLiteral("(") + sql.arg(colonna) + QStringLiteral(" AND ") + DataONull(m, colonna) +
-           QStringLiteral(" IS NOT NULL)");
+    const bool prima = confronto == Confronto::PrimaDel;
+    if (m != Motore::SQLite)
+        return colonna + (prima ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
+    // "after a day" is "from the next day on": see IntervalloDate.
+    return QStringLiteral("(") + colonna +
+           (prima ? QStringLiteral(" < ?") : QStringLiteral(" >= date(?, '+1 day')")) +
+           QStringLiteral(" AND ") + DataONull(m, colonna) + QStringLiteral(" IS NOT NULL)");
+}
+
+QString IntervalloDate(Motore m, const QString &colonna, bool dal, bool al)
+{
+    QStringList estremi;
+    if (m != Motore::SQLite) {
+        if (dal)
+            estremi << colonna + QStringLiteral(" >= ?");
+        if (al)
+            estremi << colonna + QStringLiteral(" <= ?");
+        return estremi.join(QStringLiteral(" AND "));
+    }
+    // A date's text begins with its day, so the day's order is the text's: "on or before a day" is
+    // "below the next day", whatever time follows the day. The bare column stays on the left, on
+    // its index; the rule then leaves out the texts of that stretch that are no date.
+    if (dal)
+        estremi << colonna + QStringLiteral(" >= ?");
+    if (al)
+        estremi << colonna + QStringLiteral(" < date(?, '+1 day')");
+    if (estremi.isEmpty())
+        return {};
+    return QStringLiteral("(") + estremi.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") +
+           DataONull(m, colonna) + QStringLiteral(" IS NOT NULL)");
 }
 
 namespace

@@ -53,6 +53,10 @@ enum class Confronto {
     DopoIl,       // after the day
 };
 QString ConfrontaData(Motore m, const QString &colonna, Confronto confronto);
+// A date column within a range of days bound as "?" (the first day, then the last), by the same
+// rule: dal, on or after the first; al, on or before the last; an end not asked is open (both
+// open: empty text). The rule is read once per row, however many ends.
+QString IntervalloDate(Motore m, const QString &colonna, bool dal, bool al);
 // The day a date held as text stands for: "yyyy-mm-dd" (a real day of the years 1 to 9999), alone
 // or with a time of day ("hh:mm", "hh:mm:ss", "hh:mm:ss.fff" after a blank or a "T") and blanks
 // after it. Anything else is no date: other forms, a time that is none ("25:00"), a zone (the day

@@ -336,6 +336,17 @@ TEST_P(DbBackend, UnaLetturaDelTestoInSqlEInCpp)
                                 {Variant(qint32(numero)), Variant(g)}),
                           atteso ? 1 : 0)
                     << g.toString(Qt::ISODate).toStdString() << " " << int(confronto);
+            // A range closed at both ends takes the same days.
+            for (const QDate &ultimo : giorni) {
+                if (ultimo < g)
+                    continue;
+                EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Movimenti WHERE NumReg = ? AND ") +
+                                    db.IntervalloDate(chiave, QStringLiteral("DataReg"), true, true),
+                                {Variant(qint32(numero)), Variant(g), Variant(ultimo)}),
+                          e && d.giorno >= g && d.giorno <= ultimo ? 1 : 0)
+                    << g.toString(Qt::ISODate).toStdString() << " - "
+                    << ultimo.toString(Qt::ISODate).toStdString();
+            }
         }
     }
 

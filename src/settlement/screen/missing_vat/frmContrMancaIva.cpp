@@ -115,11 +115,9 @@ bool frmContrMancaIva::ContrIva(const QString &psDataRegDa, const QString &psDat
         const QDate a = DataRange(psDataRegA);
         // By date, or by VAT year and month (both set) in the first date's year; and the VAT line
         // of the join is missing.
-        using DbDialetto::Confronto;
-        const QString data = QStringLiteral("MovPnTes.DataReg");
         const QString w =
-            QStringLiteral(" WHERE ((") + m_db.ConfrontaData(m_conn, data, Confronto::DalGiorno) +
-            QStringLiteral(" AND ") + m_db.ConfrontaData(m_conn, data, Confronto::FinoAlGiorno) +
+            QStringLiteral(" WHERE ((") +
+            m_db.IntervalloDate(m_conn, QStringLiteral("MovPnTes.DataReg"), true, true) +
             QStringLiteral(
                 ") OR ("
                 " NOT (MovPnTes.AnnoIva IS NULL OR MovPnTes.AnnoIva = 0)"
