@@ -313,7 +313,7 @@ void FinestraMenu::Sonda()
     m_sonde.clear();
     m_rispondono.clear();
     for (const ClienteMenu &c : m_menu.clienti())
-        if (std::find(m_fine.cbegin(), m_fine.cend(), c.id) != m_fine.cend())
+        if (FineSenzaRisposta(c.id))
             m_sonde.insert(m_menu.inviaComando(QStringLiteral("esiste"), c.keySec, Variant(), c.id), c.id);
     if (m_sonde.isEmpty())
         NominaSenzaRisposta();
@@ -329,7 +329,7 @@ void FinestraMenu::NominaSenzaRisposta()
     QStringList chiedono;
     QSet<quint32> idChiedono;
     for (const ClienteMenu &c : m_menu.clienti()) {
-        if (m_rispondono.contains(c.id) && std::find(m_fine.cbegin(), m_fine.cend(), c.id) != m_fine.cend()) {
+        if (m_rispondono.contains(c.id) && FineSenzaRisposta(c.id)) {
             chiedono << NomeProgramma(c);
             idChiedono << c.id;
         }
@@ -460,6 +460,11 @@ quint32 FinestraMenu::Destinatario() const
     for (const ClienteMenu &c : m_menu.clienti())
         ultimo = std::max(ultimo, c.id);
     return ultimo;
+}
+
+bool FinestraMenu::FineSenzaRisposta(quint32 idCliente) const
+{
+    return std::find(m_fine.cbegin(), m_fine.cend(), idCliente) != m_fine.cend();
 }
 
 bool FinestraMenu::Collegato(quint32 idCliente) const

@@ -91,6 +91,8 @@ private:
     // The program a command goes to: the one of the chosen window, else the last linked.
     quint32 Destinatario() const;
     bool Collegato(quint32 idCliente) const;
+    // "fine" was sent to the program and it has not answered yet.
+    bool FineSenzaRisposta(quint32 idCliente) const;
     // The programs named once the wait is over, again as they answer or end.
     void NominaDiNuovo();
     void ProgrammaScollegato(quint32 idCliente);
