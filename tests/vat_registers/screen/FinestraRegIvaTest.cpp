@@ -233,6 +233,15 @@ struct Morte {
 
 const Morte Morti[] = {{"marcati", 1}, {"stampato", 2}, {"contatori", 2}, {"fase3", 3}, {"dichiarati", 3}};
 
+// A final print of the book by T1 whose program died at the step given (its child exits 3).
+void Interrotta(AziendaRegIva &az, const char *passo)
+{
+    QProcess figlio;
+    figlio.start(QStringLiteral(SF_FIGLIO_REGIVA), {az.file, QLatin1String(passo)});
+    ASSERT_TRUE(figlio.waitForFinished(60000));
+    ASSERT_EQ(figlio.exitCode(), 3) << figlio.readAllStandardError().toStdString();
+}
+
 } // namespace
 
 TEST(FinestraRegIva, ProcessoUccisoDuranteLaStampaDefinitivaSiRecuperaSenzaPerditeNeDoppioni)
@@ -240,10 +249,7 @@ TEST(FinestraRegIva, ProcessoUccisoDuranteLaStampaDefinitivaSiRecuperaSenzaPerdi
     for (const Morte &m : Morti) {
         SCOPED_TRACE(m.passo);
         AziendaRegIva az;
-        QProcess figlio;
-        figlio.start(QStringLiteral(SF_FIGLIO_REGIVA), {az.file, QLatin1String(m.passo)});
-        ASSERT_TRUE(figlio.waitForFinished(60000));
-        EXPECT_EQ(figlio.exitCode(), 3) << figlio.readAllStandardError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(Interrotta(az, m.passo));
         EXPECT_EQ(az.Fasi(), QStringLiteral("T1 %1").arg(m.fase));
 
         PilotaModali pilota;
@@ -265,10 +271,7 @@ TEST(FinestraRegIva, ProcessoUccisoDuranteLaStampaDefinitivaSiRecuperaSenzaPerdi
 TEST(FinestraRegIva, RecuperoAVideoScaricatoDallaFineDelProgramma)
 {
     AziendaRegIva az;
-    QProcess figlio;
-    figlio.start(QStringLiteral(SF_FIGLIO_REGIVA), {az.file, QStringLiteral("stampato")});
-    ASSERT_TRUE(figlio.waitForFinished(60000));
-    EXPECT_EQ(figlio.exitCode(), 3) << figlio.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Interrotta(az, "stampato"));
     EXPECT_EQ(az.Fasi(), QStringLiteral("T1 2"));
 
     PilotaModali pilota;
@@ -331,10 +334,7 @@ TEST(FinestraRegIva, RecuperoPiuStrettoDellaRigaRestituisceLaMarcatura)
 {
     AziendaRegIva az;
     const QString prima = az.Stati() + QStringLiteral("\n") + az.Contatori();
-    QProcess figlio;
-    figlio.start(QStringLiteral(SF_FIGLIO_REGIVA), {az.file, QStringLiteral("stampato")});
-    ASSERT_TRUE(figlio.waitForFinished(60000));
-    ASSERT_EQ(figlio.exitCode(), 3) << figlio.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Interrotta(az, "stampato"));
     ASSERT_EQ(az.Fasi(), QStringLiteral("T1 2"));
     {
         PilotaModali pilota;
