@@ -271,7 +271,9 @@ QString AggiornaConnessione(DbConnessioni &db, const QString &conn, const Opzion
     stato.connessioni = &db;
     stato.conn = conn;
     stato.impostazioni = StatoRunIva::Impostazioni{
-        numDecMon, lettore(QStringLiteral("Personal.PN.§PlafPeriodoDa"), QString())};
+        numDecMon, lettore(QStringLiteral("Personal.PN.§PlafPeriodoDa"), QString()),
+        DestinazioneIva::Regime::DaParametri(lettore(QStringLiteral("CoGe.IvaCassaAttiva"), QString()),
+                                             lettore(QStringLiteral("CoGe.IvaPerCassaA"), QString()))};
 
     AggioIva::RichiestaAggiornaIva richiesta;
     richiesta.dataDa = Testo(QDate(opzioni.anno, 1, 1));

@@ -1,6 +1,7 @@
 #include "MotoreCassa.h"
 
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "Messaggi.h"
@@ -94,7 +95,8 @@ void MotoreCassa::FiltroRegistrazioni(const RichiestaIvaCassa &rq, bool piu, boo
     // where the range's date index reads the range's own.
     if (!tuttiStati) {
         if (piu) {
-            sql += QStringLiteral(" AND (CASE WHEN MovPnTes.StatoIva IS NULL THEN 1 ELSE 0 END) = 1");
+            sql += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
+                   QStringLiteral(" = ''");
         } else {
             sql += QStringLiteral(" AND (CASE WHEN MovPnTes.StatoIva = ? THEN 1 ELSE 0 END) = 1");
             valori << QStringLiteral("A");

@@ -1,7 +1,9 @@
-#include "ChiaveLinea.h"
+#include "CensimentoIva.h"
 #include "Data.h"
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
+#include "DestinazioneIva.h"
 #include "ErroreIva.h"
 #include "MotoreCassa.h"
 #include "ProgressiviIva.h"
@@ -29,7 +31,9 @@ void MotoreCassa::MarcaRegistrazione(qint16 anno, qint32 numReg)
     if (m_s.piu)
         stato = m_s.simula ? QStringLiteral("T") : QStringLiteral("A");
     Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE Anno = ? AND NumReg = ?") +
-               (m_s.simula ? QStringLiteral(" AND StatoIva IS NULL") : QString()),
+               (m_s.simula ? QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("StatoIva")) +
+                                 QStringLiteral(" = ''")
+                           : QString()),
            {stato, anno, numReg});
 }
 
@@ -171,7 +175,10 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
         const std::vector<RigaFattura> righe = SelezioneFatture(rq);
         const qint32 totale = static_cast<qint32>(righe.size());
         prog.emplace(m_s);
-        ChiaveLinea chiave(*m_s.connessioni, m_s.conn, Db());
+        // The lines go where the VAT update's decision sends them, the cash-basis flag being this
+        // pass's: an invoice with a line that has no destination is named and left as it is.
+        const DestinazioneIva destinazione(Db(), m_s.regime);
+        const DestinazioneIva::Richiesta richiesta{true, m_s.tuttiStati, piu};
         bool guasti = false;
         qint32 lette = 0;
         for (std::size_t i = 0; i < righe.size();) {
@@ -180,9 +187,28 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
             while (fine < righe.size() && righe[fine].numReg == p.numReg && righe[fine].anno == p.anno)
                 ++fine;
 
-            chiave.Aggiorna(p);
-            const qint16 annoIva = p.annoDataReg;
-            const qint16 periodo = chiave.periodoReg;
+            std::vector<DestinazioneIva::Destinazione> destinazioni;
+            CensimentoIva::Raccolta raccolta;
+            for (std::size_t j = i; j < fine; ++j) {
+                destinazioni.push_back(destinazione.Decidi(righe[j], richiesta));
+                raccolta.Aggiungi(righe[j], destinazioni.back());
+            }
+            const bool valida = raccolta.Valida();
+            const CensimentoIva::Voce voce = raccolta.Chiudi();
+            if (!valida) {
+                lette += static_cast<qint32>(fine - i);
+                if (m_s.avanzamento)
+                    m_s.avanzamento(lette, totale, didascalia);
+                Aggiungi(p.Tipo() + u' ' + p.Documento() +
+                         QStringLiteral(" non elaborata, resterebbe fuori dalle"
+                                        " liquidazioni IVA: ") +
+                         voce.Testo());
+                guasti = true;
+                i = fine;
+                continue;
+            }
+            const qint16 annoIva = destinazioni.front().anno;
+            const qint16 periodo = destinazioni.front().periodo;
             TotPdcProgIva tot = TotPdcProgIva::Da(p);
             NuovaUnita(trans);
 
@@ -207,12 +233,7 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
                     continue;
                 const RigaFattura &r = righe[j];
                 tot.AggiornaTotPdcProgIva(r, piu, m_s.numDecMon);
-                if (!r.dettaglio()) {
-                    prog->AggiornaIvaProg(r, periodo, true);
-                    prog->AggiornaIncassiDaVent(r, chiave.attivita, periodo);
-                }
-                prog->AggiornaVentilazSpec(r, periodo);
-                prog->AggiornaPlafond(r, chiave.attivita, chiave.plafond, periodo, chiave.periodoDoc);
+                prog->Aggiorna(r, destinazioni[j - i], true);
                 if (j == i)
                     MarcaRegistrazione(p.anno, p.numReg);
                 // A detailed-invoice line reaches no progressive row: none of its VAT may fall due

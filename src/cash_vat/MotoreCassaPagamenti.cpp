@@ -1,4 +1,5 @@
 #include "Data.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "FunVarie.h"
@@ -115,13 +116,14 @@ std::pair<QString, QVariantList> MotoreCassa::SqlUltimaData()
 {
     // The giro registrations through the index of their causals: joined from the rows of the
     // scheme, the planners read every row of every year.
-    return {
-        QStringLiteral("SELECT MAX(MovPnTes.DataReg) FROM MovPnTes WHERE MovPnTes.Causale IN"
-                       " (SELECT Causali.Causale FROM Causali WHERE Causali.TipoCausale = ?)"
-                       " AND MovPnTes.StatoIva IS NOT NULL AND EXISTS (SELECT MovPnDett.Anno FROM MovPnDett"
-                       " WHERE MovPnDett.Anno = MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg"
-                       " AND MovPnDett.IvaPerCassa = 'S')"),
-        {QStringLiteral("G")}};
+    return {QStringLiteral("SELECT MAX(MovPnTes.DataReg) FROM MovPnTes WHERE MovPnTes.Causale IN"
+                           " (SELECT Causali.Causale FROM Causali WHERE Causali.TipoCausale = ?)"
+                           " AND ") +
+                DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
+                QStringLiteral(" <> '' AND EXISTS (SELECT MovPnDett.Anno FROM MovPnDett"
+                               " WHERE MovPnDett.Anno = MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg"
+                               " AND MovPnDett.IvaPerCassa = 'S')"),
+            {QStringLiteral("G")}};
 }
 
 QDate MotoreCassa::UltimaDataAggiornata()
@@ -149,13 +151,14 @@ void MotoreCassa::SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg, c
         tipoCausale.trimmed().compare(u"G", Qt::CaseInsensitive) != 0)
         return;
     // Counted as the full reading counts it, on the registration's key alone.
-    auto q = Esegui(
-        QStringLiteral("SELECT MovPnTes.DataReg FROM MovPnTes INNER JOIN MovPnDett"
-                       " ON MovPnTes.NumReg = MovPnDett.NumReg AND MovPnTes.Anno = MovPnDett.Anno"
-                       " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-                       " WHERE MovPnTes.Anno = ? AND MovPnTes.NumReg = ? AND MovPnTes.StatoIva IS NOT NULL"
-                       " AND MovPnDett.IvaPerCassa = 'S' AND Causali.TipoCausale = ?"),
-        {anno, numReg, QStringLiteral("G")});
+    auto q = Esegui(QStringLiteral("SELECT MovPnTes.DataReg FROM MovPnTes INNER JOIN MovPnDett"
+                                   " ON MovPnTes.NumReg = MovPnDett.NumReg AND MovPnTes.Anno = MovPnDett.Anno"
+                                   " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                                   " WHERE MovPnTes.Anno = ? AND MovPnTes.NumReg = ? AND ") +
+                        DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
+                        QStringLiteral(" <> ''"
+                                       " AND MovPnDett.IvaPerCassa = 'S' AND Causali.TipoCausale = ?"),
+                    {anno, numReg, QStringLiteral("G")});
     if (q->next()) {
         const QDate d = DbIva::AData(q->value(0));
         if (d.isValid() && d > *sim.ultimaData)
@@ -214,12 +217,13 @@ MotoreCassa::SqlOrdineOperazioni(const DocumentoCassa &doc, const QDate &dataReg
     } else {
         sql += conto;
     }
-    sql += QStringLiteral(" AND ((MovPnTes.StatoIva IS NOT NULL AND ");
+    sql += QStringLiteral(" AND ((") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
+           QStringLiteral(" <> '' AND ");
     valori << Testo(doc.gruppo) << Testo(doc.mastro) << Testo(doc.conto);
     sql += blocco(QStringLiteral(">"), valori) + QLatin1Char(')');
     if (piu)
-        sql += QStringLiteral(" OR (MovPnTes.StatoIva IS NULL AND ") + blocco(QStringLiteral("<"), valori) +
-               QLatin1Char(')');
+        sql += QStringLiteral(" OR (") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
+               QStringLiteral(" = '' AND ") + blocco(QStringLiteral("<"), valori) + QLatin1Char(')');
     sql += QStringLiteral(") ORDER BY MovPnTes.DataReg, MovPnTes.NumReg, MovPnTes.Anno");
     return {sql, valori};
 }

@@ -1,4 +1,5 @@
 #include "Data.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "MotoreCassa.h"
@@ -130,10 +131,12 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, qint32 identif,
     TestataCassa t = *TestataCassa::Leggi(ist, QStringLiteral("MovPnCassaTesApp"), identif);
     // The variation notes on the invoice updated before it: registered before it, of an earlier
     // VAT year, with a VAT line on the header's account.
-    const QString note = QStringLiteral(
-        " AND COALESCE(T.PreDocOrig, '') = ? AND T.NumDocOrig = ? AND T.DataDocOrig = ?"
-        " AND T.IvaPerCassa = 'S' AND C.NotaVar = 'S' AND T.StatoIva IS NOT NULL AND T.StatoIva <> 'T'"
-        " AND T.DataReg < ? AND (T.AnnoIva IS NULL OR T.AnnoIva = 0 OR T.AnnoIva < ?)");
+    const QString note =
+        QStringLiteral(" AND COALESCE(T.PreDocOrig, '') = ? AND T.NumDocOrig = ? AND T.DataDocOrig = ?"
+                       " AND T.IvaPerCassa = 'S' AND C.NotaVar = 'S' AND ") +
+        DbDialetto::Indicatore(QStringLiteral("T.StatoIva")) +
+        QStringLiteral(" NOT IN ('', 'T')"
+                       " AND T.DataReg < ? AND (T.AnnoIva IS NULL OR T.AnnoIva = 0 OR T.AnnoIva < ?)");
     const QVariantList valoriNote = {
         Testo(t.doc.preDoc), Testo(t.doc.numDoc), t.doc.dataDoc,       inizio,
         *primaDellAnno,      Testo(t.doc.gruppo), Testo(t.doc.mastro), Testo(t.doc.conto)};

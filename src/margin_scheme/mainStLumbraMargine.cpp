@@ -3,6 +3,7 @@
 #include "AziendaUtilDb.h"
 #include "AziendaUtilIva.h"
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "SelezioneAperta.h"
 #include "UtilComuni.h"
 
@@ -63,7 +64,8 @@ QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliqu
     }
     switch (r.filtroStato) {
     case RichiestaMargine::FiltroNonStampate:
-        sql += QStringLiteral(" AND (MovPnTes.StatoIva IS NULL OR MovPnTes.StatoIva = ?)");
+        sql += QStringLiteral(" AND (") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
+               QStringLiteral(" = '' OR MovPnTes.StatoIva = ?)");
         parametri << Variant(QStringLiteral("A"));
         break;
     case RichiestaMargine::FiltroTutte:

@@ -1,5 +1,6 @@
 #include "StampaRegistroIva.h"
 
+#include "DbDialetto.h"
 #include "UtilComuni.h"
 
 StampaRegistroIva::StampaRegistroIva(const ContestoStampaLibro &pgContesto, SelRegIva &pgSel)
@@ -54,7 +55,8 @@ QStringList StampaRegistroIva::CondizioniRegistro(QList<Variant> &pgParametri)
         pgParametri << Variant(QStringLiteral("S"));
         break;
     default:
-        cond << QStringLiteral("(MovPnTes.StatoIva IS NULL OR MovPnTes.StatoIva = ?)");
+        cond << QStringLiteral("(") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
+                    QStringLiteral(" = '' OR MovPnTes.StatoIva = ?)");
         pgParametri << Variant(QStringLiteral("A"));
         m_sel.glNumRistampa = 0;
         break;

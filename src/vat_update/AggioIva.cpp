@@ -1,11 +1,13 @@
 #include "AggioIva.h"
 
 #include "AziendaUtilParametri.h"
+#include "BloccoLibro.h"
 #include "CensimentoIva.h"
 #include "ChiaveLinea.h"
 #include "Data.h"
 #include "DbConnessioni.h"
 #include "DbIva.h"
+#include "DestinazioneIva.h"
 #include "ErroreIva.h"
 #include "Globali.h"
 #include "Messaggi.h"
@@ -27,9 +29,8 @@ namespace AggioIva
 
 namespace
 {
-// The fewest lines a batch holds before it is committed, and the default of a simulation.
+// The fewest lines a real run's batch holds before it is committed.
 constexpr int RigheLottoMinime = 50;
-constexpr int RigheLottoSimulazione = 2000;
 
 void Lega(QSqlQuery &q, const QVariantList &valori)
 {
@@ -55,70 +56,6 @@ qint32 ContaRighe(const QSqlDatabase &db, const std::vector<ParteSelezione> &par
     return righe;
 }
 
-// A code whose VAT kind, a number held as text, is below 2 (taxable, or with a non-deductible
-// share): the settlement sums it by its rate. A blank kind counts as 0; one that is no number
-// is not taken for such a code.
-bool CodiceAdAliquota(const QVariant &tipoIva)
-{
-    const QString testo = DbIva::ATesto(tipoIva).trimmed();
-    bool numero = true;
-    const double tipo = testo.isEmpty() ? 0 : testo.toDouble(&numero);
-    return numero && tipo < 2;
-}
-
-// The codes without a rate that the lines of the run would bring into the settlement by rate: a
-// taxable code whose lines carry VAT, or whose purchases feed the ventilation base (its own, or
-// the special ventilation code's it names). Receipts to spread and exempt or non-taxable kinds
-// need no rate; a rate held as text that is no number is none. Raises ErroreIva naming them.
-void ControllaAliquote(const QSqlDatabase &db, DbDialetto::Motore motore,
-                       const std::vector<ParteSelezione> &parti)
-{
-    const auto senzaAliquota = [motore](const char *codice) {
-        return DbDialetto::NumeroONull(motore, QLatin1String(codice) + QStringLiteral(".Aliquota")) +
-               QStringLiteral(" IS NULL");
-    };
-    const QString aliquota = senzaAliquota("TabIva");
-    const QString aliquotaVent = senzaAliquota("TabVent");
-    const QString maiuscolo = QStringLiteral("UPPER(COALESCE(%1,'')) <> UPPER(?)");
-    const QString imposta =
-        QStringLiteral("(COALESCE(MovPnIva.Imposta,0) <> 0 OR COALESCE(MovPnIva.ImpostaND,0) <> 0)");
-    const QString ventilazione =
-        QStringLiteral("(Causali.TipoReg = ? AND COALESCE(MovPnIva.ImpVentilazione,0) <> 0)");
-    const QString linea = QStringLiteral(" AND ") + maiuscolo.arg(QStringLiteral("Causali.FattDett")) +
-                          QStringLiteral(" AND ") + maiuscolo.arg(QStringLiteral("Causali.TipoCausale"));
-    QStringList codici;
-    for (const ParteSelezione &s : parti) {
-        const struct {
-            QString sql;
-            QVariantList valori;
-        } controlli[] = {
-            {QStringLiteral("SELECT DISTINCT TabIva.Iva, TabIva.TipoIva") + RigaSelIva::Da() + s.where +
-                 QStringLiteral(" AND TabIva.Iva IS NOT NULL AND ") + aliquota + linea +
-                 QStringLiteral(" AND (") + imposta +
-                 QStringLiteral(" OR (COALESCE(TabIva.CodVentSpec,'') = ''"
-                                " AND ") +
-                 ventilazione + QStringLiteral("))"),
-             s.valori + QVariantList{QStringLiteral("S"), QStringLiteral("CV"), QStringLiteral("A")}},
-            {QStringLiteral("SELECT DISTINCT TabVent.Iva, TabVent.TipoIva") + RigaSelIva::Da() +
-                 QStringLiteral(" INNER JOIN TabIva TabVent ON TabVent.Iva = TabIva.CodVentSpec") + s.where +
-                 QStringLiteral(" AND ") + aliquotaVent + QStringLiteral(" AND ") + ventilazione,
-             s.valori + QVariantList{QStringLiteral("A")}},
-        };
-        for (const auto &c : controlli) {
-            QSqlQuery q = DbIva::Esegui(db, c.sql, c.valori);
-            while (q.next()) {
-                const QString codice = DbIva::ATesto(q.value(0));
-                if (CodiceAdAliquota(q.value(1)) && !codici.contains(codice, Qt::CaseInsensitive))
-                    codici << codice;
-            }
-        }
-    }
-    if (codici.isEmpty())
-        return;
-    codici.sort(Qt::CaseInsensitive);
-    throw ErroreIva(0, AggioIva::MsgCodiciSenzaAliquota(codici));
-}
-
 // The text a failed run returns: its kind, the error's number and its description.
 QString TestoErroreRun(bool simula, int numero, const QString &descrizione)
 {
@@ -134,6 +71,7 @@ void ImpostaRun(StatoRunIva &stato)
     if (stato.impostazioni) {
         stato.numDecMon = stato.impostazioni->numDecMon;
         stato.plafPeriodoDa = stato.impostazioni->plafPeriodoDa;
+        stato.regime = stato.impostazioni->regime;
         return;
     }
     stato.numDecMon = giNumDecMon;
@@ -145,6 +83,14 @@ void ImpostaRun(StatoRunIva &stato)
         throw ErroreIva(0, QStringLiteral("impostazione \"PlafPeriodoDa\" non leggibile dal menu: ") +
                                QString::fromUtf8(e.what()));
     }
+    try {
+        stato.regime = DestinazioneIva::Regime::DaParametri(
+            AziendaUtil::LeggiParMenu(QStringLiteral("CoGe.IvaCassaAttiva")).toString(),
+            AziendaUtil::LeggiParMenu(QStringLiteral("CoGe.IvaPerCassaA")).toString());
+    } catch (const std::exception &e) {
+        throw ErroreIva(0, QStringLiteral("impostazioni dell'IVA per cassa non leggibili dal menu: ") +
+                               QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace
@@ -152,18 +98,16 @@ void ImpostaRun(StatoRunIva &stato)
 std::vector<ParteSelezione> Selezione(const RichiestaAggiornaIva &rq, const QDate &da, const QDate &a,
                                       bool piu, bool tuttiStati, DbDialetto::Motore motore)
 {
-    QString comuni = QStringLiteral(" AND (MovPnTes.IvaPerCassa IS NULL OR MovPnTes.IvaPerCassa = 'N')");
+    // Every flag: DestinazioneIva tells the other engine's registrations and names the flags no
+    // engine takes. The state is tested row by row: on its index the planners would read every entry
+    // of that state of every year, where the range's date index reads the range's own. Adding, a
+    // state no step knows is read too, to be named.
+    QString comuni;
     QVariantList valoriComuni;
-    // The state is tested row by row: on its index the planners would read every entry of that
-    // state of every year, where the range's date index reads the range's own.
-    if (!tuttiStati) {
-        if (piu) {
-            comuni += QStringLiteral(" AND (CASE WHEN MovPnTes.StatoIva IS NULL THEN 1 ELSE 0 END) = 1");
-        } else {
-            comuni += QStringLiteral(" AND (CASE WHEN MovPnTes.StatoIva = ? THEN 1 ELSE 0 END) = 1");
-            valoriComuni << QStringLiteral("A");
-        }
-    }
+    const QString stato = DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva"));
+    if (!tuttiStati)
+        comuni += piu ? QStringLiteral(" AND ") + stato + QStringLiteral(" NOT IN ('A', 'E', 'S')")
+                      : QStringLiteral(" AND ") + stato + QStringLiteral(" = 'A'");
     if (const auto n = DbIva::NumeroReg(rq.numRegDa, QStringLiteral("Numero di registrazione iniziale"))) {
         comuni += QStringLiteral(" AND MovPnTes.NumReg >= ?");
         valoriComuni << *n;
@@ -174,26 +118,85 @@ std::vector<ParteSelezione> Selezione(const RichiestaAggiornaIva &rq, const QDat
     }
     // A registration of the range, or one whose explicit VAT year and period fall in it: the
     // latter dated outside the range come before and after the range's own, as one statement
-    // ordered by date gives them, a registration without a date where the backend sorts one.
+    // ordered by date gives them, a registration without a date where the backend sorts one. With
+    // them, where the backend sorts no date, those without a date nor a VAT period of the range's
+    // years, which only their year places: read to be named.
     const QString periodo =
-        QStringLiteral(" WHERE MovPnTes.AnnoIva IS NOT NULL AND MovPnTes.PeriodoIva IS NOT NULL"
+        QStringLiteral("MovPnTes.AnnoIva IS NOT NULL AND MovPnTes.PeriodoIva IS NOT NULL"
                        " AND MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ?");
     const QVariantList valoriPeriodo = {da.year(), da.month(), a.month()};
     // The dates as DbDialetto reads them: a text that is no date is none, one with a time is its day.
     const QString data = QStringLiteral("MovPnTes.DataReg");
     using DbDialetto::Confronto;
-    const QString senzaData = DbDialetto::DataONull(motore, data) + QStringLiteral(" IS NULL OR ");
+    const QString senzaData = DbDialetto::DataONull(motore, data) + QStringLiteral(" IS NULL");
+    const QString soloAnno =
+        QStringLiteral(" OR (COALESCE(NULLIF(MovPnTes.AnnoIva, 0), MovPnTes.Anno) >= ?"
+                       " AND COALESCE(NULLIF(MovPnTes.AnnoIva, 0), MovPnTes.Anno) <= ?"
+                       " AND NOT (COALESCE(MovPnTes.AnnoIva, 0) <> 0 AND MovPnTes.PeriodoIva >= 1"
+                       " AND MovPnTes.PeriodoIva <= 12) AND ") +
+        senzaData + QLatin1Char(')');
+    const QVariantList valoriAnno = {da.year(), a.year()};
     // PostgreSQL sorts a registration without a date last, the others first.
     const bool nulliPrimi = motore != DbDialetto::Motore::PostgreSQL;
-    return {{periodo + QStringLiteral(" AND (") + (nulliPrimi ? senzaData : QString()) +
-                 DbDialetto::ConfrontaData(motore, data, Confronto::PrimaDel) + QLatin1Char(')') + comuni,
-             valoriPeriodo + QVariantList{da} + valoriComuni},
+    const auto parte = [&](bool primi, Confronto confronto, const QDate &giorno) {
+        return ParteSelezione{QStringLiteral(" WHERE ((") + periodo + QStringLiteral(" AND (") +
+                                  (primi ? senzaData + QStringLiteral(" OR ") : QString()) +
+                                  DbDialetto::ConfrontaData(motore, data, confronto) + QStringLiteral("))") +
+                                  (primi ? soloAnno : QString()) + QLatin1Char(')') + comuni,
+                              valoriPeriodo + QVariantList{giorno} + (primi ? valoriAnno : QVariantList()) +
+                                  valoriComuni};
+    };
+    return {parte(nulliPrimi, Confronto::PrimaDel, da),
             {QStringLiteral(" WHERE ") + DbDialetto::IntervalloDate(motore, data, true, true) + comuni,
              QVariantList{da, a} + valoriComuni},
-            {periodo + QStringLiteral(" AND (") + (nulliPrimi ? QString() : senzaData) +
-                 DbDialetto::ConfrontaData(motore, data, Confronto::DopoIl) + QLatin1Char(')') + comuni,
-             valoriPeriodo + QVariantList{a} + valoriComuni}};
+            parte(!nulliPrimi, Confronto::DopoIl, a)};
 }
+
+namespace
+{
+
+// What the decision pass found that stops an adding run: the registrations without a destination
+// and the codes without the rate the settlement sums them by.
+struct Esame {
+    CensimentoIva::Elenco fuori;
+    QStringList senzaAliquota;
+    QStringList aliquoteNegative;
+
+    void Nomina(CensimentoIva::Voce &&v)
+    {
+        for (const CensimentoIva::Causa &c : v.cause) {
+            if (c.motivo != CensimentoIva::Motivo::AliquotaNonValida)
+                continue;
+            QStringList &codici =
+                c.testo.contains(QLatin1String("negativa")) ? aliquoteNegative : senzaAliquota;
+            if (!codici.contains(c.codice, Qt::CaseInsensitive))
+                codici << c.codice;
+        }
+        fuori.Aggiungi(std::move(v));
+    }
+    // The stop's text, empty when nothing stops the run.
+    QString Fermata(bool simula, bool censisci) const
+    {
+        QStringList testi;
+        if (!senzaAliquota.isEmpty()) {
+            QStringList codici = senzaAliquota;
+            codici.sort(Qt::CaseInsensitive);
+            testi << MsgCodiciSenzaAliquota(codici);
+        }
+        for (const QString &c : aliquoteNegative)
+            testi << QStringLiteral(
+                         "L'aliquota del codice IVA %1 è negativa: correggerla nella tabella dei codici"
+                         " IVA e ripetere.")
+                         .arg(c);
+        if (!testi.isEmpty())
+            return TestoErroreRun(simula, 0, testi.join(QStringLiteral("\r\n")));
+        if (censisci && !fuori.Vuoto())
+            return MsgRegistrazioniFuori(simula, fuori);
+        return {};
+    }
+};
+
+} // namespace
 
 QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
 {
@@ -215,77 +218,31 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
             throw ErroreIva(
                 0,
                 QStringLiteral("Date dell'intervallo non valide: \"%1\" - \"%2\"").arg(rq.dataDa, rq.dataA));
-        const auto motore = stato.connessioni->MotoreDi(stato.conn);
-        const std::vector<ParteSelezione> parti =
-            Selezione(rq, da, a, stato.piu, stato.tuttiStati, motore.value_or(DbDialetto::Motore::SQLite));
-        // Before anything is written. Taking lines back needs no rate, and takes them from the
-        // progressives their update wrote, whatever became of their book or codes since.
-        if (stato.piu) {
-            ControllaAliquote(stato.db, motore.value_or(DbDialetto::Motore::SQLite), parti);
-            if (rq.censisci) {
-                const std::vector<CensimentoIva::Voce> fuori = CensimentoIva::DiAggiornamento(
-                    stato.db, motore.value_or(DbDialetto::Motore::SQLite), da, a, stato.tuttiStati,
-                    DbIva::NumeroReg(rq.numRegDa, QStringLiteral("Numero di registrazione iniziale")),
-                    DbIva::NumeroReg(rq.numRegA, QStringLiteral("Numero di registrazione finale")));
-                if (!fuori.empty())
-                    return MsgRegistrazioniFuori(stato.simula, fuori);
-            }
+        const auto motore = stato.connessioni->MotoreDi(stato.conn).value_or(DbDialetto::Motore::SQLite);
+        const std::vector<ParteSelezione> parti = Selezione(rq, da, a, stato.piu, stato.tuttiStati, motore);
+        const DestinazioneIva destinazione(stato.db, stato.regime);
+        const DestinazioneIva::Richiesta richiesta{false, stato.tuttiStati, stato.piu};
+        // Two real runs of one company would add the same lines twice: one at a time.
+        std::optional<BloccoLibro> blocco;
+        if (!stato.simula) {
+            blocco.emplace(*stato.connessioni, stato.conn, ChiaveBloccoAggiornamento(), stato.terminale);
+            if (blocco->Esito() == BloccoLibro::Stato::Occupato)
+                return QStringLiteral("C'è un altro aggiornamento IVA in corso") +
+                       (blocco->Detentore().isEmpty()
+                            ? QString()
+                            : QStringLiteral(" sul terminale \"%1\"").arg(blocco->Detentore())) +
+                       QStringLiteral(": riprovare quando sarà terminato");
+            if (!blocco->Preso())
+                throw ErroreIva(
+                    0, QStringLiteral("Impossibile verificare se c'è un altro aggiornamento IVA in corso: ") +
+                           blocco->Errore());
         }
         const qint32 totale = stato.avanzamento ? ContaRighe(stato.db, parti) : 0;
 
-        // The parts one after the other, each read as it goes.
-        QSqlQuery q(stato.db);
-        q.setForwardOnly(true);
-        std::size_t parte = 0;
-        auto prossima = [&] {
-            for (;;) {
-                if (q.isActive()) {
-                    if (q.next())
-                        return true;
-                    if (q.lastError().isValid())
-                        throw ErroreIva::DaSql(q);
-                    q.finish();
-                }
-                if (parte == parti.size())
-                    return false;
-                DbIva::Prepara(
-                    q, RigaSelIva::SelectFrom() + parti[parte].where +
-                           QStringLiteral(" ORDER BY MovPnTes.DataReg, MovPnTes.NumReg, MovPnTes.Anno,"
-                                          " MovPnIva.RigaIva"));
-                Lega(q, parti[parte].valori);
-                DbIva::Esegui(q);
-                ++parte;
-            }
-        };
-
-        const int righeLotto = stato.righeLotto > 0
-                                   ? std::max(RigheLottoMinime, stato.righeLotto)
-                                   : (stato.simula ? RigheLottoSimulazione : RigheLottoMinime);
         ProgressiviIva prog(stato);
-        ChiaveLinea chiave(*stato.connessioni, stato.conn, stato.db);
         std::optional<QSqlQuery> marca;
-        TotPdcProgIva tot;
-        bool inCorso = false;
-        qint32 righe = 0;
+        const int righeLotto = std::max(RigheLottoMinime, stato.righeLotto);
         int nelBatch = 0;
-
-        // A finished registration: its customer and supplier totals and its mark belong to the
-        // batch that holds its lines.
-        auto finisci = [&] {
-            if (stato.simula)
-                return;
-            prog.AggiornaPdcProgIva(tot);
-            if (!marca) {
-                marca.emplace(stato.db);
-                DbIva::Prepara(
-                    *marca, QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE Anno = ? AND NumReg = ?"));
-            }
-            marca->bindValue(0, stato.piu ? QVariant(QStringLiteral("A"))
-                                          : QVariant(QMetaType::fromType<QString>()));
-            marca->bindValue(1, tot.anno);
-            marca->bindValue(2, tot.numReg);
-            DbIva::Esegui(*marca);
-        };
         auto inizia = [&] {
             batch.emplace(*stato.connessioni, stato.conn);
             if (!batch->Attiva())
@@ -301,41 +258,140 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
             prog.Dimentica();
             nelBatch = 0;
         };
+        // A real run marks the registration whose lines it adds, in the same batch, and only while its
+        // state is still the one the run selected: a count of 0 means another run took it meanwhile.
+        auto marcaRegistrazione = [&](const TotPdcProgIva &tot) {
+            if (!marca) {
+                marca.emplace(stato.db);
+                QString sql =
+                    QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE Anno = ? AND NumReg = ?");
+                if (!stato.tuttiStati)
+                    sql += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("StatoIva")) +
+                           (stato.piu ? QStringLiteral(" = ''") : QStringLiteral(" = 'A'"));
+                DbIva::Prepara(*marca, sql);
+            }
+            marca->bindValue(0, stato.piu ? QVariant(QStringLiteral("A"))
+                                          : QVariant(QMetaType::fromType<QString>()));
+            marca->bindValue(1, tot.anno);
+            marca->bindValue(2, tot.numReg);
+            DbIva::Esegui(*marca);
+            if (marca->numRowsAffected() != 1)
+                throw ErroreIva(
+                    0, QStringLiteral("la registrazione Reg.Nr. %1 Anno %2 è stata aggiornata da un'altra"
+                                      " elaborazione durante questo aggiornamento")
+                           .arg(tot.numReg)
+                           .arg(tot.anno));
+        };
 
-        while (prossima()) {
-            const RigaSelIva r = RigaSelIva::Leggi(q);
-            ++righe;
-            if (stato.avanzamento)
-                stato.avanzamento(righe, totale, didascalia);
-            const bool nuova = !inCorso || r.numReg != tot.numReg || r.anno != tot.anno;
-            if (nuova && inCorso) {
-                finisci();
-                if (nelBatch >= righeLotto)
-                    conferma();
+        // One reading of the selection, a registration at a time: each line's destination decided,
+        // the registration named when one of its lines has none. Writing, the registration's lines
+        // go to the progressives where their destinations send them.
+        Esame esame;
+        qint32 righe = 0;
+        auto percorri = [&](bool scrivi) {
+            righe = 0;
+            struct Linea {
+                RigaSelIva r;
+                DestinazioneIva::Destinazione d;
+                qint32 numero;
+            };
+            std::vector<Linea> registrazione;
+            CensimentoIva::Raccolta raccolta;
+            auto elabora = [&] {
+                if (registrazione.empty())
+                    return;
+                const bool altroMotore = raccolta.AltroMotore();
+                const bool valida = raccolta.Valida();
+                CensimentoIva::Voce voce = raccolta.Chiudi();
+                if (altroMotore) {
+                    registrazione.clear();
+                    return;
+                }
+                if (!valida) {
+                    registrazione.clear();
+                    // The decision pass has named it: only a registration changed since stops here.
+                    if (scrivi && !stato.simula)
+                        throw ErroreIva(
+                            0, QStringLiteral("una registrazione è cambiata durante l'aggiornamento: ") +
+                                   voce.Testo());
+                    if (!scrivi || stato.simula)
+                        esame.Nomina(std::move(voce));
+                    return;
+                }
+                if (!scrivi) {
+                    registrazione.clear();
+                    return;
+                }
+                if (!stato.simula) {
+                    if (batch && nelBatch >= righeLotto)
+                        conferma();
+                    if (!batch)
+                        inizia();
+                }
+                TotPdcProgIva tot = TotPdcProgIva::Da(registrazione.front().r);
+                for (const Linea &l : registrazione) {
+                    ++nelBatch;
+                    tot.AggiornaTotPdcProgIva(l.r, stato.piu, stato.numDecMon);
+                    prog.Aggiorna(l.r, l.d);
+                    if (stato.guastoDopoRiga) {
+                        const QString guasto = stato.guastoDopoRiga(l.numero);
+                        if (!guasto.isEmpty())
+                            throw ErroreIva(0, guasto);
+                    }
+                }
+                // Its customer and supplier totals and its mark belong to the batch that holds its lines.
+                if (!stato.simula) {
+                    prog.AggiornaPdcProgIva(tot);
+                    marcaRegistrazione(tot);
+                }
+                registrazione.clear();
+            };
+            for (const ParteSelezione &p : parti) {
+                QSqlQuery q(stato.db);
+                q.setForwardOnly(true);
+                DbIva::Prepara(
+                    q, RigaSelIva::SelectFrom() + p.where +
+                           QStringLiteral(" ORDER BY MovPnTes.DataReg, MovPnTes.NumReg, MovPnTes.Anno,"
+                                          " MovPnIva.RigaIva"));
+                Lega(q, p.valori);
+                DbIva::Esegui(q);
+                while (q.next()) {
+                    RigaSelIva r = RigaSelIva::Leggi(q);
+                    ++righe;
+                    if (stato.avanzamento)
+                        stato.avanzamento(righe, totale, didascalia);
+                    if (!raccolta.Stessa(r))
+                        elabora();
+                    DestinazioneIva::Destinazione d = destinazione.Decidi(r, richiesta);
+                    raccolta.Aggiungi(r, d);
+                    registrazione.push_back({std::move(r), std::move(d), righe});
+                }
+                if (q.lastError().isValid())
+                    throw ErroreIva::DaSql(q);
             }
-            if (!batch)
-                inizia();
-            if (nuova) {
-                tot = TotPdcProgIva::Da(r);
-                inCorso = true;
+            elabora();
+            if (batch)
+                conferma();
+        };
+
+        // Nothing is written before every line is decided. A real run reads its selection twice: its
+        // batches of 50 lines commit as they go. A simulation reads it once: its rows of the working
+        // twins, one per key and so as few as the keys whatever the lines, stay in memory and are
+        // written in one transaction at its end.
+        if (!stato.simula) {
+            percorri(false);
+            const QString fermata = esame.Fermata(stato.simula, rq.censisci);
+            if (!fermata.isEmpty())
+                return fermata;
+            percorri(true);
+        } else {
+            percorri(true);
+            const QString fermata = esame.Fermata(stato.simula, rq.censisci);
+            if (!fermata.isEmpty()) {
+                prog.Dimentica();
+                return fermata;
             }
-            ++nelBatch;
-            tot.AggiornaTotPdcProgIva(r, stato.piu, stato.numDecMon);
-            chiave.Aggiorna(r);
-            if (!r.dettaglio()) {
-                prog.AggiornaIvaProg(r, chiave.periodoReg);
-                prog.AggiornaIncassiDaVent(r, chiave.attivita, chiave.periodoReg);
-            }
-            prog.AggiornaVentilazSpec(r, chiave.periodoReg);
-            prog.AggiornaPlafond(r, chiave.attivita, chiave.plafond, chiave.periodoReg, chiave.periodoDoc);
-            if (stato.guastoDopoRiga) {
-                const QString guasto = stato.guastoDopoRiga(righe);
-                if (!guasto.isEmpty())
-                    throw ErroreIva(0, guasto);
-            }
-        }
-        if (inCorso) {
-            finisci();
+            inizia();
             conferma();
         }
 
@@ -382,13 +438,18 @@ QString MsgCodiciSenzaAliquota(const QStringList &codici)
                      .arg(codici.join(QStringLiteral(", ")));
 }
 
-QString MsgRegistrazioniFuori(bool simula, const std::vector<CensimentoIva::Voce> &voci)
+QString MsgRegistrazioniFuori(bool simula, const CensimentoIva::Elenco &voci)
 {
     return (simula ? QStringLiteral("Simulazione dell'aggiornamento IVA non eseguita")
                    : QStringLiteral("Aggiornamento IVA non eseguito")) +
            QStringLiteral(": queste registrazioni dell'intervallo resterebbero fuori dalle liquidazioni"
                           " IVA:\r\n") +
-           CensimentoIva::Elenco(voci) + QStringLiteral("\r\nCorreggerle e ripetere l'aggiornamento.");
+           voci.Testo() + QStringLiteral("\r\nCorreggerle e ripetere l'aggiornamento.");
+}
+
+QString ChiaveBloccoAggiornamento()
+{
+    return BloccoLibro::Chiave({QStringLiteral("AggiornamentoIva")});
 }
 
 QString CercaAttivitaLibroIva(DbConnessioni &db, const QString &conn, qint16 anno, const QString &tipoReg,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CensimentoIva.h"
+#include "DbDialetto.h"
 #include "StatoRunIva.h"
 
 #include <QDate>
@@ -29,9 +30,10 @@ struct RichiestaAggiornaIva {
     QString numRegA;                                  // empty = no bound
     QString segno = QStringLiteral("+");              // "+" adds, anything else takes back
     qint16 tuttiStati = 0;                            // not 0: every entry whatever its VAT state
-    // An adding run first takes the census of its range and stops, naming them, on the
-    // registrations it would leave out of the settlements. A trial settlement's simulation leaves it
-    // to the settlement, which names those of its period and goes on.
+    // An adding run stops, naming them, on the registrations of its range it would leave out of the
+    // settlements (their lines without a destination, DestinazioneIva). A trial settlement's
+    // simulation leaves them to the settlement, which names those of its period and goes on: the
+    // simulation writes none of them.
     bool censisci = true;
 };
 
@@ -40,8 +42,12 @@ struct RichiestaAggiornaIva {
 QString MsgCodiciSenzaAliquota(const QStringList &codici);
 
 // The text of a stop for the registrations of the range that the run would leave out of the
-// settlements (CensimentoIva::DiAggiornamento), named with their reasons.
-QString MsgRegistrazioniFuori(bool simula, const std::vector<CensimentoIva::Voce> &voci);
+// settlements, named with their reasons.
+QString MsgRegistrazioniFuori(bool simula, const CensimentoIva::Elenco &voci);
+
+// The lock (BloccoLibro) a real run holds for its whole length: two real runs of one company would
+// add the same lines to the progressives twice.
+QString ChiaveBloccoAggiornamento();
 
 // Runs the update. An adding run whose lines would bring taxable VAT codes without a rate into the
 // settlement (MsgCodiciSenzaAliquota), or that would leave registrations of its range out of the

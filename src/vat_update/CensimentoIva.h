@@ -1,42 +1,25 @@
 #pragma once
 
-#include "DbDialetto.h"
+#include "DestinazioneIva.h"
 
 #include <QDate>
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class DbConnessioni;
 
-// Which VAT registrations of a range or of a settlement's period a run would leave out of the
-// settlement's figures, and why. The selections of the VAT update and of the settlement go through
-// joins (the causal, the VAT book and its activity, the VAT code, the state): a registration that
-// one of them misses drops out with no word. A census reads instead the ordinary registrations
-// with VAT lines by registration date and by VAT period, in every state, with no join that could
-// drop one, and names each one the run would not count with its reasons.
+// The registrations that a run would leave out of the settlements' figures, each named with its
+// reasons, as DestinazioneIva decides them line by line. The readers go through no join that could
+// drop a registration (the causal and the VAT code by left joins), and keep only what they name.
 namespace CensimentoIva
 {
 
-enum class Motivo {
-    CausaleAssente,     // its causal is in no row of Causali: no register kind, no book
-    IvaPerCassa,        // its cash-basis flag is neither "N" (or none) nor "S"
-    DataNonValida,      // its registration date is no day (DbDialetto::DataDaTesto)
-    PeriodoNonValido,   // its VAT period is no month (neither none nor 0 nor 1 to 12)
-    StatoNonValido,     // its VAT state is none of those of an ordinary registration
-    NonAggiornata,      // not VAT-updated (a definitive settlement counts only updated ones)
-    SenzaLibro,         // no VAT book of its register kind and prefix
-    LibroSenzaAttivita, // its VAT book names no VAT activity
-    AttivitaAssente,    // its VAT book's activity is not one of the company's (DitAttivita)
-    CodiceIvaAssente,   // a VAT line's code is in no row of TabIva
-};
-
-struct Causa {
-    Motivo motivo;
-    QString testo; // the reason as the user reads it
-};
+using Motivo = DestinazioneIva::Motivo;
+using Causa = DestinazioneIva::Causa;
 
 struct Voce {
     qint16 anno = 0;
@@ -45,8 +28,12 @@ struct Voce {
     QString pref;    // protocol prefix
     // VAT-updated (state "A", or printed "E"/"S"): its progressives were written by an update.
     bool aggiornata = false;
-    // It carries its VAT year and month, which place it whatever its registration date.
-    bool periodoIva = false;
+    // Where it stands now, as far as it could be told: VAT year and month, activity, its codes.
+    qint16 annoIva = 0;
+    qint16 mese = 0;
+    QString attivita;
+    QStringList codici;
+    QDate dataReg;
     QList<Causa> cause;
 
     bool Ha(Motivo m) const;
@@ -54,28 +41,58 @@ struct Voce {
     QString Testo() const;
 };
 
-// The registrations of a VAT update's range that an adding run would not count: those it would
-// add (not yet updated, or of every state with tuttiStati) and those whose state it passes over.
-// The range: registration dates da to a, VAT year and months of da and a (as the run selects
-// them), and, without a date or VAT period, the registration or VAT year of da to a. Raises
-// ErroreIva.
-std::vector<Voce> DiAggiornamento(const QSqlDatabase &db, DbDialetto::Motore motore, const QDate &da,
-                                  const QDate &a, bool tuttiStati, std::optional<qint32> numRegDa,
-                                  std::optional<qint32> numRegA);
+// Gathers the lines of one registration, as a reader walks them, into its entry.
+class Raccolta
+{
+public:
+    // Whether the line is of the registration being gathered.
+    bool Stessa(const RigaSelIva &r) const;
+    bool Iniziata() const { return m_iniziata; }
+    // A line and its decision; the first one starts the registration.
+    void Aggiungi(const RigaSelIva &r, const DestinazioneIva::Destinazione &d);
+    // The registration's entry, each reason once, the VAT codes the table lacks in one reason; and
+    // whether one of its lines is the other engine's. Starts the next registration.
+    Voce Chiudi();
+    bool AltroMotore() const { return m_altroMotore; }
+    // Whether every line had a destination.
+    bool Valida() const { return m_voce.cause.isEmpty(); }
+
+private:
+    bool m_iniziata = false;
+    bool m_altroMotore = false;
+    Voce m_voce;
+};
+
+// The named registrations of a run: the first ones kept, the others counted.
+class Elenco
+{
+public:
+    void Aggiungi(Voce v);
+    bool Vuoto() const { return m_numero == 0; }
+    std::size_t Numero() const { return m_numero; }
+    const std::vector<Voce> &Prime() const { return m_prime; }
+    // One per line, the first ones only when they are many (then "e altre N").
+    QString Testo() const;
+
+private:
+    std::vector<Voce> m_prime;
+    std::size_t m_numero = 0;
+};
 
 // The registrations of a settlement's period (months meseDa to meseA of the VAT year anno, 1 to
-// 12 for the year) that it would not count for the VAT activity: by their VAT year and month, else
-// by their registration date, else by their year. A registration of another of the company's
-// activities is that one's. Not VAT-updated counts only for a definitive run (a trial simulates
-// the update).
-struct Esito {
-    std::vector<Voce> voci;
-    QString errore; // a failed reading, as the user reads it
-};
-Esito DiLiquidazione(DbConnessioni &db, const QString &conn, qint16 anno, int meseDa, int meseA,
-                     const QString &attivita, bool definitiva);
+// 12 for the year) that it would not count for the VAT activity: those whose destination is the
+// period, and those without one that the period holds by their registration date, else by their
+// year. A registration of another of the company's activities is that one's. Not VAT-updated
+// counts only for a definitive run (a trial simulates the update). Each one named goes to nomina;
+// the answer is empty, or the text of a failed reading.
+QString DiLiquidazione(DbConnessioni &db, const QString &conn, qint16 anno, int meseDa, int meseA,
+                       const QString &attivita, bool definitiva, const DestinazioneIva::Regime &regime,
+                       const std::function<void(Voce &&)> &nomina);
 
-// The registrations one per line, the first ones only when they are many (then "e altre N").
-QString Elenco(const std::vector<Voce> &voci);
+// The ordinary registrations not yet VAT-updated of the years before anno, by their registration date
+// or their VAT year and month, that put a settlement's simulation range in another year; each with
+// what places it there. The answer is empty, or the text of a failed reading.
+QString NonAggiornatePrima(DbConnessioni &db, const QString &conn, qint16 anno,
+                           const DestinazioneIva::Regime &regime, const std::function<void(Voce &&)> &nomina);
 
 } // namespace CensimentoIva

@@ -2,21 +2,55 @@
 
 #include "DbDialetto.h"
 #include "ErroreIva.h"
+#include "UtilComuni.h"
+
+#include <cmath>
 
 #include <QSqlError>
 
 namespace DbIva
 {
 
+Valuta LeggiImporto(const QVariant &valore, Lettura &lettura)
+{
+    lettura = Lettura::Valore;
+    if (valore.isNull() || !valore.isValid()) {
+        lettura = Lettura::Nulla;
+        return {};
+    }
+    double numero = 0;
+    if (valore.typeId() == QMetaType::QString || valore.typeId() == QMetaType::QByteArray) {
+        const QString testo = valore.toString();
+        if (testo.trimmed().isEmpty()) {
+            lettura = Lettura::Nulla;
+            return {};
+        }
+        const std::optional<double> n = UtilComuni::NumeroTesto(testo);
+        if (!n) {
+            lettura = Lettura::NonNumero;
+            return {};
+        }
+        numero = *n;
+    } else {
+        bool ok = false;
+        numero = valore.toDouble(&ok);
+        if (!ok || !std::isfinite(numero)) {
+            lettura = Lettura::NonNumero;
+            return {};
+        }
+    }
+    // Far above any real VAT figure: an amount beyond it would overflow the progressives' sums.
+    if (std::fabs(numero) > UtilComuni::ImportoMassimoCampo.aDouble()) {
+        lettura = Lettura::FuoriLimite;
+        return {};
+    }
+    return Valuta::daDouble(numero);
+}
+
 Valuta AValuta(const QVariant &valore)
 {
-    if (valore.isNull() || !valore.isValid())
-        return Valuta();
-    if (valore.typeId() == QMetaType::QString || valore.typeId() == QMetaType::QByteArray)
-        return Valuta::daTesto(valore.toString()).value_or(Valuta());
-    bool ok = false;
-    const double d = valore.toDouble(&ok);
-    return ok ? Valuta::daDouble(d) : Valuta();
+    Lettura lettura;
+    return LeggiImporto(valore, lettura);
 }
 
 QDate AData(const QVariant &valore)

@@ -18,7 +18,13 @@
 namespace DbIva
 {
 
-// An amount read from the database: Null, empty or not a number is 0; rounded to 4 decimals.
+// How an amount was read: a number within the amounts' limits, none (Null or a blank text), a text
+// or value that is no number (NaN, infinity), a number beyond the limits.
+enum class Lettura : quint8 { Valore, Nulla, NonNumero, FuoriLimite };
+// An amount read from the database, rounded to 4 decimals: a number kept as text by the one reading
+// of the program (UtilComuni::NumeroTesto, as numero_o_null in SQL); 0 when it is no amount.
+Valuta LeggiImporto(const QVariant &valore, Lettura &lettura);
+// The same, none read as 0.
 Valuta AValuta(const QVariant &valore);
 // A date read from the database (ISO text on SQLite, DATE elsewhere); Null, or text that is no
 // date (DbDialetto::DataDaTesto), gives an invalid date.

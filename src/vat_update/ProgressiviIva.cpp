@@ -62,48 +62,55 @@ ProgressiviIva::ProgressiviIva(const StatoRunIva &stato)
 {
 }
 
-void ProgressiviIva::AggiornaIvaProg(const RigaSelIva &r, qint16 periodo, bool cassa)
+void ProgressiviIva::Aggiorna(const RigaSelIva &r, const DestinazioneIva::Destinazione &d, bool cassa)
 {
-    if (!RegoleIvaProg::HaRigaProg(r))
+    Q_ASSERT(d.Valida());
+    AggiornaIvaProg(r, d, cassa);
+    AggiornaIncassiDaVent(r, d);
+    AggiornaVentilazSpec(r, d);
+    AggiornaPlafond(r, d);
+}
+
+void ProgressiviIva::AggiornaIvaProg(const RigaSelIva &r, const DestinazioneIva::Destinazione &d, bool cassa)
+{
+    if (d.tipo != DestinazioneIva::Destinazione::Tipo::Progressivo)
         return;
-    TabellaProgressivi::Riga *riga =
-        m_prog.Trova({r.annoDataReg, r.iva, r.tipoReg, r.preProt, periodo}, true);
+    TabellaProgressivi::Riga *riga = m_prog.Trova({d.anno, r.iva, r.tipoReg, r.preProt, d.periodo}, true);
     const RegoleIvaProg::Importi importi = RegoleIvaProg::Ripartisci(r, cassa);
     for (int c = 0; c < RegoleIvaProg::NumColonne; ++c)
         if (importi[c])
             m_prog.Somma(*riga, c, *importi[c], m_stato.piu, m_stato.numDecMon);
 }
 
-void ProgressiviIva::AggiornaIncassiDaVent(const RigaSelIva &r, const QString &attivita, qint16 periodo)
+void ProgressiviIva::AggiornaIncassiDaVent(const RigaSelIva &r, const DestinazioneIva::Destinazione &d)
 {
-    if (r.dettaglio() || r.tipoCausale != u"CV")
+    if (d.tipo != DestinazioneIva::Destinazione::Tipo::IncassiDaVentilare)
         return;
-    TabellaProgressivi::Riga *riga = m_period.Trova({r.annoDataReg, attivita, periodo}, true);
+    TabellaProgressivi::Riga *riga = m_period.Trova({d.anno, d.attivita, d.periodo}, true);
     m_period.Somma(*riga, 0, r.imponibileNetto(), m_stato.piu, m_stato.numDecMon);
 }
 
-void ProgressiviIva::AggiornaVentilazSpec(const RigaSelIva &r, qint16 periodo)
+void ProgressiviIva::AggiornaVentilazSpec(const RigaSelIva &r, const DestinazioneIva::Destinazione &d)
 {
     if (r.codVentSpec.isEmpty() || r.impVentilazione.eZero())
         return;
     TabellaProgressivi::Riga *riga =
-        m_prog.Trova({r.annoDataReg, r.codVentSpec, r.tipoReg, r.preProt, periodo}, true);
+        m_prog.Trova({d.anno, r.codVentSpec, r.tipoReg, r.preProt, d.periodo}, true);
     m_prog.Somma(*riga, RegoleIvaProg::BaseVentilaz, r.impVentilazione, m_stato.piu, m_stato.numDecMon);
 }
 
-void ProgressiviIva::AggiornaPlafond(const RigaSelIva &r, const QString &attivita, const QString &plafond,
-                                     qint16 periodoReg, qint16 periodoDoc)
+void ProgressiviIva::AggiornaPlafond(const RigaSelIva &r, const DestinazioneIva::Destinazione &d)
 {
-    if (plafond.compare(u"S", Qt::CaseInsensitive) != 0)
+    if (d.plafond.compare(u"S", Qt::CaseInsensitive) != 0)
         return;
     if (r.aggPlafond != u"S" || m_stato.simula || r.tipoReg.compare(u"A", Qt::CaseInsensitive) != 0)
         return;
     const bool perDocumento = m_stato.plafPeriodoDa.compare(u"D", Qt::CaseInsensitive) == 0;
-    const qint16 anno = perDocumento ? r.annoDataDoc : r.annoDataReg;
-    const qint16 periodo = perDocumento ? periodoDoc : periodoReg;
-    TabellaProgressivi::Riga *riga = m_plafond.Trova({anno, periodo, attivita}, false);
+    const qint16 anno = perDocumento ? r.annoDataDoc : d.anno;
+    const qint16 periodo = perDocumento ? d.periodoDoc : d.periodo;
+    TabellaProgressivi::Riga *riga = m_plafond.Trova({anno, periodo, d.attivita}, false);
     if (!riga)
-        riga = m_plafond.Trova({anno, 0, attivita}, false);
+        riga = m_plafond.Trova({anno, 0, d.attivita}, false);
     if (riga)
         m_plafond.Somma(*riga, 0, r.imponibileNetto(), m_stato.piu, m_stato.numDecMon);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DestinazioneIva.h"
 #include "RigaSelIva.h"
 #include "StatoRunIva.h"
 #include "TabellaProgressivi.h"
@@ -21,15 +22,11 @@ class ProgressiviIva
 public:
     explicit ProgressiviIva(const StatoRunIva &stato);
 
-    // The line's own progressive row and its column rules. cassa: the cash-basis invoice pass.
-    void AggiornaIvaProg(const RigaSelIva &r, qint16 periodo, bool cassa = false);
-    // Receipts of "CV" causals into the period table of the activity.
-    void AggiornaIncassiDaVent(const RigaSelIva &r, const QString &attivita, qint16 periodo);
-    // Ventilation amount into the row of the VAT code's special ventilation code.
-    void AggiornaVentilazSpec(const RigaSelIva &r, qint16 periodo);
-    // Plafond used by purchases of plafond VAT codes; real runs only.
-    void AggiornaPlafond(const RigaSelIva &r, const QString &attivita, const QString &plafond,
-                         qint16 periodoReg, qint16 periodoDoc);
+    // The steps of one line, where its destination (DestinazioneIva, valid) sends it: its own
+    // progressive row and its column rules, or the receipts of its activity's period, then the
+    // ventilation amount of a special ventilation code and the plafond. cassa: the cash-basis
+    // invoice pass.
+    void Aggiorna(const RigaSelIva &r, const DestinazioneIva::Destinazione &d, bool cassa = false);
     // The finished registration's totals into PdcProgIva (own rows and joint holders); the
     // caller calls it in real runs only.
     void AggiornaPdcProgIva(const TotPdcProgIva &t);
@@ -40,6 +37,11 @@ public:
     void Dimentica();
 
 private:
+    void AggiornaIvaProg(const RigaSelIva &r, const DestinazioneIva::Destinazione &d, bool cassa);
+    void AggiornaIncassiDaVent(const RigaSelIva &r, const DestinazioneIva::Destinazione &d);
+    void AggiornaVentilazSpec(const RigaSelIva &r, const DestinazioneIva::Destinazione &d);
+    // Plafond used by purchases of plafond VAT codes; real runs only.
+    void AggiornaPlafond(const RigaSelIva &r, const DestinazioneIva::Destinazione &d);
     struct Membro {
         QString tipo, gruppo, mastro, conto;
     };

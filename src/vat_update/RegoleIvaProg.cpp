@@ -37,11 +37,6 @@ const QStringList &NomiColonne()
     return nomi;
 }
 
-bool HaRigaProg(const RigaSelIva &r)
-{
-    return !r.dettaglio() && r.tipoCausale != u"CV" && !r.iva.isEmpty();
-}
-
 Importi Ripartisci(const RigaSelIva &r, bool cassa)
 {
     Importi imp;

@@ -51,10 +51,6 @@ const QStringList &NomiColonne();
 // The amount each column receives from a line (nullopt = the column is not touched).
 using Importi = std::array<std::optional<Valuta>, NumColonne>;
 
-// Does the line reach a progressive row at all? Not for detailed-invoice causals, receipts to
-// be spread by ventilation ("CV") or lines without a VAT code.
-bool HaRigaProg(const RigaSelIva &r);
-
 // The ordered rules for one line. With cassa set (the cash-basis invoice pass) an ordinary
 // line carrying VAT goes to the cash-basis pair instead of Imponibile/Imposta.
 Importi Ripartisci(const RigaSelIva &r, bool cassa = false);

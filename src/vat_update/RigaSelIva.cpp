@@ -41,12 +41,27 @@ enum Col {
     cRevChargeIva,
     cAllegCF,
     cImpIvaNonEsp,
-    cFornImpSenzaSepDic
+    cFornImpSenzaSepDic,
+    cCausale,
+    cIvaPerCassa,
+    cCausaleTrovata,
+    cCodiceTrovato,
+    cRigaIva
 };
 
 QString Flag(const QSqlQuery &q, int i)
 {
     return DbIva::ATesto(q.value(i)).trimmed().toUpper();
+}
+
+// A year or a period as stored: 0 when none; a text that is no whole number is none too.
+int Intero(const QVariant &v)
+{
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok ? n : 0;
 }
 } // namespace
 
@@ -61,15 +76,16 @@ QString RigaSelIva::Colonne()
         " Causali.TipoReg, Causali.FattDett, Causali.Trasportatori, Causali.IntraCee, Causali.RevCharge,"
         " Causali.TipoCausale, Causali.ImportNoCee, Causali.ImportAutRsm, Causali.SplitPay,"
         " TabIva.AggPlafond, TabIva.CodVentSpec, TabIva.TipoIva, TabIva.RevCharge, TabIva.AllegCF,"
-        " TabIva.ImpIvaNonEsp, TabIva.FornImpSenzaSepDic");
+        " TabIva.ImpIvaNonEsp, TabIva.FornImpSenzaSepDic,"
+        " MovPnTes.Causale, MovPnTes.IvaPerCassa, Causali.Causale, TabIva.Iva, MovPnIva.RigaIva");
 }
 
 QString RigaSelIva::Da()
 {
     return QStringLiteral(
         " FROM MovPnTes"
-        " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
         " INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
+        " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
         " LEFT JOIN TabIva ON MovPnIva.Iva = TabIva.Iva");
 }
 
@@ -78,17 +94,28 @@ QString RigaSelIva::SelectFrom()
     return QStringLiteral("SELECT ") + Colonne() + Da();
 }
 
-void RigaSelIva::CalcolaAnniPeriodi(RigaSelIva &r, const QVariant &annoIva, const QVariant &periodoIva)
+void RigaSelIva::CalcolaAnniPeriodi(RigaSelIva &r)
 {
-    const int aIva = annoIva.isNull() ? 0 : annoIva.toInt();
-    const int pIva = periodoIva.isNull() ? 0 : periodoIva.toInt();
     const QDate &reg = r.dataReg;
-    r.annoDataReg = static_cast<qint16>(aIva != 0 ? aIva : (reg.isValid() ? reg.year() : 0));
-    r.periodoDataReg = static_cast<qint16>(pIva != 0 ? pIva : (reg.isValid() ? reg.month() : 0));
+    r.annoDataReg = static_cast<qint16>(r.annoIva != 0 ? r.annoIva : (reg.isValid() ? reg.year() : 0));
+    r.periodoDataReg =
+        static_cast<qint16>(r.periodoIva != 0 ? r.periodoIva : (reg.isValid() ? reg.month() : 0));
     const QDate &doc = r.dataDoc.isValid() ? r.dataDoc : reg;
     r.annoDataDoc = static_cast<qint16>(doc.isValid() ? doc.year() : 0);
     r.periodoDataDoc = static_cast<qint16>(doc.isValid() ? doc.month() : 0);
 }
+
+namespace
+{
+Valuta LeggiValore(const QVariant &valore, RigaSelIva::LetturaImporto &l)
+{
+    const Valuta v = DbIva::LeggiImporto(valore, l.lettura);
+    l.testo = l.lettura == DbIva::Lettura::NonNumero || l.lettura == DbIva::Lettura::FuoriLimite
+                  ? valore.toString()
+                  : QString();
+    return v;
+}
+} // namespace
 
 RigaSelIva RigaSelIva::Leggi(const QSqlQuery &q)
 {
@@ -96,21 +123,30 @@ RigaSelIva RigaSelIva::Leggi(const QSqlQuery &q)
     RigaSelIva r;
     r.anno = static_cast<qint16>(q.value(cAnno).toInt());
     r.numReg = q.value(cNumReg).toInt();
-    r.dataReg = AData(q.value(cDataReg));
+    const QVariant dataReg = q.value(cDataReg);
+    r.dataReg = AData(dataReg);
+    if (!r.dataReg.isValid())
+        r.dataRegTesto = ATesto(dataReg);
     r.dataDoc = AData(q.value(cDataDoc));
+    r.annoIva = Intero(q.value(cAnnoIva));
+    r.periodoIva = Intero(q.value(cPeriodoIva));
     r.preProt = ATesto(q.value(cPreProt));
     r.statoIva = Flag(q, cStatoIva);
+    r.ivaPerCassa = Flag(q, cIvaPerCassa);
     r.rifAnniPrec = Flag(q, cRifAnniPrec);
+    r.causale = ATesto(q.value(cCausale));
+    r.rigaIva = q.value(cRigaIva).toInt();
     r.iva = ATesto(q.value(cIva));
-    r.imponibile = AValuta(q.value(cImponibile));
-    r.imposta = AValuta(q.value(cImposta));
-    r.imponibileND = AValuta(q.value(cImponibileND));
-    r.impostaND = AValuta(q.value(cImpostaND));
-    r.impVentilazione = AValuta(q.value(cImpVentilazione));
+    r.imponibile = LeggiValore(q.value(cImponibile), r.letture[ImpImponibile]);
+    r.imposta = LeggiValore(q.value(cImposta), r.letture[ImpImposta]);
+    r.imponibileND = LeggiValore(q.value(cImponibileND), r.letture[ImpImponibileND]);
+    r.impostaND = LeggiValore(q.value(cImpostaND), r.letture[ImpImpostaND]);
+    r.impVentilazione = LeggiValore(q.value(cImpVentilazione), r.letture[ImpVentilazione]);
     r.tipoPartita = ATesto(q.value(cTipoPartita));
     r.gruppoPartita = ATesto(q.value(cGruppoPartita));
     r.mastroPartita = ATesto(q.value(cMastroPartita));
     r.contoPartita = ATesto(q.value(cContoPartita));
+    r.causaleTrovata = !q.value(cCausaleTrovata).isNull();
     r.tipoReg = ATesto(q.value(cTipoReg));
     r.fattDett = Flag(q, cFattDett);
     r.trasportatori = Flag(q, cTrasportatori);
@@ -120,6 +156,7 @@ RigaSelIva RigaSelIva::Leggi(const QSqlQuery &q)
     r.importNoCee = Flag(q, cImportNoCee);
     r.importAutRsm = Flag(q, cImportAutRsm);
     r.splitPay = Flag(q, cSplitPay);
+    r.codiceTrovato = !q.value(cCodiceTrovato).isNull();
     r.aggPlafond = Flag(q, cAggPlafond);
     r.codVentSpec = ATesto(q.value(cCodVentSpec));
     r.tipoIva = Flag(q, cTipoIva);
@@ -127,6 +164,6 @@ RigaSelIva RigaSelIva::Leggi(const QSqlQuery &q)
     r.allegCF = Flag(q, cAllegCF);
     r.impIvaNonEsp = Flag(q, cImpIvaNonEsp);
     r.fornImpSenzaSepDic = Flag(q, cFornImpSenzaSepDic);
-    CalcolaAnniPeriodi(r, q.value(cAnnoIva), q.value(cPeriodoIva));
+    CalcolaAnniPeriodi(r);
     return r;
 }

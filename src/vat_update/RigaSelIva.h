@@ -1,32 +1,52 @@
 #pragma once
 
+#include "DbIva.h"
 #include "Valuta.h"
 
 #include <QDate>
 #include <QSqlQuery>
 #include <QString>
+#include <array>
 
 // One VAT line of the update's selection: the registration, its causal, the line and its VAT
-// code, read once, with the computed VAT year and periods. Flags are kept upper-cased, since
-// every flag and code is compared without regard to case.
+// code, read once, with the computed VAT year and periods. Flags are kept upper-cased and trimmed,
+// since every flag and code is compared without regard to case and a blank flag is none. The
+// causal and the code come by left joins: a line whose causal or code the tables lack is read all
+// the same, for DestinazioneIva to name.
 struct RigaSelIva {
+    using Lettura = DbIva::Lettura;
+    enum Importo { ImpImponibile, ImpImposta, ImpImponibileND, ImpImpostaND, ImpVentilazione, NumImporti };
+    struct LetturaImporto {
+        Lettura lettura = Lettura::Valore;
+        QString testo; // the value as stored, when it is no amount
+    };
+
     // MovPnTes
     qint16 anno = 0;
     qint32 numReg = 0;
     QDate dataReg;
+    QString dataRegTesto; // as stored, for the messages
     QDate dataDoc;
+    int annoIva = 0;    // as stored, 0 when none
+    int periodoIva = 0; // as stored, 0 when none
     QString preProt;
     QString statoIva;
+    QString ivaPerCassa;
     QString rifAnniPrec;
+    QString causale; // as stored
     // MovPnIva
+    qint32 rigaIva = 0;
     QString iva;
     Valuta imponibile, imposta, imponibileND, impostaND, impVentilazione;
+    std::array<LetturaImporto, NumImporti> letture;
     QString tipoPartita, gruppoPartita, mastroPartita, contoPartita;
-    // Causali
+    // Causali (empty when the causal has no row)
+    bool causaleTrovata = false;
     QString tipoReg;
     QString fattDett, trasportatori, intraCee, revChargeCausale, tipoCausale, importNoCee, importAutRsm,
         splitPay;
     // TabIva (empty when the code has no row)
+    bool codiceTrovato = false;
     QString aggPlafond, codVentSpec, tipoIva, revChargeIva, allegCF, impIvaNonEsp, fornImpSenzaSepDic;
     // Computed: VAT year and month by registration, year and month of the document.
     qint16 annoDataReg = 0;
@@ -49,5 +69,5 @@ struct RigaSelIva {
     static RigaSelIva Leggi(const QSqlQuery &q);
     // VAT year and month of a registration: the entry's own when set and not 0, else the
     // registration date's.
-    static void CalcolaAnniPeriodi(RigaSelIva &r, const QVariant &annoIva, const QVariant &periodoIva);
+    static void CalcolaAnniPeriodi(RigaSelIva &r);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DestinazioneIva.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
@@ -15,6 +17,8 @@ struct StatoRunIva {
     // (db, which AggioIva::AggiornaIva fills from connessioni and conn).
     DbConnessioni *connessioni = nullptr;
     QString conn;
+    // The terminal, named to another terminal that finds a real run's lock held.
+    QString terminale;
     QSqlDatabase db;
     // Table set: the real progressives, or their working twins in a simulation.
     QString tabIvaProg = QStringLiteral("IvaProg");
@@ -30,18 +34,20 @@ struct StatoRunIva {
     struct Impostazioni {
         int numDecMon = 2;
         QString plafPeriodoDa;
+        // The company's cash-basis scheme ("CoGe.IvaCassaAttiva", "CoGe.IvaPerCassaA").
+        DestinazioneIva::Regime regime;
     };
     std::optional<Impostazioni> impostazioni;
     // Decimals of the company's currency (2 for the euro, 0 for the lira), as the run found them.
     int numDecMon = 2;
-    // A batch is committed at the first line of a new registration once it holds this many
-    // lines, never fewer than 50. 0 takes the default of the mode: 50 for a real run, 2000 for a
-    // simulation, whose twins nobody reads before the run ends: each commit waits for the disk
-    // on SQLite, while a batch of 2000 lines still holds the database for well under a second.
+    // A real run's batch is committed at the first line of a new registration once it holds this
+    // many lines, never fewer than 50 (0: 50). A simulation writes its twins once, at its end.
     int righeLotto = 0;
     // Personal setting "PlafPeriodoDa" of section "PN": "D" counts the plafond by document date;
     // as the run found it.
     QString plafPeriodoDa;
+    // The company's cash-basis scheme, as the run found it: which registrations are the other engine's.
+    DestinazioneIva::Regime regime;
     // Progress: lines done, total lines, caption. Optional.
     std::function<void(qint32, qint32, const QString &)> avanzamento;
     // Test hook, called after each line with the count of lines read: a non-empty answer

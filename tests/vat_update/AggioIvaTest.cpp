@@ -100,7 +100,7 @@ protected:
         StatoRunIva st;
         st.connessioni = &az->dbc;
         st.conn = az->conn;
-        st.impostazioni = StatoRunIva::Impostazioni{2, plafDa};
+        st.impostazioni = StatoRunIva::Impostazioni{2, plafDa, {}};
         st.guastoDopoRiga = guasto;
         st.righeLotto = righeLotto;
         return AggioIva::AggiornaIva(rq, st);
@@ -422,23 +422,22 @@ TEST_P(AggioIvaDb, FlagIvaPerCassaNonImpostatoComeN)
     EXPECT_EQ(az->Testo("SELECT IvaPerCassa FROM MovPnTes WHERE NumReg = 9999"), "N");
 }
 
-// A line whose amount has no figure (beyond what an amount holds, or no number: an infinity the
-// embedded database keeps, NaN on the server) stops the update with its text, in a simulation and
-// in a real run, and writes nothing: read as 0 it would have left the line out of the
-// progressives unseen.
+// A line whose amount has no figure (beyond the limit of an amount, or no number: an infinity the
+// embedded database keeps, NaN on the server) is named with its registration before anything is
+// written, in a simulation and in a real run: read as 0 it would have left the line out of the
+// progressives unseen, and the real run stopped with "errore 6" naming nothing.
 TEST_P(AggioIvaDb, ImportoSenzaFiguraFermaLaCorsaSenzaScrivere)
 {
-    const QString limiti = "errore 6 Importo oltre i limiti di calcolo: elaborazione interrotta";
-    const QString nonNumerico =
-        "errore 6 Valore non numerico (indefinito o infinito) nel calcolo di un importo:"
-        " elaborazione interrotta";
     const struct {
         const char *nome;
         QString valore;
-        QString testo;
+        QString motivo;
     } casi[] = {
-        {"oltre i limiti", "999999999999999", limiti},
-        {"non numerico", GetParam() ? "'NaN'" : "9e999", nonNumerico},
+        {"oltre i limiti", "999999999999999",
+         "nella riga IVA 1 l'imponibile \"999999999999999\" supera il limite di un importo"},
+        {"non numerico", GetParam() ? "'NaN'" : "9e999",
+         GetParam() ? "nella riga IVA 1 l'imponibile \"nan\" non è un numero"
+                    : "nella riga IVA 1 l'imponibile \"inf\" non è un numero"},
     };
     bool primo = true;
     for (const auto &c : casi) {
@@ -450,9 +449,9 @@ TEST_P(AggioIvaDb, ImportoSenzaFiguraFermaLaCorsaSenzaScrivere)
         az->Esegui(
             QString("UPDATE MovPnIva SET Imponibile = %1 WHERE NumReg = %2").arg(c.valore).arg(guasta));
         const auto prima = az->Fotografia();
-        EXPECT_EQ(Esegui(1, "01/03/2024", "31/03/2024"),
-                  "Errore durante la simulazione dell'aggiornamento IVA: " + c.testo);
-        EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), "Errore durante l'aggiornamento IVA: " + c.testo);
+        const QString voce = Voce(guasta, "V", "01", c.motivo);
+        EXPECT_EQ(Esegui(1, "01/03/2024", "31/03/2024"), Fuori(1, {voce}));
+        EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), Fuori(0, {voce}));
         EXPECT_EQ(az->Fotografia(), prima);
     }
 }
@@ -767,6 +766,7 @@ TEST_P(AggioIvaDb, ContoDallaPrimaRigaECausaliSenzaTotaliElenco)
 TEST_P(AggioIvaDb, DataUltimoAggiornamentoNellAnnoDiFineENonIndietro)
 {
     az->Attivita("01", 2023, "M", "S");
+    az->Libro(2023, "V", "01", "01");
     Vendita(QDate(2024, 3, 1), "10", "2.2");
     AziendaProva::Reg r{QDate(2024, 3, 31), "FV"}; // last line: VAT year 2023
     r.annoIva = 2023;
@@ -792,11 +792,15 @@ TEST_P(AggioIvaDb, LibroDueAnniDopoERicercaFallitaFermaLaCorsa)
     const int vendita = Vendita(QDate(2024, 1, 10), "100", "22", "FV", "09"); // book "09" does not exist
     EXPECT_EQ(AggioIva::CercaAttivitaLibroIva(az->dbc, az->conn, 2024, "V", "09"), "");
     EXPECT_EQ(Esegui(1, "01/01/2024", "31/01/2024"),
-              Fuori(1, {Voce(vendita, "V", "09",
-                             "manca il registro IVA del suo tipo e prefisso dal 2024 al 2026")}));
+              Fuori(1, {Voce(vendita, "V", "09", "manca il registro IVA del suo tipo e prefisso nel 2024")}));
 
-    az->Libro(2026, "V", "09", "02"); // found two years after
+    // A book found two years after is the lookup's answer, but the settlement of 2024 reads the
+    // progressives through the books of 2024: the run still names it.
+    az->Libro(2026, "V", "09", "02");
     EXPECT_EQ(AggioIva::CercaAttivitaLibroIva(az->dbc, az->conn, 2024, "v", "09"), "02");
+    EXPECT_EQ(Esegui(1, "01/01/2024", "31/01/2024"),
+              Fuori(1, {Voce(vendita, "V", "09", "manca il registro IVA del suo tipo e prefisso nel 2024")}));
+    az->Libro(2024, "V", "09", "02");
     ASSERT_EQ(Esegui(1, "01/01/2024", "31/01/2024"), "");
     EXPECT_EQ(Prog("IvaProgApp", "Imponibile", 1, "22", "V", "09"), E("100")); // quarter 1 of activity "02"
 
@@ -880,21 +884,26 @@ TEST_P(AggioIvaDb, RegistrazioniSenzaLibroFermanoLaCorsaPrimaDiScrivere)
         }
         QStringList voci;
         for (const auto &[numero, tipo] : senzaLibro)
-            voci << Voce(numero, tipo, c.pref,
-                         "manca il registro IVA del suo tipo e prefisso dal 2024 al 2026");
+            voci << Voce(numero, tipo, c.pref, "manca il registro IVA del suo tipo e prefisso nel 2024");
         const auto prima = az->Fotografia();
         EXPECT_EQ(Esegui(1, "01/03/2024", "31/03/2024"), Fuori(1, voci));
         EXPECT_EQ(az->Fotografia(), prima);
         EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), Fuori(0, voci));
         EXPECT_EQ(az->Fotografia(), prima);
 
-        // Updated before the book went: taken back without it, to the cent.
+        // Updated before the book went: taking it back without the book, whose activity tells its
+        // period, would guess the row; the run names it and writes nothing. With the book, to the cent.
         az->Esegui(QStringLiteral("DELETE FROM LibriIva WHERE Pref = '%1'").arg(c.pref));
         az->Libro(2024, "V", c.pref, "01");
         az->Libro(2024, "A", c.pref, "01");
         ASSERT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), "");
         EXPECT_EQ(Prog("IvaProg", "Imposta", 3, "22", "V", c.pref), E("22"));
         az->Esegui(QStringLiteral("DELETE FROM LibriIva WHERE Pref = '%1'").arg(c.pref));
+        const auto aggiornata = az->Fotografia();
+        EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024", "-"), Fuori(0, voci));
+        EXPECT_EQ(az->Fotografia(), aggiornata);
+        az->Libro(2024, "V", c.pref, "01");
+        az->Libro(2024, "A", c.pref, "01");
         ASSERT_EQ(Esegui(0, "01/03/2024", "31/03/2024", "-"), "");
         EXPECT_EQ(Prog("IvaProg", "Imposta", 3, "22", "V", c.pref), Valuta());
         EXPECT_EQ(Prog("IvaProg", "Imposta", 3), Valuta());

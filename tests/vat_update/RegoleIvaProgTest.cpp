@@ -173,19 +173,6 @@ TEST(RegoleIvaProg, BaseVentilazioneSoloSenzaCodiceSpeciale)
     EXPECT_FALSE(Ripartisci(r)[BaseVentilaz].has_value());
 }
 
-TEST(RegoleIvaProg, RigheSenzaRigaProgressiva)
-{
-    RigaSelIva r = Linea();
-    EXPECT_TRUE(HaRigaProg(r));
-    r.fattDett = "S";
-    EXPECT_FALSE(HaRigaProg(r));
-    r = Linea("CV");
-    EXPECT_FALSE(HaRigaProg(r));
-    r = Linea();
-    r.iva.clear();
-    EXPECT_FALSE(HaRigaProg(r));
-}
-
 // List totals of the customer and supplier progressives, one registration line at a time.
 TEST(TotPdcProgIva, TotaliPerTipoIvaEColonneElenco)
 {

@@ -343,21 +343,41 @@ bool frmChiuIva::ControllaDateSimulazione()
             QStringLiteral("Iva per cassa: bisogna simulare dall'ultima data NON ancora aggiornata"));
     if (UtilComuni::ControllaDate(Txt(40), Txt(50), UtilComuni::TipoData) == 1)
         return rifiuta(QStringLiteral("Si prega di inserire le date di registrazione in ordine crescente"));
-    if (da.year() != a.year())
-        return rifiuta(QStringLiteral("Le date devono appartenere allo stesso anno"));
+    if (da.year() != a.year()) {
+        // The range starts at the first registration not yet updated: those of earlier years that
+        // put it there are named.
+        CensimentoIva::Elenco prima;
+        const QString errore = CensimentoIva::NonAggiornatePrima(
+            *m_ctx.db, m_ctx.conn, static_cast<qint16>(a.year()), RegimeIvaCassa(),
+            [&prima](CensimentoIva::Voce &&v) { prima.Aggiungi(std::move(v)); });
+        if (!errore.isEmpty())
+            return rifiuta(errore, false);
+        return rifiuta(QStringLiteral("Le date devono appartenere allo stesso anno") +
+                       (prima.Vuoto()
+                            ? QString()
+                            : QStringLiteral(": queste registrazioni di anni precedenti non hanno"
+                                             " l'aggiornamento IVA:\r\n") +
+                                  prima.Testo() +
+                                  QStringLiteral("\r\nAggiornarle, o correggerne la data o il periodo IVA,"
+                                                 " e ripetere.")));
+    }
     if (TipoElab() != ChiuIva::TipoElab::Prova) {
         // Those of the period are named with what keeps them out (a causal the table lacks leaves
         // one for ever out of the update).
         const ChiuIva::PeriodoLiquidazione p = PeriodoCorrente();
         const auto [meseDa, meseA] = MesiPeriodo();
-        const CensimentoIva::Esito fuori =
-            CensimentoIva::DiLiquidazione(*m_ctx.db, m_ctx.conn, p.anno, meseDa, meseA, p.attivita, true);
-        const bool nominate =
-            std::any_of(fuori.voci.begin(), fuori.voci.end(), [](const CensimentoIva::Voce &v) {
-                return v.Ha(CensimentoIva::Motivo::NonAggiornata);
-            });
-        const QString elenco =
-            nominate ? QStringLiteral(":\r\n") + CensimentoIva::Elenco(fuori.voci) : QString();
+        CensimentoIva::Elenco fuori;
+        bool nonAggiornate = false;
+        const QString errore =
+            CensimentoIva::DiLiquidazione(*m_ctx.db, m_ctx.conn, p.anno, meseDa, meseA, p.attivita, true,
+                                          RegimeIvaCassa(), [&](CensimentoIva::Voce &&v) {
+                                              nonAggiornate =
+                                                  nonAggiornate || v.Ha(CensimentoIva::Motivo::NonAggiornata);
+                                              fuori.Aggiungi(std::move(v));
+                                          });
+        if (!errore.isEmpty())
+            return rifiuta(errore, false);
+        const QString elenco = nonAggiornate ? QStringLiteral(":\r\n") + fuori.Testo() : QString();
         return rifiuta(
             QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci "
                            "sono movimenti non aggiornati") +
@@ -550,7 +570,7 @@ QString frmChiuIva::SimulaDate(const QString &da, const QString &a, bool tuttiSt
     StatoRunIva statoIva;
     statoIva.connessioni = m_ctx.db;
     statoIva.conn = m_ctx.conn;
-    statoIva.impostazioni = StatoRunIva::Impostazioni{m_ctx.numDecMon, m_ctx.plafPeriodoDa};
+    statoIva.impostazioni = StatoRunIva::Impostazioni{m_ctx.numDecMon, m_ctx.plafPeriodoDa, RegimeIvaCassa()};
     statoIva.avanzamento = avanzamento.Gancio();
     QString errore = AggioIva::AggiornaIva(rq, statoIva);
     if (!errore.trimmed().isEmpty() || !Cassa())

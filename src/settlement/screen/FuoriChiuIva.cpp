@@ -1,42 +1,72 @@
 // The registrations of the period that the run would not count, looked for before a definitive run
-// writes anything and after a trial's simulation: the totals read the progressives of the updated
-// registrations through the year's books, their activity and the VAT codes, so any of them that
-// one of those misses is out of the figures with no word.
+// writes anything and after a trial's simulation: each line's destination (DestinazioneIva), the
+// same the VAT update writes through, or the reasons it has none.
 #include "frmChiuIva.h"
 
 #include "CensimentoIva.h"
+#include "DbConnessioni.h"
+#include "DbIva.h"
+#include "ErroreIva.h"
 
+#include <QSqlQuery>
 #include <map>
+#include <set>
+#include <tuple>
 
 namespace
 {
 
-// What a trial's figures make of a registration the census names.
-enum class InProva {
-    Fuori,   // the settlement's joins miss it, or the simulation does not take it up
-    InParte, // in the progressives, but not where the registration date counts (the margin scheme)
-    Contata, // in the figures, as its update wrote it
-    // Updated, and its book, activity, VAT period or codes are not there now: the figures hold it
-    // only where the update wrote it, if that book and those codes are still there (its prefix may
-    // have changed since, or its book gone).
-    ComeScritta,
+// The progressives of the settlement's periods that no settlement reads: a key whose book is not in
+// the year's books or names none of the company's activities, or whose VAT code the table lacks. A
+// trial copies only the progressives its totals read, so these are the real ones.
+struct NonLetti {
+    std::set<std::tuple<QString, QString, QString>> chiavi; // kind, prefix, code (upper case)
+    QStringList testi;
 };
 
-InProva Prova(const CensimentoIva::Voce &v)
+NonLetti ProgressiviNonLetti(DbConnessioni &dbc, const QString &conn, const QString &tabella, qint16 anno,
+                             int periodoDa, int periodoA, QString &errore)
 {
-    using CensimentoIva::Motivo;
-    const bool chiave = v.Ha(Motivo::SenzaLibro) || v.Ha(Motivo::LibroSenzaAttivita) ||
-                        v.Ha(Motivo::AttivitaAssente) || v.Ha(Motivo::CodiceIvaAssente) ||
-                        v.Ha(Motivo::PeriodoNonValido);
-    if (v.aggiornata && chiave)
-        return InProva::ComeScritta;
-    // Not updated: the simulation takes it up only through its causal and flag, without a date
-    // only by its VAT year and month, and writes it under what it carries now; a state the update
-    // passes over was never taken up.
-    if (!v.aggiornata && (chiave || v.Ha(Motivo::StatoNonValido) || v.Ha(Motivo::CausaleAssente) ||
-                          v.Ha(Motivo::IvaPerCassa) || (v.Ha(Motivo::DataNonValida) && !v.periodoIva)))
-        return InProva::Fuori;
-    return v.Ha(Motivo::DataNonValida) ? InProva::InParte : InProva::Contata;
+    NonLetti n;
+    try {
+        QSqlQuery q = DbIva::Esegui(
+            dbc.DatabaseDao(conn),
+            QStringLiteral(
+                "SELECT DISTINCT P.TipoReg, P.Pref, P.Iva, L.Pref, D.DitAttivita, T.Iva FROM %1 P"
+                " LEFT JOIN LibriIva L ON L.Anno = P.Anno AND L.TipoReg = P.TipoReg AND L.Pref = P.Pref"
+                " LEFT JOIN DitAttivita D ON D.DitAttivita = L.Attivita"
+                " LEFT JOIN TabIva T ON T.Iva = P.Iva"
+                " WHERE P.Anno = ? AND P.Periodo >= ? AND P.Periodo <= ?"
+                " AND (L.Pref IS NULL OR D.DitAttivita IS NULL OR T.Iva IS NULL)"
+                " ORDER BY P.TipoReg, P.Pref, P.Iva")
+                .arg(tabella),
+            {anno, periodoDa, periodoA});
+        while (q.next()) {
+            const QString tipo = DbIva::ATesto(q.value(0));
+            const QString pref = DbIva::ATesto(q.value(1));
+            const QString codice = DbIva::ATesto(q.value(2));
+            n.chiavi.insert({tipo.toUpper(), pref.toUpper(), codice.toUpper()});
+            const QString perche =
+                q.value(3).isNull()
+                    ? QStringLiteral("manca il registro IVA nel %1").arg(anno)
+                    : (q.value(4).isNull()
+                           ? QStringLiteral("il registro IVA non indica un'attività della ditta")
+                           : QStringLiteral("il codice IVA non è nella tabella dei codici IVA"));
+            n.testi << QStringLiteral("registro %1 prefisso \"%2\" codice IVA \"%3\": %4")
+                           .arg(tipo, pref, codice, perche);
+        }
+    } catch (const ErroreIva &e) {
+        errore = e.DelPasso(QStringLiteral("Errore durante la ricerca dei progressivi IVA del periodo"));
+    }
+    return n;
+}
+
+bool ConProgressiviNonLetti(const CensimentoIva::Voce &v, const NonLetti &n)
+{
+    for (const QString &codice : v.codici)
+        if (n.chiavi.count({v.tipoReg.toUpper(), v.pref.toUpper(), codice.toUpper()}))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -49,53 +79,86 @@ std::pair<int, int> frmChiuIva::MesiPeriodo() const
     return {m_stato.mtDataIniPer.month(), m_stato.mtDataFinPer.month()};
 }
 
+DestinazioneIva::Regime frmChiuIva::RegimeIvaCassa() const
+{
+    return DestinazioneIva::Regime::DaParametri(m_stato.msIvaCassaAttiva,
+                                                m_ctx.Param(QStringLiteral("CoGe.IvaPerCassaA")));
+}
+
 bool frmChiuIva::ControllaRegistrazioniFuori()
 {
     const ChiuIva::PeriodoLiquidazione p = PeriodoCorrente();
     const bool definitiva = p.tipoElab == ChiuIva::TipoElab::Esecuzione;
     const auto [meseDa, meseA] = MesiPeriodo();
-    const CensimentoIva::Esito esito =
-        CensimentoIva::DiLiquidazione(*m_ctx.db, m_ctx.conn, p.anno, meseDa, meseA, p.attivita, definitiva);
-    if (!esito.errore.isEmpty()) {
-        Msg(esito.errore);
+    CensimentoIva::Elenco fuori;
+    std::vector<CensimentoIva::Voce> aggiornate;
+    QString errore =
+        CensimentoIva::DiLiquidazione(*m_ctx.db, m_ctx.conn, p.anno, meseDa, meseA, p.attivita, definitiva,
+                                      RegimeIvaCassa(), [&](CensimentoIva::Voce &&v) {
+                                          // A trial tells apart those its figures may hold as their update
+                                          // wrote them; they are few.
+                                          if (!definitiva && v.aggiornata)
+                                              aggiornate.push_back(std::move(v));
+                                          else
+                                              fuori.Aggiungi(std::move(v));
+                                      });
+    if (!errore.isEmpty()) {
+        Msg(errore);
         return false;
     }
-    if (esito.voci.empty())
-        return true;
     if (definitiva) {
+        if (fuori.Vuoto())
+            return true;
         Msg(QStringLiteral(
                 "Chiusura IVA non eseguita: queste registrazioni del periodo non entrerebbero, o non"
                 " per intero, nella chiusura:\r\n") +
-            CensimentoIva::Elenco(esito.voci) +
+            fuori.Testo() +
             QStringLiteral("\r\nCorreggerle e ripetere la chiusura (di una registrazione già aggiornata che"
                            " cambia registro, periodo o codici IVA va prima tolto l'aggiornamento IVA)."));
         return false;
     }
-    std::map<InProva, std::vector<CensimentoIva::Voce>> gruppi;
-    for (const CensimentoIva::Voce &v : esito.voci)
-        gruppi[Prova(v)].push_back(v);
-    const std::pair<InProva, QString> testiGruppi[] = {
-        {InProva::Fuori,
-         QStringLiteral("Queste registrazioni del periodo restano fuori dalla chiusura di prova,"
-                        " le cui cifre non sono esatte:")},
-        {InProva::ComeScritta,
-         QStringLiteral(
-             "Queste registrazioni del periodo, già aggiornate, sono nelle cifre della chiusura di prova"
-             " solo se il registro IVA, il periodo e i codici IVA con cui le ha scritte l'aggiornamento"
-             " IVA sono ancora validi: le sue cifre possono non essere esatte:")},
-        {InProva::InParte,
-         QStringLiteral("Queste registrazioni del periodo sono senza data di registrazione: la"
-                        " chiusura di prova non le conta per intero e le sue cifre possono non"
-                        " essere esatte:")},
-        {InProva::Contata,
-         QStringLiteral("Queste registrazioni del periodo sono nelle cifre della chiusura di prova"
-                        " come le ha scritte l'aggiornamento IVA, ma la chiusura definitiva si"
-                        " fermerebbe:")},
-    };
+
+    // The trial's figures hold the updated ones where their update wrote them: out, when that is where
+    // their book or code now has progressives no settlement reads.
+    const int periodoDa = p.Annuale() ? 1 : p.periodo;
+    const int periodoA = p.Annuale() ? 12 : p.periodo;
+    const NonLetti nonLetti = ProgressiviNonLetti(*m_ctx.db, m_ctx.conn, QStringLiteral("IvaProg"), p.anno,
+                                                  periodoDa, periodoA, errore);
+    if (!errore.isEmpty()) {
+        Msg(errore);
+        return false;
+    }
+    // Without a date, its progressives count and what the date ranges read (the margin scheme) does not.
+    CensimentoIva::Elenco comeScritte, inParte;
+    for (CensimentoIva::Voce &v : aggiornate) {
+        if (ConProgressiviNonLetti(v, nonLetti))
+            fuori.Aggiungi(std::move(v));
+        else if (v.Ha(CensimentoIva::Motivo::DataNonValida))
+            inParte.Aggiungi(std::move(v));
+        else
+            comeScritte.Aggiungi(std::move(v));
+    }
     QStringList testi;
-    for (const auto &[gruppo, testo] : testiGruppi)
-        if (const auto it = gruppi.find(gruppo); it != gruppi.end())
-            testi << testo + QStringLiteral("\r\n") + CensimentoIva::Elenco(it->second);
-    Msg(testi.join(QStringLiteral("\r\n")));
+    if (!fuori.Vuoto())
+        testi << QStringLiteral("Queste registrazioni del periodo restano fuori dalla chiusura di prova,"
+                                " le cui cifre non sono esatte:\r\n") +
+                     fuori.Testo();
+    if (!comeScritte.Vuoto())
+        testi << QStringLiteral(
+                     "Queste registrazioni del periodo, già aggiornate, sono nelle cifre della chiusura"
+                     " di prova come le ha scritte l'aggiornamento IVA, con il registro IVA, il periodo"
+                     " e i codici IVA di allora, ma la chiusura definitiva si fermerebbe:\r\n") +
+                     comeScritte.Testo();
+    if (!inParte.Vuoto())
+        testi << QStringLiteral(
+                     "Queste registrazioni del periodo sono senza data di registrazione: la chiusura di"
+                     " prova non le conta per intero e le sue cifre possono non essere esatte:\r\n") +
+                     inParte.Testo();
+    if (!nonLetti.testi.isEmpty())
+        testi << QStringLiteral("Questi progressivi IVA del periodo non entrano nelle cifre della chiusura di"
+                                " prova:\r\n") +
+                     nonLetti.testi.join(QStringLiteral("\r\n"));
+    if (!testi.isEmpty())
+        Msg(testi.join(QStringLiteral("\r\n")));
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContestoChiuIva.h"
+#include "DestinazioneIva.h"
 #include "EsitoStampa.h"
 #include "FinestraPrincipale.h"
 #include "IFinestraStampa.h"
@@ -181,6 +182,8 @@ private:
     bool ControllaRegistrazioniFuori();
     // The period's first and last month (1 and 12 for the year, or before the period's dates are set).
     std::pair<int, int> MesiPeriodo() const;
+    // The company's cash-basis scheme, as the VAT update and the census read it.
+    DestinazioneIva::Regime RegimeIvaCassa() const;
     bool PreparaGemelle();
     bool BloccaRegistro();
     void ApriAltriDati();

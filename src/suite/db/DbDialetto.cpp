@@ -78,6 +78,11 @@ QString DataONull(Motore m, const QString &colonna)
     return QStringLiteral("data_o_null(%1)").arg(colonna);
 }
 
+QString Indicatore(const QString &colonna)
+{
+    return QStringLiteral("UPPER(TRIM(COALESCE(%1, '')))").arg(colonna);
+}
+
 QString NumeroONull(Motore m, const QString &colonna)
 {
     if (m != Motore::SQLite)
@@ -131,61 +136,75 @@ QString IntervalloDate(Motore m, const QString &colonna, bool dal, bool al)
 namespace
 {
 // The number of the n digits from i, or -1 when one of them is no digit.
-int Cifre(const QString &t, qsizetype i, int n)
+template <typename Car> int Cifre(const Car *t, qsizetype i, int n)
 {
     int valore = 0;
     for (qsizetype k = i; k < i + n; ++k) {
-        const char16_t c = t.at(k).unicode();
+        const auto c = static_cast<char16_t>(t[k]);
         if (c < u'0' || c > u'9')
             return -1;
         valore = valore * 10 + (c - u'0');
     }
     return valore;
 }
+
+// The rule of DataDaTesto on a text of either width (the values read in C++, the bytes the embedded
+// database hands its function): true when the text is a date, its first ten characters the day.
+template <typename Car> bool EData(const Car *t, qsizetype n)
+{
+    const auto a = [t](qsizetype i) { return static_cast<char16_t>(t[i]); };
+    if (n < 10 || a(4) != u'-' || a(7) != u'-')
+        return false;
+    const int anno = Cifre(t, 0, 4);
+    const int mese = Cifre(t, 5, 2);
+    const int giorno = Cifre(t, 8, 2);
+    if (anno < 0 || mese < 0 || giorno < 0)
+        return false;
+    qsizetype i = 10;
+    // A time of day: hh:mm, then :ss and a fraction.
+    if (i < n && (a(i) == u'T' || a(i) == u' ') && i + 6 <= n && a(i + 3) == u':') {
+        const int ore = Cifre(t, i + 1, 2);
+        const int minuti = Cifre(t, i + 4, 2);
+        if (ore >= 0 && ore <= 23 && minuti >= 0 && minuti <= 59) {
+            i += 6;
+            if (i + 3 <= n && a(i) == u':') {
+                const int secondi = Cifre(t, i + 1, 2);
+                if (secondi < 0 || secondi > 59)
+                    return false;
+                i += 3;
+                if (i < n && a(i) == u'.') {
+                    ++i;
+                    const qsizetype inizio = i;
+                    while (i < n && Cifre(t, i, 1) >= 0)
+                        ++i;
+                    if (i == inizio)
+                        return false;
+                }
+            }
+        } else if (a(i) == u'T') {
+            return false;
+        }
+    }
+    // Blanks may follow; anything else (a zone, a letter, a time that is none) makes it no date.
+    for (; i < n; ++i)
+        if (a(i) != u' ')
+            return false;
+    // QDate knows no year 0 and no 30 February: both stay invalid.
+    return QDate::isValid(anno, mese, giorno);
+}
 } // namespace
 
 QDate DataDaTesto(const QString &testo)
 {
     // Read by hand: the embedded database asks it of every row a check or a range reads.
-    const qsizetype n = testo.size();
-    if (n < 10 || testo.at(4) != u'-' || testo.at(7) != u'-')
+    if (!EData(testo.utf16(), testo.size()))
         return QDate();
-    const int anno = Cifre(testo, 0, 4);
-    const int mese = Cifre(testo, 5, 2);
-    const int giorno = Cifre(testo, 8, 2);
-    if (anno < 0 || mese < 0 || giorno < 0)
-        return QDate();
-    qsizetype i = 10;
-    // A time of day: hh:mm, then :ss and a fraction.
-    if (i < n && (testo.at(i) == u'T' || testo.at(i) == u' ') && i + 6 <= n && testo.at(i + 3) == u':') {
-        const int ore = Cifre(testo, i + 1, 2);
-        const int minuti = Cifre(testo, i + 4, 2);
-        if (ore >= 0 && ore <= 23 && minuti >= 0 && minuti <= 59) {
-            i += 6;
-            if (i + 3 <= n && testo.at(i) == u':') {
-                const int secondi = Cifre(testo, i + 1, 2);
-                if (secondi < 0 || secondi > 59)
-                    return QDate();
-                i += 3;
-                if (i < n && testo.at(i) == u'.') {
-                    ++i;
-                    const qsizetype inizio = i;
-                    while (i < n && Cifre(testo, i, 1) >= 0)
-                        ++i;
-                    if (i == inizio)
-                        return QDate();
-                }
-            }
-        } else if (testo.at(i) == u'T') {
-            return QDate();
-        }
-    }
-    // Blanks may follow; anything else (a zone, a letter, a time that is none) makes it no date.
-    for (; i < n; ++i)
-        if (testo.at(i) != u' ')
-            return QDate();
-    // QDate knows no year 0 and no 30 February: both stay invalid.
-    return QDate(anno, mese, giorno);
+    return QDate(Cifre(testo.utf16(), 0, 4), Cifre(testo.utf16(), 5, 2), Cifre(testo.utf16(), 8, 2));
+}
+
+bool GiornoDaTesto(const char *testo, qsizetype byte)
+{
+    return EData(reinterpret_cast<const unsigned char *>(testo), byte);
 }
 
 std::optional<double> NumeroDaTesto(const QString &testo)

@@ -38,6 +38,9 @@ QString NulliPrimi(Motore m, const QString &espressione);
 // rule (FunzioniSqlite), so SQL and the values read agree on every text. The servers hold only
 // dates in such columns: there the column stands.
 QString DataONull(Motore m, const QString &colonna);
+// A flag or state column as every reader compares it: trimmed, upper case, '' for Null, so that a
+// blank flag reads as none on both databases, as the values read in C++ do.
+QString Indicatore(const QString &colonna);
 // A rate (or any number) column read as a number or Null: on the embedded database the number
 // NumeroDaTesto reads in a text ("22,00" and " 22" are 22), Null for text that is no number ('',
 // blanks, words, "1e3", "+-22") and for an infinite value. The servers hold only numbers: the
@@ -62,6 +65,9 @@ QString IntervalloDate(Motore m, const QString &colonna, bool dal, bool al);
 // after it. Anything else is no date: other forms, a time that is none ("25:00"), a zone (the day
 // would depend on it). An invalid date when it is none.
 QDate DataDaTesto(const QString &testo);
+// The same rule on the UTF-8 bytes of a text: true when they are a date, their first ten bytes its
+// day ("yyyy-mm-dd"), which the embedded database's data_o_null gives back as they are.
+bool GiornoDaTesto(const char *testo, qsizetype byte);
 // The number a text holds, as UtilComuni reads an amount (one sign, digits, the Italian or the
 // machine's decimal point and grouping, blanks around): nullopt when it is none.
 std::optional<double> NumeroDaTesto(const QString &testo);

@@ -42,14 +42,14 @@ QString Testo(sqlite3_value *valore)
 }
 
 // DbDialetto::DataONull: the day of a text DataDaTesto reads as a date; Null for anything else,
-// numbers included (a date is text on this database).
+// numbers included (a date is text on this database). Run for every row a range or a check reads:
+// the rule works on the bytes and the day is the text's own first ten.
 void DataONull(sqlite3_context *contesto, int, sqlite3_value **argomenti)
 {
     if (sqlite3_value_type(argomenti[0]) == SQLITE_TEXT) {
-        const QDate giorno = DbDialetto::DataDaTesto(Testo(argomenti[0]));
-        if (giorno.isValid()) {
-            const QByteArray iso = giorno.toString(Qt::ISODate).toUtf8();
-            sqlite3_result_text(contesto, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+        const auto *testo = reinterpret_cast<const char *>(sqlite3_value_text(argomenti[0]));
+        if (DbDialetto::GiornoDaTesto(testo, sqlite3_value_bytes(argomenti[0]))) {
+            sqlite3_result_text(contesto, testo, 10, SQLITE_TRANSIENT);
             return;
         }
     }

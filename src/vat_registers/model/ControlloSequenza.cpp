@@ -3,6 +3,7 @@
 #include "AvanzElab.h"
 #include "Data.h"
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "DbRecordset.h"
 #include "FiltroRegistro.h"
 #include "SqlLibri.h"
@@ -23,7 +24,9 @@ QString Passo(const ContestoLibro &ctx, const SelRegIva &sel, bool separate, boo
     QList<Variant> parametri{Variant(QStringLiteral("S")), Variant(sel.gsTipoRegistro)};
     QString sql = QStringLiteral("SELECT MovPnTes.PreProt, MovPnTes.NumProt, MovPnTes.DataProt"
                                  " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-                                 " WHERE (MovPnTes.StatoIva <> ? OR MovPnTes.StatoIva IS NULL)"
+                                 " WHERE (MovPnTes.StatoIva <> ? OR ") +
+                  DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
+                  QStringLiteral(" = '')"
                                  " AND Causali.TipoReg = ?");
     if (regimeMargine) {
         sql += QStringLiteral(" AND Causali.RegimeMargine = ?");

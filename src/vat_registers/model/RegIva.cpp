@@ -1,12 +1,20 @@
 #include "RegIva.h"
 
+#include "CensimentoIva.h"
 #include "Data.h"
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
+#include "DbIva.h"
 #include "DbRecordset.h"
+#include "DestinazioneIva.h"
+#include "ErroreIva.h"
 #include "FiltroRegistro.h"
 #include "ProtocolloLibro.h"
+#include "RigaSelIva.h"
 #include "SqlLibri.h"
 #include "UtilComuni.h"
+
+#include <QSqlQuery>
 
 namespace
 {
@@ -129,8 +137,10 @@ QList<LibroRegIva> CaricaLibri(const ContestoLibro &ctx, const SelRegIva &sel, c
                                  " INNER JOIN LibriIva ON UPPER(COALESCE(MovPnTes.PreProt,'')) ="
                                  " UPPER(LibriIva.Pref) WHERE ");
     // A final print takes only VAT-updated entries; a preliminary one those not yet updated too.
-    sql += sel.giTipoStaReg == 0 ? QStringLiteral("(MovPnTes.StatoIva = ? OR MovPnTes.StatoIva IS NULL)")
-                                 : QStringLiteral("MovPnTes.StatoIva = ?");
+    sql += sel.giTipoStaReg == 0
+               ? QStringLiteral("(MovPnTes.StatoIva = ? OR ") +
+                     DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) + QStringLiteral(" = '')")
+               : QStringLiteral("MovPnTes.StatoIva = ?");
     parametri << Variant(QStringLiteral("A"));
     sql += QStringLiteral(" AND LibriIva.Anno = ? AND LibriIva.TipoReg = ?") + lettura.condLibro +
            QStringLiteral(" AND Causali.TipoReg = ?");
@@ -248,8 +258,10 @@ bool DocumentiSenzaData(const ContestoLibro &ctx, const SelRegIva &sel, const QS
                        " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
                        " WHERE ") +
         ctx.Db().DataONull(ctx.Conn(), data) + QStringLiteral(" IS NULL AND ");
-    sql += sel.giTipoStaReg == 1 ? QStringLiteral("MovPnTes.StatoIva = ?")
-                                 : QStringLiteral("(MovPnTes.StatoIva IS NULL OR MovPnTes.StatoIva = ?)");
+    sql += sel.giTipoStaReg == 1
+               ? QStringLiteral("MovPnTes.StatoIva = ?")
+               : QStringLiteral("(") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
+                     QStringLiteral(" = '' OR MovPnTes.StatoIva = ?)");
     parametri << Variant(QStringLiteral("A"));
     if (annoLibro) {
         sql += QStringLiteral(" AND ") + FiltroRegistro::Libro(sel, parametri) +
@@ -294,34 +306,74 @@ QString MsgSenzaDataRegistrazione(const QString &prefisso, const QStringList &do
 bool DocumentiFuori(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore)
 {
     documenti.clear();
-    QList<Variant> parametri{Variant(sel.gsPrefCorr), Variant(sel.gsTipoRegistro)};
-    QString sql = QStringLiteral(
-        "SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.PreProt AS PreProt,"
-        " MovPnTes.NumProt AS NumProt, MovPnTes.Causale AS Causale, MovPnTes.StatoIva AS StatoIva,"
-        " Causali.Causale AS CausaleTrovata"
-        " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-        " WHERE UPPER(COALESCE(MovPnTes.PreProt,'')) = UPPER(?)"
-        " AND (Causali.Causale IS NULL OR (Causali.TipoReg = ? AND MovPnTes.StatoIva IS NOT NULL"
-        " AND UPPER(MovPnTes.StatoIva) NOT IN ('A', 'E', 'S', 'T')))");
-    sql += SqlLibri::DateRegistrazione(ctx.libro.Motore(), sel.gtDataRegDa, sel.gtDataRegA, parametri);
-    sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM MovPnIva WHERE MovPnIva.Anno = MovPnTes.Anno"
-                          " AND MovPnIva.NumReg = MovPnTes.NumReg)"
-                          " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
-                          " MovPnTes.Anno, MovPnTes.NumReg");
-    const auto documento = [&documenti](DbRecordset &rs, const QString &h) {
-        QString testo = Documento(rs, h);
-        const QString causale = rs.Campo(h, QStringLiteral("Causale")).toString();
-        if (rs.CampoNull(h, QStringLiteral("CausaleTrovata")).isNull())
-            testo +=
-                causale.trimmed().isEmpty()
-                    ? QStringLiteral(": non ha causale")
-                    : QStringLiteral(": la causale \"%1\" non è nella tabella delle causali").arg(causale);
-        else
-            testo += QStringLiteral(": lo stato IVA \"%1\" non è uno di quelli previsti")
-                         .arg(rs.Campo(h, QStringLiteral("StatoIva")).toString());
-        documenti << testo;
-    };
-    return ProtocolloLibro::Righe(ctx, sql, parametri, documento, errore);
+    try {
+        const QSqlDatabase db = ctx.Db().DatabaseDao(ctx.Conn());
+        const DbDialetto::Motore motore = ctx.libro.Motore();
+        // Every VAT line of the book's prefix in the range, whatever its causal, state or flag: what
+        // places it in a register is the same decision that places it in the progressives.
+        const DestinazioneIva destinazione(db, {});
+        DestinazioneIva::Richiesta rq;
+        rq.registro = true;
+        QString dove = QStringLiteral(" WHERE UPPER(COALESCE(MovPnTes.PreProt, '')) = UPPER(?)");
+        QVariantList valori{sel.gsPrefCorr};
+        const bool dal = !Data::EVuota(sel.gtDataRegDa);
+        const bool al = !Data::EVuota(sel.gtDataRegA);
+        if (dal || al) {
+            dove += QStringLiteral(" AND ") +
+                    DbDialetto::IntervalloDate(motore, QStringLiteral("MovPnTes.DataReg"), dal, al);
+            if (dal)
+                valori << sel.gtDataRegDa;
+            if (al)
+                valori << sel.gtDataRegA;
+        }
+        QSqlQuery q = DbIva::Esegui(
+            db,
+            QStringLiteral("SELECT ") + RigaSelIva::Colonne() + QStringLiteral(", MovPnTes.NumProt") +
+                RigaSelIva::Da() + dove +
+                QStringLiteral(
+                    " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
+                    " MovPnTes.Anno, MovPnTes.NumReg, MovPnIva.RigaIva"),
+            valori);
+        const int colonnaProt = RigaSelIva::Colonne().count(QLatin1Char(',')) + 1;
+        const QString tipoLibro = sel.gsTipoRegistro.trimmed().toUpper();
+        CensimentoIva::Raccolta raccolta;
+        QString protocollo;
+        auto chiudi = [&] {
+            if (!raccolta.Iniziata())
+                return;
+            CensimentoIva::Voce v = raccolta.Chiudi();
+            // A document of another kind is its register's, unless no register of its kind has the prefix.
+            const bool altroTipo = !v.tipoReg.isEmpty() && v.tipoReg.trimmed().toUpper() != tipoLibro;
+            QList<CensimentoIva::Causa> cause;
+            for (const CensimentoIva::Causa &c : v.cause) {
+                using M = CensimentoIva::Motivo;
+                if (c.motivo == M::CausaleAssente || c.motivo == M::TipoRegistroNonValido ||
+                    c.motivo == M::StatoNonValido || (altroTipo && c.motivo == M::SenzaLibro))
+                    cause << c;
+            }
+            if (cause.isEmpty())
+                return;
+            QString testo = QStringLiteral("Reg.Nr. %1 Anno %2").arg(v.numReg).arg(v.anno);
+            if (!protocollo.isEmpty())
+                testo += QStringLiteral(", protocollo ") +
+                         (v.pref.isEmpty() || v.pref == u"." ? protocollo : v.pref + u'/' + protocollo);
+            documenti << testo + QStringLiteral(": ") + DestinazioneIva::Testi(cause);
+        };
+        while (q.next()) {
+            const RigaSelIva r = RigaSelIva::Leggi(q);
+            if (!raccolta.Stessa(r)) {
+                chiudi();
+                protocollo = DbIva::ATesto(q.value(colonnaProt));
+            }
+            raccolta.Aggiungi(r, destinazione.DecidiRegistrazione(r, rq));
+        }
+        chiudi();
+        return true;
+    } catch (const ErroreIva &e) {
+        if (errore)
+            *errore = e.TestoStandard();
+        return false;
+    }
 }
 
 QString MsgDocumentiFuori(const QString &prefisso, const QStringList &documenti, bool definitiva)

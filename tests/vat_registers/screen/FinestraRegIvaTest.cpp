@@ -847,35 +847,46 @@ TEST_P(SuOgniBackend, DocumentiSenzaDataDiRegistrazioneFermanoLaStampaDefinitiva
 }
 
 // Documents of the book that its selection misses though they are the book's: a causal the table
-// lacks (no register kind takes it) or a VAT state no step knows (never marked, never printed). The
-// final print completed without them, with no word; it names them and stops before it writes
+// lacks or one that names no register kind (no register takes them), a VAT state no step knows
+// (never marked, never printed). The final print completed without them, with no word, and the book's
+// counters moved; it names them, with the reasons the VAT update gives, and stops before it writes
 // anything; mended, the book prints whole.
 TEST_P(SuOgniBackend, DocumentiCheLaSelezioneNonPrendeFermanoLaStampaDefinitiva)
 {
     const QString doc5 = QStringLiteral(" WHERE PreProt = 'V' AND NumProt = 5");
+    const QString doc7 = QStringLiteral(" WHERE PreProt = 'V' AND NumProt = 7");
     const QString doc21 = QStringLiteral(" WHERE PreProt = 'V' AND NumProt = 21");
     const QString numero5 = az->Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + doc5);
+    const QString numero7 = az->Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + doc7);
     const QString numero21 = az->Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + doc21);
     const QString causale = az->Valore(QStringLiteral("SELECT Causale AS v FROM MovPnTes") + doc5);
+    const QString causale7 = az->Valore(QStringLiteral("SELECT Causale AS v FROM MovPnTes") + doc7);
+    az->Esegui(QStringLiteral("INSERT INTO Causali (Causale, Descrizione, TipoReg, TipoCausale)"
+                              " VALUES ('FZ', 'Senza registro', NULL, 'V')"));
     az->Esegui(QStringLiteral("UPDATE MovPnTes SET Causale = 'FX'") + doc5);
+    az->Esegui(QStringLiteral("UPDATE MovPnTes SET Causale = 'FZ'") + doc7);
     az->Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = 'X'") + doc21);
     const QString libri = az->Stati() + az->Contatori();
     PilotaModali pilota;
     QPointer<FrmStaRegIva> f = Apri(*az, pilota);
     Definitiva(f, QStringLiteral("V"));
     StampaTutti(f);
-    EXPECT_EQ(
-        az->messaggi,
-        QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro V non eseguita: questi"
-                                   " documenti del registro resterebbero fuori dalla stampa:\r\nReg.Nr. %1"
-                                   " Anno 2024, protocollo V/5: la causale \"FX\" non è nella tabella delle"
-                                   " causali\r\nReg.Nr. %2 Anno 2024, protocollo V/21: lo stato IVA \"X\" non"
-                                   " è uno di quelli previsti\r\nCorreggerli e ripetere la stampa.")
-                        .arg(numero5, numero21)});
+    EXPECT_EQ(az->messaggi,
+              QStringList{
+                  QStringLiteral(
+                      "Registri IVA: Stampa definitiva del registro V non eseguita: questi"
+                      " documenti del registro resterebbero fuori dalla stampa:\r\nReg.Nr. %1"
+                      " Anno 2024, protocollo V/5: la causale \"FX\" non è nella tabella delle"
+                      " causali\r\nReg.Nr. %2 Anno 2024, protocollo V/7: la causale \"FZ\" non indica il tipo"
+                      " di registro IVA (V, A o C)\r\nReg.Nr. %3 Anno 2024, protocollo V/21: lo stato IVA"
+                      " \"X\" non è uno di quelli previsti (nessuno, \"A\", \"E\", \"S\")\r\nCorreggerli e"
+                      " ripetere la stampa.")
+                      .arg(numero5, numero7, numero21)});
     EXPECT_EQ(az->Stati() + az->Contatori(), libri);
     EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
 
     az->Esegui(QStringLiteral("UPDATE MovPnTes SET Causale = ?") + doc5, {Variant(causale)});
+    az->Esegui(QStringLiteral("UPDATE MovPnTes SET Causale = ?") + doc7, {Variant(causale7)});
     az->Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = 'A'") + doc21);
     az->messaggi.clear();
     Definitiva(f, QStringLiteral("V"));

@@ -13,19 +13,22 @@ EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, co
 {
     EsitoNonAggiornati esito;
     // A registration without a state has not been through the VAT update; one without the
-    // cash-basis mark is an ordinary one.
+    // cash-basis mark is an ordinary one: a blank flag is none, as the update reads it.
+    const QString stato = DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva"));
+    const QString ivaPerCassa = DbDialetto::Indicatore(QStringLiteral("MovPnTes.IvaPerCassa"));
     {
         // Text that is no date, below or above every date, would hide the first dated one.
         SelezioneAperta sel(db, conn,
                             QStringLiteral("SELECT MIN(%1) AS DataReg FROM MovPnTes INNER JOIN MovPnIva"
                                            " ON MovPnTes.Anno = MovPnIva.Anno"
                                            " AND MovPnTes.NumReg = MovPnIva.NumReg"
-                                           " WHERE MovPnTes.StatoIva IS NULL"
+                                           " WHERE %3 = ''"
                                            " AND %2"
-                                           " AND COALESCE(MovPnTes.IvaPerCassa, 'N') = 'N'")
+                                           " AND %4 IN ('', 'N')")
                                 .arg(db.DataONull(conn, QStringLiteral("MovPnTes.DataReg")),
                                      db.ConfrontaData(conn, QStringLiteral("MovPnTes.DataReg"),
-                                                      DbDialetto::Confronto::FinoAlGiorno)),
+                                                      DbDialetto::Confronto::FinoAlGiorno),
+                                     stato, ivaPerCassa),
                             {Variant(dataFinPer)});
         if (!sel.Aperta()) {
             esito.errore = sel.Errore();
@@ -43,7 +46,8 @@ EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, co
         db, conn,
         QStringLiteral("SELECT MIN(MovPnTes.PeriodoIva + MovPnTes.AnnoIva * 100) AS Periodo"
                        " FROM MovPnTes"
-                       " WHERE MovPnTes.StatoIva IS NULL AND (") +
+                       " WHERE ") +
+            stato + QStringLiteral(" = '' AND (") +
             db.ConfrontaData(conn, QStringLiteral("MovPnTes.DataReg"), DbDialetto::Confronto::DopoIl) +
             QStringLiteral(" OR ") + db.DataONull(conn, QStringLiteral("MovPnTes.DataReg")) +
             QStringLiteral(" IS NULL)"
@@ -51,7 +55,8 @@ EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, co
                            " AND MovPnTes.PeriodoIva BETWEEN 1 AND 12"
                            " AND ((MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva <= ?)"
                            " OR MovPnTes.AnnoIva < ?)"
-                           " AND COALESCE(MovPnTes.IvaPerCassa, 'N') = 'N'"),
+                           " AND ") +
+            ivaPerCassa + QStringLiteral(" IN ('', 'N')"),
         {Variant(dataFinPer), Variant(anno), Variant(qint16(meseFin)), Variant(anno)});
     if (!sel.Aperta()) {
         esito.errore = sel.Errore();

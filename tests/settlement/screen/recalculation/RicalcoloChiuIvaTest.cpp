@@ -10,6 +10,7 @@
 #include "Globali.h"
 #include "IvaPerCassa.h"
 #include "ParametriDemo.h"
+#include "SenzaFattureIvaPerCassa.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -50,6 +51,7 @@ protected:
             m_parametri.insert(p.first.toLower(), p.second);
         // Without the cash-basis scheme the periods' figures come from the VAT update alone.
         m_parametri.insert(QStringLiteral("coge.ivacassaattiva"), QStringLiteral("N"));
+        ASSERT_EQ(SenzaFattureIvaPerCassa(qdb), QString());
 
         // The terminal prints to a fixed-length file: no printer is looked for.
         gsFileIni = m_cartella.filePath(QStringLiteral("terminale.ini"));

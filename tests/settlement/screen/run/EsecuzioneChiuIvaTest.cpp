@@ -1471,8 +1471,7 @@ TEST_P(RegistrazioniSenzaLibro, DefinitivaFermaProvaAvvisa)
         EXPECT_EQ(AggiornaIvaReale(az, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")),
                   QStringLiteral("Aggiornamento IVA non eseguito: queste registrazioni dell'intervallo"
                                  " resterebbero fuori dalle liquidazioni IVA:\r\n") +
-                      QString(voce).replace(QStringLiteral("nel 2024"), QStringLiteral("dal 2024 al 2026")) +
-                      QStringLiteral("\r\nCorreggerle e ripetere l'aggiornamento."));
+                      voce + QStringLiteral("\r\nCorreggerle e ripetere l'aggiornamento."));
         EXPECT_EQ(StatiIva(az), prima);
     }
     az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 2 WHERE Anno = 2024 AND DitAttivita = '01'"));
@@ -1484,19 +1483,19 @@ TEST_P(RegistrazioniSenzaLibro, DefinitivaFermaProvaAvvisa)
     const QStringList stati = StatiIva(az);
     Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
     if (!c.definitiva) {
-        // The trial says what its figures make of it and goes on: not updated, its simulation writes it
-        // under a prefix the totals do not read; updated, it is where its update wrote it, which the
-        // run cannot see (its prefix may have changed since, or its book gone).
+        // The trial says what its figures make of it and goes on: not updated, its simulation writes
+        // none of its lines; updated, its progressives are under a book that is no more, which the trial
+        // leaves out as the definitive run would, and names. Its figure is the 687,69 without the sale.
         ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
         EXPECT_EQ(UltimoTesto(),
-                  (c.aggiornata
-                       ? QStringLiteral("Queste registrazioni del periodo, già aggiornate, sono nelle cifre"
-                                        " della chiusura di prova solo se il registro IVA, il periodo e i"
-                                        " codici IVA con cui le ha scritte l'aggiornamento IVA sono ancora"
-                                        " validi: le sue cifre possono non essere esatte:\r\n")
-                       : QStringLiteral("Queste registrazioni del periodo restano fuori dalla chiusura di"
-                                        " prova, le cui cifre non sono esatte:\r\n")) +
-                      voce);
+                  QStringLiteral("Queste registrazioni del periodo restano fuori dalla chiusura di"
+                                 " prova, le cui cifre non sono esatte:\r\n") +
+                      voce +
+                      (c.aggiornata
+                           ? QStringLiteral("\r\nQuesti progressivi IVA del periodo non entrano nelle"
+                                            " cifre della chiusura di prova:\r\nregistro V prefisso"
+                                            " \"VX\" codice IVA \"10\": manca il registro IVA nel 2024")
+                           : QString()));
         FineAltriDati(false);
         EXPECT_EQ(Firma(az), righe);
         EXPECT_EQ(StatiIva(az), stati);
@@ -1531,8 +1530,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A sale of March VAT-updated under "VX", whose prefix was then changed to "VY", which has no book:
 // its progressives stay under "VX", where the trial's totals read them, and the trial stores the 937,69
-// of VAT due that counts it. The trial said "la chiusura di prova non le conta"; its words now say what
-// its figures do.
+// of VAT due that counts it. The trial said, for it and for a sale whose book was deleted after its update
+// (left out, 687,69), the same words; they now say that this one is counted as its update wrote it, and
+// name the other with the progressives that no settlement reads.
 TEST_F(EsecuzioneChiuIva, ProvaDiUnaVenditaCheHaCambiatoPrefissoDopoLAggiornamento)
 {
     SenzaIvaPerCassa(az);
@@ -1545,14 +1545,14 @@ TEST_F(EsecuzioneChiuIva, ProvaDiUnaVenditaCheHaCambiatoPrefissoDopoLAggiornamen
     ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
     Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
     ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
-    EXPECT_EQ(
-        UltimoTesto(),
-        QStringLiteral("Queste registrazioni del periodo, già aggiornate, sono nelle cifre della chiusura di"
-                       " prova solo se il registro IVA, il periodo e i codici IVA con cui le ha scritte"
-                       " l'aggiornamento IVA sono ancora validi: le sue cifre possono non essere esatte:\r\n"
-                       "Reg.Nr. %1 Anno 2024 registro V prefisso \"VY\": manca il registro IVA del suo tipo e"
-                       " prefisso nel 2024")
-            .arg(vendita));
+    EXPECT_EQ(UltimoTesto(),
+              QStringLiteral(
+                  "Queste registrazioni del periodo, già aggiornate, sono nelle cifre della chiusura di prova"
+                  " come le ha scritte l'aggiornamento IVA, con il registro IVA, il periodo e i codici IVA di"
+                  " allora, ma la chiusura definitiva si fermerebbe:\r\n"
+                  "Reg.Nr. %1 Anno 2024 registro V prefisso \"VY\": manca il registro IVA del suo tipo e"
+                  " prefisso nel 2024")
+                  .arg(vendita));
     FineAltriDati(true);
     EXPECT_EQ(IvaDebitoMarzo(az), E("937.69"));
     // A definitive run stops on it: no register would print it under "VY".
@@ -1567,20 +1567,25 @@ TEST_F(EsecuzioneChiuIva, ProvaDiUnaVenditaCheHaCambiatoPrefissoDopoLAggiornamen
 }
 
 // Each of these left the same sale of March of 2.500,00 + 250,00 at 10 % (under "VX", a book of
-// activity "01", entered once the rest of March was updated) out of the settlement with no word:
-// the VAT update of March said "OK" and the definitive run of March stored 687,69 of VAT due
-// instead of 937,69 (the figures of the sale without a book, above). Now the update names it and
-// writes nothing, the definitive run stops naming it; mended, the same runs store 937,69. A date
-// with a time on the period's last day is a date of the period: the update counts it and the run
-// stores 937,69 at once.
+// activity "01", entered once the rest of March was updated and February settled) out of the
+// settlement with no word: the VAT update of March said "OK" and the definitive run of March stored
+// 687,69 of VAT due instead of 937,69 (the figures of the sale without a book, above; by hand: the
+// receipts at 22 %, 110,70, and those to ventilate, 3.199,65 at 22 %, 576,99, art. 27 DPR 633/1972;
+// the sale's 250,00 on top). One decision per VAT line now places it or names it: the trial names it
+// among those its figure leaves out and stores 687,69; the update names it and writes nothing; the
+// definitive run stops naming it; mended, the same runs store 937,69. A fault that is none (a blank
+// state or flag, an amount written the Italian way, a date with a time on the period's last day) is
+// counted by every run alike: 937,69 at once.
 struct CasoFuori {
     const char *nome;
     const char *guasto;        // the fault, on the sale %1
     const char *ripara;        // its mending
     const char *motivo;        // how the runs name it
-    bool aggiornabile = false; // the update passes over it and counts it
-    bool nonAggiornata = true; // the update leaves it not updated: refused as such
-    bool soloSqlite = false;   // text in a date column, which only the embedded database keeps
+    bool aggiornabile = false; // every run counts it
+    bool nonAggiornata = true; // the update leaves it not updated: named as such by a definitive run
+    bool soloSqlite = false;   // a value only the embedded database keeps in the column
+    bool senzaTipo = false;    // named without its register kind (its causal gives none)
+    bool ordinaria = true;     // an ordinary registration not updated: refused before the confirmation
 };
 
 class RegistrazioniFuori : public EsecuzioneChiuIva,
@@ -1594,7 +1599,7 @@ protected:
             if (!AziendaChiuIva::PostgresDisponibile())
                 GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
             if (std::get<0>(GetParam()).soloSqlite)
-                GTEST_SKIP() << "PostgreSQL holds only dates in a date column";
+                GTEST_SKIP() << "PostgreSQL cannot hold the value in the column";
         }
     }
 };
@@ -1607,14 +1612,32 @@ TEST_P(RegistrazioniFuori, NominateFermanoAggiornamentoEDefinitiva)
     az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 2 WHERE Anno = 2024 AND DitAttivita = '01'"));
     const qint32 vendita = VenditaVX(az, true);
     const auto esegui = [&](const char *sql) {
-        az.Esegui(QString::fromUtf8(sql).replace(QStringLiteral("%1"), QString::number(vendita)));
+        for (const QString &istruzione : QString::fromUtf8(sql).split(u';', Qt::SkipEmptyParts))
+            az.Esegui(QString(istruzione).replace(QStringLiteral("%1"), QString::number(vendita)));
     };
     esegui(c.guasto);
-    const QString tipo = QString::fromUtf8(c.motivo).startsWith(QLatin1String("la causale"))
+    const QString tipo = c.senzaTipo || QString::fromUtf8(c.motivo).startsWith(QLatin1String("la causale \""))
                              ? QString()
                              : QStringLiteral(" registro V");
     const QString voce = QStringLiteral("Reg.Nr. %1 Anno 2024%2 prefisso \"VX\": ").arg(vendita).arg(tipo) +
                          QString::fromUtf8(c.motivo);
+
+    // The trial simulates the update of March: it names the sale among those its figure leaves out.
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
+    if (c.aggiornabile) {
+        Stampa({QStringLiteral("Ok")});
+    } else {
+        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(),
+                  QStringLiteral("Queste registrazioni del periodo restano fuori dalla chiusura di"
+                                 " prova, le cui cifre non sono esatte:\r\n") +
+                      voce);
+    }
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMarzo(az), E(c.aggiornabile ? "937.69" : "687.69"));
+    delete f;
 
     const QString aggiornamento =
         AggiornaIvaReale(az, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
@@ -1627,15 +1650,20 @@ TEST_P(RegistrazioniFuori, NominateFermanoAggiornamentoEDefinitiva)
                                  " resterebbero fuori dalle liquidazioni IVA:\r\n") +
                       voce + QStringLiteral("\r\nCorreggerle e ripetere l'aggiornamento."));
         const QString righe = Firma(az);
+        // A definitive run names it with "not updated" after what tells its engine.
+        QString nominata = voce;
         if (c.nonAggiornata) {
-            // Not updated: refused before the confirmation, naming what keeps it out.
-            Stampa({QStringLiteral("Ok")});
-            QString nominata = voce;
             const qsizetype dopo = nominata.indexOf(QLatin1String("\": ")) + 3;
-            const bool causale = QString::fromUtf8(c.motivo).startsWith(QLatin1String("la causale"));
+            const bool causale =
+                QString::fromUtf8(c.motivo).startsWith(QLatin1String("la causale")) ||
+                QString::fromUtf8(c.motivo).startsWith(QStringLiteral("è con IVA per cassa"));
             nominata.insert(causale ? nominata.size() : dopo,
                             causale ? QStringLiteral("; non ha l'aggiornamento IVA")
                                     : QStringLiteral("non ha l'aggiornamento IVA; "));
+        }
+        if (c.nonAggiornata && c.ordinaria) {
+            // Not updated: refused before the confirmation, naming what keeps it out.
+            Stampa({QStringLiteral("Ok")});
             EXPECT_EQ(
                 UltimoTesto(),
                 QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci"
@@ -1643,11 +1671,11 @@ TEST_P(RegistrazioniFuori, NominateFermanoAggiornamentoEDefinitiva)
                     nominata);
         } else {
             Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
-            EXPECT_EQ(UltimoTesto(), NonEseguita(voce));
+            EXPECT_EQ(UltimoTesto(), NonEseguita(nominata));
         }
         EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
         EXPECT_EQ(Firma(az), righe);
-        EXPECT_EQ(IvaDebitoMarzo(az), Valuta());
+        EXPECT_EQ(IvaDebitoMarzo(az), E("687.69"));
         EXPECT_TRUE(BlocchiLiberi(az));
 
         esegui(c.ripara);
@@ -1676,15 +1704,57 @@ const CasoFuori CasiFuori[] = {
     {"CodiceIvaAssente", "UPDATE MovPnIva SET Iva = 'ZZ' WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnIva SET Iva = '10' WHERE Anno = 2024 AND NumReg = %1",
      "il codice IVA \"ZZ\" non è nella tabella dei codici IVA"},
+    {"CodiceIvaVuoto", "UPDATE MovPnIva SET Iva = '' WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnIva SET Iva = '10' WHERE Anno = 2024 AND NumReg = %1", "la riga IVA 1 non ha codice IVA"},
+    {"CodiceIvaNull", "UPDATE MovPnIva SET Iva = NULL WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnIva SET Iva = '10' WHERE Anno = 2024 AND NumReg = %1", "la riga IVA 1 non ha codice IVA"},
     {"StatoIvaX", "UPDATE MovPnTes SET StatoIva = 'X' WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET StatoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
      "lo stato IVA \"X\" non è uno di quelli previsti (nessuno, \"A\", \"E\", \"S\")", false, false},
     {"PeriodoIva13", "UPDATE MovPnTes SET AnnoIva = 2024, PeriodoIva = 13 WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET AnnoIva = NULL, PeriodoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
      "il periodo IVA 13 non è un mese"},
+    {"AnnoIvaDiUnAltroAnno", "UPDATE MovPnTes SET AnnoIva = 2023 WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnTes SET AnnoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
+     "manca il registro IVA del suo tipo e prefisso nel 2023"},
+    {"PeriodoGiaChiuso",
+     "UPDATE MovPnTes SET AnnoIva = 2024, PeriodoIva = 2 WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnTes SET AnnoIva = NULL, PeriodoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
+     "il periodo IVA 2/2024 è già chiuso dalla liquidazione IVA definitiva"},
+    {"AnnoSenzaLiquidazione",
+     "INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita) VALUES (2025, 'V', 'VX', '01');"
+     "UPDATE MovPnTes SET AnnoIva = 2025, PeriodoIva = 3 WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnTes SET AnnoIva = NULL, PeriodoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
+     "la ditta non ha i dati IVA del 2025 dell'attività \"01\": nessuna liquidazione IVA la conterebbe"},
+    {"IvaPerCassaSenzaIvaPerCassa", "UPDATE MovPnTes SET IvaPerCassa = 'S' WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnTes SET IvaPerCassa = 'N' WHERE Anno = 2024 AND NumReg = %1",
+     "è con IVA per cassa, che la ditta non gestisce", false, true, false, false, false},
     {"CausaleAssente", "UPDATE MovPnTes SET Causale = 'FX' WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET Causale = 'FV' WHERE Anno = 2024 AND NumReg = %1",
      "la causale \"FX\" non è nella tabella delle causali"},
+    {"CausaleSenzaTipoDiRegistro",
+     "INSERT INTO Causali (Causale, Descrizione, TipoReg, TipoCausale) VALUES ('FZ', 'Senza registro', NULL,"
+     " 'V');UPDATE MovPnTes SET Causale = 'FZ' WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnTes SET Causale = 'FV' WHERE Anno = 2024 AND NumReg = %1",
+     "la causale \"FZ\" non indica il tipo di registro IVA (V, A o C)", false, true, false, true},
+    {"ImpostaNull", "UPDATE MovPnIva SET Imposta = NULL WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnIva SET Imposta = 250 WHERE Anno = 2024 AND NumReg = %1",
+     "nella riga IVA 1 manca l'imposta"},
+    {"ImpostaNonNumero", "UPDATE MovPnIva SET Imposta = 'abc' WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnIva SET Imposta = 250 WHERE Anno = 2024 AND NumReg = %1",
+     "nella riga IVA 1 l'imposta \"abc\" non è un numero", false, true, true},
+    {"ImpostaInfinita", "UPDATE MovPnIva SET Imposta = 'inf' WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnIva SET Imposta = 250 WHERE Anno = 2024 AND NumReg = %1",
+     "nella riga IVA 1 l'imposta \"inf\" non è un numero", false, true, true},
+    {"ImponibileFuoriLimite", "UPDATE MovPnIva SET Imponibile = 1e308 WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnIva SET Imponibile = 2500 WHERE Anno = 2024 AND NumReg = %1",
+     "nella riga IVA 1 l'imponibile \"1e+308\" supera il limite di un importo", false, true, true},
+    {"StatoIvaVuoto", "UPDATE MovPnTes SET StatoIva = '' WHERE Anno = 2024 AND NumReg = %1", "", "", true},
+    {"IvaPerCassaVuota", "UPDATE MovPnTes SET IvaPerCassa = '' WHERE Anno = 2024 AND NumReg = %1", "", "",
+     true},
+    {"ImportiScrittiAllItaliana",
+     "UPDATE MovPnIva SET Imponibile = '2.500,00', Imposta = '250,00' WHERE Anno = 2024 AND NumReg = %1", "",
+     "", true, true, true},
     {"DataConOraSullUltimoGiorno",
      "UPDATE MovPnTes SET DataReg = '2024-03-31 10:00:00' WHERE Anno = 2024 AND NumReg = %1", "", "", true,
      true, true},

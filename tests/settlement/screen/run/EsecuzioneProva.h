@@ -8,6 +8,7 @@
 #include "BloccoLibro.h"
 #include "DbRecordset.h"
 #include "FinestraChiuIvaProva.h"
+#include "SenzaFattureIvaPerCassa.h"
 
 #include <QStringList>
 
@@ -90,6 +91,8 @@ inline QString Firma(AziendaChiuIva &az)
 inline void SenzaIvaPerCassa(AziendaChiuIva &az)
 {
     az.parametri.insert(QStringLiteral("coge.ivacassaattiva"), QStringLiteral("N"));
+    const QString errore = SenzaFattureIvaPerCassa(az.db.DatabaseDao(az.conn));
+    ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
 }
 
 // The VAT update of the dates, for real (simula 0) or on the twins; its error text.
@@ -103,7 +106,10 @@ inline QString AggiornaIva(AziendaChiuIva &az, const QString &da, const QString 
     StatoRunIva stato;
     stato.connessioni = &az.db;
     stato.conn = az.conn;
-    stato.impostazioni = StatoRunIva::Impostazioni{2, QString()};
+    stato.impostazioni = StatoRunIva::Impostazioni{
+        2, QString(),
+        DestinazioneIva::Regime::DaParametri(az.parametri.value(QStringLiteral("coge.ivacassaattiva")),
+                                             az.parametri.value(QStringLiteral("coge.ivapercassaa")))};
     return AggioIva::AggiornaIva(rq, stato);
 }
 

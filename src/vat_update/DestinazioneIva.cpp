@@ -1,0 +1,338 @@
+#include "DestinazioneIva.h"
+
+#include "ChiaveLinea.h"
+#include "DbIva.h"
+#include "ErroreIva.h"
+#include "UtilComuni.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <cmath>
+
+namespace
+{
+QString Chiave(int anno, const QString &a, const QString &b = QString())
+{
+    return QString::number(anno) + QChar(0x1f) + a.trimmed().toUpper() + QChar(0x1f) + b.trimmed().toUpper();
+}
+
+std::optional<double> Numero(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
+        return UtilComuni::NumeroTesto(v.toString());
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
+
+// A code whose VAT kind, a number held as text, is below 2 (taxable, or with a non-deductible
+// share): the settlement sums it by its rate. A blank kind counts as 0; one that is no number is
+// not taken for such a code.
+bool CodiceAdAliquota(const QString &tipoIva)
+{
+    const QString testo = tipoIva.trimmed();
+    if (testo.isEmpty())
+        return true;
+    const std::optional<double> tipo = UtilComuni::NumeroTesto(testo);
+    return tipo && *tipo < 2;
+}
+
+const char *const NomiImporti[] = {"l'imponibile", "l'imposta", "l'imponibile indetraibile",
+                                   "l'imposta indetraibile", "l'importo di ventilazione"};
+
+void Aggiungi(DestinazioneIva::Destinazione &d, DestinazioneIva::Motivo m, const QString &testo,
+              const QString &codice = QString())
+{
+    d.motivi.append({m, testo, codice});
+}
+} // namespace
+
+DestinazioneIva::Regime DestinazioneIva::Regime::DaParametri(const QString &ivaCassaAttiva,
+                                                             const QString &ivaPerCassaA)
+{
+    Regime r;
+    r.ivaCassaAttiva = ivaCassaAttiva.trimmed().compare(u"N", Qt::CaseInsensitive) != 0;
+    if (ivaCassaAttiva.trimmed().compare(u"S", Qt::CaseInsensitive) == 0) {
+        const QDate fine = DbIva::DaTestoData(ivaPerCassaA);
+        if (fine.isValid() && fine.year() > 100)
+            r.fineIvaCassa = fine;
+    }
+    return r;
+}
+
+bool DestinazioneIva::Destinazione::Ha(Motivo m) const
+{
+    for (const Causa &c : motivi)
+        if (c.motivo == m)
+            return true;
+    return false;
+}
+
+DestinazioneIva::DestinazioneIva(const QSqlDatabase &db, Regime regime) : m_regime(regime)
+{
+    // A failed reading of the books is the book lookup's failure, as the update has always named it.
+    QSqlQuery libri = [&db] {
+        try {
+            return DbIva::Esegui(db, QStringLiteral("SELECT Anno, TipoReg, Pref, Attivita FROM LibriIva"),
+                                 {});
+        } catch (const ErroreIva &e) {
+            throw ChiaveLinea::ErroreRicercaLibro(e);
+        }
+    }();
+    while (libri.next())
+        m_libri.insert(
+            Chiave(libri.value(0).toInt(), DbIva::ATesto(libri.value(1)), DbIva::ATesto(libri.value(2))),
+            {DbIva::ATesto(libri.value(3)).trimmed()});
+    QSqlQuery attivita = DbIva::Esegui(db, QStringLiteral("SELECT DitAttivita FROM DitAttivita"), {});
+    while (attivita.next())
+        m_attivita.insert(DbIva::ATesto(attivita.value(0)).trimmed().toUpper());
+    QSqlQuery riep = DbIva::Esegui(
+        db, QStringLiteral("SELECT Anno, DitAttivita, TipoLiq, Plafond, UltPerElab FROM IvaRiep"), {});
+    while (riep.next())
+        m_riep.insert(Chiave(riep.value(0).toInt(), DbIva::ATesto(riep.value(1))),
+                      {DbIva::ATesto(riep.value(2)).trimmed(), DbIva::ATesto(riep.value(3)).trimmed(),
+                       riep.value(4).toInt()});
+    QSqlQuery codici = DbIva::Esegui(db, QStringLiteral("SELECT Iva, Aliquota, TipoIva FROM TabIva"), {});
+    while (codici.next())
+        m_codici.insert(DbIva::ATesto(codici.value(0)).toUpper(),
+                        {Numero(codici.value(1)), DbIva::ATesto(codici.value(2))});
+}
+
+bool DestinazioneIva::Aggiornata(const QString &stato)
+{
+    const QString s = stato.trimmed().toUpper();
+    return s == u"A" || s == u"E" || s == u"S";
+}
+
+qint16 DestinazioneIva::Periodo(int mese, bool mensile)
+{
+    if (mensile)
+        return static_cast<qint16>(mese);
+    return static_cast<qint16>(std::floor((mese - 1) / 3.0) + 1);
+}
+
+QString DestinazioneIva::Testi(const QList<Causa> &cause)
+{
+    QStringList testi;
+    for (const Causa &c : cause)
+        if (!testi.contains(c.testo))
+            testi << c.testo;
+    return testi.join(QStringLiteral("; "));
+}
+
+DestinazioneIva::Destinazione DestinazioneIva::DecidiRegistrazione(const RigaSelIva &r,
+                                                                   const Richiesta &rq) const
+{
+    Destinazione d;
+    Registrazione(r, rq, d);
+    return d;
+}
+
+DestinazioneIva::Destinazione DestinazioneIva::Decidi(const RigaSelIva &r, const Richiesta &rq) const
+{
+    Destinazione d;
+    Registrazione(r, rq, d);
+    if (d.tipo != Destinazione::Tipo::AltroMotore)
+        Riga(r, rq, d);
+    return d;
+}
+
+void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, Destinazione &d) const
+{
+    // Which engine takes it: the flag, blank or "N" ordinary, "S" cash-basis, the same for every reader.
+    const QString &flag = r.ivaPerCassa;
+    if (rq.registro) {
+        if (!flag.isEmpty() && flag != u"N" && flag != u"S")
+            Aggiungi(
+                d, Motivo::IvaPerCassaNonValida,
+                QStringLiteral("l'indicatore di IVA per cassa \"%1\" non è né \"S\" né \"N\"").arg(flag));
+    } else if (!flag.isEmpty() && flag != u"N" && flag != u"S") {
+        Aggiungi(d, Motivo::IvaPerCassaNonValida,
+                 QStringLiteral("l'indicatore di IVA per cassa \"%1\" non è né \"S\" né \"N\"").arg(flag));
+    } else if (flag == u"S" && !rq.cassa) {
+        if (!m_regime.ivaCassaAttiva) {
+            Aggiungi(d, Motivo::IvaPerCassaSenzaRegime,
+                     QStringLiteral("è con IVA per cassa, che la ditta non gestisce"));
+        } else if (m_regime.fineIvaCassa.isValid() && r.dataReg.isValid() &&
+                   r.dataReg > m_regime.fineIvaCassa) {
+            Aggiungi(
+                d, Motivo::IvaPerCassaSenzaRegime,
+                QStringLiteral("è con IVA per cassa, ma è registrata dopo la fine dell'IVA per cassa della"
+                               " ditta (%1)")
+                    .arg(m_regime.fineIvaCassa.toString(QStringLiteral("dd/MM/yyyy"))));
+        } else {
+            d.tipo = Destinazione::Tipo::AltroMotore;
+            return;
+        }
+    } else if (flag != u"S" && rq.cassa) {
+        d.tipo = Destinazione::Tipo::AltroMotore;
+        return;
+    }
+
+    // "T" marks a cash-basis invoice the simulation has taken up.
+    const QString &stato = r.statoIva;
+    if (!stato.isEmpty() && !Aggiornata(stato) && !((rq.cassa || rq.registro) && stato == u"T"))
+        Aggiungi(
+            d, Motivo::StatoNonValido,
+            QStringLiteral("lo stato IVA \"%1\" non è uno di quelli previsti (nessuno, \"A\", \"E\", \"S\")")
+                .arg(stato));
+
+    const QString tipoReg = r.tipoReg.trimmed().toUpper();
+    const bool tipoValido = tipoReg == u"V" || tipoReg == u"A" || tipoReg == u"C";
+    if (!r.causaleTrovata)
+        Aggiungi(d, Motivo::CausaleAssente,
+                 r.causale.trimmed().isEmpty()
+                     ? QStringLiteral("non ha causale")
+                     : QStringLiteral("la causale \"%1\" non è nella tabella delle causali").arg(r.causale));
+    else if (!tipoValido)
+        Aggiungi(
+            d, Motivo::TipoRegistroNonValido,
+            QStringLiteral("la causale \"%1\" non indica il tipo di registro IVA (V, A o C)").arg(r.causale));
+
+    if (!r.dataReg.isValid())
+        Aggiungi(d, Motivo::DataNonValida,
+                 r.dataRegTesto.trimmed().isEmpty()
+                     ? QStringLiteral("non ha data di registrazione")
+                     : QStringLiteral("la data di registrazione \"%1\" non è una data").arg(r.dataRegTesto));
+    const bool periodoValido = r.periodoIva == 0 || (r.periodoIva >= 1 && r.periodoIva <= 12);
+    if (!periodoValido)
+        Aggiungi(d, Motivo::PeriodoNonValido,
+                 QStringLiteral("il periodo IVA %1 non è un mese").arg(r.periodoIva));
+
+    d.anno = r.annoDataReg;
+    if (periodoValido && r.periodoDataReg >= 1 && r.periodoDataReg <= 12)
+        d.mese = r.periodoDataReg;
+    if (!r.causaleTrovata || !tipoValido || d.anno == 0)
+        return;
+
+    // The settlement reads the progressives through the books of the VAT year.
+    const auto libro = m_libri.constFind(Chiave(d.anno, tipoReg, r.preProt));
+    if (libro == m_libri.constEnd()) {
+        Aggiungi(d, Motivo::SenzaLibro,
+                 QStringLiteral("manca il registro IVA del suo tipo e prefisso nel %1").arg(d.anno));
+        return;
+    }
+    if (libro->attivita.isEmpty()) {
+        Aggiungi(d, Motivo::LibroSenzaAttivita,
+                 QStringLiteral("il suo registro IVA del %1 non indica l'attività IVA").arg(d.anno));
+        return;
+    }
+    if (!m_attivita.contains(libro->attivita.toUpper())) {
+        Aggiungi(d, Motivo::AttivitaAssente,
+                 QStringLiteral(
+                     "l'attività IVA \"%1\" del suo registro IVA del %2 non è fra le attività della ditta")
+                     .arg(libro->attivita)
+                     .arg(d.anno));
+        return;
+    }
+    d.attivita = libro->attivita;
+    const auto riep = m_riep.constFind(Chiave(d.anno, d.attivita));
+    if (riep == m_riep.constEnd()) {
+        Aggiungi(d, Motivo::AnnoSenzaLiquidazione,
+                 QStringLiteral("la ditta non ha i dati IVA del %1 dell'attività \"%2\": nessuna liquidazione"
+                                " IVA la conterebbe")
+                     .arg(d.anno)
+                     .arg(d.attivita));
+        return;
+    }
+    d.tipoLiq = riep->tipoLiq;
+    d.plafond = riep->plafond;
+    const bool mensile = d.tipoLiq.compare(u"M", Qt::CaseInsensitive) == 0;
+    if (d.mese != 0)
+        d.periodo = Periodo(d.mese, mensile);
+    if (r.periodoDataDoc >= 1 && r.periodoDataDoc <= 12)
+        d.periodoDoc = Periodo(r.periodoDataDoc, mensile);
+    // A line added now to a period settled definitively would never be read again; a run over
+    // every state rebuilds such periods on purpose.
+    if (!rq.tuttiStati && stato.isEmpty() && d.periodo != 0 && d.periodo <= riep->ultPerElab)
+        Aggiungi(d, Motivo::PeriodoChiuso,
+                 QStringLiteral("il periodo IVA %1/%2 è già chiuso dalla liquidazione IVA definitiva")
+                     .arg(d.mese)
+                     .arg(d.anno));
+}
+
+void DestinazioneIva::Riga(const RigaSelIva &r, const Richiesta &rq, Destinazione &d) const
+{
+    using Tipo = Destinazione::Tipo;
+    d.tipo = r.dettaglio() ? Tipo::Dettaglio
+                           : (r.tipoCausale == u"CV" ? Tipo::IncassiDaVentilare : Tipo::Progressivo);
+    const bool conCodice = !r.iva.trimmed().isEmpty();
+    if (!conCodice && d.tipo == Tipo::Progressivo)
+        Aggiungi(d, Motivo::CodiceIvaMancante,
+                 QStringLiteral("la riga IVA %1 non ha codice IVA").arg(r.rigaIva));
+    if (conCodice && !r.codiceTrovato)
+        Aggiungi(d, Motivo::CodiceIvaAssente,
+                 QStringLiteral("il codice IVA \"%1\" non è nella tabella dei codici IVA").arg(r.iva), r.iva);
+    const bool ventilazione = !r.impVentilazione.eZero();
+    const bool ventSpeciale = !r.codVentSpec.trimmed().isEmpty();
+    if (ventSpeciale && ventilazione && !m_codici.contains(r.codVentSpec.toUpper()))
+        Aggiungi(
+            d, Motivo::CodiceVentilazioneAssente,
+            QStringLiteral("il codice di ventilazione \"%1\" del codice IVA \"%2\" non è nella tabella dei"
+                           " codici IVA")
+                .arg(r.codVentSpec, r.iva),
+            r.codVentSpec);
+
+    // What a line's destination sums: the taxable amount of receipts, both amounts of a row.
+    const bool servono[RigaSelIva::NumImporti] = {d.tipo != Tipo::Dettaglio, d.tipo == Tipo::Progressivo,
+                                                  false, false, false};
+    for (int k = 0; k < RigaSelIva::NumImporti; ++k) {
+        const RigaSelIva::LetturaImporto &l = r.letture[k];
+        const QString nome = QString::fromUtf8(NomiImporti[k]);
+        switch (l.lettura) {
+        case RigaSelIva::Lettura::Valore:
+            break;
+        case RigaSelIva::Lettura::Nulla:
+            if (servono[k])
+                Aggiungi(d, Motivo::ImportoNonValido,
+                         QStringLiteral("nella riga IVA %1 manca %2").arg(r.rigaIva).arg(nome));
+            break;
+        case RigaSelIva::Lettura::NonNumero:
+            Aggiungi(d, Motivo::ImportoNonValido,
+                     QStringLiteral("nella riga IVA %1 %2 \"%3\" non è un numero")
+                         .arg(r.rigaIva)
+                         .arg(nome, l.testo));
+            break;
+        case RigaSelIva::Lettura::FuoriLimite:
+            Aggiungi(d, Motivo::ImportoNonValido,
+                     QStringLiteral("nella riga IVA %1 %2 \"%3\" supera il limite di un importo")
+                         .arg(r.rigaIva)
+                         .arg(nome, l.testo));
+            break;
+        }
+    }
+
+    // The settlement sums a taxable code by its rate: a line carrying VAT, or a purchase feeding the
+    // ventilation base (its own code's, or the special ventilation code's it names). Taking lines back
+    // needs no rate.
+    if (!rq.aggiunge)
+        return;
+    const bool acquisto = r.tipoReg.trimmed().compare(u"A", Qt::CaseInsensitive) == 0;
+    const bool conImposta = !r.imposta.eZero() || !r.impostaND.eZero();
+    if (r.codiceTrovato && d.tipo == Tipo::Progressivo && CodiceAdAliquota(r.tipoIva) &&
+        (conImposta || (!ventSpeciale && acquisto && ventilazione)))
+        Aliquota(r.iva, d);
+    if (ventSpeciale && acquisto && ventilazione) {
+        const auto vent = m_codici.constFind(r.codVentSpec.toUpper());
+        if (vent != m_codici.constEnd() && CodiceAdAliquota(vent->tipoIva))
+            Aliquota(r.codVentSpec, d);
+    }
+}
+
+void DestinazioneIva::Aliquota(const QString &codice, Destinazione &d) const
+{
+    const auto c = m_codici.constFind(codice.toUpper());
+    if (c == m_codici.constEnd())
+        return;
+    if (!c->aliquota)
+        Aggiungi(d, Motivo::AliquotaNonValida,
+                 QStringLiteral("il codice IVA \"%1\" non ha aliquota").arg(codice), codice);
+    else if (*c->aliquota < 0)
+        Aggiungi(d, Motivo::AliquotaNonValida,
+                 QStringLiteral("l'aliquota %1 del codice IVA \"%2\" è negativa")
+                     .arg(QString::number(*c->aliquota).replace(QLatin1Char('.'), QLatin1Char(',')))
+                     .arg(codice),
+                 codice);
+}

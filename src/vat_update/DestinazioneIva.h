@@ -1,0 +1,130 @@
+#pragma once
+
+#include "RigaSelIva.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+// Where one VAT line goes in the VAT progressives that the settlements read (year, period,
+// register kind, book, activity, VAT code), or why it has none. The VAT update writes through it,
+// the cash-basis invoice pass too; the census of a range or of a period, the settlement's checks,
+// its trial's words and the final print of a VAT register ask it. No other code restates where a
+// line goes: a line that one reader would count and another would leave out cannot exist.
+//
+// A line without a destination is never written. The only lines without a progressive row that
+// pass are those the progressives count elsewhere: a detailed invoice (its VAT is in the receipts),
+// receipts to spread by ventilation (the period's row of the activity), a registration of the other
+// engine (cash-basis invoices for the ordinary update, ordinary ones for the cash-basis pass).
+class DestinazioneIva
+{
+public:
+    enum class Motivo {
+        CausaleAssente,            // the causal is in no row of Causali
+        TipoRegistroNonValido,     // the causal names no register kind ("V", "A", "C")
+        IvaPerCassaNonValida,      // the cash-basis flag is neither "S" nor "N" (nor blank)
+        IvaPerCassaSenzaRegime,    // a cash-basis invoice no cash-basis scheme of the company takes
+        StatoNonValido,            // a VAT state no step knows
+        DataNonValida,             // the registration date is no day
+        PeriodoNonValido,          // the VAT period is no month
+        SenzaLibro,                // no VAT book of its kind and prefix in its VAT year
+        LibroSenzaAttivita,        // its book names no VAT activity
+        AttivitaAssente,           // its book's activity is not one of the company's
+        AnnoSenzaLiquidazione,     // the company has no VAT data (IvaRiep) for its year and activity
+        PeriodoChiuso,             // not updated, and its period was settled definitively
+        CodiceIvaMancante,         // a line that needs a VAT code has none
+        CodiceIvaAssente,          // its VAT code is in no row of TabIva
+        CodiceVentilazioneAssente, // its code's special ventilation code is in no row of TabIva
+        AliquotaNonValida,         // a code the settlement sums by rate has no rate, or one below 0
+        ImportoNonValido,          // an amount that is none where one is needed, no number or beyond limits
+        NonAggiornata,             // a definitive settlement counts only updated registrations (the census's)
+    };
+    struct Causa {
+        Motivo motivo;
+        QString testo;  // the reason as the user reads it
+        QString codice; // the VAT code, for the reasons of a code's rate
+    };
+
+    struct Destinazione {
+        enum class Tipo {
+            Progressivo,        // the line's row of the progressives by VAT code
+            IncassiDaVentilare, // the period's row of the activity (receipts to spread)
+            Dettaglio,          // a detailed invoice: counted in the receipts, no row of its own
+            AltroMotore,        // the other engine's registration (cash-basis or ordinary)
+        };
+        Tipo tipo = Tipo::Progressivo;
+        // As far as they could be told: 0 or empty when not.
+        qint16 anno = 0;       // VAT year
+        qint16 mese = 0;       // VAT month
+        qint16 periodo = 0;    // settlement period: the month, or its quarter
+        qint16 periodoDoc = 0; // settlement period of the document's month
+        QString attivita;
+        QString tipoLiq; // "M" monthly, anything else quarterly
+        QString plafond; // "S" when the activity keeps the plafond
+        QList<Causa> motivi;
+
+        bool Valida() const { return motivi.isEmpty(); }
+        bool Ha(Motivo m) const;
+    };
+
+    // The company's cash-basis scheme: kept ("CoGe.IvaCassaAttiva" other than "N"), and its end
+    // ("CoGe.IvaPerCassaA", invalid when none).
+    struct Regime {
+        bool ivaCassaAttiva = true;
+        QDate fineIvaCassa;
+
+        // From the parameters' texts: any value but "N" keeps the scheme; its end counts when the
+        // first is "S" and the second a date "dd/mm/yyyy".
+        static Regime DaParametri(const QString &ivaCassaAttiva, const QString &ivaPerCassaA);
+    };
+    // What asks.
+    struct Richiesta {
+        bool cassa = false;      // the cash-basis invoice pass: its registrations carry the flag "S"
+        bool tuttiStati = false; // a run over every state rebuilds closed periods on purpose
+        bool aggiunge = true;    // adding: a code summed by rate needs its rate
+        bool registro = false;   // a VAT register's print: every registration of its books, either engine's
+    };
+
+    // Reads the company's books, activities, yearly VAT data and VAT codes, short tables, once.
+    // Raises ErroreIva.
+    DestinazioneIva(const QSqlDatabase &db, Regime regime);
+
+    // The line's destination or the reasons it has none.
+    Destinazione Decidi(const RigaSelIva &r, const Richiesta &rq) const;
+    // What places the registration (its causal, flags, state, date, period, book, activity and
+    // year), without its line's code and amounts.
+    Destinazione DecidiRegistrazione(const RigaSelIva &r, const Richiesta &rq) const;
+
+    // VAT-updated: "A", or printed in a final register ("E", "S"). A blank state is none.
+    static bool Aggiornata(const QString &stato);
+    // The settlement period of a month: the month itself when monthly, else its quarter.
+    static qint16 Periodo(int mese, bool mensile);
+    // The first reasons' texts of a registration: "; " between them.
+    static QString Testi(const QList<Causa> &cause);
+
+private:
+    struct Libro {
+        QString attivita;
+    };
+    struct Riep {
+        QString tipoLiq, plafond;
+        int ultPerElab = 0;
+    };
+    struct Codice {
+        std::optional<double> aliquota;
+        QString tipoIva;
+    };
+    void Registrazione(const RigaSelIva &r, const Richiesta &rq, Destinazione &d) const;
+    void Riga(const RigaSelIva &r, const Richiesta &rq, Destinazione &d) const;
+    void Aliquota(const QString &codice, Destinazione &d) const;
+
+    Regime m_regime;
+    QHash<QString, Libro> m_libri;   // year, kind and prefix, upper case
+    QSet<QString> m_attivita;        // upper case
+    QHash<QString, Riep> m_riep;     // year and activity, upper case
+    QHash<QString, Codice> m_codici; // upper case
+};
