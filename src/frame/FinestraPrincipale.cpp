@@ -54,12 +54,17 @@ QString FinestraPrincipale::TestoStampaAttiva() const
     return QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma");
 }
 
+void FinestraPrincipale::MostraStampaAttiva()
+{
+    frmMsgCom::msgCom(TestoStampaAttiva());
+}
+
 void FinestraPrincipale::Form_Unload(bool &annulla)
 {
     if (m_loadOk != 1)
         return;
     if (giStaAtt == 1 || m_richieste > 0) {
-        frmMsgCom::msgCom(TestoStampaAttiva());
+        MostraStampaAttiva();
         annulla = true;
         return;
     }

@@ -48,10 +48,12 @@ public:
     // False for the windows that offer no MenuFrm.
     virtual bool HaMenuFrm() const { return true; }
 
-    // Held while a print request of the window goes on after its job: a print to the screen
-    // completes (a final print writes its counters) once its preview has closed. The window
-    // refuses to close meanwhile, as while a print runs, so that the program's end ("fine" from
-    // the menu) never leaves the request half done.
+    // Held while a request of the window goes on: its run, from its start to its end, when the run
+    // lets events through (a simulation's day loop, a window it opens and waits on, the books it
+    // prints in turn), or a print to the screen that writes its book once its preview has closed.
+    // The window refuses to close meanwhile, as while a print runs, so that neither its own close
+    // nor the program's end ("fine" from the menu) unloads it under the request or leaves the
+    // request half done. A run spread over several handlers keeps it in a member.
     class RichiestaInCorso
     {
     public:
@@ -66,13 +68,18 @@ public:
     private:
         FinestraPrincipale &m_finestra;
     };
+    // True while a request holds the window.
+    bool InRichiesta() const { return m_richieste > 0; }
 
 protected:
-    // Nothing when the load did not complete; refused while a print runs or a print request is
-    // still going on; otherwise the hand-back.
+    // Nothing when the load did not complete; refused while a print runs or a request of the
+    // window goes on; otherwise the hand-back.
     void Form_Unload(bool &annulla) override;
     // The refusal while a print runs.
     virtual QString TestoStampaAttiva() const;
+    // How the window tells that refusal: the common message window, unless the window shows it
+    // its own way. Every refusal of the window shows it so, a request's as its print's.
+    virtual void MostraStampaAttiva();
 
 private:
     QString m_caption;

@@ -323,8 +323,8 @@ void frmStaIvaCassa::Form_Unload(bool &annulla)
 {
     if (oiLoadOk() != 1)
         return;
-    if (mbInLavoro || (mgStaIvaCassa && mgStaIvaCassa->obStaAtt)) {
-        FunVarie::MsgBox(TestoStampaAttiva());
+    if (mgStaIvaCassa && mgStaIvaCassa->obStaAtt) {
+        MostraStampaAttiva();
         annulla = true;
         return;
     }
@@ -418,14 +418,14 @@ void frmStaIvaCassa::ComHlp_Click(int indice)
 
 void frmStaIvaCassa::cmdStaVid_Click()
 {
-    if (mbInLavoro)
+    if (InRichiesta())
         return;
     AziendaUtilStampe::StampaAVideo(*this, *mgOpzSta, -1);
 }
 
 void frmStaIvaCassa::comSceStam_Click()
 {
-    if (mbInLavoro)
+    if (InRichiesta())
         return;
     FrmSceltaStam::Apri(*mgOpzSta, this);
     VisStaAttuale();
@@ -445,7 +445,7 @@ void frmStaIvaCassa::TimChiudi_Timer()
 void frmStaIvaCassa::ComStampa_Click()
 {
     // The window is locked while its simulation or print runs.
-    if (mbInLavoro)
+    if (InRichiesta())
         return;
     if (m_ctx.ParamUguale(QStringLiteral("CoGe.IvaCassaAttiva"), QStringLiteral("N"))) {
         Msg(QStringLiteral("Iva per cassa NON attiva: funzione non utilizzabile"));
@@ -524,6 +524,9 @@ void frmStaIvaCassa::ComStampa_Click()
         return;
     }
 
+    // The simulation's days and the preview let events through: the window stays until the run
+    // has cleaned up.
+    const RichiestaInCorso corsa(*this);
     Blocca(true);
     try {
         Elabora(situazione, anno);
@@ -534,9 +537,13 @@ void frmStaIvaCassa::ComStampa_Click()
     Blocca(false);
 }
 
+void frmStaIvaCassa::MostraStampaAttiva()
+{
+    FunVarie::MsgBox(TestoStampaAttiva());
+}
+
 void frmStaIvaCassa::Blocca(bool blocca)
 {
-    mbInLavoro = blocca;
     // A run that ended by an error in the middle of its days takes its progress box away too.
     if (!blocca)
         picElab->hide();

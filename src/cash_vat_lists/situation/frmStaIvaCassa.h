@@ -69,11 +69,13 @@ public:
     QDate mtDataPriNonAgg;
     QDate mtDataCorr;
     // True while the print button's work runs (simulation and print).
-    bool InLavoro() const { return mbInLavoro; }
+    bool InLavoro() const { return InRichiesta(); }
 
 protected:
     // Refused while the print button's work runs.
     void Form_Unload(bool &annulla) override;
+    // In a plain message box.
+    void MostraStampaAttiva() override;
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
@@ -92,7 +94,6 @@ private:
     ContestoStaIvaCassa m_ctx;
     std::unique_ptr<MotoreSitCassa> m_motore;
     QString msCaption;
-    bool mbInLavoro = false;
     bool mbChiusura = false;
 
     QLabel *LabDataUltAgg = nullptr;

@@ -4,15 +4,20 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QWidget>
 
-AvanzamentoMotore::AvanzamentoMotore()
+AvanzamentoMotore::AvanzamentoMotore() : AvanzamentoMotore(AvanzElab::FinestraProgramma())
+{
+}
+
+AvanzamentoMotore::AvanzamentoMotore(VistaElab *vista) : m_finestra(dynamic_cast<QWidget *>(vista))
 {
     // A caller that already shows the hourglass (a settlement run) keeps it after the engine.
     const QCursor *puntatore = QGuiApplication::overrideCursor();
     m_clessidra = !puntatore || puntatore->shape() != Qt::WaitCursor;
     if (m_clessidra)
         FunVarie::Clessidra(true);
-    m_avanz.ImpostaForm(AvanzElab::FinestraProgramma());
+    m_avanz.ImpostaForm(vista);
     m_avanz.Prepara();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AvanzElab.h"
+#include "Forms.h"
 
 #include <QString>
 #include <functional>
@@ -8,7 +9,8 @@
 // A run of an engine (the VAT update, the cash-basis passes) under the hourglass and the
 // program's progress window: the window follows the passes the engine reports through its
 // progress hook, each pass a phase with its caption and its rows. Both end with the object,
-// however the run ends.
+// however the run ends. The run holds the window: unloaded meanwhile (the program's end while a
+// simulation lets events through), it stays an object, out of sight, until the run is over.
 class AvanzamentoMotore
 {
 public:
@@ -21,6 +23,9 @@ public:
     std::function<void(qint32, qint32, const QString &)> Gancio();
 
 private:
+    explicit AvanzamentoMotore(VistaElab *vista);
+
+    Forms::Trattieni m_finestra; // outlives m_avanz, which writes to the window to its end
     AvanzElab m_avanz;
     bool m_clessidra = false;
 };

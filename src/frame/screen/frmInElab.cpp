@@ -1,6 +1,7 @@
 #include "frmInElab.h"
 
 #include "CorniceFinestra.h"
+#include "Forms.h"
 #include "RisVid.h"
 #include "Twips.h"
 
@@ -67,7 +68,8 @@ void frmInElab::Form_Load()
 frmInElab *frmInElab::Istanza()
 {
     static QPointer<frmInElab> istanza;
-    if (!istanza)
+    // One unloaded and still held by the run that showed it goes with that run.
+    if (!istanza || !Forms::Caricata(istanza))
         istanza = new frmInElab;
     return istanza;
 }

@@ -16,7 +16,7 @@ class frmInElab : public FinestraBase, public VistaElab
 public:
     explicit frmInElab(QWidget *parent = nullptr);
 
-    // The program's single progress window, created on first use.
+    // The program's single progress window, created on first use and again once unloaded.
     static frmInElab *Istanza();
 
     void MostraElab() override;

@@ -235,7 +235,7 @@ bool FrmStaGioBol::Carica()
 void FrmStaGioBol::Form_Unload(bool &annulla)
 {
     if (oiLoadOk() == 1 && ogStStampa && ogStStampa->obStaAtt) {
-        Msg(TestoStampaAttiva(), QString());
+        MostraStampaAttiva();
         annulla = true;
         return;
     }

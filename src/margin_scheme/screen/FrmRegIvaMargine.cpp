@@ -98,12 +98,17 @@ bool FrmRegIvaMargine::Carica()
 
 void FrmRegIvaMargine::Form_Unload(bool &annulla)
 {
-    if (oiLoadOk() == 1 && ((ogStStampa && ogStStampa->obStaAtt) || oiInDett == 1)) {
-        FunVarie::MsgBox(TestoStampaAttiva());
+    if (oiLoadOk() == 1 && ogStStampa && ogStStampa->obStaAtt) {
+        MostraStampaAttiva();
         annulla = true;
         return;
     }
     ScaricaRegistro(annulla);
+}
+
+void FrmRegIvaMargine::MostraStampaAttiva()
+{
+    FunVarie::MsgBox(TestoStampaAttiva());
 }
 
 void FrmRegIvaMargine::PassaA()

@@ -130,6 +130,9 @@ void frmChiuIva::ElaboraChiusura()
         return;
     }
     m_inElab = true;
+    // The simulation's days and the other data let events through: the window stays until the run
+    // ends, whatever asks it to unload meanwhile.
+    m_corsa.emplace(*this);
     bool consegnata = false;
     try {
         consegnata = EseguiElaborazione();
@@ -862,15 +865,10 @@ EsitoStampa frmChiuIva::AvviaStampaChiusura()
     if (video)
         m_stato.mbVStampaCaricata = true;
     const EsitoStampa esito = st.AvviaStampa();
-    // A print to the screen is over when its preview closes; a run that stores the period keeps
-    // the window until then, so that the period is stored. One unloaded meanwhile ends the run.
-    if (video) {
-        std::optional<RichiestaInCorso> richiesta;
-        if (p.tipoElab != ChiuIva::TipoElab::Ristampa)
-            richiesta.emplace(*this);
-        if (!FunVarie::AttendiMentre(this, ogAnteprimaAperta))
-            return EsitoStampa::FinestraScaricata;
-    }
+    // A print to the screen is over when its preview closes; the run holds the window until then,
+    // so that the period is stored. A window found unloaded after the wait ends the run.
+    if (video && !FunVarie::AttendiMentre(this, ogAnteprimaAperta))
+        return EsitoStampa::FinestraScaricata;
     return esito;
 }
 
@@ -892,4 +890,5 @@ void frmChiuIva::Pulizia()
     m_bloccoRegistro.reset();
     m_bloccoLiquidazione.reset();
     m_bloccoGemelle.reset();
+    m_corsa.reset();
 }

@@ -31,7 +31,8 @@ void frmChiuIva::RicalcolaOperazioni()
         Scegli(QStringLiteral("OptTipoElab"), 0);
     mbGemelleInUso = false;
     m_inElab = true;
-    // Whatever way the run ends, the twins are emptied and the locks given back.
+    m_corsa.emplace(*this);
+    // Whatever way the run ends, the twins are emptied, the locks given back and the window let go.
     struct Fine {
         frmChiuIva *f;
         ~Fine()

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QCheckBox;
@@ -133,7 +134,8 @@ public:
     // not obtained, with its message.
     bool BloccaLiquidazione();
     // The clean-up of every stop and of the end of a run: twins emptied and simulation marks
-    // cleared when the run owns the twins, the destination given back, the locks released.
+    // cleared when the run owns the twins, the destination given back, the locks released, the
+    // window let go.
     void Pulizia();
     // The recalculation of the operations of the stored periods (its own file).
     void RicalcolaOperazioni();
@@ -209,6 +211,8 @@ private:
     std::unique_ptr<BloccoLibro> m_bloccoLiquidazione;
     std::unique_ptr<BloccoLibro> m_bloccoRegistro;
     bool mbGemelleInUso = false; // the run emptied the twins: the clean-up empties them again
+    // Held from a run's start to its end (its clean-up), the other data and the print included.
+    std::optional<RichiestaInCorso> m_corsa;
     bool m_inElab = false;
     bool mbCorsaAperta = false;     // a run was handed over and waits for its end
     QString m_datiInizialiMancanti; // year and activity whose missing initial VAT data were told

@@ -196,7 +196,6 @@ bool FrmChiRiep::Carica()
         mgOpzSta = std::make_unique<OpzSta>();
         AziendaUtilStampe::IniOpzSta(*mgOpzSta, osKeySec());
         VisStaAttuale();
-        mbElabInCorso = false;
         QString errore;
         Txt(5)->setText(AziendaUtil::AttivitaDefault(*m_ctx.libro.db, m_ctx.libro.conn, nullptr, &errore));
         if (!errore.isEmpty())
@@ -236,18 +235,26 @@ void FrmChiRiep::Form_Unload(bool &annulla)
         FinestraPrincipale::Form_Unload(annulla);
         return;
     }
-    if (mbElabInCorso || (mgSta && mgSta->obStaAtt)) {
-        FunVarie::MsgBox(TestoStampaAttiva());
+    if (mgSta && mgSta->obStaAtt) {
+        MostraStampaAttiva();
         annulla = true;
         return;
     }
+    // A request that goes on refuses here, before its print and options are released.
+    FinestraPrincipale::Form_Unload(annulla);
+    if (annulla)
+        return;
     if (mbFattoVis) {
         if (FrmVStampa *anteprima = FrmVStampa::IstanzaEsistente())
             anteprima->close();
     }
     mgSta.reset();
     mgOpzSta.reset();
-    FinestraPrincipale::Form_Unload(annulla);
+}
+
+void FrmChiRiep::MostraStampaAttiva()
+{
+    FunVarie::MsgBox(TestoStampaAttiva());
 }
 
 QString FrmChiRiep::TestoStampaAttiva() const
@@ -486,20 +493,19 @@ void FrmChiRiep::ComStampa_Click()
 
 void FrmChiRiep::EseguiRichiesta(const RichiestaRiep &richiesta)
 {
-    // The buttons and the run flag come back however the run ends.
+    // The computation and the preview let events through: the window stays until the run ends,
+    // and its buttons come back however it ends.
     struct Corsa {
         FrmChiRiep *f;
-        explicit Corsa(FrmChiRiep *finestra) : f(finestra)
+        RichiestaInCorso richiesta;
+        explicit Corsa(FrmChiRiep *finestra) : f(finestra), richiesta(*finestra)
         {
             AziendaUtilStampe::AbilTastiSta(f, false);
-            f->mbElabInCorso = true;
         }
         ~Corsa()
         {
-            if (f->Scaricata())
-                return;
-            AziendaUtilStampe::AbilTastiSta(f, true);
-            f->mbElabInCorso = false;
+            if (!f->Scaricata())
+                AziendaUtilStampe::AbilTastiSta(f, true);
         }
     } corsa(this);
     m_esito.reset();

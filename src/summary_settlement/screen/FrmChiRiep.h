@@ -67,12 +67,14 @@ public:
     // The summary state of the window's last computation, and how its last print ended.
     const StatoRiep &Stato() const { return m_stato; }
     std::optional<EsitoStampa> UltimoEsito() const { return m_esito; }
-    bool ElabInCorso() const { return mbElabInCorso; }
+    bool ElabInCorso() const { return InRichiesta(); }
 
 protected:
     // Refused while the window computes or prints.
     void Form_Unload(bool &annulla) override;
     QString TestoStampaAttiva() const override;
+    // In a plain message box.
+    void MostraStampaAttiva() override;
 
 private:
     void CreaControlli();
@@ -89,7 +91,6 @@ private:
     StatoRiep m_stato;
     std::optional<EsitoStampa> m_esito;
     QString msTitoloForm;
-    bool mbElabInCorso = false;
     qint16 miAnnoPrec = 0;
     QString msAttivitaPrec;
     qint16 miMesePrec = 0;

@@ -120,6 +120,7 @@ void FinestraRegistroIva::DopoStampaFine()
 
 void FinestraRegistroIva::IniziaCorsaStampe()
 {
+    m_ciclo.emplace(*this);
     ogOpzSta->obCorsa = true;
     ogOpzSta->osFileCorsa.clear();
     m_fileLibri.clear();
@@ -135,6 +136,7 @@ void FinestraRegistroIva::RegistraFileLibro(const QString &file)
 
 void FinestraRegistroIva::FineCorsaStampe()
 {
+    m_ciclo.reset();
     if (!ogOpzSta->obCorsa)
         return;
     ogOpzSta->obCorsa = false;

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DbRecordset;
 class FinestraAltriDatiRegistro;
@@ -167,8 +168,8 @@ protected:
     // A print left in progress that stops a request: running, or to be recovered first.
     void FermaPer(const RecuperoRegIva::StampaInterrotta &s);
     void RestituisciDestinazione();
-    // A request's run over its books: no book overwrites the file of another, and at the end the
-    // user hears where each book went.
+    // A request's run over its books: the window stays until it ends, no book overwrites the file
+    // of another, and at the end the user hears where each book went.
     void IniziaCorsaStampe();
     void RegistraFileLibro(const QString &file);
     void FineCorsaStampe();
@@ -182,6 +183,9 @@ protected:
     bool mbNcAcqNoSepar = false;
     bool mbStaVideo = false;
     int miStaVidPrec = 0;
+    // Held over the loop, from its first book to its end: the per-book window, the prints and the
+    // steps between them let events through.
+    std::optional<RichiestaInCorso> m_ciclo;
     // Held while the window is loaded: a second copy on the terminal cannot take it.
     std::unique_ptr<BloccoLibro> m_unaPerTerminale;
 

@@ -69,11 +69,16 @@ bool FrmStaRegIva::Carica()
 void FrmStaRegIva::Form_Unload(bool &annulla)
 {
     if (oiLoadOk() == 1 && ogStStampa && ogStStampa->obStaAtt) {
-        Msg(TestoStampaAttiva());
+        MostraStampaAttiva();
         annulla = true;
         return;
     }
     ScaricaRegistro(annulla);
+}
+
+void FrmStaRegIva::MostraStampaAttiva()
+{
+    Msg(TestoStampaAttiva());
 }
 
 void FrmStaRegIva::PassaA()

@@ -1,10 +1,12 @@
 #include "ApplicazioneTest.h"
 #include "AvanzElab.h"
+#include "AvanzamentoMotore.h"
 #include "CorniceFinestra.h"
 #include "DatiErrore.h"
 #include "DbConnessioni.h"
 #include "ErroreMenu.h"
 #include "ErroreProgramma.h"
+#include "Forms.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "PilotaModali.h"
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -537,6 +540,36 @@ TEST_F(Messaggi, FinestraDiAvanzamentoGuidataDallOggetto)
         EXPECT_FALSE(PilotaModali::Fotografa(f, QStringLiteral("frmInElab")).isEmpty());
     }
     EXPECT_FALSE(f->isVisible());
+    AvanzElab::ImpostaFornitore(nullptr);
+}
+
+// The program's end unloads the progress window while an engine's run shows its passes in it (a
+// simulation lets events through between its days): the window stays an object until the run
+// ends, the run goes on showing its rows, and the next run has a loaded window of its own.
+TEST_F(Messaggi, LaFinestraDiAvanzamentoScaricataDuranteLaCorsaRestaFinoAllaFine)
+{
+    AvanzElab::ImpostaFornitore([] { return static_cast<VistaElab *>(frmInElab::Istanza()); });
+    const QString passo = QStringLiteral(" Aggiornamento IVA per cassa");
+    QPointer<frmInElab> scaricata;
+    {
+        AvanzamentoMotore corsa;
+        corsa.Gancio()(1, 10, passo);
+        scaricata = frmInElab::Istanza();
+        ASSERT_TRUE(scaricata->isVisible());
+        EXPECT_TRUE(Forms::Scarica(scaricata));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(scaricata.isNull());
+        corsa.Gancio()(5, 10, passo);
+        EXPECT_EQ(scaricata->findChild<QLabel *>(QStringLiteral("LabFatti"))->text(), QStringLiteral("5"));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(scaricata.isNull());
+    {
+        AvanzamentoMotore corsa;
+        corsa.Gancio()(1, 10, passo);
+        EXPECT_TRUE(frmInElab::Istanza()->isVisible());
+        EXPECT_TRUE(Forms::Caricata(frmInElab::Istanza()));
+    }
     AvanzElab::ImpostaFornitore(nullptr);
 }
 

@@ -8,11 +8,15 @@
 // programming error it recovered from) is told to the test as an error. The programs themselves
 // know nothing of it. An agent that cannot reach its test ends the program at once, saying why,
 // so that a test never runs a program whose messages nobody answers.
+// A click may also hold the program where its handler lets events through (see Fermata): the
+// program stays there, serving its events as that handler's own wait would, until the test lets
+// it go, so that the test acts (the menu's "fine") at that very point of the run, however short.
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGenericPlugin>
 #include <QHash>
 #include <QInputDialog>
@@ -34,6 +38,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -53,6 +58,11 @@ public:
         Invia(QJsonObject{{QStringLiteral("programma"), QCoreApplication::applicationName()},
                           {QStringLiteral("pid"), QCoreApplication::applicationPid()}});
         connect(&m_socket, &QLocalSocket::readyRead, this, &AgentePilota::Leggi);
+        // A test that goes lets a held program go too.
+        connect(&m_socket, &QLocalSocket::disconnected, this, [this] {
+            if (m_attesa)
+                m_attesa->quit();
+        });
         QCoreApplication::instance()->installEventFilter(this);
         m_assestamento.setSingleShot(true);
         m_assestamento.setInterval(kAssestamento);
@@ -69,6 +79,8 @@ public:
             qInstallMessageHandler(s_gestore);
             s_agente = nullptr;
         }
+        if (m_attesa)
+            m_attesa->quit();
     }
 
     // The program's status when its agent cannot reach the test.
@@ -86,6 +98,14 @@ protected:
                     if (finestra && finestra->isVisible())
                         Racconta(finestra);
                 });
+            }
+        }
+        // A hold waiting for a modal window to go looks again once it has gone.
+        if (e->type() == QEvent::Hide && o->isWidgetType() && m_fermata.dopoModale) {
+            auto *w = static_cast<QWidget *>(o);
+            if (w->isWindow() && w->windowModality() != Qt::NonModal) {
+                m_fermata.dopoModale = false;
+                ProvaFermata();
             }
         }
         return QObject::eventFilter(o, e);
@@ -229,13 +249,19 @@ private:
                 m_daQuiete.start();
                 continue;
             }
+            if (r.contains(QStringLiteral("prosegui"))) {
+                if (m_attesa)
+                    m_attesa->quit();
+                continue;
+            }
             if (r.contains(QStringLiteral("clic"))) {
                 // Once this reading is over: a click may not return before the program's next
                 // modal window is answered, which is read here.
                 const QString nome = r.value(QStringLiteral("clic")).toString();
                 const QJsonValue testo = r.value(QStringLiteral("testo"));
+                const QJsonValue ferma = r.value(QStringLiteral("ferma"));
                 ++m_clicInCorso;
-                QTimer::singleShot(0, this, [this, nome, testo] { Clic(nome, testo, 0); });
+                QTimer::singleShot(0, this, [this, nome, testo, ferma] { Clic(nome, testo, ferma, 0); });
                 continue;
             }
             const QPointer<QWidget> finestra = m_inAttesa.take(r.value(QStringLiteral("id")).toInt());
@@ -248,7 +274,7 @@ private:
     // window; tried again until it is there (for 20 s), then clicked with the mouse's left button
     // at its centre, as a user does, and, with a text, the text typed over what the field holds.
     // The test hears of the click before it happens: a click may open a modal window.
-    void Clic(const QString &nome, const QJsonValue &testo, int tentativi)
+    void Clic(const QString &nome, const QJsonValue &testo, const QJsonValue &ferma, int tentativi)
     {
         // As for a user, nothing behind a modal window can be clicked while it is open.
         QWidget *modale = QApplication::activeModalWidget();
@@ -262,8 +288,9 @@ private:
         }
         if (!bersaglio) {
             if (tentativi < 400)
-                QTimer::singleShot(50, this,
-                                   [this, nome, testo, tentativi] { Clic(nome, testo, tentativi + 1); });
+                QTimer::singleShot(50, this, [this, nome, testo, ferma, tentativi] {
+                    Clic(nome, testo, ferma, tentativi + 1);
+                });
             else {
                 --m_clicInCorso;
                 Invia(QJsonObject{
@@ -284,9 +311,23 @@ private:
                         Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &giu);
         if (w) {
+            // The click's handler runs inside the release: a hold asked for it is looked for at
+            // the first turn of the event loop, which comes only from inside the handler while it
+            // runs.
+            if (ferma.isString()) {
+                m_fermata = Fermata{nome, ferma.toString(), true};
+                QMetaObject::invokeMethod(this, &AgentePilota::ProvaFermata, Qt::QueuedConnection);
+            }
             QMouseEvent su(QEvent::MouseButtonRelease, centro, w->mapToGlobal(centro), Qt::LeftButton,
                            Qt::NoButton, Qt::NoModifier);
             QCoreApplication::sendEvent(w, &su);
+            if (std::exchange(m_fermata.nelClic, false) && !m_fermata.fatta)
+                Invia(QJsonObject{
+                    {QStringLiteral("errore"),
+                     QStringLiteral("%1: il gestore del clic è finito senza lasciar passare eventi%2")
+                         .arg(nome, m_fermata.finche.isEmpty()
+                                        ? QString()
+                                        : QStringLiteral(" con %1 visibile").arg(m_fermata.finche))}});
         }
         if (!w || !testo.isString())
             return;
@@ -294,6 +335,48 @@ private:
         Tasto(w->window(), Qt::Key_A, Qt::ControlModifier);
         for (const QChar c : testo.toString())
             Tasto(w->window(), Qt::Key(c.toUpper().unicode()), Qt::NoModifier, c);
+    }
+
+    // A hold asked with a click, looked for at each turn of the event loop inside the click's
+    // handler: not while a modal window is up (the program's end would only hear of the dialog),
+    // nor before the control finche shows, when named. Held, the program serves its events (the
+    // test's answers, the menu's commands, its own windows) until the test lets it go.
+    struct Fermata {
+        QString clic;
+        QString finche;
+        bool nelClic = false;    // the click's handler is still running
+        bool fatta = false;      // held once already
+        bool dopoModale = false; // to look again once a modal window has gone
+    };
+
+    static bool Visibile(const QString &nome)
+    {
+        for (QWidget *finestra : QApplication::topLevelWidgets())
+            if (finestra->isVisible())
+                for (QWidget *w : finestra->findChildren<QWidget *>(nome))
+                    if (w->isVisible())
+                        return true;
+        return false;
+    }
+
+    void ProvaFermata()
+    {
+        if (!m_fermata.nelClic || m_fermata.fatta)
+            return;
+        if (QWidget *m = QApplication::activeModalWidget(); m && m->isVisible()) {
+            m_fermata.dopoModale = true;
+            return;
+        }
+        if (!m_fermata.finche.isEmpty() && !Visibile(m_fermata.finche)) {
+            QMetaObject::invokeMethod(this, &AgentePilota::ProvaFermata, Qt::QueuedConnection);
+            return;
+        }
+        m_fermata.fatta = true;
+        Invia(QJsonObject{{QStringLiteral("fermo"), m_fermata.clic}});
+        QEventLoop attesa;
+        m_attesa = &attesa;
+        attesa.exec();
+        m_attesa = nullptr;
     }
 
     // As a user does: the window made active, Tab until the button has the focus, then Enter.
@@ -339,6 +422,8 @@ private:
     QTimer m_assestamento; // the agent's own: not among the program's timers it looks at
     int m_ultimoId = 0;
     QHash<int, QPointer<QWidget>> m_inAttesa;
+    Fermata m_fermata;
+    QEventLoop *m_attesa = nullptr; // the hold's, while the program is held
 
     static inline AgentePilota *s_agente = nullptr;
     static inline QtMessageHandler s_gestore = nullptr;

@@ -70,6 +70,10 @@ void PilotaProgramma::Leggi(QLocalSocket *s)
                                 o.value(QStringLiteral("occupato")).toString();
             continue;
         }
+        if (o.contains(QStringLiteral("fermo"))) {
+            ++m_fermi;
+            continue;
+        }
         if (o.contains(QStringLiteral("cliccato"))) {
             m_cliccati << o.value(QStringLiteral("cliccato")).toString();
             continue;
@@ -101,11 +105,8 @@ void PilotaProgramma::Rispondi(QLocalSocket *s, int id, int premi)
     s->flush();
 }
 
-void PilotaProgramma::Clic(const QString &controllo, const std::optional<QString> &testo)
+void PilotaProgramma::Invia(const QJsonObject &o)
 {
-    QJsonObject o{{QStringLiteral("clic"), controllo}};
-    if (testo)
-        o.insert(QStringLiteral("testo"), *testo);
     const QByteArray riga = QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
     for (const QPointer<QLocalSocket> &s : std::as_const(m_agenti)) {
         if (s && s->state() == QLocalSocket::ConnectedState) {
@@ -113,6 +114,33 @@ void PilotaProgramma::Clic(const QString &controllo, const std::optional<QString
             s->flush();
         }
     }
+}
+
+void PilotaProgramma::Clic(const QString &controllo, const std::optional<QString> &testo)
+{
+    QJsonObject o{{QStringLiteral("clic"), controllo}};
+    if (testo)
+        o.insert(QStringLiteral("testo"), *testo);
+    Invia(o);
+}
+
+void PilotaProgramma::ClicEFerma(const QString &controllo, const QString &finche)
+{
+    Invia(QJsonObject{{QStringLiteral("clic"), controllo}, {QStringLiteral("ferma"), finche}});
+}
+
+bool PilotaProgramma::AttendiFermo(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (m_fermi == 0 && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return m_fermi > 0;
+}
+
+void PilotaProgramma::Prosegui()
+{
+    Invia(QJsonObject{{QStringLiteral("prosegui"), true}});
 }
 
 void PilotaProgramma::RispondiAspettate()

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QJsonObject;
 class QLocalSocket;
 
 // The test's side of the agent that the real programs load as a Qt generic plugin: it hears of
@@ -49,6 +50,15 @@ public:
     // found.
     void Clic(const QString &controllo, const std::optional<QString> &testo = std::nullopt);
     const QStringList &Cliccati() const { return m_cliccati; }
+    // The same click, and the program held at the first turn of its event loop inside the click's
+    // handler with no modal window up (and, given finche, with that control visible): where the
+    // handler lets events through, as a simulation's day loop or the step after a window closed.
+    // Held, the program serves its events (its windows, the menu's commands) as that turn would,
+    // until Prosegui. AttendiFermo: true once the program is held; a handler that ended without
+    // such a turn is an error (Errori).
+    void ClicEFerma(const QString &controllo, const QString &finche = {});
+    bool AttendiFermo(int ms = 30000);
+    void Prosegui();
 
     // Waits until each program whose agent is connected is idle: every window it showed answered,
     // its start-up and closing timers run, its event loop waiting. True when all said so within
@@ -72,6 +82,8 @@ public:
     const QStringList &Errori() const { return m_errori; }
 
 private:
+    // A line to every connected agent.
+    void Invia(const QJsonObject &o);
     void Leggi(QLocalSocket *s);
     void Rispondi(QLocalSocket *s, int id, int premi);
 
@@ -87,6 +99,7 @@ private:
 
     QList<QPointer<QLocalSocket>> m_agenti;
     QStringList m_cliccati;
+    int m_fermi = 0; // holds the programs reported
     QLocalServer m_server;
     Scelta m_scelta;
     QList<Finestra> m_finestre;

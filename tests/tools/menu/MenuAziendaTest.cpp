@@ -7,6 +7,7 @@
 #include "FinestraMenu.h"
 #include "GeneraDemo.h"
 #include "MenuClient.h"
+#include "ParametriDemo.h"
 #include "PilotaProgramma.h"
 #include "StampaQt.h"
 
@@ -32,6 +33,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <tuple>
 
 namespace
 {
@@ -612,6 +614,148 @@ TEST_F(MenuEProgramma, UnProgrammaCheChiedeAlSuoUtenteVieneAtteso)
     EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
     m_finestra.reset();
 }
+
+// The program's end asked where a window's run lets events through: the settlement's trial of July
+// with cash-basis VAT in its simulation's day loop, the VAT register between its per-book window
+// and the book's print, the cash-basis situation in its simulation's day loop (the engine's
+// progress window up). The window refuses as while it prints: the user is told so and the menu
+// hears "No Chiudi" ("Chiudi programma" shows the answer; the menu's close stays open with it).
+// The run goes on to its end, and the next close of the menu ends the program by itself.
+struct CasoCorsa {
+    const char *nome;
+    int voce;
+    // The user's steps up to the point of the run where the program is held.
+    std::function<void(PilotaProgramma &)> fermaNellaCorsa;
+    // How what the run says at its end begins, one text a message.
+    QStringList fine = {};
+};
+
+struct StradaFine {
+    const char *nome;
+    bool menuChiuso; // the menu's close, else its "Chiudi programma"
+};
+
+using FineInCorsa = std::tuple<CasoCorsa, StradaFine>;
+
+class FineDuranteUnaCorsa : public MenuEProgramma, public ::testing::WithParamInterface<FineInCorsa>
+{
+protected:
+    // Enough entries for every register of the demo and cash-basis invoices in the simulated days.
+    FineDuranteUnaCorsa() { m_registrazioni = 60; }
+
+    // The menu gives the demo's own parameters: the cash-basis engine books its giro entries with
+    // the demo's causal.
+    void SetUp() override
+    {
+        MenuEProgramma::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const auto &[chiave, valore] : ParametriDemo::Elenco(OpzioniDemo()))
+            m_menu.impostaParametro(chiave, Variant(valore));
+    }
+};
+
+TEST_P(FineDuranteUnaCorsa, LaFinestraRifiutaELaCorsaVaAllaFine)
+{
+    const auto &[caso, strada] = GetParam();
+    const int programmi = m_pilota.Programmi() + 1;
+    ASSERT_TRUE(m_finestra->Avvia(caso.voce));
+    ASSERT_TRUE(m_pilota.AttendiProgrammi(programmi))
+        << "the program's agent did not connect: " << m_pilota.Errori().join(u'|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Finestre().isEmpty(); }, 20000)) << Messaggi().toStdString();
+    ASSERT_TRUE(m_pilota.AttendiQuiete()) << m_pilota.Errori().join(u'|').toStdString();
+    const qint64 pid = Pid();
+    const QString finestre = Finestre().join(QStringLiteral(", "));
+
+    caso.fermaNellaCorsa(m_pilota);
+    ASSERT_TRUE(m_pilota.AttendiFermo())
+        << m_pilota.Errori().join(u'|').toStdString() << Messaggi().toStdString();
+    const qsizetype mostrati = m_pilota.Testi().size();
+    QString inAttesa;
+    if (strada.menuChiuso) {
+        m_finestra->close();
+        inAttesa = QStringLiteral("Chiusura del menu: si attende la fine dei programmi aperti");
+    } else {
+        Controllo<QPushButton>("ComFine")->click();
+        inAttesa = QStringLiteral("Inviato: fine");
+    }
+    // Whatever the program answered, it is let go only then.
+    const bool risposto =
+        QTest::qWaitFor([&] { return Stato() != inAttesa || !m_finestra->isVisible(); }, 30000);
+    const QString risposta = Stato();
+    m_pilota.Prosegui();
+    ASSERT_TRUE(risposto) << Messaggi().toStdString();
+    EXPECT_EQ(risposta,
+              strada.menuChiuso
+                  ? QStringLiteral("Il menu resta aperto: il programma %1 non si è chiuso (No Chiudi: "
+                                   "una sua finestra non si chiude, per esempio perché una stampa è "
+                                   "in corso). Chiudere il menu quando avrà finito.")
+                        .arg(finestre)
+                  : QStringLiteral("Risposta a fine: No Chiudi"));
+    EXPECT_TRUE(m_finestra->isVisible());
+
+    // The run went on to its end with nothing more to say than the refusal and its own last word.
+    EXPECT_TRUE(m_pilota.AttendiQuiete()) << m_pilota.Errori().join(u'|').toStdString();
+    EXPECT_TRUE(InVita(pid)) << Messaggi().toStdString();
+    const QStringList dopo = m_pilota.Testi().mid(mostrati);
+    ASSERT_EQ(dopo.size(), caso.fine.size() + 1) << dopo.join(u'|').toStdString();
+    EXPECT_EQ(dopo.first(), QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma"));
+    for (qsizetype i = 0; i < caso.fine.size(); ++i)
+        EXPECT_TRUE(dopo.at(i + 1).startsWith(caso.fine.at(i))) << dopo.at(i + 1).toStdString();
+    m_finestra->close();
+    FinitoDaSe(pid);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
+    m_finestra.reset();
+}
+
+void PrintTo(const FineInCorsa &caso, std::ostream *os)
+{
+    *os << std::get<0>(caso).nome << ' ' << std::get<1>(caso).nome;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corse, FineDuranteUnaCorsa,
+    ::testing::Combine(
+        ::testing::Values(CasoCorsa{"ProvaDiLuglioConIvaPerCassa", 3,
+                                    [](PilotaProgramma &pilota) {
+                                        pilota.ImpostaScelta([](const PilotaProgramma::Finestra &f) {
+                                            return f.testo == QStringLiteral("Confermi la chiusura IVA ?")
+                                                       ? 0
+                                                       : int(f.pulsanti.size()) - 1;
+                                        });
+                                        pilota.Clic(QStringLiteral("Txt(30)"), QStringLiteral("7"));
+                                        // Held in the day loop of the cash-basis simulation.
+                                        pilota.ClicEFerma(QStringLiteral("ComStampa"),
+                                                          QStringLiteral("txtInElab"));
+                                    }},
+                          CasoCorsa{"RegistroFraAltriDatiEStampa",
+                                    0,
+                                    [](PilotaProgramma &pilota) {
+                                        pilota.Clic(QStringLiteral("Txt(10)"), QStringLiteral("01/01/2024"));
+                                        pilota.Clic(QStringLiteral("Txt(20)"), QStringLiteral("31/12/2024"));
+                                        pilota.Clic(QStringLiteral("Txt(40)"), QStringLiteral("V"));
+                                        pilota.Clic(QStringLiteral("ComStampa"));
+                                        // The sales register's per-book window open, its "&Stampa" clicked:
+                                        // held once that window has gone, before the book prints.
+                                        EXPECT_TRUE(pilota.AttendiQuiete())
+                                            << pilota.Errori().join(u'|').toStdString();
+                                        pilota.ClicEFerma(QStringLiteral("ComStampa"));
+                                    },
+                                    {QStringLiteral("La stampa è stata inviata alla stampante grafica")}},
+                          CasoCorsa{"SituazioneIvaPerCassa",
+                                    5,
+                                    [](PilotaProgramma &pilota) {
+                                        // Held in the day loop of its simulation, the engine's progress
+                                        // window up.
+                                        pilota.ClicEFerma(QStringLiteral("ComStampa"),
+                                                          QStringLiteral("txtInElab"));
+                                    },
+                                    // No invoice of the scheme is left open at the year's end.
+                                    {QStringLiteral("Non ci sono dati nell'intervallo richiesto")}}),
+        ::testing::Values(StradaFine{"ChiudiProgramma", false}, StradaFine{"ChiusuraDelMenu", true})),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).nome) + std::get<1>(info.param).nome;
+    });
 
 // Another terminal writes the company file when the journal's final print would write it: the
 // program says that the company is in use in the words of the opening, alone (no error number, no
