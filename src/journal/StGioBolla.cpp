@@ -164,9 +164,6 @@ bool StGioBolla::NuovaRegistrazione() const
 
 void StGioBolla::Corpo()
 {
-    if (!ApriRighe([this](QString &s, QList<Variant> &p) { ComponiSql(s, p); }))
-        return;
-
     m_riga = RigaGio();
     m_prec = RigaGio();
     mgRighe.Primo(msRighe);

@@ -273,8 +273,6 @@ void StRegIva::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
 
 void StRegIva::Corpo()
 {
-    if (!ApriRighe([this](QString &s, QList<Variant> &p) { ComponiSql(s, p); }))
-        return;
     m_colonne.resize(kColonne);
     for (int i = 0; i < kColonne; ++i)
         m_colonne[i] = mgRighe.Posizione(msRighe, QString::fromLatin1(NomiColonne[i]));

@@ -35,6 +35,10 @@ protected:
     void AzzeraCorpo() override;
     DatiLibro PreparaClasse() override;
     void AzzeraStatoCorsa() override;
+    void ComponiRighe(QString &psSql, QList<Variant> &pgParametri) override
+    {
+        ComponiSql(psSql, pgParametri);
+    }
     void Corpo() override;
     void ImpostaColonne() override;
     void IntestazioniSezione() override;

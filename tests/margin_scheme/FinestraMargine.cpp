@@ -65,9 +65,9 @@ void Selezioni(FrmRegIvaMargine *f, const QString &tipoRegistro, int tipoStampa,
     f->txt_LostFocus(40);
 }
 
-void StampaTutti(FrmRegIvaMargine *f)
+void StampaTutti(FrmRegIvaMargine *f, const QString &pulsante)
 {
-    Premi(f, QStringLiteral("ComStampa"));
+    Premi(f, pulsante);
     while (f->AltDat()) {
         QPointer<frmReIvaAltDatMarg> altDat = f->AltDat();
         Premi(altDat, QStringLiteral("ComStampa"));

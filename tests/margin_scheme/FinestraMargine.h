@@ -25,8 +25,8 @@ void Premi(QWidget *finestra, const QString &nome);
 void Selezioni(FrmRegIvaMargine *f, const QString &tipoRegistro, int tipoStampa,
                const QString &prefisso = {});
 
-// Runs a request: each book's window is answered with "&Stampa" as it comes.
-void StampaTutti(FrmRegIvaMargine *f);
+// Runs a request from the button given: each book's window is answered with "&Stampa" as it comes.
+void StampaTutti(FrmRegIvaMargine *f, const QString &pulsante = QStringLiteral("ComStampa"));
 
 // The next opening by the terminal: its recovery window resumes the interrupted print from the
 // first page; true once both windows have closed.

@@ -3,6 +3,7 @@
 // another terminal, and the window's refusal to close while it works.
 #include "AltraScrittura.h"
 #include "ApplicazioneTest.h"
+#include "AttesaCups.h"
 #include "AziendaRiep.h"
 #include "CablaggioServizi.h"
 #include "ChiRiep.h"
@@ -19,6 +20,7 @@
 #include "MenuClient.h"
 #include "MenuServerThread.h"
 #include "MessaggiFinestre.h"
+#include "OsservaAnteprima.h"
 #include "PilotaModali.h"
 #include "RegistraChiRiep.h"
 #include "StChiRiep.h"
@@ -537,6 +539,109 @@ TEST_F(FinestraRiep, StampaAVideo)
     EXPECT_NE(*f->UltimoEsito(), EsitoStampa::Fallita);
     EXPECT_FALSE(f->ElabInCorso());
     EXPECT_EQ(FrmVStampa::IstanzaEsistente(), nullptr);
+}
+
+// January stored, then asked again from the button given; its rows go (a clean-up of the year by
+// another program) while the window asks whether to reprint them, so the print finds nothing. The
+// answers: "Ri&stampare" and the notices of an empty print.
+QStringList RistampaSenzaRighe(FrmChiRiep *f, AziendaRiep &az, const char *pulsante)
+{
+    f->findChild<QRadioButton *>(QStringLiteral("OptTipoChiusura(0)"))->click();
+    f->Txt(20)->setText(QStringLiteral("1"));
+    PilotaModali pilota;
+    pilota.Premi(QStringLiteral("Ri&stampare"),
+                 [&az](QWidget *) { az.Esegui("DELETE FROM IvaDichPeriodRiep WHERE Anno = 2024"); });
+    pilota.Premi(QStringLiteral("Ok"));
+    pilota.Premi(QStringLiteral("Ok"));
+    auto *p = f->findChild<QPushButton *>(QString::fromLatin1(pulsante));
+    EXPECT_NE(p, nullptr) << pulsante;
+    if (p)
+        p->click();
+    EXPECT_EQ(pilota.InAttesa(), 0);
+    return pilota.Testi();
+}
+
+const QStringList NienteRiepilogo{
+    Gia, QStringLiteral("Eseguire prima le chiusure, anche solo in prova, delle varie attività"),
+    QStringLiteral("Non ci sono dati nell'intervallo richiesto")};
+
+// Nothing stored for the request, whatever the destination: "Eseguire prima le chiusure..." and
+// "Non ci sono dati nell'intervallo richiesto"; no preview opens, no file is written, nothing is
+// stored.
+TEST_F(FinestraRiep, NienteDaStampareNonApreLAnteprimaNeScriveFile)
+{
+    const QString testo = m_dir.filePath(QStringLiteral("riepilogo.csv"));
+    const struct {
+        const char *nome;
+        const char *pulsante;
+        bool fileDiTesto; // else the fixed-length text of the window's options
+    } casi[] = {
+        {"anteprima", "cmdStaVid", false},
+        {"testo a lunghezza fissa", "ComStampa", false},
+        {"file di testo", "ComStampa", true},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        QPointer<FrmChiRiep> f = Apri();
+        ASSERT_NE(f, nullptr);
+        Richiedi(f, 1);
+        ASSERT_FALSE(Stampato().isEmpty());
+        QFile::remove(f->mgOpzSta->osFisFileName);
+        if (c.fileDiTesto) {
+            f->mgOpzSta->oiStaVid = OpzSta::File;
+            f->mgOpzSta->oiFileForm = OpzSta::Testo;
+            f->mgOpzSta->osFileName = testo;
+        }
+        OsservaAnteprima anteprima;
+        EXPECT_EQ(RistampaSenzaRighe(f, *az, c.pulsante), NienteRiepilogo);
+        EXPECT_EQ(anteprima.Aperture(), 0);
+        EXPECT_FALSE(QFile::exists(f->mgOpzSta->osFisFileName));
+        EXPECT_FALSE(QFile::exists(testo));
+        EXPECT_EQ(az->Righe(2024), QStringLiteral("\n"));
+        ASSERT_TRUE(f->UltimoEsito().has_value());
+        EXPECT_EQ(*f->UltimoEsito(), EsitoStampa::NienteDaStampare);
+        f->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.isNull(); }));
+    }
+}
+
+// The program on the private CUPS scheduler's printers, reached before the frame reads their list.
+class FinestraRiepStampanti : public FinestraRiep
+{
+protected:
+    void SetUp() override
+    {
+        if (!AttesaCups::Attivo())
+            GTEST_SKIP()
+                << "the private CUPS scheduler is not running (scripts/test starts it): SF_CUPS_SERVER unset";
+        FinestraRiep::SetUp();
+    }
+};
+
+// The same on the printers of the private CUPS scheduler, graphic and raw: the notices alone, and
+// no job reaches either queue.
+TEST_F(FinestraRiepStampanti, NienteDaStampareNonMandaNullaAllaStampante)
+{
+    QPointer<FrmChiRiep> f = Apri();
+    ASSERT_NE(f, nullptr);
+    const OpzSta testo = *f->mgOpzSta;
+    for (const bool grezza : {false, true}) {
+        SCOPED_TRACE(grezza ? "coda grezza" : "coda grafica");
+        *f->mgOpzSta = testo;
+        Richiedi(f, 1);
+        if (grezza) {
+            f->mgOpzSta->obFisStampante = true;
+            f->mgOpzSta->osFisFileName = QStringLiteral("grezza");
+        } else {
+            f->mgOpzSta->oiStaVid = OpzSta::Stampante;
+            f->mgOpzSta->osNomeStampante = QStringLiteral("grafica");
+        }
+        const QList<int> grafica = AttesaCups::Lavori("grafica");
+        const QList<int> grezzi = AttesaCups::Lavori("grezza");
+        EXPECT_EQ(RistampaSenzaRighe(f, *az, "ComStampa"), NienteRiepilogo);
+        EXPECT_EQ(AttesaCups::Lavori("grafica"), grafica);
+        EXPECT_EQ(AttesaCups::Lavori("grezza"), grezzi);
+    }
 }
 
 } // namespace

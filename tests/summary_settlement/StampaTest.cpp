@@ -152,27 +152,36 @@ TEST(StampaRiepilogo, PagineNumerateInOrdineDiModulo)
     EXPECT_FALSE(st.obStaPagRegIva);
 }
 
-// Nothing stored for the request: both notices and nothing printed; a job that does not start
-// is a failure with its reason.
+// Nothing stored for the request: both notices and nothing printed, before the job would open its
+// output (a file that cannot be made is never tried); with rows to print, a job that does not
+// start is a failure with its reason.
 TEST(StampaRiepilogo, NienteDaStampareELavoroNonAvviato)
 {
     AziendaRiep az;
     StChiRiep st(az.ContestoStampa());
     Richiesta(st, 2024, 5, true);
-    EXPECT_EQ(StampaTesto(st).esito, EsitoStampa::NienteDaStampare);
-    EXPECT_EQ(az.avvisi,
-              (QStringList{
-                  QStringLiteral("Chiusura iva riepilogativa: Eseguire prima le chiusure, anche solo in "
-                                 "prova, delle varie attività"),
-                  QStringLiteral("Chiusura iva riepilogativa: Non ci sono dati nell'intervallo richiesto")}));
+    const QStringList niente{
+        QStringLiteral("Chiusura iva riepilogativa: Eseguire prima le chiusure, anche solo in "
+                       "prova, delle varie attività"),
+        QStringLiteral("Chiusura iva riepilogativa: Non ci sono dati nell'intervallo richiesto")};
+    for (const QString &file : {QString(), QStringLiteral("/nessuna-cartella/riepilogo.txt")}) {
+        SCOPED_TRACE(file.toStdString());
+        az.avvisi.clear();
+        EXPECT_EQ(StampaTesto(st, file).esito, EsitoStampa::NienteDaStampare);
+        EXPECT_EQ(az.avvisi, niente);
+        EXPECT_EQ(st.osErrore(), QString());
+    }
 
-    az.avvisi.clear();
-    const Stampato s = StampaTesto(st, QStringLiteral("/nessuna-cartella/riepilogo.txt"));
+    AziendaRiep &anno = Anno2024();
+    StChiRiep conRighe(anno.ContestoStampa());
+    Richiesta(conRighe, 2024, 5, true);
+    anno.avvisi.clear();
+    const Stampato s = StampaTesto(conRighe, QStringLiteral("/nessuna-cartella/riepilogo.txt"));
     EXPECT_EQ(s.esito, EsitoStampa::Fallita);
-    EXPECT_FALSE(st.osErrore().isEmpty());
-    ASSERT_EQ(az.avvisi.size(), 1);
-    EXPECT_TRUE(az.avvisi.first().contains(QStringLiteral("Errore durante la stampa")))
-        << az.avvisi.first().toStdString();
+    EXPECT_FALSE(conRighe.osErrore().isEmpty());
+    ASSERT_EQ(anno.avvisi.size(), 1);
+    EXPECT_TRUE(anno.avvisi.first().contains(QStringLiteral("Errore durante la stampa")))
+        << anno.avvisi.first().toStdString();
 }
 
 // ---- the lines of one statement -------------------------------------------------------------

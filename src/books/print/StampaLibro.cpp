@@ -16,17 +16,28 @@ StampaLibro::StampaLibro(const ContestoStampaLibro &pgContesto) : m_ctx(pgContes
 {
 }
 
-bool StampaLibro::ApriRighe(const std::function<void(QString &, QList<Variant> &)> &pgComponi)
+void StampaLibro::ComponiRighe(QString &psSql, QList<Variant> &)
 {
-    if (!m_ctx.db)
-        throw ErroreStampaLibro(QStringLiteral("Database della ditta non disponibile."));
+    psSql.clear();
+}
+
+bool StampaLibro::CiSonoDati()
+{
+    // The run's state first: the query reads settings read there, and a book with nothing to print
+    // hands back what a run without rows leaves (no last protocol, the journal's line counter).
+    mbNuovaPagina = true;
+    AzzeraStatoCorsa();
     QString sql;
     QList<Variant> parametri;
-    pgComponi(sql, parametri);
+    ComponiRighe(sql, parametri);
+    if (sql.isEmpty())
+        return true;
+    if (!m_ctx.db)
+        throw ErroreStampaLibro(QStringLiteral("Database della ditta non disponibile."));
     msRighe = mgRighe.Apri(*m_ctx.db, m_ctx.conn, sql, parametri, DbRecordset::SoloLettura);
     if (msRighe.isEmpty())
         throw ErroreStampaLibro(mgRighe.UltimoErrore());
-    return !mgRighe.Vuoto(msRighe);
+    return !mgRighe.Vuoto(msRighe) || StampaSenzaRighe();
 }
 
 void StampaLibro::Rilascia()
@@ -34,7 +45,6 @@ void StampaLibro::Rilascia()
     if (!msRighe.isEmpty())
         mgRighe.Chiudi(msRighe);
     msRighe.clear();
-    RilasciaQuery();
 }
 
 QString StampaLibro::Importo(Valuta pValore) const
@@ -83,8 +93,6 @@ void StampaLibro::DopoParametri(Stampa &)
 
 EsitoStampa StampaLibro::StampaPagine(Stampa &)
 {
-    mbNuovaPagina = true;
-    AzzeraStatoCorsa();
     Corpo();
     return mbDatiPresenti ? EsitoStampa::Completata : EsitoStampa::NienteDaStampare;
 }

@@ -5,7 +5,6 @@
 #include "StampaBase.h"
 
 #include <QString>
-#include <functional>
 
 class Stampa;
 
@@ -14,9 +13,14 @@ using ErroreStampaLibro = ErroreStampa;
 
 // The frame of the fiscal book prints (VAT registers, margin-scheme registers, general journal):
 // the print-class frame with the book page header, the page-break check and the close-out of
-// the last page. A derived class gives its book's data, its body and the headings a page break
-// repeats; a book with page totals or a header of its own overrides PrimaDelSalto or
-// IntestazionePagina, one with its own close-out ChiudiPagina.
+// the last page. A derived class gives its book's data, its rows' query, its body and the
+// headings a page break repeats; a book with page totals or a header of its own overrides
+// PrimaDelSalto or IntestazionePagina, one with its own close-out ChiudiPagina.
+//
+// Nothing to print closes the job before it opens: the run's state is cleared and the rows are
+// opened before the job starts, so a book whose query finds no row ends as NienteDaStampare with
+// the notice alone (no preview, no file, nothing sent to a printer), unless it prints a page
+// without rows (StampaSenzaRighe).
 class StampaLibro : public StampaBase
 {
 protected:
@@ -55,9 +59,16 @@ protected:
     virtual DatiLibro PreparaClasse() = 0;
     // The book's own masks, once the page parameters are loaded (msMascheraImp is set by then).
     virtual void PreparaMaschere() {}
-    // Counters, totals and notes of the run cleared, once the job has started.
+    // Counters, totals and notes of the run cleared, before the rows are opened (the query may
+    // read the settings read here).
     virtual void AzzeraStatoCorsa() {}
-    // The body: query, walk, end block. Uses the helpers below.
+    // The query of the body's rows and its bound values, opened read-only into mgRighe, msRighe
+    // before the job starts. A book that reads its data otherwise leaves psSql empty: it always
+    // has something to print.
+    virtual void ComponiRighe(QString &psSql, QList<Variant> &pgParametri);
+    // Whether the book prints a page also when its query finds no row.
+    virtual bool StampaSenzaRighe() const { return false; }
+    // The body, once the job has started: walk of the rows, end block. Uses the helpers below.
     virtual void Corpo() = 0;
     // The columns, defined once at the first row.
     virtual void ImpostaColonne() = 0;
@@ -66,8 +77,6 @@ protected:
     virtual QList<int> ColonneFuoriRiga() const { return {}; }
     // The headings a page break repeats under the page header, by miSezione.
     virtual void IntestazioniSezione() {}
-    // A query of the book's own released, on every way out (the body's rows are closed already).
-    virtual void RilasciaQuery() {}
     // Called when a page is full, before the new page starts (page totals to carry).
     virtual void PrimaDelSalto() {}
     // The header of every page, at the top of the current page: the book page header by default.
@@ -85,10 +94,6 @@ protected:
     void IntestaPrimaPagina();
     // Starts a new page with its header and headings when piNumRig lines do not fit.
     void ControllaSaltoPagina(int piNumRig, bool *pbSaltato = nullptr);
-    // Opens the body's rows (mgRighe, msRighe) read-only, with the query and bound values
-    // pgComponi writes; false when there are none. Without the company database, or on a database
-    // error, the run ends with its text. The rows are closed on every way out of the run.
-    bool ApriRighe(const std::function<void(QString &, QList<Variant> &)> &pgComponi);
     // An amount in the mask of the company's currency.
     QString Importo(Valuta pValore) const;
     // The two ways of crossing out the rest of the page, for ChiudiPagina.
@@ -117,7 +122,7 @@ protected:
     int miSezione = 0;
     DatiLibro m_dati;
     QString msMascheraImp; // amounts in the company's currency
-    DbRecordset mgRighe;   // the body's rows (ApriRighe)
+    DbRecordset mgRighe;   // the body's rows (ComponiRighe), open while the body runs
     QString msRighe;
 
 private:
@@ -128,6 +133,7 @@ private:
     void Prepara(Stampa &pgStampa) final;
     AziendaUtilStampe::ValoriPagina DefaultPagina() const final;
     void DopoParametri(Stampa &pgStampa) final;
+    bool CiSonoDati() final;
     EsitoStampa StampaPagine(Stampa &pgStampa) final;
     void Rilascia() final;
     void SegnalaErrore(const QString &psTesto) final;

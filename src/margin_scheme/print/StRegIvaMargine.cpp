@@ -102,11 +102,8 @@ void StRegIvaMargine::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
 
 void StRegIvaMargine::Corpo()
 {
-    const bool vuoto = !ApriRighe([this](QString &s, QList<Variant> &p) { ComponiSql(s, p); });
-    // A purchases register without rows prints nothing; a sales register still prints the
-    // margin figures of the period.
-    if (vuoto && Acquisti())
-        return;
+    // Only a sales register comes here without rows: it prints the margin figures of the period.
+    const bool vuoto = mgRighe.Vuoto(msRighe);
     if (!PreparaPrimaRiga())
         return;
 

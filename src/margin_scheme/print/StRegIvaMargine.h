@@ -46,6 +46,12 @@ public:
 
 protected:
     DatiLibro PreparaClasse() override;
+    void ComponiRighe(QString &psSql, QList<Variant> &pgParametri) override
+    {
+        ComponiSql(psSql, pgParametri);
+    }
+    // A sales book prints the period's margin figures also without rows.
+    bool StampaSenzaRighe() const override { return !Acquisti(); }
     void Corpo() override;
     void ImpostaColonne() override;
     void IntestazioniSezione() override;

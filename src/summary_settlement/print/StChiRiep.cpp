@@ -55,30 +55,24 @@ void StChiRiep::PreparaMaschere()
     msMaschera = UtilComuni::MascheraNumero(m_ctx.decimaliMoneta);
 }
 
-void StChiRiep::RilasciaQuery()
+void StChiRiep::ComponiRighe(QString &psSql, QList<Variant> &pgParametri)
 {
-    if (!msHandle.isEmpty()) {
-        mgRs.Chiudi(msHandle);
-        msHandle.clear();
-    }
+    psSql = SqlRigheChiRiep(pgParametri);
+}
+
+void StChiRiep::SegnalaNienteDaStampare()
+{
+    // Nothing stored for the request: the activities' closings come first.
+    if (m_ctx.avviso)
+        m_ctx.avviso(QStringLiteral("Eseguire prima le chiusure, anche solo in prova, delle varie attività"),
+                     TitoloMessaggi);
+    StampaLibro::SegnalaNienteDaStampare();
 }
 
 void StChiRiep::Corpo()
 {
-    QList<Variant> parametri;
-    const QString sql = SqlRigheChiRiep(parametri);
-    msHandle = mgRs.Apri(*m_ctx.db, m_ctx.conn, sql, parametri);
-    if (msHandle.isEmpty())
-        throw ErroreStampa(mgRs.UltimoErrore());
-    if (mgRs.Vuoto(msHandle)) {
-        if (m_ctx.avviso)
-            m_ctx.avviso(
-                QStringLiteral("Eseguire prima le chiusure, anche solo in prova, delle varie attività"),
-                TitoloMessaggi);
-        return;
-    }
     // One page per stored row, the header at its top.
-    while (!mgRs.Fine(msHandle)) {
+    while (!mgRighe.Fine(msRighe)) {
         if (Interrotta())
             return;
         if (mbDatiPresenti) {
@@ -94,8 +88,8 @@ void StChiRiep::Corpo()
         if (Interrotta())
             return;
         StampaCorpoChiRiep();
-        if (!mgRs.Succ(msHandle))
-            throw ErroreStampa(mgRs.UltimoErrore());
+        if (!mgRighe.Succ(msRighe))
+            throw ErroreStampa(mgRighe.UltimoErrore());
     }
 }
 
@@ -123,7 +117,7 @@ void StChiRiep::ImpostaColonne()
 
 Valuta StChiRiep::Campo(const char *nome) const
 {
-    return UtilComuni::AValuta(mgRs.Campo(msHandle, QString::fromLatin1(nome)));
+    return UtilComuni::AValuta(mgRighe.Campo(msRighe, QString::fromLatin1(nome)));
 }
 
 void StChiRiep::Intestazione(const QString &psDidascalia)
@@ -223,7 +217,7 @@ void StChiRiep::CorpoPeriodico()
     // The previous year's credit: what was used while the mark holds; otherwise the credit less
     // the F24 offsets in the year's first period, the F24 offsets (negative) afterwards.
     const auto si = [this](const char *nome) {
-        return mgRs.Campo(msHandle, QString::fromLatin1(nome))
+        return mgRighe.Campo(msRighe, QString::fromLatin1(nome))
                    .toString()
                    .compare(u"S", Qt::CaseInsensitive) == 0;
     };
@@ -256,8 +250,8 @@ void StChiRiep::CorpoPeriodico()
 
 QString StChiRiep::DidascaliaPeriodo() const
 {
-    const qint16 mese = UtilComuni::AInteger(mgRs.Campo(msHandle, QStringLiteral("Mese")));
-    const qint16 trimestre = UtilComuni::AInteger(mgRs.Campo(msHandle, QStringLiteral("Trimestre")));
+    const qint16 mese = UtilComuni::AInteger(mgRighe.Campo(msRighe, QStringLiteral("Mese")));
+    const qint16 trimestre = UtilComuni::AInteger(mgRighe.Campo(msRighe, QStringLiteral("Trimestre")));
     QString testo;
     if (mese > 0) {
         testo = QStringLiteral("Mese %1").arg(mese, 2, 10, QLatin1Char('0'));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DbRecordset.h"
 #include "StampaLibro.h"
 #include "Valuta.h"
 
@@ -28,9 +27,10 @@ public:
 protected:
     DatiLibro PreparaClasse() override;
     void PreparaMaschere() override;
+    void ComponiRighe(QString &psSql, QList<Variant> &pgParametri) override;
     void Corpo() override;
     void ImpostaColonne() override;
-    void RilasciaQuery() override;
+    void SegnalaNienteDaStampare() override;
 
 private:
     void SaltaDueRighe();
@@ -47,8 +47,6 @@ private:
     QString DidascaliaPeriodo() const;
     Valuta Campo(const char *nome) const;
 
-    DbRecordset mgRs;
-    QString msHandle;
     QString msMaschera;
     int miColEtichetta = 0;
     int miColDebiti = 0;

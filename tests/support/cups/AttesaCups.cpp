@@ -91,6 +91,20 @@ QString RigheLog(int id)
     return righe.join(QLatin1Char('\n'));
 }
 
+// The jobs of the queue, all of them or those of one title.
+QList<int> LavoriDella(const char *coda, const QString *titolo)
+{
+    QList<int> id;
+    cups_job_t *lavori = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &lavori, coda, 0, CUPS_WHICHJOBS_ALL);
+    for (int i = 0; i < n; ++i)
+        if (!titolo || QString::fromUtf8(lavori[i].title) == *titolo)
+            id << lavori[i].id;
+    cupsFreeJobs(n, lavori);
+    std::sort(id.begin(), id.end());
+    return id;
+}
+
 } // namespace
 
 bool Attivo()
@@ -98,20 +112,20 @@ bool Attivo()
     if (qEnvironmentVariableIsEmpty("SF_CUPS_SERVER"))
         return false;
     qputenv("CUPS_SERVER", qgetenv("SF_CUPS_SERVER"));
+    // Also when this process has asked CUPS before (an earlier test of a run by hand): libcups
+    // keeps the server it first read.
+    cupsSetServer(qgetenv("SF_CUPS_SERVER").constData());
     return true;
 }
 
 QList<int> LavoriConTitolo(const char *coda, const QString &titolo)
 {
-    QList<int> id;
-    cups_job_t *lavori = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &lavori, coda, 0, CUPS_WHICHJOBS_ALL);
-    for (int i = 0; i < n; ++i)
-        if (QString::fromUtf8(lavori[i].title) == titolo)
-            id << lavori[i].id;
-    cupsFreeJobs(n, lavori);
-    std::sort(id.begin(), id.end());
-    return id;
+    return LavoriDella(coda, &titolo);
+}
+
+QList<int> Lavori(const char *coda)
+{
+    return LavoriDella(coda, nullptr);
 }
 
 Esito AttendiLavoro(const char *coda, int id, int ms)

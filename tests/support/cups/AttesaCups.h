@@ -11,11 +11,16 @@
 namespace AttesaCups
 {
 
-// True when the scheduler runs; then CUPS_SERVER points the process at it.
+// True when the scheduler runs; then CUPS_SERVER points the process (and the programs it starts)
+// at it.
 bool Attivo();
 
 // The jobs of the queue with the given title (job-name), in the order they were made.
 QList<int> LavoriConTitolo(const char *coda, const QString &titolo);
+// Every job of the queue, whatever its title, in the order they were made: while the lock is held
+// no other executable prints, so a job that appears meanwhile is the test's own (a raw job is
+// titled by its temporary file, not by the print).
+QList<int> Lavori(const char *coda);
 
 struct Esito {
     bool consegnato = false;

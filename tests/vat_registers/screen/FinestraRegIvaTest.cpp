@@ -1,4 +1,5 @@
 #include "Attendi.h"
+#include "AttesaCups.h"
 #include "AziendaRegIva.h"
 #include "BloccoLibro.h"
 #include "Colori.h"
@@ -9,6 +10,7 @@
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
 #include "OpzSta.h"
+#include "OsservaAnteprima.h"
 #include "PilotaModali.h"
 #include "RecuperoRegIva.h"
 #include "RegIva.h"
@@ -76,10 +78,10 @@ void Premi(QWidget *finestra, const QString &nome)
     p->click();
 }
 
-// Runs a request: each book's window is answered with "&Stampa" as it comes.
-void StampaTutti(FrmStaRegIva *f)
+// Runs a request from the button given: each book's window is answered with "&Stampa" as it comes.
+void StampaTutti(FrmStaRegIva *f, const QString &pulsante = QStringLiteral("ComStampa"))
 {
-    Premi(f, QStringLiteral("ComStampa"));
+    Premi(f, pulsante);
     while (f->AltDat()) {
         QPointer<frmStaRegIvaAltDat> altDat = f->AltDat();
         Premi(altDat, QStringLiteral("ComStampa"));
@@ -1135,4 +1137,102 @@ TEST(FinestraRegIva, StampaAVideoRifiutataRestituisceLaDestinazione)
     EXPECT_TRUE(f->ogOpzSta->obVidParOk);
     EXPECT_EQ(f->oiInDett, -1);
     delete f;
+}
+
+namespace
+{
+
+// The sales book "V" for 2 January 2024, a day without entries; preliminary or final.
+void GiornoSenzaMovimenti(AziendaRegIva &az, FrmStaRegIva *f, int tipoStampa)
+{
+    Intervallo(f);
+    f->Txt(10)->setText(QStringLiteral("02/01/2024"));
+    f->Txt(20)->setText(QStringLiteral("02/01/2024"));
+    f->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(%1)").arg(tipoStampa))->click();
+    f->Txt(40)->setText(QStringLiteral("V"));
+    ASSERT_EQ(az.Conta(QStringLiteral("SELECT COUNT(*) FROM MovPnTes WHERE DataReg >= ? AND DataReg < ?"),
+                       {Variant(QDate(2024, 1, 2)), Variant(QDate(2024, 1, 3))}),
+              0);
+}
+
+const QString NienteRegistro =
+    QStringLiteral("Stampa Registro IVA: Non ci sono dati nell'intervallo richiesto");
+
+} // namespace
+
+// A book with nothing in the range, whatever the destination: "Non ci sono dati nell'intervallo
+// richiesto" alone; no preview opens, no file is written; the entries and counters stay as they
+// were, and a final print gives its marking back and leaves no phase to recover.
+TEST(FinestraRegIva, NienteDaStampareNonApreLAnteprimaNeScriveFile)
+{
+    AziendaRegIva az;
+    const QString libri = az.Stati() + az.Contatori();
+    const QString testo = az.cartella.filePath(QStringLiteral("registro.txt"));
+    const struct {
+        const char *nome;
+        const char *pulsante;
+        int tipoStampa;
+        bool fileDiTesto; // else the fixed-length text of the window's options
+    } casi[] = {
+        {"anteprima", "cmdStaVid", 0, false},
+        {"testo a lunghezza fissa", "ComStampa", 0, false},
+        {"file di testo", "ComStampa", 0, true},
+        {"stampa definitiva", "ComStampa", 1, false},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(az, pilota);
+        GiornoSenzaMovimenti(az, f, c.tipoStampa);
+        QFile::remove(f->ogOpzSta->osFisFileName);
+        QFile::remove(testo);
+        if (c.fileDiTesto) {
+            f->ogOpzSta->oiStaVid = OpzSta::File;
+            f->ogOpzSta->oiFileForm = OpzSta::Testo;
+            f->ogOpzSta->osFileName = testo;
+        }
+        az.messaggi.clear();
+        OsservaAnteprima anteprima;
+        StampaTutti(f, QString::fromLatin1(c.pulsante));
+        EXPECT_EQ(anteprima.Aperture(), 0);
+        EXPECT_EQ(az.messaggi, QStringList{NienteRegistro});
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+        EXPECT_FALSE(QFile::exists(testo));
+        EXPECT_EQ(az.Stati() + az.Contatori(), libri);
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
+        delete f;
+    }
+}
+
+// The same on the printers of the private CUPS scheduler, graphic and raw: the message alone, and
+// no job reaches either queue.
+TEST(FinestraRegIva, NienteDaStampareNonMandaNullaAllaStampante)
+{
+    if (!AttesaCups::Attivo())
+        GTEST_SKIP()
+            << "the private CUPS scheduler is not running (scripts/test starts it): SF_CUPS_SERVER unset";
+    AziendaRegIva az;
+    for (const bool grezza : {false, true}) {
+        SCOPED_TRACE(grezza ? "coda grezza" : "coda grafica");
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(az, pilota);
+        GiornoSenzaMovimenti(az, f, 0);
+        if (grezza) {
+            f->ogOpzSta->obFisStampante = true;
+            f->ogOpzSta->osFisFileName = QStringLiteral("grezza");
+        } else {
+            f->ogOpzSta->oiStaVid = OpzSta::Stampante;
+            f->ogOpzSta->osNomeStampante = QStringLiteral("grafica");
+        }
+        const QList<int> grafica = AttesaCups::Lavori("grafica");
+        const QList<int> grezzi = AttesaCups::Lavori("grezza");
+        az.messaggi.clear();
+        StampaTutti(f);
+        EXPECT_EQ(az.messaggi, QStringList{NienteRegistro});
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_EQ(AttesaCups::Lavori("grafica"), grafica);
+        EXPECT_EQ(AttesaCups::Lavori("grezza"), grezzi);
+        delete f;
+    }
 }
