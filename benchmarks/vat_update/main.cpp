@@ -1,8 +1,9 @@
-// Speed of the VAT update simulation over a large demo company, on SQLite and on PostgreSQL
-// through ODBC, with the simulation's default batches (2000 lines) and with the smallest ones
-// (50 lines, the default of a real run); then a real run on SQLite, on copies of the company
-// file in the rollback journal SQLite opens with and in WAL mode with synchronous=NORMAL, where
-// the 50-line batches wait for the disk. Built with the project, run by hand:
+// Speed and memory of the VAT update over a large demo company, on SQLite and on PostgreSQL
+// through ODBC: the simulation (one reading of the range, the working twins written at its end);
+// then a real run on SQLite (a reading that decides every line, then one that writes in batches of
+// 50 lines), on copies of the company file in the rollback journal SQLite opens with and in WAL mode
+// with synchronous=NORMAL. Each line gives the process's peak resident memory so far: the simulation
+// comes first, so its line is the simulation's own peak. Built with the project, run by hand:
 //   bench_vat_update [--registrazioni N] [--sqlite FILE] [--odbc-env]
 // --sqlite reuses FILE when it exists, else creates the demo company there (a temporary file
 // when not given); --odbc-env also runs on the database named by SF_ODBC_CONNECT, in a schema
@@ -22,16 +23,25 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <sys/resource.h>
+
 namespace
 {
+// The process's peak resident memory so far, in MiB.
+double PiccoMiB()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss / 1024.0;
+}
+
 qint64 Conta(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     return q.exec(sql) && q.next() ? q.value(0).toLongLong() : -1;
 }
 
-bool Misura(DbConnessioni &dbc, const QString &conn, const QString &nome, int anno, int righeLotto,
-            QTextStream &out)
+bool Misura(DbConnessioni &dbc, const QString &conn, const QString &nome, int anno, QTextStream &out)
 {
     const QSqlDatabase db = dbc.DatabaseDao(conn);
     QString errore;
@@ -54,7 +64,6 @@ bool Misura(DbConnessioni &dbc, const QString &conn, const QString &nome, int an
     stato.impostazioni = StatoRunIva::Impostazioni{}; // euro, plafond by registration date
     stato.connessioni = &dbc;
     stato.conn = conn;
-    stato.righeLotto = righeLotto;
     QElapsedTimer t;
     t.start();
     errore = AggioIva::AggiornaIva(rq, stato);
@@ -63,13 +72,14 @@ bool Misura(DbConnessioni &dbc, const QString &conn, const QString &nome, int an
         out << nome << ": " << errore << "\n";
         return false;
     }
-    out << QStringLiteral("%1, lotti da %6 righe: %2 righe IVA in %3 s, %4 righe/s (%5 righe progressive)\n")
+    out << QStringLiteral("%1, simulazione: %2 righe IVA in %3 s, %4 righe/s (%5 righe progressive);"
+                          " memoria di picco %6 MiB\n")
                .arg(nome)
                .arg(righe)
                .arg(secondi, 0, 'f', 2)
                .arg(righe / secondi, 0, 'f', 0)
                .arg(Conta(db, QStringLiteral("SELECT COUNT(*) FROM IvaProgApp")))
-               .arg(righeLotto ? righeLotto : 2000);
+               .arg(PiccoMiB(), 0, 'f', 1);
     out.flush();
     AggioIva::SvuotaIvaProgApp(dbc, conn);
     AggioIva::SvuotaIvaProgPeriodApp(dbc, conn);
@@ -152,15 +162,12 @@ int main(int argc, char *argv[])
         out << dbc.UltimoErrore() << "\n";
         return 1;
     }
-    // The simulation's default batches, then the smallest ones a run may take.
-    const QList<int> lotti = {0, 50};
-    bool ok = true;
-    for (int lotto : lotti)
-        ok = Misura(dbc, connSqlite, QStringLiteral("SQLite"), opz.anno, lotto, out) && ok;
-    const qint64 righeReali = Conta(dbc.DatabaseDao(connSqlite),
-                                    QStringLiteral("SELECT COUNT(*) FROM MovPnIva INNER JOIN MovPnTes"
-                                                   " ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
-                                                   " WHERE MovPnTes.IvaPerCassa IS NULL OR MovPnTes.IvaPerCassa = 'N'"));
+    bool ok = Misura(dbc, connSqlite, QStringLiteral("SQLite"), opz.anno, out);
+    const qint64 righeReali =
+        Conta(dbc.DatabaseDao(connSqlite),
+              QStringLiteral("SELECT COUNT(*) FROM MovPnIva INNER JOIN MovPnTes"
+                             " ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
+                             " WHERE MovPnTes.IvaPerCassa IS NULL OR MovPnTes.IvaPerCassa = 'N'"));
     for (const bool wal : {false, true}) {
         const double s = Reale(percorso, dir.filePath(QStringLiteral("reale.sqlite")), wal, &errore);
         if (s < 0) {
@@ -168,10 +175,13 @@ int main(int argc, char *argv[])
             ok = false;
             continue;
         }
-        out << QStringLiteral("SQLite, aggiornamento reale (lotti da 50 righe), %1: %2 s, %3 righe IVA/s\n")
-                   .arg(wal ? QStringLiteral("WAL, synchronous=NORMAL") : QStringLiteral("giornale di rollback"))
+        out << QStringLiteral("SQLite, aggiornamento reale (lotti da 50 righe), %1: %2 s, %3 righe IVA/s;"
+                              " memoria di picco %4 MiB\n")
+                   .arg(wal ? QStringLiteral("WAL, synchronous=NORMAL")
+                            : QStringLiteral("giornale di rollback"))
                    .arg(s, 0, 'f', 2)
-                   .arg(righeReali / s, 0, 'f', 0);
+                   .arg(righeReali / s, 0, 'f', 0)
+                   .arg(PiccoMiB(), 0, 'f', 1);
         out.flush();
     }
     if (parser.isSet(optOdbc)) {
@@ -201,8 +211,7 @@ int main(int argc, char *argv[])
                 return 1;
             }
         }
-        for (int lotto : lotti)
-            ok = Misura(dbc, connPg, QStringLiteral("PostgreSQL/ODBC"), opz.anno, lotto, out) && ok;
+        ok = Misura(dbc, connPg, QStringLiteral("PostgreSQL/ODBC"), opz.anno, out) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -7,6 +7,8 @@
 #include "MenuServer.h"
 #include "MenuServerThread.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -489,6 +491,45 @@ TEST_P(AggioIvaDb, DittaInScritturaDaUnAltroTerminale)
     ASSERT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), "");
     EXPECT_EQ(Prog("IvaProg", "Imponibile", 3), E("1000"));
     EXPECT_EQ(az->Testo(QString("SELECT StatoIva FROM MovPnTes WHERE NumReg = %1").arg(vendita)), "A");
+}
+
+// Two terminals running the real update of one range: on the server the second read the lines the
+// first had not yet committed as not updated and added them again (February-March VAT doubled, both
+// saying "ok", or the server's "deadlock detected" in English). The first run holds the update's lock
+// for its whole length: the other is told in Italian who holds it and writes nothing; once the first
+// has ended, the same run finds nothing left to add.
+TEST_P(AggioIvaDb, DueAggiornamentiRealiDelloStessoIntervallo)
+{
+    for (int i = 0; i < 30; ++i)
+        Vendita(QDate(2024, 2, 1).addDays(i), "100", "22");
+    QProcess t2;
+    t2.start(QStringLiteral(SF_FIGLIO_AGGIORNAMENTO),
+             {az->NomeAltroTerminale(), QStringLiteral("T2"), QStringLiteral("01/02/2024"),
+              QStringLiteral("31/03/2024")});
+    ASSERT_TRUE(t2.waitForStarted(10000));
+    const auto risposta = [&t2] {
+        QElapsedTimer t;
+        t.start();
+        while (!t2.canReadLine() && t.elapsed() < 60000 && t2.state() == QProcess::Running)
+            t2.waitForReadyRead(200);
+        return QString::fromLocal8Bit(t2.readLine()).trimmed();
+    };
+    ASSERT_EQ(risposta(), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
+
+    const auto prima = az->Fotografia();
+    EXPECT_EQ(
+        Esegui(0, "01/02/2024", "31/03/2024"),
+        "C'è un altro aggiornamento IVA in corso sul terminale \"T2\": riprovare quando sarà terminato");
+    EXPECT_EQ(az->Fotografia(), prima);
+
+    t2.write("vai\n");
+    t2.waitForBytesWritten(5000);
+    EXPECT_EQ(risposta(), QStringLiteral("fatto"));
+    ASSERT_TRUE(t2.waitForFinished(60000));
+    ASSERT_EQ(Esegui(0, "01/02/2024", "31/03/2024"), "");
+    EXPECT_EQ(Prog("IvaProg", "Imponibile", 2) + Prog("IvaProg", "Imponibile", 3), E("3000"));
+    EXPECT_EQ(Prog("IvaProg", "Imposta", 2) + Prog("IvaProg", "Imposta", 3), E("660"));
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "30");
 }
 
 // A run of the program takes the currency's decimals from the start-up settings and reads

@@ -1769,6 +1769,36 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
     });
 
+// A sale of December 2023 never VAT-updated puts the simulated range's start in 2023: the trial of
+// March stopped with "Le date devono appartenere allo stesso anno" and no word of why. The stop names it
+// with what places it in the earlier year.
+TEST_F(EsecuzioneChiuIva, DateDiAnniDiversiNominanoLeRegistrazioni)
+{
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024")), QString());
+    az.Esegui(
+        QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                       " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2023, 900, ?, 'FV', '', '901', ?,"
+                       " 'V', 900, ?, 'N')"),
+        {Variant(QDate(2023, 12, 20)), Variant(QDate(2023, 12, 20)), Variant(QDate(2023, 12, 20))});
+    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
+                             " VALUES (2023, 900, 1, '10', 1000, 100)"));
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 2 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    Apri();
+    ASSERT_EQ(T(40)->text(), QStringLiteral("20/12/2023"));
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Le date devono appartenere allo stesso anno: queste registrazioni di anni precedenti"
+                       " non hanno l'aggiornamento IVA:\r\nReg.Nr. 900 Anno 2023 registro V prefisso \"V\":"
+                       " non ha l'aggiornamento IVA; registrata il 20/12/2023; manca il registro IVA del suo"
+                       " tipo e prefisso nel 2023\r\nAggiornarle, o correggerne la data o il periodo IVA, e"
+                       " ripetere."));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+}
+
 // The other data cancelled: nothing printed, nothing stored, the twins emptied.
 TEST_F(EsecuzioneChiuIva, AltriDatiAnnullatiNonStampanoNeMemorizzano)
 {
