@@ -1074,6 +1074,89 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
     }
 }
 
+// Lines the update's decision places or names, each against the figure of the same line sound: a
+// purchase of 4.000,00 + 880,00 without VAT code was left out of the progressives with "OK" (880,00 of
+// deductible VAT short); a line feeding the ventilation base under a special code the table lacks went
+// to a row no settlement reads; a code at rate -100 was taken for rate 0; an amount kept as text the
+// Italian way was read as 0. Now each is named before anything is written, or read as written.
+TEST_P(AggioIvaDb, OgniRigaHaUnaDestinazioneONome)
+{
+    const struct {
+        const char *nome;
+        std::function<int()> registra;   // the line, faulty
+        QString motivo;                  // how the update names it; empty: counted
+        std::function<void(int)> ripara; // its mending
+        std::function<Valuta()> cifra;   // the figure of the sound line
+        Valuta attesa;
+        bool soloSqlite = false;
+    } casi[] = {
+        {"acquisto senza codice IVA",
+         [this] {
+             return Acquisto(QDate(2024, 3, 10), {{"", E("4000"), E("880")}});
+         },
+         "la riga IVA 1 non ha codice IVA",
+         [this](int n) { az->Esegui(QString("UPDATE MovPnIva SET Iva = '22' WHERE NumReg = %1").arg(n)); },
+         [this] { return Prog("IvaProg", "Imposta", 3, "22", "A"); }, E("880")},
+        {"codice di ventilazione che la tabella non ha",
+         [this] {
+             az->Esegui("UPDATE TabIva SET CodVentSpec = 'VZ' WHERE Iva = '4V'");
+             return Acquisto(QDate(2024, 3, 10), {{"4V", E("100"), E("4"), {}, {}, E("104")}});
+         },
+         "il codice di ventilazione \"VZ\" del codice IVA \"4V\" non è nella tabella dei codici IVA",
+         [this](int) { az->Esegui("UPDATE TabIva SET CodVentSpec = '10' WHERE Iva = '4V'"); },
+         [this] { return Prog("IvaProg", "BaseVentilaz", 3, "10", "A"); }, E("104")},
+        {"imposta scritta all'italiana",
+         [this] {
+             const int n = Vendita(QDate(2024, 3, 10), "5795", "1274.9");
+             az->Esegui(
+                 QString(
+                     "UPDATE MovPnIva SET Imponibile = '5.795,00', Imposta = '1.274,90' WHERE NumReg = %1")
+                     .arg(n));
+             return n;
+         },
+         "", [](int) {}, [this] { return Prog("IvaProg", "Imposta", 3); }, E("1274.9"), true},
+    };
+    bool primo = true;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (c.soloSqlite && GetParam())
+            continue;
+        if (!std::exchange(primo, false))
+            SetUp();
+        const int n = c.registra();
+        if (!c.motivo.isEmpty()) {
+            const QString tipo = az->Testo(QString("SELECT Causali.TipoReg FROM MovPnTes INNER JOIN Causali"
+                                                   " ON Causali.Causale = MovPnTes.Causale WHERE NumReg = %1")
+                                               .arg(n));
+            const auto prima = az->Fotografia();
+            EXPECT_EQ(Esegui(1, "01/03/2024", "31/03/2024"), Fuori(1, {Voce(n, tipo, "01", c.motivo)}));
+            EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), Fuori(0, {Voce(n, tipo, "01", c.motivo)}));
+            EXPECT_EQ(az->Fotografia(), prima);
+            c.ripara(n);
+        }
+        ASSERT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), "");
+        EXPECT_EQ(c.cifra(), c.attesa);
+    }
+}
+
+// A VAT code at a rate below 0 was taken for rate 0 with "OK": the update stops on it, as on one
+// without a rate, before it writes anything.
+TEST_P(AggioIvaDb, AliquotaNegativaFermaLaCorsa)
+{
+    Vendita(QDate(2024, 3, 10), "1000", "220");
+    az->Esegui("UPDATE TabIva SET Aliquota = -100 WHERE Iva = '22'");
+    const auto prima = az->Fotografia();
+    for (const qint16 simula : {1, 0}) {
+        SCOPED_TRACE(simula);
+        EXPECT_EQ(Esegui(simula, "01/03/2024", "31/03/2024"),
+                  QString(simula ? "Errore durante la simulazione dell'aggiornamento IVA: "
+                                 : "Errore durante l'aggiornamento IVA: ") +
+                      "L'aliquota del codice IVA 22 è negativa: correggerla nella tabella dei codici IVA e "
+                      "ripetere.");
+        EXPECT_EQ(az->Fotografia(), prima);
+    }
+}
+
 // The range reads a registration date as the dialect does: text with a time on the range's last day
 // is that day's, and updated by the range (it was left out with "OK", and the settlement of March
 // missed it); text that is no date is named and nothing is written under VAT year 0 (it sorted inside
