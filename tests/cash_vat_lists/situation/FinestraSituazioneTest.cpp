@@ -18,6 +18,7 @@
 #include "GlobaliStampa.h"
 #include "MotoreSitCassa.h"
 #include "OpzSta.h"
+#include "OsservaAnteprima.h"
 #include "ParametriDemo.h"
 #include "PilotaModali.h"
 #include "RegistraStaIvaCassa.h"
@@ -828,21 +829,16 @@ TEST_F(FinestraSituazione, ChiusuraRifiutataFinchéLAnteprimaÈAperta)
 {
     az->FatturaNelRegistro();
     Apri(QDate(2024, 6, 15));
-    bool provato = false;
-    QTimer utente;
-    utente.setInterval(10);
-    QObject::connect(&utente, &QTimer::timeout, [&] {
-        FrmVStampa *v = FrmVStampa::IstanzaEsistente();
-        if (provato || !v || !v->isVisible() || !f->InLavoro())
-            return;
-        provato = true;
+    // The print over, its preview open: the window, still waiting on the preview, refuses to close.
+    bool inLavoro = false;
+    OsservaAnteprima utente([&](FrmVStampa *) {
+        inLavoro = f->InLavoro();
         pilota.Premi("OK");
         EXPECT_FALSE(f->close());
-        v->ComEsci_Click();
     });
-    utente.start();
     Premi("cmdStaVid");
-    EXPECT_TRUE(provato);
+    EXPECT_TRUE(utente.Lasciata());
+    EXPECT_TRUE(inLavoro);
     EXPECT_TRUE(f->mbFattoVis);
     EXPECT_EQ(pilota.Testi(), QStringList{"Stampa ancora attiva, non è possibbile uscire dal programma"});
     // The destination is back to the fixed-length text once the preview is closed.
