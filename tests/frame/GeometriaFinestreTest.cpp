@@ -22,6 +22,7 @@
 #include "Globali.h"
 #include "MenuClient.h"
 #include "OpzioniDemo.h"
+#include "OsservaAnteprima.h"
 #include "PilotaModali.h"
 #include "RegistraLibro.h"
 #include "RisVid.h"
@@ -335,20 +336,9 @@ TEST_F(GeometriaFinestre, SituazioneIvaPerCassaAVideo)
     // The demo's cash-basis invoices belong to activity 02.
     f->Txt(20)->setText(QStringLiteral("02"));
     auto avanzamento = std::make_unique<Avanzamento>(QStringLiteral("frmInElab-situazione"));
-    bool anteprima = false;
-    QTimer chiudi;
-    QObject::connect(&chiudi, &QTimer::timeout, [&] {
-        FrmVStampa *v = FrmVStampa::IstanzaEsistente();
-        if (!v || !v->isVisible() || giStaAtt == 1)
-            return;
-        chiudi.stop();
-        anteprima = true;
-        Controlla(v, QStringLiteral("FrmVStampa-situazione"));
-        Premi(v, QStringLiteral("ComEsci"));
-    });
-    chiudi.start(20);
+    OsservaAnteprima anteprima([](FrmVStampa *v) { Controlla(v, QStringLiteral("FrmVStampa-situazione")); });
     Premi(f, QStringLiteral("cmdStaVid"));
-    ASSERT_TRUE(Attendi([&] { return anteprima && giStaAtt == 0; }));
+    ASSERT_TRUE(Attendi([&] { return anteprima.Lasciata() && giStaAtt == 0; }));
     EXPECT_TRUE(avanzamento->visto);
     EXPECT_TRUE(avanzamento->fasi.contains(QStringLiteral("Situazione iva per cassa - Fatture")))
         << avanzamento->fasi.join(u'|').toStdString();

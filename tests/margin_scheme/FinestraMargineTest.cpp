@@ -10,7 +10,6 @@
 #include "Globali.h"
 #include "OsservaAnteprima.h"
 #include "RegIva.h"
-#include "StampaLibro.h"
 #include "StampaQt.h"
 #include "frmReIvaAltDatMarg.h"
 #include "frmStaRegIvaRecupero.h"
@@ -27,7 +26,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace FinestraMargine;
@@ -648,20 +646,13 @@ TEST(FinestraMargine, StampaDefinitivaAVideoSiChiudeConLAnteprima)
     EXPECT_EQ(f->ogOpzSta->oiStaVid, int(OpzSta::Video));
 
     QString fasiConAnteprima, statoConAnteprima;
-    QTimer chiudi;
-    QObject::connect(&chiudi, &QTimer::timeout, [&] {
-        FrmVStampa *anteprima = FrmVStampa::IstanzaEsistente();
-        if (!anteprima || !anteprima->isVisible() || StampaLibro::oiStaAtt() == 1)
-            return;
-        chiudi.stop();
+    OsservaAnteprima utente([&](FrmVStampa *anteprima) {
         fasiConAnteprima = az.Fasi();
         statoConAnteprima = az.AziendaRegIva::Valore(QStringLiteral(
             "SELECT DISTINCT StatoIva AS v FROM MovPnTes JOIN Causali ON Causali.Causale = MovPnTes.Causale"
             " WHERE PreProt = 'BU' AND Causali.TipoReg = 'V'"));
         EXPECT_FALSE(PilotaModali::Fotografa(anteprima, QStringLiteral("FrmVStampa-beni-usati")).isEmpty());
-        Premi(anteprima, QStringLiteral("ComEsci"));
     });
-    chiudi.start(50);
     Premi(f->AltDat(), QStringLiteral("ComStampa"));
     ASSERT_TRUE(Attendi([&] { return f->oiInDett == -1; }));
     EXPECT_EQ(fasiConAnteprima, QStringLiteral("T1 2"));

@@ -950,24 +950,14 @@ TEST(FinestraGiornale, AnnoErratoPoiSvuotatoNonFermaLaStampa)
     EXPECT_EQ(anno->text(), QString());
 
     // The preview is left once the print has put its pages there.
-    bool anteprima = false;
-    QTimer chiudi;
-    QObject::connect(&chiudi, &QTimer::timeout, [&] {
-        FrmVStampa *v = FrmVStampa::IstanzaEsistente();
-        if (!v || !v->isVisible() || StampaBase::oiStaAtt() == 1)
-            return;
-        chiudi.stop();
-        anteprima = true;
-        Premi(v, QStringLiteral("ComEsci"));
-    });
-    chiudi.start(50);
+    OsservaAnteprima anteprima;
     const qsizetype messaggi = pilota.Testi().size();
     pilota.Premi(QStringLiteral("Ok"));
     QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("cmdStaVid")), Qt::LeftButton);
-    EXPECT_TRUE(Attendi([&] { return anteprima || pilota.InAttesa() == 0; }));
+    EXPECT_TRUE(Attendi([&] { return anteprima.Lasciata() || pilota.InAttesa() == 0; }));
     EXPECT_EQ(pilota.Testi().mid(messaggi), QStringList());
     EXPECT_NE(Colori::BackColor(anno), glColErrore);
-    EXPECT_TRUE(anteprima);
+    EXPECT_TRUE(anteprima.Lasciata());
     EXPECT_EQ(f->ogOpzSta->oiStaVid, int(OpzSta::TestoFisso));
     delete f;
 }

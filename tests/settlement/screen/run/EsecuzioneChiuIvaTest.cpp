@@ -9,13 +9,11 @@
 #include "BloccoLibro.h"
 #include "DbConnessioni.h"
 #include "EsecuzioneProva.h"
-#include "FrmVStampa.h"
 #include "Globali.h"
 #include "OpzioniDemo.h"
+#include "OsservaAnteprima.h"
 #include "StChiuIvaSta.h"
-#include "StatoStampa.h"
 #include "frmChiuIvaAltDat.h"
-#include <QTimer>
 
 #include <QCheckBox>
 #include <QFile>
@@ -1825,19 +1823,11 @@ TEST_F(EsecuzioneChiuIva, ProvaAVideoMemorizzaAllaChiusuraDellAnteprima)
     ASSERT_TRUE(Attendi([&] { return !f->ogChiuIvaAltDat.isNull() && pilota.InAttesa() == 0; }))
         << UltimoTesto().toStdString();
     int righeConAnteprima = -1;
-    QTimer chiudi;
-    QObject::connect(&chiudi, &QTimer::timeout, [&] {
-        FrmVStampa *anteprima = FrmVStampa::IstanzaEsistente();
-        if (!anteprima || !anteprima->isVisible() || giStaAtt == 1)
-            return;
-        chiudi.stop();
+    OsservaAnteprima anteprima([&](FrmVStampa *) {
         righeConAnteprima =
             az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod")).toString().toInt();
-        Premi(anteprima, QStringLiteral("ComEsci"));
     });
-    chiudi.start(50);
     FineAltriDati(true);
-    chiudi.stop();
     EXPECT_EQ(righeConAnteprima, 0);
     EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod")).toString().toInt(), 1);
     EXPECT_EQ(f->mgOpzSta->oiStaVid, int(OpzSta::TestoFisso));
