@@ -9,8 +9,10 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <exception>
 
 namespace MessaggiFinestre
 {
@@ -56,6 +58,20 @@ int MostraBox(const Messaggi::Messaggio &m)
     return i < 0 ? 0 : int(i + 1);
 }
 
+// The notice a window shows while it loads: the window's title on the splash window.
+void MostraCaricamento(const QString &caption, const QString &testo)
+{
+    // The suite's title and version, as at start-up; a menu that cannot be asked leaves them out.
+    try {
+        AziendaUtil::MostraInfoConn(true, false);
+    } catch (const std::exception &) {
+    }
+    frmConn *f = frmConn::Istanza();
+    f->setWindowTitle(caption);
+    f->txtNomeDb->setText(testo);
+    f->Mostra();
+}
+
 } // namespace
 
 void Installa()
@@ -71,14 +87,7 @@ void Installa()
                 return std::nullopt;
             return r;
         });
-    AziendaUtil::ImpostaAvvisoCaricamento({[](const QString &caption, const QString &testo) {
-                                               frmConn *f = frmConn::Istanza();
-                                               f->setWindowTitle(caption);
-                                               f->txtNomeDb->setText(testo);
-                                               f->show();
-                                               f->repaint();
-                                           },
-                                           [] { frmConn::Scarica(); }});
+    AziendaUtil::ImpostaAvvisoCaricamento({MostraCaricamento, [] { frmConn::Scarica(); }});
     AvanzElab::ImpostaFornitore([] { return static_cast<VistaElab *>(frmInElab::Istanza()); });
     Messaggi::ImpostaGestoreConnessione([](const QString &caption) {
         if (caption.isEmpty()) {
@@ -87,8 +96,7 @@ void Installa()
         }
         frmConn *f = frmConn::Istanza();
         f->setWindowTitle(caption);
-        f->show();
-        f->repaint();
+        f->Mostra();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
 }

@@ -4,10 +4,10 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace
 {
@@ -23,6 +23,8 @@ constexpr int Pixel(int twip)
 {
     return twip / 15;
 }
+
+constexpr int LarghezzaMassima = Pixel(6930);
 
 QLabel *Etichetta(QWidget *parent, const QString &nome, const QString &famiglia, double punti, bool grassetto)
 {
@@ -44,7 +46,7 @@ frmConn::frmConn(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmConn"));
     setWindowTitle(QStringLiteral("Connessione al database"));
-    setFixedSize(Pixel(6930), Pixel(3300));
+    setFixedSize(LarghezzaMassima, Pixel(3300));
     setStyleSheet(QStringLiteral("frmConn { background-color: #C0C0C0; }"));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -62,10 +64,10 @@ frmConn::frmConn(QWidget *parent)
     imgAccess = Etichetta(this, QStringLiteral("imgAccess"), QStringLiteral("Arial"), 9, true);
     imgAccess->setText(QStringLiteral("DB"));
     imgAccess->setVisible(true);
-    txtNomeDb = new QLineEdit(this);
+    txtNomeDb = new QLabel(this);
     txtNomeDb->setObjectName(QStringLiteral("txtNomeDb"));
-    txtNomeDb->setReadOnly(true);
-    txtNomeDb->setFrame(false);
+    txtNomeDb->setTextFormat(Qt::PlainText);
+    txtNomeDb->setWordWrap(true);
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSize(12);
     f.setBold(true);
@@ -78,10 +80,27 @@ frmConn::frmConn(QWidget *parent)
     colonna->addStretch();
     colonna->addWidget(txtNomeDb);
 
+    Centra();
+}
+
+void frmConn::Centra()
+{
     if (const QScreen *schermo = QGuiApplication::primaryScreen()) {
         const QRect r = schermo->geometry();
         move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
     }
+}
+
+void frmConn::Mostra()
+{
+    QLayout *l = layout();
+    l->activate();
+    const int larghezza = std::min(LarghezzaMassima, l->totalSizeHint().width());
+    setFixedSize(larghezza,
+                 l->hasHeightForWidth() ? l->totalHeightForWidth(larghezza) : l->totalSizeHint().height());
+    Centra();
+    show();
+    repaint();
 }
 
 frmConn *frmConn::Istanza(bool crea)

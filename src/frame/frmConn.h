@@ -3,7 +3,6 @@
 #include <QDialog>
 
 class QLabel;
-class QLineEdit;
 
 // The splash window shown while the databases open and the first window loads.
 class frmConn : public QDialog
@@ -17,13 +16,22 @@ public:
     static frmConn *Istanza(bool crea = true);
     static void Scarica();
 
-    QLineEdit *txtNomeDb;
+    // Sized to what it shows (the designed width at most: a longer text takes more lines),
+    // centred on the screen, shown and painted at once, since its caller then blocks.
+    void Mostra();
+
+    // The text along the bottom edge: read-only, on as many lines as it takes, so that a long
+    // window title shows whole.
+    QLabel *txtNomeDb;
     QLabel *imgLogo;
     QLabel *labTitolo;
     QLabel *labVersione;
     QLabel *LabDataVer;
     QLabel *imgOracle;
     QLabel *imgAccess;
+
+private:
+    void Centra();
 };
 
 namespace AziendaUtil

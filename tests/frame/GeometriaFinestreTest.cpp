@@ -155,6 +155,42 @@ TEST_F(GeometriaFinestre, FinestrePrincipali)
     }
 }
 
+// The loading notice each main window shows while it loads, checked as it shows: it names the
+// window by its title, whole however long (the summary settlement's and the cash-basis
+// situation's are the longest).
+TEST_F(GeometriaFinestre, AvvisoDiCaricamento)
+{
+    struct Avviso : QObject {
+        QString finestra;
+        QStringList testi;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show && o->objectName() == u"frmConn") {
+                auto *avviso = static_cast<QWidget *>(o);
+                testi
+                    << avviso->findChild<QWidget *>(QStringLiteral("txtNomeDb"))->property("text").toString();
+                Controlla(avviso, QStringLiteral("frmConn-%1").arg(finestra));
+            }
+            return false;
+        }
+    } avviso;
+    qApp->installEventFilter(&avviso);
+    for (const auto &[nome, keySec] : Principali) {
+        avviso.finestra = QString::fromUtf8(nome);
+        EXPECT_NE(Apri(avviso.finestra, QString::fromUtf8(keySec)), nullptr) << nome;
+    }
+    qApp->removeEventFilter(&avviso);
+    EXPECT_EQ(avviso.testi,
+              (QStringList{
+                  QStringLiteral("Caricamento maschera Registri IVA"),
+                  QStringLiteral("Caricamento maschera Giornale Bollato"),
+                  QStringLiteral("Caricamento maschera Registri IVA Beni Usati"),
+                  QStringLiteral("Caricamento maschera Chiusura IVA"),
+                  QStringLiteral("Caricamento maschera Chiusura iva riepilogativa di più attività"),
+                  QStringLiteral("Caricamento maschera Stampa situazione fatture iva per cassa"),
+              }));
+}
+
 // The destination dialog, opened from each main window.
 TEST_F(GeometriaFinestre, DialogoDiDestinazione)
 {

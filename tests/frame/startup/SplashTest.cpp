@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QLineEdit>
 
 namespace
 {
@@ -21,7 +20,7 @@ TEST_F(Splash, RiempitaDalMenuESalvataComeImmagine)
     EXPECT_EQ(f->LabDataVer->text(), QStringLiteral("del 12/12/2026"));
     f->setWindowTitle(QStringLiteral("Connessione primaria al database"));
     f->txtNomeDb->setText(QStringLiteral("azienda.sqlite"));
-    f->show();
+    f->Mostra();
     const QString cartella =
         qEnvironmentVariable("SF_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
     QDir().mkpath(cartella);
