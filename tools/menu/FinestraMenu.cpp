@@ -362,8 +362,12 @@ void FinestraMenu::NominaSenzaRisposta()
                          .arg(altri.join(QStringLiteral("; ")));
     }
     m_stato->setText(testo);
-    showNormal();
-    raise();
+    // A program asking its user keeps its question in front, with the keyboard: the notice does
+    // not come over it. Programs that do not answer show nothing to answer: the menu comes forward.
+    if (chiedono.isEmpty()) {
+        showNormal();
+        raise();
+    }
 }
 
 void FinestraMenu::NominaDiNuovo()

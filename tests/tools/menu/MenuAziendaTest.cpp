@@ -30,10 +30,15 @@
 #include <QThread>
 #include <QUuid>
 
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <signal.h>
 #include <tuple>
+#include <xcb/xcb.h>
 
 namespace
 {
@@ -615,6 +620,21 @@ TEST_F(MenuEProgramma, UnProgrammaCheChiedeAlSuoUtenteVieneAtteso)
     m_finestra.reset();
 }
 
+// The menu gives the demo's own parameters: the cash-basis engine books its giro entries with
+// the demo's causal.
+class MenuEProgrammaConLaDemo : public MenuEProgramma
+{
+protected:
+    void SetUp() override
+    {
+        MenuEProgramma::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const auto &[chiave, valore] : ParametriDemo::Elenco(OpzioniDemo()))
+            m_menu.impostaParametro(chiave, Variant(valore));
+    }
+};
+
 // The program's end asked where a window's run lets events through: the settlement's trial of July
 // with cash-basis VAT in its simulation's day loop, the VAT register between its per-book window
 // and the book's print, the cash-basis situation in its simulation's day loop (the engine's
@@ -637,22 +657,11 @@ struct StradaFine {
 
 using FineInCorsa = std::tuple<CasoCorsa, StradaFine>;
 
-class FineDuranteUnaCorsa : public MenuEProgramma, public ::testing::WithParamInterface<FineInCorsa>
+class FineDuranteUnaCorsa : public MenuEProgrammaConLaDemo, public ::testing::WithParamInterface<FineInCorsa>
 {
 protected:
     // Enough entries for every register of the demo and cash-basis invoices in the simulated days.
     FineDuranteUnaCorsa() { m_registrazioni = 60; }
-
-    // The menu gives the demo's own parameters: the cash-basis engine books its giro entries with
-    // the demo's causal.
-    void SetUp() override
-    {
-        MenuEProgramma::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        for (const auto &[chiave, valore] : ParametriDemo::Elenco(OpzioniDemo()))
-            m_menu.impostaParametro(chiave, Variant(valore));
-    }
 };
 
 TEST_P(FineDuranteUnaCorsa, LaFinestraRifiutaELaCorsaVaAllaFine)
@@ -756,6 +765,140 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) {
         return std::string(std::get<0>(info.param).nome) + std::get<1>(info.param).nome;
     });
+
+// The windows of every program on the X display, as a user of the desktop sees them: the stack of
+// the top-level windows on screen and the one the keyboard types into, by their titles. The queries
+// go over the test's own connection to the display, so what the test's windows asked of it before
+// (a window raised) is done when they are answered.
+class SchermoX
+{
+public:
+    SchermoX()
+    {
+        if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+            m_c = x11->connection();
+    }
+    bool Collegato() const { return m_c != nullptr; }
+
+    // The titles of the windows on screen, from the bottom of the stack to its top.
+    QStringList Pila() const
+    {
+        QStringList titoli;
+        const xcb_window_t radice = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        const std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> albero(
+            xcb_query_tree_reply(m_c, xcb_query_tree(m_c, radice), nullptr), &free);
+        if (!albero)
+            return titoli;
+        const xcb_window_t *figli = xcb_query_tree_children(albero.get());
+        for (int i = 0; i < xcb_query_tree_children_length(albero.get()); ++i) {
+            const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributi(
+                xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, figli[i]), nullptr),
+                &free);
+            if (attributi && attributi->map_state == XCB_MAP_STATE_VIEWABLE)
+                titoli << Titolo(figli[i]);
+        }
+        return titoli;
+    }
+    // The title of the window the keyboard types into.
+    QString Fuoco() const
+    {
+        const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> fuoco(
+            xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr), &free);
+        return fuoco && fuoco->focus > XCB_INPUT_FOCUS_POINTER_ROOT ? Titolo(fuoco->focus) : QString();
+    }
+
+private:
+    xcb_atom_t Atomo(const char *nome) const
+    {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> a(
+            xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(strlen(nome)), nome), nullptr),
+            &free);
+        return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    QString Titolo(xcb_window_t finestra) const
+    {
+        const std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> p(
+            xcb_get_property_reply(
+                m_c, xcb_get_property(m_c, 0, finestra, Atomo("_NET_WM_NAME"), Atomo("UTF8_STRING"), 0, 1024),
+                nullptr),
+            &free);
+        if (!p)
+            return QString();
+        return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(p.get())),
+                                 xcb_get_property_value_length(p.get()));
+    }
+
+    xcb_connection_t *m_c = nullptr;
+};
+
+// The whole demo company, whose activity 02 has cash-basis invoices to list.
+class MenuEProgrammaSullaDemo : public MenuEProgrammaConLaDemo
+{
+protected:
+    MenuEProgrammaSullaDemo() { m_registrazioni = OpzioniDemo().registrazioni; }
+};
+
+// The menu closed while the cash-basis situation waits on its preview: the program says in a
+// message of its own that it cannot end ("Stampa ancora attiva..."), and once the menu names it as
+// waiting for its user, that message is still the window in front and the keyboard still types
+// into it: the menu's notice does not come over it. On a real X display (ctest runs it under
+// xvfb-run), where the windows of different programs stack; under the offscreen platform each
+// program has a screen of its own.
+TEST_F(MenuEProgrammaSullaDemo, LaDomandaDelProgrammaRestaDavanti)
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        GTEST_SKIP()
+            << "the programs' windows stack only on an X display: ctest runs this test under xvfb-run";
+    SchermoX schermo;
+    ASSERT_TRUE(schermo.Collegato());
+    ASSERT_TRUE(m_finestra->Avvia(5));
+    ASSERT_TRUE(m_pilota.AttendiProgrammi(1))
+        << "the program's agent did not connect: " << m_pilota.Errori().join(u'|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Finestre().isEmpty(); }, 20000)) << Messaggi().toStdString();
+    const qint64 pid = Pid();
+    // The situation of activity 02 to the screen: the window waits on its preview, whose arrows
+    // are enabled once it shows its page.
+    m_pilota.Clic(QStringLiteral("Txt(20)"), QStringLiteral("02"));
+    m_pilota.Clic(QStringLiteral("cmdStaVid"));
+    m_pilota.Clic(QStringLiteral("imaMuovi(1)"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pilota.Cliccati().size() == 3; }, 30000))
+        << m_pilota.Errori().join(u'|').toStdString() << Messaggi().toStdString();
+    const QString attiva = QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma");
+    m_pilota.ImpostaScelta([attiva](const PilotaProgramma::Finestra &f) {
+        return f.testo == attiva ? PilotaProgramma::Aspetta : int(f.pulsanti.size()) - 1;
+    });
+
+    m_finestra->close();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Stato().startsWith(QStringLiteral("Chiusura del menu: il programma")); }, 30000))
+        << Stato().toStdString() << Messaggi().toStdString();
+    ASSERT_FALSE(m_pilota.Finestre().isEmpty());
+    const PilotaProgramma::Finestra domanda = m_pilota.Finestre().last();
+    ASSERT_EQ(domanda.testo, attiva);
+    // On screen a title may carry the program's name after it.
+    const QStringList pila = schermo.Pila();
+    EXPECT_TRUE(!pila.isEmpty() && pila.last().startsWith(domanda.titolo))
+        << "in front: " << pila.value(pila.size() - 1).toStdString()
+        << "; the question: " << domanda.titolo.toStdString()
+        << "; the stack: " << pila.join(u'|').toStdString();
+    EXPECT_TRUE(schermo.Fuoco().startsWith(domanda.titolo)) << schermo.Fuoco().toStdString();
+
+    // The user answers: the program stays with its preview. The user leaves the preview and, once
+    // the window takes input again (its activity field enabled), closes the menu again: the
+    // program ends by itself.
+    m_pilota.ImpostaScelta([](const PilotaProgramma::Finestra &f) { return int(f.pulsanti.size()) - 1; });
+    m_pilota.RispondiAspettate();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return Stato().startsWith(QStringLiteral("Il menu resta aperto")); }, 30000))
+        << Stato().toStdString() << Messaggi().toStdString();
+    m_pilota.Clic(QStringLiteral("ComEsci"));
+    m_pilota.Clic(QStringLiteral("Txt(20)"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pilota.Cliccati().size() == 5; }, 30000))
+        << m_pilota.Errori().join(u'|').toStdString();
+    m_finestra->close();
+    FinitoDaSe(pid);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
+}
 
 // Another terminal writes the company file when the journal's final print would write it: the
 // program says that the company is in use in the words of the opening, alone (no error number, no
