@@ -158,6 +158,7 @@ namespace
 // What the decision pass found that stops an adding run: the registrations without a destination
 // and the codes without the rate the settlement sums them by.
 struct Esame {
+    std::function<void(const CensimentoIva::Voce &)> nominata;
     CensimentoIva::Elenco fuori;
     QStringList senzaAliquota;
     QStringList aliquoteNegative;
@@ -172,6 +173,8 @@ struct Esame {
             if (!codici.contains(c.codice, Qt::CaseInsensitive))
                 codici << c.codice;
         }
+        if (nominata)
+            nominata(v);
         fuori.Aggiungi(std::move(v));
     }
     // The stop's text, empty when nothing stops the run.
@@ -287,6 +290,7 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
         // the registration named when one of its lines has none. Writing, the registration's lines
         // go to the progressives where their destinations send them.
         Esame esame;
+        esame.nominata = stato.nominata;
         qint32 righe = 0;
         auto percorri = [&](bool scrivi) {
             righe = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CensimentoIva.h"
 #include "DestinazioneIva.h"
 
 #include <QSqlDatabase>
@@ -50,6 +51,9 @@ struct StatoRunIva {
     DestinazioneIva::Regime regime;
     // Progress: lines done, total lines, caption. Optional.
     std::function<void(qint32, qint32, const QString &)> avanzamento;
+    // Each registration the run names (its lines without a destination), as it names it. Optional: a
+    // simulation whose caller goes on tells its user of those outside the caller's own census.
+    std::function<void(const CensimentoIva::Voce &)> nominata;
     // Test hook, called after each line with the count of lines read: a non-empty answer
     // fails the run with that description, as a database failure at that point would.
     std::function<QString(qint32)> guastoDopoRiga;

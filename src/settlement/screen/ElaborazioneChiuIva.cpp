@@ -508,6 +508,7 @@ bool frmChiuIva::SvuotaGemelle()
 
 bool frmChiuIva::PreparaGemelle()
 {
+    m_fuoriSimulazione.clear();
     if (!GemelleLibere() || !SvuotaGemelle())
         return false;
     const QString anno = Txt(10)->text();
@@ -575,6 +576,8 @@ QString frmChiuIva::SimulaDate(const QString &da, const QString &a, bool tuttiSt
     statoIva.conn = m_ctx.conn;
     statoIva.impostazioni = StatoRunIva::Impostazioni{m_ctx.numDecMon, m_ctx.plafPeriodoDa, RegimeIvaCassa()};
     statoIva.avanzamento = avanzamento.Gancio();
+    m_fuoriSimulazione.clear();
+    statoIva.nominata = [this](const CensimentoIva::Voce &v) { m_fuoriSimulazione.push_back(v); };
     QString errore = AggioIva::AggiornaIva(rq, statoIva);
     if (!errore.trimmed().isEmpty() || !Cassa())
         return errore;

@@ -92,9 +92,11 @@ bool frmChiuIva::ControllaRegistrazioniFuori()
     const auto [meseDa, meseA] = MesiPeriodo();
     CensimentoIva::Elenco fuori;
     std::vector<CensimentoIva::Voce> aggiornate;
+    std::set<std::pair<qint16, qint32>> nominate;
     QString errore =
         CensimentoIva::DiLiquidazione(*m_ctx.db, m_ctx.conn, p.anno, meseDa, meseA, p.attivita, definitiva,
                                       RegimeIvaCassa(), [&](CensimentoIva::Voce &&v) {
+                                          nominate.insert({v.anno, v.numReg});
                                           // A trial tells apart those its figures may hold as their update
                                           // wrote them; they are few.
                                           if (!definitiva && v.aggiornata)
@@ -149,6 +151,17 @@ bool frmChiuIva::ControllaRegistrazioniFuori()
                      " di prova come le ha scritte l'aggiornamento IVA, con il registro IVA, il periodo"
                      " e i codici IVA di allora, ma la chiusura definitiva si fermerebbe:\r\n") +
                      comeScritte.Testo();
+    // The simulated range may reach back into other periods: what its update left out there is in no
+    // settlement's figures either.
+    CensimentoIva::Elenco altrove;
+    for (const CensimentoIva::Voce &v : m_fuoriSimulazione)
+        if (!nominate.count({v.anno, v.numReg}))
+            altrove.Aggiungi(v);
+    if (!altrove.Vuoto())
+        testi << QStringLiteral(
+                     "Queste registrazioni dell'aggiornamento IVA simulato, di altri periodi, non entrano"
+                     " in nessuna liquidazione IVA:\r\n") +
+                     altrove.Testo();
     if (!inParte.Vuoto())
         testi << QStringLiteral(
                      "Queste registrazioni del periodo sono senza data di registrazione: la chiusura di"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CensimentoIva.h"
 #include "ContestoChiuIva.h"
 #include "DestinazioneIva.h"
 #include "EsitoStampa.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -209,6 +211,9 @@ private:
     // store), the register whose page counter a definitive run advances.
     std::unique_ptr<BloccoLibro> m_bloccoGemelle;
     std::unique_ptr<BloccoLibro> m_bloccoLiquidazione;
+    // What a trial's simulated update named: registrations of the simulated range without a
+    // destination, which the census of the period may not hold (another period's, closed since).
+    std::vector<CensimentoIva::Voce> m_fuoriSimulazione;
     std::unique_ptr<BloccoLibro> m_bloccoRegistro;
     bool mbGemelleInUso = false; // the run emptied the twins: the clean-up empties them again
     // Held from a run's start to its end (its clean-up), the other data and the print included.

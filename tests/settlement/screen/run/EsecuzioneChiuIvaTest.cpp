@@ -1767,6 +1767,35 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
     });
 
+// A sale of 15 February, entered after February was settled definitively and never VAT-updated: the
+// trial of March simulates the update from its day, which writes none of it (its period is closed),
+// and March's census does not hold it (it is February's). The trial stored March's 687,69 with no word
+// of it; its words now name it among those of the simulated range that no settlement counts.
+TEST_F(EsecuzioneChiuIva, ProvaNominaLeRegistrazioniDiUnPeriodoChiusoNellIntervalloSimulato)
+{
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024")), QString());
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 2 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    const qint32 vendita = VenditaVX(az, true);
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = ?, DataDoc = ?, DataProt = ? WHERE Anno = 2024"
+                             " AND NumReg = ?"),
+              {Variant(QDate(2024, 2, 15)), Variant(QDate(2024, 2, 15)), Variant(QDate(2024, 2, 15)),
+               Variant(vendita)});
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
+    ASSERT_EQ(T(40)->text(), QStringLiteral("15/02/2024"));
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Queste registrazioni dell'aggiornamento IVA simulato, di altri periodi, non entrano"
+                       " in nessuna liquidazione IVA:\r\nReg.Nr. %1 Anno 2024 registro V prefisso \"VX\":"
+                       " il periodo IVA 2/2024 è già chiuso dalla liquidazione IVA definitiva")
+            .arg(vendita));
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMarzo(az), E("687.69"));
+}
+
 // A sale of December 2023 never VAT-updated puts the simulated range's start in 2023: the trial of
 // March stopped with "Le date devono appartenere allo stesso anno" and no word of why. The stop names it
 // with what places it in the earlier year.
