@@ -70,11 +70,14 @@ public:
                                                                 const IvaPerCassa::RichiestaIvaCassa &rq,
                                                                 bool piu, bool tuttiStati);
     static std::pair<QString, QVariantList>
-    SqlFattureDelPeriodo(const IvaPerCassa::RichiestaIvaCassa &rq, bool piu, bool tuttiStati,
-                         std::optional<std::pair<qint16, qint32>> chiave);
+    SqlFattureDelPeriodo(DbDialetto::Motore motore, const IvaPerCassa::RichiestaIvaCassa &rq, bool piu,
+                         bool tuttiStati, std::optional<std::pair<qint16, qint32>> chiave);
     static std::pair<QString, QVariantList> SqlPagamenti(DbDialetto::Motore motore,
                                                          const IvaPerCassa::RichiestaIvaCassa &rq, bool piu,
                                                          bool tuttiStati);
+    // The date of a collection or payment of the registration header tes: its collection date,
+    // else its registration date, each read by the date rule (a text that is no date is none).
+    static QString DataPagamento(DbDialetto::Motore motore, const QString &tes);
     // The backend of the run's connection (SQLite when it is not known).
     DbDialetto::Motore MotoreDb() const;
     std::vector<std::pair<QString, QVariantList>> SqlScaduti(const IvaPerCassa::RichiestaIvaCassa &rq) const;
@@ -85,7 +88,7 @@ public:
     // registration date of an updated collection or payment (1/1/1980 when none); a simulation
     // reads it once and moves it on with SeguiMarca as its registrations are committed.
     QDate UltimaDataAggiornata();
-    static std::pair<QString, QVariantList> SqlUltimaData();
+    static std::pair<QString, QVariantList> SqlUltimaData(DbDialetto::Motore motore);
     void SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg, const QString &tipoCausale);
 
     // The three passes in the order of the sign.
@@ -118,8 +121,9 @@ public:
     // Its statement: the operations on the document out of order, first in the order of the
     // registrations; among the registrations given, when there are some.
     static std::pair<QString, QVariantList>
-    SqlOrdineOperazioni(const DocumentoCassa &doc, const QDate &dataReg, qint32 numReg, bool piu,
-                        bool stessaData, const std::vector<std::pair<qint16, qint32>> &registrazioni);
+    SqlOrdineOperazioni(DbDialetto::Motore motore, const DocumentoCassa &doc, const QDate &dataReg,
+                        qint32 numReg, bool piu, bool stessaData,
+                        const std::vector<std::pair<qint16, qint32>> &registrazioni);
     // The key under which a simulation keeps the registrations that may name a document.
     static QString ChiaveDocumento(const QDate &data, const QString &numero);
 
@@ -150,7 +154,7 @@ public:
     // keeping their keys. With primaDellAnno (a recalculation replaying that year from 1
     // January) only what was dated before that 1 January: the collections, their allocation
     // rows, the variation notes, and the settled flag and expiry as they then stood.
-    static void CopiaTesCassaInApp(DbIva::Istruzioni &ist, qint32 identif,
+    static void CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore motore, qint32 identif,
                                    std::optional<qint16> primaDellAnno);
 
     // The collected total of a header in a collections table: each row counted positive on the
