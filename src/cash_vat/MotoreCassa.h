@@ -63,7 +63,8 @@ public:
 
     // The daily statements, for the passes and for the check of their plans: the invoices and
     // notes registered in the range; those whose explicit VAT year and period fall in it (all,
-    // or one registration by its key); the collections and payments registered in the range;
+    // or one registration by its key); those whose registration date is none, of the range's
+    // years (all, or one by its key); the collections and payments registered in the range;
     // the headers whose expiry the range reaches (those with a one-year date, and apart those
     // without one).
     static std::pair<QString, QVariantList> SqlFattureDelleDate(DbDialetto::Motore motore,
@@ -72,6 +73,9 @@ public:
     static std::pair<QString, QVariantList>
     SqlFattureDelPeriodo(DbDialetto::Motore motore, const IvaPerCassa::RichiestaIvaCassa &rq, bool piu,
                          bool tuttiStati, std::optional<std::pair<qint16, qint32>> chiave);
+    static std::pair<QString, QVariantList>
+    SqlFattureSenzaData(DbDialetto::Motore motore, const IvaPerCassa::RichiestaIvaCassa &rq, bool piu,
+                        bool tuttiStati, std::optional<std::pair<qint16, qint32>> chiave);
     static std::pair<QString, QVariantList> SqlPagamenti(DbDialetto::Motore motore,
                                                          const IvaPerCassa::RichiestaIvaCassa &rq, bool piu,
                                                          bool tuttiStati);

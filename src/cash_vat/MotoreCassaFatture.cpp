@@ -109,9 +109,31 @@ MotoreCassa::SqlFattureDelPeriodo(DbDialetto::Motore motore, const RichiestaIvaC
     return {RigaFattura::SelectFrom() + where, valori};
 }
 
+std::pair<QString, QVariantList>
+MotoreCassa::SqlFattureSenzaData(DbDialetto::Motore motore, const RichiestaIvaCassa &rq, bool piu,
+                                 bool tuttiStati, std::optional<std::pair<qint16, qint32>> chiave)
+{
+    // No range holds them: the years of the range take those of their VAT year, or of their
+    // registration's year without one, as the settlement's census places them.
+    const auto [da, a] = Intervallo(rq);
+    QString where = QStringLiteral(" WHERE ");
+    QVariantList valori;
+    if (chiave) {
+        where += QStringLiteral("MovPnTes.Anno = ? AND MovPnTes.NumReg = ? AND ");
+        valori << chiave->first << chiave->second;
+    }
+    where += DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataReg")) +
+             QStringLiteral(" IS NULL AND COALESCE(NULLIF(MovPnTes.AnnoIva, 0), MovPnTes.Anno) >= ?"
+                            " AND COALESCE(NULLIF(MovPnTes.AnnoIva, 0), MovPnTes.Anno) <= ?");
+    valori << da.year() << a.year();
+    Condizioni(motore, rq, piu, tuttiStati, where, valori);
+    return {RigaFattura::SelectFrom() + where, valori};
+}
+
 std::vector<RigaFattura> MotoreCassa::SelezioneFatture(const RichiestaIvaCassa &rq)
 {
-    // A registration of the range, or one whose explicit VAT year and period fall in it: two
+    // A registration of the range, or one whose explicit VAT year and period fall in it, or one
+    // of the range's years whose registration date is none (the decision names it): separate
     // selections, so that the first one runs on the date index, joined in the order of one.
     const bool piu = m_s.piu;
     const DbDialetto::Motore motore = MotoreDb();
@@ -140,9 +162,35 @@ std::vector<RigaFattura> MotoreCassa::SelezioneFatture(const RichiestaIvaCassa &
                     SqlFattureDelPeriodo(motore, rq, piu, m_s.tuttiStati, std::pair{e.anno, e.numReg});
                 Leggi(Ist(), sqlReg, valoriReg, altre);
             }
+        auto &senzaData = m_s.simulazione->senzaData;
+        if (!senzaData) {
+            senzaData.emplace();
+            QSqlQuery q = DbIva::Esegui(
+                Db(),
+                QStringLiteral("SELECT Anno, NumReg, COALESCE(NULLIF(AnnoIva, 0), Anno) FROM MovPnTes"
+                               " WHERE IvaPerCassa = 'S' AND ") +
+                    DbDialetto::DataONull(motore, QStringLiteral("DataReg")) + QStringLiteral(" IS NULL"),
+                {});
+            while (q.next())
+                senzaData->push_back({static_cast<qint16>(q.value(0).toInt()), q.value(1).toInt(),
+                                      static_cast<qint16>(q.value(2).toInt())});
+        }
+        // Named once a simulation: a day that reads one has it named, the later days do not.
+        std::erase_if(*senzaData, [&](const IvaPerCassa::SimulazioneCassa::SenzaData &e) {
+            if (e.annoIva < da.year() || e.annoIva > a.year())
+                return false;
+            const auto [sqlReg, valoriReg] =
+                SqlFattureSenzaData(motore, rq, piu, m_s.tuttiStati, std::pair{e.anno, e.numReg});
+            const std::size_t prima = altre.size();
+            Leggi(Ist(), sqlReg, valoriReg, altre);
+            return altre.size() > prima;
+        });
     } else {
         const auto [sqlPer, valoriPer] = SqlFattureDelPeriodo(motore, rq, piu, m_s.tuttiStati, std::nullopt);
         Leggi(Ist(), sqlPer, valoriPer, altre);
+        const auto [sqlSenza, valoriSenza] =
+            SqlFattureSenzaData(motore, rq, piu, m_s.tuttiStati, std::nullopt);
+        Leggi(Ist(), sqlSenza, valoriSenza, altre);
     }
     if (altre.empty())
         return righe;

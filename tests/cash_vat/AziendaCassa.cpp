@@ -239,6 +239,12 @@ int AziendaCassa::Giroconto(const QDate &data)
     return num;
 }
 
+void AziendaCassa::Cancella(int anno, int numReg)
+{
+    for (const char *t : {"MovPnIva", "MovPnDett", "MovPnTes"})
+        Esegui(QString("DELETE FROM %1 WHERE Anno = %2 AND NumReg = %3").arg(t).arg(anno).arg(numReg));
+}
+
 QMap<QString, QStringList> AziendaCassa::Quadro()
 {
     QMap<QString, QStringList> quadro = AziendaProva::Fotografia(

@@ -71,6 +71,8 @@ public:
     // A giro registration of the VAT that fell due, as a real run leaves it: VAT-updated, with a
     // row of the scheme; the latest one's date is the payments pass's reference for the order check.
     int Giroconto(const QDate &data);
+    // Takes a registration out, with its rows and VAT lines.
+    void Cancella(int anno, int numReg);
     // What the engine writes, as text to compare with another company's: the cash register and
     // the progressives, real and twin, row by row, and the state of every marked registration.
     QMap<QString, QStringList> Quadro();

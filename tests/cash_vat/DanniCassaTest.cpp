@@ -3,7 +3,8 @@
 // runs them: the January invoices updated for real, then February and March simulated as the
 // cash-basis situation does (the range, then day by day). The engine writes for the damaged
 // company what it writes for the sound one (a date with a time is its day, a text that is no date
-// is Null).
+// is Null), or names the registration it cannot place and writes what it writes for the sound
+// company without that registration.
 #include "ProvaCassa.h"
 #include "StampaQt.h"
 
@@ -142,6 +143,12 @@ TEST_P(DanniCassa, LaDittaSanaIncassaInFebbraioEMarzo)
 
 TEST_P(DanniCassa, RegistrazioniDanneggiate)
 {
+    const auto venditaNominata = [](const Scenario &s, const QString &motivo) {
+        return QString("\r\nFattura A 2 15/01/2024 non elaborata, resterebbe fuori dalle liquidazioni"
+                       " IVA: Reg.Nr. %1 Anno 2024 registro V prefisso \"02\": %2")
+            .arg(s.numVendita2)
+            .arg(motivo);
+    };
     const Caso casi[] = {
         // Ordered by its day, the sale comes before the note of the same day, and the note is no
         // operation after it.
@@ -153,6 +160,41 @@ TEST_P(DanniCassa, RegistrazioniDanneggiate)
          },
          {},
          Nulla,
+         Nulla},
+        // No range takes it: the invoice pass of its year names it, once a simulation; its
+        // collection finds no header, as in the company without it.
+        {"vendita con data di registrazione che non è una data",
+         true,
+         [](AziendaCassa &a, const Scenario &s, bool danno, bool pg) {
+             if (danno)
+                 Imposta(a, "MovPnTes", "DataReg", s.numVendita2, pg ? "NULL" : "'2024-01-1'");
+             else
+                 a.Cancella(2024, s.numVendita2);
+         },
+         {},
+         [venditaNominata](const Scenario &s, bool pg) {
+             return venditaNominata(s, pg ? "non ha data di registrazione"
+                                          : "la data di registrazione \"2024-01-1\" non è una data");
+         },
+         [venditaNominata](const Scenario &s, bool pg) {
+             return venditaNominata(s, pg ? "non ha data di registrazione"
+                                          : "la data di registrazione \"2024-01-1\" non è una data");
+         }},
+        // Its header would have no one-year date: its VAT would never fall due by expiry.
+        {"vendita con data del documento che non è una data",
+         true,
+         [](AziendaCassa &a, const Scenario &s, bool danno, bool pg) {
+             if (danno)
+                 Imposta(a, "MovPnTes", "DataDoc", s.numVendita2, pg ? "NULL" : "'2024-01-1'");
+             else
+                 a.Cancella(2024, s.numVendita2);
+         },
+         {},
+         [](const Scenario &, bool pg) {
+             return QString("\r\n Impossibile inserire Fattura A 2  perchè ") +
+                    (pg ? "manca la data del documento"
+                        : "la data del documento \"2024-01-1\" non è una data");
+         },
          Nulla},
         // A collection date that is none: collected on the registration's date.
         {"incasso con data d'incasso che non è una data",
