@@ -1,3 +1,4 @@
+#include "CensimentoIva.h"
 #include "Data.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
@@ -326,6 +327,54 @@ bool MotoreCassa::CtrOrdineOperazioni(const TestataCassa &t, const QDate &dataRe
     return true;
 }
 
+std::optional<qint16> MotoreCassa::PeriodoPagamento(const TestataCassa &t, qint16 annoPer, int mese,
+                                                    QString &motivi)
+{
+    if (!m_destinazione)
+        m_destinazione.emplace(Db(), m_s.regime);
+    // The line that opened each VAT row of the header: the invoice's, or a variation note's.
+    auto q = Esegui(RigaSelIva::SelectFrom() + QStringLiteral(" INNER JOIN ") + m_s.tabCassaDet +
+                        QStringLiteral(" D ON D.AnnoReg = MovPnIva.Anno AND D.NumReg = MovPnIva.NumReg"
+                                       " AND D.RigIva = MovPnIva.RigaIva WHERE D.Identif = ?"
+                                       " ORDER BY MovPnTes.Anno, MovPnTes.NumReg, MovPnIva.RigaIva"),
+                    {t.identif});
+    const DestinazioneIva::Richiesta richiesta{true, m_s.tuttiStati, true};
+    std::optional<qint16> periodo;
+    QStringList senza;
+    CensimentoIva::Raccolta raccolta;
+    auto chiudi = [&] {
+        const bool valida = raccolta.Valida();
+        const CensimentoIva::Voce voce = raccolta.Chiudi();
+        if (!valida)
+            senza << voce.Testo();
+    };
+    while (q->next()) {
+        RigaSelIva r = RigaSelIva::Leggi(*q);
+        // The line as the collection places it: in its VAT year and month.
+        r.annoIva = annoPer;
+        r.periodoIva = mese;
+        RigaSelIva::CalcolaAnniPeriodi(r);
+        if (raccolta.Iniziata() && !raccolta.Stessa(r))
+            chiudi();
+        const DestinazioneIva::Destinazione d = m_destinazione->Decidi(r, richiesta);
+        if (d.Valida() && !periodo && d.periodo != 0)
+            periodo = d.periodo;
+        raccolta.Aggiungi(r, d);
+    }
+    if (q->lastError().isValid())
+        throw ErroreIva::DaSql(*q);
+    if (raccolta.Iniziata())
+        chiudi();
+    if (!senza.isEmpty()) {
+        motivi = senza.join(QStringLiteral("; "));
+        return std::nullopt;
+    }
+    // A header without VAT rows (a detailed invoice's) has nothing to place: its book's period.
+    if (!periodo)
+        periodo = CalcPeriodoLiq(t, annoPer, QDate(annoPer, mese, 1));
+    return periodo;
+}
+
 void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QString &titolo)
 {
     const bool piu = m_s.piu;
@@ -405,17 +454,31 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
             if (finestra != 2)
                 continue;
             Pagamento p;
-            // In the invoice's VAT month when paid then, else in the period of the payment (or of
+            // In the invoice's VAT month when paid then, else in the month of the payment (or of
             // the document, for a payment dated before it).
-            if (r.dataPag.year() == t->annoIva && r.dataPag.month() == t->periodoIva) {
-                p.annoPer = t->annoIva;
-                p.periodo = CalcPeriodoLiq(*t, t->annoIva, QDate(t->annoIva, t->periodoIva, 1));
-            } else if (r.dataPag >= r.doc.dataDoc) {
-                p.annoPer = static_cast<qint16>(r.dataPag.year());
-                p.periodo = CalcPeriodoLiq(*t, p.annoPer, r.dataPag);
+            QDate mese;
+            if (r.dataPag.year() == t->annoIva && r.dataPag.month() == t->periodoIva)
+                mese = QDate(t->annoIva, t->periodoIva, 1);
+            else if (r.dataPag >= r.doc.dataDoc)
+                mese = r.dataPag;
+            else
+                mese = r.doc.dataDoc;
+            p.annoPer = static_cast<qint16>(mese.year());
+            if (piu) {
+                // Booked where the VAT update's decision places the invoice's lines in that month,
+                // or named: a code that is in no table, a book missing in that year, would leave
+                // its VAT out of every settlement.
+                QString motivi;
+                const std::optional<qint16> periodo = PeriodoPagamento(*t, p.annoPer, mese.month(), motivi);
+                if (!periodo) {
+                    Aggiungi(QStringLiteral(" Impossibile inserire Pagamento per documento ") + documento +
+                             QStringLiteral(" perchè resterebbe fuori dalle liquidazioni IVA: ") + motivi);
+                    annulla();
+                    continue;
+                }
+                p.periodo = *periodo;
             } else {
-                p.annoPer = static_cast<qint16>(r.doc.dataDoc.year());
-                p.periodo = CalcPeriodoLiq(*t, p.annoPer, r.doc.dataDoc);
+                p.periodo = CalcPeriodoLiq(*t, p.annoPer, mese);
             }
             p.importo = r.importo;
             p.dareAvere = r.dareAvere;

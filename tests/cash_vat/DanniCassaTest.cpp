@@ -1,10 +1,10 @@
 // Damaged registrations before the cash-basis engine: a date kept as text that is no date or that
-// carries a time. Each case runs a damaged company and the same company undamaged as the program
-// runs them: the January invoices updated for real, then February and March simulated as the
-// cash-basis situation does (the range, then day by day). The engine writes for the damaged
-// company what it writes for the sound one (a date with a time is its day, a text that is no date
-// is Null), or names the registration it cannot place and writes what it writes for the sound
-// company without that registration.
+// carries a time, a VAT code gone from its table, a VAT book missing. Each case runs a damaged
+// company and the same company undamaged as the program runs them: the January invoices updated
+// for real, then February and March simulated as the cash-basis situation does (the range, then
+// day by day). The engine writes for the damaged company what it writes for the sound one (a
+// date with a time is its day, a text that is no date is Null), or names the registration it
+// cannot place and writes what it writes for the sound company without that registration.
 #include "ProvaCassa.h"
 #include "StampaQt.h"
 
@@ -149,6 +149,14 @@ TEST_P(DanniCassa, RegistrazioniDanneggiate)
             .arg(s.numVendita2)
             .arg(motivo);
     };
+    const auto incassoNominato = [](const Scenario &s, const QString &motivo) {
+        return QString("\r\n Impossibile inserire Pagamento per documento A 2 15/01/2024 nella"
+                       " registrazione 2024 %1 perchè resterebbe fuori dalle liquidazioni IVA: Reg.Nr. %2"
+                       " Anno 2024 registro V prefisso \"02\": %3")
+            .arg(s.incasso2)
+            .arg(s.numVendita2)
+            .arg(motivo);
+    };
     const Caso casi[] = {
         // Ordered by its day, the sale comes before the note of the same day, and the note is no
         // operation after it.
@@ -289,6 +297,36 @@ TEST_P(DanniCassa, RegistrazioniDanneggiate)
          {},
          Nulla,
          Nulla},
+        // Once the sale has its header, its code leaves the table of VAT codes: the collection
+        // cannot be split by a rate, and is named.
+        {"codice IVA della vendita tolto dalla tabella",
+         true,
+         {},
+         [](AziendaCassa &a, const Scenario &s, bool danno) {
+             if (danno)
+                 a.Esegui("DELETE FROM TabIva WHERE Iva = '10'");
+             else
+                 a.Cancella(2024, s.incasso2);
+         },
+         Nulla,
+         [incassoNominato](const Scenario &s, bool) {
+             return incassoNominato(s, "il codice IVA \"10\" non è nella tabella dei codici IVA");
+         }},
+        // The book of the sale's kind and prefix is missing in the collection's year: no
+        // settlement of that year would count its VAT.
+        {"registro IVA mancante nell'anno dell'incasso",
+         true,
+         {},
+         [](AziendaCassa &a, const Scenario &s, bool danno) {
+             if (danno)
+                 a.Esegui("DELETE FROM LibriIva WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = '02'");
+             else
+                 a.Cancella(2024, s.incasso2);
+         },
+         Nulla,
+         [incassoNominato](const Scenario &s, bool) {
+             return incassoNominato(s, "manca il registro IVA del suo tipo e prefisso nel 2024");
+         }},
     };
     for (const Caso &c : casi) {
         if (GetParam() && !c.postgres)
