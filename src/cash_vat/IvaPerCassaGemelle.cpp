@@ -1,5 +1,6 @@
 #include "Data.h"
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "IvaPerCassa.h"
@@ -52,8 +53,9 @@ int CopiaTesApertiInApp(DbConnessioni &dbc, const QString &conn, const LettorePa
             chiavi.push_back(q.value(0).toInt());
         q.finish();
         DbIva::Istruzioni ist(db);
+        const DbDialetto::Motore motore = dbc.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite);
         for (qint32 identif : chiavi)
-            MotoreCassa::CopiaTesCassaInApp(ist, identif, std::nullopt);
+            MotoreCassa::CopiaTesCassaInApp(ist, motore, identif, std::nullopt);
         return 0;
     } catch (const ErroreIva &e) {
         if (errore)

@@ -3,6 +3,7 @@
 #include "ChiaveLinea.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
+#include "DestinazioneIva.h"
 #include "IvaPerCassa.h"
 #include "RigaFattura.h"
 #include "StatoRunCassa.h"
@@ -63,18 +64,25 @@ public:
 
     // The daily statements, for the passes and for the check of their plans: the invoices and
     // notes registered in the range; those whose explicit VAT year and period fall in it (all,
-    // or one registration by its key); the collections and payments registered in the range;
+    // or one registration by its key); those whose registration date is none, of the range's
+    // years (all, or one by its key); the collections and payments registered in the range;
     // the headers whose expiry the range reaches (those with a one-year date, and apart those
     // without one).
     static std::pair<QString, QVariantList> SqlFattureDelleDate(DbDialetto::Motore motore,
                                                                 const IvaPerCassa::RichiestaIvaCassa &rq,
                                                                 bool piu, bool tuttiStati);
     static std::pair<QString, QVariantList>
-    SqlFattureDelPeriodo(const IvaPerCassa::RichiestaIvaCassa &rq, bool piu, bool tuttiStati,
-                         std::optional<std::pair<qint16, qint32>> chiave);
+    SqlFattureDelPeriodo(DbDialetto::Motore motore, const IvaPerCassa::RichiestaIvaCassa &rq, bool piu,
+                         bool tuttiStati, std::optional<std::pair<qint16, qint32>> chiave);
+    static std::pair<QString, QVariantList>
+    SqlFattureSenzaData(DbDialetto::Motore motore, const IvaPerCassa::RichiestaIvaCassa &rq, bool piu,
+                        bool tuttiStati, std::optional<std::pair<qint16, qint32>> chiave);
     static std::pair<QString, QVariantList> SqlPagamenti(DbDialetto::Motore motore,
                                                          const IvaPerCassa::RichiestaIvaCassa &rq, bool piu,
                                                          bool tuttiStati);
+    // The date of a collection or payment of the registration header tes: its collection date,
+    // else its registration date, each read by the date rule (a text that is no date is none).
+    static QString DataPagamento(DbDialetto::Motore motore, const QString &tes);
     // The backend of the run's connection (SQLite when it is not known).
     DbDialetto::Motore MotoreDb() const;
     std::vector<std::pair<QString, QVariantList>> SqlScaduti(const IvaPerCassa::RichiestaIvaCassa &rq) const;
@@ -85,7 +93,7 @@ public:
     // registration date of an updated collection or payment (1/1/1980 when none); a simulation
     // reads it once and moves it on with SeguiMarca as its registrations are committed.
     QDate UltimaDataAggiornata();
-    static std::pair<QString, QVariantList> SqlUltimaData();
+    static std::pair<QString, QVariantList> SqlUltimaData(DbDialetto::Motore motore);
     void SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg, const QString &tipoCausale);
 
     // The three passes in the order of the sign.
@@ -118,8 +126,9 @@ public:
     // Its statement: the operations on the document out of order, first in the order of the
     // registrations; among the registrations given, when there are some.
     static std::pair<QString, QVariantList>
-    SqlOrdineOperazioni(const DocumentoCassa &doc, const QDate &dataReg, qint32 numReg, bool piu,
-                        bool stessaData, const std::vector<std::pair<qint16, qint32>> &registrazioni);
+    SqlOrdineOperazioni(DbDialetto::Motore motore, const DocumentoCassa &doc, const QDate &dataReg,
+                        qint32 numReg, bool piu, bool stessaData,
+                        const std::vector<std::pair<qint16, qint32>> &registrazioni);
     // The key under which a simulation keeps the registrations that may name a document.
     static QString ChiaveDocumento(const QDate &data, const QString &numero);
 
@@ -150,7 +159,7 @@ public:
     // keeping their keys. With primaDellAnno (a recalculation replaying that year from 1
     // January) only what was dated before that 1 January: the collections, their allocation
     // rows, the variation notes, and the settled flag and expiry as they then stood.
-    static void CopiaTesCassaInApp(DbIva::Istruzioni &ist, qint32 identif,
+    static void CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore motore, qint32 identif,
                                    std::optional<qint16> primaDellAnno);
 
     // The collected total of a header in a collections table: each row counted positive on the
@@ -284,11 +293,17 @@ private:
     // The registrations of the simulation that may name the document: a row of the scheme with its
     // date and number, or a note of the scheme on it.
     const std::vector<std::pair<qint16, qint32>> &OperazioniDelDocumento(const DocumentoCassa &doc);
+    // Where a collection or payment booked on the header in the VAT year and month goes: the
+    // lines that opened the header's VAT rows, placed there by the VAT update's decision. The
+    // settlement period, or nullopt with the registrations that have no destination in motivi.
+    std::optional<qint16> PeriodoPagamento(const TestataCassa &t, qint16 annoPer, int mese, QString &motivi);
 
     StatoRunCassa &m_s;
     // A pass of this run rolled a registration or a header back, or stopped on a fault.
     bool m_guasti = false;
     // The book -> activity -> settlement kind lookups of the run's collections and expiries.
     ChiaveLinea m_periodi;
+    // The decision on the lines a collection is booked on, read once a run when first asked.
+    std::optional<DestinazioneIva> m_destinazione;
     DbIva::Istruzioni m_ist;
 };

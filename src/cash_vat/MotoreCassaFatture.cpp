@@ -43,8 +43,9 @@ void MotoreCassa::MarcaRegistrazione(qint16 anno, qint32 numReg)
 // for ordinary lines carrying VAT.
 namespace
 {
-// The conditions the two selections share, and their order.
-void Condizioni(const RichiestaIvaCassa &rq, bool piu, bool tuttiStati, QString &where, QVariantList &valori)
+// The conditions the selections share, and their order.
+void Condizioni(DbDialetto::Motore motore, const RichiestaIvaCassa &rq, bool piu, bool tuttiStati,
+                QString &where, QVariantList &valori)
 {
     where += QStringLiteral(" AND MovPnTes.IvaPerCassa = 'S'");
     MotoreCassa::FiltroRegistrazioni(rq, piu, tuttiStati, where, valori);
@@ -53,10 +54,14 @@ void Condizioni(const RichiestaIvaCassa &rq, bool piu, bool tuttiStati, QString 
         where += QStringLiteral(" AND COALESCE(Causali.NotaVar, 'N') <> 'S'");
     else if (rq.modoNote == 2)
         where += QStringLiteral(" AND Causali.NotaVar = 'S'");
-    // Backwards, the newest first, only for "-"; the natural key keeps the order fixed.
+    // Backwards, the newest first, only for "-"; the natural key keeps the order fixed. By the day
+    // the date rule reads, as the range takes it: a time after the day does not come after the
+    // day's later numbers.
     const QString verso = rq.segno == QStringLiteral("-") ? QStringLiteral(" DESC") : QString();
-    where += QStringLiteral(" ORDER BY MovPnTes.DataReg") + verso + QStringLiteral(", MovPnTes.NumReg") +
-             verso + QStringLiteral(", MovPnTes.Anno") + verso + QStringLiteral(", MovPnIva.RigaIva");
+    where += QStringLiteral(" ORDER BY ") +
+             DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataReg")) + verso +
+             QStringLiteral(", MovPnTes.NumReg") + verso + QStringLiteral(", MovPnTes.Anno") + verso +
+             QStringLiteral(", MovPnIva.RigaIva");
 }
 
 void Leggi(DbIva::Istruzioni &ist, const QString &sql, const QVariantList &valori,
@@ -79,13 +84,13 @@ std::pair<QString, QVariantList> MotoreCassa::SqlFattureDelleDate(DbDialetto::Mo
     QString where = QStringLiteral(" WHERE ") +
                     DbDialetto::IntervalloDate(motore, QStringLiteral("MovPnTes.DataReg"), true, true);
     QVariantList valori = {da, a};
-    Condizioni(rq, piu, tuttiStati, where, valori);
+    Condizioni(motore, rq, piu, tuttiStati, where, valori);
     return {RigaFattura::SelectFrom() + where, valori};
 }
 
 std::pair<QString, QVariantList>
-MotoreCassa::SqlFattureDelPeriodo(const RichiestaIvaCassa &rq, bool piu, bool tuttiStati,
-                                  std::optional<std::pair<qint16, qint32>> chiave)
+MotoreCassa::SqlFattureDelPeriodo(DbDialetto::Motore motore, const RichiestaIvaCassa &rq, bool piu,
+                                  bool tuttiStati, std::optional<std::pair<qint16, qint32>> chiave)
 {
     const auto [da, a] = Intervallo(rq);
     QString where;
@@ -100,19 +105,42 @@ MotoreCassa::SqlFattureDelPeriodo(const RichiestaIvaCassa &rq, bool piu, bool tu
         QStringLiteral(" MovPnTes.AnnoIva IS NOT NULL AND MovPnTes.PeriodoIva IS NOT NULL"
                        " AND MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ?");
     valori << da.year() << da.month() << a.month();
-    Condizioni(rq, piu, tuttiStati, where, valori);
+    Condizioni(motore, rq, piu, tuttiStati, where, valori);
+    return {RigaFattura::SelectFrom() + where, valori};
+}
+
+std::pair<QString, QVariantList>
+MotoreCassa::SqlFattureSenzaData(DbDialetto::Motore motore, const RichiestaIvaCassa &rq, bool piu,
+                                 bool tuttiStati, std::optional<std::pair<qint16, qint32>> chiave)
+{
+    // No range holds them: the years of the range take those of their VAT year, or of their
+    // registration's year without one, as the settlement's census places them.
+    const auto [da, a] = Intervallo(rq);
+    QString where = QStringLiteral(" WHERE ");
+    QVariantList valori;
+    if (chiave) {
+        where += QStringLiteral("MovPnTes.Anno = ? AND MovPnTes.NumReg = ? AND ");
+        valori << chiave->first << chiave->second;
+    }
+    where += DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataReg")) +
+             QStringLiteral(" IS NULL AND COALESCE(NULLIF(MovPnTes.AnnoIva, 0), MovPnTes.Anno) >= ?"
+                            " AND COALESCE(NULLIF(MovPnTes.AnnoIva, 0), MovPnTes.Anno) <= ?");
+    valori << da.year() << a.year();
+    Condizioni(motore, rq, piu, tuttiStati, where, valori);
     return {RigaFattura::SelectFrom() + where, valori};
 }
 
 std::vector<RigaFattura> MotoreCassa::SelezioneFatture(const RichiestaIvaCassa &rq)
 {
-    // A registration of the range, or one whose explicit VAT year and period fall in it: two
+    // A registration of the range, or one whose explicit VAT year and period fall in it, or one
+    // of the range's years whose registration date is none (the decision names it): separate
     // selections, so that the first one runs on the date index, joined in the order of one.
     const bool piu = m_s.piu;
+    const DbDialetto::Motore motore = MotoreDb();
     std::vector<RigaFattura> righe;
-    const auto [sql, valori] = SqlFattureDelleDate(MotoreDb(), rq, piu, m_s.tuttiStati);
+    const auto [sql, valori] = SqlFattureDelleDate(motore, rq, piu, m_s.tuttiStati);
     Leggi(Ist(), sql, valori, righe);
-    std::vector<RigaFattura> periodo;
+    std::vector<RigaFattura> altre;
     if (m_s.simula && m_s.simulazione) {
         const auto [da, a] = Intervallo(rq);
         auto &espliciti = m_s.simulazione->periodiEspliciti;
@@ -131,25 +159,50 @@ std::vector<RigaFattura> MotoreCassa::SelezioneFatture(const RichiestaIvaCassa &
         for (const auto &e : *espliciti)
             if (e.annoIva == da.year() && e.periodoIva >= da.month() && e.periodoIva <= a.month()) {
                 const auto [sqlReg, valoriReg] =
-                    SqlFattureDelPeriodo(rq, piu, m_s.tuttiStati, std::pair{e.anno, e.numReg});
-                Leggi(Ist(), sqlReg, valoriReg, periodo);
+                    SqlFattureDelPeriodo(motore, rq, piu, m_s.tuttiStati, std::pair{e.anno, e.numReg});
+                Leggi(Ist(), sqlReg, valoriReg, altre);
             }
+        auto &senzaData = m_s.simulazione->senzaData;
+        if (!senzaData) {
+            senzaData.emplace();
+            QSqlQuery q = DbIva::Esegui(
+                Db(),
+                QStringLiteral("SELECT Anno, NumReg, COALESCE(NULLIF(AnnoIva, 0), Anno) FROM MovPnTes"
+                               " WHERE IvaPerCassa = 'S' AND ") +
+                    DbDialetto::DataONull(motore, QStringLiteral("DataReg")) + QStringLiteral(" IS NULL"),
+                {});
+            while (q.next())
+                senzaData->push_back({static_cast<qint16>(q.value(0).toInt()), q.value(1).toInt(),
+                                      static_cast<qint16>(q.value(2).toInt())});
+        }
+        // Named once a simulation: a day that reads one has it named, the later days do not.
+        std::erase_if(*senzaData, [&](const IvaPerCassa::SimulazioneCassa::SenzaData &e) {
+            if (e.annoIva < da.year() || e.annoIva > a.year())
+                return false;
+            const auto [sqlReg, valoriReg] =
+                SqlFattureSenzaData(motore, rq, piu, m_s.tuttiStati, std::pair{e.anno, e.numReg});
+            const std::size_t prima = altre.size();
+            Leggi(Ist(), sqlReg, valoriReg, altre);
+            return altre.size() > prima;
+        });
     } else {
-        const auto [sqlPer, valoriPer] = SqlFattureDelPeriodo(rq, piu, m_s.tuttiStati, std::nullopt);
-        Leggi(Ist(), sqlPer, valoriPer, periodo);
+        const auto [sqlPer, valoriPer] = SqlFattureDelPeriodo(motore, rq, piu, m_s.tuttiStati, std::nullopt);
+        Leggi(Ist(), sqlPer, valoriPer, altre);
+        const auto [sqlSenza, valoriSenza] =
+            SqlFattureSenzaData(motore, rq, piu, m_s.tuttiStati, std::nullopt);
+        Leggi(Ist(), sqlSenza, valoriSenza, altre);
     }
-    if (periodo.empty())
+    if (altre.empty())
         return righe;
     std::set<std::tuple<qint16, qint32, qint32>> lette;
     for (const RigaFattura &r : righe)
         lette.insert({r.anno, r.numReg, r.rigaIva});
-    for (RigaFattura &r : periodo)
+    for (RigaFattura &r : altre)
         if (lette.insert({r.anno, r.numReg, r.rigaIva}).second)
             righe.push_back(std::move(r));
     // The order of the single statement: a date without value first on the embedded database,
     // last on the servers, as each sorts it.
-    const auto motore = m_s.connessioni->MotoreDi(m_s.conn);
-    const bool nulliPrimi = motore && *motore == DbDialetto::Motore::SQLite;
+    const bool nulliPrimi = motore == DbDialetto::Motore::SQLite;
     const bool indietro = rq.segno == QStringLiteral("-");
     std::stable_sort(righe.begin(), righe.end(), [&](const RigaFattura &x, const RigaFattura &y) {
         if (x.dataReg.isValid() != y.dataReg.isValid())

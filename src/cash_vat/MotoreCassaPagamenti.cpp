@@ -1,3 +1,4 @@
+#include "CensimentoIva.h"
 #include "Data.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
@@ -35,9 +36,9 @@ struct RigaPagamento {
 };
 
 // The date before which an operation is checked for its order (the latest one updated).
-QDate UltimaData(DbIva::Istruzioni &ist)
+QDate UltimaData(DbIva::Istruzioni &ist, DbDialetto::Motore motore)
 {
-    const auto [sql, valori] = MotoreCassa::SqlUltimaData();
+    const auto [sql, valori] = MotoreCassa::SqlUltimaData(motore);
     auto q = ist.Esegui(sql, valori);
     const QDate d = q->next() ? DbIva::AData(q->value(0)) : QDate();
     return d.isValid() ? d : QDate(1980, 1, 1);
@@ -49,11 +50,18 @@ QVariant Testo(const QString &s)
 }
 } // namespace
 
+QString MotoreCassa::DataPagamento(DbDialetto::Motore motore, const QString &tes)
+{
+    return QStringLiteral("COALESCE(%1, %2)")
+        .arg(DbDialetto::DataONull(motore, tes + QStringLiteral(".DataIncasso")),
+             DbDialetto::DataONull(motore, tes + QStringLiteral(".DataReg")));
+}
+
 std::pair<QString, QVariantList>
 MotoreCassa::SqlPagamenti(DbDialetto::Motore motore, const RichiestaIvaCassa &rq, bool piu, bool tuttiStati)
 {
     const auto [da, a] = Intervallo(rq);
-    const QString dataPag = QStringLiteral("COALESCE(MovPnTes.DataIncasso, MovPnTes.DataReg)");
+    const QString dataPag = DataPagamento(motore, QStringLiteral("MovPnTes"));
     // Registrations without a VAT register: the invoice's own collections go with the invoice.
     QString sql =
         QStringLiteral("SELECT MovPnDett.Anno, MovPnDett.NumReg, MovPnDett.RigReg, MovPnTes.DataReg, ") +
@@ -112,13 +120,16 @@ std::vector<RigaPagamento> Selezione(DbIva::Istruzioni &ist, DbDialetto::Motore 
 }
 } // namespace
 
-std::pair<QString, QVariantList> MotoreCassa::SqlUltimaData()
+std::pair<QString, QVariantList> MotoreCassa::SqlUltimaData(DbDialetto::Motore motore)
 {
     // The giro registrations through the index of their causals: joined from the rows of the
-    // scheme, the planners read every row of every year.
-    return {QStringLiteral("SELECT MAX(MovPnTes.DataReg) FROM MovPnTes WHERE MovPnTes.Causale IN"
-                           " (SELECT Causali.Causale FROM Causali WHERE Causali.TipoCausale = ?)"
-                           " AND ") +
+    // scheme, the planners read every row of every year. The latest of the days the date rule
+    // reads: a text that is no date is none, and a date with a time is its day.
+    return {QStringLiteral("SELECT MAX(") +
+                DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataReg")) +
+                QStringLiteral(") FROM MovPnTes WHERE MovPnTes.Causale IN"
+                               " (SELECT Causali.Causale FROM Causali WHERE Causali.TipoCausale = ?)"
+                               " AND ") +
                 DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
                 QStringLiteral(" <> '' AND EXISTS (SELECT MovPnDett.Anno FROM MovPnDett"
                                " WHERE MovPnDett.Anno = MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg"
@@ -129,9 +140,9 @@ std::pair<QString, QVariantList> MotoreCassa::SqlUltimaData()
 QDate MotoreCassa::UltimaDataAggiornata()
 {
     if (!m_s.simula || !m_s.simulazione)
-        return UltimaData(Ist());
+        return UltimaData(Ist(), MotoreDb());
     if (!m_s.simulazione->ultimaData)
-        m_s.simulazione->ultimaData = UltimaData(Ist());
+        m_s.simulazione->ultimaData = UltimaData(Ist(), MotoreDb());
     return *m_s.simulazione->ultimaData;
 }
 
@@ -167,31 +178,38 @@ void MotoreCassa::SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg, c
 }
 
 std::pair<QString, QVariantList>
-MotoreCassa::SqlOrdineOperazioni(const DocumentoCassa &doc, const QDate &dataReg, qint32 numReg, bool piu,
-                                 bool stessaData, const std::vector<std::pair<qint16, qint32>> &registrazioni)
+MotoreCassa::SqlOrdineOperazioni(DbDialetto::Motore motore, const DocumentoCassa &doc, const QDate &dataReg,
+                                 qint32 numReg, bool piu, bool stessaData,
+                                 const std::vector<std::pair<qint16, qint32>> &registrazioni)
 {
     // The operations on the document: collections or payments of it, and variation notes on it;
-    // later ones already updated, and in an update earlier ones not yet updated.
-    auto blocco = [&](const QString &confronto, QVariantList &valori) {
-        QString b = QStringLiteral(
-            "((COALESCE(MovPnDett.PreDoc, '') = ? AND MovPnDett.NumDoc = ? AND MovPnDett.DataDoc = ?"
-            " AND MovPnDett.IvaPerCassa = 'S'");
+    // later ones already updated, and in an update earlier ones not yet updated. Dates by the
+    // date rule: a text that is no date is no operation's date, a date with a time is its day.
+    const QString data = QStringLiteral("MovPnTes.DataReg");
+    const auto giorno = [motore](const QString &colonna) {
+        return DbDialetto::DataONull(motore, colonna) + QStringLiteral(" = ?");
+    };
+    auto blocco = [&](bool dopo, QVariantList &valori) {
+        const QString confronto = DbDialetto::ConfrontaData(
+            motore, data, dopo ? DbDialetto::Confronto::DopoIl : DbDialetto::Confronto::PrimaDel);
+        QString b = QStringLiteral("((COALESCE(MovPnDett.PreDoc, '') = ? AND MovPnDett.NumDoc = ? AND ") +
+                    giorno(QStringLiteral("MovPnDett.DataDoc")) +
+                    QStringLiteral(" AND MovPnDett.IvaPerCassa = 'S'");
         valori << Testo(doc.preDoc) << Testo(doc.numDoc) << doc.dataDoc;
         if (stessaData) {
-            b += QStringLiteral(
-                     " AND (MovPnTes.DataReg %1 ? OR (MovPnTes.DataReg = ? AND MovPnTes.NumReg %1 ?))")
-                     .arg(confronto);
+            b += QStringLiteral(" AND (") + confronto + QStringLiteral(" OR (") + giorno(data) +
+                 QStringLiteral(" AND MovPnTes.NumReg %1 ?))")
+                     .arg(dopo ? QStringLiteral(">") : QStringLiteral("<"));
             valori << dataReg << dataReg << numReg;
         } else {
-            b += QStringLiteral(" AND MovPnTes.DataReg %1 ?").arg(confronto);
+            b += QStringLiteral(" AND ") + confronto;
             valori << dataReg;
         }
         // A note is compared by its date alone.
-        b += QStringLiteral(
-                 ") OR (MovPnTes.IvaPerCassa = 'S' AND MovPnTes.DataReg %1 ? AND MovPnDett.RigReg = 1"
-                 " AND COALESCE(MovPnTes.PreDocOrig, '') = ? AND MovPnTes.NumDocOrig = ?"
-                 " AND MovPnTes.DataDocOrig = ?))")
-                 .arg(confronto);
+        b += QStringLiteral(") OR (MovPnTes.IvaPerCassa = 'S' AND ") + confronto +
+             QStringLiteral(" AND MovPnDett.RigReg = 1"
+                            " AND COALESCE(MovPnTes.PreDocOrig, '') = ? AND MovPnTes.NumDocOrig = ? AND ") +
+             giorno(QStringLiteral("MovPnTes.DataDocOrig")) + QStringLiteral("))");
         valori << dataReg << Testo(doc.preDoc) << Testo(doc.numDoc) << doc.dataDoc;
         return b;
     };
@@ -220,11 +238,12 @@ MotoreCassa::SqlOrdineOperazioni(const DocumentoCassa &doc, const QDate &dataReg
     sql += QStringLiteral(" AND ((") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
            QStringLiteral(" <> '' AND ");
     valori << Testo(doc.gruppo) << Testo(doc.mastro) << Testo(doc.conto);
-    sql += blocco(QStringLiteral(">"), valori) + QLatin1Char(')');
+    sql += blocco(true, valori) + QLatin1Char(')');
     if (piu)
         sql += QStringLiteral(" OR (") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-               QStringLiteral(" = '' AND ") + blocco(QStringLiteral("<"), valori) + QLatin1Char(')');
-    sql += QStringLiteral(") ORDER BY MovPnTes.DataReg, MovPnTes.NumReg, MovPnTes.Anno");
+               QStringLiteral(" = '' AND ") + blocco(false, valori) + QLatin1Char(')');
+    sql += QStringLiteral(") ORDER BY ") + DbDialetto::DataONull(motore, data) +
+           QStringLiteral(", MovPnTes.NumReg, MovPnTes.Anno");
     return {sql, valori};
 }
 
@@ -293,10 +312,10 @@ bool MotoreCassa::CtrOrdineOperazioni(const TestataCassa &t, const QDate &dataRe
         const auto &tutte = OperazioniDelDocumento(t.doc);
         for (std::size_t i = 0; i < tutte.size(); i += perIstruzione)
             leggi(SqlOrdineOperazioni(
-                t.doc, dataReg, numReg, piu, stessaData,
+                MotoreDb(), t.doc, dataReg, numReg, piu, stessaData,
                 {tutte.begin() + i, tutte.begin() + std::min(tutte.size(), i + perIstruzione)}));
     } else {
-        leggi(SqlOrdineOperazioni(t.doc, dataReg, numReg, piu, stessaData, {}));
+        leggi(SqlOrdineOperazioni(MotoreDb(), t.doc, dataReg, numReg, piu, stessaData, {}));
     }
     if (!prima)
         return false;
@@ -306,6 +325,54 @@ bool MotoreCassa::CtrOrdineOperazioni(const TestataCassa &t, const QDate &dataRe
                  ? QStringLiteral("precedente non aggiornata")
                  : QStringLiteral("successiva già aggiornata");
     return true;
+}
+
+std::optional<qint16> MotoreCassa::PeriodoPagamento(const TestataCassa &t, qint16 annoPer, int mese,
+                                                    QString &motivi)
+{
+    if (!m_destinazione)
+        m_destinazione.emplace(Db(), m_s.regime);
+    // The line that opened each VAT row of the header: the invoice's, or a variation note's.
+    auto q = Esegui(RigaSelIva::SelectFrom() + QStringLiteral(" INNER JOIN ") + m_s.tabCassaDet +
+                        QStringLiteral(" D ON D.AnnoReg = MovPnIva.Anno AND D.NumReg = MovPnIva.NumReg"
+                                       " AND D.RigIva = MovPnIva.RigaIva WHERE D.Identif = ?"
+                                       " ORDER BY MovPnTes.Anno, MovPnTes.NumReg, MovPnIva.RigaIva"),
+                    {t.identif});
+    const DestinazioneIva::Richiesta richiesta{true, m_s.tuttiStati, true};
+    std::optional<qint16> periodo;
+    QStringList senza;
+    CensimentoIva::Raccolta raccolta;
+    auto chiudi = [&] {
+        const bool valida = raccolta.Valida();
+        const CensimentoIva::Voce voce = raccolta.Chiudi();
+        if (!valida)
+            senza << voce.Testo();
+    };
+    while (q->next()) {
+        RigaSelIva r = RigaSelIva::Leggi(*q);
+        // The line as the collection places it: in its VAT year and month.
+        r.annoIva = annoPer;
+        r.periodoIva = mese;
+        RigaSelIva::CalcolaAnniPeriodi(r);
+        if (raccolta.Iniziata() && !raccolta.Stessa(r))
+            chiudi();
+        const DestinazioneIva::Destinazione d = m_destinazione->Decidi(r, richiesta);
+        if (d.Valida() && !periodo && d.periodo != 0)
+            periodo = d.periodo;
+        raccolta.Aggiungi(r, d);
+    }
+    if (q->lastError().isValid())
+        throw ErroreIva::DaSql(*q);
+    if (raccolta.Iniziata())
+        chiudi();
+    if (!senza.isEmpty()) {
+        motivi = senza.join(QStringLiteral("; "));
+        return std::nullopt;
+    }
+    // A header without VAT rows (a detailed invoice's) has nothing to place: its book's period.
+    if (!periodo)
+        periodo = CalcPeriodoLiq(t, annoPer, QDate(annoPer, mese, 1));
+    return periodo;
 }
 
 void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QString &titolo)
@@ -387,17 +454,31 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
             if (finestra != 2)
                 continue;
             Pagamento p;
-            // In the invoice's VAT month when paid then, else in the period of the payment (or of
+            // In the invoice's VAT month when paid then, else in the month of the payment (or of
             // the document, for a payment dated before it).
-            if (r.dataPag.year() == t->annoIva && r.dataPag.month() == t->periodoIva) {
-                p.annoPer = t->annoIva;
-                p.periodo = CalcPeriodoLiq(*t, t->annoIva, QDate(t->annoIva, t->periodoIva, 1));
-            } else if (r.dataPag >= r.doc.dataDoc) {
-                p.annoPer = static_cast<qint16>(r.dataPag.year());
-                p.periodo = CalcPeriodoLiq(*t, p.annoPer, r.dataPag);
+            QDate mese;
+            if (r.dataPag.year() == t->annoIva && r.dataPag.month() == t->periodoIva)
+                mese = QDate(t->annoIva, t->periodoIva, 1);
+            else if (r.dataPag >= r.doc.dataDoc)
+                mese = r.dataPag;
+            else
+                mese = r.doc.dataDoc;
+            p.annoPer = static_cast<qint16>(mese.year());
+            if (piu) {
+                // Booked where the VAT update's decision places the invoice's lines in that month,
+                // or named: a code that is in no table, a book missing in that year, would leave
+                // its VAT out of every settlement.
+                QString motivi;
+                const std::optional<qint16> periodo = PeriodoPagamento(*t, p.annoPer, mese.month(), motivi);
+                if (!periodo) {
+                    Aggiungi(QStringLiteral(" Impossibile inserire Pagamento per documento ") + documento +
+                             QStringLiteral(" perchè resterebbe fuori dalle liquidazioni IVA: ") + motivi);
+                    annulla();
+                    continue;
+                }
+                p.periodo = *periodo;
             } else {
-                p.annoPer = static_cast<qint16>(r.doc.dataDoc.year());
-                p.periodo = CalcPeriodoLiq(*t, p.annoPer, r.doc.dataDoc);
+                p.periodo = CalcPeriodoLiq(*t, p.annoPer, mese);
             }
             p.importo = r.importo;
             p.dareAvere = r.dareAvere;

@@ -46,15 +46,17 @@ std::optional<TestataCassa> MotoreCassa::CercaTesCassaDaReg(const DocumentoCassa
 {
     const QVariantList valori = {Testo(doc.preDoc), Testo(doc.numDoc), doc.dataDoc,
                                  Testo(doc.gruppo), Testo(doc.mastro), Testo(doc.conto)};
+    // The document's date by the date rule: a date with a time is its day.
     auto q = Esegui(QStringLiteral("SELECT MovPnTes.StatoIva, MovPnTes.IvaPerCassa, MovPnTes.PreDocOrig,"
                                    " MovPnTes.NumDocOrig, MovPnTes.DataDocOrig"
                                    " FROM MovPnTes INNER JOIN MovPnDett ON MovPnTes.Anno = MovPnDett.Anno"
                                    " AND MovPnTes.NumReg = MovPnDett.NumReg"
-                                   " WHERE COALESCE(MovPnTes.PreDoc, '') = ? AND MovPnTes.NumDoc = ?"
-                                   " AND MovPnTes.DataDoc = ? AND MovPnDett.GruppoPartita = ?"
-                                   " AND MovPnDett.MastroPartita = ? AND MovPnDett.ContoPartita = ?"
-                                   " AND MovPnDett.RigReg = 1"
-                                   " ORDER BY MovPnTes.Anno, MovPnTes.NumReg"),
+                                   " WHERE COALESCE(MovPnTes.PreDoc, '') = ? AND MovPnTes.NumDoc = ? AND ") +
+                        DbDialetto::DataONull(MotoreDb(), QStringLiteral("MovPnTes.DataDoc")) +
+                        QStringLiteral(" = ? AND MovPnDett.GruppoPartita = ?"
+                                       " AND MovPnDett.MastroPartita = ? AND MovPnDett.ContoPartita = ?"
+                                       " AND MovPnDett.RigReg = 1"
+                                       " ORDER BY MovPnTes.Anno, MovPnTes.NumReg"),
                     valori);
     if (!q->next())
         return std::nullopt;
@@ -81,12 +83,12 @@ std::optional<TestataCassa> MotoreCassa::CercaTesCassaReale(const DocumentoCassa
     const auto reale = TestataCassa::Cerca(Ist(), QStringLiteral("MovPnCassaTes"), doc);
     if (!reale)
         return std::nullopt;
-    CopiaTesCassaInApp(Ist(), reale->identif,
+    CopiaTesCassaInApp(Ist(), MotoreDb(), reale->identif,
                        m_s.annoRicalcolo ? std::optional<qint16>(m_s.annoRicalcolo) : std::nullopt);
     return CercaTesCassa(doc, modo, -1);
 }
 
-void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, qint32 identif,
+void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore motore, qint32 identif,
                                      std::optional<qint16> primaDellAnno)
 {
     const QString tes = TestataCassa::Colonne();
@@ -109,14 +111,15 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, qint32 identif,
     }
 
     // A recalculation replays the year from its 1 January: the copy holds what came before it,
-    // so that nothing the replay books again is counted twice.
+    // so that nothing the replay books again is counted twice. Dates by the date rule, as the
+    // replay reads them: a text that is no date is none.
     const QDate inizio(*primaDellAnno, 1, 1);
-    // Collections and payments registered before it, with their allocation rows.
+    // Collections and payments paid before it, with their allocation rows.
     ist.Esegui(QStringLiteral("INSERT INTO MovPnCassaIncassiApp (") + ColonneInc +
                    QStringLiteral(") SELECT ") + Prefissate(QStringLiteral("I"), ColonneInc) +
                    QStringLiteral(" FROM MovPnCassaIncassi I INNER JOIN MovPnTes T"
-                                  " ON T.Anno = I.AnnoReg AND T.NumReg = I.NumReg"
-                                  " WHERE I.Identif = ? AND COALESCE(T.DataIncasso, T.DataReg) < ?"),
+                                  " ON T.Anno = I.AnnoReg AND T.NumReg = I.NumReg WHERE I.Identif = ? AND ") +
+                   DataPagamento(motore, QStringLiteral("T")) + QStringLiteral(" < ?"),
                {identif, inizio});
     // The expiry rows of an expiry of an earlier year.
     ist.Esegui(
@@ -132,11 +135,12 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, qint32 identif,
     // The variation notes on the invoice updated before it: registered before it, of an earlier
     // VAT year, with a VAT line on the header's account.
     const QString note =
-        QStringLiteral(" AND COALESCE(T.PreDocOrig, '') = ? AND T.NumDocOrig = ? AND T.DataDocOrig = ?"
-                       " AND T.IvaPerCassa = 'S' AND C.NotaVar = 'S' AND ") +
-        DbDialetto::Indicatore(QStringLiteral("T.StatoIva")) +
-        QStringLiteral(" NOT IN ('', 'T')"
-                       " AND T.DataReg < ? AND (T.AnnoIva IS NULL OR T.AnnoIva = 0 OR T.AnnoIva < ?)");
+        QStringLiteral(" AND COALESCE(T.PreDocOrig, '') = ? AND T.NumDocOrig = ? AND ") +
+        DbDialetto::DataONull(motore, QStringLiteral("T.DataDocOrig")) +
+        QStringLiteral(" = ? AND T.IvaPerCassa = 'S' AND C.NotaVar = 'S' AND ") +
+        DbDialetto::Indicatore(QStringLiteral("T.StatoIva")) + QStringLiteral(" NOT IN ('', 'T') AND ") +
+        DbDialetto::ConfrontaData(motore, QStringLiteral("T.DataReg"), DbDialetto::Confronto::PrimaDel) +
+        QStringLiteral(" AND (T.AnnoIva IS NULL OR T.AnnoIva = 0 OR T.AnnoIva < ?)");
     const QVariantList valoriNote = {
         Testo(t.doc.preDoc), Testo(t.doc.numDoc), t.doc.dataDoc,       inizio,
         *primaDellAnno,      Testo(t.doc.gruppo), Testo(t.doc.mastro), Testo(t.doc.conto)};

@@ -95,6 +95,15 @@ bool MotoreCassa::InsTesCassa(const RigaFattura &r, qint16 annoIva, qint16 meseI
 
         if (soloCtr)
             return true;
+        // The header's one-year date runs from the document's (art. 32-bis c.1 D.L. 83/2012):
+        // without it the VAT would never fall due by expiry.
+        if (Data::EVuota(r.dataDoc)) {
+            Aggiungi(inizio + (r.dataDocTesto.trimmed().isEmpty()
+                                   ? QStringLiteral(" perchè manca la data del documento")
+                                   : QStringLiteral(" perchè la data del documento \"%1\" non è una data")
+                                         .arg(r.dataDocTesto)));
+            return false;
+        }
         identif = CalcNuovoIdentif();
         // One header per invoice: a document that has one already inserts nothing.
         auto q = Ist().Prepara(

@@ -31,7 +31,7 @@ QString RigaFattura::SelectFrom()
            QStringLiteral(", MovPnTes.PreDoc, MovPnTes.NumDoc, MovPnTes.NumProt, MovPnTes.DataProt,"
                           " MovPnTes.PreDocOrig, MovPnTes.NumDocOrig, MovPnTes.DataDocOrig, MovPnIva.RigaIva,"
                           " Causali.NotaVar, Causali.SegnoPrinc,"
-                          " PianoConti.DataProcConcDa, PianoConti.DataProcConcA") +
+                          " PianoConti.DataProcConcDa, PianoConti.DataProcConcA, MovPnTes.DataDoc") +
            RigaSelIva::Da() +
            QStringLiteral(" LEFT JOIN PianoConti ON PianoConti.Gruppo = MovPnIva.GruppoPartita"
                           " AND PianoConti.Mastro = MovPnIva.MastroPartita"
@@ -56,5 +56,8 @@ RigaFattura RigaFattura::Leggi(const QSqlQuery &q)
     r.segnoPrinc = ATesto(q.value(c++)).trimmed().toUpper();
     r.procConcDa = AData(q.value(c++));
     r.procConcA = AData(q.value(c++));
+    const QVariant dataDoc = q.value(c++);
+    if (!r.dataDoc.isValid())
+        r.dataDocTesto = ATesto(dataDoc);
     return r;
 }

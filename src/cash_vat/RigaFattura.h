@@ -19,6 +19,7 @@ struct RigaFattura : RigaSelIva {
     qint32 rigaIva = 0;
     QString notaVar, segnoPrinc; // upper-cased
     QDate procConcDa, procConcA; // invalid when Null
+    QString dataDocTesto;        // the document date as stored, when it is no date
 
     bool Nota() const { return notaVar == u"S"; }
     // "Nota di variazione" or "Fattura".

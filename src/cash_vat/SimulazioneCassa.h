@@ -36,6 +36,16 @@ public:
     // Those not yet marked by the simulation when its update takes only what is not VAT-updated.
     std::optional<std::vector<PeriodoEsplicito>> periodiEspliciti;
 
+    // The registrations of the scheme whose registration date is none, once read, with the year
+    // that places them (their VAT year, else their own): the invoice pass names each in the first
+    // run of its year that reads it, and drops it from here.
+    struct SenzaData {
+        qint16 anno = 0;
+        qint32 numReg = 0;
+        qint16 annoIva = 0;
+    };
+    std::optional<std::vector<SenzaData>> senzaData;
+
     // The registrations that may name a document (rows of the scheme with its date and number,
     // notes of the scheme on it), by MotoreCassa::ChiaveDocumento, once read: the order check
     // reads only those, each by its key.

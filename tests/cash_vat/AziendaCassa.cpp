@@ -56,6 +56,7 @@ AziendaCassa::AziendaCassa(bool postgres) : az(postgres)
         {"INC", nullptr, "I", "A", "N", {}},
         {"PAG", nullptr, "P", "D", "N", {}},
         {"INS", nullptr, "I", "D", "N", {}},
+        {"GIV", nullptr, "G", "D", "N", {}},
     };
     for (const auto &c : causali) {
         az.Causale(c.causale, c.tipoReg ? QString(c.tipoReg) : QString(), c.tipo, c.flag);
@@ -212,6 +213,52 @@ int AziendaCassa::Incasso(const QDate &data, const Documento &f, Valuta importo,
                                {"Importo", M(importo)},
                                {"IvaPerCassa", "N"}});
     return num;
+}
+
+int AziendaCassa::Giroconto(const QDate &data)
+{
+    const int anno = data.year();
+    const int num = ++m_numeri[anno];
+    az.Inserisci("MovPnTes", {{"Anno", anno},
+                              {"NumReg", num},
+                              {"DataReg", data},
+                              {"Causale", "GIV"},
+                              {"IvaPerCassa", "N"},
+                              {"StatoIva", "A"}});
+    az.Inserisci("MovPnDett", {{"Anno", anno},
+                               {"NumReg", num},
+                               {"RigReg", 1},
+                               {"TipoPartita", "G"},
+                               {"GruppoPartita", "25"},
+                               {"MastroPartita", "01"},
+                               {"ContoPartita", "0004"},
+                               {"DareAvere", "D"},
+                               {"ImportoMon", 0},
+                               {"Importo", 0},
+                               {"IvaPerCassa", "S"}});
+    return num;
+}
+
+void AziendaCassa::Cancella(int anno, int numReg)
+{
+    for (const char *t : {"MovPnIva", "MovPnDett", "MovPnTes"})
+        Esegui(QString("DELETE FROM %1 WHERE Anno = %2 AND NumReg = %3").arg(t).arg(anno).arg(numReg));
+}
+
+QMap<QString, QStringList> AziendaCassa::Quadro()
+{
+    QMap<QString, QStringList> quadro = AziendaProva::Fotografia(
+        az.db(), {"MovPnCassaTes", "MovPnCassaDet", "MovPnCassaIncassi", "MovPnCassaIncDet",
+                  "MovPnCassaTesApp", "MovPnCassaDetApp", "MovPnCassaIncassiApp", "MovPnCassaIncDetApp",
+                  "IvaProg", "IvaProgApp", "IvaProgPeriod", "IvaProgPeriodApp", "PdcProgIva"});
+    QSqlQuery q(az.db());
+    if (!q.exec(
+            "SELECT Anno, NumReg, StatoIva FROM MovPnTes WHERE StatoIva IS NOT NULL ORDER BY Anno, NumReg"))
+        throw std::runtime_error(q.lastError().text().toStdString());
+    while (q.next())
+        quadro["statoiva"]
+            << QString("%1/%2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    return quadro;
 }
 
 void AziendaCassa::Testata(int identif, const QString &numDoc, const QDate &dataDoc, Valuta totale,

@@ -68,6 +68,15 @@ public:
     int Incasso(const QDate &data, const Documento &fattura, Valuta importo, const QString &causale = "INC",
                 const QDate &dataIncasso = {}, const QString &statoIva = {});
 
+    // A giro registration of the VAT that fell due, as a real run leaves it: VAT-updated, with a
+    // row of the scheme; the latest one's date is the payments pass's reference for the order check.
+    int Giroconto(const QDate &data);
+    // Takes a registration out, with its rows and VAT lines.
+    void Cancella(int anno, int numReg);
+    // What the engine writes, as text to compare with another company's: the cash register and
+    // the progressives, real and twin, row by row, and the state of every marked registration.
+    QMap<QString, QStringList> Quadro();
+
     // A cash header as a run leaves it, in the real table or in the twin: a sale of the customer
     // in book V/01, with its VAT rows; the amounts are stored as given.
     void Testata(int identif, const QString &numDoc, const QDate &dataDoc, Valuta totale,

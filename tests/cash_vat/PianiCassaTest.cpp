@@ -82,8 +82,8 @@ TEST_P(PianiCassa, UnGiornoLeggeSoloIlSuoGiorno)
         const auto [fatture, valoriFatture] = MotoreCassa::SqlFattureDelleDate(MotoreDb(), rq, true, false);
         AttraversoIndice(Piano(fatture, valoriFatture), "MovPnTes",
                          GetParam() ? "movpntes_datareg" : "MovPnTes_DataReg");
-        const auto [periodo, valoriPeriodo] =
-            MotoreCassa::SqlFattureDelPeriodo(rq, true, false, std::pair<qint16, qint32>{2024, 1});
+        const auto [periodo, valoriPeriodo] = MotoreCassa::SqlFattureDelPeriodo(
+            MotoreDb(), rq, true, false, std::pair<qint16, qint32>{2024, 1});
         AttraversoIndice(Piano(periodo, valoriPeriodo), "MovPnTes", Chiave());
         const auto [pagamenti, valoriPagamenti] = MotoreCassa::SqlPagamenti(MotoreDb(), rq, true, false);
         AttraversoIndice(Piano(pagamenti, valoriPagamenti), "MovPnTes",
@@ -97,14 +97,14 @@ TEST_P(PianiCassa, UnGiornoLeggeSoloIlSuoGiorno)
                                         : "MovPnCassaTesApp_DataSaldo_Saldato");
     }
     // The latest giro registration updated, once a run: through the index of the causals.
-    const auto [ultima, valoriUltima] = MotoreCassa::SqlUltimaData();
+    const auto [ultima, valoriUltima] = MotoreCassa::SqlUltimaData(MotoreDb());
     AttraversoIndice(Piano(ultima, valoriUltima), "MovPnTes",
                      GetParam() ? QStringLiteral("movpntes_causale") : QStringLiteral("MovPnTes_Causale"));
     // The order check of a simulation: the registrations that may name the document, their rows
     // by their key and not the account's history on the account's index.
     for (const bool stessaData : {false, true}) {
         const auto [ordine, valoriOrdine] =
-            MotoreCassa::SqlOrdineOperazioni({"A", "1", QDate(2024, 3, 5), "20", "01", "0001"},
+            MotoreCassa::SqlOrdineOperazioni(MotoreDb(), {"A", "1", QDate(2024, 3, 5), "20", "01", "0001"},
                                              QDate(2024, 3, 20), 2, true, stessaData, {{2024, 2}, {2024, 3}});
         const QString piano = Piano(ordine, valoriOrdine);
         AttraversoIndice(piano, "MovPnTes", Chiave());

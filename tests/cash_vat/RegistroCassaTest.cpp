@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using Doc = AziendaCassa::Documento;
@@ -61,6 +62,53 @@ protected:
     TestataCassa Tes(int identif, const QString &tabella = "MovPnCassaTesApp")
     {
         return *TestataCassa::Leggi(az->az.db(), tabella, identif);
+    }
+
+    struct Ricalcolo {
+        int numFattura = 0, nota2023 = 0, inc2023 = 0, inc2024 = 0;
+    };
+    // An invoice of 2023 on the customer's account with a credit note of 2023 and one of 2024,
+    // a collection of 2023 and one of 2024, all updated for real; the real register as the real
+    // runs left it.
+    Ricalcolo RegistroDelRicalcolo()
+    {
+        Doc f;
+        f.data = QDate(2023, 5, 10);
+        f.numDoc = "100";
+        f.righe = {{"22", E("1000"), E("220")}, {"10", E("100"), E("10")}};
+        f.statoIva = "A";
+        const int numFattura = az->Registra(f);
+        auto nota = [&](const QDate &data, const char *numDoc, Valuta imponibile, Valuta imposta) {
+            Doc n;
+            n.data = data;
+            n.causale = "NCV";
+            n.numDoc = numDoc;
+            n.preDocOrig = "A";
+            n.numDocOrig = "100";
+            n.dataDocOrig = f.data;
+            n.righe = {{"22", -imponibile, -imposta}};
+            n.totale = imponibile + imposta;
+            n.statoIva = "A";
+            return az->Registra(n);
+        };
+        const int nota2023 = nota(QDate(2023, 9, 1), "NC1", E("100"), E("22"));
+        nota(QDate(2024, 2, 1), "NC2", E("50"), E("11"));
+        const int inc2023 = az->Incasso(QDate(2023, 11, 5), f, E("500"), "INC", {}, "A");
+        const int inc2024 = az->Incasso(QDate(2024, 3, 5), f, E("300"), "INC", {}, "A");
+
+        // The real register as the real runs left it, expired on 10/05/2024 for the rest.
+        Testata(1, "100", f.data, E("1330"), {{"22", E("1000"), E("220")}, {"10", E("100"), E("10")}}, "S");
+        az->Esegui(
+            "UPDATE MovPnCassaTes SET NumReg = " + QString::number(numFattura) +
+            ", ImpNotaVar = -183, ImportoFineAnno = 347, DataAggioFine = '2024-05-10', AnnoMovIva = 2024,"
+            " NumRegMovIva = 99 WHERE Identif = 1");
+        az->Esegui("UPDATE MovPnCassaDet SET ImponibileVar = -150, ImpostaVar = -33 WHERE Iva = '22'");
+        Incassato(1, 2023, inc2023, E("500"));
+        Incassato(1, 2024, inc2024, E("300"));
+        Ripartito(1, 2023, 11, 2023, inc2023, 1, E("400"), E("80"));
+        Ripartito(1, 2024, 3, 2024, inc2024, 1, E("240"), E("48"));
+        Ripartito(1, 2024, 5, 2023, numFattura, 0, E("200"), E("40"), "S");
+        return {numFattura, nota2023, inc2023, inc2024};
     }
 };
 
@@ -337,43 +385,8 @@ TEST_P(RegistroCassa, GemelleSvuotateCopiateEMarcheAzzerate)
 
 TEST_P(RegistroCassa, CopiaDelRicalcoloTieneSoloCioCheEraPrimaDellAnno)
 {
-    // An invoice of 2023 on the customer's account with a credit note of 2023 and one of 2024,
-    // a collection of 2023 and one of 2024, all updated for real.
-    Doc f;
-    f.data = QDate(2023, 5, 10);
-    f.numDoc = "100";
-    f.righe = {{"22", E("1000"), E("220")}, {"10", E("100"), E("10")}};
-    f.statoIva = "A";
-    const int numFattura = az->Registra(f);
-    auto nota = [&](const QDate &data, const char *numDoc, Valuta imponibile, Valuta imposta) {
-        Doc n;
-        n.data = data;
-        n.causale = "NCV";
-        n.numDoc = numDoc;
-        n.preDocOrig = "A";
-        n.numDocOrig = "100";
-        n.dataDocOrig = f.data;
-        n.righe = {{"22", -imponibile, -imposta}};
-        n.totale = imponibile + imposta;
-        n.statoIva = "A";
-        return az->Registra(n);
-    };
-    nota(QDate(2023, 9, 1), "NC1", E("100"), E("22"));
-    nota(QDate(2024, 2, 1), "NC2", E("50"), E("11"));
-    const int inc2023 = az->Incasso(QDate(2023, 11, 5), f, E("500"), "INC", {}, "A");
-    const int inc2024 = az->Incasso(QDate(2024, 3, 5), f, E("300"), "INC", {}, "A");
-
-    // The real register as the real runs left it, expired on 10/05/2024 for the rest.
-    Testata(1, "100", f.data, E("1330"), {{"22", E("1000"), E("220")}, {"10", E("100"), E("10")}}, "S");
-    az->Esegui("UPDATE MovPnCassaTes SET NumReg = " + QString::number(numFattura) +
-               ", ImpNotaVar = -183, ImportoFineAnno = 347, DataAggioFine = '2024-05-10', AnnoMovIva = 2024,"
-               " NumRegMovIva = 99 WHERE Identif = 1");
-    az->Esegui("UPDATE MovPnCassaDet SET ImponibileVar = -150, ImpostaVar = -33 WHERE Iva = '22'");
-    Incassato(1, 2023, inc2023, E("500"));
-    Incassato(1, 2024, inc2024, E("300"));
-    Ripartito(1, 2023, 11, 2023, inc2023, 1, E("400"), E("80"));
-    Ripartito(1, 2024, 3, 2024, inc2024, 1, E("240"), E("48"));
-    Ripartito(1, 2024, 5, 2023, numFattura, 0, E("200"), E("40"), "S");
+    const Ricalcolo r = RegistroDelRicalcolo();
+    const int inc2023 = r.inc2023;
 
     // A recalculation replaying 2024 meets the 2024 note: the header comes from the real table.
     IvaPerCassa::RichiestaIvaCassa rq;
@@ -413,6 +426,67 @@ TEST_P(RegistroCassa, CopiaDelRicalcoloTieneSoloCioCheEraPrimaDellAnno)
     // Due on 10/05/2024 for what the collections of both years left: 187 - 80 - 48,91 and 10 - 2,62.
     EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPagScad", 2024, 5, "22"), E("58.09"));
     EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPagScad", 2024, 5, "10"), E("7.38"));
+}
+
+// The copy reads the registrations' dates by the date rule, as the replay after it reads them: a
+// company whose dates carry a time or are texts that are no date gets, through the copy and the
+// replay of 2024, what the same company gets with those dates sound (the day; Null).
+TEST_P(RegistroCassa, CopiaDelRicalcoloLeggeLeDateComeLaRipetizione)
+{
+    if (GetParam())
+        GTEST_SKIP() << "a server's date column holds no such text";
+    const struct {
+        const char *nome;
+        std::function<void(AziendaCassa &, const Ricalcolo &, bool danno)> cambia;
+    } casi[] = {
+        // Collected in 2024 by its registration: replayed, not copied.
+        {"incasso del 2024 con data d'incasso che non è una data",
+         [](AziendaCassa &a, const Ricalcolo &r, bool danno) {
+             a.Esegui(QString("UPDATE MovPnTes SET DataIncasso = %1 WHERE Anno = 2024 AND NumReg = %2")
+                          .arg(danno ? "'2023-12-1'" : "NULL")
+                          .arg(r.inc2024));
+         }},
+        // The 2023 note on the invoice counts in the copy.
+        {"nota del 2023 con la data della fattura con l'ora",
+         [](AziendaCassa &a, const Ricalcolo &r, bool danno) {
+             a.Esegui(QString("UPDATE MovPnTes SET DataDocOrig = %1 WHERE Anno = 2023 AND NumReg = %2")
+                          .arg(danno ? "'2023-05-10 00:00:00'" : "'2023-05-10'")
+                          .arg(r.nota2023));
+         }},
+        // A note registered on no day is not registered before the year.
+        {"nota del 2023 con data che non è una data",
+         [](AziendaCassa &a, const Ricalcolo &r, bool danno) {
+             a.Esegui(QString("UPDATE MovPnTes SET DataReg = %1 WHERE Anno = 2023 AND NumReg = %2")
+                          .arg(danno ? "'2023-09-1'" : "NULL")
+                          .arg(r.nota2023));
+         }},
+    };
+    // Each run on a company of its own: the fixture's engine and its state keep none of them.
+    motore.reset();
+    stato = StatoRunCassa();
+    const auto ricalcola = [this](const auto &cambia, bool danno) {
+        az = std::make_unique<AziendaCassa>(false);
+        cambia(*az, RegistroDelRicalcolo(), danno);
+        IvaPerCassa::RichiestaIvaCassa rq;
+        rq.dataDa = "01/01/2024";
+        rq.dataA = "29/02/2024";
+        rq.tuttiStati = -1;
+        rq.modoNote = 2;
+        rq.titolo = "Chiusura IVA";
+        QString testo = Esegui(rq);
+        rq.dataDa = "01/03/2024";
+        rq.dataA = "31/12/2024";
+        rq.modoNote = 0;
+        testo += Esegui(rq);
+        return std::make_pair(testo, az->Quadro());
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto atteso = ricalcola(c.cambia, false);
+        const auto esito = ricalcola(c.cambia, true);
+        EXPECT_EQ(esito.first, atteso.first);
+        EXPECT_EQ(esito.second, atteso.second);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, RegistroCassa, testing::Values(false, true), NomeBackend);

@@ -1,0 +1,347 @@
+// Damaged registrations before the cash-basis engine: a date kept as text that is no date or that
+// carries a time, a VAT code gone from its table, a VAT book missing. Each case runs a damaged
+// company and the same company undamaged as the program runs them: the January invoices updated
+// for real, then February and March simulated as the cash-basis situation does (the range, then
+// day by day). The engine writes for the damaged company what it writes for the sound one (a
+// date with a time is its day, a text that is no date is Null), or names the registration it
+// cannot place and writes what it writes for the sound company without that registration.
+#include "ProvaCassa.h"
+#include "StampaQt.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using Doc = AziendaCassa::Documento;
+using IvaPerCassa::RichiestaIvaCassa;
+
+namespace
+{
+// The company every case starts from: a sale of 10/01 on the customer (book V/01, monthly) with a
+// debit note of the same day; a sale of 15/01 on another customer (book V/02, quarterly); their
+// collections of 20/02 (the sale), 10/03 (the note's document) and 20/03 (the second sale); the
+// latest giro registration, of 31/03, so that every collection has its order checked.
+struct Scenario {
+    Doc vendita, nota, vendita2;
+    int numVendita = 0, numNota = 0, numVendita2 = 0;
+    int incasso = 0, incassoNota = 0, incasso2 = 0;
+};
+
+// The company's registrations, the January update's text, the simulation's text and what both wrote.
+struct Esito {
+    Scenario s;
+    QString gennaio, simulazione;
+    QMap<QString, QStringList> quadro;
+};
+
+struct Caso {
+    const char *nome;
+    bool postgres; // the damage is one a server's date column can hold (Null)
+    // The change to the damaged company (danno) or to the sound one, before the January update.
+    std::function<void(AziendaCassa &, const Scenario &, bool danno, bool pg)> prima;
+    // The same after it: what changed once the invoices had their headers.
+    std::function<void(AziendaCassa &, const Scenario &, bool danno)> dopo;
+    // The lines naming what the engine cannot place, beyond the sound company's, in each run.
+    std::function<QString(const Scenario &, bool pg)> gennaio, simulazione;
+};
+
+QString Nulla(const Scenario &, bool)
+{
+    return {};
+}
+
+// A registration's column set to a text as an import can leave it (NULL on a server).
+void Imposta(AziendaCassa &a, const char *tabella, const char *colonna, int numReg, const QString &valore,
+             const QString &altro = {})
+{
+    a.Esegui(QString("UPDATE %1 SET %2 = %3 WHERE Anno = 2024 AND NumReg = %4%5")
+                 .arg(tabella, colonna, valore)
+                 .arg(numReg)
+                 .arg(altro));
+}
+
+class DanniCassa : public ProvaCassa
+{
+protected:
+    Scenario Costruisci(AziendaCassa &a)
+    {
+        Scenario s;
+        s.vendita.data = QDate(2024, 1, 10);
+        s.vendita.numDoc = "1";
+        s.vendita.righe = {{"22", E("1000"), E("220")}};
+        s.numVendita = a.Registra(s.vendita);
+        // 100,00 + 22,00 more on the same sale: the header's total is 1.342,00.
+        s.nota.data = QDate(2024, 1, 10);
+        s.nota.causale = "NDV";
+        s.nota.numDoc = "ND1";
+        s.nota.preDocOrig = "A";
+        s.nota.numDocOrig = "1";
+        s.nota.dataDocOrig = s.vendita.data;
+        s.nota.righe = {{"22", E("100"), E("22")}};
+        s.numNota = a.Registra(s.nota);
+        s.vendita2.data = QDate(2024, 1, 15);
+        s.vendita2.numDoc = "2";
+        s.vendita2.pref = "02";
+        s.vendita2.conto = AziendaCassa::Cliente2;
+        s.vendita2.righe = {{"10", E("500"), E("50")}};
+        s.numVendita2 = a.Registra(s.vendita2);
+        s.incasso = a.Incasso(QDate(2024, 2, 20), s.vendita, E("671"));
+        s.incassoNota = a.Incasso(QDate(2024, 3, 10), s.nota, E("61"));
+        s.incasso2 = a.Incasso(QDate(2024, 3, 20), s.vendita2, E("275"));
+        a.Giroconto(QDate(2024, 3, 31));
+        return s;
+    }
+
+    static QString Corri(AziendaCassa &a, const RichiestaIvaCassa &rq,
+                         std::shared_ptr<IvaPerCassa::SimulazioneCassa> simulazione = {})
+    {
+        StatoRunCassa s = a.Stato();
+        s.simulazione = std::move(simulazione);
+        return IvaPerCassa::AggiornaIvaCassa(rq, s);
+    }
+
+    Esito Corsa(AziendaCassa &a, const Caso &c, bool danno)
+    {
+        Esito e;
+        e.s = Costruisci(a);
+        const Scenario &s = e.s;
+        if (c.prima)
+            c.prima(a, s, danno, GetParam());
+        e.gennaio = Corri(a, Rq("01/01/2024", "31/01/2024", 0, "+", 0));
+        if (c.dopo)
+            c.dopo(a, s, danno);
+        // As the situation print simulates: the range's invoices, then every day.
+        auto simulazione = IvaPerCassa::NuovaSimulazione();
+        e.simulazione = Corri(a, Rq("01/02/2024", "31/03/2024", 1, "+", 1), simulazione);
+        for (QDate giorno(2024, 2, 1); giorno <= QDate(2024, 3, 31); giorno = giorno.addDays(1)) {
+            RichiestaIvaCassa rq = Rq(T(giorno), T(giorno), 1, "+", 0);
+            rq.dataUltAgg = T(giorno.addDays(-1));
+            e.simulazione += Corri(a, rq, simulazione);
+        }
+        QString errore;
+        EXPECT_TRUE(IvaPerCassa::ConcludiSimulazione(*simulazione, &errore)) << errore.toStdString();
+        e.quadro = a.Quadro();
+        return e;
+    }
+};
+
+// The company of the cases, sound: every collection falls due in its month, by the share of VAT
+// it collects.
+TEST_P(DanniCassa, LaDittaSanaIncassaInFebbraioEMarzo)
+{
+    const Esito e = Corsa(*az, Caso{"sana", true, {}, {}, Nulla, Nulla}, false);
+    EXPECT_EQ(e.gennaio, "");
+    EXPECT_EQ(e.simulazione, "");
+    // 671,00 of 1.342,00: half of 220,00 + 22,00 in February; 61,00 on the note's document, VAT
+    // 11,00 in March; 275,00 of 550,00 on the quarterly book: 25,00 in the first quarter.
+    EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPag", 2024, 2), E("121"));
+    EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPag", 2024, 3), E("11"));
+    EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPag", 2024, 1, "10", "V", "02"), E("25"));
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnCassaIncassiApp"), "3");
+}
+
+TEST_P(DanniCassa, RegistrazioniDanneggiate)
+{
+    const auto venditaNominata = [](const Scenario &s, const QString &motivo) {
+        return QString("\r\nFattura A 2 15/01/2024 non elaborata, resterebbe fuori dalle liquidazioni"
+                       " IVA: Reg.Nr. %1 Anno 2024 registro V prefisso \"02\": %2")
+            .arg(s.numVendita2)
+            .arg(motivo);
+    };
+    const auto incassoNominato = [](const Scenario &s, const QString &motivo) {
+        return QString("\r\n Impossibile inserire Pagamento per documento A 2 15/01/2024 nella"
+                       " registrazione 2024 %1 perchè resterebbe fuori dalle liquidazioni IVA: Reg.Nr. %2"
+                       " Anno 2024 registro V prefisso \"02\": %3")
+            .arg(s.incasso2)
+            .arg(s.numVendita2)
+            .arg(motivo);
+    };
+    const Caso casi[] = {
+        // Ordered by its day, the sale comes before the note of the same day, and the note is no
+        // operation after it.
+        {"vendita registrata con l'ora del giorno della sua nota",
+         false,
+         [](AziendaCassa &a, const Scenario &s, bool danno, bool) {
+             if (danno)
+                 Imposta(a, "MovPnTes", "DataReg", s.numVendita, "'2024-01-10 09:30:00'");
+         },
+         {},
+         Nulla,
+         Nulla},
+        // No range takes it: the invoice pass of its year names it, once a simulation; its
+        // collection finds no header, as in the company without it.
+        {"vendita con data di registrazione che non è una data",
+         true,
+         [](AziendaCassa &a, const Scenario &s, bool danno, bool pg) {
+             if (danno)
+                 Imposta(a, "MovPnTes", "DataReg", s.numVendita2, pg ? "NULL" : "'2024-01-1'");
+             else
+                 a.Cancella(2024, s.numVendita2);
+         },
+         {},
+         [venditaNominata](const Scenario &s, bool pg) {
+             return venditaNominata(s, pg ? "non ha data di registrazione"
+                                          : "la data di registrazione \"2024-01-1\" non è una data");
+         },
+         [venditaNominata](const Scenario &s, bool pg) {
+             return venditaNominata(s, pg ? "non ha data di registrazione"
+                                          : "la data di registrazione \"2024-01-1\" non è una data");
+         }},
+        // Its header would have no one-year date: its VAT would never fall due by expiry.
+        {"vendita con data del documento che non è una data",
+         true,
+         [](AziendaCassa &a, const Scenario &s, bool danno, bool pg) {
+             if (danno)
+                 Imposta(a, "MovPnTes", "DataDoc", s.numVendita2, pg ? "NULL" : "'2024-01-1'");
+             else
+                 a.Cancella(2024, s.numVendita2);
+         },
+         {},
+         [](const Scenario &, bool pg) {
+             return QString("\r\n Impossibile inserire Fattura A 2  perchè ") +
+                    (pg ? "manca la data del documento"
+                        : "la data del documento \"2024-01-1\" non è una data");
+         },
+         Nulla},
+        // A collection date that is none: collected on the registration's date.
+        {"incasso con data d'incasso che non è una data",
+         false,
+         [](AziendaCassa &a, const Scenario &s, bool danno, bool) {
+             Imposta(a, "MovPnTes", "DataIncasso", s.incasso, danno ? "'2024-02-3'" : "NULL");
+         },
+         {},
+         Nulla,
+         Nulla},
+        // The latest giro registration is the latest day among the dated ones: a collection of the
+        // second sale dated before an updated one is still refused.
+        {"giroconto con data che non è una data",
+         false,
+         [](AziendaCassa &a, const Scenario &s, bool danno, bool) {
+             const int giro = a.Giroconto(QDate(2024, 3, 30));
+             Imposta(a, "MovPnTes", "DataReg", giro, danno ? "'2024-03-4'" : "NULL");
+             a.Incasso(QDate(2024, 3, 25), s.vendita2, E("100"), "INC", {}, "A");
+         },
+         {},
+         Nulla,
+         Nulla},
+        // An updated collection of the same day with a lower number comes before, with or without
+        // a time: the later one is not refused (nor, then, the second sale's collection of 20/03).
+        {"incasso aggiornato dello stesso giorno con l'ora",
+         false,
+         [](AziendaCassa &a, const Scenario &s, bool danno, bool) {
+             const int aggiornato = a.Incasso(QDate(2024, 2, 5), s.vendita2, E("100"), "INC", {}, "A");
+             a.Incasso(QDate(2024, 2, 5), s.vendita2, E("100"));
+             if (danno)
+                 Imposta(a, "MovPnTes", "DataReg", aggiornato, "'2024-02-05 10:00:00'");
+         },
+         {},
+         Nulla,
+         Nulla},
+        // Two updated collections of one day after the note: the real update refuses the note and
+        // names the first of them by its number, whichever carries a time.
+        {"incassi aggiornati dopo la nota, nello stesso giorno, uno con l'ora",
+         false,
+         [](AziendaCassa &a, const Scenario &s, bool danno, bool) {
+             const int primo = a.Incasso(QDate(2024, 1, 25), s.vendita, E("10"), "INC", {}, "A");
+             a.Incasso(QDate(2024, 1, 25), s.vendita, E("10"), "INC", {}, "A");
+             if (danno)
+                 Imposta(a, "MovPnTes", "DataReg", primo, "'2024-01-25 10:00:00'");
+         },
+         {},
+         Nulla,
+         Nulla},
+        // A later updated collection whose document date has a time is an operation on the
+        // document all the same: the earlier collection is refused.
+        {"incasso aggiornato con la data del documento con l'ora",
+         false,
+         [](AziendaCassa &a, const Scenario &s, bool danno, bool) {
+             const int aggiornato = a.Incasso(QDate(2024, 3, 25), s.vendita2, E("100"), "INC", {}, "A");
+             if (danno)
+                 Imposta(a, "MovPnDett", "DataDoc", aggiornato, "'2024-01-15 00:00:00'", " AND RigReg = 1");
+         },
+         {},
+         Nulla,
+         Nulla},
+        // The same for a later updated credit note whose invoice's date has a time.
+        {"nota aggiornata con la data della fattura con l'ora",
+         false,
+         [](AziendaCassa &a, const Scenario &s, bool danno, bool) {
+             Doc n;
+             n.data = QDate(2024, 3, 25);
+             n.causale = "NCV";
+             n.numDoc = "NC2";
+             n.pref = "02";
+             n.conto = AziendaCassa::Cliente2;
+             n.preDocOrig = "A";
+             n.numDocOrig = "2";
+             n.dataDocOrig = s.vendita2.data;
+             n.righe = {{"10", E("-10"), E("-1")}};
+             n.totale = E("11");
+             n.statoIva = "A";
+             const int nota = a.Registra(n);
+             if (danno)
+                 Imposta(a, "MovPnTes", "DataDocOrig", nota, "'2024-01-15 00:00:00'");
+         },
+         {},
+         Nulla,
+         Nulla},
+        // A collection of the debit note's document reaches the sale's header through the note's
+        // registration, whose document date has a time.
+        {"nota di debito con la data del documento con l'ora",
+         false,
+         [](AziendaCassa &a, const Scenario &s, bool danno, bool) {
+             if (danno)
+                 Imposta(a, "MovPnTes", "DataDoc", s.numNota, "'2024-01-10 00:00:00'");
+         },
+         {},
+         Nulla,
+         Nulla},
+        // Once the sale has its header, its code leaves the table of VAT codes: the collection
+        // cannot be split by a rate, and is named.
+        {"codice IVA della vendita tolto dalla tabella",
+         true,
+         {},
+         [](AziendaCassa &a, const Scenario &s, bool danno) {
+             if (danno)
+                 a.Esegui("DELETE FROM TabIva WHERE Iva = '10'");
+             else
+                 a.Cancella(2024, s.incasso2);
+         },
+         Nulla,
+         [incassoNominato](const Scenario &s, bool) {
+             return incassoNominato(s, "il codice IVA \"10\" non è nella tabella dei codici IVA");
+         }},
+        // The book of the sale's kind and prefix is missing in the collection's year: no
+        // settlement of that year would count its VAT.
+        {"registro IVA mancante nell'anno dell'incasso",
+         true,
+         {},
+         [](AziendaCassa &a, const Scenario &s, bool danno) {
+             if (danno)
+                 a.Esegui("DELETE FROM LibriIva WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = '02'");
+             else
+                 a.Cancella(2024, s.incasso2);
+         },
+         Nulla,
+         [incassoNominato](const Scenario &s, bool) {
+             return incassoNominato(s, "manca il registro IVA del suo tipo e prefisso nel 2024");
+         }},
+    };
+    for (const Caso &c : casi) {
+        if (GetParam() && !c.postgres)
+            continue;
+        SCOPED_TRACE(c.nome);
+        AziendaCassa sana(GetParam());
+        const Esito atteso = Corsa(sana, c, false);
+        az = std::make_unique<AziendaCassa>(GetParam());
+        const Esito esito = Corsa(*az, c, true);
+        EXPECT_EQ(esito.gennaio, c.gennaio(esito.s, GetParam()) + atteso.gennaio);
+        EXPECT_EQ(esito.simulazione, c.simulazione(esito.s, GetParam()) + atteso.simulazione);
+        EXPECT_EQ(esito.quadro, atteso.quadro);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, DanniCassa, testing::Values(false, true), NomeBackend);
+
+} // namespace
