@@ -2,10 +2,10 @@
 
 #include "AziendaUtilDb.h"
 #include "DbIva.h"
+#include "DestinazioneIva.h"
 #include "ErroreIva.h"
 
 #include <QSqlQuery>
-#include <cmath>
 
 namespace
 {
@@ -21,13 +21,6 @@ bool Uguali(const QString &a, const QString &b)
 ChiaveLinea::ChiaveLinea(DbConnessioni &dbc, const QString &conn, const QSqlDatabase &db)
     : m_dbc(dbc), m_conn(conn), m_db(db)
 {
-}
-
-qint16 ChiaveLinea::Periodo(int mese, bool mensile)
-{
-    if (mensile)
-        return static_cast<qint16>(mese);
-    return static_cast<qint16>(std::floor((mese - 1) / 3.0) + 1);
 }
 
 QString ChiaveLinea::CercaAttivita(const QSqlDatabase &db, qint16 anno, const QString &tipoReg,
@@ -57,30 +50,11 @@ ErroreIva ChiaveLinea::ErroreRicercaLibro(const ErroreIva &e)
                                           : TestoErroreAttivita);
 }
 
-void ChiaveLinea::Aggiorna(const RigaSelIva &r)
-{
-    if (!m_libroLetto || r.anno != m_libroAnno || !Uguali(r.tipoReg, m_libroTipo) ||
-        !Uguali(r.preProt, m_libroPref)) {
-        m_libroLetto = true;
-        m_libroAnno = r.anno;
-        m_libroTipo = r.tipoReg;
-        m_libroPref = r.preProt;
-        const QString attivitaLibro = Attivita(r.anno, r.tipoReg, r.preProt);
-        if (!Uguali(attivitaLibro, attivita)) {
-            attivita = attivitaLibro;
-            LeggiIvaRiep(r.annoDataReg, attivita);
-        }
-    }
-    const bool mensile = Uguali(tipoLiq, QStringLiteral("M"));
-    periodoReg = Periodo(r.periodoDataReg, mensile);
-    periodoDoc = Periodo(r.periodoDataDoc, mensile);
-}
-
 qint16 ChiaveLinea::PeriodoLiq(qint16 annoIva, const QString &tipoReg, const QString &pref, const QDate &data)
 {
     attivita = Attivita(annoIva, tipoReg, pref);
     LeggiIvaRiep(annoIva, attivita);
-    return Periodo(data.month(), Uguali(tipoLiq, QStringLiteral("M")));
+    return DestinazioneIva::Periodo(data.month(), Uguali(tipoLiq, QStringLiteral("M")));
 }
 
 QString ChiaveLinea::Attivita(qint16 anno, const QString &tipoReg, const QString &pref)
