@@ -8,6 +8,7 @@
 #include "FrmVStampa.h"
 #include "GeneraDemo.h"
 #include "Globali.h"
+#include "NienteInUscita.h"
 #include "OsservaAnteprima.h"
 #include "RegIva.h"
 #include "StampaQt.h"
@@ -716,82 +717,46 @@ void GiornoSenzaAcquisti(DemoMargine &az, FrmRegIvaMargine *f, int tipoStampa)
 const QString NienteRegistro =
     QStringLiteral("Stampa Registro IVA: Non ci sono dati nell'intervallo richiesto");
 
+// A request of that day to the destination given: "Non ci sono dati nell'intervallo richiesto"
+// alone and nothing out; the entries and counters stay as they were, and a final print gives its
+// marking back and leaves no phase to recover.
+void NienteDaStampare(DemoMargine &az, const DestinazioneStampa &d)
+{
+    SCOPED_TRACE(d.nome);
+    const QString libri = az.Stati() + az.Contatori();
+    PilotaModali pilota;
+    QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
+    GiornoSenzaAcquisti(az, f, d.definitiva ? 1 : 0);
+    az.messaggi.clear();
+    const NienteInUscita uscita(*f->ogOpzSta, d, az.cartella.filePath(QStringLiteral("registro.txt")));
+    StampaTutti(f, QString::fromLatin1(d.pulsante));
+    uscita.Verifica();
+    EXPECT_EQ(az.messaggi, QStringList{NienteRegistro});
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(az.Stati() + az.Contatori(), libri);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
+    delete f;
+}
+
 } // namespace
 
-// A purchases book with nothing in the range, whatever the destination: "Non ci sono dati
-// nell'intervallo richiesto" alone; no preview opens, no file is written; the entries and counters
-// stay as they were, and a final print gives its marking back and leaves no phase to recover. (A
-// sales book without rows still prints its margin figures.)
+// A purchases book with nothing in the range, whatever the destination: no preview opens, no file
+// is written. (A sales book without rows still prints its margin figures.)
 TEST(FinestraMargine, NienteDaStampareNonApreLAnteprimaNeScriveFile)
 {
     DemoMargine az;
-    const QString libri = az.Stati() + az.Contatori();
-    const QString testo = az.cartella.filePath(QStringLiteral("registro.txt"));
-    const struct {
-        const char *nome;
-        const char *pulsante;
-        int tipoStampa;
-        bool fileDiTesto; // else the fixed-length text of the window's options
-    } casi[] = {
-        {"anteprima", "cmdStaVid", 0, false},
-        {"testo a lunghezza fissa", "ComStampa", 0, false},
-        {"file di testo", "ComStampa", 0, true},
-        {"stampa definitiva", "ComStampa", 1, false},
-    };
-    for (const auto &c : casi) {
-        SCOPED_TRACE(c.nome);
-        PilotaModali pilota;
-        QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
-        GiornoSenzaAcquisti(az, f, c.tipoStampa);
-        QFile::remove(f->ogOpzSta->osFisFileName);
-        QFile::remove(testo);
-        if (c.fileDiTesto) {
-            f->ogOpzSta->oiStaVid = OpzSta::File;
-            f->ogOpzSta->oiFileForm = OpzSta::Testo;
-            f->ogOpzSta->osFileName = testo;
-        }
-        az.messaggi.clear();
-        OsservaAnteprima anteprima;
-        StampaTutti(f, QString::fromLatin1(c.pulsante));
-        EXPECT_EQ(anteprima.Aperture(), 0);
-        EXPECT_EQ(az.messaggi, QStringList{NienteRegistro});
-        EXPECT_EQ(az.errori, QStringList());
-        EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
-        EXPECT_FALSE(QFile::exists(testo));
-        EXPECT_EQ(az.Stati() + az.Contatori(), libri);
-        EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
-        delete f;
-    }
+    for (const DestinazioneStampa &d : DestinazioniStampa::SenzaStampante())
+        NienteDaStampare(az, d);
 }
 
-// The same on the printers of the private CUPS scheduler, graphic and raw: the message alone, and
-// no job reaches either queue.
+// The same on the printers of the private CUPS scheduler, graphic and raw: no job reaches either
+// queue.
 TEST(FinestraMargine, NienteDaStampareNonMandaNullaAllaStampante)
 {
     if (!AttesaCups::Attivo())
         GTEST_SKIP()
             << "the private CUPS scheduler is not running (scripts/test starts it): SF_CUPS_SERVER unset";
     DemoMargine az;
-    for (const bool grezza : {false, true}) {
-        SCOPED_TRACE(grezza ? "coda grezza" : "coda grafica");
-        PilotaModali pilota;
-        QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
-        GiornoSenzaAcquisti(az, f, 0);
-        if (grezza) {
-            f->ogOpzSta->obFisStampante = true;
-            f->ogOpzSta->osFisFileName = QStringLiteral("grezza");
-        } else {
-            f->ogOpzSta->oiStaVid = OpzSta::Stampante;
-            f->ogOpzSta->osNomeStampante = QStringLiteral("grafica");
-        }
-        const QList<int> grafica = AttesaCups::Lavori("grafica");
-        const QList<int> grezzi = AttesaCups::Lavori("grezza");
-        az.messaggi.clear();
-        StampaTutti(f);
-        EXPECT_EQ(az.messaggi, QStringList{NienteRegistro});
-        EXPECT_EQ(az.errori, QStringList());
-        EXPECT_EQ(AttesaCups::Lavori("grafica"), grafica);
-        EXPECT_EQ(AttesaCups::Lavori("grezza"), grezzi);
-        delete f;
-    }
+    for (const DestinazioneStampa &d : DestinazioniStampa::Stampanti())
+        NienteDaStampare(az, d);
 }

@@ -20,7 +20,7 @@
 #include "MenuClient.h"
 #include "MenuServerThread.h"
 #include "MessaggiFinestre.h"
-#include "OsservaAnteprima.h"
+#include "NienteInUscita.h"
 #include "PilotaModali.h"
 #include "RegistraChiRiep.h"
 #include "StChiRiep.h"
@@ -176,6 +176,9 @@ protected:
         QFile f(m_dir.filePath(QStringLiteral("riepilogo.txt")));
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
+
+    // One request in the window that finds nothing to print, sent to the destination given.
+    void NienteDaStampare(FrmChiRiep *f, const DestinazioneStampa &d);
 
     QTemporaryDir m_dir;
     std::unique_ptr<AziendaRiep> az;
@@ -565,41 +568,29 @@ const QStringList NienteRiepilogo{
     Gia, QStringLiteral("Eseguire prima le chiusure, anche solo in prova, delle varie attività"),
     QStringLiteral("Non ci sono dati nell'intervallo richiesto")};
 
-// Nothing stored for the request, whatever the destination: "Eseguire prima le chiusure..." and
-// "Non ci sono dati nell'intervallo richiesto"; no preview opens, no file is written, nothing is
-// stored.
+// January stored, then asked again in the window to the destination given after its rows went:
+// "Eseguire prima le chiusure..." and "Non ci sono dati nell'intervallo richiesto" and nothing out;
+// nothing is stored, and the window is told that there was nothing to print.
+void FinestraRiep::NienteDaStampare(FrmChiRiep *f, const DestinazioneStampa &d)
+{
+    SCOPED_TRACE(d.nome);
+    Richiedi(f, 1);
+    ASSERT_FALSE(Stampato().isEmpty());
+    const NienteInUscita uscita(*f->mgOpzSta, d, m_dir.filePath(QStringLiteral("riepilogo.csv")));
+    EXPECT_EQ(RistampaSenzaRighe(f, *az, d.pulsante), NienteRiepilogo);
+    uscita.Verifica();
+    EXPECT_EQ(az->Righe(2024), QStringLiteral("\n"));
+    ASSERT_TRUE(f->UltimoEsito().has_value());
+    EXPECT_EQ(*f->UltimoEsito(), EsitoStampa::NienteDaStampare);
+}
+
+// Nothing stored for the request, whatever the destination: no preview opens, no file is written.
 TEST_F(FinestraRiep, NienteDaStampareNonApreLAnteprimaNeScriveFile)
 {
-    const QString testo = m_dir.filePath(QStringLiteral("riepilogo.csv"));
-    const struct {
-        const char *nome;
-        const char *pulsante;
-        bool fileDiTesto; // else the fixed-length text of the window's options
-    } casi[] = {
-        {"anteprima", "cmdStaVid", false},
-        {"testo a lunghezza fissa", "ComStampa", false},
-        {"file di testo", "ComStampa", true},
-    };
-    for (const auto &c : casi) {
-        SCOPED_TRACE(c.nome);
+    for (const DestinazioneStampa &d : DestinazioniStampa::SenzaStampante(false)) {
         QPointer<FrmChiRiep> f = Apri();
         ASSERT_NE(f, nullptr);
-        Richiedi(f, 1);
-        ASSERT_FALSE(Stampato().isEmpty());
-        QFile::remove(f->mgOpzSta->osFisFileName);
-        if (c.fileDiTesto) {
-            f->mgOpzSta->oiStaVid = OpzSta::File;
-            f->mgOpzSta->oiFileForm = OpzSta::Testo;
-            f->mgOpzSta->osFileName = testo;
-        }
-        OsservaAnteprima anteprima;
-        EXPECT_EQ(RistampaSenzaRighe(f, *az, c.pulsante), NienteRiepilogo);
-        EXPECT_EQ(anteprima.Aperture(), 0);
-        EXPECT_FALSE(QFile::exists(f->mgOpzSta->osFisFileName));
-        EXPECT_FALSE(QFile::exists(testo));
-        EXPECT_EQ(az->Righe(2024), QStringLiteral("\n"));
-        ASSERT_TRUE(f->UltimoEsito().has_value());
-        EXPECT_EQ(*f->UltimoEsito(), EsitoStampa::NienteDaStampare);
+        NienteDaStampare(f, d);
         f->close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.isNull(); }));
     }
@@ -618,29 +609,16 @@ protected:
     }
 };
 
-// The same on the printers of the private CUPS scheduler, graphic and raw: the notices alone, and
-// no job reaches either queue.
+// The same on the printers of the private CUPS scheduler, graphic and raw, in one window back to
+// its fixed-length text before each request: no job reaches either queue.
 TEST_F(FinestraRiepStampanti, NienteDaStampareNonMandaNullaAllaStampante)
 {
     QPointer<FrmChiRiep> f = Apri();
     ASSERT_NE(f, nullptr);
     const OpzSta testo = *f->mgOpzSta;
-    for (const bool grezza : {false, true}) {
-        SCOPED_TRACE(grezza ? "coda grezza" : "coda grafica");
+    for (const DestinazioneStampa &d : DestinazioniStampa::Stampanti()) {
         *f->mgOpzSta = testo;
-        Richiedi(f, 1);
-        if (grezza) {
-            f->mgOpzSta->obFisStampante = true;
-            f->mgOpzSta->osFisFileName = QStringLiteral("grezza");
-        } else {
-            f->mgOpzSta->oiStaVid = OpzSta::Stampante;
-            f->mgOpzSta->osNomeStampante = QStringLiteral("grafica");
-        }
-        const QList<int> grafica = AttesaCups::Lavori("grafica");
-        const QList<int> grezzi = AttesaCups::Lavori("grezza");
-        EXPECT_EQ(RistampaSenzaRighe(f, *az, "ComStampa"), NienteRiepilogo);
-        EXPECT_EQ(AttesaCups::Lavori("grafica"), grafica);
-        EXPECT_EQ(AttesaCups::Lavori("grezza"), grezzi);
+        NienteDaStampare(f, d);
     }
 }
 

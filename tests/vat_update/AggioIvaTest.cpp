@@ -137,9 +137,29 @@ protected:
             .arg(tipoReg.isEmpty() ? QString() : QStringLiteral(" registro ") + tipoReg, pref, motivi);
     }
 
+    // The adding run over March stops, simulated and real, naming these registrations, and neither
+    // writes anything.
+    void FermaSenzaScrivere(const QStringList &voci)
+    {
+        const auto prima = az->Fotografia();
+        EXPECT_EQ(Esegui(1, "01/03/2024", "31/03/2024"), Fuori(1, voci));
+        EXPECT_EQ(az->Fotografia(), prima);
+        EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), Fuori(0, voci));
+        EXPECT_EQ(az->Fotografia(), prima);
+    }
+
+    // Each case of a table on a company of its own: SetUp's for the first, a fresh one for each
+    // case after it.
+    void AziendaDelCaso()
+    {
+        if (casiIniziati++ > 0)
+            SetUp();
+    }
+
     std::unique_ptr<AziendaProva> az;
     std::function<QString(qint32)> guasto;
     int righeLotto = 0;
+    int casiIniziati = 0;
 };
 
 QMap<QString, QStringList> Senza(QMap<QString, QStringList> foto, const QStringList &tabelle)
@@ -441,20 +461,14 @@ TEST_P(AggioIvaDb, ImportoSenzaFiguraFermaLaCorsaSenzaScrivere)
          GetParam() ? "nella riga IVA 1 l'imponibile \"nan\" non è un numero"
                     : "nella riga IVA 1 l'imponibile \"inf\" non è un numero"},
     };
-    bool primo = true;
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
-        if (!std::exchange(primo, false))
-            SetUp();
+        AziendaDelCaso();
         Vendita(QDate(2024, 3, 5), "100", "22");
         const int guasta = Vendita(QDate(2024, 3, 6), "200", "44");
         az->Esegui(
             QString("UPDATE MovPnIva SET Imponibile = %1 WHERE NumReg = %2").arg(c.valore).arg(guasta));
-        const auto prima = az->Fotografia();
-        const QString voce = Voce(guasta, "V", "01", c.motivo);
-        EXPECT_EQ(Esegui(1, "01/03/2024", "31/03/2024"), Fuori(1, {voce}));
-        EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), Fuori(0, {voce}));
-        EXPECT_EQ(az->Fotografia(), prima);
+        FermaSenzaScrivere({Voce(guasta, "V", "01", c.motivo)});
     }
 }
 
@@ -679,12 +693,10 @@ TEST_P(AggioIvaDb, CodiciSenzaAliquotaFermanoLaCorsaPrimaDiScrivere)
     QStringList vuoti{QStringLiteral("NULL")};
     if (!GetParam())
         vuoti << QStringLiteral("''") << QStringLiteral("' '") << QStringLiteral("'abc'");
-    bool primo = true;
     for (const QString &vuoto : vuoti) {
         for (const auto &c : casi) {
             SCOPED_TRACE(std::string(c.nome) + " " + vuoto.toStdString());
-            if (!std::exchange(primo, false))
-                SetUp();
+            AziendaDelCaso();
             c.registra();
             const auto senzaAliquota = [&] {
                 for (const QString &codice : c.senzaAliquota)
@@ -910,11 +922,9 @@ TEST_P(AggioIvaDb, RegistrazioniSenzaLibroFermanoLaCorsaPrimaDiScrivere)
          },
          "VX"},
     };
-    bool primo = true;
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
-        if (!std::exchange(primo, false))
-            SetUp();
+        AziendaDelCaso();
         Vendita(QDate(2024, 3, 4), "200", "44"); // a registration of its book, refused with the rest
         const auto senzaLibro = c.registra();
         if (senzaLibro.isEmpty()) {
@@ -926,11 +936,7 @@ TEST_P(AggioIvaDb, RegistrazioniSenzaLibroFermanoLaCorsaPrimaDiScrivere)
         QStringList voci;
         for (const auto &[numero, tipo] : senzaLibro)
             voci << Voce(numero, tipo, c.pref, "manca il registro IVA del suo tipo e prefisso nel 2024");
-        const auto prima = az->Fotografia();
-        EXPECT_EQ(Esegui(1, "01/03/2024", "31/03/2024"), Fuori(1, voci));
-        EXPECT_EQ(az->Fotografia(), prima);
-        EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), Fuori(0, voci));
-        EXPECT_EQ(az->Fotografia(), prima);
+        FermaSenzaScrivere(voci);
 
         // Updated before the book went: taking it back without the book, whose activity tells its
         // period, would guess the row; the run names it and writes nothing. With the book, to the cent.
@@ -1049,21 +1055,14 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
          },
          true},
     };
-    bool primo = true;
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
         if (c.soloSqlite && GetParam())
             continue;
-        if (!std::exchange(primo, false))
-            SetUp();
+        AziendaDelCaso();
         Vendita(QDate(2024, 3, 4), "200", "44"); // a sound one of the range, refused with it
         const int n = c.registra();
-        const QString voce = c.voce.arg(n);
-        const auto prima = az->Fotografia();
-        EXPECT_EQ(Esegui(1, "01/03/2024", "31/03/2024"), Fuori(1, {voce}));
-        EXPECT_EQ(az->Fotografia(), prima);
-        EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), Fuori(0, {voce}));
-        EXPECT_EQ(az->Fotografia(), prima);
+        FermaSenzaScrivere({c.voce.arg(n)});
 
         c.ripara(n);
         ASSERT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), "");
@@ -1116,22 +1115,17 @@ TEST_P(AggioIvaDb, OgniRigaHaUnaDestinazioneONome)
          },
          "", [](int) {}, [this] { return Prog("IvaProg", "Imposta", 3); }, E("1274.9"), true},
     };
-    bool primo = true;
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
         if (c.soloSqlite && GetParam())
             continue;
-        if (!std::exchange(primo, false))
-            SetUp();
+        AziendaDelCaso();
         const int n = c.registra();
         if (!c.motivo.isEmpty()) {
             const QString tipo = az->Testo(QString("SELECT Causali.TipoReg FROM MovPnTes INNER JOIN Causali"
                                                    " ON Causali.Causale = MovPnTes.Causale WHERE NumReg = %1")
                                                .arg(n));
-            const auto prima = az->Fotografia();
-            EXPECT_EQ(Esegui(1, "01/03/2024", "31/03/2024"), Fuori(1, {Voce(n, tipo, "01", c.motivo)}));
-            EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), Fuori(0, {Voce(n, tipo, "01", c.motivo)}));
-            EXPECT_EQ(az->Fotografia(), prima);
+            FermaSenzaScrivere({Voce(n, tipo, "01", c.motivo)});
             c.ripara(n);
         }
         ASSERT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), "");
@@ -1171,11 +1165,9 @@ TEST_P(AggioIvaDb, DateInTestoSulConfineDellIntervallo)
     } casi[] = {
         {"2024-03-31 10:00:00", true}, {"2024-03-31T00:00:00", true}, {"2024-03-31 00:00:00.000", true},
         {"2024-03-30x", false},        {"2024-03-32", false},         {"2024-03-3", false}};
-    bool primo = true;
     for (const auto &c : casi) {
         SCOPED_TRACE(c.testo);
-        if (!std::exchange(primo, false))
-            SetUp();
+        AziendaDelCaso();
         const int n = Vendita(QDate(2024, 3, 31), "100", "22");
         az->Esegui(QString("UPDATE MovPnTes SET DataReg = '%1' WHERE NumReg = %2")
                        .arg(QLatin1String(c.testo))

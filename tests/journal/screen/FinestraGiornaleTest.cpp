@@ -13,8 +13,8 @@
 #include "Globali.h"
 #include "MenuClient.h"
 #include "MenuServerThread.h"
+#include "NienteInUscita.h"
 #include "OpzSta.h"
-#include "OsservaAnteprima.h"
 #include "PilotaModali.h"
 #include "ProvaGiornale.h"
 #include "StampaBase.h"
@@ -1038,85 +1038,49 @@ void GiornoSenzaMovimenti(AziendaGiornale &az, FrmStaGioBol *f, int tipo)
 const QString NienteGiornale =
     QStringLiteral("Stampa Libro Giornale: Non ci sono dati nell'intervallo richiesto");
 
+// A request of that day to the destination given: "Non ci sono dati nell'intervallo richiesto"
+// alone and nothing out; the entries and the year's counters stay as they were, and a final print
+// leaves no phase to recover.
+void NienteDaStampare(AziendaGiornale &az, const DestinazioneStampa &d)
+{
+    SCOPED_TRACE(d.nome);
+    const QString libri = az.Stati() + az.Contatori();
+    PilotaModali pilota;
+    QPointer<FrmStaGioBol> f = Apri(az, pilota);
+    GiornoSenzaMovimenti(az, f, d.definitiva ? 1 : 0);
+    // The final print leaves 1 January unprinted before it: the user confirms.
+    if (d.definitiva)
+        pilota.Premi(QStringLiteral("Ok"));
+    az.messaggi.clear();
+    const NienteInUscita uscita(*f->ogOpzSta, d, az.cartella.filePath(QStringLiteral("giornale.txt")));
+    Premi(f, QString::fromLatin1(d.pulsante));
+    uscita.Verifica();
+    EXPECT_EQ(az.messaggi, QStringList{NienteGiornale});
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(pilota.InAttesa(), 0);
+    EXPECT_EQ(az.Stati() + az.Contatori(), libri);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
+    delete f;
+}
+
 } // namespace
 
-// A period with nothing to print, whatever the destination: "Non ci sono dati nell'intervallo
-// richiesto" alone; no preview opens, no file is written; the entries and the year's counters stay
-// as they were, and a final print leaves no phase to recover.
+// A period with nothing to print, whatever the destination: no preview opens, no file is written.
 TEST(FinestraGiornale, NienteDaStampareNonApreLAnteprimaNeScriveFile)
 {
     AziendaGiornale az;
-    const QString libri = az.Stati() + az.Contatori();
-    const QString testo = az.cartella.filePath(QStringLiteral("giornale.txt"));
-    const struct {
-        const char *nome;
-        const char *pulsante;
-        int tipo;
-        bool fileDiTesto; // else the fixed-length text of the window's options
-    } casi[] = {
-        {"anteprima", "cmdStaVid", 0, false},
-        {"testo a lunghezza fissa", "ComStampa", 0, false},
-        {"file di testo", "ComStampa", 0, true},
-        {"stampa definitiva", "ComStampa", 1, false},
-    };
-    for (const auto &c : casi) {
-        SCOPED_TRACE(c.nome);
-        PilotaModali pilota;
-        QPointer<FrmStaGioBol> f = Apri(az, pilota);
-        GiornoSenzaMovimenti(az, f, c.tipo);
-        QFile::remove(f->ogOpzSta->osFisFileName);
-        QFile::remove(testo);
-        if (c.fileDiTesto) {
-            f->ogOpzSta->oiStaVid = OpzSta::File;
-            f->ogOpzSta->oiFileForm = OpzSta::Testo;
-            f->ogOpzSta->osFileName = testo;
-        }
-        // The final print leaves 1 January unprinted before it: the user confirms.
-        if (c.tipo == 1)
-            pilota.Premi(QStringLiteral("Ok"));
-        az.messaggi.clear();
-        OsservaAnteprima anteprima;
-        Premi(f, QString::fromLatin1(c.pulsante));
-        EXPECT_EQ(anteprima.Aperture(), 0);
-        EXPECT_EQ(az.messaggi, QStringList{NienteGiornale});
-        EXPECT_EQ(az.errori, QStringList());
-        EXPECT_EQ(pilota.InAttesa(), 0);
-        EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
-        EXPECT_FALSE(QFile::exists(testo));
-        EXPECT_EQ(az.Stati() + az.Contatori(), libri);
-        EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
-        delete f;
-    }
+    for (const DestinazioneStampa &d : DestinazioniStampa::SenzaStampante())
+        NienteDaStampare(az, d);
 }
 
-// The same on the printers of the private CUPS scheduler, graphic and raw: the message alone, and
-// no job reaches either queue.
+// The same on the printers of the private CUPS scheduler, graphic and raw: no job reaches either
+// queue.
 TEST(FinestraGiornale, NienteDaStampareNonMandaNullaAllaStampante)
 {
     if (!AttesaCups::Attivo())
         GTEST_SKIP()
             << "the private CUPS scheduler is not running (scripts/test starts it): SF_CUPS_SERVER unset";
     AziendaGiornale az;
-    for (const bool grezza : {false, true}) {
-        SCOPED_TRACE(grezza ? "coda grezza" : "coda grafica");
-        PilotaModali pilota;
-        QPointer<FrmStaGioBol> f = Apri(az, pilota);
-        GiornoSenzaMovimenti(az, f, 0);
-        if (grezza) {
-            f->ogOpzSta->obFisStampante = true;
-            f->ogOpzSta->osFisFileName = QStringLiteral("grezza");
-        } else {
-            f->ogOpzSta->oiStaVid = OpzSta::Stampante;
-            f->ogOpzSta->osNomeStampante = QStringLiteral("grafica");
-        }
-        const QList<int> grafica = AttesaCups::Lavori("grafica");
-        const QList<int> grezzi = AttesaCups::Lavori("grezza");
-        az.messaggi.clear();
-        Premi(f, QStringLiteral("ComStampa"));
-        EXPECT_EQ(az.messaggi, QStringList{NienteGiornale});
-        EXPECT_EQ(az.errori, QStringList());
-        EXPECT_EQ(AttesaCups::Lavori("grafica"), grafica);
-        EXPECT_EQ(AttesaCups::Lavori("grezza"), grezzi);
-        delete f;
-    }
+    for (const DestinazioneStampa &d : DestinazioniStampa::Stampanti())
+        NienteDaStampare(az, d);
 }
