@@ -609,16 +609,16 @@ protected:
     }
 };
 
-// The same on the printers of the private CUPS scheduler, graphic and raw, in one window back to
-// its fixed-length text before each request: no job reaches either queue.
+// The same on the printers of the private CUPS scheduler, graphic and raw, each in a window of its own
+// as a user opens it again: no job reaches either queue. The window opened after the print to a named
+// printer said that the default printer "" was missing and emptied its saved printer.
 TEST_F(FinestraRiepStampanti, NienteDaStampareNonMandaNullaAllaStampante)
 {
-    QPointer<FrmChiRiep> f = Apri();
-    ASSERT_NE(f, nullptr);
-    const OpzSta testo = *f->mgOpzSta;
     for (const DestinazioneStampa &d : DestinazioniStampa::Stampanti()) {
-        *f->mgOpzSta = testo;
+        QPointer<FrmChiRiep> f = Apri();
+        ASSERT_NE(f, nullptr);
         NienteDaStampare(f, d);
+        delete f;
     }
 }
 

@@ -189,10 +189,21 @@ bool UsaStampanteDef(QString &psNome, QString &psNomeMancante, QString &psPorta)
 {
     if (giStampanteImp != 1)
         return true;
-    const auto def = LeggiStampanteDef(psNome, psNomeMancante, psPorta);
-    if (!def)
+    if (const auto def = LeggiStampanteDef(psNome, psNomeMancante, psPorta)) {
+        CorrenteImpostata() = def->DeviceName;
+        return true;
+    }
+    if (!psNomeMancante.isEmpty())
         return false;
-    CorrenteImpostata() = def->DeviceName;
+    // The program's win.ini names no default: the system's default queue stands for it, as it stood
+    // for the current printer before the program chose one. Without it a load said that the default
+    // printer "" was missing and emptied the print's saved printer.
+    CorrenteImpostata().clear();
+    const auto sistema = Installata(Elenco()->Predefinita());
+    if (!sistema)
+        return false;
+    psNome = sistema->DeviceName;
+    psPorta = sistema->Port;
     return true;
 }
 

@@ -145,6 +145,19 @@ TEST_F(Stampanti, DefaultDelProgramma)
     giStampanteImp = 1;
     EXPECT_FALSE(UsaStampanteDef(nome, mancante, porta));
     EXPECT_EQ(mancante, QStringLiteral("Vecchia"));
+
+    // With no entry the system's default queue is the default the program goes back to: the load of
+    // a print window after a print to another printer said "" was missing and emptied its printer.
+    ASSERT_TRUE(FileIni(FileWinIni()).scrivi(QStringLiteral("windows"), QStringLiteral("device"), QString()));
+    OpzSta o;
+    o.osNomeStampante = QStringLiteral("Laser");
+    ASSERT_TRUE(ImpostaStampante(o, true));
+    EXPECT_EQ(StampanteCorrente(), QStringLiteral("Laser"));
+    EXPECT_TRUE(UsaStampanteDef(nome, mancante, porta));
+    EXPECT_EQ(nome, QStringLiteral("Ufficio"));
+    EXPECT_EQ(mancante, QString());
+    EXPECT_EQ(porta, QStringLiteral("ipp://srv/ufficio"));
+    EXPECT_EQ(StampanteCorrente(), QStringLiteral("Ufficio"));
 }
 
 TEST_F(Stampanti, SeparaPorta)
