@@ -144,6 +144,12 @@ QString Elenco::Testo() const
     return righe.join(QStringLiteral("\r\n"));
 }
 
+void SenzaDatiDellaLiquidazione(Voce &v, qint16 anno, const QString &attivita)
+{
+    if (v.annoIva == anno && v.attivita.compare(attivita, Qt::CaseInsensitive) == 0)
+        v.cause.removeIf([](const Causa &c) { return c.motivo == Motivo::AnnoSenzaLiquidazione; });
+}
+
 QString DiLiquidazione(DbConnessioni &dbc, const QString &conn, qint16 anno, int meseDa, int meseA,
                        const QString &attivita, bool definitiva, const DestinazioneIva::Regime &regime,
                        const std::function<void(Voce &&)> &nomina)
@@ -176,9 +182,7 @@ QString DiLiquidazione(DbConnessioni &dbc, const QString &conn, qint16 anno, int
             // Another of the company's activities settles it.
             if (!v.attivita.isEmpty() && v.attivita.compare(attivita, Qt::CaseInsensitive) != 0)
                 return;
-            // The settlement's own year and activity without VAT data: the run itself says so.
-            if (v.annoIva == anno && !v.attivita.isEmpty())
-                v.cause.removeIf([](const Causa &c) { return c.motivo == Motivo::AnnoSenzaLiquidazione; });
+            SenzaDatiDellaLiquidazione(v, anno, attivita);
             if (definitiva && !v.aggiornata && !v.Ha(Motivo::StatoNonValido))
                 NonAggiornata(v);
             if (!v.cause.isEmpty())

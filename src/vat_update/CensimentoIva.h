@@ -79,6 +79,10 @@ private:
     std::size_t m_numero = 0;
 };
 
+// A settlement of its own year and activity without VAT data (IvaRiep) says so itself: that reason is
+// taken away from an entry of that year and activity.
+void SenzaDatiDellaLiquidazione(Voce &v, qint16 anno, const QString &attivita);
+
 // The registrations of a settlement's period (months meseDa to meseA of the VAT year anno, 1 to
 // 12 for the year) that it would not count for the VAT activity: those whose destination is the
 // period, and those without one that the period holds by their registration date, else by their

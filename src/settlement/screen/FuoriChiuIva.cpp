@@ -154,9 +154,11 @@ bool frmChiuIva::ControllaRegistrazioniFuori()
     // The simulated range may reach back into other periods: what its update left out there is in no
     // settlement's figures either.
     CensimentoIva::Elenco altrove;
-    for (const CensimentoIva::Voce &v : m_fuoriSimulazione)
-        if (!nominate.count({v.anno, v.numReg}))
-            altrove.Aggiungi(v);
+    for (CensimentoIva::Voce v : m_fuoriSimulazione) {
+        CensimentoIva::SenzaDatiDellaLiquidazione(v, p.anno, p.attivita);
+        if (!v.cause.isEmpty() && !nominate.count({v.anno, v.numReg}))
+            altrove.Aggiungi(std::move(v));
+    }
     if (!altrove.Vuoto())
         testi << QStringLiteral(
                      "Queste registrazioni dell'aggiornamento IVA simulato, di altri periodi, non entrano"
