@@ -64,6 +64,15 @@ void Condizioni(DbDialetto::Motore motore, const RichiestaIvaCassa &rq, bool piu
              QStringLiteral(", MovPnIva.RigaIva");
 }
 
+// One registration a simulation knows to belong to the range, or every one: the key comes first.
+QString SoloLaChiave(std::optional<std::pair<qint16, qint32>> chiave, QVariantList &valori)
+{
+    if (!chiave)
+        return {};
+    valori << chiave->first << chiave->second;
+    return QStringLiteral("MovPnTes.Anno = ? AND MovPnTes.NumReg = ? AND ");
+}
+
 void Leggi(DbIva::Istruzioni &ist, const QString &sql, const QVariantList &valori,
            std::vector<RigaFattura> &righe)
 {
@@ -93,16 +102,10 @@ MotoreCassa::SqlFattureDelPeriodo(DbDialetto::Motore motore, const RichiestaIvaC
                                   bool tuttiStati, std::optional<std::pair<qint16, qint32>> chiave)
 {
     const auto [da, a] = Intervallo(rq);
-    QString where;
     QVariantList valori;
-    if (chiave) {
-        // One registration a simulation knows to have an explicit VAT period in the range.
-        where = QStringLiteral(" WHERE MovPnTes.Anno = ? AND MovPnTes.NumReg = ?");
-        valori << chiave->first << chiave->second;
-    }
-    where +=
-        (where.isEmpty() ? QStringLiteral(" WHERE") : QStringLiteral(" AND")) +
-        QStringLiteral(" MovPnTes.AnnoIva IS NOT NULL AND MovPnTes.PeriodoIva IS NOT NULL"
+    QString where =
+        QStringLiteral(" WHERE ") + SoloLaChiave(chiave, valori) +
+        QStringLiteral("MovPnTes.AnnoIva IS NOT NULL AND MovPnTes.PeriodoIva IS NOT NULL"
                        " AND MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ?");
     valori << da.year() << da.month() << a.month();
     Condizioni(motore, rq, piu, tuttiStati, where, valori);
@@ -116,12 +119,8 @@ MotoreCassa::SqlFattureSenzaData(DbDialetto::Motore motore, const RichiestaIvaCa
     // No range holds them: the years of the range take those of their VAT year, or of their
     // registration's year without one, as the settlement's census places them.
     const auto [da, a] = Intervallo(rq);
-    QString where = QStringLiteral(" WHERE ");
     QVariantList valori;
-    if (chiave) {
-        where += QStringLiteral("MovPnTes.Anno = ? AND MovPnTes.NumReg = ? AND ");
-        valori << chiave->first << chiave->second;
-    }
+    QString where = QStringLiteral(" WHERE ") + SoloLaChiave(chiave, valori);
     where += DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataReg")) +
              QStringLiteral(" IS NULL AND COALESCE(NULLIF(MovPnTes.AnnoIva, 0), MovPnTes.Anno) >= ?"
                             " AND COALESCE(NULLIF(MovPnTes.AnnoIva, 0), MovPnTes.Anno) <= ?");
