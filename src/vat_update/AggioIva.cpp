@@ -44,11 +44,8 @@ qint32 ContaRighe(const QSqlDatabase &db, const std::vector<ParteSelezione> &par
     for (const ParteSelezione &s : parti) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        DbIva::Prepara(q, QStringLiteral("SELECT COUNT(*) FROM MovPnTes"
-                                         " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-                                         " INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno"
-                                         " AND MovPnTes.NumReg = MovPnIva.NumReg") +
-                              s.where);
+        // The selection's own joins: every line the run reads is counted.
+        DbIva::Prepara(q, QStringLiteral("SELECT COUNT(*)") + RigaSelIva::Da() + s.where);
         Lega(q, s.valori);
         DbIva::Esegui(q);
         righe += q.next() ? q.value(0).toInt() : 0;
@@ -166,10 +163,11 @@ struct Esame {
     void Nomina(CensimentoIva::Voce &&v)
     {
         for (const CensimentoIva::Causa &c : v.cause) {
-            if (c.motivo != CensimentoIva::Motivo::AliquotaNonValida)
+            if (c.motivo != CensimentoIva::Motivo::AliquotaMancante &&
+                c.motivo != CensimentoIva::Motivo::AliquotaNegativa)
                 continue;
             QStringList &codici =
-                c.testo.contains(QLatin1String("negativa")) ? aliquoteNegative : senzaAliquota;
+                c.motivo == CensimentoIva::Motivo::AliquotaNegativa ? aliquoteNegative : senzaAliquota;
             if (!codici.contains(c.codice, Qt::CaseInsensitive))
                 codici << c.codice;
         }
@@ -318,8 +316,7 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
                         throw ErroreIva(
                             0, QStringLiteral("una registrazione è cambiata durante l'aggiornamento: ") +
                                    voce.Testo());
-                    if (!scrivi || stato.simula)
-                        esame.Nomina(std::move(voce));
+                    esame.Nomina(std::move(voce));
                     return;
                 }
                 if (!scrivi) {

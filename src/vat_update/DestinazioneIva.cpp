@@ -142,16 +142,12 @@ DestinazioneIva::Destinazione DestinazioneIva::Decidi(const RigaSelIva &r, const
 void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, Destinazione &d) const
 {
     // Which engine takes it: the flag, blank or "N" ordinary, "S" cash-basis, the same for every reader.
+    // A register prints either engine's registrations: there only a flag no engine takes is named.
     const QString &flag = r.ivaPerCassa;
-    if (rq.registro) {
-        if (!flag.isEmpty() && flag != u"N" && flag != u"S")
-            Aggiungi(
-                d, Motivo::IvaPerCassaNonValida,
-                QStringLiteral("l'indicatore di IVA per cassa \"%1\" non è né \"S\" né \"N\"").arg(flag));
-    } else if (!flag.isEmpty() && flag != u"N" && flag != u"S") {
+    if (!flag.isEmpty() && flag != u"N" && flag != u"S") {
         Aggiungi(d, Motivo::IvaPerCassaNonValida,
                  QStringLiteral("l'indicatore di IVA per cassa \"%1\" non è né \"S\" né \"N\"").arg(flag));
-    } else if (flag == u"S" && !rq.cassa) {
+    } else if (!rq.registro && flag == u"S" && !rq.cassa) {
         if (!m_regime.ivaCassaAttiva) {
             Aggiungi(d, Motivo::IvaPerCassaSenzaRegime,
                      QStringLiteral("è con IVA per cassa, che la ditta non gestisce"));
@@ -166,7 +162,7 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
             d.tipo = Destinazione::Tipo::AltroMotore;
             return;
         }
-    } else if (flag != u"S" && rq.cassa) {
+    } else if (!rq.registro && flag != u"S" && rq.cassa) {
         d.tipo = Destinazione::Tipo::AltroMotore;
         return;
     }
@@ -290,16 +286,14 @@ void DestinazioneIva::Riga(const RigaSelIva &r, const Richiesta &rq, Destinazion
                          QStringLiteral("nella riga IVA %1 manca %2").arg(r.rigaIva).arg(nome));
             break;
         case RigaSelIva::Lettura::NonNumero:
-            Aggiungi(d, Motivo::ImportoNonValido,
-                     QStringLiteral("nella riga IVA %1 %2 \"%3\" non è un numero")
-                         .arg(r.rigaIva)
-                         .arg(nome, l.testo));
-            break;
         case RigaSelIva::Lettura::FuoriLimite:
             Aggiungi(d, Motivo::ImportoNonValido,
-                     QStringLiteral("nella riga IVA %1 %2 \"%3\" supera il limite di un importo")
+                     QStringLiteral("nella riga IVA %1 %2 \"%3\" %4")
                          .arg(r.rigaIva)
-                         .arg(nome, l.testo));
+                         .arg(nome, l.testo,
+                              l.lettura == RigaSelIva::Lettura::NonNumero
+                                  ? QStringLiteral("non è un numero")
+                                  : QStringLiteral("supera il limite di un importo")));
             break;
         }
     }
@@ -327,10 +321,10 @@ void DestinazioneIva::Aliquota(const QString &codice, Destinazione &d) const
     if (c == m_codici.constEnd())
         return;
     if (!c->aliquota)
-        Aggiungi(d, Motivo::AliquotaNonValida,
+        Aggiungi(d, Motivo::AliquotaMancante,
                  QStringLiteral("il codice IVA \"%1\" non ha aliquota").arg(codice), codice);
     else if (*c->aliquota < 0)
-        Aggiungi(d, Motivo::AliquotaNonValida,
+        Aggiungi(d, Motivo::AliquotaNegativa,
                  QStringLiteral("l'aliquota %1 del codice IVA \"%2\" è negativa")
                      .arg(QString::number(*c->aliquota).replace(QLatin1Char('.'), QLatin1Char(',')))
                      .arg(codice),

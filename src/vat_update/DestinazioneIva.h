@@ -39,7 +39,8 @@ public:
         CodiceIvaMancante,         // a line that needs a VAT code has none
         CodiceIvaAssente,          // its VAT code is in no row of TabIva
         CodiceVentilazioneAssente, // its code's special ventilation code is in no row of TabIva
-        AliquotaNonValida,         // a code the settlement sums by rate has no rate, or one below 0
+        AliquotaMancante,          // a code the settlement sums by rate has no rate
+        AliquotaNegativa,          // or one below 0
         ImportoNonValido,          // an amount that is none where one is needed, no number or beyond limits
         NonAggiornata,             // a definitive settlement counts only updated registrations (the census's)
     };

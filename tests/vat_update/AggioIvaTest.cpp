@@ -105,6 +105,10 @@ protected:
         st.impostazioni = StatoRunIva::Impostazioni{2, plafDa, {}};
         st.guastoDopoRiga = guasto;
         st.righeLotto = righeLotto;
+        avanzamento = {-1, -1};
+        st.avanzamento = [this](qint32 righe, qint32 totale, const QString &) {
+            avanzamento = {righe, totale};
+        };
         return AggioIva::AggiornaIva(rq, st);
     }
 
@@ -142,9 +146,12 @@ protected:
     void FermaSenzaScrivere(const QStringList &voci)
     {
         const auto prima = az->Fotografia();
+        // The progress reaches the total it announced: the lines it names are counted too.
         EXPECT_EQ(Esegui(1, "01/03/2024", "31/03/2024"), Fuori(1, voci));
+        EXPECT_EQ(avanzamento.first, avanzamento.second);
         EXPECT_EQ(az->Fotografia(), prima);
         EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), Fuori(0, voci));
+        EXPECT_EQ(avanzamento.first, avanzamento.second);
         EXPECT_EQ(az->Fotografia(), prima);
     }
 
@@ -159,6 +166,8 @@ protected:
     std::unique_ptr<AziendaProva> az;
     std::function<QString(qint32)> guasto;
     int righeLotto = 0;
+    // The last progress of a run: lines read, total announced.
+    std::pair<qint32, qint32> avanzamento{-1, -1};
     int casiIniziati = 0;
 };
 

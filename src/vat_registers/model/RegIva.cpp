@@ -367,6 +367,8 @@ bool DocumentiFuori(const ContestoLibro &ctx, const SelRegIva &sel, QStringList 
             }
             raccolta.Aggiungi(r, destinazione.DecidiRegistrazione(r, rq));
         }
+        if (q.lastError().isValid())
+            throw ErroreIva::DaSql(q);
         chiudi();
         return true;
     } catch (const ErroreIva &e) {
