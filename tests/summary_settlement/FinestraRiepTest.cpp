@@ -591,8 +591,9 @@ TEST_F(FinestraRiep, NienteDaStampareNonApreLAnteprimaNeScriveFile)
         QPointer<FrmChiRiep> f = Apri();
         ASSERT_NE(f, nullptr);
         NienteDaStampare(f, d);
-        f->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.isNull(); }));
+        // Not closed: closing the program's only window starts its end, which lets the menu go
+        // while the next window opens.
+        delete f;
     }
 }
 
