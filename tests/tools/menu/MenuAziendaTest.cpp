@@ -112,6 +112,51 @@ TEST(MenuAzienda, ParametroDeiComandiEFileDAiuto)
               QStringLiteral("/opt/sf/share/stampe-fiscali/help/aiuto.map"));
 }
 
+// menu-azienda's command line as a user reads it: its help, asked either way, in Italian and whole,
+// the help option among the others; the toolkit's longer help is no option of this menu.
+TEST(MenuAzienda, AiutoDellaRigaDiComando)
+{
+    const QString menu = QStringLiteral(SF_MENU_AZIENDA);
+    const QString aiuto =
+        QStringLiteral("Utilizzo: %1 [opzioni] parametri\n"
+                       "Menu dell'azienda: avvia le stampe fiscali.\n"
+                       "\n"
+                       "Opzioni:\n"
+                       "  -h, --help          Mostra l'aiuto sulle opzioni della riga di comando.\n"
+                       "  --programma <file>  Percorso di stampe-fiscali (predefinito: accanto a questo\n"
+                       "                      programma, poi quello della compilazione).\n"
+                       "  --istanza <nome>    Nome dell'istanza del menu.\n"
+                       "\n"
+                       "Parametri:\n"
+                       "  parametri           File dei parametri (chiave=valore).\n")
+            .arg(menu);
+    const struct {
+        const char *opzione;
+        int codice;
+        QString uscita;
+        QString errore; // a line of what it writes on the error output
+    } casi[] = {
+        {"--help", 0, aiuto, {}},
+        {"-h", 0, aiuto, {}},
+        {"--help-all", 1, {}, QStringLiteral("menu-azienda: Opzione sconosciuta 'help-all'.")},
+    };
+    for (const auto &c : casi) {
+        QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(ambiente);
+        p.start(menu, {QString::fromUtf8(c.opzione)});
+        ASSERT_TRUE(p.waitForFinished(120000)) << c.opzione;
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << c.opzione;
+        EXPECT_EQ(p.exitCode(), c.codice) << c.opzione;
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), c.uscita) << c.opzione;
+        const QStringList errori = QString::fromUtf8(p.readAllStandardError()).split(u'\n');
+        if (!c.errore.isEmpty()) {
+            EXPECT_TRUE(errori.contains(c.errore)) << c.opzione << ": " << errori.join(u'|').toStdString();
+        }
+    }
+}
+
 // menu-azienda with the real stampe-fiscali over the real socket: the demo company, the program's
 // messages answered by keyboard through the agent it loads, the menu's window driven as a user
 // drives it.
