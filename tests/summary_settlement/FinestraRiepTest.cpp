@@ -215,6 +215,20 @@ TEST_F(FinestraRiep, ApertaDalMenu)
     EXPECT_FALSE(PilotaModali::Fotografa(f, QStringLiteral("FrmChiRiep")).isEmpty());
 }
 
+// The current destination as the user reads it under the buttons: "Stampante" once, the printer
+// by name, as the other windows' destination boxes show it; no caption before it says it again.
+TEST_F(FinestraRiep, StampanteAttualeDettaUnaVolta)
+{
+    FrmChiRiep *f = Apri();
+    ASSERT_NE(f, nullptr);
+    QStringList testi;
+    for (const QLabel *l : f->findChildren<QLabel *>())
+        if (l->isVisibleTo(f) && l->text().contains(QStringLiteral("Stampante"), Qt::CaseInsensitive))
+            testi << l->text();
+    EXPECT_EQ(testi,
+              QStringList{QStringLiteral("Stampante: ") + GlobaliStampa::Servizi().NomeStampanteCorrente()});
+}
+
 // The paid-VAT fields follow the closing kind and the month: at a quarter's end with monthly
 // and quarterly activities each kind has its own field.
 TEST_F(FinestraRiep, CampiDelVersato)

@@ -112,6 +112,51 @@ TEST(MenuAzienda, ParametroDeiComandiEFileDAiuto)
               QStringLiteral("/opt/sf/share/stampe-fiscali/help/aiuto.map"));
 }
 
+// menu-azienda's command line as a user reads it: its help, asked either way, in Italian and whole,
+// the help option among the others; the toolkit's longer help is no option of this menu.
+TEST(MenuAzienda, AiutoDellaRigaDiComando)
+{
+    const QString menu = QStringLiteral(SF_MENU_AZIENDA);
+    const QString aiuto =
+        QStringLiteral("Utilizzo: %1 [opzioni] parametri\n"
+                       "Menu dell'azienda: avvia le stampe fiscali.\n"
+                       "\n"
+                       "Opzioni:\n"
+                       "  -h, --help          Mostra l'aiuto sulle opzioni della riga di comando.\n"
+                       "  --programma <file>  Percorso di stampe-fiscali (predefinito: accanto a questo\n"
+                       "                      programma, poi quello della compilazione).\n"
+                       "  --istanza <nome>    Nome dell'istanza del menu.\n"
+                       "\n"
+                       "Parametri:\n"
+                       "  parametri           File dei parametri (chiave=valore).\n")
+            .arg(menu);
+    const struct {
+        const char *opzione;
+        int codice;
+        QString uscita;
+        QString errore; // a line of what it writes on the error output
+    } casi[] = {
+        {"--help", 0, aiuto, {}},
+        {"-h", 0, aiuto, {}},
+        {"--help-all", 1, {}, QStringLiteral("menu-azienda: Opzione sconosciuta 'help-all'.")},
+    };
+    for (const auto &c : casi) {
+        QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(ambiente);
+        p.start(menu, {QString::fromUtf8(c.opzione)});
+        ASSERT_TRUE(p.waitForFinished(120000)) << c.opzione;
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << c.opzione;
+        EXPECT_EQ(p.exitCode(), c.codice) << c.opzione;
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), c.uscita) << c.opzione;
+        const QStringList errori = QString::fromUtf8(p.readAllStandardError()).split(u'\n');
+        if (!c.errore.isEmpty()) {
+            EXPECT_TRUE(errori.contains(c.errore)) << c.opzione << ": " << errori.join(u'|').toStdString();
+        }
+    }
+}
+
 // menu-azienda with the real stampe-fiscali over the real socket: the demo company, the program's
 // messages answered by keyboard through the agent it loads, the menu's window driven as a user
 // drives it.
@@ -637,17 +682,21 @@ protected:
 
 // The program's end asked where a window's run lets events through: the settlement's trial of July
 // with cash-basis VAT in its simulation's day loop, the VAT register between its per-book window
-// and the book's print, the cash-basis situation in its simulation's day loop (the engine's
-// progress window up). The window refuses as while it prints: the user is told so and the menu
-// hears "No Chiudi" ("Chiudi programma" shows the answer; the menu's close stays open with it).
-// The run goes on to its end, and the next close of the menu ends the program by itself.
+// and the book's print, the VAT register's loop waiting on its per-book window, the cash-basis
+// situation in its simulation's day loop (the engine's progress window up). The window refuses as
+// while it prints: the user is told so and the menu hears "No Chiudi" ("Chiudi programma" shows
+// the answer; the menu's close stays open with it). The run goes on to its end, and the next close
+// of the menu ends the program by itself.
 struct CasoCorsa {
     const char *nome;
     int voce;
-    // The user's steps up to the point of the run where the program is held.
+    // The user's steps up to the point of the run where the program is held, or where the run
+    // waits on the user.
     std::function<void(PilotaProgramma &)> fermaNellaCorsa;
     // How what the run says at its end begins, one text a message.
     QStringList fine = {};
+    // Where the run waits on the user rather than being held: the user's step that lets it go on.
+    std::function<void(PilotaProgramma &)> riprendi = {};
 };
 
 struct StradaFine {
@@ -677,8 +726,11 @@ TEST_P(FineDuranteUnaCorsa, LaFinestraRifiutaELaCorsaVaAllaFine)
     const QString finestre = Finestre().join(QStringLiteral(", "));
 
     caso.fermaNellaCorsa(m_pilota);
-    ASSERT_TRUE(m_pilota.AttendiFermo())
-        << m_pilota.Errori().join(u'|').toStdString() << Messaggi().toStdString();
+    if (caso.riprendi)
+        ASSERT_TRUE(m_pilota.AttendiQuiete()) << m_pilota.Errori().join(u'|').toStdString();
+    else
+        ASSERT_TRUE(m_pilota.AttendiFermo())
+            << m_pilota.Errori().join(u'|').toStdString() << Messaggi().toStdString();
     const qsizetype mostrati = m_pilota.Testi().size();
     QString inAttesa;
     if (strada.menuChiuso) {
@@ -692,7 +744,10 @@ TEST_P(FineDuranteUnaCorsa, LaFinestraRifiutaELaCorsaVaAllaFine)
     const bool risposto =
         QTest::qWaitFor([&] { return Stato() != inAttesa || !m_finestra->isVisible(); }, 30000);
     const QString risposta = Stato();
-    m_pilota.Prosegui();
+    if (caso.riprendi)
+        caso.riprendi(m_pilota);
+    else
+        m_pilota.Prosegui();
     ASSERT_TRUE(risposto) << Messaggi().toStdString();
     EXPECT_EQ(risposta,
               strada.menuChiuso
@@ -762,6 +817,27 @@ INSTANTIATE_TEST_SUITE_P(
                                     // No invoice of the scheme is left open at the year's end.
                                     {QStringLiteral("Non ci sono dati nell'intervallo richiesto")}}),
         ::testing::Values(StradaFine{"ChiudiProgramma", false}, StradaFine{"ChiusuraDelMenu", true})),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).nome) + std::get<1>(info.param).nome;
+    });
+
+// The VAT register's loop waiting on its per-book window: the user lets the run go on with that
+// window's "&Stampa" once the end was refused.
+INSTANTIATE_TEST_SUITE_P(
+    CorseInAttesa, FineDuranteUnaCorsa,
+    ::testing::Combine(::testing::Values(CasoCorsa{
+                           "RegistroInAttesaDellaFinestraDelLibro",
+                           0,
+                           [](PilotaProgramma &pilota) {
+                               pilota.Clic(QStringLiteral("Txt(10)"), QStringLiteral("01/01/2024"));
+                               pilota.Clic(QStringLiteral("Txt(20)"), QStringLiteral("31/12/2024"));
+                               pilota.Clic(QStringLiteral("Txt(40)"), QStringLiteral("V"));
+                               pilota.Clic(QStringLiteral("ComStampa"));
+                           },
+                           {QStringLiteral("La stampa è stata inviata alla stampante grafica")},
+                           [](PilotaProgramma &pilota) { pilota.Clic(QStringLiteral("ComStampa")); }}),
+                       ::testing::Values(StradaFine{"ChiudiProgramma", false},
+                                         StradaFine{"ChiusuraDelMenu", true})),
     [](const auto &info) {
         return std::string(std::get<0>(info.param).nome) + std::get<1>(info.param).nome;
     });

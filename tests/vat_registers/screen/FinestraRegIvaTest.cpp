@@ -994,7 +994,8 @@ TEST(FinestraRegIva, StampaDefinitivaSenzaCodiceTerminaleRifiutata)
 }
 
 // The loop waits for one of the per-register window's two buttons: the title-bar box, Alt+F4
-// and Esc do not close it, so the register window is never left disabled.
+// and Esc do not close it, so the register window is never left disabled. A close refused, as
+// the program's end asks it, says why, as the register window does.
 TEST(FinestraRegIva, FinestraDelRegistroSiChiudeSoloConISuoiPulsanti)
 {
     AziendaRegIva az;
@@ -1005,11 +1006,16 @@ TEST(FinestraRegIva, FinestraDelRegistroSiChiudeSoloConISuoiPulsanti)
     Premi(f, QStringLiteral("ComStampa"));
     QPointer<frmStaRegIvaAltDat> altDat = f->AltDat();
     ASSERT_FALSE(altDat.isNull());
+    const qsizetype testi = pilota.Testi().size();
+    pilota.Premi(QStringLiteral("Ok"));
     altDat->close();
     QTest::keyClick(altDat, Qt::Key_Escape);
     QCoreApplication::processEvents();
     ASSERT_FALSE(altDat.isNull());
     EXPECT_TRUE(altDat->isVisible());
+    EXPECT_EQ(pilota.InAttesa(), 0);
+    EXPECT_EQ(pilota.Testi().mid(testi),
+              QStringList{QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma")});
     EXPECT_FALSE(f->isEnabled());
     Premi(altDat, QStringLiteral("ComPassa"));
     EXPECT_TRUE(f->isEnabled());
