@@ -1,4 +1,5 @@
 #include "AggioIva.h"
+#include "Attesa.h"
 #include "AziendaProva.h"
 #include "StampaQt.h"
 
@@ -529,11 +530,11 @@ TEST_P(AggioIvaDb, DueAggiornamentiRealiDelloStessoIntervallo)
     t2.start(QStringLiteral(SF_FIGLIO_AGGIORNAMENTO),
              {az->NomeAltroTerminale(), QStringLiteral("T2"), QStringLiteral("01/02/2024"),
               QStringLiteral("31/03/2024")});
-    ASSERT_TRUE(t2.waitForStarted(10000));
+    ASSERT_TRUE(t2.waitForStarted(kAttesaMassimaMs));
     const auto risposta = [&t2] {
         QElapsedTimer t;
         t.start();
-        while (!t2.canReadLine() && t.elapsed() < 60000 && t2.state() == QProcess::Running)
+        while (!t2.canReadLine() && t.elapsed() < kAttesaMassimaMs && t2.state() == QProcess::Running)
             t2.waitForReadyRead(200);
         return QString::fromLocal8Bit(t2.readLine()).trimmed();
     };
@@ -546,9 +547,9 @@ TEST_P(AggioIvaDb, DueAggiornamentiRealiDelloStessoIntervallo)
     EXPECT_EQ(az->Fotografia(), prima);
 
     t2.write("vai\n");
-    t2.waitForBytesWritten(5000);
+    t2.waitForBytesWritten(kAttesaMassimaMs);
     EXPECT_EQ(risposta(), QStringLiteral("fatto"));
-    ASSERT_TRUE(t2.waitForFinished(60000));
+    ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
     ASSERT_EQ(Esegui(0, "01/02/2024", "31/03/2024"), "");
     EXPECT_EQ(Prog("IvaProg", "Imponibile", 2) + Prog("IvaProg", "Imponibile", 3), E("3000"));
     EXPECT_EQ(Prog("IvaProg", "Imposta", 2) + Prog("IvaProg", "Imposta", 3), E("660"));

@@ -6,6 +6,7 @@
 #include "AmbienteSituazione.h"
 #include "ApplicazioneTest.h"
 #include "Attendi.h"
+#include "Attesa.h"
 #include "AziAiuto.h"
 #include "AziendaCassa.h"
 #include "BloccoGemelle.h"
@@ -792,7 +793,7 @@ TEST_F(FinestraSituazione, AiutoOpzioniScalaEFotografia)
     EXPECT_FALSE(PilotaModali::Fotografa(f, QStringLiteral("frmStaIvaCassa")).isEmpty());
 
     f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kAttesaMassimaMs));
     QTest::keyClick(f->focusWidget() ? f->focusWidget() : f.data(), Qt::Key_F1);
     EXPECT_EQ(aperte, QStringList{QStringLiteral("situazione-iva-cassa.html")});
     modHTMLHelp::ImpostaFileHelp(QString());

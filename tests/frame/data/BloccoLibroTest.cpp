@@ -1,4 +1,5 @@
 #include "BloccoLibro.h"
+#include "Attesa.h"
 #include "AziendaProva.h"
 #include "SchemaDb.h"
 #include "StampaQt.h"
@@ -72,7 +73,7 @@ protected:
     {
         figlio.start(QStringLiteral(SF_FIGLIO_BLOCCO),
                      {database.isEmpty() ? az->NomeAltroTerminale() : database, libro, terminale});
-        if (!figlio.waitForStarted(10000) || !figlio.waitForReadyRead(30000))
+        if (!figlio.waitForStarted(kAttesaMassimaMs) || !figlio.waitForReadyRead(kAttesaMassimaMs))
             return QStringLiteral("nessuna risposta: ") +
                    QString::fromLocal8Bit(figlio.readAllStandardError());
         return QString::fromLocal8Bit(figlio.readLine()).trimmed();
@@ -82,7 +83,7 @@ protected:
     {
         figlio.write("fine\n");
         figlio.closeWriteChannel();
-        EXPECT_TRUE(figlio.waitForFinished(10000));
+        EXPECT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
     }
 
     // A schema of the company's PostgreSQL database, dropped at the end of the test; with the
@@ -181,7 +182,7 @@ TEST_P(Blocchi, AltroProcessoVedeIlBloccoEIlSuoTerminale)
 
     // A holder that ends normally gives the book back.
     Termina(figlio);
-    EXPECT_TRUE(PrendiEntro(libro, 10000)->Preso());
+    EXPECT_TRUE(PrendiEntro(libro, kAttesaMassimaMs)->Preso());
 }
 
 TEST_P(Blocchi, ProcessoUccisoLiberaIlLibro)
@@ -191,9 +192,9 @@ TEST_P(Blocchi, ProcessoUccisoLiberaIlLibro)
     ASSERT_EQ(AltroTerminale(figlio, libro, QStringLiteral("T2")), QStringLiteral("preso"));
     EXPECT_EQ(BloccoLibro::Sonda(az->db, az->conn, libro), BloccoLibro::Stato::Occupato);
     figlio.kill();
-    ASSERT_TRUE(figlio.waitForFinished(10000));
+    ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
     // SQLite at once (the holder's process is gone); a server when it has dropped the session.
-    auto b = PrendiEntro(libro, 30000);
+    auto b = PrendiEntro(libro, kAttesaMassimaMs);
     EXPECT_TRUE(b->Preso()) << b->Errore().toStdString() << " " << b->Detentore().toStdString();
 }
 
@@ -224,8 +225,8 @@ TEST_P(Blocchi, IlTerminaleRifiutatoSaSempreChiTieneIlLibro)
     QProcess figlio;
     figlio.start(QStringLiteral(SF_FIGLIO_BLOCCO),
                  {az->NomeAltroTerminale(), libro, QStringLiteral("T2"), QStringLiteral("ripeti")});
-    ASSERT_TRUE(figlio.waitForStarted(10000));
-    ASSERT_TRUE(figlio.waitForReadyRead(30000)) << figlio.readAllStandardError().toStdString();
+    ASSERT_TRUE(figlio.waitForStarted(kAttesaMassimaMs));
+    ASSERT_TRUE(figlio.waitForReadyRead(kAttesaMassimaMs)) << figlio.readAllStandardError().toStdString();
     ASSERT_EQ(QString::fromLocal8Bit(figlio.readLine()).trimmed(), QStringLiteral("pronto"));
 
     int prese = 0, rifiuti = 0;
@@ -233,7 +234,7 @@ TEST_P(Blocchi, IlTerminaleRifiutatoSaSempreChiTieneIlLibro)
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 3000 || prese == 0 || rifiuti == 0) {
-        ASSERT_LT(t.elapsed(), 60000) << "prese " << prese << " rifiuti " << rifiuti;
+        ASSERT_LT(t.elapsed(), kAttesaMassimaMs) << "prese " << prese << " rifiuti " << rifiuti;
         {
             BloccoLibro mio(az->db, az->conn, libro, QStringLiteral("T1"));
             // Held a moment, so that the other terminal is refused too.
@@ -252,7 +253,7 @@ TEST_P(Blocchi, IlTerminaleRifiutatoSaSempreChiTieneIlLibro)
     }
     figlio.write("fine\n");
     figlio.closeWriteChannel();
-    ASSERT_TRUE(figlio.waitForFinished(30000));
+    ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
     EXPECT_EQ(figlio.exitCode(), 0) << figlio.readAllStandardError().toStdString();
     const QString altro = QString::fromLocal8Bit(figlio.readAllStandardOutput()).trimmed();
     EXPECT_EQ(ignoti, QStringList()) << ignoti.size() << " of " << rifiuti << " refusals";

@@ -1,3 +1,4 @@
+#include "Attesa.h"
 #include "FileIni.h"
 #include "StampaQt.h"
 
@@ -38,7 +39,7 @@ TEST(ConcorrenzaIni, ProcessiCheScrivonoInsiemeNonPerdonoChiavi)
         processi.push_back(std::move(p));
     }
     for (const auto &p : processi) {
-        ASSERT_TRUE(p->waitForFinished(60000));
+        ASSERT_TRUE(p->waitForFinished(kAttesaMassimaMs));
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), 0);
     }

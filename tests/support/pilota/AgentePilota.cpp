@@ -11,11 +11,13 @@
 // A click may also hold the program where its handler lets events through (see Fermata): the
 // program stays there, serving its events as that handler's own wait would, until the test lets
 // it go, so that the test acts (the menu's "fine") at that very point of the run, however short.
+#include "Attesa.h"
+
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QGenericPlugin>
 #include <QHash>
@@ -49,7 +51,7 @@ public:
     explicit AgentePilota(const QString &server)
     {
         m_socket.connectToServer(server);
-        if (!m_socket.waitForConnected(5000)) {
+        if (!m_socket.waitForConnected(kAttesaMassimaMs)) {
             std::fprintf(stderr, "pilotaprogramma: no connection to the test's server %s: %s\n",
                          qPrintable(server), qPrintable(m_socket.errorString()));
             std::fflush(stderr);
@@ -212,30 +214,25 @@ private:
 
     // Run each time the event loop is about to wait, and once idleness has lasted kAssestamento: a
     // question of the test whether the program is idle is answered once nothing has been left to
-    // run for that long (work posted for later, a zero timer, shows meanwhile), or after
-    // kQuieteMassima with what still is.
+    // run for that long (work posted for later, a zero timer, shows meanwhile). However long the
+    // program stays busy on a slow machine: what keeps it busy is told only when the test, at the
+    // end of its own wait, asks why.
     void Quieto()
     {
         if (m_quiete < 0)
             return;
-        const QStringList occupato = Occupato();
-        if (!occupato.isEmpty() && !m_daQuiete.hasExpired(kQuieteMassima)) {
+        if (!Occupato().isEmpty()) {
             m_assestamento.stop();
             return;
         }
-        if (occupato.isEmpty() && sender() != &m_assestamento) {
+        if (sender() != &m_assestamento) {
             if (!m_assestamento.isActive())
                 m_assestamento.start();
             return;
         }
-        QJsonObject r{{QStringLiteral("quieto"), m_quiete}};
-        if (!occupato.isEmpty())
-            r.insert(QStringLiteral("occupato"), occupato.join(QStringLiteral("; ")));
+        Invia(QJsonObject{{QStringLiteral("quieto"), m_quiete}});
         m_quiete = -1;
-        m_assestamento.stop();
-        Invia(r);
     }
-    static constexpr int kQuieteMassima = 8000;
     static constexpr int kAssestamento = 200;
 
     // The test's answers: the window and its 0-based button to press, -1 for Esc; or a control
@@ -246,7 +243,11 @@ private:
             const QJsonObject r = QJsonDocument::fromJson(m_socket.readLine()).object();
             if (r.contains(QStringLiteral("quiete"))) {
                 m_quiete = r.value(QStringLiteral("quiete")).toInt();
-                m_daQuiete.start();
+                continue;
+            }
+            if (r.contains(QStringLiteral("perche"))) {
+                Invia(QJsonObject{{QStringLiteral("perche"), r.value(QStringLiteral("perche"))},
+                                  {QStringLiteral("occupato"), Occupato().join(QStringLiteral("; "))}});
                 continue;
             }
             if (r.contains(QStringLiteral("prosegui"))) {
@@ -261,7 +262,9 @@ private:
                 const QJsonValue testo = r.value(QStringLiteral("testo"));
                 const QJsonValue ferma = r.value(QStringLiteral("ferma"));
                 ++m_clicInCorso;
-                QTimer::singleShot(0, this, [this, nome, testo, ferma] { Clic(nome, testo, ferma, 0); });
+                const QDeadlineTimer scadenza(kAttesaMassimaMs);
+                QTimer::singleShot(
+                    0, this, [this, nome, testo, ferma, scadenza] { Clic(nome, testo, ferma, scadenza); });
                 continue;
             }
             const QPointer<QWidget> finestra = m_inAttesa.take(r.value(QStringLiteral("id")).toInt());
@@ -271,10 +274,10 @@ private:
     }
 
     // The visible, enabled control of that name in a window on screen, not behind a modal
-    // window; tried again until it is there (for 20 s), then clicked with the mouse's left button
-    // at its centre, as a user does, and, with a text, the text typed over what the field holds.
-    // The test hears of the click before it happens: a click may open a modal window.
-    void Clic(const QString &nome, const QJsonValue &testo, const QJsonValue &ferma, int tentativi)
+    // window; tried again until it is there (up to the tests' ceiling), then clicked with the mouse's left
+    // button at its centre, as a user does, and, with a text, the text typed over what the field holds. The
+    // test hears of the click before it happens: a click may open a modal window.
+    void Clic(const QString &nome, const QJsonValue &testo, const QJsonValue &ferma, QDeadlineTimer scadenza)
     {
         // As for a user, nothing behind a modal window can be clicked while it is open.
         QWidget *modale = QApplication::activeModalWidget();
@@ -287,10 +290,9 @@ private:
                     bersaglio = w;
         }
         if (!bersaglio) {
-            if (tentativi < 400)
-                QTimer::singleShot(50, this, [this, nome, testo, ferma, tentativi] {
-                    Clic(nome, testo, ferma, tentativi + 1);
-                });
+            if (!scadenza.hasExpired())
+                QTimer::singleShot(
+                    50, this, [this, nome, testo, ferma, scadenza] { Clic(nome, testo, ferma, scadenza); });
             else {
                 --m_clicInCorso;
                 Invia(QJsonObject{
@@ -418,7 +420,6 @@ private:
     QLocalSocket m_socket;
     int m_quiete = -1;     // the test's question whether the program is idle, -1 when none
     int m_clicInCorso = 0; // clicks asked and not done yet
-    QElapsedTimer m_daQuiete;
     QTimer m_assestamento; // the agent's own: not among the program's timers it looks at
     int m_ultimoId = 0;
     QHash<int, QPointer<QWidget>> m_inAttesa;

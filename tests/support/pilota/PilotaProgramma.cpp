@@ -65,9 +65,11 @@ void PilotaProgramma::Leggi(QLocalSocket *s)
         if (o.contains(QStringLiteral("quieto"))) {
             if (o.value(QStringLiteral("quieto")).toInt() == m_quiete && !m_quieti.contains(s))
                 m_quieti << s;
-            if (o.contains(QStringLiteral("occupato")))
-                m_errori << QStringLiteral("il programma non è diventato inattivo: ") +
-                                o.value(QStringLiteral("occupato")).toString();
+            continue;
+        }
+        if (o.contains(QStringLiteral("perche"))) {
+            if (o.value(QStringLiteral("perche")).toInt() == m_quiete)
+                m_occupati.insert(s, o.value(QStringLiteral("occupato")).toString());
             continue;
         }
         if (o.contains(QStringLiteral("fermo"))) {
@@ -180,6 +182,7 @@ bool PilotaProgramma::AttendiQuiete(int ms)
     const int errori = int(m_errori.size());
     ++m_quiete;
     m_quieti.clear();
+    m_occupati.clear();
     QList<QPointer<QLocalSocket>> chiesti;
     for (const QPointer<QLocalSocket> &s : std::as_const(m_agenti)) {
         if (s && s->state() == QLocalSocket::ConnectedState) {
@@ -190,18 +193,38 @@ bool PilotaProgramma::AttendiQuiete(int ms)
             chiesti << s;
         }
     }
+    // A program that ended meanwhile has nothing left to show.
+    const auto inAttesa = [&] {
+        QList<QLocalSocket *> r;
+        for (const QPointer<QLocalSocket> &s : std::as_const(chiesti))
+            if (s && s->state() == QLocalSocket::ConnectedState && !m_quieti.contains(s.data()))
+                r << s.data();
+        return r;
+    };
     QElapsedTimer t;
     t.start();
-    const auto tutti = [&] {
-        for (const QPointer<QLocalSocket> &s : std::as_const(chiesti))
-            // A program that ended meanwhile has nothing left to show.
-            if (s && s->state() == QLocalSocket::ConnectedState && !m_quieti.contains(s.data()))
-                return false;
-        return true;
-    };
-    while (!tutti() && t.elapsed() < ms)
+    while (!inAttesa().isEmpty() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (!tutti())
-        m_errori << QStringLiteral("nessuna risposta del programma sulla sua inattività in %1 ms").arg(ms);
-    return tutti() && m_errori.size() == errori;
+    const QList<QLocalSocket *> occupati = inAttesa();
+    if (!occupati.isEmpty()) {
+        // Asked only now what keeps them busy: a program is never judged busy by a clock of its own.
+        for (QLocalSocket *s : occupati) {
+            s->write(QJsonDocument(QJsonObject{{QStringLiteral("perche"), m_quiete}})
+                         .toJson(QJsonDocument::Compact) +
+                     '\n');
+            s->flush();
+        }
+        QElapsedTimer r;
+        r.start();
+        while (m_occupati.size() < occupati.size() && r.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (QLocalSocket *s : occupati)
+            m_errori << (m_occupati.contains(s)
+                             ? QStringLiteral("il programma non è diventato inattivo in %1 ms: %2")
+                                   .arg(ms)
+                                   .arg(m_occupati.value(s))
+                             : QStringLiteral("nessuna risposta del programma sulla sua inattività in %1 ms")
+                                   .arg(ms));
+    }
+    return inAttesa().isEmpty() && m_errori.size() == errori;
 }

@@ -1,4 +1,5 @@
 #include "Attendi.h"
+#include "Attesa.h"
 #include "AttesaCups.h"
 #include "AziendaRegIva.h"
 #include "BloccoLibro.h"
@@ -240,7 +241,7 @@ void Interrotta(AziendaRegIva &az, const char *passo)
 {
     QProcess figlio;
     figlio.start(QStringLiteral(SF_FIGLIO_REGIVA), {az.file, QLatin1String(passo)});
-    ASSERT_TRUE(figlio.waitForFinished(60000));
+    ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
     ASSERT_EQ(figlio.exitCode(), 3) << figlio.readAllStandardError().toStdString();
 }
 
@@ -376,7 +377,7 @@ TEST(FinestraRegIva, RecuperoUccisoAOgniPassoSiRiprendeAllaProssimaApertura)
         AziendaRegIva az;
         QProcess stampa;
         stampa.start(QStringLiteral(SF_FIGLIO_REGIVA), {az.file, QStringLiteral("fase1")});
-        ASSERT_TRUE(stampa.waitForFinished(60000));
+        ASSERT_TRUE(stampa.waitForFinished(kAttesaMassimaMs));
         ASSERT_EQ(stampa.exitCode(), 3) << stampa.readAllStandardError().toStdString();
         ASSERT_EQ(az.Fasi(), QStringLiteral("T1 1"));
 
@@ -384,7 +385,7 @@ TEST(FinestraRegIva, RecuperoUccisoAOgniPassoSiRiprendeAllaProssimaApertura)
         recupero.start(QStringLiteral(SF_FIGLIO_REGIVA),
                        {az.file, QLatin1String(m.passo), QStringLiteral("muori"), QStringLiteral("T2"),
                         QStringLiteral("recupero")});
-        ASSERT_TRUE(recupero.waitForFinished(60000));
+        ASSERT_TRUE(recupero.waitForFinished(kAttesaMassimaMs));
         EXPECT_EQ(recupero.exitCode(), 3) << recupero.readAllStandardOutput().toStdString()
                                           << recupero.readAllStandardError().toStdString();
         EXPECT_EQ(az.Fasi(), QStringLiteral("T1 %1").arg(m.fase));
@@ -514,7 +515,7 @@ public:
     {
         if (m_p.state() != QProcess::NotRunning) {
             m_p.kill();
-            m_p.waitForFinished(10000);
+            m_p.waitForFinished(kAttesaMassimaMs);
         }
     }
 
@@ -523,7 +524,8 @@ public:
     {
         QElapsedTimer t;
         t.start();
-        while (!m_uscita.contains("fermo ") && t.elapsed() < 60000 && m_p.state() != QProcess::NotRunning) {
+        while (!m_uscita.contains("fermo ") && t.elapsed() < kAttesaMassimaMs &&
+               m_p.state() != QProcess::NotRunning) {
             m_p.waitForReadyRead(200);
             m_uscita += m_p.readAllStandardOutput();
         }
@@ -534,7 +536,7 @@ public:
     {
         m_p.write("\n");
         m_p.closeWriteChannel();
-        EXPECT_TRUE(m_p.waitForFinished(60000));
+        EXPECT_TRUE(m_p.waitForFinished(kAttesaMassimaMs));
         m_uscita += m_p.readAllStandardOutput();
         EXPECT_EQ(m_p.exitCode(), 0) << m_p.readAllStandardError().toStdString();
         return QString::fromUtf8(m_uscita);
@@ -542,7 +544,7 @@ public:
     void Uccidi()
     {
         m_p.kill(); // SIGKILL: nothing of the process runs any more
-        EXPECT_TRUE(m_p.waitForFinished(10000));
+        EXPECT_TRUE(m_p.waitForFinished(kAttesaMassimaMs));
     }
 
 private:
@@ -639,7 +641,7 @@ TEST_P(DueTerminali, TerminaleUccisoSiRecuperaDaUnAltro)
     EXPECT_EQ(az->Fasi(), QStringLiteral("T1 2"));
     QElapsedTimer t;
     t.start();
-    while (LibroV() != BloccoLibro::Stato::Libero && t.elapsed() < 30000)
+    while (LibroV() != BloccoLibro::Stato::Libero && t.elapsed() < kAttesaMassimaMs)
         QThread::msleep(100);
     ASSERT_EQ(LibroV(), BloccoLibro::Stato::Libero);
 

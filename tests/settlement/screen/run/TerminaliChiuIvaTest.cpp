@@ -2,6 +2,7 @@
 // one definitive run holds its locks the other is refused with the holder's terminal and writes
 // nothing; once the first has stored, the second, reading again under the lock, finds the period
 // closed. One row, the year's last period advanced once.
+#include "Attesa.h"
 #include "EsecuzioneProva.h"
 
 #include <QElapsedTimer>
@@ -34,7 +35,7 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (!figlio.canReadLine() && t.elapsed() < 60000 && figlio.state() == QProcess::Running)
+        while (!figlio.canReadLine() && t.elapsed() < kAttesaMassimaMs && figlio.state() == QProcess::Running)
             figlio.waitForReadyRead(200);
         return QString::fromLocal8Bit(figlio.readLine()).trimmed();
     }
@@ -57,7 +58,7 @@ TEST_P(DueTerminali, UnaSolaChiusuraDelPeriodo)
 {
     QProcess t2;
     t2.start(QStringLiteral(SF_FIGLIO_CHIUSURA), {az->nome, QStringLiteral("T2")});
-    ASSERT_TRUE(t2.waitForStarted(10000));
+    ASSERT_TRUE(t2.waitForStarted(kAttesaMassimaMs));
     ASSERT_EQ(Risposta(t2), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
 
     f = ApriFinestra(*az, pilota);
@@ -70,9 +71,9 @@ TEST_P(DueTerminali, UnaSolaChiusuraDelPeriodo)
     EXPECT_EQ(Intero("SELECT COUNT(*) AS v FROM IvaDichPeriod"), 0);
 
     t2.write("vai\n");
-    t2.waitForBytesWritten(5000);
+    t2.waitForBytesWritten(kAttesaMassimaMs);
     const QString fine = Risposta(t2);
-    ASSERT_TRUE(t2.waitForFinished(60000));
+    ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
     EXPECT_EQ(t2.exitCode(), 0) << fine.toStdString() << t2.readAllStandardError().toStdString();
     EXPECT_TRUE(fine.startsWith(QStringLiteral("fatto"))) << fine.toStdString();
 
