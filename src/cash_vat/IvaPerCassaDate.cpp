@@ -114,8 +114,8 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
         // Invoices and variation notes not VAT-updated.
         cerca(QStringLiteral("SELECT MIN(%1) FROM MovPnTes INNER JOIN MovPnIva"
                              " ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
-                             " WHERE %2 = '' AND MovPnTes.IvaPerCassa = 'S'")
-                  .arg(dataReg, DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva"))),
+                             " WHERE %2 AND MovPnTes.IvaPerCassa = 'S'")
+                  .arg(dataReg, DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva"))),
               {}, dataReg, true);
         // Collections and payments not updated, on their collection date.
         const QString dataPag =
@@ -125,7 +125,7 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
                   QStringLiteral(") FROM MovPnDett INNER JOIN MovPnTes"
                                  " ON MovPnTes.Anno = MovPnDett.Anno AND MovPnTes.NumReg = MovPnDett.NumReg"
                                  " WHERE MovPnDett.IvaPerCassa = 'S' AND ") +
-                  DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) + QStringLiteral(" = ''"),
+                  DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva")),
               {}, dataPag, true);
         // Open headers whose effective one-year date has come: the customer's insolvency window
         // moves a sales header's date to the window's end (a purchase header is decided on the

@@ -220,8 +220,8 @@ QString NonAggiornatePrima(DbConnessioni &dbc, const QString &conn, qint16 anno,
         const QString data = QStringLiteral("MovPnTes.DataReg");
         Percorri(
             db,
-            QStringLiteral(" WHERE ") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-                QStringLiteral(" = '' AND (") +
+            QStringLiteral(" WHERE ") + DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva")) +
+                QStringLiteral(" AND (") +
                 DbDialetto::ConfrontaData(motore, data, DbDialetto::Confronto::PrimaDel) +
                 QStringLiteral(" OR (MovPnTes.AnnoIva > 0 AND MovPnTes.AnnoIva < ?"
                                " AND MovPnTes.PeriodoIva >= 1 AND MovPnTes.PeriodoIva <= 12))"),

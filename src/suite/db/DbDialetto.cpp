@@ -83,6 +83,11 @@ QString Indicatore(const QString &colonna)
     return QStringLiteral("UPPER(TRIM(COALESCE(%1, '')))").arg(colonna);
 }
 
+QString IndicatoreVuoto(const QString &colonna)
+{
+    return QStringLiteral("TRIM(COALESCE(%1, '')) = ''").arg(colonna);
+}
+
 QString NumeroONull(Motore m, const QString &colonna)
 {
     if (m != Motore::SQLite)

@@ -41,6 +41,13 @@ QString DataONull(Motore m, const QString &colonna);
 // A flag or state column as every reader compares it: trimmed, upper case, '' for Null, so that a
 // blank flag reads as none on both databases, as the values read in C++ do.
 QString Indicatore(const QString &colonna);
+// The test that a flag or state column is none (Null, '' or blanks): Indicatore(colonna) = '' without
+// UPPER, which makes no text empty, so that it is the expression of the schema's index on the blank
+// states and the planners of both databases serve it from there. No index is built on upper(): on
+// the embedded database it is this program's own, and a row another program writes would be filed
+// under the built-in one's key. A selection that must run on its date range's index tests
+// Indicatore(colonna) = '' row by row instead.
+QString IndicatoreVuoto(const QString &colonna);
 // A rate (or any number) column read as a number or Null: on the embedded database the number
 // NumeroDaTesto reads in a text ("22,00" and " 22" are 22), Null for text that is no number ('',
 // blanks, words, "1e3", "+-22") and for an infinite value. The servers hold only numbers: the

@@ -14,7 +14,7 @@ EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, co
     EsitoNonAggiornati esito;
     // A registration without a state has not been through the VAT update; one without the
     // cash-basis mark is an ordinary one: a blank flag is none, as the update reads it.
-    const QString stato = DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva"));
+    const QString nonAggiornata = DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva"));
     const QString ivaPerCassa = DbDialetto::Indicatore(QStringLiteral("MovPnTes.IvaPerCassa"));
     {
         // Text that is no date, below or above every date, would hide the first dated one.
@@ -22,13 +22,13 @@ EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, co
                             QStringLiteral("SELECT MIN(%1) AS DataReg FROM MovPnTes INNER JOIN MovPnIva"
                                            " ON MovPnTes.Anno = MovPnIva.Anno"
                                            " AND MovPnTes.NumReg = MovPnIva.NumReg"
-                                           " WHERE %3 = ''"
+                                           " WHERE %3"
                                            " AND %2"
                                            " AND %4 IN ('', 'N')")
                                 .arg(db.DataONull(conn, QStringLiteral("MovPnTes.DataReg")),
                                      db.ConfrontaData(conn, QStringLiteral("MovPnTes.DataReg"),
                                                       DbDialetto::Confronto::FinoAlGiorno),
-                                     stato, ivaPerCassa),
+                                     nonAggiornata, ivaPerCassa),
                             {Variant(dataFinPer)});
         if (!sel.Aperta()) {
             esito.errore = sel.Errore();
@@ -47,7 +47,7 @@ EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, co
         QStringLiteral("SELECT MIN(MovPnTes.PeriodoIva + MovPnTes.AnnoIva * 100) AS Periodo"
                        " FROM MovPnTes"
                        " WHERE ") +
-            stato + QStringLiteral(" = '' AND (") +
+            nonAggiornata + QStringLiteral(" AND (") +
             db.ConfrontaData(conn, QStringLiteral("MovPnTes.DataReg"), DbDialetto::Confronto::DopoIl) +
             QStringLiteral(" OR ") + db.DataONull(conn, QStringLiteral("MovPnTes.DataReg")) +
             QStringLiteral(" IS NULL)"
