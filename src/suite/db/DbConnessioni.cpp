@@ -297,7 +297,12 @@ QString DbConnessioni::ApriOdbc(const QString &nomeDb, const QString &connect)
                 motore = Motore::PostgreSQL;
             else if (db.driver()->dbmsType() == QSqlDriver::MSSqlServer)
                 motore = Motore::SqlServer;
-            return Registra(db, motore);
+            const QString chiave = Registra(db, motore);
+            DbSupporto::Connessione &c = m_stato->connessioni[chiave];
+            c.testoOdbc = perQt;
+            if (motore == Motore::PostgreSQL)
+                c.chiaviCursore = DbSupporto::ChiaviLetturaACursore(testo);
+            return chiave;
         }
         const QString driver = MascheraPassword(TestoDriver(db.lastError()), segreti);
         static const QRegularExpression login(
@@ -319,6 +324,66 @@ QString DbConnessioni::ApriOdbc(const QString &nomeDb, const QString &connect)
     }
     RimuoviQt(nomeQt);
     Errore(errore, numero);
+    return {};
+}
+
+QString DbConnessioni::ApriLettura(const QString &chiave)
+{
+    Errore(QString());
+    const auto it = m_stato->connessioni.constFind(chiave);
+    if (it == m_stato->connessioni.constEnd()) {
+        Errore(QStringLiteral("Connessione sconosciuta: %1").arg(chiave));
+        return {};
+    }
+    if (it->motore != Motore::PostgreSQL || !it->chiaviCursore)
+        return {};
+    QString perQt = it->testoOdbc;
+    if (!it->chiaviCursore->isEmpty()) {
+        if (!perQt.trimmed().endsWith(u';'))
+            perQt += u';';
+        perQt += *it->chiaviCursore;
+    }
+    // The company's tables are where chiave's search path finds them, which the program or the
+    // connect text may have set after the login.
+    QString percorso, applicazione;
+    {
+        QSqlQuery q(DatabaseDao(chiave));
+        if (!q.exec(QStringLiteral(
+                "SELECT current_setting('search_path'), current_setting('application_name')")) ||
+            !q.next()) {
+            ErroreDb(DatabaseDao(chiave), q.lastError(),
+                     QStringLiteral("Impossibile leggere la sessione della connessione: %1"));
+            return {};
+        }
+        percorso = q.value(0).toString();
+        applicazione = q.value(1).toString();
+    }
+    const QStringList segreti = PasswordIn(perQt);
+    const QString nomeQt = NuovoNomeQt();
+    QString errore;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nomeQt);
+        db.setDatabaseName(perQt);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.prepare(QStringLiteral("SELECT set_config('search_path', ?, false), "
+                                         "set_config('application_name', ?, false)"))) {
+                q.addBindValue(percorso);
+                q.addBindValue(applicazione);
+                if (q.exec()) {
+                    q.finish();
+                    return Registra(db, Motore::PostgreSQL);
+                }
+            }
+            errore = TestoDriver(q.lastError());
+        } else {
+            errore = TestoDriver(db.lastError());
+        }
+    }
+    RimuoviQt(nomeQt);
+    Errore(QStringLiteral("Impossibile aprire la connessione di lettura del database: %1")
+               .arg(MascheraPassword(errore, segreti)),
+           ErrOdbc);
     return {};
 }
 

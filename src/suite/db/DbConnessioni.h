@@ -55,6 +55,14 @@ public:
     // 10 s for another terminal's write lock, or as long as "QSQLITE_BUSY_TIMEOUT=ms" in its
     // connect text says (the rest of a file's connect text is ignored).
     QString ApriConnessione(const QString &nomeDb, const QString &connect = {});
+    // A second connection to the database of chiave, for one long reading of rows that the server's
+    // driver would keep whole in memory: PostgreSQL through its own ODBC driver (psqlODBC), which then
+    // reads by cursor, a block at a time. The driver's cursor lives in a transaction of that
+    // connection, which no commit or rollback of chiave ends; one statement at a time reads through
+    // it, and nothing writes. Its session takes chiave's search path and application name as they
+    // are now. Its key, to close with ChiudiConnessione; empty when chiave gets none (another backend
+    // or driver: chiave reads as it is) or it could not be opened (UltimoErrore says why).
+    QString ApriLettura(const QString &chiave);
     bool ChiudiConnessione(const QString &chiave);
     bool Aperta(const QString &chiave) const;
     std::optional<Motore> MotoreDi(const QString &chiave) const;

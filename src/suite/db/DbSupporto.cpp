@@ -2,6 +2,9 @@
 
 #include "Data.h"
 
+#include <odbcinst.h>
+
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlIndex>
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace DbSupporto
@@ -267,6 +271,121 @@ QString AttributoOdbc(const QString &valore)
     QString v = valore;
     v.replace(u'}', QStringLiteral("}}"));
     return QLatin1Char('{') + v + QLatin1Char('}');
+}
+
+QList<std::pair<QString, QString>> AttributiOdbc(const QString &testo)
+{
+    QList<std::pair<QString, QString>> attributi;
+    qsizetype i = 0;
+    while (i < testo.size()) {
+        // Empty attributes (";;") are nothing.
+        while (i < testo.size() && (testo[i] == u';' || testo[i].isSpace()))
+            ++i;
+        const qsizetype uguale = testo.indexOf(u'=', i);
+        if (uguale < 0)
+            break;
+        const QString chiave = testo.mid(i, uguale - i).trimmed();
+        QString valore;
+        i = uguale + 1;
+        while (i < testo.size() && testo[i] == u' ')
+            ++i;
+        if (i < testo.size() && testo[i] == u'{') {
+            // A braced value ends at a "}" that is not doubled.
+            for (++i; i < testo.size(); ++i) {
+                if (testo[i] == u'}') {
+                    if (i + 1 < testo.size() && testo[i + 1] == u'}') {
+                        valore += u'}';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                valore += testo[i];
+            }
+            const qsizetype fine = testo.indexOf(u';', i);
+            i = fine < 0 ? testo.size() : fine + 1;
+        } else {
+            const qsizetype fine = testo.indexOf(u';', i);
+            valore = testo.mid(i, (fine < 0 ? testo.size() : fine) - i).trimmed();
+            i = fine < 0 ? testo.size() : fine + 1;
+        }
+        if (!chiave.isEmpty())
+            attributi.append({chiave, valore});
+    }
+    return attributi;
+}
+
+namespace
+{
+
+// A value of an ini file unixODBC reads ("odbc.ini": the user's and the system's DSNs;
+// "odbcinst.ini": the drivers), empty when the section or the key is not there.
+QString ValoreIniOdbc(const QString &sezione, const QString &chiave, const char *file)
+{
+    char valore[1024] = {};
+    const int n = SQLGetPrivateProfileString(sezione.toUtf8().constData(), chiave.toUtf8().constData(), "",
+                                             valore, sizeof valore, file);
+    return n > 0 ? QString::fromUtf8(valore, qMin<int>(n, sizeof valore - 1)).trimmed() : QString();
+}
+
+QString ValoreFileDsn(const QString &file, const QString &chiave)
+{
+    char valore[1024] = {};
+    WORD n = 0;
+    if (!SQLReadFileDSN(file.toUtf8().constData(), "ODBC", chiave.toUtf8().constData(), valore, sizeof valore,
+                        &n))
+        return {};
+    return QString::fromUtf8(valore, qMin<int>(n, sizeof valore - 1)).trimmed();
+}
+
+// The keys psqlODBC reads for cursor fetching, with the short names of its own connect texts.
+const QStringList &ChiaviCursore()
+{
+    static const QStringList chiavi{QStringLiteral("UseDeclareFetch"), QStringLiteral("B6"),
+                                    QStringLiteral("Fetch"), QStringLiteral("A7")};
+    return chiavi;
+}
+
+} // namespace
+
+std::optional<QString> ChiaviLetturaACursore(const QString &testo)
+{
+    QStringList driver;
+    bool impostate = false;
+    auto leggi = [&impostate](const std::function<QString(const QString &)> &valore) {
+        for (const QString &chiave : ChiaviCursore())
+            impostate = impostate || !valore(chiave).isEmpty();
+    };
+    for (const auto &[chiave, valore] : AttributiOdbc(testo)) {
+        if (ChiaviCursore().contains(chiave, Qt::CaseInsensitive))
+            impostate = true;
+        if (chiave.compare(QLatin1String("DRIVER"), Qt::CaseInsensitive) == 0) {
+            driver << valore;
+        } else if (chiave.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0) {
+            driver << ValoreIniOdbc(valore, QStringLiteral("Driver"), "odbc.ini");
+            leggi([&](const QString &k) { return ValoreIniOdbc(valore, k, "odbc.ini"); });
+        } else if (chiave.compare(QLatin1String("FILEDSN"), Qt::CaseInsensitive) == 0) {
+            driver << ValoreFileDsn(valore, QStringLiteral("DRIVER"));
+            leggi([&](const QString &k) { return ValoreFileDsn(valore, k); });
+        }
+    }
+    if (driver.isEmpty())
+        return std::nullopt;
+    for (const QString &nome : std::as_const(driver)) {
+        // A driver is named by its entry in odbcinst.ini or by its library's path; a DSN that is
+        // not there names none.
+        if (nome.isEmpty())
+            return std::nullopt;
+        QString libreria = nome;
+        if (!nome.contains(u'/') && !nome.endsWith(QLatin1String(".so"), Qt::CaseInsensitive)) {
+            libreria = ValoreIniOdbc(nome, QStringLiteral("Driver"), "odbcinst.ini");
+            leggi([&](const QString &k) { return ValoreIniOdbc(nome, k, "odbcinst.ini"); });
+        }
+        if (!QFileInfo(libreria).fileName().startsWith(QLatin1String("psqlodbc"), Qt::CaseInsensitive))
+            return std::nullopt;
+    }
+    return impostate ? QString() : QStringLiteral("UseDeclareFetch=1;Fetch=2000;");
 }
 
 QString MascheraPassword(QString testo, const QStringList &segreti)

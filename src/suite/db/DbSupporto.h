@@ -11,6 +11,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+#include <utility>
+
 namespace DbSupporto {
 
 // What the catalogue says of one table (names as the database spells them).
@@ -29,6 +32,8 @@ struct Connessione
     DbDialetto::Motore motore = DbDialetto::Motore::SQLite;
     qint64 righe = -1;
     QHash<QString, InfoTabella> tabelle; // lower-case name -> catalogue entry
+    QString testoOdbc;                   // the ODBC text Qt's driver opened it with
+    std::optional<QString> chiaviCursore; // on PostgreSQL, ChiaviLetturaACursore of its connect text
 };
 
 struct Stato
@@ -58,6 +63,15 @@ Variant DaDb(const QVariant &v, TipoColonna t);
 
 // ODBC attribute value, braced when it holds characters that would change the connect text.
 QString AttributoOdbc(const QString &valore);
+// The attributes of an ODBC connect text in order: key as written (trimmed), value without its braces.
+QList<std::pair<QString, QString>> AttributiOdbc(const QString &testo);
+// Whether PostgreSQL's own driver (psqlODBC) is every driver an ODBC connect text can reach (DRIVER=,
+// the DSN's or the file DSN's): nullopt when one is another (FreeTDS, a vendor's) or cannot be told.
+// Then what the text gets so that the driver reads a result set by cursor, 2000 rows at a time,
+// where it would otherwise keep the whole set in memory: "UseDeclareFetch=1;Fetch=2000;", or empty
+// when the text, the DSN, the file DSN or the driver's own entry already sets either key (what a
+// user wrote stands).
+std::optional<QString> ChiaviLetturaACursore(const QString &testo);
 // Hides passwords in a text that may quote a connect text; segreti are hidden wherever they appear.
 QString MascheraPassword(QString testo, const QStringList &segreti = {});
 bool IdentificatoreValido(const QString &nome);
