@@ -7,6 +7,7 @@
 #include "Data.h"
 #include "DbConnessioni.h"
 #include "DbIva.h"
+#include "DbLettura.h"
 #include "DestinazioneIva.h"
 #include "ErroreIva.h"
 #include "Globali.h"
@@ -239,6 +240,9 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
                            blocco->Errore());
         }
         const qint32 totale = stato.avanzamento ? ContaRighe(stato.db, parti) : 0;
+        // The selection grows with the range: where the server's driver would hold it whole in memory
+        // it is read by cursor on a connection of its own, which the batches' commits leave open.
+        const DbLettura lettura(*stato.connessioni, stato.conn);
 
         ProgressiviIva prog(stato);
         std::optional<QSqlQuery> marca;
@@ -348,7 +352,7 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
                 registrazione.clear();
             };
             for (const ParteSelezione &p : parti) {
-                QSqlQuery q(stato.db);
+                QSqlQuery q(lettura.Db());
                 q.setForwardOnly(true);
                 DbIva::Prepara(
                     q, RigaSelIva::SelectFrom() + p.where +

@@ -2,6 +2,7 @@
 
 #include "DbConnessioni.h"
 #include "DbIva.h"
+#include "DbLettura.h"
 #include "ErroreIva.h"
 
 #include <QSqlError>
@@ -189,13 +190,16 @@ QString DiLiquidazione(DbConnessioni &dbc, const QString &conn, qint16 anno, int
                 nomina(std::move(v));
         };
         const QString data = QStringLiteral("MovPnTes.DataReg");
+        // The period's lines grow with the company: read on a connection of their own where the
+        // server's driver would hold them whole in memory.
+        const DbLettura lettura(dbc, conn);
         // The period's days on the date index; then, in one reading, those placed in it by their
         // VAT year or month and those without a date.
         Percorri(
-            db, QStringLiteral(" WHERE ") + DbDialetto::IntervalloDate(motore, data, true, true),
+            lettura.Db(), QStringLiteral(" WHERE ") + DbDialetto::IntervalloDate(motore, data, true, true),
             {inizio, fine}, [](const RigaSelIva &) { return true; }, decidi, chiudi);
         Percorri(
-            db,
+            lettura.Db(),
             QStringLiteral(" WHERE (MovPnTes.AnnoIva = ? OR (COALESCE(MovPnTes.AnnoIva, 0) = 0"
                            " AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ? AND ") +
                 DbDialetto::IntervalloDate(motore, data, true, true) +

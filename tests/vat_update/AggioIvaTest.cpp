@@ -1,6 +1,7 @@
 #include "AggioIva.h"
 #include "Attesa.h"
 #include "AziendaProva.h"
+#include "CensimentoIva.h"
 #include "StampaQt.h"
 
 #include "Globali.h"
@@ -10,9 +11,11 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -290,6 +293,123 @@ TEST_P(AggioIvaDb, GuastoDopo120RigheLasciaILottiPrecedentiENullaDelCorrente)
     EXPECT_EQ(Esegui(1, "01/01/2024", "31/12/2024", "+", -1),
               "Errore durante la simulazione dell'aggiornamento IVA: guasto simulato");
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM IvaProgApp"), "0");
+}
+
+// A year's selection reaches the run a block of 2000 lines at a time on the server, by a cursor of a
+// connection of its own (the company file is read row by row on the run's own): a real run commits
+// its batches of 50 lines while the cursor is open and still adds every line once, as on the file;
+// stopped halfway, it leaves its committed batches, and run again it adds the rest. The reading's
+// connection goes with the run, however the run ends.
+TEST_P(AggioIvaDb, SelezioneLettaPerCursoreMentreILottiSiConfermano)
+{
+    // 700 sales of three lines each, 2.100 lines: 100,00 + 22,00 at 22 %, 10,00 + 1,00 at 10 %, 1,00
+    // exempt.
+    ASSERT_TRUE(az->dbc.IniziaTransazione(az->conn));
+    for (int i = 0; i < 700; ++i) {
+        AziendaProva::Reg r{QDate(2024, 1, 1).addDays(i % 366), "FV"};
+        r.conto = Cliente;
+        r.righe = {{"22", E("100"), E("22")}, {"10", E("10"), E("1")}, {"E10", E("1")}};
+        az->Registra(r);
+    }
+    ASSERT_TRUE(az->dbc.ConfermaTransazione(az->conn));
+
+    // On the server, what the reading's session (named as the run's) last ran, seen from a third one.
+    const bool server = GetParam();
+    DbConnessioni osservatore;
+    QString terza, nome;
+    qint64 pid = 0;
+    if (server) {
+        terza = osservatore.ApriConnessione("ODBC;" + qEnvironmentVariable("SF_ODBC_CONNECT"));
+        ASSERT_FALSE(terza.isEmpty()) << osservatore.UltimoErrore().toStdString();
+        nome = "sf_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        az->Testo("SELECT set_config('application_name', '" + nome + "', false)");
+        pid = az->Testo("SELECT pg_backend_pid()").toLongLong();
+    }
+    const qsizetype connessioni = QSqlDatabase::connectionNames().size();
+    // Seen in the first block and past it: the Qt connections open, and the reading's last statements.
+    struct Visto {
+        qsizetype connessioni = -1;
+        QStringList istruzioni;
+    } visti[2];
+    auto osserva = [&](Visto &v) {
+        v.connessioni = QSqlDatabase::connectionNames().size();
+        QSqlQuery q(osservatore.DatabaseDao(terza));
+        if (server &&
+            q.prepare("SELECT query FROM pg_stat_activity WHERE application_name = ? AND pid <> ?")) {
+            q.addBindValue(nome);
+            q.addBindValue(pid);
+            q.exec();
+            while (q.next())
+                v.istruzioni << q.value(0).toString().simplified().left(40).toLower();
+        }
+    };
+    qint32 fermaA = 0;
+    guasto = [&](qint32 riga) {
+        if (riga == 1 || riga == 2050)
+            osserva(visti[riga == 1 ? 0 : 1]);
+        return riga == fermaA ? QString("guasto simulato") : QString();
+    };
+    auto lettaPerCursore = [&] {
+        SCOPED_TRACE(server ? "PostgreSQL" : "SQLite");
+        for (const Visto &v : visti)
+            EXPECT_EQ(v.connessioni, connessioni + (server ? 1 : 0));
+        // The second block came by the cursor's fetch, after the first batches were committed (the
+        // driver may wrap it in a savepoint of its own).
+        if (server) {
+            ASSERT_EQ(visti[1].istruzioni.size(), 1) << visti[1].istruzioni.join(" | ").toStdString();
+            EXPECT_TRUE(QRegularExpression("^(savepoint \\S+;\\s*)?fetch")
+                            .match(visti[1].istruzioni.first())
+                            .hasMatch())
+                << visti[1].istruzioni.first().toStdString();
+        }
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), connessioni);
+        visti[0] = visti[1] = Visto();
+    };
+
+    ASSERT_EQ(Esegui(1, "01/01/2024", "31/12/2024"), "");
+    lettaPerCursore();
+    EXPECT_EQ(az->Importo("IvaProgApp", "Imponibile", "Iva = '22'"), E("70000"));
+    EXPECT_EQ(az->Importo("IvaProgApp", "Imposta", "Iva = '10'"), E("700"));
+
+    // The settlement's census of the year reads the same way: a definitive run names all 700 as not
+    // updated, the 684th after the second block came.
+    int nominate = 0;
+    EXPECT_EQ(CensimentoIva::DiLiquidazione(az->dbc, az->conn, 2024, 1, 12, "01", true, {},
+                                            [&](CensimentoIva::Voce &&) {
+                                                if (++nominate == 1 || nominate == 684)
+                                                    osserva(visti[nominate == 1 ? 0 : 1]);
+                                            }),
+              "");
+    EXPECT_EQ(nominate, 700);
+    lettaPerCursore();
+
+    // Batches close at the first line of a new registration once they hold 50 lines: every 17
+    // registrations. At line 2.050 (the 684th) 680 are committed.
+    fermaA = 2050;
+    EXPECT_EQ(Esegui(0, "01/01/2024", "31/12/2024"), "Errore durante l'aggiornamento IVA: guasto simulato");
+    lettaPerCursore();
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "680");
+    EXPECT_EQ(az->Importo("IvaProg", "Imponibile", "Iva = '22'"), E("68000"));
+
+    fermaA = 0;
+    ASSERT_EQ(Esegui(0, "01/01/2024", "31/12/2024"), "");
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), connessioni);
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "700");
+    EXPECT_EQ(az->Importo("IvaProg", "Imponibile", "Iva = '22'"), E("70000"));
+    EXPECT_EQ(az->Importo("IvaProg", "Imposta", "Iva = '22'"), E("15400"));
+    EXPECT_EQ(az->Importo("IvaProg", "Imponibile", "Iva = '10'"), E("7000"));
+    EXPECT_EQ(az->Importo("IvaProg", "Imposta", "Iva = '10'"), E("700"));
+    EXPECT_EQ(az->Importo("IvaProg", "Imponibile", "Iva = 'E10'"), E("700"));
+    EXPECT_EQ(az->Testo("SELECT SUM(NumFat) FROM PdcProgIva"), "700");
+
+    // The whole year again, each line once: the full run reads all 2.100 lines by the cursor.
+    ASSERT_EQ(Esegui(0, "01/01/2024", "31/12/2024", "-"), "");
+    visti[0] = visti[1] = Visto();
+    ASSERT_EQ(Esegui(0, "01/01/2024", "31/12/2024"), "");
+    lettaPerCursore();
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "700");
+    EXPECT_EQ(az->Importo("IvaProg", "Imponibile", "Iva = '22'"), E("70000"));
+    EXPECT_EQ(az->Importo("IvaProg", "Imposta", "Iva = '22'"), E("15400"));
 }
 
 TEST_P(AggioIvaDb, SelezionePerDataOPeriodoIvaStatoENumeri)
