@@ -2,6 +2,7 @@
 
 #include "AziendaUtilParametri.h"
 #include "BloccoLibro.h"
+#include "BloccoProgressivi.h"
 #include "CensimentoIva.h"
 #include "ChiaveLinea.h"
 #include "Data.h"
@@ -223,10 +224,15 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
         const std::vector<ParteSelezione> parti = Selezione(rq, da, a, stato.piu, stato.tuttiStati, motore);
         const DestinazioneIva destinazione(stato.db, stato.regime);
         const DestinazioneIva::Richiesta richiesta{false, stato.tuttiStati, stato.piu};
-        // Two real runs of one company would add the same lines twice: one at a time.
-        std::optional<BloccoLibro> blocco;
+        // Two real runs of one company would add the same lines twice: one at a time, and none
+        // while a run reads the progressives to settle, which would read them half written. A
+        // simulation is such a run.
+        std::unique_ptr<BloccoLibro> blocco;
         if (!stato.simula) {
-            blocco.emplace(*stato.connessioni, stato.conn, ChiaveBloccoAggiornamento(), stato.terminale);
+            blocco = std::make_unique<BloccoLibro>(*stato.connessioni, stato.conn,
+                                                   ChiaveBloccoAggiornamento(), stato.terminale);
+            if (blocco->Esito() == BloccoLibro::Stato::Occupato && blocco->DetentoreCondiviso())
+                return MsgLetturaProgressiviInCorso(blocco->Detentore());
             if (blocco->Esito() == BloccoLibro::Stato::Occupato)
                 return QStringLiteral("C'è un altro aggiornamento IVA in corso") +
                        (blocco->Detentore().isEmpty()
@@ -237,6 +243,11 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
                 throw ErroreIva(
                     0, QStringLiteral("Impossibile verificare se c'è un altro aggiornamento IVA in corso: ") +
                            blocco->Errore());
+        } else {
+            QString messaggio;
+            blocco = BloccaLetturaProgressivi(*stato.connessioni, stato.conn, stato.terminale, messaggio);
+            if (!blocco)
+                return messaggio;
         }
         const qint32 totale = stato.avanzamento ? ContaRighe(stato.db, parti) : 0;
 

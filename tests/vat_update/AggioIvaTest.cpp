@@ -556,6 +556,61 @@ TEST_P(AggioIvaDb, DueAggiornamentiRealiDelloStessoIntervallo)
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "30");
 }
 
+// A run that reads the progressives to settle never runs beside a real update, which commits them
+// every 50 lines: a real update started while another terminal's simulation runs is refused with
+// that terminal and writes nothing, and a simulation started while another terminal's real update
+// runs likewise; once the other run has ended, each runs.
+TEST_P(AggioIvaDb, AggiornamentoRealeESimulazioneNonSiSovrappongono)
+{
+    struct Caso {
+        const char *nome;
+        int mese;
+        bool altroSimula; // the other terminal's run
+        QString rifiuto;  // what this terminal's run, the other kind, is told
+    };
+    const Caso casi[] = {
+        {"aggiornamento reale durante una simulazione", 2, true,
+         "C'è un'elaborazione che legge i progressivi IVA (chiusura IVA, simulazione o situazione IVA per"
+         " cassa) in corso sul terminale \"T2\": riprovare quando sarà terminata"},
+        {"simulazione durante un aggiornamento reale", 3, false,
+         "C'è un aggiornamento IVA in corso sul terminale T2: riprovare quando sarà terminato"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QDate inizio(2024, c.mese, 1);
+        for (int i = 0; i < 28; ++i)
+            Vendita(inizio.addDays(i), "100", "22");
+        const QString da = inizio.toString("dd/MM/yyyy");
+        const QString a = inizio.addMonths(1).addDays(-1).toString("dd/MM/yyyy");
+        QProcess t2;
+        t2.start(QStringLiteral(SF_FIGLIO_AGGIORNAMENTO),
+                 QStringList{az->NomeAltroTerminale(), QStringLiteral("T2"), da, a} +
+                     (c.altroSimula ? QStringList{QStringLiteral("simula")} : QStringList()));
+        ASSERT_TRUE(t2.waitForStarted(kAttesaMassimaMs));
+        const auto risposta = [&t2] {
+            QElapsedTimer t;
+            t.start();
+            while (!t2.canReadLine() && t.elapsed() < kAttesaMassimaMs && t2.state() == QProcess::Running)
+                t2.waitForReadyRead(200);
+            return QString::fromLocal8Bit(t2.readLine()).trimmed();
+        };
+        ASSERT_EQ(risposta(), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
+
+        const auto prima = az->Fotografia();
+        EXPECT_EQ(Esegui(c.altroSimula ? 0 : 1, da, a), c.rifiuto);
+        EXPECT_EQ(az->Fotografia(), prima);
+
+        t2.write("vai\n");
+        t2.waitForBytesWritten(kAttesaMassimaMs);
+        EXPECT_EQ(risposta(), QStringLiteral("fatto"));
+        ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
+        EXPECT_EQ(Esegui(c.altroSimula ? 0 : 1, da, a), "");
+        EXPECT_EQ(Prog("IvaProg", "Imponibile", c.mese), E("2800"));
+        EXPECT_EQ(Prog("IvaProg", "Imposta", c.mese), E("616"));
+    }
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "56");
+}
+
 // A run of the program takes the currency's decimals from the start-up settings and reads
 // "PlafPeriodoDa" from the menu each time; a menu that cannot answer fails the run, which then
 // writes nothing.

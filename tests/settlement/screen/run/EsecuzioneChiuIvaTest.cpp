@@ -158,6 +158,7 @@ TEST_F(EsecuzioneChiuIva, ProvaMensileDiGennaioConIvaPerCassa)
     // While the other data are open the run owns the twins, filled by the simulation, and its locks.
     EXPECT_GT(RigheGemelle(az), 0);
     EXPECT_EQ(Sonda(az, AggioIva::ChiaveBloccoGemelle()), BloccoLibro::Stato::Occupato);
+    EXPECT_EQ(Sonda(az, AggioIva::ChiaveBloccoAggiornamento()), BloccoLibro::Stato::Occupato);
     EXPECT_EQ(Sonda(az, ChiaveLiquidazione(2024, "01")), BloccoLibro::Stato::Occupato);
     EXPECT_FALSE(f->isEnabled());
     EXPECT_EQ(f->oiInDett, 1);
@@ -1989,6 +1990,15 @@ TEST_F(EsecuzioneChiuIva, CorsaVivaAltroveRifiutata)
         EXPECT_EQ(UltimoTesto(),
                   QStringLiteral("La chiusura IVA dell'anno 2024 dell'attività 01 è in corso sul "
                                  "terminale T9"));
+    }
+    {
+        // A real VAT update.
+        BloccoLibro altrove(az.db, az.conn, AggioIva::ChiaveBloccoAggiornamento(), QStringLiteral("T9"));
+        ASSERT_TRUE(altrove.Preso());
+        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(),
+                  QStringLiteral("C'è un aggiornamento IVA in corso sul terminale T9: riprovare quando sarà"
+                                 " terminato"));
     }
     EXPECT_FALSE(pilota.Testi().join(u'|').contains(QStringLiteral("confermi sua interruzione")));
     EXPECT_EQ(RigheGemelle(az), 0);
