@@ -1,5 +1,6 @@
 #include "RigaSelIva.h"
 
+#include "DbDialetto.h"
 #include "DbIva.h"
 
 #include <QVariant>
@@ -51,7 +52,7 @@ enum Col {
 
 QString Flag(const QSqlQuery &q, int i)
 {
-    return DbIva::ATesto(q.value(i)).trimmed().toUpper();
+    return DbDialetto::IndicatoreDi(DbIva::ATesto(q.value(i)));
 }
 
 // A year or a period as stored: 0 when none; a text that is no whole number is none too.
