@@ -20,6 +20,12 @@ QString Chiave(int anno, const QString &a, const QString &b = QString())
     return QString::number(anno) + QChar(0x1f) + ChiaveDi(a) + QChar(0x1f) + ChiaveDi(b);
 }
 
+// A flag or a state as the message shows it: as stored, in the quotes SQL writes a text in.
+QString ComeScritto(const QString &testo)
+{
+    return QLatin1Char('\'') + testo + QLatin1Char('\'');
+}
+
 std::optional<double> Numero(const QVariant &v)
 {
     if (v.isNull() || !v.isValid())
@@ -152,7 +158,8 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
     const QString &flag = r.ivaPerCassa;
     if (!flag.isEmpty() && flag != u"N" && flag != u"S") {
         Aggiungi(d, Motivo::IvaPerCassaNonValida,
-                 QStringLiteral("l'indicatore di IVA per cassa \"%1\" non è né \"S\" né \"N\"").arg(flag));
+                 QStringLiteral("l'indicatore di IVA per cassa %1 non è né 'S' né 'N'")
+                     .arg(ComeScritto(r.ivaPerCassaTesto)));
     } else if (!rq.registro && flag == u"S" && !rq.cassa) {
         if (!m_regime.ivaCassaAttiva) {
             Aggiungi(d, Motivo::IvaPerCassaSenzaRegime,
@@ -176,10 +183,9 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
     // "T" marks a cash-basis invoice the simulation has taken up.
     const QString &stato = r.statoIva;
     if (!stato.isEmpty() && !Aggiornata(stato) && !((rq.cassa || rq.registro) && stato == u"T"))
-        Aggiungi(
-            d, Motivo::StatoNonValido,
-            QStringLiteral("lo stato IVA \"%1\" non è uno di quelli previsti (nessuno, \"A\", \"E\", \"S\")")
-                .arg(stato));
+        Aggiungi(d, Motivo::StatoNonValido,
+                 QStringLiteral("lo stato IVA %1 non è uno di quelli previsti (nessuno, 'A', 'E', 'S')")
+                     .arg(ComeScritto(r.statoIvaTesto)));
 
     // The register kind as the books' key compares it: "V " names none.
     const QString tipoReg = ChiaveDi(r.tipoReg);

@@ -19,7 +19,7 @@ struct RigaSelIva {
     enum Importo { ImpImponibile, ImpImposta, ImpImponibileND, ImpImpostaND, ImpVentilazione, NumImporti };
     struct LetturaImporto {
         Lettura lettura = Lettura::Valore;
-        QString testo; // the value as stored, when it is no amount
+        QString testo; // the value as stored when it is no number; in the Italian form when beyond the limits
     };
 
     // MovPnTes
@@ -33,6 +33,7 @@ struct RigaSelIva {
     QString preProt;
     QString statoIva;
     QString ivaPerCassa;
+    QString statoIvaTesto, ivaPerCassaTesto; // as stored, for the messages
     QString rifAnniPrec;
     QString causale; // as stored
     // MovPnIva

@@ -466,7 +466,7 @@ TEST_P(AggioIvaDb, ImportoSenzaFiguraFermaLaCorsaSenzaScrivere)
         QString motivo;
     } casi[] = {
         {"oltre i limiti", "999999999999999",
-         "nella riga IVA 1 l'imponibile \"999999999999999\" supera il limite di un importo"},
+         "nella riga IVA 1 l'imponibile \"999.999.999.999.999,00\" supera il limite di un importo"},
         {"non numerico", GetParam() ? "'NaN'" : "9e999",
          GetParam() ? "nella riga IVA 1 l'imponibile \"nan\" non è un numero"
                     : "nella riga IVA 1 l'imponibile \"inf\" non è un numero"},
@@ -1014,8 +1014,8 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Esegui(QString("UPDATE MovPnTes SET StatoIva = 'X' WHERE NumReg = %1").arg(n));
              return n;
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": lo stato IVA \"X\" non è uno di quelli previsti"
-         " (nessuno, \"A\", \"E\", \"S\")",
+         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": lo stato IVA 'X' non è uno di quelli previsti"
+         " (nessuno, 'A', 'E', 'S')",
          [this](int n) {
              az->Esegui(QString("UPDATE MovPnTes SET StatoIva = NULL WHERE NumReg = %1").arg(n));
          }},
@@ -1045,8 +1045,20 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Esegui(QString("UPDATE MovPnTes SET IvaPerCassa = 'X' WHERE NumReg = %1").arg(n));
              return n;
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": l'indicatore di IVA per cassa \"X\" non è né"
-         " \"S\" né \"N\"",
+         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": l'indicatore di IVA per cassa 'X' non è né"
+         " 'S' né 'N'",
+         [this](int n) {
+             az->Esegui(QString("UPDATE MovPnTes SET IvaPerCassa = 'N' WHERE NumReg = %1").arg(n));
+         }},
+        // Named as stored, its blank and its case with it.
+        {"indicatore di IVA per cassa scritto con uno spazio",
+         [this] {
+             const int n = Vendita(QDate(2024, 3, 10), "100", "22");
+             az->Esegui(QString("UPDATE MovPnTes SET IvaPerCassa = ' x' WHERE NumReg = %1").arg(n));
+             return n;
+         },
+         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": l'indicatore di IVA per cassa ' x' non è né"
+         " 'S' né 'N'",
          [this](int n) {
              az->Esegui(QString("UPDATE MovPnTes SET IvaPerCassa = 'N' WHERE NumReg = %1").arg(n));
          }},

@@ -881,7 +881,7 @@ TEST_P(SuOgniBackend, DocumentiCheLaSelezioneNonPrendeFermanoLaStampaDefinitiva)
                       " Anno 2024, protocollo V/5: la causale \"FX\" non è nella tabella delle"
                       " causali\r\nReg.Nr. %2 Anno 2024, protocollo V/7: la causale \"FZ\" non indica il tipo"
                       " di registro IVA (V, A o C)\r\nReg.Nr. %3 Anno 2024, protocollo V/21: lo stato IVA"
-                      " \"X\" non è uno di quelli previsti (nessuno, \"A\", \"E\", \"S\")\r\nCorreggerli e"
+                      " 'X' non è uno di quelli previsti (nessuno, 'A', 'E', 'S')\r\nCorreggerli e"
                       " ripetere la stampa.")
                       .arg(numero5, numero7, numero21)});
     EXPECT_EQ(az->Stati() + az->Contatori(), libri);
