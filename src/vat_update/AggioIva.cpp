@@ -7,6 +7,7 @@
 #include "ChiaveLinea.h"
 #include "Data.h"
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "DestinazioneIva.h"
 #include "ErroreIva.h"
@@ -169,7 +170,8 @@ struct Esame {
                 continue;
             QStringList &codici =
                 c.motivo == CensimentoIva::Motivo::AliquotaNegativa ? aliquoteNegative : senzaAliquota;
-            if (!codici.contains(c.codice, Qt::CaseInsensitive))
+            if (std::none_of(codici.begin(), codici.end(),
+                             [&c](const QString &k) { return DbDialetto::StessaChiave(k, c.codice); }))
                 codici << c.codice;
         }
         if (nominata)

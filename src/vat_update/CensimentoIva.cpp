@@ -1,6 +1,7 @@
 #include "CensimentoIva.h"
 
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 
@@ -93,7 +94,9 @@ void Raccolta::Aggiungi(const RigaSelIva &r, const DestinazioneIva::Destinazione
     }
     if (d.tipo == DestinazioneIva::Destinazione::Tipo::AltroMotore)
         m_altroMotore = true;
-    if (!r.iva.trimmed().isEmpty() && !m_voce.codici.contains(r.iva, Qt::CaseInsensitive))
+    if (!r.iva.isEmpty() && std::none_of(m_voce.codici.begin(), m_voce.codici.end(), [&r](const QString &c) {
+            return DbDialetto::StessaChiave(c, r.iva);
+        }))
         m_voce.codici << r.iva;
     for (const Causa &c : d.motivi)
         if (std::none_of(m_voce.cause.begin(), m_voce.cause.end(),
@@ -146,7 +149,7 @@ QString Elenco::Testo() const
 
 void SenzaDatiDellaLiquidazione(Voce &v, qint16 anno, const QString &attivita)
 {
-    if (v.annoIva == anno && v.attivita.compare(attivita, Qt::CaseInsensitive) == 0)
+    if (v.annoIva == anno && DbDialetto::StessaChiave(v.attivita, attivita))
         v.cause.removeIf([](const Causa &c) { return c.motivo == Motivo::AnnoSenzaLiquidazione; });
 }
 
@@ -180,7 +183,7 @@ QString DiLiquidazione(DbConnessioni &dbc, const QString &conn, qint16 anno, int
             if (!sua)
                 return;
             // Another of the company's activities settles it.
-            if (!v.attivita.isEmpty() && v.attivita.compare(attivita, Qt::CaseInsensitive) != 0)
+            if (!v.attivita.isEmpty() && !DbDialetto::StessaChiave(v.attivita, attivita))
                 return;
             SenzaDatiDellaLiquidazione(v, anno, attivita);
             if (definitiva && !v.aggiornata && !v.Ha(Motivo::StatoNonValido))

@@ -1,3 +1,4 @@
+#include "DbDialetto.h"
 #include "FunVarie.h"
 #include "TotaliChiuIva.h"
 #include "TotaliInterni.h"
@@ -25,9 +26,9 @@ Valuta Utilizzo(const RichiestaTotali &r, const QString &condizione, QList<Varia
     QList<Variant> tutti = {Variant(QStringLiteral("S")), Variant(r.chiusura.attivita)};
     tutti << parametri << Variant(r.chiusura.anno) << Variant(QStringLiteral("A"));
     const QString sql = QStringLiteral("SELECT SUM(%1) AS Somma").arg(somma) + DaProgressiviLibriTabIva(t) +
-                        QStringLiteral(" WHERE TabIva.AggPlafond = ? AND LibriIva.Attivita = ?%2"
+                        QStringLiteral(" WHERE %3 = ? AND LibriIva.Attivita = ?%2"
                                        " AND %1.Anno = ? AND %1.TipoReg = ?")
-                            .arg(t, condizione);
+                            .arg(t, condizione, DbDialetto::Indicatore(QStringLiteral("TabIva.AggPlafond")));
     const auto sel = Apri(r, sql, tutti);
     return sel->Rs().Vuoto(sel->Handle()) ? Valuta() : Importo(*sel, QStringLiteral("Somma"));
 }

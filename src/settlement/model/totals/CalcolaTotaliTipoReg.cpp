@@ -1,8 +1,10 @@
 #include "AziendaUtilDb.h"
+#include "DbDialetto.h"
 #include "Messaggi.h"
 #include "TotaliChiuIva.h"
 #include "TotaliInterni.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace TotaliChiuIva
@@ -130,16 +132,17 @@ EsitoPasso CalcolaTotaliTipoReg(const RichiestaTotali &r, TotaliLiquidazione &t,
                                                         QStringLiteral("PercDetrAcq"));
         // The margin-scheme registers have a settlement section of their own.
         QStringList senzaAliquota;
-        PerOgniRiga(r, percLibri,
-                    QStringLiteral("(LibriIva.RegimeMargine IS NULL OR LibriIva.RegimeMargine <> ?)"),
-                    Variant(QStringLiteral("S")), [&](const RigaProgressivo &riga) {
-                        if (riga.senzaAliquota && riga.CodiceAdAliquota() && riga.ConImposta() &&
-                            !senzaAliquota.contains(riga.iva, Qt::CaseInsensitive))
-                            senzaAliquota << riga.iva;
-                        // Every row twice: into its kind total, then into its register's.
-                        SommaRigaProgressivi(r, t, riga, ChiuIva::SuffissoTotale, percLibri);
-                        SommaRigaProgressivi(r, t, riga, riga.pref, percLibri);
-                    });
+        PerOgniRiga(
+            r, percLibri, QStringLiteral("(LibriIva.RegimeMargine IS NULL OR LibriIva.RegimeMargine <> ?)"),
+            Variant(QStringLiteral("S")), [&](const RigaProgressivo &riga) {
+                if (riga.senzaAliquota && riga.CodiceAdAliquota() && riga.ConImposta() &&
+                    std::none_of(senzaAliquota.begin(), senzaAliquota.end(),
+                                 [&riga](const QString &c) { return DbDialetto::StessaChiave(c, riga.iva); }))
+                    senzaAliquota << riga.iva;
+                // Every row twice: into its kind total, then into its register's.
+                SommaRigaProgressivi(r, t, riga, ChiuIva::SuffissoTotale, percLibri);
+                SommaRigaProgressivi(r, t, riga, riga.pref, percLibri);
+            });
         if (!senzaAliquota.isEmpty())
             return EsitoPasso::Errore(MsgCodiciSenzaAliquota(senzaAliquota));
         return EsitoPasso{};

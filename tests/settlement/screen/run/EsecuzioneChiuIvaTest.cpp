@@ -1565,6 +1565,43 @@ TEST_F(EsecuzioneChiuIva, ProvaDiUnaVenditaCheHaCambiatoPrefissoDopoLAggiornamen
     EXPECT_EQ(Firma(az), righe);
 }
 
+// A sale of March VAT-updated under "VX", then moved to the book "V" and its book "VX" deleted: the
+// registration is sound where it now stands, but its 250,00 of VAT are in progressives under "VX", which
+// no settlement's join reads. The definitive run of March stored 687,69 of VAT due with no word; it now
+// stops on those progressives, whatever registration wrote them, and with the book back stores 937,69.
+TEST_F(EsecuzioneChiuIva, DefinitivaFermaSuiProgressiviCheNessunaLiquidazioneLegge)
+{
+    SenzaIvaPerCassa(az);
+    const qint32 vendita = VenditaVX(az, true);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024")), QString());
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 2 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    az.Esegui(QStringLiteral("DELETE FROM LibriIva WHERE Anno = 2024 AND Pref = 'VX'"));
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET PreProt = 'V' WHERE Anno = 2024 AND NumReg = ?"),
+              {Variant(vendita)});
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
+    Elab(1);
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Chiusura IVA non eseguita: questi progressivi IVA del periodo non entrano in nessuna"
+                       " liquidazione IVA:\r\nregistro V prefisso \"VX\" codice IVA \"10\": manca il"
+                       " registro IVA nel 2024\r\nRipristinare il registro IVA o il codice IVA che manca, o"
+                       " togliere l'aggiornamento IVA delle registrazioni che li hanno scritti, e ripetere la"
+                       " chiusura."));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_EQ(IvaDebitoMarzo(az), Valuta());
+    EXPECT_TRUE(BlocchiLiberi(az));
+
+    az.Esegui(LibroVX);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMarzo(az), E("937.69"));
+}
+
 // Each of these left the same sale of March of 2.500,00 + 250,00 at 10 % (under "VX", a book of
 // activity "01", entered once the rest of March was updated and February settled) out of the
 // settlement with no word: the VAT update of March said "OK" and the definitive run of March stored
@@ -1709,7 +1746,10 @@ const CasoFuori CasiFuori[] = {
      "UPDATE MovPnIva SET Iva = '10' WHERE Anno = 2024 AND NumReg = %1", "la riga IVA 1 non ha codice IVA"},
     {"StatoIvaX", "UPDATE MovPnTes SET StatoIva = 'X' WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET StatoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
-     "lo stato IVA \"X\" non è uno di quelli previsti (nessuno, \"A\", \"E\", \"S\")", false, false},
+     "lo stato IVA 'X' non è uno di quelli previsti (nessuno, 'A', 'E', 'S')", false, false},
+    {"StatoIvaComeScritto", "UPDATE MovPnTes SET StatoIva = ' x' WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnTes SET StatoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
+     "lo stato IVA ' x' non è uno di quelli previsti (nessuno, 'A', 'E', 'S')", false, false},
     {"PeriodoIva13", "UPDATE MovPnTes SET AnnoIva = 2024, PeriodoIva = 13 WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET AnnoIva = NULL, PeriodoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
      "il periodo IVA 13 non è un mese"},
@@ -1745,9 +1785,9 @@ const CasoFuori CasiFuori[] = {
     {"ImpostaInfinita", "UPDATE MovPnIva SET Imposta = 'inf' WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnIva SET Imposta = 250 WHERE Anno = 2024 AND NumReg = %1",
      "nella riga IVA 1 l'imposta \"inf\" non è un numero", false, true, true},
-    {"ImponibileFuoriLimite", "UPDATE MovPnIva SET Imponibile = 1e308 WHERE Anno = 2024 AND NumReg = %1",
+    {"ImponibileFuoriLimite", "UPDATE MovPnIva SET Imponibile = 1e12 WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnIva SET Imponibile = 2500 WHERE Anno = 2024 AND NumReg = %1",
-     "nella riga IVA 1 l'imponibile \"1e+308\" supera il limite di un importo", false, true, true},
+     "nella riga IVA 1 l'imponibile \"1.000.000.000.000,00\" supera il limite di un importo"},
     {"StatoIvaVuoto", "UPDATE MovPnTes SET StatoIva = '' WHERE Anno = 2024 AND NumReg = %1", "", "", true},
     {"IvaPerCassaVuota", "UPDATE MovPnTes SET IvaPerCassa = '' WHERE Anno = 2024 AND NumReg = %1", "", "",
      true},
@@ -1762,6 +1802,180 @@ const CasoFuori CasiFuori[] = {
 INSTANTIATE_TEST_SUITE_P(
     Casi, RegistrazioniFuori,
     ::testing::Combine(::testing::ValuesIn(CasiFuori),
+                       ::testing::Values(AziendaChiuIva::Motore::SQLite, AziendaChiuIva::Motore::PostgreSQL)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).nome) +
+               (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
+    });
+
+// The keys of the same sale of March (under causal "FY", a copy of "FV", and code "DX", a copy of "10",
+// in the book "VX") and of the company's rows it goes through, with a blank after or in lower case. A key
+// compares as the schema declares it: with a blank it is no key of its table, in lower case it is the
+// same key. The decision read the book, the causal's kind and the activity by trimmed keys and the
+// writer wrote the raw ones, where the settlement's joins read none: a prefix "VX ", a causal kind "V "
+// or a book whose activity is "01 " were updated with "OK" and the settlements of March stored 687,69
+// of VAT due with no word. Now each blank is named by the trial (687,69, the figure without the sale),
+// the update and the definitive run, and each lower case is counted whole by all three: 937,69, the
+// figure of the sound company.
+struct CasoChiave {
+    const char *nome;
+    const char *guasto; // on the sale %1
+    const char *voce;   // how the runs name it, after "Reg.Nr. %1 Anno 2024"; empty: counted whole
+};
+
+class ChiaviDellaVendita
+    : public EsecuzioneChiuIva,
+      public ::testing::WithParamInterface<std::tuple<CasoChiave, AziendaChiuIva::Motore>>
+{
+protected:
+    ChiaviDellaVendita() : EsecuzioneChiuIva(std::get<1>(GetParam())) {}
+    void SetUp() override
+    {
+        if (std::get<1>(GetParam()) == AziendaChiuIva::Motore::PostgreSQL &&
+            !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+};
+
+TEST_P(ChiaviDellaVendita, NominateOContateIntere)
+{
+    const CasoChiave &c = std::get<0>(GetParam());
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024")), QString());
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 2 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    az.Esegui(QStringLiteral(
+        "INSERT INTO Causali (Causale, Descrizione, TipoReg, TipoCausale, SegnoPrinc, NotaVar, FattDett,"
+        " Trasportatori, IntraCee, RevCharge, ImportNoCee, ImportAutRsm, SplitPay, RegimeMargine, AcqMarg,"
+        " MargNormExp, RegInsoluto) SELECT 'FY', Descrizione, TipoReg, TipoCausale, SegnoPrinc, NotaVar,"
+        " FattDett, Trasportatori, IntraCee, RevCharge, ImportNoCee, ImportAutRsm, SplitPay, RegimeMargine,"
+        " AcqMarg, MargNormExp, RegInsoluto FROM Causali WHERE Causale = 'FV'"));
+    const QString colonneIva = QStringLiteral(
+        "Descrizione, DescrizioneBreve, Aliquota, TipoIva, PercNonDetr, PercDetrIvaAgri, IvaMargine,"
+        " AggPlafond, CodVentSpec, RevCharge, AllegCF, ImpIvaNonEsp, FornImpSenzaSepDic, EsclBollato,"
+        " CessIntraCee, ServCee, OpAttPass, A74InterCee, A74InterFuoriCee, A74InterMisti,"
+        " A74InterMistiNoCee, A74IvaArt74Ter");
+    az.Esegui(QStringLiteral("INSERT INTO TabIva (Iva, %1) SELECT 'DX', %1 FROM TabIva WHERE Iva = '10'")
+                  .arg(colonneIva));
+    const qint32 vendita = VenditaVX(az, true);
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET Causale = 'FY' WHERE Anno = 2024 AND NumReg = ?"),
+              {Variant(vendita)});
+    az.Esegui(QStringLiteral("UPDATE MovPnIva SET Iva = 'DX' WHERE Anno = 2024 AND NumReg = ?"),
+              {Variant(vendita)});
+    for (const QString &istruzione : QString::fromUtf8(c.guasto).split(u';', Qt::SkipEmptyParts))
+        az.Esegui(QString(istruzione).replace(QStringLiteral("%1"), QString::number(vendita)));
+    const bool nominata = *c.voce != 0;
+    const QString voce = QStringLiteral("Reg.Nr. %1 Anno 2024").arg(vendita) + QString::fromUtf8(c.voce);
+
+    // The trial simulates the update of March.
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
+    if (nominata) {
+        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(),
+                  QStringLiteral("Queste registrazioni del periodo restano fuori dalla chiusura di"
+                                 " prova, le cui cifre non sono esatte:\r\n") +
+                      voce);
+    } else {
+        Stampa({QStringLiteral("Ok")});
+    }
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMarzo(az), E(nominata ? "687.69" : "937.69"));
+    delete f;
+
+    const QString aggiornamento =
+        AggiornaIvaReale(az, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
+    Apri();
+    Elab(1);
+    if (!nominata) {
+        EXPECT_EQ(aggiornamento, QString());
+        Stampa({QStringLiteral("Ok")});
+        ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+        FineAltriDati(true);
+        EXPECT_EQ(IvaDebitoMarzo(az), E("937.69"));
+        return;
+    }
+    EXPECT_EQ(aggiornamento,
+              QStringLiteral("Aggiornamento IVA non eseguito: queste registrazioni dell'intervallo"
+                             " resterebbero fuori dalle liquidazioni IVA:\r\n") +
+                  voce + QStringLiteral("\r\nCorreggerle e ripetere l'aggiornamento."));
+    // Not updated, the definitive run refuses before its confirmation, after what tells its engine.
+    QString nonAggiornata = voce;
+    const qsizetype motivo = nonAggiornata.indexOf(QLatin1String("\": ")) + 3;
+    if (nonAggiornata.mid(motivo).startsWith(QLatin1String("la causale")))
+        nonAggiornata += QStringLiteral("; non ha l'aggiornamento IVA");
+    else
+        nonAggiornata.insert(motivo, QStringLiteral("non ha l'aggiornamento IVA; "));
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(),
+              QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto"
+                             " ci sono movimenti non aggiornati:\r\n") +
+                  nonAggiornata);
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_EQ(IvaDebitoMarzo(az), E("687.69"));
+}
+
+const CasoChiave CasiChiave[] = {
+    {"PrefissoConUnoSpazioDopo",
+     "UPDATE MovPnTes SET PreProt = 'VX ' WHERE Anno = 2024 AND NumReg = %1;"
+     "UPDATE MovPnDett SET PreProt = 'VX ' WHERE Anno = 2024 AND NumReg = %1",
+     " registro V prefisso \"VX \": manca il registro IVA del suo tipo e prefisso nel 2024"},
+    {"PrefissoConUnoSpazioPrima",
+     "UPDATE MovPnTes SET PreProt = ' VX' WHERE Anno = 2024 AND NumReg = %1;"
+     "UPDATE MovPnDett SET PreProt = ' VX' WHERE Anno = 2024 AND NumReg = %1",
+     " registro V prefisso \" VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+    {"PrefissoMinuscolo",
+     "UPDATE MovPnTes SET PreProt = 'vx' WHERE Anno = 2024 AND NumReg = %1;"
+     "UPDATE MovPnDett SET PreProt = 'vx' WHERE Anno = 2024 AND NumReg = %1",
+     ""},
+    {"CausaleConUnoSpazioDopo", "UPDATE MovPnTes SET Causale = 'FY ' WHERE Anno = 2024 AND NumReg = %1",
+     " prefisso \"VX\": la causale \"FY \" non è nella tabella delle causali"},
+    {"CausaleConUnoSpazioPrima", "UPDATE MovPnTes SET Causale = ' FY' WHERE Anno = 2024 AND NumReg = %1",
+     " prefisso \"VX\": la causale \" FY\" non è nella tabella delle causali"},
+    {"CausaleMinuscola", "UPDATE MovPnTes SET Causale = 'fy' WHERE Anno = 2024 AND NumReg = %1", ""},
+    {"CodiceIvaConUnoSpazioDopo", "UPDATE MovPnIva SET Iva = 'DX ' WHERE Anno = 2024 AND NumReg = %1",
+     " registro V prefisso \"VX\": il codice IVA \"DX \" non è nella tabella dei codici IVA"},
+    {"CodiceIvaConUnoSpazioPrima", "UPDATE MovPnIva SET Iva = ' DX' WHERE Anno = 2024 AND NumReg = %1",
+     " registro V prefisso \"VX\": il codice IVA \" DX\" non è nella tabella dei codici IVA"},
+    {"CodiceIvaMinuscolo", "UPDATE MovPnIva SET Iva = 'dx' WHERE Anno = 2024 AND NumReg = %1", ""},
+    {"CodiceDellaCausaleConUnoSpazioDopo", "UPDATE Causali SET Causale = 'FY ' WHERE Causale = 'FY'",
+     " prefisso \"VX\": la causale \"FY\" non è nella tabella delle causali"},
+    {"CodiceDellaCausaleConUnoSpazioPrima", "UPDATE Causali SET Causale = ' FY' WHERE Causale = 'FY'",
+     " prefisso \"VX\": la causale \"FY\" non è nella tabella delle causali"},
+    {"CodiceDellaCausaleMinuscolo", "UPDATE Causali SET Causale = 'fy' WHERE Causale = 'FY'", ""},
+    {"TipoRegistroDellaCausaleConUnoSpazioDopo", "UPDATE Causali SET TipoReg = 'V ' WHERE Causale = 'FY'",
+     " registro V  prefisso \"VX\": la causale \"FY\" non indica il tipo di registro IVA (V, A o C)"},
+    {"TipoRegistroDellaCausaleConUnoSpazioPrima", "UPDATE Causali SET TipoReg = ' V' WHERE Causale = 'FY'",
+     " registro  V prefisso \"VX\": la causale \"FY\" non indica il tipo di registro IVA (V, A o C)"},
+    {"TipoRegistroDellaCausaleMinuscolo", "UPDATE Causali SET TipoReg = 'v' WHERE Causale = 'FY'", ""},
+    {"PrefissoDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET Pref = 'VX ' WHERE Pref = 'VX'",
+     " registro V prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+    {"PrefissoDelRegistroConUnoSpazioPrima", "UPDATE LibriIva SET Pref = ' VX' WHERE Pref = 'VX'",
+     " registro V prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+    {"PrefissoDelRegistroMinuscolo", "UPDATE LibriIva SET Pref = 'vx' WHERE Pref = 'VX'", ""},
+    {"TipoDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET TipoReg = 'V ' WHERE Pref = 'VX'",
+     " registro V prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+    {"TipoDelRegistroConUnoSpazioPrima", "UPDATE LibriIva SET TipoReg = ' V' WHERE Pref = 'VX'",
+     " registro V prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+    {"TipoDelRegistroMinuscolo", "UPDATE LibriIva SET TipoReg = 'v' WHERE Pref = 'VX'", ""},
+    {"AttivitaDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET Attivita = '01 ' WHERE Pref = 'VX'",
+     " registro V prefisso \"VX\": l'attività IVA \"01 \" del suo registro IVA del 2024 non è fra le attività"
+     " della ditta"},
+    {"AttivitaDelRegistroConUnoSpazioPrima", "UPDATE LibriIva SET Attivita = ' 01' WHERE Pref = 'VX'",
+     " registro V prefisso \"VX\": l'attività IVA \" 01\" del suo registro IVA del 2024 non è fra le attività"
+     " della ditta"},
+    {"CodiceDellaTabellaConUnoSpazioDopo", "UPDATE TabIva SET Iva = 'DX ' WHERE Iva = 'DX'",
+     " registro V prefisso \"VX\": il codice IVA \"DX\" non è nella tabella dei codici IVA"},
+    {"CodiceDellaTabellaConUnoSpazioPrima", "UPDATE TabIva SET Iva = ' DX' WHERE Iva = 'DX'",
+     " registro V prefisso \"VX\": il codice IVA \"DX\" non è nella tabella dei codici IVA"},
+    {"CodiceDellaTabellaMinuscolo", "UPDATE TabIva SET Iva = 'dx' WHERE Iva = 'DX'", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, ChiaviDellaVendita,
+    ::testing::Combine(::testing::ValuesIn(CasiChiave),
                        ::testing::Values(AziendaChiuIva::Motore::SQLite, AziendaChiuIva::Motore::PostgreSQL)),
     [](const auto &info) {
         return std::string(std::get<0>(info.param).nome) +
