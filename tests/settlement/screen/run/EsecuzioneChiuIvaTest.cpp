@@ -1418,6 +1418,229 @@ TEST_F(EsecuzioneChiuIva, AliquotaVuotaFermaLaDefinitiva)
     EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaio);
 }
 
+// A rate or an amount that January's settlement computes with, left wrong after January's VAT update
+// (the table of codes edited, an import or a repair of the progressives): a rate below 0 or none,
+// an amount that is no number (a word, NaN, infinity, a blank text, which only the embedded database
+// keeps) or beyond an amount's limit. The definitive run closed January on a figure it made up with
+// no word: the VAT of the receipts to ventilate, 765,16 at 22 %, spread at the wrong rate, or an
+// amount counted as 0. Read as the VAT update reads them, the trial and the definitive run both stop
+// naming them, with nothing stored; mended, the definitive run stores January's 1.167,00 (worked by
+// hand above, the ventilation by art. 24 and the scorporo by art. 27 DPR 633/1972).
+struct CasoLettura {
+    const char *nome;
+    const char *tabella; // "TabIva" (the rate of code 22), or the row of January it damages
+    const char *colonna;
+    const char *valore; // as written in SQL
+    const char *testo;  // how the stop names it: the reason of a rate, or the amount as read
+    bool sqlite = true; // the backends whose column holds the value
+    bool postgres = true;
+};
+
+class LettureDellaLiquidazione
+    : public EsecuzioneChiuIva,
+      public ::testing::WithParamInterface<std::tuple<CasoLettura, AziendaChiuIva::Motore>>
+{
+protected:
+    LettureDellaLiquidazione() : EsecuzioneChiuIva(std::get<1>(GetParam())) {}
+    void SetUp() override
+    {
+        const CasoLettura &c = std::get<0>(GetParam());
+        if (std::get<1>(GetParam()) == AziendaChiuIva::Motore::PostgreSQL) {
+            if (!AziendaChiuIva::PostgresDisponibile())
+                GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+            if (!c.postgres)
+                GTEST_SKIP() << "PostgreSQL cannot hold the value in the column";
+        } else if (!c.sqlite) {
+            GTEST_SKIP() << "a value only the server's column holds";
+        }
+    }
+};
+
+TEST_P(LettureDellaLiquidazione, ProvaEDefinitivaLeNominanoSenzaScrivere)
+{
+    const CasoLettura &c = std::get<0>(GetParam());
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    const QString tabella = QString::fromLatin1(c.tabella);
+    const QString colonna = QString::fromLatin1(c.colonna);
+    // The damaged row: the code's; the purchases for resale at 22 % of the first book that has them;
+    // the sales at 22 % of the first book; the activity's receipts to ventilate of January.
+    QString dove;
+    QString nome;
+    if (tabella == u"TabIva") {
+        dove = QStringLiteral(" WHERE Iva = '22'");
+    } else if (tabella == u"IvaProgPeriod") {
+        dove = QStringLiteral(" WHERE Anno = 2024 AND Periodo = 1 AND DitAttivita = '01'");
+        nome = QStringLiteral("incassi da ventilare del periodo 1/2024 dell'attività \"01\"");
+    } else {
+        const QString tipo = tabella.right(1);
+        const QString pref = az.Valore(QStringLiteral("SELECT MIN(Pref) AS v FROM IvaProg WHERE Anno = 2024"
+                                                      " AND Periodo = 1 AND TipoReg = ? AND Iva = '22'"
+                                                      " AND %1 <> 0")
+                                           .arg(colonna),
+                                       {Variant(tipo)})
+                                 .toString();
+        ASSERT_FALSE(pref.isEmpty());
+        dove = QStringLiteral(" WHERE Anno = 2024 AND Periodo = 1 AND TipoReg = '%1' AND Pref = '%2'"
+                              " AND Iva = '22'")
+                   .arg(tipo, pref);
+        nome =
+            QStringLiteral("progressivo IVA del periodo 1/2024 registro %1 prefisso \"%2\" codice IVA \"22\"")
+                .arg(tipo, pref);
+    }
+    const QString tab =
+        tabella == u"TabIva" || tabella == u"IvaProgPeriod" ? tabella : QStringLiteral("IvaProg");
+    const Variant giusto = az.Valore(QStringLiteral("SELECT %1 AS v FROM %2").arg(colonna, tab) + dove);
+    az.Esegui(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tab, colonna, QLatin1String(c.valore)) + dove);
+    const QString testo = QString::fromUtf8(c.testo);
+    const QString fermata =
+        tab == u"TabIva"
+            ? (testo.isEmpty() ? TotaliChiuIva::MsgCodiciSenzaAliquota({QStringLiteral("22")})
+                               : QStringLiteral("Liquidazione non eseguita: %1: correggerla nella tabella dei"
+                                                " codici IVA e ripetere la liquidazione.")
+                                     .arg(testo))
+            : QStringLiteral(
+                  "Liquidazione non eseguita: questi importi non si possono sommare:\r\n%1: l'importo"
+                  " %2 %3\r\nCorreggerli e ripetere la liquidazione.")
+                  .arg(nome, colonna, testo);
+
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
+    const QString righe = Firma(az);
+    for (const bool definitiva : {false, true}) {
+        SCOPED_TRACE(definitiva ? "definitiva" : "prova");
+        if (definitiva)
+            Elab(1);
+        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(), fermata);
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        if (!f->ogChiuIvaAltDat.isNull())
+            FineAltriDati(true);
+        EXPECT_EQ(Firma(az), righe) << "stored: " << IvaDebitoMemorizzata(az).aTesto().toStdString();
+        EXPECT_EQ(RigheGemelle(az), 0);
+        EXPECT_TRUE(BlocchiLiberi(az));
+    }
+
+    az.Esegui(QStringLiteral("UPDATE %1 SET %2 = ?").arg(tab, colonna) + dove, {giusto});
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaio);
+}
+
+const CasoLettura CasiLettura[] = {
+    {"AliquotaNegativa", "TabIva", "Aliquota", "-0.01", "l'aliquota -0,01 del codice IVA \"22\" è negativa"},
+    {"AliquotaMenoCento", "TabIva", "Aliquota", "-100", "l'aliquota -100 del codice IVA \"22\" è negativa"},
+    {"AliquotaNull", "TabIva", "Aliquota", "NULL", ""},
+    {"AliquotaParola", "TabIva", "Aliquota", "'abc'", "", true, false},
+    {"AliquotaNaN", "TabIva", "Aliquota", "'NaN'", "", false, true},
+    {"AliquotaInfinita", "TabIva", "Aliquota", "'Infinity'", "", false, true},
+    {"BaseVentilazParola", "IvaProgA", "BaseVentilaz", "'abc'", "\"abc\" non è un numero", true, false},
+    {"BaseVentilazNan", "IvaProgA", "BaseVentilaz", "'nan'", "\"nan\" non è un numero", true, false},
+    {"BaseVentilazInf", "IvaProgA", "BaseVentilaz", "'inf'", "\"inf\" non è un numero", true, false},
+    {"BaseVentilazVuota", "IvaProgA", "BaseVentilaz", "''", "\"\" non è un numero", true, false},
+    {"BaseVentilazFuoriLimite", "IvaProgA", "BaseVentilaz", "1e300",
+     "\"1e+300\" supera il limite di un importo", true, false},
+    {"BaseVentilazNaN", "IvaProgA", "BaseVentilaz", "'NaN'", "\"nan\" non è un numero", false, true},
+    {"ImpostaParola", "IvaProgV", "Imposta", "'abc'", "\"abc\" non è un numero", true, false},
+    {"IncassiDaVentParola", "IvaProgPeriod", "IncassiDaVent", "'abc'", "\"abc\" non è un numero", true,
+     false},
+    {"IncassiDaVentNaN", "IvaProgPeriod", "IncassiDaVent", "'NaN'", "\"nan\" non è un numero", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, LettureDellaLiquidazione,
+    ::testing::Combine(::testing::ValuesIn(CasiLettura),
+                       ::testing::Values(AziendaChiuIva::Motore::SQLite, AziendaChiuIva::Motore::PostgreSQL)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).nome) +
+               (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
+    });
+
+// A sale of 20 January at 22 % entered after January's VAT update, when code 22 had no rate, or one
+// below 0: the update refuses it for the rate, and a definitive run of January refused it as "not
+// updated" only, which no update cures. It names the rate too, as the update does; with the rate back
+// and the sale updated, January stores its 1.167,00 and the sale's 220,00.
+struct CasoNonAggiornata {
+    const char *nome;
+    AziendaChiuIva::Motore motore;
+    const char *aliquota;
+    const char *motivo;
+};
+
+class NonAggiornataPerLAliquota : public EsecuzioneChiuIva,
+                                  public ::testing::WithParamInterface<CasoNonAggiornata>
+{
+protected:
+    NonAggiornataPerLAliquota() : EsecuzioneChiuIva(GetParam().motore) {}
+    void SetUp() override
+    {
+        if (GetParam().motore == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+};
+
+TEST_P(NonAggiornataPerLAliquota, LaDefinitivaNominaLAliquota)
+{
+    const CasoNonAggiornata &c = GetParam();
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    const qint32 vendita = UtilComuni::ALong(
+        az.Valore(QStringLiteral("SELECT MAX(NumReg) + 1 AS v FROM MovPnTes WHERE Anno = 2024")));
+    az.Esegui(
+        QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                       " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, ?, ?, 'FV', '', '901', ?,"
+                       " 'V', 9001, ?, 'N')"),
+        {Variant(vendita), Variant(QDate(2024, 1, 20)), Variant(QDate(2024, 1, 20)),
+         Variant(QDate(2024, 1, 20))});
+    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
+                             " VALUES (2024, ?, 1, '22', 1000, 220)"),
+              {Variant(vendita)});
+    az.Esegui(
+        QStringLiteral("UPDATE TabIva SET Aliquota = %1 WHERE Iva = '22'").arg(QLatin1String(c.aliquota)));
+    const QStringList stati = StatiIva(az);
+    EXPECT_NE(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    EXPECT_EQ(StatiIva(az), stati);
+
+    Apri();
+    Elab(1);
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci sono"
+                       " movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro V prefisso \"V\": non"
+                       " ha l'aggiornamento IVA; %2")
+            .arg(vendita)
+            .arg(QString::fromUtf8(c.motivo)));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+
+    az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = 22 WHERE Iva = '22'"));
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    delete f;
+    Apri();
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaio + E("220.00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, NonAggiornataPerLAliquota,
+    ::testing::Values(CasoNonAggiornata{"SenzaAliquota", AziendaChiuIva::Motore::SQLite, "NULL",
+                                        "il codice IVA \"22\" non ha aliquota"},
+                      CasoNonAggiornata{"AliquotaParola", AziendaChiuIva::Motore::SQLite, "'abc'",
+                                        "il codice IVA \"22\" non ha aliquota"},
+                      CasoNonAggiornata{"AliquotaNegativa", AziendaChiuIva::Motore::SQLite, "-0.01",
+                                        "l'aliquota -0,01 del codice IVA \"22\" è negativa"},
+                      CasoNonAggiornata{"SenzaAliquotaPostgreSQL", AziendaChiuIva::Motore::PostgreSQL, "NULL",
+                                        "il codice IVA \"22\" non ha aliquota"},
+                      CasoNonAggiornata{"AliquotaNegativaPostgreSQL", AziendaChiuIva::Motore::PostgreSQL,
+                                        "-0.01", "l'aliquota -0,01 del codice IVA \"22\" è negativa"}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
 // A sale of March of 2.500,00 + 250,00 of VAT at 10 % under the protocol prefix "VX", VAT-updated
 // while its book was there, whose book was then deleted (an import, a book renamed: the used-goods
 // books moved from "AM"/"VM" to "BU"). The totals read the progressives through the year's books:
