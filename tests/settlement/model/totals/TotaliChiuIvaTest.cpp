@@ -657,19 +657,23 @@ TEST_P(TotaliDb, LetturaDiAliquoteEImporti)
         const RichiestaTotali r =
             c.periodo == 0 ? az->Richiesta(0, TipoChiusura::Annuale) : az->Richiesta(c.periodo);
         ASSERT_TRUE(Totali(r).Ok());
-        const Valuta debito = t.muIvaDebito, disponibile = t.muPlafDisp, utilizzato = t.muPlafUtil;
+        const Valuta debito = t.muIvaDebito, disponibile = t.muPlafDisp, utilizzato = t.muPlafUtil,
+                     trasporti = t.muImponibTrasp;
         az->az.Esegui(c.guasta);
         const EsitoPasso esito = Totali(r);
         EXPECT_EQ(esito.psMsgErrore, c.esito)
             << "VAT due " << t.muIvaDebito.aTesto().toStdString() << " for " << debito.aTesto().toStdString()
             << ", plafond " << t.muPlafDisp.aTesto().toStdString() << " / "
             << t.muPlafUtil.aTesto().toStdString() << " for " << disponibile.aTesto().toStdString() << " / "
-            << utilizzato.aTesto().toStdString();
+            << utilizzato.aTesto().toStdString() << ", haulage " << t.muImponibTrasp.aTesto().toStdString()
+            << " for " << trasporti.aTesto().toStdString();
         EXPECT_EQ(liquidazioni, 0);
         az->az.Esegui(c.ripara);
         ASSERT_TRUE(Totali(r).Ok());
         EXPECT_EQ(t.muIvaDebito, debito);
+        EXPECT_EQ(t.muPlafDisp, disponibile);
         EXPECT_EQ(t.muPlafUtil, utilizzato);
+        EXPECT_EQ(t.muImponibTrasp, trasporti);
     }
 }
 

@@ -1418,17 +1418,41 @@ TEST_F(EsecuzioneChiuIva, AliquotaVuotaFermaLaDefinitiva)
     EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaio);
 }
 
+// January with a purchase for resale of 20 January too, 1.000,00 + 40,00 at 4 % under code "4V", to be
+// sold at 1.100,00 VAT included: "4V" ventilates by the special code "10". January's base is then
+// 5.095,66 at 22 % and 1.100,00 at 10 %, and its VAT due, by hand: the sales' 600,02 and the margin's
+// 429,00 as above; the receipts to ventilate, 765,16, spread by the base (DM 24/02/1973, art. 24 DPR
+// 633/1972): 765,16 x 1.100,00 / 6.195,66 = 135,85 at 10 %, 123,50 + 12,35, and the rest, 629,31, at
+// 22 %, 515,83 + 113,48 (scorporo, art. 27 DPR 633/1972): 600,02 + 429,00 + 12,35 + 113,48 = 1.154,85.
+const Valuta IvaDebitoGennaioConAcquisto = E("1154.85");
+
+void AcquistoDaVentilare(AziendaChiuIva &az)
+{
+    const qint32 acquisto = UtilComuni::ALong(
+        az.Valore(QStringLiteral("SELECT MAX(NumReg) + 1 AS v FROM MovPnTes WHERE Anno = 2024")));
+    az.Esegui(
+        QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                       " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, ?, ?, 'FA', '', '77', ?,"
+                       " 'A', 9001, ?, 'N')"),
+        {Variant(acquisto), Variant(QDate(2024, 1, 20)), Variant(QDate(2024, 1, 20)),
+         Variant(QDate(2024, 1, 20))});
+    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta,"
+                             " ImpVentilazione) VALUES (2024, ?, 1, '4V', 1000, 40, 1100)"),
+              {Variant(acquisto)});
+}
+
 // A rate or an amount that January's settlement computes with, left wrong after January's VAT update
 // (the table of codes edited, an import or a repair of the progressives): a rate below 0 or none,
 // an amount that is no number (a word, NaN, infinity, a blank text, which only the embedded database
 // keeps) or beyond an amount's limit. The definitive run closed January on a figure it made up with
-// no word: the VAT of the receipts to ventilate, 765,16 at 22 %, spread at the wrong rate, or an
-// amount counted as 0. Read as the VAT update reads them, the trial and the definitive run both stop
-// naming them, with nothing stored; mended, the definitive run stores January's 1.167,00 (worked by
-// hand above, the ventilation by art. 24 and the scorporo by art. 27 DPR 633/1972).
+// no word: the receipts spread at the wrong rate, or by a base counted 0, or a VAT counted 0. Read as
+// the VAT update reads them, the trial and the definitive run both stop naming them, with nothing
+// stored; mended, the definitive run stores the 1.154,85 worked by hand above.
 struct CasoLettura {
     const char *nome;
-    const char *tabella; // "TabIva" (the rate of code 22), or the row of January it damages
+    const char *tabella; // "TabIva" (the code's rate), or the row of January it damages: the
+                         // progressives of a kind ("IvaProgA", "IvaProgV"), the receipts to ventilate
+    const char *codice;
     const char *colonna;
     const char *valore; // as written in SQL
     const char *testo;  // how the stop names it: the reason of a rate, or the amount as read
@@ -1460,42 +1484,44 @@ TEST_P(LettureDellaLiquidazione, ProvaEDefinitivaLeNominanoSenzaScrivere)
 {
     const CasoLettura &c = std::get<0>(GetParam());
     SenzaIvaPerCassa(az);
+    AcquistoDaVentilare(az);
     ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
     const QString tabella = QString::fromLatin1(c.tabella);
+    const QString codice = QString::fromLatin1(c.codice);
     const QString colonna = QString::fromLatin1(c.colonna);
-    // The damaged row: the code's; the purchases for resale at 22 % of the first book that has them;
-    // the sales at 22 % of the first book; the activity's receipts to ventilate of January.
+    // The damaged row: the code's; the code's progressive of its kind, of the first book that has the
+    // amount; the activity's receipts to ventilate of January.
+    QString tab = tabella;
     QString dove;
     QString nome;
     if (tabella == u"TabIva") {
-        dove = QStringLiteral(" WHERE Iva = '22'");
+        dove = QStringLiteral(" WHERE Iva = '%1'").arg(codice);
     } else if (tabella == u"IvaProgPeriod") {
         dove = QStringLiteral(" WHERE Anno = 2024 AND Periodo = 1 AND DitAttivita = '01'");
         nome = QStringLiteral("incassi da ventilare del periodo 1/2024 dell'attività \"01\"");
     } else {
+        tab = QStringLiteral("IvaProg");
         const QString tipo = tabella.right(1);
         const QString pref = az.Valore(QStringLiteral("SELECT MIN(Pref) AS v FROM IvaProg WHERE Anno = 2024"
-                                                      " AND Periodo = 1 AND TipoReg = ? AND Iva = '22'"
+                                                      " AND Periodo = 1 AND TipoReg = ? AND Iva = ?"
                                                       " AND %1 <> 0")
                                            .arg(colonna),
-                                       {Variant(tipo)})
+                                       {Variant(tipo), Variant(codice)})
                                  .toString();
         ASSERT_FALSE(pref.isEmpty());
         dove = QStringLiteral(" WHERE Anno = 2024 AND Periodo = 1 AND TipoReg = '%1' AND Pref = '%2'"
-                              " AND Iva = '22'")
-                   .arg(tipo, pref);
+                              " AND Iva = '%3'")
+                   .arg(tipo, pref, codice);
         nome =
-            QStringLiteral("progressivo IVA del periodo 1/2024 registro %1 prefisso \"%2\" codice IVA \"22\"")
-                .arg(tipo, pref);
+            QStringLiteral("progressivo IVA del periodo 1/2024 registro %1 prefisso \"%2\" codice IVA \"%3\"")
+                .arg(tipo, pref, codice);
     }
-    const QString tab =
-        tabella == u"TabIva" || tabella == u"IvaProgPeriod" ? tabella : QStringLiteral("IvaProg");
     const Variant giusto = az.Valore(QStringLiteral("SELECT %1 AS v FROM %2").arg(colonna, tab) + dove);
     az.Esegui(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tab, colonna, QLatin1String(c.valore)) + dove);
     const QString testo = QString::fromUtf8(c.testo);
     const QString fermata =
         tab == u"TabIva"
-            ? (testo.isEmpty() ? TotaliChiuIva::MsgCodiciSenzaAliquota({QStringLiteral("22")})
+            ? (testo.isEmpty() ? TotaliChiuIva::MsgCodiciSenzaAliquota({codice})
                                : QStringLiteral("Liquidazione non eseguita: %1: correggerla nella tabella dei"
                                                 " codici IVA e ripetere la liquidazione.")
                                      .arg(testo))
@@ -1525,27 +1551,36 @@ TEST_P(LettureDellaLiquidazione, ProvaEDefinitivaLeNominanoSenzaScrivere)
     Stampa({QStringLiteral("Ok")});
     ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
     FineAltriDati(true);
-    EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaio);
+    EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaioConAcquisto);
 }
 
 const CasoLettura CasiLettura[] = {
-    {"AliquotaNegativa", "TabIva", "Aliquota", "-0.01", "l'aliquota -0,01 del codice IVA \"22\" è negativa"},
-    {"AliquotaMenoCento", "TabIva", "Aliquota", "-100", "l'aliquota -100 del codice IVA \"22\" è negativa"},
-    {"AliquotaNull", "TabIva", "Aliquota", "NULL", ""},
-    {"AliquotaParola", "TabIva", "Aliquota", "'abc'", "", true, false},
-    {"AliquotaNaN", "TabIva", "Aliquota", "'NaN'", "", false, true},
-    {"AliquotaInfinita", "TabIva", "Aliquota", "'Infinity'", "", false, true},
-    {"BaseVentilazParola", "IvaProgA", "BaseVentilaz", "'abc'", "\"abc\" non è un numero", true, false},
-    {"BaseVentilazNan", "IvaProgA", "BaseVentilaz", "'nan'", "\"nan\" non è un numero", true, false},
-    {"BaseVentilazInf", "IvaProgA", "BaseVentilaz", "'inf'", "\"inf\" non è un numero", true, false},
-    {"BaseVentilazVuota", "IvaProgA", "BaseVentilaz", "''", "\"\" non è un numero", true, false},
-    {"BaseVentilazFuoriLimite", "IvaProgA", "BaseVentilaz", "1e300",
+    {"AliquotaNegativa", "TabIva", "22", "Aliquota", "-0.01",
+     "l'aliquota -0,01 del codice IVA \"22\" è negativa"},
+    {"AliquotaMenoCento", "TabIva", "22", "Aliquota", "-100",
+     "l'aliquota -100 del codice IVA \"22\" è negativa"},
+    {"AliquotaNull", "TabIva", "22", "Aliquota", "NULL", ""},
+    {"AliquotaParola", "TabIva", "22", "Aliquota", "'abc'", "", true, false},
+    {"AliquotaNaN", "TabIva", "22", "Aliquota", "'NaN'", "", false, true},
+    {"AliquotaInfinita", "TabIva", "22", "Aliquota", "'Infinity'", "", false, true},
+    {"AliquotaDelCodiceDiVentilazioneNegativa", "TabIva", "10", "Aliquota", "-0.01",
+     "l'aliquota -0,01 del codice IVA \"10\" è negativa"},
+    {"BaseVentilazParola", "IvaProgA", "22", "BaseVentilaz", "'abc'", "\"abc\" non è un numero", true, false},
+    {"BaseVentilazNan", "IvaProgA", "22", "BaseVentilaz", "'nan'", "\"nan\" non è un numero", true, false},
+    {"BaseVentilazInf", "IvaProgA", "22", "BaseVentilaz", "'inf'", "\"inf\" non è un numero", true, false},
+    {"BaseVentilazVuota", "IvaProgA", "22", "BaseVentilaz", "''", "\"\" non è un numero", true, false},
+    {"BaseVentilazFuoriLimite", "IvaProgA", "22", "BaseVentilaz", "1e300",
      "\"1e+300\" supera il limite di un importo", true, false},
-    {"BaseVentilazNaN", "IvaProgA", "BaseVentilaz", "'NaN'", "\"nan\" non è un numero", false, true},
-    {"ImpostaParola", "IvaProgV", "Imposta", "'abc'", "\"abc\" non è un numero", true, false},
-    {"IncassiDaVentParola", "IvaProgPeriod", "IncassiDaVent", "'abc'", "\"abc\" non è un numero", true,
+    {"BaseVentilazNaN", "IvaProgA", "22", "BaseVentilaz", "'NaN'", "\"nan\" non è un numero", false, true},
+    {"BaseVentilazDelCodiceDiVentilazione", "IvaProgA", "10", "BaseVentilaz", "'abc'",
+     "\"abc\" non è un numero", true, false},
+    {"BaseVentilazDelCodiceDiVentilazioneNaN", "IvaProgA", "10", "BaseVentilaz", "'NaN'",
+     "\"nan\" non è un numero", false, true},
+    {"ImpostaParola", "IvaProgV", "22", "Imposta", "'abc'", "\"abc\" non è un numero", true, false},
+    {"IncassiDaVentParola", "IvaProgPeriod", "", "IncassiDaVent", "'abc'", "\"abc\" non è un numero", true,
      false},
-    {"IncassiDaVentNaN", "IvaProgPeriod", "IncassiDaVent", "'NaN'", "\"nan\" non è un numero", false, true},
+    {"IncassiDaVentNaN", "IvaProgPeriod", "", "IncassiDaVent", "'NaN'", "\"nan\" non è un numero", false,
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(
