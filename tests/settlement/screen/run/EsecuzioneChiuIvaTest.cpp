@@ -633,8 +633,8 @@ TEST_F(EsecuzioneChiuIva, Art74TerSenzaAliquotaSiFerma)
 }
 
 // The marked code with its rate left Null or empty (an import, a repair) is no rate either: read
-// as 0 it would store no VAT on the margin. A code kept only to give the margin its rate has no rows
-// of its own, so the missing-rate checks of the registrations do not see it: the closing stops,
+// as 0 it would store no VAT on the margin; nor is one below 0. A code kept only to give the margin its rate
+// has no rows of its own, so the missing-rate checks of the registrations do not see it: the closing stops,
 // names the code and writes nothing.
 TEST_F(EsecuzioneChiuIva, Art74TerCodiceSenzaAliquotaSiFerma)
 {
@@ -660,6 +660,24 @@ TEST_F(EsecuzioneChiuIva, Art74TerCodiceSenzaAliquotaSiFerma)
         EXPECT_EQ(Firma(az), righe);
         EXPECT_EQ(RigheGemelle(az), 0);
     }
+    // A rate below 0 would store a VAT on the margin below 0 (-344,10 at -22 %): the closing stops too.
+    az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = -22 WHERE Iva = 'A74'"));
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Art. 74 Ter: la base imponibile lorda del periodo è 1.220,00, ma l'aliquota -22 del"
+                       " codice IVA \"A74\", contrassegnato come aliquota delle agenzie di viaggio, è"
+                       " negativa: l'IVA del margine risulterebbe negativa. Correggere l'aliquota del codice"
+                       " nella tabella dei codici IVA."));
+    EXPECT_FALSE(QFile::exists(az.cartella.filePath(QStringLiteral("chiusura.txt"))));
+    EXPECT_EQ(Firma(az), righe) << "stored: "
+                                << az.Valore(QStringLiteral("SELECT Art74Imposta AS v FROM IvaDichPeriod"
+                                                            " WHERE Anno = 2024 AND DitAttivita = '02'"
+                                                            " AND Periodo = 1"))
+                                       .toString()
+                                       .toStdString();
+    EXPECT_EQ(RigheGemelle(az), 0);
     // With its rate the same closing runs: 1.220,00 gross leaves 1.000,00 of base and 220,00 of VAT.
     az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = 22 WHERE Iva = 'A74'"));
     Stampa({QStringLiteral("Ok")});
