@@ -1465,7 +1465,8 @@ void AcquistoDaVentilare(AziendaChiuIva &az)
 // keeps) or beyond an amount's limit. The definitive run closed January on a figure it made up with
 // no word: the receipts spread at the wrong rate, or by a base counted 0, or a VAT counted 0. Read as
 // the VAT update reads them, the trial and the definitive run both stop naming them, with nothing
-// stored; mended, the definitive run stores the 1.154,85 worked by hand above.
+// stored; mended, the definitive run stores the 1.154,85 worked by hand above. An amount written the
+// Italian way is that amount to the sums as to the update: 1.154,85 at once.
 struct CasoLettura {
     const char *nome;
     const char *tabella; // "TabIva" (the code's rate), or the row of January it damages: the
@@ -1473,7 +1474,8 @@ struct CasoLettura {
     const char *codice;
     const char *colonna;
     const char *valore; // as written in SQL
-    const char *testo;  // how the stop names it: the reason of a rate, or the amount as read
+    const char *testo;  // how the stop names it: the reason of a rate, or the amount as read; none for
+                        // a value read as a number
     bool sqlite = true; // the backends whose column holds the value
     bool postgres = true;
 };
@@ -1536,7 +1538,7 @@ TEST_P(LettureDellaLiquidazione, ProvaEDefinitivaLeNominanoSenzaScrivere)
     }
     const Variant giusto = az.Valore(QStringLiteral("SELECT %1 AS v FROM %2").arg(colonna, tab) + dove);
     az.Esegui(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tab, colonna, QLatin1String(c.valore)) + dove);
-    const QString testo = QString::fromUtf8(c.testo);
+    const QString testo = c.testo ? QString::fromUtf8(c.testo) : QString();
     const QString fermata =
         tab == u"TabIva"
             ? (testo.isEmpty() ? TotaliChiuIva::MsgCodiciSenzaAliquota({codice})
@@ -1550,6 +1552,15 @@ TEST_P(LettureDellaLiquidazione, ProvaEDefinitivaLeNominanoSenzaScrivere)
 
     Apri();
     ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
+    if (!c.testo) {
+        // A number written as text is that number to the sums as to the update.
+        Elab(1);
+        Stampa({QStringLiteral("Ok")});
+        ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+        FineAltriDati(true);
+        EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaioConAcquisto);
+        return;
+    }
     const QString righe = Firma(az);
     for (const bool definitiva : {false, true}) {
         SCOPED_TRACE(definitiva ? "definitiva" : "prova");
@@ -1594,6 +1605,7 @@ const CasoLettura CasiLettura[] = {
      "\"abc\" non è un numero", true, false},
     {"BaseVentilazDelCodiceDiVentilazioneNaN", "IvaProgA", "10", "BaseVentilaz", "'NaN'",
      "\"nan\" non è un numero", false, true},
+    {"BaseVentilazScrittaAllItaliana", "IvaProgA", "22", "BaseVentilaz", "'5.095,66'", nullptr, true, false},
     {"ImpostaParola", "IvaProgV", "22", "Imposta", "'abc'", "\"abc\" non è un numero", true, false},
     {"IncassiDaVentParola", "IvaProgPeriod", "", "IncassiDaVent", "'abc'", "\"abc\" non è un numero", true,
      false},
