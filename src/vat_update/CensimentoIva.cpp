@@ -161,12 +161,17 @@ QString DiLiquidazione(DbConnessioni &dbc, const QString &conn, qint16 anno, int
         const QSqlDatabase db = dbc.DatabaseDao(conn);
         const DbDialetto::Motore motore = dbc.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite);
         const DestinazioneIva destinazione(db, regime);
-        // The settlement counts what is there: closed periods and rates are the update's matter.
+        // The settlement counts what is there: closed periods and rates are the update's matter. A
+        // definitive run names a registration not updated with what stops its update, a rate among it.
         const DestinazioneIva::Richiesta rq{false, false, false};
+        const DestinazioneIva::Richiesta daAggiornare{false, false, true};
         const QDate inizio(anno, meseDa, 1);
         const QDate fine = QDate(anno, meseA, 1).addMonths(1).addDays(-1);
         const auto delPeriodo = [&](const QDate &d) { return d.isValid() && d >= inizio && d <= fine; };
-        const auto decidi = [&](const RigaSelIva &r) { return destinazione.Decidi(r, rq); };
+        const auto decidi = [&](const RigaSelIva &r) {
+            return destinazione.Decidi(
+                r, definitiva && !DestinazioneIva::Aggiornata(r.statoIva) ? daAggiornare : rq);
+        };
         const auto chiudi = [&](Raccolta &raccolta, const RigaSelIva &prima) {
             const bool altroMotore = raccolta.AltroMotore();
             const bool valida = raccolta.Valida();

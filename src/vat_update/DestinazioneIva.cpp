@@ -26,17 +26,6 @@ QString ComeScritto(const QString &testo)
     return QLatin1Char('\'') + testo + QLatin1Char('\'');
 }
 
-std::optional<double> Numero(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
-        return UtilComuni::NumeroTesto(v.toString());
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
-}
-
 // A code whose VAT kind, a number held as text, is below 2 (taxable, or with a non-deductible
 // share): the settlement sums it by its rate. A blank kind counts as 0; one that is no number is
 // not taken for such a code.
@@ -70,6 +59,32 @@ DestinazioneIva::Regime DestinazioneIva::Regime::DaParametri(const QString &ivaC
             r.fineIvaCassa = fine;
     }
     return r;
+}
+
+std::optional<double> DestinazioneIva::LeggiAliquota(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
+        return UtilComuni::NumeroTesto(v.toString());
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
+
+std::optional<DestinazioneIva::Causa> DestinazioneIva::CausaAliquota(const QString &codice,
+                                                                     std::optional<double> aliquota)
+{
+    if (!aliquota)
+        return Causa{Motivo::AliquotaMancante,
+                     QStringLiteral("il codice IVA \"%1\" non ha aliquota").arg(codice), codice};
+    if (*aliquota < 0)
+        return Causa{Motivo::AliquotaNegativa,
+                     QStringLiteral("l'aliquota %1 del codice IVA \"%2\" è negativa")
+                         .arg(QString::number(*aliquota).replace(QLatin1Char('.'), QLatin1Char(',')))
+                         .arg(codice),
+                     codice};
+    return std::nullopt;
 }
 
 bool DestinazioneIva::Destinazione::Ha(Motivo m) const
@@ -108,7 +123,7 @@ DestinazioneIva::DestinazioneIva(const QSqlDatabase &db, Regime regime) : m_regi
     QSqlQuery codici = DbIva::Esegui(db, QStringLiteral("SELECT Iva, Aliquota, TipoIva FROM TabIva"), {});
     while (codici.next()) {
         const QString iva = DbIva::ATesto(codici.value(0));
-        m_codici.insert(ChiaveDi(iva), {iva, Numero(codici.value(1)), DbIva::ATesto(codici.value(2))});
+        m_codici.insert(ChiaveDi(iva), {iva, LeggiAliquota(codici.value(1)), DbIva::ATesto(codici.value(2))});
     }
 }
 
@@ -341,13 +356,6 @@ void DestinazioneIva::Aliquota(const QString &codice, Destinazione &d) const
     const auto c = m_codici.constFind(ChiaveDi(codice));
     if (c == m_codici.constEnd())
         return;
-    if (!c->aliquota)
-        Aggiungi(d, Motivo::AliquotaMancante,
-                 QStringLiteral("il codice IVA \"%1\" non ha aliquota").arg(codice), codice);
-    else if (*c->aliquota < 0)
-        Aggiungi(d, Motivo::AliquotaNegativa,
-                 QStringLiteral("l'aliquota %1 del codice IVA \"%2\" è negativa")
-                     .arg(QString::number(*c->aliquota).replace(QLatin1Char('.'), QLatin1Char(',')))
-                     .arg(codice),
-                 codice);
+    if (const std::optional<Causa> causa = CausaAliquota(codice, c->aliquota))
+        d.motivi.append(*causa);
 }

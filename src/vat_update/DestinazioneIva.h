@@ -112,6 +112,12 @@ public:
     static qint16 Periodo(int mese, bool mensile);
     // The first reasons' texts of a registration: "; " between them.
     static QString Testi(const QList<Causa> &cause);
+    // A code's rate as read from TabIva: none for Null, text that is no number and a value that is no
+    // number (NaN, infinite).
+    static std::optional<double> LeggiAliquota(const QVariant &valore);
+    // Why a code the settlement sums by rate cannot be summed (AliquotaMancante, AliquotaNegativa);
+    // none when its rate serves.
+    static std::optional<Causa> CausaAliquota(const QString &codice, std::optional<double> aliquota);
 
 private:
     // Each as stored.

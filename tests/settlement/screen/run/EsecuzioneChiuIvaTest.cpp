@@ -634,8 +634,8 @@ TEST_F(EsecuzioneChiuIva, Art74TerSenzaAliquotaSiFerma)
 }
 
 // The marked code with its rate left Null or empty (an import, a repair) is no rate either: read
-// as 0 it would store no VAT on the margin. A code kept only to give the margin its rate has no rows
-// of its own, so the missing-rate checks of the registrations do not see it: the closing stops,
+// as 0 it would store no VAT on the margin; nor is one below 0. A code kept only to give the margin its rate
+// has no rows of its own, so the missing-rate checks of the registrations do not see it: the closing stops,
 // names the code and writes nothing.
 TEST_F(EsecuzioneChiuIva, Art74TerCodiceSenzaAliquotaSiFerma)
 {
@@ -661,6 +661,24 @@ TEST_F(EsecuzioneChiuIva, Art74TerCodiceSenzaAliquotaSiFerma)
         EXPECT_EQ(Firma(az), righe);
         EXPECT_EQ(RigheGemelle(az), 0);
     }
+    // A rate below 0 would store a VAT on the margin below 0 (-344,10 at -22 %): the closing stops too.
+    az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = -22 WHERE Iva = 'A74'"));
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Art. 74 Ter: la base imponibile lorda del periodo è 1.220,00, ma l'aliquota -22 del"
+                       " codice IVA \"A74\", contrassegnato come aliquota delle agenzie di viaggio, è"
+                       " negativa: l'IVA del margine risulterebbe negativa. Correggere l'aliquota del codice"
+                       " nella tabella dei codici IVA."));
+    EXPECT_FALSE(QFile::exists(az.cartella.filePath(QStringLiteral("chiusura.txt"))));
+    EXPECT_EQ(Firma(az), righe) << "stored: "
+                                << az.Valore(QStringLiteral("SELECT Art74Imposta AS v FROM IvaDichPeriod"
+                                                            " WHERE Anno = 2024 AND DitAttivita = '02'"
+                                                            " AND Periodo = 1"))
+                                       .toString()
+                                       .toStdString();
+    EXPECT_EQ(RigheGemelle(az), 0);
     // With its rate the same closing runs: 1.220,00 gross leaves 1.000,00 of base and 220,00 of VAT.
     az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = 22 WHERE Iva = 'A74'"));
     Stampa({QStringLiteral("Ok")});
@@ -1418,6 +1436,276 @@ TEST_F(EsecuzioneChiuIva, AliquotaVuotaFermaLaDefinitiva)
     FineAltriDati(true);
     EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaio);
 }
+
+// January with a purchase for resale of 20 January too, 1.000,00 + 40,00 at 4 % under code "4V", to be
+// sold at 1.100,00 VAT included: "4V" ventilates by the special code "10". January's base is then
+// 5.095,66 at 22 % and 1.100,00 at 10 %, and its VAT due, by hand: the sales' 600,02 and the margin's
+// 429,00 as above; the receipts to ventilate, 765,16, spread by the base (DM 24/02/1973, art. 24 DPR
+// 633/1972): 765,16 x 1.100,00 / 6.195,66 = 135,85 at 10 %, 123,50 + 12,35, and the rest, 629,31, at
+// 22 %, 515,83 + 113,48 (scorporo, art. 27 DPR 633/1972): 600,02 + 429,00 + 12,35 + 113,48 = 1.154,85.
+const Valuta IvaDebitoGennaioConAcquisto = E("1154.85");
+
+void AcquistoDaVentilare(AziendaChiuIva &az)
+{
+    const qint32 acquisto = UtilComuni::ALong(
+        az.Valore(QStringLiteral("SELECT MAX(NumReg) + 1 AS v FROM MovPnTes WHERE Anno = 2024")));
+    az.Esegui(
+        QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                       " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, ?, ?, 'FA', '', '77', ?,"
+                       " 'A', 9001, ?, 'N')"),
+        {Variant(acquisto), Variant(QDate(2024, 1, 20)), Variant(QDate(2024, 1, 20)),
+         Variant(QDate(2024, 1, 20))});
+    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta,"
+                             " ImpVentilazione) VALUES (2024, ?, 1, '4V', 1000, 40, 1100)"),
+              {Variant(acquisto)});
+}
+
+// A rate or an amount that January's settlement computes with, left wrong after January's VAT update
+// (the table of codes edited, an import or a repair of the progressives): a rate below 0 or none,
+// an amount that is no number (a word, NaN, infinity, a blank text, which only the embedded database
+// keeps) or beyond an amount's limit. The definitive run closed January on a figure it made up with
+// no word: the receipts spread at the wrong rate, or by a base counted 0, or a VAT counted 0. Read as
+// the VAT update reads them, the trial and the definitive run both stop naming them, with nothing
+// stored; mended, the definitive run stores the 1.154,85 worked by hand above. An amount written the
+// Italian way is that amount to the sums as to the update: 1.154,85 at once.
+struct CasoLettura {
+    const char *nome;
+    const char *tabella; // "TabIva" (the code's rate), or the row of January it damages: the
+                         // progressives of a kind ("IvaProgA", "IvaProgV"), the receipts to ventilate
+    const char *codice;
+    const char *colonna;
+    const char *valore; // as written in SQL
+    const char *testo;  // how the stop names it: the reason of a rate, or the amount as read; none for
+                        // a value read as a number
+    bool sqlite = true; // the backends whose column holds the value
+    bool postgres = true;
+};
+
+class LettureDellaLiquidazione
+    : public EsecuzioneChiuIva,
+      public ::testing::WithParamInterface<std::tuple<CasoLettura, AziendaChiuIva::Motore>>
+{
+protected:
+    LettureDellaLiquidazione() : EsecuzioneChiuIva(std::get<1>(GetParam())) {}
+    void SetUp() override
+    {
+        const CasoLettura &c = std::get<0>(GetParam());
+        if (std::get<1>(GetParam()) == AziendaChiuIva::Motore::PostgreSQL) {
+            if (!AziendaChiuIva::PostgresDisponibile())
+                GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+            if (!c.postgres)
+                GTEST_SKIP() << "PostgreSQL cannot hold the value in the column";
+        } else if (!c.sqlite) {
+            GTEST_SKIP() << "a value only the server's column holds";
+        }
+    }
+};
+
+TEST_P(LettureDellaLiquidazione, ProvaEDefinitivaLeNominanoSenzaScrivere)
+{
+    const CasoLettura &c = std::get<0>(GetParam());
+    SenzaIvaPerCassa(az);
+    AcquistoDaVentilare(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    const QString tabella = QString::fromLatin1(c.tabella);
+    const QString codice = QString::fromLatin1(c.codice);
+    const QString colonna = QString::fromLatin1(c.colonna);
+    // The damaged row: the code's; the code's progressive of its kind, of the first book that has the
+    // amount; the activity's receipts to ventilate of January.
+    QString tab = tabella;
+    QString dove;
+    QString nome;
+    if (tabella == u"TabIva") {
+        dove = QStringLiteral(" WHERE Iva = '%1'").arg(codice);
+    } else if (tabella == u"IvaProgPeriod") {
+        dove = QStringLiteral(" WHERE Anno = 2024 AND Periodo = 1 AND DitAttivita = '01'");
+        nome = QStringLiteral("incassi da ventilare del periodo 1/2024 dell'attività \"01\"");
+    } else {
+        tab = QStringLiteral("IvaProg");
+        const QString tipo = tabella.right(1);
+        const QString pref = az.Valore(QStringLiteral("SELECT MIN(Pref) AS v FROM IvaProg WHERE Anno = 2024"
+                                                      " AND Periodo = 1 AND TipoReg = ? AND Iva = ?"
+                                                      " AND %1 <> 0")
+                                           .arg(colonna),
+                                       {Variant(tipo), Variant(codice)})
+                                 .toString();
+        ASSERT_FALSE(pref.isEmpty());
+        dove = QStringLiteral(" WHERE Anno = 2024 AND Periodo = 1 AND TipoReg = '%1' AND Pref = '%2'"
+                              " AND Iva = '%3'")
+                   .arg(tipo, pref, codice);
+        nome =
+            QStringLiteral("progressivo IVA del periodo 1/2024 registro %1 prefisso \"%2\" codice IVA \"%3\"")
+                .arg(tipo, pref, codice);
+    }
+    const Variant giusto = az.Valore(QStringLiteral("SELECT %1 AS v FROM %2").arg(colonna, tab) + dove);
+    az.Esegui(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tab, colonna, QLatin1String(c.valore)) + dove);
+    const QString testo = c.testo ? QString::fromUtf8(c.testo) : QString();
+    const QString fermata =
+        tab == u"TabIva"
+            ? (testo.isEmpty() ? TotaliChiuIva::MsgCodiciSenzaAliquota({codice})
+                               : QStringLiteral("Liquidazione non eseguita: %1: correggerla nella tabella dei"
+                                                " codici IVA e ripetere la liquidazione.")
+                                     .arg(testo))
+            : QStringLiteral(
+                  "Liquidazione non eseguita: questi importi non si possono sommare:\r\n%1: l'importo"
+                  " %2 %3\r\nCorreggerli e ripetere la liquidazione.")
+                  .arg(nome, colonna, testo);
+
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
+    if (!c.testo) {
+        // A number written as text is that number to the sums as to the update.
+        Elab(1);
+        Stampa({QStringLiteral("Ok")});
+        ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+        FineAltriDati(true);
+        EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaioConAcquisto);
+        return;
+    }
+    const QString righe = Firma(az);
+    for (const bool definitiva : {false, true}) {
+        SCOPED_TRACE(definitiva ? "definitiva" : "prova");
+        if (definitiva)
+            Elab(1);
+        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(), fermata);
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        if (!f->ogChiuIvaAltDat.isNull())
+            FineAltriDati(true);
+        EXPECT_EQ(Firma(az), righe) << "stored: " << IvaDebitoMemorizzata(az).aTesto().toStdString();
+        EXPECT_EQ(RigheGemelle(az), 0);
+        EXPECT_TRUE(BlocchiLiberi(az));
+    }
+
+    az.Esegui(QStringLiteral("UPDATE %1 SET %2 = ?").arg(tab, colonna) + dove, {giusto});
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaioConAcquisto);
+}
+
+const CasoLettura CasiLettura[] = {
+    {"AliquotaNegativa", "TabIva", "22", "Aliquota", "-0.01",
+     "l'aliquota -0,01 del codice IVA \"22\" è negativa"},
+    {"AliquotaMenoCento", "TabIva", "22", "Aliquota", "-100",
+     "l'aliquota -100 del codice IVA \"22\" è negativa"},
+    {"AliquotaNull", "TabIva", "22", "Aliquota", "NULL", ""},
+    {"AliquotaParola", "TabIva", "22", "Aliquota", "'abc'", "", true, false},
+    {"AliquotaNaN", "TabIva", "22", "Aliquota", "'NaN'", "", false, true},
+    {"AliquotaInfinita", "TabIva", "22", "Aliquota", "'Infinity'", "", false, true},
+    {"AliquotaDelCodiceDiVentilazioneNegativa", "TabIva", "10", "Aliquota", "-0.01",
+     "l'aliquota -0,01 del codice IVA \"10\" è negativa"},
+    {"BaseVentilazParola", "IvaProgA", "22", "BaseVentilaz", "'abc'", "\"abc\" non è un numero", true, false},
+    {"BaseVentilazNan", "IvaProgA", "22", "BaseVentilaz", "'nan'", "\"nan\" non è un numero", true, false},
+    {"BaseVentilazInf", "IvaProgA", "22", "BaseVentilaz", "'inf'", "\"inf\" non è un numero", true, false},
+    {"BaseVentilazVuota", "IvaProgA", "22", "BaseVentilaz", "''", "\"\" non è un numero", true, false},
+    {"BaseVentilazFuoriLimite", "IvaProgA", "22", "BaseVentilaz", "1e300",
+     "\"1e+300\" supera il limite di un importo", true, false},
+    {"BaseVentilazNaN", "IvaProgA", "22", "BaseVentilaz", "'NaN'", "\"nan\" non è un numero", false, true},
+    {"BaseVentilazDelCodiceDiVentilazione", "IvaProgA", "10", "BaseVentilaz", "'abc'",
+     "\"abc\" non è un numero", true, false},
+    {"BaseVentilazDelCodiceDiVentilazioneNaN", "IvaProgA", "10", "BaseVentilaz", "'NaN'",
+     "\"nan\" non è un numero", false, true},
+    {"BaseVentilazScrittaAllItaliana", "IvaProgA", "22", "BaseVentilaz", "'5.095,66'", nullptr, true, false},
+    {"ImpostaParola", "IvaProgV", "22", "Imposta", "'abc'", "\"abc\" non è un numero", true, false},
+    {"IncassiDaVentParola", "IvaProgPeriod", "", "IncassiDaVent", "'abc'", "\"abc\" non è un numero", true,
+     false},
+    {"IncassiDaVentNaN", "IvaProgPeriod", "", "IncassiDaVent", "'NaN'", "\"nan\" non è un numero", false,
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, LettureDellaLiquidazione,
+    ::testing::Combine(::testing::ValuesIn(CasiLettura),
+                       ::testing::Values(AziendaChiuIva::Motore::SQLite, AziendaChiuIva::Motore::PostgreSQL)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).nome) +
+               (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
+    });
+
+// A sale of 20 January at 22 % entered after January's VAT update, when code 22 had no rate, or one
+// below 0: the update refuses it for the rate, and a definitive run of January refused it as "not
+// updated" only, which no update cures. It names the rate too, as the update does; with the rate back
+// and the sale updated, January stores its 1.167,00 and the sale's 220,00.
+struct CasoNonAggiornata {
+    const char *nome;
+    AziendaChiuIva::Motore motore;
+    const char *aliquota;
+    const char *motivo;
+};
+
+class NonAggiornataPerLAliquota : public EsecuzioneChiuIva,
+                                  public ::testing::WithParamInterface<CasoNonAggiornata>
+{
+protected:
+    NonAggiornataPerLAliquota() : EsecuzioneChiuIva(GetParam().motore) {}
+    void SetUp() override
+    {
+        if (GetParam().motore == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+};
+
+TEST_P(NonAggiornataPerLAliquota, LaDefinitivaNominaLAliquota)
+{
+    const CasoNonAggiornata &c = GetParam();
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    const qint32 vendita = UtilComuni::ALong(
+        az.Valore(QStringLiteral("SELECT MAX(NumReg) + 1 AS v FROM MovPnTes WHERE Anno = 2024")));
+    az.Esegui(
+        QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                       " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, ?, ?, 'FV', '', '901', ?,"
+                       " 'V', 9001, ?, 'N')"),
+        {Variant(vendita), Variant(QDate(2024, 1, 20)), Variant(QDate(2024, 1, 20)),
+         Variant(QDate(2024, 1, 20))});
+    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
+                             " VALUES (2024, ?, 1, '22', 1000, 220)"),
+              {Variant(vendita)});
+    az.Esegui(
+        QStringLiteral("UPDATE TabIva SET Aliquota = %1 WHERE Iva = '22'").arg(QLatin1String(c.aliquota)));
+    const QStringList stati = StatiIva(az);
+    EXPECT_NE(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    EXPECT_EQ(StatiIva(az), stati);
+
+    Apri();
+    Elab(1);
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci sono"
+                       " movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro V prefisso \"V\": non"
+                       " ha l'aggiornamento IVA; %2")
+            .arg(vendita)
+            .arg(QString::fromUtf8(c.motivo)));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+
+    az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = 22 WHERE Iva = '22'"));
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    delete f;
+    Apri();
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaio + E("220.00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, NonAggiornataPerLAliquota,
+    ::testing::Values(CasoNonAggiornata{"SenzaAliquota", AziendaChiuIva::Motore::SQLite, "NULL",
+                                        "il codice IVA \"22\" non ha aliquota"},
+                      CasoNonAggiornata{"AliquotaParola", AziendaChiuIva::Motore::SQLite, "'abc'",
+                                        "il codice IVA \"22\" non ha aliquota"},
+                      CasoNonAggiornata{"AliquotaNegativa", AziendaChiuIva::Motore::SQLite, "-0.01",
+                                        "l'aliquota -0,01 del codice IVA \"22\" è negativa"},
+                      CasoNonAggiornata{"SenzaAliquotaPostgreSQL", AziendaChiuIva::Motore::PostgreSQL, "NULL",
+                                        "il codice IVA \"22\" non ha aliquota"},
+                      CasoNonAggiornata{"AliquotaNegativaPostgreSQL", AziendaChiuIva::Motore::PostgreSQL,
+                                        "-0.01", "l'aliquota -0,01 del codice IVA \"22\" è negativa"}),
+    [](const auto &info) { return std::string(info.param.nome); });
 
 // A sale of March of 2.500,00 + 250,00 of VAT at 10 % under the protocol prefix "VX", VAT-updated
 // while its book was there, whose book was then deleted (an import, a book renamed: the used-goods
