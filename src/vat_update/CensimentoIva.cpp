@@ -1,6 +1,7 @@
 #include "CensimentoIva.h"
 
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "DbLettura.h"
 #include "ErroreIva.h"
@@ -94,7 +95,9 @@ void Raccolta::Aggiungi(const RigaSelIva &r, const DestinazioneIva::Destinazione
     }
     if (d.tipo == DestinazioneIva::Destinazione::Tipo::AltroMotore)
         m_altroMotore = true;
-    if (!r.iva.trimmed().isEmpty() && !m_voce.codici.contains(r.iva, Qt::CaseInsensitive))
+    if (!r.iva.isEmpty() && std::none_of(m_voce.codici.begin(), m_voce.codici.end(), [&r](const QString &c) {
+            return DbDialetto::StessaChiave(c, r.iva);
+        }))
         m_voce.codici << r.iva;
     for (const Causa &c : d.motivi)
         if (std::none_of(m_voce.cause.begin(), m_voce.cause.end(),
@@ -147,7 +150,7 @@ QString Elenco::Testo() const
 
 void SenzaDatiDellaLiquidazione(Voce &v, qint16 anno, const QString &attivita)
 {
-    if (v.annoIva == anno && v.attivita.compare(attivita, Qt::CaseInsensitive) == 0)
+    if (v.annoIva == anno && DbDialetto::StessaChiave(v.attivita, attivita))
         v.cause.removeIf([](const Causa &c) { return c.motivo == Motivo::AnnoSenzaLiquidazione; });
 }
 
@@ -159,12 +162,17 @@ QString DiLiquidazione(DbConnessioni &dbc, const QString &conn, qint16 anno, int
         const QSqlDatabase db = dbc.DatabaseDao(conn);
         const DbDialetto::Motore motore = dbc.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite);
         const DestinazioneIva destinazione(db, regime);
-        // The settlement counts what is there: closed periods and rates are the update's matter.
+        // The settlement counts what is there: closed periods and rates are the update's matter. A
+        // definitive run names a registration not updated with what stops its update, a rate among it.
         const DestinazioneIva::Richiesta rq{false, false, false};
+        const DestinazioneIva::Richiesta daAggiornare{false, false, true};
         const QDate inizio(anno, meseDa, 1);
         const QDate fine = QDate(anno, meseA, 1).addMonths(1).addDays(-1);
         const auto delPeriodo = [&](const QDate &d) { return d.isValid() && d >= inizio && d <= fine; };
-        const auto decidi = [&](const RigaSelIva &r) { return destinazione.Decidi(r, rq); };
+        const auto decidi = [&](const RigaSelIva &r) {
+            return destinazione.Decidi(
+                r, definitiva && !DestinazioneIva::Aggiornata(r.statoIva) ? daAggiornare : rq);
+        };
         const auto chiudi = [&](Raccolta &raccolta, const RigaSelIva &prima) {
             const bool altroMotore = raccolta.AltroMotore();
             const bool valida = raccolta.Valida();
@@ -181,7 +189,7 @@ QString DiLiquidazione(DbConnessioni &dbc, const QString &conn, qint16 anno, int
             if (!sua)
                 return;
             // Another of the company's activities settles it.
-            if (!v.attivita.isEmpty() && v.attivita.compare(attivita, Qt::CaseInsensitive) != 0)
+            if (!v.attivita.isEmpty() && !DbDialetto::StessaChiave(v.attivita, attivita))
                 return;
             SenzaDatiDellaLiquidazione(v, anno, attivita);
             if (definitiva && !v.aggiornata && !v.Ha(Motivo::StatoNonValido))

@@ -209,11 +209,14 @@ protected:
                     return true;
             return false;
         });
+        // Asked again only once the program has answered: a question asked again while the first
+        // is still on its way would have the window registered twice.
         Attendi([&] {
             if (m_processo.state() == QProcess::NotRunning)
                 return true;
             QString errore;
-            m_menu->server().eseguiComando(QStringLiteral("preppassaa"), QString(), Variant(), &errore, 5000);
+            m_menu->server().eseguiComando(QStringLiteral("preppassaa"), QString(), Variant(), &errore,
+                                           kAttesaMassimaMs);
             nomi.clear();
             for (const Chiamata &c : Chiamate(QStringLiteral("RegistraFinestra")))
                 nomi << c.argomenti.value(1).toString();

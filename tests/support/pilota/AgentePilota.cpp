@@ -27,11 +27,13 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
@@ -212,11 +214,35 @@ private:
         return r;
     }
 
+    // What the program shows, as a fingerprint: the texts of its windows on screen and where their
+    // progress bars stand. A run that goes on changes it as it advances; a program that is stuck
+    // does not.
+    static QString Schermo()
+    {
+        QStringList testi;
+        for (QWidget *finestra : QApplication::topLevelWidgets()) {
+            if (!finestra->isVisible())
+                continue;
+            testi << finestra->windowTitle();
+            for (QWidget *w : finestra->findChildren<QWidget *>()) {
+                if (!w->isVisibleTo(finestra))
+                    continue;
+                if (auto *l = qobject_cast<QLabel *>(w))
+                    testi << l->text();
+                else if (auto *e = qobject_cast<QLineEdit *>(w))
+                    testi << e->text();
+                else if (auto *b = qobject_cast<QProgressBar *>(w))
+                    testi << QString::number(b->value());
+            }
+        }
+        return QString::number(qHash(testi.join(u'\n')), 16);
+    }
+
     // Run each time the event loop is about to wait, and once idleness has lasted kAssestamento: a
     // question of the test whether the program is idle is answered once nothing has been left to
     // run for that long (work posted for later, a zero timer, shows meanwhile). However long the
-    // program stays busy on a slow machine: what keeps it busy is told only when the test, at the
-    // end of its own wait, asks why.
+    // program stays busy on a slow machine: the test asks now and then what keeps it busy and what
+    // it shows (see Leggi), and judges by that.
     void Quieto()
     {
         if (m_quiete < 0)
@@ -236,7 +262,8 @@ private:
     static constexpr int kAssestamento = 200;
 
     // The test's answers: the window and its 0-based button to press, -1 for Esc; or a control
-    // to click; or its question whether the program is idle.
+    // to click; or its question whether the program is idle, and while it is not, what keeps it
+    // busy and what it shows.
     void Leggi()
     {
         while (m_socket.canReadLine()) {
@@ -247,7 +274,8 @@ private:
             }
             if (r.contains(QStringLiteral("perche"))) {
                 Invia(QJsonObject{{QStringLiteral("perche"), r.value(QStringLiteral("perche"))},
-                                  {QStringLiteral("occupato"), Occupato().join(QStringLiteral("; "))}});
+                                  {QStringLiteral("occupato"), Occupato().join(QStringLiteral("; "))},
+                                  {QStringLiteral("schermo"), Schermo()}});
                 continue;
             }
             if (r.contains(QStringLiteral("prosegui"))) {

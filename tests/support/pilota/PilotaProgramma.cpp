@@ -69,7 +69,8 @@ void PilotaProgramma::Leggi(QLocalSocket *s)
         }
         if (o.contains(QStringLiteral("perche"))) {
             if (o.value(QStringLiteral("perche")).toInt() == m_quiete)
-                m_occupati.insert(s, o.value(QStringLiteral("occupato")).toString());
+                m_occupati.insert(s, {o.value(QStringLiteral("occupato")).toString(),
+                                      o.value(QStringLiteral("schermo")).toString()});
             continue;
         }
         if (o.contains(QStringLiteral("fermo"))) {
@@ -183,12 +184,16 @@ bool PilotaProgramma::AttendiQuiete(int ms)
     ++m_quiete;
     m_quieti.clear();
     m_occupati.clear();
+    const QByteArray quiete =
+        QJsonDocument(QJsonObject{{QStringLiteral("quiete"), m_quiete}}).toJson(QJsonDocument::Compact) +
+        '\n';
+    const QByteArray perche =
+        QJsonDocument(QJsonObject{{QStringLiteral("perche"), m_quiete}}).toJson(QJsonDocument::Compact) +
+        '\n';
     QList<QPointer<QLocalSocket>> chiesti;
     for (const QPointer<QLocalSocket> &s : std::as_const(m_agenti)) {
         if (s && s->state() == QLocalSocket::ConnectedState) {
-            s->write(QJsonDocument(QJsonObject{{QStringLiteral("quiete"), m_quiete}})
-                         .toJson(QJsonDocument::Compact) +
-                     '\n');
+            s->write(quiete);
             s->flush();
             chiesti << s;
         }
@@ -201,30 +206,35 @@ bool PilotaProgramma::AttendiQuiete(int ms)
                 r << s.data();
         return r;
     };
-    QElapsedTimer t;
-    t.start();
-    while (!inAttesa().isEmpty() && t.elapsed() < ms)
+    // A program still busy is asked every second what it shows: a run that advances on a slow
+    // machine keeps changing it, and the wait fails only once nothing new has shown for ms.
+    QHash<QLocalSocket *, QString> visti;
+    QElapsedTimer fermo, domanda;
+    fermo.start();
+    domanda.start();
+    while (!inAttesa().isEmpty() && fermo.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    const QList<QLocalSocket *> occupati = inAttesa();
-    if (!occupati.isEmpty()) {
-        // Asked only now what keeps them busy: a program is never judged busy by a clock of its own.
-        for (QLocalSocket *s : occupati) {
-            s->write(QJsonDocument(QJsonObject{{QStringLiteral("perche"), m_quiete}})
-                         .toJson(QJsonDocument::Compact) +
-                     '\n');
-            s->flush();
+        for (auto o = m_occupati.cbegin(); o != m_occupati.cend(); ++o) {
+            if (!visti.contains(o.key()) || visti.value(o.key()) != o.value().schermo) {
+                visti.insert(o.key(), o.value().schermo);
+                fermo.restart();
+            }
         }
-        QElapsedTimer r;
-        r.start();
-        while (m_occupati.size() < occupati.size() && r.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        for (QLocalSocket *s : occupati)
-            m_errori << (m_occupati.contains(s)
-                             ? QStringLiteral("il programma non è diventato inattivo in %1 ms: %2")
-                                   .arg(ms)
-                                   .arg(m_occupati.value(s))
-                             : QStringLiteral("nessuna risposta del programma sulla sua inattività in %1 ms")
-                                   .arg(ms));
+        if (domanda.elapsed() >= 1000) {
+            domanda.restart();
+            for (QLocalSocket *s : inAttesa()) {
+                s->write(perche);
+                s->flush();
+            }
+        }
     }
+    for (QLocalSocket *s : inAttesa())
+        m_errori
+            << (m_occupati.contains(s)
+                    ? QStringLiteral("il programma non è diventato inattivo e non ha mostrato nulla di "
+                                     "nuovo in %1 ms: %2")
+                          .arg(ms)
+                          .arg(m_occupati.value(s).motivo)
+                    : QStringLiteral("nessuna risposta del programma sulla sua inattività in %1 ms").arg(ms));
     return inAttesa().isEmpty() && m_errori.size() == errori;
 }

@@ -64,10 +64,11 @@ public:
     void Prosegui();
 
     // Waits until each program whose agent is connected is idle: every window it showed answered,
-    // its start-up and closing timers run, its event loop waiting. True when all said so within
-    // ms; otherwise false, and Errori() says what kept which program busy then. A check that a
-    // program showed no message (or no other) reads Testi() after this, never right after the
-    // window registers.
+    // its start-up and closing timers run, its event loop waiting. A program still busy (a run on
+    // a slow machine) is waited for as long as what it shows changes (its progress): true when
+    // all said they are idle; false once one has shown nothing new for ms, and Errori() says what
+    // kept it busy then. A check that a program showed no message (or no other) reads Testi()
+    // after this, never right after the window registers.
     bool AttendiQuiete(int ms = kAttesaMassimaMs);
     // Waits until at least quanti agents have connected since the test began (one a program).
     bool AttendiProgrammi(int quanti, int ms = kAttesaMassimaMs);
@@ -92,7 +93,12 @@ private:
 
     int m_quiete = 0;                          // the last question sent
     QList<QLocalSocket *> m_quieti;            // the agents that answered it
-    QHash<QLocalSocket *, QString> m_occupati; // what kept the others busy, once asked
+    // The others' last word on what keeps them busy, and a fingerprint of what they show.
+    struct Occupato {
+        QString motivo;
+        QString schermo;
+    };
+    QHash<QLocalSocket *, Occupato> m_occupati;
 
     struct Aspettata {
         QPointer<QLocalSocket> socket;
