@@ -1,5 +1,7 @@
 #include "MotoreCassa.h"
 
+#include "BloccoLibro.h"
+#include "BloccoProgressivi.h"
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
@@ -223,6 +225,15 @@ QString AggiornaIvaCassa(const RichiestaIvaCassa &rq, StatoRunCassa s)
     };
     if (!errore.isEmpty())
         return riga(errore);
+    // A real run writes the progressives: as a real VAT update, never beside another one nor beside
+    // a run that reads them to settle (whose simulations run under their caller's shared lock).
+    std::unique_ptr<BloccoLibro> blocco;
+    if (rq.simula == 0) {
+        bool guasto = false;
+        blocco = AggioIva::BloccaScritturaProgressivi(*s.connessioni, s.conn, s.terminale, errore, guasto);
+        if (!blocco)
+            return riga(errore);
+    }
     if (rq.simula == 0 && !AzzeraStatoIvaSimul(*s.connessioni, s.conn, &errore))
         return riga(errore);
     MotoreCassa motore(s);

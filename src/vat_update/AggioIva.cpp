@@ -232,20 +232,14 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
         // simulation is such a run.
         std::unique_ptr<BloccoLibro> blocco;
         if (!stato.simula) {
-            blocco = std::make_unique<BloccoLibro>(*stato.connessioni, stato.conn,
-                                                   ChiaveBloccoAggiornamento(), stato.terminale);
-            if (blocco->Esito() == BloccoLibro::Stato::Occupato && blocco->DetentoreCondiviso())
-                return MsgLetturaProgressiviInCorso(blocco->Detentore());
-            if (blocco->Esito() == BloccoLibro::Stato::Occupato)
-                return QStringLiteral("C'è un altro aggiornamento IVA in corso") +
-                       (blocco->Detentore().isEmpty()
-                            ? QString()
-                            : QStringLiteral(" sul terminale \"%1\"").arg(blocco->Detentore())) +
-                       QStringLiteral(": riprovare quando sarà terminato");
-            if (!blocco->Preso())
-                throw ErroreIva(
-                    0, QStringLiteral("Impossibile verificare se c'è un altro aggiornamento IVA in corso: ") +
-                           blocco->Errore());
+            QString messaggio;
+            bool guasto = false;
+            blocco = BloccaScritturaProgressivi(*stato.connessioni, stato.conn, stato.terminale, messaggio,
+                                                guasto);
+            if (!blocco && guasto)
+                throw ErroreIva(0, messaggio);
+            if (!blocco)
+                return messaggio;
         } else {
             QString messaggio;
             blocco = BloccaLetturaProgressivi(*stato.connessioni, stato.conn, stato.terminale, messaggio);

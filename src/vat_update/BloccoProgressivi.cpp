@@ -25,6 +25,30 @@ std::unique_ptr<BloccoLibro> BloccaLetturaProgressivi(DbConnessioni &db, const Q
     return nullptr;
 }
 
+std::unique_ptr<BloccoLibro> BloccaScritturaProgressivi(DbConnessioni &db, const QString &conn,
+                                                        const QString &terminale, QString &messaggio,
+                                                        bool &guasto)
+{
+    guasto = false;
+    auto blocco = std::make_unique<BloccoLibro>(db, conn, ChiaveBloccoAggiornamento(), terminale);
+    if (blocco->Preso())
+        return blocco;
+    if (blocco->Esito() == BloccoLibro::Stato::Occupato && blocco->DetentoreCondiviso())
+        messaggio = MsgLetturaProgressiviInCorso(blocco->Detentore());
+    else if (blocco->Esito() == BloccoLibro::Stato::Occupato)
+        messaggio = QStringLiteral("C'è un altro aggiornamento IVA in corso") +
+                    (blocco->Detentore().isEmpty()
+                         ? QString()
+                         : QStringLiteral(" sul terminale \"%1\"").arg(blocco->Detentore())) +
+                    QStringLiteral(": riprovare quando sarà terminato");
+    else {
+        guasto = true;
+        messaggio = QStringLiteral("Impossibile verificare se c'è un altro aggiornamento IVA in corso: ") +
+                    blocco->Errore();
+    }
+    return nullptr;
+}
+
 QString MsgLetturaProgressiviInCorso(const QString &detentore)
 {
     return QStringLiteral("C'è un'elaborazione che legge i progressivi IVA (chiusura IVA, simulazione o"

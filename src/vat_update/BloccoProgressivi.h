@@ -19,6 +19,13 @@ namespace AggioIva
 std::unique_ptr<BloccoLibro> BloccaLetturaProgressivi(DbConnessioni &db, const QString &conn,
                                                       const QString &terminale, QString &messaggio);
 
+// A real run that writes the progressives (the VAT update, the cash-basis update) holds the lock alone.
+// Answers the lock held, or null with the user's message in messaggio; guasto tells a lock that could
+// not be asked for from one held by another terminal's run.
+std::unique_ptr<BloccoLibro> BloccaScritturaProgressivi(DbConnessioni &db, const QString &conn,
+                                                        const QString &terminale, QString &messaggio,
+                                                        bool &guasto);
+
 // What a real update refused by such a run says: the holder's terminal, when known.
 QString MsgLetturaProgressiviInCorso(const QString &detentore);
 

@@ -64,8 +64,16 @@ TabellaProgressivi::Riga *TabellaProgressivi::Trova(const QVariantList &chiaveDa
         r.esiste = true;
         for (int c = 0; c < m_colonne.size(); ++c) {
             const QVariant v = m_leggi->value(c);
-            if (!v.isNull())
-                r.valori[c] = (m_intere >> c & 1) ? Valuta::daUnita(v.toLongLong()) : DbIva::AValuta(v);
+            if (v.isNull())
+                continue;
+            if (m_intere >> c & 1) {
+                r.valori[c] = Valuta::daUnita(v.toLongLong());
+                continue;
+            }
+            DbIva::Lettura lettura;
+            r.valori[c] = DbIva::LeggiImporto(v, lettura);
+            if (lettura == DbIva::Lettura::NonNumero || lettura == DbIva::Lettura::FuoriLimite)
+                r.guaste.insert(c, v.toString());
         }
     } else if (crea) {
         r.esiste = true;
@@ -83,6 +91,15 @@ Valuta TabellaProgressivi::Valore(const Riga &riga, int colonna) const
 
 void TabellaProgressivi::Somma(Riga &riga, int colonna, Valuta importo, bool piu, int numDec)
 {
+    if (const auto g = riga.guaste.constFind(colonna); g != riga.guaste.constEnd()) {
+        QStringList chiave;
+        for (int i = 0; i < m_chiavi.size() && i < riga.chiave.size(); ++i)
+            chiave << m_chiavi[i] + QLatin1Char(' ') + riga.chiave[i].toString();
+        throw ErroreIva(
+            0, QStringLiteral("il progressivo %1 (%2) ha nella colonna %3 \"%4\", che non è un importo:"
+                              " correggerlo e ripetere l'aggiornamento")
+                   .arg(m_tabella, chiave.join(QStringLiteral(", ")), m_colonne[colonna], *g));
+    }
     const Valuta base = Valore(riga, colonna);
     // Each line's sum is rounded at once to the currency's decimals, halves away from zero (the
     // cent rule), so a row never carries more decimals than the currency has.

@@ -4,7 +4,11 @@
 #include "ProvaCassa.h"
 #include "StampaQt.h"
 
+#include "Attesa.h"
+
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -302,6 +306,59 @@ TEST_P(FattureCassa, DittaInScritturaDaUnAltroTerminale)
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva IS NOT NULL"), "0");
     EXPECT_EQ(Esegui(Rq("01/01/2024", "31/01/2024")), "");
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnCassaTesApp"), "1");
+}
+
+// A real run writes the progressives as a real VAT update does: never beside another terminal's
+// run that reads them to settle (a simulation) nor beside its real update. Refused with that
+// terminal, it writes nothing; once the other run has ended, it runs.
+TEST_P(FattureCassa, CorsaRealeMaiAccantoAUnaCorsaDiUnAltroTerminale)
+{
+    struct Caso {
+        const char *nome;
+        int mese;         // of the other terminal's ordinary sale and range
+        bool altroSimula; // the other terminal's run
+        QString rifiuto;
+    };
+    const Caso casi[] = {
+        {"durante una simulazione", 2, true,
+         "\r\nC'è un'elaborazione che legge i progressivi IVA (chiusura IVA, simulazione o situazione IVA per"
+         " cassa) in corso sul terminale \"T2\": riprovare quando sarà terminata"},
+        {"durante un aggiornamento reale", 3, false,
+         "\r\nC'è un altro aggiornamento IVA in corso sul terminale \"T2\": riprovare quando sarà terminato"},
+    };
+    Registrata(Vendita(QDate(2024, 1, 10)));
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QDate inizio(2024, c.mese, 1);
+        Doc ordinaria = Vendita(inizio.addDays(9));
+        ordinaria.ivaPerCassa = "N";
+        Registrata(ordinaria);
+        QProcess t2;
+        t2.start(QStringLiteral(SF_FIGLIO_AGGIORNAMENTO),
+                 QStringList{az->az.NomeAltroTerminale(), QStringLiteral("T2"), T(inizio),
+                             T(inizio.addMonths(1).addDays(-1))} +
+                     (c.altroSimula ? QStringList{QStringLiteral("simula")} : QStringList()));
+        ASSERT_TRUE(t2.waitForStarted(kAttesaMassimaMs));
+        const auto risposta = [&t2] {
+            QElapsedTimer t;
+            t.start();
+            while (!t2.canReadLine() && t.elapsed() < kAttesaMassimaMs && t2.state() == QProcess::Running)
+                t2.waitForReadyRead(200);
+            return QString::fromLocal8Bit(t2.readLine()).trimmed();
+        };
+        ASSERT_EQ(risposta(), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
+
+        const auto prima = az->Quadro();
+        EXPECT_EQ(Esegui(Rq("01/01/2024", "31/01/2024", 0)), c.rifiuto);
+        EXPECT_EQ(az->Quadro(), prima);
+
+        t2.write("vai\n");
+        t2.waitForBytesWritten(kAttesaMassimaMs);
+        EXPECT_EQ(risposta(), QStringLiteral("fatto"));
+        ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
+    }
+    ASSERT_EQ(Esegui(Rq("01/01/2024", "31/01/2024", 0, "+", 1)), "");
+    EXPECT_EQ(az->Prog("IvaProg", "ImpostaIvaCassa", 2024, 1), E("220"));
 }
 
 TEST_P(FattureCassa, GuastoImprevistoChiudeIlPassaggioMaNonGliAltri)

@@ -603,6 +603,49 @@ TEST_P(AggioIvaDb, ImportoSenzaFiguraFermaLaCorsaSenzaScrivere)
     }
 }
 
+// A progressive the update would add to holds no amount: the run stops naming the row and its
+// column, as the settlement would, and writes nothing; a sum on it would have put the new lines in
+// the place of what the row held, and the settlement would have read that short figure.
+TEST_P(AggioIvaDb, ProgressivoSenzaImportoFermaLaCorsa)
+{
+    struct Caso {
+        const char *nome;
+        const char *valore;
+        // As each database gives it back; none where the server keeps no such value in a number column.
+        const char *sqlite, *server;
+    };
+    const Caso casi[] = {
+        {"testo", "'abc'", "abc", nullptr},
+        {"infinito", "9e999", "inf", nullptr},
+        {"non numerico", "'NaN'", "NaN", "nan"},
+        {"oltre i limiti", "999999999999999", "999999999999999", "999999999999999"},
+    };
+    for (const Caso &c : casi) {
+        const char *mostrato = GetParam() ? c.server : c.sqlite;
+        if (!mostrato)
+            continue;
+        SCOPED_TRACE(c.nome);
+        AziendaDelCaso();
+        Vendita(QDate(2024, 1, 10), "100", "22");
+        ASSERT_EQ(Esegui(0, "01/01/2024", "31/01/2024"), "");
+        az->Esegui(QStringLiteral("UPDATE IvaProg SET Imposta = %1 WHERE Anno = 2024 AND Periodo = 1")
+                       .arg(c.valore));
+        const int nuova = Vendita(QDate(2024, 1, 20), "200", "44");
+        const auto prima = az->Fotografia();
+        EXPECT_EQ(
+            Esegui(0, "01/01/2024", "31/01/2024"),
+            QStringLiteral("Errore durante l'aggiornamento IVA: il progressivo IvaProg (Anno 2024, Iva 22,"
+                           " TipoReg V, Pref 01, Periodo 1) ha nella colonna Imposta \"%1\", che non è"
+                           " un importo: correggerlo e ripetere l'aggiornamento")
+                .arg(QString::fromUtf8(mostrato)));
+        EXPECT_EQ(az->Fotografia(), prima);
+        EXPECT_EQ(
+            az->Testo(
+                QStringLiteral("SELECT COALESCE(StatoIva, '') FROM MovPnTes WHERE NumReg = %1").arg(nuova)),
+            "");
+    }
+}
+
 // Another process's connection holds a write transaction on the company file (BEGIN IMMEDIATE)
 // longer than the update waits for it: the update says that the company is being updated by
 // another terminal, in the words of the opening, and writes nothing; once the other commits, the
