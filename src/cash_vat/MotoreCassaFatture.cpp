@@ -142,7 +142,9 @@ std::vector<RigaFattura> MotoreCassa::SelezioneFatture(const RichiestaIvaCassa &
     const auto [sql, valori] = SqlFattureDelleDate(motore, rq, piu, m_s.tuttiStati);
     Leggi(Ist(), sql, valori, righe);
     std::vector<RigaFattura> altre;
-    if (m_s.simula && m_s.simulazione) {
+    if (m_s.simulazione) {
+        // The runs of one simulation, or of one real update driven day by day, read the candidates
+        // once, then each by its key.
         const auto [da, a] = Intervallo(rq);
         const CollocazioneIva::Mesi mesi = CollocazioneIva::Mesi::DelleDate(da, a);
         auto &espliciti = m_s.simulazione->periodiEspliciti;
@@ -185,7 +187,7 @@ std::vector<RigaFattura> MotoreCassa::SelezioneFatture(const RichiestaIvaCassa &
                          static_cast<qint16>(CollocazioneIva::AnnoSenzaData(annoIva, q.value(0).toInt()))});
             }
         }
-        // Named once a simulation: a day that reads one has it named, the later days do not.
+        // Named once a run: a day that reads one has it named, the later days do not.
         std::erase_if(*senzaData, [&](const IvaPerCassa::SimulazioneCassa::SenzaData &e) {
             if (e.annoIva < da.year() || e.annoIva > a.year())
                 return false;

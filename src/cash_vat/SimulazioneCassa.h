@@ -18,7 +18,10 @@ namespace IvaPerCassa
 
 // What the day-by-day runs of one simulation read once and keep current, so that a day costs
 // what its own entries cost. Only a simulation keeps it, from its first run to its last: its
-// marks are its own, and what other terminals register meanwhile is theirs to update.
+// marks are its own, and what other terminals register meanwhile is theirs to update. A real
+// update driven the same way (over its range, then day by day) may keep the registrations its
+// invoice pass takes by their VAT period or year (periodiEspliciti, senzaData) from its first run
+// to its last as well; the rest is a simulation's own.
 class SimulazioneCassa
 {
 public:
@@ -35,7 +38,7 @@ public:
         qint32 numReg = 0;
         CollocazioneIva::Mese mese;
     };
-    // Those not yet marked by the simulation when its update takes only what is not VAT-updated.
+    // Those not yet marked by the runs when their update takes only what is not VAT-updated.
     std::optional<std::vector<PeriodoEsplicito>> periodiEspliciti;
 
     // The registrations of the scheme whose registration date is none and that no month holds,
