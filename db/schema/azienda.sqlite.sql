@@ -42,6 +42,9 @@ CREATE TABLE MovPnTes (
 CREATE INDEX MovPnTes_DataReg ON MovPnTes (DataReg);
 CREATE INDEX MovPnTes_Causale ON MovPnTes (Causale);
 CREATE INDEX MovPnTes_StatoIva ON MovPnTes (StatoIva);
+-- The blank states as DbDialetto::IndicatoreVuoto writes them: the searches for what is not VAT-updated
+-- read them here. A file made without it gives the same answers, reading the whole table.
+CREATE INDEX MovPnTes_StatoIvaVuoto ON MovPnTes ((TRIM(COALESCE(StatoIva, ''))));
 CREATE INDEX MovPnTes_PreProt ON MovPnTes (PreProt);
 -- The VAT year and month a registration names for itself: the selections of a range of VAT months
 -- (CollocazioneIva) read them here. A file made without it gives the same answers, more slowly.

@@ -118,8 +118,8 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
         const QString fatture =
             QStringLiteral(" FROM MovPnTes INNER JOIN MovPnIva"
                            " ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
-                           " WHERE %1 = '' AND MovPnTes.IvaPerCassa = 'S' AND ")
-                .arg(DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")));
+                           " WHERE %1 AND MovPnTes.IvaPerCassa = 'S' AND ")
+                .arg(DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva")));
         const CollocazioneIva::Condizione perData =
             CollocazioneIva::PerDataNeiGiorni(motore, QDate(), QDate());
         cerca(QStringLiteral("SELECT MIN(") + dataReg + QLatin1Char(')') + fatture + perData.sql,
@@ -156,7 +156,7 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
                   QStringLiteral(") FROM MovPnDett INNER JOIN MovPnTes"
                                  " ON MovPnTes.Anno = MovPnDett.Anno AND MovPnTes.NumReg = MovPnDett.NumReg"
                                  " WHERE MovPnDett.IvaPerCassa = 'S' AND ") +
-                  DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) + QStringLiteral(" = ''"),
+                  DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva")),
               {}, dataPag, true);
         // Open headers whose effective one-year date has come: the customer's insolvency window
         // moves a sales header's date to the window's end (a purchase header is decided on the

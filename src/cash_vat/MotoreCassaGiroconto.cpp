@@ -1,4 +1,5 @@
 #include "AziendaUtilDb.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "MotoreCassa.h"
@@ -75,7 +76,7 @@ bool MotoreCassa::RegGirocontoIva(TestataCassa &t, Valuta importo, Giro &giro, c
 
     // Sales: from the customers' cash-basis VAT account to the sales VAT account; purchases: from
     // the purchase VAT account to the suppliers' cash-basis one. A negative amount swaps the sides.
-    const bool vendite = t.tipoReg.compare(u"V", Qt::CaseInsensitive) == 0;
+    const bool vendite = DbDialetto::StessaChiave(t.tipoReg, QStringLiteral("V"));
     auto conto = [&](const char *nome) {
         const QString n = QLatin1String(nome);
         return QStringList{m_s.Parametro(QStringLiteral("CauCon.Gruppo") + n),

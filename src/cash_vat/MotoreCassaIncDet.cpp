@@ -77,7 +77,8 @@ Valuta MotoreCassa::CalcTotIvaPrec(qint32 identif, const QString &iva, Valuta &i
     QString sql = QStringLiteral("SELECT SUM(Imposta), SUM(Imponibile) FROM ") + m_s.tabCassaIncDet +
                   QStringLiteral(" WHERE Identif = ?");
     QVariantList valori = {identif};
-    if (!iva.trimmed().isEmpty()) {
+    // A code that is not empty, by the column's own comparison.
+    if (!iva.isEmpty()) {
         sql += QStringLiteral(" AND Iva = ?");
         valori << iva;
     }

@@ -78,7 +78,8 @@ MotoreCassa::SqlPagamenti(DbDialetto::Motore motore, const RichiestaIvaCassa &rq
                        " AND PianoConti.Conto = MovPnDett.ContoPartita"
                        " WHERE ") +
         DbDialetto::IntervalloDate(motore, QStringLiteral("MovPnTes.DataReg"), true, true) +
-        QStringLiteral(" AND MovPnDett.IvaPerCassa = 'S' AND COALESCE(Causali.TipoReg, '') = ''");
+        QStringLiteral(" AND MovPnDett.IvaPerCassa = 'S' AND ") +
+        DbDialetto::Chiave(QStringLiteral("Causali.TipoReg")) + QStringLiteral(" = ''");
     QVariantList valori = {da, a};
     FiltroRegistrazioni(rq, piu, tuttiStati, sql, valori);
     // By payment date; a take-back the newest first.

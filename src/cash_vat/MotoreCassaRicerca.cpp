@@ -173,9 +173,10 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore 
     const QString righeNote =
         QStringLiteral(" FROM MovPnIva I INNER JOIN MovPnTes T ON T.Anno = I.Anno"
                        " AND T.NumReg = I.NumReg INNER JOIN Causali C ON T.Causale = C.Causale"
-                       " WHERE COALESCE(I.Iva, '') = MovPnCassaDetApp.Iva"
-                       " AND COALESCE(C.FattDett, 'N') <> 'S'") +
-        note + sulConto;
+                       " WHERE ") +
+        DbDialetto::ChiaviUguali(QStringLiteral("I.Iva"), QStringLiteral("MovPnCassaDetApp.Iva")) +
+        QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("C.FattDett")) +
+        QStringLiteral(" <> 'S'") + note + sulConto;
     ist.Esegui(
         QStringLiteral("UPDATE MovPnCassaDetApp SET ImponibileVar = COALESCE((SELECT SUM(I.Imponibile"
                        " - COALESCE(I.ImponibileND, 0))") +

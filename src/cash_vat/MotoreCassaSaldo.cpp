@@ -1,4 +1,5 @@
 #include "Data.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "FunVarie.h"
@@ -39,7 +40,7 @@ int MotoreCassa::CalcDataProcConc(const QDate &procConcDa, const QDate &procConc
 {
     QDate da = procConcDa, a = procConcA;
     // Purchases: the company's own procedure.
-    if (tipoReg.trimmed().compare(u"A", Qt::CaseInsensitive) == 0) {
+    if (DbDialetto::StessaChiave(tipoReg, QStringLiteral("A"))) {
         da = DbIva::DaTestoData(m_s.Parametro(QStringLiteral("CoGe.DataProcConcDa")));
         a = DbIva::DaTestoData(m_s.Parametro(QStringLiteral("CoGe.DataProcConcA")));
     }

@@ -26,7 +26,8 @@ TestataCassa Leggi(const QSqlQuery &q)
     t.impNotaVar = AValuta(q.value(11));
     t.saldato = ATesto(q.value(12)).trimmed();
     t.segnoPrinc = ATesto(q.value(13)).trimmed();
-    t.tipoReg = ATesto(q.value(14)).trimmed();
+    // A key, as stored: the progressives' rows of its collections go under it.
+    t.tipoReg = ATesto(q.value(14));
     t.annoIva = static_cast<qint16>(q.value(15).toInt());
     t.periodoIva = static_cast<qint16>(q.value(16).toInt());
     t.preProt = ATesto(q.value(17));

@@ -1,5 +1,6 @@
 #include "EleIvaPerCassaSql.h"
 
+#include "DbDialetto.h"
 #include "UtilComuni.h"
 
 #include <stdexcept>
@@ -114,11 +115,15 @@ QString EleIvaPerCassaSql::CondAttivita(const QString &aliasTes) const
 {
     if (osAttivita.trimmed().isEmpty())
         return QString();
-    // The book of the invoice's VAT year, as the progressives of the settlement are kept.
+    // The book of the invoice's VAT year, as the progressives of the settlement are kept: its kind and
+    // prefix by the key rule, an invoice without a prefix the book ''.
     return QStringLiteral(" And Exists(Select LibriIva.Anno from LibriIva Where LibriIva.Anno = %1.AnnoIva"
-                          " And LibriIva.TipoReg = %1.TipoReg And LibriIva.Pref = %1.PreProt"
-                          " And LibriIva.Attivita = %2)")
-        .arg(aliasTes, Testo(osAttivita.trimmed()));
+                          " And %2 And %3 And LibriIva.Attivita = %4)")
+        .arg(aliasTes,
+             DbDialetto::ChiaviUguali(QStringLiteral("LibriIva.TipoReg"),
+                                      aliasTes + QStringLiteral(".TipoReg")),
+             DbDialetto::ChiaviUguali(QStringLiteral("LibriIva.Pref"), aliasTes + QStringLiteral(".PreProt")),
+             Testo(osAttivita.trimmed()));
 }
 
 QString EleIvaPerCassaSql::SenzaCopiaApp(const QString &aliasTes) const

@@ -128,8 +128,10 @@ void MostraInfoConn(bool, bool visAccess)
     f->labVersione->setText(QStringLiteral("Versione ") +
                             LeggiParMenu(QStringLiteral("Versione")).toString());
     f->labVersione->setVisible(true);
-    f->LabDataVer->setText(QStringLiteral("del ") + LeggiParMenu(QStringLiteral("DataVersione")).toString());
-    f->LabDataVer->setVisible(true);
+    // Without a date the line would read a bare "del".
+    const QString data = LeggiParMenu(QStringLiteral("DataVersione")).toString().trimmed();
+    f->LabDataVer->setText(data.isEmpty() ? QString() : QStringLiteral("del ") + data);
+    f->LabDataVer->setVisible(!data.isEmpty());
     f->imgLogo->setVisible(true);
     f->imgAccess->setVisible(visAccess);
 }

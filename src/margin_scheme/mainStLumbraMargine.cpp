@@ -50,15 +50,18 @@ QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliqu
                                  " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale");
     if (conAliquota)
         sql += QStringLiteral(" INNER JOIN TabIva ON TabIva.Iva = MovPnIva.Iva");
+    // The book by the key rule of its prefix: a registration without one is the book ''.
     sql += QStringLiteral(" INNER JOIN LibriIva ON MovPnTes.Anno = LibriIva.Anno"
-                          " AND Causali.TipoReg = LibriIva.TipoReg AND MovPnTes.PreProt = LibriIva.Pref"
-                          " WHERE Causali.TipoReg = ? AND Causali.RegimeMargine = ?"
+                          " AND Causali.TipoReg = LibriIva.TipoReg AND ") +
+           DbDialetto::ChiaviUguali(QStringLiteral("MovPnTes.PreProt"), QStringLiteral("LibriIva.Pref")) +
+           QStringLiteral(" WHERE Causali.TipoReg = ? AND Causali.RegimeMargine = ?"
                           " AND (Causali.MargNormExp = ? OR Causali.MargNormExp = ?) AND ") +
            r.db->IntervalloDate(r.conn, QStringLiteral("MovPnTes.DataReg"), true, true) +
            QStringLiteral(" AND LibriIva.Attivita = ?");
     parametri << Variant(tipoReg) << Variant(QStringLiteral("S")) << Variant(QStringLiteral("N"))
               << Variant(QStringLiteral("E")) << Variant(r.dataDa) << Variant(r.dataA) << Variant(r.attivita);
-    if (!r.prefisso.trimmed().isEmpty()) {
+    // One book, when asked: a prefix that is not empty, by the column's own comparison.
+    if (!r.prefisso.isEmpty()) {
         sql += QStringLiteral(" AND MovPnTes.PreProt = ?");
         parametri << Variant(r.prefisso);
     }

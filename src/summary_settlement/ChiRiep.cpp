@@ -2,6 +2,7 @@
 
 #include "BloccoLibro.h"
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "DbRecordset.h"
 #include "ErroreEsecuzione.h"
 #include "LetturaDichPeriod.h"
@@ -283,7 +284,7 @@ bool Elabora(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s)
 
     const QList<AttivitaIva> attivita = LeggiAttivita(db, ctx.conn, r.oiAnno);
     const auto riferimento = std::find_if(attivita.cbegin(), attivita.cend(), [&](const AttivitaIva &a) {
-        return a.codice.compare(r.osAttivita, Qt::CaseInsensitive) == 0;
+        return DbDialetto::StessaChiave(a.codice, r.osAttivita);
     });
     if (riferimento == attivita.cend()) {
         ctx.Messaggio(

@@ -2,6 +2,7 @@
 
 #include "AziendaUtilDb.h"
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "OpzSta.h"
 #include "SqlLibri.h"
 #include "Stampa.h"
@@ -255,18 +256,23 @@ void StRegIva::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
                      : QString());
     psSql += CondizioniRegistro(pgParametri).join(QStringLiteral(" AND "));
 
+    // Keys ordered as they compare: a prefix Null and one '' are one book, a day's receipts of one
+    // code one group.
+    const QString prefisso = DbDialetto::Chiave(QStringLiteral("MovPnTes.PreProt"));
     if (mbCorrGiorno)
-        psSql +=
-            QStringLiteral(" ORDER BY MovPnTes.PreProt,MovPnTes.DataProt,MovPnIva.Iva,Causali.TipoCausale"
-                           ",MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva");
+        psSql += QStringLiteral(" ORDER BY %1,MovPnTes.DataProt,%2,Causali.TipoCausale"
+                                ",MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva")
+                     .arg(prefisso, DbDialetto::Chiave(QStringLiteral("MovPnIva.Iva")));
     else if (Uguale(m_sel.gsTipoRegistro, "C") && m_sel.giConsNumProt == 0)
-        psSql += QStringLiteral(" ORDER BY MovPnTes.PreProt,MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg"
-                                ",MovPnIva.RigaIva");
+        psSql += QStringLiteral(" ORDER BY %1,MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg"
+                                ",MovPnIva.RigaIva")
+                     .arg(prefisso);
     else
         // Documents without a protocol first, on every backend.
-        psSql += QStringLiteral(
-            " ORDER BY MovPnTes.PreProt,CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END"
-            ",MovPnTes.NumProt,MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva");
+        psSql += QStringLiteral(" ORDER BY %1,CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END"
+                                ",MovPnTes.NumProt,MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg"
+                                ",MovPnIva.RigaIva")
+                     .arg(prefisso);
 }
 
 // ---- walk -----------------------------------------------------------------------------
@@ -295,12 +301,12 @@ void StRegIva::Corpo()
                 SommaGiorno(m_riga, gruppo);
             } else if (m_riga.DataProt != gruppo.DataProt ||
                        m_riga.TipoCausale.compare(gruppo.TipoCausale, Qt::CaseInsensitive) != 0 ||
-                       m_riga.Iva.compare(gruppo.Iva, Qt::CaseInsensitive) != 0) {
+                       !DbDialetto::StessaChiave(m_riga.Iva, gruppo.Iva)) {
                 mbNuovoDoc = !mbSegueGiorno;
                 StampaDocumento(gruppo, gruppo);
                 mbSegueGiorno = m_riga.DataProt == gruppo.DataProt &&
                                 m_riga.TipoCausale.compare(gruppo.TipoCausale, Qt::CaseInsensitive) == 0 &&
-                                m_riga.Iva.compare(gruppo.Iva, Qt::CaseInsensitive) != 0;
+                                !DbDialetto::StessaChiave(m_riga.Iva, gruppo.Iva);
                 if (Interrotta())
                     return;
                 msNotaGiorno = gruppo.Note;

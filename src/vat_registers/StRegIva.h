@@ -92,7 +92,7 @@ private:
     bool mbSegueGiorno = false;
     QString msNotaGiorno, msContoGiorno;
     QList<ScRIIva> mcRiepIva;
-    QHash<QString, qsizetype> m_indiceRiep; // VAT code in lower case -> position
+    QHash<QString, qsizetype> m_indiceRiep; // VAT code by the key rule -> position
     QString msTitoloRiep;
     int miRiepConImposta = 0;
     int miRiepConND = 0;

@@ -1,6 +1,7 @@
 #include "StRegIva.h"
 
 #include "AziendaUtilIva.h"
+#include "DbDialetto.h"
 #include "OpzSta.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
@@ -200,7 +201,7 @@ void StRegIva::AggiungiRiepilogo(const RigaRegIva &pRiga)
     mdTotDocumenti += pRiga.Imponibile + pRiga.Imposta;
     ScRIIva *r = nullptr;
     if (EsisteIva(pRiga.Iva)) {
-        r = &mcRiepIva[m_indiceRiep.value(pRiga.Iva.toLower())];
+        r = &mcRiepIva[m_indiceRiep.value(DbDialetto::ChiaveDi(pRiga.Iva))];
     } else {
         r = &AggiungiIva(pRiga.Iva);
         r->osTipoIva = pRiga.TipoIva;
@@ -230,14 +231,14 @@ void StRegIva::AggiungiRiepilogo(const RigaRegIva &pRiga)
 
 bool StRegIva::EsisteIva(const QString &psIva) const
 {
-    return m_indiceRiep.contains(psIva.toLower());
+    return m_indiceRiep.contains(DbDialetto::ChiaveDi(psIva));
 }
 
 ScRIIva &StRegIva::AggiungiIva(const QString &psIva)
 {
     ScRIIva r;
     r.osIva = psIva;
-    m_indiceRiep.insert(psIva.toLower(), mcRiepIva.size());
+    m_indiceRiep.insert(DbDialetto::ChiaveDi(psIva), mcRiepIva.size());
     mcRiepIva.append(r);
     return mcRiepIva.last();
 }

@@ -37,7 +37,7 @@ void StampaRegistroIva::AzzeraStatoCorsa()
 
 void StampaRegistroIva::AnnoDopoNumeroDoc(QString &psNumDoc, const QDate &ptDataDoc) const
 {
-    if (!msStaAnnoDoc.isEmpty() && m_sel.gsTipoRegistro.compare(QLatin1String("V"), Qt::CaseInsensitive) == 0)
+    if (!msStaAnnoDoc.isEmpty() && DbDialetto::StessaChiave(m_sel.gsTipoRegistro, QStringLiteral("V")))
         psNumDoc += UtilComuni::Formatta(Variant(ptDataDoc), msStaAnnoDoc);
 }
 
@@ -71,20 +71,20 @@ QStringList StampaRegistroIva::CondizioniRegistro(QList<Variant> &pgParametri)
         pgParametri << Variant(m_sel.gtDataRegDa);
     if (al)
         pgParametri << Variant(m_sel.gtDataRegA);
-    // COALESCE drops the column's case-blind collation on SQLite: compare upper case, as the
-    // marking does, so that the print takes exactly the entries marked for it.
-    cond << QStringLiteral("UPPER(COALESCE(MovPnTes.PreProt,'')) = UPPER(?)");
+    // The book's prefix by the key rule, as the marking compares it, so that the print takes exactly
+    // the entries marked for it; the register kind, never empty, by the column's own comparison.
+    cond << DbDialetto::ChiaveUguale(QStringLiteral("MovPnTes.PreProt"));
     pgParametri << Variant(m_sel.gsPrefCorr);
     cond << QStringLiteral("Causali.TipoReg = ?");
     pgParametri << Variant(m_sel.gsTipoRegistro);
     // The causals a register leaves out, as the marking and the list of books leave them out; a
     // causal without a type or detail flag is an ordinary one, not one to leave out.
-    if (m_sel.gsTipoRegistro.compare(QLatin1String("V"), Qt::CaseInsensitive) == 0) {
-        cond << QStringLiteral("UPPER(COALESCE(Causali.TipoCausale,'')) <> UPPER(?)")
-             << QStringLiteral("UPPER(COALESCE(Causali.FattDett,'')) <> UPPER(?)");
+    if (DbDialetto::StessaChiave(m_sel.gsTipoRegistro, QStringLiteral("V"))) {
+        cond << DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) + QStringLiteral(" <> ?")
+             << DbDialetto::Indicatore(QStringLiteral("Causali.FattDett")) + QStringLiteral(" <> ?");
         pgParametri << Variant(QStringLiteral("IS")) << Variant(QStringLiteral("S"));
-    } else if (m_sel.gsTipoRegistro.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0) {
-        cond << QStringLiteral("UPPER(COALESCE(Causali.TipoCausale,'')) <> UPPER(?)");
+    } else if (DbDialetto::StessaChiave(m_sel.gsTipoRegistro, QStringLiteral("A"))) {
+        cond << DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) + QStringLiteral(" <> ?");
         pgParametri << Variant(QStringLiteral("PS"));
     }
     if (m_sel.giTipoStaReg == 2 && m_sel.glNumRistampa == 0 && !Data::EVuota(m_sel.gtDataRistampa)) {

@@ -2,11 +2,13 @@
 
 #include "AziendaUtilParametri.h"
 #include "BloccoLibro.h"
+#include "BloccoProgressivi.h"
 #include "CensimentoIva.h"
 #include "ChiaveLinea.h"
 #include "CollocazioneIva.h"
 #include "Data.h"
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "DestinazioneIva.h"
 #include "ErroreIva.h"
@@ -164,7 +166,8 @@ struct Esame {
                 continue;
             QStringList &codici =
                 c.motivo == CensimentoIva::Motivo::AliquotaNegativa ? aliquoteNegative : senzaAliquota;
-            if (!codici.contains(c.codice, Qt::CaseInsensitive))
+            if (std::none_of(codici.begin(), codici.end(),
+                             [&c](const QString &k) { return DbDialetto::StessaChiave(k, c.codice); }))
                 codici << c.codice;
         }
         if (nominata)
@@ -219,10 +222,15 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
         const std::vector<ParteSelezione> parti = Selezione(rq, da, a, stato.piu, stato.tuttiStati, motore);
         const DestinazioneIva destinazione(stato.db, stato.regime);
         const DestinazioneIva::Richiesta richiesta{false, stato.tuttiStati, stato.piu};
-        // Two real runs of one company would add the same lines twice: one at a time.
-        std::optional<BloccoLibro> blocco;
+        // Two real runs of one company would add the same lines twice: one at a time, and none
+        // while a run reads the progressives to settle, which would read them half written. A
+        // simulation is such a run.
+        std::unique_ptr<BloccoLibro> blocco;
         if (!stato.simula) {
-            blocco.emplace(*stato.connessioni, stato.conn, ChiaveBloccoAggiornamento(), stato.terminale);
+            blocco = std::make_unique<BloccoLibro>(*stato.connessioni, stato.conn,
+                                                   ChiaveBloccoAggiornamento(), stato.terminale);
+            if (blocco->Esito() == BloccoLibro::Stato::Occupato && blocco->DetentoreCondiviso())
+                return MsgLetturaProgressiviInCorso(blocco->Detentore());
             if (blocco->Esito() == BloccoLibro::Stato::Occupato)
                 return QStringLiteral("C'è un altro aggiornamento IVA in corso") +
                        (blocco->Detentore().isEmpty()
@@ -233,6 +241,11 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
                 throw ErroreIva(
                     0, QStringLiteral("Impossibile verificare se c'è un altro aggiornamento IVA in corso: ") +
                            blocco->Errore());
+        } else {
+            QString messaggio;
+            blocco = BloccaLetturaProgressivi(*stato.connessioni, stato.conn, stato.terminale, messaggio);
+            if (!blocco)
+                return messaggio;
         }
         const qint32 totale = stato.avanzamento ? ContaRighe(stato.db, parti) : 0;
 

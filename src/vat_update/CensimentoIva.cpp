@@ -2,6 +2,7 @@
 
 #include "CollocazioneIva.h"
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 
@@ -106,7 +107,9 @@ void Raccolta::Aggiungi(const RigaSelIva &r, const DestinazioneIva::Destinazione
     }
     if (d.tipo == DestinazioneIva::Destinazione::Tipo::AltroMotore)
         m_altroMotore = true;
-    if (!r.iva.trimmed().isEmpty() && !m_voce.codici.contains(r.iva, Qt::CaseInsensitive))
+    if (!r.iva.isEmpty() && std::none_of(m_voce.codici.begin(), m_voce.codici.end(), [&r](const QString &c) {
+            return DbDialetto::StessaChiave(c, r.iva);
+        }))
         m_voce.codici << r.iva;
     for (const Causa &c : d.motivi)
         if (std::none_of(m_voce.cause.begin(), m_voce.cause.end(),
@@ -159,7 +162,7 @@ QString Elenco::Testo() const
 
 void SenzaDatiDellaLiquidazione(Voce &v, qint16 anno, const QString &attivita)
 {
-    if (v.annoIva == anno && v.attivita.compare(attivita, Qt::CaseInsensitive) == 0)
+    if (v.annoIva == anno && DbDialetto::StessaChiave(v.attivita, attivita))
         v.cause.removeIf([](const Causa &c) { return c.motivo == Motivo::AnnoSenzaLiquidazione; });
 }
 
@@ -171,13 +174,18 @@ QString DiLiquidazione(DbConnessioni &dbc, const QString &conn, qint16 anno, int
         const QSqlDatabase db = dbc.DatabaseDao(conn);
         const DbDialetto::Motore motore = dbc.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite);
         const DestinazioneIva destinazione(db, regime);
-        // The settlement counts what is there: closed periods and rates are the update's matter.
+        // The settlement counts what is there: closed periods and rates are the update's matter. A
+        // definitive run names a registration not updated with what stops its update, a rate among it.
         const DestinazioneIva::Richiesta rq{false, false, false};
+        const DestinazioneIva::Richiesta daAggiornare{false, false, true};
         const CollocazioneIva::Mesi mesi = CollocazioneIva::Mesi::DellAnno(anno, meseDa, meseA);
         const QDate inizio = mesi.PrimoGiorno();
         const QDate fine = mesi.UltimoGiorno();
         const auto delPeriodo = [&](const QDate &d) { return d.isValid() && d >= inizio && d <= fine; };
-        const auto decidi = [&](const RigaSelIva &r) { return DecidiPerMotore(destinazione, r, rq); };
+        const auto decidi = [&](const RigaSelIva &r) {
+            return DecidiPerMotore(
+                destinazione, r, definitiva && !DestinazioneIva::Aggiornata(r.statoIva) ? daAggiornare : rq);
+        };
         const auto chiudi = [&](Raccolta &raccolta, const RigaSelIva &prima) {
             const bool valida = raccolta.Valida();
             Voce v = raccolta.Chiudi();
@@ -193,7 +201,7 @@ QString DiLiquidazione(DbConnessioni &dbc, const QString &conn, qint16 anno, int
             if (!sua)
                 return;
             // Another of the company's activities settles it.
-            if (!v.attivita.isEmpty() && v.attivita.compare(attivita, Qt::CaseInsensitive) != 0)
+            if (!v.attivita.isEmpty() && !DbDialetto::StessaChiave(v.attivita, attivita))
                 return;
             SenzaDatiDellaLiquidazione(v, anno, attivita);
             if (definitiva && !v.aggiornata && !v.Ha(Motivo::StatoNonValido))
@@ -233,8 +241,8 @@ QString NonAggiornatePrima(DbConnessioni &dbc, const QString &conn, qint16 anno,
                                                   : CollocazioneIva::Mesi::FinoA(anno - 1, 12));
         Percorri(
             db,
-            QStringLiteral(" WHERE ") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-                QStringLiteral(" = '' AND ") + prima.sql,
+            QStringLiteral(" WHERE ") + DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva")) +
+                QStringLiteral(" AND ") + prima.sql,
             prima.valori, [](const RigaSelIva &) { return true; },
             [&](const RigaSelIva &r) { return DecidiPerMotore(destinazione, r, rq); },
             [&](Raccolta &raccolta, const RigaSelIva &r) {

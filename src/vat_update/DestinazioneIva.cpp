@@ -1,6 +1,7 @@
 #include "DestinazioneIva.h"
 
 #include "ChiaveLinea.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "UtilComuni.h"
@@ -11,20 +12,18 @@
 
 namespace
 {
+using DbDialetto::ChiaveDi;
+
+// Year and keys as the key rule compares them: a blank before or after is part of a key.
 QString Chiave(int anno, const QString &a, const QString &b = QString())
 {
-    return QString::number(anno) + QChar(0x1f) + a.trimmed().toUpper() + QChar(0x1f) + b.trimmed().toUpper();
+    return QString::number(anno) + QChar(0x1f) + ChiaveDi(a) + QChar(0x1f) + ChiaveDi(b);
 }
 
-std::optional<double> Numero(const QVariant &v)
+// A flag or a state as the message shows it: as stored, in the quotes SQL writes a text in.
+QString ComeScritto(const QString &testo)
 {
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
-        return UtilComuni::NumeroTesto(v.toString());
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+    return QLatin1Char('\'') + testo + QLatin1Char('\'');
 }
 
 // A code whose VAT kind, a number held as text, is below 2 (taxable, or with a non-deductible
@@ -62,6 +61,32 @@ DestinazioneIva::Regime DestinazioneIva::Regime::DaParametri(const QString &ivaC
     return r;
 }
 
+std::optional<double> DestinazioneIva::LeggiAliquota(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
+        return UtilComuni::NumeroTesto(v.toString());
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
+
+std::optional<DestinazioneIva::Causa> DestinazioneIva::CausaAliquota(const QString &codice,
+                                                                     std::optional<double> aliquota)
+{
+    if (!aliquota)
+        return Causa{Motivo::AliquotaMancante,
+                     QStringLiteral("il codice IVA \"%1\" non ha aliquota").arg(codice), codice};
+    if (*aliquota < 0)
+        return Causa{Motivo::AliquotaNegativa,
+                     QStringLiteral("l'aliquota %1 del codice IVA \"%2\" è negativa")
+                         .arg(QString::number(*aliquota).replace(QLatin1Char('.'), QLatin1Char(',')))
+                         .arg(codice),
+                     codice};
+    return std::nullopt;
+}
+
 bool DestinazioneIva::Destinazione::Ha(Motivo m) const
 {
     for (const Causa &c : motivi)
@@ -81,28 +106,30 @@ DestinazioneIva::DestinazioneIva(const QSqlDatabase &db, Regime regime) : m_regi
             throw ChiaveLinea::ErroreRicercaLibro(e);
         }
     }();
-    while (libri.next())
-        m_libri.insert(
-            Chiave(libri.value(0).toInt(), DbIva::ATesto(libri.value(1)), DbIva::ATesto(libri.value(2))),
-            {DbIva::ATesto(libri.value(3)).trimmed()});
+    while (libri.next()) {
+        const Libro libro{DbIva::ATesto(libri.value(1)), DbIva::ATesto(libri.value(2)),
+                          DbIva::ATesto(libri.value(3))};
+        m_libri.insert(Chiave(libri.value(0).toInt(), libro.tipoReg, libro.pref), libro);
+    }
     QSqlQuery attivita = DbIva::Esegui(db, QStringLiteral("SELECT DitAttivita FROM DitAttivita"), {});
     while (attivita.next())
-        m_attivita.insert(DbIva::ATesto(attivita.value(0)).trimmed().toUpper());
+        m_attivita.insert(ChiaveDi(DbIva::ATesto(attivita.value(0))));
     QSqlQuery riep = DbIva::Esegui(
         db, QStringLiteral("SELECT Anno, DitAttivita, TipoLiq, Plafond, UltPerElab FROM IvaRiep"), {});
     while (riep.next())
         m_riep.insert(Chiave(riep.value(0).toInt(), DbIva::ATesto(riep.value(1))),
-                      {DbIva::ATesto(riep.value(2)).trimmed(), DbIva::ATesto(riep.value(3)).trimmed(),
-                       riep.value(4).toInt()});
+                      {DbDialetto::IndicatoreDi(DbIva::ATesto(riep.value(2))),
+                       DbDialetto::IndicatoreDi(DbIva::ATesto(riep.value(3))), riep.value(4).toInt()});
     QSqlQuery codici = DbIva::Esegui(db, QStringLiteral("SELECT Iva, Aliquota, TipoIva FROM TabIva"), {});
-    while (codici.next())
-        m_codici.insert(DbIva::ATesto(codici.value(0)).toUpper(),
-                        {Numero(codici.value(1)), DbIva::ATesto(codici.value(2))});
+    while (codici.next()) {
+        const QString iva = DbIva::ATesto(codici.value(0));
+        m_codici.insert(ChiaveDi(iva), {iva, LeggiAliquota(codici.value(1)), DbIva::ATesto(codici.value(2))});
+    }
 }
 
 bool DestinazioneIva::Aggiornata(const QString &stato)
 {
-    const QString s = stato.trimmed().toUpper();
+    const QString s = DbDialetto::IndicatoreDi(stato);
     return s == u"A" || s == u"E" || s == u"S";
 }
 
@@ -146,7 +173,8 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
     const QString &flag = r.ivaPerCassa;
     if (!flag.isEmpty() && flag != u"N" && flag != u"S") {
         Aggiungi(d, Motivo::IvaPerCassaNonValida,
-                 QStringLiteral("l'indicatore di IVA per cassa \"%1\" non è né \"S\" né \"N\"").arg(flag));
+                 QStringLiteral("l'indicatore di IVA per cassa %1 non è né 'S' né 'N'")
+                     .arg(ComeScritto(r.ivaPerCassaTesto)));
     } else if (!rq.registro && flag == u"S" && !rq.cassa) {
         if (!m_regime.ivaCassaAttiva) {
             Aggiungi(d, Motivo::IvaPerCassaSenzaRegime,
@@ -170,16 +198,16 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
     // "T" marks a cash-basis invoice the simulation has taken up.
     const QString &stato = r.statoIva;
     if (!stato.isEmpty() && !Aggiornata(stato) && !((rq.cassa || rq.registro) && stato == u"T"))
-        Aggiungi(
-            d, Motivo::StatoNonValido,
-            QStringLiteral("lo stato IVA \"%1\" non è uno di quelli previsti (nessuno, \"A\", \"E\", \"S\")")
-                .arg(stato));
+        Aggiungi(d, Motivo::StatoNonValido,
+                 QStringLiteral("lo stato IVA %1 non è uno di quelli previsti (nessuno, 'A', 'E', 'S')")
+                     .arg(ComeScritto(r.statoIvaTesto)));
 
-    const QString tipoReg = r.tipoReg.trimmed().toUpper();
+    // The register kind as the books' key compares it: "V " names none.
+    const QString tipoReg = ChiaveDi(r.tipoReg);
     const bool tipoValido = tipoReg == u"V" || tipoReg == u"A" || tipoReg == u"C";
     if (!r.causaleTrovata)
         Aggiungi(d, Motivo::CausaleAssente,
-                 r.causale.trimmed().isEmpty()
+                 r.causale.isEmpty()
                      ? QStringLiteral("non ha causale")
                      : QStringLiteral("la causale \"%1\" non è nella tabella delle causali").arg(r.causale));
     else if (!tipoValido)
@@ -215,7 +243,7 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
                  QStringLiteral("il suo registro IVA del %1 non indica l'attività IVA").arg(d.anno));
         return;
     }
-    if (!m_attivita.contains(libro->attivita.toUpper())) {
+    if (!m_attivita.contains(ChiaveDi(libro->attivita))) {
         Aggiungi(d, Motivo::AttivitaAssente,
                  QStringLiteral(
                      "l'attività IVA \"%1\" del suo registro IVA del %2 non è fra le attività della ditta")
@@ -223,6 +251,8 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
                      .arg(d.anno));
         return;
     }
+    d.tipoReg = libro->tipoReg;
+    d.pref = libro->pref;
     d.attivita = libro->attivita;
     const auto riep = m_riep.constFind(Chiave(d.anno, d.attivita));
     if (riep == m_riep.constEnd()) {
@@ -235,7 +265,7 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
     }
     d.tipoLiq = riep->tipoLiq;
     d.plafond = riep->plafond;
-    const bool mensile = d.tipoLiq.compare(u"M", Qt::CaseInsensitive) == 0;
+    const bool mensile = d.tipoLiq == u"M";
     if (d.mese != 0)
         d.periodo = Periodo(d.mese, mensile);
     if (r.periodoDataDoc >= 1 && r.periodoDataDoc <= 12)
@@ -254,16 +284,24 @@ void DestinazioneIva::Riga(const RigaSelIva &r, const Richiesta &rq, Destinazion
     using Tipo = Destinazione::Tipo;
     d.tipo = r.dettaglio() ? Tipo::Dettaglio
                            : (r.tipoCausale == u"CV" ? Tipo::IncassiDaVentilare : Tipo::Progressivo);
-    const bool conCodice = !r.iva.trimmed().isEmpty();
+    // Codes by the key rule: "22 " is no code of the table. The join that read the line's code and the
+    // table read here must both find it.
+    const bool conCodice = !r.iva.isEmpty();
+    const auto codice = m_codici.constFind(ChiaveDi(r.iva));
     if (!conCodice && d.tipo == Tipo::Progressivo)
         Aggiungi(d, Motivo::CodiceIvaMancante,
                  QStringLiteral("la riga IVA %1 non ha codice IVA").arg(r.rigaIva));
-    if (conCodice && !r.codiceTrovato)
+    if (conCodice && (!r.codiceTrovato || codice == m_codici.constEnd()))
         Aggiungi(d, Motivo::CodiceIvaAssente,
                  QStringLiteral("il codice IVA \"%1\" non è nella tabella dei codici IVA").arg(r.iva), r.iva);
+    else if (conCodice)
+        d.codice = codice->iva;
     const bool ventilazione = !r.impVentilazione.eZero();
-    const bool ventSpeciale = !r.codVentSpec.trimmed().isEmpty();
-    if (ventSpeciale && ventilazione && !m_codici.contains(r.codVentSpec.toUpper()))
+    const bool ventSpeciale = !r.codVentSpec.isEmpty();
+    const auto vent = m_codici.constFind(ChiaveDi(r.codVentSpec));
+    if (ventSpeciale && vent != m_codici.constEnd())
+        d.codVentSpec = vent->iva;
+    else if (ventSpeciale && ventilazione)
         Aggiungi(
             d, Motivo::CodiceVentilazioneAssente,
             QStringLiteral("il codice di ventilazione \"%1\" del codice IVA \"%2\" non è nella tabella dei"
@@ -303,30 +341,21 @@ void DestinazioneIva::Riga(const RigaSelIva &r, const Richiesta &rq, Destinazion
     // needs no rate.
     if (!rq.aggiunge)
         return;
-    const bool acquisto = r.tipoReg.trimmed().compare(u"A", Qt::CaseInsensitive) == 0;
+    const bool acquisto = ChiaveDi(r.tipoReg) == u"A";
     const bool conImposta = !r.imposta.eZero() || !r.impostaND.eZero();
-    if (r.codiceTrovato && d.tipo == Tipo::Progressivo && CodiceAdAliquota(r.tipoIva) &&
+    if (!d.codice.isEmpty() && d.tipo == Tipo::Progressivo && CodiceAdAliquota(r.tipoIva) &&
         (conImposta || (!ventSpeciale && acquisto && ventilazione)))
         Aliquota(r.iva, d);
-    if (ventSpeciale && acquisto && ventilazione) {
-        const auto vent = m_codici.constFind(r.codVentSpec.toUpper());
-        if (vent != m_codici.constEnd() && CodiceAdAliquota(vent->tipoIva))
-            Aliquota(r.codVentSpec, d);
-    }
+    if (ventSpeciale && acquisto && ventilazione && vent != m_codici.constEnd() &&
+        CodiceAdAliquota(vent->tipoIva))
+        Aliquota(r.codVentSpec, d);
 }
 
 void DestinazioneIva::Aliquota(const QString &codice, Destinazione &d) const
 {
-    const auto c = m_codici.constFind(codice.toUpper());
+    const auto c = m_codici.constFind(ChiaveDi(codice));
     if (c == m_codici.constEnd())
         return;
-    if (!c->aliquota)
-        Aggiungi(d, Motivo::AliquotaMancante,
-                 QStringLiteral("il codice IVA \"%1\" non ha aliquota").arg(codice), codice);
-    else if (*c->aliquota < 0)
-        Aggiungi(d, Motivo::AliquotaNegativa,
-                 QStringLiteral("l'aliquota %1 del codice IVA \"%2\" è negativa")
-                     .arg(QString::number(*c->aliquota).replace(QLatin1Char('.'), QLatin1Char(',')))
-                     .arg(codice),
-                 codice);
+    if (const std::optional<Causa> causa = CausaAliquota(codice, c->aliquota))
+        d.motivi.append(*causa);
 }

@@ -63,7 +63,12 @@ public:
         qint16 mese = 0;       // VAT month
         qint16 periodo = 0;    // settlement period: the month, or its quarter
         qint16 periodoDoc = 0; // settlement period of the document's month
+        // The keys its progressives are written under, as the company's tables store them, so that the
+        // settlement's joins find them: the book's register kind and prefix (LibriIva), its activity,
+        // the line's VAT code and special ventilation code (TabIva.Iva).
+        QString tipoReg, pref;
         QString attivita;
+        QString codice, codVentSpec;
         QString tipoLiq; // "M" monthly, anything else quarterly
         QString plafond; // "S" when the activity keeps the plafond
         QList<Causa> motivi;
@@ -100,22 +105,31 @@ public:
     // year), without its line's code and amounts.
     Destinazione DecidiRegistrazione(const RigaSelIva &r, const Richiesta &rq) const;
 
-    // VAT-updated: "A", or printed in a final register ("E", "S"). A blank state is none.
+    // VAT-updated: "A", or printed in a final register ("E", "S"), as DbDialetto::IndicatoreDi reads
+    // the state. A blank state is none.
     static bool Aggiornata(const QString &stato);
     // The settlement period of a month: the month itself when monthly, else its quarter.
     static qint16 Periodo(int mese, bool mensile);
     // The first reasons' texts of a registration: "; " between them.
     static QString Testi(const QList<Causa> &cause);
+    // A code's rate as read from TabIva: none for Null, text that is no number and a value that is no
+    // number (NaN, infinite).
+    static std::optional<double> LeggiAliquota(const QVariant &valore);
+    // Why a code the settlement sums by rate cannot be summed (AliquotaMancante, AliquotaNegativa);
+    // none when its rate serves.
+    static std::optional<Causa> CausaAliquota(const QString &codice, std::optional<double> aliquota);
 
 private:
+    // Each as stored.
     struct Libro {
-        QString attivita;
+        QString tipoReg, pref, attivita;
     };
     struct Riep {
         QString tipoLiq, plafond;
         int ultPerElab = 0;
     };
     struct Codice {
+        QString iva;
         std::optional<double> aliquota;
         QString tipoIva;
     };
@@ -124,8 +138,9 @@ private:
     void Aliquota(const QString &codice, Destinazione &d) const;
 
     Regime m_regime;
-    QHash<QString, Libro> m_libri;   // year, kind and prefix, upper case
-    QSet<QString> m_attivita;        // upper case
-    QHash<QString, Riep> m_riep;     // year and activity, upper case
-    QHash<QString, Codice> m_codici; // upper case
+    // By the key rule (DbDialetto::ChiaveDi).
+    QHash<QString, Libro> m_libri; // year, kind and prefix
+    QSet<QString> m_attivita;
+    QHash<QString, Riep> m_riep; // year and activity
+    QHash<QString, Codice> m_codici;
 };

@@ -1,5 +1,6 @@
 #include "ProgressiviIva.h"
 
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "RegoleIvaProg.h"
 
@@ -75,7 +76,9 @@ void ProgressiviIva::AggiornaIvaProg(const RigaSelIva &r, const DestinazioneIva:
 {
     if (d.tipo != DestinazioneIva::Destinazione::Tipo::Progressivo)
         return;
-    TabellaProgressivi::Riga *riga = m_prog.Trova({d.anno, r.iva, r.tipoReg, r.preProt, d.periodo}, true);
+    // Under the keys of the book and of the code as the tables store them: the settlement's joins
+    // find the row whatever the line's own text.
+    TabellaProgressivi::Riga *riga = m_prog.Trova({d.anno, d.codice, d.tipoReg, d.pref, d.periodo}, true);
     const RegoleIvaProg::Importi importi = RegoleIvaProg::Ripartisci(r, cassa);
     for (int c = 0; c < RegoleIvaProg::NumColonne; ++c)
         if (importi[c])
@@ -92,18 +95,18 @@ void ProgressiviIva::AggiornaIncassiDaVent(const RigaSelIva &r, const Destinazio
 
 void ProgressiviIva::AggiornaVentilazSpec(const RigaSelIva &r, const DestinazioneIva::Destinazione &d)
 {
-    if (r.codVentSpec.isEmpty() || r.impVentilazione.eZero())
+    if (d.codVentSpec.isEmpty() || r.impVentilazione.eZero())
         return;
     TabellaProgressivi::Riga *riga =
-        m_prog.Trova({d.anno, r.codVentSpec, r.tipoReg, r.preProt, d.periodo}, true);
+        m_prog.Trova({d.anno, d.codVentSpec, d.tipoReg, d.pref, d.periodo}, true);
     m_prog.Somma(*riga, RegoleIvaProg::BaseVentilaz, r.impVentilazione, m_stato.piu, m_stato.numDecMon);
 }
 
 void ProgressiviIva::AggiornaPlafond(const RigaSelIva &r, const DestinazioneIva::Destinazione &d)
 {
-    if (d.plafond.compare(u"S", Qt::CaseInsensitive) != 0)
+    if (d.plafond != u"S")
         return;
-    if (r.aggPlafond != u"S" || m_stato.simula || r.tipoReg.compare(u"A", Qt::CaseInsensitive) != 0)
+    if (r.aggPlafond != u"S" || m_stato.simula || !DbDialetto::StessaChiave(d.tipoReg, QStringLiteral("A")))
         return;
     const bool perDocumento = m_stato.plafPeriodoDa.compare(u"D", Qt::CaseInsensitive) == 0;
     const qint16 anno = perDocumento ? r.annoDataDoc : d.anno;

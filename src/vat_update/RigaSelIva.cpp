@@ -1,7 +1,9 @@
 #include "RigaSelIva.h"
 
 #include "CollocazioneIva.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
+#include "UtilComuni.h"
 
 #include <QVariant>
 
@@ -52,7 +54,7 @@ enum Col {
 
 QString Flag(const QSqlQuery &q, int i)
 {
-    return DbIva::ATesto(q.value(i)).trimmed().toUpper();
+    return DbDialetto::IndicatoreDi(DbIva::ATesto(q.value(i)));
 }
 
 // A year or a period as stored: 0 when none; a text that is no whole number is none too.
@@ -110,9 +112,14 @@ namespace
 Valuta LeggiValore(const QVariant &valore, RigaSelIva::LetturaImporto &l)
 {
     const Valuta v = DbIva::LeggiImporto(valore, l.lettura);
-    l.testo = l.lettura == DbIva::Lettura::NonNumero || l.lettura == DbIva::Lettura::FuoriLimite
-                  ? valore.toString()
-                  : QString();
+    l.testo.clear();
+    if (l.lettura == DbIva::Lettura::NonNumero)
+        l.testo = valore.toString();
+    // A number beyond the limits in the Italian form of the program's amounts, as every text writes one.
+    else if (l.lettura == DbIva::Lettura::FuoriLimite)
+        l.testo = UtilComuni::Formatta(valore.typeId() == QMetaType::QString ? Variant(valore.toString())
+                                                                             : Variant(valore.toDouble()),
+                                       QStringLiteral("#,##0.00"));
     return v;
 }
 } // namespace
@@ -131,8 +138,10 @@ RigaSelIva RigaSelIva::Leggi(const QSqlQuery &q)
     r.annoIva = Intero(q.value(cAnnoIva));
     r.periodoIva = Intero(q.value(cPeriodoIva));
     r.preProt = ATesto(q.value(cPreProt));
-    r.statoIva = Flag(q, cStatoIva);
-    r.ivaPerCassa = Flag(q, cIvaPerCassa);
+    r.statoIvaTesto = ATesto(q.value(cStatoIva));
+    r.statoIva = DbDialetto::IndicatoreDi(r.statoIvaTesto);
+    r.ivaPerCassaTesto = ATesto(q.value(cIvaPerCassa));
+    r.ivaPerCassa = DbDialetto::IndicatoreDi(r.ivaPerCassaTesto);
     r.rifAnniPrec = Flag(q, cRifAnniPrec);
     r.causale = ATesto(q.value(cCausale));
     r.rigaIva = q.value(cRigaIva).toInt();

@@ -9,16 +9,17 @@
 #include <array>
 
 // One VAT line of the update's selection: the registration, its causal, the line and its VAT
-// code, read once, with the computed VAT year and periods. Flags are kept upper-cased and trimmed,
-// since every flag and code is compared without regard to case and a blank flag is none. The
-// causal and the code come by left joins: a line whose causal or code the tables lack is read all
-// the same, for DestinazioneIva to name.
+// code, read once, with the computed VAT year and periods. Flags are kept as DbDialetto::IndicatoreDi
+// reads them (trimmed of blanks, upper case: a blank flag is none); keys (causal, register kind,
+// prefix, VAT codes) as stored, compared by DbDialetto's key rule. The causal and the code come by
+// left joins: a line whose causal or code the tables lack is read all the same, for DestinazioneIva
+// to name.
 struct RigaSelIva {
     using Lettura = DbIva::Lettura;
     enum Importo { ImpImponibile, ImpImposta, ImpImponibileND, ImpImpostaND, ImpVentilazione, NumImporti };
     struct LetturaImporto {
         Lettura lettura = Lettura::Valore;
-        QString testo; // the value as stored, when it is no amount
+        QString testo; // the value as stored when it is no number; in the Italian form when beyond the limits
     };
 
     // MovPnTes
@@ -32,6 +33,7 @@ struct RigaSelIva {
     QString preProt;
     QString statoIva;
     QString ivaPerCassa;
+    QString statoIvaTesto, ivaPerCassaTesto; // as stored, for the messages
     QString rifAnniPrec;
     QString causale; // as stored
     // MovPnIva

@@ -1,5 +1,6 @@
 #include "TabellaProgressivi.h"
 
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 
@@ -11,7 +12,8 @@ QString ChiaveTesto(const QVariantList &chiave)
 {
     QString s;
     for (const QVariant &v : chiave) {
-        s += v.typeId() == QMetaType::QString ? v.toString().toUpper() : v.toString();
+        // Text keys as the table's collation compares them (DbDialetto's key rule).
+        s += v.typeId() == QMetaType::QString ? DbDialetto::ChiaveDi(v.toString()) : v.toString();
         s += QChar(0x1f);
     }
     return s;

@@ -1,5 +1,7 @@
 #include "TotPdcProgIva.h"
 
+#include "DbDialetto.h"
+
 TotPdcProgIva TotPdcProgIva::Da(const RigaSelIva &r)
 {
     TotPdcProgIva t;
@@ -33,7 +35,7 @@ void TotPdcProgIva::AggiornaTotPdcProgIva(const RigaSelIva &r, bool piu, int num
         somma(imponibile, r.imponibile);
         somma(imposta, r.imposta);
     }
-    const QString tipoReg = r.tipoReg.toUpper();
+    const QString tipoReg = DbDialetto::ChiaveDi(r.tipoReg);
     if (r.allegCF == u"N" || (tipoReg != u"V" && tipoReg != u"A"))
         return;
     if (r.impIvaNonEsp == u"S")

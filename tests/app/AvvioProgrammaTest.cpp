@@ -1,4 +1,5 @@
 // Starts the real stampe-fiscali against a menu running in this process.
+#include "Attesa.h"
 #include "FineProgramma.h"
 #include "MenuServer.h"
 #include "MenuServerThread.h"
@@ -48,7 +49,7 @@ struct Chiamata {
     QList<Variant> argomenti;
 };
 
-bool Attendi(const std::function<bool()> &condizione, int millisecondi = 20000)
+bool Attendi(const std::function<bool()> &condizione, int millisecondi = kAttesaMassimaMs)
 {
     QElapsedTimer t;
     t.start();
@@ -139,7 +140,7 @@ protected:
         m_processo.setProcessChannelMode(QProcess::SeparateChannels);
         m_errori.clear();
         m_processo.start(QStringLiteral(SF_PROGRAMMA), argomenti);
-        ASSERT_TRUE(m_processo.waitForStarted(10000));
+        ASSERT_TRUE(m_processo.waitForStarted(kAttesaMassimaMs));
         // A program whose agent did not connect would show its messages to nobody: the test stops.
         ASSERT_TRUE(m_pilota->AttendiProgrammi(++m_avviati))
             << "the program's agent did not connect; its standard error: "
@@ -181,7 +182,7 @@ protected:
     int Fine()
     {
         int codice = -1;
-        EXPECT_TRUE(FineProgramma::Terminato(m_processo, 20000, &codice));
+        EXPECT_TRUE(FineProgramma::Terminato(m_processo, kAttesaMassimaMs, &codice));
         return codice;
     }
 
@@ -208,11 +209,14 @@ protected:
                     return true;
             return false;
         });
+        // Asked again only once the program has answered: a question asked again while the first
+        // is still on its way would have the window registered twice.
         Attendi([&] {
             if (m_processo.state() == QProcess::NotRunning)
                 return true;
             QString errore;
-            m_menu->server().eseguiComando(QStringLiteral("preppassaa"), QString(), Variant(), &errore, 5000);
+            m_menu->server().eseguiComando(QStringLiteral("preppassaa"), QString(), Variant(), &errore,
+                                           kAttesaMassimaMs);
             nomi.clear();
             for (const Chiamata &c : Chiamate(QStringLiteral("RegistraFinestra")))
                 nomi << c.argomenti.value(1).toString();
@@ -393,8 +397,8 @@ TEST_F(AvvioProgramma, FineDalMenuTerminaSenzaAvvisiDiQt)
     Avvia(Argomenti(QStringLiteral("frmStaIvaCassa")));
     ASSERT_EQ(FinestreRegistrate(), QStringList{QStringLiteral("frmStaIvaCassa")});
     QString errore;
-    const auto r =
-        m_menu->server().eseguiComando(QStringLiteral("fine"), QString(), Variant(), &errore, 10000);
+    const auto r = m_menu->server().eseguiComando(QStringLiteral("fine"), QString(), Variant(), &errore,
+                                                  kAttesaMassimaMs);
     ASSERT_TRUE(r.has_value()) << errore.toStdString();
     EXPECT_EQ(*r, Variant(QString()));
     EXPECT_EQ(Fine(), 0);

@@ -4,6 +4,7 @@
 #include "ApplicazioneTest.h"
 #include "ApriEleIvaPerCassa.h"
 #include "Attendi.h"
+#include "Attesa.h"
 #include "FrmStampaGrid.h"
 #include "GlobaliStampa.h"
 #include "GrigliaDati.h"
@@ -261,7 +262,7 @@ TEST_P(FinestraCassa, PeriodoSenzaIncassiMostraLEtichettaENonStampa)
     Premi(f, QStringLiteral("comStampa"));
     // Escape presses "&Stampa".
     f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kAttesaMassimaMs));
     pilota.Premi(QStringLiteral("Ok"));
     QTest::keyClick(f->focusWidget() ? f->focusWidget() : f, Qt::Key_Escape);
     EXPECT_TRUE(Attendi([this] { return pilota.InAttesa() == 0; }));
@@ -335,7 +336,7 @@ TEST_P(FinestraCassa, F1ApreLaPaginaDellElenco)
     frmEleIvaPerCassa *f = Apri();
     ASSERT_TRUE(f);
     f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kAttesaMassimaMs));
     QTest::keyClick(f->focusWidget() ? f->focusWidget() : f, Qt::Key_F1);
     EXPECT_EQ(aperte, QStringList{QStringLiteral("incassi-pagamenti-cassa.html")});
     modHTMLHelp::ImpostaFileHelp(QString());
@@ -488,14 +489,21 @@ TEST_P(StampaCassa, NonSiChiudeDuranteLaStampa)
     MarzoPieno(*c, 30, 20);
     QPointer<frmEleIvaPerCassa> f = Apri();
     ASSERT_TRUE(f);
-    // "&Esci" pressed while the print runs: the grid print lets events through between rows.
+    // "&Esci" pressed while the print runs, once it is seen running: the grid print lets events
+    // through between rows.
     bool premuto = false;
-    QTimer::singleShot(0, f, [&] {
-        premuto = giStaAtt == 1;
+    QTimer inStampa;
+    QObject::connect(&inStampa, &QTimer::timeout, f, [&] {
+        if (giStaAtt != 1)
+            return;
+        inStampa.stop();
+        premuto = true;
         pilota.Premi(QStringLiteral("Ok"));
         Premi(f, QStringLiteral("ComAnnulla"));
     });
+    inStampa.start(0);
     const QList<QStringList> pagine = StampaTesto(f, 40);
+    inStampa.stop();
     EXPECT_TRUE(premuto);
     EXPECT_EQ(pagine.size(), 2);
     EXPECT_EQ(pilota.Testi(),

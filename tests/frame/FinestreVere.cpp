@@ -1,4 +1,5 @@
 #include "FinestreVere.h"
+#include "Attesa.h"
 
 #include "ApplicazioneTest.h"
 #include "AziendaUtilDitta.h"
@@ -142,10 +143,10 @@ FinestraPrincipale *FinestreVere::Apri(const QString &nome, const QString &keySe
     EXPECT_TRUE(mainStLumbra::ApriFormDaNome(nome, -1, keySec, {}, {}, {})) << nome.toStdString();
     FinestraPrincipale *f = mainStLumbra::FinestraAperta(nome);
     if (f) {
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f, kAttesaMassimaMs));
     }
     if (avvisi > 0) {
-        EXPECT_TRUE(QTest::qWaitFor([&pilota] { return pilota.InAttesa() == 0; }, 10000))
+        EXPECT_TRUE(QTest::qWaitFor([&pilota] { return pilota.InAttesa() == 0; }, kAttesaMassimaMs))
             << nome.toStdString();
     }
     return f;

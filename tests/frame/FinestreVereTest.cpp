@@ -1,6 +1,7 @@
 // The frame's behaviour on the program's real windows, opened as the menu opens them: the launch
 // values they receive, their help pages, their keys and the scaling of the windows they open.
 #include "FinestreVere.h"
+#include "Attesa.h"
 #include "FinestraPrincipale.h"
 #include "Forms.h"
 #include "FrmStaRegIva.h"
@@ -198,7 +199,8 @@ TEST_F(FinestreVere, AiutoSenzaApritoreNominaLaPagina)
             QWidget *fuoco = f->focusWidget() ? f->focusWidget() : f;
             QTest::keyClick(fuoco, Qt::Key_F1, modificatori);
             // The opener is a shell script: on a busy machine it may take long to end.
-            EXPECT_TRUE(QTest::qWaitFor([&pilota] { return pilota.InAttesa() == 0; }, 120000)) << pagina;
+            EXPECT_TRUE(QTest::qWaitFor([&pilota] { return pilota.InAttesa() == 0; }, kAttesaMassimaMs))
+                << pagina;
             EXPECT_EQ(
                 pilota.Testi(),
                 QStringList{
@@ -223,7 +225,7 @@ TEST_F(FinestreVere, AiutoApertoDalDesktopNonDiceNulla)
     f->activateWindow();
     QWidget *fuoco = f->focusWidget() ? f->focusWidget() : f;
     QTest::keyClick(fuoco, Qt::Key_F1);
-    ASSERT_TRUE(QTest::qWaitFor([&desktop] { return desktop.Aperta().size() == 2; }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([&desktop] { return desktop.Aperta().size() == 2; }, kAttesaMassimaMs));
     const QStringList aperta = desktop.Aperta();
     EXPECT_EQ(aperta.at(1), QFileInfo(gsFileHelp).absolutePath() + QStringLiteral("/registri-iva.html"));
     const qint64 pid = aperta.at(0).toLongLong();
@@ -235,7 +237,7 @@ TEST_F(FinestreVere, AiutoApertoDalDesktopNonDiceNulla)
     EXPECT_EQ(f->focusWidget(), f->Txt(20));
 
     desktop.Rilascia();
-    EXPECT_TRUE(QTest::qWaitFor([pid] { return Finito(pid); }, 120000));
+    EXPECT_TRUE(QTest::qWaitFor([pid] { return Finito(pid); }, kAttesaMassimaMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(pilota.Testi(), QStringList());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -278,7 +280,7 @@ TEST_F(FinestreVere, InvioEdEscInOgniFinestra)
         FinestraPrincipale *f = Apri(QString::fromUtf8(nome), QStringLiteral("K"));
         ASSERT_NE(f, nullptr);
         f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f, kAttesaMassimaMs));
 
         auto *stampa = f->findChild<QPushButton *>(QStringLiteral("ComStampa"));
         ASSERT_NE(stampa, nullptr);
@@ -310,7 +312,7 @@ TEST_F(FinestreVere, InvioMostraIlFuocoComeTab)
     FinestraPrincipale *f = Apri(QStringLiteral("FrmStaRegIva"), QStringLiteral("REGIVA"));
     ASSERT_NE(f, nullptr);
     f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kAttesaMassimaMs));
     f->Txt(10)->setFocus(Qt::MouseFocusReason);
     QStringList visti;
     for (int i = 0; i < 80 && visti.size() < 3; ++i) {
@@ -358,7 +360,7 @@ TEST_F(FinestreVere, DialogoDiDestinazioneDallaFinestra)
     pilota.Premi(QStringLiteral("ComChiudi"), [&](QWidget *w) {
         dialogo = w->size();
         w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([w] { return w->focusWidget() != nullptr; }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->focusWidget() != nullptr; }, kAttesaMassimaMs));
         QWidget *fuoco = w->focusWidget();
         ASSERT_NE(fuoco, nullptr);
         primo = fuoco->objectName() + fuoco->metaObject()->className();
@@ -391,7 +393,7 @@ TEST_F(FinestreVere, LaFinestraPerRegistroNonSuperaLaFinestraDeiRegistri)
         qobject_cast<FrmStaRegIva *>(Apri(QStringLiteral("FrmStaRegIva"), QStringLiteral("REGIVA")));
     ASSERT_NE(registro, nullptr);
     registro->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(registro));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(registro, kAttesaMassimaMs));
     auto *perRegistro = new frmStaRegIvaAltDat(registro);
     perRegistro->Carica();
     EXPECT_LE(perRegistro->width(), registro->width());

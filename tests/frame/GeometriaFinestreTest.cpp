@@ -157,18 +157,22 @@ TEST_F(GeometriaFinestre, FinestrePrincipali)
 
 // The loading notice each main window shows while it loads, checked as it shows: it names the
 // window by its title, whole however long (the summary settlement's and the cash-basis
-// situation's are the longest).
+// situation's are the longest). The demo's parameters date no version: no line of a date shows.
 TEST_F(GeometriaFinestre, AvvisoDiCaricamento)
 {
     struct Avviso : QObject {
         QString finestra;
         QStringList testi;
+        QStringList date;
         bool eventFilter(QObject *o, QEvent *e) override
         {
             if (e->type() == QEvent::Show && o->objectName() == u"frmConn") {
                 auto *avviso = static_cast<QWidget *>(o);
                 testi
                     << avviso->findChild<QWidget *>(QStringLiteral("txtNomeDb"))->property("text").toString();
+                if (auto *data = avviso->findChild<QLabel *>(QStringLiteral("LabDataVer"));
+                    data && data->isVisibleTo(avviso))
+                    date << data->text();
                 Controlla(avviso, QStringLiteral("frmConn-%1").arg(finestra));
             }
             return false;
@@ -189,6 +193,7 @@ TEST_F(GeometriaFinestre, AvvisoDiCaricamento)
                   QStringLiteral("Caricamento maschera Chiusura iva riepilogativa di più attività"),
                   QStringLiteral("Caricamento maschera Stampa situazione fatture iva per cassa"),
               }));
+    EXPECT_EQ(avviso.date, QStringList());
 }
 
 // The destination dialog, opened from each main window.

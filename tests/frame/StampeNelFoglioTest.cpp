@@ -3,6 +3,7 @@
 // windows to the automatic PDF the user chooses in the destination dialog, and read back word by
 // word. The PDFs are left under build/screenshots.
 #include "AggiornamentoIvaDemo.h"
+#include "Attesa.h"
 #include "FinestraPrincipale.h"
 #include "FinestreVere.h"
 #include "FrmSceltaStam.h"
@@ -36,7 +37,7 @@ namespace
 
 const QString kPuntini = QStringLiteral("\u2026");
 
-bool Attendi(const std::function<bool()> &condizione, int ms = 60000)
+bool Attendi(const std::function<bool()> &condizione, int ms = kAttesaMassimaMs)
 {
     QElapsedTimer t;
     t.start();

@@ -1,5 +1,6 @@
 // The journal in graphic mode: a PDF whose first page holds the header, the carried-forward line
 // and the totals standing under the amount headings; a picture of it for a look by eye.
+#include "Attesa.h"
 #include "AziendaGiornale.h"
 #include "OpzSta.h"
 #include "StGioBolla.h"
@@ -29,7 +30,7 @@ QList<Parola> Parole(const QString &pdf, int pagina)
     p.start(QStringLiteral("pdftotext"),
             {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
              QString::number(pagina), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(p.waitForFinished(kAttesaMassimaMs));
     static const QRegularExpression parola(QStringLiteral(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
     QList<Parola> parole;
@@ -135,6 +136,6 @@ TEST(StGioBollaPdf, PrimaPaginaConIntestazioneRiportoETotaliSottoGliImporti)
     p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
                                          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                          QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, immagine});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(kAttesaMassimaMs));
     EXPECT_TRUE(QFile::exists(immagine + QStringLiteral(".png")));
 }

@@ -437,13 +437,15 @@ TEST(FinestraMargine, PrimaPaginaDelLibroEFinestraCheAttende)
     EXPECT_EQ(altDat->Txt(20)->text(), QStringLiteral("13"));
     EXPECT_FALSE(f->isEnabled());
 
-    // Neither window goes away while the loop waits.
+    // Neither window goes away while the loop waits, and each says why.
+    const qsizetype testi = pilota.Testi().size();
+    pilota.Premi(QStringLiteral("OK"));
     altDat->close();
     pilota.Premi(QStringLiteral("OK"));
     f->close();
     ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
-    EXPECT_EQ(pilota.Testi().last(),
-              QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma"));
+    const QString rifiuto = QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma");
+    EXPECT_EQ(pilota.Testi().mid(testi), (QStringList{rifiuto, rifiuto}));
     EXPECT_TRUE(altDat->isVisible());
     EXPECT_FALSE(f.isNull());
 

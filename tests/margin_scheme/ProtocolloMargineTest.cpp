@@ -1,6 +1,7 @@
 // The final print of a used-goods book through the writers of the register prints' protocol: a
 // failure at each step, a process killed at each step and a second terminal at the same time,
 // each followed by the recovery through the margin-scheme register window.
+#include "Attesa.h"
 #include "FinestraMargine.h"
 #include "RegIva.h"
 #include "StampaQt.h"
@@ -101,7 +102,7 @@ public:
     {
         if (m_p.state() != QProcess::NotRunning) {
             m_p.kill();
-            m_p.waitForFinished(10000);
+            m_p.waitForFinished(kAttesaMassimaMs);
         }
     }
 
@@ -110,7 +111,8 @@ public:
     {
         QElapsedTimer t;
         t.start();
-        while (!m_uscita.contains("fermo ") && t.elapsed() < 60000 && m_p.state() != QProcess::NotRunning) {
+        while (!m_uscita.contains("fermo ") && t.elapsed() < kAttesaMassimaMs &&
+               m_p.state() != QProcess::NotRunning) {
             m_p.waitForReadyRead(200);
             m_uscita += m_p.readAllStandardOutput();
         }
@@ -121,7 +123,7 @@ public:
     {
         m_p.write("\n");
         m_p.closeWriteChannel();
-        EXPECT_TRUE(m_p.waitForFinished(60000));
+        EXPECT_TRUE(m_p.waitForFinished(kAttesaMassimaMs));
         m_uscita += m_p.readAllStandardOutput();
         EXPECT_EQ(m_p.exitCode(), 0) << m_p.readAllStandardError().toStdString();
         return QString::fromUtf8(m_uscita);
@@ -130,7 +132,7 @@ public:
     void Uccidi()
     {
         m_p.kill();
-        EXPECT_TRUE(m_p.waitForFinished(10000));
+        EXPECT_TRUE(m_p.waitForFinished(kAttesaMassimaMs));
         EXPECT_EQ(m_p.exitStatus(), QProcess::CrashExit);
     }
 
@@ -156,7 +158,7 @@ protected:
         auto stato = [&] {
             return BloccoLibro::Sonda(az.db, az.conn, BloccoLibro::ChiaveLibroIva(2024, "V", "BU"));
         };
-        while (stato() != BloccoLibro::Stato::Libero && t.elapsed() < 30000)
+        while (stato() != BloccoLibro::Stato::Libero && t.elapsed() < kAttesaMassimaMs)
             QThread::msleep(100);
         return stato() == BloccoLibro::Stato::Libero;
     }

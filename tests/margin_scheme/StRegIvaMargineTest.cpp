@@ -5,6 +5,7 @@
 //   SF_RIGENERA_ATTESI=1 build/tests/margin_scheme/test_margin_scheme
 //   --gtest_filter='Demo/RegistroMargineAtteso*'
 #include "StRegIvaMargine.h"
+#include "Attesa.h"
 #include "AziendaMargine.h"
 #include "OpzSta.h"
 #include "RegIva.h"
@@ -445,7 +446,7 @@ TEST(StRegIvaMargine, RegistroInPdf)
 
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_TRUE(p.waitForFinished(kAttesaMassimaMs));
         const QString testo = QString::fromUtf8(p.readAllStandardOutput());
         EXPECT_TRUE(testo.contains(QStringLiteral("Arredi e Viaggi Emiliani S.r.l."))) << nome;
         EXPECT_TRUE(testo.contains(sel.gsIntestLibro)) << nome;
@@ -468,7 +469,7 @@ TEST(StRegIvaMargine, RegistroInPdf)
                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
                  QStringLiteral("-singlefile"), pdf, immagine});
-        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_TRUE(p.waitForFinished(kAttesaMassimaMs));
         EXPECT_TRUE(QFile::exists(immagine + QStringLiteral(".png")));
     }
 }

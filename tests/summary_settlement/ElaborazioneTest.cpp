@@ -4,6 +4,7 @@
 // Regenerate the expected rows (see expected/README.md):
 //   SF_RIGENERA_ATTESI=1 build/tests/summary_settlement/test_summary_settlement_calculation
 //   --gtest_filter='*AnnoCompleto*/SQLite'
+#include "Attesa.h"
 #include "AziendaRiep.h"
 #include "ChiRiep.h"
 #include "StampaQt.h"
@@ -250,8 +251,8 @@ TEST_P(Riepilogo, AltroTerminaleInCorso)
     QProcess figlio;
     figlio.start(QStringLiteral(SF_FIGLIO_BLOCCO),
                  {az->NomeAltroTerminale(), ChiRiep::ChiaveBlocco(2023, 1), QStringLiteral("T2")});
-    ASSERT_TRUE(figlio.waitForStarted(10000));
-    ASSERT_TRUE(figlio.waitForReadyRead(30000));
+    ASSERT_TRUE(figlio.waitForStarted(kAttesaMassimaMs));
+    ASSERT_TRUE(figlio.waitForReadyRead(kAttesaMassimaMs));
     ASSERT_EQ(QString::fromLocal8Bit(figlio.readLine()).trimmed(), QStringLiteral("preso"));
 
     EXPECT_FALSE(Elabora(AziendaRiep::Mese(2023, 2)));
@@ -274,7 +275,7 @@ TEST_P(Riepilogo, AltroTerminaleInCorso)
 
     figlio.write("fine\n");
     figlio.closeWriteChannel();
-    ASSERT_TRUE(figlio.waitForFinished(10000));
+    ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
     EXPECT_TRUE(Elabora(AziendaRiep::Mese(2023, 2))) << Tutto().toStdString();
     EXPECT_EQ(az->Moduli(2023, 1), QStringLiteral("1,2"));
 }

@@ -3,6 +3,7 @@
 // another terminal, and the window's refusal to close while it works.
 #include "AltraScrittura.h"
 #include "ApplicazioneTest.h"
+#include "Attesa.h"
 #include "AttesaCups.h"
 #include "AziendaRiep.h"
 #include "CablaggioServizi.h"
@@ -137,7 +138,7 @@ protected:
         auto *f = qobject_cast<FrmChiRiep *>(mainStLumbra::FinestraAperta(QStringLiteral("FrmChiRiep")));
         if (!f)
             return nullptr;
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f, kAttesaMassimaMs));
         f->mgOpzSta->oiStaVid = OpzSta::TestoFisso;
         f->mgOpzSta->osFisFileName = m_dir.filePath(QStringLiteral("riepilogo.txt"));
         f->mgOpzSta->oiFisColonne = 132;
@@ -208,11 +209,25 @@ TEST_F(FinestraRiep, ApertaDalMenu)
     EXPECT_EQ(f->mgOpzSta->osChiaveSta, QStringLiteral("STAMPEFISCCHIRIEP"));
 
     f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kAttesaMassimaMs));
     f->Txt(20)->setFocus();
     QTest::keyClick(f->Txt(20), Qt::Key_F1);
     EXPECT_EQ(m_pagine, QStringList{QStringLiteral("chiusura-riepilogativa.html")});
     EXPECT_FALSE(PilotaModali::Fotografa(f, QStringLiteral("FrmChiRiep")).isEmpty());
+}
+
+// The current destination as the user reads it under the buttons: "Stampante" once, the printer
+// by name, as the other windows' destination boxes show it; no caption before it says it again.
+TEST_F(FinestraRiep, StampanteAttualeDettaUnaVolta)
+{
+    FrmChiRiep *f = Apri();
+    ASSERT_NE(f, nullptr);
+    QStringList testi;
+    for (const QLabel *l : f->findChildren<QLabel *>())
+        if (l->isVisibleTo(f) && l->text().contains(QStringLiteral("Stampante"), Qt::CaseInsensitive))
+            testi << l->text();
+    EXPECT_EQ(testi,
+              QStringList{QStringLiteral("Stampante: ") + GlobaliStampa::Servizi().NomeStampanteCorrente()});
 }
 
 // The paid-VAT fields follow the closing kind and the month: at a quarter's end with monthly
@@ -222,7 +237,7 @@ TEST_F(FinestraRiep, CampiDelVersato)
     FrmChiRiep *f = Apri();
     ASSERT_NE(f, nullptr);
     f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kAttesaMassimaMs));
     const auto mese = [f](const char *testo) {
         f->Txt(20)->setFocus();
         f->Txt(20)->setText(QString::fromLatin1(testo));
@@ -307,7 +322,7 @@ TEST_F(FinestraRiep, PrimaPaginaErrataRifiutata)
         EXPECT_EQ(Colori::BackColor(pagina), glColErrore);
         pilota.Premi(QStringLiteral("Ok"));
         QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("ComStampa")), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return pilota.InAttesa() == 0; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pilota.InAttesa() == 0; }, kAttesaMassimaMs));
         EXPECT_EQ(pilota.Testi().last(), QStringLiteral("Errore nel numero della prima pagina da stampare"));
         EXPECT_EQ(f->focusWidget(), pagina);
         EXPECT_EQ(az->Righe(2024), QStringLiteral("\n"));
@@ -327,7 +342,7 @@ TEST_F(FinestraRiep, VersatoOltreIlLimite)
     FrmChiRiep *f = Apri();
     ASSERT_NE(f, nullptr);
     f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kAttesaMassimaMs));
     const auto digita = [](QLineEdit *campo, const QString &testo) {
         QApplication::setActiveWindow(campo->window());
         campo->setFocus(Qt::TabFocusReason);
@@ -396,8 +411,8 @@ TEST_F(FinestraRiep, AltroTerminale)
     QProcess figlio;
     figlio.start(QStringLiteral(SF_FIGLIO_BLOCCO),
                  {az->File(), ChiRiep::ChiaveBlocco(2024, 1), QStringLiteral("T2")});
-    ASSERT_TRUE(figlio.waitForStarted(10000));
-    ASSERT_TRUE(figlio.waitForReadyRead(30000));
+    ASSERT_TRUE(figlio.waitForStarted(kAttesaMassimaMs));
+    ASSERT_TRUE(figlio.waitForReadyRead(kAttesaMassimaMs));
     ASSERT_EQ(QString::fromLocal8Bit(figlio.readLine()).trimmed(), QStringLiteral("preso"));
 
     Richiedi(f, 2, {QStringLiteral("Ok")});
@@ -412,7 +427,7 @@ TEST_F(FinestraRiep, AltroTerminale)
 
     figlio.write("fine\n");
     figlio.closeWriteChannel();
-    ASSERT_TRUE(figlio.waitForFinished(10000));
+    ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
     Richiedi(f, 2);
     EXPECT_EQ(az->Moduli(2024, 1), QStringLiteral("1,2"));
 }
@@ -486,7 +501,7 @@ TEST_F(FinestraRiep, PrimaPaginaPerAnno)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Txt(40)->text(), QStringLiteral("0"));
     f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kAttesaMassimaMs));
     const auto anno = [f](const char *testo) {
         f->Txt(30)->setFocus();
         f->Txt(30)->setText(QString::fromLatin1(testo));

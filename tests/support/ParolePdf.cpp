@@ -1,4 +1,5 @@
 #include "ParolePdf.h"
+#include "Attesa.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -9,7 +10,7 @@ QList<PaginaPdf> PaginePdf(const QString &psPdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), psPdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
+    p.waitForFinished(kAttesaMassimaMs);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression elemento(QStringLiteral(
         "<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "

@@ -1,4 +1,5 @@
 #include "StRegIva.h"
+#include "Attesa.h"
 #include "AziendaDemoRegistri.h"
 #include "OpzSta.h"
 #include "ParolePdf.h"
@@ -396,7 +397,7 @@ QString RegistroPdfTesto(AziendaDemoRegistri &az, int orientamento)
     EXPECT_EQ(st.AvviaStampa(), EsitoStampa::Completata) << az.avvisi.join(u'\n').toStdString();
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(p.waitForFinished(kAttesaMassimaMs));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -543,7 +544,7 @@ TEST(StRegIva, RegistroInPdf)
 
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_TRUE(p.waitForFinished(kAttesaMassimaMs));
         const QString testo = QString::fromUtf8(p.readAllStandardOutput());
         EXPECT_TRUE(testo.contains(QStringLiteral("Arredi e Viaggi Emiliani S.r.l."))) << nome;
         EXPECT_TRUE(testo.contains(QStringLiteral("- Prestampa -"))) << nome;
@@ -564,7 +565,7 @@ TEST(StRegIva, RegistroInPdf)
                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
                  QStringLiteral("-singlefile"), pdf, immagine});
-        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_TRUE(p.waitForFinished(kAttesaMassimaMs));
         EXPECT_TRUE(QFile::exists(immagine + QStringLiteral(".png")));
         QFile::remove(immagine + QStringLiteral(".pdf"));
         QFile::copy(pdf, immagine + QStringLiteral(".pdf"));

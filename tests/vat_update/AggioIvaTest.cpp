@@ -1,6 +1,8 @@
 #include "AggioIva.h"
+#include "Attesa.h"
 #include "AziendaProva.h"
 #include "CollocazioneIva.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "StampaQt.h"
 
@@ -510,7 +512,7 @@ TEST_P(AggioIvaDb, ImportoSenzaFiguraFermaLaCorsaSenzaScrivere)
         QString motivo;
     } casi[] = {
         {"oltre i limiti", "999999999999999",
-         "nella riga IVA 1 l'imponibile \"999999999999999\" supera il limite di un importo"},
+         "nella riga IVA 1 l'imponibile \"999.999.999.999.999,00\" supera il limite di un importo"},
         {"non numerico", GetParam() ? "'NaN'" : "9e999",
          GetParam() ? "nella riga IVA 1 l'imponibile \"nan\" non è un numero"
                     : "nella riga IVA 1 l'imponibile \"inf\" non è un numero"},
@@ -574,11 +576,11 @@ TEST_P(AggioIvaDb, DueAggiornamentiRealiDelloStessoIntervallo)
     t2.start(QStringLiteral(SF_FIGLIO_AGGIORNAMENTO),
              {az->NomeAltroTerminale(), QStringLiteral("T2"), QStringLiteral("01/02/2024"),
               QStringLiteral("31/03/2024")});
-    ASSERT_TRUE(t2.waitForStarted(10000));
+    ASSERT_TRUE(t2.waitForStarted(kAttesaMassimaMs));
     const auto risposta = [&t2] {
         QElapsedTimer t;
         t.start();
-        while (!t2.canReadLine() && t.elapsed() < 60000 && t2.state() == QProcess::Running)
+        while (!t2.canReadLine() && t.elapsed() < kAttesaMassimaMs && t2.state() == QProcess::Running)
             t2.waitForReadyRead(200);
         return QString::fromLocal8Bit(t2.readLine()).trimmed();
     };
@@ -591,13 +593,68 @@ TEST_P(AggioIvaDb, DueAggiornamentiRealiDelloStessoIntervallo)
     EXPECT_EQ(az->Fotografia(), prima);
 
     t2.write("vai\n");
-    t2.waitForBytesWritten(5000);
+    t2.waitForBytesWritten(kAttesaMassimaMs);
     EXPECT_EQ(risposta(), QStringLiteral("fatto"));
-    ASSERT_TRUE(t2.waitForFinished(60000));
+    ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
     ASSERT_EQ(Esegui(0, "01/02/2024", "31/03/2024"), "");
     EXPECT_EQ(Prog("IvaProg", "Imponibile", 2) + Prog("IvaProg", "Imponibile", 3), E("3000"));
     EXPECT_EQ(Prog("IvaProg", "Imposta", 2) + Prog("IvaProg", "Imposta", 3), E("660"));
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "30");
+}
+
+// A run that reads the progressives to settle never runs beside a real update, which commits them
+// every 50 lines: a real update started while another terminal's simulation runs is refused with
+// that terminal and writes nothing, and a simulation started while another terminal's real update
+// runs likewise; once the other run has ended, each runs.
+TEST_P(AggioIvaDb, AggiornamentoRealeESimulazioneNonSiSovrappongono)
+{
+    struct Caso {
+        const char *nome;
+        int mese;
+        bool altroSimula; // the other terminal's run
+        QString rifiuto;  // what this terminal's run, the other kind, is told
+    };
+    const Caso casi[] = {
+        {"aggiornamento reale durante una simulazione", 2, true,
+         "C'è un'elaborazione che legge i progressivi IVA (chiusura IVA, simulazione o situazione IVA per"
+         " cassa) in corso sul terminale \"T2\": riprovare quando sarà terminata"},
+        {"simulazione durante un aggiornamento reale", 3, false,
+         "C'è un aggiornamento IVA in corso sul terminale T2: riprovare quando sarà terminato"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QDate inizio(2024, c.mese, 1);
+        for (int i = 0; i < 28; ++i)
+            Vendita(inizio.addDays(i), "100", "22");
+        const QString da = inizio.toString("dd/MM/yyyy");
+        const QString a = inizio.addMonths(1).addDays(-1).toString("dd/MM/yyyy");
+        QProcess t2;
+        t2.start(QStringLiteral(SF_FIGLIO_AGGIORNAMENTO),
+                 QStringList{az->NomeAltroTerminale(), QStringLiteral("T2"), da, a} +
+                     (c.altroSimula ? QStringList{QStringLiteral("simula")} : QStringList()));
+        ASSERT_TRUE(t2.waitForStarted(kAttesaMassimaMs));
+        const auto risposta = [&t2] {
+            QElapsedTimer t;
+            t.start();
+            while (!t2.canReadLine() && t.elapsed() < kAttesaMassimaMs && t2.state() == QProcess::Running)
+                t2.waitForReadyRead(200);
+            return QString::fromLocal8Bit(t2.readLine()).trimmed();
+        };
+        ASSERT_EQ(risposta(), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
+
+        const auto prima = az->Fotografia();
+        EXPECT_EQ(Esegui(c.altroSimula ? 0 : 1, da, a), c.rifiuto);
+        EXPECT_EQ(az->Fotografia(), prima);
+
+        t2.write("vai\n");
+        t2.waitForBytesWritten(kAttesaMassimaMs);
+        EXPECT_EQ(risposta(), QStringLiteral("fatto"));
+        ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
+        EXPECT_EQ(Esegui(c.altroSimula ? 0 : 1, da, a), "");
+        EXPECT_EQ(Prog("IvaProg", "Imponibile", c.mese), E("2800"));
+        EXPECT_EQ(Prog("IvaProg", "Imposta", c.mese), E("616"));
+    }
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "56");
 }
 
 // A run of the program takes the currency's decimals from the start-up settings and reads
@@ -1058,8 +1115,8 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Esegui(QString("UPDATE MovPnTes SET StatoIva = 'X' WHERE NumReg = %1").arg(n));
              return n;
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": lo stato IVA \"X\" non è uno di quelli previsti"
-         " (nessuno, \"A\", \"E\", \"S\")",
+         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": lo stato IVA 'X' non è uno di quelli previsti"
+         " (nessuno, 'A', 'E', 'S')",
          [this](int n) {
              az->Esegui(QString("UPDATE MovPnTes SET StatoIva = NULL WHERE NumReg = %1").arg(n));
          }},
@@ -1089,8 +1146,20 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Esegui(QString("UPDATE MovPnTes SET IvaPerCassa = 'X' WHERE NumReg = %1").arg(n));
              return n;
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": l'indicatore di IVA per cassa \"X\" non è né"
-         " \"S\" né \"N\"",
+         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": l'indicatore di IVA per cassa 'X' non è né"
+         " 'S' né 'N'",
+         [this](int n) {
+             az->Esegui(QString("UPDATE MovPnTes SET IvaPerCassa = 'N' WHERE NumReg = %1").arg(n));
+         }},
+        // Named as stored, its blank and its case with it.
+        {"indicatore di IVA per cassa scritto con uno spazio",
+         [this] {
+             const int n = Vendita(QDate(2024, 3, 10), "100", "22");
+             az->Esegui(QString("UPDATE MovPnTes SET IvaPerCassa = ' x' WHERE NumReg = %1").arg(n));
+             return n;
+         },
+         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": l'indicatore di IVA per cassa ' x' non è né"
+         " 'S' né 'N'",
          [this](int n) {
              az->Esegui(QString("UPDATE MovPnTes SET IvaPerCassa = 'N' WHERE NumReg = %1").arg(n));
          }},
@@ -1184,6 +1253,151 @@ TEST_P(AggioIvaDb, OgniRigaHaUnaDestinazioneONome)
         }
         ASSERT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), "");
         EXPECT_EQ(c.cifra(), c.attesa);
+    }
+}
+
+// Each key compares as the schema declares it (DbDialetto): without case for the ASCII letters, every
+// other character counting. A sale of 10/03 of 100,00 + 22,00 under causal "FY" (a copy of "FV"), prefix
+// "VX" (a book of activity "AX", monthly) and code "IVX" at 22 %, and a purchase of 100,00 + 4,00 under
+// "4V", whose special ventilation code is "IVX" (104,00 of base); each key of theirs and of the company's
+// rows with a blank after, a blank before, in lower case. The decision found the book, its activity and
+// the activity's year by trimmed keys and the writer wrote the raw ones: a prefix "VX " was updated with
+// "OK" under a row no settlement's join reads, a causal kind "V " under a kind no settlement sums. Now a
+// key with a blank finds no row and is named, nothing written; a key in lower case is the same key and
+// counts whole, under the keys of the book and of the code as their tables store them.
+TEST_P(AggioIvaDb, ChiaviConfrontateComeLoSchema)
+{
+    using Voci = std::function<QStringList(int vendita, int acquisto, const QString &k)>;
+    const auto vendita = [](const QString &tipo, const QString &pref, const QString &motivo) {
+        return [=](int v, int, const QString &k) {
+            return QStringList{Voce(v, QString(tipo).replace("{k}", k), QString(pref).replace("{k}", k),
+                                    QString(motivo).replace("{k}", k))};
+        };
+    };
+    const QString senzaLibro = QStringLiteral("manca il registro IVA del suo tipo e prefisso nel 2024");
+    const struct {
+        const char *nome;
+        const char *chiave; // as the sound company has it
+        const char *sql;    // sets it to {k}: %1 the sale, %2 the purchase
+        Voci voci;          // how a key with a blank is named
+        QStringList righe;  // the rows of March a key in lower case is written under, {k} itself
+    } colonne[] = {
+        {"MovPnTes.PreProt", "VX",
+         "UPDATE MovPnTes SET PreProt = '{k}' WHERE NumReg = %1;"
+         "UPDATE MovPnDett SET PreProt = '{k}' WHERE NumReg = %1",
+         vendita("V", "{k}", senzaLibro)},
+        {"MovPnTes.Causale", "FY", "UPDATE MovPnTes SET Causale = '{k}' WHERE NumReg = %1",
+         vendita("", "VX", "la causale \"{k}\" non è nella tabella delle causali")},
+        {"MovPnIva.Iva", "IVX", "UPDATE MovPnIva SET Iva = '{k}' WHERE NumReg = %1",
+         vendita("V", "VX", "il codice IVA \"{k}\" non è nella tabella dei codici IVA")},
+        {"Causali.Causale", "FY", "UPDATE Causali SET Causale = '{k}' WHERE Causale = 'FY'",
+         vendita("", "VX", "la causale \"FY\" non è nella tabella delle causali")},
+        {"Causali.TipoReg", "V", "UPDATE Causali SET TipoReg = '{k}' WHERE Causale = 'FY'",
+         vendita("{k}", "VX", "la causale \"FY\" non indica il tipo di registro IVA (V, A o C)")},
+        {"LibriIva.Pref",
+         "VX",
+         "UPDATE LibriIva SET Pref = '{k}' WHERE Pref = 'VX'",
+         vendita("V", "VX", senzaLibro),
+         {"V/{k}/IVX"}},
+        {"LibriIva.TipoReg",
+         "V",
+         "UPDATE LibriIva SET TipoReg = '{k}' WHERE Pref = 'VX'",
+         vendita("V", "VX", senzaLibro),
+         {"{k}/VX/IVX"}},
+        {"LibriIva.Attivita", "AX", "UPDATE LibriIva SET Attivita = '{k}' WHERE Pref = 'VX'",
+         vendita("V", "VX",
+                 "l'attività IVA \"{k}\" del suo registro IVA del 2024 non è fra le attività della ditta")},
+        {"DitAttivita.DitAttivita", "AX",
+         "UPDATE DitAttivita SET DitAttivita = '{k}' WHERE DitAttivita = 'AX'",
+         vendita("V", "VX",
+                 "l'attività IVA \"AX\" del suo registro IVA del 2024 non è fra le attività della ditta")},
+        {"IvaRiep.DitAttivita", "AX", "UPDATE IvaRiep SET DitAttivita = '{k}' WHERE DitAttivita = 'AX'",
+         vendita("V", "VX",
+                 "la ditta non ha i dati IVA del 2024 dell'attività \"AX\": nessuna liquidazione IVA la"
+                 " conterebbe")},
+        {"TabIva.Iva",
+         "IVX",
+         "UPDATE TabIva SET Iva = '{k}' WHERE Iva = 'IVX'",
+         [](int v, int a, const QString &) {
+             return QStringList{
+                 Voce(v, "V", "VX", "il codice IVA \"IVX\" non è nella tabella dei codici IVA"),
+                 Voce(a, "A", "01",
+                      "il codice di ventilazione \"IVX\" del codice IVA \"4V\" non è nella tabella dei codici"
+                      " IVA")};
+         },
+         {"A/01/{k}", "V/VX/{k}"}},
+        {"TabIva.CodVentSpec", "IVX", "UPDATE TabIva SET CodVentSpec = '{k}' WHERE Iva = '4V'",
+         [](int, int a, const QString &k) {
+             return QStringList{
+                 Voce(a, "A", "01",
+                      QStringLiteral("il codice di ventilazione \"%1\" del codice IVA \"4V\" non è"
+                                     " nella tabella dei codici IVA")
+                          .arg(k))};
+         }},
+    };
+    // The rows of March, each with the keys as stored and its VAT and ventilation base.
+    const auto righe = [this] {
+        QSqlQuery q(az->db());
+        EXPECT_TRUE(q.exec("SELECT TipoReg, Pref, Iva, Imposta, BaseVentilaz FROM IvaProg"
+                           " WHERE Anno = 2024 AND Periodo = 3"))
+            << q.lastError().text().toStdString();
+        QStringList r;
+        while (q.next())
+            r << QStringLiteral("%1/%2/%3 %4 %5")
+                     .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                          Valuta::daDouble(q.value(3).toDouble()).aTesto(2),
+                          Valuta::daDouble(q.value(4).toDouble()).aTesto(2));
+        r.sort();
+        return r;
+    };
+    // The sound company's: the sale's 22,00, the purchase's 4,00 and its 104,00 of base under "IVX".
+    const QStringList sane = {"A/01/4V 4.00 0.00", "A/01/IVX 0.00 104.00", "V/VX/IVX 22.00 0.00"};
+    const auto caso = [this] {
+        AziendaDelCaso();
+        az->Attivita("AX", 2024, "M");
+        az->Libro(2024, "V", "VX", "AX");
+        az->Causale("FY", "V", "V");
+        az->CodiceIva("IVX", 22, "0");
+        az->Esegui("UPDATE TabIva SET CodVentSpec = 'IVX' WHERE Iva = '4V'");
+        const int v = Vendita(QDate(2024, 3, 10), "100", "22", "FY", "VX");
+        az->Esegui(QString("UPDATE MovPnIva SET Iva = 'IVX' WHERE NumReg = %1").arg(v));
+        const int a = Acquisto(QDate(2024, 3, 11), {{"4V", E("100"), E("4"), {}, {}, E("104")}});
+        return std::pair{v, a};
+    };
+    {
+        SCOPED_TRACE("sana");
+        caso();
+        ASSERT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), "");
+        ASSERT_EQ(righe(), sane);
+    }
+    for (const auto &c : colonne) {
+        const QString chiave = QString::fromLatin1(c.chiave);
+        for (const QString &k : {chiave + u' ', u' ' + chiave, chiave.toLower()}) {
+            SCOPED_TRACE(std::string(c.nome) + " '" + k.toStdString() + "'");
+            if (k == chiave)
+                continue; // no letter to write in lower case
+            const auto [v, a] = caso();
+            for (const QString &sql : QString::fromUtf8(c.sql).split(u';'))
+                az->Esegui(QString(sql)
+                               .replace("{k}", k)
+                               .replace("%1", QString::number(v))
+                               .replace("%2", QString::number(a)));
+            if (k.trimmed() == k) {
+                // The same key: counted whole, under the keys the tables store.
+                ASSERT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), "");
+                QStringList attese = sane;
+                for (const QString &r : c.righe) {
+                    const QString scritta = QString(r).replace("{k}", k);
+                    for (QString &a : attese)
+                        if (DbDialetto::StessaChiave(a.section(u' ', 0, 0), scritta))
+                            a = scritta + u' ' + a.section(u' ', 1);
+                }
+                attese.sort();
+                EXPECT_EQ(righe(), attese);
+            } else {
+                FermaSenzaScrivere(c.voci(v, a, k));
+            }
+        }
     }
 }
 

@@ -1,8 +1,9 @@
-// The real VAT update of a range, run by another terminal, as another program of the suite would:
-//   figlio-aggiornamento COMPANY TERMINAL FROM TO
+// The real VAT update of a range, run by another terminal, as another program of the suite would
+// (with "simula", its simulation on the working twins):
+//   figlio-aggiornamento COMPANY TERMINAL FROM TO [simula]
 // COMPANY is a file or "ODBC;" and a connect text. Writes "pronto" once its first line is added (its
-// lock held, its first batch open), goes on when it reads a line, and ends writing "fatto" and the
-// run's answer (empty when it updated).
+// lock held, a real run's first batch open), goes on when it reads a line, and ends writing "fatto"
+// and the run's answer (empty when it updated).
 #include "AggioIva.h"
 #include "DbConnessioni.h"
 
@@ -15,7 +16,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc < 5) {
-        std::fputs("uso: figlio-aggiornamento AZIENDA TERMINALE DA A\n", stderr);
+        std::fputs("uso: figlio-aggiornamento AZIENDA TERMINALE DA A [simula]\n", stderr);
         return 1;
     }
     DbConnessioni dbc;
@@ -27,7 +28,7 @@ int main(int argc, char *argv[])
     AggioIva::RichiestaAggiornaIva rq;
     rq.dataDa = QString::fromLocal8Bit(argv[3]);
     rq.dataA = QString::fromLocal8Bit(argv[4]);
-    rq.simula = 0;
+    rq.simula = argc > 5 && QByteArray(argv[5]) == "simula" ? 1 : 0;
     rq.titolo = QStringLiteral("Aggiornamento IVA");
     StatoRunIva stato;
     stato.connessioni = &dbc;

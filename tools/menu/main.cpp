@@ -21,7 +21,10 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Menu dell'azienda: avvia le stampe fiscali."));
-    parser.addHelpOption();
+    // The toolkit's help option describes itself in English, and its --help-all lists the
+    // toolkit's own options in English: the menu's help option is its own.
+    const QCommandLineOption aiuto({QStringLiteral("h"), QStringLiteral("help")},
+                                   QStringLiteral("Mostra l'aiuto sulle opzioni della riga di comando."));
     const QCommandLineOption programma(
         QStringLiteral("programma"),
         QStringLiteral("Percorso di stampe-fiscali (predefinito: accanto a questo "
@@ -29,10 +32,12 @@ int main(int argc, char *argv[])
         QStringLiteral("file"));
     const QCommandLineOption istanza(QStringLiteral("istanza"), QStringLiteral("Nome dell'istanza del menu."),
                                      QStringLiteral("nome"), QStringLiteral("azienda"));
-    parser.addOptions({programma, istanza});
+    parser.addOptions({aiuto, programma, istanza});
     parser.addPositionalArgument(QStringLiteral("parametri"),
                                  QStringLiteral("File dei parametri (chiave=valore)."));
     parser.process(app);
+    if (parser.isSet(aiuto))
+        parser.showHelp(0);
     if (parser.positionalArguments().size() != 1) {
         err << "Indicare il file dei parametri\n";
         return 2;

@@ -13,8 +13,9 @@
 #include <utility>
 
 FinestraAltriDatiRegistro::FinestraAltriDatiRegistro(const QString &nome, const QString &titolo,
-                                                     std::function<void()> torna)
-    : FinestraBase(nome), m_torna(std::move(torna))
+                                                     std::function<void()> torna,
+                                                     std::function<void()> rifiuta)
+    : FinestraBase(nome), m_torna(std::move(torna)), m_rifiuta(std::move(rifiuta))
 {
     setWindowTitle(titolo);
     // No close box: the two buttons are the only ways back into the loop.
@@ -86,6 +87,10 @@ void FinestraAltriDatiRegistro::ComPassa_Click()
 void FinestraAltriDatiRegistro::Form_Unload(bool &annulla)
 {
     annulla = isVisible();
+    // The program's end asks this window before the register window: a silent refusal would
+    // stop the end with no word to the user.
+    if (annulla && m_rifiuta)
+        m_rifiuta();
 }
 
 void FinestraAltriDatiRegistro::reject()

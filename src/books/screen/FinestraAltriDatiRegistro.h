@@ -11,7 +11,8 @@ class QWidget;
 // What the per-book windows of the VAT and margin-scheme register loops share: the book's
 // caption, its first page and the two buttons, "&Stampa" and "&Passa a registro successivo",
 // that hand back to the register window's loop, which waits for one of them: the window cannot
-// be closed otherwise. Each window reads its own book and fields.
+// be closed otherwise (the program's end included), and the register window says why. Each
+// window reads its own book and fields.
 class FinestraAltriDatiRegistro : public FinestraBase
 {
     Q_OBJECT
@@ -31,8 +32,10 @@ public:
     void txt_GotFocus(int indice) override;
 
 protected:
-    // torna: the register window's loop, told once a button has been chosen.
-    FinestraAltriDatiRegistro(const QString &nome, const QString &titolo, std::function<void()> torna);
+    // torna: the register window's loop, told once a button has been chosen; rifiuta: the
+    // register window's word when a close is refused while the loop waits here.
+    FinestraAltriDatiRegistro(const QString &nome, const QString &titolo, std::function<void()> torna,
+                              std::function<void()> rifiuta);
 
     // The controls, in their tab order: the caption (showing didascalia until the loop sets
     // it), the first page, what the window adds (built by aggiunte), the buttons.
@@ -51,4 +54,5 @@ protected:
 
 private:
     std::function<void()> m_torna;
+    std::function<void()> m_rifiuta;
 };

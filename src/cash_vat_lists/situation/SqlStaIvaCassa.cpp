@@ -1,5 +1,6 @@
 #include "SqlStaIvaCassa.h"
 
+#include "DbDialetto.h"
 #include "UtilComuni.h"
 
 const QString SqlStaIvaCassa::ColTipoConto = QStringLiteral("TipoConto");
@@ -114,11 +115,13 @@ SqlStaIvaCassa::Istruzione SqlStaIvaCassa::SqlBase(const QString &psNomeTabTes, 
     if (pbAttuale)
         da += QStringLiteral(" LEFT JOIN MovPnCassaTesApp ON ") + tes +
               QStringLiteral(".Identif = MovPnCassaTesApp.Identif");
+    // The invoice's book by the key rule: one without a prefix is the book ''.
     if (mbMultiAtt)
         da += QStringLiteral(" LEFT JOIN LibriIva ON ") + tes +
-              QStringLiteral(".AnnoIva = LibriIva.Anno AND ") + tes +
-              QStringLiteral(".TipoReg = LibriIva.TipoReg AND ") + tes +
-              QStringLiteral(".PreProt = LibriIva.Pref");
+              QStringLiteral(".AnnoIva = LibriIva.Anno AND ") +
+              DbDialetto::ChiaviUguali(tes + QStringLiteral(".TipoReg"), QStringLiteral("LibriIva.TipoReg")) +
+              QStringLiteral(" AND ") +
+              DbDialetto::ChiaviUguali(tes + QStringLiteral(".PreProt"), QStringLiteral("LibriIva.Pref"));
 
     QStringList condizioni;
     // A real header with a working copy is listed by the working half.

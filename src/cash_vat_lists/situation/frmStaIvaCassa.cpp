@@ -8,6 +8,7 @@
 #include "AziendaUtilStampeFinestre.h"
 #include "BloccoGemelle.h"
 #include "BloccoLibro.h"
+#include "BloccoProgressivi.h"
 #include "Colori.h"
 #include "Data.h"
 #include "DbConnessioni.h"
@@ -505,6 +506,14 @@ void frmStaIvaCassa::ComStampa_Click()
         Msg(QStringLiteral("Impossibile verificare se c'è un'altra elaborazione in corso: ") +
                 blocco.Errore(),
             Titolo);
+        return;
+    }
+    // The simulation reads the progressives: never beside a real VAT update.
+    QString messaggio;
+    const std::unique_ptr<BloccoLibro> progressivi =
+        AggioIva::BloccaLetturaProgressivi(*m_ctx.db, m_ctx.conn, m_ctx.terminale, messaggio);
+    if (!progressivi) {
+        Msg(messaggio, Titolo);
         return;
     }
     // Rows in the twins with their lock free were left by a simulation that did not end.

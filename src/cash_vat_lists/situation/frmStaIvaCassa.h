@@ -30,8 +30,9 @@ class StaIvaCassa;
 // first day the cash-basis update has not processed, the print first brings the register up to
 // that date on the working twins, by simulating the engine once for the invoices over the span
 // and then day by day; the twins are emptied and the simulation marks cleared afterwards on
-// every way out. The simulation holds the twins' lock (AggioIva::ChiaveBloccoGemelle) for its
-// whole run, and the window refuses to close or to start again meanwhile.
+// every way out. The simulation holds the twins' lock (AggioIva::ChiaveBloccoGemelle) and, shared,
+// the progressives' (AggioIva::BloccaLetturaProgressivi) for its whole run, and the window refuses
+// to close or to start again meanwhile.
 class frmStaIvaCassa : public FinestraPrincipale, public IFinestraStampa
 {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QtEndian>
 #include <cerrno>
@@ -20,10 +21,14 @@
 namespace
 {
 
-// The books held by this process, by scope and book: the holder's terminal.
-QHash<QString, QString> &Detenuti()
+// The books held by this process, by scope and book.
+struct Detenzione {
+    QString terminale; // the first holder's
+    int condivise = 0; // shared holders; 0 for the one exclusive holder
+};
+QHash<QString, Detenzione> &Detenuti()
 {
-    static QHash<QString, QString> detenuti;
+    static QHash<QString, Detenzione> detenuti;
     return detenuti;
 }
 
@@ -55,6 +60,15 @@ QString FileBlocco(DbConnessioni &db, const QString &conn, const QString &libro)
     const QFileInfo azienda(db.DatabaseDao(conn).databaseName());
     return azienda.absoluteFilePath() + QStringLiteral(".blocchi/") + NomeFile(libro) +
            QStringLiteral(".lock");
+}
+
+// The file of one shared holder of an SQLite book: a name of its own, so that a holder that died
+// never leaves a name another one would take.
+QString FileCondiviso(const QString &ambito)
+{
+    const QFileInfo libro(ambito);
+    return libro.absolutePath() + u'/' + libro.completeBaseName() + u'.' +
+           QString::number(QRandomGenerator::system()->generate64(), 16) + QStringLiteral(".condiviso");
 }
 
 bool Scrivibile(const QString &percorso)
@@ -143,14 +157,24 @@ const QString SqlSchemaDittaPg =
     QStringLiteral("SELECT CAST(n.nspname AS TEXT) AS v FROM pg_catalog.pg_class c"
                    " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
                    " WHERE c.oid = to_regclass('LibriIva')");
-const QString SqlPrendiPg =
-    QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(CAST(? AS BIGINT)) THEN 1 ELSE 0 END AS v");
-const QString SqlRilasciaPg = QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS BIGINT)) AS v");
-const QString SqlPrendiMs =
-    QStringLiteral("SET NOCOUNT ON; DECLARE @r INT;"
-                   " EXEC @r = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', @LockOwner = 'Session', "
-                   "@LockTimeout = 0;"
-                   " SELECT CASE WHEN @r >= 0 THEN 1 WHEN @r = -1 THEN 0 ELSE -1 END AS v");
+QString SqlPrendiPg(BloccoLibro::Uso uso)
+{
+    return QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock%1(CAST(? AS BIGINT)) THEN 1 ELSE 0 END AS v")
+        .arg(uso == BloccoLibro::Uso::Condiviso ? QStringLiteral("_shared") : QString());
+}
+QString SqlRilasciaPg(BloccoLibro::Uso uso)
+{
+    return QStringLiteral("SELECT pg_advisory_unlock%1(CAST(? AS BIGINT)) AS v")
+        .arg(uso == BloccoLibro::Uso::Condiviso ? QStringLiteral("_shared") : QString());
+}
+QString SqlPrendiMs(BloccoLibro::Uso uso)
+{
+    return QStringLiteral("SET NOCOUNT ON; DECLARE @r INT;"
+                          " EXEC @r = sp_getapplock @Resource = ?, @LockMode = '%1', @LockOwner = 'Session', "
+                          "@LockTimeout = 0;"
+                          " SELECT CASE WHEN @r >= 0 THEN 1 WHEN @r = -1 THEN 0 ELSE -1 END AS v")
+        .arg(uso == BloccoLibro::Uso::Condiviso ? QStringLiteral("Shared") : QStringLiteral("Exclusive"));
+}
 const QString SqlRilasciaMs = QStringLiteral("EXEC sp_releaseapplock @Resource = ?, @LockOwner = 'Session'");
 
 QString RisorsaMs(const QString &libro)
@@ -171,14 +195,14 @@ QString BloccoLibro::ChiaveLibroIva(int anno, const QString &tipoReg, const QStr
 }
 
 BloccoLibro::BloccoLibro(DbConnessioni &db, const QString &conn, const QString &libro,
-                         const QString &terminale)
-    : BloccoLibro(db, conn, libro, terminale, Modo::Presa)
+                         const QString &terminale, Uso uso)
+    : BloccoLibro(db, conn, libro, terminale, uso, Modo::Presa)
 {
 }
 
 BloccoLibro::BloccoLibro(DbConnessioni &db, const QString &conn, const QString &libro,
-                         const QString &terminale, Modo modo)
-    : m_db(db), m_conn(conn), m_libro(Normalizzata(libro)), m_terminale(terminale)
+                         const QString &terminale, Uso uso, Modo modo)
+    : m_db(db), m_conn(conn), m_libro(Normalizzata(libro)), m_terminale(terminale), m_uso(uso)
 {
     Prendi(modo);
 }
@@ -206,9 +230,10 @@ void BloccoLibro::Prendi(Modo modo)
     }
     const QString ambito = Ambito();
     const auto gia = Detenuti().constFind(ambito);
-    if (gia != Detenuti().constEnd()) {
+    if (gia != Detenuti().constEnd() && (m_uso == Uso::Esclusivo || gia->condivise == 0)) {
         m_stato = Stato::Occupato;
-        m_detentore = *gia;
+        m_detentore = gia->terminale;
+        m_detentoreCondiviso = gia->condivise > 0;
         return;
     }
 
@@ -249,7 +274,7 @@ void BloccoLibro::Prendi(Modo modo)
         break;
     }
     case DbDialetto::Motore::SqlServer:
-        if (!PrendiServer(SqlPrendiMs, RisorsaMs(m_libro)))
+        if (!PrendiServer(RisorsaMs(m_libro)))
             return;
         break;
     default:
@@ -258,7 +283,11 @@ void BloccoLibro::Prendi(Modo modo)
     }
     m_stato = Stato::Preso;
     m_registro = ambito;
-    Detenuti().insert(ambito, m_terminale);
+    Detenzione &detenzione = Detenuti()[ambito];
+    if (detenzione.condivise == 0)
+        detenzione.terminale = m_terminale;
+    if (m_uso == Uso::Condiviso)
+        ++detenzione.condivise;
     if (modo == Modo::Sonda)
         Rilascia();
 }
@@ -278,15 +307,34 @@ bool BloccoLibro::PrendiSqlite(const QString &ambito, Modo modo)
         return false;
     }
     auto file = std::make_unique<QLockFile>(ambito);
-    const QString terminale = ambito + QStringLiteral(".terminale");
-    if (!file->tryLock(0)) {
-        if (file->error() == QLockFile::LockFailedError) {
-            m_stato = Stato::Occupato;
-            m_detentore = LeggiTerminale(terminale);
-        } else {
-            m_errore = NonScrivibile(blocchi, QStringLiteral("Impossibile creare il blocco %1").arg(ambito));
-        }
+    QString terminale = ambito + QStringLiteral(".terminale");
+    const auto nonCreato = [&](const QLockFile &f) {
+        m_errore =
+            NonScrivibile(blocchi, QStringLiteral("Impossibile creare il blocco %1").arg(f.fileName()));
         return false;
+    };
+    if (!file->tryLock(0)) {
+        if (file->error() != QLockFile::LockFailedError)
+            return nonCreato(*file);
+        m_stato = Stato::Occupato;
+        m_detentore = LeggiTerminale(terminale);
+        return false;
+    }
+    if (m_uso == Uso::Condiviso) {
+        // No exclusive holder: the book's file goes back and the holder keeps one of its own.
+        file->unlock();
+        file = std::make_unique<QLockFile>(FileCondiviso(ambito));
+        if (!file->tryLock(0))
+            return nonCreato(*file);
+        terminale = file->fileName() + QStringLiteral(".terminale");
+    } else {
+        bool condivisi = false;
+        if (!CercaCondivisiSqlite(ambito, condivisi) || condivisi) {
+            file->unlock();
+            if (condivisi)
+                m_stato = Stato::Occupato;
+            return false;
+        }
     }
     if (modo == Modo::Sonda) {
         file->unlock();
@@ -302,13 +350,42 @@ bool BloccoLibro::PrendiSqlite(const QString &ambito, Modo modo)
     return true;
 }
 
+bool BloccoLibro::CercaCondivisiSqlite(const QString &ambito, bool &trovato)
+{
+    trovato = false;
+    const QFileInfo libro(ambito);
+    const QDir cartella = libro.absoluteDir();
+    const QStringList nomi =
+        cartella.entryList({libro.completeBaseName() + QStringLiteral(".*.condiviso")}, QDir::Files);
+    for (const QString &nome : nomi) {
+        const QString percorso = cartella.filePath(nome);
+        QLockFile condiviso(percorso);
+        // Taken, it was left by a holder that died: it goes, with its terminal.
+        if (condiviso.tryLock(0)) {
+            QFile::remove(percorso + QStringLiteral(".terminale"));
+            condiviso.unlock();
+            continue;
+        }
+        if (condiviso.error() != QLockFile::LockFailedError) {
+            m_errore = NonScrivibile(cartella.absolutePath(),
+                                     QStringLiteral("Impossibile verificare il blocco %1").arg(percorso));
+            return false;
+        }
+        trovato = true;
+        m_detentore = LeggiTerminale(percorso + QStringLiteral(".terminale"));
+        m_detentoreCondiviso = true;
+        return true;
+    }
+    return true;
+}
+
 bool BloccoLibro::PrendiPg()
 {
     // A holder that gives the book back between the refusal and the look-up of its terminal
     // leaves the book free: it is asked for again, so that a refusal always names its holder.
     for (int volta = 0;; ++volta) {
         Variant v;
-        if (!Valore(m_db, m_conn, SqlPrendiPg, {Variant(QString::number(m_numero))}, v, &m_errore))
+        if (!Valore(m_db, m_conn, SqlPrendiPg(m_uso), {Variant(QString::number(m_numero))}, v, &m_errore))
             return false;
         if (v.toLongLong() == 1)
             return true;
@@ -322,10 +399,10 @@ bool BloccoLibro::PrendiPg()
     }
 }
 
-bool BloccoLibro::PrendiServer(const QString &sqlPrendi, const QString &risorsa)
+bool BloccoLibro::PrendiServer(const QString &risorsa)
 {
     Variant v;
-    if (!Valore(m_db, m_conn, sqlPrendi, {Variant(risorsa)}, v, &m_errore))
+    if (!Valore(m_db, m_conn, SqlPrendiMs(m_uso), {Variant(risorsa)}, v, &m_errore))
         return false;
     const qint64 esito = v.toLongLong();
     if (esito == 1)
@@ -344,13 +421,17 @@ bool BloccoLibro::CercaDetentorePg(bool &trovato)
     DbRecordset rs;
     const QString h = rs.Apri(
         m_db, m_conn,
-        QStringLiteral("SELECT a.application_name AS v FROM pg_locks l"
+        QStringLiteral("SELECT a.application_name AS v,"
+                       " CASE WHEN l.mode = 'ShareLock' THEN 1 ELSE 0 END AS condiviso FROM pg_locks l"
                        " JOIN pg_stat_activity a ON a.pid = l.pid"
                        " WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 1"
                        " AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())"
                        " AND CAST(l.classid AS BIGINT) = CAST(? AS BIGINT)"
                        " AND CAST(l.objid AS BIGINT) = CAST(? AS BIGINT)"
-                       " AND l.pid <> pg_backend_pid()"),
+                       " AND l.pid <> pg_backend_pid()") +
+            // Shared holders never refuse a shared take.
+            (m_uso == Uso::Condiviso ? QStringLiteral(" AND l.mode <> 'ShareLock'") : QString()) +
+            QStringLiteral(" ORDER BY condiviso, a.backend_start, l.pid"),
         {Variant(QString::number(n >> 32)), Variant(QString::number(n & 0xffffffffu))});
     if (h.isEmpty()) {
         m_errore = rs.UltimoErrore();
@@ -358,6 +439,7 @@ bool BloccoLibro::CercaDetentorePg(bool &trovato)
     }
     trovato = !rs.Vuoto(h);
     m_detentore = trovato ? rs.CampoNull(h, QStringLiteral("v")).toString() : QString();
+    m_detentoreCondiviso = trovato && rs.CampoNull(h, QStringLiteral("condiviso")).toLongLong() == 1;
     rs.Chiudi(h);
     return true;
 }
@@ -367,7 +449,9 @@ void BloccoLibro::Rilascia()
     if (m_stato != Stato::Preso)
         return;
     m_stato = Stato::Libero;
-    Detenuti().remove(m_registro);
+    const auto detenzione = Detenuti().find(m_registro);
+    if (detenzione != Detenuti().end() && (m_uso == Uso::Esclusivo || --detenzione->condivise == 0))
+        Detenuti().erase(detenzione);
     if (m_file) {
         // In turn, so that nobody is refused the book without its terminal; the terminal's file
         // goes first, so that it never removes the one of the next holder.
@@ -382,7 +466,7 @@ void BloccoLibro::Rilascia()
     const auto motore = m_db.MotoreDi(m_conn);
     Variant v;
     if (motore && *motore == DbDialetto::Motore::PostgreSQL)
-        Valore(m_db, m_conn, SqlRilasciaPg, {Variant(QString::number(m_numero))}, v, nullptr);
+        Valore(m_db, m_conn, SqlRilasciaPg(m_uso), {Variant(QString::number(m_numero))}, v, nullptr);
     else if (motore && *motore == DbDialetto::Motore::SqlServer)
         m_db.Esegui(m_conn, SqlRilasciaMs, {Variant(RisorsaMs(m_libro))});
 }
@@ -390,7 +474,7 @@ void BloccoLibro::Rilascia()
 BloccoLibro::Stato BloccoLibro::Sonda(DbConnessioni &db, const QString &conn, const QString &libro,
                                       QString *detentore, QString *errore)
 {
-    BloccoLibro prova(db, conn, libro, QString(), Modo::Sonda);
+    BloccoLibro prova(db, conn, libro, QString(), Uso::Esclusivo, Modo::Sonda);
     if (detentore)
         *detentore = prova.Detentore();
     if (errore)

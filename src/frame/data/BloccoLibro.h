@@ -28,6 +28,14 @@ class QLockFile;
 // On PostgreSQL and SQLite a probe (Sonda) only looks: nobody is refused a book because of it.
 // Within one process a book has one holder too: a second take fails as on another terminal.
 //
+// A lock may also be taken shared (Uso::Condiviso), by runs that only read what its exclusive
+// holder writes: any number of shared holders at once, none beside an exclusive one. PostgreSQL and
+// SQL Server give the shared form of the same lock. On SQLite, where a QLockFile has none, each
+// shared holder holds a QLockFile of its own next to the book's ("<book>.<random>.condiviso"): a
+// shared take, in turn with the others, tests that the book's file is free and makes its own; an
+// exclusive take (or a probe), once it has the book's file, also finds no shared file of a live
+// holder, and removes those left by a holder that died.
+//
 //     BloccoLibro blocco(db, conn, BloccoLibro::ChiaveLibroIva(2024, "V", "V2"), terminale);
 //     if (!blocco.Preso()) ... blocco.Detentore() names the terminal, blocco.Errore() the failure
 //     ... write the book; the destructor (or Rilascia) gives the lock back.
@@ -42,6 +50,10 @@ public:
         Occupato, // another process, or another holder in this one, has it
         Errore    // the lock could not be asked for (Errore says why)
     };
+    enum class Uso {
+        Esclusivo, // one holder alone
+        Condiviso  // any number of shared holders, while no exclusive one
+    };
 
     // The text naming a book, from its parts ("Giornale", "2024"): joined by "|".
     static QString Chiave(const QStringList &parti);
@@ -49,7 +61,8 @@ public:
     static QString ChiaveLibroIva(int anno, const QString &tipoReg, const QString &pref);
 
     // Tries once to take the book's lock, without waiting.
-    BloccoLibro(DbConnessioni &db, const QString &conn, const QString &libro, const QString &terminale);
+    BloccoLibro(DbConnessioni &db, const QString &conn, const QString &libro, const QString &terminale,
+                Uso uso = Uso::Esclusivo);
     ~BloccoLibro();
     BloccoLibro(const BloccoLibro &) = delete;
     BloccoLibro &operator=(const BloccoLibro &) = delete;
@@ -58,6 +71,8 @@ public:
     bool Preso() const { return m_stato == Stato::Preso; }
     // Occupato: the holder's terminal, empty when it is not known.
     QString Detentore() const { return m_detentore; }
+    // Occupato: the holder named holds the lock shared.
+    bool DetentoreCondiviso() const { return m_detentoreCondiviso; }
     QString Errore() const { return m_errore; }
     const QString &Libro() const { return m_libro; }
     // Gives the lock back now (the destructor does it otherwise).
@@ -71,13 +86,15 @@ public:
 private:
     enum class Modo { Presa, Sonda };
     BloccoLibro(DbConnessioni &db, const QString &conn, const QString &libro, const QString &terminale,
-                Modo modo);
+                Uso uso, Modo modo);
     void Prendi(Modo modo);
     QString Ambito() const;
     // False when the book is not held (m_stato says why; Libero after a probe).
     bool PrendiSqlite(const QString &ambito, Modo modo);
+    // SQLite: whether a live shared holder of the book has its file (its terminal in m_detentore).
+    bool CercaCondivisiSqlite(const QString &ambito, bool &trovato);
     bool PrendiPg();
-    bool PrendiServer(const QString &sqlPrendi, const QString &risorsa);
+    bool PrendiServer(const QString &risorsa);
     // The terminal of the session of another process holding the book, when one holds it.
     bool CercaDetentorePg(bool &trovato);
 
@@ -85,10 +102,12 @@ private:
     QString m_conn;
     QString m_libro;
     QString m_terminale;
+    Uso m_uso = Uso::Esclusivo;
     Stato m_stato = Stato::Errore;
     QString m_detentore;
+    bool m_detentoreCondiviso = false;
     QString m_errore;
-    QString m_registro; // key of this holder in the process's list of held books
+    QString m_registro;  // key of this holder in the process's list of held books
     qint64 m_numero = 0; // PostgreSQL: the advisory lock's key
     std::unique_ptr<QLockFile> m_file;
     QString m_fileTerminale;

@@ -1,6 +1,7 @@
 #include "StRegIvaMargine.h"
 
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "OpzSta.h"
 #include "SqlLibri.h"
 #include "Stampa.h"
@@ -94,8 +95,9 @@ void StRegIvaMargine::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
     pgParametri << Variant(QStringLiteral("S"));
     // The same entries as the VAT register of the book chooses.
     psSql += QStringLiteral(" AND ") + CondizioniRegistro(pgParametri).join(QStringLiteral(" AND "));
-    psSql += QStringLiteral(" ORDER BY MovPnTes.PreProt,MovPnTes.NumProt,MovPnTes.DataProt"
-                            ",MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva");
+    psSql +=
+        QStringLiteral(" ORDER BY ") + DbDialetto::Chiave(QStringLiteral("MovPnTes.PreProt")) +
+        QStringLiteral(",MovPnTes.NumProt,MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva");
 }
 
 // ---- walk -----------------------------------------------------------------------------

@@ -15,9 +15,9 @@ const qint32 ContestoAiuto = 50355;
 } // namespace
 
 frmReIvaAltDatMarg::frmReIvaAltDatMarg(FrmRegIvaMargine *registro)
-    : FinestraAltriDatiRegistro(QStringLiteral("frmReIvaAltDatMarg"),
-                                QStringLiteral("Registri IVA Beni Usati"),
-                                [registro] { registro->DopoStampa(); }),
+    : FinestraAltriDatiRegistro(
+          QStringLiteral("frmReIvaAltDatMarg"), QStringLiteral("Registri IVA Beni Usati"),
+          [registro] { registro->DopoStampa(); }, [registro] { registro->RifiutaChiusuraNelCiclo(); }),
       m_registro(registro)
 {
     HelpContextID = ContestoAiuto;

@@ -75,6 +75,7 @@ AliquotaArt74Ter LeggiAliquotaArt74Ter(DbConnessioni &db, const QString &conn)
         const Variant aliquota = rs.Campo(h, QStringLiteral("Aliquota"));
         a.senzaAliquota = aliquota.isNull() || aliquota.toString().trimmed().isEmpty();
         a.aliquota = a.senzaAliquota ? 0 : UtilComuni::ADouble(aliquota);
+        a.negativa = a.aliquota < 0;
     }
     rs.Chiudi(h);
     if (a.trovata)

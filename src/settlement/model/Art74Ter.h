@@ -35,11 +35,13 @@ FigureArt74Ter CalcolaArt74Ter(const scChiuIve &totali, Valuta k, int decimali, 
 // The rate of the VAT code marked as the travel agencies' (TabIva.A74IvaArt74Ter "S"; the first
 // by its code when several are), and whether there is one; without one, the first taxable code
 // at the ordinary rate of 22 %, the one to mark. A marked code whose rate is Null or no number has
-// no rate (senzaAliquota, codice names it). errore holds a failed read.
+// no rate (senzaAliquota, codice names it), one below 0 no rate the margin's VAT can be computed by
+// (negativa). errore holds a failed read.
 struct AliquotaArt74Ter {
     bool trovata = false;
     double aliquota = 0;
     bool senzaAliquota = false;
+    bool negativa = false;
     QString codice;
     QString codiceOrdinario;
     QString errore;

@@ -1,6 +1,7 @@
 #include "StChiuIvaSta.h"
 
 #include "AziendaUtilIva.h"
+#include "DbDialetto.h"
 #include "IStampaInCorso.h"
 #include "OpzSta.h"
 #include "StChiuIvaStaInterno.h"
@@ -20,7 +21,7 @@ StChiuIvaSta::StChiuIvaSta(const ContestoStampaLibro &pgContesto) : StampaLibro(
 
 bool StChiuIvaSta::EsTotale(const scChiuIvaTot &v)
 {
-    return v.osTipoReg.compare(v.osAcqVenCor + ChiuIva::SuffissoTotale, Qt::CaseInsensitive) == 0;
+    return DbDialetto::StessaChiave(v.osTipoReg, v.osAcqVenCor + ChiuIva::SuffissoTotale);
 }
 
 bool StChiuIvaSta::Attivita74Ter() const

@@ -2,6 +2,7 @@
 // purchases and receipts with their rate lines and the special lines of each kind.
 #include "StChiuIvaSta.h"
 
+#include "DbDialetto.h"
 #include "StChiuIvaStaInterno.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
@@ -120,7 +121,7 @@ bool StChiuIvaSta::StampaSezioneRegistri(QChar pcTipo)
     Sezione sez;
     sez.tipo = pcTipo;
     for (const auto &v : voci)
-        if (Uguale(v->osAcqVenCor, QString(pcTipo)))
+        if (DbDialetto::StessaChiave(v->osAcqVenCor, QString(pcTipo)))
             ++sez.conta;
     // A kind with a single register prints its total alone.
     if (sez.conta == 2)
@@ -130,7 +131,7 @@ bool StChiuIvaSta::StampaSezioneRegistri(QChar pcTipo)
         ogChiuIve->obEsisteChiuIvaTot(chiaveTot) && ogChiuIve->ogChiuIvaTot(chiaveTot)->obPercDetrAcqLibri;
 
     for (const auto &v : voci) {
-        if (!Uguale(v->osAcqVenCor, QString(pcTipo)))
+        if (!DbDialetto::StessaChiave(v->osAcqVenCor, QString(pcTipo)))
             continue;
         Voce voce{*v, sez.conta == 1 ? chiaveTot : v->osTipoReg};
         voce.totale = EsTotale(*v);

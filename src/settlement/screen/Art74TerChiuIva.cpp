@@ -57,7 +57,7 @@ bool frmChiuIva::ControllaAliquotaArt74Ter()
             QStringLiteral("Errore durante la lettura dell'aliquota dell'art. 74 Ter"), 0, a.errore));
         return false;
     }
-    if (a.trovata && !a.senzaAliquota)
+    if (a.trovata && !a.senzaAliquota && !a.negativa)
         return true;
     // Without the rate the VAT of a positive margin would come out as 0: the credit of cost carried
     // in is the year's opening one for the first period and the annual closing, else the previous
@@ -87,6 +87,16 @@ bool frmChiuIva::ControllaAliquotaArt74Ter()
                 "di essa l'IVA del margine risulterebbe zero. Indicare l'aliquota del codice nella "
                 "tabella dei codici IVA.")
                 .arg(UtilComuni::Formatta(Variant(f.lordo), m_stato.msFormVal), a.codice));
+        return false;
+    }
+    if (a.negativa) {
+        Msg(QStringLiteral(
+                "Art. 74 Ter: la base imponibile lorda del periodo è %1, ma l'aliquota %2 del codice IVA "
+                "\"%3\", contrassegnato come aliquota delle agenzie di viaggio, è negativa: l'IVA del "
+                "margine "
+                "risulterebbe negativa. Correggere l'aliquota del codice nella tabella dei codici IVA.")
+                .arg(UtilComuni::Formatta(Variant(f.lordo), m_stato.msFormVal),
+                     QString::number(a.aliquota).replace(QLatin1Char('.'), QLatin1Char(',')), a.codice));
         return false;
     }
     const QString codice =

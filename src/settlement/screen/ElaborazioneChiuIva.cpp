@@ -7,6 +7,7 @@
 #include "AvanzamentoMotore.h"
 #include "BloccoGemelle.h"
 #include "BloccoLibro.h"
+#include "BloccoProgressivi.h"
 #include "CensimentoIva.h"
 #include "Colori.h"
 #include "ControllaRegIvaMancanti.h"
@@ -217,6 +218,9 @@ bool frmChiuIva::EseguiElaborazione()
     // definitive run also the register whose page counter it advances, and reads again, under
     // those locks, what another terminal may have closed or entered meanwhile.
     if (tipoElab != ChiuIva::TipoElab::Ristampa && !BloccaLiquidazione())
+        return false;
+    // Every kind of run reads the progressives, up to its storing: never beside a real VAT update.
+    if (!BloccaProgressivi())
         return false;
     if (tipoElab == ChiuIva::TipoElab::Esecuzione && (!BloccaRegistro() || !RileggiSottoBlocco()))
         return false;
@@ -432,6 +436,17 @@ bool frmChiuIva::BloccaLiquidazione()
     }
     m_bloccoLiquidazione = std::move(blocco);
     return true;
+}
+
+bool frmChiuIva::BloccaProgressivi()
+{
+    m_bloccoProgressivi.reset();
+    QString messaggio;
+    m_bloccoProgressivi =
+        AggioIva::BloccaLetturaProgressivi(*m_ctx.db, m_ctx.conn, m_ctx.terminale, messaggio);
+    if (!m_bloccoProgressivi)
+        Msg(messaggio);
+    return m_bloccoProgressivi != nullptr;
 }
 
 bool frmChiuIva::BloccaRegistro()
@@ -901,5 +916,6 @@ void frmChiuIva::Pulizia()
     m_bloccoRegistro.reset();
     m_bloccoLiquidazione.reset();
     m_bloccoGemelle.reset();
+    m_bloccoProgressivi.reset();
     m_corsa.reset();
 }

@@ -5,6 +5,7 @@
 
 #include "CensimentoIva.h"
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 
@@ -16,11 +17,12 @@
 namespace
 {
 
-// The progressives of the settlement's periods that no settlement reads: a key whose book is not in
-// the year's books or names none of the company's activities, or whose VAT code the table lacks. A
+// The progressives of the settlement's periods that no settlement reads, whatever registration wrote
+// them: a key whose book is not in the year's books or names none of the company's activities, or whose
+// VAT code the table lacks, by the joins of the settlement's totals (the key rule of DbDialetto). A
 // trial copies only the progressives its totals read, so these are the real ones.
 struct NonLetti {
-    std::set<std::tuple<QString, QString, QString>> chiavi; // kind, prefix, code (upper case)
+    std::set<std::tuple<QString, QString, QString>> chiavi; // kind, prefix, code (DbDialetto::ChiaveDi)
     QStringList testi;
 };
 
@@ -45,7 +47,8 @@ NonLetti ProgressiviNonLetti(DbConnessioni &dbc, const QString &conn, const QStr
             const QString tipo = DbIva::ATesto(q.value(0));
             const QString pref = DbIva::ATesto(q.value(1));
             const QString codice = DbIva::ATesto(q.value(2));
-            n.chiavi.insert({tipo.toUpper(), pref.toUpper(), codice.toUpper()});
+            n.chiavi.insert(
+                {DbDialetto::ChiaveDi(tipo), DbDialetto::ChiaveDi(pref), DbDialetto::ChiaveDi(codice)});
             const QString perche =
                 q.value(3).isNull()
                     ? QStringLiteral("manca il registro IVA nel %1").arg(anno)
@@ -64,7 +67,8 @@ NonLetti ProgressiviNonLetti(DbConnessioni &dbc, const QString &conn, const QStr
 bool ConProgressiviNonLetti(const CensimentoIva::Voce &v, const NonLetti &n)
 {
     for (const QString &codice : v.codici)
-        if (n.chiavi.count({v.tipoReg.toUpper(), v.pref.toUpper(), codice.toUpper()}))
+        if (n.chiavi.count({DbDialetto::ChiaveDi(v.tipoReg), DbDialetto::ChiaveDi(v.pref),
+                            DbDialetto::ChiaveDi(codice)}))
             return true;
     return false;
 }
@@ -108,9 +112,7 @@ bool frmChiuIva::ControllaRegistrazioniFuori()
         Msg(errore);
         return false;
     }
-    if (definitiva) {
-        if (fuori.Vuoto())
-            return true;
+    if (definitiva && !fuori.Vuoto()) {
         Msg(QStringLiteral(
                 "Chiusura IVA non eseguita: queste registrazioni del periodo non entrerebbero, o non"
                 " per intero, nella chiusura:\r\n") +
@@ -120,14 +122,27 @@ bool frmChiuIva::ControllaRegistrazioniFuori()
         return false;
     }
 
-    // The trial's figures hold the updated ones where their update wrote them: out, when that is where
-    // their book or code now has progressives no settlement reads.
+    // The progressives of the period that no settlement's join reads: a definitive run stops on them,
+    // whatever registration wrote them; the trial's figures hold the updated registrations where their
+    // update wrote them, out when that is where their book or code now has such progressives.
     const int periodoDa = p.Annuale() ? 1 : p.periodo;
     const int periodoA = p.Annuale() ? 12 : p.periodo;
     const NonLetti nonLetti = ProgressiviNonLetti(*m_ctx.db, m_ctx.conn, QStringLiteral("IvaProg"), p.anno,
                                                   periodoDa, periodoA, errore);
     if (!errore.isEmpty()) {
         Msg(errore);
+        return false;
+    }
+    if (definitiva) {
+        if (nonLetti.testi.isEmpty())
+            return true;
+        Msg(QStringLiteral(
+                "Chiusura IVA non eseguita: questi progressivi IVA del periodo non entrano in nessuna"
+                " liquidazione IVA:\r\n") +
+            nonLetti.testi.join(QStringLiteral("\r\n")) +
+            QStringLiteral(
+                "\r\nRipristinare il registro IVA o il codice IVA che manca, o togliere l'aggiornamento"
+                " IVA delle registrazioni che li hanno scritti, e ripetere la chiusura."));
         return false;
     }
     // Without a date, its progressives count and what the date ranges read (the margin scheme) does not.

@@ -71,8 +71,9 @@ void frmChiuIva::RicalcolaOperazioni()
         }
         // The stored rows of the year and activity are rewritten period by period: no other run
         // may store or recalculate them meanwhile, and every row is checked under that lock before
-        // the first one is written.
-        if (!BloccaLiquidazione() || !TuttiPeriodiElab(numPeriodi))
+        // the first one is written. The totals read the progressives, which no real update writes
+        // meanwhile.
+        if (!BloccaLiquidazione() || !TuttiPeriodiElab(numPeriodi) || !BloccaProgressivi())
             return;
 
         m_stato.msTabIvaProg = QStringLiteral("IvaProgApp");

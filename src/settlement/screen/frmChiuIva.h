@@ -135,6 +135,9 @@ public:
     // Takes the settlement lock of the year and activity for the run. false: held elsewhere or
     // not obtained, with its message.
     bool BloccaLiquidazione();
+    // Takes the progressives' lock shared for the run (AggioIva::BloccaLetturaProgressivi). false:
+    // a real VAT update runs, or the lock was not obtained, with its message.
+    bool BloccaProgressivi();
     // The clean-up of every stop and of the end of a run: twins emptied and simulation marks
     // cleared when the run owns the twins, the destination given back, the locks released, the
     // window let go.
@@ -208,9 +211,10 @@ private:
     FigureMargine m_margine;
     std::unique_ptr<StChiuIvaSta> mgStChiuIvaSta;
     // The run's locks: the working twins (a trial), the settlement of the year and activity (a
-    // store), the register whose page counter a definitive run advances.
+    // store), the progressives it reads, the register whose page counter a definitive run advances.
     std::unique_ptr<BloccoLibro> m_bloccoGemelle;
     std::unique_ptr<BloccoLibro> m_bloccoLiquidazione;
+    std::unique_ptr<BloccoLibro> m_bloccoProgressivi;
     // What a trial's simulated update named: registrations of the simulated range without a
     // destination, which the census of the period may not hold (another period's, closed since).
     std::vector<CensimentoIva::Voce> m_fuoriSimulazione;

@@ -99,6 +99,50 @@ QString Indicatore(const QString &colonna)
     return QStringLiteral("UPPER(TRIM(COALESCE(%1, '')))").arg(colonna);
 }
 
+QString IndicatoreVuoto(const QString &colonna)
+{
+    return QStringLiteral("TRIM(COALESCE(%1, '')) = ''").arg(colonna);
+}
+
+QString IndicatoreDi(const QString &valore)
+{
+    qsizetype inizio = 0, fine = valore.size();
+    while (inizio < fine && valore.at(inizio) == u' ')
+        ++inizio;
+    while (fine > inizio && valore.at(fine - 1) == u' ')
+        --fine;
+    return ChiaveDi(valore.mid(inizio, fine - inizio));
+}
+
+QString Chiave(const QString &colonna)
+{
+    return QStringLiteral("UPPER(COALESCE(%1, ''))").arg(colonna);
+}
+
+QString ChiaveUguale(const QString &colonna)
+{
+    return Chiave(colonna) + QStringLiteral(" = UPPER(?)");
+}
+
+QString ChiaviUguali(const QString &a, const QString &b)
+{
+    return Chiave(a) + QStringLiteral(" = ") + Chiave(b);
+}
+
+QString ChiaveDi(const QString &chiave)
+{
+    QString forma = chiave;
+    for (QChar &c : forma)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return forma;
+}
+
+bool StessaChiave(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && ChiaveDi(a) == ChiaveDi(b);
+}
+
 QString NumeroONull(Motore m, const QString &colonna)
 {
     if (m != Motore::SQLite)

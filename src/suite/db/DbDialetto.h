@@ -42,8 +42,38 @@ QString DataONull(Motore m, const QString &colonna);
 // or Null when the column holds no date by DataONull's rule.
 QString AnnoMese(Motore m, const QString &colonna);
 // A flag or state column as every reader compares it: trimmed, upper case, '' for Null, so that a
-// blank flag reads as none on both databases, as the values read in C++ do.
+// blank flag reads as none on both databases, as the values read in C++ do (IndicatoreDi).
 QString Indicatore(const QString &colonna);
+// The test that a flag or state column is none (Null, '' or blanks): Indicatore(colonna) = '' without
+// UPPER, which makes no text empty, so that it is the expression of the schema's index on the blank
+// states and the planners of both databases serve it from there. No index is built on upper(): on
+// the embedded database it is this program's own, and a row another program writes would be filed
+// under the built-in one's key. A selection that must run on its date range's index tests
+// Indicatore(colonna) = '' row by row instead.
+QString IndicatoreVuoto(const QString &colonna);
+// The same reading of a flag's value in C++: the blanks SQL's TRIM takes away (' ' only), the ASCII
+// letters in upper case.
+QString IndicatoreDi(const QString &valore);
+
+// A key (causal, register kind, protocol prefix, book, activity, VAT code, special ventilation code)
+// compares as the schema declares it: without case (the ASCII letters, as SQLite's NOCASE folds them),
+// every other character counting (a blank before or after is part of the key), Null reading as ''. In
+// SQL, a plain `=` between two key columns declared NOT NULL, or between a key column and a bound key
+// that is never empty, is this rule by the columns' collation, and keeps their index; a column that
+// may be Null goes through Chiave, since COALESCE drops the collation on SQLite. The server's citext
+// and the UPPER both databases run fold other letters too; C++ folds the ASCII ones only, so that the
+// decision never places a line by a match SQL would miss (it names what only SQL would match).
+//
+// A key column or expression as the rule reads it: UPPER(COALESCE(x, '')).
+QString Chiave(const QString &colonna);
+// A key column equal by the rule to a bound key ("?").
+QString ChiaveUguale(const QString &colonna);
+// Two key columns equal by the rule, either of which may be Null.
+QString ChiaviUguali(const QString &a, const QString &b);
+// The C++ form: the key with its ASCII letters in upper case, every other character as it is; equal
+// keys have equal forms.
+QString ChiaveDi(const QString &chiave);
+bool StessaChiave(const QString &a, const QString &b);
 // A rate (or any number) column read as a number or Null: on the embedded database the number
 // NumeroDaTesto reads in a text ("22,00" and " 22" are 22), Null for text that is no number ('',
 // blanks, words, "1e3", "+-22") and for an infinite value. The servers hold only numbers: the

@@ -158,9 +158,13 @@ void FrmChiRiep::CreaControlli()
     griglia->addWidget(
         pulsante(QStringLiteral("ComChiudi"), QStringLiteral("&Chiudi"), &FrmChiRiep::ComChiudi_Click), r++,
         3);
-    griglia->addWidget(new QLabel(QStringLiteral("Stampante attuale:"), this), r, 0);
-    labStaAttuale = etichetta(QString(), QStringLiteral("labStaAttuale"));
-    griglia->addWidget(labStaAttuale, r++, 1, 1, 3);
+    // One box, as the cash-basis situation's: the destination it shows names the printer itself
+    // ("Stampante: ..."), so a caption beside it would say "Stampante" twice on one line.
+    labStaAttuale = etichetta(QStringLiteral("Stampante attuale:"), QStringLiteral("labStaAttuale"));
+    labStaAttuale->setFrameShape(QFrame::Box);
+    labStaAttuale->setAlignment(Qt::AlignCenter);
+    labStaAttuale->setStyleSheet(QStringLiteral("color: gray"));
+    griglia->addWidget(labStaAttuale, r++, 0, 1, 4);
     griglia->setRowStretch(r, 1);
 
     TimSel = new QTimer(this);

@@ -32,20 +32,23 @@ QString Passo(const ContestoLibro &ctx, const SelRegIva &sel, bool separate, boo
         sql += QStringLiteral(" AND Causali.RegimeMargine = ?");
         parametri << Variant(QStringLiteral("S"));
     }
+    // One book's prefix, when given, by the column's own comparison: a prefix that is not empty.
     if (!sel.gsPrefissoReg.isEmpty()) {
         sql += QStringLiteral(" AND MovPnTes.PreProt = ?");
         parametri << Variant(sel.gsPrefissoReg);
     }
     sql += SqlLibri::DateRegistrazione(ctx.libro.Motore(), sel.gtDataRegDa, sel.gtDataRegA, parametri);
     sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
-    const QString tipo = sel.gsTipoRegistro.toUpper();
+    const QString tipo = DbDialetto::ChiaveDi(sel.gsTipoRegistro);
     if (separate && (tipo == u"V" || tipo == u"A")) {
         // Invoices carry the register's main sign, credit notes the opposite one.
         const bool dare = (tipo == u"V") != note;
         sql += QStringLiteral(" AND Causali.SegnoPrinc = ?");
         parametri << Variant(QString::fromLatin1(dare ? "D" : "A"));
     }
-    sql += QStringLiteral(" ORDER BY MovPnTes.PreProt,MovPnTes.NumProt,MovPnTes.DataProt");
+    // The prefixes as their key compares them: Null and '' are one, as 'v' and 'V'.
+    sql += QStringLiteral(" ORDER BY ") + DbDialetto::Chiave(QStringLiteral("MovPnTes.PreProt")) +
+           QStringLiteral(",MovPnTes.NumProt,MovPnTes.DataProt");
 
     DbRecordset rs;
     const QString h = rs.Apri(ctx.Db(), ctx.Conn(), sql, parametri);
@@ -61,7 +64,7 @@ QString Passo(const ContestoLibro &ctx, const SelRegIva &sel, bool separate, boo
                 const QString pref = rs.Campo(h, QStringLiteral("MovPnTes.PreProt")).toString();
                 const Variant numero = rs.Campo(h, QStringLiteral("MovPnTes.NumProt"));
                 const qint32 n = UtilComuni::ALong(numero, false);
-                if (!prima && pref.compare(prefPrec, Qt::CaseInsensitive) == 0) {
+                if (!prima && DbDialetto::StessaChiave(pref, prefPrec)) {
                     const QString rif = ControlloSequenza::Riferimento(
                         pref, numero.toString(),
                         UtilComuni::AData(rs.Campo(h, QStringLiteral("MovPnTes.DataProt"))));
@@ -114,8 +117,9 @@ Esito Controlla(const ContestoLibro &ctx, const SelRegIva &sel, bool ncAcqNoSepa
     avanz.ImpostaForm(AvanzElab::FinestraProgramma());
     avanz.Avvia(QStringLiteral("Controllo sequenza registrazioni"), 0);
     try {
-        const bool separate = ctx.libro.Param(QStringLiteral("Ditta.NumNCSepar")).toUpper() == u"S" &&
-                              (sel.gsTipoRegistro.toUpper() != u"A" || !ncAcqNoSepar);
+        const bool separate =
+            ctx.libro.Param(QStringLiteral("Ditta.NumNCSepar")).toUpper() == u"S" &&
+            (!DbDialetto::StessaChiave(sel.gsTipoRegistro, QStringLiteral("A")) || !ncAcqNoSepar);
         esito.msg = Passo(ctx, sel, separate, false, regimeMargine);
         if (esito.msg.trimmed().isEmpty() && separate)
             esito.msg = Passo(ctx, sel, separate, true, regimeMargine);

@@ -1,5 +1,6 @@
 #include "FiltroRegistro.h"
 
+#include "DbDialetto.h"
 #include "SqlLibri.h"
 
 namespace FiltroRegistro
@@ -7,16 +8,18 @@ namespace FiltroRegistro
 
 QString Causali(const QString &tipoRegistro, QList<Variant> &parametri)
 {
-    const QString tipo = tipoRegistro.toUpper();
+    const QString tipo = DbDialetto::ChiaveDi(tipoRegistro);
     if (tipo == u"V") {
+        // Flags as the decision reads them: trimmed, upper case, Null none.
         parametri << Variant(QStringLiteral("IS")) << Variant(QStringLiteral("S"));
-        // Upper case on both sides: COALESCE drops the case-blind collation on SQLite.
-        return QStringLiteral(" AND UPPER(COALESCE(Causali.TipoCausale,'')) <> UPPER(?)"
-                              " AND UPPER(COALESCE(Causali.FattDett,'')) <> UPPER(?)");
+        return QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) +
+               QStringLiteral(" <> ? AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.FattDett")) +
+               QStringLiteral(" <> ?");
     }
     if (tipo == u"A") {
         parametri << Variant(QStringLiteral("PS"));
-        return QStringLiteral(" AND UPPER(COALESCE(Causali.TipoCausale,'')) <> UPPER(?)");
+        return QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) +
+               QStringLiteral(" <> ?");
     }
     return QString();
 }
@@ -25,9 +28,11 @@ QString Libro(const SelRegIva &sel, QList<Variant> &parametri)
 {
     parametri << Variant(sel.gsTipoRegistro);
     parametri << Variant(sel.gsPrefCorr);
+    // The register kind is never empty: the column's own comparison is the key rule.
     return QStringLiteral(
-        "MovPnTes.Causale IN (SELECT Causali.Causale FROM Causali WHERE Causali.TipoReg = ?)"
-        " AND UPPER(COALESCE(MovPnTes.PreProt,'')) = UPPER(?)");
+               "MovPnTes.Causale IN (SELECT Causali.Causale FROM Causali WHERE Causali.TipoReg = ?)"
+               " AND ") +
+           DbDialetto::ChiaveUguale(QStringLiteral("MovPnTes.PreProt"));
 }
 
 QString MovimentiLibro(DbDialetto::Motore motore, const SelRegIva &sel, QList<Variant> &parametri)

@@ -131,11 +131,14 @@ bool LeggiLibro(const ContestoLibro &ctx, const SelRegIva &sel, const QString &p
 QList<LibroRegIva> CaricaLibri(const ContestoLibro &ctx, const SelRegIva &sel, const LetturaLibri &lettura)
 {
     QList<Variant> parametri;
-    QString sql = QStringLiteral("SELECT DISTINCT UPPER(COALESCE(MovPnTes.PreProt,'')) AS Prefisso, ") +
-                  lettura.colonne +
+    // The books by the key rule of their prefix; the register kinds, never empty, by the columns' own.
+    const QString preProt = QStringLiteral("MovPnTes.PreProt");
+    QString sql = QStringLiteral("SELECT DISTINCT ") + DbDialetto::Chiave(preProt) +
+                  QStringLiteral(" AS Prefisso, ") + lettura.colonne +
                   QStringLiteral(" FROM (MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale)"
-                                 " INNER JOIN LibriIva ON UPPER(COALESCE(MovPnTes.PreProt,'')) ="
-                                 " UPPER(LibriIva.Pref) WHERE ");
+                                 " INNER JOIN LibriIva ON ") +
+                  DbDialetto::ChiaviUguali(preProt, QStringLiteral("LibriIva.Pref")) +
+                  QStringLiteral(" WHERE ");
     // A final print takes only VAT-updated entries; a preliminary one those not yet updated too.
     sql += sel.giTipoStaReg == 0
                ? QStringLiteral("(MovPnTes.StatoIva = ? OR ") +
@@ -309,13 +312,16 @@ bool DocumentiFuori(const ContestoLibro &ctx, const SelRegIva &sel, QStringList 
     try {
         const QSqlDatabase db = ctx.Db().DatabaseDao(ctx.Conn());
         const DbDialetto::Motore motore = ctx.libro.Motore();
-        // Every VAT line of the book's prefix in the range, whatever its causal, state or flag: what
-        // places it in a register is the same decision that places it in the progressives.
+        // Every VAT line of the range of the book's prefix, whatever its causal, state or flag, and of
+        // its kind, whatever its prefix: what places it in a register is the same decision that places
+        // it in the progressives.
         const DestinazioneIva destinazione(db, {});
         DestinazioneIva::Richiesta rq;
         rq.registro = true;
-        QString dove = QStringLiteral(" WHERE UPPER(COALESCE(MovPnTes.PreProt, '')) = UPPER(?)");
-        QVariantList valori{sel.gsPrefCorr};
+        QString dove = QStringLiteral(" WHERE (") +
+                       DbDialetto::ChiaveUguale(QStringLiteral("MovPnTes.PreProt")) +
+                       QStringLiteral(" OR Causali.TipoReg = ?)");
+        QVariantList valori{sel.gsPrefCorr, sel.gsTipoRegistro};
         const bool dal = !Data::EVuota(sel.gtDataRegDa);
         const bool al = !Data::EVuota(sel.gtDataRegA);
         if (dal || al) {
@@ -335,18 +341,26 @@ bool DocumentiFuori(const ContestoLibro &ctx, const SelRegIva &sel, QStringList 
                     " MovPnTes.Anno, MovPnTes.NumReg, MovPnIva.RigaIva"),
             valori);
         const int colonnaProt = RigaSelIva::Colonne().count(QLatin1Char(',')) + 1;
-        const QString tipoLibro = sel.gsTipoRegistro.trimmed().toUpper();
         CensimentoIva::Raccolta raccolta;
         QString protocollo;
         auto chiudi = [&] {
             if (!raccolta.Iniziata())
                 return;
             CensimentoIva::Voce v = raccolta.Chiudi();
+            using M = CensimentoIva::Motivo;
+            // One of its kind under another prefix is that book's, unless no book of the year has it.
+            if (!DbDialetto::StessaChiave(v.pref, sel.gsPrefCorr)) {
+                if (v.Ha(M::SenzaLibro)) {
+                    v.cause.removeIf([](const CensimentoIva::Causa &c) { return c.motivo != M::SenzaLibro; });
+                    documenti << v.Testo();
+                }
+                return;
+            }
             // A document of another kind is its register's, unless no register of its kind has the prefix.
-            const bool altroTipo = !v.tipoReg.isEmpty() && v.tipoReg.trimmed().toUpper() != tipoLibro;
+            const bool altroTipo =
+                !v.tipoReg.isEmpty() && !DbDialetto::StessaChiave(v.tipoReg, sel.gsTipoRegistro);
             QList<CensimentoIva::Causa> cause;
             for (const CensimentoIva::Causa &c : v.cause) {
-                using M = CensimentoIva::Motivo;
                 if (c.motivo == M::CausaleAssente || c.motivo == M::TipoRegistroNonValido ||
                     c.motivo == M::StatoNonValido || (altroTipo && c.motivo == M::SenzaLibro))
                     cause << c;

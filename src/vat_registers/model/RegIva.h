@@ -102,7 +102,9 @@ QString MsgSenzaDataRegistrazione(const QString &prefisso, const QStringList &do
 // that its selection would miss though they are the book's: a causal that the table lacks (so no
 // register kind takes it) or, of the book's kind, a VAT state the register knows none of
 // (neither none, "A", "E", "S" nor a simulation's "T"): "Reg.Nr. 17 Anno 2024, protocollo V/5:
-// <reason>" each, by protocol. False after a reading error (errore says why).
+// <reason>" each, by protocol. With them the documents of the book's kind in the range that no book
+// of the year holds (their prefix, by the key rule, is no book's), which no register would print:
+// named as the VAT update names them. False after a reading error (errore says why).
 bool DocumentiFuori(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore);
 QString MsgDocumentiFuori(const QString &prefisso, const QStringList &documenti, bool definitiva);
 

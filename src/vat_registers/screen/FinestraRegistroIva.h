@@ -75,6 +75,8 @@ public:
     void StampaCiclo();
     void DopoStampa();
     void DopoStampaFine();
+    // The window's refusal to close, told when the per-book window the loop waits on refuses.
+    void RifiutaChiusuraNelCiclo() { MostraStampaAttiva(); }
 
     // The protocol-sequence check of the entries still to print: 1 with the first fault (or the
     // error that stopped it) in psMsg, else 0.

@@ -20,8 +20,9 @@
 #include <QVBoxLayout>
 
 frmStaRegIvaAltDat::frmStaRegIvaAltDat(FrmStaRegIva *registro)
-    : FinestraAltriDatiRegistro(QStringLiteral("frmStaRegIvaAltDat"), QStringLiteral("Registri IVAi"),
-                                [registro] { registro->DopoStampa(); }),
+    : FinestraAltriDatiRegistro(
+          QStringLiteral("frmStaRegIvaAltDat"), QStringLiteral("Registri IVAi"),
+          [registro] { registro->DopoStampa(); }, [registro] { registro->RifiutaChiusuraNelCiclo(); }),
       m_registro(registro)
 {
     CreaControlli(QString(), [this](QVBoxLayout *l) {
@@ -55,11 +56,12 @@ void frmStaRegIvaAltDat::Carica()
             // The page after the last one stored, on the book the pages continue from.
             const ContestoLibro &ctx = m_registro->Contesto();
             DbRecordset rs;
-            const QString h = rs.Apri(ctx.Db(), ctx.Conn(),
-                                      QStringLiteral("SELECT UltPagRegistro FROM LibriIva"
-                                                     " WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
-                                      {Variant(double(UtilComuni::AInteger(Variant(m_registro->Txt(30)->text())))),
-                                       Variant(sel.gsTipoRegistro), Variant(RegIva::PrefissoPagine(ctx.libro, sel))});
+            const QString h =
+                rs.Apri(ctx.Db(), ctx.Conn(),
+                        QStringLiteral("SELECT UltPagRegistro FROM LibriIva"
+                                       " WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
+                        {Variant(double(UtilComuni::AInteger(Variant(m_registro->Txt(30)->text())))),
+                         Variant(sel.gsTipoRegistro), Variant(RegIva::PrefissoPagine(ctx.libro, sel))});
             if (!h.isEmpty()) {
                 if (!rs.Vuoto(h))
                     sel.glPaginaReg = UtilComuni::ALong(rs.Campo(h, QStringLiteral("UltPagRegistro")));
@@ -89,13 +91,14 @@ void frmStaRegIvaAltDat::ComStampa_Click()
         }
     }
     if (!m_trasportatori->isHidden() && Colori::BackColor(Txt(10)) == glColErrore) {
-        frmMsgCom::msgCom(QStringLiteral("Data sostitutiva non corretta. Impossibile proseguire"), QStringLiteral("&Ok"),
-                          std::nullopt, std::nullopt, QStringLiteral("Registri Iva"));
+        frmMsgCom::msgCom(QStringLiteral("Data sostitutiva non corretta. Impossibile proseguire"),
+                          QStringLiteral("&Ok"), std::nullopt, std::nullopt, QStringLiteral("Registri Iva"));
         return;
     }
     SelRegIva &sel = m_registro->Sel();
     sel.glPaginaReg = UtilComuni::ALong(Variant(Txt(20)->text()));
-    sel.gtDataRegSost = m_trasportatori->isHidden() ? Data::Vuota() : UtilComuni::AData(Variant(Txt(10)->text()));
+    sel.gtDataRegSost =
+        m_trasportatori->isHidden() ? Data::Vuota() : UtilComuni::AData(Variant(Txt(10)->text()));
     TornaAlRegistro(0);
 }
 

@@ -3,6 +3,7 @@
 #include "CablaggioServizi.h"
 #include "AmbienteDialoghi.h"
 #include "AmbienteStampanti.h"
+#include "Attesa.h"
 #include "AvanzElab.h"
 #include "AziAiuto.h"
 #include "AziendaUtilAiuto.h"
@@ -254,7 +255,7 @@ TEST_F(Cablaggio, F1SuUnaFinestraApreLaPaginaDelContesto)
     finestra->HelpContextID = 50350;
     auto *campo = new QLineEdit(finestra);
     finestra->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(finestra));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(finestra, kAttesaMassimaMs));
     finestra->activateWindow();
     campo->setFocus();
     QTest::keyClick(campo, Qt::Key_F1);

@@ -6,6 +6,7 @@
 #include "AmbienteSituazione.h"
 #include "ApplicazioneTest.h"
 #include "Attendi.h"
+#include "Attesa.h"
 #include "AziAiuto.h"
 #include "AziendaCassa.h"
 #include "BloccoGemelle.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -151,7 +153,7 @@ public:
     const QStringList cliente = {"3", "20", "01", "0011"};
     const QStringList fornitore = {"2", "40", "01", "0012"};
 
-    AziendaSituazione()
+    explicit AziendaSituazione(bool postgres = false) : AziendaCassa(postgres)
     {
         az.Conto(cliente[0], cliente[1], cliente[2], cliente[3]);
         az.Conto(fornitore[0], fornitore[1], fornitore[2], fornitore[3]);
@@ -610,6 +612,71 @@ TEST_F(FinestraSituazione, ConLeGemelleBloccateRifiuta)
     EXPECT_FALSE(Stampato());
 }
 
+// The situation's simulation reads the progressives: while another terminal's real VAT update (a
+// process of its own) holds its lock, its first line added, the window refuses, naming that
+// terminal, and touches nothing; once the update has ended, the situation runs. On SQLite and on
+// PostgreSQL.
+class SituazioneEAggiornamento : public FinestraSituazione, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() && !AziendaProva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+        az = std::make_unique<AziendaSituazione>(GetParam());
+    }
+};
+
+TEST_P(SituazioneEAggiornamento, RifiutataDuranteUnAggiornamentoReale)
+{
+    az->UltimoAggiornamento(2024, QDate(2024, 5, 31));
+    az->Vendita(QDate(2024, 6, 3), "1");
+    // An ordinary sale of July: the other terminal's update adds it.
+    AziendaCassa::Documento ordinaria;
+    ordinaria.data = QDate(2024, 7, 10);
+    ordinaria.numDoc = "2";
+    ordinaria.conto = az->cliente;
+    ordinaria.ivaPerCassa = "N";
+    ordinaria.righe = {{"22", E("100.00"), E("22.00")}};
+    az->Registra(ordinaria);
+    Apri(QDate(2024, 6, 15));
+
+    QProcess t2;
+    t2.start(QStringLiteral(SF_FIGLIO_AGGIORNAMENTO),
+             {az->az.NomeAltroTerminale(), QStringLiteral("T2"), QStringLiteral("01/07/2024"),
+              QStringLiteral("31/07/2024")});
+    ASSERT_TRUE(t2.waitForStarted(kAttesaMassimaMs));
+    const auto riga = [&t2] {
+        QElapsedTimer t;
+        t.start();
+        while (!t2.canReadLine() && t.elapsed() < kAttesaMassimaMs && t2.state() == QProcess::Running)
+            t2.waitForReadyRead(200);
+        return QString::fromLocal8Bit(t2.readLine()).trimmed();
+    };
+    ASSERT_EQ(riga(), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
+
+    const auto prima = az->az.Fotografia();
+    pilota.Premi("Ok");
+    Premi("ComStampa");
+    EXPECT_EQ(
+        pilota.Testi(),
+        QStringList{"C'è un aggiornamento IVA in corso sul terminale T2: riprovare quando sarà terminato"});
+    EXPECT_TRUE(motore->chiamate.isEmpty());
+    EXPECT_FALSE(Stampato());
+    EXPECT_EQ(az->az.Fotografia(), prima);
+
+    t2.write("vai\n");
+    t2.waitForBytesWritten(kAttesaMassimaMs);
+    EXPECT_EQ(riga(), QStringLiteral("fatto"));
+    ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
+    Premi("ComStampa");
+    EXPECT_TRUE(Stampato());
+    EXPECT_EQ(az->Residui(), Vuote);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, SituazioneEAggiornamento, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "PostgreSQL" : "SQLite"; });
+
 // ---- refusals -------------------------------------------------------------------------------
 
 TEST_F(FinestraSituazione, RifiutiPrimaDiToccareLeTabelle)
@@ -792,7 +859,7 @@ TEST_F(FinestraSituazione, AiutoOpzioniScalaEFotografia)
     EXPECT_FALSE(PilotaModali::Fotografa(f, QStringLiteral("frmStaIvaCassa")).isEmpty());
 
     f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kAttesaMassimaMs));
     QTest::keyClick(f->focusWidget() ? f->focusWidget() : f.data(), Qt::Key_F1);
     EXPECT_EQ(aperte, QStringList{QStringLiteral("situazione-iva-cassa.html")});
     modHTMLHelp::ImpostaFileHelp(QString());

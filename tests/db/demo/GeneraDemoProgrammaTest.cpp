@@ -1,4 +1,5 @@
 // genera-demo as scripts/demo runs it: the demo company VAT-updated up to a date of its year.
+#include "Attesa.h"
 #include "StampaQt.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,7 @@ int Esegui(const QStringList &argomenti, QString *uscita = nullptr)
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(SF_GENERA_DEMO), argomenti);
-    EXPECT_TRUE(p.waitForFinished(120000));
+    EXPECT_TRUE(p.waitForFinished(kAttesaMassimaMs));
     if (uscita)
         *uscita = QString::fromUtf8(p.readAll());
     return p.exitCode();

@@ -1,4 +1,5 @@
 #include "BancoProva.h"
+#include "DbDialetto.h"
 #include "SchemaDb.h"
 #include "StampaQt.h"
 
@@ -225,6 +226,52 @@ TEST_P(ComportamentoTest, DateEImporti)
     ASSERT_TRUE(Esegui("INSERT INTO MovPnDett (Anno, NumReg, RigReg, Importo) VALUES (?, ?, ?, ?)",
                        {2024, 1, 1, QStringLiteral("1234567.8912")}));
     EXPECT_DOUBLE_EQ(Righe("SELECT Importo FROM MovPnDett").value(0).toDouble(), 1234567.8912);
+}
+
+// A state that is none (Null, '' or blanks) is what the searches for registrations not VAT-updated
+// look for: the condition DbDialetto writes finds exactly those, the planner reads them on the
+// schema's index, and a company file made before that index answers the same.
+TEST_P(ComportamentoTest, StatoIvaVuotoLettoSullIndice)
+{
+    const QList<std::pair<int, QVariant>> stati = {
+        {1, QVariant(QMetaType::fromType<QString>())},
+        {2, QStringLiteral("")},
+        {3, QStringLiteral("   ")},
+        {4, QStringLiteral("A")},
+        {5, QStringLiteral(" a ")},
+        {6, QStringLiteral("S")},
+    };
+    for (const auto &[numero, stato] : stati)
+        ASSERT_TRUE(
+            Esegui("INSERT INTO MovPnTes (Anno, NumReg, StatoIva) VALUES (?, ?, ?)", {2024, numero, stato}));
+    const QString vuoto = DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva"));
+    const QString sql = QStringLiteral("SELECT MovPnTes.NumReg FROM MovPnTes WHERE ") + vuoto +
+                        QStringLiteral(" ORDER BY MovPnTes.NumReg");
+    const QVariantList senzaStato{1, 2, 3};
+    EXPECT_EQ(Righe(sql), senzaStato);
+    EXPECT_EQ(Righe(QStringLiteral("SELECT MovPnTes.NumReg FROM MovPnTes WHERE ") +
+                    DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
+                    QStringLiteral(" = '' ORDER BY MovPnTes.NumReg")),
+              senzaStato);
+
+    // The plan, on a table too small to be worth an index: the planner is told to read no table
+    // whole where it can, so that it shows whether it can serve the condition from the index.
+    const bool sqlite = GetParam() == Dialetto::Sqlite;
+    if (!sqlite) {
+        ASSERT_TRUE(Esegui("SET enable_seqscan = off"));
+    }
+    QSqlQuery piano(m_banco->Db());
+    ASSERT_TRUE(
+        piano.exec((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql))
+        << piano.lastError().text().toStdString();
+    QStringList righe;
+    while (piano.next())
+        righe << piano.value(sqlite ? 3 : 0).toString();
+    EXPECT_TRUE(righe.join(u'\n').contains(QLatin1String("MovPnTes_StatoIvaVuoto"), Qt::CaseInsensitive))
+        << righe.join(u'\n').toStdString();
+
+    ASSERT_TRUE(Esegui("DROP INDEX MovPnTes_StatoIvaVuoto"));
+    EXPECT_EQ(Righe(sql), senzaStato);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, ComportamentoTest, ::testing::Values(Dialetto::Sqlite, Dialetto::Postgres),

@@ -1,9 +1,11 @@
 #include "BloccoLibro.h"
+#include "Attesa.h"
 #include "AziendaProva.h"
 #include "SchemaDb.h"
 #include "StampaQt.h"
 #include "TransAzienda.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -65,14 +67,15 @@ protected:
                                            QUuid::createUuid().toString(QUuid::Id128).left(12));
     }
 
-    // Another terminal taking the book (of this company unless another is named); returns its
-    // first answer ("preso", "occupato T1"...).
+    // Another terminal taking the book (of this company unless another is named; shared with the
+    // option "condiviso"); returns its first answer ("preso", "occupato T1"...).
     QString AltroTerminale(QProcess &figlio, const QString &libro, const QString &terminale,
-                           const QString &database = {})
+                           const QString &database = {}, const QStringList &opzioni = {})
     {
         figlio.start(QStringLiteral(SF_FIGLIO_BLOCCO),
-                     {database.isEmpty() ? az->NomeAltroTerminale() : database, libro, terminale});
-        if (!figlio.waitForStarted(10000) || !figlio.waitForReadyRead(30000))
+                     QStringList{database.isEmpty() ? az->NomeAltroTerminale() : database, libro, terminale} +
+                         opzioni);
+        if (!figlio.waitForStarted(kAttesaMassimaMs) || !figlio.waitForReadyRead(kAttesaMassimaMs))
             return QStringLiteral("nessuna risposta: ") +
                    QString::fromLocal8Bit(figlio.readAllStandardError());
         return QString::fromLocal8Bit(figlio.readLine()).trimmed();
@@ -82,7 +85,7 @@ protected:
     {
         figlio.write("fine\n");
         figlio.closeWriteChannel();
-        EXPECT_TRUE(figlio.waitForFinished(10000));
+        EXPECT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
     }
 
     // A schema of the company's PostgreSQL database, dropped at the end of the test; with the
@@ -120,6 +123,10 @@ protected:
     }
 
     QStringList m_schemi;
+
+    // The race of IlTerminaleRifiutatoSaSempreChiTieneIlLibro, the other terminal taking the book
+    // as usoAltro says ("condiviso" or exclusive).
+    void Rifiuti(const QString &usoAltro);
 
     // Tries until the lock is taken (a server notices a dead session a moment later).
     std::unique_ptr<BloccoLibro> PrendiEntro(const QString &libro, int ms)
@@ -181,7 +188,7 @@ TEST_P(Blocchi, AltroProcessoVedeIlBloccoEIlSuoTerminale)
 
     // A holder that ends normally gives the book back.
     Termina(figlio);
-    EXPECT_TRUE(PrendiEntro(libro, 10000)->Preso());
+    EXPECT_TRUE(PrendiEntro(libro, kAttesaMassimaMs)->Preso());
 }
 
 TEST_P(Blocchi, ProcessoUccisoLiberaIlLibro)
@@ -191,9 +198,9 @@ TEST_P(Blocchi, ProcessoUccisoLiberaIlLibro)
     ASSERT_EQ(AltroTerminale(figlio, libro, QStringLiteral("T2")), QStringLiteral("preso"));
     EXPECT_EQ(BloccoLibro::Sonda(az->db, az->conn, libro), BloccoLibro::Stato::Occupato);
     figlio.kill();
-    ASSERT_TRUE(figlio.waitForFinished(10000));
+    ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
     // SQLite at once (the holder's process is gone); a server when it has dropped the session.
-    auto b = PrendiEntro(libro, 30000);
+    auto b = PrendiEntro(libro, kAttesaMassimaMs);
     EXPECT_TRUE(b->Preso()) << b->Errore().toStdString() << " " << b->Detentore().toStdString();
 }
 
@@ -217,15 +224,24 @@ TEST_P(Blocchi, IlBloccoSopravviveAllAnnullamentoDellaTransazione)
 
 // Two terminals take and give back one book over and over: whenever one is refused it learns the
 // other's terminal, also in the instant the other has just taken the book or is giving it back,
-// and a probe of the book never refuses the other.
+// and a probe of the book never refuses the other. The same when the other takes it shared.
 TEST_P(Blocchi, IlTerminaleRifiutatoSaSempreChiTieneIlLibro)
 {
+    for (const QString &uso : {QString(), QStringLiteral("condiviso")})
+        Rifiuti(uso);
+}
+
+void Blocchi::Rifiuti(const QString &usoAltro)
+{
+    SCOPED_TRACE(usoAltro.toStdString());
     const QString libro = Libro();
     QProcess figlio;
-    figlio.start(QStringLiteral(SF_FIGLIO_BLOCCO),
-                 {az->NomeAltroTerminale(), libro, QStringLiteral("T2"), QStringLiteral("ripeti")});
-    ASSERT_TRUE(figlio.waitForStarted(10000));
-    ASSERT_TRUE(figlio.waitForReadyRead(30000)) << figlio.readAllStandardError().toStdString();
+    figlio.start(
+        QStringLiteral(SF_FIGLIO_BLOCCO),
+        QStringList{az->NomeAltroTerminale(), libro, QStringLiteral("T2"), QStringLiteral("ripeti")} +
+            (usoAltro.isEmpty() ? QStringList() : QStringList{usoAltro}));
+    ASSERT_TRUE(figlio.waitForStarted(kAttesaMassimaMs));
+    ASSERT_TRUE(figlio.waitForReadyRead(kAttesaMassimaMs)) << figlio.readAllStandardError().toStdString();
     ASSERT_EQ(QString::fromLocal8Bit(figlio.readLine()).trimmed(), QStringLiteral("pronto"));
 
     int prese = 0, rifiuti = 0;
@@ -233,7 +249,7 @@ TEST_P(Blocchi, IlTerminaleRifiutatoSaSempreChiTieneIlLibro)
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 3000 || prese == 0 || rifiuti == 0) {
-        ASSERT_LT(t.elapsed(), 60000) << "prese " << prese << " rifiuti " << rifiuti;
+        ASSERT_LT(t.elapsed(), kAttesaMassimaMs) << "prese " << prese << " rifiuti " << rifiuti;
         {
             BloccoLibro mio(az->db, az->conn, libro, QStringLiteral("T1"));
             // Held a moment, so that the other terminal is refused too.
@@ -252,7 +268,7 @@ TEST_P(Blocchi, IlTerminaleRifiutatoSaSempreChiTieneIlLibro)
     }
     figlio.write("fine\n");
     figlio.closeWriteChannel();
-    ASSERT_TRUE(figlio.waitForFinished(30000));
+    ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
     EXPECT_EQ(figlio.exitCode(), 0) << figlio.readAllStandardError().toStdString();
     const QString altro = QString::fromLocal8Bit(figlio.readAllStandardOutput()).trimmed();
     EXPECT_EQ(ignoti, QStringList()) << ignoti.size() << " of " << rifiuti << " refusals";
@@ -354,6 +370,90 @@ TEST_P(Blocchi, CartellaDellaDittaInSolaLettura)
     EXPECT_EQ(c.Errore(), QStringLiteral("La cartella dei blocchi %1 è di sola lettura: le elaborazioni"
                                          " che scrivono i registri richiedono di poterla scrivere")
                               .arg(blocchi));
+}
+
+// Runs that only read what an exclusive holder writes take the lock shared: they go together, in
+// this process and on other terminals, and every exclusive take is refused meanwhile, told the
+// terminal of a shared holder; a shared take is refused while an exclusive holder has it, told its
+// terminal.
+TEST_P(Blocchi, CondivisiInsiemeEsclusivoDaSolo)
+{
+    using Uso = BloccoLibro::Uso;
+    const QString libro = Libro();
+    const QStringList condiviso = {QStringLiteral("condiviso")};
+    {
+        BloccoLibro primo(az->db, az->conn, libro, QStringLiteral("T1"), Uso::Condiviso);
+        ASSERT_TRUE(primo.Preso()) << primo.Errore().toStdString();
+        QProcess scrittore;
+        EXPECT_EQ(AltroTerminale(scrittore, libro, QStringLiteral("T3")), QStringLiteral("occupato T1"));
+        Termina(scrittore);
+        QProcess lettore;
+        EXPECT_EQ(AltroTerminale(lettore, libro, QStringLiteral("T2"), {}, condiviso),
+                  QStringLiteral("preso"));
+        BloccoLibro secondo(az->db, az->conn, libro, QStringLiteral("T1"), Uso::Condiviso);
+        EXPECT_TRUE(secondo.Preso()) << secondo.Errore().toStdString();
+
+        BloccoLibro esclusivo(az->db, az->conn, libro, QStringLiteral("T1"));
+        EXPECT_EQ(esclusivo.Esito(), BloccoLibro::Stato::Occupato);
+        EXPECT_TRUE(esclusivo.DetentoreCondiviso());
+        EXPECT_EQ(BloccoLibro::Sonda(az->db, az->conn, libro), BloccoLibro::Stato::Occupato);
+        primo.Rilascia();
+        secondo.Rilascia();
+        // Only the other terminal reads now.
+        BloccoLibro ancora(az->db, az->conn, libro, QStringLiteral("T1"));
+        EXPECT_EQ(ancora.Esito(), BloccoLibro::Stato::Occupato);
+        EXPECT_EQ(ancora.Detentore(), QStringLiteral("T2"));
+        EXPECT_TRUE(ancora.DetentoreCondiviso());
+        QString detentore;
+        EXPECT_EQ(BloccoLibro::Sonda(az->db, az->conn, libro, &detentore), BloccoLibro::Stato::Occupato);
+        EXPECT_EQ(detentore, QStringLiteral("T2"));
+        Termina(lettore);
+    }
+
+    auto esclusivo = PrendiEntro(libro, 30000);
+    ASSERT_TRUE(esclusivo->Preso()) << esclusivo->Errore().toStdString();
+    BloccoLibro lettore(az->db, az->conn, libro, QStringLiteral("T2"), Uso::Condiviso);
+    EXPECT_EQ(lettore.Esito(), BloccoLibro::Stato::Occupato);
+    EXPECT_EQ(lettore.Detentore(), QStringLiteral("T1"));
+    EXPECT_FALSE(lettore.DetentoreCondiviso());
+    QProcess altro;
+    EXPECT_EQ(AltroTerminale(altro, libro, QStringLiteral("T2"), {}, condiviso),
+              QStringLiteral("occupato T1"));
+    Termina(altro);
+    esclusivo.reset();
+    EXPECT_EQ(BloccoLibro::Sonda(az->db, az->conn, libro), BloccoLibro::Stato::Libero);
+}
+
+// A shared holder killed at any point, holding the lock or taking and giving it back, frees it as
+// an exclusive holder does: on SQLite at once, the files it left removed by the next exclusive
+// take; on a server once the session is dropped.
+TEST_P(Blocchi, CondivisoUccisoLiberaIlLibro)
+{
+    const QString libro = Libro();
+    const QString blocchi = az->NomeAltroTerminale() + QStringLiteral(".blocchi");
+    for (int volta = 0; volta < 6; ++volta) {
+        SCOPED_TRACE(volta);
+        QProcess figlio;
+        if (volta == 0) {
+            ASSERT_EQ(AltroTerminale(figlio, libro, QStringLiteral("T2"), {}, {QStringLiteral("condiviso")}),
+                      QStringLiteral("preso"));
+            EXPECT_EQ(BloccoLibro::Sonda(az->db, az->conn, libro), BloccoLibro::Stato::Occupato);
+        } else {
+            ASSERT_EQ(AltroTerminale(figlio, libro, QStringLiteral("T2"), {},
+                                     {QStringLiteral("ripeti"), QStringLiteral("condiviso")}),
+                      QStringLiteral("pronto"));
+            // At a different point of its takes each time.
+            QThread::msleep(7 * volta);
+        }
+        figlio.kill();
+        ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
+        // A file killed before it names its process is stale by its age only (Qt's 30 s).
+        auto b = PrendiEntro(libro, 90000);
+        EXPECT_TRUE(b->Preso()) << b->Errore().toStdString() << " " << b->Detentore().toStdString();
+        if (GetParam() == Backend::SQLite) {
+            EXPECT_EQ(QDir(blocchi).entryList({QStringLiteral("*.condiviso*")}, QDir::Files), QStringList());
+        }
+    }
 }
 
 TEST(BloccoLibro, ChiaviDeiLibri)

@@ -1,7 +1,7 @@
 // Another terminal: takes a book's lock on a company database and keeps it until told to end
 // (a line on its standard input) or killed. With "ripeti" it takes the book and gives it back
 // over and over until told to end, and then says how often it was refused and how often the
-// holder of a refusal was not known.
+// holder of a refusal was not known. With "condiviso" it takes the lock shared.
 #include "BloccoLibro.h"
 #include "DbConnessioni.h"
 
@@ -15,7 +15,8 @@
 namespace
 {
 
-int Ripeti(DbConnessioni &db, const QString &conn, const QString &libro, const QString &terminale)
+int Ripeti(DbConnessioni &db, const QString &conn, const QString &libro, const QString &terminale,
+           BloccoLibro::Uso uso)
 {
     bool fine = false;
     QSocketNotifier ingresso(STDIN_FILENO, QSocketNotifier::Read);
@@ -25,7 +26,7 @@ int Ripeti(DbConnessioni &db, const QString &conn, const QString &libro, const Q
     std::fflush(stdout);
     while (!fine) {
         {
-            BloccoLibro blocco(db, conn, libro, terminale);
+            BloccoLibro blocco(db, conn, libro, terminale, uso);
             if (blocco.Preso()) {
                 ++prese;
             } else if (blocco.Esito() == BloccoLibro::Stato::Occupato) {
@@ -49,7 +50,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc < 4) {
-        std::fputs("uso: figlio-blocco DATABASE LIBRO TERMINALE [ripeti]\n", stderr);
+        std::fputs("uso: figlio-blocco DATABASE LIBRO TERMINALE [ripeti] [condiviso]\n", stderr);
         return 1;
     }
     DbConnessioni db;
@@ -60,9 +61,14 @@ int main(int argc, char *argv[])
     }
     const QString libro = QString::fromLocal8Bit(argv[2]);
     const QString terminale = QString::fromLocal8Bit(argv[3]);
-    if (argc > 4 && QByteArray(argv[4]) == "ripeti")
-        return Ripeti(db, conn, libro, terminale);
-    BloccoLibro blocco(db, conn, libro, terminale);
+    QList<QByteArray> opzioni;
+    for (int i = 4; i < argc; ++i)
+        opzioni << QByteArray(argv[i]);
+    const BloccoLibro::Uso uso =
+        opzioni.contains("condiviso") ? BloccoLibro::Uso::Condiviso : BloccoLibro::Uso::Esclusivo;
+    if (opzioni.contains("ripeti"))
+        return Ripeti(db, conn, libro, terminale, uso);
+    BloccoLibro blocco(db, conn, libro, terminale, uso);
     if (blocco.Preso())
         std::puts("preso");
     else if (blocco.Esito() == BloccoLibro::Stato::Occupato)

@@ -1,4 +1,5 @@
 #include "TastiFinestra.h"
+#include "Attesa.h"
 #include "DittaProva.h"
 #include "MenuTasti.h"
 #include "StampaQt.h"
@@ -60,7 +61,7 @@ protected:
         }
         TastiFinestra::Installa(&m_form);
         m_form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_form));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_form, kAttesaMassimaMs));
     }
 
     void TearDown() override { TastiFinestra::ImpostaMenu(nullptr); }

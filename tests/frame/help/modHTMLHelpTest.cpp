@@ -1,4 +1,5 @@
 #include "modHTMLHelp.h"
+#include "Attesa.h"
 #include "DittaProva.h"
 #include "StampaQt.h"
 #include "TastiFinestra.h"
@@ -51,7 +52,7 @@ protected:
         l->addWidget(m_semplice);
         TastiFinestra::Installa(&m_form);
         m_form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_form));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_form, kAttesaMassimaMs));
     }
     void TearDown() override
     {

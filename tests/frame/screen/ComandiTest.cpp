@@ -1,4 +1,5 @@
 #include "ApplicazioneTest.h"
+#include "Attesa.h"
 #include "AziAiuto.h"
 #include "ComandoMenu.h"
 #include "FinestraAiutoLookup.h"
@@ -152,7 +153,7 @@ protected:
         return mainStLumbra::FinestraAperta(nome);
     }
 
-    bool attendiFine(int ms = 3000)
+    bool attendiFine(int ms = kAttesaMassimaMs)
     {
         return QTest::qWaitFor([this] { return m_finito > 0; }, ms);
     }
@@ -326,7 +327,7 @@ TEST_F(Comandi, ChiudereLUltimaFinestraTornaAlMenuETerminaAlProssimoTick)
     mainStLumbra::RichiestaChiusura(-1);
     EXPECT_EQ(m_finito, 0);
     anteprima->hide();
-    EXPECT_TRUE(attendiFine(1000));
+    EXPECT_TRUE(attendiFine());
     EXPECT_EQ(Forms::Conta(), 0);
 }
 
@@ -422,7 +423,7 @@ TEST_F(Comandi, LaFinestraDiAiutoAVideoTieneVivoIlProgramma)
     QTest::qWait(300);
     EXPECT_EQ(m_finito, 0);
     lookup->hide();
-    EXPECT_TRUE(attendiFine(1000));
+    EXPECT_TRUE(attendiFine());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(lookup.isNull());
     ggFormAiuto = nullptr;

@@ -1,6 +1,7 @@
 // Two terminals and the journal of one year, on SQLite and on PostgreSQL through ODBC: one final
 // print at a time, a running print is told apart from an interrupted one, and a print whose
 // program died is recovered.
+#include "Attesa.h"
 #include "BloccoLibro.h"
 #include "GeneraDemo.h"
 #include "GioBolla.h"
@@ -85,14 +86,14 @@ protected:
     {
         figlio.start(QStringLiteral(SF_FIGLIO_GIORNALE), {azienda.isEmpty() ? az->Nome() : azienda, terminale,
                                                           QLatin1String(passo), QLatin1String(modo)});
-        ASSERT_TRUE(figlio.waitForStarted(10000));
+        ASSERT_TRUE(figlio.waitForStarted(kAttesaMassimaMs));
     }
 
     static QString Risposta(QProcess &figlio)
     {
         QElapsedTimer t;
         t.start();
-        while (!figlio.canReadLine() && t.elapsed() < 60000 && figlio.state() == QProcess::Running)
+        while (!figlio.canReadLine() && t.elapsed() < kAttesaMassimaMs && figlio.state() == QProcess::Running)
             figlio.waitForReadyRead(200);
         return QString::fromLocal8Bit(figlio.readLine()).trimmed();
     }
@@ -105,13 +106,13 @@ protected:
         Avvia(t1, QStringLiteral("T1"), "fase2", "pausa", accessoT1);
         ASSERT_EQ(Risposta(t1), QStringLiteral("pronto")) << t1.readAllStandardError().toStdString();
         Avvia(t2, QStringLiteral("T2"), "fase2", "completa", accessoT2);
-        ASSERT_TRUE(t2.waitForFinished(60000));
+        ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
         EXPECT_EQ(t2.exitCode(), 4) << t2.readAllStandardError().toStdString();
         EXPECT_EQ(QString::fromLocal8Bit(t2.readAllStandardOutput()).trimmed(),
                   QStringLiteral("occupato ") + GioBolla::MsgInCorso(2023, QStringLiteral("T1")));
         t1.write("via\n");
         t1.closeWriteChannel();
-        ASSERT_TRUE(t1.waitForFinished(60000));
+        ASSERT_TRUE(t1.waitForFinished(kAttesaMassimaMs));
         EXPECT_EQ(t1.exitCode(), 0) << t1.readAllStandardError().toStdString();
     }
 
@@ -140,7 +141,7 @@ TEST_P(Concorrenza, MentreUnTerminaleStampaLAltroSenteInCorsoEPoiRecupera)
     EXPECT_EQ(trovata.detentore, QStringLiteral("T1"));
 
     t1.kill();
-    ASSERT_TRUE(t1.waitForFinished(10000));
+    ASSERT_TRUE(t1.waitForFinished(kAttesaMassimaMs));
     // A server notices the dead session a moment later.
     QElapsedTimer t;
     t.start();
@@ -148,7 +149,7 @@ TEST_P(Concorrenza, MentreUnTerminaleStampaLAltroSenteInCorsoEPoiRecupera)
         ASSERT_TRUE(RecuperoGioBolla::CercaFase(ctx, IdPrg, 0, trovata, nullptr));
         if (trovata.inCorso)
             QThread::msleep(100);
-    } while (trovata.inCorso && t.elapsed() < 10000);
+    } while (trovata.inCorso && t.elapsed() < kAttesaMassimaMs);
     EXPECT_FALSE(trovata.inCorso);
     ASSERT_EQ(trovata.fase, 2);
     ASSERT_EQ(trovata.utente, QStringLiteral("T1"));
@@ -177,7 +178,7 @@ TEST_P(Concorrenza, DueStampeDefinitiveInsiemeUnaSolaVolta)
     // A second print of the same year after it finds nothing left and moves nothing.
     QProcess t2;
     Avvia(t2, QStringLiteral("T2"), "", "completa");
-    ASSERT_TRUE(t2.waitForFinished(60000));
+    ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
     EXPECT_EQ(t2.exitCode(), 0) << t2.readAllStandardError().toStdString();
     EXPECT_EQ(az->Stati() + az->Contatori(), [] {
         QString l = LibriAttesi();
@@ -196,7 +197,7 @@ TEST_P(Concorrenza, SenzaCodiceTerminaleLaStampaDefinitivaRifiutata)
     EXPECT_EQ(Risposta(senzaCodice),
               QStringLiteral("messaggio Giornale Bollato: ") + GioBolla::MsgSenzaTerminale());
     EXPECT_EQ(Risposta(senzaCodice), QStringLiteral("fine 1"));
-    ASSERT_TRUE(senzaCodice.waitForFinished(60000));
+    ASSERT_TRUE(senzaCodice.waitForFinished(kAttesaMassimaMs));
     EXPECT_EQ(Libri(*az), libri);
 }
 
@@ -237,12 +238,12 @@ TEST_P(Concorrenza, DueDitteInDueSchemiStampanoInsieme)
         Avvia(t1, QStringLiteral("T1"), "fase2", "pausa");
         ASSERT_EQ(Risposta(t1), QStringLiteral("pronto")) << t1.readAllStandardError().toStdString();
         Avvia(t2, QStringLiteral("T1"), "", "completa", altra);
-        ASSERT_TRUE(t2.waitForFinished(60000));
+        ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
         EXPECT_EQ(t2.exitCode(), 0) << t2.readAllStandardOutput().toStdString()
                                     << t2.readAllStandardError().toStdString();
         t1.write("via\n");
         t1.closeWriteChannel();
-        ASSERT_TRUE(t1.waitForFinished(60000));
+        ASSERT_TRUE(t1.waitForFinished(kAttesaMassimaMs));
         EXPECT_EQ(t1.exitCode(), 0) << t1.readAllStandardError().toStdString();
     }
     EXPECT_EQ(Libri(*az), LibriAttesi());

@@ -3,6 +3,7 @@
 // interrupted final print at the next opening, also after the program was killed.
 #include "AltraScrittura.h"
 #include "Attendi.h"
+#include "Attesa.h"
 #include "AttesaCups.h"
 #include "BloccoLibro.h"
 #include "Colori.h"
@@ -560,7 +561,7 @@ void Interrotta(AziendaGiornale &az, const char *passo)
     QProcess figlio;
     figlio.start(QStringLiteral(SF_FIGLIO_GIORNALE),
                  {az.Nome(), QStringLiteral("T2"), QLatin1String(passo), QStringLiteral("muori")});
-    ASSERT_TRUE(figlio.waitForFinished(60000));
+    ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
     EXPECT_EQ(figlio.exitCode(), 3) << figlio.readAllStandardError().toStdString();
 }
 
@@ -743,8 +744,8 @@ TEST(FinestraGiornale, StampaInCorsoSuAltroTerminale)
     QProcess figlio;
     figlio.start(QStringLiteral(SF_FIGLIO_GIORNALE),
                  {az.Nome(), QStringLiteral("T2"), QStringLiteral("fase2"), QStringLiteral("attendi")});
-    ASSERT_TRUE(figlio.waitForStarted(10000));
-    ASSERT_TRUE(figlio.waitForReadyRead(60000));
+    ASSERT_TRUE(figlio.waitForStarted(kAttesaMassimaMs));
+    ASSERT_TRUE(figlio.waitForReadyRead(kAttesaMassimaMs));
     PilotaModali pilota;
     pilota.Premi(QStringLiteral("Ok"));
     QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"));
@@ -753,7 +754,7 @@ TEST(FinestraGiornale, StampaInCorsoSuAltroTerminale)
     EXPECT_TRUE(f->Recupero().isNull());
     EXPECT_EQ(f->oiRecupero, -1);
     figlio.kill();
-    figlio.waitForFinished(10000);
+    figlio.waitForFinished(kAttesaMassimaMs);
     delete f;
 }
 
@@ -786,8 +787,8 @@ TEST(FinestraGiornale, SenzaCodiceTerminaleNienteStampaDefinitivaNeRistampa)
     QProcess figlio;
     figlio.start(QStringLiteral(SF_FIGLIO_GIORNALE),
                  {az.Nome(), QStringLiteral("T2"), QStringLiteral("fase2"), QStringLiteral("attendi")});
-    ASSERT_TRUE(figlio.waitForStarted(10000));
-    ASSERT_TRUE(figlio.waitForReadyRead(60000));
+    ASSERT_TRUE(figlio.waitForStarted(kAttesaMassimaMs));
+    ASSERT_TRUE(figlio.waitForReadyRead(kAttesaMassimaMs));
     Richiesta(f, QStringLiteral("01/01/2023"), QStringLiteral("31/01/2023"), 0);
     f->Txt(100)->setText(QStringLiteral("1"));
     Premi(f, QStringLiteral("ComStampa"));
@@ -795,7 +796,7 @@ TEST(FinestraGiornale, SenzaCodiceTerminaleNienteStampaDefinitivaNeRistampa)
     EXPECT_EQ(az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoGio = 'E'")),
               az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes")));
     figlio.kill();
-    figlio.waitForFinished(10000);
+    figlio.waitForFinished(kAttesaMassimaMs);
     delete f;
 }
 

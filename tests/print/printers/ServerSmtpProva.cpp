@@ -1,4 +1,5 @@
 #include "ServerSmtpProva.h"
+#include "Attesa.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,7 +177,7 @@ bool ServerSmtpProva::CreaCertificato(const QString &psCartella, QString &psCert
              QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
              QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
              QStringLiteral("-keyout"), psChiave, QStringLiteral("-out"), psCertificato});
-    return p.waitForFinished(30000) && p.exitCode() == 0 && QFile::exists(psCertificato) &&
+    return p.waitForFinished(kAttesaMassimaMs) && p.exitCode() == 0 && QFile::exists(psCertificato) &&
            QSslSocket::supportsSsl();
 }
 

@@ -1,5 +1,6 @@
 // The cash-basis-like list in fixed-length text: the first page against its expected file, and
 // the window's title lines on every page of a longer print.
+#include "Attesa.h"
 #include "BancoGriglia.h"
 
 #include "FrmStampaGrid.h"
@@ -129,7 +130,7 @@ TEST_F(BancoGriglia, ListaInExcelNumeriSoloGliImporti)
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"),
                 {QStringLiteral("-p"), o.osFileName, QStringLiteral("xl/worksheets/sheet1.xml")});
-    ASSERT_TRUE(unzip.waitForFinished(30000));
+    ASSERT_TRUE(unzip.waitForFinished(kAttesaMassimaMs));
     const QString foglio = QString::fromUtf8(unzip.readAllStandardOutput());
     for (const char *atteso :
          {"<t>03-001-00100</t>", "<t>A/1</t>", "<t>500</t>", "<v>1000</v>", "<v>220</v>"})

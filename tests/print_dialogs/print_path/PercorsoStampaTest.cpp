@@ -26,7 +26,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,7 +67,7 @@ QString Esterno(const QString &programma, const QStringList &argomenti)
 {
     QProcess p;
     p.start(programma, argomenti);
-    p.waitForFinished(30000);
+    p.waitForFinished(kAttesaMassimaMs);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -508,8 +507,6 @@ TEST_F(PercorsoStampa, LavoroRifiutatoDallaCodaFallisceColMotivo)
         });
         ASSERT_TRUE(trovata);
         m_az.messaggi.clear();
-        QElapsedTimer t;
-        t.start();
         Stampa(f);
         const QString detto = m_az.messaggi.join(u'\n');
         static const QRegularExpression rifiuto(QStringLiteral(
@@ -518,9 +515,9 @@ TEST_F(PercorsoStampa, LavoroRifiutatoDallaCodaFallisceColMotivo)
         const QRegularExpressionMatch m = rifiuto.match(detto);
         ASSERT_TRUE(m.hasMatch()) << detto.toStdString();
         EXPECT_EQ(m.captured(1), m.captured(2));
+        // Told with the scheduler's reason, as it refused the job: a print whose wait ended first
+        // says it was sent.
         EXPECT_FALSE(detto.contains(QStringLiteral("inviata alla stampante"))) << detto.toStdString();
-        EXPECT_LT(t.elapsed(), LavoroCups::kAttesaMs)
-            << "told as the scheduler refused it, not at the wait's end";
         // The scheduler's own word on that job.
         const AttesaCups::Esito e = AttesaCups::AttendiLavoro("rifiuta", m.captured(1).toInt());
         EXPECT_FALSE(e.consegnato);

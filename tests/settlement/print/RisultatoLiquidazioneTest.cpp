@@ -1,6 +1,7 @@
 // The settlement result and the article 74-ter section, printed from the figures that the
 // settlement computation works out of the kind totals and the stored earlier periods; each
 // figure checked by hand against the VAT rules it applies.
+#include "Attesa.h"
 #include "LiquidazioneIva.h"
 #include "LiquidazioneProva.h"
 #include "StampaQt.h"
@@ -454,7 +455,7 @@ TEST(RisultatoLiquidazione, PdfConEtichetteEImportiSullaStessaRiga)
 
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    ASSERT_TRUE(pdftotext.waitForFinished(kAttesaMassimaMs));
     const QStringList righe = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\n');
     // 1.234,56 due less 22,00 deductible: 1.212,56, 1 % of interest 12,13, 1.224,69 to pay.
     const std::pair<const char *, const char *> attese[] = {
@@ -482,7 +483,7 @@ TEST(RisultatoLiquidazione, PdfConEtichetteEImportiSullaStessaRiga)
                    {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
                     QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
                     QStringLiteral("-singlefile"), pdf, immagine});
-    ASSERT_TRUE(pdftoppm.waitForFinished(30000));
+    ASSERT_TRUE(pdftoppm.waitForFinished(kAttesaMassimaMs));
     EXPECT_TRUE(QFile::exists(immagine + QStringLiteral(".png")));
 }
 

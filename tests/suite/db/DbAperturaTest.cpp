@@ -1,4 +1,5 @@
 // Opening by name form, and the errors a user meets, on both backends.
+#include "Attesa.h"
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
 #include "StampaQt.h"
@@ -57,8 +58,9 @@ TEST(DbApertura, FileCheCresceMentreSiApreEFileTagliato)
     const QString file = dir.filePath(QStringLiteral("azienda.db"));
     QProcess scrittore;
     scrittore.start(QStringLiteral(SF_FIGLIO_SCRITTORE), {file});
-    ASSERT_TRUE(scrittore.waitForStarted(10000));
-    ASSERT_TRUE(scrittore.waitForReadyRead(30000)) << scrittore.readAllStandardError().toStdString();
+    ASSERT_TRUE(scrittore.waitForStarted(kAttesaMassimaMs));
+    ASSERT_TRUE(scrittore.waitForReadyRead(kAttesaMassimaMs))
+        << scrittore.readAllStandardError().toStdString();
     ASSERT_EQ(QString::fromLocal8Bit(scrittore.readLine()).trimmed(), QStringLiteral("pronto"));
 
     const qint64 prima = QFileInfo(file).size();
@@ -74,7 +76,7 @@ TEST(DbApertura, FileCheCresceMentreSiApreEFileTagliato)
     const qint64 dopo = QFileInfo(file).size();
     scrittore.write("fine\n");
     scrittore.closeWriteChannel();
-    ASSERT_TRUE(scrittore.waitForFinished(30000));
+    ASSERT_TRUE(scrittore.waitForFinished(kAttesaMassimaMs));
     EXPECT_EQ(scrittore.exitCode(), 0) << scrittore.readAllStandardError().toStdString();
     EXPECT_EQ(rifiuti, QStringList()) << rifiuti.size() << " of 300";
     // The file grew all along the openings.

@@ -1,6 +1,7 @@
 // The same cases on the embedded database and on PostgreSQL through ODBC.
 #include "Data.h"
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "DbRecordset.h"
 #include "DbSupporto.h"
 #include "DbTransazione.h"
@@ -573,6 +574,76 @@ TEST_P(DbBackend, TestoSenzaMaiuscoleUgualeSuEntrambi)
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) AS n FROM Conti WHERE Codice = 'ABC'")), 1);
     // The unique key refuses the same code in another case.
     EXPECT_FALSE(db.Esegui(chiave, QStringLiteral("INSERT INTO Conti (Codice) VALUES ('abc')")).ok());
+}
+
+// A key compares one way in SQL and in C++: without case, a blank before or after part of it, Null
+// read as ''. Each form of the rule takes exactly the rows the C++ form takes, on a case-blind column
+// that may be Null, against a bound key and against the key column of another table; a flag reads as
+// SQL's TRIM and UPPER read it, no tab taken for a blank.
+TEST_P(DbBackend, ChiaviEIndicatoriLettiComeInCpp)
+{
+    const std::optional<QString> conti[] = {
+        QStringLiteral("VX"), QStringLiteral("vx"), QStringLiteral("VX "), QStringLiteral(" VX"),
+        QStringLiteral(""),   std::nullopt,         QStringLiteral("V X")};
+    for (int i = 0; i < int(std::size(conti)); ++i) {
+        const auto e = db.Esegui(
+            chiave, QStringLiteral("INSERT INTO Movimenti (Anno, NumReg, Conto, Stato) VALUES (1, ?, ?, ?)"),
+            {Variant(qint32(i)), conti[i] ? Variant(*conti[i]) : Variant::Null(),
+             conti[i] ? Variant(*conti[i] + QStringLiteral("\t")) : Variant::Null()});
+        ASSERT_TRUE(e.ok()) << e.errore.toStdString();
+    }
+    Conto(QStringLiteral("Vx"), QStringLiteral("x"), Valuta());
+    Conto(QStringLiteral(""), QStringLiteral("y"), Valuta());
+    const auto righe = [this](const QString &sql, const QList<Variant> &parametri = {}) {
+        DbRecordset rs;
+        const QString h = rs.Apri(db, chiave, sql, parametri);
+        EXPECT_FALSE(h.isEmpty()) << rs.UltimoErrore().toStdString() << sql.toStdString();
+        QList<int> n;
+        for (; !h.isEmpty() && !rs.Fine(h); rs.Succ(h))
+            n << int(rs.Campo(h, QStringLiteral("NumReg")).toLongLong());
+        return n;
+    };
+    const auto inCpp = [&conti](const QString &cercata) {
+        QList<int> n;
+        for (int i = 0; i < int(std::size(conti)); ++i)
+            if (DbDialetto::StessaChiave(conti[i].value_or(QString()), cercata))
+                n << i;
+        return n;
+    };
+    for (const QString &cercata : {QStringLiteral("VX"), QStringLiteral("vX"), QStringLiteral("VX "),
+                                   QStringLiteral(" vx"), QStringLiteral("")}) {
+        SCOPED_TRACE(("'" + cercata + "'").toStdString());
+        EXPECT_EQ(righe(QStringLiteral("SELECT NumReg FROM Movimenti WHERE ") +
+                            DbDialetto::ChiaveUguale(QStringLiteral("Conto")) +
+                            QStringLiteral(" ORDER BY NumReg"),
+                        {Variant(cercata)}),
+                  inCpp(cercata));
+        // The column's own comparison is the rule for a key that is not empty.
+        if (!cercata.isEmpty()) {
+            EXPECT_EQ(righe(QStringLiteral("SELECT NumReg FROM Movimenti WHERE Conto = ? ORDER BY NumReg"),
+                            {Variant(cercata)}),
+                      inCpp(cercata));
+        }
+    }
+    EXPECT_EQ(
+        righe(QStringLiteral("SELECT Movimenti.NumReg FROM Movimenti INNER JOIN Conti ON ") +
+              DbDialetto::ChiaviUguali(QStringLiteral("Movimenti.Conto"), QStringLiteral("Conti.Codice")) +
+              QStringLiteral(" ORDER BY Movimenti.NumReg")),
+        inCpp(QStringLiteral("VX")) + inCpp(QString()));
+    EXPECT_EQ(DbDialetto::ChiaveDi(QStringLiteral("vX è ")), QStringLiteral("VX è "));
+
+    DbRecordset rs;
+    const QString h =
+        rs.Apri(db, chiave,
+                QStringLiteral("SELECT NumReg, Stato, ") + DbDialetto::Indicatore(QStringLiteral("Stato")) +
+                    QStringLiteral(" AS Letto FROM Movimenti ORDER BY NumReg"));
+    ASSERT_FALSE(h.isEmpty()) << rs.UltimoErrore().toStdString();
+    for (; !rs.Fine(h); rs.Succ(h)) {
+        const QString stato = rs.Campo(h, QStringLiteral("Stato")).toString();
+        EXPECT_EQ(rs.Campo(h, QStringLiteral("Letto")).toString(), DbDialetto::IndicatoreDi(stato))
+            << "'" << stato.toStdString() << "'";
+    }
+    EXPECT_EQ(DbDialetto::IndicatoreDi(QStringLiteral("  s \t ")), QStringLiteral("S \t"));
 }
 
 TEST_P(DbBackend, SegnalibroERitorno)

@@ -1,14 +1,18 @@
+#include "Attesa.h"
 #include "FileIni.h"
 #include "StampaQt.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -37,8 +41,26 @@ TEST(ConcorrenzaIni, ProcessiCheScrivonoInsiemeNonPerdonoChiavi)
         ASSERT_TRUE(p->waitForStarted()) << qPrintable(p->errorString());
         processi.push_back(std::move(p));
     }
+    // Waited for as long as they write: on a loaded machine their writes may take minutes, and only
+    // a file nobody has written for the ceiling means that a writer is stuck.
+    QElapsedTimer senzaScritture;
+    senzaScritture.start();
+    std::pair<QDateTime, qint64> visto;
+    for (;;) {
+        bool vivi = false;
+        for (const auto &p : processi)
+            if (p->state() != QProcess::NotRunning && !p->waitForFinished(100))
+                vivi = true;
+        if (!vivi)
+            break;
+        const QFileInfo ora(file);
+        if (const std::pair adesso{ora.lastModified(), ora.size()}; adesso != visto) {
+            visto = adesso;
+            senzaScritture.restart();
+        }
+        ASSERT_LT(senzaScritture.elapsed(), kAttesaMassimaMs) << "the writers have stopped writing the file";
+    }
     for (const auto &p : processi) {
-        ASSERT_TRUE(p->waitForFinished(60000));
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), 0);
     }

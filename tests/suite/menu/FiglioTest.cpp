@@ -1,4 +1,5 @@
 #include "AmbienteMenu.h"
+#include "Attesa.h"
 #include "MenuServer.h"
 #include "StampaQt.h"
 
@@ -25,10 +26,10 @@ TEST_F(ProgrammaFiglio, CollegamentoComandiEFine)
     QProcess figlio;
     figlio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     figlio.start(QStringLiteral(MENU_FIGLIO), {QStringLiteral("figlio")});
-    ASSERT_TRUE(figlio.waitForStarted(5000));
+    ASSERT_TRUE(figlio.waitForStarted(kAttesaMassimaMs));
 
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return menu.parametro(QStringLiteral("figlio.letto")).has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.parametro(QStringLiteral("figlio.letto")).has_value(); },
+                                kAttesaMassimaMs));
     EXPECT_EQ(menu.parametro(QStringLiteral("Figlio.Letto"))->toString(),
               QStringLiteral("Bianchi s.r.l. letta"));
     EXPECT_EQ(connessi, 1);
@@ -46,10 +47,10 @@ TEST_F(ProgrammaFiglio, CollegamentoComandiEFine)
     ASSERT_TRUE(r) << errore.toStdString();
     EXPECT_EQ(r->toString(), QString());
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return figlio.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return figlio.state() == QProcess::NotRunning; }, kAttesaMassimaMs));
     EXPECT_EQ(figlio.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(figlio.exitCode(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scollegati == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scollegati == 1; }, kAttesaMassimaMs));
 }
 
 // A program killed in the middle of the link leaves the menu working.
@@ -59,15 +60,15 @@ TEST_F(ProgrammaFiglio, ProgrammaUccisoIlMenuResta)
     ASSERT_TRUE(menu.avvia(QStringLiteral("Figlio")));
     QProcess figlio;
     figlio.start(QStringLiteral(MENU_FIGLIO), {QStringLiteral("figlio")});
-    ASSERT_TRUE(figlio.waitForStarted(5000));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return menu.parametro(QStringLiteral("figlio.letto")).has_value(); }, 10000));
+    ASSERT_TRUE(figlio.waitForStarted(kAttesaMassimaMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.parametro(QStringLiteral("figlio.letto")).has_value(); },
+                                kAttesaMassimaMs));
     figlio.kill();
-    figlio.waitForFinished(5000);
+    figlio.waitForFinished(kAttesaMassimaMs);
     QString errore;
     EXPECT_FALSE(menu.eseguiComando(QStringLiteral("esiste"), QString(), Variant(), &errore, 5000));
     EXPECT_FALSE(errore.isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return menu.clienti().isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu.clienti().isEmpty(); }, kAttesaMassimaMs));
 }
 
 // The child alone, with no menu running: it ends reporting the menu's absence.
@@ -75,7 +76,7 @@ TEST_F(ProgrammaFiglio, SenzaMenuIlProgrammaLoDice)
 {
     QProcess figlio;
     figlio.start(QStringLiteral(MENU_FIGLIO), {QStringLiteral("assente")});
-    ASSERT_TRUE(figlio.waitForFinished(10000));
+    ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
     EXPECT_EQ(figlio.exitCode(), 3);
     EXPECT_TRUE(QString::fromUtf8(figlio.readAllStandardError())
                     .startsWith(QStringLiteral("Il menu principale non è in esecuzione")));

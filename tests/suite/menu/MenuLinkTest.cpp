@@ -1,11 +1,11 @@
 #include "AmbienteMenu.h"
+#include "Attesa.h"
 #include "CartellaMenu.h"
 #include "MenuClient.h"
 #include "MenuServerThread.h"
 #include "ProtocolloMenu.h"
 #include "StampaQt.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -281,7 +281,7 @@ TEST_F(MenuLink, ComandoDuranteUnaRichiestaArrivaDopo)
     EXPECT_EQ(c.NomeTerminale(), QString()); // further requests are not held up by it
     EXPECT_TRUE(ricevuti.isEmpty());
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return risposta.has_value(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return risposta.has_value(); }, kAttesaMassimaMs));
     EXPECT_EQ(ricevuti, QStringList{QStringLiteral("esiste/Reg 1")});
     ASSERT_TRUE(risposta);
     EXPECT_EQ(risposta->tipo(), Variant::Tipo::Boolean);
@@ -328,7 +328,7 @@ TEST_F(MenuLink, ComandoConsegnatoDentroUnCicloModale)
     ASSERT_TRUE(r) << errore.toStdString();
     EXPECT_EQ(r->toString(), QStringLiteral("aperta FrmChiuIva"));
     EXPECT_EQ(ricevuti, (QStringList{QStringLiteral("passaa:0"), QStringLiteral("fine:1")}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rispostaFine.has_value(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rispostaFine.has_value(); }, kAttesaMassimaMs));
     EXPECT_EQ(rispostaFine->toString(), QStringLiteral("Maschera Modal"));
 }
 
@@ -340,11 +340,13 @@ TEST_F(MenuLink, SecondoComandoLettoInsiemeDentroIlCicloModale)
     QEventLoop *modale = nullptr;
     QObject::connect(&c, &MenuClient::EseguiComando,
                      [&](const QString &, const QString &, const QString &com, const Variant &, Variant &) {
-                         ricevuti << com;
+                         // Each command with whether it came inside the first one's loop.
+                         ricevuti << com + (modale ? QStringLiteral(":dentro") : QString());
                          if (com == QLatin1String("FEAttesa")) {
                              QEventLoop ciclo;
                              modale = &ciclo;
-                             QTimer::singleShot(3000, &ciclo, &QEventLoop::quit);
+                             // Left by the second command; by itself only once the test has failed.
+                             QTimer::singleShot(kAttesaMassimaMs, &ciclo, &QEventLoop::quit);
                              ciclo.exec();
                              modale = nullptr;
                          } else if (modale) {
@@ -355,11 +357,8 @@ TEST_F(MenuLink, SecondoComandoLettoInsiemeDentroIlCicloModale)
     server().inviaComando(QStringLiteral("passaa"));
     // Both wait in the socket before the program reads it.
     QThread::msleep(300);
-    QElapsedTimer tempo;
-    tempo.start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ricevuti.size() == 2; }, 5000));
-    EXPECT_LT(tempo.elapsed(), 2500);
-    EXPECT_EQ(ricevuti, (QStringList{QStringLiteral("FEAttesa"), QStringLiteral("passaa")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ricevuti.size() == 2; }, kAttesaMassimaMs));
+    EXPECT_EQ(ricevuti, (QStringList{QStringLiteral("FEAttesa"), QStringLiteral("passaa:dentro")}));
 }
 
 TEST_F(MenuLink, RisposteDelProgrammaAlMenu)
@@ -447,7 +446,7 @@ TEST_F(MenuLink, MenuCheSparisceNonFaCadereIlProgramma)
         EXPECT_EQ(e.codice(), ErroreMenu::Codice::Disconnesso);
     }
     EXPECT_FALSE(c.connesso());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return avvisato; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return avvisato; }, kAttesaMassimaMs));
     EXPECT_THROW(c.MostraMenu(QStringLiteral("Tutti")), ErroreMenu);
     c.Disconnetti();
 
@@ -471,7 +470,7 @@ TEST_F(MenuLink, ProgrammaCheSparisceNonFaCadereIlMenu)
     QString errore;
     EXPECT_FALSE(server().eseguiComando(QStringLiteral("fine"), QString(), Variant(), &errore, 5000));
     EXPECT_FALSE(errore.isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scollegato; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scollegato; }, kAttesaMassimaMs));
     EXPECT_TRUE(server().clienti().isEmpty());
 
     // No program left: a command fails at once.
@@ -496,28 +495,30 @@ TEST_F(MenuLink, FrameMalformatoChiudeSoloQuelCollegamento)
                                                                                             7)}) {
         QLocalSocket grezzo;
         grezzo.connectToServer(server().percorso());
-        ASSERT_TRUE(grezzo.waitForConnected(2000));
+        ASSERT_TRUE(grezzo.waitForConnected(kAttesaMassimaMs));
         grezzo.write(sporco);
         grezzo.flush();
-        EXPECT_TRUE(grezzo.state() == QLocalSocket::UnconnectedState || grezzo.waitForDisconnected(2000));
+        EXPECT_TRUE(grezzo.state() == QLocalSocket::UnconnectedState ||
+                    grezzo.waitForDisconnected(kAttesaMassimaMs));
     }
     // A raw socket that skips "Connetti" is refused too.
     {
         QLocalSocket grezzo;
         grezzo.connectToServer(server().percorso());
-        ASSERT_TRUE(grezzo.waitForConnected(2000));
+        ASSERT_TRUE(grezzo.waitForConnected(kAttesaMassimaMs));
         MessaggioMenu m;
         m.id = 1;
         m.nome = QStringLiteral("LeggiParam");
         m.argomenti = {QStringLiteral("PwdDbAzie")};
         grezzo.write(m.frame());
         grezzo.flush();
-        ASSERT_TRUE(grezzo.waitForReadyRead(2000));
+        ASSERT_TRUE(grezzo.waitForReadyRead(kAttesaMassimaMs));
         QByteArray b = grezzo.readAll();
         MessaggioMenu r;
         ASSERT_EQ(MessaggioMenu::estrai(b, r), MessaggioMenu::Estrazione::Estratto);
         EXPECT_EQ(r.tipo, MessaggioMenu::Tipo::Errore);
-        EXPECT_TRUE(grezzo.state() == QLocalSocket::UnconnectedState || grezzo.waitForDisconnected(2000));
+        EXPECT_TRUE(grezzo.state() == QLocalSocket::UnconnectedState ||
+                    grezzo.waitForDisconnected(kAttesaMassimaMs));
     }
     EXPECT_EQ(c.NomeTerminale(), QString());
     EXPECT_EQ(server().clienti().size(), 1);
@@ -568,26 +569,26 @@ public:
         if (!s.listen(m_percorso))
             return;
         pronto.release();
-        if (!s.waitForNewConnection(5000))
+        if (!s.waitForNewConnection(kAttesaMassimaMs))
             return;
         QLocalSocket *c = s.nextPendingConnection();
         QByteArray b;
         MessaggioMenu m;
         while (MessaggioMenu::estrai(b, m) != MessaggioMenu::Estrazione::Estratto &&
-               c->waitForReadyRead(5000))
+               c->waitForReadyRead(kAttesaMassimaMs))
             b += c->readAll();
         MessaggioMenu r;
         r.tipo = MessaggioMenu::Tipo::Risposta;
         r.id = m.id;
         c->write(r.frame());
-        c->waitForBytesWritten(2000);
+        c->waitForBytesWritten(kAttesaMassimaMs);
         b.clear();
         while (MessaggioMenu::estrai(b, m) != MessaggioMenu::Estrazione::Estratto &&
-               c->waitForReadyRead(5000))
+               c->waitForReadyRead(kAttesaMassimaMs))
             b += c->readAll();
         c->write(QByteArray("\x00\x00\x00\x05zzzzz", 9));
-        c->waitForBytesWritten(2000);
-        c->waitForDisconnected(5000);
+        c->waitForBytesWritten(kAttesaMassimaMs);
+        c->waitForDisconnected(kAttesaMassimaMs);
     }
     QSemaphore pronto;
 

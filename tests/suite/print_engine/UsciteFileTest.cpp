@@ -1,3 +1,4 @@
+#include "Attesa.h"
 #include "Falsi.h"
 #include "LavoroPiccolo.h"
 #include "OpzSta.h"
@@ -42,7 +43,7 @@ QString Esterno(const QString &psProgramma, const QStringList &pgArgomenti)
 {
     QProcess p;
     p.start(psProgramma, pgArgomenti);
-    p.waitForFinished(30000);
+    p.waitForFinished(kAttesaMassimaMs);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Attesa.h"
+
 #include <QList>
 #include <QString>
 
@@ -32,6 +34,6 @@ struct Esito {
 // Waits, keeping the event loop running, for the job to be delivered. Returns at once when the
 // scheduler gives the job up (stopped, cancelled, aborted, or its queue stopped), with the reason;
 // after ms without an outcome, with the job's state.
-Esito AttendiLavoro(const char *coda, int id, int ms = 30000);
+Esito AttendiLavoro(const char *coda, int id, int ms = kAttesaMassimaMs);
 
 } // namespace AttesaCups

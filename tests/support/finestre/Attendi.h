@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Attesa.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -7,7 +9,7 @@
 
 // Lets the event loop run until the condition holds, or the time (ms) is up: the time is long,
 // as a busy machine needs, and it is spent only when a test fails.
-inline bool Attendi(const std::function<bool()> &condizione, int ms = 20000)
+inline bool Attendi(const std::function<bool()> &condizione, int ms = kAttesaMassimaMs)
 {
     QElapsedTimer t;
     t.start();

@@ -11,11 +11,13 @@
 // A click may also hold the program where its handler lets events through (see Fermata): the
 // program stays there, serving its events as that handler's own wait would, until the test lets
 // it go, so that the test acts (the menu's "fine") at that very point of the run, however short.
+#include "Attesa.h"
+
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QGenericPlugin>
 #include <QHash>
@@ -25,11 +27,13 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
@@ -49,7 +53,7 @@ public:
     explicit AgentePilota(const QString &server)
     {
         m_socket.connectToServer(server);
-        if (!m_socket.waitForConnected(5000)) {
+        if (!m_socket.waitForConnected(kAttesaMassimaMs)) {
             std::fprintf(stderr, "pilotaprogramma: no connection to the test's server %s: %s\n",
                          qPrintable(server), qPrintable(m_socket.errorString()));
             std::fflush(stderr);
@@ -210,43 +214,68 @@ private:
         return r;
     }
 
+    // What the program shows, as a fingerprint: the texts of its windows on screen and where their
+    // progress bars stand. A run that goes on changes it as it advances; a program that is stuck
+    // does not.
+    static QString Schermo()
+    {
+        QStringList testi;
+        for (QWidget *finestra : QApplication::topLevelWidgets()) {
+            if (!finestra->isVisible())
+                continue;
+            testi << finestra->windowTitle();
+            for (QWidget *w : finestra->findChildren<QWidget *>()) {
+                if (!w->isVisibleTo(finestra))
+                    continue;
+                if (auto *l = qobject_cast<QLabel *>(w))
+                    testi << l->text();
+                else if (auto *e = qobject_cast<QLineEdit *>(w))
+                    testi << e->text();
+                else if (auto *b = qobject_cast<QProgressBar *>(w))
+                    testi << QString::number(b->value());
+            }
+        }
+        return QString::number(qHash(testi.join(u'\n')), 16);
+    }
+
     // Run each time the event loop is about to wait, and once idleness has lasted kAssestamento: a
     // question of the test whether the program is idle is answered once nothing has been left to
-    // run for that long (work posted for later, a zero timer, shows meanwhile), or after
-    // kQuieteMassima with what still is.
+    // run for that long (work posted for later, a zero timer, shows meanwhile). However long the
+    // program stays busy on a slow machine: the test asks now and then what keeps it busy and what
+    // it shows (see Leggi), and judges by that.
     void Quieto()
     {
         if (m_quiete < 0)
             return;
-        const QStringList occupato = Occupato();
-        if (!occupato.isEmpty() && !m_daQuiete.hasExpired(kQuieteMassima)) {
+        if (!Occupato().isEmpty()) {
             m_assestamento.stop();
             return;
         }
-        if (occupato.isEmpty() && sender() != &m_assestamento) {
+        if (sender() != &m_assestamento) {
             if (!m_assestamento.isActive())
                 m_assestamento.start();
             return;
         }
-        QJsonObject r{{QStringLiteral("quieto"), m_quiete}};
-        if (!occupato.isEmpty())
-            r.insert(QStringLiteral("occupato"), occupato.join(QStringLiteral("; ")));
+        Invia(QJsonObject{{QStringLiteral("quieto"), m_quiete}});
         m_quiete = -1;
-        m_assestamento.stop();
-        Invia(r);
     }
-    static constexpr int kQuieteMassima = 8000;
     static constexpr int kAssestamento = 200;
 
     // The test's answers: the window and its 0-based button to press, -1 for Esc; or a control
-    // to click; or its question whether the program is idle.
+    // to click; or its question whether the program is idle, and while it is not, what keeps it
+    // busy and what it shows.
     void Leggi()
     {
         while (m_socket.canReadLine()) {
             const QJsonObject r = QJsonDocument::fromJson(m_socket.readLine()).object();
             if (r.contains(QStringLiteral("quiete"))) {
                 m_quiete = r.value(QStringLiteral("quiete")).toInt();
-                m_daQuiete.start();
+                continue;
+            }
+            if (r.contains(QStringLiteral("perche"))) {
+                Invia(QJsonObject{{QStringLiteral("perche"), r.value(QStringLiteral("perche"))},
+                                  {QStringLiteral("occupato"), Occupato().join(QStringLiteral("; "))},
+                                  {QStringLiteral("schermo"), Schermo()}});
                 continue;
             }
             if (r.contains(QStringLiteral("prosegui"))) {
@@ -261,7 +290,9 @@ private:
                 const QJsonValue testo = r.value(QStringLiteral("testo"));
                 const QJsonValue ferma = r.value(QStringLiteral("ferma"));
                 ++m_clicInCorso;
-                QTimer::singleShot(0, this, [this, nome, testo, ferma] { Clic(nome, testo, ferma, 0); });
+                const QDeadlineTimer scadenza(kAttesaMassimaMs);
+                QTimer::singleShot(
+                    0, this, [this, nome, testo, ferma, scadenza] { Clic(nome, testo, ferma, scadenza); });
                 continue;
             }
             const QPointer<QWidget> finestra = m_inAttesa.take(r.value(QStringLiteral("id")).toInt());
@@ -271,10 +302,10 @@ private:
     }
 
     // The visible, enabled control of that name in a window on screen, not behind a modal
-    // window; tried again until it is there (for 20 s), then clicked with the mouse's left button
-    // at its centre, as a user does, and, with a text, the text typed over what the field holds.
-    // The test hears of the click before it happens: a click may open a modal window.
-    void Clic(const QString &nome, const QJsonValue &testo, const QJsonValue &ferma, int tentativi)
+    // window; tried again until it is there (up to the tests' ceiling), then clicked with the mouse's left
+    // button at its centre, as a user does, and, with a text, the text typed over what the field holds. The
+    // test hears of the click before it happens: a click may open a modal window.
+    void Clic(const QString &nome, const QJsonValue &testo, const QJsonValue &ferma, QDeadlineTimer scadenza)
     {
         // As for a user, nothing behind a modal window can be clicked while it is open.
         QWidget *modale = QApplication::activeModalWidget();
@@ -287,10 +318,9 @@ private:
                     bersaglio = w;
         }
         if (!bersaglio) {
-            if (tentativi < 400)
-                QTimer::singleShot(50, this, [this, nome, testo, ferma, tentativi] {
-                    Clic(nome, testo, ferma, tentativi + 1);
-                });
+            if (!scadenza.hasExpired())
+                QTimer::singleShot(
+                    50, this, [this, nome, testo, ferma, scadenza] { Clic(nome, testo, ferma, scadenza); });
             else {
                 --m_clicInCorso;
                 Invia(QJsonObject{
@@ -418,7 +448,6 @@ private:
     QLocalSocket m_socket;
     int m_quiete = -1;     // the test's question whether the program is idle, -1 when none
     int m_clicInCorso = 0; // clicks asked and not done yet
-    QElapsedTimer m_daQuiete;
     QTimer m_assestamento; // the agent's own: not among the program's timers it looks at
     int m_ultimoId = 0;
     QHash<int, QPointer<QWidget>> m_inAttesa;

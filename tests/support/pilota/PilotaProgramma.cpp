@@ -65,9 +65,12 @@ void PilotaProgramma::Leggi(QLocalSocket *s)
         if (o.contains(QStringLiteral("quieto"))) {
             if (o.value(QStringLiteral("quieto")).toInt() == m_quiete && !m_quieti.contains(s))
                 m_quieti << s;
-            if (o.contains(QStringLiteral("occupato")))
-                m_errori << QStringLiteral("il programma non è diventato inattivo: ") +
-                                o.value(QStringLiteral("occupato")).toString();
+            continue;
+        }
+        if (o.contains(QStringLiteral("perche"))) {
+            if (o.value(QStringLiteral("perche")).toInt() == m_quiete)
+                m_occupati.insert(s, {o.value(QStringLiteral("occupato")).toString(),
+                                      o.value(QStringLiteral("schermo")).toString()});
             continue;
         }
         if (o.contains(QStringLiteral("fermo"))) {
@@ -180,28 +183,58 @@ bool PilotaProgramma::AttendiQuiete(int ms)
     const int errori = int(m_errori.size());
     ++m_quiete;
     m_quieti.clear();
+    m_occupati.clear();
+    const QByteArray quiete =
+        QJsonDocument(QJsonObject{{QStringLiteral("quiete"), m_quiete}}).toJson(QJsonDocument::Compact) +
+        '\n';
+    const QByteArray perche =
+        QJsonDocument(QJsonObject{{QStringLiteral("perche"), m_quiete}}).toJson(QJsonDocument::Compact) +
+        '\n';
     QList<QPointer<QLocalSocket>> chiesti;
     for (const QPointer<QLocalSocket> &s : std::as_const(m_agenti)) {
         if (s && s->state() == QLocalSocket::ConnectedState) {
-            s->write(QJsonDocument(QJsonObject{{QStringLiteral("quiete"), m_quiete}})
-                         .toJson(QJsonDocument::Compact) +
-                     '\n');
+            s->write(quiete);
             s->flush();
             chiesti << s;
         }
     }
-    QElapsedTimer t;
-    t.start();
-    const auto tutti = [&] {
+    // A program that ended meanwhile has nothing left to show.
+    const auto inAttesa = [&] {
+        QList<QLocalSocket *> r;
         for (const QPointer<QLocalSocket> &s : std::as_const(chiesti))
-            // A program that ended meanwhile has nothing left to show.
             if (s && s->state() == QLocalSocket::ConnectedState && !m_quieti.contains(s.data()))
-                return false;
-        return true;
+                r << s.data();
+        return r;
     };
-    while (!tutti() && t.elapsed() < ms)
+    // A program still busy is asked every second what it shows: a run that advances on a slow
+    // machine keeps changing it, and the wait fails only once nothing new has shown for ms.
+    QHash<QLocalSocket *, QString> visti;
+    QElapsedTimer fermo, domanda;
+    fermo.start();
+    domanda.start();
+    while (!inAttesa().isEmpty() && fermo.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (!tutti())
-        m_errori << QStringLiteral("nessuna risposta del programma sulla sua inattività in %1 ms").arg(ms);
-    return tutti() && m_errori.size() == errori;
+        for (auto o = m_occupati.cbegin(); o != m_occupati.cend(); ++o) {
+            if (!visti.contains(o.key()) || visti.value(o.key()) != o.value().schermo) {
+                visti.insert(o.key(), o.value().schermo);
+                fermo.restart();
+            }
+        }
+        if (domanda.elapsed() >= 1000) {
+            domanda.restart();
+            for (QLocalSocket *s : inAttesa()) {
+                s->write(perche);
+                s->flush();
+            }
+        }
+    }
+    for (QLocalSocket *s : inAttesa())
+        m_errori
+            << (m_occupati.contains(s)
+                    ? QStringLiteral("il programma non è diventato inattivo e non ha mostrato nulla di "
+                                     "nuovo in %1 ms: %2")
+                          .arg(ms)
+                          .arg(m_occupati.value(s).motivo)
+                    : QStringLiteral("nessuna risposta del programma sulla sua inattività in %1 ms").arg(ms));
+    return inAttesa().isEmpty() && m_errori.size() == errori;
 }

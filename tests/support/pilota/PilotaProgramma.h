@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Attesa.h"
+
+#include <QHash>
 #include <QList>
 #include <QLocalServer>
 #include <QObject>
@@ -45,9 +48,9 @@ public:
     // Answers the windows left open, with the choice made now.
     void RispondiAspettate();
     // Has the programs click, with the mouse, the visible control of that name in one of their
-    // windows (each program looks for it until it shows, for 20 s) and, with a text, type it over
-    // what the field holds; Cliccati lists the clicks done, in order, and Errori a control never
-    // found.
+    // windows (each program looks for it until it shows, up to kAttesaMassimaMs) and, with a text,
+    // type it over what the field holds; Cliccati lists the clicks done, in order, and Errori a
+    // control never found.
     void Clic(const QString &controllo, const std::optional<QString> &testo = std::nullopt);
     const QStringList &Cliccati() const { return m_cliccati; }
     // The same click, and the program held at the first turn of its event loop inside the click's
@@ -57,20 +60,21 @@ public:
     // until Prosegui. AttendiFermo: true once the program is held; a handler that ended without
     // such a turn is an error (Errori).
     void ClicEFerma(const QString &controllo, const QString &finche = {});
-    bool AttendiFermo(int ms = 30000);
+    bool AttendiFermo(int ms = kAttesaMassimaMs);
     void Prosegui();
 
     // Waits until each program whose agent is connected is idle: every window it showed answered,
-    // its start-up and closing timers run, its event loop waiting. True when all said so within
-    // ms; otherwise false, and Errori() says what kept which program busy. A check that a program
-    // showed no message (or no other) reads Testi() after this, never right after the window
-    // registers.
-    bool AttendiQuiete(int ms = 15000);
+    // its start-up and closing timers run, its event loop waiting. A program still busy (a run on
+    // a slow machine) is waited for as long as what it shows changes (its progress): true when
+    // all said they are idle; false once one has shown nothing new for ms, and Errori() says what
+    // kept it busy then. A check that a program showed no message (or no other) reads Testi()
+    // after this, never right after the window registers.
+    bool AttendiQuiete(int ms = kAttesaMassimaMs);
     // Waits until at least quanti agents have connected since the test began (one a program).
-    bool AttendiProgrammi(int quanti, int ms = 10000);
+    bool AttendiProgrammi(int quanti, int ms = kAttesaMassimaMs);
     // Waits until every agent has gone (its program ended), all it sent read: what an ending
     // program reported (Errori) is known then. False when one is still connected after ms.
-    bool AttendiCongedo(int ms = 10000);
+    bool AttendiCongedo(int ms = kAttesaMassimaMs);
 
     const QList<Finestra> &Finestre() const { return m_finestre; }
     // The texts of the windows answered, in order.
@@ -87,8 +91,14 @@ private:
     void Leggi(QLocalSocket *s);
     void Rispondi(QLocalSocket *s, int id, int premi);
 
-    int m_quiete = 0;               // the last question sent
-    QList<QLocalSocket *> m_quieti; // the agents that answered it
+    int m_quiete = 0;                          // the last question sent
+    QList<QLocalSocket *> m_quieti;            // the agents that answered it
+    // The others' last word on what keeps them busy, and a fingerprint of what they show.
+    struct Occupato {
+        QString motivo;
+        QString schermo;
+    };
+    QHash<QLocalSocket *, Occupato> m_occupati;
 
     struct Aspettata {
         QPointer<QLocalSocket> socket;

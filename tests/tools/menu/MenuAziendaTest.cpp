@@ -1,6 +1,7 @@
 #include "MenuAzienda.h"
 #include "AltraScrittura.h"
 #include "ApplicazioneTest.h"
+#include "Attesa.h"
 #include "DbConnessioni.h"
 #include "FileParametri.h"
 #include "FineProgramma.h"
@@ -31,6 +32,7 @@
 #include <QUuid>
 
 #include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -110,6 +112,51 @@ TEST(MenuAzienda, ParametroDeiComandiEFileDAiuto)
                                      Variant(qint32(5))}));
     EXPECT_EQ(FinestraMenu::FileAiuto(QStringLiteral("/opt/sf/bin/stampe-fiscali")),
               QStringLiteral("/opt/sf/share/stampe-fiscali/help/aiuto.map"));
+}
+
+// menu-azienda's command line as a user reads it: its help, asked either way, in Italian and whole,
+// the help option among the others; the toolkit's longer help is no option of this menu.
+TEST(MenuAzienda, AiutoDellaRigaDiComando)
+{
+    const QString menu = QStringLiteral(SF_MENU_AZIENDA);
+    const QString aiuto =
+        QStringLiteral("Utilizzo: %1 [opzioni] parametri\n"
+                       "Menu dell'azienda: avvia le stampe fiscali.\n"
+                       "\n"
+                       "Opzioni:\n"
+                       "  -h, --help          Mostra l'aiuto sulle opzioni della riga di comando.\n"
+                       "  --programma <file>  Percorso di stampe-fiscali (predefinito: accanto a questo\n"
+                       "                      programma, poi quello della compilazione).\n"
+                       "  --istanza <nome>    Nome dell'istanza del menu.\n"
+                       "\n"
+                       "Parametri:\n"
+                       "  parametri           File dei parametri (chiave=valore).\n")
+            .arg(menu);
+    const struct {
+        const char *opzione;
+        int codice;
+        QString uscita;
+        QString errore; // a line of what it writes on the error output
+    } casi[] = {
+        {"--help", 0, aiuto, {}},
+        {"-h", 0, aiuto, {}},
+        {"--help-all", 1, {}, QStringLiteral("menu-azienda: Opzione sconosciuta 'help-all'.")},
+    };
+    for (const auto &c : casi) {
+        QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(ambiente);
+        p.start(menu, {QString::fromUtf8(c.opzione)});
+        ASSERT_TRUE(p.waitForFinished(120000)) << c.opzione;
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << c.opzione;
+        EXPECT_EQ(p.exitCode(), c.codice) << c.opzione;
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), c.uscita) << c.opzione;
+        const QStringList errori = QString::fromUtf8(p.readAllStandardError()).split(u'\n');
+        if (!c.errore.isEmpty()) {
+            EXPECT_TRUE(errori.contains(c.errore)) << c.opzione << ": " << errori.join(u'|').toStdString();
+        }
+    }
 }
 
 // menu-azienda with the real stampe-fiscali over the real socket: the demo company, the program's
@@ -210,8 +257,8 @@ protected:
         Controllo<QPushButton>("ComInvia")->click();
         const QString risposta = QStringLiteral("Risposta a %1: ").arg(comando);
         const QString eseguito = QStringLiteral("Il programma ha eseguito il comando %1.").arg(comando);
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return Stato().startsWith(risposta) || Stato() == eseguito; }, 20000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Stato().startsWith(risposta) || Stato() == eseguito; },
+                                    kAttesaMassimaMs))
             << Stato().toStdString();
         return Stato().startsWith(risposta) ? Stato().mid(risposta.size()) : QString();
     }
@@ -266,7 +313,7 @@ protected:
     void FinitoDaSe(qint64 pid)
     {
         int codice = -1;
-        EXPECT_TRUE(FineProgramma::Terminato(pid, 20000, &codice)) << Messaggi().toStdString();
+        EXPECT_TRUE(FineProgramma::Terminato(pid, kAttesaMassimaMs, &codice)) << Messaggi().toStdString();
         EXPECT_EQ(codice, 0);
         EXPECT_TRUE(m_pilota.AttendiCongedo()) << "the program's agent is still connected";
         EXPECT_EQ(m_pilota.Errori(), QStringList());
@@ -282,8 +329,8 @@ protected:
         EXPECT_TRUE(m_finestra->Avvia(1));
         EXPECT_TRUE(m_pilota.AttendiProgrammi(programmi))
             << "the program's agent did not connect: " << m_pilota.Errori().join(u'|').toStdString();
-        EXPECT_TRUE(
-            QTest::qWaitFor([this] { return !Finestre().isEmpty() && m_pilota.Testi().size() == 2; }, 20000))
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Finestre().isEmpty() && m_pilota.Testi().size() == 2; },
+                                    kAttesaMassimaMs))
             << Messaggi().toStdString();
         return Pid();
     }
@@ -311,7 +358,7 @@ protected:
         // has ended then. The arrow to the first page does nothing more on a print of one page.
         m_pilota.Clic(QStringLiteral("imaMuovi(1)"));
         const int clic = definitiva ? 6 : 5;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_pilota.Cliccati().size() == clic; }, 30000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_pilota.Cliccati().size() == clic; }, kAttesaMassimaMs))
             << m_pilota.Errori().join(u'|').toStdString() << Messaggi().toStdString();
         return pid;
     }
@@ -332,7 +379,8 @@ TEST_F(MenuEProgramma, FinestreDelProgrammaEComandiDalMenu)
     ASSERT_TRUE(m_finestra->Avvia(5));
     ASSERT_TRUE(m_pilota.AttendiProgrammi(1))
         << "the program's agent did not connect: " << m_pilota.Errori().join(u'|').toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Finestre().isEmpty(); }, 20000)) << Messaggi().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Finestre().isEmpty(); }, kAttesaMassimaMs))
+        << Messaggi().toStdString();
     EXPECT_TRUE(m_pilota.AttendiQuiete()) << m_pilota.Errori().join(u'|').toStdString();
     EXPECT_EQ(m_pilota.Testi(), QStringList());
     EXPECT_EQ(Finestre(),
@@ -346,7 +394,7 @@ TEST_F(MenuEProgramma, FinestreDelProgrammaEComandiDalMenu)
     EXPECT_EQ(Comando(QStringLiteral("esiste")), QStringLiteral("True"));
     EXPECT_EQ(Comando(QStringLiteral("passaa"), QStringLiteral("FrmChiRiep")), QString());
     Controllo<QPushButton>("ComAggiorna")->click();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Finestre().size() == 2; }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Finestre().size() == 2; }, kAttesaMassimaMs))
         << Finestre().join(u'|').toStdString() << Messaggi().toStdString();
     EXPECT_EQ(Finestre().at(1), QStringLiteral("Stampa Chiusura Iva Riepilogativa (frmChiRiep)"));
     EXPECT_TRUE(m_pilota.AttendiQuiete()) << m_pilota.Errori().join(u'|').toStdString();
@@ -356,14 +404,15 @@ TEST_F(MenuEProgramma, FinestreDelProgrammaEComandiDalMenu)
     Controllo<QListWidget>("LstFinestre")->setCurrentRow(0);
     Controllo<QPushButton>("ComPassaA")->click();
     EXPECT_TRUE(QTest::qWaitFor(
-        [this] { return Stato() == QLatin1String("Il programma ha eseguito il comando passaa."); }, 20000))
+        [this] { return Stato() == QLatin1String("Il programma ha eseguito il comando passaa."); },
+        kAttesaMassimaMs))
         << Stato().toStdString();
 
     // "Chiudi programma": the status says which program ended, whole.
     const qint64 pid = Pid();
     Controllo<QPushButton>("ComFine")->click();
-    EXPECT_TRUE(
-        QTest::qWaitFor([this] { return m_menu.clienti().isEmpty() && Finestre().isEmpty(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_menu.clienti().isEmpty() && Finestre().isEmpty(); },
+                                kAttesaMassimaMs));
     EXPECT_EQ(Stato(),
               QStringLiteral("Chiudi programma: il programma Stampa situazione fatture iva per cassa "
                              "(frmStaIvaCassa), Stampa Chiusura Iva Riepilogativa (frmChiRiep), "
@@ -380,22 +429,30 @@ TEST_F(MenuEProgramma, IMessaggiDelProgrammaAppaiono)
     ASSERT_TRUE(m_finestra->Avvia(1));
     ASSERT_TRUE(m_pilota.AttendiProgrammi(1))
         << "the program's agent did not connect: " << m_pilota.Errori().join(u'|').toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Finestre().isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Finestre().isEmpty(); }, kAttesaMassimaMs));
+    // The window's start notices answered first: a notice asked for while another one is up is not
+    // shown at all.
+    ASSERT_TRUE(m_pilota.AttendiQuiete()) << m_pilota.Errori().join(u'|').toStdString();
     // The notice of invoices waiting stays up, unanswered: its command is answered once it is closed.
-    m_pilota.ImpostaScelta([](const PilotaProgramma::Finestra &f) {
-        return f.testo.contains(QStringLiteral("fatture in attesa")) ? PilotaProgramma::Aspetta
-                                                                     : int(f.pulsanti.size()) - 1;
+    const auto avviso = [](const QString &testo) {
+        return testo.contains(QStringLiteral("fatture in attesa"));
+    };
+    m_pilota.ImpostaScelta([avviso](const PilotaProgramma::Finestra &f) {
+        return avviso(f.testo) ? PilotaProgramma::Aspetta : int(f.pulsanti.size()) - 1;
     });
     Controllo<QComboBox>("CboComando")->setCurrentText(QStringLiteral("FEAttesa"));
     Controllo<QLineEdit>("TxtParametro")->setText(QStringLiteral("||0|5"));
     Controllo<QPushButton>("ComInvia")->click();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return std::ranges::any_of(m_pilota.Testi(), avviso); }, kAttesaMassimaMs))
+        << Messaggi().toStdString();
     Comando(QStringLiteral("passaa"), QStringLiteral("frmChiuIva"));
     QMessageBox *box = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return (box = m_finestra->findChild<QMessageBox *>(QStringLiteral("MsgProgramma"))) != nullptr;
         },
-        20000));
+        kAttesaMassimaMs));
     EXPECT_EQ(box->text(), QStringLiteral("Errore(401): Impossibile aprire il programma richiesto"));
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(Comando(QStringLiteral("fine")), QStringLiteral("Maschera Modal"));
@@ -415,7 +472,7 @@ TEST_F(MenuEProgramma, MostraMenuELanciaPrg)
         c.Disconnetti();
     });
     programma->start();
-    EXPECT_TRUE(QTest::qWaitFor([programma] { return programma->isFinished(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([programma] { return programma->isFinished(); }, kAttesaMassimaMs));
     delete programma;
     QCoreApplication::processEvents();
     EXPECT_FALSE(m_finestra->isMinimized());
@@ -439,7 +496,8 @@ TEST_F(MenuEProgramma, ChiusoIlMenuIlProgrammaFinisceDaSe)
 
     m_finestra->close();
     FinitoDaSe(pid);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, kAttesaMassimaMs))
+        << Stato().toStdString();
     EXPECT_TRUE(m_menu.clienti().isEmpty());
     // Nothing asked the user: the print was over, its preview closed with the window.
     EXPECT_EQ(m_pilota.Testi(), testi);
@@ -463,7 +521,8 @@ TEST_F(MenuEProgramma, UnProgrammaCheNonRispondeVieneNominato)
     ASSERT_TRUE(m_finestra->Avvia(5));
     ASSERT_TRUE(m_pilota.AttendiProgrammi(1))
         << "the program's agent did not connect: " << m_pilota.Errori().join(u'|').toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Finestre().isEmpty(); }, 20000)) << Messaggi().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Finestre().isEmpty(); }, kAttesaMassimaMs))
+        << Messaggi().toStdString();
     EXPECT_TRUE(m_pilota.AttendiQuiete()) << m_pilota.Errori().join(u'|').toStdString();
     const qint64 pid = Pid();
     ASSERT_TRUE(InVita(pid));
@@ -475,7 +534,7 @@ TEST_F(MenuEProgramma, UnProgrammaCheNonRispondeVieneNominato)
     m_finestra->close();
     EXPECT_EQ(Stato(), attesa);
     EXPECT_TRUE(m_finestra->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Stato() != attesa; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Stato() != attesa; }, kAttesaMassimaMs));
     EXPECT_EQ(Stato(),
               QStringLiteral("Chiusura del menu: non hanno finito entro 5 secondi: Stampa situazione "
                              "fatture iva per cassa (frmStaIvaCassa), pid %1. Chiudere di nuovo il menu "
@@ -520,7 +579,8 @@ TEST_P(FineConAnteprima, IlProgrammaFinisceDaSe)
 
     GetParam().chiudi(m_finestra.get(), m_pilota);
     FinitoDaSe(pid);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return m_menu.clienti().isEmpty() && Finestre().isEmpty(); }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_menu.clienti().isEmpty() && Finestre().isEmpty(); },
+                                kAttesaMassimaMs))
         << Stato().toStdString();
     EXPECT_TRUE(m_finestra->isVisible());
     EXPECT_EQ(m_pilota.Testi(), testi);
@@ -551,8 +611,8 @@ TEST_F(MenuEProgramma, UnaStampaDefinitivaInCorsoTieneApertoIlMenu)
     EXPECT_EQ(DaStampare(), m_registrazioni);
 
     m_finestra->close();
-    ASSERT_TRUE(
-        QTest::qWaitFor([this] { return Stato().startsWith(QStringLiteral("Il menu resta aperto")); }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Stato().startsWith(QStringLiteral("Il menu resta aperto")); },
+                                kAttesaMassimaMs))
         << Stato().toStdString() << Messaggi().toStdString();
     EXPECT_EQ(Stato(), QStringLiteral(
                            "Il menu resta aperto: il programma Stampa Giornale Bollato (frmStaGioBol) non si "
@@ -562,11 +622,13 @@ TEST_F(MenuEProgramma, UnaStampaDefinitivaInCorsoTieneApertoIlMenu)
               QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma"));
     EXPECT_TRUE(m_finestra->isVisible());
     EXPECT_TRUE(InVita(pid));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return DaStampare() == 0; }, 20000)) << Messaggi().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return DaStampare() == 0; }, kAttesaMassimaMs))
+        << Messaggi().toStdString();
 
     m_finestra->close();
     FinitoDaSe(pid);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, kAttesaMassimaMs))
+        << Stato().toStdString();
     m_finestra.reset();
     EXPECT_EQ(DaStampare(), 0);
 }
@@ -591,14 +653,11 @@ TEST_F(MenuEProgramma, UnProgrammaCheChiedeAlSuoUtenteVieneAtteso)
             "una risposta dell'utente in una sua finestra: rispondere nel programma; il menu attende "
             "la sua risposta.")
             .arg(pid);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return Stato().startsWith(QStringLiteral("Chiusura del menu: il programma")) ||
-                   Stato().contains(QStringLiteral("entro 5 secondi"));
-        },
-        30000))
+    // A program that answers the menu's probe late is named as not answering until its answer
+    // comes: the menu then names it as asking its user.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Stato() == chiede && m_pilota.Testi().contains(attiva); },
+                                kAttesaMassimaMs))
         << Stato().toStdString() << Messaggi().toStdString();
-    EXPECT_EQ(Stato(), chiede);
     EXPECT_EQ(m_pilota.Testi().last(), attiva);
     m_finestra->close();
     EXPECT_TRUE(m_finestra->isVisible());
@@ -607,16 +666,18 @@ TEST_F(MenuEProgramma, UnProgrammaCheChiedeAlSuoUtenteVieneAtteso)
 
     m_pilota.ImpostaScelta([](const PilotaProgramma::Finestra &f) { return int(f.pulsanti.size()) - 1; });
     m_pilota.RispondiAspettate();
-    ASSERT_TRUE(
-        QTest::qWaitFor([this] { return Stato().startsWith(QStringLiteral("Il menu resta aperto")); }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Stato().startsWith(QStringLiteral("Il menu resta aperto")); },
+                                kAttesaMassimaMs))
         << Stato().toStdString() << Messaggi().toStdString();
     EXPECT_TRUE(m_finestra->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return DaStampare() == 0; }, 20000)) << Messaggi().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return DaStampare() == 0; }, kAttesaMassimaMs))
+        << Messaggi().toStdString();
     m_finestra->close();
     int codice = -1;
-    EXPECT_TRUE(FineProgramma::Terminato(pid, 20000, &codice)) << Messaggi().toStdString();
+    EXPECT_TRUE(FineProgramma::Terminato(pid, kAttesaMassimaMs, &codice)) << Messaggi().toStdString();
     EXPECT_EQ(codice, 0);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, kAttesaMassimaMs))
+        << Stato().toStdString();
     m_finestra.reset();
 }
 
@@ -637,17 +698,21 @@ protected:
 
 // The program's end asked where a window's run lets events through: the settlement's trial of July
 // with cash-basis VAT in its simulation's day loop, the VAT register between its per-book window
-// and the book's print, the cash-basis situation in its simulation's day loop (the engine's
-// progress window up). The window refuses as while it prints: the user is told so and the menu
-// hears "No Chiudi" ("Chiudi programma" shows the answer; the menu's close stays open with it).
-// The run goes on to its end, and the next close of the menu ends the program by itself.
+// and the book's print, the VAT register's loop waiting on its per-book window, the cash-basis
+// situation in its simulation's day loop (the engine's progress window up). The window refuses as
+// while it prints: the user is told so and the menu hears "No Chiudi" ("Chiudi programma" shows
+// the answer; the menu's close stays open with it). The run goes on to its end, and the next close
+// of the menu ends the program by itself.
 struct CasoCorsa {
     const char *nome;
     int voce;
-    // The user's steps up to the point of the run where the program is held.
+    // The user's steps up to the point of the run where the program is held, or where the run
+    // waits on the user.
     std::function<void(PilotaProgramma &)> fermaNellaCorsa;
     // How what the run says at its end begins, one text a message.
     QStringList fine = {};
+    // Where the run waits on the user rather than being held: the user's step that lets it go on.
+    std::function<void(PilotaProgramma &)> riprendi = {};
 };
 
 struct StradaFine {
@@ -671,14 +736,18 @@ TEST_P(FineDuranteUnaCorsa, LaFinestraRifiutaELaCorsaVaAllaFine)
     ASSERT_TRUE(m_finestra->Avvia(caso.voce));
     ASSERT_TRUE(m_pilota.AttendiProgrammi(programmi))
         << "the program's agent did not connect: " << m_pilota.Errori().join(u'|').toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Finestre().isEmpty(); }, 20000)) << Messaggi().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Finestre().isEmpty(); }, kAttesaMassimaMs))
+        << Messaggi().toStdString();
     ASSERT_TRUE(m_pilota.AttendiQuiete()) << m_pilota.Errori().join(u'|').toStdString();
     const qint64 pid = Pid();
     const QString finestre = Finestre().join(QStringLiteral(", "));
 
     caso.fermaNellaCorsa(m_pilota);
-    ASSERT_TRUE(m_pilota.AttendiFermo())
-        << m_pilota.Errori().join(u'|').toStdString() << Messaggi().toStdString();
+    if (caso.riprendi)
+        ASSERT_TRUE(m_pilota.AttendiQuiete()) << m_pilota.Errori().join(u'|').toStdString();
+    else
+        ASSERT_TRUE(m_pilota.AttendiFermo())
+            << m_pilota.Errori().join(u'|').toStdString() << Messaggi().toStdString();
     const qsizetype mostrati = m_pilota.Testi().size();
     QString inAttesa;
     if (strada.menuChiuso) {
@@ -688,11 +757,19 @@ TEST_P(FineDuranteUnaCorsa, LaFinestraRifiutaELaCorsaVaAllaFine)
         Controllo<QPushButton>("ComFine")->click();
         inAttesa = QStringLiteral("Inviato: fine");
     }
-    // Whatever the program answered, it is let go only then.
-    const bool risposto =
-        QTest::qWaitFor([&] { return Stato() != inAttesa || !m_finestra->isVisible(); }, 30000);
+    // Whatever the program answered, it is let go only then. While it has not, the menu's close
+    // may name it as asking its user (its message is up): the menu waits on, and so does the test.
+    const bool risposto = QTest::qWaitFor(
+        [&] {
+            return !m_finestra->isVisible() ||
+                   (Stato() != inAttesa && !Stato().startsWith(QStringLiteral("Chiusura del menu:")));
+        },
+        kAttesaMassimaMs);
     const QString risposta = Stato();
-    m_pilota.Prosegui();
+    if (caso.riprendi)
+        caso.riprendi(m_pilota);
+    else
+        m_pilota.Prosegui();
     ASSERT_TRUE(risposto) << Messaggi().toStdString();
     EXPECT_EQ(risposta,
               strada.menuChiuso
@@ -713,7 +790,8 @@ TEST_P(FineDuranteUnaCorsa, LaFinestraRifiutaELaCorsaVaAllaFine)
         EXPECT_TRUE(dopo.at(i + 1).startsWith(caso.fine.at(i))) << dopo.at(i + 1).toStdString();
     m_finestra->close();
     FinitoDaSe(pid);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, kAttesaMassimaMs))
+        << Stato().toStdString();
     m_finestra.reset();
 }
 
@@ -762,6 +840,27 @@ INSTANTIATE_TEST_SUITE_P(
                                     // No invoice of the scheme is left open at the year's end.
                                     {QStringLiteral("Non ci sono dati nell'intervallo richiesto")}}),
         ::testing::Values(StradaFine{"ChiudiProgramma", false}, StradaFine{"ChiusuraDelMenu", true})),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).nome) + std::get<1>(info.param).nome;
+    });
+
+// The VAT register's loop waiting on its per-book window: the user lets the run go on with that
+// window's "&Stampa" once the end was refused.
+INSTANTIATE_TEST_SUITE_P(
+    CorseInAttesa, FineDuranteUnaCorsa,
+    ::testing::Combine(::testing::Values(CasoCorsa{
+                           "RegistroInAttesaDellaFinestraDelLibro",
+                           0,
+                           [](PilotaProgramma &pilota) {
+                               pilota.Clic(QStringLiteral("Txt(10)"), QStringLiteral("01/01/2024"));
+                               pilota.Clic(QStringLiteral("Txt(20)"), QStringLiteral("31/12/2024"));
+                               pilota.Clic(QStringLiteral("Txt(40)"), QStringLiteral("V"));
+                               pilota.Clic(QStringLiteral("ComStampa"));
+                           },
+                           {QStringLiteral("La stampa è stata inviata alla stampante grafica")},
+                           [](PilotaProgramma &pilota) { pilota.Clic(QStringLiteral("ComStampa")); }}),
+                       ::testing::Values(StradaFine{"ChiudiProgramma", false},
+                                         StradaFine{"ChiusuraDelMenu", true})),
     [](const auto &info) {
         return std::string(std::get<0>(info.param).nome) + std::get<1>(info.param).nome;
     });
@@ -854,14 +953,15 @@ TEST_F(MenuEProgrammaSullaDemo, LaDomandaDelProgrammaRestaDavanti)
     ASSERT_TRUE(m_finestra->Avvia(5));
     ASSERT_TRUE(m_pilota.AttendiProgrammi(1))
         << "the program's agent did not connect: " << m_pilota.Errori().join(u'|').toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Finestre().isEmpty(); }, 20000)) << Messaggi().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Finestre().isEmpty(); }, kAttesaMassimaMs))
+        << Messaggi().toStdString();
     const qint64 pid = Pid();
     // The situation of activity 02 to the screen: the window waits on its preview, whose arrows
     // are enabled once it shows its page.
     m_pilota.Clic(QStringLiteral("Txt(20)"), QStringLiteral("02"));
     m_pilota.Clic(QStringLiteral("cmdStaVid"));
     m_pilota.Clic(QStringLiteral("imaMuovi(1)"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pilota.Cliccati().size() == 3; }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pilota.Cliccati().size() == 3; }, kAttesaMassimaMs))
         << m_pilota.Errori().join(u'|').toStdString() << Messaggi().toStdString();
     const QString attiva = QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma");
     m_pilota.ImpostaScelta([attiva](const PilotaProgramma::Finestra &f) {
@@ -870,9 +970,12 @@ TEST_F(MenuEProgrammaSullaDemo, LaDomandaDelProgrammaRestaDavanti)
 
     m_finestra->close();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Stato().startsWith(QStringLiteral("Chiusura del menu: il programma")); }, 30000))
+        [&] {
+            return Stato().startsWith(QStringLiteral("Chiusura del menu: il programma")) &&
+                   m_pilota.Testi().contains(attiva);
+        },
+        kAttesaMassimaMs))
         << Stato().toStdString() << Messaggi().toStdString();
-    ASSERT_FALSE(m_pilota.Finestre().isEmpty());
     const PilotaProgramma::Finestra domanda = m_pilota.Finestre().last();
     ASSERT_EQ(domanda.testo, attiva);
     // On screen a title may carry the program's name after it.
@@ -888,16 +991,17 @@ TEST_F(MenuEProgrammaSullaDemo, LaDomandaDelProgrammaRestaDavanti)
     // program ends by itself.
     m_pilota.ImpostaScelta([](const PilotaProgramma::Finestra &f) { return int(f.pulsanti.size()) - 1; });
     m_pilota.RispondiAspettate();
-    ASSERT_TRUE(
-        QTest::qWaitFor([this] { return Stato().startsWith(QStringLiteral("Il menu resta aperto")); }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Stato().startsWith(QStringLiteral("Il menu resta aperto")); },
+                                kAttesaMassimaMs))
         << Stato().toStdString() << Messaggi().toStdString();
     m_pilota.Clic(QStringLiteral("ComEsci"));
     m_pilota.Clic(QStringLiteral("Txt(20)"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pilota.Cliccati().size() == 5; }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pilota.Cliccati().size() == 5; }, kAttesaMassimaMs))
         << m_pilota.Errori().join(u'|').toStdString();
     m_finestra->close();
     FinitoDaSe(pid);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, 20000)) << Stato().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, kAttesaMassimaMs))
+        << Stato().toStdString();
 }
 
 // Another terminal writes the company file when the journal's final print would write it: the
@@ -916,7 +1020,7 @@ TEST_F(MenuEProgramma, LaDittaInUsoSiDiceDaSola)
     RichiestaGiornale(true);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return m_pilota.Testi().mid(prima).join(u'|').contains(QStringLiteral("La ditta è in uso")); },
-        60000))
+        kAttesaMassimaMs))
         << Messaggi().toStdString();
     EXPECT_TRUE(m_pilota.AttendiQuiete()) << m_pilota.Errori().join(u'|').toStdString();
     const QStringList mostrati = m_pilota.Testi().mid(prima);

@@ -1,4 +1,5 @@
 #include "Attendi.h"
+#include "Attesa.h"
 #include "AttesaCups.h"
 #include "AziendaRegIva.h"
 #include "BloccoLibro.h"
@@ -240,7 +241,7 @@ void Interrotta(AziendaRegIva &az, const char *passo)
 {
     QProcess figlio;
     figlio.start(QStringLiteral(SF_FIGLIO_REGIVA), {az.file, QLatin1String(passo)});
-    ASSERT_TRUE(figlio.waitForFinished(60000));
+    ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
     ASSERT_EQ(figlio.exitCode(), 3) << figlio.readAllStandardError().toStdString();
 }
 
@@ -376,7 +377,7 @@ TEST(FinestraRegIva, RecuperoUccisoAOgniPassoSiRiprendeAllaProssimaApertura)
         AziendaRegIva az;
         QProcess stampa;
         stampa.start(QStringLiteral(SF_FIGLIO_REGIVA), {az.file, QStringLiteral("fase1")});
-        ASSERT_TRUE(stampa.waitForFinished(60000));
+        ASSERT_TRUE(stampa.waitForFinished(kAttesaMassimaMs));
         ASSERT_EQ(stampa.exitCode(), 3) << stampa.readAllStandardError().toStdString();
         ASSERT_EQ(az.Fasi(), QStringLiteral("T1 1"));
 
@@ -384,7 +385,7 @@ TEST(FinestraRegIva, RecuperoUccisoAOgniPassoSiRiprendeAllaProssimaApertura)
         recupero.start(QStringLiteral(SF_FIGLIO_REGIVA),
                        {az.file, QLatin1String(m.passo), QStringLiteral("muori"), QStringLiteral("T2"),
                         QStringLiteral("recupero")});
-        ASSERT_TRUE(recupero.waitForFinished(60000));
+        ASSERT_TRUE(recupero.waitForFinished(kAttesaMassimaMs));
         EXPECT_EQ(recupero.exitCode(), 3) << recupero.readAllStandardOutput().toStdString()
                                           << recupero.readAllStandardError().toStdString();
         EXPECT_EQ(az.Fasi(), QStringLiteral("T1 %1").arg(m.fase));
@@ -514,7 +515,7 @@ public:
     {
         if (m_p.state() != QProcess::NotRunning) {
             m_p.kill();
-            m_p.waitForFinished(10000);
+            m_p.waitForFinished(kAttesaMassimaMs);
         }
     }
 
@@ -523,7 +524,8 @@ public:
     {
         QElapsedTimer t;
         t.start();
-        while (!m_uscita.contains("fermo ") && t.elapsed() < 60000 && m_p.state() != QProcess::NotRunning) {
+        while (!m_uscita.contains("fermo ") && t.elapsed() < kAttesaMassimaMs &&
+               m_p.state() != QProcess::NotRunning) {
             m_p.waitForReadyRead(200);
             m_uscita += m_p.readAllStandardOutput();
         }
@@ -534,7 +536,7 @@ public:
     {
         m_p.write("\n");
         m_p.closeWriteChannel();
-        EXPECT_TRUE(m_p.waitForFinished(60000));
+        EXPECT_TRUE(m_p.waitForFinished(kAttesaMassimaMs));
         m_uscita += m_p.readAllStandardOutput();
         EXPECT_EQ(m_p.exitCode(), 0) << m_p.readAllStandardError().toStdString();
         return QString::fromUtf8(m_uscita);
@@ -542,7 +544,7 @@ public:
     void Uccidi()
     {
         m_p.kill(); // SIGKILL: nothing of the process runs any more
-        EXPECT_TRUE(m_p.waitForFinished(10000));
+        EXPECT_TRUE(m_p.waitForFinished(kAttesaMassimaMs));
     }
 
 private:
@@ -639,7 +641,7 @@ TEST_P(DueTerminali, TerminaleUccisoSiRecuperaDaUnAltro)
     EXPECT_EQ(az->Fasi(), QStringLiteral("T1 2"));
     QElapsedTimer t;
     t.start();
-    while (LibroV() != BloccoLibro::Stato::Libero && t.elapsed() < 30000)
+    while (LibroV() != BloccoLibro::Stato::Libero && t.elapsed() < kAttesaMassimaMs)
         QThread::msleep(100);
     ASSERT_EQ(LibroV(), BloccoLibro::Stato::Libero);
 
@@ -881,7 +883,7 @@ TEST_P(SuOgniBackend, DocumentiCheLaSelezioneNonPrendeFermanoLaStampaDefinitiva)
                       " Anno 2024, protocollo V/5: la causale \"FX\" non è nella tabella delle"
                       " causali\r\nReg.Nr. %2 Anno 2024, protocollo V/7: la causale \"FZ\" non indica il tipo"
                       " di registro IVA (V, A o C)\r\nReg.Nr. %3 Anno 2024, protocollo V/21: lo stato IVA"
-                      " \"X\" non è uno di quelli previsti (nessuno, \"A\", \"E\", \"S\")\r\nCorreggerli e"
+                      " 'X' non è uno di quelli previsti (nessuno, 'A', 'E', 'S')\r\nCorreggerli e"
                       " ripetere la stampa.")
                       .arg(numero5, numero7, numero21)});
     EXPECT_EQ(az->Stati() + az->Contatori(), libri);
@@ -941,6 +943,142 @@ TEST(FinestraRegIva, DataDiProtocolloVuotaFermaLaStampaDefinitiva)
     delete f;
 }
 
+// The final print of the sales book "V" with a key of a sales document, or of the company's rows it goes
+// through, written with a blank or in lower case. A key compares as the schema declares it: the print
+// takes a document whose prefix is "v" as the book's and prints the book whole (its states and counters
+// those of the sound company); a document whose prefix is "V " is in no book, and so are the documents
+// of a book whose prefix or kind has a blank, and the integrations' book "VI" has none when its prefix
+// is "VI ": the print of "V" completed without them with no word, or (a causal kind "V ", which the
+// VAT update read as "V") left the document out of its own book. It now names each, as the VAT update
+// names it, and stops before it writes anything.
+struct CasoChiaveRegistro {
+    const char *nome;
+    const char *guasto;   // on the document V/5 (%1)
+    const char *ripara;   // back to the sound company
+    const char *motivo;   // the reason each document is named with; empty: printed whole
+    const char *prefisso; // the prefix of the documents named once damaged; empty: the document V/5
+    const char *voce;     // how each is named between "Reg.Nr. N Anno 2024" and its reason
+};
+
+class ChiaviDelRegistro : public ::testing::TestWithParam<std::tuple<CasoChiaveRegistro, MotoreAzienda>>
+{
+protected:
+    void SetUp() override
+    {
+        if (std::get<1>(GetParam()) == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+        az = std::make_unique<AziendaRegIva>(std::get<1>(GetParam()));
+    }
+
+    std::unique_ptr<AziendaRegIva> az;
+};
+
+TEST_P(ChiaviDelRegistro, NominatiOStampatiInteri)
+{
+    const CasoChiaveRegistro &c = std::get<0>(GetParam());
+    az->Esegui(QStringLiteral(
+        "INSERT INTO Causali (Causale, Descrizione, TipoReg, TipoCausale, SegnoPrinc, NotaVar, FattDett,"
+        " Trasportatori, IntraCee, RevCharge, ImportNoCee, ImportAutRsm, SplitPay, RegimeMargine, AcqMarg,"
+        " MargNormExp, RegInsoluto) SELECT 'FY', Descrizione, TipoReg, TipoCausale, SegnoPrinc, NotaVar,"
+        " FattDett, Trasportatori, IntraCee, RevCharge, ImportNoCee, ImportAutRsm, SplitPay, RegimeMargine,"
+        " AcqMarg, MargNormExp, RegInsoluto FROM Causali WHERE Causale = 'FV'"));
+    const QString doc5 = QStringLiteral(" WHERE PreProt = 'V' AND NumProt = 5");
+    const QString numero5 = az->Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + doc5);
+    ASSERT_EQ(az->Valore(QStringLiteral("SELECT Causale AS v FROM MovPnTes") + doc5), QStringLiteral("FV"));
+    const auto esegui = [&](const char *sql) {
+        for (const QString &i : QString::fromUtf8(sql).split(u';', Qt::SkipEmptyParts))
+            az->Esegui(QString(i).replace(QStringLiteral("%1"), numero5));
+    };
+    esegui(c.guasto);
+    // The documents named, by protocol.
+    QStringList nominati;
+    if (*c.motivo) {
+        const QString numeri =
+            *c.prefisso
+                ? az->Valore(
+                      QStringLiteral("SELECT NumReg AS v FROM MovPnTes WHERE PreProt = ? AND EXISTS (SELECT"
+                                     " 1 FROM MovPnIva WHERE MovPnIva.Anno = MovPnTes.Anno AND"
+                                     " MovPnIva.NumReg = MovPnTes.NumReg) ORDER BY NumProt, NumReg"),
+                      {Variant(QString::fromLatin1(c.prefisso))})
+                : numero5;
+        for (const QString &n : numeri.split(u'\n', Qt::SkipEmptyParts))
+            nominati << QStringLiteral("Reg.Nr. %1 Anno 2024").arg(n) + QString::fromUtf8(c.voce) +
+                            QString::fromUtf8(c.motivo);
+        ASSERT_FALSE(nominati.isEmpty());
+    }
+    const QString libri = az->Stati() + az->Contatori();
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+    Definitiva(f, QStringLiteral("V"));
+    StampaTutti(f);
+    if (nominati.isEmpty()) {
+        // The request ends saying where the book went, and nothing else.
+        EXPECT_EQ(az->messaggi,
+                  QStringList{QStringLiteral("Registri IVA: La stampa è stata salvata nel file:\r\n"
+                                             "Registro V Registro delle fatture emesse: ") +
+                              f->ogOpzSta->osFisFileName});
+        esegui(c.ripara);
+        EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), LibriAttesi(std::get<1>(GetParam())));
+    } else {
+        QString elenco = nominati.mid(0, 20).join(QStringLiteral("\r\n"));
+        if (nominati.size() > 20)
+            elenco += QStringLiteral("\r\n... e altri %1").arg(nominati.size() - 20);
+        EXPECT_EQ(az->messaggi,
+                  QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro V non"
+                                             " eseguita: questi documenti del registro resterebbero"
+                                             " fuori dalla stampa:\r\n") +
+                              elenco + QStringLiteral("\r\nCorreggerli e ripetere la stampa.")});
+        EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+        EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+    }
+    delete f;
+}
+
+const CasoChiaveRegistro CasiChiaveRegistro[] = {
+    {"PrefissoConUnoSpazioDopo",
+     "UPDATE MovPnTes SET PreProt = 'V ' WHERE Anno = 2024 AND NumReg = %1;"
+     "UPDATE MovPnDett SET PreProt = 'V ' WHERE Anno = 2024 AND NumReg = %1",
+     "", "manca il registro IVA del suo tipo e prefisso nel 2024", "V ", " registro V prefisso \"V \": "},
+    {"PrefissoConUnoSpazioPrima",
+     "UPDATE MovPnTes SET PreProt = ' V' WHERE Anno = 2024 AND NumReg = %1;"
+     "UPDATE MovPnDett SET PreProt = ' V' WHERE Anno = 2024 AND NumReg = %1",
+     "", "manca il registro IVA del suo tipo e prefisso nel 2024", " V", " registro V prefisso \" V\": "},
+    {"PrefissoMinuscolo",
+     "UPDATE MovPnTes SET PreProt = 'v' WHERE Anno = 2024 AND NumReg = %1;"
+     "UPDATE MovPnDett SET PreProt = 'v' WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnTes SET PreProt = 'V' WHERE Anno = 2024 AND NumReg = %1;"
+     "UPDATE MovPnDett SET PreProt = 'V' WHERE Anno = 2024 AND NumReg = %1",
+     "", "", ""},
+    {"CausaleConUnoSpazioDopo", "UPDATE MovPnTes SET Causale = 'FV ' WHERE Anno = 2024 AND NumReg = %1", "",
+     "la causale \"FV \" non è nella tabella delle causali", "", ", protocollo V/5: "},
+    {"CausaleMinuscola", "UPDATE MovPnTes SET Causale = 'fv' WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnTes SET Causale = 'FV' WHERE Anno = 2024 AND NumReg = %1", "", "", ""},
+    {"TipoRegistroDellaCausaleConUnoSpazioDopo",
+     "UPDATE Causali SET TipoReg = 'V ' WHERE Causale = 'FY';"
+     "UPDATE MovPnTes SET Causale = 'FY' WHERE Anno = 2024 AND NumReg = %1",
+     "", "la causale \"FY\" non indica il tipo di registro IVA (V, A o C)", "", ", protocollo V/5: "},
+    {"TipoRegistroDellaCausaleMinuscolo",
+     "UPDATE Causali SET TipoReg = 'v' WHERE Causale = 'FY';"
+     "UPDATE MovPnTes SET Causale = 'FY' WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnTes SET Causale = 'FV' WHERE Anno = 2024 AND NumReg = %1", "", "", ""},
+    {"PrefissoDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET Pref = 'VI ' WHERE Pref = 'VI'", "",
+     "manca il registro IVA del suo tipo e prefisso nel 2024", "VI", " registro V prefisso \"VI\": "},
+    {"PrefissoDelRegistroMinuscolo", "UPDATE LibriIva SET Pref = 'vi' WHERE Pref = 'VI'",
+     "UPDATE LibriIva SET Pref = 'VI' WHERE Pref = 'vi'", "", "", ""},
+    {"TipoDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET TipoReg = 'V ' WHERE Pref = 'VI'", "",
+     "manca il registro IVA del suo tipo e prefisso nel 2024", "VI", " registro V prefisso \"VI\": "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casi, ChiaviDelRegistro,
+                         ::testing::Combine(::testing::ValuesIn(CasiChiaveRegistro),
+                                            ::testing::Values(MotoreAzienda::SQLite,
+                                                              MotoreAzienda::PostgreSQL)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).nome) +
+                                    (std::get<1>(info.param) == MotoreAzienda::PostgreSQL ? "PostgreSQL"
+                                                                                          : "");
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Backend, SuOgniBackend,
                          ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
                          [](const auto &info) {
@@ -994,7 +1132,8 @@ TEST(FinestraRegIva, StampaDefinitivaSenzaCodiceTerminaleRifiutata)
 }
 
 // The loop waits for one of the per-register window's two buttons: the title-bar box, Alt+F4
-// and Esc do not close it, so the register window is never left disabled.
+// and Esc do not close it, so the register window is never left disabled. A close refused, as
+// the program's end asks it, says why, as the register window does.
 TEST(FinestraRegIva, FinestraDelRegistroSiChiudeSoloConISuoiPulsanti)
 {
     AziendaRegIva az;
@@ -1005,11 +1144,16 @@ TEST(FinestraRegIva, FinestraDelRegistroSiChiudeSoloConISuoiPulsanti)
     Premi(f, QStringLiteral("ComStampa"));
     QPointer<frmStaRegIvaAltDat> altDat = f->AltDat();
     ASSERT_FALSE(altDat.isNull());
+    const qsizetype testi = pilota.Testi().size();
+    pilota.Premi(QStringLiteral("Ok"));
     altDat->close();
     QTest::keyClick(altDat, Qt::Key_Escape);
     QCoreApplication::processEvents();
     ASSERT_FALSE(altDat.isNull());
     EXPECT_TRUE(altDat->isVisible());
+    EXPECT_EQ(pilota.InAttesa(), 0);
+    EXPECT_EQ(pilota.Testi().mid(testi),
+              QStringList{QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma")});
     EXPECT_FALSE(f->isEnabled());
     Premi(altDat, QStringLiteral("ComPassa"));
     EXPECT_TRUE(f->isEnabled());

@@ -1,4 +1,5 @@
 #include "AziendaUtilIva.h"
+#include "DbDialetto.h"
 #include "TotaliChiuIva.h"
 #include "TotaliInterni.h"
 
@@ -43,8 +44,9 @@ EsitoPasso CalcolaAcquisti(const RichiestaTotali &r, TotaliLiquidazione &t)
         Valuta credito;
         bool percentualiProprie = false;
         for (const auto &tot : *t.ogChiuIve->ocCollIvaTot) {
-            const bool registro = Uguale(tot->osAcqVenCor, u"A") &&
-                                  !Uguale(tot->osTipoReg, tot->osAcqVenCor + ChiuIva::SuffissoTotale);
+            const bool registro =
+                DbDialetto::StessaChiave(tot->osAcqVenCor, QStringLiteral("A")) &&
+                !DbDialetto::StessaChiave(tot->osTipoReg, tot->osAcqVenCor + ChiuIva::SuffissoTotale);
             if (!registro)
                 continue;
             percentualiProprie = percentualiProprie || tot->obPercDetrAcqLibri;

@@ -1,6 +1,5 @@
 #include "AziendaUtilIva.h"
 #include "DbConnessioni.h"
-#include "FunVarie.h"
 #include "RigaProgressivo.h"
 #include "TotaliChiuIva.h"
 #include "TotaliInterni.h"
@@ -25,28 +24,35 @@ EsitoPasso CalcolaCorrispettivi(const RichiestaTotali &r, TotaliLiquidazione &t)
     t.ventilazione.clear();
     t.muIncassiDaVent = {};
     return Esegui(FraseCorrispettivi, [&] {
-        // The receipts to ventilate of the period, or of the year at the annual closing.
+        // The receipts to ventilate of the period, or of the year at the annual closing, read as the
+        // VAT update reads an amount.
         const QString p = r.TabIvaProgPeriod();
         QList<Variant> parametri = {Variant(r.chiusura.anno), Variant(r.chiusura.attivita)};
-        QString sql =
-            QStringLiteral("SELECT %1.IncassiDaVent FROM %1 WHERE %1.Anno = ? AND %1.DitAttivita = ?").arg(p);
+        QString sql = QStringLiteral("SELECT %1.Anno, %1.Periodo, %1.DitAttivita, %1.IncassiDaVent FROM %1"
+                                     " WHERE %1.Anno = ? AND %1.DitAttivita = ?")
+                          .arg(p);
         if (!r.Annuale()) {
             sql += QStringLiteral(" AND %1.Periodo = ?").arg(p);
             parametri << Variant(r.chiusura.periodo);
         }
+        Letture letture;
         Valuta incassi;
         {
-            const auto sel = Apri(r, sql, parametri);
-            for (; !sel->Rs().Fine(sel->Handle()); sel->Rs().Succ(sel->Handle()))
-                incassi += Importo(*sel, QStringLiteral("IncassiDaVent"));
+            QSqlQuery q = ApriGrezza(r, sql, parametri);
+            while (q.next())
+                incassi += letture.Importo(
+                    QStringLiteral("incassi da ventilare del periodo %1/%2 dell'attività \"%3\"")
+                        .arg(q.value(1).toString(), q.value(0).toString(), q.value(2).toString()),
+                    QStringLiteral("IncassiDaVent"), q.value(3));
+            FineGrezza(q);
         }
+        letture.Ferma();
         if (incassi.eZero())
             return EsitoPasso{};
 
         // The purchases of goods for resale, VAT included, by rate, from the start of the year to
         // the end of the period (DM 24/02/1973 art. 1): the proportions that split the receipts.
         const QString tab = r.TabIvaProg();
-        const QString base = FunVarie::SqlIIfNull(tab + QStringLiteral(".BaseVentilaz"), QStringLiteral("0"));
         parametri = {Variant(r.chiusura.anno), Variant(r.chiusura.attivita)};
         QString dove = DaProgressiviLibriTabIva(tab) +
                        QStringLiteral(" WHERE %1.Anno = ? AND LibriIva.Attivita = ?").arg(tab);
@@ -57,27 +63,21 @@ EsitoPasso CalcolaCorrispettivi(const RichiestaTotali &r, TotaliLiquidazione &t)
         dove += QStringLiteral(" AND %1.TipoReg = ?").arg(tab);
         parametri << Variant(QStringLiteral("A"));
 
-        // A taxable code without a rate (Null, or text that is no number) in the base would have its share
-        // spread at rate 0.
-        const QString aliquota = r.db->NumeroONull(r.conn, QStringLiteral("TabIva.Aliquota"));
-        {
-            const auto sel =
-                Apri(r,
-                     QStringLiteral("SELECT DISTINCT TabIva.Iva AS Iva, TabIva.TipoIva AS TipoIva") + dove +
-                         QStringLiteral(" AND %1 IS NULL AND %2 <> 0").arg(aliquota, base),
-                     parametri);
-            QStringList senzaAliquota;
-            for (; !sel->Rs().Fine(sel->Handle()); sel->Rs().Succ(sel->Handle())) {
-                if (RigaProgressivo::TipoAdAliquota(
-                        sel->Rs().Campo(sel->Handle(), QStringLiteral("TipoIva")).toString()))
-                    senzaAliquota << sel->Rs().Campo(sel->Handle(), QStringLiteral("Iva")).toString();
-            }
-            if (!senzaAliquota.isEmpty())
-                return EsitoPasso::Errore(MsgCodiciSenzaAliquota(senzaAliquota));
-        }
+        // The base read as the update reads it, and the rate of each taxable code in it as the update
+        // reads it: none, or one below 0, would spread the code's share at a rate that is not its own.
+        LeggiImportiProgressivi(r, tab, dove, parametri, {QStringLiteral("BaseVentilaz")}, letture,
+                                QStringLiteral("TabIva.Iva, TabIva.TipoIva, TabIva.Aliquota"),
+                                [&](const QSqlQuery &q, const QList<Valuta> &base) {
+                                    if (!base.first().eZero() &&
+                                        RigaProgressivo::TipoAdAliquota(q.value(7).toString()))
+                                        letture.Aliquota(q.value(6).toString(), q.value(8));
+                                });
+        letture.Ferma();
 
-        sql = QStringLiteral("SELECT SUM(%1) AS BaseVentilaz, %2 AS Aliquota").arg(base, aliquota) + dove +
-              QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(aliquota);
+        const QString aliquota = r.db->NumeroONull(r.conn, QStringLiteral("TabIva.Aliquota"));
+        sql = QStringLiteral("SELECT SUM(%1) AS BaseVentilaz, %2 AS Aliquota")
+                  .arg(ImportoSql(r, tab + QStringLiteral(".BaseVentilaz")), aliquota) +
+              dove + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(aliquota);
 
         QList<ChiuIva::AliquotaVentilata> righe;
         Valuta totale;

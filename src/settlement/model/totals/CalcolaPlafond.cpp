@@ -1,4 +1,4 @@
-#include "FunVarie.h"
+#include "DbDialetto.h"
 #include "TotaliChiuIva.h"
 #include "TotaliInterni.h"
 
@@ -15,34 +15,57 @@ namespace
 const QString FrasePlafond = QStringLiteral("Errore durante il calcolo del plafond");
 
 // The taxable purchases of the activity's registers made without VAT on the plafond (art. 8 c.1
-// lett. c DPR 633/1972): all the year's, or those of the periods that condizione selects.
+// lett. c DPR 633/1972): all the year's, or those of the periods that condizione selects. Their
+// amounts are read first as the VAT update reads them: one that is none stops the step.
 Valuta Utilizzo(const RichiestaTotali &r, const QString &condizione, QList<Variant> parametri)
 {
     const QString t = r.TabIvaProg();
-    const QString somma = FunVarie::SqlIIfNull(t + QStringLiteral(".Imponibile"), QStringLiteral("0")) +
-                          QStringLiteral(" + ") +
-                          FunVarie::SqlIIfNull(t + QStringLiteral(".ImponibCee"), QStringLiteral("0"));
+    const QString somma = ImportoSql(r, t + QStringLiteral(".Imponibile")) + QStringLiteral(" + ") +
+                          ImportoSql(r, t + QStringLiteral(".ImponibCee"));
     QList<Variant> tutti = {Variant(QStringLiteral("S")), Variant(r.chiusura.attivita)};
     tutti << parametri << Variant(r.chiusura.anno) << Variant(QStringLiteral("A"));
-    const QString sql = QStringLiteral("SELECT SUM(%1) AS Somma").arg(somma) + DaProgressiviLibriTabIva(t) +
-                        QStringLiteral(" WHERE TabIva.AggPlafond = ? AND LibriIva.Attivita = ?%2"
-                                       " AND %1.Anno = ? AND %1.TipoReg = ?")
-                            .arg(t, condizione);
-    const auto sel = Apri(r, sql, tutti);
+    const QString da = DaProgressiviLibriTabIva(t) +
+                       QStringLiteral(" WHERE %3 = ? AND LibriIva.Attivita = ?%2"
+                                      " AND %1.Anno = ? AND %1.TipoReg = ?")
+                           .arg(t, condizione, DbDialetto::Indicatore(QStringLiteral("TabIva.AggPlafond")));
+    Letture letture;
+    LeggiImportiProgressivi(r, t, da, tutti, {QStringLiteral("Imponibile"), QStringLiteral("ImponibCee")},
+                            letture);
+    letture.Ferma();
+    const auto sel = Apri(r, QStringLiteral("SELECT SUM(%1) AS Somma").arg(somma) + da, tutti);
     return sel->Rs().Vuoto(sel->Handle()) ? Valuta() : Importo(*sel, QStringLiteral("Somma"));
+}
+
+// The plafond rows of the activity's year that condizione selects, read as the VAT update reads an
+// amount; the sum of their Plafond, nullopt without a row.
+std::optional<Valuta> RighePlafond(const RichiestaTotali &r, const QString &condizione,
+                                   const QList<Variant> &altri)
+{
+    QList<Variant> parametri = {Variant(r.chiusura.anno), Variant(r.chiusura.attivita)};
+    parametri << altri;
+    QSqlQuery q = ApriGrezza(r,
+                             QStringLiteral("SELECT Plafond.Periodo, Plafond.Plafond FROM Plafond"
+                                            " WHERE Plafond.Anno = ? AND Plafond.DitAttivita = ?") +
+                                 condizione,
+                             parametri);
+    Letture letture;
+    std::optional<Valuta> somma;
+    while (q.next())
+        somma = somma.value_or(Valuta()) +
+                letture.Importo(QStringLiteral("plafond del periodo %1/%2 dell'attività \"%3\"")
+                                    .arg(q.value(0).toString())
+                                    .arg(r.chiusura.anno)
+                                    .arg(r.chiusura.attivita),
+                                QStringLiteral("Plafond"), q.value(1));
+    FineGrezza(q);
+    letture.Ferma();
+    return somma;
 }
 
 // The Plafond row of a period (0: the year's), nullopt when there is none.
 std::optional<Valuta> RigaPlafond(const RichiestaTotali &r, qint16 periodo)
 {
-    const auto sel =
-        Apri(r,
-             QStringLiteral("SELECT Plafond.Plafond AS Plafond FROM Plafond"
-                            " WHERE Plafond.Anno = ? AND Plafond.DitAttivita = ? AND Plafond.Periodo = ?"),
-             {Variant(r.chiusura.anno), Variant(r.chiusura.attivita), Variant(periodo)});
-    if (sel->Rs().Vuoto(sel->Handle()))
-        return std::nullopt;
-    return Importo(*sel, QStringLiteral("Plafond"));
+    return RighePlafond(r, QStringLiteral(" AND Plafond.Periodo = ?"), {Variant(periodo)});
 }
 
 } // namespace
@@ -58,16 +81,11 @@ EsitoPasso CalcolaPlafond(const RichiestaTotali &r, TotaliLiquidazione &t)
         Valuta disponibile, utilizzato;
         if (r.Annuale()) {
             // The year's plafond is its own row, or else the sum of the period rows: never both.
-            if (const auto anno = RigaPlafond(r, 0)) {
+            if (const auto anno = RigaPlafond(r, 0))
                 disponibile = *anno;
-            } else {
-                const auto sel = Apri(r,
-                                      QStringLiteral("SELECT SUM(Plafond.Plafond) AS Plafond FROM Plafond"
-                                                     " WHERE Plafond.Anno = ? AND Plafond.DitAttivita = ?"
-                                                     " AND Plafond.Periodo > 0"),
-                                      {Variant(r.chiusura.anno), Variant(r.chiusura.attivita)});
-                disponibile = Importo(*sel, QStringLiteral("Plafond"));
-            }
+            else
+                disponibile =
+                    RighePlafond(r, QStringLiteral(" AND Plafond.Periodo > 0"), {}).value_or(Valuta());
             utilizzato = Utilizzo(r, QString(), {});
         } else {
             const QString t = r.TabIvaProg();

@@ -1,8 +1,10 @@
 #include "AziendaUtilDb.h"
+#include "DbDialetto.h"
 #include "Messaggi.h"
 #include "TotaliChiuIva.h"
 #include "TotaliInterni.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace TotaliChiuIva
@@ -32,22 +34,40 @@ void CreaTotaliTipo(TotaliLiquidazione &t)
 }
 
 // Reads the progressive rows of the request's year (or period) in the activity's registers that
-// meet one further condition, ordered by register kind, prefix and rate, and hands each over.
+// meet one further condition, ordered by register kind, prefix and rate, and hands each over. The
+// rows are first read as the VAT update reads them: an amount that is none, or the rate of a taxable
+// code whose rows carry VAT (the lines go by rate) that is none or below 0, stops the step before
+// any row is added.
 void PerOgniRiga(const RichiestaTotali &r, bool percLibri, const QString &condizione, const Variant &valore,
                  const std::function<void(const RigaProgressivo &)> &somma)
 {
     const QString t = r.TabIvaProg();
     QList<Variant> parametri = {Variant(r.chiusura.anno)};
-    QString sql = QStringLiteral("SELECT ") + RigaProgressivo::Colonne(t, percLibri) +
-                  DaProgressiviLibriTabIva(t) + QStringLiteral(" WHERE %1.Anno = ?").arg(t);
+    QString da = DaProgressiviLibriTabIva(t) + QStringLiteral(" WHERE %1.Anno = ?").arg(t);
     if (!r.Annuale()) {
-        sql += QStringLiteral(" AND %1.Periodo = ?").arg(t);
+        da += QStringLiteral(" AND %1.Periodo = ?").arg(t);
         parametri << Variant(r.chiusura.periodo);
     }
-    sql += QStringLiteral(" AND LibriIva.Attivita = ? AND ") + condizione +
-           QStringLiteral(" ORDER BY %1.TipoReg, %1.Pref, TabIva.Aliquota, %1.Iva").arg(t);
+    da += QStringLiteral(" AND LibriIva.Attivita = ? AND ") + condizione;
     parametri << Variant(r.chiusura.attivita) << valore;
-    const auto sel = Apri(r, sql, parametri);
+
+    Letture letture;
+    const int codice = 5 + RigaProgressivo::NumColonne;
+    LeggiImportiProgressivi(r, t, da, parametri, RigaProgressivo::NomiColonne(), letture,
+                            QStringLiteral("TabIva.Iva, TabIva.TipoIva, TabIva.Aliquota"),
+                            [&](const QSqlQuery &q, const QList<Valuta> &importi) {
+                                RigaProgressivo letta;
+                                std::copy(importi.begin(), importi.end(), letta.importi.begin());
+                                letta.tipoIva = q.value(codice + 1).toString();
+                                if (letta.CodiceAdAliquota() && letta.ConImposta())
+                                    letture.Aliquota(q.value(codice).toString(), q.value(codice + 2));
+                            });
+    letture.Ferma();
+
+    const auto sel = Apri(r,
+                          QStringLiteral("SELECT ") + RigaProgressivo::Colonne(t, percLibri) + da +
+                              QStringLiteral(" ORDER BY %1.TipoReg, %1.Pref, TabIva.Aliquota, %1.Iva").arg(t),
+                          parametri);
     for (; !sel->Rs().Fine(sel->Handle()); sel->Rs().Succ(sel->Handle()))
         somma(RigaProgressivo::Leggi(*sel, percLibri));
 }
@@ -129,19 +149,13 @@ EsitoPasso CalcolaTotaliTipoReg(const RichiestaTotali &r, TotaliLiquidazione &t,
         const bool percLibri = AziendaUtil::EsisteCampo(*r.db, r.conn, QStringLiteral("LibriIva"),
                                                         QStringLiteral("PercDetrAcq"));
         // The margin-scheme registers have a settlement section of their own.
-        QStringList senzaAliquota;
         PerOgniRiga(r, percLibri,
                     QStringLiteral("(LibriIva.RegimeMargine IS NULL OR LibriIva.RegimeMargine <> ?)"),
                     Variant(QStringLiteral("S")), [&](const RigaProgressivo &riga) {
-                        if (riga.senzaAliquota && riga.CodiceAdAliquota() && riga.ConImposta() &&
-                            !senzaAliquota.contains(riga.iva, Qt::CaseInsensitive))
-                            senzaAliquota << riga.iva;
                         // Every row twice: into its kind total, then into its register's.
                         SommaRigaProgressivi(r, t, riga, ChiuIva::SuffissoTotale, percLibri);
                         SommaRigaProgressivi(r, t, riga, riga.pref, percLibri);
                     });
-        if (!senzaAliquota.isEmpty())
-            return EsitoPasso::Errore(MsgCodiciSenzaAliquota(senzaAliquota));
         return EsitoPasso{};
     });
     if (!totali.Ok())
@@ -186,18 +200,25 @@ EsitoPasso CalcolaTrasportatori(const RichiestaTotali &r, TotaliLiquidazione &t)
     return Esegui(FraseTrasportatori, [&] {
         // Period 1 of next year, always on the real progressives, of the sales registers that the
         // closing year defines for the activity.
+        const QString da = QStringLiteral(" FROM (IvaProg INNER JOIN LibriIva"
+                                          " ON IvaProg.TipoReg = LibriIva.TipoReg"
+                                          " AND IvaProg.Pref = LibriIva.Pref)"
+                                          " INNER JOIN TabIva ON IvaProg.Iva = TabIva.Iva"
+                                          " WHERE IvaProg.Anno = ? AND IvaProg.Periodo = 1"
+                                          " AND LibriIva.Attivita = ? AND IvaProg.TipoReg = ?"
+                                          " AND LibriIva.Anno = ?");
+        const QList<Variant> parametri = {Variant(qint16(r.chiusura.anno + 1)), Variant(r.chiusura.attivita),
+                                          Variant(QStringLiteral("V")), Variant(r.chiusura.anno)};
+        Letture letture;
+        LeggiImportiProgressivi(r, QStringLiteral("IvaProg"), da, parametri,
+                                {QStringLiteral("ImponibTrasp"), QStringLiteral("ImpostaTrasp")}, letture);
+        letture.Ferma();
         const auto sel = Apri(r,
-                              QStringLiteral("SELECT SUM(IvaProg.ImponibTrasp) AS ImponibTrasp,"
-                                             " SUM(IvaProg.ImpostaTrasp) AS ImpostaTrasp"
-                                             " FROM (IvaProg INNER JOIN LibriIva"
-                                             " ON IvaProg.TipoReg = LibriIva.TipoReg"
-                                             " AND IvaProg.Pref = LibriIva.Pref)"
-                                             " INNER JOIN TabIva ON IvaProg.Iva = TabIva.Iva"
-                                             " WHERE IvaProg.Anno = ? AND IvaProg.Periodo = 1"
-                                             " AND LibriIva.Attivita = ? AND IvaProg.TipoReg = ?"
-                                             " AND LibriIva.Anno = ?"),
-                              {Variant(qint16(r.chiusura.anno + 1)), Variant(r.chiusura.attivita),
-                               Variant(QStringLiteral("V")), Variant(r.chiusura.anno)});
+                              QStringLiteral("SELECT SUM(%1) AS ImponibTrasp, SUM(%2) AS ImpostaTrasp")
+                                      .arg(ImportoSql(r, QStringLiteral("IvaProg.ImponibTrasp")),
+                                           ImportoSql(r, QStringLiteral("IvaProg.ImpostaTrasp"))) +
+                                  da,
+                              parametri);
         if (!sel->Rs().Vuoto(sel->Handle())) {
             t.muImponibTrasp = Importo(*sel, QStringLiteral("ImponibTrasp"));
             t.muImpostaTrasp = Importo(*sel, QStringLiteral("ImpostaTrasp"));

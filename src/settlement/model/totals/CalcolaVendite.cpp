@@ -17,12 +17,25 @@ namespace
 
 const QString FraseVendite = QStringLiteral("Errore durante il calcolo delle vendite");
 
-// SUM of the columns of the progressives table, each Null counted as 0.
-QString SommaColonne(const QString &tabella, const QStringList &colonne, const QString &alias)
+// The columns of the compensation's taxable amount and of its VAT.
+const QStringList ColonneImponibile = {
+    QStringLiteral("Imponibile"),       QStringLiteral("ImponibTrasp"),
+    QStringLiteral("ImponibCee"),       QStringLiteral("ImponibSospIncPag"),
+    QStringLiteral("ImponibRevCharge"), QStringLiteral("ImponibAutImpNoCee"),
+    QStringLiteral("ImponibAutImpRSM"), QStringLiteral("ImponibIvaCassaIncPag")};
+const QStringList ColonneImposta = {
+    QStringLiteral("Imposta"),          QStringLiteral("ImpostaTrasp"),
+    QStringLiteral("ImpostaCee"),       QStringLiteral("ImpostaSospIncPag"),
+    QStringLiteral("ImpostaRevCharge"), QStringLiteral("ImpostaAutImpNoCee"),
+    QStringLiteral("ImpostaAutImpRsm"), QStringLiteral("ImpostaIvaCassaIncPag")};
+
+// SUM of the columns of the progressives table, each read as an amount (Null counted as 0).
+QString SommaColonne(const RichiestaTotali &r, const QString &tabella, const QStringList &colonne,
+                     const QString &alias)
 {
     QStringList termini;
     for (const QString &c : colonne)
-        termini << FunVarie::SqlIIfNull(tabella + u'.' + c, QStringLiteral("0"));
+        termini << ImportoSql(r, tabella + u'.' + c);
     return QStringLiteral("SUM(%1) AS %2").arg(termini.join(u'+'), alias);
 }
 
@@ -66,34 +79,26 @@ EsitoPasso CalcolaVendite(const RichiestaTotali &r, TotaliLiquidazione &t)
         // compensation percentage of the taxable amount of the sales and receipts made with it.
         const QString tab = r.TabIvaProg();
         QList<Variant> parametri = {Variant(r.chiusura.anno)};
-        QString sql =
-            QStringLiteral("SELECT ") +
-            SommaColonne(tab,
-                         {QStringLiteral("Imponibile"), QStringLiteral("ImponibTrasp"),
-                          QStringLiteral("ImponibCee"), QStringLiteral("ImponibSospIncPag"),
-                          QStringLiteral("ImponibRevCharge"), QStringLiteral("ImponibAutImpNoCee"),
-                          QStringLiteral("ImponibAutImpRSM"), QStringLiteral("ImponibIvaCassaIncPag")},
-                         QStringLiteral("TotImponibile")) +
-            QStringLiteral(", ") +
-            SommaColonne(tab,
-                         {QStringLiteral("Imposta"), QStringLiteral("ImpostaTrasp"),
-                          QStringLiteral("ImpostaCee"), QStringLiteral("ImpostaSospIncPag"),
-                          QStringLiteral("ImpostaRevCharge"), QStringLiteral("ImpostaAutImpNoCee"),
-                          QStringLiteral("ImpostaAutImpRsm"), QStringLiteral("ImpostaIvaCassaIncPag")},
-                         QStringLiteral("TotImposta")) +
-            QStringLiteral(", TabIva.PercDetrIvaAgri") + DaProgressiviLibriTabIva(tab) +
-            QStringLiteral(" WHERE %1.Anno = ?").arg(tab);
+        QString da = DaProgressiviLibriTabIva(tab) + QStringLiteral(" WHERE %1.Anno = ?").arg(tab);
         if (!r.Annuale()) {
-            sql += QStringLiteral(" AND %1.Periodo = ?").arg(tab);
+            da += QStringLiteral(" AND %1.Periodo = ?").arg(tab);
             parametri << Variant(r.chiusura.periodo);
         }
         const QString perc =
             FunVarie::SqlIIfNull(QStringLiteral("TabIva.PercDetrIvaAgri"), QStringLiteral("0"));
-        sql += QStringLiteral(" AND LibriIva.Attivita = ? AND (%1.TipoReg = ? OR %1.TipoReg = ?) AND %2 <> 0"
-                              " GROUP BY TabIva.PercDetrIvaAgri ORDER BY TabIva.PercDetrIvaAgri")
-                   .arg(tab, perc);
+        da += QStringLiteral(" AND LibriIva.Attivita = ? AND (%1.TipoReg = ? OR %1.TipoReg = ?) AND %2 <> 0")
+                  .arg(tab, perc);
         parametri << Variant(r.chiusura.attivita) << Variant(QStringLiteral("V"))
                   << Variant(QStringLiteral("C"));
+        Letture letture;
+        LeggiImportiProgressivi(r, tab, da, parametri, ColonneImponibile + ColonneImposta, letture);
+        letture.Ferma();
+        const QString sql =
+            QStringLiteral("SELECT ") +
+            SommaColonne(r, tab, ColonneImponibile, QStringLiteral("TotImponibile")) + QStringLiteral(", ") +
+            SommaColonne(r, tab, ColonneImposta, QStringLiteral("TotImposta")) +
+            QStringLiteral(", TabIva.PercDetrIvaAgri") + da +
+            QStringLiteral(" GROUP BY TabIva.PercDetrIvaAgri ORDER BY TabIva.PercDetrIvaAgri");
 
         Valuta compensazione, impostaAgricola;
         const auto sel = Apri(r, sql, parametri);

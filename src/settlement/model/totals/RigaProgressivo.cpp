@@ -85,7 +85,6 @@ RigaProgressivo RigaProgressivo::Leggi(SelezioneAperta &sel, bool percLibri)
     for (int c = 0; c < NumColonne; ++c)
         r.importi[c] = UtilComuni::AValuta(sel.Rs().Campo(sel.Handle(), NomiColonne().at(c)));
     r.aliquota = UtilComuni::ADouble(sel.Rs().Campo(sel.Handle(), QStringLiteral("Aliquota")));
-    r.senzaAliquota = sel.Rs().CampoNull(sel.Handle(), QStringLiteral("Aliquota")).isNull();
     r.iva = testo(QStringLiteral("Iva"));
     r.descrizione = testo(QStringLiteral("Descrizione"));
     r.tipoIva = testo(QStringLiteral("TipoIva"));

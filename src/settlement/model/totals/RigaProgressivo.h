@@ -55,7 +55,6 @@ struct RigaProgressivo {
     std::array<Valuta, NumColonne> importi{}; // a Null column reads as 0
     // TabIva
     double aliquota = 0;
-    bool senzaAliquota = false; // Aliquota is Null
     QString iva;
     QString descrizione;
     QString tipoIva; // a number held as text

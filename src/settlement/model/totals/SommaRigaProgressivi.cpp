@@ -1,4 +1,5 @@
 #include "ChiaveAliquota.h"
+#include "DbDialetto.h"
 #include "ErroreEsecuzione.h"
 #include "TotaliChiuIva.h"
 #include "TotaliInterni.h"
@@ -253,9 +254,11 @@ void SommaRigaProgressivi(const RichiestaTotali &r, TotaliLiquidazione &t, const
     const QString descrRevCha = r.dettRevCha ? riga.descrizione : QString();
     const QString chiaveRsm = r.dettRSM ? riga.iva : chiaveAliq;
     const QString descrRsm = r.dettRSM ? riga.descrizione : QString();
-    const QChar tipo = riga.tipoReg.size() == 1 ? riga.tipoReg.at(0).toUpper() : QChar();
+    // The register kind by the key rule, as the books' join compared it.
+    const QString tipoReg = DbDialetto::ChiaveDi(riga.tipoReg);
+    const QChar tipo = tipoReg.size() == 1 ? tipoReg.at(0) : QChar();
     const double tipoIva = TipoIva(riga);
-    const bool acquisto = Uguale(riga.tipoReg, u"A");
+    const bool acquisto = tipoReg == u"A";
 
     scChiuIve &ive = *t.ogChiuIve;
     if (!ive.obEsisteChiuIvaTot(chiave))

@@ -94,9 +94,11 @@ void AzzeraTotali(TotaliLiquidazione &t);
 
 // The totals of an ordinary settlement: every progressive row of the activity's registers (the
 // margin-scheme registers left out) into its kind total and its register total (taxable codes
-// without a rate whose rows carry VAT stop it, MsgCodiciSenzaAliquota), then the
+// without a rate whose rows carry VAT stop it, MsgCodiciSenzaAliquota, as one below 0 does), then the
 // ventilation, the VAT due, the deductible VAT, the plafond, next year's road haulage at the
-// annual closing and the return lines. Stops at the first step that fails and answers its text.
+// annual closing and the return lines. Each step reads the amounts it sums and the rates it computes
+// by as the VAT update does, and stops naming any that is none before it sums. Stops at the first
+// step that fails and answers its text.
 EsitoPasso CalcolaTotaliTipoReg(const RichiestaTotali &r, TotaliLiquidazione &t,
                                 const CalcoloLiquidazione &calcolaLiquidazione);
 

@@ -5,8 +5,11 @@
 #include "Variant.h"
 
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -21,12 +24,63 @@ struct Errore {
     QString descrizione;
 };
 
+// The stop of a step for what its data hold, thrown from inside it: Esegui answers it as it is.
+struct Fermata {
+    EsitoPasso esito;
+};
+
 // A read-only selection on the company connection; a failure to open throws Errore.
 std::unique_ptr<SelezioneAperta> Apri(const RichiestaTotali &r, const QString &sql,
                                       const QList<Variant> &parametri);
 
 // An amount column of the current row; Null is 0.
 Valuta Importo(SelezioneAperta &sel, const QString &campo);
+
+// The same selection with the values as the driver gives them, for the readings that tell a number
+// from text that is none; a failure to open throws Errore.
+QSqlQuery ApriGrezza(const RichiestaTotali &r, const QString &sql, const QList<Variant> &parametri);
+// After the last row of such a selection: a failure while reading throws Errore.
+void FineGrezza(const QSqlQuery &q);
+
+// "COALESCE(numero, 0)" of an amount column: summed in SQL as the amounts are read (Null adds nothing).
+QString ImportoSql(const RichiestaTotali &r, const QString &colonna);
+
+// What a step's rows hold that it cannot compute with, read as the VAT update reads them: an amount
+// through DbIva::LeggiImporto, a rate through DestinazioneIva. Gathered over the rows, then the step
+// stops naming all of it before it sums anything.
+class Letture
+{
+public:
+    // An amount of the row riga ("progressivo IVA del periodo 1/2024 ..."); Null adds nothing, as
+    // ever; text that is no number, a blank one too, a value that is none (NaN, infinite) and one
+    // beyond an amount's limit are named. Its value, 0 when it is none.
+    Valuta Importo(const QString &riga, const QString &colonna, const QVariant &valore);
+    // The rate of a code the step computes by: none, or below 0, is named.
+    void Aliquota(const QString &codice, const QVariant &valore);
+    bool Vuote() const { return m_senzaAliquota.isEmpty() && m_negative.isEmpty() && m_importi == 0; }
+    // Something found: the step stops (Fermata), every code and the first amounts named.
+    void Ferma() const;
+
+private:
+    QStringList m_senzaAliquota;
+    QStringList m_negative; // the reasons' texts
+    QStringList m_primiImporti;
+    qsizetype m_importi = 0;
+};
+
+// The columns of a progressives table that name its row in Letture, and the name they give
+// ("progressivo IVA del periodo 1/2024 registro A prefisso "A" codice IVA "22"") when they are the
+// first five of a row read raw.
+QString ColonneNomeProgressivo(const QString &tabella);
+QString NomeProgressivo(const QSqlQuery &q);
+
+// Reads into letture the amount columns colonne (of tabella) of the progressive rows of a step's
+// selection da (" FROM ... WHERE ...", bound parametri); then hands each row to riga with its amounts
+// as read, the further columns altre following them in the row (from 5 + colonne.size()).
+void LeggiImportiProgressivi(const RichiestaTotali &r, const QString &tabella, const QString &da,
+                             const QList<Variant> &parametri, const QStringList &colonne, Letture &letture,
+                             const QString &altre = {},
+                             const std::function<void(const QSqlQuery &, const QList<Valuta> &)> &riga = {});
 
 // " FROM (T INNER JOIN LibriIva ...) INNER JOIN TabIva ...": the progressives of a table joined
 // with their register of the same year and their VAT code.
@@ -35,7 +89,8 @@ QString DaProgressiviLibriTabIva(const QString &tabella);
 // Codes and letters compare without regard to case.
 bool Uguale(QStringView a, QStringView b);
 
-// Runs the body of a step. Any failure thrown by it ends the step with result 1 and the text
+// Runs the body of a step. A Fermata thrown by it is its outcome. Any failure thrown by it ends the
+// step with result 1 and the text
 // frase (the step's sentence), ": errore ", the error number, a blank and the description
 // (Messaggi::ErroreDelPasso: frase, ": " and the description for an error without a number).
 EsitoPasso Esegui(const QString &frase, const std::function<EsitoPasso()> &corpo);

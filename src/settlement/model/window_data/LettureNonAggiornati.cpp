@@ -27,11 +27,11 @@ EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, co
     const DbDialetto::Motore motore = db.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite);
     // A registration without a state has not been through the VAT update; one without the
     // cash-basis mark is an ordinary one: a blank flag is none, as the update reads it.
-    const QString stato = DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva"));
+    const QString nonAggiornata = DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva"));
     const QString ivaPerCassa = DbDialetto::Indicatore(QStringLiteral("MovPnTes.IvaPerCassa"));
     const QString da = QStringLiteral(" FROM MovPnTes INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno"
                                       " AND MovPnTes.NumReg = MovPnIva.NumReg WHERE ") +
-                       stato + QStringLiteral(" = '' AND ") + ivaPerCassa +
+                       nonAggiornata + QStringLiteral(" AND ") + ivaPerCassa +
                        QStringLiteral(" IN ('', 'N') AND ");
     {
         // Those their date places, or names, up to the period's end. Text that is no date, below

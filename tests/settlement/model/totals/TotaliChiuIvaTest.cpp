@@ -593,6 +593,90 @@ TEST_P(TotaliDb, CodiciSenzaAliquotaFermanoITotali)
         " liquidazione.");
 }
 
+// What a step computes with after the VAT update, read as the update reads it: a rate below 0 of a
+// code in the ventilation base, and an amount that is no number in any table a step sums (the base
+// of an earlier period, the receipts to ventilate, the plafond and its use, next year's road haulage
+// at the annual closing) stop the totals naming it. Each was summed before: the rate spread the
+// receipts at -0,01 %, an amount counted 0.
+TEST_P(TotaliDb, LetturaDiAliquoteEImporti)
+{
+    SemestreNegozio();
+    ASSERT_EQ(az->AggiornaIva("01/01/2024", "30/06/2024"), "");
+    az->az.Libro(2025, "V", "01", "01");
+    az->az.Esegui("INSERT INTO IvaProg (Anno, Iva, TipoReg, Pref, Periodo, ImponibTrasp, ImpostaTrasp)"
+                  " VALUES (2025, '22', 'V', '01', 1, 800, 176)");
+    // Text that is no number only the embedded database keeps; the server's numbers hold NaN.
+    const QString guasto = GetParam() ? QStringLiteral("'NaN'") : QStringLiteral("'abc'");
+    const QString letto = GetParam() ? QStringLiteral("nan") : QStringLiteral("abc");
+    const QString importo =
+        QStringLiteral("Liquidazione non eseguita: questi importi non si possono sommare:\r\n%1:"
+                       " l'importo %2 \"%3\" non è un numero\r\nCorreggerli e ripetere la"
+                       " liquidazione.");
+    const struct {
+        const char *nome;
+        QString guasta, ripara;
+        qint16 periodo; // 0: the annual closing
+        QString esito;
+    } casi[] = {
+        // April has no VAT line; its receipts are spread on March's purchases at 22 %.
+        {"aliquota negativa nella base di aprile", "UPDATE TabIva SET Aliquota = -0.01 WHERE Iva = '22'",
+         "UPDATE TabIva SET Aliquota = 22 WHERE Iva = '22'", 4,
+         "Liquidazione non eseguita: l'aliquota -0,01 del codice IVA \"22\" è negativa: correggerla nella"
+         " tabella dei codici IVA e ripetere la liquidazione."},
+        {"base di marzo letta in aprile",
+         "UPDATE IvaProg SET BaseVentilaz = " + guasto +
+             " WHERE Anno = 2024 AND Periodo = 3 AND TipoReg = 'A' AND Iva = '22'",
+         "UPDATE IvaProg SET BaseVentilaz = 3000 WHERE Anno = 2024 AND Periodo = 3 AND TipoReg = 'A'"
+         " AND Iva = '22'",
+         4,
+         importo.arg("progressivo IVA del periodo 3/2024 registro A prefisso \"01\" codice IVA \"22\"",
+                     "BaseVentilaz", letto)},
+        {"incassi da ventilare di aprile",
+         "UPDATE IvaProgPeriod SET IncassiDaVent = " + guasto + " WHERE Anno = 2024 AND Periodo = 4",
+         "UPDATE IvaProgPeriod SET IncassiDaVent = 5000 WHERE Anno = 2024 AND Periodo = 4", 4,
+         importo.arg("incassi da ventilare del periodo 4/2024 dell'attività \"01\"", "IncassiDaVent", letto)},
+        {"plafond dell'anno", "UPDATE Plafond SET Plafond = " + guasto + " WHERE Anno = 2024",
+         "UPDATE Plafond SET Plafond = 50000 WHERE Anno = 2024", 5,
+         importo.arg("plafond del periodo 0/2024 dell'attività \"01\"", "Plafond", letto)},
+        {"acquisto sul plafond di febbraio letto in maggio",
+         "UPDATE IvaProg SET Imponibile = " + guasto +
+             " WHERE Anno = 2024 AND Periodo = 2 AND TipoReg = 'A' AND Iva = 'N8'",
+         "UPDATE IvaProg SET Imponibile = 3000 WHERE Anno = 2024 AND Periodo = 2 AND TipoReg = 'A'"
+         " AND Iva = 'N8'",
+         5,
+         importo.arg("progressivo IVA del periodo 2/2024 registro A prefisso \"01\" codice IVA \"N8\"",
+                     "Imponibile", letto)},
+        {"trasporti dell'anno dopo alla chiusura annuale",
+         "UPDATE IvaProg SET ImponibTrasp = " + guasto + " WHERE Anno = 2025",
+         "UPDATE IvaProg SET ImponibTrasp = 800 WHERE Anno = 2025", 0,
+         importo.arg("progressivo IVA del periodo 1/2025 registro V prefisso \"01\" codice IVA \"22\"",
+                     "ImponibTrasp", letto)},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const RichiestaTotali r =
+            c.periodo == 0 ? az->Richiesta(0, TipoChiusura::Annuale) : az->Richiesta(c.periodo);
+        ASSERT_TRUE(Totali(r).Ok());
+        const Valuta debito = t.muIvaDebito, disponibile = t.muPlafDisp, utilizzato = t.muPlafUtil,
+                     trasporti = t.muImponibTrasp;
+        az->az.Esegui(c.guasta);
+        const EsitoPasso esito = Totali(r);
+        EXPECT_EQ(esito.psMsgErrore, c.esito)
+            << "VAT due " << t.muIvaDebito.aTesto().toStdString() << " for " << debito.aTesto().toStdString()
+            << ", plafond " << t.muPlafDisp.aTesto().toStdString() << " / "
+            << t.muPlafUtil.aTesto().toStdString() << " for " << disponibile.aTesto().toStdString() << " / "
+            << utilizzato.aTesto().toStdString() << ", haulage " << t.muImponibTrasp.aTesto().toStdString()
+            << " for " << trasporti.aTesto().toStdString();
+        EXPECT_EQ(liquidazioni, 0);
+        az->az.Esegui(c.ripara);
+        ASSERT_TRUE(Totali(r).Ok());
+        EXPECT_EQ(t.muIvaDebito, debito);
+        EXPECT_EQ(t.muPlafDisp, disponibile);
+        EXPECT_EQ(t.muPlafUtil, utilizzato);
+        EXPECT_EQ(t.muImponibTrasp, trasporti);
+    }
+}
+
 TEST_P(TotaliDb, TipoIvaNonNumericoFermaITotaliConIlTestoDelDriver)
 {
     az->Vendita(QDate(2024, 5, 6), "FV", "22", "1000", "220");

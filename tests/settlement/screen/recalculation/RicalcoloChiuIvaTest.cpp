@@ -2,6 +2,7 @@
 // PostgreSQL: the operations lines of the stored periods rebuilt from the entries, every other
 // column and every registration's VAT state left as they were, the twins empty at the end, and the
 // requests refused before anything is written.
+#include "AggioIva.h"
 #include "AziendaProva.h"
 #include "AziendaUtilAiuto.h"
 #include "BloccoLibro.h"
@@ -351,6 +352,15 @@ TEST_P(Ricalcolo, RichiesteRifiutatePrimaDiScrivere)
              ASSERT_TRUE(altrui->Preso());
          },
          QStringLiteral("La chiusura IVA dell'anno 2024 dell'attività 01 è in corso sul terminale T9"), 0},
+        {"aggiornamento_iva_in_corso_altrove", "3",
+         [this, &altrui] {
+             altrui = std::make_unique<BloccoLibro>(az->db, az->conn, AggioIva::ChiaveBloccoAggiornamento(),
+                                                    QStringLiteral("T9"));
+             ASSERT_TRUE(altrui->Preso());
+         },
+         QStringLiteral(
+             "C'è un aggiornamento IVA in corso sul terminale T9: riprovare quando sarà terminato"),
+         0},
         {"attivita_74ter_non_riepilogativa", "3",
          [this] {
              az->Esegui(QStringLiteral(

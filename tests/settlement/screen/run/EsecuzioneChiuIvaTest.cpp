@@ -159,6 +159,7 @@ TEST_F(EsecuzioneChiuIva, ProvaMensileDiGennaioConIvaPerCassa)
     // While the other data are open the run owns the twins, filled by the simulation, and its locks.
     EXPECT_GT(RigheGemelle(az), 0);
     EXPECT_EQ(Sonda(az, AggioIva::ChiaveBloccoGemelle()), BloccoLibro::Stato::Occupato);
+    EXPECT_EQ(Sonda(az, AggioIva::ChiaveBloccoAggiornamento()), BloccoLibro::Stato::Occupato);
     EXPECT_EQ(Sonda(az, ChiaveLiquidazione(2024, "01")), BloccoLibro::Stato::Occupato);
     EXPECT_FALSE(f->isEnabled());
     EXPECT_EQ(f->oiInDett, 1);
@@ -634,8 +635,8 @@ TEST_F(EsecuzioneChiuIva, Art74TerSenzaAliquotaSiFerma)
 }
 
 // The marked code with its rate left Null or empty (an import, a repair) is no rate either: read
-// as 0 it would store no VAT on the margin. A code kept only to give the margin its rate has no rows
-// of its own, so the missing-rate checks of the registrations do not see it: the closing stops,
+// as 0 it would store no VAT on the margin; nor is one below 0. A code kept only to give the margin its rate
+// has no rows of its own, so the missing-rate checks of the registrations do not see it: the closing stops,
 // names the code and writes nothing.
 TEST_F(EsecuzioneChiuIva, Art74TerCodiceSenzaAliquotaSiFerma)
 {
@@ -661,6 +662,24 @@ TEST_F(EsecuzioneChiuIva, Art74TerCodiceSenzaAliquotaSiFerma)
         EXPECT_EQ(Firma(az), righe);
         EXPECT_EQ(RigheGemelle(az), 0);
     }
+    // A rate below 0 would store a VAT on the margin below 0 (-344,10 at -22 %): the closing stops too.
+    az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = -22 WHERE Iva = 'A74'"));
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Art. 74 Ter: la base imponibile lorda del periodo è 1.220,00, ma l'aliquota -22 del"
+                       " codice IVA \"A74\", contrassegnato come aliquota delle agenzie di viaggio, è"
+                       " negativa: l'IVA del margine risulterebbe negativa. Correggere l'aliquota del codice"
+                       " nella tabella dei codici IVA."));
+    EXPECT_FALSE(QFile::exists(az.cartella.filePath(QStringLiteral("chiusura.txt"))));
+    EXPECT_EQ(Firma(az), righe) << "stored: "
+                                << az.Valore(QStringLiteral("SELECT Art74Imposta AS v FROM IvaDichPeriod"
+                                                            " WHERE Anno = 2024 AND DitAttivita = '02'"
+                                                            " AND Periodo = 1"))
+                                       .toString()
+                                       .toStdString();
+    EXPECT_EQ(RigheGemelle(az), 0);
     // With its rate the same closing runs: 1.220,00 gross leaves 1.000,00 of base and 220,00 of VAT.
     az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = 22 WHERE Iva = 'A74'"));
     Stampa({QStringLiteral("Ok")});
@@ -1419,6 +1438,276 @@ TEST_F(EsecuzioneChiuIva, AliquotaVuotaFermaLaDefinitiva)
     EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaio);
 }
 
+// January with a purchase for resale of 20 January too, 1.000,00 + 40,00 at 4 % under code "4V", to be
+// sold at 1.100,00 VAT included: "4V" ventilates by the special code "10". January's base is then
+// 5.095,66 at 22 % and 1.100,00 at 10 %, and its VAT due, by hand: the sales' 600,02 and the margin's
+// 429,00 as above; the receipts to ventilate, 765,16, spread by the base (DM 24/02/1973, art. 24 DPR
+// 633/1972): 765,16 x 1.100,00 / 6.195,66 = 135,85 at 10 %, 123,50 + 12,35, and the rest, 629,31, at
+// 22 %, 515,83 + 113,48 (scorporo, art. 27 DPR 633/1972): 600,02 + 429,00 + 12,35 + 113,48 = 1.154,85.
+const Valuta IvaDebitoGennaioConAcquisto = E("1154.85");
+
+void AcquistoDaVentilare(AziendaChiuIva &az)
+{
+    const qint32 acquisto = UtilComuni::ALong(
+        az.Valore(QStringLiteral("SELECT MAX(NumReg) + 1 AS v FROM MovPnTes WHERE Anno = 2024")));
+    az.Esegui(
+        QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                       " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, ?, ?, 'FA', '', '77', ?,"
+                       " 'A', 9001, ?, 'N')"),
+        {Variant(acquisto), Variant(QDate(2024, 1, 20)), Variant(QDate(2024, 1, 20)),
+         Variant(QDate(2024, 1, 20))});
+    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta,"
+                             " ImpVentilazione) VALUES (2024, ?, 1, '4V', 1000, 40, 1100)"),
+              {Variant(acquisto)});
+}
+
+// A rate or an amount that January's settlement computes with, left wrong after January's VAT update
+// (the table of codes edited, an import or a repair of the progressives): a rate below 0 or none,
+// an amount that is no number (a word, NaN, infinity, a blank text, which only the embedded database
+// keeps) or beyond an amount's limit. The definitive run closed January on a figure it made up with
+// no word: the receipts spread at the wrong rate, or by a base counted 0, or a VAT counted 0. Read as
+// the VAT update reads them, the trial and the definitive run both stop naming them, with nothing
+// stored; mended, the definitive run stores the 1.154,85 worked by hand above. An amount written the
+// Italian way is that amount to the sums as to the update: 1.154,85 at once.
+struct CasoLettura {
+    const char *nome;
+    const char *tabella; // "TabIva" (the code's rate), or the row of January it damages: the
+                         // progressives of a kind ("IvaProgA", "IvaProgV"), the receipts to ventilate
+    const char *codice;
+    const char *colonna;
+    const char *valore; // as written in SQL
+    const char *testo;  // how the stop names it: the reason of a rate, or the amount as read; none for
+                        // a value read as a number
+    bool sqlite = true; // the backends whose column holds the value
+    bool postgres = true;
+};
+
+class LettureDellaLiquidazione
+    : public EsecuzioneChiuIva,
+      public ::testing::WithParamInterface<std::tuple<CasoLettura, AziendaChiuIva::Motore>>
+{
+protected:
+    LettureDellaLiquidazione() : EsecuzioneChiuIva(std::get<1>(GetParam())) {}
+    void SetUp() override
+    {
+        const CasoLettura &c = std::get<0>(GetParam());
+        if (std::get<1>(GetParam()) == AziendaChiuIva::Motore::PostgreSQL) {
+            if (!AziendaChiuIva::PostgresDisponibile())
+                GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+            if (!c.postgres)
+                GTEST_SKIP() << "PostgreSQL cannot hold the value in the column";
+        } else if (!c.sqlite) {
+            GTEST_SKIP() << "a value only the server's column holds";
+        }
+    }
+};
+
+TEST_P(LettureDellaLiquidazione, ProvaEDefinitivaLeNominanoSenzaScrivere)
+{
+    const CasoLettura &c = std::get<0>(GetParam());
+    SenzaIvaPerCassa(az);
+    AcquistoDaVentilare(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    const QString tabella = QString::fromLatin1(c.tabella);
+    const QString codice = QString::fromLatin1(c.codice);
+    const QString colonna = QString::fromLatin1(c.colonna);
+    // The damaged row: the code's; the code's progressive of its kind, of the first book that has the
+    // amount; the activity's receipts to ventilate of January.
+    QString tab = tabella;
+    QString dove;
+    QString nome;
+    if (tabella == u"TabIva") {
+        dove = QStringLiteral(" WHERE Iva = '%1'").arg(codice);
+    } else if (tabella == u"IvaProgPeriod") {
+        dove = QStringLiteral(" WHERE Anno = 2024 AND Periodo = 1 AND DitAttivita = '01'");
+        nome = QStringLiteral("incassi da ventilare del periodo 1/2024 dell'attività \"01\"");
+    } else {
+        tab = QStringLiteral("IvaProg");
+        const QString tipo = tabella.right(1);
+        const QString pref = az.Valore(QStringLiteral("SELECT MIN(Pref) AS v FROM IvaProg WHERE Anno = 2024"
+                                                      " AND Periodo = 1 AND TipoReg = ? AND Iva = ?"
+                                                      " AND %1 <> 0")
+                                           .arg(colonna),
+                                       {Variant(tipo), Variant(codice)})
+                                 .toString();
+        ASSERT_FALSE(pref.isEmpty());
+        dove = QStringLiteral(" WHERE Anno = 2024 AND Periodo = 1 AND TipoReg = '%1' AND Pref = '%2'"
+                              " AND Iva = '%3'")
+                   .arg(tipo, pref, codice);
+        nome =
+            QStringLiteral("progressivo IVA del periodo 1/2024 registro %1 prefisso \"%2\" codice IVA \"%3\"")
+                .arg(tipo, pref, codice);
+    }
+    const Variant giusto = az.Valore(QStringLiteral("SELECT %1 AS v FROM %2").arg(colonna, tab) + dove);
+    az.Esegui(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tab, colonna, QLatin1String(c.valore)) + dove);
+    const QString testo = c.testo ? QString::fromUtf8(c.testo) : QString();
+    const QString fermata =
+        tab == u"TabIva"
+            ? (testo.isEmpty() ? TotaliChiuIva::MsgCodiciSenzaAliquota({codice})
+                               : QStringLiteral("Liquidazione non eseguita: %1: correggerla nella tabella dei"
+                                                " codici IVA e ripetere la liquidazione.")
+                                     .arg(testo))
+            : QStringLiteral(
+                  "Liquidazione non eseguita: questi importi non si possono sommare:\r\n%1: l'importo"
+                  " %2 %3\r\nCorreggerli e ripetere la liquidazione.")
+                  .arg(nome, colonna, testo);
+
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
+    if (!c.testo) {
+        // A number written as text is that number to the sums as to the update.
+        Elab(1);
+        Stampa({QStringLiteral("Ok")});
+        ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+        FineAltriDati(true);
+        EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaioConAcquisto);
+        return;
+    }
+    const QString righe = Firma(az);
+    for (const bool definitiva : {false, true}) {
+        SCOPED_TRACE(definitiva ? "definitiva" : "prova");
+        if (definitiva)
+            Elab(1);
+        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(), fermata);
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        if (!f->ogChiuIvaAltDat.isNull())
+            FineAltriDati(true);
+        EXPECT_EQ(Firma(az), righe) << "stored: " << IvaDebitoMemorizzata(az).aTesto().toStdString();
+        EXPECT_EQ(RigheGemelle(az), 0);
+        EXPECT_TRUE(BlocchiLiberi(az));
+    }
+
+    az.Esegui(QStringLiteral("UPDATE %1 SET %2 = ?").arg(tab, colonna) + dove, {giusto});
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaioConAcquisto);
+}
+
+const CasoLettura CasiLettura[] = {
+    {"AliquotaNegativa", "TabIva", "22", "Aliquota", "-0.01",
+     "l'aliquota -0,01 del codice IVA \"22\" è negativa"},
+    {"AliquotaMenoCento", "TabIva", "22", "Aliquota", "-100",
+     "l'aliquota -100 del codice IVA \"22\" è negativa"},
+    {"AliquotaNull", "TabIva", "22", "Aliquota", "NULL", ""},
+    {"AliquotaParola", "TabIva", "22", "Aliquota", "'abc'", "", true, false},
+    {"AliquotaNaN", "TabIva", "22", "Aliquota", "'NaN'", "", false, true},
+    {"AliquotaInfinita", "TabIva", "22", "Aliquota", "'Infinity'", "", false, true},
+    {"AliquotaDelCodiceDiVentilazioneNegativa", "TabIva", "10", "Aliquota", "-0.01",
+     "l'aliquota -0,01 del codice IVA \"10\" è negativa"},
+    {"BaseVentilazParola", "IvaProgA", "22", "BaseVentilaz", "'abc'", "\"abc\" non è un numero", true, false},
+    {"BaseVentilazNan", "IvaProgA", "22", "BaseVentilaz", "'nan'", "\"nan\" non è un numero", true, false},
+    {"BaseVentilazInf", "IvaProgA", "22", "BaseVentilaz", "'inf'", "\"inf\" non è un numero", true, false},
+    {"BaseVentilazVuota", "IvaProgA", "22", "BaseVentilaz", "''", "\"\" non è un numero", true, false},
+    {"BaseVentilazFuoriLimite", "IvaProgA", "22", "BaseVentilaz", "1e300",
+     "\"1e+300\" supera il limite di un importo", true, false},
+    {"BaseVentilazNaN", "IvaProgA", "22", "BaseVentilaz", "'NaN'", "\"nan\" non è un numero", false, true},
+    {"BaseVentilazDelCodiceDiVentilazione", "IvaProgA", "10", "BaseVentilaz", "'abc'",
+     "\"abc\" non è un numero", true, false},
+    {"BaseVentilazDelCodiceDiVentilazioneNaN", "IvaProgA", "10", "BaseVentilaz", "'NaN'",
+     "\"nan\" non è un numero", false, true},
+    {"BaseVentilazScrittaAllItaliana", "IvaProgA", "22", "BaseVentilaz", "'5.095,66'", nullptr, true, false},
+    {"ImpostaParola", "IvaProgV", "22", "Imposta", "'abc'", "\"abc\" non è un numero", true, false},
+    {"IncassiDaVentParola", "IvaProgPeriod", "", "IncassiDaVent", "'abc'", "\"abc\" non è un numero", true,
+     false},
+    {"IncassiDaVentNaN", "IvaProgPeriod", "", "IncassiDaVent", "'NaN'", "\"nan\" non è un numero", false,
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, LettureDellaLiquidazione,
+    ::testing::Combine(::testing::ValuesIn(CasiLettura),
+                       ::testing::Values(AziendaChiuIva::Motore::SQLite, AziendaChiuIva::Motore::PostgreSQL)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).nome) +
+               (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
+    });
+
+// A sale of 20 January at 22 % entered after January's VAT update, when code 22 had no rate, or one
+// below 0: the update refuses it for the rate, and a definitive run of January refused it as "not
+// updated" only, which no update cures. It names the rate too, as the update does; with the rate back
+// and the sale updated, January stores its 1.167,00 and the sale's 220,00.
+struct CasoNonAggiornata {
+    const char *nome;
+    AziendaChiuIva::Motore motore;
+    const char *aliquota;
+    const char *motivo;
+};
+
+class NonAggiornataPerLAliquota : public EsecuzioneChiuIva,
+                                  public ::testing::WithParamInterface<CasoNonAggiornata>
+{
+protected:
+    NonAggiornataPerLAliquota() : EsecuzioneChiuIva(GetParam().motore) {}
+    void SetUp() override
+    {
+        if (GetParam().motore == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+};
+
+TEST_P(NonAggiornataPerLAliquota, LaDefinitivaNominaLAliquota)
+{
+    const CasoNonAggiornata &c = GetParam();
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    const qint32 vendita = UtilComuni::ALong(
+        az.Valore(QStringLiteral("SELECT MAX(NumReg) + 1 AS v FROM MovPnTes WHERE Anno = 2024")));
+    az.Esegui(
+        QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                       " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, ?, ?, 'FV', '', '901', ?,"
+                       " 'V', 9001, ?, 'N')"),
+        {Variant(vendita), Variant(QDate(2024, 1, 20)), Variant(QDate(2024, 1, 20)),
+         Variant(QDate(2024, 1, 20))});
+    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
+                             " VALUES (2024, ?, 1, '22', 1000, 220)"),
+              {Variant(vendita)});
+    az.Esegui(
+        QStringLiteral("UPDATE TabIva SET Aliquota = %1 WHERE Iva = '22'").arg(QLatin1String(c.aliquota)));
+    const QStringList stati = StatiIva(az);
+    EXPECT_NE(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    EXPECT_EQ(StatiIva(az), stati);
+
+    Apri();
+    Elab(1);
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci sono"
+                       " movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro V prefisso \"V\": non"
+                       " ha l'aggiornamento IVA; %2")
+            .arg(vendita)
+            .arg(QString::fromUtf8(c.motivo)));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+
+    az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = 22 WHERE Iva = '22'"));
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    delete f;
+    Apri();
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaio + E("220.00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, NonAggiornataPerLAliquota,
+    ::testing::Values(CasoNonAggiornata{"SenzaAliquota", AziendaChiuIva::Motore::SQLite, "NULL",
+                                        "il codice IVA \"22\" non ha aliquota"},
+                      CasoNonAggiornata{"AliquotaParola", AziendaChiuIva::Motore::SQLite, "'abc'",
+                                        "il codice IVA \"22\" non ha aliquota"},
+                      CasoNonAggiornata{"AliquotaNegativa", AziendaChiuIva::Motore::SQLite, "-0.01",
+                                        "l'aliquota -0,01 del codice IVA \"22\" è negativa"},
+                      CasoNonAggiornata{"SenzaAliquotaPostgreSQL", AziendaChiuIva::Motore::PostgreSQL, "NULL",
+                                        "il codice IVA \"22\" non ha aliquota"},
+                      CasoNonAggiornata{"AliquotaNegativaPostgreSQL", AziendaChiuIva::Motore::PostgreSQL,
+                                        "-0.01", "l'aliquota -0,01 del codice IVA \"22\" è negativa"}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
 // A sale of March of 2.500,00 + 250,00 of VAT at 10 % under the protocol prefix "VX", VAT-updated
 // while its book was there, whose book was then deleted (an import, a book renamed: the used-goods
 // books moved from "AM"/"VM" to "BU"). The totals read the progressives through the year's books:
@@ -1563,6 +1852,43 @@ TEST_F(EsecuzioneChiuIva, ProvaDiUnaVenditaCheHaCambiatoPrefissoDopoLAggiornamen
                                          " registro IVA del suo tipo e prefisso nel 2024")
                               .arg(vendita)));
     EXPECT_EQ(Firma(az), righe);
+}
+
+// A sale of March VAT-updated under "VX", then moved to the book "V" and its book "VX" deleted: the
+// registration is sound where it now stands, but its 250,00 of VAT are in progressives under "VX", which
+// no settlement's join reads. The definitive run of March stored 687,69 of VAT due with no word; it now
+// stops on those progressives, whatever registration wrote them, and with the book back stores 937,69.
+TEST_F(EsecuzioneChiuIva, DefinitivaFermaSuiProgressiviCheNessunaLiquidazioneLegge)
+{
+    SenzaIvaPerCassa(az);
+    const qint32 vendita = VenditaVX(az, true);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024")), QString());
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 2 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    az.Esegui(QStringLiteral("DELETE FROM LibriIva WHERE Anno = 2024 AND Pref = 'VX'"));
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET PreProt = 'V' WHERE Anno = 2024 AND NumReg = ?"),
+              {Variant(vendita)});
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
+    Elab(1);
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Chiusura IVA non eseguita: questi progressivi IVA del periodo non entrano in nessuna"
+                       " liquidazione IVA:\r\nregistro V prefisso \"VX\" codice IVA \"10\": manca il"
+                       " registro IVA nel 2024\r\nRipristinare il registro IVA o il codice IVA che manca, o"
+                       " togliere l'aggiornamento IVA delle registrazioni che li hanno scritti, e ripetere la"
+                       " chiusura."));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_EQ(IvaDebitoMarzo(az), Valuta());
+    EXPECT_TRUE(BlocchiLiberi(az));
+
+    az.Esegui(LibroVX);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMarzo(az), E("937.69"));
 }
 
 // Each of these left the same sale of March of 2.500,00 + 250,00 at 10 % (under "VX", a book of
@@ -1730,7 +2056,10 @@ const CasoFuori CasiFuori[] = {
      "UPDATE MovPnIva SET Iva = '10' WHERE Anno = 2024 AND NumReg = %1", "la riga IVA 1 non ha codice IVA"},
     {"StatoIvaX", "UPDATE MovPnTes SET StatoIva = 'X' WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET StatoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
-     "lo stato IVA \"X\" non è uno di quelli previsti (nessuno, \"A\", \"E\", \"S\")", false, false},
+     "lo stato IVA 'X' non è uno di quelli previsti (nessuno, 'A', 'E', 'S')", false, false},
+    {"StatoIvaComeScritto", "UPDATE MovPnTes SET StatoIva = ' x' WHERE Anno = 2024 AND NumReg = %1",
+     "UPDATE MovPnTes SET StatoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
+     "lo stato IVA ' x' non è uno di quelli previsti (nessuno, 'A', 'E', 'S')", false, false},
     {"PeriodoIva13", "UPDATE MovPnTes SET AnnoIva = 2024, PeriodoIva = 13 WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET AnnoIva = NULL, PeriodoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
      "il periodo IVA 13 non è un mese"},
@@ -1769,9 +2098,9 @@ const CasoFuori CasiFuori[] = {
     {"ImpostaInfinita", "UPDATE MovPnIva SET Imposta = 'inf' WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnIva SET Imposta = 250 WHERE Anno = 2024 AND NumReg = %1",
      "nella riga IVA 1 l'imposta \"inf\" non è un numero", false, true, true},
-    {"ImponibileFuoriLimite", "UPDATE MovPnIva SET Imponibile = 1e308 WHERE Anno = 2024 AND NumReg = %1",
+    {"ImponibileFuoriLimite", "UPDATE MovPnIva SET Imponibile = 1e12 WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnIva SET Imponibile = 2500 WHERE Anno = 2024 AND NumReg = %1",
-     "nella riga IVA 1 l'imponibile \"1e+308\" supera il limite di un importo", false, true, true},
+     "nella riga IVA 1 l'imponibile \"1.000.000.000.000,00\" supera il limite di un importo"},
     {"StatoIvaVuoto", "UPDATE MovPnTes SET StatoIva = '' WHERE Anno = 2024 AND NumReg = %1", "", "", true},
     {"IvaPerCassaVuota", "UPDATE MovPnTes SET IvaPerCassa = '' WHERE Anno = 2024 AND NumReg = %1", "", "",
      true},
@@ -1786,6 +2115,180 @@ const CasoFuori CasiFuori[] = {
 INSTANTIATE_TEST_SUITE_P(
     Casi, RegistrazioniFuori,
     ::testing::Combine(::testing::ValuesIn(CasiFuori),
+                       ::testing::Values(AziendaChiuIva::Motore::SQLite, AziendaChiuIva::Motore::PostgreSQL)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).nome) +
+               (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
+    });
+
+// The keys of the same sale of March (under causal "FY", a copy of "FV", and code "DX", a copy of "10",
+// in the book "VX") and of the company's rows it goes through, with a blank after or in lower case. A key
+// compares as the schema declares it: with a blank it is no key of its table, in lower case it is the
+// same key. The decision read the book, the causal's kind and the activity by trimmed keys and the
+// writer wrote the raw ones, where the settlement's joins read none: a prefix "VX ", a causal kind "V "
+// or a book whose activity is "01 " were updated with "OK" and the settlements of March stored 687,69
+// of VAT due with no word. Now each blank is named by the trial (687,69, the figure without the sale),
+// the update and the definitive run, and each lower case is counted whole by all three: 937,69, the
+// figure of the sound company.
+struct CasoChiave {
+    const char *nome;
+    const char *guasto; // on the sale %1
+    const char *voce;   // how the runs name it, after "Reg.Nr. %1 Anno 2024"; empty: counted whole
+};
+
+class ChiaviDellaVendita
+    : public EsecuzioneChiuIva,
+      public ::testing::WithParamInterface<std::tuple<CasoChiave, AziendaChiuIva::Motore>>
+{
+protected:
+    ChiaviDellaVendita() : EsecuzioneChiuIva(std::get<1>(GetParam())) {}
+    void SetUp() override
+    {
+        if (std::get<1>(GetParam()) == AziendaChiuIva::Motore::PostgreSQL &&
+            !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+};
+
+TEST_P(ChiaviDellaVendita, NominateOContateIntere)
+{
+    const CasoChiave &c = std::get<0>(GetParam());
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024")), QString());
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 2 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    az.Esegui(QStringLiteral(
+        "INSERT INTO Causali (Causale, Descrizione, TipoReg, TipoCausale, SegnoPrinc, NotaVar, FattDett,"
+        " Trasportatori, IntraCee, RevCharge, ImportNoCee, ImportAutRsm, SplitPay, RegimeMargine, AcqMarg,"
+        " MargNormExp, RegInsoluto) SELECT 'FY', Descrizione, TipoReg, TipoCausale, SegnoPrinc, NotaVar,"
+        " FattDett, Trasportatori, IntraCee, RevCharge, ImportNoCee, ImportAutRsm, SplitPay, RegimeMargine,"
+        " AcqMarg, MargNormExp, RegInsoluto FROM Causali WHERE Causale = 'FV'"));
+    const QString colonneIva = QStringLiteral(
+        "Descrizione, DescrizioneBreve, Aliquota, TipoIva, PercNonDetr, PercDetrIvaAgri, IvaMargine,"
+        " AggPlafond, CodVentSpec, RevCharge, AllegCF, ImpIvaNonEsp, FornImpSenzaSepDic, EsclBollato,"
+        " CessIntraCee, ServCee, OpAttPass, A74InterCee, A74InterFuoriCee, A74InterMisti,"
+        " A74InterMistiNoCee, A74IvaArt74Ter");
+    az.Esegui(QStringLiteral("INSERT INTO TabIva (Iva, %1) SELECT 'DX', %1 FROM TabIva WHERE Iva = '10'")
+                  .arg(colonneIva));
+    const qint32 vendita = VenditaVX(az, true);
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET Causale = 'FY' WHERE Anno = 2024 AND NumReg = ?"),
+              {Variant(vendita)});
+    az.Esegui(QStringLiteral("UPDATE MovPnIva SET Iva = 'DX' WHERE Anno = 2024 AND NumReg = ?"),
+              {Variant(vendita)});
+    for (const QString &istruzione : QString::fromUtf8(c.guasto).split(u';', Qt::SkipEmptyParts))
+        az.Esegui(QString(istruzione).replace(QStringLiteral("%1"), QString::number(vendita)));
+    const bool nominata = *c.voce != 0;
+    const QString voce = QStringLiteral("Reg.Nr. %1 Anno 2024").arg(vendita) + QString::fromUtf8(c.voce);
+
+    // The trial simulates the update of March.
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
+    if (nominata) {
+        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(),
+                  QStringLiteral("Queste registrazioni del periodo restano fuori dalla chiusura di"
+                                 " prova, le cui cifre non sono esatte:\r\n") +
+                      voce);
+    } else {
+        Stampa({QStringLiteral("Ok")});
+    }
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMarzo(az), E(nominata ? "687.69" : "937.69"));
+    delete f;
+
+    const QString aggiornamento =
+        AggiornaIvaReale(az, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
+    Apri();
+    Elab(1);
+    if (!nominata) {
+        EXPECT_EQ(aggiornamento, QString());
+        Stampa({QStringLiteral("Ok")});
+        ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+        FineAltriDati(true);
+        EXPECT_EQ(IvaDebitoMarzo(az), E("937.69"));
+        return;
+    }
+    EXPECT_EQ(aggiornamento,
+              QStringLiteral("Aggiornamento IVA non eseguito: queste registrazioni dell'intervallo"
+                             " resterebbero fuori dalle liquidazioni IVA:\r\n") +
+                  voce + QStringLiteral("\r\nCorreggerle e ripetere l'aggiornamento."));
+    // Not updated, the definitive run refuses before its confirmation, after what tells its engine.
+    QString nonAggiornata = voce;
+    const qsizetype motivo = nonAggiornata.indexOf(QLatin1String("\": ")) + 3;
+    if (nonAggiornata.mid(motivo).startsWith(QLatin1String("la causale")))
+        nonAggiornata += QStringLiteral("; non ha l'aggiornamento IVA");
+    else
+        nonAggiornata.insert(motivo, QStringLiteral("non ha l'aggiornamento IVA; "));
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(),
+              QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto"
+                             " ci sono movimenti non aggiornati:\r\n") +
+                  nonAggiornata);
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_EQ(IvaDebitoMarzo(az), E("687.69"));
+}
+
+const CasoChiave CasiChiave[] = {
+    {"PrefissoConUnoSpazioDopo",
+     "UPDATE MovPnTes SET PreProt = 'VX ' WHERE Anno = 2024 AND NumReg = %1;"
+     "UPDATE MovPnDett SET PreProt = 'VX ' WHERE Anno = 2024 AND NumReg = %1",
+     " registro V prefisso \"VX \": manca il registro IVA del suo tipo e prefisso nel 2024"},
+    {"PrefissoConUnoSpazioPrima",
+     "UPDATE MovPnTes SET PreProt = ' VX' WHERE Anno = 2024 AND NumReg = %1;"
+     "UPDATE MovPnDett SET PreProt = ' VX' WHERE Anno = 2024 AND NumReg = %1",
+     " registro V prefisso \" VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+    {"PrefissoMinuscolo",
+     "UPDATE MovPnTes SET PreProt = 'vx' WHERE Anno = 2024 AND NumReg = %1;"
+     "UPDATE MovPnDett SET PreProt = 'vx' WHERE Anno = 2024 AND NumReg = %1",
+     ""},
+    {"CausaleConUnoSpazioDopo", "UPDATE MovPnTes SET Causale = 'FY ' WHERE Anno = 2024 AND NumReg = %1",
+     " prefisso \"VX\": la causale \"FY \" non è nella tabella delle causali"},
+    {"CausaleConUnoSpazioPrima", "UPDATE MovPnTes SET Causale = ' FY' WHERE Anno = 2024 AND NumReg = %1",
+     " prefisso \"VX\": la causale \" FY\" non è nella tabella delle causali"},
+    {"CausaleMinuscola", "UPDATE MovPnTes SET Causale = 'fy' WHERE Anno = 2024 AND NumReg = %1", ""},
+    {"CodiceIvaConUnoSpazioDopo", "UPDATE MovPnIva SET Iva = 'DX ' WHERE Anno = 2024 AND NumReg = %1",
+     " registro V prefisso \"VX\": il codice IVA \"DX \" non è nella tabella dei codici IVA"},
+    {"CodiceIvaConUnoSpazioPrima", "UPDATE MovPnIva SET Iva = ' DX' WHERE Anno = 2024 AND NumReg = %1",
+     " registro V prefisso \"VX\": il codice IVA \" DX\" non è nella tabella dei codici IVA"},
+    {"CodiceIvaMinuscolo", "UPDATE MovPnIva SET Iva = 'dx' WHERE Anno = 2024 AND NumReg = %1", ""},
+    {"CodiceDellaCausaleConUnoSpazioDopo", "UPDATE Causali SET Causale = 'FY ' WHERE Causale = 'FY'",
+     " prefisso \"VX\": la causale \"FY\" non è nella tabella delle causali"},
+    {"CodiceDellaCausaleConUnoSpazioPrima", "UPDATE Causali SET Causale = ' FY' WHERE Causale = 'FY'",
+     " prefisso \"VX\": la causale \"FY\" non è nella tabella delle causali"},
+    {"CodiceDellaCausaleMinuscolo", "UPDATE Causali SET Causale = 'fy' WHERE Causale = 'FY'", ""},
+    {"TipoRegistroDellaCausaleConUnoSpazioDopo", "UPDATE Causali SET TipoReg = 'V ' WHERE Causale = 'FY'",
+     " registro V  prefisso \"VX\": la causale \"FY\" non indica il tipo di registro IVA (V, A o C)"},
+    {"TipoRegistroDellaCausaleConUnoSpazioPrima", "UPDATE Causali SET TipoReg = ' V' WHERE Causale = 'FY'",
+     " registro  V prefisso \"VX\": la causale \"FY\" non indica il tipo di registro IVA (V, A o C)"},
+    {"TipoRegistroDellaCausaleMinuscolo", "UPDATE Causali SET TipoReg = 'v' WHERE Causale = 'FY'", ""},
+    {"PrefissoDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET Pref = 'VX ' WHERE Pref = 'VX'",
+     " registro V prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+    {"PrefissoDelRegistroConUnoSpazioPrima", "UPDATE LibriIva SET Pref = ' VX' WHERE Pref = 'VX'",
+     " registro V prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+    {"PrefissoDelRegistroMinuscolo", "UPDATE LibriIva SET Pref = 'vx' WHERE Pref = 'VX'", ""},
+    {"TipoDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET TipoReg = 'V ' WHERE Pref = 'VX'",
+     " registro V prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+    {"TipoDelRegistroConUnoSpazioPrima", "UPDATE LibriIva SET TipoReg = ' V' WHERE Pref = 'VX'",
+     " registro V prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+    {"TipoDelRegistroMinuscolo", "UPDATE LibriIva SET TipoReg = 'v' WHERE Pref = 'VX'", ""},
+    {"AttivitaDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET Attivita = '01 ' WHERE Pref = 'VX'",
+     " registro V prefisso \"VX\": l'attività IVA \"01 \" del suo registro IVA del 2024 non è fra le attività"
+     " della ditta"},
+    {"AttivitaDelRegistroConUnoSpazioPrima", "UPDATE LibriIva SET Attivita = ' 01' WHERE Pref = 'VX'",
+     " registro V prefisso \"VX\": l'attività IVA \" 01\" del suo registro IVA del 2024 non è fra le attività"
+     " della ditta"},
+    {"CodiceDellaTabellaConUnoSpazioDopo", "UPDATE TabIva SET Iva = 'DX ' WHERE Iva = 'DX'",
+     " registro V prefisso \"VX\": il codice IVA \"DX\" non è nella tabella dei codici IVA"},
+    {"CodiceDellaTabellaConUnoSpazioPrima", "UPDATE TabIva SET Iva = ' DX' WHERE Iva = 'DX'",
+     " registro V prefisso \"VX\": il codice IVA \"DX\" non è nella tabella dei codici IVA"},
+    {"CodiceDellaTabellaMinuscolo", "UPDATE TabIva SET Iva = 'dx' WHERE Iva = 'DX'", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, ChiaviDellaVendita,
+    ::testing::Combine(::testing::ValuesIn(CasiChiave),
                        ::testing::Values(AziendaChiuIva::Motore::SQLite, AziendaChiuIva::Motore::PostgreSQL)),
     [](const auto &info) {
         return std::string(std::get<0>(info.param).nome) +
@@ -2319,6 +2822,15 @@ TEST_F(EsecuzioneChiuIva, CorsaVivaAltroveRifiutata)
         EXPECT_EQ(UltimoTesto(),
                   QStringLiteral("La chiusura IVA dell'anno 2024 dell'attività 01 è in corso sul "
                                  "terminale T9"));
+    }
+    {
+        // A real VAT update.
+        BloccoLibro altrove(az.db, az.conn, AggioIva::ChiaveBloccoAggiornamento(), QStringLiteral("T9"));
+        ASSERT_TRUE(altrove.Preso());
+        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(),
+                  QStringLiteral("C'è un aggiornamento IVA in corso sul terminale T9: riprovare quando sarà"
+                                 " terminato"));
     }
     EXPECT_FALSE(pilota.Testi().join(u'|').contains(QStringLiteral("confermi sua interruzione")));
     EXPECT_EQ(RigheGemelle(az), 0);

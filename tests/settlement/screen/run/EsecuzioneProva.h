@@ -26,12 +26,14 @@ inline BloccoLibro::Stato Sonda(AziendaChiuIva &az, const QString &libro)
     return BloccoLibro::Sonda(az.db, az.conn, libro);
 }
 
-// The twins, the settlement of 2024 and activity "01" and the sales register of 2024 are free.
+// The twins, the progressives (held shared by a run that reads them), the settlement of 2024 and
+// activity "01" and the sales register of 2024 are free.
 inline bool BlocchiLiberi(AziendaChiuIva &az)
 {
     const QString vendite = az.parametri.value(QStringLiteral("ditta.regivaven"));
-    for (const QString &libro : {AggioIva::ChiaveBloccoGemelle(), ChiaveLiquidazione(2024, "01"),
-                                 BloccoLibro::ChiaveLibroIva(2024, QStringLiteral("V"), vendite)})
+    for (const QString &libro :
+         {AggioIva::ChiaveBloccoGemelle(), AggioIva::ChiaveBloccoAggiornamento(),
+          ChiaveLiquidazione(2024, "01"), BloccoLibro::ChiaveLibroIva(2024, QStringLiteral("V"), vendite)})
         if (Sonda(az, libro) != BloccoLibro::Stato::Libero)
             return false;
     return true;

@@ -1,8 +1,13 @@
 // Two terminals closing the same activity's period, on SQLite and on PostgreSQL through ODBC: while
 // one definitive run holds its locks the other is refused with the holder's terminal and writes
 // nothing; once the first has stored, the second, reading again under the lock, finds the period
-// closed. One row, the year's last period advanced once.
+// closed. One row, the year's last period advanced once. A settlement run and a real VAT update of
+// another terminal, which commits the progressives every 50 lines, never overlap: the one started
+// second is refused, naming the other's terminal, and writes nothing.
+#include "Attesa.h"
 #include "EsecuzioneProva.h"
+
+#include "frmChiuIvaAltDat.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -34,7 +39,7 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (!figlio.canReadLine() && t.elapsed() < 60000 && figlio.state() == QProcess::Running)
+        while (!figlio.canReadLine() && t.elapsed() < kAttesaMassimaMs && figlio.state() == QProcess::Running)
             figlio.waitForReadyRead(200);
         return QString::fromLocal8Bit(figlio.readLine()).trimmed();
     }
@@ -53,11 +58,202 @@ protected:
     QPointer<frmChiuIva> f;
 };
 
+const QString LetturaInCorsoSuT1 = QStringLiteral(
+    "fatto C'è un'elaborazione che legge i progressivi IVA (chiusura IVA, simulazione o"
+    " situazione IVA per cassa) in corso sul terminale \"T1\": riprovare quando sarà terminata");
+
+// The real VAT update of another terminal ("T2"), in a process of its own: it says "pronto" once it
+// holds its lock and has added its first line, and waits to be told to go on.
+void AvviaAggiornamento(QProcess &t2, AziendaChiuIva &az, const char *da, const char *a)
+{
+    t2.start(QStringLiteral(SF_FIGLIO_AGGIORNAMENTO),
+             {az.nome, QStringLiteral("T2"), QString::fromLatin1(da), QString::fromLatin1(a)});
+    ASSERT_TRUE(t2.waitForStarted(kAttesaMassimaMs));
+}
+
+QString Riga(QProcess &figlio)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!figlio.canReadLine() && t.elapsed() < kAttesaMassimaMs && figlio.state() == QProcess::Running)
+        figlio.waitForReadyRead(200);
+    return QString::fromLocal8Bit(figlio.readLine()).trimmed();
+}
+
+// The update let go on to its end (from its start, or once it said "pronto"): "fatto" and its answer.
+QString FinoAllaFine(QProcess &t2, bool pronto = false)
+{
+    QString riga = pronto ? QStringLiteral("pronto") : Riga(t2);
+    if (riga == QStringLiteral("pronto")) {
+        t2.write("vai\n");
+        t2.waitForBytesWritten(kAttesaMassimaMs);
+        riga = Riga(t2);
+    }
+    EXPECT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
+    return riga;
+}
+
+class ChiusuraEAggiornamento : public ::testing::TestWithParam<Motore>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+        az = std::make_unique<AziendaChiuIva>(GetParam());
+        SenzaIvaPerCassa(*az);
+    }
+    void TearDown() override
+    {
+        delete f;
+        if (az) {
+            EXPECT_TRUE(BlocchiLiberi(*az));
+        }
+    }
+
+    // "&Stampa" with the answers given in order, until the other data are open or the run stopped.
+    void Stampa(const QStringList &risposte)
+    {
+        for (const QString &r : risposte)
+            pilota.Premi(r);
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }))
+            << pilota.Testi().join(u'|').toStdString();
+    }
+    // The other data confirmed: the run prints and stores.
+    void Conferma()
+    {
+        QPointer<frmChiuIvaAltDat> a = f->ogChiuIvaAltDat;
+        ASSERT_FALSE(a.isNull()) << pilota.Testi().join(u'|').toStdString();
+        Premi(a, QStringLiteral("ComConfermi"));
+        ASSERT_TRUE(Attendi([&] { return a.isNull() && f->oiInDett == -1; }))
+            << pilota.Testi().join(u'|').toStdString();
+    }
+    // January's VAT on sales and VAT due as stored for activity "01".
+    QString Memorizzata()
+    {
+        QStringList importi;
+        for (const char *colonna : {"IvaDebPeriodo", "IvaDovutaPer"})
+            importi << UtilComuni::AValuta(
+                           az->Valore(QStringLiteral("SELECT %1 AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                                     " AND DitAttivita = '01' AND Periodo = 1")
+                                          .arg(QLatin1String(colonna))))
+                           .aTesto(2);
+        return importi.join(QStringLiteral(" / "));
+    }
+    int Aggiornate()
+    {
+        return az->Valore(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'A'"))
+            .toString()
+            .toInt();
+    }
+
+    std::unique_ptr<AziendaChiuIva> az;
+    PilotaModali pilota;
+    QPointer<frmChiuIva> f;
+};
+
+// A trial of January copies the progressives into the twins, lists a registration without its VAT
+// lines and, told to go on, simulates the registrations not yet updated. Another terminal's real
+// update of January started while the list is shown added the whole month meanwhile: the trial then
+// stored January without it (the copy made before, the registrations updated after). The update is
+// refused, naming the trial's terminal, and marks nothing; the trial stores the figure of an
+// undisturbed one. Once the trial has ended the update runs, and the trial then reads the month
+// whole from the progressives: the same figure.
+TEST_P(ChiusuraEAggiornamento, AggiornamentoRealeDuranteUnaProva)
+{
+    const QString numero =
+        az->Valore(QStringLiteral("SELECT MAX(t.NumReg) AS v FROM MovPnTes t JOIN MovPnIva i"
+                                  " ON i.Anno = t.Anno AND i.NumReg = t.NumReg"
+                                  " WHERE t.Anno = 2024 AND t.DataReg <= '2024-01-31'"))
+            .toString();
+    ASSERT_FALSE(numero.isEmpty());
+    // Its detail line names its VAT code, as the entry module writes it; the VAT lines are gone.
+    az->Esegui(
+        QStringLiteral("UPDATE MovPnDett SET Iva = '22' WHERE Anno = 2024 AND NumReg = ? AND RigReg = 1"),
+        {Variant(numero)});
+    az->Esegui(QStringLiteral("DELETE FROM MovPnIva WHERE Anno = 2024 AND NumReg = ?"), {Variant(numero)});
+
+    f = ApriFinestra(*az, pilota);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Prosegui")});
+    Conferma();
+    const QString indisturbata = Memorizzata();
+    ASSERT_FALSE(indisturbata.startsWith(QStringLiteral("0.00 "))) << indisturbata.toStdString();
+    ASSERT_EQ(Aggiornate(), 0);
+
+    QString altro;
+    pilota.Premi(QStringLiteral("Ok"));
+    pilota.Premi(QStringLiteral("Prosegui"), [&](QWidget *) {
+        QProcess t2;
+        AvviaAggiornamento(t2, *az, "01/01/2024", "31/01/2024");
+        altro = FinoAllaFine(t2);
+    });
+    Premi(f, QStringLiteral("ComStampa"));
+    ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }))
+        << pilota.Testi().join(u'|').toStdString();
+    EXPECT_EQ(altro, LetturaInCorsoSuT1);
+    Conferma();
+    EXPECT_EQ(Memorizzata(), indisturbata);
+    EXPECT_EQ(Aggiornate(), 0);
+
+    QProcess t2;
+    AvviaAggiornamento(t2, *az, "01/01/2024", "31/01/2024");
+    ASSERT_EQ(FinoAllaFine(t2), QStringLiteral("fatto"));
+    ASSERT_GT(Aggiornate(), 0);
+    delete f;
+    f = ApriFinestra(*az, pilota);
+    Stampa({QStringLiteral("Ok")});
+    Conferma();
+    EXPECT_EQ(Memorizzata(), indisturbata);
+}
+
+// Another terminal's real update of February holds its lock, its first line added: a trial and a
+// definitive run of January (updated before) are refused, naming its terminal, and write nothing;
+// once it has ended, the definitive run closes January.
+TEST_P(ChiusuraEAggiornamento, ProvaEDefinitivaDuranteUnAggiornamentoReale)
+{
+    ASSERT_EQ(AggiornaIvaReale(*az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    const QString firma = Firma(*az);
+    QProcess t2;
+    AvviaAggiornamento(t2, *az, "01/02/2024", "29/02/2024");
+    ASSERT_EQ(Riga(t2), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
+
+    f = ApriFinestra(*az, pilota);
+    for (int elab : {0, 1}) {
+        SCOPED_TRACE(elab);
+        f->findChild<QRadioButton *>(QStringLiteral("OptTipoElab(%1)").arg(elab))->click();
+        ASSERT_EQ(f->Txt(30)->text(), QStringLiteral("1"));
+        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        EXPECT_EQ(pilota.Testi().last(),
+                  QStringLiteral("C'è un aggiornamento IVA in corso sul terminale T2: riprovare quando sarà"
+                                 " terminato"));
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        EXPECT_EQ(Firma(*az), firma);
+        EXPECT_EQ(RigheGemelle(*az), 0);
+    }
+
+    EXPECT_EQ(FinoAllaFine(t2, true), QStringLiteral("fatto"));
+    Stampa({QStringLiteral("Ok")});
+    Conferma();
+    EXPECT_EQ(az->Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                        " AND DitAttivita = '01' AND Periodo = 1 AND DaTrasmettere = 'S'"))
+                  .toString()
+                  .toInt(),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, ChiusuraEAggiornamento,
+                         ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
+                         [](const ::testing::TestParamInfo<Motore> &info) {
+                             return info.param == Motore::SQLite ? std::string("SQLite")
+                                                                 : std::string("PostgreSQL");
+                         });
+
 TEST_P(DueTerminali, UnaSolaChiusuraDelPeriodo)
 {
     QProcess t2;
     t2.start(QStringLiteral(SF_FIGLIO_CHIUSURA), {az->nome, QStringLiteral("T2")});
-    ASSERT_TRUE(t2.waitForStarted(10000));
+    ASSERT_TRUE(t2.waitForStarted(kAttesaMassimaMs));
     ASSERT_EQ(Risposta(t2), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
 
     f = ApriFinestra(*az, pilota);
@@ -70,9 +266,9 @@ TEST_P(DueTerminali, UnaSolaChiusuraDelPeriodo)
     EXPECT_EQ(Intero("SELECT COUNT(*) AS v FROM IvaDichPeriod"), 0);
 
     t2.write("vai\n");
-    t2.waitForBytesWritten(5000);
+    t2.waitForBytesWritten(kAttesaMassimaMs);
     const QString fine = Risposta(t2);
-    ASSERT_TRUE(t2.waitForFinished(60000));
+    ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
     EXPECT_EQ(t2.exitCode(), 0) << fine.toStdString() << t2.readAllStandardError().toStdString();
     EXPECT_TRUE(fine.startsWith(QStringLiteral("fatto"))) << fine.toStdString();
 
@@ -87,6 +283,50 @@ TEST_P(DueTerminali, UnaSolaChiusuraDelPeriodo)
     EXPECT_EQ(Intero("SELECT COUNT(*) AS v FROM IvaDichPeriod WHERE Anno = 2024 AND DitAttivita = '01'"
                      " AND Periodo = 1 AND DaTrasmettere = 'S'"),
               1);
+    EXPECT_TRUE(BlocchiLiberi(*az));
+}
+
+// A real VAT update of February started while another terminal's definitive run of January holds
+// its locks (its other data open) is refused, naming that terminal, and writes nothing; once the
+// run has stored, the update runs. Runs that only read the progressives go together: a trial of the
+// other activity runs on this terminal meanwhile.
+TEST_P(DueTerminali, AggiornamentoRealeDuranteUnaDefinitiva)
+{
+    QProcess t2;
+    t2.start(QStringLiteral(SF_FIGLIO_CHIUSURA), {az->nome, QStringLiteral("T2")});
+    ASSERT_TRUE(t2.waitForStarted(kAttesaMassimaMs));
+    ASSERT_EQ(Risposta(t2), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
+
+    f = ApriFinestra(*az, pilota);
+    Digita(f, f->Txt(20), QStringLiteral("02"));
+    // The travel activity's summary closing of the first quarter: its trial notes the "Art. 74 Ter"
+    // closing not yet run.
+    f->findChild<QRadioButton *>(QStringLiteral("OptTipoChiusura74Ter(2)"))->click();
+    Stampa();
+    QPointer<frmChiuIvaAltDat> altriDati = f->ogChiuIvaAltDat;
+    ASSERT_FALSE(altriDati.isNull()) << pilota.Testi().join(u'|').toStdString();
+    Premi(altriDati, QStringLiteral("ComConfermi"));
+    ASSERT_TRUE(Attendi([&] { return altriDati.isNull() && f->oiInDett == -1; }))
+        << pilota.Testi().join(u'|').toStdString();
+    EXPECT_EQ(
+        Intero("SELECT COUNT(*) AS v FROM IvaDichPeriod WHERE DitAttivita = '02' AND DaTrasmettere = 'N'"),
+        1);
+
+    const QStringList stati = StatiIva(*az);
+    EXPECT_EQ(AggiornaIvaReale(*az, QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024")),
+              QStringLiteral("C'è un'elaborazione che legge i progressivi IVA (chiusura IVA, simulazione o"
+                             " situazione IVA per cassa) in corso sul terminale \"T2\": riprovare quando"
+                             " sarà terminata"));
+    EXPECT_EQ(StatiIva(*az), stati);
+
+    t2.write("vai\n");
+    t2.waitForBytesWritten(kAttesaMassimaMs);
+    const QString fine = Risposta(t2);
+    ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
+    EXPECT_TRUE(fine.startsWith(QStringLiteral("fatto"))) << fine.toStdString();
+    EXPECT_EQ(Intero("SELECT COUNT(*) AS v FROM IvaDichPeriod WHERE DaTrasmettere = 'S'"), 1);
+    EXPECT_EQ(AggiornaIvaReale(*az, QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024")), QString());
+    EXPECT_NE(StatiIva(*az), stati);
     EXPECT_TRUE(BlocchiLiberi(*az));
 }
 

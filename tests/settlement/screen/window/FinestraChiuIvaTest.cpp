@@ -2,6 +2,7 @@
 // load and proposals, the start-up warning, the option chains, the period and date checks, the
 // initial VAT data, the dates still to be VAT-updated, the register's last page, the destination
 // and the preview, and its closing.
+#include "Attesa.h"
 #include "AziendaChiuIva.h"
 #include "FinestraChiuIvaProva.h"
 #include "FrmVStampa.h"
@@ -491,14 +492,14 @@ TEST_F(FinestraChiuIva, F1ApreLaPaginaDellaChiusura)
     modHTMLHelp::ImpostaFileHelp(qEnvironmentVariable("SF_SOURCE_DIR") + QStringLiteral("/help/aiuto.map"));
     Apri();
     MostraAttiva(f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kAttesaMassimaMs));
     T(30)->setFocus();
     QTest::keyClick(T(30), Qt::Key_F1);
     QPointer<frmChiuIvaAltDat> a = new frmChiuIvaAltDat(f);
     a->ogChiuIvaDati = f->ogChiuIvaDati();
     a->Form_Load();
     MostraAttiva(a);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a, kAttesaMassimaMs));
     QTest::keyClick(a->focusWidget() ? a->focusWidget() : a.data(), Qt::Key_F1);
     EXPECT_EQ(aperte,
               (QStringList{QStringLiteral("chiusura-iva.html"), QStringLiteral("chiusura-iva.html")}));
