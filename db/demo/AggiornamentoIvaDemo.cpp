@@ -194,6 +194,8 @@ QString AggiornaCassa(DbConnessioni &db, const QString &conn, const OpzioniDemo 
     stato.leggiParam = lettore;
     stato.dataLav = fino;
     stato.ganci = primaNota.Ganci();
+    // The runs below are one update: what their invoice pass takes by the VAT period is read once.
+    stato.simulazione = IvaPerCassa::NuovaSimulazione();
     auto errore = [&](const QDate &giorno, const QString &testo) {
         QString motivo =
             QStringLiteral("Aggiornamento IVA per cassa del %1 non riuscito:").arg(Testo(giorno));

@@ -46,6 +46,9 @@ CREATE INDEX MovPnTes_StatoIva ON MovPnTes (StatoIva);
 -- read them here. A file made without it gives the same answers, reading the whole table.
 CREATE INDEX MovPnTes_StatoIvaVuoto ON MovPnTes ((TRIM(COALESCE(StatoIva, ''))));
 CREATE INDEX MovPnTes_PreProt ON MovPnTes (PreProt);
+-- The VAT year and month a registration names for itself: the selections of a range of VAT months
+-- (CollocazioneIva) read them here. A file made without it gives the same answers, more slowly.
+CREATE INDEX MovPnTes_AnnoIva ON MovPnTes (AnnoIva, PeriodoIva);
 
 -- Accounting entry lines: one row per debit or credit line of a registration.
 CREATE TABLE MovPnDett (

@@ -41,6 +41,8 @@ QString AggiornaIvaCassa(const RichiestaIvaCassa &richiesta, StatoRunCassa stato
 // On the embedded database a simulation works in a transaction of its own that several days
 // share (its registrations still go back one by one on failure): ConcludiSimulazione commits
 // what is left once the caller's last run is over; false with the reason in errore when it fails.
+// A caller that drives a real update the same way may hand one to its runs too: they then read
+// once what their invoice pass takes by the VAT period or year (SimulazioneCassa).
 std::shared_ptr<SimulazioneCassa> NuovaSimulazione();
 bool ConcludiSimulazione(SimulazioneCassa &simulazione, QString *errore);
 

@@ -1,4 +1,5 @@
 #include "AziendaUtilDb.h"
+#include "CollocazioneIva.h"
 #include "Data.h"
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
@@ -111,12 +112,42 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
                 }
             }
         };
-        // Invoices and variation notes not VAT-updated.
-        cerca(QStringLiteral("SELECT MIN(%1) FROM MovPnTes INNER JOIN MovPnIva"
-                             " ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
-                             " WHERE %2 AND MovPnTes.IvaPerCassa = 'S'")
-                  .arg(dataReg, DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva"))),
-              {}, dataReg, true);
+        // Invoices and variation notes not VAT-updated: on their date those their date places (or,
+        // placed in no month, names); on the first day of the month those their own VAT year or
+        // month places in (CollocazioneIva), wherever their date.
+        const QString fatture =
+            QStringLiteral(" FROM MovPnTes INNER JOIN MovPnIva"
+                           " ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
+                           " WHERE %1 AND MovPnTes.IvaPerCassa = 'S' AND ")
+                .arg(DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva")));
+        const CollocazioneIva::Condizione perData =
+            CollocazioneIva::PerDataNeiGiorni(motore, QDate(), QDate());
+        cerca(QStringLiteral("SELECT MIN(") + dataReg + QLatin1Char(')') + fatture + perData.sql,
+              perData.valori, dataReg, true);
+        {
+            // Their months up to the one of the day before the bound.
+            const std::optional<QDate> prima = trovata ? std::optional(data) : limite;
+            const QDate ultimo = prima ? prima->addDays(-1) : QDate(9999, 12, 31);
+            const CollocazioneIva::Condizione proprio = CollocazioneIva::ProprioPeriodoNei(
+                motore, CollocazioneIva::Mesi::FinoA(ultimo.year(), ultimo.month()));
+            QString sql = QStringLiteral("SELECT MIN(") + CollocazioneIva::ChiaveProprioPeriodo(motore) +
+                          QLatin1Char(')') + fatture + proprio.sql;
+            QVariantList valori = proprio.valori;
+            // After the scheme's end the invoice is the ordinary update's (DestinazioneIva).
+            if (fine) {
+                sql += QStringLiteral(" AND ") + dataReg + QStringLiteral(" <= ?");
+                valori << *fine;
+            }
+            QSqlQuery q = DbIva::Esegui(db, sql, valori);
+            const int chiave = q.next() ? q.value(0).toInt() : 0;
+            if (chiave > 0) {
+                const QDate mese(chiave / 100, chiave % 100, 1);
+                if (mese.isValid() && (!prima || mese < *prima)) {
+                    data = mese;
+                    trovata = true;
+                }
+            }
+        }
         // Collections and payments not updated, on their collection date.
         const QString dataPag =
             QStringLiteral("COALESCE(%1, %2)")

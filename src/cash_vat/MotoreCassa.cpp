@@ -242,8 +242,6 @@ QString AggiornaIvaCassa(const RichiestaIvaCassa &rq, StatoRunCassa s)
     s.ImpostaTabelleCassa(rq.simula != 0);
     s.piu = rq.segno == QStringLiteral("+");
     s.msgErr.clear();
-    if (!s.simula)
-        s.simulazione.reset();
     // A simulation writes the twins and its marks without a commit per registration on the
     // embedded database (whose commits wait for the disk): in one transaction for the run, or for
     // as many runs of the simulation as hold the database for half a second. A server keeps a

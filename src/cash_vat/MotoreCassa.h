@@ -293,15 +293,17 @@ private:
     // The registrations of the simulation that may name the document: a row of the scheme with its
     // date and number, or a note of the scheme on it.
     const std::vector<std::pair<qint16, qint32>> &OperazioniDelDocumento(const DocumentoCassa &doc);
-    // Where a collection or payment booked on the header in the VAT year and month goes: the
-    // lines that opened the header's VAT rows, placed there by the VAT update's decision. The
-    // settlement period, or nullopt with the registrations that have no destination in motivi.
+    // Where a collection or payment, or the rest that falls due at the one-year date, booked on the
+    // header in the VAT year and month goes: the lines that opened the header's VAT rows, placed
+    // there by the VAT update's decision. The settlement period, or nullopt with the registrations
+    // that have no destination in motivi.
     std::optional<qint16> PeriodoPagamento(const TestataCassa &t, qint16 annoPer, int mese, QString &motivi);
 
     StatoRunCassa &m_s;
     // A pass of this run rolled a registration or a header back, or stopped on a fault.
     bool m_guasti = false;
-    // The book -> activity -> settlement kind lookups of the run's collections and expiries.
+    // The book -> activity -> settlement kind lookups of the run's take-backs and of headers
+    // without VAT rows, which the decision has no line to place for.
     ChiaveLinea m_periodi;
     // The decision on the lines a collection is booked on, read once a run when first asked.
     std::optional<DestinazioneIva> m_destinazione;

@@ -1,4 +1,5 @@
 #include "CensimentoIva.h"
+#include "CollocazioneIva.h"
 #include "Data.h"
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
@@ -103,11 +104,11 @@ MotoreCassa::SqlFattureDelPeriodo(DbDialetto::Motore motore, const RichiestaIvaC
 {
     const auto [da, a] = Intervallo(rq);
     QVariantList valori;
-    QString where =
-        QStringLiteral(" WHERE ") + SoloLaChiave(chiave, valori) +
-        QStringLiteral("MovPnTes.AnnoIva IS NOT NULL AND MovPnTes.PeriodoIva IS NOT NULL"
-                       " AND MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ?");
-    valori << da.year() << da.month() << a.month();
+    QString where = QStringLiteral(" WHERE ") + SoloLaChiave(chiave, valori);
+    const CollocazioneIva::Condizione proprio =
+        CollocazioneIva::ProprioPeriodoNei(motore, CollocazioneIva::Mesi::DelleDate(da, a));
+    where += proprio.sql;
+    valori << proprio.valori;
     Condizioni(motore, rq, piu, tuttiStati, where, valori);
     return {RigaFattura::SelectFrom() + where, valori};
 }
@@ -116,47 +117,55 @@ std::pair<QString, QVariantList>
 MotoreCassa::SqlFattureSenzaData(DbDialetto::Motore motore, const RichiestaIvaCassa &rq, bool piu,
                                  bool tuttiStati, std::optional<std::pair<qint16, qint32>> chiave)
 {
-    // No range holds them: the years of the range take those of their VAT year, or of their
-    // registration's year without one, as the settlement's census places them.
+    // No range holds them: the years of the range take those that no month holds, by the year the
+    // settlement's census names them in.
     const auto [da, a] = Intervallo(rq);
     QVariantList valori;
     QString where = QStringLiteral(" WHERE ") + SoloLaChiave(chiave, valori);
-    where += DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataReg")) +
-             QStringLiteral(" IS NULL AND COALESCE(NULLIF(MovPnTes.AnnoIva, 0), MovPnTes.Anno) >= ?"
-                            " AND COALESCE(NULLIF(MovPnTes.AnnoIva, 0), MovPnTes.Anno) <= ?");
-    valori << da.year() << a.year();
+    const CollocazioneIva::Condizione senzaData =
+        CollocazioneIva::SenzaDataNegliAnni(motore, da.year(), a.year());
+    where += senzaData.sql;
+    valori << senzaData.valori;
     Condizioni(motore, rq, piu, tuttiStati, where, valori);
     return {RigaFattura::SelectFrom() + where, valori};
 }
 
 std::vector<RigaFattura> MotoreCassa::SelezioneFatture(const RichiestaIvaCassa &rq)
 {
-    // A registration of the range, or one whose explicit VAT year and period fall in it, or one
-    // of the range's years whose registration date is none (the decision names it): separate
-    // selections, so that the first one runs on the date index, joined in the order of one.
+    // A registration of the range, or one whose own VAT year or month places it in the range's
+    // months, or one of the range's years without a registration date that no month holds (the
+    // decision names it): separate selections, so that each runs on its index, joined in the order
+    // of one.
     const bool piu = m_s.piu;
     const DbDialetto::Motore motore = MotoreDb();
     std::vector<RigaFattura> righe;
     const auto [sql, valori] = SqlFattureDelleDate(motore, rq, piu, m_s.tuttiStati);
     Leggi(Ist(), sql, valori, righe);
     std::vector<RigaFattura> altre;
-    if (m_s.simula && m_s.simulazione) {
+    if (m_s.simulazione) {
+        // The runs of one simulation, or of one real update driven day by day, read the candidates
+        // once, then each by its key.
         const auto [da, a] = Intervallo(rq);
+        const CollocazioneIva::Mesi mesi = CollocazioneIva::Mesi::DelleDate(da, a);
         auto &espliciti = m_s.simulazione->periodiEspliciti;
         if (!espliciti) {
             espliciti.emplace();
             QSqlQuery q = DbIva::Esegui(
                 Db(),
-                QStringLiteral("SELECT Anno, NumReg, AnnoIva, PeriodoIva FROM MovPnTes"
-                               " WHERE IvaPerCassa = 'S' AND AnnoIva IS NOT NULL AND PeriodoIva IS NOT NULL"),
+                QStringLiteral("SELECT Anno, NumReg, AnnoIva, PeriodoIva, DataReg FROM MovPnTes"
+                               " WHERE IvaPerCassa = 'S' AND (AnnoIva <> 0 OR PeriodoIva <> 0)"),
                 {});
-            while (q.next())
-                espliciti->push_back({static_cast<qint16>(q.value(0).toInt()), q.value(1).toInt(),
-                                      static_cast<qint16>(q.value(2).toInt()),
-                                      static_cast<qint16>(q.value(3).toInt())});
+            while (q.next()) {
+                const int annoIva = q.value(2).toInt();
+                const int periodoIva = q.value(3).toInt();
+                if (CollocazioneIva::PerProprioPeriodo(annoIva, periodoIva))
+                    espliciti->push_back(
+                        {static_cast<qint16>(q.value(0).toInt()), q.value(1).toInt(),
+                         CollocazioneIva::Di(annoIva, periodoIva, DbIva::AData(q.value(4)))});
+            }
         }
         for (const auto &e : *espliciti)
-            if (e.annoIva == da.year() && e.periodoIva >= da.month() && e.periodoIva <= a.month()) {
+            if (mesi.Contiene(e.mese)) {
                 const auto [sqlReg, valoriReg] =
                     SqlFattureDelPeriodo(motore, rq, piu, m_s.tuttiStati, std::pair{e.anno, e.numReg});
                 Leggi(Ist(), sqlReg, valoriReg, altre);
@@ -166,15 +175,19 @@ std::vector<RigaFattura> MotoreCassa::SelezioneFatture(const RichiestaIvaCassa &
             senzaData.emplace();
             QSqlQuery q = DbIva::Esegui(
                 Db(),
-                QStringLiteral("SELECT Anno, NumReg, COALESCE(NULLIF(AnnoIva, 0), Anno) FROM MovPnTes"
-                               " WHERE IvaPerCassa = 'S' AND ") +
+                QStringLiteral(
+                    "SELECT Anno, NumReg, AnnoIva, PeriodoIva FROM MovPnTes WHERE IvaPerCassa = 'S' AND ") +
                     DbDialetto::DataONull(motore, QStringLiteral("DataReg")) + QStringLiteral(" IS NULL"),
                 {});
-            while (q.next())
-                senzaData->push_back({static_cast<qint16>(q.value(0).toInt()), q.value(1).toInt(),
-                                      static_cast<qint16>(q.value(2).toInt())});
+            while (q.next()) {
+                const int annoIva = q.value(2).toInt();
+                if (!CollocazioneIva::Di(annoIva, q.value(3).toInt(), QDate()).Valido())
+                    senzaData->push_back(
+                        {static_cast<qint16>(q.value(0).toInt()), q.value(1).toInt(),
+                         static_cast<qint16>(CollocazioneIva::AnnoSenzaData(annoIva, q.value(0).toInt()))});
+            }
         }
-        // Named once a simulation: a day that reads one has it named, the later days do not.
+        // Named once a run: a day that reads one has it named, the later days do not.
         std::erase_if(*senzaData, [&](const IvaPerCassa::SimulazioneCassa::SenzaData &e) {
             if (e.annoIva < da.year() || e.annoIva > a.year())
                 return false;

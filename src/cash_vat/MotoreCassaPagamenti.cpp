@@ -149,17 +149,17 @@ QDate MotoreCassa::UltimaDataAggiornata()
 
 void MotoreCassa::SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg, const QString &tipoCausale)
 {
-    if (!m_s.simula || !m_s.piu || !m_s.simulazione)
+    if (!m_s.piu || !m_s.simulazione)
         return;
     IvaPerCassa::SimulazioneCassa &sim = *m_s.simulazione;
-    // Marked, it is no longer selected by an update of this simulation, which takes only what is
-    // not VAT-updated.
+    // Marked, it is no longer selected by a later run, which takes only what is not VAT-updated.
     if (!m_s.tuttiStati && sim.periodiEspliciti)
         std::erase_if(*sim.periodiEspliciti, [&](const IvaPerCassa::SimulazioneCassa::PeriodoEsplicito &e) {
             return e.anno == anno && e.numReg == numReg;
         });
-    // Only a giro registration can move the date: the others spare the reading.
-    if (!sim.ultimaData || !(dataReg > *sim.ultimaData) ||
+    // The latest date is a simulation's own. Only a giro registration can move it: the others spare
+    // the reading.
+    if (!m_s.simula || !sim.ultimaData || !(dataReg > *sim.ultimaData) ||
         tipoCausale.trimmed().compare(u"G", Qt::CaseInsensitive) != 0)
         return;
     // Counted as the full reading counts it, on the registration's key alone.

@@ -5,6 +5,7 @@
 #include "MotoreCassa.h"
 
 #include <QSqlQuery>
+#include <optional>
 #include <vector>
 
 // The split of one collection, payment or expired residual over the VAT rates of its invoice:
@@ -74,6 +75,28 @@ bool MotoreCassa::RipartisciIncasso(TestataCassa &t, const Operazione &op, Giro 
         return false;
     }
 
+    // What falls due at the one-year date goes where the VAT update's decision places the
+    // invoice's lines in that month, as a collection does, or is named: a book missing in that
+    // year, or an activity the company does not settle, would leave it out of every settlement.
+    const qint16 annoScad = static_cast<qint16>(op.dataScad.year());
+    qint16 periodoScad = 0;
+    if (op.riscad && !righe.empty()) {
+        QString motivi;
+        const std::optional<qint16> periodo = PeriodoPagamento(t, annoScad, op.dataScad.month(), motivi);
+        if (!periodo) {
+            Aggiungi(QStringLiteral(" Impossibile inserire riga iva di incasso oltre un anno ") +
+                     (op.scaduto
+                          ? QStringLiteral("Fattura ") + t.doc.preDoc + QLatin1Char(' ') + t.doc.numDoc +
+                                QLatin1Char(' ') + t.doc.dataDoc.toString(QStringLiteral("dd/MM/yyyy"))
+                          : QStringLiteral(" registrazione ") + registrazione) +
+                     QStringLiteral(" Conto ") + t.doc.gruppo + QLatin1Char('-') + t.doc.mastro +
+                     QLatin1Char('-') + t.doc.conto +
+                     QStringLiteral(" perchè resterebbe fuori dalle liquidazioni IVA: ") + motivi);
+            return false;
+        }
+        periodoScad = *periodo;
+    }
+
     Valuta ripartito, iva, ivaScaduta;
     for (std::size_t i = 0; i < righe.size(); ++i) {
         const RigaIvaCassa &r = righe[i];
@@ -115,8 +138,8 @@ bool MotoreCassa::RipartisciIncasso(TestataCassa &t, const Operazione &op, Giro 
         }
         if (op.riscad) {
             // The rest of the row falls due at the one-year date (art. 32-bis c.1 D.L. 83/2012).
-            const qint16 anno = static_cast<qint16>(op.dataScad.year());
-            const qint16 periodo = CalcPeriodoLiq(t, anno, op.dataScad);
+            const qint16 anno = annoScad;
+            const qint16 periodo = periodoScad;
             const Valuta tassaScad = R(r.imposta + r.impostaVar - impostaPrec - tassa);
             const Valuta impScad = R(r.imponibile + r.imponibileVar - imponibilePrec - imp);
             if (InsIncDet(t.identif, r.iva, anno, periodo, t.annoReg, t.numReg, 0, impScad, tassaScad,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CollocazioneIva.h"
 #include "TransAzienda.h"
 
 #include <QDate>
@@ -17,7 +18,10 @@ namespace IvaPerCassa
 
 // What the day-by-day runs of one simulation read once and keep current, so that a day costs
 // what its own entries cost. Only a simulation keeps it, from its first run to its last: its
-// marks are its own, and what other terminals register meanwhile is theirs to update.
+// marks are its own, and what other terminals register meanwhile is theirs to update. A real
+// update driven the same way (over its range, then day by day) may keep the registrations its
+// invoice pass takes by their VAT period or year (periodiEspliciti, senzaData) from its first run
+// to its last as well; the rest is a simulation's own.
 class SimulazioneCassa
 {
 public:
@@ -26,19 +30,20 @@ public:
     // of the simulation marks.
     std::optional<QDate> ultimaData;
 
-    // The registrations of the scheme with an explicit VAT year and period, once read: the
-    // invoice pass takes them by their VAT period besides those registered in its range.
+    // The registrations of the scheme whose own VAT year or month places them
+    // (CollocazioneIva::PerProprioPeriodo), once read, with the month it gives: the invoice pass
+    // takes them by that month besides those registered in its range.
     struct PeriodoEsplicito {
         qint16 anno = 0;
         qint32 numReg = 0;
-        qint16 annoIva = 0, periodoIva = 0;
+        CollocazioneIva::Mese mese;
     };
-    // Those not yet marked by the simulation when its update takes only what is not VAT-updated.
+    // Those not yet marked by the runs when their update takes only what is not VAT-updated.
     std::optional<std::vector<PeriodoEsplicito>> periodiEspliciti;
 
-    // The registrations of the scheme whose registration date is none, once read, with the year
-    // that places them (their VAT year, else their own): the invoice pass names each in the first
-    // run of its year that reads it, and drops it from here.
+    // The registrations of the scheme whose registration date is none and that no month holds,
+    // once read, with the year they are named in (CollocazioneIva::AnnoSenzaData): the invoice
+    // pass names each in the first run of its year that reads it, and drops it from here.
     struct SenzaData {
         qint16 anno = 0;
         qint32 numReg = 0;

@@ -64,8 +64,8 @@ struct StatoRunCassa : StatoRunIva {
     GanciPrimaNota ganci = GanciPrimaNota::Programma();
     // The run's error text: every routine appends its lines, each beginning with CRLF.
     QString msgErr;
-    // A simulation's own reads kept from one run to the next (IvaPerCassa::NuovaSimulazione);
-    // none in a real run.
+    // A simulation's own reads kept from one run to the next (IvaPerCassa::NuovaSimulazione); a
+    // real run keeps only those of its invoice pass.
     std::shared_ptr<IvaPerCassa::SimulazioneCassa> simulazione;
     // Set by the driver: the run works inside its one transaction of a simulation.
     bool nelGiorno = false;

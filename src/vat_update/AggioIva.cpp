@@ -5,6 +5,7 @@
 #include "BloccoProgressivi.h"
 #include "CensimentoIva.h"
 #include "ChiaveLinea.h"
+#include "CollocazioneIva.h"
 #include "Data.h"
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
@@ -116,40 +117,35 @@ std::vector<ParteSelezione> Selezione(const RichiestaAggiornaIva &rq, const QDat
         comuni += QStringLiteral(" AND MovPnTes.NumReg <= ?");
         valoriComuni << *n;
     }
-    // A registration of the range, or one whose explicit VAT year and period fall in it: the
-    // latter dated outside the range come before and after the range's own, as one statement
-    // ordered by date gives them, a registration without a date where the backend sorts one. With
-    // them, where the backend sorts no date, those without a date nor a VAT period of the range's
-    // years, which only their year places: read to be named.
-    const QString periodo =
-        QStringLiteral("MovPnTes.AnnoIva IS NOT NULL AND MovPnTes.PeriodoIva IS NOT NULL"
-                       " AND MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ?");
-    const QVariantList valoriPeriodo = {da.year(), da.month(), a.month()};
+    // A registration of the range, or one whose own VAT year or month places it in the range's
+    // months (CollocazioneIva), on the VAT period's index: those dated before the range and after
+    // it come before and after the range's own, as one statement ordered by date gives them, those
+    // without a date where the backend sorts one. With the latter, those without a date that no
+    // month holds, of the range's years: read to be named.
+    const CollocazioneIva::Condizione periodo =
+        CollocazioneIva::ProprioPeriodoNei(motore, CollocazioneIva::Mesi::DelleDate(da, a));
     // The dates as DbDialetto reads them: a text that is no date is none, one with a time is its day.
     const QString data = QStringLiteral("MovPnTes.DataReg");
     using DbDialetto::Confronto;
-    const QString senzaData = DbDialetto::DataONull(motore, data) + QStringLiteral(" IS NULL");
-    const QString soloAnno =
-        QStringLiteral(" OR (COALESCE(NULLIF(MovPnTes.AnnoIva, 0), MovPnTes.Anno) >= ?"
-                       " AND COALESCE(NULLIF(MovPnTes.AnnoIva, 0), MovPnTes.Anno) <= ?"
-                       " AND NOT (COALESCE(MovPnTes.AnnoIva, 0) <> 0 AND MovPnTes.PeriodoIva >= 1"
-                       " AND MovPnTes.PeriodoIva <= 12) AND ") +
-        senzaData + QLatin1Char(')');
-    const QVariantList valoriAnno = {da.year(), a.year()};
-    // PostgreSQL sorts a registration without a date last, the others first.
-    const bool nulliPrimi = motore != DbDialetto::Motore::PostgreSQL;
-    const auto parte = [&](bool primi, Confronto confronto, const QDate &giorno) {
-        return ParteSelezione{QStringLiteral(" WHERE ((") + periodo + QStringLiteral(" AND (") +
-                                  (primi ? senzaData + QStringLiteral(" OR ") : QString()) +
-                                  DbDialetto::ConfrontaData(motore, data, confronto) + QStringLiteral("))") +
-                                  (primi ? soloAnno : QString()) + QLatin1Char(')') + comuni,
-                              valoriPeriodo + QVariantList{giorno} + (primi ? valoriAnno : QVariantList()) +
-                                  valoriComuni};
+    const auto datate = [&](Confronto confronto, const QDate &giorno) {
+        return ParteSelezione{QStringLiteral(" WHERE ") + periodo.sql + QStringLiteral(" AND ") +
+                                  DbDialetto::ConfrontaData(motore, data, confronto) + comuni,
+                              periodo.valori + QVariantList{giorno} + valoriComuni};
     };
-    return {parte(nulliPrimi, Confronto::PrimaDel, da),
-            {QStringLiteral(" WHERE ") + DbDialetto::IntervalloDate(motore, data, true, true) + comuni,
-             QVariantList{da, a} + valoriComuni},
-            parte(!nulliPrimi, Confronto::DopoIl, a)};
+    const CollocazioneIva::Condizione soloAnno =
+        CollocazioneIva::SenzaDataNegliAnni(motore, da.year(), a.year());
+    const ParteSelezione senzaData{QStringLiteral(" WHERE ((") + periodo.sql + QStringLiteral(" AND ") +
+                                       DbDialetto::DataONull(motore, data) + QStringLiteral(" IS NULL) OR ") +
+                                       soloAnno.sql + QLatin1Char(')') + comuni,
+                                   periodo.valori + soloAnno.valori + valoriComuni};
+    std::vector<ParteSelezione> parti = {
+        datate(Confronto::PrimaDel, da),
+        {QStringLiteral(" WHERE ") + DbDialetto::IntervalloDate(motore, data, true, true) + comuni,
+         QVariantList{da, a} + valoriComuni},
+        datate(Confronto::DopoIl, a)};
+    // PostgreSQL sorts a registration without a date last, the others first.
+    parti.insert(motore == DbDialetto::Motore::PostgreSQL ? parti.end() : parti.begin(), senzaData);
+    return parti;
 }
 
 namespace

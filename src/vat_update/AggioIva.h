@@ -59,10 +59,11 @@ QString ChiaveBloccoAggiornamento();
 QString AggiornaIva(const RichiestaAggiornaIva &richiesta, StatoRunIva stato);
 
 // The selection of a run in the order the run reads it, one statement each (after RigaSelIva's
-// SELECT list and FROM, ordered by date, number, year and VAT line), so that the range's own
-// runs on the date index: the registrations whose explicit VAT year and period fall in the range
-// dated before it, those registered in it, those dated after it, each registration without a date
-// where the backend sorts one. Dates as DbDialetto::ConfrontaData reads them.
+// SELECT list and FROM, ordered by date, number, year and VAT line), so that each runs on its
+// index: the registrations whose own VAT year or month places them in the range's months
+// (CollocazioneIva) dated before it, those registered in it, those so placed dated after it, and,
+// where the backend sorts a registration without a date, those without one so placed or of the
+// range's years. Dates as DbDialetto::ConfrontaData reads them.
 struct ParteSelezione {
     QString where;
     QVariantList valori;

@@ -1,5 +1,6 @@
 #include "CensimentoIva.h"
 
+#include "CollocazioneIva.h"
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
@@ -28,6 +29,18 @@ void NonAggiornata(Voce &v)
     const auto dopo =
         std::find_if(v.cause.begin(), v.cause.end(), [](const Causa &c) { return !DellaCausale(c.motivo); });
     v.cause.insert(dopo, {Motivo::NonAggiornata, QStringLiteral("non ha l'aggiornamento IVA"), {}});
+}
+
+// The line as its engine decides it: a cash-basis invoice that the ordinary update leaves to the
+// cash-basis invoice pass is placed, or named, as that pass decides it.
+DestinazioneIva::Destinazione DecidiPerMotore(const DestinazioneIva &destinazione, const RigaSelIva &r,
+                                              DestinazioneIva::Richiesta rq)
+{
+    DestinazioneIva::Destinazione d = destinazione.Decidi(r, rq);
+    if (d.tipo != DestinazioneIva::Destinazione::Tipo::AltroMotore || rq.cassa)
+        return d;
+    rq.cassa = true;
+    return destinazione.Decidi(r, rq);
 }
 
 // Walks the lines a statement reads, ordered by registration, and hands each registration's entry on.
@@ -166,26 +179,26 @@ QString DiLiquidazione(DbConnessioni &dbc, const QString &conn, qint16 anno, int
         // definitive run names a registration not updated with what stops its update, a rate among it.
         const DestinazioneIva::Richiesta rq{false, false, false};
         const DestinazioneIva::Richiesta daAggiornare{false, false, true};
-        const QDate inizio(anno, meseDa, 1);
-        const QDate fine = QDate(anno, meseA, 1).addMonths(1).addDays(-1);
+        const CollocazioneIva::Mesi mesi = CollocazioneIva::Mesi::DellAnno(anno, meseDa, meseA);
+        const QDate inizio = mesi.PrimoGiorno();
+        const QDate fine = mesi.UltimoGiorno();
         const auto delPeriodo = [&](const QDate &d) { return d.isValid() && d >= inizio && d <= fine; };
         const auto decidi = [&](const RigaSelIva &r) {
-            return destinazione.Decidi(
-                r, definitiva && !DestinazioneIva::Aggiornata(r.statoIva) ? daAggiornare : rq);
+            return DecidiPerMotore(
+                destinazione, r, definitiva && !DestinazioneIva::Aggiornata(r.statoIva) ? daAggiornare : rq);
         };
         const auto chiudi = [&](Raccolta &raccolta, const RigaSelIva &prima) {
-            const bool altroMotore = raccolta.AltroMotore();
             const bool valida = raccolta.Valida();
             Voce v = raccolta.Chiudi();
-            if (altroMotore)
-                return;
-            // Its destination's period; without one, the days of the period, or its year.
-            const bool luogo = v.annoIva != 0 && v.mese != 0;
-            const bool nelPeriodo = luogo && v.annoIva == anno && v.mese >= meseDa && v.mese <= meseA;
-            bool sua = nelPeriodo;
-            if (!valida && !nelPeriodo)
-                sua = delPeriodo(v.dataReg) ||
-                      (!v.dataReg.isValid() && !luogo && (v.annoIva != 0 ? v.annoIva : prima.anno) == anno);
+            // The month the rule places it in; one without a destination the period names besides
+            // by its date, or, without a date and in no month, by its year.
+            const CollocazioneIva::Mese mese =
+                CollocazioneIva::Di(prima.annoIva, prima.periodoIva, prima.dataReg);
+            const bool sua =
+                (mese.Valido() && mesi.Contiene(mese)) ||
+                (!valida && (delPeriodo(prima.dataReg) ||
+                             (!prima.dataReg.isValid() && !mese.Valido() &&
+                              CollocazioneIva::AnnoSenzaData(prima.annoIva, prima.anno) == anno)));
             if (!sua)
                 return;
             // Another of the company's activities settles it.
@@ -197,31 +210,30 @@ QString DiLiquidazione(DbConnessioni &dbc, const QString &conn, qint16 anno, int
             if (!v.cause.isEmpty())
                 nomina(std::move(v));
         };
-        const QString data = QStringLiteral("MovPnTes.DataReg");
+        const auto tutte = [](const RigaSelIva &) { return true; };
         // The period's lines grow with the company: read on a connection of their own where the
         // server's driver would hold them whole in memory.
         const DbLettura lettura(dbc, conn);
-        // The period's days on the date index; then, in one reading, those placed in it by their
-        // VAT year or month and those without a date.
+        // The period's days on the date index; those its own VAT year or month places in it, on
+        // their index; those without a date that no month holds, by their year.
+        Percorri(lettura.Db(),
+                 QStringLiteral(" WHERE ") +
+                     DbDialetto::IntervalloDate(motore, QStringLiteral("MovPnTes.DataReg"), true, true),
+                 {inizio, fine}, tutte, decidi, chiudi);
+        const CollocazioneIva::Condizione proprio = CollocazioneIva::ProprioPeriodoNei(motore, mesi);
         Percorri(
-            lettura.Db(), QStringLiteral(" WHERE ") + DbDialetto::IntervalloDate(motore, data, true, true),
-            {inizio, fine}, [](const RigaSelIva &) { return true; }, decidi, chiudi);
-        Percorri(
-            lettura.Db(),
-            QStringLiteral(" WHERE (MovPnTes.AnnoIva = ? OR (COALESCE(MovPnTes.AnnoIva, 0) = 0"
-                           " AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ? AND ") +
-                DbDialetto::IntervalloDate(motore, data, true, true) +
-                QStringLiteral(") OR (COALESCE(NULLIF(MovPnTes.AnnoIva, 0), MovPnTes.Anno) = ? AND ") +
-                DbDialetto::DataONull(motore, data) + QStringLiteral(" IS NULL))"),
-            {anno, meseDa, meseA, QDate(anno, 1, 1), QDate(anno, 12, 31), anno},
+            lettura.Db(), QStringLiteral(" WHERE ") + proprio.sql, proprio.valori,
             [&](const RigaSelIva &r) { return !delPeriodo(r.dataReg); }, decidi, chiudi);
+        const CollocazioneIva::Condizione senzaData = CollocazioneIva::SenzaDataNegliAnni(motore, anno, anno);
+        Percorri(lettura.Db(), QStringLiteral(" WHERE ") + senzaData.sql, senzaData.valori, tutte, decidi,
+                 chiudi);
         return {};
     } catch (const ErroreIva &e) {
         return e.DelPasso(QStringLiteral("Errore durante la ricerca delle registrazioni del periodo"));
     }
 }
 
-QString NonAggiornatePrima(DbConnessioni &dbc, const QString &conn, qint16 anno,
+QString NonAggiornatePrima(DbConnessioni &dbc, const QString &conn, qint16 anno, int mese,
                            const DestinazioneIva::Regime &regime, const std::function<void(Voce &&)> &nomina)
 {
     try {
@@ -229,33 +241,29 @@ QString NonAggiornatePrima(DbConnessioni &dbc, const QString &conn, qint16 anno,
         const DbDialetto::Motore motore = dbc.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite);
         const DestinazioneIva destinazione(db, regime);
         const DestinazioneIva::Richiesta rq;
-        const QString data = QStringLiteral("MovPnTes.DataReg");
+        const CollocazioneIva::Condizione prima =
+            CollocazioneIva::Nei(motore, mese > 1 ? CollocazioneIva::Mesi::FinoA(anno, mese - 1)
+                                                  : CollocazioneIva::Mesi::FinoA(anno - 1, 12));
         Percorri(
             db,
             QStringLiteral(" WHERE ") + DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva")) +
-                QStringLiteral(" AND (") +
-                DbDialetto::ConfrontaData(motore, data, DbDialetto::Confronto::PrimaDel) +
-                QStringLiteral(" OR (MovPnTes.AnnoIva > 0 AND MovPnTes.AnnoIva < ?"
-                               " AND MovPnTes.PeriodoIva >= 1 AND MovPnTes.PeriodoIva <= 12))"),
-            {QDate(anno, 1, 1), anno}, [](const RigaSelIva &) { return true; },
-            [&](const RigaSelIva &r) { return destinazione.Decidi(r, rq); },
-            [&](Raccolta &raccolta, const RigaSelIva &prima) {
-                const bool altroMotore = raccolta.AltroMotore();
+                QStringLiteral(" AND ") + prima.sql,
+            prima.valori, [](const RigaSelIva &) { return true; },
+            [&](const RigaSelIva &r) { return DecidiPerMotore(destinazione, r, rq); },
+            [&](Raccolta &raccolta, const RigaSelIva &r) {
                 Voce v = raccolta.Chiudi();
-                if (altroMotore)
-                    return;
                 NonAggiornata(v);
-                const QString luogo =
-                    prima.annoIva > 0 && prima.annoIva < anno && prima.periodoIva >= 1 &&
-                            prima.periodoIva <= 12
-                        ? QStringLiteral("periodo IVA %1/%2").arg(prima.periodoIva).arg(prima.annoIva)
-                        : QStringLiteral("registrata il %1")
-                              .arg(prima.dataReg.toString(QStringLiteral("dd/MM/yyyy")));
+                const CollocazioneIva::Mese luogo = CollocazioneIva::Di(r.annoIva, r.periodoIva, r.dataReg);
                 v.cause.insert(
                     std::find_if(v.cause.begin(), v.cause.end(),
                                  [](const Causa &c) { return c.motivo == Motivo::NonAggiornata; }) +
                         1,
-                    {Motivo::NonAggiornata, luogo, {}});
+                    {Motivo::NonAggiornata,
+                     CollocazioneIva::PerProprioPeriodo(r.annoIva, r.periodoIva)
+                         ? QStringLiteral("periodo IVA %1/%2").arg(luogo.mese).arg(luogo.anno)
+                         : QStringLiteral("registrata il %1")
+                               .arg(r.dataReg.toString(QStringLiteral("dd/MM/yyyy"))),
+                     {}});
                 nomina(std::move(v));
             });
         return {};

@@ -84,19 +84,21 @@ private:
 void SenzaDatiDellaLiquidazione(Voce &v, qint16 anno, const QString &attivita);
 
 // The registrations of a settlement's period (months meseDa to meseA of the VAT year anno, 1 to
-// 12 for the year) that it would not count for the VAT activity: those whose destination is the
-// period, and those without one that the period holds by their registration date, else by their
-// year. A registration of another of the company's activities is that one's. Not VAT-updated
-// counts only for a definitive run (a trial simulates the update). Each one named goes to nomina;
-// the answer is empty, or the text of a failed reading.
+// 12 for the year) that it would not count for the VAT activity: those the rule of CollocazioneIva
+// places in the period; and, without a destination, those registered on the period's days, or
+// without a date and in no month of its year. Each is decided by its engine (a cash-basis invoice as the
+// cash-basis pass decides it); a registration of another of the company's activities is that one's. Not
+// VAT-updated counts only for a definitive run (a trial simulates the update). Each one named goes
+// to nomina; the answer is empty, or the text of a failed reading.
 QString DiLiquidazione(DbConnessioni &db, const QString &conn, qint16 anno, int meseDa, int meseA,
                        const QString &attivita, bool definitiva, const DestinazioneIva::Regime &regime,
                        const std::function<void(Voce &&)> &nomina);
 
-// The ordinary registrations not yet VAT-updated of the years before anno, by their registration date
-// or their VAT year and month, that put a settlement's simulation range in another year; each with
-// what places it there. The answer is empty, or the text of a failed reading.
-QString NonAggiornatePrima(DbConnessioni &db, const QString &conn, qint16 anno,
+// The registrations not yet VAT-updated, of either engine, that the rule of CollocazioneIva places in
+// a month before month mese of anno (1: in an earlier year), or that it places in no month registered
+// before it: those that put a settlement's first registration to update before its period. Each is
+// named with what places it there. The answer is empty, or the text of a failed reading.
+QString NonAggiornatePrima(DbConnessioni &db, const QString &conn, qint16 anno, int mese,
                            const DestinazioneIva::Regime &regime, const std::function<void(Voce &&)> &nomina);
 
 } // namespace CensimentoIva

@@ -1,5 +1,6 @@
 #include "RigaSelIva.h"
 
+#include "CollocazioneIva.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
 #include "UtilComuni.h"
@@ -98,11 +99,10 @@ QString RigaSelIva::SelectFrom()
 
 void RigaSelIva::CalcolaAnniPeriodi(RigaSelIva &r)
 {
-    const QDate &reg = r.dataReg;
-    r.annoDataReg = static_cast<qint16>(r.annoIva != 0 ? r.annoIva : (reg.isValid() ? reg.year() : 0));
-    r.periodoDataReg =
-        static_cast<qint16>(r.periodoIva != 0 ? r.periodoIva : (reg.isValid() ? reg.month() : 0));
-    const QDate &doc = r.dataDoc.isValid() ? r.dataDoc : reg;
+    const CollocazioneIva::Mese mese = CollocazioneIva::Di(r.annoIva, r.periodoIva, r.dataReg);
+    r.annoDataReg = static_cast<qint16>(mese.anno);
+    r.periodoDataReg = static_cast<qint16>(mese.mese);
+    const QDate &doc = r.dataDoc.isValid() ? r.dataDoc : r.dataReg;
     r.annoDataDoc = static_cast<qint16>(doc.isValid() ? doc.year() : 0);
     r.periodoDataDoc = static_cast<qint16>(doc.isValid() ? doc.month() : 0);
 }

@@ -69,7 +69,6 @@ struct RigaSelIva {
     static QString Da();
     // Reads the current row of a query built on SelectFrom().
     static RigaSelIva Leggi(const QSqlQuery &q);
-    // VAT year and month of a registration: the entry's own when set and not 0, else the
-    // registration date's.
+    // VAT year and month of a registration (CollocazioneIva::Di), and the document's.
     static void CalcolaAnniPeriodi(RigaSelIva &r);
 };

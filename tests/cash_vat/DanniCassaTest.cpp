@@ -342,6 +342,67 @@ TEST_P(DanniCassa, RegistrazioniDanneggiate)
     }
 }
 
+// A sale of 20/02/2023 of 1.000,00 + 220,00 at 22 % under book V/03 of the monthly activity "01",
+// updated for real in 2023 and never collected: its VAT falls due on 20/02/2024 (art. 32-bis c.1
+// D.L. 83/2012), which the update of January and February 2024 books. The expiry pass found
+// the period through the book of 2024 or of the two years after: with the book of 2023 alone it
+// found no activity, read the monthly activity as quarterly and wrote the 220,00 in period 1, under
+// a key of 2024 that no settlement reads; with the book of 2025 too, in February under that key. It
+// now asks the VAT update's decision, as a collection does: the sound company (a book in every year)
+// has it in February of 2024; a damaged one names the invoice, keeps its header open and writes
+// nothing of it.
+TEST_P(DanniCassa, ScadenzaNelPeriodoDellaDecisioneONominata)
+{
+    const struct {
+        const char *nome;
+        QList<int> anni; // the years of book V/03
+    } casi[] = {
+        {"registro in ogni anno", {2023, 2024, 2025}},
+        {"registro solo nel 2023", {2023}},
+        {"registro nel 2023 e nel 2025", {2023, 2025}},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        az = std::make_unique<AziendaCassa>(GetParam());
+        for (int anno : c.anni)
+            az->az.Libro(anno, "V", "03", "01");
+        Doc fattura;
+        fattura.data = QDate(2023, 2, 20);
+        fattura.numDoc = "S1";
+        fattura.pref = "03";
+        fattura.righe = {{"22", E("1000"), E("220")}};
+        const int numero = az->Registra(fattura);
+        ASSERT_EQ(Corri(*az, Rq("01/02/2023", "28/02/2023", 0, "+", 0)), "");
+        // As the settlement's trial of February simulates it, from its open headers (the giro entry
+        // of a real expiry is the journal's, which this program does not post).
+        QString errore;
+        ASSERT_EQ(IvaPerCassa::CopiaTesApertiInApp(az->az.dbc, az->az.conn, az->Lettore(), "29/02/2024", true,
+                                                   &errore),
+                  0)
+            << errore.toStdString();
+        const QString testo = Corri(*az, Rq("01/01/2024", "29/02/2024", 1, "+", 0));
+        const Valuta scaduta =
+            az->Importo("SELECT SUM(ImpostaIvaCassaIncPagScad) FROM IvaProgApp WHERE Anno = 2024");
+        if (c.anni.contains(2024)) {
+            EXPECT_EQ(testo, "");
+            EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPagScad", 2024, 2, "22", "V", "03"),
+                      E("220"));
+            EXPECT_EQ(scaduta, E("220"));
+            EXPECT_EQ(az->Testo("SELECT Saldato FROM MovPnCassaTesApp"), "S");
+        } else {
+            EXPECT_EQ(
+                testo,
+                QString("\r\n Impossibile inserire riga iva di incasso oltre un anno Fattura A S1 20/02/2023"
+                        " Conto 20-01-0001 perchè resterebbe fuori dalle liquidazioni IVA: Reg.Nr. %1 Anno"
+                        " 2023 registro V prefisso \"03\": manca il registro IVA del suo tipo e prefisso nel"
+                        " 2024")
+                    .arg(numero));
+            EXPECT_EQ(scaduta, Valuta());
+            EXPECT_EQ(az->Testo("SELECT Saldato FROM MovPnCassaTesApp"), "N");
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, DanniCassa, testing::Values(false, true), NomeBackend);
 
 } // namespace

@@ -130,6 +130,43 @@ TEST_P(DateCassa, PrimaDataDaElaborare)
     EXPECT_TRUE(Prima("31/03/2024").trovata); // an end without "S" is no end
 }
 
+// An invoice not updated whose own VAT year or month places it before its date counts from the
+// first day of that month, as the invoice pass takes it by that month (the settlement's first date
+// to simulate is before the period's end); one that the rule places in no month counts on its date.
+// The search counted an invoice only on its registration date: one dated 10/04 of VAT month March
+// was not found by a bound of 31/03.
+TEST_P(DateCassa, PrimaDataNelMeseDellaRegola)
+{
+    const struct {
+        const char *nome;
+        QDate data;
+        int annoIva, periodoIva; // 0: Null
+        bool trovata;
+        QDate attesa;
+    } casi[] = {
+        {"mese IVA 3 senza anno", {2024, 4, 10}, 0, 3, true, {2024, 3, 1}},
+        {"anno e mese IVA di febbraio", {2024, 4, 10}, 2024, 2, true, {2024, 2, 1}},
+        {"anno IVA 2023 senza mese", {2024, 4, 10}, 2023, 0, true, {2023, 4, 1}},
+        {"mese IVA 13: sulla sua data", {2024, 3, 20}, 2024, 13, true, {2024, 3, 20}},
+        {"mese IVA 13 dopo il limite", {2024, 4, 10}, 2024, 13, false, {}},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        az = std::make_unique<AziendaCassa>(GetParam());
+        Doc f;
+        f.data = c.data;
+        f.annoIva = c.annoIva;
+        f.periodoIva = c.periodoIva;
+        f.righe = {{"22", E("100"), E("22")}};
+        az->Registra(f);
+        const Esito e = Prima("31/03/2024");
+        EXPECT_EQ(e.trovata, c.trovata) << e.data.toString(Qt::ISODate).toStdString();
+        if (c.trovata) {
+            EXPECT_EQ(e.data, c.attesa);
+        }
+    }
+}
+
 TEST_P(DateCassa, TestateApertePerDataEffettivaDiScadenza)
 {
     // A customer under an insolvency procedure from 15/01 to 30/06.

@@ -40,7 +40,8 @@ protected:
             const QString p = piano.toLower();
             EXPECT_TRUE(p.contains(indice.toLower() + QStringLiteral(" on ") + tabella.toLower()) ||
                         p.contains(QStringLiteral("using ") + indice.toLower() + QStringLiteral(" on ") +
-                                   tabella.toLower()))
+                                   tabella.toLower()) ||
+                        p.contains(QStringLiteral("index scan on ") + indice.toLower()))
                 << piano.toStdString();
             EXPECT_FALSE(p.contains(QStringLiteral("seq scan on ") + tabella.toLower()))
                 << piano.toStdString();
@@ -85,6 +86,12 @@ TEST_P(PianiCassa, UnGiornoLeggeSoloIlSuoGiorno)
         const auto [periodo, valoriPeriodo] = MotoreCassa::SqlFattureDelPeriodo(
             MotoreDb(), rq, true, false, std::pair<qint16, qint32>{2024, 1});
         AttraversoIndice(Piano(periodo, valoriPeriodo), "MovPnTes", Chiave());
+        // Those the run takes by the VAT period their own VAT year or month gives, when it reads them
+        // all: through the VAT period's index, where it read the whole table.
+        const auto [periodi, valoriPeriodi] =
+            MotoreCassa::SqlFattureDelPeriodo(MotoreDb(), rq, true, false, std::nullopt);
+        AttraversoIndice(Piano(periodi, valoriPeriodi), "MovPnTes",
+                         GetParam() ? "movpntes_annoiva" : "MovPnTes_AnnoIva");
         const auto [pagamenti, valoriPagamenti] = MotoreCassa::SqlPagamenti(MotoreDb(), rq, true, false);
         AttraversoIndice(Piano(pagamenti, valoriPagamenti), "MovPnTes",
                          GetParam() ? "movpntes_datareg" : "MovPnTes_DataReg");

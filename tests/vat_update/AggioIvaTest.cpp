@@ -2,7 +2,9 @@
 #include "Attesa.h"
 #include "AziendaProva.h"
 #include "CensimentoIva.h"
+#include "CollocazioneIva.h"
 #include "DbDialetto.h"
+#include "DbIva.h"
 #include "StampaQt.h"
 
 #include "Globali.h"
@@ -462,10 +464,13 @@ TEST_P(AggioIvaDb, SelezionePerDataOPeriodoIvaStatoENumeri)
         AggioIva::AggiornaIva(rq, st).startsWith("Errore durante la simulazione dell'aggiornamento IVA"));
 }
 
-// The selection in parts reads the rows of one statement over the date range or the explicit VAT
-// period, in its order by date (a registration without a date where the backend sorts one): the
-// period's registrations dated before the range, the range's own through the date index, the
-// period's dated after it.
+// The selection in parts reads, in the order of one statement by date (a registration without a
+// date where the backend sorts one), the registrations of the date range and those that the rule of
+// the decision (CollocazioneIva) places in the range's months by their own VAT year or month,
+// whatever their date: a VAT month with a VAT year Null or 0 (the date's year), a VAT year with a
+// VAT month Null or 0 (the date's month), both. The selection took a VAT period only when both were
+// set, and the rows placed by one of them alone were left to an update that placed them elsewhere.
+// With them the rows no month holds without a date, of the range's years, read to be named.
 TEST_P(AggioIvaDb, SelezioneInPartiComeUnaSolaIstruzione)
 {
     auto reg = [&](const QDate &data, int annoIva, int periodoIva, const QString &statoIva = {}) {
@@ -476,6 +481,12 @@ TEST_P(AggioIvaDb, SelezioneInPartiComeUnaSolaIstruzione)
         r.righe = {{"22", E("10"), E("2.2")}, {"10", E("10"), E("1")}};
         return az->Registra(r);
     };
+    const auto imposta = [&](int numero, const QString &colonne, int anno = 2024) {
+        az->Esegui(QString("UPDATE MovPnTes SET %1 WHERE Anno = %2 AND NumReg = %3")
+                       .arg(colonne)
+                       .arg(anno)
+                       .arg(numero));
+    };
     reg(QDate(2024, 5, 1), 2024, 3);                       // its period after the range: never read
     reg(QDate(2024, 3, 5), 2024, 2);                       // after the range, its period in it
     reg(QDate(2024, 2, 1), 0, 0);                          // in the range
@@ -484,7 +495,17 @@ TEST_P(AggioIvaDb, SelezioneInPartiComeUnaSolaIstruzione)
     reg(QDate(2024, 1, 10), 0, 0, "A");                    // in the range, updated
     reg(QDate(2024, 1, 3), 2023, 12);                      // in the range, its period before it
     const int senzaData = reg(QDate(2024, 4, 1), 2024, 1); // without a date, its period in the range
-    az->Esegui(QString("UPDATE MovPnTes SET DataReg = NULL WHERE NumReg = %1").arg(senzaData));
+    imposta(senzaData, "DataReg = NULL");
+    reg(QDate(2024, 4, 10), 0, 2);                                         // VAT year Null: February
+    imposta(reg(QDate(2024, 4, 11), 0, 1), "AnnoIva = 0");                 // VAT year 0: January
+    reg(QDate(2024, 4, 12), 0, 3);                                         // VAT year Null: March
+    reg(QDate(2023, 4, 12), 0, 2);                                         // February of 2023
+    reg(QDate(2023, 2, 13), 2024, 0);                                      // VAT month Null: February
+    imposta(reg(QDate(2023, 1, 14), 2024, 0), "PeriodoIva = 0", 2023);     // VAT month 0: January
+    reg(QDate(2024, 4, 15), 2024, 0);                                      // April
+    imposta(reg(QDate(2024, 4, 16), 0, 0), "AnnoIva = 0, PeriodoIva = 0"); // April
+    imposta(reg(QDate(2024, 4, 17), 2024, 13), "PeriodoIva = 13");         // in no month
+    imposta(reg(QDate(2024, 4, 18), 0, 2), "DataReg = NULL");              // in no month, without a date
     AziendaProva::Reg prima{QDate(2023, 12, 20), "FV"}; // before the range, its period in it
     prima.annoIva = 2024;
     prima.periodoIva = 1;
@@ -496,63 +517,87 @@ TEST_P(AggioIvaDb, SelezioneInPartiComeUnaSolaIstruzione)
         " INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
         " LEFT JOIN TabIva ON MovPnIva.Iva = TabIva.Iva";
     const QString ordine = " ORDER BY MovPnTes.DataReg, MovPnTes.NumReg, MovPnTes.Anno, MovPnIva.RigaIva";
-    auto righe = [&](const QString &where, const QVariantList &valori) {
+    auto righe = [&](const QString &where, const QVariantList &valori,
+                     const std::function<bool(const QSqlQuery &)> &prendi = {}) {
         QSqlQuery q(az->db());
-        EXPECT_TRUE(
-            q.prepare("SELECT MovPnTes.Anno, MovPnTes.NumReg, MovPnIva.RigaIva" + da + where + ordine));
+        EXPECT_TRUE(q.prepare("SELECT MovPnTes.Anno, MovPnTes.NumReg, MovPnIva.RigaIva, MovPnTes.DataReg,"
+                              " MovPnTes.AnnoIva, MovPnTes.PeriodoIva" +
+                              da + where + ordine));
         for (int i = 0; i < valori.size(); ++i)
             q.bindValue(i, valori[i]);
         EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
         QStringList r;
         while (q.next())
-            r << q.value(0).toString() + "/" + q.value(1).toString() + "/" + q.value(2).toString();
+            if (!prendi || prendi(q))
+                r << q.value(0).toString() + "/" + q.value(1).toString() + "/" + q.value(2).toString();
         return r;
     };
     const QDate inizio(2024, 1, 1), fine(2024, 2, 29);
+    const auto mesi = CollocazioneIva::Mesi::DelleDate(inizio, fine);
+    // What the decision places in the range's months by its own VAT year or month, or dates in the
+    // range; without a date and in no month, of the range's year.
+    const auto nellIntervallo = [&](const QSqlQuery &q) {
+        const QDate data = DbIva::AData(q.value(3));
+        const int annoIva = q.value(4).toInt(), periodoIva = q.value(5).toInt();
+        const CollocazioneIva::Mese mese = CollocazioneIva::Di(annoIva, periodoIva, data);
+        if (data.isValid())
+            return (data >= inizio && data <= fine) ||
+                   (CollocazioneIva::PerProprioPeriodo(annoIva, periodoIva) && mesi.Contiene(mese));
+        return mese.Valido() ? mesi.Contiene(mese)
+                             : CollocazioneIva::AnnoSenzaData(annoIva, q.value(0).toInt()) == 2024;
+    };
     for (const auto &[piu, tutti] :
          {std::pair{true, false}, std::pair{false, false}, std::pair{true, true}}) {
         SCOPED_TRACE(testing::Message() << (piu ? "+" : "-") << (tutti ? " every state" : ""));
-        // The single statement of the run before it was split.
-        QString where =
-            " WHERE ((MovPnTes.DataReg >= ? AND MovPnTes.DataReg <= ?)"
-            " OR (MovPnTes.AnnoIva IS NOT NULL AND MovPnTes.PeriodoIva IS NOT NULL"
-            " AND MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ?))"
-            " AND (MovPnTes.IvaPerCassa IS NULL OR MovPnTes.IvaPerCassa = 'N')";
-        QVariantList valori = {inizio, fine, 2024, 1, 2};
+        QString where = " WHERE (MovPnTes.IvaPerCassa IS NULL OR MovPnTes.IvaPerCassa = 'N')";
+        QVariantList valori;
         if (!tutti) {
             where += piu ? " AND MovPnTes.StatoIva IS NULL" : " AND MovPnTes.StatoIva = ?";
             if (!piu)
                 valori << "A";
         }
-        const QStringList attese = righe(where, valori);
-        EXPECT_EQ(attese.size(), tutti ? 15 : piu ? 13 : 2);
+        const QStringList attese = righe(where, valori, nellIntervallo);
+        EXPECT_EQ(attese.size(), tutti ? 25 : piu ? 23 : 2);
         RichiestaAggiornaIva rq;
         QStringList lette;
         const auto parti =
             AggioIva::Selezione(rq, inizio, fine, piu, tutti,
                                 GetParam() ? DbDialetto::Motore::PostgreSQL : DbDialetto::Motore::SQLite);
-        ASSERT_EQ(parti.size(), 3u);
+        ASSERT_EQ(parti.size(), 4u);
         for (const auto &parte : parti)
             lette += righe(parte.where, parte.valori);
         EXPECT_EQ(lette, attese);
-        // The range's own through the date index.
+        // The range's own through the date index; those before and after it through the VAT
+        // period's (the dates bound them, on the server through the date index too). Those without a
+        // date are read whole on the embedded database, whose date rule no index holds.
         QSqlQuery q(az->db());
         if (GetParam())
             az->Esegui("SET enable_seqscan = off");
-        ASSERT_TRUE(q.prepare(
-            (GetParam() ? "EXPLAIN SELECT MovPnTes.Anno" : "EXPLAIN QUERY PLAN SELECT MovPnTes.Anno") + da +
-            parti[1].where + ordine));
-        for (int i = 0; i < parti[1].valori.size(); ++i)
-            q.bindValue(i, parti[1].valori[i]);
-        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        QStringList piano;
-        while (q.next())
-            piano << q.value(GetParam() ? 0 : 3).toString();
+        const std::size_t primaDatata = GetParam() ? 0 : 1;
+        for (std::size_t i = primaDatata; i < primaDatata + 3; ++i) {
+            ASSERT_TRUE(q.prepare(
+                (GetParam() ? "EXPLAIN SELECT MovPnTes.Anno" : "EXPLAIN QUERY PLAN SELECT MovPnTes.Anno") +
+                da + parti[i].where + ordine));
+            for (int v = 0; v < parti[i].valori.size(); ++v)
+                q.bindValue(v, parti[i].valori[v]);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+            QStringList piano;
+            while (q.next())
+                piano << q.value(GetParam() ? 0 : 3).toString();
+            const QString testo = piano.join("\n");
+            SCOPED_TRACE(testo.toStdString());
+            // The server's planner may rather bound those before and after by their dates.
+            const bool dellIntervallo = i == primaDatata + 1;
+            if (GetParam())
+                EXPECT_TRUE(testo.contains("movpntes_datareg") ||
+                            (!dellIntervallo && testo.contains("movpntes_annoiva")));
+            else
+                EXPECT_TRUE(testo.contains(dellIntervallo ? "MovPnTes USING INDEX MovPnTes_DataReg"
+                                                          : "MovPnTes USING INDEX MovPnTes_AnnoIva"));
+            EXPECT_FALSE(testo.contains(GetParam() ? "Seq Scan on movpntes" : "SCAN MovPnTes"));
+        }
         if (GetParam())
             az->Esegui("RESET enable_seqscan");
-        EXPECT_TRUE(piano.join("\n").contains(GetParam() ? "movpntes_datareg on movpntes"
-                                                         : "SEARCH MovPnTes USING INDEX MovPnTes_DataReg"))
-            << piano.join("\n").toStdString();
     }
 }
 

@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace
 {
@@ -355,7 +357,7 @@ bool frmChiuIva::ControllaDateSimulazione()
         // put it there are named.
         CensimentoIva::Elenco prima;
         const QString errore = CensimentoIva::NonAggiornatePrima(
-            *m_ctx.db, m_ctx.conn, static_cast<qint16>(a.year()), RegimeIvaCassa(),
+            *m_ctx.db, m_ctx.conn, static_cast<qint16>(a.year()), 1, RegimeIvaCassa(),
             [&prima](CensimentoIva::Voce &&v) { prima.Aggiungi(std::move(v)); });
         if (!errore.isEmpty())
             return rifiuta(errore, false);
@@ -370,18 +372,24 @@ bool frmChiuIva::ControllaDateSimulazione()
     }
     if (TipoElab() != ChiuIva::TipoElab::Prova) {
         // Those of the period are named with what keeps them out (a causal the table lacks leaves
-        // one for ever out of the update).
+        // one for ever out of the update), then those of earlier periods, of either engine, with
+        // what places them there (a cash-basis invoice the cash-basis update refused stays there).
         const ChiuIva::PeriodoLiquidazione p = PeriodoCorrente();
         const auto [meseDa, meseA] = MesiPeriodo();
         CensimentoIva::Elenco fuori;
         bool nonAggiornate = false;
-        const QString errore =
-            CensimentoIva::DiLiquidazione(*m_ctx.db, m_ctx.conn, p.anno, meseDa, meseA, p.attivita, true,
-                                          RegimeIvaCassa(), [&](CensimentoIva::Voce &&v) {
-                                              nonAggiornate =
-                                                  nonAggiornate || v.Ha(CensimentoIva::Motivo::NonAggiornata);
-                                              fuori.Aggiungi(std::move(v));
-                                          });
+        std::set<std::pair<qint16, qint32>> nominate;
+        const auto nomina = [&](CensimentoIva::Voce &&v) {
+            if (!nominate.insert({v.anno, v.numReg}).second)
+                return;
+            nonAggiornate = nonAggiornate || v.Ha(CensimentoIva::Motivo::NonAggiornata);
+            fuori.Aggiungi(std::move(v));
+        };
+        QString errore = CensimentoIva::DiLiquidazione(*m_ctx.db, m_ctx.conn, p.anno, meseDa, meseA,
+                                                       p.attivita, true, RegimeIvaCassa(), nomina);
+        if (errore.isEmpty())
+            errore = CensimentoIva::NonAggiornatePrima(*m_ctx.db, m_ctx.conn, p.anno, meseDa,
+                                                       RegimeIvaCassa(), nomina);
         if (!errore.isEmpty())
             return rifiuta(errore, false);
         const QString elenco = nonAggiornate ? QStringLiteral(":\r\n") + fuori.Testo() : QString();

@@ -78,6 +78,22 @@ QString DataONull(Motore m, const QString &colonna)
     return QStringLiteral("data_o_null(%1)").arg(colonna);
 }
 
+QString AnnoMese(Motore m, const QString &colonna)
+{
+    switch (m) {
+    case Motore::SQLite:
+        return QStringLiteral("CAST(strftime('%Y%m', %1) AS INTEGER)").arg(DataONull(m, colonna));
+    case Motore::PostgreSQL:
+        return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) * 100 + EXTRACT(MONTH FROM %1) AS INTEGER)")
+            .arg(colonna);
+    case Motore::SqlServer:
+        return QStringLiteral("(YEAR(%1) * 100 + MONTH(%1))").arg(colonna);
+    case Motore::AltroOdbc:
+        break;
+    }
+    return QStringLiteral("({fn YEAR(%1)} * 100 + {fn MONTH(%1)})").arg(colonna);
+}
+
 QString Indicatore(const QString &colonna)
 {
     return QStringLiteral("UPPER(TRIM(COALESCE(%1, '')))").arg(colonna);

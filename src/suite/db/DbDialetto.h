@@ -38,6 +38,9 @@ QString NulliPrimi(Motore m, const QString &espressione);
 // rule (FunzioniSqlite), so SQL and the values read agree on every text. The servers hold only
 // dates in such columns: there the column stands.
 QString DataONull(Motore m, const QString &colonna);
+// The month of a date column as year * 100 + month (202403 for any day of March 2024), an integer,
+// or Null when the column holds no date by DataONull's rule.
+QString AnnoMese(Motore m, const QString &colonna);
 // A flag or state column as every reader compares it: trimmed, upper case, '' for Null, so that a
 // blank flag reads as none on both databases, as the values read in C++ do (IndicatoreDi).
 QString Indicatore(const QString &colonna);

@@ -43,11 +43,11 @@ EsitoDatiIniziali LeggiDatiIniziali(DbConnessioni &db, const QString &conn, qint
                                     const QString &attivita);
 
 // The earliest registration date from which the VAT update has still to be simulated for a
-// period ending on dataFinPer: the first ordinary registration with VAT lines not yet
-// VAT-updated dated up to the period's end, or the first day of the earliest VAT month, up to
-// the period's last month meseFin of the year (0 at the annual closing: only earlier years), of
-// such a registration dated after the period or without a date. Cash-basis registrations never
-// count here.
+// period ending on dataFinPer: of the ordinary registrations with VAT lines not yet VAT-updated,
+// the first date of those their date places (or, placed in no month, names) up to the period's
+// end, or the first day of the earliest VAT month of those their own VAT year or month places in
+// the period's last month meseFin of the year or before it (0 at the annual closing: the year's
+// last), by the rule of CollocazioneIva. Cash-basis registrations never count here.
 struct EsitoNonAggiornati {
     QDate primaData; // not valid when nothing is pending
     QString errore;  // a failed search; primaData keeps what was found before it

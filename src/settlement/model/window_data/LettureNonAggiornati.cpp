@@ -1,5 +1,6 @@
 #include "LettureChiuIva.h"
 
+#include "CollocazioneIva.h"
 #include "Data.h"
 #include "DbConnessioni.h"
 #include "SelezioneAperta.h"
@@ -8,28 +9,40 @@
 namespace LettureChiuIva
 {
 
+namespace
+{
+QList<Variant> Parametri(const QVariantList &valori)
+{
+    QList<Variant> p;
+    for (const QVariant &v : valori)
+        p << (v.metaType().id() == QMetaType::QDate ? Variant(v.toDate()) : Variant(qint32(v.toInt())));
+    return p;
+}
+} // namespace
+
 EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, const QDate &dataFinPer,
                                       qint16 anno, int meseFin)
 {
     EsitoNonAggiornati esito;
+    const DbDialetto::Motore motore = db.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite);
     // A registration without a state has not been through the VAT update; one without the
     // cash-basis mark is an ordinary one: a blank flag is none, as the update reads it.
     const QString nonAggiornata = DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva"));
     const QString ivaPerCassa = DbDialetto::Indicatore(QStringLiteral("MovPnTes.IvaPerCassa"));
+    const QString da = QStringLiteral(" FROM MovPnTes INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno"
+                                      " AND MovPnTes.NumReg = MovPnIva.NumReg WHERE ") +
+                       nonAggiornata + QStringLiteral(" AND ") + ivaPerCassa +
+                       QStringLiteral(" IN ('', 'N') AND ");
     {
-        // Text that is no date, below or above every date, would hide the first dated one.
+        // Those their date places, or names, up to the period's end. Text that is no date, below
+        // or above every date, would hide the first dated one.
+        const CollocazioneIva::Condizione perData =
+            CollocazioneIva::PerDataNeiGiorni(motore, QDate(), dataFinPer);
         SelezioneAperta sel(db, conn,
-                            QStringLiteral("SELECT MIN(%1) AS DataReg FROM MovPnTes INNER JOIN MovPnIva"
-                                           " ON MovPnTes.Anno = MovPnIva.Anno"
-                                           " AND MovPnTes.NumReg = MovPnIva.NumReg"
-                                           " WHERE %3"
-                                           " AND %2"
-                                           " AND %4 IN ('', 'N')")
-                                .arg(db.DataONull(conn, QStringLiteral("MovPnTes.DataReg")),
-                                     db.ConfrontaData(conn, QStringLiteral("MovPnTes.DataReg"),
-                                                      DbDialetto::Confronto::FinoAlGiorno),
-                                     nonAggiornata, ivaPerCassa),
-                            {Variant(dataFinPer)});
+                            QStringLiteral("SELECT MIN(%1) AS DataReg")
+                                    .arg(db.DataONull(conn, QStringLiteral("MovPnTes.DataReg"))) +
+                                da + perData.sql,
+                            Parametri(perData.valori));
         if (!sel.Aperta()) {
             esito.errore = sel.Errore();
             return esito;
@@ -40,24 +53,14 @@ EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, co
                 esito.primaData = data;
         }
     }
-    // Registrations dated after the period, or without a date, that belong to it, or to an earlier
-    // period, by their VAT year and month.
-    SelezioneAperta sel(
-        db, conn,
-        QStringLiteral("SELECT MIN(MovPnTes.PeriodoIva + MovPnTes.AnnoIva * 100) AS Periodo"
-                       " FROM MovPnTes"
-                       " WHERE ") +
-            nonAggiornata + QStringLiteral(" AND (") +
-            db.ConfrontaData(conn, QStringLiteral("MovPnTes.DataReg"), DbDialetto::Confronto::DopoIl) +
-            QStringLiteral(" OR ") + db.DataONull(conn, QStringLiteral("MovPnTes.DataReg")) +
-            QStringLiteral(" IS NULL)"
-                           " AND MovPnTes.AnnoIva > 0"
-                           " AND MovPnTes.PeriodoIva BETWEEN 1 AND 12"
-                           " AND ((MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva <= ?)"
-                           " OR MovPnTes.AnnoIva < ?)"
-                           " AND ") +
-            ivaPerCassa + QStringLiteral(" IN ('', 'N')"),
-        {Variant(dataFinPer), Variant(anno), Variant(qint16(meseFin)), Variant(anno)});
+    // Those their own VAT year or month places in the period or before it, wherever their date: from
+    // the first day of that month. The annual closing's period is the year.
+    const CollocazioneIva::Condizione proprio = CollocazioneIva::ProprioPeriodoNei(
+        motore, CollocazioneIva::Mesi::FinoA(anno, meseFin >= 1 && meseFin <= 12 ? meseFin : 12));
+    SelezioneAperta sel(db, conn,
+                        QStringLiteral("SELECT MIN(") + CollocazioneIva::ChiaveProprioPeriodo(motore) +
+                            QStringLiteral(") AS Periodo") + da + proprio.sql,
+                        Parametri(proprio.valori));
     if (!sel.Aperta()) {
         esito.errore = sel.Errore();
         return esito;

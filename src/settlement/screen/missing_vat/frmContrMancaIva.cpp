@@ -1,6 +1,7 @@
 #include "frmContrMancaIva.h"
 
 #include "AziendaUtilFinestre.h"
+#include "CollocazioneIva.h"
 #include "Data.h"
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
@@ -113,19 +114,18 @@ bool frmContrMancaIva::ContrIva(const QString &psDataRegDa, const QString &psDat
     try {
         const QDate da = DataRange(psDataRegDa);
         const QDate a = DataRange(psDataRegA);
-        // By date, or by VAT year and month (both set) in the first date's year; and the VAT line
-        // of the join is missing.
-        const QString w =
-            QStringLiteral(" WHERE ((") +
-            m_db.IntervalloDate(m_conn, QStringLiteral("MovPnTes.DataReg"), true, true) +
-            QStringLiteral(
-                ") OR ("
-                " NOT (MovPnTes.AnnoIva IS NULL OR MovPnTes.AnnoIva = 0)"
-                " AND NOT (MovPnTes.PeriodoIva IS NULL OR MovPnTes.PeriodoIva = 0)"
-                " AND MovPnTes.AnnoIva = ? AND MovPnTes.PeriodoIva >= ? AND MovPnTes.PeriodoIva <= ?))"
-                " AND MovPnIva.RigaIva IS NULL");
-        const QList<Variant> valoriW = {Variant(da), Variant(a), Variant(qint16(da.year())),
-                                        Variant(qint16(da.month())), Variant(qint16(a.month()))};
+        // As the VAT update selects the range: by date, or by the VAT year or month of its own
+        // that places it in the range's months; and the VAT line of the join is missing.
+        const CollocazioneIva::Condizione proprio =
+            CollocazioneIva::ProprioPeriodoNei(m_db.MotoreDi(m_conn).value_or(DbDialetto::Motore::SQLite),
+                                               CollocazioneIva::Mesi::DelleDate(da, a));
+        const QString w = QStringLiteral(" WHERE ((") +
+                          m_db.IntervalloDate(m_conn, QStringLiteral("MovPnTes.DataReg"), true, true) +
+                          QStringLiteral(") OR ") + proprio.sql +
+                          QStringLiteral(") AND MovPnIva.RigaIva IS NULL");
+        QList<Variant> valoriW = {Variant(da), Variant(a)};
+        for (const QVariant &v : proprio.valori)
+            valoriW << Variant(qint32(v.toInt()));
         // A detail line with a VAT code whose VAT line is missing; or a receipts registration
         // without any VAT line. An empty code is no code, as Null and "0" are.
         const QString sql =

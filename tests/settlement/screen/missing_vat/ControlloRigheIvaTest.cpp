@@ -112,7 +112,7 @@ protected:
         // Dated March, VAT month February: in February's check.
         Reg(2025, 5, "FV", {2025, 3, 5}, qint16(2025), qint16(2), {"22"}, {});
         Reg(2025, 6, "FV", {2025, 3, 6}, qint16(2025), qint16(3), {"22"}, {});
-        // A VAT month without a VAT year does not count.
+        // A VAT month without a VAT year: of its date's year, as the VAT update places it.
         Reg(2025, 7, "FV", {2025, 1, 20}, nessuno, qint16(2), {"22"}, {});
         // Complete, the codes written in another case.
         Reg(2025, 8, "FV", {2025, 2, 14}, nessuno, nessuno, {"22", "n41"}, {"22", "N41"});
@@ -161,16 +161,16 @@ struct CasoElenco {
 
 const CasoElenco Casi[] = {
     // February: the invoice missing its 4 % line once, the receipts, and the registrations of
-    // other dates whose VAT month is February of 2025.
-    {"febbraio", "01/02/2025", "28/02/2025", {{2024, 50}, {2025, 1}, {2025, 3}, {2025, 5}}},
-    // Across the year end the VAT months run from December to January of 2025: none, so only
-    // the dates count (not the registration of VAT month January 2026).
-    {"dicembre_gennaio", "01/12/2025", "31/01/2026", {{2025, 20}}},
-    // The VAT months are those of the first date's year: February 2025 in, February 2026 out.
-    {"anno_della_prima_data",
+    // other dates whose VAT month is February of 2025, with a VAT year or of the date's year.
+    {"febbraio", "01/02/2025", "28/02/2025", {{2024, 50}, {2025, 1}, {2025, 3}, {2025, 5}, {2025, 7}}},
+    // Across the year end the VAT months run from December 2025 to January 2026: the registration of
+    // VAT month January 2026 too. They read it as the 2025 ones, and left it to no check.
+    {"dicembre_gennaio", "01/12/2025", "31/01/2026", {{2025, 20}, {2026, 2}}},
+    // The VAT months run from the first date's to the last's: February 2025 and February 2026 in.
+    {"dalla_prima_allultima_data",
      "15/01/2025",
      "31/03/2026",
-     {{2024, 50}, {2025, 1}, {2025, 3}, {2025, 5}, {2025, 6}, {2025, 7}, {2025, 20}, {2026, 2}}},
+     {{2024, 50}, {2025, 1}, {2025, 3}, {2025, 5}, {2025, 6}, {2025, 7}, {2025, 20}, {2026, 1}, {2026, 2}}},
     {"nulla_manca", "01/06/2025", "30/06/2025", {}},
 };
 

@@ -10,6 +10,7 @@
 #include "DbConnessioni.h"
 #include "EsecuzioneProva.h"
 #include "Globali.h"
+#include "IvaPerCassa.h"
 #include "OpzioniDemo.h"
 #include "OsservaAnteprima.h"
 #include "StChiuIvaSta.h"
@@ -1909,7 +1910,10 @@ struct CasoFuori {
     bool nonAggiornata = true; // the update leaves it not updated: named as such by a definitive run
     bool soloSqlite = false;   // a value only the embedded database keeps in the column
     bool senzaTipo = false;    // named without its register kind (its causal gives none)
-    bool ordinaria = true;     // an ordinary registration not updated: refused before the confirmation
+    bool ordinaria = true;     // an ordinary registration not updated, placed in the period or before it:
+                               // refused before the confirmation
+    bool annoPrima = false;    // placed in an earlier year, not updated: the runs of March stop on it,
+                               // their first registration to update being of another year
 };
 
 class RegistrazioniFuori : public EsecuzioneChiuIva,
@@ -1946,10 +1950,22 @@ TEST_P(RegistrazioniFuori, NominateFermanoAggiornamentoEDefinitiva)
     const QString voce = QStringLiteral("Reg.Nr. %1 Anno 2024%2 prefisso \"VX\": ").arg(vendita).arg(tipo) +
                          QString::fromUtf8(c.motivo);
 
+    const QString dueAnni =
+        QStringLiteral(
+            "Le date devono appartenere allo stesso anno: queste registrazioni di anni precedenti"
+            " non hanno l'aggiornamento IVA:\r\nReg.Nr. %1 Anno 2024 registro V prefisso \"VX\": non"
+            " ha l'aggiornamento IVA; periodo IVA 3/2023; ")
+            .arg(vendita) +
+        QString::fromUtf8(c.motivo) +
+        QStringLiteral("\r\nAggiornarle, o correggerne la data o il periodo IVA, e ripetere.");
+
     // The trial simulates the update of March: it names the sale among those its figure leaves out.
     Apri();
     ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
-    if (c.aggiornabile) {
+    if (c.annoPrima) {
+        Stampa({QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(), dueAnni);
+    } else if (c.aggiornabile) {
         Stampa({QStringLiteral("Ok")});
     } else {
         Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
@@ -1958,9 +1974,12 @@ TEST_P(RegistrazioniFuori, NominateFermanoAggiornamentoEDefinitiva)
                                  " prova, le cui cifre non sono esatte:\r\n") +
                       voce);
     }
-    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
-    FineAltriDati(true);
-    EXPECT_EQ(IvaDebitoMarzo(az), E(c.aggiornabile ? "937.69" : "687.69"));
+    if (!c.annoPrima) {
+        ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+        FineAltriDati(true);
+    }
+    const Valuta provaMarzo = c.annoPrima ? Valuta() : E(c.aggiornabile ? "937.69" : "687.69");
+    EXPECT_EQ(IvaDebitoMarzo(az), provaMarzo);
     delete f;
 
     const QString aggiornamento =
@@ -1985,7 +2004,10 @@ TEST_P(RegistrazioniFuori, NominateFermanoAggiornamentoEDefinitiva)
                             causale ? QStringLiteral("; non ha l'aggiornamento IVA")
                                     : QStringLiteral("non ha l'aggiornamento IVA; "));
         }
-        if (c.nonAggiornata && c.ordinaria) {
+        if (c.annoPrima) {
+            Stampa({QStringLiteral("Ok")});
+            EXPECT_EQ(UltimoTesto(), dueAnni);
+        } else if (c.nonAggiornata && c.ordinaria) {
             // Not updated: refused before the confirmation, naming what keeps it out.
             Stampa({QStringLiteral("Ok")});
             EXPECT_EQ(
@@ -1999,7 +2021,7 @@ TEST_P(RegistrazioniFuori, NominateFermanoAggiornamentoEDefinitiva)
         }
         EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
         EXPECT_EQ(Firma(az), righe);
-        EXPECT_EQ(IvaDebitoMarzo(az), E("687.69"));
+        EXPECT_EQ(IvaDebitoMarzo(az), provaMarzo);
         EXPECT_TRUE(BlocchiLiberi(az));
 
         esegui(c.ripara);
@@ -2041,18 +2063,21 @@ const CasoFuori CasiFuori[] = {
     {"PeriodoIva13", "UPDATE MovPnTes SET AnnoIva = 2024, PeriodoIva = 13 WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET AnnoIva = NULL, PeriodoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
      "il periodo IVA 13 non è un mese"},
+    // Of March 2023 by its VAT year: not updated, it is the first registration to update, of 2023.
     {"AnnoIvaDiUnAltroAnno", "UPDATE MovPnTes SET AnnoIva = 2023 WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET AnnoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
-     "manca il registro IVA del suo tipo e prefisso nel 2023"},
+     "manca il registro IVA del suo tipo e prefisso nel 2023", false, true, false, false, true, true},
     {"PeriodoGiaChiuso",
      "UPDATE MovPnTes SET AnnoIva = 2024, PeriodoIva = 2 WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET AnnoIva = NULL, PeriodoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
      "il periodo IVA 2/2024 è già chiuso dalla liquidazione IVA definitiva"},
+    // Of March 2025 by its VAT year: not March 2024's to update; its census names it by its date.
     {"AnnoSenzaLiquidazione",
      "INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita) VALUES (2025, 'V', 'VX', '01');"
      "UPDATE MovPnTes SET AnnoIva = 2025, PeriodoIva = 3 WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET AnnoIva = NULL, PeriodoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
-     "la ditta non ha i dati IVA del 2025 dell'attività \"01\": nessuna liquidazione IVA la conterebbe"},
+     "la ditta non ha i dati IVA del 2025 dell'attività \"01\": nessuna liquidazione IVA la conterebbe",
+     false, true, false, false, false},
     {"IvaPerCassaSenzaIvaPerCassa", "UPDATE MovPnTes SET IvaPerCassa = 'S' WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET IvaPerCassa = 'N' WHERE Anno = 2024 AND NumReg = %1",
      "è con IVA per cassa, che la ditta non gestisce", false, true, false, false, false},
@@ -2269,6 +2294,311 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).nome) +
                (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
     });
+
+// The same sale of 2.500,00 + 250,00 at 10 % under "VX" (March 937,69 of VAT due with it, 687,69
+// without it, as above), entered once March was updated and February settled, with its own VAT year
+// (AnnoIva) Null, 0 or 2024 and its own VAT month (PeriodoIva) Null, 0 or 3, registered in March,
+// in February or in April. The decision places it in its own VAT year, else its date's, and in its
+// own VAT month, else its date's: March, or April (no run of March counts or names it), or February,
+// closed (named). The VAT update's selection of March took a VAT period only when AnnoIva was set,
+// and the settlement's first registration to update only when AnnoIva was above 0: dated in April
+// with PeriodoIva 3 and AnnoIva Null or 0, March's trial stored 687,69 with no word, March's update
+// said "OK" without it and the definitive run refused it as not updated, which no update of March
+// cured. Every run of March now reads what the decision places in March.
+enum class Dove { Marzo, Aprile, FebbraioChiuso };
+struct CasoPeriodo {
+    const char *nome;
+    const char *annoIva;
+    const char *periodoIva;
+    QDate data;
+    Dove dove;
+};
+
+class PeriodoDellaRegistrazione
+    : public EsecuzioneChiuIva,
+      public ::testing::WithParamInterface<std::tuple<CasoPeriodo, AziendaChiuIva::Motore>>
+{
+protected:
+    PeriodoDellaRegistrazione() : EsecuzioneChiuIva(std::get<1>(GetParam())) {}
+    void SetUp() override
+    {
+        if (std::get<1>(GetParam()) == AziendaChiuIva::Motore::PostgreSQL &&
+            !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+    QString Valore(const QString &sql, qint32 vendita)
+    {
+        return az.Valore(sql, {Variant(vendita)}).toString();
+    }
+};
+
+TEST_P(PeriodoDellaRegistrazione, ContataNelSuoPeriodoONominata)
+{
+    const CasoPeriodo &c = std::get<0>(GetParam());
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024")), QString());
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 2 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    const qint32 vendita = VenditaVX(az, true);
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = ?, DataDoc = ?, DataProt = ?, AnnoIva = %1,"
+                             " PeriodoIva = %2 WHERE Anno = 2024 AND NumReg = ?")
+                  .arg(QString::fromUtf8(c.annoIva), QString::fromUtf8(c.periodoIva)),
+              {Variant(c.data), Variant(c.data), Variant(c.data), Variant(vendita)});
+    const bool marzo = c.dove == Dove::Marzo;
+    const Valuta attesa = E(marzo ? "937.69" : "687.69");
+    const QString chiuso =
+        QStringLiteral("Reg.Nr. %1 Anno 2024 registro V prefisso \"VX\": ").arg(vendita) +
+        QStringLiteral("%1") +
+        QStringLiteral("il periodo IVA 2/2024 è già chiuso dalla liquidazione IVA definitiva");
+
+    // The trial simulates what is not updated of March and before: it counts the sale in March, or
+    // leaves it to April with no word, or names it, in a closed period.
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
+    if (c.dove == Dove::FebbraioChiuso) {
+        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(),
+                  QStringLiteral("Queste registrazioni dell'aggiornamento IVA simulato, di altri periodi, non"
+                                 " entrano in nessuna liquidazione IVA:\r\n") +
+                      chiuso.arg(QString()));
+    } else {
+        Stampa({QStringLiteral("Ok")});
+    }
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMarzo(az), attesa);
+    delete f;
+
+    // March's update takes it when the decision places it in March, and says nothing of the others.
+    EXPECT_EQ(AggiornaIvaReale(az, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")), QString());
+    const QString stato = QStringLiteral("SELECT COALESCE(StatoIva, '-') AS v FROM MovPnTes"
+                                         " WHERE Anno = 2024 AND NumReg = ?");
+    EXPECT_EQ(Valore(stato, vendita), marzo ? QStringLiteral("A") : QStringLiteral("-"));
+
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
+    Elab(1);
+    if (c.dove == Dove::FebbraioChiuso) {
+        // Not updated before March: refused, naming it with what places it there.
+        const QString righe = Firma(az);
+        Stampa({QStringLiteral("Ok")});
+        const bool proprio = QByteArray(c.annoIva) == "2024";
+        EXPECT_EQ(UltimoTesto(),
+                  QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci"
+                                 " sono movimenti non aggiornati:\r\n") +
+                      chiuso.arg(QStringLiteral("non ha l'aggiornamento IVA; ") +
+                                 (proprio ? QStringLiteral("periodo IVA 2/2024; ")
+                                          : QStringLiteral("registrata il 10/02/2024; "))));
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        EXPECT_EQ(Firma(az), righe);
+        return;
+    }
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMarzo(az), attesa);
+    if (c.dove == Dove::Aprile) {
+        // April's update writes it in April.
+        EXPECT_EQ(AggiornaIvaReale(az, QStringLiteral("01/04/2024"), QStringLiteral("30/04/2024")),
+                  QString());
+        EXPECT_EQ(Valore(stato, vendita), QStringLiteral("A"));
+        EXPECT_EQ(az.Valore(QStringLiteral(
+                                "SELECT MIN(Periodo) AS v FROM IvaProg WHERE Anno = 2024 AND Pref = 'VX'"))
+                      .toString(),
+                  QStringLiteral("4"));
+    }
+}
+
+const CasoPeriodo CasiPeriodo[] = {
+    {"SenzaAnnoSenzaMeseInMarzo", "NULL", "NULL", {2024, 3, 15}, Dove::Marzo},
+    {"SenzaAnnoSenzaMeseInFebbraio", "NULL", "NULL", {2024, 2, 10}, Dove::FebbraioChiuso},
+    {"SenzaAnnoSenzaMeseInAprile", "NULL", "NULL", {2024, 4, 10}, Dove::Aprile},
+    {"SenzaAnnoMese0InMarzo", "NULL", "0", {2024, 3, 15}, Dove::Marzo},
+    {"SenzaAnnoMese0InFebbraio", "NULL", "0", {2024, 2, 10}, Dove::FebbraioChiuso},
+    {"SenzaAnnoMese0InAprile", "NULL", "0", {2024, 4, 10}, Dove::Aprile},
+    {"SenzaAnnoMarzoInMarzo", "NULL", "3", {2024, 3, 15}, Dove::Marzo},
+    {"SenzaAnnoMarzoInFebbraio", "NULL", "3", {2024, 2, 10}, Dove::Marzo},
+    {"SenzaAnnoMarzoInAprile", "NULL", "3", {2024, 4, 10}, Dove::Marzo},
+    {"Anno0SenzaMeseInMarzo", "0", "NULL", {2024, 3, 15}, Dove::Marzo},
+    {"Anno0SenzaMeseInFebbraio", "0", "NULL", {2024, 2, 10}, Dove::FebbraioChiuso},
+    {"Anno0SenzaMeseInAprile", "0", "NULL", {2024, 4, 10}, Dove::Aprile},
+    {"Anno0Mese0InMarzo", "0", "0", {2024, 3, 15}, Dove::Marzo},
+    {"Anno0Mese0InFebbraio", "0", "0", {2024, 2, 10}, Dove::FebbraioChiuso},
+    {"Anno0Mese0InAprile", "0", "0", {2024, 4, 10}, Dove::Aprile},
+    {"Anno0MarzoInMarzo", "0", "3", {2024, 3, 15}, Dove::Marzo},
+    {"Anno0MarzoInFebbraio", "0", "3", {2024, 2, 10}, Dove::Marzo},
+    {"Anno0MarzoInAprile", "0", "3", {2024, 4, 10}, Dove::Marzo},
+    {"AnnoSenzaMeseInMarzo", "2024", "NULL", {2024, 3, 15}, Dove::Marzo},
+    {"AnnoSenzaMeseInFebbraio", "2024", "NULL", {2024, 2, 10}, Dove::FebbraioChiuso},
+    {"AnnoSenzaMeseInAprile", "2024", "NULL", {2024, 4, 10}, Dove::Aprile},
+    {"AnnoMese0InMarzo", "2024", "0", {2024, 3, 15}, Dove::Marzo},
+    {"AnnoMese0InFebbraio", "2024", "0", {2024, 2, 10}, Dove::FebbraioChiuso},
+    {"AnnoMese0InAprile", "2024", "0", {2024, 4, 10}, Dove::Aprile},
+    {"AnnoMarzoInMarzo", "2024", "3", {2024, 3, 15}, Dove::Marzo},
+    {"AnnoMarzoInFebbraio", "2024", "3", {2024, 2, 10}, Dove::Marzo},
+    {"AnnoMarzoInAprile", "2024", "3", {2024, 4, 10}, Dove::Marzo},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, PeriodoDellaRegistrazione,
+    ::testing::Combine(::testing::ValuesIn(CasiPeriodo),
+                       ::testing::Values(AziendaChiuIva::Motore::SQLite, AziendaChiuIva::Motore::PostgreSQL)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).nome) +
+               (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
+    });
+
+// A cash-basis sale of 2.500,00 + 250,00 at 10 % under a book "VY" of activity "01", entered once
+// the demo was VAT-updated to 31 March, with a fault the cash-basis update refuses it for: the
+// real update's invoice pass names it and leaves it not updated, without a cash header. January
+// and February settled.
+class FattureCassaLasciate : public EsecuzioneChiuIva,
+                             public ::testing::WithParamInterface<AziendaChiuIva::Motore>
+{
+protected:
+    FattureCassaLasciate() : EsecuzioneChiuIva(GetParam()) {}
+    void SetUp() override
+    {
+        if (GetParam() == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+    // The sale on the customer of the demo's first cash-basis invoice, its fault set by danno; its
+    // number. The update's text in aggiornamento.
+    qint32 Vendita(const QDate &data, const QString &danno, QString &aggiornamento)
+    {
+        OpzioniDemo opz;
+        opz.registrazioni = 120;
+        EXPECT_EQ(AggiornamentoIvaDemo::AggiornaConnessione(az.db, az.conn, opz, QDate(2024, 3, 31)),
+                  QString());
+        az.Esegui(QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione)"
+                                 " VALUES (2024, 'V', 'VY', '01', 'Registro vendite VY')"));
+        const qint32 vendita = UtilComuni::ALong(
+            az.Valore(QStringLiteral("SELECT MAX(NumReg) + 1 AS v FROM MovPnTes WHERE Anno = 2024")));
+        const qint32 modello = UtilComuni::ALong(az.Valore(
+            QStringLiteral("SELECT MIN(NumReg) AS v FROM MovPnTes WHERE Anno = 2024 AND IvaPerCassa = 'S'"
+                           " AND Causale = 'FV'")));
+        az.Esegui(
+            QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                           " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, ?, ?, 'FV', '', '950', ?,"
+                           " 'VY', 1, ?, 'S')"),
+            {Variant(vendita), Variant(data), Variant(data), Variant(data)});
+        const QString partita =
+            QStringLiteral(" FROM MovPnDett WHERE Anno = 2024 AND NumReg = ? AND RigReg = 1");
+        az.Esegui(
+            QStringLiteral("INSERT INTO MovPnDett (Anno, NumReg, RigReg, TipoPartita, GruppoPartita,"
+                           " MastroPartita, ContoPartita, DareAvere, Importo, ImportoMon, PreDoc, NumDoc,"
+                           " DataDoc, IvaPerCassa) SELECT 2024, ?, 1, TipoPartita, GruppoPartita,"
+                           " MastroPartita, ContoPartita, 'D', 2750, 2750, '', '950', ?, 'S'") +
+                partita,
+            {Variant(vendita), Variant(data), Variant(modello)});
+        az.Esegui(QStringLiteral(
+                      "INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta, TipoPartita,"
+                      " GruppoPartita, MastroPartita, ContoPartita) SELECT 2024, ?, 1, '10', 2500, 250,"
+                      " TipoPartita, GruppoPartita, MastroPartita, ContoPartita") +
+                      partita,
+                  {Variant(vendita), Variant(modello)});
+        az.Esegui(QStringLiteral("UPDATE MovPnTes SET %1 WHERE Anno = 2024 AND NumReg = ?").arg(danno),
+                  {Variant(vendita)});
+        // The real cash-basis update of its invoices.
+        StatoRunCassa stato;
+        stato.connessioni = &az.db;
+        stato.conn = az.conn;
+        stato.leggiParam = az.Contesto().leggiParam;
+        stato.dataLav = QDate(2024, 3, 31);
+        IvaPerCassa::RichiestaIvaCassa rq;
+        rq.dataDa = QStringLiteral("01/01/2024");
+        rq.dataA = QStringLiteral("31/03/2024");
+        rq.simula = 0;
+        rq.titolo = QStringLiteral("Aggiornamento IVA per cassa");
+        rq.modoNote = 1;
+        aggiornamento = IvaPerCassa::AggiornaIvaCassa(rq, stato);
+        EXPECT_EQ(
+            az.Valore(QStringLiteral("SELECT COALESCE(StatoIva, '-') AS v FROM MovPnTes WHERE Anno = 2024"
+                                     " AND NumReg = ?"),
+                      {Variant(vendita)})
+                .toString(),
+            QStringLiteral("-"));
+        az.Esegui(
+            QStringLiteral("UPDATE IvaRiep SET UltPerElab = 2 WHERE Anno = 2024 AND DitAttivita = '01'"));
+        return vendita;
+    }
+    static QString Voce(qint32 vendita)
+    {
+        return QStringLiteral("Reg.Nr. %1 Anno 2024 registro V prefisso \"VY\": ").arg(vendita);
+    }
+};
+
+// The sale of March with its registration date kept as text ("15/03/2024"; Null on the server): the
+// cash-basis update names it. March's trial and definitive run stored the suspended VAT without it and
+// said nothing: the census left a cash-basis invoice to the other engine. Decided now as the cash-basis
+// pass decides it, and without a date read by its year, the trial names it among those its figures
+// leave out, the definitive run stops on it.
+TEST_P(FattureCassaLasciate, FatturaSenzaDataNominataDallaChiusura)
+{
+    const bool pg = GetParam() == AziendaChiuIva::Motore::PostgreSQL;
+    QString aggiornamento;
+    const qint32 vendita = Vendita(
+        QDate(2024, 3, 15), pg ? QStringLiteral("DataReg = NULL") : QStringLiteral("DataReg = '15/03/2024'"),
+        aggiornamento);
+    const QString motivo = pg ? QStringLiteral("non ha data di registrazione")
+                              : QStringLiteral("la data di registrazione \"15/03/2024\" non è una data");
+    EXPECT_TRUE(aggiornamento.contains(Voce(vendita) + motivo)) << aggiornamento.toStdString();
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
+    ASSERT_FALSE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f))
+        << T(40)->text().toStdString();
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(),
+              QStringLiteral("Queste registrazioni del periodo restano fuori dalla chiusura di prova,"
+                             " le cui cifre non sono esatte:\r\n") +
+                  Voce(vendita) + motivo);
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(false);
+    delete f;
+
+    Apri();
+    Elab(1);
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(),
+              NonEseguita(Voce(vendita) + QStringLiteral("non ha l'aggiornamento IVA; ") + motivo));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+}
+
+// The sale dated 15 January without a document date: the cash-basis update refuses it ("manca la
+// data del documento") and it stays to update. March's definitive run refused the period for
+// "movimenti non aggiornati" and named no registration: it now names the sale, with what places it
+// before the period.
+TEST_P(FattureCassaLasciate, DefinitivaNominaLaFatturaNonAggiornata)
+{
+    QString aggiornamento;
+    const qint32 vendita = Vendita(QDate(2024, 1, 15), QStringLiteral("DataDoc = NULL"), aggiornamento);
+    EXPECT_TRUE(aggiornamento.contains(QStringLiteral("manca la data del documento")))
+        << aggiornamento.toStdString();
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
+    ASSERT_EQ(T(40)->text(), QStringLiteral("15/01/2024"));
+    Elab(1);
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci sono"
+                       " movimenti non aggiornati:\r\n") +
+            Voce(vendita) +
+            QStringLiteral("non ha l'aggiornamento IVA; registrata il 15/01/2024; il periodo IVA 1/2024 è"
+                           " già chiuso dalla liquidazione IVA definitiva"));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, FattureCassaLasciate,
+                         ::testing::Values(AziendaChiuIva::Motore::SQLite,
+                                           AziendaChiuIva::Motore::PostgreSQL),
+                         [](const auto &info) {
+                             return std::string(
+                                 info.param == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "SQLite");
+                         });
 
 // A sale of 15 February, entered after February was settled definitively and never VAT-updated: the
 // trial of March simulates the update from its day, which writes none of it (its period is closed),

@@ -18,15 +18,23 @@ protected:
                        const Variant &ivaPerCassa = Variant(QStringLiteral("N")), int annoIva = 0,
                        int periodoIva = 0)
     {
+        Registrazione(numReg, 2024, Variant(data), stato, righeIva, ivaPerCassa, Variant(qint16(annoIva)),
+                      Variant(qint16(periodoIva)));
+    }
+    // The same with every value as stored: Null too.
+    void Registrazione(int numReg, int anno, const Variant &data, const Variant &stato, bool righeIva,
+                       const Variant &ivaPerCassa, const Variant &annoIva, const Variant &periodoIva)
+    {
+        if (data.tipo() == Variant::Tipo::Date)
+            anno = data.toDate().year();
         az->Esegui(
             QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, StatoIva, IvaPerCassa, AnnoIva,"
                            " PeriodoIva) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {Variant(qint16(data.year())), Variant(qint32(numReg)), Variant(data), stato, ivaPerCassa,
-             Variant(qint16(annoIva)), Variant(qint16(periodoIva))});
+            {Variant(qint16(anno)), Variant(qint32(numReg)), data, stato, ivaPerCassa, annoIva, periodoIva});
         if (righeIva)
             az->Esegui(
                 QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva) VALUES (?, ?, 1, '22')"),
-                {Variant(qint16(data.year())), Variant(qint32(numReg))});
+                {Variant(qint16(anno)), Variant(qint32(numReg))});
     }
     static Variant NonAggiornata() { return Variant::Null(); }
 
@@ -71,14 +79,61 @@ TEST_P(LettureChiuIva_, AcquistoDiAprileConPeriodoIvaDiMarzo)
     EXPECT_EQ(Marzo(), QDate(2024, 2, 20));
 }
 
-TEST_P(LettureChiuIva_, SenzaRigheIvaContaSoloPerIlPeriodoIva)
+// Without VAT lines a registration is invisible to the VAT update, whatever places it: one dated
+// after the period with a VAT month inside it was counted, and a definitive run refused the period
+// for it with nothing to update.
+TEST_P(LettureChiuIva_, SenzaRigheIvaNonConta)
 {
-    // Dated in the period but without VAT lines: invisible to the VAT update.
     Registrazione(1, {2024, 3, 5}, NonAggiornata(), false);
     EXPECT_FALSE(Marzo().isValid());
-    // Dated after the period with a VAT month inside it: counted whatever its lines.
     Registrazione(2, {2024, 4, 2}, NonAggiornata(), false, Variant(QStringLiteral("N")), 2024, 2);
-    EXPECT_EQ(Marzo(), QDate(2024, 2, 1));
+    EXPECT_FALSE(Marzo().isValid());
+}
+
+// The first registration to update for March is the first that the decision places in March or
+// before (CollocazioneIva): its own VAT year when set and not 0, else its date's; its own VAT month
+// when set and not 0, else its date's. On its date when the date places it; on the first day of the
+// month when its own VAT year or month does. A VAT year Null or 0 with a VAT month was not read, nor
+// a VAT year without a month; a registration of March whose own VAT month is April was.
+TEST_P(LettureChiuIva_, PrimaDaAggiornareNelPeriodoDellaDecisione)
+{
+    const Variant nulla = Variant::Null();
+    const auto n = [](int v) { return Variant(qint16(v)); };
+    struct Caso {
+        const char *nome;
+        Variant data, annoIva, periodoIva;
+        QDate attesa; // invalid: not March's nor earlier
+    };
+    const Caso casi[] = {
+        {"registrata in marzo", Variant(QDate(2024, 3, 15)), nulla, nulla, {2024, 3, 15}},
+        {"registrata in marzo, anno e mese 0", Variant(QDate(2024, 3, 15)), n(0), n(0), {2024, 3, 15}},
+        {"registrata in aprile", Variant(QDate(2024, 4, 10)), nulla, nulla, {}},
+        {"di aprile, mese IVA 3, anno Null", Variant(QDate(2024, 4, 10)), nulla, n(3), {2024, 3, 1}},
+        {"di aprile, mese IVA 3, anno 0", Variant(QDate(2024, 4, 10)), n(0), n(3), {2024, 3, 1}},
+        {"di aprile, mese IVA 3, anno 2024", Variant(QDate(2024, 4, 10)), n(2024), n(3), {2024, 3, 1}},
+        {"di aprile, anno IVA 2024 senza mese", Variant(QDate(2024, 4, 10)), n(2024), nulla, {}},
+        {"di aprile, anno IVA 2023 senza mese", Variant(QDate(2024, 4, 10)), n(2023), nulla, {2023, 4, 1}},
+        {"di aprile del 2023, mese IVA 5, anno Null", Variant(QDate(2023, 4, 10)), nulla, n(5), {2023, 5, 1}},
+        {"di marzo, mese IVA 4", Variant(QDate(2024, 3, 15)), n(2024), n(4), {}},
+        {"di marzo, mese IVA 4, anno Null", Variant(QDate(2024, 3, 15)), nulla, n(4), {}},
+        {"di febbraio, mese IVA 1", Variant(QDate(2024, 2, 15)), nulla, n(1), {2024, 1, 1}},
+        {"del 2025, mese IVA 2, anno Null", Variant(QDate(2025, 1, 10)), nulla, n(2), {}},
+        // In no month: on its date, when it has one.
+        {"di marzo, mese IVA 13", Variant(QDate(2024, 3, 15)), n(2024), n(13), {2024, 3, 15}},
+        {"di aprile, mese IVA 13", Variant(QDate(2024, 4, 10)), n(2024), n(13), {}},
+        {"di marzo, anno IVA negativo", Variant(QDate(2024, 3, 15)), n(-1), n(3), {2024, 3, 15}},
+        {"senza data, mese IVA 3 senza anno", nulla, nulla, n(3), {}},
+        {"senza data, anno e mese IVA di marzo", nulla, n(2024), n(3), {2024, 3, 1}},
+    };
+    int numero = 0;
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ++numero;
+        Registrazione(numero, 2024, c.data, NonAggiornata(), true, Variant(QStringLiteral("N")), c.annoIva,
+                      c.periodoIva);
+        EXPECT_EQ(Marzo(), c.attesa);
+        az->Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = 'A'"));
+    }
 }
 
 TEST_P(LettureChiuIva_, NessunLimiteVersoIlPassato)
@@ -101,14 +156,19 @@ TEST_P(LettureChiuIva_, SoloLeRegistrazioniOrdinarieEInAttesa)
     EXPECT_EQ(Marzo(), QDate(2024, 3, 9));
 }
 
-TEST_P(LettureChiuIva_, ChiusuraAnnualeContaSoloGliAnniPrecedenti)
+// The annual closing's period is the year: a registration of January 2025 whose VAT month is
+// December 2024 is the year's, as its census reads it; it was left out, so that an annual trial
+// counted the year without it and said nothing.
+TEST_P(LettureChiuIva_, ChiusuraAnnualeContaLAnno)
 {
-    Registrazione(1, {2025, 1, 10}, NonAggiornata(), true, Variant(QStringLiteral("N")), 2024, 12);
+    Registrazione(1, {2025, 1, 10}, NonAggiornata(), true, Variant(QStringLiteral("N")), 2025, 1);
     auto annuale = [this] {
         return LettureChiuIva::CercaNonAggiornati(az->db, az->conn, QDate(2024, 12, 31), 2024, 0).primaData;
     };
     EXPECT_FALSE(annuale().isValid());
-    Registrazione(2, {2025, 1, 12}, NonAggiornata(), true, Variant(QStringLiteral("N")), 2023, 12);
+    Registrazione(2, {2025, 1, 11}, NonAggiornata(), true, Variant(QStringLiteral("N")), 2024, 12);
+    EXPECT_EQ(annuale(), QDate(2024, 12, 1));
+    Registrazione(3, {2025, 1, 12}, NonAggiornata(), true, Variant(QStringLiteral("N")), 2023, 12);
     EXPECT_EQ(annuale(), QDate(2023, 12, 1));
 }
 
