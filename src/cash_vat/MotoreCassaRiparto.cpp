@@ -79,19 +79,23 @@ bool MotoreCassa::RipartisciIncasso(TestataCassa &t, const Operazione &op, Giro 
     // invoice's lines in that month, as a collection does, or is named: a book missing in that
     // year, or an activity the company does not settle, would leave it out of every settlement.
     const qint16 annoScad = static_cast<qint16>(op.dataScad.year());
+    // The stop of a line that cannot fall due at the one-year date: the invoice or the registration, its
+    // account.
+    const auto oltreUnAnno = [&] {
+        return QStringLiteral(" Impossibile inserire riga iva di incasso oltre un anno ") +
+               (op.scaduto ? QStringLiteral("Fattura ") + t.doc.preDoc + QLatin1Char(' ') + t.doc.numDoc +
+                                 QLatin1Char(' ') + t.doc.dataDoc.toString(QStringLiteral("dd/MM/yyyy"))
+                           : QStringLiteral(" registrazione ") + registrazione) +
+               QStringLiteral(" Conto ") + t.doc.gruppo + QLatin1Char('-') + t.doc.mastro + QLatin1Char('-') +
+               t.doc.conto;
+    };
     qint16 periodoScad = 0;
     if (op.riscad && !righe.empty()) {
         QString motivi;
         const std::optional<qint16> periodo = PeriodoPagamento(t, annoScad, op.dataScad.month(), motivi);
         if (!periodo) {
-            Aggiungi(QStringLiteral(" Impossibile inserire riga iva di incasso oltre un anno ") +
-                     (op.scaduto
-                          ? QStringLiteral("Fattura ") + t.doc.preDoc + QLatin1Char(' ') + t.doc.numDoc +
-                                QLatin1Char(' ') + t.doc.dataDoc.toString(QStringLiteral("dd/MM/yyyy"))
-                          : QStringLiteral(" registrazione ") + registrazione) +
-                     QStringLiteral(" Conto ") + t.doc.gruppo + QLatin1Char('-') + t.doc.mastro +
-                     QLatin1Char('-') + t.doc.conto +
-                     QStringLiteral(" perchè resterebbe fuori dalle liquidazioni IVA: ") + motivi);
+            Aggiungi(oltreUnAnno() + QStringLiteral(" perchè resterebbe fuori dalle liquidazioni IVA: ") +
+                     motivi);
             return false;
         }
         periodoScad = *periodo;
@@ -144,13 +148,7 @@ bool MotoreCassa::RipartisciIncasso(TestataCassa &t, const Operazione &op, Giro 
             const Valuta impScad = R(r.imponibile + r.imponibileVar - imponibilePrec - imp);
             if (InsIncDet(t.identif, r.iva, anno, periodo, t.annoReg, t.numReg, 0, impScad, tassaScad,
                           true) != 1) {
-                Aggiungi(QStringLiteral(" Impossibile inserire riga iva di incasso oltre un anno ") +
-                         (op.scaduto
-                              ? QStringLiteral("Fattura ") + t.doc.preDoc + QLatin1Char(' ') + t.doc.numDoc +
-                                    QLatin1Char(' ') + t.doc.dataDoc.toString(QStringLiteral("dd/MM/yyyy"))
-                              : QStringLiteral(" registrazione ") + registrazione) +
-                         QStringLiteral(" Conto ") + t.doc.gruppo + QLatin1Char('-') + t.doc.mastro +
-                         QLatin1Char('-') + t.doc.conto);
+                Aggiungi(oltreUnAnno());
                 return false;
             }
             AggIvaProgCassa(anno, r.iva, t.tipoReg, t.preProt, periodo, impScad, tassaScad, AggScadenza);

@@ -5,6 +5,7 @@
 #include "StampaQt.h"
 
 #include "Attesa.h"
+#include "RigaDelFiglio.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -339,14 +340,7 @@ TEST_P(FattureCassa, CorsaRealeMaiAccantoAUnaCorsaDiUnAltroTerminale)
                              T(inizio.addMonths(1).addDays(-1))} +
                      (c.altroSimula ? QStringList{QStringLiteral("simula")} : QStringList()));
         ASSERT_TRUE(t2.waitForStarted(kAttesaMassimaMs));
-        const auto risposta = [&t2] {
-            QElapsedTimer t;
-            t.start();
-            while (!t2.canReadLine() && t.elapsed() < kAttesaMassimaMs && t2.state() == QProcess::Running)
-                t2.waitForReadyRead(200);
-            return QString::fromLocal8Bit(t2.readLine()).trimmed();
-        };
-        ASSERT_EQ(risposta(), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
+        ASSERT_EQ(RigaDelFiglio(t2), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
 
         const auto prima = az->Quadro();
         EXPECT_EQ(Esegui(Rq("01/01/2024", "31/01/2024", 0)), c.rifiuto);
@@ -354,7 +348,7 @@ TEST_P(FattureCassa, CorsaRealeMaiAccantoAUnaCorsaDiUnAltroTerminale)
 
         t2.write("vai\n");
         t2.waitForBytesWritten(kAttesaMassimaMs);
-        EXPECT_EQ(risposta(), QStringLiteral("fatto"));
+        EXPECT_EQ(RigaDelFiglio(t2), QStringLiteral("fatto"));
         ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
     }
     ASSERT_EQ(Esegui(Rq("01/01/2024", "31/01/2024", 0, "+", 1)), "");

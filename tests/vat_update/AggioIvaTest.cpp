@@ -5,6 +5,7 @@
 #include "CollocazioneIva.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
+#include "RigaDelFiglio.h"
 #include "StampaQt.h"
 
 #include "Globali.h"
@@ -740,14 +741,7 @@ TEST_P(AggioIvaDb, DueAggiornamentiRealiDelloStessoIntervallo)
              {az->NomeAltroTerminale(), QStringLiteral("T2"), QStringLiteral("01/02/2024"),
               QStringLiteral("31/03/2024")});
     ASSERT_TRUE(t2.waitForStarted(kAttesaMassimaMs));
-    const auto risposta = [&t2] {
-        QElapsedTimer t;
-        t.start();
-        while (!t2.canReadLine() && t.elapsed() < kAttesaMassimaMs && t2.state() == QProcess::Running)
-            t2.waitForReadyRead(200);
-        return QString::fromLocal8Bit(t2.readLine()).trimmed();
-    };
-    ASSERT_EQ(risposta(), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
+    ASSERT_EQ(RigaDelFiglio(t2), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
 
     const auto prima = az->Fotografia();
     EXPECT_EQ(
@@ -757,7 +751,7 @@ TEST_P(AggioIvaDb, DueAggiornamentiRealiDelloStessoIntervallo)
 
     t2.write("vai\n");
     t2.waitForBytesWritten(kAttesaMassimaMs);
-    EXPECT_EQ(risposta(), QStringLiteral("fatto"));
+    EXPECT_EQ(RigaDelFiglio(t2), QStringLiteral("fatto"));
     ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
     ASSERT_EQ(Esegui(0, "01/02/2024", "31/03/2024"), "");
     EXPECT_EQ(Prog("IvaProg", "Imponibile", 2) + Prog("IvaProg", "Imponibile", 3), E("3000"));
@@ -796,14 +790,7 @@ TEST_P(AggioIvaDb, AggiornamentoRealeESimulazioneNonSiSovrappongono)
                  QStringList{az->NomeAltroTerminale(), QStringLiteral("T2"), da, a} +
                      (c.altroSimula ? QStringList{QStringLiteral("simula")} : QStringList()));
         ASSERT_TRUE(t2.waitForStarted(kAttesaMassimaMs));
-        const auto risposta = [&t2] {
-            QElapsedTimer t;
-            t.start();
-            while (!t2.canReadLine() && t.elapsed() < kAttesaMassimaMs && t2.state() == QProcess::Running)
-                t2.waitForReadyRead(200);
-            return QString::fromLocal8Bit(t2.readLine()).trimmed();
-        };
-        ASSERT_EQ(risposta(), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
+        ASSERT_EQ(RigaDelFiglio(t2), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
 
         const auto prima = az->Fotografia();
         EXPECT_EQ(Esegui(c.altroSimula ? 0 : 1, da, a), c.rifiuto);
@@ -811,7 +798,7 @@ TEST_P(AggioIvaDb, AggiornamentoRealeESimulazioneNonSiSovrappongono)
 
         t2.write("vai\n");
         t2.waitForBytesWritten(kAttesaMassimaMs);
-        EXPECT_EQ(risposta(), QStringLiteral("fatto"));
+        EXPECT_EQ(RigaDelFiglio(t2), QStringLiteral("fatto"));
         ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
         EXPECT_EQ(Esegui(c.altroSimula ? 0 : 1, da, a), "");
         EXPECT_EQ(Prog("IvaProg", "Imponibile", c.mese), E("2800"));

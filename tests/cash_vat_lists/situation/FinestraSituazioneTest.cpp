@@ -23,6 +23,7 @@
 #include "ParametriDemo.h"
 #include "PilotaModali.h"
 #include "RegistraStaIvaCassa.h"
+#include "RigaDelFiglio.h"
 #include "StampaQt.h"
 #include "frmAiuto.h"
 #include "frmStaIvaCassa.h"
@@ -646,14 +647,7 @@ TEST_P(SituazioneEAggiornamento, RifiutataDuranteUnAggiornamentoReale)
              {az->az.NomeAltroTerminale(), QStringLiteral("T2"), QStringLiteral("01/07/2024"),
               QStringLiteral("31/07/2024")});
     ASSERT_TRUE(t2.waitForStarted(kAttesaMassimaMs));
-    const auto riga = [&t2] {
-        QElapsedTimer t;
-        t.start();
-        while (!t2.canReadLine() && t.elapsed() < kAttesaMassimaMs && t2.state() == QProcess::Running)
-            t2.waitForReadyRead(200);
-        return QString::fromLocal8Bit(t2.readLine()).trimmed();
-    };
-    ASSERT_EQ(riga(), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
+    ASSERT_EQ(RigaDelFiglio(t2), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
 
     const auto prima = az->az.Fotografia();
     pilota.Premi("Ok");
@@ -667,7 +661,7 @@ TEST_P(SituazioneEAggiornamento, RifiutataDuranteUnAggiornamentoReale)
 
     t2.write("vai\n");
     t2.waitForBytesWritten(kAttesaMassimaMs);
-    EXPECT_EQ(riga(), QStringLiteral("fatto"));
+    EXPECT_EQ(RigaDelFiglio(t2), QStringLiteral("fatto"));
     ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
     Premi("ComStampa");
     EXPECT_TRUE(Stampato());

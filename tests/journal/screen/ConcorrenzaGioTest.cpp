@@ -7,6 +7,7 @@
 #include "GioBolla.h"
 #include "ProvaGiornale.h"
 #include "RecuperoGioBolla.h"
+#include "RigaDelFiglio.h"
 #include "StampaQt.h"
 
 #include <QElapsedTimer>
@@ -89,14 +90,7 @@ protected:
         ASSERT_TRUE(figlio.waitForStarted(kAttesaMassimaMs));
     }
 
-    static QString Risposta(QProcess &figlio)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!figlio.canReadLine() && t.elapsed() < kAttesaMassimaMs && figlio.state() == QProcess::Running)
-            figlio.waitForReadyRead(200);
-        return QString::fromLocal8Bit(figlio.readLine()).trimmed();
-    }
+    static QString Risposta(QProcess &figlio) { return RigaDelFiglio(figlio); }
 
     // T1 stops inside its final print; T2, starting its own, is refused and told that T1 is
     // printing; T1 then completes. Each logs in as given (the company's own login when empty).

@@ -6,6 +6,7 @@
 // second is refused, naming the other's terminal, and writes nothing.
 #include "Attesa.h"
 #include "EsecuzioneProva.h"
+#include "RigaDelFiglio.h"
 
 #include "frmChiuIvaAltDat.h"
 
@@ -35,14 +36,7 @@ protected:
     }
     void TearDown() override { delete f; }
 
-    static QString Risposta(QProcess &figlio)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!figlio.canReadLine() && t.elapsed() < kAttesaMassimaMs && figlio.state() == QProcess::Running)
-            figlio.waitForReadyRead(200);
-        return QString::fromLocal8Bit(figlio.readLine()).trimmed();
-    }
+    static QString Risposta(QProcess &figlio) { return RigaDelFiglio(figlio); }
     void Stampa()
     {
         pilota.Premi(QStringLiteral("Ok"));
@@ -73,11 +67,7 @@ void AvviaAggiornamento(QProcess &t2, AziendaChiuIva &az, const char *da, const 
 
 QString Riga(QProcess &figlio)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!figlio.canReadLine() && t.elapsed() < kAttesaMassimaMs && figlio.state() == QProcess::Running)
-        figlio.waitForReadyRead(200);
-    return QString::fromLocal8Bit(figlio.readLine()).trimmed();
+    return RigaDelFiglio(figlio);
 }
 
 // The update let go on to its end (from its start, or once it said "pronto"): "fatto" and its answer.
