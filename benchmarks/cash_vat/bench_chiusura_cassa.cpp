@@ -10,12 +10,15 @@
 // --cartella keeps the generated companies there for the next runs (SQLite files, and the names
 // of the PostgreSQL databases made on the server, kept too). Each trial runs in a process of its
 // own on a fresh copy, so that its peak memory is its own; it prints each step's time, the cost
-// of a simulated day, the CPU time, the peak memory and the stored trial row.
+// of a simulated day, the CPU time, the peak memory and the stored trial row. The company is
+// opened as the program opens it: the indexes a file made before them lacks are added first, and
+// their time is given apart.
 #include "AggiornamentoIvaDemo.h"
 #include "ApplicazioneTest.h"
 #include "FinestraChiuIvaProva.h"
 #include "GeneraDemo.h"
 #include "Globali.h"
+#include "IndiciDitta.h"
 #include "OpzioniDemo.h"
 #include "frmChiuIvaAltDat.h"
 
@@ -288,6 +291,15 @@ int Corsa(const QString &motore, const QString &database, int registrazioni, boo
     AziendaChiuIva az(motore == u"sqlite" ? AziendaChiuIva::Motore::SQLite
                                           : AziendaChiuIva::Motore::PostgreSQL,
                       database, registrazioni);
+    // The program's opening adds the indexes a file made before them lacks: once, the first time
+    // that file is opened. Timed on its own, and left out of the opening of the window below.
+    QElapsedTimer tempoIndici;
+    tempoIndici.start();
+    rusage primaIndici{}, dopoIndici{};
+    getrusage(RUSAGE_SELF, &primaIndici);
+    const QStringList indici = IndiciDitta::Aggiungi(az.db, az.conn, false);
+    getrusage(RUSAGE_SELF, &dopoIndici);
+    const qint64 msIndici = tempoIndici.elapsed();
     gtDataLav = QDate(2024, 12, 31);
     ProfiloSql profilo;
     if (profila && motore == u"sqlite") {
@@ -352,7 +364,8 @@ int Corsa(const QString &motore, const QString &database, int registrazioni, boo
 
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
-    auto cpu = [](const timeval &t) { return QString::number(t.tv_sec + t.tv_usec / 1e6, 'f', 2); };
+    auto secondi = [](const timeval &t) { return t.tv_sec + t.tv_usec / 1e6; };
+    auto cpu = [&](const timeval &t) { return QString::number(secondi(t), 'f', 2); };
     // What the days work on: the registrations of the range with rows of the scheme and no VAT
     // register (collections and payments), and the variation notes of the scheme (the invoices
     // go in the first run).
@@ -379,9 +392,19 @@ int Corsa(const QString &motore, const QString &database, int registrazioni, boo
           << "    totals up to the other data: " << s(altriDati - fineGiorni) << "\n"
           << "    print and storing: " << s(fineCorsa - altriDati) << "\n"
           << "    trial end to end: " << s(fineCorsa) << " (with opening the window "
-          << QString::number(totale.elapsed() / 1000.0, 'f', 2) << " s)\n"
-          << "    CPU of the process: " << cpu(uso.ru_utime) << " s user, " << cpu(uso.ru_stime)
-          << " s system\n"
+          << QString::number((totale.elapsed() - msIndici) / 1000.0, 'f', 2) << " s)\n"
+          << "    the opening's indexes: "
+          << (indici.isEmpty()
+                  ? QStringLiteral("none missing")
+                  : indici.join(QStringLiteral("; ")) +
+                        QStringLiteral(", in %1 s, %2 s CPU user")
+                            .arg(msIndici / 1000.0, 0, 'f', 2)
+                            .arg(secondi(dopoIndici.ru_utime) - secondi(primaIndici.ru_utime), 0, 'f', 2))
+          << "\n"
+          << "    CPU of the process: " << cpu(uso.ru_utime) << " s user ("
+          << QString::number(
+                 secondi(uso.ru_utime) - secondi(dopoIndici.ru_utime) + secondi(primaIndici.ru_utime), 'f', 2)
+          << " s without the opening's indexes), " << cpu(uso.ru_stime) << " s system\n"
           << "    peak memory: " << uso.ru_maxrss / 1024 << " MiB\n"
           << "    stored trial row: " << RigaProva(az) << "\n";
     if (profila)
