@@ -2,18 +2,23 @@
 // it (twins, VAT update simulation, cash-basis invoices and days, totals, print to a file and the
 // stored trial row), on demo companies of the given sizes, on SQLite and, with --odbc-env, on
 // PostgreSQL through ODBC (SF_ODBC_CONNECT). Two cases each: nothing VAT-updated (the year is
-// simulated from January) and the company VAT-updated for real through November. Built with the
-// project, run by hand:
-//   bench_chiusura_cassa [--registrazioni 20000,200000] [--cartella DIR] [--odbc-env]
+// simulated from January) and the company VAT-updated for real through November; with
+// --senza-indici each also on a company file made before the indexes MovPnTes_StatoIvaVuoto and
+// MovPnTes_AnnoIva (the same data, the two dropped). Built with the project, run by hand:
+//   bench_chiusura_cassa [--registrazioni 20000,200000] [--cartella DIR] [--odbc-env] [--solo-novembre]
+//                        [--senza-indici] [--profilo-sql]
 // --cartella keeps the generated companies there for the next runs (SQLite files, and the names
 // of the PostgreSQL databases made on the server, kept too). Each trial runs in a process of its
 // own on a fresh copy, so that its peak memory is its own; it prints each step's time, the cost
-// of a simulated day, the peak memory and the stored trial row.
+// of a simulated day, the CPU time, the peak memory and the stored trial row. The company is
+// opened as the program opens it: the indexes a file made before them lacks are added first, and
+// their time is given apart.
 #include "AggiornamentoIvaDemo.h"
 #include "ApplicazioneTest.h"
 #include "FinestraChiuIvaProva.h"
 #include "GeneraDemo.h"
 #include "Globali.h"
+#include "IndiciDitta.h"
 #include "OpzioniDemo.h"
 #include "frmChiuIvaAltDat.h"
 
@@ -81,14 +86,57 @@ bool EseguiServer(const QString &connessione, const QString &sql, QString *error
     return ok;
 }
 
-// The companies of a size: nothing updated, and updated through November. SQLite files in the
-// folder; PostgreSQL databases on the server, made once (their names are kept in the folder).
-bool PreparaAziende(const QString &cartella, int registrazioni, bool odbc, QString *errore)
+// The company file of a size kept in the folder: updated through November or not, made before the
+// newer indexes or not.
+QString FileAzienda(const QString &cartella, int registrazioni, bool aggiornata, bool vecchio)
+{
+    return QStringLiteral("%1/demo-%2%3%4.sqlite")
+        .arg(cartella)
+        .arg(registrazioni)
+        .arg(aggiornata ? QStringLiteral("-novembre") : QString(),
+             vecchio ? QStringLiteral("-senza-indici") : QString());
+}
+
+// The indexes a company file made before them lacks.
+const char *const kIndiciNuovi[] = {"MovPnTes_StatoIvaVuoto", "MovPnTes_AnnoIva"};
+
+// A company file of the same data made before the indexes: a copy without them, compacted as a
+// file that never had them.
+bool CopiaSenzaIndici(const QString &origine, const QString &copia, QString *errore)
+{
+    const QString parziale = copia + QStringLiteral(".parziale");
+    QFile::remove(parziale);
+    if (!QFile::copy(origine, parziale)) {
+        *errore = QStringLiteral("cannot copy ") + origine;
+        return false;
+    }
+    const QString nome = QStringLiteral("bench-senza-indici");
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(parziale);
+        QSqlQuery q(db);
+        ok = db.open();
+        for (const char *indice : kIndiciNuovi)
+            ok = ok && q.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(indice)));
+        ok = ok && q.exec(QStringLiteral("VACUUM"));
+        if (!ok)
+            *errore = q.lastError().text() + db.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return ok && QFile::rename(parziale, copia);
+}
+
+// The companies of a size: nothing updated, and updated through November, each also without the
+// newer indexes when asked. SQLite files in the folder; PostgreSQL databases on the server, made
+// once (their names are kept in the folder).
+bool PreparaAziende(const QString &cartella, int registrazioni, bool odbc, bool senzaIndici, QString *errore)
 {
     OpzioniDemo opz;
     opz.registrazioni = registrazioni;
-    const QString base = QStringLiteral("%1/demo-%2.sqlite").arg(cartella).arg(registrazioni);
-    const QString novembre = QStringLiteral("%1/demo-%2-novembre.sqlite").arg(cartella).arg(registrazioni);
+    const QString base = FileAzienda(cartella, registrazioni, false, false);
+    const QString novembre = FileAzienda(cartella, registrazioni, true, false);
     QElapsedTimer t;
     if (!QFile::exists(base)) {
         t.start();
@@ -108,6 +156,12 @@ bool PreparaAziende(const QString &cartella, int registrazioni, bool odbc, QStri
         if (!errore->isEmpty() || !QFile::rename(parziale, novembre))
             return false;
         Out() << "  real VAT update through November in " << t.elapsed() / 1000.0 << " s\n";
+    }
+    for (const bool aggiornata : {false, true}) {
+        const QString vecchio = FileAzienda(cartella, registrazioni, aggiornata, true);
+        if (senzaIndici && !QFile::exists(vecchio) &&
+            !CopiaSenzaIndici(aggiornata ? novembre : base, vecchio, errore))
+            return false;
     }
     if (!odbc)
         return true;
@@ -135,6 +189,34 @@ bool PreparaAziende(const QString &cartella, int registrazioni, bool odbc, QStri
         f.open(QIODevice::WriteOnly);
         Out() << "  PostgreSQL database " << nome << " made in " << t.elapsed() / 1000.0 << " s\n";
     }
+    if (!senzaIndici)
+        return true;
+    // The same data without the two indexes: a copy of each database, made once.
+    for (const bool aggiornata : {false, true}) {
+        const QString origine =
+            QStringLiteral("bench_chiusura_%1%2").arg(registrazioni).arg(aggiornata ? "_nov" : "");
+        const QString nome = origine + QStringLiteral("_senza");
+        const QString segno = QStringLiteral("%1/%2.pronto").arg(cartella, nome);
+        if (QFile::exists(segno))
+            continue;
+        EseguiServer(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nome), errore);
+        if (!EseguiServer(server, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(nome, origine),
+                          errore))
+            return false;
+        QFile f(segno);
+        f.open(QIODevice::WriteOnly);
+    }
+    return true;
+}
+
+// A PostgreSQL company of the same data before the indexes: dropped before each run, since a
+// run may add them.
+bool TogliIndiciServer(const QString &database, QString *errore)
+{
+    for (const char *indice : kIndiciNuovi)
+        if (!EseguiServer(database, QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(indice)),
+                          errore))
+            return false;
     return true;
 }
 
@@ -209,6 +291,15 @@ int Corsa(const QString &motore, const QString &database, int registrazioni, boo
     AziendaChiuIva az(motore == u"sqlite" ? AziendaChiuIva::Motore::SQLite
                                           : AziendaChiuIva::Motore::PostgreSQL,
                       database, registrazioni);
+    // The program's opening adds the indexes a file made before them lacks: once, the first time
+    // that file is opened. Timed on its own, and left out of the opening of the window below.
+    QElapsedTimer tempoIndici;
+    tempoIndici.start();
+    rusage primaIndici{}, dopoIndici{};
+    getrusage(RUSAGE_SELF, &primaIndici);
+    const QStringList indici = IndiciDitta::Aggiungi(az.db, az.conn, false);
+    getrusage(RUSAGE_SELF, &dopoIndici);
+    const qint64 msIndici = tempoIndici.elapsed();
     gtDataLav = QDate(2024, 12, 31);
     ProfiloSql profilo;
     if (profila && motore == u"sqlite") {
@@ -273,6 +364,8 @@ int Corsa(const QString &motore, const QString &database, int registrazioni, boo
 
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
+    auto secondi = [](const timeval &t) { return t.tv_sec + t.tv_usec / 1e6; };
+    auto cpu = [&](const timeval &t) { return QString::number(secondi(t), 'f', 2); };
     // What the days work on: the registrations of the range with rows of the scheme and no VAT
     // register (collections and payments), and the variation notes of the scheme (the invoices
     // go in the first run).
@@ -299,7 +392,19 @@ int Corsa(const QString &motore, const QString &database, int registrazioni, boo
           << "    totals up to the other data: " << s(altriDati - fineGiorni) << "\n"
           << "    print and storing: " << s(fineCorsa - altriDati) << "\n"
           << "    trial end to end: " << s(fineCorsa) << " (with opening the window "
-          << QString::number(totale.elapsed() / 1000.0, 'f', 2) << " s)\n"
+          << QString::number((totale.elapsed() - msIndici) / 1000.0, 'f', 2) << " s)\n"
+          << "    the opening's indexes: "
+          << (indici.isEmpty()
+                  ? QStringLiteral("none missing")
+                  : indici.join(QStringLiteral("; ")) +
+                        QStringLiteral(", in %1 s, %2 s CPU user")
+                            .arg(msIndici / 1000.0, 0, 'f', 2)
+                            .arg(secondi(dopoIndici.ru_utime) - secondi(primaIndici.ru_utime), 0, 'f', 2))
+          << "\n"
+          << "    CPU of the process: " << cpu(uso.ru_utime) << " s user ("
+          << QString::number(
+                 secondi(uso.ru_utime) - secondi(dopoIndici.ru_utime) + secondi(primaIndici.ru_utime), 'f', 2)
+          << " s without the opening's indexes), " << cpu(uso.ru_stime) << " s system\n"
           << "    peak memory: " << uso.ru_maxrss / 1024 << " MiB\n"
           << "    stored trial row: " << RigaProva(az) << "\n";
     if (profila)
@@ -339,7 +444,11 @@ int main(int argc, char **argv)
                                         QStringLiteral("Only the companies updated through November."));
     const QCommandLineOption optProfilo(QStringLiteral("profilo-sql"),
                                         QStringLiteral("The time of each SQLite statement, by step."));
-    parser.addOptions({optReg, optCartella, optOdbc, optSoloNov, optProfilo});
+    const QCommandLineOption optSenzaIndici(
+        QStringLiteral("senza-indici"),
+        QStringLiteral("Each company also as a file made before the indexes MovPnTes_StatoIvaVuoto and "
+                       "MovPnTes_AnnoIva (the same data, the two dropped)."));
+    parser.addOptions({optReg, optCartella, optOdbc, optSoloNov, optProfilo, optSenzaIndici});
     parser.process(app);
 
     QTemporaryDir temporanea;
@@ -356,7 +465,8 @@ int main(int argc, char **argv)
         Out() << "== " << registrazioni << " registrations\n";
         Out().flush();
         QString errore;
-        if (!PreparaAziende(cartella, registrazioni, odbc, &errore)) {
+        const bool senzaIndici = parser.isSet(optSenzaIndici);
+        if (!PreparaAziende(cartella, registrazioni, odbc, senzaIndici, &errore)) {
             Out() << "  " << errore << "\n";
             return 1;
         }
@@ -367,37 +477,45 @@ int main(int argc, char **argv)
             for (const bool aggiornata : {false, true}) {
                 if (!aggiornata && parser.isSet(optSoloNov))
                     continue;
-                QString database;
-                if (motore == u"sqlite") {
-                    // A fresh copy: the trial leaves nothing in the kept company.
-                    const QString origine = QStringLiteral("%1/demo-%2%3.sqlite")
-                                                .arg(cartella)
-                                                .arg(registrazioni)
-                                                .arg(aggiornata ? "-novembre" : "");
-                    database = QStringLiteral("%1/prova.sqlite").arg(cartella);
-                    QFile::remove(database);
-                    QFile::copy(origine, database);
-                } else {
-                    database = QStringLiteral("ODBC;") + ConDatabase(qEnvironmentVariable("SF_ODBC_CONNECT"),
-                                                                     QStringLiteral("bench_chiusura_%1%2")
-                                                                         .arg(registrazioni)
-                                                                         .arg(aggiornata ? "_nov" : ""));
+                for (const bool vecchio : {false, true}) {
+                    if (vecchio && !senzaIndici)
+                        continue;
+                    QString database;
+                    if (motore == u"sqlite") {
+                        // A fresh copy: the trial leaves nothing in the kept company.
+                        const QString origine = FileAzienda(cartella, registrazioni, aggiornata, vecchio);
+                        database = QStringLiteral("%1/prova.sqlite").arg(cartella);
+                        QFile::remove(database);
+                        QFile::copy(origine, database);
+                    } else {
+                        const QString connessione =
+                            ConDatabase(qEnvironmentVariable("SF_ODBC_CONNECT"),
+                                        QStringLiteral("bench_chiusura_%1%2%3")
+                                            .arg(registrazioni)
+                                            .arg(aggiornata ? "_nov" : "", vecchio ? "_senza" : ""));
+                        if (vecchio && !TogliIndiciServer(connessione, &errore)) {
+                            Out() << "  " << errore << "\n";
+                            return 1;
+                        }
+                        database = QStringLiteral("ODBC;") + connessione;
+                    }
+                    Out() << "  " << motore << ", "
+                          << (aggiornata ? "VAT-updated through November" : "simulated from January")
+                          << (vecchio ? ", a file made before the two indexes" : "") << ":\n";
+                    Out().flush();
+                    QProcess p;
+                    p.setProcessChannelMode(QProcess::ForwardedChannels);
+                    QStringList argomenti{QStringLiteral("--corsa"), motore, database,
+                                          QString::number(registrazioni)};
+                    if (parser.isSet(optProfilo))
+                        argomenti << QStringLiteral("--profilo-sql");
+                    p.start(QCoreApplication::applicationFilePath(), argomenti);
+                    p.waitForFinished(-1);
+                    if (p.exitCode() != 0)
+                        esito = 1;
+                    if (motore == u"sqlite")
+                        QFile::remove(database);
                 }
-                Out() << "  " << motore << ", "
-                      << (aggiornata ? "VAT-updated through November" : "simulated from January") << ":\n";
-                Out().flush();
-                QProcess p;
-                p.setProcessChannelMode(QProcess::ForwardedChannels);
-                QStringList argomenti{QStringLiteral("--corsa"), motore, database,
-                                      QString::number(registrazioni)};
-                if (parser.isSet(optProfilo))
-                    argomenti << QStringLiteral("--profilo-sql");
-                p.start(QCoreApplication::applicationFilePath(), argomenti);
-                p.waitForFinished(-1);
-                if (p.exitCode() != 0)
-                    esito = 1;
-                if (motore == u"sqlite")
-                    QFile::remove(database);
             }
         }
     }

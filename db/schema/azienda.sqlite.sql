@@ -43,11 +43,13 @@ CREATE INDEX MovPnTes_DataReg ON MovPnTes (DataReg);
 CREATE INDEX MovPnTes_Causale ON MovPnTes (Causale);
 CREATE INDEX MovPnTes_StatoIva ON MovPnTes (StatoIva);
 -- The blank states as DbDialetto::IndicatoreVuoto writes them: the searches for what is not VAT-updated
--- read them here. A file made without it gives the same answers, reading the whole table.
+-- read them here. The program adds it to a file made without it when it opens the company
+-- (IndiciDitta); where it cannot, the answers are the same, reading the whole table.
 CREATE INDEX MovPnTes_StatoIvaVuoto ON MovPnTes ((TRIM(COALESCE(StatoIva, ''))));
 CREATE INDEX MovPnTes_PreProt ON MovPnTes (PreProt);
 -- The VAT year and month a registration names for itself: the selections of a range of VAT months
--- (CollocazioneIva) read them here. A file made without it gives the same answers, more slowly.
+-- (CollocazioneIva) read them here. Added to a file made without it as the one above; where it
+-- cannot be, the answers are the same, more slowly.
 CREATE INDEX MovPnTes_AnnoIva ON MovPnTes (AnnoIva, PeriodoIva);
 
 -- Accounting entry lines: one row per debit or credit line of a registration.

@@ -153,6 +153,8 @@ bool AvvioStadio3(qint32 numPrg, const QString &nomePrg, const ComandoMenu &lanc
 
     utilprg::ArgApriDbAzienda arg;
     arg.noChiaviIni = true;
+    arg.soloLettura = UtilComuni::ValoreSwitch(lancio.osParam, QStringLiteral("RO"))
+                          .compare(QStringLiteral("/RO"), Qt::CaseInsensitive) == 0;
     if (utilprg::ApriDbAzienda(*ggDbase, gsConnAzie, arg) != 0)
         return false;
     if (gsConnAzie.trimmed().isEmpty() ||

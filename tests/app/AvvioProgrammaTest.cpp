@@ -494,4 +494,77 @@ TEST_F(AvvioProgramma, DittaInUsoDaUnAltroTerminale)
     EXPECT_EQ(Messaggi(), QStringList{kAvvisoRegistrazioni});
 }
 
+// A company file made before the indexes the readings need gets them when the program opens it,
+// its data unchanged, and says so in its log; a program launched read-only ("/RO") writes nothing
+// to the file, and its log says why the indexes are missing.
+TEST_F(AvvioProgramma, UnArchivioDiPrimaDegliIndiciLiRiceveAllApertura)
+{
+    const QStringList indici{QStringLiteral("MovPnTes_StatoIvaVuoto"), QStringLiteral("MovPnTes_AnnoIva")};
+    const QString nome = QStringLiteral("archivio-vecchio");
+    const auto esegui = [&](const QString &sql) {
+        QSqlQuery q(QSqlDatabase::database(nome, false));
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        QStringList righe;
+        while (q.next())
+            righe << q.value(0).toString() + u'|' + q.value(1).toString();
+        return righe;
+    };
+    const QString trovaIndici = QStringLiteral(
+        "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND name IN ('MovPnTes_StatoIvaVuoto', "
+        "'MovPnTes_AnnoIva') ORDER BY name");
+    QStringList definizioni;
+    QStringList dati;
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        file.setDatabaseName(m_db);
+        ASSERT_TRUE(file.open());
+        definizioni = esegui(trovaIndici);
+        ASSERT_EQ(definizioni.size(), 2);
+        for (const QString &indice : indici)
+            esegui(QStringLiteral("DROP INDEX ") + indice);
+        esegui(QStringLiteral(
+            "INSERT INTO MovPnTes (Anno, NumReg, DataReg, AnnoIva, PeriodoIva, StatoIva) "
+            "VALUES (2024, 1, '2024-03-04', 2024, 3, NULL), (2024, 2, '2024-03-05', 2024, 3, 'A')"));
+        dati =
+            esegui(QStringLiteral("SELECT NumReg, COALESCE(StatoIva, 'NULL') FROM MovPnTes ORDER BY NumReg"));
+        ASSERT_EQ(dati.size(), 2);
+    }
+    AvviaMenu();
+    struct Caso {
+        const char *parametro;
+        QStringList registro;
+        bool aggiunti;
+    };
+    const QString senza =
+        QStringLiteral("Indice %1 non aggiunto all'archivio della ditta (programma avviato in sola "
+                       "lettura): le letture che lo usano saranno più lente");
+    const QString aggiunto = QStringLiteral("Indice %1 aggiunto all'archivio della ditta");
+    const Caso casi[] = {
+        {"/FFrmStaRegIva /RO", {senza.arg(indici[0]), senza.arg(indici[1])}, false},
+        {"/FFrmStaRegIva", {aggiunto.arg(indici[0]), aggiunto.arg(indici[1])}, true},
+    };
+    for (const Caso &c : casi) {
+        ComandoMenu lancio;
+        lancio.osParam = QString::fromUtf8(c.parametro);
+        m_menu->server().impostaComandoCorr(lancio);
+        m_pilota->Azzera();
+        {
+            QMutexLocker l(&m_mutex);
+            m_chiamate.clear();
+        }
+        Avvia(Argomenti(QStringLiteral("FrmStaRegIva")));
+        ASSERT_EQ(FinestreRegistrate(), QStringList{QStringLiteral("frmStaRegIva")}) << c.parametro;
+        EXPECT_EQ(Messaggi(), QStringList{kAvvisoRegistrazioni}) << c.parametro;
+        EXPECT_EQ(Avvisi(), c.registro) << c.parametro;
+        EXPECT_EQ(esegui(trovaIndici), c.aggiunti ? definizioni : QStringList()) << c.parametro;
+        EXPECT_EQ(
+            esegui(QStringLiteral("SELECT NumReg, COALESCE(StatoIva, 'NULL') FROM MovPnTes ORDER BY NumReg")),
+            dati)
+            << c.parametro;
+        m_processo.kill();
+        ASSERT_TRUE(m_processo.waitForFinished(kAttesaMassimaMs));
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
 } // namespace

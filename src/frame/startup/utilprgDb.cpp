@@ -8,6 +8,7 @@
 #include "FileIni.h"
 #include "FunVarieIni.h"
 #include "Globali.h"
+#include "IndiciDitta.h"
 #include "Messaggi.h"
 #include "PercorsiWindows.h"
 #include "UtilComuni.h"
@@ -227,6 +228,8 @@ int ApriDbAzienda(DbConnessioni &db, QString &conn, const ArgApriDbAzienda &arg)
                 Messaggi::MostraConnessione(QStringLiteral("Connessione primaria al database"));
                 conn = AziendaUtil::ApriDatabase(db, gsNomeDBAzie, gsPwdDbAzie, gsConnectDBAzie, true);
                 ImpostaDialettoLiterali(db, conn);
+                if (db.Aperta(conn))
+                    IndiciDitta::Aggiungi(db, conn, arg.soloLettura);
                 if (arg.scarica)
                     Messaggi::NascondiConnessione();
                 gsAccMenuPwd = AziendaUtil::LeggiParMenu(QStringLiteral("AccMenuPwd")).toString();

@@ -24,13 +24,15 @@ struct ArgApriDbAzienda {
     bool noChiaviIni = true;        // the caller has set gsNomeDBAzie and gsConnectDBAzie
     bool componiPath = true;
     bool apri = true;
-    bool scarica = false; // hide the splash window after the opening
+    bool scarica = false;     // hide the splash window after the opening
+    bool soloLettura = false; // the launch's "/RO": the opening writes nothing, not even an index
     QString cartella1;
     QString cartella2;
     QString fileSetup = QStringLiteral("C:\\QuenbyInst.ini");
 };
 
-// Finds the ini files, opens the company database into conn. 0 when it went through (the
+// Finds the ini files, opens the company database into conn and adds to it the indexes its
+// readings need that a file made before them lacks (IndiciDitta). 0 when it went through (the
 // caller tests conn: empty or "Err:" is a failure), -1 when it gave up after its message.
 int ApriDbAzienda(DbConnessioni &db, QString &conn, const ArgApriDbAzienda &arg = {});
 

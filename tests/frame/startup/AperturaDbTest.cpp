@@ -2,8 +2,11 @@
 #include "AziendaUtilApertura.h"
 #include "AziendaUtilDitta.h"
 #include "BancoAvvio.h"
+#include "CollocazioneIva.h"
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "SchemaDb.h"
+#include "SolaLettura.h"
 #include "StampaQt.h"
 #include "UtilComuni.h"
 #include "mainStLumbraRilascio.h"
@@ -11,9 +14,15 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
 
 namespace
 {
@@ -324,5 +333,391 @@ TEST_F(AperturaDb, PostgresViaOdbcConLoginRifiutatoERiprova)
     EXPECT_EQ(AziendaUtil::ApriDatabase(altro, dsn, QString(), QString()), QString());
     db->ChiudiConnessione(conn);
 }
+
+// The lines logged while it lives.
+class Registro
+{
+public:
+    Registro()
+    {
+        Righe().clear();
+        m_prima = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &testo) { Righe() << testo; });
+    }
+    ~Registro() { qInstallMessageHandler(m_prima); }
+    Registro(const Registro &) = delete;
+    Registro &operator=(const Registro &) = delete;
+
+    // Those about the company's indexes (the driver logs the statements the server refuses too).
+    static QStringList Indici()
+    {
+        QStringList r;
+        for (const QString &riga : std::as_const(Righe()))
+            if (riga.startsWith(QLatin1String("Indice ")))
+                r << riga;
+        return r;
+    }
+    static void Azzera() { Righe().clear(); }
+
+private:
+    static QStringList &Righe()
+    {
+        static QStringList righe;
+        return righe;
+    }
+    QtMessageHandler m_prima;
+};
+
+const QStringList kIndiciNuovi{QStringLiteral("MovPnTes_StatoIvaVuoto"), QStringLiteral("MovPnTes_AnnoIva")};
+
+// A company made before the indexes its readings need: built from the schema, those two dropped,
+// with registrations in every VAT state and two currencies. On SQLite a file; on PostgreSQL a
+// database of its own reached through a data source name, with the login the menu gives. The
+// opening is the program's own (utilprg::ApriDbAzienda); another connection plays the other
+// terminal, or the administrator.
+class ArchivioVecchio : public AperturaDb, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        AperturaDb::SetUp();
+        if (Postgres() &&
+            (qEnvironmentVariableIsEmpty("SF_ODBC_DSN") || qEnvironmentVariableIsEmpty("SF_ODBC_CONNECT")))
+            GTEST_SKIP() << "SF_ODBC_CONNECT non impostata: PostgreSQL non disponibile";
+        Scrivi(QStringLiteral("terminale.ini"), "[Parametri Generali]\nOrdIniDBase=/c.ini\n");
+        gsConnectDBAzie.clear();
+        m_altro = QStringLiteral("altro-") + QUuid::createUuid().toString(QUuid::Id128);
+        QSqlDatabase altro;
+        if (!Postgres()) {
+            gsNomeDBAzie = CreaAzienda();
+            altro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_altro);
+            altro.setDatabaseName(gsNomeDBAzie);
+        } else {
+            m_pg = std::make_unique<AziendaPostgres>(dir.path());
+            ASSERT_TRUE(m_pg->ok()) << m_pg->errore().toStdString();
+            gsNomeDBAzie = m_pg->dsn();
+            menu.server().impostaParametro(QStringLiteral("SqlLogin"),
+                                           Variant(qEnvironmentVariable("SF_PG_USER")));
+            menu.server().impostaParametro(QStringLiteral("SqlPwd"),
+                                           Variant(qEnvironmentVariable("SF_PG_PASSWORD")));
+            altro = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_altro);
+            altro.setDatabaseName(ConDatabase(m_pg->dsn()));
+        }
+        ASSERT_TRUE(altro.open()) << altro.lastError().text().toStdString();
+        m_definizioni = Definizioni();
+        ASSERT_EQ(m_definizioni.size(), kIndiciNuovi.size());
+        for (const QString &indice : kIndiciNuovi)
+            ASSERT_TRUE(Esegui(QStringLiteral("DROP INDEX ") + indice));
+        ASSERT_TRUE(Esegui(QStringLiteral("INSERT INTO Monete (Moneta, NumDec, NumDecGest, Operatore, Cee) "
+                                          "VALUES ('L.', 0, 0, '*', 'S'), ('Euro', 2, 4, '/', 'S')")));
+        // Not updated: Null, empty, blanks; updated or printed: the rest.
+        const QList<std::tuple<int, QDate, QVariant, QVariant, QVariant>> registrazioni{
+            {1, QDate(2024, 3, 4), 2024, 3, QVariant(QMetaType::fromType<QString>())},
+            {2, QDate(2024, 3, 5), 2024, 3, QStringLiteral("")},
+            {3, QDate(2024, 3, 6), QVariant(QMetaType::fromType<int>()), QVariant(QMetaType::fromType<int>()),
+             QStringLiteral("  ")},
+            {4, QDate(2024, 4, 2), 2024, 4, QStringLiteral("A")},
+            {5, QDate(2024, 3, 7), 2024, 3, QStringLiteral("S")},
+        };
+        for (const auto &[numero, data, anno, periodo, stato] : registrazioni)
+            ASSERT_TRUE(
+                Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, AnnoIva, PeriodoIva, "
+                                      "StatoIva) VALUES (?, ?, ?, ?, ?, ?)"),
+                       {2024, numero, data, anno, periodo, stato}));
+        ASSERT_TRUE(Definizioni().isEmpty());
+        m_dati = Dati();
+    }
+
+    void TearDown() override
+    {
+        QSqlDatabase::removeDatabase(m_altro);
+        for (const QString &ruolo : std::as_const(m_ruoli)) {
+            EseguiSu(ConDatabase(m_pg->dsn()), QStringLiteral("DROP OWNED BY ") + ruolo);
+            EseguiSu(qEnvironmentVariable("SF_ODBC_CONNECT"), QStringLiteral("DROP ROLE ") + ruolo);
+        }
+        AperturaDb::TearDown();
+        m_pg.reset();
+    }
+
+    bool Postgres() const { return GetParam(); }
+    DbDialetto::Motore Motore() const
+    {
+        return Postgres() ? DbDialetto::Motore::PostgreSQL : DbDialetto::Motore::SQLite;
+    }
+
+    // The administrator's connect text on the company's database.
+    static QString ConDatabase(const QString &database)
+    {
+        return qEnvironmentVariable("SF_ODBC_CONNECT")
+            .replace(QRegularExpression(QStringLiteral("DATABASE=[^;]*")),
+                     QStringLiteral("DATABASE=") + database);
+    }
+    static bool EseguiSu(const QString &connect, const QString &sql)
+    {
+        const QString nome = QStringLiteral("amm-") + QUuid::createUuid().toString(QUuid::Id128);
+        bool ok = false;
+        {
+            QSqlDatabase amm = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nome);
+            amm.setDatabaseName(connect);
+            ok = amm.open() && QSqlQuery(amm).exec(sql);
+        }
+        QSqlDatabase::removeDatabase(nome);
+        return ok;
+    }
+
+    // A statement of the other connection.
+    bool Esegui(const QString &sql, const QVariantList &valori = {})
+    {
+        QSqlQuery q(QSqlDatabase::database(m_altro, false));
+        bool ok = q.prepare(sql);
+        for (const QVariant &v : valori)
+            q.addBindValue(v);
+        ok = ok && q.exec();
+        EXPECT_TRUE(ok) << q.lastError().text().toStdString() << "\n" << sql.toStdString();
+        return ok;
+    }
+    QStringList Leggi(const QString &sql, const QString &conn = {})
+    {
+        QSqlQuery q(conn.isEmpty() ? QSqlDatabase::database(m_altro, false) : db->DatabaseDao(conn));
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << "\n" << sql.toStdString();
+        QStringList righe;
+        while (q.next()) {
+            QStringList campi;
+            for (int i = 0; i < q.record().count(); ++i)
+                campi << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+            righe << campi.join(u'|');
+        }
+        return righe;
+    }
+
+    // The two indexes as the company has them: name and definition.
+    QMap<QString, QString> Definizioni()
+    {
+        const QString sql =
+            Postgres() ? QStringLiteral("SELECT CAST(indexname AS TEXT), indexdef FROM pg_indexes WHERE "
+                                        "indexname IN ('movpntes_statoivavuoto', 'movpntes_annoiva')")
+                       : QStringLiteral("SELECT lower(name), sql FROM sqlite_master WHERE type = 'index' AND "
+                                        "lower(name) IN ('movpntes_statoivavuoto', 'movpntes_annoiva')");
+        QMap<QString, QString> r;
+        for (const QString &riga : Leggi(sql))
+            r.insert(riga.section(u'|', 0, 0), riga.section(u'|', 1));
+        return r;
+    }
+    QStringList Dati()
+    {
+        return Leggi(
+                   QStringLiteral("SELECT Anno, NumReg, DataReg, AnnoIva, PeriodoIva, StatoIva FROM MovPnTes "
+                                  "ORDER BY Anno, NumReg")) +
+               Leggi(QStringLiteral(
+                   "SELECT Moneta, NumDec, NumDecGest, Operatore, Cee FROM Monete ORDER BY Moneta"));
+    }
+
+    // The company opened as the program opens it at its start.
+    QString Apri()
+    {
+        QString conn;
+        EXPECT_EQ(utilprg::ApriDbAzienda(*db, conn), 0);
+        EXPECT_TRUE(db->Aperta(conn)) << conn.toStdString();
+        EXPECT_TRUE(messaggi.isEmpty());
+        return conn;
+    }
+
+    // The registrations a reading takes, on the opened connection.
+    QStringList Prese(const QString &conn, const QString &condizione, const QVariantList &valori = {})
+    {
+        QSqlQuery q(db->DatabaseDao(conn));
+        EXPECT_TRUE(q.prepare(QStringLiteral("SELECT NumReg FROM MovPnTes WHERE ") + condizione +
+                              QStringLiteral(" ORDER BY NumReg")));
+        for (int i = 0; i < valori.size(); ++i)
+            q.bindValue(i, valori[i]);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        QStringList numeri;
+        while (q.next())
+            numeri << q.value(0).toString();
+        return numeri;
+    }
+    // Its plan: on PostgreSQL with sequential scans discouraged, so that a plan that can use an
+    // index shows it on a small table.
+    QString Piano(const QString &conn, const QString &condizione, const QVariantList &valori = {})
+    {
+        if (Postgres()) {
+            EXPECT_TRUE(db->Esegui(conn, QStringLiteral("SET enable_seqscan = off")).ok());
+        }
+        QSqlQuery q(db->DatabaseDao(conn));
+        EXPECT_TRUE(
+            q.prepare((Postgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) +
+                      QStringLiteral("SELECT NumReg FROM MovPnTes WHERE ") + condizione));
+        for (int i = 0; i < valori.size(); ++i)
+            q.bindValue(i, valori[i]);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        QStringList righe;
+        while (q.next())
+            righe << q.value(Postgres() ? 0 : 3).toString();
+        if (Postgres()) {
+            EXPECT_TRUE(db->Esegui(conn, QStringLiteral("RESET enable_seqscan")).ok());
+        }
+        return righe.join(u'\n');
+    }
+    // What the searches for registrations not VAT-updated and the selections of a range of VAT
+    // months read, on the opened connection: the rows, and whether the index serves them.
+    void LettureSulleTabelle(const QString &conn, bool conIndici)
+    {
+        const QString vuoto = DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva"));
+        EXPECT_EQ(Prese(conn, vuoto), (QStringList{"1", "2", "3"}));
+        const CollocazioneIva::Condizione marzo =
+            CollocazioneIva::ProprioPeriodoNei(Motore(), CollocazioneIva::Mesi::DellAnno(2024, 3, 3));
+        EXPECT_EQ(Prese(conn, marzo.sql, marzo.valori), (QStringList{"1", "2", "5"}));
+        const QString pianoVuoto = Piano(conn, vuoto);
+        const QString pianoMarzo = Piano(conn, marzo.sql, marzo.valori);
+        EXPECT_EQ(pianoVuoto.contains(QLatin1String("MovPnTes_StatoIvaVuoto"), Qt::CaseInsensitive),
+                  conIndici)
+            << pianoVuoto.toStdString();
+        EXPECT_EQ(pianoMarzo.contains(QLatin1String("MovPnTes_AnnoIva"), Qt::CaseInsensitive), conIndici)
+            << pianoMarzo.toStdString();
+    }
+
+    // A login of the server allowed to read and write the company's tables, which it does not own.
+    std::pair<QString, QString> LoginNonProprietario()
+    {
+        const QString ruolo =
+            QStringLiteral("sf_indici_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        const QString password = QUuid::createUuid().toString(QUuid::Id128);
+        EXPECT_TRUE(Esegui(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(ruolo, password)));
+        m_ruoli << ruolo;
+        EXPECT_TRUE(Esegui(QStringLiteral("GRANT %1 TO CURRENT_USER").arg(ruolo)));
+        EXPECT_TRUE(Esegui(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO ") + ruolo));
+        return {ruolo, password};
+    }
+    void Login(const QString &utente, const QString &password)
+    {
+        db->ScriviProp(QStringLiteral("DbSqlPubUID"), Variant(utente));
+        db->ScriviProp(QStringLiteral("DbSqlPubPWD"), Variant(password));
+    }
+
+    std::unique_ptr<AziendaPostgres> m_pg;
+    QString m_altro;
+    QStringList m_ruoli;
+    QMap<QString, QString> m_definizioni;
+    QStringList m_dati;
+};
+
+// The program's opening adds to a company made before them the indexes its readings need, as the
+// schema defines them, changing no data: the readings then run on them. A second opening finds
+// them there and adds nothing.
+TEST_P(ArchivioVecchio, LAperturaAggiungeGliIndiciDelleLetture)
+{
+    Registro registro;
+    const QString conn = Apri();
+    EXPECT_EQ(Definizioni(), m_definizioni);
+    EXPECT_EQ(Dati(), m_dati);
+    EXPECT_EQ(Registro::Indici(),
+              (QStringList{QStringLiteral("Indice MovPnTes_StatoIvaVuoto aggiunto all'archivio della ditta"),
+                           QStringLiteral("Indice MovPnTes_AnnoIva aggiunto all'archivio della ditta")}));
+    LettureSulleTabelle(conn, true);
+
+    Registro::Azzera();
+    db->ChiudiConnessione(conn);
+    const QString ancora = Apri();
+    EXPECT_EQ(Registro::Indici(), QStringList());
+    EXPECT_EQ(Definizioni(), m_definizioni);
+    db->ChiudiConnessione(ancora);
+}
+
+// Where the database refuses the index the opening goes on without it, bounded in its wait, and
+// the log says why; the readings give the same rows on the whole table, the session works on, and
+// the next opening free of the refusal adds it.
+TEST_P(ArchivioVecchio, UnRifiutoLasciaProseguireLApertura)
+{
+    struct Rifiuto {
+        const char *caso;
+        // What refuses, for as long as the returned object lives.
+        std::function<std::shared_ptr<void>()> prepara;
+        // Part of the reason the database gives.
+        QString motivo;
+        // The session writes once the refusal is gone (an SQLite file opened read-only stays so).
+        bool scrive;
+    };
+    QList<Rifiuto> casi;
+    if (!Postgres()) {
+        casi << Rifiuto{"un file che l'utente non può scrivere",
+                        [this] { return std::make_shared<SolaLettura>(gsNomeDBAzie); },
+                        QStringLiteral("readonly"), false};
+        casi << Rifiuto{"un file che un altro terminale sta scrivendo",
+                        [this]() -> std::shared_ptr<void> {
+                            EXPECT_TRUE(Esegui(QStringLiteral("BEGIN IMMEDIATE")));
+                            return std::shared_ptr<void>(
+                                nullptr, [this](void *) { Esegui(QStringLiteral("ROLLBACK")); });
+                        },
+                        QStringLiteral("locked"), true};
+    } else {
+        casi << Rifiuto{"un login che non possiede la tabella",
+                        [this]() -> std::shared_ptr<void> {
+                            const auto [utente, password] = LoginNonProprietario();
+                            Login(utente, password);
+                            return std::shared_ptr<void>(nullptr, [this](void *) {
+                                Login(qEnvironmentVariable("SF_PG_USER"),
+                                      qEnvironmentVariable("SF_PG_PASSWORD"));
+                            });
+                        },
+                        QStringLiteral("owner"), true};
+        casi << Rifiuto{"la tabella bloccata da un altro terminale",
+                        [this]() -> std::shared_ptr<void> {
+                            QSqlDatabase altro = QSqlDatabase::database(m_altro, false);
+                            EXPECT_TRUE(altro.transaction());
+                            EXPECT_TRUE(Esegui(
+                                QStringLiteral("UPDATE MovPnTes SET StatoIva = StatoIva WHERE NumReg = 4")));
+                            return std::shared_ptr<void>(nullptr, [this](void *) {
+                                EXPECT_TRUE(QSqlDatabase::database(m_altro, false).rollback());
+                            });
+                        },
+                        QStringLiteral("lock timeout"), true};
+    }
+    for (const Rifiuto &r : casi) {
+        Registro registro;
+        QString conn;
+        {
+            const std::shared_ptr<void> rifiuto = r.prepara();
+            conn = Apri();
+            EXPECT_TRUE(Definizioni().isEmpty()) << r.caso;
+            const QStringList righe = Registro::Indici();
+            ASSERT_EQ(righe.size(), kIndiciNuovi.size()) << r.caso << ": " << righe.join(u'\n').toStdString();
+            for (int i = 0; i < righe.size(); ++i) {
+                EXPECT_TRUE(righe[i].startsWith(
+                    QStringLiteral("Indice %1 non aggiunto all'archivio della ditta (").arg(kIndiciNuovi[i])))
+                    << r.caso << ": " << righe[i].toStdString();
+                EXPECT_TRUE(righe[i].contains(r.motivo, Qt::CaseInsensitive))
+                    << r.caso << ": " << righe[i].toStdString();
+            }
+            LettureSulleTabelle(conn, false);
+        }
+        EXPECT_EQ(Dati(), m_dati) << r.caso;
+        if (!Postgres()) {
+            EXPECT_EQ(Leggi(QStringLiteral("PRAGMA busy_timeout"), conn), QStringList{"10000"}) << r.caso;
+        }
+        if (r.scrive) {
+            // Written for good: no transaction of the opening left open, nor aborted.
+            ASSERT_TRUE(
+                db->Esegui(conn, QStringLiteral("UPDATE Monete SET Cee = 'N' WHERE Moneta = 'L.'")).ok())
+                << r.caso << ": " << db->UltimoErrore().toStdString();
+            EXPECT_EQ(Leggi(QStringLiteral("SELECT Cee FROM Monete WHERE Moneta = 'L.'")), QStringList{"N"})
+                << r.caso;
+            ASSERT_TRUE(
+                db->Esegui(conn, QStringLiteral("UPDATE Monete SET Cee = 'S' WHERE Moneta = 'L.'")).ok());
+        }
+        db->ChiudiConnessione(conn);
+    }
+
+    Registro registro;
+    const QString conn = Apri();
+    EXPECT_EQ(Definizioni(), m_definizioni);
+    EXPECT_EQ(Registro::Indici().size(), kIndiciNuovi.size());
+    LettureSulleTabelle(conn, true);
+    EXPECT_EQ(Dati(), m_dati);
+    db->ChiudiConnessione(conn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, ArchivioVecchio, ::testing::Values(false, true), [](const auto &info) {
+    return info.param ? std::string("Postgres") : std::string("Sqlite");
+});
 
 } // namespace
