@@ -328,10 +328,7 @@ void DestinazioneIva::Riga(const RigaSelIva &r, const Richiesta &rq, Destinazion
             Aggiungi(d, Motivo::ImportoNonValido,
                      QStringLiteral("nella riga IVA %1 %2 \"%3\" %4")
                          .arg(r.rigaIva)
-                         .arg(nome, l.testo,
-                              l.lettura == RigaSelIva::Lettura::NonNumero
-                                  ? QStringLiteral("non è un numero")
-                                  : QStringLiteral("supera il limite di un importo")));
+                         .arg(nome, l.testo, DbIva::MotivoImporto(l.lettura)));
             break;
         }
     }

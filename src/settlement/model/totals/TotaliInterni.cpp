@@ -84,10 +84,8 @@ Valuta Letture::Importo(const QString &riga, const QString &colonna, const QVari
     constexpr qsizetype Mostrati = 20;
     if (m_importi++ < Mostrati)
         m_primiImporti << QStringLiteral("%1: l'importo %2 \"%3\" %4")
-                              .arg(riga, colonna, valore.toString(),
-                                   lettura == DbIva::Lettura::FuoriLimite
-                                       ? QStringLiteral("supera il limite di un importo")
-                                       : QStringLiteral("non è un numero"));
+                              .arg(riga, colonna, DbIva::ImportoComeScritto(valore, lettura),
+                                   DbIva::MotivoImporto(lettura));
     return {};
 }
 

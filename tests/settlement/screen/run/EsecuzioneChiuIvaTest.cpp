@@ -1477,7 +1477,7 @@ struct CasoLettura {
     const char *colonna;
     const char *valore; // as written in SQL
     const char *testo;  // how the stop names it: the reason of a rate, or the amount as read; none for
-                        // a value read as a number
+                        // a value read as a number, or Null
     bool sqlite = true; // the backends whose column holds the value
     bool postgres = true;
 };
@@ -1540,7 +1540,10 @@ TEST_P(LettureDellaLiquidazione, ProvaEDefinitivaLeNominanoSenzaScrivere)
     }
     const Variant giusto = az.Valore(QStringLiteral("SELECT %1 AS v FROM %2").arg(colonna, tab) + dove);
     az.Esegui(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tab, colonna, QLatin1String(c.valore)) + dove);
-    const QString testo = c.testo ? QString::fromUtf8(c.testo) : QString();
+    // An amount beyond the limit in the Italian form, 1e300 with its 100 groups of thousands.
+    const QString testo = c.testo ? QString::fromUtf8(c.testo).replace(QStringLiteral("{.000 x 100}"),
+                                                                       QStringLiteral(".000").repeated(100))
+                                  : QString();
     const QString fermata =
         tab == u"TabIva"
             ? (testo.isEmpty() ? TotaliChiuIva::MsgCodiciSenzaAliquota({codice})
@@ -1555,12 +1558,15 @@ TEST_P(LettureDellaLiquidazione, ProvaEDefinitivaLeNominanoSenzaScrivere)
     Apri();
     ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
     if (!c.testo) {
-        // A number written as text is that number to the sums as to the update.
+        // A number written as text is that number to the sums as to the update; a Null amount is 0,
+        // the column's default, to both: the row's VAT leaves January's figure.
         Elab(1);
         Stampa({QStringLiteral("Ok")});
         ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
         FineAltriDati(true);
-        EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaioConAcquisto);
+        EXPECT_EQ(IvaDebitoMemorizzata(az), QByteArray(c.valore) == "NULL"
+                                                ? IvaDebitoGennaioConAcquisto - UtilComuni::AValuta(giusto)
+                                                : IvaDebitoGennaioConAcquisto);
         return;
     }
     const QString righe = Firma(az);
@@ -1601,7 +1607,7 @@ const CasoLettura CasiLettura[] = {
     {"BaseVentilazInf", "IvaProgA", "22", "BaseVentilaz", "'inf'", "\"inf\" non è un numero", true, false},
     {"BaseVentilazVuota", "IvaProgA", "22", "BaseVentilaz", "''", "\"\" non è un numero", true, false},
     {"BaseVentilazFuoriLimite", "IvaProgA", "22", "BaseVentilaz", "1e300",
-     "\"1e+300\" supera il limite di un importo", true, false},
+     "\"1{.000 x 100},00\" supera il limite di un importo", true, false},
     {"BaseVentilazNaN", "IvaProgA", "22", "BaseVentilaz", "'NaN'", "\"nan\" non è un numero", false, true},
     {"BaseVentilazDelCodiceDiVentilazione", "IvaProgA", "10", "BaseVentilaz", "'abc'",
      "\"abc\" non è un numero", true, false},
@@ -1609,6 +1615,11 @@ const CasoLettura CasiLettura[] = {
      "\"nan\" non è un numero", false, true},
     {"BaseVentilazScrittaAllItaliana", "IvaProgA", "22", "BaseVentilaz", "'5.095,66'", nullptr, true, false},
     {"ImpostaParola", "IvaProgV", "22", "Imposta", "'abc'", "\"abc\" non è un numero", true, false},
+    {"ImpostaVuota", "IvaProgV", "22", "Imposta", "''", "\"\" non è un numero", true, false},
+    {"ImpostaSpazio", "IvaProgV", "22", "Imposta", "' '", "\" \" non è un numero", true, false},
+    {"ImpostaFuoriLimite", "IvaProgV", "22", "Imposta", "999999999999999",
+     "\"999.999.999.999.999,00\" supera il limite di un importo"},
+    {"ImpostaNull", "IvaProgV", "22", "Imposta", "NULL", nullptr},
     {"IncassiDaVentParola", "IvaProgPeriod", "", "IncassiDaVent", "'abc'", "\"abc\" non è un numero", true,
      false},
     {"IncassiDaVentNaN", "IvaProgPeriod", "", "IncassiDaVent", "'NaN'", "\"nan\" non è un numero", false,
