@@ -61,27 +61,44 @@ DestinazioneIva::Regime DestinazioneIva::Regime::DaParametri(const QString &ivaC
     return r;
 }
 
-std::optional<double> DestinazioneIva::LeggiAliquota(const QVariant &v)
+DestinazioneIva::LetturaAliquota DestinazioneIva::LeggiAliquota(const QVariant &v)
 {
+    LetturaAliquota a;
     if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
-        return UtilComuni::NumeroTesto(v.toString());
+        return a;
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+        const QString testo = v.toString();
+        if (testo.trimmed().isEmpty())
+            return a;
+        a.valore = UtilComuni::NumeroTesto(testo);
+        if (!a.valore)
+            a.nonNumero = testo;
+        return a;
+    }
     bool ok = false;
     const double d = v.toDouble(&ok);
-    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+    if (ok && std::isfinite(d))
+        a.valore = d;
+    else
+        a.nonNumero = v.toString();
+    return a;
 }
 
 std::optional<DestinazioneIva::Causa> DestinazioneIva::CausaAliquota(const QString &codice,
-                                                                     std::optional<double> aliquota)
+                                                                     const LetturaAliquota &aliquota)
 {
-    if (!aliquota)
+    if (!aliquota.nonNumero.isEmpty())
+        return Causa{Motivo::AliquotaNonNumero,
+                     QStringLiteral("l'aliquota %1 del codice IVA \"%2\" non è un numero")
+                         .arg(ComeScritto(aliquota.nonNumero), codice),
+                     codice};
+    if (!aliquota.valore)
         return Causa{Motivo::AliquotaMancante,
                      QStringLiteral("il codice IVA \"%1\" non ha aliquota").arg(codice), codice};
-    if (*aliquota < 0)
+    if (*aliquota.valore < 0)
         return Causa{Motivo::AliquotaNegativa,
                      QStringLiteral("l'aliquota %1 del codice IVA \"%2\" è negativa")
-                         .arg(QString::number(*aliquota).replace(QLatin1Char('.'), QLatin1Char(',')))
+                         .arg(QString::number(*aliquota.valore).replace(QLatin1Char('.'), QLatin1Char(',')))
                          .arg(codice),
                      codice};
     return std::nullopt;

@@ -969,11 +969,10 @@ TEST_P(AggioIvaDb, CodiciSenzaAliquotaFermanoLaCorsaPrimaDiScrivere)
          },
          QString()},
     };
-    // Text that is no number, which only the embedded database keeps in a rate column, is no rate
-    // either.
+    // A blank text, which only the embedded database keeps in a rate column, is no rate either.
     QStringList vuoti{QStringLiteral("NULL")};
     if (!GetParam())
-        vuoti << QStringLiteral("''") << QStringLiteral("' '") << QStringLiteral("'abc'");
+        vuoti << QStringLiteral("''") << QStringLiteral("' '");
     for (const QString &vuoto : vuoti) {
         for (const auto &c : casi) {
             SCOPED_TRACE(std::string(c.nome) + " " + vuoto.toStdString());
@@ -1586,6 +1585,41 @@ TEST_P(AggioIvaDb, AliquotaNegativaFermaLaCorsa)
                       "L'aliquota del codice IVA 22 è negativa: correggerla nella tabella dei codici IVA e "
                       "ripetere.");
         EXPECT_EQ(az->Fotografia(), prima);
+    }
+}
+
+// A VAT code whose rate is no number (a text such as '22%', which only the embedded database keeps,
+// NaN or infinity on the server) was called missing ("Manca l'aliquota"): the run names the rate as
+// stored, says it is no number, and stops before it writes anything.
+TEST_P(AggioIvaDb, AliquotaNonNumeroFermaLaCorsa)
+{
+    Vendita(QDate(2024, 3, 10), "1000", "220");
+    const struct {
+        const char *valore; // as written in SQL
+        const char *letto;  // as named
+        bool sqlite, server;
+    } casi[] = {
+        {"'22%'", "22%", true, false},
+        {"'abc'", "abc", true, false},
+        {"'NaN'", "nan", false, true},
+        {"'Infinity'", "inf", false, true},
+    };
+    for (const auto &c : casi) {
+        if (!(GetParam() ? c.server : c.sqlite))
+            continue;
+        SCOPED_TRACE(c.valore);
+        az->Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = %1 WHERE Iva = '22'").arg(c.valore));
+        const auto prima = az->Fotografia();
+        for (const qint16 simula : {1, 0}) {
+            SCOPED_TRACE(simula);
+            EXPECT_EQ(Esegui(simula, "01/03/2024", "31/03/2024"),
+                      QString(simula ? "Errore durante la simulazione dell'aggiornamento IVA: "
+                                     : "Errore durante l'aggiornamento IVA: ") +
+                          QStringLiteral("L'aliquota '%1' del codice IVA \"22\" non è un numero: correggerla"
+                                         " nella tabella dei codici IVA e ripetere.")
+                              .arg(QString::fromUtf8(c.letto)));
+            EXPECT_EQ(az->Fotografia(), prima);
+        }
     }
 }
 

@@ -1411,8 +1411,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A VAT rate held as text that is no number, which the embedded database keeps, is no rate: the
 // definitive run of January stopped on Null but stored 1.029,02 of VAT due on '', the receipts'
-// 137,98 spread at rate 0. It stops on each as on Null; with the rate back, written the Italian
-// way, it stores 1.167,00.
+// 137,98 spread at rate 0. It stops on each as on Null, a blank one as missing, a word as no number;
+// with the rate back, written the Italian way, it stores 1.167,00.
 TEST_F(EsecuzioneChiuIva, AliquotaVuotaFermaLaDefinitiva)
 {
     SenzaIvaPerCassa(az);
@@ -1420,12 +1420,19 @@ TEST_F(EsecuzioneChiuIva, AliquotaVuotaFermaLaDefinitiva)
     Apri();
     Elab(1);
     const QString righe = Firma(az);
-    for (const char *aliquota : {"''", "' '", "'abc'"}) {
+    const std::pair<const char *, QString> aliquote[] = {
+        {"''", TotaliChiuIva::MsgCodiciSenzaAliquota({QStringLiteral("22")})},
+        {"' '", TotaliChiuIva::MsgCodiciSenzaAliquota({QStringLiteral("22")})},
+        {"'abc'",
+         QStringLiteral("Liquidazione non eseguita: l'aliquota 'abc' del codice IVA \"22\" non è un"
+                        " numero: correggerla nella tabella dei codici IVA e ripetere la liquidazione.")},
+    };
+    for (const auto &[aliquota, fermata] : aliquote) {
         SCOPED_TRACE(aliquota);
         az.Esegui(
             QStringLiteral("UPDATE TabIva SET Aliquota = %1 WHERE Iva = '22'").arg(QLatin1String(aliquota)));
         Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
-        EXPECT_EQ(UltimoTesto(), TotaliChiuIva::MsgCodiciSenzaAliquota({QStringLiteral("22")}));
+        EXPECT_EQ(UltimoTesto(), fermata);
         EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
         EXPECT_EQ(Firma(az), righe);
         EXPECT_TRUE(BlocchiLiberi(az));
@@ -1468,7 +1475,8 @@ void AcquistoDaVentilare(AziendaChiuIva &az)
 // no word: the receipts spread at the wrong rate, or by a base counted 0, or a VAT counted 0. Read as
 // the VAT update reads them, the trial and the definitive run both stop naming them, with nothing
 // stored; mended, the definitive run stores the 1.154,85 worked by hand above. An amount written the
-// Italian way is that amount to the sums as to the update: 1.154,85 at once.
+// Italian way is that amount to the sums as to the update: 1.154,85 at once. A rate that is no number
+// is named as stored, an amount beyond the limit in the Italian form, as the update names them.
 struct CasoLettura {
     const char *nome;
     const char *tabella; // "TabIva" (the code's rate), or the row of January it damages: the
@@ -1597,9 +1605,14 @@ const CasoLettura CasiLettura[] = {
     {"AliquotaMenoCento", "TabIva", "22", "Aliquota", "-100",
      "l'aliquota -100 del codice IVA \"22\" è negativa"},
     {"AliquotaNull", "TabIva", "22", "Aliquota", "NULL", ""},
-    {"AliquotaParola", "TabIva", "22", "Aliquota", "'abc'", "", true, false},
-    {"AliquotaNaN", "TabIva", "22", "Aliquota", "'NaN'", "", false, true},
-    {"AliquotaInfinita", "TabIva", "22", "Aliquota", "'Infinity'", "", false, true},
+    {"AliquotaParola", "TabIva", "22", "Aliquota", "'abc'",
+     "l'aliquota 'abc' del codice IVA \"22\" non è un numero", true, false},
+    {"AliquotaConPercento", "TabIva", "22", "Aliquota", "'22%'",
+     "l'aliquota '22%' del codice IVA \"22\" non è un numero", true, false},
+    {"AliquotaNaN", "TabIva", "22", "Aliquota", "'NaN'",
+     "l'aliquota 'nan' del codice IVA \"22\" non è un numero", false, true},
+    {"AliquotaInfinita", "TabIva", "22", "Aliquota", "'Infinity'",
+     "l'aliquota 'inf' del codice IVA \"22\" non è un numero", false, true},
     {"AliquotaDelCodiceDiVentilazioneNegativa", "TabIva", "10", "Aliquota", "-0.01",
      "l'aliquota -0,01 del codice IVA \"10\" è negativa"},
     {"BaseVentilazParola", "IvaProgA", "22", "BaseVentilaz", "'abc'", "\"abc\" non è un numero", true, false},
@@ -1710,7 +1723,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoNonAggiornata{"SenzaAliquota", AziendaChiuIva::Motore::SQLite, "NULL",
                                         "il codice IVA \"22\" non ha aliquota"},
                       CasoNonAggiornata{"AliquotaParola", AziendaChiuIva::Motore::SQLite, "'abc'",
-                                        "il codice IVA \"22\" non ha aliquota"},
+                                        "l'aliquota 'abc' del codice IVA \"22\" non è un numero"},
                       CasoNonAggiornata{"AliquotaNegativa", AziendaChiuIva::Motore::SQLite, "-0.01",
                                         "l'aliquota -0,01 del codice IVA \"22\" è negativa"},
                       CasoNonAggiornata{"SenzaAliquotaPostgreSQL", AziendaChiuIva::Motore::PostgreSQL, "NULL",
