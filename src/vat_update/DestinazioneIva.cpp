@@ -228,9 +228,13 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
                      ? QStringLiteral("non ha causale")
                      : QStringLiteral("la causale \"%1\" non è nella tabella delle causali").arg(r.causale));
     else if (!tipoValido)
-        Aggiungi(
-            d, Motivo::TipoRegistroNonValido,
-            QStringLiteral("la causale \"%1\" non indica il tipo di registro IVA (V, A o C)").arg(r.causale));
+        Aggiungi(d, Motivo::TipoRegistroNonValido,
+                 r.tipoReg.isEmpty()
+                     ? QStringLiteral("la causale \"%1\" non indica il tipo di registro IVA (V, A o C)")
+                           .arg(r.causale)
+                     : QStringLiteral("il tipo di registro IVA \"%1\" della causale \"%2\" non è né V, né A,"
+                                      " né C")
+                           .arg(r.tipoReg, r.causale));
 
     if (!r.dataReg.isValid())
         Aggiungi(d, Motivo::DataNonValida,

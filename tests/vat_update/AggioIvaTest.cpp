@@ -1462,7 +1462,7 @@ TEST_P(AggioIvaDb, ChiaviConfrontateComeLoSchema)
         {"Causali.Causale", "FY", "UPDATE Causali SET Causale = '{k}' WHERE Causale = 'FY'",
          vendita("", "VX", "la causale \"FY\" non è nella tabella delle causali")},
         {"Causali.TipoReg", "V", "UPDATE Causali SET TipoReg = '{k}' WHERE Causale = 'FY'",
-         vendita("{k}", "VX", "la causale \"FY\" non indica il tipo di registro IVA (V, A o C)")},
+         vendita("{k}", "VX", "il tipo di registro IVA \"{k}\" della causale \"FY\" non è né V, né A, né C")},
         {"LibriIva.Pref",
          "VX",
          "UPDATE LibriIva SET Pref = '{k}' WHERE Pref = 'VX'",

@@ -2239,7 +2239,8 @@ TEST_P(ChiaviDellaVendita, NominateOContateIntere)
     // Not updated, the definitive run refuses before its confirmation, after what tells its engine.
     QString nonAggiornata = voce;
     const qsizetype motivo = nonAggiornata.indexOf(QLatin1String("\": ")) + 3;
-    if (nonAggiornata.mid(motivo).startsWith(QLatin1String("la causale")))
+    if (nonAggiornata.mid(motivo).startsWith(QLatin1String("la causale")) ||
+        nonAggiornata.mid(motivo).startsWith(QLatin1String("il tipo di registro")))
         nonAggiornata += QStringLiteral("; non ha l'aggiornamento IVA");
     else
         nonAggiornata.insert(motivo, QStringLiteral("non ha l'aggiornamento IVA; "));
@@ -2283,9 +2284,11 @@ const CasoChiave CasiChiave[] = {
      " prefisso \"VX\": la causale \"FY\" non è nella tabella delle causali"},
     {"CodiceDellaCausaleMinuscolo", "UPDATE Causali SET Causale = 'fy' WHERE Causale = 'FY'", ""},
     {"TipoRegistroDellaCausaleConUnoSpazioDopo", "UPDATE Causali SET TipoReg = 'V ' WHERE Causale = 'FY'",
-     " registro V  prefisso \"VX\": la causale \"FY\" non indica il tipo di registro IVA (V, A o C)"},
+     " registro V  prefisso \"VX\": il tipo di registro IVA \"V \" della causale \"FY\" non è né V, né A,"
+     " né C"},
     {"TipoRegistroDellaCausaleConUnoSpazioPrima", "UPDATE Causali SET TipoReg = ' V' WHERE Causale = 'FY'",
-     " registro  V prefisso \"VX\": la causale \"FY\" non indica il tipo di registro IVA (V, A o C)"},
+     " registro  V prefisso \"VX\": il tipo di registro IVA \" V\" della causale \"FY\" non è né V, né A,"
+     " né C"},
     {"TipoRegistroDellaCausaleMinuscolo", "UPDATE Causali SET TipoReg = 'v' WHERE Causale = 'FY'", ""},
     {"PrefissoDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET Pref = 'VX ' WHERE Pref = 'VX'",
      " registro V prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
