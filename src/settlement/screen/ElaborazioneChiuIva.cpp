@@ -47,6 +47,15 @@ bool Vuoto(const QLineEdit *campo, int tipo)
     return UtilComuni::ValoreVuoto(Variant(campo->text()), tipo);
 }
 
+// The cash-basis engine begins each line of its text with a line break, as its caller appends it to
+// others: a message begins with its first line.
+QString RigheDelMotore(QString testo)
+{
+    while (testo.startsWith(u'\r') || testo.startsWith(u'\n'))
+        testo.remove(0, 1);
+    return testo;
+}
+
 // The storing of a definitive run comes after its print: a failure says that the print stands
 // without the period it closes, and how to make the period whole.
 QString StampataNonMemorizzata(const ChiuIva::PeriodoLiquidazione &p, const QString &motivo)
@@ -624,7 +633,7 @@ QString frmChiuIva::SimulaDate(const QString &da, const QString &a, bool tuttiSt
     rc.dataUltAgg = LabDataUltAggCassa->text().trimmed().isEmpty() ? QStringLiteral("01/01/100")
                                                                    : LabDataUltAggCassa->text();
     rc.modoNote = 1;
-    QString errori = IvaPerCassa::AggiornaIvaCassa(rc, stato);
+    QString errori = RigheDelMotore(IvaPerCassa::AggiornaIvaCassa(rc, stato));
     if (errori.trimmed().isEmpty()) {
         errori.clear();
         QString ultAgg = rc.dataUltAgg;
@@ -645,7 +654,7 @@ QString frmChiuIva::SimulaDate(const QString &da, const QString &a, bool tuttiSt
                 break;
             }
             if (!erroriGiorno.trimmed().isEmpty())
-                errori += QStringLiteral("\r\n") + erroriGiorno;
+                Messaggi::AggiungiErrore(errori, RigheDelMotore(erroriGiorno));
             ultAgg = txtInElab->text();
         }
         picElab->hide();

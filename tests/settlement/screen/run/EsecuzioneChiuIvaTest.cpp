@@ -2619,6 +2619,33 @@ TEST_P(FattureCassaLasciate, DefinitivaNominaLaFatturaNonAggiornata)
     EXPECT_EQ(Firma(az), righe);
 }
 
+// The same sale with its date kept as text (Null on the server): May's trial simulates the cash-basis
+// update from April's first day, whose invoice pass names it and stops. The stop began with an empty
+// line, the engine's line break before each of its lines; it begins with its text.
+TEST_P(FattureCassaLasciate, ProvaDiMaggioFermataSullaFatturaSenzaData)
+{
+    const bool pg = GetParam() == AziendaChiuIva::Motore::PostgreSQL;
+    QString aggiornamento;
+    const qint32 vendita = Vendita(
+        QDate(2024, 3, 15), pg ? QStringLiteral("DataReg = NULL") : QStringLiteral("DataReg = '15/03/2024'"),
+        aggiornamento);
+    Apri();
+    Digita(f, T(30), QStringLiteral("5"));
+    ASSERT_TRUE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f));
+    ASSERT_EQ(T(40)->text(), QStringLiteral("01/04/2024"));
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Fattura  950 15/03/2024 non elaborata, resterebbe fuori dalle liquidazioni IVA: ") +
+            Voce(vendita) +
+            (pg ? QStringLiteral("non ha data di registrazione")
+                : QStringLiteral("la data di registrazione \"15/03/2024\" non è una data")));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_EQ(RigheGemelle(az), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, FattureCassaLasciate,
                          ::testing::Values(AziendaChiuIva::Motore::SQLite,
                                            AziendaChiuIva::Motore::PostgreSQL),
