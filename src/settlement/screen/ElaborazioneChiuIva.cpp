@@ -383,6 +383,8 @@ bool frmChiuIva::ControllaDateSimulazione()
         // Those of the period are named with what keeps them out (a causal the table lacks leaves
         // one for ever out of the update), then those of earlier periods, of either engine, with
         // what places them there (a cash-basis invoice the cash-basis update refused stays there).
+        // The searches that stop the run are the company's: those of the period of the other
+        // activities, and the collections of cash-basis invoices to update, are named too.
         const ChiuIva::PeriodoLiquidazione p = PeriodoCorrente();
         const auto [meseDa, meseA] = MesiPeriodo();
         CensimentoIva::Elenco fuori;
@@ -399,6 +401,12 @@ bool frmChiuIva::ControllaDateSimulazione()
         if (errore.isEmpty())
             errore = CensimentoIva::NonAggiornatePrima(*m_ctx.db, m_ctx.conn, p.anno, meseDa,
                                                        RegimeIvaCassa(), nomina);
+        if (errore.isEmpty())
+            errore = CensimentoIva::DiAltreAttivita(*m_ctx.db, m_ctx.conn, p.anno, meseDa, meseA, p.attivita,
+                                                    RegimeIvaCassa(), nomina);
+        if (errore.isEmpty() && Cassa())
+            errore = CensimentoIva::IncassiNonAggiornati(*m_ctx.db, m_ctx.conn, m_stato.mtDataFinPer,
+                                                         RegimeIvaCassa(), nomina);
         if (!errore.isEmpty())
             return rifiuta(errore, false);
         const QString elenco = nonAggiornate ? QStringLiteral(":\r\n") + fuori.Testo() : QString();

@@ -2891,4 +2891,85 @@ TEST_F(EsecuzioneChiuIva, CorsaVivaAltroveRifiutata)
     EXPECT_EQ(Firma(az), righe);
 }
 
+// The demo with cash-basis VAT, its ordinary registrations VAT-updated to February, January of
+// activity "01" settled; the cash-basis update not run. The first cash-basis invoice, of activity
+// "02" (6 February), and a collection of it moved to 20 February are not updated: the company's
+// search for what is not updated finds them and February of "01" is refused "movimenti non
+// aggiornati", but the census of "01" holds neither, and the refusal named nothing. It names them
+// now; once the cash-basis update has run to February's end, February of "01" closes.
+class NonAggiornateDellaDitta : public EsecuzioneChiuIva,
+                                public ::testing::WithParamInterface<AziendaChiuIva::Motore>
+{
+protected:
+    NonAggiornateDellaDitta() : EsecuzioneChiuIva(GetParam()) {}
+    void SetUp() override
+    {
+        if (GetParam() == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+};
+
+TEST_P(NonAggiornateDellaDitta, LaDefinitivaNominaLeFattureDiCassaDiUnAltraAttivitaEGliIncassi)
+{
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("29/02/2024")), QString());
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 1 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    const qint32 fattura = UtilComuni::ALong(az.Valore(
+        QStringLiteral("SELECT MIN(NumReg) AS v FROM MovPnTes WHERE Anno = 2024 AND IvaPerCassa = 'S'"
+                       " AND Causale = 'FV'")));
+    const qint32 incasso = UtilComuni::ALong(az.Valore(QStringLiteral(
+        "SELECT MIN(MovPnTes.NumReg) AS v FROM MovPnTes INNER JOIN MovPnDett ON MovPnTes.Anno = "
+        "MovPnDett.Anno"
+        " AND MovPnTes.NumReg = MovPnDett.NumReg WHERE MovPnTes.Anno = 2024 AND MovPnTes.Causale = 'INC'"
+        " AND MovPnDett.IvaPerCassa = 'S'")));
+    ASSERT_GT(fattura, 0);
+    ASSERT_GT(incasso, fattura);
+    az.Esegui(
+        QStringLiteral("UPDATE MovPnTes SET DataReg = ?, DataIncasso = ? WHERE Anno = 2024 AND NumReg = ?"),
+        {Variant(QDate(2024, 2, 20)), Variant(QDate(2024, 2, 20)), Variant(incasso)});
+
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("2"));
+    ASSERT_TRUE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f));
+    ASSERT_EQ(T(40)->text(), QStringLiteral("06/02/2024"));
+    Elab(1);
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(),
+              QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci sono"
+                             " movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro V prefisso \"V2\":"
+                             " non ha l'aggiornamento IVA; è dell'attività IVA \"02\", con IVA per cassa\r\n"
+                             "Reg.Nr. %2 Anno 2024 causale \"INC\": non ha l'aggiornamento IVA; incasso o"
+                             " pagamento con IVA per cassa del 20/02/2024")
+                  .arg(fattura)
+                  .arg(incasso));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+    delete f;
+
+    OpzioniDemo opz;
+    opz.registrazioni = 120;
+    ASSERT_EQ(AggiornamentoIvaDemo::AggiornaConnessione(az.db, az.conn, opz, QDate(2024, 2, 29)), QString());
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("2"));
+    ASSERT_FALSE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f))
+        << T(40)->text().toStdString();
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(az.Valore(QStringLiteral(
+                            "SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'"))
+                  .toString()
+                  .toInt(),
+              2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, NonAggiornateDellaDitta,
+                         ::testing::Values(AziendaChiuIva::Motore::SQLite,
+                                           AziendaChiuIva::Motore::PostgreSQL),
+                         [](const auto &info) {
+                             return std::string(
+                                 info.param == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "SQLite");
+                         });
+
 } // namespace
