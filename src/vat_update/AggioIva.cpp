@@ -158,10 +158,16 @@ struct Esame {
     CensimentoIva::Elenco fuori;
     QStringList senzaAliquota;
     QStringList aliquoteNegative;
+    QStringList aliquoteNonNumeri; // the reasons' texts, which quote the rate as stored
 
     void Nomina(CensimentoIva::Voce &&v)
     {
         for (const CensimentoIva::Causa &c : v.cause) {
+            if (c.motivo == CensimentoIva::Motivo::AliquotaNonNumero) {
+                if (!aliquoteNonNumeri.contains(c.testo))
+                    aliquoteNonNumeri << c.testo;
+                continue;
+            }
             if (c.motivo != CensimentoIva::Motivo::AliquotaMancante &&
                 c.motivo != CensimentoIva::Motivo::AliquotaNegativa)
                 continue;
@@ -189,6 +195,9 @@ struct Esame {
                          "L'aliquota del codice IVA %1 è negativa: correggerla nella tabella dei codici"
                          " IVA e ripetere.")
                          .arg(c);
+        for (const QString &t : aliquoteNonNumeri)
+            testi << t.left(1).toUpper() + t.mid(1) +
+                         QStringLiteral(": correggerla nella tabella dei codici IVA e ripetere.");
         if (!testi.isEmpty())
             return TestoErroreRun(simula, 0, testi.join(QStringLiteral("\r\n")));
         if (censisci && !fuori.Vuoto())

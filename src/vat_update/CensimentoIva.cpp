@@ -83,7 +83,10 @@ QString Voce::Testo() const
     QString testo = QStringLiteral("Reg.Nr. %1 Anno %2").arg(numReg).arg(anno);
     if (!tipoReg.isEmpty())
         testo += QStringLiteral(" registro %1").arg(tipoReg);
-    testo += QStringLiteral(" prefisso \"%1\": ").arg(pref);
+    if (tipoReg.isEmpty() && pref.isEmpty() && !causale.isEmpty())
+        testo += QStringLiteral(" causale \"%1\": ").arg(causale);
+    else
+        testo += QStringLiteral(" prefisso \"%1\": ").arg(pref);
     return testo + DestinazioneIva::Testi(cause);
 }
 
@@ -269,6 +272,94 @@ QString NonAggiornatePrima(DbConnessioni &dbc, const QString &conn, qint16 anno,
         return {};
     } catch (const ErroreIva &e) {
         return e.DelPasso(QStringLiteral("Errore durante la ricerca delle registrazioni non aggiornate"));
+    }
+}
+
+QString DiAltreAttivita(DbConnessioni &dbc, const QString &conn, qint16 anno, int meseDa, int meseA,
+                        const QString &attivita, const DestinazioneIva::Regime &regime,
+                        const std::function<void(Voce &&)> &nomina)
+{
+    try {
+        const QSqlDatabase db = dbc.DatabaseDao(conn);
+        const DbDialetto::Motore motore = dbc.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite);
+        const DestinazioneIva destinazione(db, regime);
+        const DestinazioneIva::Richiesta rq;
+        const CollocazioneIva::Condizione nei =
+            CollocazioneIva::Nei(motore, CollocazioneIva::Mesi::DellAnno(anno, meseDa, meseA));
+        Percorri(
+            db,
+            QStringLiteral(" WHERE ") + DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva")) +
+                QStringLiteral(" AND ") + nei.sql,
+            nei.valori, [](const RigaSelIva &) { return true; },
+            [&](const RigaSelIva &r) { return DecidiPerMotore(destinazione, r, rq); },
+            [&](Raccolta &raccolta, const RigaSelIva &r) {
+                Voce v = raccolta.Chiudi();
+                // One that names no activity is the period's own census's.
+                if (v.attivita.isEmpty() || DbDialetto::StessaChiave(v.attivita, attivita))
+                    return;
+                NonAggiornata(v);
+                v.cause.insert(
+                    std::find_if(v.cause.begin(), v.cause.end(),
+                                 [](const Causa &c) { return c.motivo == Motivo::NonAggiornata; }) +
+                        1,
+                    {Motivo::NonAggiornata,
+                     QStringLiteral("è dell'attività IVA \"%1\"").arg(v.attivita) +
+                         (r.ivaPerCassa == u"S" ? QStringLiteral(", con IVA per cassa") : QString()),
+                     {}});
+                nomina(std::move(v));
+            });
+        return {};
+    } catch (const ErroreIva &e) {
+        return e.DelPasso(QStringLiteral("Errore durante la ricerca delle registrazioni non aggiornate"));
+    }
+}
+
+QString IncassiNonAggiornati(DbConnessioni &dbc, const QString &conn, const QDate &fino,
+                             const DestinazioneIva::Regime &regime,
+                             const std::function<void(Voce &&)> &nomina)
+{
+    try {
+        const QSqlDatabase db = dbc.DatabaseDao(conn);
+        const DbDialetto::Motore motore = dbc.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite);
+        const QString dataPag =
+            QStringLiteral("COALESCE(%1, %2)")
+                .arg(DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataIncasso")),
+                     DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataReg")));
+        QString sql =
+            QStringLiteral("SELECT MovPnTes.Anno, MovPnTes.NumReg, MovPnTes.Causale, ") + dataPag +
+            QStringLiteral(" FROM MovPnTes WHERE ") +
+            DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva")) +
+            QStringLiteral(" AND EXISTS (SELECT MovPnDett.Anno FROM MovPnDett WHERE MovPnDett.Anno ="
+                           " MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg AND ") +
+            DbDialetto::Indicatore(QStringLiteral("MovPnDett.IvaPerCassa")) +
+            QStringLiteral(" = 'S') AND NOT EXISTS (SELECT MovPnIva.Anno FROM MovPnIva WHERE MovPnIva.Anno ="
+                           " MovPnTes.Anno AND MovPnIva.NumReg = MovPnTes.NumReg) AND ") +
+            dataPag + QStringLiteral(" <= ?");
+        QVariantList valori{fino};
+        if (regime.fineIvaCassa.isValid()) {
+            sql += QStringLiteral(" AND ") + dataPag + QStringLiteral(" <= ?");
+            valori << regime.fineIvaCassa;
+        }
+        sql += QStringLiteral(" ORDER BY MovPnTes.Anno, MovPnTes.NumReg");
+        QSqlQuery q = DbIva::Esegui(db, sql, valori);
+        while (q.next()) {
+            Voce v;
+            v.anno = static_cast<qint16>(q.value(0).toInt());
+            v.numReg = q.value(1).toInt();
+            v.causale = DbIva::ATesto(q.value(2));
+            NonAggiornata(v);
+            v.cause.append({Motivo::NonAggiornata,
+                            QStringLiteral("incasso o pagamento con IVA per cassa del %1")
+                                .arg(DbIva::AData(q.value(3)).toString(QStringLiteral("dd/MM/yyyy"))),
+                            {}});
+            nomina(std::move(v));
+        }
+        if (q.lastError().isValid())
+            throw ErroreIva::DaSql(q);
+        return {};
+    } catch (const ErroreIva &e) {
+        return e.DelPasso(
+            QStringLiteral("Errore durante la ricerca degli incassi e pagamenti non aggiornati"));
     }
 }
 

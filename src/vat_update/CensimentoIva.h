@@ -26,6 +26,7 @@ struct Voce {
     qint32 numReg = 0;
     QString tipoReg; // register kind of its causal; empty when the causal is not in the table
     QString pref;    // protocol prefix
+    QString causale; // named instead of a register for one without VAT lines (a collection)
     // VAT-updated (state "A", or printed "E"/"S"): its progressives were written by an update.
     bool aggiornata = false;
     // Where it stands now, as far as it could be told: VAT year and month, activity, its codes.
@@ -37,7 +38,8 @@ struct Voce {
     QList<Causa> cause;
 
     bool Ha(Motivo m) const;
-    // "Reg.Nr. 12 Anno 2024 registro V prefisso "VX": <reason>; <reason>"
+    // "Reg.Nr. 12 Anno 2024 registro V prefisso "VX": <reason>; <reason>"; a collection
+    // "Reg.Nr. 57 Anno 2024 causale "INC": <reason>; <reason>"
     QString Testo() const;
 };
 
@@ -100,5 +102,23 @@ QString DiLiquidazione(DbConnessioni &db, const QString &conn, qint16 anno, int 
 // named with what places it there. The answer is empty, or the text of a failed reading.
 QString NonAggiornatePrima(DbConnessioni &db, const QString &conn, qint16 anno, int mese,
                            const DestinazioneIva::Regime &regime, const std::function<void(Voce &&)> &nomina);
+
+// The registrations not yet VAT-updated, of either engine, that the rule of CollocazioneIva places in
+// the months meseDa to meseA of anno and whose book is of another of the company's activities than
+// attivita: no census of attivita's period holds them, yet the company's searches for what is not
+// updated find them. Each is named with its activity. The answer is empty, or the text of a failed
+// reading.
+QString DiAltreAttivita(DbConnessioni &db, const QString &conn, qint16 anno, int meseDa, int meseA,
+                        const QString &attivita, const DestinazioneIva::Regime &regime,
+                        const std::function<void(Voce &&)> &nomina);
+
+// The collections and payments of cash-basis invoices not yet VAT-updated (registrations with a
+// cash-basis row and no VAT lines) collected up to the day fino, by their collection date or else
+// their registration date, not after the end of the company's cash-basis scheme: what the cash-basis
+// search for the first day to update finds and no census of VAT lines holds. Each is named with its
+// day. The answer is empty, or the text of a failed reading.
+QString IncassiNonAggiornati(DbConnessioni &db, const QString &conn, const QDate &fino,
+                             const DestinazioneIva::Regime &regime,
+                             const std::function<void(Voce &&)> &nomina);
 
 } // namespace CensimentoIva

@@ -53,6 +53,21 @@ Valuta AValuta(const QVariant &valore)
     return LeggiImporto(valore, lettura);
 }
 
+QString ImportoComeScritto(const QVariant &valore, Lettura lettura)
+{
+    if (lettura != Lettura::FuoriLimite)
+        return ATesto(valore);
+    return UtilComuni::Formatta(valore.typeId() == QMetaType::QString ? Variant(valore.toString())
+                                                                      : Variant(valore.toDouble()),
+                                QStringLiteral("#,##0.00"));
+}
+
+QString MotivoImporto(Lettura lettura)
+{
+    return lettura == Lettura::FuoriLimite ? QStringLiteral("supera il limite di un importo")
+                                           : QStringLiteral("non è un numero");
+}
+
 QDate AData(const QVariant &valore)
 {
     if (valore.isNull() || !valore.isValid())

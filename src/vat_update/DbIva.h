@@ -26,6 +26,12 @@ enum class Lettura : quint8 { Valore, Nulla, NonNumero, FuoriLimite };
 Valuta LeggiImporto(const QVariant &valore, Lettura &lettura);
 // The same, none read as 0.
 Valuta AValuta(const QVariant &valore);
+// How a stored amount that is no amount is named: as stored (a text, "" or " " when blank, "nan"), one
+// beyond the limits in the Italian form of the program's amounts ("999.999.999.999.999,00").
+QString ImportoComeScritto(const QVariant &valore, Lettura lettura);
+// Why it is none: "supera il limite di un importo" beyond the limits, else "non è un numero" (a blank
+// text too, where a number belongs).
+QString MotivoImporto(Lettura lettura);
 // A date read from the database (ISO text on SQLite, DATE elsewhere); Null, or text that is no
 // date (DbDialetto::DataDaTesto), gives an invalid date.
 QDate AData(const QVariant &valore);

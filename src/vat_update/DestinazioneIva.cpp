@@ -61,27 +61,44 @@ DestinazioneIva::Regime DestinazioneIva::Regime::DaParametri(const QString &ivaC
     return r;
 }
 
-std::optional<double> DestinazioneIva::LeggiAliquota(const QVariant &v)
+DestinazioneIva::LetturaAliquota DestinazioneIva::LeggiAliquota(const QVariant &v)
 {
+    LetturaAliquota a;
     if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
-        return UtilComuni::NumeroTesto(v.toString());
+        return a;
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+        const QString testo = v.toString();
+        if (testo.trimmed().isEmpty())
+            return a;
+        a.valore = UtilComuni::NumeroTesto(testo);
+        if (!a.valore)
+            a.nonNumero = testo;
+        return a;
+    }
     bool ok = false;
     const double d = v.toDouble(&ok);
-    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+    if (ok && std::isfinite(d))
+        a.valore = d;
+    else
+        a.nonNumero = v.toString();
+    return a;
 }
 
 std::optional<DestinazioneIva::Causa> DestinazioneIva::CausaAliquota(const QString &codice,
-                                                                     std::optional<double> aliquota)
+                                                                     const LetturaAliquota &aliquota)
 {
-    if (!aliquota)
+    if (!aliquota.nonNumero.isEmpty())
+        return Causa{Motivo::AliquotaNonNumero,
+                     QStringLiteral("l'aliquota %1 del codice IVA \"%2\" non è un numero")
+                         .arg(ComeScritto(aliquota.nonNumero), codice),
+                     codice};
+    if (!aliquota.valore)
         return Causa{Motivo::AliquotaMancante,
                      QStringLiteral("il codice IVA \"%1\" non ha aliquota").arg(codice), codice};
-    if (*aliquota < 0)
+    if (*aliquota.valore < 0)
         return Causa{Motivo::AliquotaNegativa,
                      QStringLiteral("l'aliquota %1 del codice IVA \"%2\" è negativa")
-                         .arg(QString::number(*aliquota).replace(QLatin1Char('.'), QLatin1Char(',')))
+                         .arg(QString::number(*aliquota.valore).replace(QLatin1Char('.'), QLatin1Char(',')))
                          .arg(codice),
                      codice};
     return std::nullopt;
@@ -211,9 +228,13 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
                      ? QStringLiteral("non ha causale")
                      : QStringLiteral("la causale \"%1\" non è nella tabella delle causali").arg(r.causale));
     else if (!tipoValido)
-        Aggiungi(
-            d, Motivo::TipoRegistroNonValido,
-            QStringLiteral("la causale \"%1\" non indica il tipo di registro IVA (V, A o C)").arg(r.causale));
+        Aggiungi(d, Motivo::TipoRegistroNonValido,
+                 r.tipoReg.isEmpty()
+                     ? QStringLiteral("la causale \"%1\" non indica il tipo di registro IVA (V, A o C)")
+                           .arg(r.causale)
+                     : QStringLiteral("il tipo di registro IVA \"%1\" della causale \"%2\" non è né V, né A,"
+                                      " né C")
+                           .arg(r.tipoReg, r.causale));
 
     if (!r.dataReg.isValid())
         Aggiungi(d, Motivo::DataNonValida,
@@ -328,10 +349,7 @@ void DestinazioneIva::Riga(const RigaSelIva &r, const Richiesta &rq, Destinazion
             Aggiungi(d, Motivo::ImportoNonValido,
                      QStringLiteral("nella riga IVA %1 %2 \"%3\" %4")
                          .arg(r.rigaIva)
-                         .arg(nome, l.testo,
-                              l.lettura == RigaSelIva::Lettura::NonNumero
-                                  ? QStringLiteral("non è un numero")
-                                  : QStringLiteral("supera il limite di un importo")));
+                         .arg(nome, l.testo, DbIva::MotivoImporto(l.lettura)));
             break;
         }
     }

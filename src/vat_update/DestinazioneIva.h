@@ -40,6 +40,7 @@ public:
         CodiceIvaAssente,          // its VAT code is in no row of TabIva
         CodiceVentilazioneAssente, // its code's special ventilation code is in no row of TabIva
         AliquotaMancante,          // a code the settlement sums by rate has no rate
+        AliquotaNonNumero,         // or one that is no number
         AliquotaNegativa,          // or one below 0
         ImportoNonValido,          // an amount that is none where one is needed, no number or beyond limits
         NonAggiornata,             // a definitive settlement counts only updated registrations (the census's)
@@ -112,12 +113,16 @@ public:
     static qint16 Periodo(int mese, bool mensile);
     // The first reasons' texts of a registration: "; " between them.
     static QString Testi(const QList<Causa> &cause);
-    // A code's rate as read from TabIva: none for Null, text that is no number and a value that is no
-    // number (NaN, infinite).
-    static std::optional<double> LeggiAliquota(const QVariant &valore);
-    // Why a code the settlement sums by rate cannot be summed (AliquotaMancante, AliquotaNegativa);
-    // none when its rate serves.
-    static std::optional<Causa> CausaAliquota(const QString &codice, std::optional<double> aliquota);
+    // A code's rate as read from TabIva: its number; none for Null and a blank text, and for text or a
+    // value that is no number (NaN, infinite), whose text as stored names it.
+    struct LetturaAliquota {
+        std::optional<double> valore;
+        QString nonNumero; // as stored, when it is no number
+    };
+    static LetturaAliquota LeggiAliquota(const QVariant &valore);
+    // Why a code the settlement sums by rate cannot be summed (AliquotaMancante, AliquotaNonNumero,
+    // AliquotaNegativa); none when its rate serves.
+    static std::optional<Causa> CausaAliquota(const QString &codice, const LetturaAliquota &aliquota);
 
 private:
     // Each as stored.
@@ -130,7 +135,7 @@ private:
     };
     struct Codice {
         QString iva;
-        std::optional<double> aliquota;
+        LetturaAliquota aliquota;
         QString tipoIva;
     };
     void Registrazione(const RigaSelIva &r, const Richiesta &rq, Destinazione &d) const;

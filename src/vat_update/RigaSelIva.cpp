@@ -113,13 +113,8 @@ Valuta LeggiValore(const QVariant &valore, RigaSelIva::LetturaImporto &l)
 {
     const Valuta v = DbIva::LeggiImporto(valore, l.lettura);
     l.testo.clear();
-    if (l.lettura == DbIva::Lettura::NonNumero)
-        l.testo = valore.toString();
-    // A number beyond the limits in the Italian form of the program's amounts, as every text writes one.
-    else if (l.lettura == DbIva::Lettura::FuoriLimite)
-        l.testo = UtilComuni::Formatta(valore.typeId() == QMetaType::QString ? Variant(valore.toString())
-                                                                             : Variant(valore.toDouble()),
-                                       QStringLiteral("#,##0.00"));
+    if (l.lettura == DbIva::Lettura::NonNumero || l.lettura == DbIva::Lettura::FuoriLimite)
+        l.testo = DbIva::ImportoComeScritto(valore, l.lettura);
     return v;
 }
 } // namespace

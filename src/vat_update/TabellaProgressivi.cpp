@@ -72,8 +72,12 @@ TabellaProgressivi::Riga *TabellaProgressivi::Trova(const QVariantList &chiaveDa
             }
             DbIva::Lettura lettura;
             r.valori[c] = DbIva::LeggiImporto(v, lettura);
-            if (lettura == DbIva::Lettura::NonNumero || lettura == DbIva::Lettura::FuoriLimite)
-                r.guaste.insert(c, v.toString());
+            // A blank text is none to a line's amount, but a progressive the update always writes
+            // holds a number: there it is text where a number belongs, as the settlement reads it.
+            if (lettura != DbIva::Lettura::Valore)
+                r.guaste.insert(
+                    c, QStringLiteral("\"%1\", che %2")
+                           .arg(DbIva::ImportoComeScritto(v, lettura), DbIva::MotivoImporto(lettura)));
         }
     } else if (crea) {
         r.esiste = true;
@@ -95,10 +99,10 @@ void TabellaProgressivi::Somma(Riga &riga, int colonna, Valuta importo, bool piu
         QStringList chiave;
         for (int i = 0; i < m_chiavi.size() && i < riga.chiave.size(); ++i)
             chiave << m_chiavi[i] + QLatin1Char(' ') + riga.chiave[i].toString();
-        throw ErroreIva(
-            0, QStringLiteral("il progressivo %1 (%2) ha nella colonna %3 \"%4\", che non è un importo:"
-                              " correggerlo e ripetere l'aggiornamento")
-                   .arg(m_tabella, chiave.join(QStringLiteral(", ")), m_colonne[colonna], *g));
+        throw ErroreIva(0,
+                        QStringLiteral("il progressivo %1 (%2) ha nella colonna %3 %4: correggerlo e ripetere"
+                                       " l'aggiornamento")
+                            .arg(m_tabella, chiave.join(QStringLiteral(", ")), m_colonne[colonna], *g));
     }
     const Valuta base = Valore(riga, colonna);
     // Each line's sum is rounded at once to the currency's decimals, halves away from zero (the

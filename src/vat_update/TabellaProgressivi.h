@@ -27,7 +27,7 @@ public:
         quint64 toccate = 0;                       // columns changed in this batch
         bool esiste = false;                       // the row is in the table
         bool nuova = false;                        // created in this batch
-        QHash<int, QString> guaste;                // columns whose stored text is no amount
+        QHash<int, QString> guaste;                // columns that hold no amount: the value named, and why
     };
 
     // colonneIntere: the names among colonne that hold counts rather than amounts.
@@ -39,8 +39,8 @@ public:
     Riga *Trova(const QVariantList &chiave, bool crea);
 
     // Stored value (Null = 0) plus the amount for "+", minus it otherwise, rounded at
-    // numDec decimals, halves away from zero. A stored value that is no amount (text, or beyond the
-    // limit) raises ErroreIva naming the row: a sum on it would lose what it held.
+    // numDec decimals, halves away from zero. A stored value that is no amount (text, a blank one
+    // too, or beyond the limit) raises ErroreIva naming the row: a sum on it would lose what it held.
     void Somma(Riga &riga, int colonna, Valuta importo, bool piu, int numDec);
     Valuta Valore(const Riga &riga, int colonna) const;
 

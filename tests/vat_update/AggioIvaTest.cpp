@@ -651,7 +651,10 @@ TEST_P(AggioIvaDb, ImportoSenzaFiguraFermaLaCorsaSenzaScrivere)
 
 // A progressive the update would add to holds no amount: the run stops naming the row and its
 // column, as the settlement would, and writes nothing; a sum on it would have put the new lines in
-// the place of what the row held, and the settlement would have read that short figure.
+// the place of what the row held, and the settlement would have read that short figure. A blank text
+// is such a value too: the run said "ok" and wrote January's second sale, 44,00, over the row's 22,00,
+// where the settlement names it. A number beyond the limit is written the Italian way, as the decision
+// writes one of a line.
 TEST_P(AggioIvaDb, ProgressivoSenzaImportoFermaLaCorsa)
 {
     struct Caso {
@@ -659,12 +662,17 @@ TEST_P(AggioIvaDb, ProgressivoSenzaImportoFermaLaCorsa)
         const char *valore;
         // As each database gives it back; none where the server keeps no such value in a number column.
         const char *sqlite, *server;
+        const char *motivo;
     };
+    const char *nonNumero = "non è un numero";
     const Caso casi[] = {
-        {"testo", "'abc'", "abc", nullptr},
-        {"infinito", "9e999", "inf", nullptr},
-        {"non numerico", "'NaN'", "NaN", "nan"},
-        {"oltre i limiti", "999999999999999", "999999999999999", "999999999999999"},
+        {"testo", "'abc'", "abc", nullptr, nonNumero},
+        {"testo vuoto", "''", "", nullptr, nonNumero},
+        {"uno spazio", "' '", " ", nullptr, nonNumero},
+        {"infinito", "9e999", "inf", nullptr, nonNumero},
+        {"non numerico", "'NaN'", "NaN", "nan", nonNumero},
+        {"oltre i limiti", "999999999999999", "999.999.999.999.999,00", "999.999.999.999.999,00",
+         "supera il limite di un importo"},
     };
     for (const Caso &c : casi) {
         const char *mostrato = GetParam() ? c.server : c.sqlite;
@@ -681,15 +689,27 @@ TEST_P(AggioIvaDb, ProgressivoSenzaImportoFermaLaCorsa)
         EXPECT_EQ(
             Esegui(0, "01/01/2024", "31/01/2024"),
             QStringLiteral("Errore durante l'aggiornamento IVA: il progressivo IvaProg (Anno 2024, Iva 22,"
-                           " TipoReg V, Pref 01, Periodo 1) ha nella colonna Imposta \"%1\", che non è"
-                           " un importo: correggerlo e ripetere l'aggiornamento")
-                .arg(QString::fromUtf8(mostrato)));
+                           " TipoReg V, Pref 01, Periodo 1) ha nella colonna Imposta \"%1\", che %2:"
+                           " correggerlo e ripetere l'aggiornamento")
+                .arg(QString::fromUtf8(mostrato), QString::fromUtf8(c.motivo)));
         EXPECT_EQ(az->Fotografia(), prima);
         EXPECT_EQ(
             az->Testo(
                 QStringLiteral("SELECT COALESCE(StatoIva, '') FROM MovPnTes WHERE NumReg = %1").arg(nuova)),
             "");
     }
+}
+
+// A progressive whose amount is Null holds 0, the column's default: the update adds to it.
+TEST_P(AggioIvaDb, ProgressivoNulloContaZero)
+{
+    Vendita(QDate(2024, 1, 10), "100", "22");
+    ASSERT_EQ(Esegui(0, "01/01/2024", "31/01/2024"), "");
+    az->Esegui("UPDATE IvaProg SET Imposta = NULL WHERE Anno = 2024 AND Periodo = 1");
+    Vendita(QDate(2024, 1, 20), "200", "44");
+    ASSERT_EQ(Esegui(0, "01/01/2024", "31/01/2024"), "");
+    EXPECT_EQ(Prog("IvaProg", "Imposta", 1), E("44"));
+    EXPECT_EQ(Prog("IvaProg", "Imponibile", 1), E("300"));
 }
 
 // Another process's connection holds a write transaction on the company file (BEGIN IMMEDIATE)
@@ -949,11 +969,10 @@ TEST_P(AggioIvaDb, CodiciSenzaAliquotaFermanoLaCorsaPrimaDiScrivere)
          },
          QString()},
     };
-    // Text that is no number, which only the embedded database keeps in a rate column, is no rate
-    // either.
+    // A blank text, which only the embedded database keeps in a rate column, is no rate either.
     QStringList vuoti{QStringLiteral("NULL")};
     if (!GetParam())
-        vuoti << QStringLiteral("''") << QStringLiteral("' '") << QStringLiteral("'abc'");
+        vuoti << QStringLiteral("''") << QStringLiteral("' '");
     for (const QString &vuoto : vuoti) {
         for (const auto &c : casi) {
             SCOPED_TRACE(std::string(c.nome) + " " + vuoto.toStdString());
@@ -1443,7 +1462,7 @@ TEST_P(AggioIvaDb, ChiaviConfrontateComeLoSchema)
         {"Causali.Causale", "FY", "UPDATE Causali SET Causale = '{k}' WHERE Causale = 'FY'",
          vendita("", "VX", "la causale \"FY\" non è nella tabella delle causali")},
         {"Causali.TipoReg", "V", "UPDATE Causali SET TipoReg = '{k}' WHERE Causale = 'FY'",
-         vendita("{k}", "VX", "la causale \"FY\" non indica il tipo di registro IVA (V, A o C)")},
+         vendita("{k}", "VX", "il tipo di registro IVA \"{k}\" della causale \"FY\" non è né V, né A, né C")},
         {"LibriIva.Pref",
          "VX",
          "UPDATE LibriIva SET Pref = '{k}' WHERE Pref = 'VX'",
@@ -1566,6 +1585,41 @@ TEST_P(AggioIvaDb, AliquotaNegativaFermaLaCorsa)
                       "L'aliquota del codice IVA 22 è negativa: correggerla nella tabella dei codici IVA e "
                       "ripetere.");
         EXPECT_EQ(az->Fotografia(), prima);
+    }
+}
+
+// A VAT code whose rate is no number (a text such as '22%', which only the embedded database keeps,
+// NaN or infinity on the server) was called missing ("Manca l'aliquota"): the run names the rate as
+// stored, says it is no number, and stops before it writes anything.
+TEST_P(AggioIvaDb, AliquotaNonNumeroFermaLaCorsa)
+{
+    Vendita(QDate(2024, 3, 10), "1000", "220");
+    const struct {
+        const char *valore; // as written in SQL
+        const char *letto;  // as named
+        bool sqlite, server;
+    } casi[] = {
+        {"'22%'", "22%", true, false},
+        {"'abc'", "abc", true, false},
+        {"'NaN'", "nan", false, true},
+        {"'Infinity'", "inf", false, true},
+    };
+    for (const auto &c : casi) {
+        if (!(GetParam() ? c.server : c.sqlite))
+            continue;
+        SCOPED_TRACE(c.valore);
+        az->Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = %1 WHERE Iva = '22'").arg(c.valore));
+        const auto prima = az->Fotografia();
+        for (const qint16 simula : {1, 0}) {
+            SCOPED_TRACE(simula);
+            EXPECT_EQ(Esegui(simula, "01/03/2024", "31/03/2024"),
+                      QString(simula ? "Errore durante la simulazione dell'aggiornamento IVA: "
+                                     : "Errore durante l'aggiornamento IVA: ") +
+                          QStringLiteral("L'aliquota '%1' del codice IVA \"22\" non è un numero: correggerla"
+                                         " nella tabella dei codici IVA e ripetere.")
+                              .arg(QString::fromUtf8(c.letto)));
+            EXPECT_EQ(az->Fotografia(), prima);
+        }
     }
 }
 

@@ -47,6 +47,15 @@ bool Vuoto(const QLineEdit *campo, int tipo)
     return UtilComuni::ValoreVuoto(Variant(campo->text()), tipo);
 }
 
+// The cash-basis engine begins each line of its text with a line break, as its caller appends it to
+// others: a message begins with its first line.
+QString RigheDelMotore(QString testo)
+{
+    while (testo.startsWith(u'\r') || testo.startsWith(u'\n'))
+        testo.remove(0, 1);
+    return testo;
+}
+
 // The storing of a definitive run comes after its print: a failure says that the print stands
 // without the period it closes, and how to make the period whole.
 QString StampataNonMemorizzata(const ChiuIva::PeriodoLiquidazione &p, const QString &motivo)
@@ -374,6 +383,8 @@ bool frmChiuIva::ControllaDateSimulazione()
         // Those of the period are named with what keeps them out (a causal the table lacks leaves
         // one for ever out of the update), then those of earlier periods, of either engine, with
         // what places them there (a cash-basis invoice the cash-basis update refused stays there).
+        // The searches that stop the run are the company's: those of the period of the other
+        // activities, and the collections of cash-basis invoices to update, are named too.
         const ChiuIva::PeriodoLiquidazione p = PeriodoCorrente();
         const auto [meseDa, meseA] = MesiPeriodo();
         CensimentoIva::Elenco fuori;
@@ -390,6 +401,12 @@ bool frmChiuIva::ControllaDateSimulazione()
         if (errore.isEmpty())
             errore = CensimentoIva::NonAggiornatePrima(*m_ctx.db, m_ctx.conn, p.anno, meseDa,
                                                        RegimeIvaCassa(), nomina);
+        if (errore.isEmpty())
+            errore = CensimentoIva::DiAltreAttivita(*m_ctx.db, m_ctx.conn, p.anno, meseDa, meseA, p.attivita,
+                                                    RegimeIvaCassa(), nomina);
+        if (errore.isEmpty() && Cassa())
+            errore = CensimentoIva::IncassiNonAggiornati(*m_ctx.db, m_ctx.conn, m_stato.mtDataFinPer,
+                                                         RegimeIvaCassa(), nomina);
         if (!errore.isEmpty())
             return rifiuta(errore, false);
         const QString elenco = nonAggiornate ? QStringLiteral(":\r\n") + fuori.Testo() : QString();
@@ -624,7 +641,7 @@ QString frmChiuIva::SimulaDate(const QString &da, const QString &a, bool tuttiSt
     rc.dataUltAgg = LabDataUltAggCassa->text().trimmed().isEmpty() ? QStringLiteral("01/01/100")
                                                                    : LabDataUltAggCassa->text();
     rc.modoNote = 1;
-    QString errori = IvaPerCassa::AggiornaIvaCassa(rc, stato);
+    QString errori = RigheDelMotore(IvaPerCassa::AggiornaIvaCassa(rc, stato));
     if (errori.trimmed().isEmpty()) {
         errori.clear();
         QString ultAgg = rc.dataUltAgg;
@@ -645,7 +662,7 @@ QString frmChiuIva::SimulaDate(const QString &da, const QString &a, bool tuttiSt
                 break;
             }
             if (!erroriGiorno.trimmed().isEmpty())
-                errori += QStringLiteral("\r\n") + erroriGiorno;
+                Messaggi::AggiungiErrore(errori, RigheDelMotore(erroriGiorno));
             ultAgg = txtInElab->text();
         }
         picElab->hide();

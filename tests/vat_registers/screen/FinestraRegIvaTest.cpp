@@ -1056,7 +1056,8 @@ const CasoChiaveRegistro CasiChiaveRegistro[] = {
     {"TipoRegistroDellaCausaleConUnoSpazioDopo",
      "UPDATE Causali SET TipoReg = 'V ' WHERE Causale = 'FY';"
      "UPDATE MovPnTes SET Causale = 'FY' WHERE Anno = 2024 AND NumReg = %1",
-     "", "la causale \"FY\" non indica il tipo di registro IVA (V, A o C)", "", ", protocollo V/5: "},
+     "", "il tipo di registro IVA \"V \" della causale \"FY\" non è né V, né A, né C", "",
+     ", protocollo V/5: "},
     {"TipoRegistroDellaCausaleMinuscolo",
      "UPDATE Causali SET TipoReg = 'v' WHERE Causale = 'FY';"
      "UPDATE MovPnTes SET Causale = 'FY' WHERE Anno = 2024 AND NumReg = %1",

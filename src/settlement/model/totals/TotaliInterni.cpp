@@ -84,10 +84,8 @@ Valuta Letture::Importo(const QString &riga, const QString &colonna, const QVari
     constexpr qsizetype Mostrati = 20;
     if (m_importi++ < Mostrati)
         m_primiImporti << QStringLiteral("%1: l'importo %2 \"%3\" %4")
-                              .arg(riga, colonna, valore.toString(),
-                                   lettura == DbIva::Lettura::FuoriLimite
-                                       ? QStringLiteral("supera il limite di un importo")
-                                       : QStringLiteral("non è un numero"));
+                              .arg(riga, colonna, DbIva::ImportoComeScritto(valore, lettura),
+                                   DbIva::MotivoImporto(lettura));
     return {};
 }
 
@@ -101,8 +99,8 @@ void Letture::Aliquota(const QString &codice, const QVariant &valore)
         if (std::none_of(m_senzaAliquota.begin(), m_senzaAliquota.end(),
                          [&codice](const QString &c) { return DbDialetto::StessaChiave(c, codice); }))
             m_senzaAliquota << codice;
-    } else if (!m_negative.contains(causa->testo)) {
-        m_negative << causa->testo;
+    } else if (!m_aliquoteGuaste.contains(causa->testo)) {
+        m_aliquoteGuaste << causa->testo;
     }
 }
 
@@ -113,10 +111,10 @@ void Letture::Ferma() const
     QStringList testi;
     if (!m_senzaAliquota.isEmpty())
         testi << MsgCodiciSenzaAliquota(m_senzaAliquota);
-    for (const QString &negativa : m_negative)
+    for (const QString &guasta : m_aliquoteGuaste)
         testi << QStringLiteral("Liquidazione non eseguita: %1: correggerla nella tabella dei codici IVA e"
                                 " ripetere la liquidazione.")
-                     .arg(negativa);
+                     .arg(guasta);
     if (m_importi > 0)
         testi << QStringLiteral("Liquidazione non eseguita: questi importi non si possono sommare:\r\n") +
                      m_primiImporti.join(QStringLiteral("\r\n")) +

@@ -55,15 +55,15 @@ public:
     // ever; text that is no number, a blank one too, a value that is none (NaN, infinite) and one
     // beyond an amount's limit are named. Its value, 0 when it is none.
     Valuta Importo(const QString &riga, const QString &colonna, const QVariant &valore);
-    // The rate of a code the step computes by: none, or below 0, is named.
+    // The rate of a code the step computes by: none, no number or below 0, is named.
     void Aliquota(const QString &codice, const QVariant &valore);
-    bool Vuote() const { return m_senzaAliquota.isEmpty() && m_negative.isEmpty() && m_importi == 0; }
+    bool Vuote() const { return m_senzaAliquota.isEmpty() && m_aliquoteGuaste.isEmpty() && m_importi == 0; }
     // Something found: the step stops (Fermata), every code and the first amounts named.
     void Ferma() const;
 
 private:
     QStringList m_senzaAliquota;
-    QStringList m_negative; // the reasons' texts
+    QStringList m_aliquoteGuaste; // the reasons' texts of a rate that is no number or below 0
     QStringList m_primiImporti;
     qsizetype m_importi = 0;
 };

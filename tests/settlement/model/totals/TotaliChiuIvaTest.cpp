@@ -554,11 +554,10 @@ TEST_P(TotaliDb, CodiciSenzaAliquotaFermanoITotali)
         {"aprile, base di ventilazione a 22", {"22"}, 4, MsgCodiciSenzaAliquota({"22"})},
         {"esenti e non imponibili", {"E10", "N8"}, 5, QString()},
     };
-    // Text that is no number, which only the embedded database keeps in a rate column, is no rate
-    // either.
+    // A blank text, which only the embedded database keeps in a rate column, is no rate either.
     QStringList vuoti{QStringLiteral("NULL")};
     if (!GetParam())
-        vuoti << QStringLiteral("''") << QStringLiteral("' '") << QStringLiteral("'abc'");
+        vuoti << QStringLiteral("''") << QStringLiteral("' '");
     for (const QString &vuoto : vuoti) {
         for (const auto &c : casi) {
             SCOPED_TRACE(std::string(c.nome) + " " + vuoto.toStdString());
@@ -572,6 +571,20 @@ TEST_P(TotaliDb, CodiciSenzaAliquotaFermanoITotali)
             az->az.Esegui("UPDATE TabIva SET Aliquota = 10 WHERE Iva IN ('10')");
             az->az.Esegui("UPDATE TabIva SET Aliquota = 0 WHERE Iva IN ('E10', 'N8')");
         }
+    }
+    // A rate that is no number (a text such as '22%', which only the embedded database keeps, NaN on the
+    // server) was called missing: it is named as stored.
+    for (const auto &[aliquota, letta] :
+         GetParam() ? std::vector<std::pair<QString, QString>>{{"'NaN'", "nan"}}
+                    : std::vector<std::pair<QString, QString>>{{"'22%'", "22%"}, {"'abc'", "abc"}}) {
+        SCOPED_TRACE(aliquota.toStdString());
+        az->az.Esegui(QStringLiteral("UPDATE TabIva SET Aliquota = %1 WHERE Iva = '22'").arg(aliquota));
+        EXPECT_EQ(
+            Totali(az->Richiesta(4)).psMsgErrore,
+            QStringLiteral("Liquidazione non eseguita: l'aliquota '%1' del codice IVA \"22\" non è un"
+                           " numero: correggerla nella tabella dei codici IVA e ripetere la liquidazione.")
+                .arg(letta));
+        az->az.Esegui("UPDATE TabIva SET Aliquota = 22 WHERE Iva IN ('22')");
     }
     // A number held as text is that rate: April's receipts spread at 22 % as with the number.
     if (!GetParam()) {

@@ -1411,8 +1411,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A VAT rate held as text that is no number, which the embedded database keeps, is no rate: the
 // definitive run of January stopped on Null but stored 1.029,02 of VAT due on '', the receipts'
-// 137,98 spread at rate 0. It stops on each as on Null; with the rate back, written the Italian
-// way, it stores 1.167,00.
+// 137,98 spread at rate 0. It stops on each as on Null, a blank one as missing, a word as no number;
+// with the rate back, written the Italian way, it stores 1.167,00.
 TEST_F(EsecuzioneChiuIva, AliquotaVuotaFermaLaDefinitiva)
 {
     SenzaIvaPerCassa(az);
@@ -1420,12 +1420,19 @@ TEST_F(EsecuzioneChiuIva, AliquotaVuotaFermaLaDefinitiva)
     Apri();
     Elab(1);
     const QString righe = Firma(az);
-    for (const char *aliquota : {"''", "' '", "'abc'"}) {
+    const std::pair<const char *, QString> aliquote[] = {
+        {"''", TotaliChiuIva::MsgCodiciSenzaAliquota({QStringLiteral("22")})},
+        {"' '", TotaliChiuIva::MsgCodiciSenzaAliquota({QStringLiteral("22")})},
+        {"'abc'",
+         QStringLiteral("Liquidazione non eseguita: l'aliquota 'abc' del codice IVA \"22\" non è un"
+                        " numero: correggerla nella tabella dei codici IVA e ripetere la liquidazione.")},
+    };
+    for (const auto &[aliquota, fermata] : aliquote) {
         SCOPED_TRACE(aliquota);
         az.Esegui(
             QStringLiteral("UPDATE TabIva SET Aliquota = %1 WHERE Iva = '22'").arg(QLatin1String(aliquota)));
         Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
-        EXPECT_EQ(UltimoTesto(), TotaliChiuIva::MsgCodiciSenzaAliquota({QStringLiteral("22")}));
+        EXPECT_EQ(UltimoTesto(), fermata);
         EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
         EXPECT_EQ(Firma(az), righe);
         EXPECT_TRUE(BlocchiLiberi(az));
@@ -1468,7 +1475,8 @@ void AcquistoDaVentilare(AziendaChiuIva &az)
 // no word: the receipts spread at the wrong rate, or by a base counted 0, or a VAT counted 0. Read as
 // the VAT update reads them, the trial and the definitive run both stop naming them, with nothing
 // stored; mended, the definitive run stores the 1.154,85 worked by hand above. An amount written the
-// Italian way is that amount to the sums as to the update: 1.154,85 at once.
+// Italian way is that amount to the sums as to the update: 1.154,85 at once. A rate that is no number
+// is named as stored, an amount beyond the limit in the Italian form, as the update names them.
 struct CasoLettura {
     const char *nome;
     const char *tabella; // "TabIva" (the code's rate), or the row of January it damages: the
@@ -1477,7 +1485,7 @@ struct CasoLettura {
     const char *colonna;
     const char *valore; // as written in SQL
     const char *testo;  // how the stop names it: the reason of a rate, or the amount as read; none for
-                        // a value read as a number
+                        // a value read as a number, or Null
     bool sqlite = true; // the backends whose column holds the value
     bool postgres = true;
 };
@@ -1540,7 +1548,10 @@ TEST_P(LettureDellaLiquidazione, ProvaEDefinitivaLeNominanoSenzaScrivere)
     }
     const Variant giusto = az.Valore(QStringLiteral("SELECT %1 AS v FROM %2").arg(colonna, tab) + dove);
     az.Esegui(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tab, colonna, QLatin1String(c.valore)) + dove);
-    const QString testo = c.testo ? QString::fromUtf8(c.testo) : QString();
+    // An amount beyond the limit in the Italian form, 1e300 with its 100 groups of thousands.
+    const QString testo = c.testo ? QString::fromUtf8(c.testo).replace(QStringLiteral("{.000 x 100}"),
+                                                                       QStringLiteral(".000").repeated(100))
+                                  : QString();
     const QString fermata =
         tab == u"TabIva"
             ? (testo.isEmpty() ? TotaliChiuIva::MsgCodiciSenzaAliquota({codice})
@@ -1555,12 +1566,15 @@ TEST_P(LettureDellaLiquidazione, ProvaEDefinitivaLeNominanoSenzaScrivere)
     Apri();
     ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
     if (!c.testo) {
-        // A number written as text is that number to the sums as to the update.
+        // A number written as text is that number to the sums as to the update; a Null amount is 0,
+        // the column's default, to both: the row's VAT leaves January's figure.
         Elab(1);
         Stampa({QStringLiteral("Ok")});
         ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
         FineAltriDati(true);
-        EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaioConAcquisto);
+        EXPECT_EQ(IvaDebitoMemorizzata(az), QByteArray(c.valore) == "NULL"
+                                                ? IvaDebitoGennaioConAcquisto - UtilComuni::AValuta(giusto)
+                                                : IvaDebitoGennaioConAcquisto);
         return;
     }
     const QString righe = Firma(az);
@@ -1591,9 +1605,14 @@ const CasoLettura CasiLettura[] = {
     {"AliquotaMenoCento", "TabIva", "22", "Aliquota", "-100",
      "l'aliquota -100 del codice IVA \"22\" è negativa"},
     {"AliquotaNull", "TabIva", "22", "Aliquota", "NULL", ""},
-    {"AliquotaParola", "TabIva", "22", "Aliquota", "'abc'", "", true, false},
-    {"AliquotaNaN", "TabIva", "22", "Aliquota", "'NaN'", "", false, true},
-    {"AliquotaInfinita", "TabIva", "22", "Aliquota", "'Infinity'", "", false, true},
+    {"AliquotaParola", "TabIva", "22", "Aliquota", "'abc'",
+     "l'aliquota 'abc' del codice IVA \"22\" non è un numero", true, false},
+    {"AliquotaConPercento", "TabIva", "22", "Aliquota", "'22%'",
+     "l'aliquota '22%' del codice IVA \"22\" non è un numero", true, false},
+    {"AliquotaNaN", "TabIva", "22", "Aliquota", "'NaN'",
+     "l'aliquota 'nan' del codice IVA \"22\" non è un numero", false, true},
+    {"AliquotaInfinita", "TabIva", "22", "Aliquota", "'Infinity'",
+     "l'aliquota 'inf' del codice IVA \"22\" non è un numero", false, true},
     {"AliquotaDelCodiceDiVentilazioneNegativa", "TabIva", "10", "Aliquota", "-0.01",
      "l'aliquota -0,01 del codice IVA \"10\" è negativa"},
     {"BaseVentilazParola", "IvaProgA", "22", "BaseVentilaz", "'abc'", "\"abc\" non è un numero", true, false},
@@ -1601,7 +1620,7 @@ const CasoLettura CasiLettura[] = {
     {"BaseVentilazInf", "IvaProgA", "22", "BaseVentilaz", "'inf'", "\"inf\" non è un numero", true, false},
     {"BaseVentilazVuota", "IvaProgA", "22", "BaseVentilaz", "''", "\"\" non è un numero", true, false},
     {"BaseVentilazFuoriLimite", "IvaProgA", "22", "BaseVentilaz", "1e300",
-     "\"1e+300\" supera il limite di un importo", true, false},
+     "\"1{.000 x 100},00\" supera il limite di un importo", true, false},
     {"BaseVentilazNaN", "IvaProgA", "22", "BaseVentilaz", "'NaN'", "\"nan\" non è un numero", false, true},
     {"BaseVentilazDelCodiceDiVentilazione", "IvaProgA", "10", "BaseVentilaz", "'abc'",
      "\"abc\" non è un numero", true, false},
@@ -1609,6 +1628,11 @@ const CasoLettura CasiLettura[] = {
      "\"nan\" non è un numero", false, true},
     {"BaseVentilazScrittaAllItaliana", "IvaProgA", "22", "BaseVentilaz", "'5.095,66'", nullptr, true, false},
     {"ImpostaParola", "IvaProgV", "22", "Imposta", "'abc'", "\"abc\" non è un numero", true, false},
+    {"ImpostaVuota", "IvaProgV", "22", "Imposta", "''", "\"\" non è un numero", true, false},
+    {"ImpostaSpazio", "IvaProgV", "22", "Imposta", "' '", "\" \" non è un numero", true, false},
+    {"ImpostaFuoriLimite", "IvaProgV", "22", "Imposta", "999999999999999",
+     "\"999.999.999.999.999,00\" supera il limite di un importo"},
+    {"ImpostaNull", "IvaProgV", "22", "Imposta", "NULL", nullptr},
     {"IncassiDaVentParola", "IvaProgPeriod", "", "IncassiDaVent", "'abc'", "\"abc\" non è un numero", true,
      false},
     {"IncassiDaVentNaN", "IvaProgPeriod", "", "IncassiDaVent", "'NaN'", "\"nan\" non è un numero", false,
@@ -1699,7 +1723,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoNonAggiornata{"SenzaAliquota", AziendaChiuIva::Motore::SQLite, "NULL",
                                         "il codice IVA \"22\" non ha aliquota"},
                       CasoNonAggiornata{"AliquotaParola", AziendaChiuIva::Motore::SQLite, "'abc'",
-                                        "il codice IVA \"22\" non ha aliquota"},
+                                        "l'aliquota 'abc' del codice IVA \"22\" non è un numero"},
                       CasoNonAggiornata{"AliquotaNegativa", AziendaChiuIva::Motore::SQLite, "-0.01",
                                         "l'aliquota -0,01 del codice IVA \"22\" è negativa"},
                       CasoNonAggiornata{"SenzaAliquotaPostgreSQL", AziendaChiuIva::Motore::PostgreSQL, "NULL",
@@ -2215,7 +2239,8 @@ TEST_P(ChiaviDellaVendita, NominateOContateIntere)
     // Not updated, the definitive run refuses before its confirmation, after what tells its engine.
     QString nonAggiornata = voce;
     const qsizetype motivo = nonAggiornata.indexOf(QLatin1String("\": ")) + 3;
-    if (nonAggiornata.mid(motivo).startsWith(QLatin1String("la causale")))
+    if (nonAggiornata.mid(motivo).startsWith(QLatin1String("la causale")) ||
+        nonAggiornata.mid(motivo).startsWith(QLatin1String("il tipo di registro")))
         nonAggiornata += QStringLiteral("; non ha l'aggiornamento IVA");
     else
         nonAggiornata.insert(motivo, QStringLiteral("non ha l'aggiornamento IVA; "));
@@ -2259,9 +2284,11 @@ const CasoChiave CasiChiave[] = {
      " prefisso \"VX\": la causale \"FY\" non è nella tabella delle causali"},
     {"CodiceDellaCausaleMinuscolo", "UPDATE Causali SET Causale = 'fy' WHERE Causale = 'FY'", ""},
     {"TipoRegistroDellaCausaleConUnoSpazioDopo", "UPDATE Causali SET TipoReg = 'V ' WHERE Causale = 'FY'",
-     " registro V  prefisso \"VX\": la causale \"FY\" non indica il tipo di registro IVA (V, A o C)"},
+     " registro V  prefisso \"VX\": il tipo di registro IVA \"V \" della causale \"FY\" non è né V, né A,"
+     " né C"},
     {"TipoRegistroDellaCausaleConUnoSpazioPrima", "UPDATE Causali SET TipoReg = ' V' WHERE Causale = 'FY'",
-     " registro  V prefisso \"VX\": la causale \"FY\" non indica il tipo di registro IVA (V, A o C)"},
+     " registro  V prefisso \"VX\": il tipo di registro IVA \" V\" della causale \"FY\" non è né V, né A,"
+     " né C"},
     {"TipoRegistroDellaCausaleMinuscolo", "UPDATE Causali SET TipoReg = 'v' WHERE Causale = 'FY'", ""},
     {"PrefissoDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET Pref = 'VX ' WHERE Pref = 'VX'",
      " registro V prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
@@ -2592,6 +2619,33 @@ TEST_P(FattureCassaLasciate, DefinitivaNominaLaFatturaNonAggiornata)
     EXPECT_EQ(Firma(az), righe);
 }
 
+// The same sale with its date kept as text (Null on the server): May's trial simulates the cash-basis
+// update from April's first day, whose invoice pass names it and stops. The stop began with an empty
+// line, the engine's line break before each of its lines; it begins with its text.
+TEST_P(FattureCassaLasciate, ProvaDiMaggioFermataSullaFatturaSenzaData)
+{
+    const bool pg = GetParam() == AziendaChiuIva::Motore::PostgreSQL;
+    QString aggiornamento;
+    const qint32 vendita = Vendita(
+        QDate(2024, 3, 15), pg ? QStringLiteral("DataReg = NULL") : QStringLiteral("DataReg = '15/03/2024'"),
+        aggiornamento);
+    Apri();
+    Digita(f, T(30), QStringLiteral("5"));
+    ASSERT_TRUE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f));
+    ASSERT_EQ(T(40)->text(), QStringLiteral("01/04/2024"));
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Fattura  950 15/03/2024 non elaborata, resterebbe fuori dalle liquidazioni IVA: ") +
+            Voce(vendita) +
+            (pg ? QStringLiteral("non ha data di registrazione")
+                : QStringLiteral("la data di registrazione \"15/03/2024\" non è una data")));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_EQ(RigheGemelle(az), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, FattureCassaLasciate,
                          ::testing::Values(AziendaChiuIva::Motore::SQLite,
                                            AziendaChiuIva::Motore::PostgreSQL),
@@ -2836,5 +2890,86 @@ TEST_F(EsecuzioneChiuIva, CorsaVivaAltroveRifiutata)
     EXPECT_EQ(RigheGemelle(az), 0);
     EXPECT_EQ(Firma(az), righe);
 }
+
+// The demo with cash-basis VAT, its ordinary registrations VAT-updated to February, January of
+// activity "01" settled; the cash-basis update not run. The first cash-basis invoice, of activity
+// "02" (6 February), and a collection of it moved to 20 February are not updated: the company's
+// search for what is not updated finds them and February of "01" is refused "movimenti non
+// aggiornati", but the census of "01" holds neither, and the refusal named nothing. It names them
+// now; once the cash-basis update has run to February's end, February of "01" closes.
+class NonAggiornateDellaDitta : public EsecuzioneChiuIva,
+                                public ::testing::WithParamInterface<AziendaChiuIva::Motore>
+{
+protected:
+    NonAggiornateDellaDitta() : EsecuzioneChiuIva(GetParam()) {}
+    void SetUp() override
+    {
+        if (GetParam() == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+};
+
+TEST_P(NonAggiornateDellaDitta, LaDefinitivaNominaLeFattureDiCassaDiUnAltraAttivitaEGliIncassi)
+{
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("29/02/2024")), QString());
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 1 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    const qint32 fattura = UtilComuni::ALong(az.Valore(
+        QStringLiteral("SELECT MIN(NumReg) AS v FROM MovPnTes WHERE Anno = 2024 AND IvaPerCassa = 'S'"
+                       " AND Causale = 'FV'")));
+    const qint32 incasso = UtilComuni::ALong(az.Valore(QStringLiteral(
+        "SELECT MIN(MovPnTes.NumReg) AS v FROM MovPnTes INNER JOIN MovPnDett ON MovPnTes.Anno = "
+        "MovPnDett.Anno"
+        " AND MovPnTes.NumReg = MovPnDett.NumReg WHERE MovPnTes.Anno = 2024 AND MovPnTes.Causale = 'INC'"
+        " AND MovPnDett.IvaPerCassa = 'S'")));
+    ASSERT_GT(fattura, 0);
+    ASSERT_GT(incasso, fattura);
+    az.Esegui(
+        QStringLiteral("UPDATE MovPnTes SET DataReg = ?, DataIncasso = ? WHERE Anno = 2024 AND NumReg = ?"),
+        {Variant(QDate(2024, 2, 20)), Variant(QDate(2024, 2, 20)), Variant(incasso)});
+
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("2"));
+    ASSERT_TRUE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f));
+    ASSERT_EQ(T(40)->text(), QStringLiteral("06/02/2024"));
+    Elab(1);
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(),
+              QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci sono"
+                             " movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro V prefisso \"V2\":"
+                             " non ha l'aggiornamento IVA; è dell'attività IVA \"02\", con IVA per cassa\r\n"
+                             "Reg.Nr. %2 Anno 2024 causale \"INC\": non ha l'aggiornamento IVA; incasso o"
+                             " pagamento con IVA per cassa del 20/02/2024")
+                  .arg(fattura)
+                  .arg(incasso));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+    delete f;
+
+    OpzioniDemo opz;
+    opz.registrazioni = 120;
+    ASSERT_EQ(AggiornamentoIvaDemo::AggiornaConnessione(az.db, az.conn, opz, QDate(2024, 2, 29)), QString());
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("2"));
+    ASSERT_FALSE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f))
+        << T(40)->text().toStdString();
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(az.Valore(QStringLiteral(
+                            "SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'"))
+                  .toString()
+                  .toInt(),
+              2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, NonAggiornateDellaDitta,
+                         ::testing::Values(AziendaChiuIva::Motore::SQLite,
+                                           AziendaChiuIva::Motore::PostgreSQL),
+                         [](const auto &info) {
+                             return std::string(
+                                 info.param == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "SQLite");
+                         });
 
 } // namespace
