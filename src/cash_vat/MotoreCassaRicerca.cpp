@@ -63,7 +63,7 @@ std::optional<TestataCassa> MotoreCassa::CercaTesCassaDaReg(const DocumentoCassa
     // Outside a simulation only a registration already VAT-updated has a header.
     if (DbIva::ATesto(q->value(0)).trimmed().isEmpty() && !m_s.simula)
         return std::nullopt;
-    if (DbIva::ATesto(q->value(1)).trimmed().compare(u"S", Qt::CaseInsensitive) != 0)
+    if (DbDialetto::IndicatoreDi(DbIva::ATesto(q->value(1))) != u"S")
         return std::nullopt;
     const QString numDocOrig = DbIva::ATesto(q->value(3));
     if (numDocOrig.trimmed().isEmpty() && m_s.simula) {
@@ -136,8 +136,9 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore 
     // VAT year, with a VAT line on the header's account.
     const QString note =
         QStringLiteral(" AND COALESCE(T.PreDocOrig, '') = ? AND T.NumDocOrig = ? AND ") +
-        DbDialetto::DataONull(motore, QStringLiteral("T.DataDocOrig")) +
-        QStringLiteral(" = ? AND T.IvaPerCassa = 'S' AND C.NotaVar = 'S' AND ") +
+        DbDialetto::DataONull(motore, QStringLiteral("T.DataDocOrig")) + QStringLiteral(" = ? AND ") +
+        FlagCassa(QStringLiteral("T.IvaPerCassa")) + QStringLiteral(" AND ") +
+        DbDialetto::Indicatore(QStringLiteral("C.NotaVar")) + QStringLiteral(" = 'S' AND ") +
         DbDialetto::Indicatore(QStringLiteral("T.StatoIva")) + QStringLiteral(" NOT IN ('', 'T') AND ") +
         DbDialetto::ConfrontaData(motore, QStringLiteral("T.DataReg"), DbDialetto::Confronto::PrimaDel) +
         QStringLiteral(" AND (T.AnnoIva IS NULL OR T.AnnoIva = 0 OR T.AnnoIva < ?)");

@@ -95,7 +95,7 @@ void MotoreCassa::AggiornaScadutiCassa(const RichiestaIvaCassa &rq, const QStrin
             if (m_s.piu) {
                 esito = AggSaldoTesCassa(testata, s.procConcDa, s.procConcA, testata.tipoReg);
             } else {
-                esito = CancIncDet(testata, 0, 0, 0, true, false, std::nullopt);
+                esito = CancIncDet(testata, 0, 0, 0, true, std::nullopt);
                 if (esito) {
                     // Reopened: no expiry left, and settled only by what was collected.
                     const Valuta incassato = TotaleIncassato(Ist(), m_s.tabCassaInc, testata.identif,

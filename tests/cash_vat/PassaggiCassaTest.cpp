@@ -435,7 +435,8 @@ TEST_P(PassaggiCassa, PassaggioDeiScadutiAvantiEIndietro)
     EXPECT_EQ(Conta("MovPnCassaTesApp", "DataAggioFine IS NOT NULL AND Identif <> 5"), "0");
     EXPECT_EQ(Conta("MovPnCassaTesApp", "ImportoFineAnno <> 0 AND Identif <> 5"), "0");
     EXPECT_EQ(Conta("MovPnCassaIncDetApp", "Identif <> 5"), "0");
-    EXPECT_EQ(az->Testo("SELECT DataAggioFine FROM MovPnCassaTesApp WHERE Identif = 5").left(10), "2025-01-20");
+    EXPECT_EQ(az->Testo("SELECT DataAggioFine FROM MovPnCassaTesApp WHERE Identif = 5").left(10),
+              "2025-01-20");
     EXPECT_EQ(Conta("IvaProgApp", "ImpostaIvaCassaIncPagScad <> 0 AND TipoReg = 'V'"), "0");
 
     // The scheme's end before the range's end: every open header falls due on it.
@@ -462,6 +463,10 @@ TEST_P(PassaggiCassa, UnaTestataSenzaDataDiScadenzaScadeAllaFineDellaFinestraDel
     EXPECT_EQ(az->Importo("SELECT ImportoFineAnno FROM MovPnCassaTesApp WHERE Identif = 1"), E("122"));
     EXPECT_EQ(Conta("MovPnCassaIncDetApp", "Identif = 1 AND PassatoAnno = 'S'"), "1");
     EXPECT_EQ(Iva("Identif = 1"), E("22"));
+    // On the window's end, in its period: the expiry took no date and was booked under year 0.
+    EXPECT_EQ(az->Testo("SELECT DataAggioFine FROM MovPnCassaTesApp WHERE Identif = 1").left(10),
+              "2025-03-20");
+    EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPagScad", 2025, 3), E("22"));
 }
 
 // A customer's window whose start is no date (Null, or on SQLite text an import can leave there)
