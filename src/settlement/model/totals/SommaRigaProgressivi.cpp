@@ -198,13 +198,6 @@ bool Si(const QString &flag)
     return Uguale(flag, u"S");
 }
 
-// The VAT kind of a code, a number held as text; a blank kind counts as 0, like a Null one.
-double TipoIva(const RigaProgressivo &riga)
-{
-    const QString testo = riga.tipoIva.trimmed();
-    return testo.isEmpty() ? 0 : UtilComuni::ADouble(Variant(testo), false);
-}
-
 void Avvisa(TotaliLiquidazione &t, const std::optional<QString> &errore)
 {
     if (errore)
@@ -257,7 +250,7 @@ void SommaRigaProgressivi(const RichiestaTotali &r, TotaliLiquidazione &t, const
     // The register kind by the key rule, as the books' join compared it.
     const QString tipoReg = DbDialetto::ChiaveDi(riga.tipoReg);
     const QChar tipo = tipoReg.size() == 1 ? tipoReg.at(0) : QChar();
-    const double tipoIva = TipoIva(riga);
+    const double tipoIva = riga.Tipo();
     const bool acquisto = tipoReg == u"A";
 
     scChiuIve &ive = *t.ogChiuIve;
