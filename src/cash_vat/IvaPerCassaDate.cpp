@@ -185,8 +185,9 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
                       QStringLiteral(") FROM MovPnCassaTes LEFT JOIN PianoConti"
                                      " ON MovPnCassaTes.GruppoPartita = PianoConti.Gruppo"
                                      " AND MovPnCassaTes.MastroPartita = PianoConti.Mastro"
-                                     " AND MovPnCassaTes.ContoPartita = PianoConti.Conto"
-                                     " WHERE MovPnCassaTes.Saldato = 'N'");
+                                     " AND MovPnCassaTes.ContoPartita = PianoConti.Conto WHERE ") +
+                      DbDialetto::Indicatore(QStringLiteral("MovPnCassaTes.Saldato")) +
+                      QStringLiteral(" = 'N'");
         if (fine && (trovata || limite))
             valori << *fine << *fine;
         cerca(sql, valori, effettiva, false);

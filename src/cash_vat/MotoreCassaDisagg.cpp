@@ -1,4 +1,5 @@
 #include "Data.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "FunVarie.h"
@@ -122,7 +123,8 @@ bool MotoreCassa::CtrDisaggFattura(const RigaFattura &r, qint32 &identif, Valuta
         QString sql = QStringLiteral("SELECT AnnoReg, NumReg FROM ") + m_s.tabCassaInc +
                       QStringLiteral(" WHERE Identif = ? AND (AnnoReg <> ? OR NumReg <> ?)");
         if (r.Nota())
-            sql += QStringLiteral(" AND IncNotaVar = 'S'");
+            sql += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("IncNotaVar")) +
+                   QStringLiteral(" = 'S'");
         {
             auto q =
                 Esegui(sql + QStringLiteral(" ORDER BY AnnoReg, NumReg"), {t->identif, r.anno, r.numReg});

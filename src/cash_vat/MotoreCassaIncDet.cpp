@@ -1,3 +1,4 @@
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "MotoreCassa.h"
@@ -137,7 +138,8 @@ bool MotoreCassa::CancIncDet(TestataCassa &t, qint16 annoReg, qint32 numReg, qin
     QString where = QStringLiteral(" WHERE Identif = ?");
     QVariantList valori = {t.identif};
     if (passatoAnno) {
-        where += QStringLiteral(" AND PassatoAnno = 'S'");
+        where += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("PassatoAnno")) +
+                 QStringLiteral(" = 'S'");
     } else {
         where += QStringLiteral(" AND AnnoReg = ? AND NumReg = ? AND RigReg = ?");
         valori << annoReg << numReg << rigReg;

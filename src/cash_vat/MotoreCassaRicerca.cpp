@@ -125,8 +125,11 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore 
     ist.Esegui(
         QStringLiteral("INSERT INTO MovPnCassaIncDetApp (") + ColonneIncDet + QStringLiteral(") SELECT ") +
             Prefissate(QStringLiteral("D"), ColonneIncDet) +
-            QStringLiteral(" FROM MovPnCassaIncDet D WHERE D.Identif = ? AND ((D.PassatoAnno = 'S'"
-                           " AND D.AnnoPer < ?) OR (COALESCE(D.PassatoAnno, 'N') <> 'S' AND EXISTS"
+            QStringLiteral(" FROM MovPnCassaIncDet D WHERE D.Identif = ? AND ((") +
+            DbDialetto::Indicatore(QStringLiteral("D.PassatoAnno")) +
+            QStringLiteral(" = 'S' AND D.AnnoPer < ?) OR (") +
+            DbDialetto::Indicatore(QStringLiteral("D.PassatoAnno")) +
+            QStringLiteral(" <> 'S' AND EXISTS"
                            " (SELECT I.Identif FROM MovPnCassaIncassiApp I WHERE I.Identif = D.Identif"
                            " AND I.AnnoReg = D.AnnoReg AND I.NumReg = D.NumReg AND I.RigReg = D.RigReg)))"),
         {identif, *primaDellAnno});

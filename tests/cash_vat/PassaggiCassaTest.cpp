@@ -447,6 +447,35 @@ TEST_P(PassaggiCassa, PassaggioDeiScadutiAvantiEIndietro)
               "2025-03-15");
 }
 
+// A header's settled flag read as every flag is (DbDialetto::Indicatore): an open one written " N",
+// "N " or "n" falls due at its one-year date as an "N" one does, and one closed by expiry written
+// with a blank reopens when the expiry is taken back. Read raw, the expiry passed the open ones by:
+// their VAT never fell due.
+TEST_P(PassaggiCassa, IlFlagDiSaldoSiLeggeComeOgniIndicatore)
+{
+    const QDate da(2025, 3, 1), a(2025, 3, 31);
+    const QStringList aperte = {"N", " N", "N ", "n"};
+    for (int i = 0; i < aperte.size(); ++i)
+        az->Testata(i + 1, QString::number(i + 1), QDate(2024, 3, 10 + i), E("122"),
+                    {{"22", E("100"), E("22")}}, aperte[i], true);
+    ASSERT_EQ(Esegui(Rq(T(da), T(a), 1, "+", 2)), "");
+    for (int i = 0; i < aperte.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "Saldato '" << aperte[i].toStdString() << "'");
+        EXPECT_EQ(az->Testo(QString("SELECT Saldato FROM MovPnCassaTesApp WHERE Identif = %1").arg(i + 1)),
+                  "S");
+        EXPECT_EQ(Iva(QString("Identif = %1 AND PassatoAnno = 'S'").arg(i + 1)), E("22"));
+    }
+    EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPagScad", 2025, 3), E("88"));
+
+    // Closed by that expiry, written with a blank: taken back, each reopens.
+    az->Esegui("UPDATE MovPnCassaTesApp SET Saldato = ' S' WHERE Identif = 2");
+    az->Esegui("UPDATE MovPnCassaTesApp SET Saldato = 's ' WHERE Identif = 3");
+    ASSERT_EQ(Esegui(Rq(T(da), T(a), 1, "-", 2, -1)), "");
+    EXPECT_EQ(Conta("MovPnCassaTesApp", "Saldato = 'N'"), "4");
+    EXPECT_EQ(Conta("MovPnCassaIncDetApp"), "0");
+    EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPagScad", 2025, 3), Valuta());
+}
+
 // A header without a one-year date (the engine writes none, the table allows one) reaches a run
 // only through its customer's insolvency window: on the window's end it falls due, on any other
 // day it stays open.
