@@ -193,9 +193,11 @@ Valuta Somma(const RigaProgressivo &riga, const std::vector<C> &colonne)
     return s;
 }
 
+// A code's or an activity's flag by the flag rule (DbDialetto::IndicatoreDi), as the VAT update reads
+// the flags it writes by.
 bool Si(const QString &flag)
 {
-    return Uguale(flag, u"S");
+    return DbDialetto::IndicatoreDi(flag) == u"S";
 }
 
 void Avvisa(TotaliLiquidazione &t, const std::optional<QString> &errore)
@@ -207,7 +209,8 @@ void Avvisa(TotaliLiquidazione &t, const std::optional<QString> &errore)
 bool Applica(Condizione c, const RigaProgressivo &riga, const QString &chiaveRegistro)
 {
     const bool noServizi = !Si(riga.servCee);
-    const bool opAttive = (Si(riga.opAttPass) || Uguale(riga.opAttPass, u"A")) && noServizi;
+    const bool opAttive =
+        (Si(riga.opAttPass) || DbDialetto::IndicatoreDi(riga.opAttPass) == u"A") && noServizi;
     switch (c) {
     case Condizione::Sempre:
         return true;

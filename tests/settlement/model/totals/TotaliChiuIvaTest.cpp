@@ -784,6 +784,41 @@ TEST_P(TotaliDb, IlTipoDelCodiceSiLeggeComeLaDecisione)
     }
 }
 
+// The activity's and the codes' flags read by the flag rule, as the VAT update reads the plafond
+// flag when it writes the plafond's use: a blank before or after "S" and lower case are "S", a
+// tab no "S". Compared without the trim, an activity keeping the plafond with " S" had none
+// (0,00 available and used for 47.000,00 and 5.000,00), a travel agency's activity " S" summed
+// no trip, an exempt code among the active operations with " S" was left out of them.
+TEST_P(TotaliDb, GliIndicatoriDellAttivitaEDeiCodiciSiLegganoComeOgniIndicatore)
+{
+    SemestreNegozio();
+    az->az.CodiceIva("T74", 0, "2");
+    az->az.Esegui("UPDATE TabIva SET A74InterCee = 'S' WHERE Iva = 'T74'");
+    az->Vendita(QDate(2024, 5, 20), "FV", "T74", "3000", "0");
+    ASSERT_EQ(az->AggiornaIva("01/01/2024", "30/06/2024"), "");
+    const struct {
+        const char *flag;
+        bool si;
+    } varianti[] = {{"S", true}, {" S", true}, {"S ", true}, {"s", true}, {"S\t", false}};
+    for (const auto &v : varianti) {
+        SCOPED_TRACE(testing::Message() << "'" << v.flag << "'");
+        az->az.Esegui(
+            QString("UPDATE IvaRiep SET Plafond = '%1', Art74Ter = '%1' WHERE Anno = 2024").arg(v.flag));
+        az->az.Esegui(QString("UPDATE TabIva SET OpAttPass = '%1' WHERE Iva = 'E10'").arg(v.flag));
+        ASSERT_TRUE(Totali(az->Richiesta(5)).Ok());
+        EXPECT_EQ(t.muPlafDisp, v.si ? E("47000") : Valuta());
+        EXPECT_EQ(t.muPlafUtil, v.si ? E("5000") : Valuta());
+        EXPECT_EQ(Tot("V01")->ouImponibEseOpAttive, v.si ? E("1500") : Valuta());
+        RichiestaTotali r74 = az->Richiesta(5);
+        r74.chiusura.tipo74Ter = TipoChiusura74Ter::Art74Ter;
+        AzzeraTotali(t);
+        ASSERT_TRUE(CalcolaTotaliTipoReg74Ter(r74, t).Ok());
+        EXPECT_EQ(Tot(ChiuIva::ChiaveTotVen)->oda74InterCee, v.si ? E("3000") : Valuta());
+        // The codes of kind 2: E10's 1.500,00 and T74's 3.000,00.
+        EXPECT_EQ(Tot(ChiuIva::ChiaveTotVen)->ouImponibEsente, E("4500"));
+    }
+}
+
 TEST_P(TotaliDb, RegistriSenzaColonnaPercentuale)
 {
     az->az.Esegui("ALTER TABLE LibriIva DROP COLUMN PercDetrAcqAnnuale");
