@@ -6,6 +6,7 @@
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "IvaPerCassa.h"
+#include "MotoreCassa.h"
 
 #include <QSqlQuery>
 
@@ -115,11 +116,13 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
         // Invoices and variation notes not VAT-updated: on their date those their date places (or,
         // placed in no month, names); on the first day of the month those their own VAT year or
         // month places in (CollocazioneIva), wherever their date.
+        // A flag no engine takes is the invoice pass's to name: it is still to be processed.
         const QString fatture =
             QStringLiteral(" FROM MovPnTes INNER JOIN MovPnIva"
                            " ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
-                           " WHERE %1 AND MovPnTes.IvaPerCassa = 'S' AND ")
-                .arg(DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva")));
+                           " WHERE %1 AND %2 AND ")
+                .arg(DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva")),
+                     MotoreCassa::FlagNonOrdinario(QStringLiteral("MovPnTes.IvaPerCassa")));
         const CollocazioneIva::Condizione perData =
             CollocazioneIva::PerDataNeiGiorni(motore, QDate(), QDate());
         cerca(QStringLiteral("SELECT MIN(") + dataReg + QLatin1Char(')') + fatture + perData.sql,
@@ -155,8 +158,9 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
         cerca(QStringLiteral("SELECT MIN(") + dataPag +
                   QStringLiteral(") FROM MovPnDett INNER JOIN MovPnTes"
                                  " ON MovPnTes.Anno = MovPnDett.Anno AND MovPnTes.NumReg = MovPnDett.NumReg"
-                                 " WHERE MovPnDett.IvaPerCassa = 'S' AND ") +
-                  DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva")),
+                                 " WHERE ") +
+                  MotoreCassa::FlagNonOrdinario(QStringLiteral("MovPnDett.IvaPerCassa")) +
+                  QStringLiteral(" AND ") + DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva")),
               {}, dataPag, true);
         // Open headers whose effective one-year date has come: the customer's insolvency window
         // moves a sales header's date to the window's end (a purchase header is decided on the
@@ -181,8 +185,9 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
                       QStringLiteral(") FROM MovPnCassaTes LEFT JOIN PianoConti"
                                      " ON MovPnCassaTes.GruppoPartita = PianoConti.Gruppo"
                                      " AND MovPnCassaTes.MastroPartita = PianoConti.Mastro"
-                                     " AND MovPnCassaTes.ContoPartita = PianoConti.Conto"
-                                     " WHERE MovPnCassaTes.Saldato = 'N'");
+                                     " AND MovPnCassaTes.ContoPartita = PianoConti.Conto WHERE ") +
+                      DbDialetto::Indicatore(QStringLiteral("MovPnCassaTes.Saldato")) +
+                      QStringLiteral(" = 'N'");
         if (fine && (trovata || limite))
             valori << *fine << *fine;
         cerca(sql, valori, effettiva, false);

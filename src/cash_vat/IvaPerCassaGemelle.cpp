@@ -45,7 +45,8 @@ int CopiaTesApertiInApp(DbConnessioni &dbc, const QString &conn, const LettorePa
             valori.clear();
         }
         if (soloAperti)
-            sql += QStringLiteral(" AND Saldato = 'N'");
+            sql += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Saldato")) +
+                   QStringLiteral(" = 'N'");
         sql += QStringLiteral(" ORDER BY Identif");
         QSqlQuery q = DbIva::Esegui(db, sql, valori);
         std::vector<qint32> chiavi;

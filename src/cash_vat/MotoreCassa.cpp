@@ -13,8 +13,7 @@
 
 using IvaPerCassa::RichiestaIvaCassa;
 
-MotoreCassa::MotoreCassa(StatoRunCassa &stato)
-    : m_s(stato), m_periodi(*stato.connessioni, stato.conn, stato.db)
+MotoreCassa::MotoreCassa(StatoRunCassa &stato) : m_s(stato)
 {
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ChiaveLinea.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
 #include "DestinazioneIva.h"
@@ -83,6 +82,15 @@ public:
     // The date of a collection or payment of the registration header tes: its collection date,
     // else its registration date, each read by the date rule (a text that is no date is none).
     static QString DataPagamento(DbDialetto::Motore motore, const QString &tes);
+    // A cash-basis flag column (MovPnTes.IvaPerCassa, MovPnDett.IvaPerCassa) by the flag rule
+    // (DbDialetto::Indicatore), as the VAT update's decision reads it: the rows it reads as "S";
+    // and the rows that are not an ordinary one's ("N", blank or Null), "S" and any value that is
+    // neither, which the passes select so as to name it rather than leave it to no engine.
+    static QString FlagCassa(const QString &colonna);
+    static QString FlagNonOrdinario(const QString &colonna);
+    // Why a cash-basis flag as stored stops its row: the flag rule reads it as neither "S" nor "N"
+    // (nor blank). Empty when it reads as one of them.
+    static QString FlagNonValido(const QString &flag);
     // The backend of the run's connection (SQLite when it is not known).
     DbDialetto::Motore MotoreDb() const;
     std::vector<std::pair<QString, QVariantList>> SqlScaduti(const IvaPerCassa::RichiestaIvaCassa &rq) const;
@@ -144,9 +152,6 @@ public:
     // A note's amounts (already negated) back out of the variation columns.
     bool AggNotaVarRigaIva(const RigaFattura &r, qint32 identif, Valuta imponibile, Valuta imposta);
 
-    // Settlement period of a date for the header's VAT book in a VAT year: the month, or its
-    // quarter when the book's activity settles quarterly in that year.
-    qint16 CalcPeriodoLiq(const TestataCassa &t, qint16 annoPer, const QDate &data);
     // "D" for "A", "A" for anything else.
     static QString SegnoOpposto(const QString &lato);
 
@@ -192,10 +197,11 @@ public:
     void AggIvaProgCassa(qint16 anno, const QString &iva, const QString &tipoReg, const QString &pref,
                          qint16 periodo, Valuta imponibile, Valuta imposta, TipoAgg tipo);
     // Takes back the allocation rows of one collecting row, or with passatoAnno the header's
-    // expiry rows, from the progressives, deletes them and removes their giro registration (the
-    // one given, or the one kept on the header when giro is nullopt). True when there is nothing.
+    // expiry rows, from the progressives rows and columns they were added to, deletes them and
+    // removes their giro registration (the one given, or the one kept on the header when giro is
+    // nullopt). True when there is nothing.
     bool CancIncDet(TestataCassa &t, qint16 annoReg, qint32 numReg, qint32 rigReg, bool passatoAnno,
-                    bool altroAnno, std::optional<Giro> giro);
+                    std::optional<Giro> giro);
     // One collection, payment or expired residual to allocate over the header's VAT rates.
     struct Operazione {
         qint16 annoPer = 0, periodo = 0; // VAT year and settlement period of the operation
@@ -238,7 +244,8 @@ public:
     // The insolvency-procedure window of a header (the customer's for sales, the company's for
     // purchases) applied to its one-year date and to a payment date: dataScad receives the
     // effective expiry date; the result is -1 when the window starts after the one-year date, 2
-    // when the payment date lies inside a window begun by then, 0 otherwise.
+    // when the payment date lies inside a window begun by then, 0 otherwise. A header without a
+    // one-year date is inside any window.
     int CalcDataProcConc(const QDate &procConcDa, const QDate &procConcA, const QDate &dataSaldo,
                          const QDate &dataPag, const QString &tipoReg, QDate &dataScad);
     // Recomputes the header's balance: settled when the collections equal the total, else open,
@@ -253,7 +260,7 @@ public:
         QString dareAvere;
         qint16 annoReg = 0;
         qint32 numReg = 0, rigReg = 0;
-        qint16 annoPer = 0, periodo = 0; // VAT year and settlement period it falls in
+        qint16 annoPer = 0, periodo = 0; // VAT year and settlement period it falls in (an update's)
         QString gruppo, mastro, conto;   // the row's account, for the messages
         QDate dataPag;                   // date of the collection or payment
         QDate dataScad;                  // the header's effective expiry date
@@ -295,16 +302,15 @@ private:
     const std::vector<std::pair<qint16, qint32>> &OperazioniDelDocumento(const DocumentoCassa &doc);
     // Where a collection or payment, or the rest that falls due at the one-year date, booked on the
     // header in the VAT year and month goes: the lines that opened the header's VAT rows, placed
-    // there by the VAT update's decision. The settlement period, or nullopt with the registrations
-    // that have no destination in motivi.
+    // there by the VAT update's decision; when none of them is there to place, the header's own book
+    // (its register kind and prefix), placed by the same decision. The settlement period (0 for a
+    // header without VAT rows, which books nothing), or nullopt with the registrations that have no
+    // destination in motivi.
     std::optional<qint16> PeriodoPagamento(const TestataCassa &t, qint16 annoPer, int mese, QString &motivi);
 
     StatoRunCassa &m_s;
     // A pass of this run rolled a registration or a header back, or stopped on a fault.
     bool m_guasti = false;
-    // The book -> activity -> settlement kind lookups of the run's take-backs and of headers
-    // without VAT rows, which the decision has no line to place for.
-    ChiaveLinea m_periodi;
     // The decision on the lines a collection is booked on, read once a run when first asked.
     std::optional<DestinazioneIva> m_destinazione;
     DbIva::Istruzioni m_ist;

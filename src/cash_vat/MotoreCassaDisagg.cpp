@@ -1,4 +1,5 @@
 #include "Data.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "FunVarie.h"
@@ -45,14 +46,21 @@ bool MotoreCassa::PagamentiDaFattura(bool inserisci, qint32 identif, qint16 anno
                 QStringLiteral(
                     "SELECT MovPnDett.ImportoMon, MovPnDett.DareAvere, MovPnDett.Anno, MovPnDett.NumReg,"
                     " MovPnDett.RigReg, MovPnDett.GruppoPartita, MovPnDett.MastroPartita,"
-                    " MovPnDett.ContoPartita, PianoConti.DataProcConcDa, PianoConti.DataProcConcA"
+                    " MovPnDett.ContoPartita, PianoConti.DataProcConcDa, PianoConti.DataProcConcA,"
+                    " MovPnDett.IvaPerCassa"
                     " FROM MovPnDett LEFT JOIN PianoConti ON PianoConti.Gruppo = MovPnDett.GruppoPartita"
                     " AND PianoConti.Mastro = MovPnDett.MastroPartita"
                     " AND PianoConti.Conto = MovPnDett.ContoPartita"
-                    " WHERE MovPnDett.Anno = ? AND MovPnDett.NumReg = ? AND MovPnDett.RigReg > 1"
-                    " AND MovPnDett.IvaPerCassa = 'S' ORDER BY MovPnDett.RigReg"),
+                    " WHERE MovPnDett.Anno = ? AND MovPnDett.NumReg = ? AND MovPnDett.RigReg > 1 AND ") +
+                    FlagNonOrdinario(QStringLiteral("MovPnDett.IvaPerCassa")) +
+                    QStringLiteral(" ORDER BY MovPnDett.RigReg"),
                 {anno, numReg});
             while (q->next()) {
+                // A flag that is neither "S" nor "N" is named, as the decision names it on an invoice.
+                if (const QString flag = FlagNonValido(DbIva::ATesto(q->value(10))); !flag.isEmpty()) {
+                    Aggiungi(inizio + QStringLiteral("\r\nnella riga %1 ").arg(q->value(4).toInt()) + flag);
+                    return false;
+                }
                 Pagamento p;
                 p.importo = DbIva::AValuta(q->value(0));
                 p.dareAvere = DbIva::ATesto(q->value(1)).trimmed();
@@ -115,7 +123,8 @@ bool MotoreCassa::CtrDisaggFattura(const RigaFattura &r, qint32 &identif, Valuta
         QString sql = QStringLiteral("SELECT AnnoReg, NumReg FROM ") + m_s.tabCassaInc +
                       QStringLiteral(" WHERE Identif = ? AND (AnnoReg <> ? OR NumReg <> ?)");
         if (r.Nota())
-            sql += QStringLiteral(" AND IncNotaVar = 'S'");
+            sql += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("IncNotaVar")) +
+                   QStringLiteral(" = 'S'");
         {
             auto q =
                 Esegui(sql + QStringLiteral(" ORDER BY AnnoReg, NumReg"), {t->identif, r.anno, r.numReg});
@@ -158,7 +167,7 @@ bool MotoreCassa::CancTesCassa(qint32 identif, const RigaFattura &r, Valuta impN
             return false;
         }
         // The VAT that fell due at the one-year date goes back first, for invoices and notes alike.
-        if (!CancIncDet(*t, 0, 0, 0, true, false, std::nullopt))
+        if (!CancIncDet(*t, 0, 0, 0, true, std::nullopt))
             return false;
         if (!r.Nota()) {
             Esegui(QStringLiteral("DELETE FROM ") + m_s.tabCassaDet + QStringLiteral(" WHERE Identif = ?"),

@@ -48,13 +48,17 @@ namespace
 void Condizioni(DbDialetto::Motore motore, const RichiestaIvaCassa &rq, bool piu, bool tuttiStati,
                 QString &where, QVariantList &valori)
 {
-    where += QStringLiteral(" AND MovPnTes.IvaPerCassa = 'S'");
+    // Those of the scheme, and those whose flag no engine takes, which the decision names.
+    where += QStringLiteral(" AND ") + MotoreCassa::FlagNonOrdinario(QStringLiteral("MovPnTes.IvaPerCassa"));
     MotoreCassa::FiltroRegistrazioni(rq, piu, tuttiStati, where, valori);
-    // A causal without the flag is no variation note.
+    // A causal without the flag is no variation note; one whose flag is neither "S" nor "N" goes with
+    // the invoices, which name it.
     if (rq.modoNote == 1)
-        where += QStringLiteral(" AND COALESCE(Causali.NotaVar, 'N') <> 'S'");
+        where += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.NotaVar")) +
+                 QStringLiteral(" <> 'S'");
     else if (rq.modoNote == 2)
-        where += QStringLiteral(" AND Causali.NotaVar = 'S'");
+        where += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.NotaVar")) +
+                 QStringLiteral(" = 'S'");
     // Backwards, the newest first, only for "-"; the natural key keeps the order fixed. By the day
     // the date rule reads, as the range takes it: a time after the day does not come after the
     // day's later numbers.
@@ -152,8 +156,9 @@ std::vector<RigaFattura> MotoreCassa::SelezioneFatture(const RichiestaIvaCassa &
             espliciti.emplace();
             QSqlQuery q = DbIva::Esegui(
                 Db(),
-                QStringLiteral("SELECT Anno, NumReg, AnnoIva, PeriodoIva, DataReg FROM MovPnTes"
-                               " WHERE IvaPerCassa = 'S' AND (AnnoIva <> 0 OR PeriodoIva <> 0)"),
+                QStringLiteral("SELECT Anno, NumReg, AnnoIva, PeriodoIva, DataReg FROM MovPnTes WHERE ") +
+                    MotoreCassa::FlagNonOrdinario(QStringLiteral("IvaPerCassa")) +
+                    QStringLiteral(" AND (AnnoIva <> 0 OR PeriodoIva <> 0)"),
                 {});
             while (q.next()) {
                 const int annoIva = q.value(2).toInt();
@@ -175,8 +180,8 @@ std::vector<RigaFattura> MotoreCassa::SelezioneFatture(const RichiestaIvaCassa &
             senzaData.emplace();
             QSqlQuery q = DbIva::Esegui(
                 Db(),
-                QStringLiteral(
-                    "SELECT Anno, NumReg, AnnoIva, PeriodoIva FROM MovPnTes WHERE IvaPerCassa = 'S' AND ") +
+                QStringLiteral("SELECT Anno, NumReg, AnnoIva, PeriodoIva FROM MovPnTes WHERE ") +
+                    MotoreCassa::FlagNonOrdinario(QStringLiteral("IvaPerCassa")) + QStringLiteral(" AND ") +
                     DbDialetto::DataONull(motore, QStringLiteral("DataReg")) + QStringLiteral(" IS NULL"),
                 {});
             while (q.next()) {
@@ -260,14 +265,23 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
             }
             const bool valida = raccolta.Valida();
             const CensimentoIva::Voce voce = raccolta.Chiudi();
-            if (!valida) {
+            if (!valida || p.NotaNonValida()) {
                 lette += static_cast<qint32>(fine - i);
                 if (m_s.avanzamento)
                     m_s.avanzamento(lette, totale, didascalia);
-                Aggiungi(p.Tipo() + u' ' + p.Documento() +
-                         QStringLiteral(" non elaborata, resterebbe fuori dalle"
-                                        " liquidazioni IVA: ") +
-                         voce.Testo());
+                if (!valida)
+                    Aggiungi(p.Tipo() + u' ' + p.Documento() +
+                             QStringLiteral(" non elaborata, resterebbe fuori dalle"
+                                            " liquidazioni IVA: ") +
+                             voce.Testo());
+                else
+                    Aggiungi(
+                        QStringLiteral("Documento %1 non elaborato: Reg.Nr. %2 Anno %3: l'indicatore di nota"
+                                       " di variazione '%4' della causale \"%5\" non è né 'S' né 'N'")
+                            .arg(p.Documento())
+                            .arg(p.numReg)
+                            .arg(p.anno)
+                            .arg(p.notaVarTesto, p.causale));
                 guasti = true;
                 i = fine;
                 continue;

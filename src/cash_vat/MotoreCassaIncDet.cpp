@@ -1,3 +1,4 @@
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "MotoreCassa.h"
@@ -19,11 +20,6 @@ const QStringList ColonneCassa = {"ImponibIvaCassaIncPag",     "ImpostaIvaCassaI
 QString MotoreCassa::SegnoOpposto(const QString &lato)
 {
     return lato.trimmed().compare(u"A", Qt::CaseInsensitive) == 0 ? QStringLiteral("D") : QStringLiteral("A");
-}
-
-qint16 MotoreCassa::CalcPeriodoLiq(const TestataCassa &t, qint16 annoPer, const QDate &data)
-{
-    return m_periodi.PeriodoLiq(annoPer, t.tipoReg, t.preProt, data);
 }
 
 Valuta MotoreCassa::TotaleIncassato(DbIva::Istruzioni &ist, const QString &tabella, qint32 identif,
@@ -137,18 +133,16 @@ void MotoreCassa::AggIvaProgCassa(qint16 anno, const QString &iva, const QString
 }
 
 bool MotoreCassa::CancIncDet(TestataCassa &t, qint16 annoReg, qint32 numReg, qint32 rigReg, bool passatoAnno,
-                             bool altroAnno, std::optional<Giro> giro)
+                             std::optional<Giro> giro)
 {
     QString where = QStringLiteral(" WHERE Identif = ?");
     QVariantList valori = {t.identif};
-    TipoAgg tipo = AggScadenza;
     if (passatoAnno) {
-        where += QStringLiteral(" AND PassatoAnno = 'S'");
+        where += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("PassatoAnno")) +
+                 QStringLiteral(" = 'S'");
     } else {
         where += QStringLiteral(" AND AnnoReg = ? AND NumReg = ? AND RigReg = ?");
         valori << annoReg << numReg << rigReg;
-        // The kind the allocation was written with.
-        tipo = altroAnno ? AggAltroAnno : AggAnno;
     }
     struct Riga {
         QString iva;
@@ -167,8 +161,12 @@ bool MotoreCassa::CancIncDet(TestataCassa &t, qint16 annoReg, qint32 numReg, qin
     }
     if (righe.empty())
         return true;
-    for (const Riga &r : righe)
+    // Each leaves the row and the columns it was added to: its year and period as written, the kind
+    // of a collection by its year against the invoice's VAT year, as RipartisciIncasso chose it.
+    for (const Riga &r : righe) {
+        const TipoAgg tipo = passatoAnno ? AggScadenza : (r.anno != t.annoIva ? AggAltroAnno : AggAnno);
         AggIvaProgCassa(r.anno, r.iva, t.tipoReg, t.preProt, r.periodo, -r.imponibile, -r.imposta, tipo);
+    }
     Esegui(QStringLiteral("DELETE FROM ") + m_s.tabCassaIncDet + where, valori);
     return CancRegGirocontoIva(t, giro);
 }

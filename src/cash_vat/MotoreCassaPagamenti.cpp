@@ -33,6 +33,7 @@ struct RigaPagamento {
     QDate procConcDa, procConcA;
     bool insoluto = false;
     QString tipoCausale;
+    QString ivaPerCassa; // the row's flag as stored
 };
 
 // The date before which an operation is checked for its order (the latest one updated).
@@ -57,6 +58,24 @@ QString MotoreCassa::DataPagamento(DbDialetto::Motore motore, const QString &tes
              DbDialetto::DataONull(motore, tes + QStringLiteral(".DataReg")));
 }
 
+QString MotoreCassa::FlagCassa(const QString &colonna)
+{
+    return DbDialetto::Indicatore(colonna) + QStringLiteral(" = 'S'");
+}
+
+QString MotoreCassa::FlagNonOrdinario(const QString &colonna)
+{
+    return DbDialetto::Indicatore(colonna) + QStringLiteral(" NOT IN ('', 'N')");
+}
+
+QString MotoreCassa::FlagNonValido(const QString &flag)
+{
+    const QString letto = DbDialetto::IndicatoreDi(flag);
+    if (letto.isEmpty() || letto == u"S" || letto == u"N")
+        return {};
+    return QStringLiteral("l'indicatore di IVA per cassa '%1' non è né 'S' né 'N'").arg(flag);
+}
+
 std::pair<QString, QVariantList>
 MotoreCassa::SqlPagamenti(DbDialetto::Motore motore, const RichiestaIvaCassa &rq, bool piu, bool tuttiStati)
 {
@@ -69,7 +88,7 @@ MotoreCassa::SqlPagamenti(DbDialetto::Motore motore, const RichiestaIvaCassa &rq
         QStringLiteral(", MovPnDett.PreDoc, MovPnDett.NumDoc, MovPnDett.DataDoc, MovPnDett.GruppoPartita,"
                        " MovPnDett.MastroPartita, MovPnDett.ContoPartita, MovPnDett.DareAvere,"
                        " MovPnDett.ImportoMon, PianoConti.DataProcConcDa, PianoConti.DataProcConcA,"
-                       " Causali.RegInsoluto, Causali.TipoCausale"
+                       " Causali.RegInsoluto, Causali.TipoCausale, MovPnDett.IvaPerCassa"
                        " FROM MovPnTes INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
                        " INNER JOIN MovPnDett ON MovPnTes.Anno = MovPnDett.Anno"
                        " AND MovPnTes.NumReg = MovPnDett.NumReg"
@@ -78,8 +97,9 @@ MotoreCassa::SqlPagamenti(DbDialetto::Motore motore, const RichiestaIvaCassa &rq
                        " AND PianoConti.Conto = MovPnDett.ContoPartita"
                        " WHERE ") +
         DbDialetto::IntervalloDate(motore, QStringLiteral("MovPnTes.DataReg"), true, true) +
-        QStringLiteral(" AND MovPnDett.IvaPerCassa = 'S' AND ") +
-        DbDialetto::Chiave(QStringLiteral("Causali.TipoReg")) + QStringLiteral(" = ''");
+        QStringLiteral(" AND ") + FlagNonOrdinario(QStringLiteral("MovPnDett.IvaPerCassa")) +
+        QStringLiteral(" AND ") + DbDialetto::Chiave(QStringLiteral("Causali.TipoReg")) +
+        QStringLiteral(" = ''");
     QVariantList valori = {da, a};
     FiltroRegistrazioni(rq, piu, tuttiStati, sql, valori);
     // By payment date; a take-back the newest first.
@@ -111,8 +131,9 @@ std::vector<RigaPagamento> Selezione(DbIva::Istruzioni &ist, DbDialetto::Motore 
         r.importo = DbIva::AValuta(q.value(12));
         r.procConcDa = DbIva::AData(q.value(13));
         r.procConcA = DbIva::AData(q.value(14));
-        r.insoluto = DbIva::ATesto(q.value(15)).trimmed().compare(u"S", Qt::CaseInsensitive) == 0;
+        r.insoluto = DbDialetto::IndicatoreDi(DbIva::ATesto(q.value(15))) == u"S";
         r.tipoCausale = DbIva::ATesto(q.value(16));
+        r.ivaPerCassa = DbIva::ATesto(q.value(17));
         righe.push_back(r);
     }
     if (q.lastError().isValid())
@@ -129,12 +150,13 @@ std::pair<QString, QVariantList> MotoreCassa::SqlUltimaData(DbDialetto::Motore m
     return {QStringLiteral("SELECT MAX(") +
                 DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataReg")) +
                 QStringLiteral(") FROM MovPnTes WHERE MovPnTes.Causale IN"
-                               " (SELECT Causali.Causale FROM Causali WHERE Causali.TipoCausale = ?)"
-                               " AND ") +
+                               " (SELECT Causali.Causale FROM Causali WHERE ") +
+                DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) + QStringLiteral(" = ?) AND ") +
                 DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
                 QStringLiteral(" <> '' AND EXISTS (SELECT MovPnDett.Anno FROM MovPnDett"
                                " WHERE MovPnDett.Anno = MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg"
-                               " AND MovPnDett.IvaPerCassa = 'S')"),
+                               " AND ") +
+                FlagCassa(QStringLiteral("MovPnDett.IvaPerCassa")) + QLatin1Char(')'),
             {QStringLiteral("G")}};
 }
 
@@ -160,17 +182,18 @@ void MotoreCassa::SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg, c
     // The latest date is a simulation's own. Only a giro registration can move it: the others spare
     // the reading.
     if (!m_s.simula || !sim.ultimaData || !(dataReg > *sim.ultimaData) ||
-        tipoCausale.trimmed().compare(u"G", Qt::CaseInsensitive) != 0)
+        DbDialetto::IndicatoreDi(tipoCausale) != u"G")
         return;
     // Counted as the full reading counts it, on the registration's key alone.
-    auto q = Esegui(QStringLiteral("SELECT MovPnTes.DataReg FROM MovPnTes INNER JOIN MovPnDett"
-                                   " ON MovPnTes.NumReg = MovPnDett.NumReg AND MovPnTes.Anno = MovPnDett.Anno"
-                                   " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-                                   " WHERE MovPnTes.Anno = ? AND MovPnTes.NumReg = ? AND ") +
-                        DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-                        QStringLiteral(" <> ''"
-                                       " AND MovPnDett.IvaPerCassa = 'S' AND Causali.TipoCausale = ?"),
-                    {anno, numReg, QStringLiteral("G")});
+    auto q = Esegui(
+        QStringLiteral("SELECT MovPnTes.DataReg FROM MovPnTes INNER JOIN MovPnDett"
+                       " ON MovPnTes.NumReg = MovPnDett.NumReg AND MovPnTes.Anno = MovPnDett.Anno"
+                       " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                       " WHERE MovPnTes.Anno = ? AND MovPnTes.NumReg = ? AND ") +
+            DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) + QStringLiteral(" <> '' AND ") +
+            FlagCassa(QStringLiteral("MovPnDett.IvaPerCassa")) + QStringLiteral(" AND ") +
+            DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) + QStringLiteral(" = ?"),
+        {anno, numReg, QStringLiteral("G")});
     if (q->next()) {
         const QDate d = DbIva::AData(q->value(0));
         if (d.isValid() && d > *sim.ultimaData)
@@ -194,8 +217,8 @@ MotoreCassa::SqlOrdineOperazioni(DbDialetto::Motore motore, const DocumentoCassa
         const QString confronto = DbDialetto::ConfrontaData(
             motore, data, dopo ? DbDialetto::Confronto::DopoIl : DbDialetto::Confronto::PrimaDel);
         QString b = QStringLiteral("((COALESCE(MovPnDett.PreDoc, '') = ? AND MovPnDett.NumDoc = ? AND ") +
-                    giorno(QStringLiteral("MovPnDett.DataDoc")) +
-                    QStringLiteral(" AND MovPnDett.IvaPerCassa = 'S'");
+                    giorno(QStringLiteral("MovPnDett.DataDoc")) + QStringLiteral(" AND ") +
+                    FlagCassa(QStringLiteral("MovPnDett.IvaPerCassa"));
         valori << Testo(doc.preDoc) << Testo(doc.numDoc) << doc.dataDoc;
         if (stessaData) {
             b += QStringLiteral(" AND (") + confronto + QStringLiteral(" OR (") + giorno(data) +
@@ -207,7 +230,8 @@ MotoreCassa::SqlOrdineOperazioni(DbDialetto::Motore motore, const DocumentoCassa
             valori << dataReg;
         }
         // A note is compared by its date alone.
-        b += QStringLiteral(") OR (MovPnTes.IvaPerCassa = 'S' AND ") + confronto +
+        b += QStringLiteral(") OR (") + FlagCassa(QStringLiteral("MovPnTes.IvaPerCassa")) +
+             QStringLiteral(" AND ") + confronto +
              QStringLiteral(" AND MovPnDett.RigReg = 1"
                             " AND COALESCE(MovPnTes.PreDocOrig, '') = ? AND MovPnTes.NumDocOrig = ? AND ") +
              giorno(QStringLiteral("MovPnTes.DataDocOrig")) + QStringLiteral("))");
@@ -279,11 +303,12 @@ const std::vector<std::pair<qint16, qint32>> &MotoreCassa::OperazioniDelDocument
                     registrazioni.push_back(r);
             }
         };
-        aggiungi(QStringLiteral("SELECT Anno, NumReg, NumDoc, DataDoc FROM MovPnDett"
-                                " WHERE IvaPerCassa = 'S' AND NumDoc IS NOT NULL AND DataDoc IS NOT NULL"));
-        aggiungi(QStringLiteral(
-            "SELECT Anno, NumReg, NumDocOrig, DataDocOrig FROM MovPnTes"
-            " WHERE IvaPerCassa = 'S' AND NumDocOrig IS NOT NULL AND DataDocOrig IS NOT NULL"));
+        aggiungi(QStringLiteral("SELECT Anno, NumReg, NumDoc, DataDoc FROM MovPnDett WHERE ") +
+                 FlagCassa(QStringLiteral("IvaPerCassa")) +
+                 QStringLiteral(" AND NumDoc IS NOT NULL AND DataDoc IS NOT NULL"));
+        aggiungi(QStringLiteral("SELECT Anno, NumReg, NumDocOrig, DataDocOrig FROM MovPnTes WHERE ") +
+                 FlagCassa(QStringLiteral("IvaPerCassa")) +
+                 QStringLiteral(" AND NumDocOrig IS NOT NULL AND DataDocOrig IS NOT NULL"));
     }
     static const std::vector<std::pair<qint16, qint32>> nessuna;
     const auto it = operazioni->constFind(ChiaveDocumento(doc.dataDoc, Testo(doc.numDoc).toString()));
@@ -370,10 +395,38 @@ std::optional<qint16> MotoreCassa::PeriodoPagamento(const TestataCassa &t, qint1
         motivi = senza.join(QStringLiteral("; "));
         return std::nullopt;
     }
-    // A header without VAT rows (a detailed invoice's) has nothing to place: its book's period.
-    if (!periodo)
-        periodo = CalcPeriodoLiq(t, annoPer, QDate(annoPer, mese, 1));
-    return periodo;
+    if (periodo)
+        return periodo;
+    // A header without VAT rows (a detailed invoice's) has nothing to place, and nothing of it is
+    // booked.
+    {
+        auto righe = Esegui(QStringLiteral("SELECT Identif FROM ") + m_s.tabCassaDet +
+                                QStringLiteral(" WHERE Identif = ?"),
+                            {t.identif});
+        if (!righe->next())
+            return qint16(0);
+    }
+    // VAT rows whose lines the decision does not place (gone from the registration, or no longer of
+    // the scheme): the decision places the header's own book of its register kind and prefix in that
+    // VAT year and month, as it places a registration.
+    RigaSelIva r;
+    r.anno = t.annoReg;
+    r.numReg = t.numReg;
+    r.dataReg = QDate(annoPer, mese, 1);
+    r.annoIva = annoPer;
+    r.periodoIva = mese;
+    r.preProt = t.preProt;
+    r.statoIva = r.statoIvaTesto = QStringLiteral("A");
+    r.ivaPerCassa = r.ivaPerCassaTesto = QStringLiteral("S");
+    r.causaleTrovata = true;
+    r.tipoReg = t.tipoReg;
+    RigaSelIva::CalcolaAnniPeriodi(r);
+    const DestinazioneIva::Destinazione d = m_destinazione->DecidiRegistrazione(r, richiesta);
+    if (d.Valida() && d.periodo != 0)
+        return d.periodo;
+    raccolta.Aggiungi(r, d);
+    motivi = raccolta.Chiudi().Testo();
+    return std::nullopt;
 }
 
 void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QString &titolo)
@@ -420,6 +473,14 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
                                       r.doc.dataDoc.toString(QStringLiteral("dd/MM/yyyy")) +
                                       QStringLiteral(" nella registrazione ") + QString::number(r.anno) +
                                       QLatin1Char(' ') + QString::number(r.numReg);
+            // A flag that is neither "S" nor "N" is named, as the VAT update's decision names it on an
+            // invoice, instead of being read as either.
+            if (const QString flag = FlagNonValido(r.ivaPerCassa); !flag.isEmpty()) {
+                Aggiungi(QStringLiteral(" Impossibile inserire Pagamento per documento ") + documento +
+                         QStringLiteral(" perchè nella riga %1 ").arg(r.rigReg) + flag);
+                annulla();
+                continue;
+            }
             int modo = 1;
             std::optional<TestataCassa> t = CercaTesCassa(r.doc, modo, 0);
             if (!t) {
@@ -465,6 +526,7 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
             else
                 mese = r.doc.dataDoc;
             p.annoPer = static_cast<qint16>(mese.year());
+            // A take-back needs no period: it takes back the allocation rows as they were written.
             if (piu) {
                 // Booked where the VAT update's decision places the invoice's lines in that month,
                 // or named: a code that is in no table, a book missing in that year, would leave
@@ -478,8 +540,6 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
                     continue;
                 }
                 p.periodo = *periodo;
-            } else {
-                p.periodo = CalcPeriodoLiq(*t, p.annoPer, mese);
             }
             p.importo = r.importo;
             p.dareAvere = r.dareAvere;

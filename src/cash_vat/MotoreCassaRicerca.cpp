@@ -63,7 +63,7 @@ std::optional<TestataCassa> MotoreCassa::CercaTesCassaDaReg(const DocumentoCassa
     // Outside a simulation only a registration already VAT-updated has a header.
     if (DbIva::ATesto(q->value(0)).trimmed().isEmpty() && !m_s.simula)
         return std::nullopt;
-    if (DbIva::ATesto(q->value(1)).trimmed().compare(u"S", Qt::CaseInsensitive) != 0)
+    if (DbDialetto::IndicatoreDi(DbIva::ATesto(q->value(1))) != u"S")
         return std::nullopt;
     const QString numDocOrig = DbIva::ATesto(q->value(3));
     if (numDocOrig.trimmed().isEmpty() && m_s.simula) {
@@ -125,8 +125,11 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore 
     ist.Esegui(
         QStringLiteral("INSERT INTO MovPnCassaIncDetApp (") + ColonneIncDet + QStringLiteral(") SELECT ") +
             Prefissate(QStringLiteral("D"), ColonneIncDet) +
-            QStringLiteral(" FROM MovPnCassaIncDet D WHERE D.Identif = ? AND ((D.PassatoAnno = 'S'"
-                           " AND D.AnnoPer < ?) OR (COALESCE(D.PassatoAnno, 'N') <> 'S' AND EXISTS"
+            QStringLiteral(" FROM MovPnCassaIncDet D WHERE D.Identif = ? AND ((") +
+            DbDialetto::Indicatore(QStringLiteral("D.PassatoAnno")) +
+            QStringLiteral(" = 'S' AND D.AnnoPer < ?) OR (") +
+            DbDialetto::Indicatore(QStringLiteral("D.PassatoAnno")) +
+            QStringLiteral(" <> 'S' AND EXISTS"
                            " (SELECT I.Identif FROM MovPnCassaIncassiApp I WHERE I.Identif = D.Identif"
                            " AND I.AnnoReg = D.AnnoReg AND I.NumReg = D.NumReg AND I.RigReg = D.RigReg)))"),
         {identif, *primaDellAnno});
@@ -136,8 +139,9 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore 
     // VAT year, with a VAT line on the header's account.
     const QString note =
         QStringLiteral(" AND COALESCE(T.PreDocOrig, '') = ? AND T.NumDocOrig = ? AND ") +
-        DbDialetto::DataONull(motore, QStringLiteral("T.DataDocOrig")) +
-        QStringLiteral(" = ? AND T.IvaPerCassa = 'S' AND C.NotaVar = 'S' AND ") +
+        DbDialetto::DataONull(motore, QStringLiteral("T.DataDocOrig")) + QStringLiteral(" = ? AND ") +
+        FlagCassa(QStringLiteral("T.IvaPerCassa")) + QStringLiteral(" AND ") +
+        DbDialetto::Indicatore(QStringLiteral("C.NotaVar")) + QStringLiteral(" = 'S' AND ") +
         DbDialetto::Indicatore(QStringLiteral("T.StatoIva")) + QStringLiteral(" NOT IN ('', 'T') AND ") +
         DbDialetto::ConfrontaData(motore, QStringLiteral("T.DataReg"), DbDialetto::Confronto::PrimaDel) +
         QStringLiteral(" AND (T.AnnoIva IS NULL OR T.AnnoIva = 0 OR T.AnnoIva < ?)");

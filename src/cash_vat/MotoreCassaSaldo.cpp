@@ -48,7 +48,9 @@ int MotoreCassa::CalcDataProcConc(const QDate &procConcDa, const QDate &procConc
         dataScad = dataSaldo;
         return 0;
     }
-    if (da > dataSaldo) {
+    // A header without a one-year date (the table allows one) is inside the window, as the expiry
+    // pass's selection reads it: it falls due at the window's end.
+    if (dataSaldo.isValid() && da > dataSaldo) {
         dataScad = dataSaldo;
         return -1;
     }
@@ -66,7 +68,7 @@ bool MotoreCassa::AggSaldoTesCassa(TestataCassa &t, const QDate &procConcDa, con
     const Valuta incassato = TotaleIncassato(Ist(), m_s.tabCassaInc, t.identif, SegnoOpposto(t.segnoPrinc));
     const Valuta residuo = (t.Totale() - incassato).arrotonda(m_s.numDecEuro, 'A');
     if (FunVarie::ConfrImporti(incassato, t.Totale(), -8) == 0) {
-        if (!CancIncDet(t, 0, 0, 0, true, true, std::nullopt))
+        if (!CancIncDet(t, 0, 0, 0, true, std::nullopt))
             return false;
         t.saldato = QStringLiteral("S");
         t.Scrivi(Ist(), m_s.tabCassaTes, TestataCassa::cSaldato);
@@ -77,11 +79,12 @@ bool MotoreCassa::AggSaldoTesCassa(TestataCassa &t, const QDate &procConcDa, con
     QDate scadenza;
     CalcDataProcConc(procConcDa, procConcA, t.dataSaldo, NessunPagamento, tipoReg, scadenza);
     // No VAT of the scheme falls due by expiry after the scheme's end.
-    if (const auto fine = IvaPerCassa::FineRegime(m_s.leggiParam); fine && *fine < scadenza)
+    if (const auto fine = IvaPerCassa::FineRegime(m_s.leggiParam);
+        fine && (!scadenza.isValid() || *fine < scadenza))
         scadenza = *fine;
     if (m_s.dataUltAggCassa < scadenza)
         return true;
-    if (!CancIncDet(t, 0, 0, 0, true, true, std::nullopt))
+    if (!CancIncDet(t, 0, 0, 0, true, std::nullopt))
         return false;
     Operazione op;
     op.riscad = op.scaduto = true;
@@ -113,7 +116,7 @@ bool MotoreCassa::SeguiSaldo(TestataCassa &t, bool saldato, bool &riaperta)
     }
     if (!t.Chiusa())
         return true;
-    if (!CancIncDet(t, 0, 0, 0, true, true, std::nullopt))
+    if (!CancIncDet(t, 0, 0, 0, true, std::nullopt))
         return false;
     if (!saldato) {
         t.saldato = QStringLiteral("N");
@@ -203,7 +206,7 @@ bool MotoreCassa::CancPagamento(TestataCassa &t, const Pagamento &p)
     bool riaperta = false;
     if (!SeguiSaldo(t, inc.saldato, riaperta))
         return false;
-    if (!CancIncDet(t, p.annoReg, p.numReg, p.rigReg, false, t.annoIva != p.annoPer, giro))
+    if (!CancIncDet(t, p.annoReg, p.numReg, p.rigReg, false, giro))
         return false;
     return riaperta ? AggSaldoTesCassa(t, p.procConcDa, p.procConcA, t.tipoReg) : true;
 }

@@ -28,14 +28,16 @@ std::vector<std::pair<QString, QVariantList>> MotoreCassa::SqlScaduti(const Rich
     // whole table in the key's order than the few rows the date index gives.
     const QString ordine = QStringLiteral(" ORDER BY ") + t + QStringLiteral(".Identif + 0");
     if (!m_s.piu)
-        return {{select + t + QStringLiteral(".Saldato = 'S' AND ") + t +
-                     QStringLiteral(".DataAggioFine >= ? AND ") + t + QStringLiteral(".DataAggioFine <= ?") +
-                     ordine,
+        return {{select + DbDialetto::Indicatore(t + QStringLiteral(".Saldato")) +
+                     QStringLiteral(" = 'S' AND ") + t + QStringLiteral(".DataAggioFine >= ? AND ") + t +
+                     QStringLiteral(".DataAggioFine <= ?") + ordine,
                  {da, a}}};
     // Sales by the customer's window: the one-year date, or the window's end when it falls inside
     // it; purchases by their one-year date, the company's window being weighed by the balance;
     // every open header once the scheme has ended.
-    const QString aperte = select + t + QStringLiteral(".Saldato = 'N'");
+    // The settled flag by the flag rule, as TestataCassa::Chiusa reads it.
+    const QString aperte =
+        select + DbDialetto::Indicatore(t + QStringLiteral(".Saldato")) + QStringLiteral(" = 'N'");
     const auto fine = IvaPerCassa::FineRegime(m_s.leggiParam);
     if (fine && *fine <= a)
         return {{aperte + ordine, {}}};
@@ -95,7 +97,7 @@ void MotoreCassa::AggiornaScadutiCassa(const RichiestaIvaCassa &rq, const QStrin
             if (m_s.piu) {
                 esito = AggSaldoTesCassa(testata, s.procConcDa, s.procConcA, testata.tipoReg);
             } else {
-                esito = CancIncDet(testata, 0, 0, 0, true, false, std::nullopt);
+                esito = CancIncDet(testata, 0, 0, 0, true, std::nullopt);
                 if (esito) {
                     // Reopened: no expiry left, and settled only by what was collected.
                     const Valuta incassato = TotaleIncassato(Ist(), m_s.tabCassaInc, testata.identif,

@@ -1,5 +1,6 @@
 #include "RigaFattura.h"
 
+#include "DbDialetto.h"
 #include "DbIva.h"
 
 #include <QVariant>
@@ -52,7 +53,8 @@ RigaFattura RigaFattura::Leggi(const QSqlQuery &q)
     r.numDocOrig = ATesto(q.value(c++));
     r.dataDocOrig = AData(q.value(c++));
     r.rigaIva = q.value(c++).toInt();
-    r.notaVar = ATesto(q.value(c++)).trimmed().toUpper();
+    r.notaVarTesto = ATesto(q.value(c++));
+    r.notaVar = DbDialetto::IndicatoreDi(r.notaVarTesto);
     r.segnoPrinc = ATesto(q.value(c++)).trimmed().toUpper();
     r.procConcDa = AData(q.value(c++));
     r.procConcA = AData(q.value(c++));

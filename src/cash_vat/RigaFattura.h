@@ -17,11 +17,16 @@ struct RigaFattura : RigaSelIva {
     QString preDocOrig, numDocOrig;
     QDate dataDocOrig;
     qint32 rigaIva = 0;
-    QString notaVar, segnoPrinc; // upper-cased
+    QString notaVar;             // by the flag rule (DbDialetto::IndicatoreDi)
+    QString notaVarTesto;        // as stored, for the messages
+    QString segnoPrinc;          // upper-cased
     QDate procConcDa, procConcA; // invalid when Null
     QString dataDocTesto;        // the document date as stored, when it is no date
 
     bool Nota() const { return notaVar == u"S"; }
+    // The causal's variation-note flag is neither "S" nor "N" (nor blank): neither a note nor an
+    // invoice.
+    bool NotaNonValida() const { return !notaVar.isEmpty() && notaVar != u"S" && notaVar != u"N"; }
     // "Nota di variazione" or "Fattura".
     QString Tipo() const;
     // Prefix, number and date of the document, as the failure lines name it.

@@ -1,5 +1,6 @@
 #include "TestataCassa.h"
 
+#include "DbDialetto.h"
 #include "DbIva.h"
 
 #include <QSqlQuery>
@@ -45,6 +46,11 @@ QVariant DataNull(const QDate &d)
     return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
 }
 } // namespace
+
+bool TestataCassa::Chiusa() const
+{
+    return DbDialetto::IndicatoreDi(saldato) == u"S";
+}
 
 const QString &TestataCassa::Colonne()
 {

@@ -47,7 +47,8 @@ struct TestataCassa {
 
     // The invoice's total with its variation notes.
     Valuta Totale() const { return impTotale + impNotaVar; }
-    bool Chiusa() const { return saldato.compare(u"S", Qt::CaseInsensitive) == 0; }
+    // Settled, or closed by expiry: the settled flag "S" by the flag rule (DbDialetto::IndicatoreDi).
+    bool Chiusa() const;
 
     // Every column of the table, in the order of the schema.
     static const QString &Colonne();

@@ -60,9 +60,10 @@ Valuta Importo(const Riga &r, const QString &campo)
     return UtilComuni::AValuta(r.value(campo));
 }
 
+// A flag as every reader of the periodic data reads it (DbDialetto::IndicatoreDi): " S" is "S".
 bool Si(const Variant &v)
 {
-    return v.toString().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
+    return DbDialetto::IndicatoreDi(v.toString()) == u"S";
 }
 
 void Esegui(DbConnessioni &db, const QString &conn, const QString &sql, const QList<Variant> &parametri)

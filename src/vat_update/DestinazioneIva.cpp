@@ -377,3 +377,8 @@ void DestinazioneIva::Aliquota(const QString &codice, Destinazione &d) const
     if (const std::optional<Causa> causa = CausaAliquota(codice, c->aliquota))
         d.motivi.append(*causa);
 }
+
+bool DestinazioneIva::CodiceAdAliquota(const QString &tipoIva)
+{
+    return ::CodiceAdAliquota(tipoIva);
+}

@@ -113,6 +113,10 @@ public:
     static qint16 Periodo(int mese, bool mensile);
     // The first reasons' texts of a registration: "; " between them.
     static QString Testi(const QList<Causa> &cause);
+    // A code whose VAT kind (TabIva.TipoIva, a number held as text) is below 2: taxable, or with a
+    // non-deductible share; the settlement sums it by its rate. A blank kind counts as 0; one that is
+    // no number is not taken for such a code.
+    static bool CodiceAdAliquota(const QString &tipoIva);
     // A code's rate as read from TabIva: its number; none for Null and a blank text, and for text or a
     // value that is no number (NaN, infinite), whose text as stored names it.
     struct LetturaAliquota {

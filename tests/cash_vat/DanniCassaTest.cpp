@@ -36,7 +36,7 @@ struct Esito {
 };
 
 struct Caso {
-    const char *nome;
+    QString nome;
     bool postgres; // the damage is one a server's date column can hold (Null)
     // The change to the damaged company (danno) or to the sound one, before the January update.
     std::function<void(AziendaCassa &, const Scenario &, bool danno, bool pg)> prima;
@@ -101,6 +101,30 @@ protected:
         return IvaPerCassa::AggiornaIvaCassa(rq, s);
     }
 
+    // A real run that posts its giro entries: a journal host that numbers them after the company's
+    // registrations of their year, writes their header and deletes them when they are taken back.
+    static QString CorriReale(AziendaCassa &a, const RichiestaIvaCassa &rq)
+    {
+        StatoRunCassa s = a.Stato();
+        s.ganci.proxNumReg = [&a](qint16 anno, bool) {
+            return a
+                .Testo(QString("SELECT COALESCE(MAX(NumReg), 0) + 1 FROM MovPnTes WHERE Anno = %1").arg(anno))
+                .toInt();
+        };
+        s.ganci.scriviNumReg = [&a](const QVariantMap &t) {
+            a.az.Inserisci("MovPnTes", {{"Anno", t["Anno"]},
+                                        {"NumReg", t["NumReg"]},
+                                        {"DataReg", t["DataReg"]},
+                                        {"Causale", t["Causale"]}});
+        };
+        s.ganci.registraMovimento = [](qint16, qint32, QString &, int &, QString &) {};
+        s.ganci.cancRegPrimaNota = [&a](qint16 anno, qint32 numReg, QString &) {
+            a.Cancella(anno, numReg);
+            return true;
+        };
+        return IvaPerCassa::AggiornaIvaCassa(rq, s);
+    }
+
     Esito Corsa(AziendaCassa &a, const Caso &c, bool danno)
     {
         Esito e;
@@ -123,6 +147,22 @@ protected:
         EXPECT_TRUE(IvaPerCassa::ConcludiSimulazione(*simulazione, &errore)) << errore.toStdString();
         e.quadro = a.Quadro();
         return e;
+    }
+
+    // The damaged company against the sound one of the case: what it names beyond the sound one's
+    // texts, and the same figures.
+    void Confronta(const Caso &c)
+    {
+        if (GetParam() && !c.postgres)
+            return;
+        SCOPED_TRACE(c.nome.toStdString());
+        AziendaCassa sana(GetParam());
+        const Esito atteso = Corsa(sana, c, false);
+        az = std::make_unique<AziendaCassa>(GetParam());
+        const Esito esito = Corsa(*az, c, true);
+        EXPECT_EQ(esito.gennaio, c.gennaio(esito.s, GetParam()) + atteso.gennaio);
+        EXPECT_EQ(esito.simulazione, c.simulazione(esito.s, GetParam()) + atteso.simulazione);
+        EXPECT_EQ(esito.quadro, atteso.quadro);
     }
 };
 
@@ -328,18 +368,145 @@ TEST_P(DanniCassa, RegistrazioniDanneggiate)
              return incassoNominato(s, "manca il registro IVA del suo tipo e prefisso nel 2024");
          }},
     };
-    for (const Caso &c : casi) {
-        if (GetParam() && !c.postgres)
-            continue;
-        SCOPED_TRACE(c.nome);
-        AziendaCassa sana(GetParam());
-        const Esito atteso = Corsa(sana, c, false);
-        az = std::make_unique<AziendaCassa>(GetParam());
-        const Esito esito = Corsa(*az, c, true);
-        EXPECT_EQ(esito.gennaio, c.gennaio(esito.s, GetParam()) + atteso.gennaio);
-        EXPECT_EQ(esito.simulazione, c.simulazione(esito.s, GetParam()) + atteso.simulazione);
-        EXPECT_EQ(esito.quadro, atteso.quadro);
+    for (const Caso &c : casi)
+        Confronta(c);
+}
+
+// A stored flag is read by the rule of the VAT update's decision (DbDialetto::IndicatoreDi): a
+// blank before or after it, and lower case, are the flag, as sound; any other character (a tab)
+// makes a cash-basis or variation-note flag a value that is neither "S" nor "N", which the engine
+// names, as the decision names it, instead of reading it as either; a causal kind with a tab is no
+// kind the engine knows. Read raw, a cash-basis flag with a blank sent the sale or its collection
+// to no engine, the January update or the day saying "ok"; a blank on the giro causal's kind spared
+// the order check of a collection before an updated one; a blank on the variation notes' flag put a
+// credit note of March among the invoices of the situation's range, applied before the collection
+// of February.
+TEST_P(DanniCassa, IndicatoriLettiComeLaDecisione)
+{
+    const struct {
+        const char *nome, *valore;
+        bool nominato; // the tab: the engine names it
+    } varianti[] = {
+        {"spazio prima", " %1", false},
+        {"spazio dopo", "%1 ", false},
+        {"minuscolo", "lower", false},
+        {"tabulazione", "%1\t", true},
+    };
+    const auto valore = [](const char *forma, const QString &flag) {
+        return QLatin1Char('\'') + (QString(forma) == "lower" ? flag.toLower() : QString(forma).arg(flag)) +
+               QLatin1Char('\'');
+    };
+    // A credit note of 05/03 on the sale, 100,00 + 22,00 less.
+    const auto notaDiMarzo = [](AziendaCassa &a, const Scenario &s) {
+        Doc n;
+        n.data = QDate(2024, 3, 5);
+        n.causale = "NCV";
+        n.numDoc = "NC5";
+        n.preDocOrig = "A";
+        n.numDocOrig = "1";
+        n.dataDocOrig = s.vendita.data;
+        n.righe = {{"22", E("-100"), E("-22")}};
+        n.totale = E("122");
+        return a.Registra(n);
+    };
+    std::vector<Caso> casi;
+    for (const auto &v : varianti) {
+        const QString nome = QString::fromUtf8(v.nome);
+        const QString s1 = valore(v.valore, "S");
+        const bool nominato = v.nominato;
+        // The sale on the quarterly book: named, as in the company without it; its collection finds no
+        // header in both.
+        casi.push_back(
+            {"IVA per cassa della vendita, " + nome,
+             true,
+             [=](AziendaCassa &a, const Scenario &s, bool danno, bool) {
+                 if (danno)
+                     Imposta(a, "MovPnTes", "IvaPerCassa", s.numVendita2, s1);
+                 else if (nominato)
+                     a.Cancella(2024, s.numVendita2);
+             },
+             {},
+             [=](const Scenario &s, bool) {
+                 return nominato
+                            ? QString("\r\nFattura A 2 15/01/2024 non elaborata, resterebbe fuori dalle"
+                                      " liquidazioni IVA: Reg.Nr. %1 Anno 2024 registro V prefisso \"02\":"
+                                      " l'indicatore di IVA per cassa 'S\t' non è né 'S' né 'N'")
+                                  .arg(s.numVendita2)
+                            : QString();
+             },
+             Nulla});
+        // The collection of the second sale: named, as in the company without it.
+        casi.push_back({"IVA per cassa dell'incasso, " + nome,
+                        true,
+                        [=](AziendaCassa &a, const Scenario &s, bool danno, bool) {
+                            if (danno)
+                                Imposta(a, "MovPnDett", "IvaPerCassa", s.incasso2, s1, " AND RigReg = 1");
+                            else if (nominato)
+                                a.Cancella(2024, s.incasso2);
+                        },
+                        {},
+                        Nulla,
+                        [=](const Scenario &s, bool) {
+                            return nominato ? QString("\r\n Impossibile inserire Pagamento per documento A 2"
+                                                      " 15/01/2024 nella registrazione 2024 %1 perchè nella"
+                                                      " riga 1 l'indicatore di IVA per cassa 'S\t' non è né"
+                                                      " 'S' né 'N'")
+                                                  .arg(s.incasso2)
+                                            : QString();
+                        }});
+        // The credit note of March, in the simulation: on its day; or named, by the range's run and again
+        // by its day's, and then an earlier operation on the invoice not updated, which refuses the
+        // collection of the debit note's document, as in the company without either.
+        casi.push_back(
+            {"nota di variazione della causale, " + nome,
+             true,
+             [=](AziendaCassa &a, const Scenario &s, bool danno, bool) {
+                 const int nota = notaDiMarzo(a, s);
+                 if (danno) {
+                     a.Esegui("UPDATE Causali SET NotaVar = " + s1 + " WHERE Causale = 'NCV'");
+                 } else if (nominato) {
+                     a.Cancella(2024, nota);
+                     a.Cancella(2024, s.incassoNota);
+                 }
+             },
+             {},
+             Nulla,
+             [=](const Scenario &s, bool) {
+                 if (!nominato)
+                     return QString();
+                 // Registered after the giro of 31/03.
+                 const int nota = s.incasso2 + 2;
+                 const QString riga =
+                     QString("\r\nDocumento A NC5 05/03/2024 non elaborato: Reg.Nr. %1 Anno 2024:"
+                             " l'indicatore di nota di variazione 'S\t' della causale \"NCV\" non è"
+                             " né 'S' né 'N'")
+                         .arg(nota);
+                 return riga + riga +
+                        QString("\r\n Impossibile inserire Pagamento per documento A ND1 10/01/2024"
+                                " nella registrazione 2024 %1 perchè esiste una operazione"
+                                " (registrazione: 2024 / %2) precedente non aggiornata")
+                            .arg(s.incassoNota)
+                            .arg(nota);
+             }});
+        // The giro causal: the collection of 20/03 comes before one of 25/03 already updated, and before
+        // the latest giro; a causal kind with a tab is no giro's, as in the company whose giro causal
+        // has another kind.
+        const QString g1 = valore(v.valore, "G");
+        casi.push_back({"tipo della causale di giroconto, " + nome,
+                        true,
+                        [=](AziendaCassa &a, const Scenario &s, bool danno, bool) {
+                            a.Incasso(QDate(2024, 3, 25), s.vendita2, E("100"), "INC", {}, "A");
+                            if (danno)
+                                a.Esegui("UPDATE Causali SET TipoCausale = " + g1 + " WHERE Causale = 'GIV'");
+                            else if (nominato)
+                                a.Esegui("UPDATE Causali SET TipoCausale = 'X' WHERE Causale = 'GIV'");
+                        },
+                        {},
+                        Nulla,
+                        Nulla});
     }
+    for (const Caso &c : casi)
+        Confronta(c);
 }
 
 // A sale of 20/02/2023 of 1.000,00 + 220,00 at 22 % under book V/03 of the monthly activity "01",
@@ -401,6 +568,98 @@ TEST_P(DanniCassa, ScadenzaNelPeriodoDellaDecisioneONominata)
             EXPECT_EQ(az->Testo("SELECT Saldato FROM MovPnCassaTesApp"), "N");
         }
     }
+}
+
+// A sale of 20/02/2023 of 1.000,00 + 220,00 under book V/03 of the monthly activity "01", updated for
+// real in 2023, whose VAT line is numbered again afterwards (taken out and entered anew): no line
+// opens its header's VAT row any more for the VAT update's decision to place. Its collection of
+// 10/02/2024, half the total, was then placed by the book lookup: with the book of 2023 alone it
+// found no activity, read the monthly activity as quarterly and wrote the 110,00 in period 1 under a
+// key of 2024 that no settlement reads. It now asks the decision for the header's own book in the
+// collection's VAT year and month: in February of 2024 when the company has that book, named and
+// nothing written when it has not.
+TEST_P(DanniCassa, IncassoSuUnaTestataSenzaRigheDaCollocare)
+{
+    const struct {
+        const char *nome;
+        QList<int> anni; // the years of book V/03
+    } casi[] = {
+        {"registro in ogni anno", {2023, 2024, 2025}},
+        {"registro solo nel 2023", {2023}},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        az = std::make_unique<AziendaCassa>(GetParam());
+        for (int anno : c.anni)
+            az->az.Libro(anno, "V", "03", "01");
+        Doc fattura;
+        fattura.data = QDate(2023, 2, 20);
+        fattura.numDoc = "S1";
+        fattura.pref = "03";
+        fattura.righe = {{"22", E("1000"), E("220")}};
+        const int numero = az->Registra(fattura);
+        ASSERT_EQ(Corri(*az, Rq("01/02/2023", "28/02/2023", 0, "+", 0)), "");
+        az->Esegui(QString("UPDATE MovPnIva SET RigaIva = 2 WHERE Anno = 2023 AND NumReg = %1").arg(numero));
+        const int incasso = az->Incasso(QDate(2024, 2, 10), fattura, E("610"));
+        const QString testo = CorriReale(*az, Rq("01/02/2024", "15/02/2024", 0, "+", 0));
+        const Valuta incassata =
+            az->Importo("SELECT SUM(ImpostaIvaCassaIncPag) FROM IvaProg WHERE Anno = 2024");
+        if (c.anni.contains(2024)) {
+            EXPECT_EQ(testo, "");
+            EXPECT_EQ(az->Prog("IvaProg", "ImpostaIvaCassaIncPag", 2024, 2, "22", "V", "03"), E("110"));
+            EXPECT_EQ(incassata, E("110"));
+            EXPECT_EQ(
+                az->Testo(
+                    QString("SELECT StatoIva FROM MovPnTes WHERE Anno = 2024 AND NumReg = %1").arg(incasso)),
+                "A");
+        } else {
+            EXPECT_EQ(
+                testo,
+                QString("\r\n Impossibile inserire Pagamento per documento A S1 20/02/2023 nella"
+                        " registrazione 2024 %1 perchè resterebbe fuori dalle liquidazioni IVA: Reg.Nr. %2"
+                        " Anno 2023 registro V prefisso \"03\": manca il registro IVA del suo tipo e"
+                        " prefisso nel 2024")
+                    .arg(incasso)
+                    .arg(numero));
+            EXPECT_EQ(incassata, Valuta());
+            EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnCassaIncassi"), "0");
+            EXPECT_EQ(
+                az->Testo(
+                    QString("SELECT StatoIva FROM MovPnTes WHERE Anno = 2024 AND NumReg = %1").arg(incasso)),
+                "");
+        }
+    }
+}
+
+// A sale of 10/12/2024 of 1.000,00 + 220,00 collected whole on 05/01/2025, both updated for real: the
+// collection's 220,00 falls due in January 2025, among every collection's VAT and not among that
+// collected in the invoice's VAT year. The collection date is then corrected to 28/12/2024 and the
+// collection taken back. The take-back placed the removal again by the date as it now reads, in the
+// invoice's year, and took the 220,00 from the VAT collected in that year too, leaving -220,00 there
+// in January 2025. A removal leaves the rows and columns it was added to, as they were written.
+TEST_P(DanniCassa, StornoDiUnIncassoDalleColonneACuiFuAggiunto)
+{
+    Doc fattura;
+    fattura.data = QDate(2024, 12, 10);
+    fattura.numDoc = "D1";
+    fattura.righe = {{"22", E("1000"), E("220")}};
+    az->Registra(fattura);
+    ASSERT_EQ(Corri(*az, Rq("01/12/2024", "31/12/2024", 0, "+", 0)), "");
+    const int incasso = az->Incasso(QDate(2025, 1, 5), fattura, E("1220"));
+    ASSERT_EQ(CorriReale(*az, Rq("01/01/2025", "31/01/2025", 0, "+", 0)), "");
+    EXPECT_EQ(az->Prog("IvaProg", "ImpostaIvaCassaIncPag", 2025, 1), E("220"));
+    EXPECT_EQ(az->Prog("IvaProg", "ImpostaIvaCassaIncPagAnno", 2025, 1), Valuta());
+
+    az->Esegui(QString("UPDATE MovPnTes SET DataIncasso = '2024-12-28' WHERE Anno = 2025 AND NumReg = %1")
+                   .arg(incasso));
+    ASSERT_EQ(CorriReale(*az, Rq("01/01/2025", "31/01/2025", 0, "-", 0)), "");
+    for (const char *colonna : {"ImponibIvaCassaIncPag", "ImpostaIvaCassaIncPag", "ImponibIvaCassaIncPagAnno",
+                                "ImpostaIvaCassaIncPagAnno"}) {
+        EXPECT_EQ(az->Prog("IvaProg", colonna, 2025, 1), Valuta()) << colonna;
+        EXPECT_EQ(az->Importo(QString("SELECT SUM(%1) FROM IvaProg").arg(colonna)), Valuta()) << colonna;
+    }
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnCassaIncDet"), "0");
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnCassaIncassi"), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, DanniCassa, testing::Values(false, true), NomeBackend);

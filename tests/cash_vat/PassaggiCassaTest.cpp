@@ -435,7 +435,8 @@ TEST_P(PassaggiCassa, PassaggioDeiScadutiAvantiEIndietro)
     EXPECT_EQ(Conta("MovPnCassaTesApp", "DataAggioFine IS NOT NULL AND Identif <> 5"), "0");
     EXPECT_EQ(Conta("MovPnCassaTesApp", "ImportoFineAnno <> 0 AND Identif <> 5"), "0");
     EXPECT_EQ(Conta("MovPnCassaIncDetApp", "Identif <> 5"), "0");
-    EXPECT_EQ(az->Testo("SELECT DataAggioFine FROM MovPnCassaTesApp WHERE Identif = 5").left(10), "2025-01-20");
+    EXPECT_EQ(az->Testo("SELECT DataAggioFine FROM MovPnCassaTesApp WHERE Identif = 5").left(10),
+              "2025-01-20");
     EXPECT_EQ(Conta("IvaProgApp", "ImpostaIvaCassaIncPagScad <> 0 AND TipoReg = 'V'"), "0");
 
     // The scheme's end before the range's end: every open header falls due on it.
@@ -444,6 +445,35 @@ TEST_P(PassaggiCassa, PassaggioDeiScadutiAvantiEIndietro)
     ASSERT_EQ(Esegui(rq), "");
     EXPECT_EQ(az->Testo("SELECT DataAggioFine FROM MovPnCassaTesApp WHERE Identif = 3").left(10),
               "2025-03-15");
+}
+
+// A header's settled flag read as every flag is (DbDialetto::Indicatore): an open one written " N",
+// "N " or "n" falls due at its one-year date as an "N" one does, and one closed by expiry written
+// with a blank reopens when the expiry is taken back. Read raw, the expiry passed the open ones by:
+// their VAT never fell due.
+TEST_P(PassaggiCassa, IlFlagDiSaldoSiLeggeComeOgniIndicatore)
+{
+    const QDate da(2025, 3, 1), a(2025, 3, 31);
+    const QStringList aperte = {"N", " N", "N ", "n"};
+    for (int i = 0; i < aperte.size(); ++i)
+        az->Testata(i + 1, QString::number(i + 1), QDate(2024, 3, 10 + i), E("122"),
+                    {{"22", E("100"), E("22")}}, aperte[i], true);
+    ASSERT_EQ(Esegui(Rq(T(da), T(a), 1, "+", 2)), "");
+    for (int i = 0; i < aperte.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "Saldato '" << aperte[i].toStdString() << "'");
+        EXPECT_EQ(az->Testo(QString("SELECT Saldato FROM MovPnCassaTesApp WHERE Identif = %1").arg(i + 1)),
+                  "S");
+        EXPECT_EQ(Iva(QString("Identif = %1 AND PassatoAnno = 'S'").arg(i + 1)), E("22"));
+    }
+    EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPagScad", 2025, 3), E("88"));
+
+    // Closed by that expiry, written with a blank: taken back, each reopens.
+    az->Esegui("UPDATE MovPnCassaTesApp SET Saldato = ' S' WHERE Identif = 2");
+    az->Esegui("UPDATE MovPnCassaTesApp SET Saldato = 's ' WHERE Identif = 3");
+    ASSERT_EQ(Esegui(Rq(T(da), T(a), 1, "-", 2, -1)), "");
+    EXPECT_EQ(Conta("MovPnCassaTesApp", "Saldato = 'N'"), "4");
+    EXPECT_EQ(Conta("MovPnCassaIncDetApp"), "0");
+    EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPagScad", 2025, 3), Valuta());
 }
 
 // A header without a one-year date (the engine writes none, the table allows one) reaches a run
@@ -462,6 +492,10 @@ TEST_P(PassaggiCassa, UnaTestataSenzaDataDiScadenzaScadeAllaFineDellaFinestraDel
     EXPECT_EQ(az->Importo("SELECT ImportoFineAnno FROM MovPnCassaTesApp WHERE Identif = 1"), E("122"));
     EXPECT_EQ(Conta("MovPnCassaIncDetApp", "Identif = 1 AND PassatoAnno = 'S'"), "1");
     EXPECT_EQ(Iva("Identif = 1"), E("22"));
+    // On the window's end, in its period: the expiry took no date and was booked under year 0.
+    EXPECT_EQ(az->Testo("SELECT DataAggioFine FROM MovPnCassaTesApp WHERE Identif = 1").left(10),
+              "2025-03-20");
+    EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPagScad", 2025, 3), E("22"));
 }
 
 // A customer's window whose start is no date (Null, or on SQLite text an import can leave there)

@@ -114,32 +114,50 @@ protected:
 
 TEST_P(RegistroCassa, PeriodoDiLiquidazioneDelLibroDellaTestata)
 {
-    TestataCassa mensile;
-    mensile.tipoReg = "V";
-    mensile.preProt = "01";
-    TestataCassa trimestrale = mensile;
-    trimestrale.preProt = "02";
+    // A header whose VAT rows' lines the company does not hold (there is no line to place): what
+    // falls due at its one-year date goes where the VAT update's decision places the header's own
+    // book, of its register kind and prefix, in the VAT year and month of the date; or it is named.
+    // The book lookup it replaced read a book without activity and an activity without VAT data
+    // for the year as the settlement kind read last in the run (quarterly before any).
+    const auto periodo = [&](const QString &pref, const QDate &scadenza) {
+        for (const char *t : {"MovPnCassaTesApp", "MovPnCassaDetApp", "MovPnCassaIncDetApp", "IvaProgApp"})
+            az->Esegui(QString("DELETE FROM %1").arg(t));
+        Testata(1, "1", scadenza.addYears(-1), E("122"), {{"22", E("100"), E("22")}}, "N",
+                "MovPnCassaTesApp");
+        az->Esegui("UPDATE MovPnCassaTesApp SET PreProt = '" + pref + "'");
+        MotoreCassa &m = Motore(true);
+        TestataCassa t = Tes(1);
+        MotoreCassa::Operazione op;
+        op.riscad = op.scaduto = true;
+        op.dataPag = QDate(2999, 1, 1);
+        op.dataScad = scadenza;
+        MotoreCassa::Giro giro, giroPass;
+        if (!m.RipartisciIncasso(t, op, giro, giroPass))
+            return stato.msgErr;
+        return az->Testo("SELECT AnnoPer FROM MovPnCassaIncDetApp") + "/" +
+               az->Testo("SELECT Periodo FROM MovPnCassaIncDetApp");
+    };
     for (int mese = 1; mese <= 12; ++mese) {
-        EXPECT_EQ(motore->CalcPeriodoLiq(mensile, 2024, QDate(2024, mese, 15)), mese);
-        EXPECT_EQ(motore->CalcPeriodoLiq(trimestrale, 2024, QDate(2024, mese, 15)), (mese - 1) / 3 + 1)
-            << mese;
+        EXPECT_EQ(periodo("01", QDate(2024, mese, 15)), QString("2024/%1").arg(mese));
+        EXPECT_EQ(periodo("02", QDate(2024, mese, 15)), QString("2024/%1").arg((mese - 1) / 3 + 1)) << mese;
     }
     // Activity 01 settles quarterly from 2025, and in lower case monthly again in 2023.
     az->Esegui("UPDATE IvaRiep SET TipoLiq = 'T' WHERE Anno = 2025 AND DitAttivita = '01'");
     az->Esegui("UPDATE IvaRiep SET TipoLiq = 'm' WHERE Anno = 2023 AND DitAttivita = '01'");
-    MotoreCassa &m = Motore(true);
-    EXPECT_EQ(m.CalcPeriodoLiq(mensile, 2024, QDate(2024, 8, 1)), 8);
-    EXPECT_EQ(m.CalcPeriodoLiq(mensile, 2025, QDate(2025, 8, 1)), 3);
-    EXPECT_EQ(m.CalcPeriodoLiq(mensile, 2023, QDate(2023, 8, 1)), 8);
-    // A book without activity keeps the settlement kind read last in the run; quarterly before any.
-    TestataCassa orfana = mensile;
-    orfana.preProt = "99";
-    EXPECT_EQ(Motore(true).CalcPeriodoLiq(orfana, 2024, QDate(2024, 8, 1)), 3);
-    EXPECT_EQ(motore->CalcPeriodoLiq(mensile, 2024, QDate(2024, 8, 1)), 8);
-    EXPECT_EQ(motore->CalcPeriodoLiq(orfana, 2024, QDate(2024, 8, 1)), 8);
-    // An activity without IvaRiep data for the year likewise.
+    EXPECT_EQ(periodo("01", QDate(2024, 8, 1)), "2024/8");
+    EXPECT_EQ(periodo("01", QDate(2025, 8, 1)), "2025/3");
+    EXPECT_EQ(periodo("01", QDate(2023, 8, 1)), "2023/8");
+    // A book the company lacks in the year, and an activity without VAT data for the year, are named.
+    EXPECT_EQ(periodo("99", QDate(2024, 8, 1)),
+              "\r\n Impossibile inserire riga iva di incasso oltre un anno Fattura A 1 01/08/2023 Conto"
+              " 20-01-0001 perchè resterebbe fuori dalle liquidazioni IVA: Reg.Nr. 1 Anno 2023 registro V"
+              " prefisso \"99\": manca il registro IVA del suo tipo e prefisso nel 2024");
     az->Esegui("DELETE FROM IvaRiep WHERE Anno = 2025 AND DitAttivita = '02'");
-    EXPECT_EQ(motore->CalcPeriodoLiq(trimestrale, 2025, QDate(2025, 8, 1)), 8);
+    EXPECT_EQ(periodo("02", QDate(2025, 8, 1)),
+              "\r\n Impossibile inserire riga iva di incasso oltre un anno Fattura A 1 01/08/2024 Conto"
+              " 20-01-0001 perchè resterebbe fuori dalle liquidazioni IVA: Reg.Nr. 1 Anno 2024 registro V"
+              " prefisso \"02\": la ditta non ha i dati IVA del 2025 dell'attività \"02\": nessuna"
+              " liquidazione IVA la conterebbe");
 
     EXPECT_EQ(MotoreCassa::SegnoOpposto("A"), "D");
     EXPECT_EQ(MotoreCassa::SegnoOpposto("a"), "D");
@@ -211,6 +229,7 @@ TEST_P(RegistroCassa, TogliereUnaRipartizioneSottraeECancella)
     t.identif = 9;
     t.tipoReg = "V";
     t.preProt = "01";
+    t.annoIva = 2024;
     for (const char *iva : {"22", "10", "4"}) {
         m.InsIncDet(9, iva, 2024, 3, 2024, 40, 2, E("10"), E("1"), false);
         m.AggIvaProgCassa(2024, iva, "V", "01", 3, E("10"), E("1"), MotoreCassa::AggAnno);
@@ -219,11 +238,11 @@ TEST_P(RegistroCassa, TogliereUnaRipartizioneSottraeECancella)
     m.AggIvaProgCassa(2025, "22", "V", "01", 1, E("5"), E("0.5"), MotoreCassa::AggScadenza);
 
     // A row of another collection: nothing to take back, the giro is left alone.
-    EXPECT_TRUE(m.CancIncDet(t, 2024, 41, 2, false, false, MotoreCassa::Giro{2024, 77}));
+    EXPECT_TRUE(m.CancIncDet(t, 2024, 41, 2, false, MotoreCassa::Giro{2024, 77}));
     EXPECT_EQ(stato.msgErr, "");
 
     // The giro named is looked for (here it is not there: a warning, and on).
-    EXPECT_TRUE(m.CancIncDet(t, 2024, 40, 2, false, false, MotoreCassa::Giro{2024, 77}));
+    EXPECT_TRUE(m.CancIncDet(t, 2024, 40, 2, false, MotoreCassa::Giro{2024, 77}));
     EXPECT_EQ(stato.msgErr,
               "\r\n Warning: Non trovata registrazione Prima nota da cancellare Anno: 2024 numero: 77");
     for (const char *iva : {"22", "10", "4"}) {
@@ -241,7 +260,7 @@ TEST_P(RegistroCassa, TogliereUnaRipartizioneSottraeECancella)
     t.annoMovIva = 2025;
     t.numRegMovIva = static_cast<qint32>(az->Registra(giro));
     stato.msgErr.clear();
-    EXPECT_FALSE(m.CancIncDet(t, 0, 0, 0, true, true, std::nullopt));
+    EXPECT_FALSE(m.CancIncDet(t, 0, 0, 0, true, std::nullopt));
     EXPECT_EQ(stato.msgErr,
               "\r\nImpossibile Cancellare registrazioni Anno: 2025 numero: 1 con stato del Libro Iva: "
               " Reg.Iva Stampato");

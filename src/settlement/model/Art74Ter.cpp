@@ -1,6 +1,8 @@
 #include "Art74Ter.h"
 
+#include "ChiuIva.h"
 #include "ColonneIvaDichPeriod.h"
+#include "DbDialetto.h"
 #include "DbRecordset.h"
 #include "UtilComuni.h"
 #include "scChiuIve.h"
@@ -59,11 +61,11 @@ AliquotaArt74Ter LeggiAliquotaArt74Ter(DbConnessioni &db, const QString &conn)
 {
     AliquotaArt74Ter a;
     DbRecordset rs;
-    const QString h = rs.Apri(
-        db, conn,
-        QStringLiteral("SELECT TabIva.Iva, TabIva.Aliquota FROM TabIva WHERE TabIva.A74IvaArt74Ter = ?"
-                       " ORDER BY TabIva.Iva"),
-        {Variant(QStringLiteral("S"))});
+    const QString h = rs.Apri(db, conn,
+                              QStringLiteral("SELECT TabIva.Iva, TabIva.Aliquota FROM TabIva WHERE ") +
+                                  DbDialetto::Indicatore(QStringLiteral("TabIva.A74IvaArt74Ter")) +
+                                  QStringLiteral(" = ? ORDER BY TabIva.Iva"),
+                              {Variant(QStringLiteral("S"))});
     if (h.isEmpty()) {
         a.errore = rs.UltimoErrore();
         return a;
@@ -80,16 +82,21 @@ AliquotaArt74Ter LeggiAliquotaArt74Ter(DbConnessioni &db, const QString &conn)
     rs.Chiudi(h);
     if (a.trovata)
         return a;
-    // The margin bears the ordinary rate (art. 16 DPR 633/1972).
-    const QString o = rs.Apri(db, conn,
-                              QStringLiteral("SELECT TabIva.Iva FROM TabIva WHERE TabIva.Aliquota = 22"
-                                             " AND COALESCE(TabIva.TipoIva, '0') = '0' ORDER BY TabIva.Iva"));
+    // The margin bears the ordinary rate (art. 16 DPR 633/1972): the first code at 22 % of kind 0,
+    // its kind read as the VAT update's decision reads it.
+    const QString o = rs.Apri(
+        db, conn,
+        QStringLiteral(
+            "SELECT TabIva.Iva, TabIva.TipoIva FROM TabIva WHERE TabIva.Aliquota = 22 ORDER BY TabIva.Iva"));
     if (o.isEmpty()) {
         a.errore = rs.UltimoErrore();
         return a;
     }
-    if (!rs.Vuoto(o))
-        a.codiceOrdinario = rs.Campo(o, QStringLiteral("Iva")).toString();
+    for (; !rs.Fine(o); rs.Succ(o))
+        if (TipoCodiceIva(rs.Campo(o, QStringLiteral("TipoIva")).toString()) == 0.0) {
+            a.codiceOrdinario = rs.Campo(o, QStringLiteral("Iva")).toString();
+            break;
+        }
     rs.Chiudi(o);
     return a;
 }

@@ -1,4 +1,5 @@
 #include "ContestoCalcolo.h"
+#include "DbDialetto.h"
 #include "ErroreEsecuzione.h"
 #include "Messaggi.h"
 #include "UtilComuni.h"
@@ -9,7 +10,7 @@ namespace ChiuIva
 
 bool PeriodoLiquidazione::Attivita74Ter() const
 {
-    return art74Ter.compare(u"S", Qt::CaseInsensitive) == 0;
+    return DbDialetto::IndicatoreDi(art74Ter) == u"S";
 }
 
 qint16 PeriodoLiquidazione::PeriodoRiga() const

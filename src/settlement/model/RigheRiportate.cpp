@@ -1,4 +1,5 @@
 #include "ContestoCalcolo.h"
+#include "DbDialetto.h"
 
 #include "UtilComuni.h"
 
@@ -106,9 +107,9 @@ void CreditoCompensabile(ContestoCalcolo &c)
             const auto somme = c.lettura.Riga(
                 QStringLiteral(
                     "SUM(IvaDichPeriod.CreditIvaComp) AS Credit, SUM(IvaDichPeriod.CredF24) AS CredF24,"
-                    " SUM(IvaDichPeriod.IvaDichPerImp14) AS IvaDichPerImp14,"
-                    " SUM(CASE WHEN UPPER(COALESCE(IvaDichPeriod.IvaDichPerCamp3, '')) = 'S'"
-                    " THEN 0 ELSE 1 END) AS ForzCred"),
+                    " SUM(IvaDichPeriod.IvaDichPerImp14) AS IvaDichPerImp14, SUM(CASE WHEN ") +
+                    DbDialetto::Indicatore(QStringLiteral("IvaDichPeriod.IvaDichPerCamp3")) +
+                    QStringLiteral(" = 'S' THEN 0 ELSE 1 END) AS ForzCred"),
                 {"Credit", "CredF24", "IvaDichPerImp14", "ForzCred"}, QStringLiteral("<"), c.Periodo());
             const QHash<QString, Variant> s = somme.value_or(QHash<QString, Variant>());
             c.d.ouCreditoCompensabile =

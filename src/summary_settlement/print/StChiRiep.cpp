@@ -1,6 +1,7 @@
 #include "StChiRiep.h"
 
 #include "ChiRiep.h"
+#include "DbDialetto.h"
 #include "OpzSta.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
@@ -217,9 +218,7 @@ void StChiRiep::CorpoPeriodico()
     // The previous year's credit: what was used while the mark holds; otherwise the credit less
     // the F24 offsets in the year's first period, the F24 offsets (negative) afterwards.
     const auto si = [this](const char *nome) {
-        return mgRighe.Campo(msRighe, QString::fromLatin1(nome))
-                   .toString()
-                   .compare(u"S", Qt::CaseInsensitive) == 0;
+        return DbDialetto::IndicatoreDi(mgRighe.Campo(msRighe, QString::fromLatin1(nome)).toString()) == u"S";
     };
     const bool usato = si("IvaDichPerCamp3") || si("IvaDichPerCamp4");
     const bool primoPeriodo = obMensile ? oiMese == 1 : oiMese == 3;

@@ -285,6 +285,35 @@ TEST_P(CalcolaLiquidazioneTest, MinimoMemorizzatoMaiSopraIlLegale)
     }
 }
 
+// The mark of the periods that forced the year's credit (IvaDichPerCamp3) read as every flag is
+// (DbDialetto::Indicatore): a blank before or after it and lower case are "S", as the summary
+// settlement reads it; a tab makes it no mark. Read raw, a blank made a forced period unforced and
+// the credit no longer the year's.
+TEST_P(CalcolaLiquidazioneTest, IlContrassegnoDelCreditoForzatoSiLeggeComeOgniIndicatore)
+{
+    const struct {
+        const char *contrassegno;
+        bool forzato;
+    } casi[] = {{"S", true}, {" S", true}, {"S ", true}, {"s", true}, {"S\t", false}, {"N", false}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(testing::Message() << "IvaDichPerCamp3 '" << c.contrassegno << "'");
+        AziendaLiquidazione caso(GetParam());
+        caso.DatiIva(2024, "M");
+        for (int mese : {1, 2})
+            caso.Riga(2024, mese, {{"CreditIvaComp", caso.M("100")}, {"IvaDichPerCamp3", c.contrassegno}});
+        RichiestaLiquidazione r = Richiesta(2024, 3, "M");
+        r.creditoInizioAnno = E("1000");
+        r.vp10 = E("1500");
+        r.vp11 = E("1000");
+        dati.ClearDati();
+        const EsitoLiquidazione esito = CalcolaLiquidazione(caso.dbc, caso.conn, r, tot, dati);
+        ASSERT_EQ(esito.piEsito, 0) << esito.psMsgErrore.toStdString();
+        EXPECT_EQ(dati.obForzatoCredMesiPrec, c.forzato);
+        // The year's 1.000,00 less the 200,00 the two months used.
+        EXPECT_EQ(dati.ouCreditoCompensabile, E("800"));
+    }
+}
+
 TEST_P(CalcolaLiquidazioneTest, CreditoCompensabileDellAnno)
 {
     struct Caso {

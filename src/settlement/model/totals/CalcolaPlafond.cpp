@@ -73,7 +73,8 @@ std::optional<Valuta> RigaPlafond(const RichiestaTotali &r, qint16 periodo)
 EsitoPasso CalcolaPlafond(const RichiestaTotali &r, TotaliLiquidazione &t)
 {
     return Esegui(FrasePlafond, [&] {
-        if (!Uguale(r.plafond, u"S")) {
+        // The activity keeps the plafond as the VAT update reads it when it writes its use.
+        if (DbDialetto::IndicatoreDi(r.plafond) != u"S") {
             t.muPlafDisp = {};
             t.muPlafUtil = {};
             return EsitoPasso{};

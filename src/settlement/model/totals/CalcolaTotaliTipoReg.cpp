@@ -184,10 +184,15 @@ EsitoPasso CalcolaTotaliTipoReg74Ter(const RichiestaTotali &r, TotaliLiquidazion
 {
     return Esegui(FraseTotali, [&] {
         CreaTotaliTipo(t);
-        // The travel-agency codes are those of VAT kind 2; only the kind totals receive them.
-        PerOgniRiga(r, false, QStringLiteral("TabIva.TipoIva = ?"), Variant(QStringLiteral("2")),
-                    [&](const RigaProgressivo &riga) {
-                        SommaRigaProgressivi(r, t, riga, ChiuIva::SuffissoTotale, false);
+        // The travel-agency codes are those of VAT kind 2, read as the ordinary totals and the VAT
+        // update's decision read it; only the kind totals receive them. The statement leaves out the
+        // kinds summed by rate (blank, 0 and 1), which no reading takes for 2.
+        PerOgniRiga(r, false,
+                    DbDialetto::Indicatore(QStringLiteral("TabIva.TipoIva")) +
+                        QStringLiteral(" NOT IN ('', '0', ?)"),
+                    Variant(QStringLiteral("1")), [&](const RigaProgressivo &riga) {
+                        if (riga.Tipo() == 2)
+                            SommaRigaProgressivi(r, t, riga, ChiuIva::SuffissoTotale, false);
                     });
         return EsitoPasso{};
     });

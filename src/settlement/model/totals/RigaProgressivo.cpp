@@ -1,5 +1,7 @@
 #include "RigaProgressivo.h"
 
+#include "ChiuIva.h"
+#include "DestinazioneIva.h"
 #include "SelezioneAperta.h"
 #include "UtilComuni.h"
 
@@ -105,10 +107,15 @@ RigaProgressivo RigaProgressivo::Leggi(SelezioneAperta &sel, bool percLibri)
 
 bool RigaProgressivo::TipoAdAliquota(const QString &tipoIva)
 {
-    const QString testo = tipoIva.trimmed();
-    bool numero = true;
-    const double tipo = testo.isEmpty() ? 0 : testo.toDouble(&numero);
-    return numero && tipo < 2;
+    return DestinazioneIva::CodiceAdAliquota(tipoIva);
+}
+
+double RigaProgressivo::Tipo() const
+{
+    if (const std::optional<double> tipo = ChiuIva::TipoCodiceIva(tipoIva))
+        return *tipo;
+    // No number: the conversion's error, which stops the step naming the text.
+    return UtilComuni::ADouble(Variant(tipoIva.trimmed()), false);
 }
 
 bool RigaProgressivo::ConImposta() const

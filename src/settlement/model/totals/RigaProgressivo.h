@@ -66,9 +66,12 @@ struct RigaProgressivo {
 
     Valuta operator[](Colonna c) const { return importi[c]; }
     // A code of a kind below 2 (a blank kind is 0), whose amounts go to the lines by rate; a
-    // kind that is no number is not taken for one.
+    // kind that is no number is not taken for one. As the VAT update's decision reads it.
     static bool TipoAdAliquota(const QString &tipoIva);
     bool CodiceAdAliquota() const { return TipoAdAliquota(tipoIva); }
+    // The code's kind as a number, read as the decision reads it (blanks around it ignored, a blank
+    // kind 0); a kind that is no number raises UtilComuni's conversion error.
+    double Tipo() const;
     // Some VAT column of the row is not 0.
     bool ConImposta() const;
 

@@ -193,16 +193,11 @@ Valuta Somma(const RigaProgressivo &riga, const std::vector<C> &colonne)
     return s;
 }
 
+// A code's or an activity's flag by the flag rule (DbDialetto::IndicatoreDi), as the VAT update reads
+// the flags it writes by.
 bool Si(const QString &flag)
 {
-    return Uguale(flag, u"S");
-}
-
-// The VAT kind of a code, a number held as text; a blank kind counts as 0, like a Null one.
-double TipoIva(const RigaProgressivo &riga)
-{
-    const QString testo = riga.tipoIva.trimmed();
-    return testo.isEmpty() ? 0 : UtilComuni::ADouble(Variant(testo), false);
+    return DbDialetto::IndicatoreDi(flag) == u"S";
 }
 
 void Avvisa(TotaliLiquidazione &t, const std::optional<QString> &errore)
@@ -214,7 +209,8 @@ void Avvisa(TotaliLiquidazione &t, const std::optional<QString> &errore)
 bool Applica(Condizione c, const RigaProgressivo &riga, const QString &chiaveRegistro)
 {
     const bool noServizi = !Si(riga.servCee);
-    const bool opAttive = (Si(riga.opAttPass) || Uguale(riga.opAttPass, u"A")) && noServizi;
+    const bool opAttive =
+        (Si(riga.opAttPass) || DbDialetto::IndicatoreDi(riga.opAttPass) == u"A") && noServizi;
     switch (c) {
     case Condizione::Sempre:
         return true;
@@ -257,7 +253,7 @@ void SommaRigaProgressivi(const RichiestaTotali &r, TotaliLiquidazione &t, const
     // The register kind by the key rule, as the books' join compared it.
     const QString tipoReg = DbDialetto::ChiaveDi(riga.tipoReg);
     const QChar tipo = tipoReg.size() == 1 ? tipoReg.at(0) : QChar();
-    const double tipoIva = TipoIva(riga);
+    const double tipoIva = riga.Tipo();
     const bool acquisto = tipoReg == u"A";
 
     scChiuIve &ive = *t.ogChiuIve;

@@ -1,6 +1,7 @@
 #include "LettureChiuIva.h"
 
 #include "AziendaUtilDb.h"
+#include "DbDialetto.h"
 #include "UtilComuni.h"
 
 namespace LettureChiuIva
@@ -34,7 +35,8 @@ EsitoDatiIniziali LeggiDatiIniziali(DbConnessioni &db, const QString &conn, qint
         return esito;
     const QList<Variant> &v = campi.toArray();
     DatiIniziali &d = esito.dati;
-    d.plafond = v.at(0).toString();
+    // The activity's flags as every reader reads them: " S" is "S".
+    d.plafond = DbDialetto::IndicatoreDi(v.at(0).toString());
     d.percDetrAcq = UtilComuni::ADouble(v.at(1));
     d.percRecVend = UtilComuni::ADouble(v.at(2));
     d.tipoLiq = v.at(3).toString();
@@ -44,7 +46,7 @@ EsitoDatiIniziali LeggiDatiIniziali(DbConnessioni &db, const QString &conn, qint
     d.impMinVersIva = UtilComuni::AValuta(v.at(7));
     d.creditoInizioAnno = UtilComuni::AValuta(v.at(8));
     d.incrIvaTrim = UtilComuni::ADouble(v.at(9));
-    d.art74Ter = v.at(10).toString();
+    d.art74Ter = DbDialetto::IndicatoreDi(v.at(10).toString());
     d.art74UltPerElab = UtilComuni::AInteger(v.at(11));
     d.art74TerCredCosIni = UtilComuni::ADouble(v.at(12));
     d.percDetrAcqAnnuale = UtilComuni::ADouble(v.at(13));

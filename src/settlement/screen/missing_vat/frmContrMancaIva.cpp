@@ -127,7 +127,8 @@ bool frmContrMancaIva::ContrIva(const QString &psDataRegDa, const QString &psDat
         for (const QVariant &v : proprio.valori)
             valoriW << Variant(qint32(v.toInt()));
         // A detail line with a VAT code whose VAT line is missing; or a receipts registration
-        // without any VAT line. An empty code is no code, as Null and "0" are.
+        // without any VAT line, its causal's kind read as the VAT update's decision reads it. An
+        // empty code is no code, as Null and "0" are.
         const QString sql =
             QStringLiteral("SELECT MovPnTes.Anno, MovPnTes.NumReg"
                            " FROM (MovPnTes INNER JOIN MovPnDett"
@@ -147,8 +148,8 @@ bool frmContrMancaIva::ContrIva(const QString &psDataRegDa, const QString &psDat
                            " LEFT JOIN MovPnIva"
                            " ON MovPnTes.Anno = MovPnIva.Anno"
                            " AND MovPnTes.NumReg = MovPnIva.NumReg") +
-            w +
-            QStringLiteral(" AND Causali.TipoCausale = ?"
+            w + QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) +
+            QStringLiteral(" = ?"
                            " GROUP BY MovPnTes.Anno, MovPnTes.NumReg"
                            " ORDER BY 1, 2");
         QList<Variant> valori = valoriW;

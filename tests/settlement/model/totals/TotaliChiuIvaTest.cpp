@@ -3,6 +3,7 @@
 // annual closing, the trial on the working twins and the 74-ter closing. Every case runs on
 // SQLite and, when SF_ODBC_CONNECT names one, on PostgreSQL through ODBC.
 #include "TotaliChiuIva.h"
+#include "Art74Ter.h"
 #include "AziendaTotali.h"
 #include "StampaQt.h"
 
@@ -730,6 +731,105 @@ TEST_P(TotaliDb, ChiusuraArt74Ter)
     EXPECT_EQ(v->ouImposta, Valuta());
     EXPECT_EQ(v->osPref, "M");
     EXPECT_EQ(t.muIvaDebito, Valuta());
+}
+
+// A VAT code's kind is a number held as text, read as the VAT update's decision reads it (blanks
+// around it ignored): the travel-agency closing takes the rows of the codes of kind 2 written with a
+// blank before or after it, or a tab, as the ordinary closing and the update read them. Compared
+// raw with '2', it left them out: the closing summed no trip, and its receipts of 5.000,00 were
+// settled as 0. The code of the travel agencies' rate and the ordinary rate's code of kind 0 are
+// found by their flag and kind read the same way.
+TEST_P(TotaliDb, IlTipoDelCodiceSiLeggeComeLaDecisione)
+{
+    az->az.Esegui("UPDATE IvaRiep SET Art74Ter = 'S' WHERE Anno = 2024 AND DitAttivita = '01'");
+    az->az.CodiceIva("T74", 0, "2");
+    az->az.Esegui("UPDATE TabIva SET A74InterCee = 'S', A74InterFuoriCee = 'N', A74InterMisti = 'N',"
+                  " A74InterMistiNoCee = 'S' WHERE Iva = 'T74'");
+    az->Vendita(QDate(2024, 5, 6), "FV", "T74", "3000", "0");
+    az->Vendita(QDate(2024, 5, 7), "VMN", "T74", "2000", "0", "M");
+    az->Vendita(QDate(2024, 5, 8), "FV", "22", "1000", "220");
+    ASSERT_EQ(az->AggiornaIva("01/05/2024", "31/05/2024"), "");
+    RichiestaTotali r74 = az->Richiesta(5);
+    r74.chiusura.tipo74Ter = TipoChiusura74Ter::Art74Ter;
+    const RichiestaTotali r = az->Richiesta(5);
+
+    for (const char *tipo : {"2", " 2", "2 ", "2\t"}) {
+        SCOPED_TRACE(testing::Message() << "TipoIva '" << tipo << "'");
+        az->az.Esegui(QString("UPDATE TabIva SET TipoIva = '%1' WHERE Iva = 'T74'").arg(tipo));
+        AzzeraTotali(t);
+        EsitoPasso esito = CalcolaTotaliTipoReg74Ter(r74, t);
+        ASSERT_TRUE(esito.Ok()) << esito.psMsgErrore.toStdString();
+        const auto v = Tot(ChiuIva::ChiaveTotVen);
+        EXPECT_EQ(v->oda74InterCee, E("5000"));
+        EXPECT_EQ(v->oda74InterMistiNoCee, E("5000"));
+        EXPECT_EQ(v->ouImponibEsente, E("5000"));
+        EXPECT_EQ(v->ouImposta, Valuta());
+        // The ordinary closing: the book "01"'s 3.000,00 exempt, its 220,00 of VAT due.
+        esito = Totali(r);
+        ASSERT_TRUE(esito.Ok()) << esito.psMsgErrore.toStdString();
+        EXPECT_EQ(Tot("V01")->ouImponibEsente, E("3000"));
+        EXPECT_EQ(Tot("V01")->ouEsImponibile("T74"), E("3000"));
+        EXPECT_EQ(t.muIvaDebito, E("220"));
+    }
+
+    const struct {
+        const char *nome, *flag, *tipo22;
+        const char *codice, *ordinario;
+    } casi[] = {
+        {"contrassegno", "S", "0", "T74", ""},
+        {"contrassegno con uno spazio prima", " S", "0", "T74", ""},
+        {"contrassegno con uno spazio dopo", "S ", "0", "T74", ""},
+        {"contrassegno minuscolo", "s", "0", "T74", ""},
+        {"contrassegno con una tabulazione", "S\t", "0", "", "22"},
+        {"nessun contrassegno, tipo vuoto", "N", "", "", "22"},
+        {"nessun contrassegno, tipo con uno spazio", "N", " 0", "", "22"},
+        {"nessun contrassegno, tipo con una tabulazione", "N", "0\t", "", "22"},
+        {"nessun contrassegno, tipo che non è un numero", "N", "x", "", "M22"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        az->az.Esegui(QString("UPDATE TabIva SET A74IvaArt74Ter = '%1' WHERE Iva = 'T74'").arg(c.flag));
+        az->az.Esegui(QString("UPDATE TabIva SET TipoIva = '%1' WHERE Iva = '22'").arg(c.tipo22));
+        const ChiuIva::AliquotaArt74Ter a = ChiuIva::LeggiAliquotaArt74Ter(az->az.dbc, az->az.conn);
+        EXPECT_EQ(a.errore, "");
+        EXPECT_EQ(a.codice, c.codice);
+        EXPECT_EQ(a.codiceOrdinario, c.ordinario);
+    }
+}
+
+// The activity's and the codes' flags read by the flag rule, as the VAT update reads the plafond
+// flag when it writes the plafond's use: a blank before or after "S" and lower case are "S", a
+// tab no "S". Compared without the trim, an activity keeping the plafond with " S" had none
+// (0,00 available and used for 47.000,00 and 5.000,00), a travel agency's activity " S" summed
+// no trip, an exempt code among the active operations with " S" was left out of them.
+TEST_P(TotaliDb, GliIndicatoriDellAttivitaEDeiCodiciSiLegganoComeOgniIndicatore)
+{
+    SemestreNegozio();
+    az->az.CodiceIva("T74", 0, "2");
+    az->az.Esegui("UPDATE TabIva SET A74InterCee = 'S' WHERE Iva = 'T74'");
+    az->Vendita(QDate(2024, 5, 20), "FV", "T74", "3000", "0");
+    ASSERT_EQ(az->AggiornaIva("01/01/2024", "30/06/2024"), "");
+    const struct {
+        const char *flag;
+        bool si;
+    } varianti[] = {{"S", true}, {" S", true}, {"S ", true}, {"s", true}, {"S\t", false}};
+    for (const auto &v : varianti) {
+        SCOPED_TRACE(testing::Message() << "'" << v.flag << "'");
+        az->az.Esegui(
+            QString("UPDATE IvaRiep SET Plafond = '%1', Art74Ter = '%1' WHERE Anno = 2024").arg(v.flag));
+        az->az.Esegui(QString("UPDATE TabIva SET OpAttPass = '%1' WHERE Iva = 'E10'").arg(v.flag));
+        ASSERT_TRUE(Totali(az->Richiesta(5)).Ok());
+        EXPECT_EQ(t.muPlafDisp, v.si ? E("47000") : Valuta());
+        EXPECT_EQ(t.muPlafUtil, v.si ? E("5000") : Valuta());
+        EXPECT_EQ(Tot("V01")->ouImponibEseOpAttive, v.si ? E("1500") : Valuta());
+        RichiestaTotali r74 = az->Richiesta(5);
+        r74.chiusura.tipo74Ter = TipoChiusura74Ter::Art74Ter;
+        AzzeraTotali(t);
+        ASSERT_TRUE(CalcolaTotaliTipoReg74Ter(r74, t).Ok());
+        EXPECT_EQ(Tot(ChiuIva::ChiaveTotVen)->oda74InterCee, v.si ? E("3000") : Valuta());
+        // The codes of kind 2: E10's 1.500,00 and T74's 3.000,00.
+        EXPECT_EQ(Tot(ChiuIva::ChiaveTotVen)->ouImponibEsente, E("4500"));
+    }
 }
 
 TEST_P(TotaliDb, RegistriSenzaColonnaPercentuale)

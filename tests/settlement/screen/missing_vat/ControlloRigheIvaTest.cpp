@@ -191,6 +191,33 @@ TEST_P(ControlloRigheIva, ElencaLeRegistrazioniSenzaRigheIva)
     }
 }
 
+// The receipts causal's kind read as the VAT update's decision reads it: a blank before or after
+// it and lower case are receipts, the registration without VAT lines listed as in the sound
+// company; a tab makes it no kind the decision knows, and it is listed as the decision reads it.
+// Read raw, a blank left the receipts without VAT lines out of the check.
+TEST_P(ControlloRigheIva, IlTipoDellaCausaleSiLeggeComeLaDecisione)
+{
+    const QList<Riga> sano = {{2024, 50}, {2025, 1}, {2025, 3}, {2025, 5}, {2025, 7}};
+    const struct {
+        const char *nome, *tipo;
+        QList<Riga> attese;
+    } casi[] = {
+        {"spazio prima", " CV", sano},
+        {"spazio dopo", "CV ", sano},
+        {"minuscolo", "cv", sano},
+        {"tabulazione", "CV\t", {{2024, 50}, {2025, 1}, {2025, 5}, {2025, 7}}},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        az->Esegui(QStringLiteral("UPDATE Causali SET TipoCausale = ? WHERE Causale = 'CV'"),
+                   {Variant(QString::fromLatin1(caso.tipo))});
+        Guida guida([](frmContrMancaIva *f) { Clic(f, "ComOk"); });
+        EXPECT_TRUE(Controlla(QStringLiteral("01/02/2025"), QStringLiteral("28/02/2025")));
+        ASSERT_TRUE(guida.visto.mostrata);
+        EXPECT_EQ(guida.visto.elenco.toStdString(), Atteso(caso.attese).toStdString());
+    }
+}
+
 TEST_P(ControlloRigheIva, LaFinestraStaSopraLaChiusuraEPortaLaChiaveDelMenu)
 {
     Guida guida([](frmContrMancaIva *f) { Clic(f, "ComOk"); });
