@@ -439,9 +439,9 @@ TEST(FinestraMargine, PrimaPaginaDelLibroEFinestraCheAttende)
 
     // Neither window goes away while the loop waits, and each says why.
     const qsizetype testi = pilota.Testi().size();
-    pilota.Premi(QStringLiteral("OK"));
+    pilota.Premi(QStringLiteral("Ok"));
     altDat->close();
-    pilota.Premi(QStringLiteral("OK"));
+    pilota.Premi(QStringLiteral("Ok"));
     f->close();
     ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
     const QString rifiuto = QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma");

@@ -546,11 +546,6 @@ void frmStaIvaCassa::ComStampa_Click()
     Blocca(false);
 }
 
-void frmStaIvaCassa::MostraStampaAttiva()
-{
-    FunVarie::MsgBox(TestoStampaAttiva());
-}
-
 void frmStaIvaCassa::Blocca(bool blocca)
 {
     // A run that ended by an error in the middle of its days takes its progress box away too.

@@ -522,7 +522,7 @@ TEST_F(FinestraSituazione, BloccataDuranteLaSimulazione)
         const int prima = motore->chiamate.size();
         f->ComStampa_Click();
         EXPECT_EQ(motore->chiamate.size(), prima);
-        pilota.Premi("OK");
+        pilota.Premi("Ok");
         EXPECT_FALSE(f->close());
         EXPECT_FALSE(f->findChild<QPushButton *>("ComChiudi")->isEnabled());
     };
@@ -894,7 +894,7 @@ TEST_F(FinestraSituazione, ChiusuraRifiutataFinchéLAnteprimaÈAperta)
     bool inLavoro = false;
     OsservaAnteprima utente([&](FrmVStampa *) {
         inLavoro = f->InLavoro();
-        pilota.Premi("OK");
+        pilota.Premi("Ok");
         EXPECT_FALSE(f->close());
     });
     Premi("cmdStaVid");
