@@ -418,7 +418,7 @@ TEST_F(FinestraRiep, AltroTerminale)
     Richiedi(f, 2, {QStringLiteral("Ok")});
     EXPECT_EQ(m_testi,
               QStringList{QStringLiteral("La chiusura riepilogativa della comunicazione 1 dell'anno 2024 "
-                                         "è in corso sul terminale T2.\r\n"
+                                         "è in corso sul terminale \"T2\".\r\n"
                                          "Attenderne la fine prima di rielaborarla.")});
     EXPECT_EQ(az->Moduli(2024, 1), QStringLiteral("1"));
     EXPECT_FALSE(f->ElabInCorso());

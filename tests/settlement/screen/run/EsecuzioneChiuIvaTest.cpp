@@ -2899,7 +2899,7 @@ TEST_F(EsecuzioneChiuIva, CorsaVivaAltroveRifiutata)
         EXPECT_EQ(
             UltimoTesto(),
             QStringLiteral(
-                "C'è un'altra elaborazione in corso sul terminale T9: riprovare quando sarà terminata"));
+                "C'è un'altra elaborazione in corso sul terminale \"T9\": riprovare quando sarà terminata"));
     }
     {
         BloccoLibro altrove(az.db, az.conn, ChiaveLiquidazione(2024, "01"), QStringLiteral("T9"));
@@ -2907,16 +2907,17 @@ TEST_F(EsecuzioneChiuIva, CorsaVivaAltroveRifiutata)
         Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
         EXPECT_EQ(UltimoTesto(),
                   QStringLiteral("La chiusura IVA dell'anno 2024 dell'attività 01 è in corso sul "
-                                 "terminale T9"));
+                                 "terminale \"T9\""));
     }
     {
         // A real VAT update.
         BloccoLibro altrove(az.db, az.conn, AggioIva::ChiaveBloccoAggiornamento(), QStringLiteral("T9"));
         ASSERT_TRUE(altrove.Preso());
         Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
-        EXPECT_EQ(UltimoTesto(),
-                  QStringLiteral("C'è un aggiornamento IVA in corso sul terminale T9: riprovare quando sarà"
-                                 " terminato"));
+        EXPECT_EQ(
+            UltimoTesto(),
+            QStringLiteral("C'è un aggiornamento IVA in corso sul terminale \"T9\": riprovare quando sarà"
+                           " terminato"));
     }
     EXPECT_FALSE(pilota.Testi().join(u'|').contains(QStringLiteral("confermi sua interruzione")));
     EXPECT_EQ(RigheGemelle(az), 0);
