@@ -77,9 +77,9 @@ protected:
     void Form_Unload(bool &annulla) override;
     // The refusal while a print runs.
     virtual QString TestoStampaAttiva() const;
-    // How the window tells that refusal: the common message window, unless the window shows it
-    // its own way. Every refusal of the window shows it so, a request's as its print's.
-    virtual void MostraStampaAttiva();
+    // How the window tells that refusal, the same box in every program: the message window with
+    // its "&Ok". Every refusal of the window shows it so, a request's as its print's.
+    void MostraStampaAttiva();
 
 private:
     QString m_caption;

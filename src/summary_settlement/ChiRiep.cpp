@@ -139,10 +139,8 @@ QString MsgInCorso(qint16 anno, qint16 numCom, const QString &terminale)
 {
     return QStringLiteral("La chiusura riepilogativa ") +
            (numCom == 98 ? QStringLiteral("annuale") : QStringLiteral("della comunicazione %1").arg(numCom)) +
-           QStringLiteral(" dell'anno %1").arg(anno) +
-           (terminale.trimmed().isEmpty() ? QStringLiteral(" è in corso su un altro terminale.")
-                                          : QStringLiteral(" è in corso sul terminale ") + terminale + u'.') +
-           CRLF + QStringLiteral("Attenderne la fine prima di rielaborarla.");
+           QStringLiteral(" dell'anno %1 è in corso ").arg(anno) + BloccoLibro::SulTerminale(terminale) +
+           u'.' + CRLF + QStringLiteral("Attenderne la fine prima di rielaborarla.");
 }
 
 // Adds up the activities' settlements of the request into the slots. False, after its message,

@@ -14,10 +14,8 @@ std::unique_ptr<BloccoLibro> BloccaLetturaProgressivi(DbConnessioni &db, const Q
     if (blocco->Preso())
         return blocco;
     if (blocco->Esito() == BloccoLibro::Stato::Occupato)
-        messaggio = QStringLiteral("C'è un aggiornamento IVA in corso") +
-                    (blocco->Detentore().trimmed().isEmpty()
-                         ? QStringLiteral(" su un altro terminale")
-                         : QStringLiteral(" sul terminale ") + blocco->Detentore().trimmed()) +
+        messaggio = QStringLiteral("C'è un aggiornamento IVA in corso ") +
+                    BloccoLibro::SulTerminale(blocco->Detentore()) +
                     QStringLiteral(": riprovare quando sarà terminato");
     else
         messaggio = QStringLiteral("Impossibile verificare se c'è un aggiornamento IVA in corso: ") +
@@ -36,10 +34,8 @@ std::unique_ptr<BloccoLibro> BloccaScritturaProgressivi(DbConnessioni &db, const
     if (blocco->Esito() == BloccoLibro::Stato::Occupato && blocco->DetentoreCondiviso())
         messaggio = MsgLetturaProgressiviInCorso(blocco->Detentore());
     else if (blocco->Esito() == BloccoLibro::Stato::Occupato)
-        messaggio = QStringLiteral("C'è un altro aggiornamento IVA in corso") +
-                    (blocco->Detentore().isEmpty()
-                         ? QString()
-                         : QStringLiteral(" sul terminale \"%1\"").arg(blocco->Detentore())) +
+        messaggio = QStringLiteral("C'è un altro aggiornamento IVA in corso ") +
+                    BloccoLibro::SulTerminale(blocco->Detentore()) +
                     QStringLiteral(": riprovare quando sarà terminato");
     else {
         guasto = true;
@@ -52,9 +48,8 @@ std::unique_ptr<BloccoLibro> BloccaScritturaProgressivi(DbConnessioni &db, const
 QString MsgLetturaProgressiviInCorso(const QString &detentore)
 {
     return QStringLiteral("C'è un'elaborazione che legge i progressivi IVA (chiusura IVA, simulazione o"
-                          " situazione IVA per cassa) in corso") +
-           (detentore.isEmpty() ? QString() : QStringLiteral(" sul terminale \"%1\"").arg(detentore)) +
-           QStringLiteral(": riprovare quando sarà terminata");
+                          " situazione IVA per cassa) in corso ") +
+           BloccoLibro::SulTerminale(detentore) + QStringLiteral(": riprovare quando sarà terminata");
 }
 
 } // namespace AggioIva

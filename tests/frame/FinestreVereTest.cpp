@@ -13,12 +13,14 @@
 #include "frmStaRegIvaAltDat.h"
 #include "modHTMLHelp.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -422,6 +424,66 @@ TEST_F(FinestreVere, OgniFinestraMostraLaStampanteAttuale)
         auto *etichetta = f->findChild<QLabel *>(QStringLiteral("labStaAttuale"));
         ASSERT_NE(etichetta, nullptr) << nome;
         EXPECT_EQ(etichetta->text(), QStringLiteral("Stampante: ") + stampante) << nome;
+    }
+}
+
+// The box a window shows: its kind, title, buttons and icon.
+QString Scatola(QWidget *finestra)
+{
+    QStringList pulsanti;
+    for (const QAbstractButton *b : finestra->findChildren<QAbstractButton *>())
+        if (b->isVisible())
+            pulsanti << b->text();
+    QString icona = QStringLiteral("nessuna icona");
+    if (const auto *m = qobject_cast<QMessageBox *>(finestra); m && m->icon() != QMessageBox::NoIcon)
+        icona = QStringLiteral("icona %1").arg(int(m->icon()));
+    return QStringList{QString::fromLatin1(finestra->metaObject()->className()), finestra->windowTitle(),
+                       pulsanti.join(u','), icona}
+        .join(u'|');
+}
+
+// A main window asked to close while a request of it goes on (as while it prints) refuses in one
+// box in every program: the message window with its "&Ok" and no icon, under the program's title.
+// The text is the window's: the summary settlement words it its own way.
+TEST_F(FinestreVere, LaChiusuraRifiutataHaUnaSolaScatola)
+{
+    const QString rifiuto = QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma");
+    const struct {
+        const char *nome;
+        const char *keySec;
+        QString testo;
+    } finestre[] = {
+        {"FrmStaRegIva", "REGIVA", rifiuto},
+        {"FrmStaGioBol", "GIOBOL", rifiuto},
+        {"FrmRegIvaMargine", "REGMARG", rifiuto},
+        {"frmChiuIva", "CHIUIVA", rifiuto},
+        {"FrmChiRiep", "CHIRIEP",
+         QStringLiteral("Stampa ancora attiva, non è possibile uscire dal programma")},
+        {"frmStaIvaCassa", "IVACASSA", rifiuto},
+    };
+    const QString scatola =
+        QStringLiteral("frmMsgCom|%1|&Ok|nessuna icona").arg(QGuiApplication::applicationDisplayName());
+    for (const auto &c : finestre) {
+        SCOPED_TRACE(c.nome);
+        QPointer<FinestraPrincipale> f = Apri(QString::fromUtf8(c.nome), QString::fromUtf8(c.keySec));
+        ASSERT_FALSE(f.isNull());
+        PilotaModali pilota;
+        QString vista;
+        // Answered as its user answers it: its first button.
+        pilota.Premi(QString(), [&vista](QWidget *w) {
+            vista = Scatola(w);
+            if (auto *b = w->findChild<QAbstractButton *>())
+                b->click();
+        });
+        {
+            const FinestraPrincipale::RichiestaInCorso corsa(*f);
+            EXPECT_FALSE(f->close());
+        }
+        EXPECT_EQ(pilota.InAttesa(), 0);
+        EXPECT_EQ(pilota.Testi(), QStringList{c.testo});
+        EXPECT_EQ(vista, scatola);
+        ASSERT_FALSE(f.isNull());
+        EXPECT_TRUE(Forms::Caricata(f));
     }
 }
 

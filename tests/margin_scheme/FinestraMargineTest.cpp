@@ -383,16 +383,17 @@ TEST(FinestraMargine, StampaInCorsoSuUnAltroTerminale)
         PilotaModali pilota;
         pilota.Premi(QStringLiteral("Ok"));
         QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
-        EXPECT_EQ(pilota.Testi().value(1),
-                  QStringLiteral(
-                      "La stampa definitiva del registro BU è in corso sul terminale T9.\r\nAttenderne la "
-                      "fine prima di stampare o recuperare il registro."));
+        EXPECT_EQ(
+            pilota.Testi().value(1),
+            QStringLiteral(
+                "La stampa definitiva del registro BU è in corso sul terminale \"T9\".\r\nAttenderne la "
+                "fine prima di stampare o recuperare il registro."));
         EXPECT_TRUE(f->Recupero().isNull());
         Selezioni(f, QStringLiteral("V"), 1, QStringLiteral("BU"));
         pilota.Premi(QStringLiteral("Ok"));
         Premi(f, QStringLiteral("ComStampa"));
         ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
-        EXPECT_TRUE(pilota.Testi().last().contains(QStringLiteral("è in corso sul terminale T9")));
+        EXPECT_TRUE(pilota.Testi().last().contains(QStringLiteral("è in corso sul terminale \"T9\"")));
         EXPECT_TRUE(f->AltDat().isNull());
         delete f;
     }
@@ -439,9 +440,9 @@ TEST(FinestraMargine, PrimaPaginaDelLibroEFinestraCheAttende)
 
     // Neither window goes away while the loop waits, and each says why.
     const qsizetype testi = pilota.Testi().size();
-    pilota.Premi(QStringLiteral("OK"));
+    pilota.Premi(QStringLiteral("Ok"));
     altDat->close();
-    pilota.Premi(QStringLiteral("OK"));
+    pilota.Premi(QStringLiteral("Ok"));
     f->close();
     ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
     const QString rifiuto = QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma");

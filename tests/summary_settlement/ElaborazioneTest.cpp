@@ -258,7 +258,7 @@ TEST_P(Riepilogo, AltroTerminaleInCorso)
     EXPECT_FALSE(Elabora(AziendaRiep::Mese(2023, 2)));
     EXPECT_EQ(az->messaggi,
               QStringList{QStringLiteral("La chiusura riepilogativa della comunicazione 1 dell'anno "
-                                         "2023 è in corso sul terminale T2.\r\n"
+                                         "2023 è in corso sul terminale \"T2\".\r\n"
                                          "Attenderne la fine prima di rielaborarla.")});
     EXPECT_EQ(az->Righe(2023), prima);
     // January's rows exist: whether to reprint or recompute them is asked only under the lock.
@@ -267,7 +267,7 @@ TEST_P(Riepilogo, AltroTerminaleInCorso)
     EXPECT_EQ(az->domande, QStringList());
     EXPECT_EQ(az->messaggi,
               QStringList{QStringLiteral("La chiusura riepilogativa della comunicazione 1 dell'anno "
-                                         "2023 è in corso sul terminale T2.\r\n"
+                                         "2023 è in corso sul terminale \"T2\".\r\n"
                                          "Attenderne la fine prima di rielaborarla.")});
     EXPECT_EQ(az->Righe(2023), prima);
     // Another communication is free.

@@ -418,7 +418,7 @@ TEST_F(FinestraRiep, AltroTerminale)
     Richiedi(f, 2, {QStringLiteral("Ok")});
     EXPECT_EQ(m_testi,
               QStringList{QStringLiteral("La chiusura riepilogativa della comunicazione 1 dell'anno 2024 "
-                                         "è in corso sul terminale T2.\r\n"
+                                         "è in corso sul terminale \"T2\".\r\n"
                                          "Attenderne la fine prima di rielaborarla.")});
     EXPECT_EQ(az->Moduli(2024, 1), QStringLiteral("1"));
     EXPECT_FALSE(f->ElabInCorso());
@@ -456,7 +456,9 @@ TEST_F(FinestraRiep, DittaInScritturaDaUnAltroTerminale)
 }
 
 // While the window computes (here: its question is on screen) it refuses to close and its
-// buttons are off; afterwards they are back and it closes.
+// buttons are off; afterwards they are back and it closes. The refusal goes to the message window,
+// which shows one message at a time: the question on screen stays the one the user answers. (The
+// refusal in the preview, where nothing else is asked, is said: StampaAVideo.)
 TEST_F(FinestraRiep, NonSiChiudeMentreLavora)
 {
     QPointer<FrmChiRiep> f = Apri();
@@ -465,24 +467,19 @@ TEST_F(FinestraRiep, NonSiChiudeMentreLavora)
     bool inCorso = false;
     bool pulsanteAttivo = true;
     bool apertaDopoChiusura = false;
-    QStringList rifiuto;
     PilotaModali pilota;
     pilota.Premi(QStringLiteral("Ri&stampare"), [&](QWidget *) {
         inCorso = f->ElabInCorso();
         pulsanteAttivo = f->findChild<QPushButton *>(QStringLiteral("ComStampa"))->isEnabled();
-        PilotaModali secondo;
-        secondo.Premi(QStringLiteral("OK"));
         f->close();
         apertaDopoChiusura = f && Forms::Caricata(f);
-        rifiuto = secondo.Testi();
     });
     Premi(f, "ComStampa");
     EXPECT_EQ(pilota.InAttesa(), 0);
+    EXPECT_EQ(pilota.Testi().size(), 1) << pilota.Testi().join(u'|').toStdString();
     EXPECT_TRUE(inCorso);
     EXPECT_FALSE(pulsanteAttivo);
     EXPECT_TRUE(apertaDopoChiusura);
-    EXPECT_EQ(rifiuto,
-              QStringList{QStringLiteral("Stampa ancora attiva, non è possibile uscire dal programma")});
     EXPECT_FALSE(f->ElabInCorso());
     EXPECT_TRUE(f->findChild<QPushButton *>(QStringLiteral("ComStampa"))->isEnabled());
 
@@ -522,7 +519,7 @@ TEST_F(FinestraRiep, StampaAVideo)
     ASSERT_NE(f, nullptr);
     f->Txt(20)->setText(QStringLiteral("1"));
     PilotaModali pilota;
-    pilota.Premi(QStringLiteral("OK"));
+    pilota.Premi(QStringLiteral("Ok"));
     int fase = 0;
     bool apertaMentreStampa = false;
     QTimer passo;

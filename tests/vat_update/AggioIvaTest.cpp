@@ -796,7 +796,7 @@ TEST_P(AggioIvaDb, AggiornamentoRealeESimulazioneNonSiSovrappongono)
          "C'è un'elaborazione che legge i progressivi IVA (chiusura IVA, simulazione o situazione IVA per"
          " cassa) in corso sul terminale \"T2\": riprovare quando sarà terminata"},
         {"simulazione durante un aggiornamento reale", 3, false,
-         "C'è un aggiornamento IVA in corso sul terminale T2: riprovare quando sarà terminato"},
+         "C'è un aggiornamento IVA in corso sul terminale \"T2\": riprovare quando sarà terminato"},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);

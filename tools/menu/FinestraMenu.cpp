@@ -414,10 +414,11 @@ void FinestraMenu::RispostaFine(quint32 idCliente, bool ok, const QString &rispo
     }
     const QStringList finestre = FinestreDi(idCliente);
     QString motivo = risposta;
+    const bool dialogo = Uguali(risposta, "Maschera Modal");
     if (Uguali(risposta, "No Chiudi"))
         motivo +=
             QStringLiteral(": una sua finestra non si chiude, per esempio perché una stampa è in corso");
-    else if (Uguali(risposta, "Maschera Modal"))
+    else if (dialogo)
         motivo += QStringLiteral(": ha una finestra di dialogo aperta");
     m_inChiusura = false;
     m_senzaRisposta = false;
@@ -429,6 +430,9 @@ void FinestraMenu::RispostaFine(quint32 idCliente, bool ok, const QString &rispo
                        "Chiudere il menu quando avrà finito.")
             .arg(finestre.isEmpty() ? QStringLiteral("collegato") : finestre.join(QStringLiteral(", ")),
                  motivo));
+    // A program with a dialog up keeps it in front, with the keyboard: its user answers there.
+    if (dialogo)
+        return;
     showNormal();
     raise();
 }

@@ -24,7 +24,8 @@ class QPushButton;
 // and their requests to show the menu or to start another program of the suite answered.
 // The programs it starts are not its children: they outlive it. Closing the window asks each
 // program to end ("fine") and closes once all have ended; a program that refuses (a print
-// running) keeps the menu open, with its answer shown. Programs that have not ended after a few
+// running) keeps the menu open, with its answer shown, and the menu comes forward unless the
+// program has a dialog open, which keeps its place in front. Programs that have not ended after a few
 // seconds are named: one still asking its user (a message of its own waiting for an answer, so
 // that "fine" is answered once the user has answered) is told apart by its answer to "esiste",
 // and the menu waits for it; those that do not answer at all (stopped, hung) may be left running

@@ -495,9 +495,8 @@ void frmStaIvaCassa::ComStampa_Click()
     // The twins are company-wide: one live simulation at a time, on any terminal.
     BloccoLibro blocco(*m_ctx.db, m_ctx.conn, AggioIva::ChiaveBloccoGemelle(), m_ctx.terminale);
     if (blocco.Esito() == BloccoLibro::Stato::Occupato) {
-        Msg(QStringLiteral("C'è un'altra elaborazione in corso") +
-                (blocco.Detentore().isEmpty() ? QString()
-                                              : QStringLiteral(" sul terminale ") + blocco.Detentore()) +
+        Msg(QStringLiteral("C'è un'altra elaborazione in corso ") +
+                BloccoLibro::SulTerminale(blocco.Detentore()) +
                 QStringLiteral(": riprovare quando sarà terminata"),
             Titolo);
         return;
@@ -544,11 +543,6 @@ void frmStaIvaCassa::ComStampa_Click()
     }
     Ripulisci();
     Blocca(false);
-}
-
-void frmStaIvaCassa::MostraStampaAttiva()
-{
-    FunVarie::MsgBox(TestoStampaAttiva());
 }
 
 void frmStaIvaCassa::Blocca(bool blocca)

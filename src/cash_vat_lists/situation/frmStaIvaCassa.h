@@ -75,8 +75,6 @@ public:
 protected:
     // Refused while the print button's work runs.
     void Form_Unload(bool &annulla) override;
-    // In a plain message box.
-    void MostraStampaAttiva() override;
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:

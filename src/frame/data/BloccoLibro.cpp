@@ -194,6 +194,12 @@ QString BloccoLibro::ChiaveLibroIva(int anno, const QString &tipoReg, const QStr
     return Chiave({QStringLiteral("LibriIva"), QString::number(anno), tipoReg.trimmed(), pref.trimmed()});
 }
 
+QString BloccoLibro::SulTerminale(const QString &detentore)
+{
+    return detentore.trimmed().isEmpty() ? QStringLiteral("su un altro terminale")
+                                         : QStringLiteral("sul terminale \"") + detentore + u'"';
+}
+
 BloccoLibro::BloccoLibro(DbConnessioni &db, const QString &conn, const QString &libro,
                          const QString &terminale, Uso uso)
     : BloccoLibro(db, conn, libro, terminale, uso, Modo::Presa)

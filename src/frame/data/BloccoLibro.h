@@ -59,6 +59,9 @@ public:
     static QString Chiave(const QStringList &parti);
     // A book of LibriIva (ordinary VAT registers and margin-scheme registers share the table).
     static QString ChiaveLibroIva(int anno, const QString &tipoReg, const QString &pref);
+    // The holder as every refusal names it: sul terminale "T2", its name quoted as it is held, or
+    // su un altro terminale when no name is known.
+    static QString SulTerminale(const QString &detentore);
 
     // Tries once to take the book's lock, without waiting.
     BloccoLibro(DbConnessioni &db, const QString &conn, const QString &libro, const QString &terminale,

@@ -85,6 +85,7 @@ void FinestraBase::closeEvent(QCloseEvent *e)
     // An unload that waits (a print to the screen until its preview closes) may see the program's
     // end unload the window again meanwhile: it stays an object until this event is over.
     const Forms::Trattieni trattieni(this);
+    const Forms::InScarico scarico(this);
     bool annulla = false;
     Form_Unload(annulla);
     if (annulla) {

@@ -48,7 +48,9 @@ public:
     bool Scaricata() const { return m_scaricata; }
 
 protected:
-    // Runs when the window is asked to unload; set annulla to keep it loaded.
+    // Runs when the window is asked to unload; set annulla to keep it loaded. A window whose unload
+    // waits (in an event loop of its own) is asked again when the program's end unloads it
+    // meanwhile: such a window answers that second call (Forms::InScarico).
     virtual void Form_Unload(bool &annulla);
 
     void closeEvent(QCloseEvent *e) final;

@@ -1,5 +1,7 @@
 #include "Forms.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -26,6 +28,13 @@ QSet<const QWidget *> &daEliminare()
 {
     static QSet<const QWidget *> d;
     return d;
+}
+
+// The windows whose close event is running, with how many times each.
+QHash<const QWidget *, int> &inScarico()
+{
+    static QHash<const QWidget *, int> s;
+    return s;
 }
 } // namespace
 
@@ -70,7 +79,15 @@ bool Scarica(QWidget *finestra)
     if (!Caricata(finestra))
         return true;
     QPointer<QWidget> guardia(finestra);
-    if (!finestra->close())
+    bool chiusa = false;
+    if (inScarico().value(finestra) > 0) {
+        QCloseEvent evento;
+        QCoreApplication::sendEvent(finestra, &evento);
+        chiusa = evento.isAccepted();
+    } else {
+        chiusa = finestra->close();
+    }
+    if (!chiusa)
         return !guardia || !Caricata(finestra);
     if (guardia && Caricata(finestra)) {
         Rimuovi(finestra);
@@ -107,6 +124,18 @@ Trattieni::~Trattieni()
     // A window deleted meanwhile by other means has nothing left to delete.
     if (daEliminare().remove(m_chiave) && m_finestra)
         m_finestra->deleteLater();
+}
+
+InScarico::InScarico(QWidget *finestra) : m_finestra(finestra)
+{
+    if (m_finestra)
+        ++inScarico()[m_finestra];
+}
+
+InScarico::~InScarico()
+{
+    if (m_finestra && --inScarico()[m_finestra] <= 0)
+        inScarico().remove(m_finestra);
 }
 
 bool Trattieni::Scaricata() const

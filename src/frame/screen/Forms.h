@@ -18,7 +18,8 @@ QWidget *Finestra(int indice);
 void Registra(QWidget *finestra);
 void Rimuovi(QWidget *finestra);
 bool Caricata(const QWidget *finestra);
-// Unloads the window: its close event runs and may refuse. True when it is no longer loaded.
+// Unloads the window: its close event runs and may refuse, also when the window's own unload is
+// under way (InScarico). True when it is no longer loaded.
 bool Scarica(QWidget *finestra);
 // Deletes an unloaded window once control is back in the event loop or, while a handler of it
 // holds it (Trattieni), once the last holder lets it go.
@@ -48,6 +49,22 @@ private:
     QPointer<QWidget> m_finestra;
     QString m_nome;
     bool m_caricata;
+};
+
+// Held by a window's close event while its unload runs. An unload may wait in an event loop of its
+// own (the settlement's other data print and wait on the preview), and QWidget::close answers at
+// once that a window already closing has closed, without asking it: Scarica asks such a window by
+// a close event of its own, so that the program's end meanwhile meets its refusal.
+class InScarico
+{
+public:
+    explicit InScarico(QWidget *finestra);
+    ~InScarico();
+    InScarico(const InScarico &) = delete;
+    InScarico &operator=(const InScarico &) = delete;
+
+private:
+    const QWidget *m_finestra;
 };
 
 } // namespace Forms

@@ -55,10 +55,8 @@ QString ChiaveBlocco(qint16 anno)
 
 QString MsgInCorso(qint16 anno, const QString &detentore)
 {
-    return QStringLiteral("La stampa definitiva del giornale dell'anno %1 è in corso sul terminale %2:"
-                          " riprovare al suo termine.")
-        .arg(anno)
-        .arg(detentore.isEmpty() ? QStringLiteral("(sconosciuto)") : detentore);
+    return QStringLiteral("La stampa definitiva del giornale dell'anno %1 è in corso ").arg(anno) +
+           BloccoLibro::SulTerminale(detentore) + QStringLiteral(": riprovare al suo termine.");
 }
 
 QString MsgSenzaTerminale()

@@ -42,7 +42,8 @@ bool LeggiEsercizio(const ContestoGioBolla &ctx, qint16 anno, Esercizio &eserciz
 std::unique_ptr<BloccoLibro> PrendiBlocco(const ContestoGioBolla &ctx, qint16 anno, const QString &terminale,
                                           QString *messaggio);
 QString ChiaveBlocco(qint16 anno);
-// "La stampa definitiva del giornale ... è in corso sul terminale ...".
+// "La stampa definitiva del giornale dell'anno ... è in corso " and the holder, as
+// BloccoLibro::SulTerminale names it.
 QString MsgInCorso(qint16 anno, const QString &detentore);
 // A final print or reprint asks for this terminal's code: the phase and scratch rows are kept
 // per terminal, and code-less terminals would share one. The registers' refusal text.

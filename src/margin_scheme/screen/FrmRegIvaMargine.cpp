@@ -106,11 +106,6 @@ void FrmRegIvaMargine::Form_Unload(bool &annulla)
     ScaricaRegistro(annulla);
 }
 
-void FrmRegIvaMargine::MostraStampaAttiva()
-{
-    FunVarie::MsgBox(TestoStampaAttiva());
-}
-
 void FrmRegIvaMargine::PassaA()
 {
     if (ggMenuClient)
@@ -125,8 +120,9 @@ void FrmRegIvaMargine::ErroreCaricamento(const QString &testo)
 
 QString FrmRegIvaMargine::TestoStampaInterrotta() const
 {
-    return QStringLiteral("Una stampa definitiva dei registri IVA beni usati risulta interrotta: occorre completarla "
-                          "prima di lanciare una nuova stampa.");
+    return QStringLiteral(
+        "Una stampa definitiva dei registri IVA beni usati risulta interrotta: occorre completarla "
+        "prima di lanciare una nuova stampa.");
 }
 
 QString FrmRegIvaMargine::TestoSenzaMovimenti() const

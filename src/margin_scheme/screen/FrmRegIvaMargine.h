@@ -47,8 +47,6 @@ public:
 protected:
     // Refused while a print of the window or its loop over the books runs.
     void Form_Unload(bool &annulla) override;
-    // In a plain message box.
-    void MostraStampaAttiva() override;
     // Choosing an option already chosen runs its handler again.
     bool RipeteSceltaFatta() const override { return true; }
     int TipiRegistro() const override { return 2; }

@@ -80,12 +80,6 @@ QString StampataNonMemorizzata(const ChiuIva::PeriodoLiquidazione &p, const QStr
                           "la chiusura IVA del periodo in Stampa effettiva (esecuzione).");
 }
 
-QString InCorsoSu(const QString &terminale)
-{
-    return terminale.trimmed().isEmpty() ? QStringLiteral("su un altro terminale")
-                                         : QStringLiteral("sul terminale ") + terminale.trimmed();
-}
-
 } // namespace
 
 bool frmChiuIva::Cassa() const
@@ -441,7 +435,7 @@ bool frmChiuIva::BloccaLiquidazione()
         m_ctx.terminale);
     if (blocco->Esito() == BloccoLibro::Stato::Occupato) {
         Msg(QStringLiteral("La chiusura IVA dell'anno %1 dell'attività %2 è in corso ").arg(anno, attivita) +
-            InCorsoSu(blocco->Detentore()));
+            BloccoLibro::SulTerminale(blocco->Detentore()));
         return false;
     }
     if (!blocco->Preso()) {
@@ -480,7 +474,7 @@ bool frmChiuIva::BloccaRegistro()
         Msg(QStringLiteral("La stampa definitiva del registro %1 dell'anno %2 è in corso ")
                 .arg(m_stato.msPrefUltPag)
                 .arg(anno) +
-            InCorsoSu(blocco->Detentore()) +
+            BloccoLibro::SulTerminale(blocco->Detentore()) +
             QStringLiteral(": attenderne la fine prima di eseguire la chiusura IVA"));
         return false;
     }
@@ -503,7 +497,8 @@ bool frmChiuIva::GemelleLibere()
     auto blocco = std::make_unique<BloccoLibro>(*m_ctx.db, m_ctx.conn, AggioIva::ChiaveBloccoGemelle(),
                                                 m_ctx.terminale);
     if (blocco->Esito() == BloccoLibro::Stato::Occupato) {
-        Msg(QStringLiteral("C'è un'altra elaborazione in corso ") + InCorsoSu(blocco->Detentore()) +
+        Msg(QStringLiteral("C'è un'altra elaborazione in corso ") +
+            BloccoLibro::SulTerminale(blocco->Detentore()) +
             QStringLiteral(": riprovare quando sarà terminata"));
         return false;
     }

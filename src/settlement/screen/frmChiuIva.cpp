@@ -392,13 +392,16 @@ bool frmChiuIva::Carica()
 
 void frmChiuIva::Form_Unload(bool &annulla)
 {
-    // A settlement printed to the preview closes with this window, unless a print still runs.
-    if (oiLoadOk() == 1 && giStaAtt != 1 && m_stato.mbVStampaCaricata) {
+    // A refused close leaves every window as it was: the refusal comes before anything closes.
+    FinestraPrincipale::Form_Unload(annulla);
+    if (annulla)
+        return;
+    // A settlement printed to the preview closes with this window.
+    if (oiLoadOk() == 1 && m_stato.mbVStampaCaricata) {
         if (FrmVStampa *anteprima = FrmVStampa::IstanzaEsistente())
             anteprima->close();
         m_stato.mbVStampaCaricata = false;
     }
-    FinestraPrincipale::Form_Unload(annulla);
 }
 
 bool frmChiuIva::eventFilter(QObject *oggetto, QEvent *evento)

@@ -110,6 +110,9 @@ public:
     // The end of a run, when the other-data window unloads: prints what was confirmed, stores it
     // when the print completed, and gives the window back to the user.
     void DopoStampa();
+    // An end asked while the run goes on, refused in the window's words: the other-data window,
+    // asked first by the program's end, answers so while its unload waits on the run's print.
+    void RifiutaChiusuraInCorsa() { MostraStampaAttiva(); }
     // Hands every parameter of the print to the print class and runs it; after a print to the
     // screen it returns once the preview has been closed.
     EsitoStampa AvviaStampaChiusura();

@@ -370,12 +370,19 @@ void frmChiuIvaAltDat::Form_Load()
     AziendaUtil::FineLoadForm(this);
 }
 
-void frmChiuIvaAltDat::Form_Unload(bool &)
+void frmChiuIvaAltDat::Form_Unload(bool &annulla)
 {
+    // Its unload runs the print and waits on the preview: the program's end meanwhile asks this
+    // window first, and would leave it closed under the run. Refused, and said.
+    if (m_inScarico) {
+        annulla = true;
+        m_chiuIva->RifiutaChiusuraInCorsa();
+        return;
+    }
     m_inScarico = true;
     // The field being edited is left, with its checks.
-    if (auto *annulla = findChild<QPushButton *>(QStringLiteral("ComAnnulla")))
-        annulla->setFocus();
+    if (auto *pulsante = findChild<QPushButton *>(QStringLiteral("ComAnnulla")))
+        pulsante->setFocus();
     QCoreApplication::processEvents();
     mainStLumbra::RichiestaChiusura(0);
     ogChiuIvaDati.reset();

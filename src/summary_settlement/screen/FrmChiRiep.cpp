@@ -256,11 +256,6 @@ void FrmChiRiep::Form_Unload(bool &annulla)
     mgOpzSta.reset();
 }
 
-void FrmChiRiep::MostraStampaAttiva()
-{
-    FunVarie::MsgBox(TestoStampaAttiva());
-}
-
 QString FrmChiRiep::TestoStampaAttiva() const
 {
     return QStringLiteral("Stampa ancora attiva, non è possibile uscire dal programma");

@@ -72,9 +72,8 @@ public:
 protected:
     // Refused while the window computes or prints.
     void Form_Unload(bool &annulla) override;
+    // The refusal in this window's own wording, in the frame's one box.
     QString TestoStampaAttiva() const override;
-    // In a plain message box.
-    void MostraStampaAttiva() override;
 
 private:
     void CreaControlli();

@@ -184,10 +184,9 @@ QList<LibroRegIva> CaricaLibri(const ContestoLibro &ctx, const SelRegIva &sel, c
 
 QString MsgInCorso(const QString &prefisso, const QString &terminale)
 {
-    return QStringLiteral("La stampa definitiva del registro ") + prefisso +
-           (terminale.trimmed().isEmpty() ? QStringLiteral(" è in corso su un altro terminale.")
-                                          : QStringLiteral(" è in corso sul terminale ") + terminale + u'.') +
-           QStringLiteral("\r\nAttenderne la fine prima di stampare o recuperare il registro.");
+    return QStringLiteral("La stampa definitiva del registro ") + prefisso + QStringLiteral(" è in corso ") +
+           BloccoLibro::SulTerminale(terminale) +
+           QStringLiteral(".\r\nAttenderne la fine prima di stampare o recuperare il registro.");
 }
 
 QString ChiaveLibro(const SelRegIva &sel, const QString &prefisso)

@@ -76,15 +76,11 @@ void FrmStaRegIva::Form_Unload(bool &annulla)
     ScaricaRegistro(annulla);
 }
 
-void FrmStaRegIva::MostraStampaAttiva()
-{
-    Msg(TestoStampaAttiva());
-}
-
 void FrmStaRegIva::PassaA()
 {
     if (ggMenuClient)
-        ggMenuClient->RegistraFinestra(QStringLiteral("Stampa Registri IVA"), QStringLiteral("frmStaRegIva"), osKeySec());
+        ggMenuClient->RegistraFinestra(QStringLiteral("Stampa Registri IVA"), QStringLiteral("frmStaRegIva"),
+                                       osKeySec());
 }
 
 void FrmStaRegIva::ErroreCaricamento(const QString &testo)
@@ -94,8 +90,9 @@ void FrmStaRegIva::ErroreCaricamento(const QString &testo)
 
 QString FrmStaRegIva::TestoStampaInterrotta() const
 {
-    return QStringLiteral("Una stampa definitiva dei registri IVA risulta interrotta: occorre completarla prima di"
-                          " lanciare una nuova stampa.");
+    return QStringLiteral(
+        "Una stampa definitiva dei registri IVA risulta interrotta: occorre completarla prima di"
+        " lanciare una nuova stampa.");
 }
 
 QString FrmStaRegIva::TestoSenzaMovimenti() const

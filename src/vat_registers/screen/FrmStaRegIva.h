@@ -48,8 +48,6 @@ public:
 protected:
     // Refused while a print of this window or its loop over the books runs.
     void Form_Unload(bool &annulla) override;
-    // In the window's message, with its title.
-    void MostraStampaAttiva() override;
     int TipiRegistro() const override { return 3; }
     bool RegistriMargine() const override { return false; }
     QList<LibroRegIva> LibriConMovimenti() override { return RegIva::CaricaPrefissi(m_ctx, m_sel); }

@@ -522,7 +522,7 @@ TEST_F(FinestraSituazione, BloccataDuranteLaSimulazione)
         const int prima = motore->chiamate.size();
         f->ComStampa_Click();
         EXPECT_EQ(motore->chiamate.size(), prima);
-        pilota.Premi("OK");
+        pilota.Premi("Ok");
         EXPECT_FALSE(f->close());
         EXPECT_FALSE(f->findChild<QPushButton *>("ComChiudi")->isEnabled());
     };
@@ -607,7 +607,8 @@ TEST_F(FinestraSituazione, ConLeGemelleBloccateRifiuta)
     Premi("ComStampa");
     EXPECT_EQ(
         pilota.Testi(),
-        QStringList{"C'è un'altra elaborazione in corso sul terminale T9: riprovare quando sarà terminata"});
+        QStringList{
+            "C'è un'altra elaborazione in corso sul terminale \"T9\": riprovare quando sarà terminata"});
     EXPECT_TRUE(motore->chiamate.isEmpty());
     EXPECT_EQ(az->Conta("MovPnCassaTesApp"), 1);
     EXPECT_FALSE(Stampato());
@@ -652,9 +653,9 @@ TEST_P(SituazioneEAggiornamento, RifiutataDuranteUnAggiornamentoReale)
     const auto prima = az->az.Fotografia();
     pilota.Premi("Ok");
     Premi("ComStampa");
-    EXPECT_EQ(
-        pilota.Testi(),
-        QStringList{"C'è un aggiornamento IVA in corso sul terminale T2: riprovare quando sarà terminato"});
+    EXPECT_EQ(pilota.Testi(),
+              QStringList{
+                  "C'è un aggiornamento IVA in corso sul terminale \"T2\": riprovare quando sarà terminato"});
     EXPECT_TRUE(motore->chiamate.isEmpty());
     EXPECT_FALSE(Stampato());
     EXPECT_EQ(az->az.Fotografia(), prima);
@@ -894,7 +895,7 @@ TEST_F(FinestraSituazione, ChiusuraRifiutataFinchéLAnteprimaÈAperta)
     bool inLavoro = false;
     OsservaAnteprima utente([&](FrmVStampa *) {
         inLavoro = f->InLavoro();
-        pilota.Premi("OK");
+        pilota.Premi("Ok");
         EXPECT_FALSE(f->close());
     });
     Premi("cmdStaVid");

@@ -20,6 +20,21 @@
 namespace
 {
 
+// The holder as every refusal names it: its name quoted as it is held, or another terminal when
+// no name is known.
+TEST(BloccoLibro, SulTerminale)
+{
+    const std::pair<const char *, const char *> casi[] = {
+        {"T2", "sul terminale \"T2\""},
+        {"T2 ", "sul terminale \"T2 \""},
+        {"", "su un altro terminale"},
+        {"  ", "su un altro terminale"},
+    };
+    for (const auto &[detentore, atteso] : casi)
+        EXPECT_EQ(BloccoLibro::SulTerminale(QString::fromUtf8(detentore)), QString::fromUtf8(atteso))
+            << detentore;
+}
+
 // While it lives the folder is read-only to this thread, as to a user without the write
 // permission: its permissions say so and, when the tests run as root, the thread puts aside the
 // capability that lets root write over them.

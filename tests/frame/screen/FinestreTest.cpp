@@ -227,26 +227,43 @@ TEST_F(Finestre, UnaFinestraPuoRifiutareDiScaricarsi)
 
 // A window whose unload waits in an event loop of its own (the settlement's other-data window prints
 // on closing and waits on the preview) and that the program's end unloads meanwhile, the deferred
-// deletions running in the wait: it stays an object until its close is over, then goes.
+// deletions running in the wait: the end asks the window again (QWidget::close alone would not, the
+// window being already closing), and the window answers. Accepted, it is unloaded at once and stays
+// an object until its close is over, then goes; refused, it stays loaded until its own close ends.
 TEST_F(Finestre, UnoScaricoCheAttendeTieneLaFinestraFinoAllaFine)
 {
-    QPointer<FinestraProva> f = new FinestraProva;
-    bool vivaDopoLAttesa = false;
-    f->scaricando = [&] {
-        QEventLoop attesa;
-        QTimer::singleShot(0, &attesa, [&] {
-            Forms::Scarica(f);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            attesa.quit();
-        });
-        attesa.exec();
-        vivaDopoLAttesa = !f.isNull();
-    };
-    EXPECT_TRUE(f->close());
-    EXPECT_TRUE(vivaDopoLAttesa);
-    EXPECT_FALSE(Forms::Caricata(f));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(f.isNull());
+    for (const bool rifiuta : {false, true}) {
+        SCOPED_TRACE(rifiuta ? "rifiuta" : "accetta");
+        QPointer<FinestraProva> f = new FinestraProva;
+        int richieste = 0;
+        bool scaricataDallaFine = false;
+        bool caricataDopoLaFine = false;
+        bool vivaDopoLAttesa = false;
+        f->scaricando = [&] {
+            // Asked again by the end while the first unload waits: it answers as rifiuta says.
+            if (++richieste > 1)
+                return;
+            QEventLoop attesa;
+            QTimer::singleShot(0, &attesa, [&] {
+                f->rifiuta = rifiuta;
+                scaricataDallaFine = Forms::Scarica(f);
+                caricataDopoLaFine = Forms::Caricata(f);
+                f->rifiuta = false;
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                attesa.quit();
+            });
+            attesa.exec();
+            vivaDopoLAttesa = !f.isNull();
+        };
+        EXPECT_TRUE(f->close());
+        EXPECT_EQ(richieste, 2);
+        EXPECT_EQ(scaricataDallaFine, !rifiuta);
+        EXPECT_EQ(caricataDopoLaFine, rifiuta);
+        EXPECT_TRUE(vivaDopoLAttesa);
+        EXPECT_FALSE(Forms::Caricata(f));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(f.isNull());
+    }
 }
 
 // The wait on a preview holds the window whose handler waits: unloaded meanwhile, it stays an

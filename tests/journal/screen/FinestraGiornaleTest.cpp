@@ -406,7 +406,9 @@ TEST(FinestraGiornale, GiornaleInUsoSuAltroTerminale)
     pilota.Premi(QStringLiteral("Ok"));
     Premi(f, QStringLiteral("ComStampa"));
     EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
-    EXPECT_EQ(pilota.Testi().last(), GioBolla::MsgInCorso(2023, QStringLiteral("T9")));
+    EXPECT_EQ(pilota.Testi().last(),
+              QStringLiteral("La stampa definitiva del giornale dell'anno 2023 è in corso "
+                             "sul terminale \"T9\": riprovare al suo termine."));
     EXPECT_EQ(az.Fasi(), QString());
     delete f;
 }

@@ -1004,6 +1004,61 @@ TEST_F(MenuEProgrammaSullaDemo, LaDomandaDelProgrammaRestaDavanti)
         << Stato().toStdString();
 }
 
+// The menu closed while the journal's print to the printer shows its end message: the program
+// answers that a dialog is open ("Maschera Modal"), and the menu, which stays open saying so, does
+// not come over that message: the message is still the window in front and the keyboard still
+// types into it, so that Enter answers what the user sees. On a real X display, as above.
+TEST_F(MenuEProgramma, IlDialogoDelProgrammaRestaDavanti)
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        GTEST_SKIP()
+            << "the programs' windows stack only on an X display: ctest runs this test under xvfb-run";
+    SchermoX schermo;
+    ASSERT_TRUE(schermo.Collegato());
+    const qint64 pid = AvviaGiornale();
+    const auto fineStampa = [](const QString &testo) {
+        return testo.startsWith(QStringLiteral("La stampa è stata inviata alla stampante"));
+    };
+    m_pilota.ImpostaScelta([fineStampa](const PilotaProgramma::Finestra &f) {
+        return fineStampa(f.testo) ? PilotaProgramma::Aspetta : int(f.pulsanti.size()) - 1;
+    });
+    m_pilota.Clic(QStringLiteral("Txt(20)"), QStringLiteral("01/01/2024"));
+    m_pilota.Clic(QStringLiteral("Txt(30)"), QStringLiteral("31/12/2024"));
+    m_pilota.Clic(QStringLiteral("OptOrdinamento(0)"));
+    m_pilota.Clic(QStringLiteral("ComStampa"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return std::ranges::any_of(m_pilota.Testi(), fineStampa); }, kAttesaMassimaMs))
+        << Messaggi().toStdString();
+    const PilotaProgramma::Finestra messaggio = m_pilota.Finestre().last();
+    ASSERT_TRUE(fineStampa(messaggio.testo)) << messaggio.testo.toStdString();
+
+    m_finestra->close();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Stato().startsWith(QStringLiteral("Il menu resta aperto")); },
+                                kAttesaMassimaMs))
+        << Stato().toStdString() << Messaggi().toStdString();
+    EXPECT_EQ(Stato(),
+              QStringLiteral("Il menu resta aperto: il programma Stampa Giornale Bollato (frmStaGioBol) "
+                             "non si è chiuso (Maschera Modal: ha una finestra di dialogo aperta). "
+                             "Chiudere il menu quando avrà finito."));
+    EXPECT_TRUE(m_finestra->isVisible());
+    // On screen a title may carry the program's name after it.
+    const QStringList pila = schermo.Pila();
+    EXPECT_TRUE(!pila.isEmpty() && pila.last().startsWith(messaggio.titolo))
+        << "in front: " << pila.value(pila.size() - 1).toStdString()
+        << "; the message: " << messaggio.titolo.toStdString()
+        << "; the stack: " << pila.join(u'|').toStdString();
+    EXPECT_TRUE(schermo.Fuoco().startsWith(messaggio.titolo)) << schermo.Fuoco().toStdString();
+
+    // The user answers the message, then closes the menu again: the program ends by itself.
+    m_pilota.ImpostaScelta([](const PilotaProgramma::Finestra &f) { return int(f.pulsanti.size()) - 1; });
+    m_pilota.RispondiAspettate();
+    EXPECT_TRUE(m_pilota.AttendiQuiete()) << m_pilota.Errori().join(u'|').toStdString();
+    m_finestra->close();
+    FinitoDaSe(pid);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, kAttesaMassimaMs))
+        << Stato().toStdString();
+}
+
 // Another terminal writes the company file when the journal's final print would write it: the
 // program says that the company is in use in the words of the opening, alone (no error number, no
 // error line of its own), and writes nothing; the program goes on.

@@ -571,7 +571,7 @@ protected:
 };
 
 const QString InCorsoSuT1 =
-    QStringLiteral("La stampa definitiva del registro V è in corso sul terminale T1.");
+    QStringLiteral("La stampa definitiva del registro V è in corso sul terminale \"T1\".");
 
 } // namespace
 

@@ -285,7 +285,7 @@ TEST(ProtocolloRegIva, StampaFermaSeIlLibroDellePagineEInUso)
     const QString selezioni = az.Libri();
     EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), QStringLiteral("v2")), 1);
     EXPECT_TRUE(az.messaggi.join(u'\n').contains(
-        QStringLiteral("La stampa definitiva del registro v2 è in corso sul terminale T2.")));
+        QStringLiteral("La stampa definitiva del registro v2 è in corso sul terminale \"T2\".")));
     EXPECT_TRUE(az.stampati.isEmpty());
     EXPECT_EQ(az.Libri(), selezioni);
     altro.Rilascia();

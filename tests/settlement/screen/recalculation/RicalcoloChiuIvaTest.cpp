@@ -351,7 +351,8 @@ TEST_P(Ricalcolo, RichiesteRifiutatePrimaDiScrivere)
                  QStringLiteral("T9"));
              ASSERT_TRUE(altrui->Preso());
          },
-         QStringLiteral("La chiusura IVA dell'anno 2024 dell'attività 01 è in corso sul terminale T9"), 0},
+         QStringLiteral("La chiusura IVA dell'anno 2024 dell'attività 01 è in corso sul terminale \"T9\""),
+         0},
         {"aggiornamento_iva_in_corso_altrove", "3",
          [this, &altrui] {
              altrui = std::make_unique<BloccoLibro>(az->db, az->conn, AggioIva::ChiaveBloccoAggiornamento(),
@@ -359,7 +360,7 @@ TEST_P(Ricalcolo, RichiesteRifiutatePrimaDiScrivere)
              ASSERT_TRUE(altrui->Preso());
          },
          QStringLiteral(
-             "C'è un aggiornamento IVA in corso sul terminale T9: riprovare quando sarà terminato"),
+             "C'è un aggiornamento IVA in corso sul terminale \"T9\": riprovare quando sarà terminato"),
          0},
         {"attivita_74ter_non_riepilogativa", "3",
          [this] {

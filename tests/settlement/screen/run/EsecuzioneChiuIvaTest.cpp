@@ -9,12 +9,15 @@
 #include "BloccoLibro.h"
 #include "DbConnessioni.h"
 #include "EsecuzioneProva.h"
+#include "Forms.h"
+#include "FrmVStampa.h"
 #include "Globali.h"
 #include "IvaPerCassa.h"
 #include "OpzioniDemo.h"
 #include "OsservaAnteprima.h"
 #include "StChiuIvaSta.h"
 #include "frmChiuIvaAltDat.h"
+#include "mainStLumbraChiusura.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -2751,6 +2754,89 @@ TEST_F(EsecuzioneChiuIva, ProvaAVideoMemorizzaAllaChiusuraDellAnteprima)
     EXPECT_EQ(RigheGemelle(az), 0);
 }
 
+// The end asked while a run's settlement shows in its preview, by the program's end (the menu's
+// "fine") or by the window's own "&Chiudi": refused before anything closes, with the refusal said
+// once; the preview and the other-data window stay as they were. The user then leaves the preview
+// and the run ends as it would have: the period stored, the twins empty, the locks free.
+struct CasoFineInAnteprima {
+    const char *nome;
+    bool definitiva;
+    bool dalMenu; // the program's end, else the window's own close
+};
+
+class FineInAnteprima : public EsecuzioneChiuIva, public ::testing::WithParamInterface<CasoFineInAnteprima>
+{
+};
+
+TEST_P(FineInAnteprima, RifiutataSenzaChiudereNulla)
+{
+    const CasoFineInAnteprima c = GetParam();
+    if (c.definitiva) {
+        SenzaIvaPerCassa(az);
+        ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")),
+                  QString());
+    }
+    Apri();
+    if (c.definitiva) {
+        Elab(1);
+        // "Si sta eseguendo a video una stampa definitiva": confirmed.
+        pilota.Premi(QStringLiteral("Ok"));
+    }
+    pilota.Premi(QStringLiteral("Ok"));
+    Premi(f, QStringLiteral("cmdStaVid"));
+    ASSERT_TRUE(Attendi([&] { return !f->ogChiuIvaAltDat.isNull() && pilota.InAttesa() == 0; }))
+        << UltimoTesto().toStdString();
+    QPointer<frmChiuIvaAltDat> altri = f->ogChiuIvaAltDat;
+    const int prima = int(pilota.Testi().size());
+    bool rifiutata = false;
+    bool anteprimaAperta = false;
+    bool altriAperti = false;
+    bool finestraAperta = false;
+    QStringList detto;
+    OsservaAnteprima anteprima([&](FrmVStampa *v) {
+        const QPointer<FrmVStampa> vista(v);
+        pilota.Premi(QStringLiteral("Ok"));
+        if (c.dalMenu)
+            rifiutata = !mainStLumbra::ChiudiForms();
+        else
+            rifiutata = !f->close();
+        QCoreApplication::processEvents();
+        anteprimaAperta = vista && vista->isVisible();
+        altriAperti = altri && altri->isVisible() && Forms::Caricata(altri);
+        finestraAperta = f && f->isVisible() && Forms::Caricata(f);
+        detto = pilota.Testi().mid(prima);
+    });
+    Premi(altri, QStringLiteral("ComConfermi"));
+    ASSERT_TRUE(Attendi([&] { return altri.isNull() && (f.isNull() || f->oiInDett == -1); }))
+        << pilota.Testi().join(u'|').toStdString();
+    EXPECT_TRUE(anteprima.Lasciata());
+    EXPECT_TRUE(rifiutata);
+    EXPECT_EQ(detto,
+              QStringList{QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma")});
+    EXPECT_TRUE(anteprimaAperta);
+    EXPECT_TRUE(altriAperti);
+    EXPECT_TRUE(finestraAperta);
+    ASSERT_FALSE(f.isNull());
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = '01' AND Periodo = 1"))
+                  .toString()
+                  .toInt(),
+              1);
+    if (c.definitiva) {
+        EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("LabUltPerElab"))->text(), QStringLiteral("1"));
+    }
+    EXPECT_EQ(RigheGemelle(az), 0);
+    EXPECT_TRUE(BlocchiLiberi(az));
+}
+
+INSTANTIATE_TEST_SUITE_P(Corse, FineInAnteprima,
+                         ::testing::Values(CasoFineInAnteprima{"ProvaFineDelProgramma", false, true},
+                                           CasoFineInAnteprima{"ProvaChiusuraDellaFinestra", false, false},
+                                           CasoFineInAnteprima{"DefinitivaFineDelProgramma", true, true},
+                                           CasoFineInAnteprima{"DefinitivaChiusuraDellaFinestra", true,
+                                                               false}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
 // A print that fails stores nothing: the period stays open and the page is proposed again.
 TEST_F(EsecuzioneChiuIva, StampaFallitaNonMemorizza)
 {
@@ -2867,7 +2953,7 @@ TEST_F(EsecuzioneChiuIva, CorsaVivaAltroveRifiutata)
         EXPECT_EQ(
             UltimoTesto(),
             QStringLiteral(
-                "C'è un'altra elaborazione in corso sul terminale T9: riprovare quando sarà terminata"));
+                "C'è un'altra elaborazione in corso sul terminale \"T9\": riprovare quando sarà terminata"));
     }
     {
         BloccoLibro altrove(az.db, az.conn, ChiaveLiquidazione(2024, "01"), QStringLiteral("T9"));
@@ -2875,16 +2961,17 @@ TEST_F(EsecuzioneChiuIva, CorsaVivaAltroveRifiutata)
         Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
         EXPECT_EQ(UltimoTesto(),
                   QStringLiteral("La chiusura IVA dell'anno 2024 dell'attività 01 è in corso sul "
-                                 "terminale T9"));
+                                 "terminale \"T9\""));
     }
     {
         // A real VAT update.
         BloccoLibro altrove(az.db, az.conn, AggioIva::ChiaveBloccoAggiornamento(), QStringLiteral("T9"));
         ASSERT_TRUE(altrove.Preso());
         Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
-        EXPECT_EQ(UltimoTesto(),
-                  QStringLiteral("C'è un aggiornamento IVA in corso sul terminale T9: riprovare quando sarà"
-                                 " terminato"));
+        EXPECT_EQ(
+            UltimoTesto(),
+            QStringLiteral("C'è un aggiornamento IVA in corso sul terminale \"T9\": riprovare quando sarà"
+                           " terminato"));
     }
     EXPECT_FALSE(pilota.Testi().join(u'|').contains(QStringLiteral("confermi sua interruzione")));
     EXPECT_EQ(RigheGemelle(az), 0);

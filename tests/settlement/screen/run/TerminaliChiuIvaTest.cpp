@@ -214,9 +214,10 @@ TEST_P(ChiusuraEAggiornamento, ProvaEDefinitivaDuranteUnAggiornamentoReale)
         f->findChild<QRadioButton *>(QStringLiteral("OptTipoElab(%1)").arg(elab))->click();
         ASSERT_EQ(f->Txt(30)->text(), QStringLiteral("1"));
         Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
-        EXPECT_EQ(pilota.Testi().last(),
-                  QStringLiteral("C'è un aggiornamento IVA in corso sul terminale T2: riprovare quando sarà"
-                                 " terminato"));
+        EXPECT_EQ(
+            pilota.Testi().last(),
+            QStringLiteral("C'è un aggiornamento IVA in corso sul terminale \"T2\": riprovare quando sarà"
+                           " terminato"));
         EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
         EXPECT_EQ(Firma(*az), firma);
         EXPECT_EQ(RigheGemelle(*az), 0);
@@ -250,8 +251,9 @@ TEST_P(DueTerminali, UnaSolaChiusuraDelPeriodo)
     f->findChild<QRadioButton *>(QStringLiteral("OptTipoElab(1)"))->click();
     ASSERT_EQ(f->Txt(30)->text(), QStringLiteral("1"));
     Stampa();
-    EXPECT_EQ(pilota.Testi().last(),
-              QStringLiteral("La chiusura IVA dell'anno 2024 dell'attività 01 è in corso sul terminale T2"));
+    EXPECT_EQ(
+        pilota.Testi().last(),
+        QStringLiteral("La chiusura IVA dell'anno 2024 dell'attività 01 è in corso sul terminale \"T2\""));
     EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
     EXPECT_EQ(Intero("SELECT COUNT(*) AS v FROM IvaDichPeriod"), 0);
 
