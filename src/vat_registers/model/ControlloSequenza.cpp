@@ -22,9 +22,12 @@ struct ErroreControllo : std::runtime_error {
 QString Passo(const ContestoLibro &ctx, const SelRegIva &sel, bool separate, bool note, bool regimeMargine)
 {
     QList<Variant> parametri{Variant(QStringLiteral("S")), Variant(sel.gsTipoRegistro)};
+    // The entries not yet on the final register, their state read as the decision reads it: ' S' is
+    // printed.
     QString sql = QStringLiteral("SELECT MovPnTes.PreProt, MovPnTes.NumProt, MovPnTes.DataProt"
                                  " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-                                 " WHERE (MovPnTes.StatoIva <> ? OR ") +
+                                 " WHERE (") +
+                  DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) + QStringLiteral(" <> ? OR ") +
                   DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
                   QStringLiteral(" = '')"
                                  " AND Causali.TipoReg = ?");

@@ -21,6 +21,14 @@ namespace
 
 const QString Titolo = QStringLiteral("Registri IVA");
 
+// An entry's VAT state as the decision reads it (DestinazioneIva::Aggiornata): ' A' and 'a' are "A".
+// Every step selects and moves the entries by it, so that each takes exactly the entries the
+// decision reads in that state, and writes the plain letter.
+QString StatoIva()
+{
+    return DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva"));
+}
+
 // The ordinary books: those not kept under the margin scheme, with their carriers flag.
 RegIva::LetturaLibri Ordinari()
 {
@@ -50,7 +58,8 @@ int ScriviFase(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase)
 int AggiornaStatoIva(const ContestoLibro &ctx, const SelRegIva &sel, const QString &stato, int modo)
 {
     QList<Variant> parametri{Variant(stato), Variant(QString::fromLatin1(modo == 0 ? "A" : "E"))};
-    const QString sql = QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE MovPnTes.StatoIva = ? AND ") +
+    const QString sql = QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE ") + StatoIva() +
+                        QStringLiteral(" = ? AND ") +
                         FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri);
     const auto esito = ctx.Db().Esegui(ctx.Conn(), sql, parametri);
     if (!esito.ok()) {
@@ -141,9 +150,9 @@ QList<LibroRegIva> CaricaLibri(const ContestoLibro &ctx, const SelRegIva &sel, c
                   QStringLiteral(" WHERE ");
     // A final print takes only VAT-updated entries; a preliminary one those not yet updated too.
     sql += sel.giTipoStaReg == 0
-               ? QStringLiteral("(MovPnTes.StatoIva = ? OR ") +
+               ? QStringLiteral("(") + StatoIva() + QStringLiteral(" = ? OR ") +
                      DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) + QStringLiteral(" = '')")
-               : QStringLiteral("MovPnTes.StatoIva = ?");
+               : StatoIva() + QStringLiteral(" = ?");
     parametri << Variant(QStringLiteral("A"));
     sql += QStringLiteral(" AND LibriIva.Anno = ? AND LibriIva.TipoReg = ?") + lettura.condLibro +
            QStringLiteral(" AND Causali.TipoReg = ?");
@@ -262,9 +271,9 @@ bool DocumentiSenzaData(const ContestoLibro &ctx, const SelRegIva &sel, const QS
                        " WHERE ") +
         ctx.Db().DataONull(ctx.Conn(), data) + QStringLiteral(" IS NULL AND ");
     sql += sel.giTipoStaReg == 1
-               ? QStringLiteral("MovPnTes.StatoIva = ?")
+               ? StatoIva() + QStringLiteral(" = ?")
                : QStringLiteral("(") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-                     QStringLiteral(" = '' OR MovPnTes.StatoIva = ?)");
+                     QStringLiteral(" = '' OR ") + StatoIva() + QStringLiteral(" = ?)");
     parametri << Variant(QStringLiteral("A"));
     if (annoLibro) {
         sql += QStringLiteral(" AND ") + FiltroRegistro::Libro(sel, parametri) +

@@ -1079,6 +1079,198 @@ INSTANTIATE_TEST_SUITE_P(Casi, ChiaviDelRegistro,
                                                                                           : "");
                          });
 
+// The final print of the sales book "V" with the VAT state of its document V/5 (Reg.Nr. 50) written
+// with a blank or in lower case, as an import or a repair may leave it. The VAT update and the
+// settlement read ' A' as updated; the print marked, printed and declared only a plain 'A', so that it
+// completed with 20 of the book's 21 documents, left V/5 in ' A' and moved the book's counters past it,
+// with no word: the document was settled and on no final register. A state now reads as the decision
+// reads it: the book prints whole and V/5 is declared as plain 'S'; a state that is none of the known
+// ones ('A' and a tab) is named and nothing is written; a document without a date is named whatever
+// the blanks around its state. The recovery of an interrupted print takes a mark left as 'E ' or 'e'
+// the same way.
+struct CasoStatoRegistro {
+    const char *nome;
+    const char *stato;  // V/5's state: before the print, or over its mark 'E' after an interrupted one
+    const char *altro;  // more of V/5 damaged ("SET" items), or empty
+    bool recupero;      // the print was interrupted and the next opening recovers it
+    const char *motivo; // what the print says after "Registri IVA: " (%1 the registration's number);
+                        // empty: the book printed whole
+};
+
+void PrintTo(const CasoStatoRegistro &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+namespace
+{
+
+const CasoStatoRegistro CasiStatoRegistro[] = {
+    {"SpazioPrima", " A", "", false, ""},
+    {"SpazioDopo", "A ", "", false, ""},
+    {"Minuscolo", "a", "", false, ""},
+    {"MinuscoloTraSpazi", " a ", "", false, ""},
+    {"Tabulazione", "A\t", "", false,
+     "Stampa definitiva del registro V non eseguita: questi documenti del registro resterebbero fuori dalla"
+     " stampa:\r\nReg.Nr. %1 Anno 2024, protocollo V/5: lo stato IVA 'A\t' non è uno di quelli previsti"
+     " (nessuno, 'A', 'E', 'S')\r\nCorreggerli e ripetere la stampa."},
+    {"SpazioPrimaSenzaDataDiRegistrazione", " A", "DataReg = NULL", false,
+     "Stampa definitiva del registro V non eseguita: questi documenti sono senza data di registrazione e"
+     " resterebbero fuori dal registro:\r\nReg.Nr. %1 Anno 2024, protocollo V/5\r\nIndicarne la data di"
+     " registrazione e ripetere la stampa."},
+    {"SpazioDopoSenzaDataDiProtocollo", "A ", "DataProt = NULL", false,
+     "Stampa definitiva del registro V non eseguita: questi documenti sono senza data di protocollo:\r\n"
+     "Reg.Nr. %1 Anno 2024, protocollo V/5\r\nIndicarne la data di protocollo e ripetere la stampa."},
+    {"RecuperoMarcaConSpazioDopo", "E ", "", true, ""},
+    {"RecuperoMarcaConSpazioPrima", " E", "", true, ""},
+    {"RecuperoMarcaMinuscola", "e", "", true, ""},
+};
+
+class StatiDelRegistro : public ::testing::TestWithParam<std::tuple<CasoStatoRegistro, MotoreAzienda>>
+{
+protected:
+    void SetUp() override
+    {
+        if (std::get<1>(GetParam()) == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+        az = std::make_unique<AziendaRegIva>(std::get<1>(GetParam()));
+    }
+
+    std::unique_ptr<AziendaRegIva> az;
+};
+
+// The text of an uninterrupted final print of the sales book "V" through the window.
+QString StampaAttesa(MotoreAzienda motore)
+{
+    static QHash<int, QString> testi;
+    if (!testi.contains(int(motore))) {
+        AziendaRegIva az(motore);
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(az, pilota);
+        Definitiva(f, QStringLiteral("V"));
+        StampaTutti(f);
+        QFile file(f->ogOpzSta->osFisFileName);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        testi.insert(int(motore), QString::fromLatin1(file.readAll()));
+        delete f;
+    }
+    return testi.value(int(motore));
+}
+
+} // namespace
+
+TEST_P(StatiDelRegistro, NominatiOStampatiInteri)
+{
+    const CasoStatoRegistro &c = std::get<0>(GetParam());
+    const MotoreAzienda motore = std::get<1>(GetParam());
+    const QString doc5 = QStringLiteral(" WHERE PreProt = 'V' AND NumProt = 5");
+    const QString numero5 = az->Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + doc5);
+    ASSERT_EQ(numero5, QStringLiteral("50"));
+    const QString stato = QString::fromLatin1(c.stato);
+    const auto guasta = [&] {
+        az->Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = ?") +
+                       (*c.altro ? QStringLiteral(", ") + QLatin1String(c.altro) : QString()) + doc5,
+                   {Variant(stato)});
+        ASSERT_EQ(az->Valore(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + doc5), stato);
+    };
+    if (c.recupero) {
+        {
+            PilotaModali pilota;
+            QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+            Definitiva(f, QStringLiteral("V"));
+            f->ogLancio = [] { return EsitoStampa::Interrotta; };
+            StampaTutti(f);
+            delete f;
+        }
+        ASSERT_EQ(az->Fasi(), QStringLiteral("T1 2"));
+        ASSERT_EQ(az->Valore(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + doc5),
+                  QStringLiteral("E"));
+        ASSERT_NO_FATAL_FAILURE(guasta());
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull(); }));
+        QPointer<frmStaRegIvaRecupero> rec = f->Recupero();
+        rec->Txt(50)->setText(QStringLiteral("1"));
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az->errori, QStringList());
+        EXPECT_EQ(az->Valore(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + doc5),
+                  QStringLiteral("S"));
+        EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), LibriAttesi(motore));
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T1 0"));
+        QFile file(az->cartella.filePath(QStringLiteral("finestra.txt")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromLatin1(file.readAll()), StampaAttesa(motore));
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(guasta());
+    const QString libri = az->Stati() + az->Contatori();
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+    Definitiva(f, QStringLiteral("V"));
+    StampaTutti(f);
+    EXPECT_EQ(az->errori, QStringList());
+    if (!*c.motivo) {
+        EXPECT_EQ(az->messaggi,
+                  QStringList{QStringLiteral("Registri IVA: La stampa è stata salvata nel file:\r\n"
+                                             "Registro V Registro delle fatture emesse: ") +
+                              f->ogOpzSta->osFisFileName});
+        // Declared as the plain letter, whatever it was written as.
+        EXPECT_EQ(az->Valore(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + doc5),
+                  QStringLiteral("S"));
+        EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), LibriAttesi(motore));
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T1 0"));
+        QFile file(f->ogOpzSta->osFisFileName);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromLatin1(file.readAll()), StampaAttesa(motore));
+    } else {
+        EXPECT_EQ(az->messaggi,
+                  QStringList{QStringLiteral("Registri IVA: ") + QString::fromUtf8(c.motivo).arg(numero5)});
+        EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+        EXPECT_EQ(az->Valore(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + doc5), stato);
+        EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+    }
+    delete f;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, StatiDelRegistro,
+                         ::testing::Combine(::testing::ValuesIn(CasiStatoRegistro),
+                                            ::testing::Values(MotoreAzienda::SQLite,
+                                                              MotoreAzienda::PostgreSQL)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).nome) +
+                                    (std::get<1>(info.param) == MotoreAzienda::PostgreSQL ? "PostgreSQL"
+                                                                                          : "");
+                         });
+
+// A request for every sales book: a book whose documents all carry a state written with a blank (an
+// import's) is among the books to print, as the decision reads them updated; it was left out, with
+// no word, and its documents settled and on no final register.
+TEST_P(SuOgniBackend, LibroConGliStatiScrittiConUnoSpazioEProposto)
+{
+    az->Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = ' A' WHERE PreProt = 'V2' AND StatoIva = 'A'"));
+    const qint64 documenti = az->Conta(
+        QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'V2' AND StatoIva = ' A'"));
+    ASSERT_EQ(documenti, 22);
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+    Definitiva(f, QString());
+    StampaTutti(f);
+    QStringList prefissi;
+    for (const LibroRegIva &l : f->Libri())
+        prefissi << l.prefisso;
+    EXPECT_EQ(prefissi.join(u','), QStringLiteral("V,V2,VI"));
+    EXPECT_EQ(az->errori, QStringList());
+    EXPECT_EQ(az->Valore(QStringLiteral("SELECT DISTINCT StatoIva AS v FROM MovPnTes WHERE PreProt = 'V2'"
+                                        " AND NumProt IS NOT NULL")),
+              QStringLiteral("S"));
+    EXPECT_EQ(
+        az->Valore(QStringLiteral("SELECT UltDocStam AS v FROM LibriIva WHERE Anno = 2024 AND TipoReg = 'V'"
+                                  " AND Pref = 'V2'")),
+        QStringLiteral("22"));
+    delete f;
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, SuOgniBackend,
                          ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
                          [](const auto &info) {
