@@ -65,20 +65,24 @@ QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliqu
         sql += QStringLiteral(" AND MovPnTes.PreProt = ?");
         parametri << Variant(r.prefisso);
     }
+    // The states as the decision and the register's final print read them: ' A' is "A".
+    const QString stato = DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva"));
     switch (r.filtroStato) {
     case RichiestaMargine::FiltroNonStampate:
         sql += QStringLiteral(" AND (") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-               QStringLiteral(" = '' OR MovPnTes.StatoIva = ?)");
+               QStringLiteral(" = '' OR ") + stato + QStringLiteral(" = ?)");
         parametri << Variant(QStringLiteral("A"));
         break;
     case RichiestaMargine::FiltroTutte:
         break;
     case RichiestaMargine::FiltroAggiornateOStampate:
-        sql += QStringLiteral(" AND (MovPnTes.StatoIva = ? OR MovPnTes.StatoIva = ?)");
+        sql +=
+            QStringLiteral(" AND (") + stato + QStringLiteral(" = ? OR ") + stato + QStringLiteral(" = ?)");
         parametri << Variant(QStringLiteral("A")) << Variant(QStringLiteral("S"));
         break;
     default:
-        sql += QStringLiteral(" AND (MovPnTes.StatoIva = ? OR MovPnTes.StatoIva = ?)");
+        sql +=
+            QStringLiteral(" AND (") + stato + QStringLiteral(" = ? OR ") + stato + QStringLiteral(" = ?)");
         parametri << Variant(QStringLiteral("S")) << Variant(QStringLiteral("E"));
         break;
     }

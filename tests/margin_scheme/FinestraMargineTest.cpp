@@ -282,6 +282,173 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoSenzaData{"NullPostgreSQL", MotoreAzienda::PostgreSQL, "NULL"}),
     [](const auto &info) { return std::string(info.param.nome); });
 
+// The final print of the used-goods sales book "BU" with the VAT state of its sale BU/2 written with a
+// blank or in lower case, as an import may leave it: the print marked, printed and declared only a
+// plain 'A', so that it completed without the sale, its margin figures without its value, and moved the
+// book's counters past it, with no word, while the settlement counted it. A state now reads as the
+// decision reads it: the book prints whole, the sale declared as plain 'S'; one that is no known
+// state ('A' and a tab) is named and nothing is written. The register's margin counts the purchases
+// already on the final register ('S ' from an import included), and the recovery of an interrupted
+// print takes a mark left as 'E ' as the decision reads it.
+struct CasoStatoMargine {
+    const char *nome;
+    MotoreAzienda motore;
+    const char *tipoReg; // the book of the document damaged: its protocol 2
+    const char *stato;   // its state: before the sales print, or over its mark after an interrupted one
+    bool acquistiPrima;  // the purchases book printed final before the sales book
+    bool recupero;       // the sales print was interrupted and the next opening recovers it
+    bool nominata;       // the sales print names the document and writes nothing
+};
+
+void PrintTo(const CasoStatoMargine &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class StatiDelMargine : public ::testing::TestWithParam<CasoStatoMargine>
+{
+};
+
+namespace
+{
+
+// The books and the text of uninterrupted final prints through the window: of the sales book "BU",
+// after the purchases book when asked.
+struct Attesi {
+    QString libri, testo;
+};
+
+Attesi StampeAttese(MotoreAzienda motore, bool acquistiPrima)
+{
+    static QHash<int, Attesi> attesi;
+    const int chiave = int(motore) * 2 + (acquistiPrima ? 1 : 0);
+    if (!attesi.contains(chiave)) {
+        DemoMargine az(motore);
+        PilotaModali pilota;
+        QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
+        for (const char *tipo : {"A", "V"}) {
+            if (*tipo == 'A' && !acquistiPrima)
+                continue;
+            Selezioni(f, QString::fromLatin1(tipo), 1, QStringLiteral("BU"));
+            StampaTutti(f);
+        }
+        EXPECT_EQ(az.errori, QStringList());
+        attesi.insert(chiave, {az.Libri(), Stampato(f)});
+        delete f;
+    }
+    return attesi.value(chiave);
+}
+
+} // namespace
+
+TEST_P(StatiDelMargine, NominatiOStampatiInteri)
+{
+    const CasoStatoMargine &c = GetParam();
+    if (c.motore == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
+        GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    const Attesi attesi = StampeAttese(c.motore, c.acquistiPrima);
+    DemoMargine az(c.motore);
+    const QString documento = QStringLiteral(
+        " WHERE Anno = 2024 AND NumReg = (SELECT MIN(t.NumReg) FROM MovPnTes t JOIN Causali c"
+        " ON c.Causale = t.Causale WHERE t.PreProt = 'BU' AND c.TipoReg = ? AND t.NumProt = 2)");
+    const QList<Variant> tipo{Variant(QString::fromLatin1(c.tipoReg))};
+    const QString numero =
+        az.AziendaRegIva::Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + documento, tipo);
+    ASSERT_FALSE(numero.isEmpty());
+    const QString stato = QString::fromLatin1(c.stato);
+    const auto statoDocumento = [&] {
+        return az.AziendaRegIva::Valore(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + documento,
+                                        tipo);
+    };
+    const auto guasta = [&] {
+        az.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = ?") + documento,
+                  QList<Variant>{Variant(stato)} + tipo);
+        ASSERT_EQ(statoDocumento(), stato);
+    };
+    {
+        PilotaModali pilota;
+        QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
+        if (c.acquistiPrima) {
+            Selezioni(f, QStringLiteral("A"), 1, QStringLiteral("BU"));
+            StampaTutti(f);
+        }
+        if (c.recupero) {
+            Selezioni(f, QStringLiteral("V"), 1, QStringLiteral("BU"));
+            // Its output cannot be written: the print fails, its marks stay for the recovery.
+            f->ogOpzSta->osFisFileName = az.cartella.filePath(QStringLiteral("manca/finestra.txt"));
+            StampaTutti(f);
+            ASSERT_EQ(az.Fasi(), QStringLiteral("T1 2"));
+            ASSERT_EQ(statoDocumento(), QStringLiteral("E"));
+        }
+        delete f;
+    }
+    ASSERT_NO_FATAL_FAILURE(guasta());
+    if (c.recupero) {
+        ASSERT_TRUE(Recupera(az, T1));
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_EQ(statoDocumento(), QStringLiteral("S"));
+        EXPECT_EQ(az.Libri(), attesi.libri);
+        QFile file(az.cartella.filePath(QStringLiteral("finestra.txt")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromLatin1(file.readAll()), attesi.testo);
+        return;
+    }
+    const QString libri = az.Stati() + az.Contatori();
+    az.messaggi.clear();
+    PilotaModali pilota;
+    QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
+    Selezioni(f, QStringLiteral("V"), 1, QStringLiteral("BU"));
+    StampaTutti(f);
+    EXPECT_EQ(az.errori, QStringList());
+    if (c.nominata) {
+        EXPECT_EQ(az.messaggi,
+                  QStringList{
+                      QStringLiteral("Registri IVA: Stampa definitiva del registro BU non eseguita: questi"
+                                     " documenti del registro resterebbero fuori dalla stampa:\r\nReg.Nr. %1"
+                                     " Anno 2024, protocollo BU/2: lo stato IVA '%2' non è uno di quelli"
+                                     " previsti (nessuno, 'A', 'E', 'S')\r\nCorreggerli e ripetere la"
+                                     " stampa.")
+                          .arg(numero, stato)});
+        EXPECT_EQ(az.Stati() + az.Contatori(), libri);
+        EXPECT_EQ(statoDocumento(), stato);
+        EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+    } else {
+        if (*c.tipoReg == 'V') {
+            EXPECT_EQ(statoDocumento(), QStringLiteral("S"));
+        } else {
+            // A purchase is not the sales print's to write: its state stays as stored.
+            EXPECT_EQ(statoDocumento(), stato);
+            az.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = 'S'") + documento, tipo);
+        }
+        EXPECT_EQ(az.Libri(), attesi.libri);
+        EXPECT_EQ(Stampato(f), attesi.testo);
+    }
+    delete f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, StatiDelMargine,
+    ::testing::Values(
+        CasoStatoMargine{"VenditaSpazioPrima", MotoreAzienda::SQLite, "V", " A", false, false, false},
+        CasoStatoMargine{"VenditaSpazioDopo", MotoreAzienda::SQLite, "V", "A ", false, false, false},
+        CasoStatoMargine{"VenditaMinuscola", MotoreAzienda::SQLite, "V", "a", false, false, false},
+        CasoStatoMargine{"VenditaTabulazione", MotoreAzienda::SQLite, "V", "A\t", false, false, true},
+        CasoStatoMargine{"AcquistoStampatoConSpazio", MotoreAzienda::SQLite, "A", "S ", true, false, false},
+        CasoStatoMargine{"RecuperoMarcaConSpazio", MotoreAzienda::SQLite, "V", "E ", false, true, false},
+        CasoStatoMargine{"VenditaSpazioPrimaPostgreSQL", MotoreAzienda::PostgreSQL, "V", " A", false, false,
+                         false},
+        CasoStatoMargine{"VenditaSpazioDopoPostgreSQL", MotoreAzienda::PostgreSQL, "V", "A ", false, false,
+                         false},
+        CasoStatoMargine{"VenditaMinuscolaPostgreSQL", MotoreAzienda::PostgreSQL, "V", "a", false, false,
+                         false},
+        CasoStatoMargine{"VenditaTabulazionePostgreSQL", MotoreAzienda::PostgreSQL, "V", "A\t", false, false,
+                         true},
+        CasoStatoMargine{"AcquistoStampatoConSpazioPostgreSQL", MotoreAzienda::PostgreSQL, "A", "S ", true,
+                         false, false},
+        CasoStatoMargine{"RecuperoMarcaConSpazioPostgreSQL", MotoreAzienda::PostgreSQL, "V", "E ", false,
+                         true, false}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
 // "Colonne:" fewer than the register's line: the final print of the sales book is refused before
 // any page and leaves the books as they were (entries, counters, this terminal's phase 0); the next
 // opening offers no recovery.
