@@ -20,11 +20,17 @@ Valuta Quota(Valuta importo, qint64 percCentesimi)
         .per(qint64(100));
 }
 
+// The causal's flags as the VAT update's decision reads flags: ' N' is "N".
+QString MargNormExp()
+{
+    return DbDialetto::Indicatore(QStringLiteral("Causali.MargNormExp"));
+}
+
 // A margin-scheme line counts only under a normal ("N") or export ("E") causal.
 QString SommaPerTipo(const QString &colonna, const QString &alias)
 {
-    return QStringLiteral("SUM(CASE WHEN Causali.MargNormExp = ? THEN MovPnIva.%1 ELSE 0 END) AS %2")
-        .arg(colonna, alias);
+    return QStringLiteral("SUM(CASE WHEN %1 = ? THEN MovPnIva.%2 ELSE 0 END) AS %3")
+        .arg(MargNormExp(), colonna, alias);
 }
 
 // The four sums of a query: taxable and VAT of the normal lines, then of the export lines.
@@ -54,8 +60,9 @@ QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliqu
     sql += QStringLiteral(" INNER JOIN LibriIva ON MovPnTes.Anno = LibriIva.Anno"
                           " AND Causali.TipoReg = LibriIva.TipoReg AND ") +
            DbDialetto::ChiaviUguali(QStringLiteral("MovPnTes.PreProt"), QStringLiteral("LibriIva.Pref")) +
-           QStringLiteral(" WHERE Causali.TipoReg = ? AND Causali.RegimeMargine = ?"
-                          " AND (Causali.MargNormExp = ? OR Causali.MargNormExp = ?) AND ") +
+           QStringLiteral(" WHERE Causali.TipoReg = ? AND ") +
+           DbDialetto::Indicatore(QStringLiteral("Causali.RegimeMargine")) + QStringLiteral(" = ? AND (") +
+           MargNormExp() + QStringLiteral(" = ? OR ") + MargNormExp() + QStringLiteral(" = ?) AND ") +
            r.db->IntervalloDate(r.conn, QStringLiteral("MovPnTes.DataReg"), true, true) +
            QStringLiteral(" AND LibriIva.Attivita = ?");
     parametri << Variant(tipoReg) << Variant(QStringLiteral("S")) << Variant(QStringLiteral("N"))
@@ -65,20 +72,24 @@ QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliqu
         sql += QStringLiteral(" AND MovPnTes.PreProt = ?");
         parametri << Variant(r.prefisso);
     }
+    // The states as the decision and the register's final print read them: ' A' is "A".
+    const QString stato = DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva"));
     switch (r.filtroStato) {
     case RichiestaMargine::FiltroNonStampate:
         sql += QStringLiteral(" AND (") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-               QStringLiteral(" = '' OR MovPnTes.StatoIva = ?)");
+               QStringLiteral(" = '' OR ") + stato + QStringLiteral(" = ?)");
         parametri << Variant(QStringLiteral("A"));
         break;
     case RichiestaMargine::FiltroTutte:
         break;
     case RichiestaMargine::FiltroAggiornateOStampate:
-        sql += QStringLiteral(" AND (MovPnTes.StatoIva = ? OR MovPnTes.StatoIva = ?)");
+        sql +=
+            QStringLiteral(" AND (") + stato + QStringLiteral(" = ? OR ") + stato + QStringLiteral(" = ?)");
         parametri << Variant(QStringLiteral("A")) << Variant(QStringLiteral("S"));
         break;
     default:
-        sql += QStringLiteral(" AND (MovPnTes.StatoIva = ? OR MovPnTes.StatoIva = ?)");
+        sql +=
+            QStringLiteral(" AND (") + stato + QStringLiteral(" = ? OR ") + stato + QStringLiteral(" = ?)");
         parametri << Variant(QStringLiteral("S")) << Variant(QStringLiteral("E"));
         break;
     }

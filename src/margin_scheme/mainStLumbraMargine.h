@@ -13,7 +13,8 @@ class DbConnessioni;
 // What a computation of the margin-scheme figures reads: the company database and its settings,
 // and the period, entries and books to count.
 struct RichiestaMargine {
-    // Which entries a computation counts, by their MovPnTes.StatoIva.
+    // Which entries a computation counts, by their MovPnTes.StatoIva read as the VAT update's decision
+    // reads it (blanks around it and the case do not count).
     enum FiltroStato : int {
         // Not yet on a final register (Null or "A"): the register's preliminary print.
         FiltroNonStampate = 0,

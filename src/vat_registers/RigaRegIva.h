@@ -7,7 +7,9 @@
 #include <QString>
 
 // One VAT line of a register as the register print reads it: the registration, its causal,
-// its VAT code, the counterpart and the notes and markers worked out for the line.
+// its VAT code, the counterpart and the notes and markers worked out for the line. The stored flags
+// and kinds (IntraCee, TipoCausale, CliForFittizio, TipoIva, EsclBollato, SplitPay) are held as the
+// VAT update's decision reads them: trimmed of blanks, in upper case (DbDialetto::IndicatoreDi).
 struct RigaRegIva {
     QString PreProt; // upper case; empty for receipts without protocol
     qint32 NumProt = 0;

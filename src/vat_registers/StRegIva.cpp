@@ -257,12 +257,13 @@ void StRegIva::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
     psSql += CondizioniRegistro(pgParametri).join(QStringLiteral(" AND "));
 
     // Keys ordered as they compare: a prefix Null and one '' are one book, a day's receipts of one
-    // code one group.
+    // code and one causal kind (read as a flag) one group.
     const QString prefisso = DbDialetto::Chiave(QStringLiteral("MovPnTes.PreProt"));
     if (mbCorrGiorno)
-        psSql += QStringLiteral(" ORDER BY %1,MovPnTes.DataProt,%2,Causali.TipoCausale"
+        psSql += QStringLiteral(" ORDER BY %1,MovPnTes.DataProt,%2,%3"
                                 ",MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva")
-                     .arg(prefisso, DbDialetto::Chiave(QStringLiteral("MovPnIva.Iva")));
+                     .arg(prefisso, DbDialetto::Chiave(QStringLiteral("MovPnIva.Iva")),
+                          DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")));
     else if (Uguale(m_sel.gsTipoRegistro, "C") && m_sel.giConsNumProt == 0)
         psSql += QStringLiteral(" ORDER BY %1,MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg"
                                 ",MovPnIva.RigaIva")
@@ -299,13 +300,12 @@ void StRegIva::Corpo()
             LeggiRiga(m_riga);
             if (prima) {
                 SommaGiorno(m_riga, gruppo);
-            } else if (m_riga.DataProt != gruppo.DataProt ||
-                       m_riga.TipoCausale.compare(gruppo.TipoCausale, Qt::CaseInsensitive) != 0 ||
+            } else if (m_riga.DataProt != gruppo.DataProt || m_riga.TipoCausale != gruppo.TipoCausale ||
                        !DbDialetto::StessaChiave(m_riga.Iva, gruppo.Iva)) {
                 mbNuovoDoc = !mbSegueGiorno;
                 StampaDocumento(gruppo, gruppo);
                 mbSegueGiorno = m_riga.DataProt == gruppo.DataProt &&
-                                m_riga.TipoCausale.compare(gruppo.TipoCausale, Qt::CaseInsensitive) == 0 &&
+                                m_riga.TipoCausale == gruppo.TipoCausale &&
                                 !DbDialetto::StessaChiave(m_riga.Iva, gruppo.Iva);
                 if (Interrotta())
                     return;
@@ -408,8 +408,10 @@ void StRegIva::LeggiTipoContabilita()
         if (h.isEmpty())
             return false;
         *trovato = !rs.Vuoto(h);
+        // The kind as the flags read: ' G' is ordinary accounting, a blank one none.
         if (*trovato)
-            msTipoContabilita = rs.Campo(h, QStringLiteral("TipoContabilita")).toString();
+            msTipoContabilita =
+                DbDialetto::IndicatoreDi(rs.Campo(h, QStringLiteral("TipoContabilita")).toString());
         rs.Chiudi(h);
         return true;
     };
@@ -445,6 +447,9 @@ void StRegIva::LeggiRiga(RigaRegIva &pRiga)
     pRiga = RigaRegIva();
     auto c = [this](ColonnaQuery col) { return mgRighe.Campo(msRighe, m_colonne.at(col)); };
     auto t = [&](ColonnaQuery col) { return c(col).toString(); };
+    // The flags, kinds and the VAT code's kind as the VAT update's decision reads them (trimmed of
+    // blanks, upper case), so that the book places a line where the settlement counts it.
+    auto f = [&](ColonnaQuery col) { return DbDialetto::IndicatoreDi(t(col)); };
     auto d = [&](ColonnaQuery col) { return AData(c(col)); };
     auto v = [&](ColonnaQuery col) { return AValuta(c(col)); };
 
@@ -461,15 +466,15 @@ void StRegIva::LeggiRiga(RigaRegIva &pRiga)
     pRiga.DescrCausale = t(kDescrCausale);
     pRiga.DescrAgg = t(kDescrAgg);
     pRiga.DatiIntraCee = t(kDatiIntraCee);
-    pRiga.IntraCee = t(kIntraCee);
-    pRiga.TipoCausale = t(kTipoCausale);
+    pRiga.IntraCee = f(kIntraCee);
+    pRiga.TipoCausale = f(kTipoCausale);
     pRiga.TipoPartita = t(kTipoPartita);
     pRiga.GruppoPartita = t(kGruppoPartita);
     pRiga.MastroPartita = t(kMastroPartita);
     pRiga.ContoPartita = t(kContoPartita);
     pRiga.PartIva = t(kPartIva);
     pRiga.CodFisc = t(kCodFisc);
-    pRiga.CliForFittizio = t(kCliForFittizio);
+    pRiga.CliForFittizio = f(kCliForFittizio);
     pRiga.Iva = t(kIva);
     pRiga.Aliquota = ADouble(c(kAliquota));
     pRiga.Imponibile = v(kImponibile);
@@ -477,12 +482,12 @@ void StRegIva::LeggiRiga(RigaRegIva &pRiga)
     pRiga.Imposta = v(kImposta);
     pRiga.ImpostaND = v(kImpostaND);
     pRiga.ImpVentilazione = v(kImpVentilazione);
-    pRiga.TipoIva = t(kTipoIva);
-    pRiga.EsclBollato = t(kEsclBollato);
+    pRiga.TipoIva = f(kTipoIva);
+    pRiga.EsclBollato = f(kEsclBollato);
     pRiga.DescrizioneBreve = t(kDescrizioneBreve);
     pRiga.DesIvaLunga = t(kDesIvaLunga);
     pRiga.PercNonDetr = ADouble(c(kPercNonDetr));
-    pRiga.SplitPay = t(kSplitPay);
+    pRiga.SplitPay = f(kSplitPay);
     pRiga.PeriodoIva = AInteger(c(kPeriodoIva));
     pRiga.AnnoIva = AInteger(c(kAnnoIva));
     AnnoDopoNumeroDoc(pRiga.NumDoc, pRiga.DataDoc);
@@ -521,7 +526,7 @@ void StRegIva::LeggiRiga(RigaRegIva &pRiga)
         pRiga.Note = QStringLiteral("per ventilaz.");
     else if (pRiga.TipoIva == u"2" || pRiga.TipoIva == u"3" || pRiga.TipoIva == u"4" || pRiga.TipoIva == u"5")
         pRiga.Note = pRiga.DescrizioneBreve;
-    else if (pRiga.PercNonDetr != 0 && !Uguale(pRiga.EsclBollato, "S"))
+    else if (pRiga.PercNonDetr != 0 && pRiga.EsclBollato != u"S")
         pRiga.Note = QStringLiteral("Indetr. ") + Numero(pRiga.PercNonDetr) + QStringLiteral(" %");
     if (ContabilitaG() && (pRiga.TipoIva == u"0" || pRiga.TipoIva == u"1") && Uguale(msStaAliquota, "S"))
         pRiga.Note = Numero(pRiga.Aliquota) + QStringLiteral("% ") + pRiga.Note;
@@ -544,14 +549,15 @@ void StRegIva::LeggiRiga(RigaRegIva &pRiga)
     if (!Data::EVuota(m_sel.gtDataRegSost))
         pRiga.DataReg = m_sel.gtDataRegSost;
 
-    if (Uguale(pRiga.TipoCausale, "VS") || Uguale(pRiga.TipoCausale, "AS")) {
+    if (pRiga.TipoCausale == u"VS" || pRiga.TipoCausale == u"AS") {
         pRiga.EsigDiff = QStringLiteral("S");
         pRiga.Segno = QStringLiteral("*E.DIFF");
     }
-    if (Uguale(t(kIvaPerCassa), "S")) {
+    // A Null flag is "N"; one that is neither stopped the final print (RegIva::IndicatoriIgnoti).
+    if (f(kIvaPerCassa) == u"S") {
         pRiga.IvaCassa = QStringLiteral("S");
         pRiga.Segno = QStringLiteral("*IVA C.");
     }
-    if (Uguale(pRiga.SplitPay, "S"))
+    if (pRiga.SplitPay == u"S")
         pRiga.Segno = QStringLiteral("*SPLIT");
 }

@@ -61,7 +61,7 @@ void StRegIva::NoteEConto(const RigaRegIva &pPrec)
 
 void StRegIva::StampaIntraCee(const RigaRegIva &pPrec)
 {
-    if (pPrec.IntraCee.compare(S, Qt::CaseInsensitive) != 0 || pPrec.DatiIntraCee.trimmed().isEmpty())
+    if (pPrec.IntraCee != S || pPrec.DatiIntraCee.trimmed().isEmpty())
         return;
     if (Salto())
         return;
@@ -112,8 +112,7 @@ void StRegIva::StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec)
                 CampoTaglioMotore(miColNumRicSdi, D, pRiga.FEidentificativoSdi);
                 mgStampa->osAllin = S;
             }
-            if (!ContabilitaG() && pRiga.CliForFittizio.compare(S, Qt::CaseInsensitive) == 0 &&
-                pRiga.TipoPartita != u"1") {
+            if (!ContabilitaG() && pRiga.CliForFittizio == S && pRiga.TipoPartita != u"1") {
                 mgStampa->NuovaRiga();
                 if (Salto())
                     return;
@@ -214,7 +213,7 @@ void StRegIva::AggiungiRiepilogo(const RigaRegIva &pRiga)
     } else if (pRiga.IvaCassa.compare(S, Qt::CaseInsensitive) == 0) {
         t = &r->odImponibileIvaCassa, tn = &r->odImponibileIvaCassaND;
         v = &r->odImpostaIvaCassa, vn = &r->odImpostaIvaCassaND;
-    } else if (pRiga.SplitPay.compare(S, Qt::CaseInsensitive) == 0) {
+    } else if (pRiga.SplitPay == S) {
         t = &r->odImponibileIvaSplit, tn = &r->odImponibileIvaSplitND;
         v = &r->odImpostaIvaSplit, vn = &r->odImpostaIvaSplitND;
     } else {
@@ -225,7 +224,7 @@ void StRegIva::AggiungiRiepilogo(const RigaRegIva &pRiga)
     *tn += pRiga.ImponibileND;
     *v += pRiga.Imposta - pRiga.ImpostaND;
     *vn += pRiga.ImpostaND;
-    if (pRiga.TipoCausale.compare(QStringLiteral("CV"), Qt::CaseInsensitive) == 0)
+    if (pRiga.TipoCausale == u"CV")
         mdTotVentilare += pRiga.Imponibile;
 }
 

@@ -44,19 +44,21 @@ void StampaRegistroIva::AnnoDopoNumeroDoc(QString &psNumDoc, const QDate &ptData
 QStringList StampaRegistroIva::CondizioniRegistro(QList<Variant> &pgParametri)
 {
     QStringList cond;
+    // The state as the decision and the final print's marking read it: ' E' is "E".
+    const QString stato = DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva"));
     switch (m_sel.giTipoStaReg) {
     case 1:
         // Only this book's entries marked for the final print, never those of other books.
-        cond << QStringLiteral("MovPnTes.StatoIva = ?");
+        cond << stato + QStringLiteral(" = ?");
         pgParametri << Variant(QStringLiteral("E"));
         break;
     case 2:
-        cond << QStringLiteral("MovPnTes.StatoIva = ?");
+        cond << stato + QStringLiteral(" = ?");
         pgParametri << Variant(QStringLiteral("S"));
         break;
     default:
         cond << QStringLiteral("(") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-                    QStringLiteral(" = '' OR MovPnTes.StatoIva = ?)");
+                    QStringLiteral(" = '' OR ") + stato + QStringLiteral(" = ?)");
         pgParametri << Variant(QStringLiteral("A"));
         m_sel.glNumRistampa = 0;
         break;

@@ -269,6 +269,45 @@ TEST_P(Margine, FiltroStatoDelleRegistrazioni)
     }
 }
 
+// A state written with a blank or in lower case, as an import may leave it, reads as the decision
+// reads it ("A", "E", "S" trimmed of blanks, in any case): each filter counts it with its letter. A
+// state that is no known one ("A" and a tab) counts only where every entry does. Each state has its
+// own amount, so the sums tell which were counted.
+TEST_P(Margine, FiltroStatoLeggeGliStatiComeLaDecisione)
+{
+    AziendaMargine &az = Azienda();
+    struct Stato {
+        const char *stato, *vendita, *costo;
+    };
+    const Stato stati[] = {{" A", "100.00", "1.00"},
+                           {"a ", "200.00", "2.00"},
+                           {" e", "400.00", "4.00"},
+                           {"S ", "800.00", "8.00"},
+                           {"A\t", "1600.00", "16.00"}};
+    for (const Stato &s : stati) {
+        const QString stato = QString::fromLatin1(s.stato);
+        az.Vendita(QDate(2024, 1, 10), "VMN", "M22", s.vendita, stato);
+        az.Acquisto(QDate(2024, 1, 10), "AMN", s.costo, stato);
+    }
+    struct Caso {
+        int filtro;
+        const char *vendite, *costi;
+    };
+    const Caso casi[] = {
+        {RichiestaMargine::FiltroNonStampate, "300.00", "3.00"},           // " A" and "a "
+        {RichiestaMargine::FiltroTutte, "3100.00", "31.00"},               // every state, the tab's included
+        {RichiestaMargine::FiltroAggiornateOStampate, "1100.00", "11.00"}, // " A", "a " and "S "
+        {RichiestaMargine::FiltroRegistroDefinitivo, "1200.00", "12.00"},  // " e" and "S "
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.filtro);
+        const FigureMargine f = CalcMarginePeriodo(az.Richiesta(Gen1, Gen31, c.filtro));
+        ASSERT_TRUE(f.osErrore.isEmpty()) << f.osErrore.toStdString();
+        EXPECT_EQ(f.odTotValCessioni, E(c.vendite));
+        EXPECT_EQ(f.odTotGenAcquisti, E(c.costi));
+    }
+}
+
 // The credit carried in: the year's initial credit in the first period, else the cost credit
 // stored for the previous month (monthly payer) or quarter (quarterly payer, "T" in any case).
 TEST_P(Margine, CreditoDelPeriodoPrecedente)

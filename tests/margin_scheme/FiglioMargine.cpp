@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
         std::string riga;
         std::getline(std::cin, riga);
     };
-    const int esito = RegIva::StampaLibro(ctx, sel, az.Lancio(sel), sel.gsPrefCorr);
+    const int esito = RegIva::StampaLibro(ctx, sel, az.Lancio(sel), sel.gsPrefCorr, true);
     for (const QString &m : az.messaggi + az.errori)
         std::printf("messaggio %s\n", m.simplified().toUtf8().constData());
     std::printf("stampati %d\nesito %d\n", int(az.stampati.size()), esito);

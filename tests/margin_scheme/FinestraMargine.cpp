@@ -97,7 +97,7 @@ QString LibriDopoStampaCompleta(MotoreAzienda motore)
     return libri[int(motore)] = [motore] {
         DemoMargine az(motore);
         SelRegIva sel = az.Libro(QStringLiteral("V"), QStringLiteral("BU"), 1);
-        EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr), 0);
+        EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr, true), 0);
         return az.Libri();
     }();
 }

@@ -53,7 +53,7 @@ QString LibriDopoAcquistiEVendite()
     DemoMargine az;
     for (const char *tipo : {"A", "V"}) {
         SelRegIva sel = az.Libro(QString::fromLatin1(tipo), QStringLiteral("BU"), 1);
-        EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr), 0);
+        EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr, true), 0);
     }
     return az.Stati() + QStringLiteral("\n") + az.Contatori();
 }
@@ -281,6 +281,405 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoSenzaData{"DataItalianaSQLite", MotoreAzienda::SQLite, "'15/01/2024'"},
                       CasoSenzaData{"NullPostgreSQL", MotoreAzienda::PostgreSQL, "NULL"}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+// The final print of the used-goods sales book "BU" with the VAT state of its sale BU/2 written with a
+// blank or in lower case, as an import may leave it: the print marked, printed and declared only a
+// plain 'A', so that it completed without the sale, its margin figures without its value, and moved the
+// book's counters past it, with no word, while the settlement counted it. A state now reads as the
+// decision reads it: the book prints whole, the sale declared as plain 'S'; one that is no known
+// state ('A' and a tab) is named and nothing is written. The register's margin counts the purchases
+// already on the final register ('S ' from an import included), and the recovery of an interrupted
+// print takes a mark left as 'E ' as the decision reads it.
+struct CasoStatoMargine {
+    const char *nome;
+    MotoreAzienda motore;
+    const char *tipoReg; // the book of the document damaged: its protocol 2
+    const char *stato;   // its state: before the sales print, or over its mark after an interrupted one
+    bool acquistiPrima;  // the purchases book printed final before the sales book
+    bool recupero;       // the sales print was interrupted and the next opening recovers it
+    bool nominata;       // the sales print names the document and writes nothing
+};
+
+void PrintTo(const CasoStatoMargine &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class StatiDelMargine : public ::testing::TestWithParam<CasoStatoMargine>
+{
+};
+
+namespace
+{
+
+// The books and the text of uninterrupted final prints through the window: of the sales book "BU",
+// after the purchases book when asked.
+struct Attesi {
+    QString libri, testo;
+};
+
+Attesi StampeAttese(MotoreAzienda motore, bool acquistiPrima)
+{
+    static QHash<int, Attesi> attesi;
+    const int chiave = int(motore) * 2 + (acquistiPrima ? 1 : 0);
+    if (!attesi.contains(chiave)) {
+        DemoMargine az(motore);
+        PilotaModali pilota;
+        QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
+        for (const char *tipo : {"A", "V"}) {
+            if (*tipo == 'A' && !acquistiPrima)
+                continue;
+            Selezioni(f, QString::fromLatin1(tipo), 1, QStringLiteral("BU"));
+            StampaTutti(f);
+        }
+        EXPECT_EQ(az.errori, QStringList());
+        attesi.insert(chiave, {az.Libri(), Stampato(f)});
+        delete f;
+    }
+    return attesi.value(chiave);
+}
+
+} // namespace
+
+TEST_P(StatiDelMargine, NominatiOStampatiInteri)
+{
+    const CasoStatoMargine &c = GetParam();
+    if (c.motore == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
+        GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    const Attesi attesi = StampeAttese(c.motore, c.acquistiPrima);
+    DemoMargine az(c.motore);
+    const QString documento = QStringLiteral(
+        " WHERE Anno = 2024 AND NumReg = (SELECT MIN(t.NumReg) FROM MovPnTes t JOIN Causali c"
+        " ON c.Causale = t.Causale WHERE t.PreProt = 'BU' AND c.TipoReg = ? AND t.NumProt = 2)");
+    const QList<Variant> tipo{Variant(QString::fromLatin1(c.tipoReg))};
+    const QString numero =
+        az.AziendaRegIva::Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + documento, tipo);
+    ASSERT_FALSE(numero.isEmpty());
+    const QString stato = QString::fromLatin1(c.stato);
+    const auto statoDocumento = [&] {
+        return az.AziendaRegIva::Valore(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + documento,
+                                        tipo);
+    };
+    const auto guasta = [&] {
+        az.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = ?") + documento,
+                  QList<Variant>{Variant(stato)} + tipo);
+        ASSERT_EQ(statoDocumento(), stato);
+    };
+    {
+        PilotaModali pilota;
+        QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
+        if (c.acquistiPrima) {
+            Selezioni(f, QStringLiteral("A"), 1, QStringLiteral("BU"));
+            StampaTutti(f);
+        }
+        if (c.recupero) {
+            Selezioni(f, QStringLiteral("V"), 1, QStringLiteral("BU"));
+            // Its output cannot be written: the print fails, its marks stay for the recovery.
+            f->ogOpzSta->osFisFileName = az.cartella.filePath(QStringLiteral("manca/finestra.txt"));
+            StampaTutti(f);
+            ASSERT_EQ(az.Fasi(), QStringLiteral("T1 2"));
+            ASSERT_EQ(statoDocumento(), QStringLiteral("E"));
+        }
+        delete f;
+    }
+    ASSERT_NO_FATAL_FAILURE(guasta());
+    if (c.recupero) {
+        ASSERT_TRUE(Recupera(az, T1));
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_EQ(statoDocumento(), QStringLiteral("S"));
+        EXPECT_EQ(az.Libri(), attesi.libri);
+        QFile file(az.cartella.filePath(QStringLiteral("finestra.txt")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromLatin1(file.readAll()), attesi.testo);
+        return;
+    }
+    const QString libri = az.Stati() + az.Contatori();
+    az.messaggi.clear();
+    PilotaModali pilota;
+    QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
+    Selezioni(f, QStringLiteral("V"), 1, QStringLiteral("BU"));
+    StampaTutti(f);
+    EXPECT_EQ(az.errori, QStringList());
+    if (c.nominata) {
+        EXPECT_EQ(az.messaggi,
+                  QStringList{
+                      QStringLiteral("Registri IVA: Stampa definitiva del registro BU non eseguita: questi"
+                                     " documenti del registro resterebbero fuori dalla stampa:\r\nReg.Nr. %1"
+                                     " Anno 2024, protocollo BU/2: lo stato IVA '%2' non è uno di quelli"
+                                     " previsti (nessuno, 'A', 'E', 'S')\r\nCorreggerli e ripetere la"
+                                     " stampa.")
+                          .arg(numero, stato)});
+        EXPECT_EQ(az.Stati() + az.Contatori(), libri);
+        EXPECT_EQ(statoDocumento(), stato);
+        EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+    } else {
+        if (*c.tipoReg == 'V') {
+            EXPECT_EQ(statoDocumento(), QStringLiteral("S"));
+        } else {
+            // A purchase is not the sales print's to write: its state stays as stored.
+            EXPECT_EQ(statoDocumento(), stato);
+            az.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = 'S'") + documento, tipo);
+        }
+        EXPECT_EQ(az.Libri(), attesi.libri);
+        EXPECT_EQ(Stampato(f), attesi.testo);
+    }
+    delete f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, StatiDelMargine,
+    ::testing::Values(
+        CasoStatoMargine{"VenditaSpazioPrima", MotoreAzienda::SQLite, "V", " A", false, false, false},
+        CasoStatoMargine{"VenditaSpazioDopo", MotoreAzienda::SQLite, "V", "A ", false, false, false},
+        CasoStatoMargine{"VenditaMinuscola", MotoreAzienda::SQLite, "V", "a", false, false, false},
+        CasoStatoMargine{"VenditaTabulazione", MotoreAzienda::SQLite, "V", "A\t", false, false, true},
+        CasoStatoMargine{"AcquistoStampatoConSpazio", MotoreAzienda::SQLite, "A", "S ", true, false, false},
+        CasoStatoMargine{"RecuperoMarcaConSpazio", MotoreAzienda::SQLite, "V", "E ", false, true, false},
+        CasoStatoMargine{"VenditaSpazioPrimaPostgreSQL", MotoreAzienda::PostgreSQL, "V", " A", false, false,
+                         false},
+        CasoStatoMargine{"VenditaSpazioDopoPostgreSQL", MotoreAzienda::PostgreSQL, "V", "A ", false, false,
+                         false},
+        CasoStatoMargine{"VenditaMinuscolaPostgreSQL", MotoreAzienda::PostgreSQL, "V", "a", false, false,
+                         false},
+        CasoStatoMargine{"VenditaTabulazionePostgreSQL", MotoreAzienda::PostgreSQL, "V", "A\t", false, false,
+                         true},
+        CasoStatoMargine{"AcquistoStampatoConSpazioPostgreSQL", MotoreAzienda::PostgreSQL, "A", "S ", true,
+                         false, false},
+        CasoStatoMargine{"RecuperoMarcaConSpazioPostgreSQL", MotoreAzienda::PostgreSQL, "V", "E ", false,
+                         true, false}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+// A flag of a used-goods causal that decides what the margin-scheme register prints, written with a
+// blank before or after it, in lower case or followed by a tab, as an import or a repair may leave it.
+// The register compared them exactly ('RegimeMargine', 'MargNormExp') or without case only ('AcqMarg'):
+// a sales causal written ' S' took its sales out of the print of their own book, which then marked them
+// printed with no line of them; one written 'N ' took them out of the margin; a purchase 'A ' printed
+// as transport. Each now reads as the VAT update's decision reads flags (DbDialetto::Indicatore): the
+// book prints as the sound company's. A value that is neither of its kinds reads as the other values
+// do ('N' and a tab counts in no total, as an 'X'; 'A' and a tab is transport, as a 'T'); a causal of
+// the book that is no margin-scheme causal ('S' and a tab) would leave its documents out of the print
+// and is named, and nothing is written.
+struct IndicatoreMargine {
+    const char *nome;
+    const char *tipo;    // the book printed: "V" the used-goods sales, "A" the purchases
+    bool acquistiPrima;  // the purchases book printed final before the sales book
+    const char *causale; // the causal whose flag is written
+    const char *colonna; // the flag
+    const char *sano;    // its sound value
+    const char *letto;   // what it reads followed by a tab as; empty: named
+};
+
+void PrintTo(const IndicatoreMargine &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+namespace
+{
+
+const IndicatoreMargine IndicatoriMargine[] = {
+    {"RegimeMargineVendite", "V", false, "VMU", "RegimeMargine", "S", ""},
+    {"RegimeMargineAcquisti", "A", false, "AMU", "RegimeMargine", "S", ""},
+    {"MargNormExpVendite", "V", false, "VMU", "MargNormExp", "N", "X"},
+    {"MargNormExpAcquisti", "V", true, "AMU", "MargNormExp", "N", "X"},
+    {"AcqMargAcquisti", "A", false, "AMU", "AcqMarg", "A", "T"},
+    {"AcqMargSpese", "A", false, "AMS", "AcqMarg", "S", "T"},
+};
+
+enum class ScritturaMargine { Sano, SpazioPrima, SpazioDopo, Minuscolo, Tabulazione, Letto };
+const char *const NomiScritture[] = {"", "SpazioPrima", "SpazioDopo", "Minuscolo", "Tabulazione", ""};
+
+QString Scritto(const IndicatoreMargine &c, ScritturaMargine s)
+{
+    const QString v = QString::fromLatin1(c.sano);
+    switch (s) {
+    case ScritturaMargine::Sano:
+        return v;
+    case ScritturaMargine::SpazioPrima:
+        return u' ' + v;
+    case ScritturaMargine::SpazioDopo:
+        return v + u' ';
+    case ScritturaMargine::Minuscolo:
+        return v.toLower();
+    case ScritturaMargine::Tabulazione:
+        return v + u'\t';
+    case ScritturaMargine::Letto:
+        return QString::fromLatin1(c.letto);
+    }
+    return v;
+}
+
+void ScriviIndicatore(DemoMargine &az, const IndicatoreMargine &c, const QString &valore)
+{
+    az.Esegui(QStringLiteral("UPDATE Causali SET %1 = ? WHERE Causale = ?").arg(QLatin1String(c.colonna)),
+              {Variant(valore), Variant(QString::fromLatin1(c.causale))});
+}
+
+// What the final prints through the window left: the messages, the text of the book printed last, the
+// books (entry states and counters) and the phase rows.
+struct StampaMargineFinestra {
+    QStringList messaggi;
+    QString testo, libri, fasi;
+};
+
+StampaMargineFinestra StampaIndicatore(DemoMargine &az, const IndicatoreMargine &c)
+{
+    PilotaModali pilota;
+    QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
+    if (c.acquistiPrima) {
+        Selezioni(f, QStringLiteral("A"), 1, QStringLiteral("BU"));
+        StampaTutti(f);
+    }
+    az.messaggi.clear();
+    QFile::remove(f->ogOpzSta->osFisFileName);
+    Selezioni(f, QString::fromLatin1(c.tipo), 1, QStringLiteral("BU"));
+    StampaTutti(f);
+    StampaMargineFinestra s;
+    for (QString m : std::as_const(az.messaggi))
+        s.messaggi << m.replace(az.cartella.path(), QStringLiteral("<cartella>"));
+    s.testo = Stampato(f);
+    s.libri = az.Stati() + QStringLiteral("\n") + az.Contatori();
+    s.fasi = az.Fasi();
+    EXPECT_EQ(az.errori, QStringList());
+    delete f;
+    return s;
+}
+
+StampaMargineFinestra StampaAttesaIndicatore(const IndicatoreMargine &c, ScritturaMargine s,
+                                             MotoreAzienda motore)
+{
+    static QHash<QString, StampaMargineFinestra> attese;
+    const QString chiave =
+        QString::fromLatin1(c.nome) + u' ' + QString::number(int(s)) + u' ' + QString::number(int(motore));
+    if (!attese.contains(chiave)) {
+        DemoMargine az(motore);
+        ScriviIndicatore(az, c, Scritto(c, s));
+        attese.insert(chiave, StampaIndicatore(az, c));
+    }
+    return attese.value(chiave);
+}
+
+class IndicatoriDelMargine
+    : public ::testing::TestWithParam<std::tuple<IndicatoreMargine, ScritturaMargine, MotoreAzienda>>
+{
+protected:
+    void SetUp() override
+    {
+        if (std::get<2>(GetParam()) == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+};
+
+} // namespace
+
+TEST_P(IndicatoriDelMargine, NominatiOStampatiInteri)
+{
+    const auto &[c, s, motore] = GetParam();
+    const QString valore = Scritto(c, s);
+    const bool nominato = s == ScritturaMargine::Tabulazione && !*c.letto;
+    const StampaMargineFinestra atteso =
+        nominato
+            ? StampaMargineFinestra{}
+            : StampaAttesaIndicatore(
+                  c, s == ScritturaMargine::Tabulazione ? ScritturaMargine::Letto : ScritturaMargine::Sano,
+                  motore);
+    if (!nominato) {
+        ASSERT_FALSE(atteso.testo.isEmpty()) << atteso.messaggi.join(u'\n').toStdString();
+    }
+
+    DemoMargine az(motore);
+    ScriviIndicatore(az, c, valore);
+    const QString libri = az.Stati() + QStringLiteral("\n") + az.Contatori();
+    const StampaMargineFinestra stampa = StampaIndicatore(az, c);
+    EXPECT_EQ(stampa.fasi, QStringLiteral("T1 0"));
+    if (!nominato) {
+        EXPECT_EQ(stampa.messaggi, atteso.messaggi);
+        EXPECT_EQ(stampa.testo, atteso.testo);
+        EXPECT_EQ(stampa.libri, atteso.libri);
+        return;
+    }
+    const QStringList documenti =
+        az.AziendaRegIva::Valore(
+              QStringLiteral("SELECT CAST(NumReg AS TEXT) || ' ' || CAST(NumProt AS TEXT) AS v FROM MovPnTes"
+                             " WHERE PreProt = 'BU' AND Causale = ? ORDER BY NumProt, NumReg"),
+              {Variant(QString::fromLatin1(c.causale))})
+            .split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(documenti.isEmpty());
+    ASSERT_LE(documenti.size(), 20);
+    QStringList nominati;
+    for (const QString &d : documenti)
+        nominati << QStringLiteral(
+                        "Reg.Nr. %1 Anno 2024, protocollo BU/%2: la causale \"%3\" non è del regime del"
+                        " margine (indicatore '%4')")
+                        .arg(d.section(u' ', 0, 0), d.section(u' ', 1, 1), QLatin1String(c.causale), valore);
+    EXPECT_EQ(
+        stampa.messaggi,
+        QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro BU non eseguita: questi"
+                                   " documenti del registro resterebbero fuori dalla stampa:\r\n") +
+                    nominati.join(QStringLiteral("\r\n")) +
+                    QStringLiteral("\r\nCorreggerli e ripetere la stampa.")});
+    EXPECT_EQ(stampa.testo, QString());
+    EXPECT_EQ(stampa.libri, libri);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, IndicatoriDelMargine,
+    ::testing::Combine(::testing::ValuesIn(IndicatoriMargine),
+                       ::testing::Values(ScritturaMargine::SpazioPrima, ScritturaMargine::SpazioDopo,
+                                         ScritturaMargine::Minuscolo, ScritturaMargine::Tabulazione),
+                       ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).nome) + NomiScritture[int(std::get<1>(info.param))] +
+               (std::get<2>(info.param) == MotoreAzienda::PostgreSQL ? "PostgreSQL" : "");
+    });
+
+// A request for every used-goods sales book reads the margin flag of the books as the decision reads
+// flags: the book "BU" written ' S', 'S ' or 's' is proposed; it was not, and the request said there was
+// nothing to print while the ordinary register left the book out too. A flag that is no 'S' ('S' and a
+// tab) is an ordinary book's: the request proposes none, as the ordinary register reads it as its own.
+class LibriDelMargine : public ::testing::TestWithParam<MotoreAzienda>
+{
+};
+
+TEST_P(LibriDelMargine, RegimeMargineDelLibroLettoComeIndicatore)
+{
+    if (GetParam() == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
+        GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    DemoMargine az(GetParam());
+    for (const char *valore : {"S", " S", "S ", "s", "S\t"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(valore)));
+        const bool margine = valore[1] != '\t';
+        az.Esegui(QStringLiteral("UPDATE LibriIva SET RegimeMargine = ? WHERE TipoReg = 'V' AND Pref = 'BU'"),
+                  {Variant(QString::fromLatin1(valore))});
+        const QString libri = az.Stati() + az.Contatori();
+        PilotaModali pilota;
+        QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
+        Selezioni(f, QStringLiteral("V"), 0);
+        if (!margine)
+            pilota.Premi(QStringLiteral("Ok"));
+        StampaTutti(f);
+        ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+        QStringList prefissi;
+        for (const LibroRegIva &l : f->Libri())
+            prefissi << l.prefisso;
+        EXPECT_EQ(prefissi.join(u','), margine ? QStringLiteral("BU") : QString());
+        if (!margine) {
+            EXPECT_TRUE(
+                pilota.Testi()
+                    .value(pilota.Testi().size() - 1)
+                    .startsWith(QStringLiteral("Non esistono movimenti per il registro selezionato.")));
+        }
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_EQ(az.Stati() + az.Contatori(), libri);
+        delete f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, LibriDelMargine,
+                         ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
+                         [](const auto &info) {
+                             return info.param == MotoreAzienda::SQLite ? "SQLite" : "PostgreSQL";
+                         });
 
 // "Colonne:" fewer than the register's line: the final print of the sales book is refused before
 // any page and leaves the books as they were (entries, counters, this terminal's phase 0); the next

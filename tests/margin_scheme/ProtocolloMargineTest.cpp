@@ -64,7 +64,7 @@ TEST(ProtocolloMargine, GuastoAOgniPassoERecuperoDallaFinestra)
             az.Guasto(nomeGuasto, QLatin1String(g.tabella), QLatin1String(g.quando));
             SelRegIva sel = az.Libro(QStringLiteral("V"), QStringLiteral("BU"), 1);
 
-            EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr), 1);
+            EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr, true), 1);
             EXPECT_EQ(az.Fasi(), QStringLiteral("T1 %1").arg(g.faseAttesa));
             EXPECT_EQ(StatoVendite(az), QLatin1String(g.statoAtteso));
             EXPECT_EQ(az.Contatori() != contatoriPrima, g.contatoriNuovi);
@@ -74,7 +74,7 @@ TEST(ProtocolloMargine, GuastoAOgniPassoERecuperoDallaFinestra)
             if (g.faseAttesa == 0) {
                 // Nothing was marked: the print is simply made again.
                 SelRegIva di = az.Libro(QStringLiteral("V"), QStringLiteral("BU"), 1);
-                ASSERT_EQ(RegIva::StampaLibro(az.Contesto(), di, az.Lancio(di), di.gsPrefCorr), 0);
+                ASSERT_EQ(RegIva::StampaLibro(az.Contesto(), di, az.Lancio(di), di.gsPrefCorr, true), 0);
             } else {
                 ASSERT_TRUE(Recupera(az, recuperaDa));
             }
@@ -203,7 +203,7 @@ TEST_P(AltriTerminali, UnaSolaStampaDefinitivaDelLibro)
     ASSERT_TRUE(t1.Fermo());
 
     SelRegIva sel = az.Libro(QStringLiteral("V"), QStringLiteral("BU"), 1, T2);
-    EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr), 1);
+    EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr, true), 1);
     EXPECT_TRUE(az.stampati.isEmpty());
     EXPECT_TRUE(az.messaggi.join(u'\n').contains(InCorsoSuT1)) << az.messaggi.join(u'\n').toStdString();
     {

@@ -1,5 +1,7 @@
 #include "RegIvaMargine.h"
 
+#include "DbDialetto.h"
+
 namespace
 {
 
@@ -22,11 +24,16 @@ bool LeggiLibroIvaMargine(const ContestoLibro &ctx, const SelRegIva &sel, const 
 
 QList<LibroRegIva> CaricaPrefissiMargine(const ContestoLibro &ctx, const SelRegIva &sel)
 {
-    // Margin-scheme books, and only the entries of margin-scheme causals.
-    return CaricaLibri(ctx, sel,
-                       {QStringLiteral("LibriIva.Intestazione, LibriIva.Attivita"),
-                        QStringLiteral(" AND LibriIva.RegimeMargine = ?"),
-                        QStringLiteral(" AND Causali.RegimeMargine = ?"), false, Titolo});
+    // Margin-scheme books, and only the entries of margin-scheme causals, their flags read as the
+    // decision reads flags: ' S' is "S".
+    return CaricaLibri(
+        ctx, sel,
+        {QStringLiteral("LibriIva.Intestazione, LibriIva.Attivita"),
+         QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("LibriIva.RegimeMargine")) +
+             QStringLiteral(" = ?"),
+         QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.RegimeMargine")) +
+             QStringLiteral(" = ?"),
+         false, Titolo});
 }
 
 } // namespace RegIva

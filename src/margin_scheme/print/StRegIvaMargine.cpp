@@ -91,7 +91,10 @@ void StRegIvaMargine::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
             " AND MovPnIva.MastroPartita = PianoConti.Mastro"
             " AND MovPnIva.GruppoPartita = PianoConti.Gruppo"
             " AND MovPnIva.TipoPartita = PianoConti.Tipo"
-            " WHERE Causali.RegimeMargine = ?");
+            " WHERE ") +
+        DbDialetto::Indicatore(QStringLiteral("Causali.RegimeMargine")) + QStringLiteral(" = ?");
+    // Margin-scheme causals, their flag read as the decision reads flags (' S' is "S"): the final
+    // print names the book's documents of other causals before it marks them (RegIva::FuoriDalMargine).
     pgParametri << Variant(QStringLiteral("S"));
     // The same entries as the VAT register of the book chooses.
     psSql += QStringLiteral(" AND ") + CondizioniRegistro(pgParametri).join(QStringLiteral(" AND "));
@@ -155,6 +158,7 @@ void StRegIvaMargine::LeggiRiga(RigaRegMargine &pRiga)
     pRiga = RigaRegMargine();
     auto c = [this](const char *nome) { return mgRighe.Campo(msRighe, QString::fromLatin1(nome)); };
     auto t = [&](const char *nome) { return c(nome).toString(); };
+    auto f = [&](const char *nome) { return DbDialetto::IndicatoreDi(t(nome)); };
 
     pRiga.PreProt = t("PreProt").toUpper();
     pRiga.NumProt = ALong(c("NumProt"));
@@ -170,9 +174,9 @@ void StRegIvaMargine::LeggiRiga(RigaRegMargine &pRiga)
     pRiga.DescrBene = t("DescrBene");
     pRiga.DescrCausale = t("DescrCausale");
     pRiga.DescrAgg = t("DescrAgg");
-    pRiga.TipoCausale = t("TipoCausale");
-    pRiga.MargNormExp = t("MargNormExp");
-    pRiga.AcqMarg = t("AcqMarg");
+    pRiga.TipoCausale = f("TipoCausale");
+    pRiga.MargNormExp = f("MargNormExp");
+    pRiga.AcqMarg = f("AcqMarg");
     pRiga.TipoPartita = t("TipoPartita");
     pRiga.GruppoPartita = t("GruppoPartita");
     pRiga.MastroPartita = t("MastroPartita");
@@ -183,7 +187,7 @@ void StRegIvaMargine::LeggiRiga(RigaRegMargine &pRiga)
     pRiga.IvaMargine = ADouble(c("IvaMargine"));
     pRiga.Imponibile = AValuta(c("Imponibile"));
     pRiga.Imposta = AValuta(c("Imposta"));
-    pRiga.TipoIva = t("TipoIva");
+    pRiga.TipoIva = f("TipoIva");
     AnnoDopoNumeroDoc(pRiga.NumDoc, pRiga.DataDoc);
 
     const QString storico = t("AnagStorico");
@@ -320,9 +324,9 @@ void StRegIvaMargine::StampaRiga(const RigaRegMargine &pRiga)
                           UtilComuni::Formatta(Variant(pRiga.DataDoc), QStringLiteral("dd/mm/yyyy")));
             CampoTagliato(miColCausale, S, pRiga.DescrCausale);
             if (Acquisti()) {
-                const QString tipo = Uguale(pRiga.AcqMarg, "A")   ? QStringLiteral("ACQUISTO")
-                                     : Uguale(pRiga.AcqMarg, "S") ? QStringLiteral("SPESE ACCESSORIE")
-                                                                  : QStringLiteral("SPESE TRASPORTO");
+                const QString tipo = pRiga.AcqMarg == u"A"   ? QStringLiteral("ACQUISTO")
+                                     : pRiga.AcqMarg == u"S" ? QStringLiteral("SPESE ACCESSORIE")
+                                                             : QStringLiteral("SPESE TRASPORTO");
                 CampoTagliato(miColTipoAcq, S, tipo);
             }
             CampoTagliato(miColCliFor, S, pRiga.Descrizione);
@@ -349,9 +353,9 @@ void StRegIvaMargine::StampaRiga(const RigaRegMargine &pRiga)
 
     mdTotDocumenti += valore;
     if (Acquisti()) {
-        if (Uguale(pRiga.AcqMarg, "A"))
+        if (pRiga.AcqMarg == u"A")
             mdTotAcquisti += valore;
-        else if (Uguale(pRiga.AcqMarg, "S"))
+        else if (pRiga.AcqMarg == u"S")
             mdTotSpeseAcc += valore;
         else
             mdTotTrasporto += valore;

@@ -1,5 +1,6 @@
 #include "FrmRegIvaMargine.h"
 
+#include "DbDialetto.h"
 #include "DbRecordset.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
@@ -201,6 +202,8 @@ void FrmRegIvaMargine::LeggiUltProtStampato(const QString &psPref, bool pbConPre
     MostraUltProt(QStringLiteral("SELECT UltDocStam, DataUltDocStam, RegimeMargine FROM LibriIva"
                                  " WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
                   {Variant(TipoRegistro()), Variant(prefisso)}, [this](DbRecordset &rs, const QString &h) {
-                      mbLibroMargine = Uguale(rs.Campo(h, QStringLiteral("RegimeMargine")).toString(), "S");
+                      // The flag as the decision reads flags: ' S' is a margin-scheme book.
+                      mbLibroMargine = DbDialetto::IndicatoreDi(
+                                           rs.Campo(h, QStringLiteral("RegimeMargine")).toString()) == u"S";
                   });
 }

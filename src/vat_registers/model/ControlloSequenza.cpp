@@ -18,18 +18,23 @@ struct ErroreControllo : std::runtime_error {
     explicit ErroreControllo(const QString &t) : std::runtime_error(t.toStdString()) {}
 };
 
-// One pass; answers the fault text, empty when the numbering is right.
-QString Passo(const ContestoLibro &ctx, const SelRegIva &sel, bool separate, bool note, bool regimeMargine)
+// FROM and WHERE of the entries a pass walks, but for their sign.
+QString Movimenti(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine,
+                  QList<Variant> &parametri)
 {
-    QList<Variant> parametri{Variant(QStringLiteral("S")), Variant(sel.gsTipoRegistro)};
-    QString sql = QStringLiteral("SELECT MovPnTes.PreProt, MovPnTes.NumProt, MovPnTes.DataProt"
-                                 " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-                                 " WHERE (MovPnTes.StatoIva <> ? OR ") +
+    parametri << Variant(QStringLiteral("S")) << Variant(sel.gsTipoRegistro);
+    // The entries not yet on the final register, their state read as the decision reads it: ' S' is
+    // printed.
+    QString sql = QStringLiteral(" FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                                 " WHERE (") +
+                  DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) + QStringLiteral(" <> ? OR ") +
                   DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
                   QStringLiteral(" = '')"
                                  " AND Causali.TipoReg = ?");
+    // The causals' flags as the decision reads flags: ' S' and 'd' are "S" and "D".
     if (regimeMargine) {
-        sql += QStringLiteral(" AND Causali.RegimeMargine = ?");
+        sql += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.RegimeMargine")) +
+               QStringLiteral(" = ?");
         parametri << Variant(QStringLiteral("S"));
     }
     // One book's prefix, when given, by the column's own comparison: a prefix that is not empty.
@@ -39,11 +44,29 @@ QString Passo(const ContestoLibro &ctx, const SelRegIva &sel, bool separate, boo
     }
     sql += SqlLibri::DateRegistrazione(ctx.libro.Motore(), sel.gtDataRegDa, sel.gtDataRegA, parametri);
     sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
+    return sql;
+}
+
+// With credit notes numbered apart, the passes split the sales and purchase entries by their causal's
+// sign.
+bool PerSegno(const SelRegIva &sel, bool separate)
+{
     const QString tipo = DbDialetto::ChiaveDi(sel.gsTipoRegistro);
-    if (separate && (tipo == u"V" || tipo == u"A")) {
-        // Invoices carry the register's main sign, credit notes the opposite one.
-        const bool dare = (tipo == u"V") != note;
-        sql += QStringLiteral(" AND Causali.SegnoPrinc = ?");
+    return separate && (tipo == u"V" || tipo == u"A");
+}
+
+// One pass; answers the fault text, empty when the numbering is right.
+QString Passo(const ContestoLibro &ctx, const SelRegIva &sel, bool separate, bool note, bool regimeMargine)
+{
+    QList<Variant> parametri;
+    QString sql = QStringLiteral("SELECT MovPnTes.PreProt, MovPnTes.NumProt, MovPnTes.DataProt") +
+                  Movimenti(ctx, sel, regimeMargine, parametri);
+    if (PerSegno(sel, separate)) {
+        // Invoices carry the register's main sign, credit notes the opposite one, read as the decision
+        // reads flags.
+        const bool dare = DbDialetto::StessaChiave(sel.gsTipoRegistro, QStringLiteral("V")) != note;
+        sql += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.SegnoPrinc")) +
+               QStringLiteral(" = ?");
         parametri << Variant(QString::fromLatin1(dare ? "D" : "A"));
     }
     // The prefixes as their key compares them: Null and '' are one, as 'v' and 'V'.
@@ -96,6 +119,41 @@ QString Passo(const ContestoLibro &ctx, const SelRegIva &sel, bool separate, boo
     return msg;
 }
 
+// The first entry, by protocol, whose causal's sign is neither "D" nor "A" as the decision reads flags:
+// no pass would take it. Its fault text, empty when there is none. Without UPPER, which on the server
+// folds other letters too: every sign that no pass takes is found.
+QString SegnoIgnoto(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine)
+{
+    QList<Variant> parametri;
+    QString sql =
+        QStringLiteral("SELECT MovPnTes.PreProt, MovPnTes.NumProt, MovPnTes.DataProt, MovPnTes.Causale,"
+                       " Causali.SegnoPrinc") +
+        Movimenti(ctx, sel, regimeMargine, parametri) +
+        QStringLiteral(" AND TRIM(COALESCE(Causali.SegnoPrinc, '')) NOT IN (?, ?, ?, ?)") +
+        QStringLiteral(" ORDER BY ") + DbDialetto::Chiave(QStringLiteral("MovPnTes.PreProt")) +
+        QStringLiteral(",MovPnTes.NumProt,MovPnTes.DataProt");
+    parametri << Variant(QStringLiteral("D")) << Variant(QStringLiteral("d")) << Variant(QStringLiteral("A"))
+              << Variant(QStringLiteral("a"));
+    DbRecordset rs;
+    const QString h = rs.Apri(ctx.Db(), ctx.Conn(), sql, parametri);
+    if (h.isEmpty())
+        throw ErroreControllo(rs.UltimoErrore());
+    QString msg;
+    if (!rs.Vuoto(h)) {
+        rs.Primo(h);
+        msg =
+            QStringLiteral("Segno della causale %1 non previsto ('%2', né 'D' né 'A') per la registrazione ")
+                .arg(rs.Campo(h, QStringLiteral("MovPnTes.Causale")).toString(),
+                     rs.Campo(h, QStringLiteral("Causali.SegnoPrinc")).toString()) +
+            ControlloSequenza::Riferimento(
+                rs.Campo(h, QStringLiteral("MovPnTes.PreProt")).toString(),
+                rs.Campo(h, QStringLiteral("MovPnTes.NumProt")).toString(),
+                UtilComuni::AData(rs.Campo(h, QStringLiteral("MovPnTes.DataProt"))));
+    }
+    rs.Chiudi(h);
+    return msg;
+}
+
 } // namespace
 
 namespace ControlloSequenza
@@ -120,7 +178,10 @@ Esito Controlla(const ContestoLibro &ctx, const SelRegIva &sel, bool ncAcqNoSepa
         const bool separate =
             ctx.libro.Param(QStringLiteral("Ditta.NumNCSepar")).toUpper() == u"S" &&
             (!DbDialetto::StessaChiave(sel.gsTipoRegistro, QStringLiteral("A")) || !ncAcqNoSepar);
-        esito.msg = Passo(ctx, sel, separate, false, regimeMargine);
+        if (PerSegno(sel, separate))
+            esito.msg = SegnoIgnoto(ctx, sel, regimeMargine);
+        if (esito.msg.trimmed().isEmpty())
+            esito.msg = Passo(ctx, sel, separate, false, regimeMargine);
         if (esito.msg.trimmed().isEmpty() && separate)
             esito.msg = Passo(ctx, sel, separate, true, regimeMargine);
     } catch (const UtilComuni::ErroreConversione &e) {

@@ -21,18 +21,29 @@ namespace
 
 const QString Titolo = QStringLiteral("Registri IVA");
 
-// The ordinary books: those not kept under the margin scheme, with their carriers flag.
+// An entry's VAT state as the decision reads it (DestinazioneIva::Aggiornata): ' A' and 'a' are "A".
+// Every step selects and moves the entries by it, so that each takes exactly the entries the
+// decision reads in that state, and writes the plain letter.
+QString StatoIva()
+{
+    return DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva"));
+}
+
+// The ordinary books: those not kept under the margin scheme (their flag read as the decision reads
+// flags: ' S' is a margin-scheme book, Null none), with their carriers flag.
 RegIva::LetturaLibri Ordinari()
 {
     return {QStringLiteral("LibriIva.Trasportatori, LibriIva.Intestazione, LibriIva.Attivita"),
-            QStringLiteral(" AND (LibriIva.RegimeMargine IS NULL OR LibriIva.RegimeMargine <> ?)"), QString(),
-            true, Titolo};
+            QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("LibriIva.RegimeMargine")) +
+                QStringLiteral(" <> ?"),
+            QString(), true, Titolo};
 }
 
 void LeggiRiga(DbRecordset &rs, const QString &h, const RegIva::LetturaLibri &lettura, LibroRegIva &libro)
 {
     if (lettura.trasportatori)
-        libro.trasportatori = rs.Campo(h, QStringLiteral("Trasportatori")).toString();
+        libro.trasportatori =
+            DbDialetto::IndicatoreDi(rs.Campo(h, QStringLiteral("Trasportatori")).toString());
     libro.intestazione = rs.Campo(h, QStringLiteral("Intestazione")).toString();
     libro.attivita = rs.Campo(h, QStringLiteral("Attivita")).toString();
 }
@@ -50,7 +61,8 @@ int ScriviFase(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase)
 int AggiornaStatoIva(const ContestoLibro &ctx, const SelRegIva &sel, const QString &stato, int modo)
 {
     QList<Variant> parametri{Variant(stato), Variant(QString::fromLatin1(modo == 0 ? "A" : "E"))};
-    const QString sql = QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE MovPnTes.StatoIva = ? AND ") +
+    const QString sql = QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE ") + StatoIva() +
+                        QStringLiteral(" = ? AND ") +
                         FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri);
     const auto esito = ctx.Db().Esegui(ctx.Conn(), sql, parametri);
     if (!esito.ok()) {
@@ -141,9 +153,9 @@ QList<LibroRegIva> CaricaLibri(const ContestoLibro &ctx, const SelRegIva &sel, c
                   QStringLiteral(" WHERE ");
     // A final print takes only VAT-updated entries; a preliminary one those not yet updated too.
     sql += sel.giTipoStaReg == 0
-               ? QStringLiteral("(MovPnTes.StatoIva = ? OR ") +
+               ? QStringLiteral("(") + StatoIva() + QStringLiteral(" = ? OR ") +
                      DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) + QStringLiteral(" = '')")
-               : QStringLiteral("MovPnTes.StatoIva = ?");
+               : StatoIva() + QStringLiteral(" = ?");
     parametri << Variant(QStringLiteral("A"));
     sql += QStringLiteral(" AND LibriIva.Anno = ? AND LibriIva.TipoReg = ?") + lettura.condLibro +
            QStringLiteral(" AND Causali.TipoReg = ?");
@@ -244,6 +256,38 @@ QString Documento(DbRecordset &rs, const QString &h)
     return testo;
 }
 
+// The entries of the book being printed in the state the print takes: "A" for a final print, none
+// or "A" for a preliminary one.
+QString StatoDaStampare(const SelRegIva &sel)
+{
+    return sel.giTipoStaReg == 1
+               ? StatoIva() + QStringLiteral(" = ?")
+               : QStringLiteral("(") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
+                     QStringLiteral(" = '' OR ") + StatoIva() + QStringLiteral(" = ?)");
+}
+
+// The test that a flag column holds none of the values given as DbDialetto::IndicatoreDi reads it:
+// trimmed of blanks (TRIM takes the same ones), each letter given in both cases. Without UPPER, which
+// on the server folds other letters too: SQL takes every value the print would not read.
+QString IndicatoreFuori(const QString &colonna, const QStringList &valori, QList<Variant> &parametri)
+{
+    QStringList segni;
+    for (const QString &v : valori) {
+        if (v.isEmpty()) {
+            segni << QStringLiteral("''");
+            continue;
+        }
+        segni << QStringLiteral("?");
+        parametri << Variant(v);
+        if (v.toLower() != v) {
+            segni << QStringLiteral("?");
+            parametri << Variant(v.toLower());
+        }
+    }
+    return QStringLiteral("TRIM(COALESCE(%1, '')) NOT IN (%2)")
+        .arg(colonna, segni.join(QStringLiteral(", ")));
+}
+
 // The documents of the book being printed that the print would take (its entries' state, the
 // register's causals, VAT lines) and that have no date (Null, or text that is no date) in the column given:
 // "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by protocol. The book's entries are those of the
@@ -259,11 +303,7 @@ bool DocumentiSenzaData(const ContestoLibro &ctx, const SelRegIva &sel, const QS
                        " PreProt, MovPnTes.NumProt AS NumProt"
                        " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
                        " WHERE ") +
-        ctx.Db().DataONull(ctx.Conn(), data) + QStringLiteral(" IS NULL AND ");
-    sql += sel.giTipoStaReg == 1
-               ? QStringLiteral("MovPnTes.StatoIva = ?")
-               : QStringLiteral("(") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-                     QStringLiteral(" = '' OR MovPnTes.StatoIva = ?)");
+        ctx.Db().DataONull(ctx.Conn(), data) + QStringLiteral(" IS NULL AND ") + StatoDaStampare(sel);
     parametri << Variant(QStringLiteral("A"));
     if (annoLibro) {
         sql += QStringLiteral(" AND ") + FiltroRegistro::Libro(sel, parametri) +
@@ -403,6 +443,116 @@ QString MsgDocumentiFuori(const QString &prefisso, const QStringList &documenti,
            elenco;
 }
 
+bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore)
+{
+    documenti.clear();
+    QList<Variant> parametri;
+    QString sql =
+        QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.PreProt AS"
+                       " PreProt, MovPnTes.NumProt AS NumProt, MovPnTes.IvaPerCassa AS IvaPerCassa,"
+                       " MovPnIva.Iva AS Iva, TabIva.TipoIva AS TipoIva"
+                       " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                       " INNER JOIN MovPnIva ON MovPnIva.Anno = MovPnTes.Anno"
+                       " AND MovPnIva.NumReg = MovPnTes.NumReg"
+                       " LEFT JOIN TabIva ON MovPnIva.Iva = TabIva.Iva WHERE ") +
+        StatoDaStampare(sel);
+    parametri << Variant(QStringLiteral("A"));
+    sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri);
+    sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
+    // Null is "N" (ordinary); the kinds of the summaries, none (no row of the code, or blank) included.
+    const QStringList cassa{QString(), QStringLiteral("N"), QStringLiteral("S")};
+    const QStringList tipi{QString(),           QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                           QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
+    sql += QStringLiteral(" AND (") +
+           IndicatoreFuori(QStringLiteral("MovPnTes.IvaPerCassa"), cassa, parametri) +
+           QStringLiteral(" OR ") + IndicatoreFuori(QStringLiteral("TabIva.TipoIva"), tipi, parametri) +
+           QStringLiteral(")"
+                          " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
+                          " MovPnTes.Anno, MovPnTes.NumReg, MovPnIva.RigaIva");
+    QString documento;
+    QStringList motivi;
+    const auto chiudi = [&] {
+        if (!motivi.isEmpty())
+            documenti << documento + QStringLiteral(": ") + motivi.join(QStringLiteral("; "));
+        motivi.clear();
+    };
+    const auto riga = [&](DbRecordset &rs, const QString &h) {
+        const QString questo = Documento(rs, h);
+        if (questo != documento) {
+            chiudi();
+            documento = questo;
+        }
+        const QString ivaPerCassa = rs.Campo(h, QStringLiteral("IvaPerCassa")).toString();
+        if (!cassa.contains(DbDialetto::IndicatoreDi(ivaPerCassa))) {
+            const QString motivo =
+                QStringLiteral("l'indicatore di IVA per cassa '%1' non è né 'S' né 'N'").arg(ivaPerCassa);
+            if (!motivi.contains(motivo))
+                motivi << motivo;
+        }
+        const QString tipo = rs.Campo(h, QStringLiteral("TipoIva")).toString();
+        if (!tipi.contains(DbDialetto::IndicatoreDi(tipo))) {
+            const QString motivo =
+                QStringLiteral(
+                    "il tipo '%1' del codice IVA \"%2\" non è uno di quelli previsti (nessuno, da '0' a"
+                    " '5')")
+                    .arg(tipo, rs.Campo(h, QStringLiteral("Iva")).toString());
+            if (!motivi.contains(motivo))
+                motivi << motivo;
+        }
+    };
+    const bool letto = ProtocolloLibro::Righe(ctx, sql, parametri, riga, errore);
+    chiudi();
+    return letto;
+}
+
+QString MsgIndicatoriIgnoti(const QString &prefisso, const QStringList &documenti, bool definitiva)
+{
+    const QString elenco = ProtocolloLibro::Elenco(documenti, QStringLiteral("altri"));
+    if (definitiva)
+        return QStringLiteral(
+                   "Stampa definitiva del registro %1 non eseguita: in questi documenti del registro un"
+                   " indicatore ha un valore che il registro non sa leggere:\r\n")
+                   .arg(prefisso) +
+               elenco + QStringLiteral("\r\nCorreggerli e ripetere la stampa.");
+    return QStringLiteral(
+               "Nel registro %1 in questi documenti un indicatore ha un valore che il registro non sa"
+               " leggere:\r\n")
+               .arg(prefisso) +
+           elenco;
+}
+
+bool FuoriDalMargine(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore)
+{
+    documenti.clear();
+    QList<Variant> parametri;
+    QString sql =
+        QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.PreProt AS"
+                       " PreProt, MovPnTes.NumProt AS NumProt, Causali.Causale AS Causale,"
+                       " Causali.RegimeMargine AS RegimeMargine"
+                       " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale WHERE ") +
+        StatoDaStampare(sel);
+    parametri << Variant(QStringLiteral("A"));
+    sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri);
+    sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
+    sql += QStringLiteral(" AND ") +
+           IndicatoreFuori(QStringLiteral("Causali.RegimeMargine"), {QStringLiteral("S")}, parametri) +
+           QStringLiteral(" AND EXISTS (SELECT 1 FROM MovPnIva WHERE MovPnIva.Anno = MovPnTes.Anno"
+                          " AND MovPnIva.NumReg = MovPnTes.NumReg)"
+                          " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
+                          " MovPnTes.Anno, MovPnTes.NumReg");
+    const auto documento = [&documenti](DbRecordset &rs, const QString &h) {
+        QString motivo = QStringLiteral("la causale \"%1\" non è del regime del margine")
+                             .arg(rs.Campo(h, QStringLiteral("Causale")).toString());
+        // The flag as stored, when it is no plain "no".
+        const QString flag = rs.Campo(h, QStringLiteral("RegimeMargine")).toString();
+        const QString letto = DbDialetto::IndicatoreDi(flag);
+        if (!letto.isEmpty() && letto != u"N")
+            motivo += QStringLiteral(" (indicatore '%1')").arg(flag);
+        documenti << Documento(rs, h) + QStringLiteral(": ") + motivo;
+    };
+    return ProtocolloLibro::Righe(ctx, sql, parametri, documento, errore);
+}
+
 bool SenzaDataProtocollo(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
                          QString *errore)
 {
@@ -451,20 +601,25 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
 }
 
 int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
-                const QString &prefPagine)
+                const QString &prefPagine, bool regimeMargine)
 {
     const bool definitiva = sel.giTipoStaReg == 1;
     // A document without a registration date falls in no range, one whose causal the table lacks
-    // or in a state no step knows is never marked: the book would look complete without them. One
+    // or in a state no step knows is never marked: the book would look complete without them. A
+    // flag the ordinary register cannot read would put a document where the settlement does not
+    // count it; a margin-scheme book's document of another causal is marked but not printed. One
     // without a protocol date has no place in the book's order and would leave the book's last
     // protocol behind. Each stops a final print before it writes anything.
     if (sel.giTipoStaReg != 2) {
-        const struct {
+        struct Controllo {
             bool (*cerca)(const ContestoLibro &, const SelRegIva &, QStringList &, QString *);
             QString (*messaggio)(const QString &, const QStringList &, bool);
-        } controlli[] = {{SenzaDataRegistrazione, MsgSenzaDataRegistrazione},
-                         {DocumentiFuori, MsgDocumentiFuori},
-                         {SenzaDataProtocollo, MsgSenzaDataProtocollo}};
+        };
+        const Controllo controlli[] = {{SenzaDataRegistrazione, MsgSenzaDataRegistrazione},
+                                       {DocumentiFuori, MsgDocumentiFuori},
+                                       regimeMargine ? Controllo{FuoriDalMargine, MsgDocumentiFuori}
+                                                     : Controllo{IndicatoriIgnoti, MsgIndicatoriIgnoti},
+                                       {SenzaDataProtocollo, MsgSenzaDataProtocollo}};
         for (const auto &c : controlli) {
             QStringList senzaData;
             QString errore;

@@ -1,5 +1,6 @@
 #include "FrmStaRegIva.h"
 
+#include "DbDialetto.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "MenuClient.h"
@@ -130,7 +131,8 @@ FinestraAltriDatiRegistro *FrmStaRegIva::NuovaFinestraAltriDati()
 
 void FrmStaRegIva::MostraLibroAltriDati(const LibroRegIva &libro)
 {
-    AltDat()->FrmTrasportatori()->setVisible(Uguale(libro.trasportatori, "S"));
+    // The flag as the book's reading left it (DbDialetto::IndicatoreDi).
+    AltDat()->FrmTrasportatori()->setVisible(libro.trasportatori == u"S");
 }
 
 QPointer<frmStaRegIvaAltDat> FrmStaRegIva::AltDat() const
@@ -181,9 +183,9 @@ void FrmStaRegIva::LeggiUltProtStampato(const QString &psPref, bool pbConPref)
 {
     const QString prefisso = pbConPref ? psPref : Txt(40)->text();
     const int letto =
-        MostraUltProt(QStringLiteral("SELECT UltDocStam, DataUltDocStam FROM LibriIva WHERE Anno = ?"
-                                     " AND (LibriIva.RegimeMargine IS NULL OR LibriIva.RegimeMargine <> ?)"
-                                     " AND TipoReg = ? AND Pref = ?"),
+        MostraUltProt(QStringLiteral("SELECT UltDocStam, DataUltDocStam FROM LibriIva WHERE Anno = ? AND ") +
+                          DbDialetto::Indicatore(QStringLiteral("LibriIva.RegimeMargine")) +
+                          QStringLiteral(" <> ? AND TipoReg = ? AND Pref = ?"),
                       {Variant(QStringLiteral("S")), Variant(TipoRegistro()), Variant(prefisso)});
     if (letto >= 0)
         mbLibroMancante = letto == 0;

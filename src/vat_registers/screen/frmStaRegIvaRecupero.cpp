@@ -124,7 +124,7 @@ frmStaRegIvaRecupero::frmStaRegIvaRecupero(IApritoreRecupero *opener, const QStr
         LibroRegIva libro;
         libro.prefisso = prefisso.toUpper();
         opener->LeggiLibro(libro.prefisso, libro);
-        FrmTrasportatori->setVisible(libro.trasportatori.toUpper() == u"S");
+        FrmTrasportatori->setVisible(libro.trasportatori == u"S");
     }
     CheStaNumPag->setChecked(opener->NumeraPagine());
 
@@ -237,7 +237,7 @@ void frmStaRegIvaRecupero::txt_LostFocus(int indice)
             Colori::ImpostaBackColor(t, glColErrore);
         LibroRegIva libro;
         opener->LeggiLibro(t->text().toUpper(), libro);
-        if (libro.trasportatori.toUpper() == u"S") {
+        if (libro.trasportatori == u"S") {
             FrmTrasportatori->setVisible(true);
         } else {
             // The substitute date belongs to a carriers' book only.

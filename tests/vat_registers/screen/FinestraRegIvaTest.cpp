@@ -18,6 +18,7 @@
 #include "Scrivi.h"
 #include "StampaLibro.h"
 #include "StampaQt.h"
+#include "UtilComuni.h"
 #include "frmStaRegIvaAltDat.h"
 #include "frmStaRegIvaRecupero.h"
 #include "mainStLumbraChiusura.h"
@@ -28,6 +29,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -1080,11 +1082,553 @@ INSTANTIATE_TEST_SUITE_P(Casi, ChiaviDelRegistro,
                                                                                           : "");
                          });
 
+// The final print of the sales book "V" with the VAT state of its document V/5 (Reg.Nr. 50) written
+// with a blank or in lower case, as an import or a repair may leave it. The VAT update and the
+// settlement read ' A' as updated; the print marked, printed and declared only a plain 'A', so that it
+// completed with 20 of the book's 21 documents, left V/5 in ' A' and moved the book's counters past it,
+// with no word: the document was settled and on no final register. A state now reads as the decision
+// reads it: the book prints whole and V/5 is declared as plain 'S'; a state that is none of the known
+// ones ('A' and a tab) is named and nothing is written; a document without a date is named whatever
+// the blanks around its state. The recovery of an interrupted print takes a mark left as 'E ' or 'e'
+// the same way.
+struct CasoStatoRegistro {
+    const char *nome;
+    const char *stato;  // V/5's state: before the print, or over its mark 'E' after an interrupted one
+    const char *altro;  // more of V/5 damaged ("SET" items), or empty
+    bool recupero;      // the print was interrupted and the next opening recovers it
+    const char *motivo; // what the print says after "Registri IVA: " (%1 the registration's number);
+                        // empty: the book printed whole
+};
+
+void PrintTo(const CasoStatoRegistro &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+namespace
+{
+
+const CasoStatoRegistro CasiStatoRegistro[] = {
+    {"SpazioPrima", " A", "", false, ""},
+    {"SpazioDopo", "A ", "", false, ""},
+    {"Minuscolo", "a", "", false, ""},
+    {"MinuscoloTraSpazi", " a ", "", false, ""},
+    {"Tabulazione", "A\t", "", false,
+     "Stampa definitiva del registro V non eseguita: questi documenti del registro resterebbero fuori dalla"
+     " stampa:\r\nReg.Nr. %1 Anno 2024, protocollo V/5: lo stato IVA 'A\t' non è uno di quelli previsti"
+     " (nessuno, 'A', 'E', 'S')\r\nCorreggerli e ripetere la stampa."},
+    {"SpazioPrimaSenzaDataDiRegistrazione", " A", "DataReg = NULL", false,
+     "Stampa definitiva del registro V non eseguita: questi documenti sono senza data di registrazione e"
+     " resterebbero fuori dal registro:\r\nReg.Nr. %1 Anno 2024, protocollo V/5\r\nIndicarne la data di"
+     " registrazione e ripetere la stampa."},
+    {"SpazioDopoSenzaDataDiProtocollo", "A ", "DataProt = NULL", false,
+     "Stampa definitiva del registro V non eseguita: questi documenti sono senza data di protocollo:\r\n"
+     "Reg.Nr. %1 Anno 2024, protocollo V/5\r\nIndicarne la data di protocollo e ripetere la stampa."},
+    {"RecuperoMarcaConSpazioDopo", "E ", "", true, ""},
+    {"RecuperoMarcaConSpazioPrima", " E", "", true, ""},
+    {"RecuperoMarcaMinuscola", "e", "", true, ""},
+};
+
+class StatiDelRegistro : public ::testing::TestWithParam<std::tuple<CasoStatoRegistro, MotoreAzienda>>
+{
+protected:
+    void SetUp() override
+    {
+        if (std::get<1>(GetParam()) == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+        az = std::make_unique<AziendaRegIva>(std::get<1>(GetParam()));
+    }
+
+    std::unique_ptr<AziendaRegIva> az;
+};
+
+// The text of an uninterrupted final print of the sales book "V" through the window.
+QString StampaAttesa(MotoreAzienda motore)
+{
+    static QHash<int, QString> testi;
+    if (!testi.contains(int(motore))) {
+        AziendaRegIva az(motore);
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(az, pilota);
+        Definitiva(f, QStringLiteral("V"));
+        StampaTutti(f);
+        QFile file(f->ogOpzSta->osFisFileName);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        testi.insert(int(motore), QString::fromLatin1(file.readAll()));
+        delete f;
+    }
+    return testi.value(int(motore));
+}
+
+} // namespace
+
+TEST_P(StatiDelRegistro, NominatiOStampatiInteri)
+{
+    const CasoStatoRegistro &c = std::get<0>(GetParam());
+    const MotoreAzienda motore = std::get<1>(GetParam());
+    const QString doc5 = QStringLiteral(" WHERE PreProt = 'V' AND NumProt = 5");
+    const QString numero5 = az->Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + doc5);
+    ASSERT_EQ(numero5, QStringLiteral("50"));
+    const QString stato = QString::fromLatin1(c.stato);
+    const auto guasta = [&] {
+        az->Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = ?") +
+                       (*c.altro ? QStringLiteral(", ") + QLatin1String(c.altro) : QString()) + doc5,
+                   {Variant(stato)});
+        ASSERT_EQ(az->Valore(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + doc5), stato);
+    };
+    if (c.recupero) {
+        {
+            PilotaModali pilota;
+            QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+            Definitiva(f, QStringLiteral("V"));
+            f->ogLancio = [] { return EsitoStampa::Interrotta; };
+            StampaTutti(f);
+            delete f;
+        }
+        ASSERT_EQ(az->Fasi(), QStringLiteral("T1 2"));
+        ASSERT_EQ(az->Valore(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + doc5),
+                  QStringLiteral("E"));
+        ASSERT_NO_FATAL_FAILURE(guasta());
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull(); }));
+        QPointer<frmStaRegIvaRecupero> rec = f->Recupero();
+        rec->Txt(50)->setText(QStringLiteral("1"));
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az->errori, QStringList());
+        EXPECT_EQ(az->Valore(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + doc5),
+                  QStringLiteral("S"));
+        EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), LibriAttesi(motore));
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T1 0"));
+        QFile file(az->cartella.filePath(QStringLiteral("finestra.txt")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromLatin1(file.readAll()), StampaAttesa(motore));
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(guasta());
+    const QString libri = az->Stati() + az->Contatori();
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+    Definitiva(f, QStringLiteral("V"));
+    StampaTutti(f);
+    EXPECT_EQ(az->errori, QStringList());
+    if (!*c.motivo) {
+        EXPECT_EQ(az->messaggi,
+                  QStringList{QStringLiteral("Registri IVA: La stampa è stata salvata nel file:\r\n"
+                                             "Registro V Registro delle fatture emesse: ") +
+                              f->ogOpzSta->osFisFileName});
+        // Declared as the plain letter, whatever it was written as.
+        EXPECT_EQ(az->Valore(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + doc5),
+                  QStringLiteral("S"));
+        EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), LibriAttesi(motore));
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T1 0"));
+        QFile file(f->ogOpzSta->osFisFileName);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromLatin1(file.readAll()), StampaAttesa(motore));
+    } else {
+        EXPECT_EQ(az->messaggi,
+                  QStringList{QStringLiteral("Registri IVA: ") + QString::fromUtf8(c.motivo).arg(numero5)});
+        EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+        EXPECT_EQ(az->Valore(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + doc5), stato);
+        EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+    }
+    delete f;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, StatiDelRegistro,
+                         ::testing::Combine(::testing::ValuesIn(CasiStatoRegistro),
+                                            ::testing::Values(MotoreAzienda::SQLite,
+                                                              MotoreAzienda::PostgreSQL)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).nome) +
+                                    (std::get<1>(info.param) == MotoreAzienda::PostgreSQL ? "PostgreSQL"
+                                                                                          : "");
+                         });
+
+// A request for every sales book: a book whose documents all carry a state written with a blank (an
+// import's) is among the books to print, as the decision reads them updated; it was left out, with
+// no word, and its documents settled and on no final register.
+TEST_P(SuOgniBackend, LibroConGliStatiScrittiConUnoSpazioEProposto)
+{
+    az->Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = ' A' WHERE PreProt = 'V2' AND StatoIva = 'A'"));
+    const qint64 documenti = az->Conta(
+        QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'V2' AND StatoIva = ' A'"));
+    ASSERT_EQ(documenti, 22);
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+    Definitiva(f, QString());
+    StampaTutti(f);
+    QStringList prefissi;
+    for (const LibroRegIva &l : f->Libri())
+        prefissi << l.prefisso;
+    EXPECT_EQ(prefissi.join(u','), QStringLiteral("V,V2,VI"));
+    EXPECT_EQ(az->errori, QStringList());
+    EXPECT_EQ(az->Valore(QStringLiteral("SELECT DISTINCT StatoIva AS v FROM MovPnTes WHERE PreProt = 'V2'"
+                                        " AND NumProt IS NOT NULL")),
+              QStringLiteral("S"));
+    EXPECT_EQ(
+        az->Valore(QStringLiteral("SELECT UltDocStam AS v FROM LibriIva WHERE Anno = 2024 AND TipoReg = 'V'"
+                                  " AND Pref = 'V2'")),
+        QStringLiteral("22"));
+    delete f;
+}
+
+// A request for every sales book reads the margin flag of the books as the decision reads flags: the
+// used-goods book "BU" written ' S', 'S ' or 's' is a margin-scheme book and stays out of the ordinary
+// register; it was proposed, so that its documents would print on the ordinary register and be declared
+// printed before the margin-scheme register saw them. A flag that is no 'S' ('S' and a tab) is an
+// ordinary book's, as the margin-scheme register reads it too.
+TEST_P(SuOgniBackend, RegimeMargineDelLibroLettoComeIndicatore)
+{
+    const struct {
+        const char *valore, *libri;
+    } casi[] = {
+        {"S", "V,V2,VI"}, {" S", "V,V2,VI"}, {"S ", "V,V2,VI"}, {"s", "V,V2,VI"}, {"S\t", "BU,V,V2,VI"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.valore)));
+        az->Esegui(
+            QStringLiteral("UPDATE LibriIva SET RegimeMargine = ? WHERE TipoReg = 'V' AND Pref = 'BU'"),
+            {Variant(QString::fromLatin1(c.valore))});
+        const QString libri = az->Stati() + az->Contatori();
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        Intervallo(f);
+        StampaTutti(f);
+        QStringList prefissi;
+        for (const LibroRegIva &l : f->Libri())
+            prefissi << l.prefisso;
+        EXPECT_EQ(prefissi.join(u','), QLatin1String(c.libri));
+        EXPECT_EQ(az->errori, QStringList());
+        EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+        delete f;
+    }
+}
+
+// The sequence check of a final print with credit notes numbered apart passes over the sales invoices
+// by the sign of their causal: written ' D' or 'D ', as an import may leave it, the invoices were in
+// neither pass, so that a gap among them (V/21 numbered 23) let the final print go on. The sign now
+// reads as the decision reads flags: the gap stops the print as the sound company's does; a sign that
+// is neither 'D' nor 'A' ('D' and a tab) leaves its documents in no pass and is named itself.
+TEST_P(SuOgniBackend, SegnoDellaCausaleNelControlloDiSequenza)
+{
+    az->parametri.insert(QStringLiteral("ditta.numncsepar"), QStringLiteral("S"));
+    const QString doc21 = QStringLiteral(" WHERE PreProt = 'V' AND NumProt = 21");
+    ASSERT_EQ(az->Valore(QStringLiteral("SELECT Causale AS v FROM MovPnTes") + doc21), QStringLiteral("FV"));
+    az->Esegui(QStringLiteral("UPDATE MovPnTes SET NumProt = 23") + doc21);
+    const QString data23 = UtilComuni::Formatta(
+        Variant(UtilComuni::AData(Variant(az->Valore(QStringLiteral("SELECT DataProt AS v FROM MovPnTes WHERE"
+                                                                    " PreProt = 'V' AND NumProt = 23"))))),
+        QStringLiteral("dd/mm/yyyy"));
+    const QString data1 = UtilComuni::Formatta(
+        Variant(UtilComuni::AData(Variant(az->Valore(QStringLiteral("SELECT DataProt AS v FROM MovPnTes WHERE"
+                                                                    " PreProt = 'V' AND NumProt = 1"))))),
+        QStringLiteral("dd/mm/yyyy"));
+    ASSERT_EQ(
+        az->Valore(QStringLiteral("SELECT Causale AS v FROM MovPnTes WHERE PreProt = 'V' AND NumProt = 1")),
+        QStringLiteral("FV"));
+    const QString buco = QStringLiteral("Numero non in sequenza per la registrazione V/23 del ") + data23;
+    const struct {
+        const char *segno;
+        QString msg;
+    } casi[] = {{"D", buco},
+                {" D", buco},
+                {"D ", buco},
+                {"d", buco},
+                {"D\t", QStringLiteral("Segno della causale FV non previsto ('D\t', né 'D' né 'A') per la"
+                                       " registrazione V/1 del ") +
+                            data1}};
+    const QString libri = az->Stati() + az->Contatori();
+    for (const auto &c : casi) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.segno)));
+        az->Esegui(QStringLiteral("UPDATE Causali SET SegnoPrinc = ? WHERE Causale = 'FV'"),
+                   {Variant(QString::fromLatin1(c.segno))});
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        Definitiva(f, QStringLiteral("V"));
+        f->findChild<QCheckBox *>(QStringLiteral("CheControlloSequenza"))->setChecked(true);
+        pilota.Premi(QStringLiteral("Ok"));
+        StampaTutti(f);
+        EXPECT_EQ(pilota.InAttesa(), 0);
+        EXPECT_EQ(pilota.Testi().value(pilota.Testi().size() - 1),
+                  c.msg + QStringLiteral(" Stampa non permessa"));
+        EXPECT_EQ(az->errori, QStringList());
+        EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+        EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+        delete f;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, SuOgniBackend,
                          ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
                          [](const auto &info) {
                              return info.param == MotoreAzienda::SQLite ? "SQLite" : "PostgreSQL";
                          });
+
+// A flag of the company's tables that decides what a register's final print puts on the book or in
+// its summaries, written with a blank before or after it, in lower case or followed by a tab, as an
+// import or a repair may leave it. The VAT update's decision reads a flag trimmed of blanks, in any
+// case (DbDialetto::IndicatoreDi); the print compared some exactly and the others without case only,
+// so that the book printed other figures than the settlement counted, with no word: the code N41
+// written '3 ' lost its note and the section of the exempt codes, a deferred sale ' VS' printed as
+// ordinary, a cash-basis invoice ' S' left the section "IVA PER CASSA". Each now prints the book as
+// the sound company's. A value the decision reads as another one prints as that one ('VS' and a tab
+// is no deferred kind: printed as a 'V'); a value the decision names (a cash-basis flag neither 'S' nor
+// 'N'), or a VAT kind that has no place in the summaries (nor "0" to "5"), is named and nothing is
+// written.
+struct IndicatoreRegistro {
+    const char *nome;
+    int tipo;              // the register printed: 0 sales, 1 purchases, 2 receipts
+    const char *libro;     // its book
+    const char *prepara;   // statements making the sound company from the demo, ';' between
+    const char *documenti; // the documents the flag is on: a SELECT of "NumReg NumProt" each, by
+                           // protocol, or the VAT code whose documents of the book they are
+    const char *scrivi;    // the statement writing the flag: ? its value, %1 the first document's NumReg
+    const char *sano;      // the sound value
+    const char *letto;     // what the decision reads it followed by a tab as; empty: named
+    const char *motivo;    // named: why each document is (%1 the value as stored, quoted)
+};
+
+void PrintTo(const IndicatoreRegistro &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+namespace
+{
+
+const IndicatoreRegistro IndicatoriRegistro[] = {
+    {"TipoIvaNonImponibile", 0, "V", "", "N41", "UPDATE TabIva SET TipoIva = ? WHERE Iva = 'N41'", "3", "",
+     "il tipo %1 del codice IVA \"N41\" non è uno di quelli previsti (nessuno, da '0' a '5')"},
+    {"TipoIvaImponibile", 0, "V", "", "10", "UPDATE TabIva SET TipoIva = ? WHERE Iva = '10'", "0", "",
+     "il tipo %1 del codice IVA \"10\" non è uno di quelli previsti (nessuno, da '0' a '5')"},
+    {"TipoCausaleDifferita", 0, "V",
+     "UPDATE MovPnTes SET Causale = 'FVD' WHERE PreProt = 'V' AND NumProt = 5", "",
+     "UPDATE Causali SET TipoCausale = ? WHERE Causale = 'FVD'", "VS", "V", ""},
+    {"TipoCausaleVentilazione", 2, "C", "", "", "UPDATE Causali SET TipoCausale = ? WHERE Causale = 'CVE'",
+     "CV", "C", ""},
+    {"IvaPerCassa", 0, "V2", "",
+     "SELECT CAST(NumReg AS TEXT) || ' ' || CAST(NumProt AS TEXT) AS v FROM MovPnTes WHERE PreProt = 'V2'"
+     " AND NumProt = (SELECT MIN(NumProt) FROM MovPnTes WHERE PreProt = 'V2' AND IvaPerCassa = 'S')",
+     "UPDATE MovPnTes SET IvaPerCassa = ? WHERE Anno = 2024 AND NumReg = %1", "S", "",
+     "l'indicatore di IVA per cassa %1 non è né 'S' né 'N'"},
+    {"SplitPayment", 0, "V2", "", "", "UPDATE Causali SET SplitPay = ? WHERE Causale = 'FSP'", "S", "N", ""},
+    {"IntraCee", 0, "VI",
+     "UPDATE MovPnTes SET Causale = 'VIN', DatiIntraCee = 'Intrastat n. 7 del 31/01/2024' WHERE PreProt = "
+     "'VI'",
+     "", "UPDATE Causali SET IntraCee = ? WHERE Causale = 'VIN'", "S", "N", ""},
+    {"EsclusoDalBollato", 1, "A", "", "", "UPDATE TabIva SET EsclBollato = ? WHERE Iva = '22I'", "S", "N",
+     ""},
+    {"TipoContabilita", 0, "V", "", "", "UPDATE TabEseCoge SET TipoContabilita = ? WHERE Anno = 2024", "G",
+     "S", ""},
+};
+
+// The documents the flag is on, "NumReg NumProt" each, by protocol: those the case selects, or those of
+// the book with a VAT line of the code it names.
+QStringList Documenti(AziendaRegIva &az, const IndicatoreRegistro &c)
+{
+    const QString documenti = QString::fromUtf8(c.documenti);
+    if (documenti.isEmpty())
+        return {};
+    if (documenti.startsWith(QStringLiteral("SELECT")))
+        return az.Valore(documenti).split(u'\n', Qt::SkipEmptyParts);
+    return az
+        .Valore(QStringLiteral(
+                    "SELECT CAST(t.NumReg AS TEXT) || ' ' || CAST(t.NumProt AS TEXT) AS v FROM MovPnTes t"
+                    " WHERE t.PreProt = ? AND EXISTS (SELECT 1 FROM MovPnIva i WHERE i.Anno = t.Anno"
+                    " AND i.NumReg = t.NumReg AND i.Iva = ?) ORDER BY t.NumProt, t.NumReg"),
+                {Variant(QString::fromLatin1(c.libro)), Variant(documenti)})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+// How a value is written: the sound one, with a blank before or after it, in lower case, or followed by
+// a tab.
+enum class Scrittura { Sano, SpazioPrima, SpazioDopo, Minuscolo, Tabulazione, Letto };
+
+QString Scritto(const IndicatoreRegistro &c, Scrittura s)
+{
+    const QString v = QString::fromUtf8(c.sano);
+    switch (s) {
+    case Scrittura::Sano:
+        return v;
+    case Scrittura::SpazioPrima:
+        return u' ' + v;
+    case Scrittura::SpazioDopo:
+        return v + u' ';
+    case Scrittura::Minuscolo:
+        return v.toLower();
+    case Scrittura::Tabulazione:
+        return v + u'\t';
+    case Scrittura::Letto:
+        return QString::fromUtf8(c.letto);
+    }
+    return v;
+}
+
+// What a final print of the book left: its messages (the company's folder as "<cartella>"), its text,
+// the books (entry states and counters) and the phase rows.
+struct StampaLibroFinestra {
+    QStringList messaggi;
+    QString testo, libri, fasi;
+};
+
+StampaLibroFinestra StampaIndicatore(AziendaRegIva &az, const IndicatoreRegistro &c)
+{
+    az.messaggi.clear();
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(az, pilota);
+    f->findChild<QRadioButton *>(QStringLiteral("OptTipoRegistro(%1)").arg(c.tipo))->click();
+    Definitiva(f, QString::fromLatin1(c.libro));
+    StampaTutti(f);
+    StampaLibroFinestra s;
+    for (QString m : std::as_const(az.messaggi))
+        s.messaggi << m.replace(az.cartella.path(), QStringLiteral("<cartella>"));
+    QFile file(f->ogOpzSta->osFisFileName);
+    if (file.open(QIODevice::ReadOnly))
+        s.testo = QString::fromLatin1(file.readAll());
+    s.libri = az.Stati() + QStringLiteral("\n") + az.Contatori();
+    s.fasi = az.Fasi();
+    EXPECT_EQ(az.errori, QStringList());
+    delete f;
+    return s;
+}
+
+// The company of the case with the flag written so.
+void ScriviIndicatore(AziendaRegIva &az, const IndicatoreRegistro &c, const QString &valore,
+                      const QString &documento)
+{
+    az.Esegui(QString::fromUtf8(c.scrivi).replace(QStringLiteral("%1"), documento), {Variant(valore)});
+}
+
+void Prepara(AziendaRegIva &az, const IndicatoreRegistro &c)
+{
+    for (const QString &s : QString::fromUtf8(c.prepara).split(u';', Qt::SkipEmptyParts))
+        az.Esegui(s);
+}
+
+// The final print of the book with the flag as written (the sound value, or what a damaged one reads as).
+StampaLibroFinestra StampaAttesaIndicatore(const IndicatoreRegistro &c, Scrittura s, MotoreAzienda motore)
+{
+    static QHash<QString, StampaLibroFinestra> attese;
+    const QString chiave =
+        QString::fromLatin1(c.nome) + u' ' + QString::number(int(s)) + u' ' + QString::number(int(motore));
+    if (!attese.contains(chiave)) {
+        AziendaRegIva az(motore);
+        Prepara(az, c);
+        const QString documento = Documenti(az, c).value(0).section(u' ', 0, 0);
+        ScriviIndicatore(az, c, Scritto(c, s), documento);
+        attese.insert(chiave, StampaIndicatore(az, c));
+    }
+    return attese.value(chiave);
+}
+
+const char *const NomiScritture[] = {"", "SpazioPrima", "SpazioDopo", "Minuscolo", "Tabulazione", ""};
+
+// Every flag written each way, on both backends; lower case only where the flag has a letter.
+std::vector<std::tuple<IndicatoreRegistro, Scrittura, MotoreAzienda>> CasiIndicatoriRegistro()
+{
+    std::vector<std::tuple<IndicatoreRegistro, Scrittura, MotoreAzienda>> casi;
+    for (const IndicatoreRegistro &c : IndicatoriRegistro)
+        for (Scrittura s :
+             {Scrittura::SpazioPrima, Scrittura::SpazioDopo, Scrittura::Minuscolo, Scrittura::Tabulazione})
+            if (s != Scrittura::Minuscolo || Scritto(c, s) != QString::fromUtf8(c.sano))
+                for (MotoreAzienda m : {MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL})
+                    casi.emplace_back(c, s, m);
+    return casi;
+}
+
+class IndicatoriDelRegistro
+    : public ::testing::TestWithParam<std::tuple<IndicatoreRegistro, Scrittura, MotoreAzienda>>
+{
+protected:
+    void SetUp() override
+    {
+        if (std::get<2>(GetParam()) == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+};
+
+} // namespace
+
+TEST_P(IndicatoriDelRegistro, NominatiOStampatiInteri)
+{
+    const auto &[c, s, motore] = GetParam();
+    const QString valore = Scritto(c, s);
+    const bool nominato = s == Scrittura::Tabulazione && !*c.letto;
+    const StampaLibroFinestra atteso =
+        nominato ? StampaLibroFinestra{}
+                 : StampaAttesaIndicatore(c, s == Scrittura::Tabulazione ? Scrittura::Letto : Scrittura::Sano,
+                                          motore);
+    if (!nominato) {
+        ASSERT_FALSE(atteso.testo.isEmpty()) << atteso.messaggi.join(u'\n').toStdString();
+    }
+
+    AziendaRegIva az(motore);
+    Prepara(az, c);
+    const QStringList documenti = Documenti(az, c);
+    ScriviIndicatore(az, c, valore, documenti.value(0).section(u' ', 0, 0));
+    const QString libri = az.Stati() + QStringLiteral("\n") + az.Contatori();
+    const StampaLibroFinestra stampa = StampaIndicatore(az, c);
+    EXPECT_EQ(stampa.fasi, QStringLiteral("T1 0"));
+    if (!nominato) {
+        EXPECT_EQ(stampa.messaggi, atteso.messaggi);
+        EXPECT_EQ(stampa.testo, atteso.testo);
+        EXPECT_EQ(stampa.libri, atteso.libri);
+        return;
+    }
+    ASSERT_FALSE(documenti.isEmpty());
+    QStringList nominati;
+    for (const QString &d : documenti)
+        nominati << QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo %2/%3: ")
+                            .arg(d.section(u' ', 0, 0), QLatin1String(c.libro), d.section(u' ', 1, 1)) +
+                        QString::fromUtf8(c.motivo).arg(u'\'' + valore + u'\'');
+    QString elenco = nominati.mid(0, 20).join(QStringLiteral("\r\n"));
+    if (nominati.size() > 20)
+        elenco += QStringLiteral("\r\n... e altri %1").arg(nominati.size() - 20);
+    EXPECT_EQ(
+        stampa.messaggi,
+        QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro %1 non eseguita: in questi"
+                                   " documenti del registro un indicatore ha un valore che il registro non"
+                                   " sa leggere:\r\n")
+                        .arg(QLatin1String(c.libro)) +
+                    elenco + QStringLiteral("\r\nCorreggerli e ripetere la stampa.")});
+    EXPECT_EQ(stampa.testo, QString());
+    EXPECT_EQ(stampa.libri, libri);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, IndicatoriDelRegistro, ::testing::ValuesIn(CasiIndicatoriRegistro()),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).nome) +
+                                    NomiScritture[int(std::get<1>(info.param))] +
+                                    (std::get<2>(info.param) == MotoreAzienda::PostgreSQL ? "PostgreSQL"
+                                                                                          : "");
+                         });
+
+// The carriers flag of a book written with a blank or in lower case offers the substitute registration
+// date of carriers' invoices in the book's window, as 'S' does; it was hidden, and the book printed
+// with the registration dates. A flag that is no 'S' ('S' and a tab) offers none.
+TEST(FinestraRegIva, TrasportatoriDelLibroLettiComeIndicatore)
+{
+    AziendaRegIva az;
+    const struct {
+        const char *valore;
+        bool offerta;
+    } casi[] = {{"S", true}, {" S", true}, {"S ", true}, {"s", true}, {"S\t", false}, {"N", false}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.valore)));
+        az.Esegui(QStringLiteral("UPDATE LibriIva SET Trasportatori = ? WHERE TipoReg = 'V' AND Pref = 'V'"),
+                  {Variant(QString::fromLatin1(c.valore))});
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(az, pilota);
+        Definitiva(f, QStringLiteral("V"));
+        Premi(f, QStringLiteral("ComStampa"));
+        ASSERT_TRUE(f->AltDat());
+        EXPECT_EQ(f->AltDat()->FrmTrasportatori()->isVisible(), c.offerta);
+        Premi(f->AltDat(), QStringLiteral("ComPassa"));
+        EXPECT_TRUE(Attendi([&] { return !f->AltDat(); }));
+        delete f;
+    }
+}
 
 TEST(FinestraRegIva, SecondaCopiaSulloStessoTerminaleRifiutata)
 {

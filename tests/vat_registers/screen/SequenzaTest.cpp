@@ -200,3 +200,62 @@ TEST(ControlloSequenza, UnErroreContaComeDifetto)
     EXPECT_TRUE(esito.msg.contains(QStringLiteral("MovPnTes"))) << esito.msg.toStdString();
     EXPECT_FALSE(esito.msg.contains(QStringLiteral("(0 "))) << esito.msg.toStdString();
 }
+
+namespace
+{
+
+class SequenzaSuOgniBackend : public ::testing::TestWithParam<MotoreAzienda>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+};
+
+} // namespace
+
+// The state of a document already on the final register, written with a blank or in lower case as
+// an import may leave it, reads as the decision reads it: printed, so the numbers still to print
+// start after it. It was counted as still to print, and the check reported a gap that is none. A
+// state that is no known one ('S' and a tab) is not printed, and the gap stays.
+TEST_P(SequenzaSuOgniBackend, StatoStampatoLettoComeLaDecisione)
+{
+    AziendaRegIva az(GetParam(), 20);
+    const struct {
+        const char *stato;
+        const char *msg;
+    } casi[] = {{"S", ""},   {" S", ""},
+                {"S ", ""},  {"s", ""},
+                {" s ", ""}, {"S\t", "Numero non in sequenza per la registrazione Z/7 del 02/03/2024"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.stato);
+        az.Esegui(QStringLiteral("DELETE FROM MovPnTes"));
+        const struct {
+            int num;
+            QString stato;
+        } movimenti[] = {{5, QString::fromLatin1(c.stato)}, {7, QStringLiteral("A")}, {8, QString()}};
+        int numReg = 0;
+        for (const auto &m : movimenti) {
+            ++numReg;
+            az.Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreProt, NumProt,"
+                                     " DataProt, StatoIva) VALUES (2024, ?, ?, 'FV', 'Z', ?, ?, ?)"),
+                      {Variant(double(numReg)), Variant(QDate(2024, 3, numReg)), Variant(double(m.num)),
+                       Variant(QDate(2024, 3, numReg)),
+                       m.stato.isNull() ? Variant::Null() : Variant(m.stato)});
+        }
+        SelRegIva sel;
+        sel.gsTipoRegistro = QStringLiteral("V");
+        const auto esito = ControlloSequenza::Controlla(az.Contesto(), sel, false);
+        EXPECT_FALSE(esito.errore) << esito.msg.toStdString();
+        EXPECT_EQ(esito.msg, QString::fromLatin1(c.msg));
+        EXPECT_EQ(esito.risultato, *c.msg ? 1 : 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, SequenzaSuOgniBackend,
+                         ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
+                         [](const auto &info) {
+                             return info.param == MotoreAzienda::SQLite ? "SQLite" : "PostgreSQL";
+                         });
