@@ -1,6 +1,8 @@
 #include "ChiaveLinea.h"
 
 #include "AziendaUtilDb.h"
+#include "DatiInizialiIva.h"
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "DestinazioneIva.h"
 #include "ErroreIva.h"
@@ -12,10 +14,6 @@ namespace
 const QString TestoErroreAttivita =
     QStringLiteral("Errore durante la ricerca del codice attivita abbinato al libro iva");
 
-bool Uguali(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 } // namespace
 
 ChiaveLinea::ChiaveLinea(DbConnessioni &dbc, const QString &conn, const QSqlDatabase &db)
@@ -54,7 +52,7 @@ qint16 ChiaveLinea::PeriodoLiq(qint16 annoIva, const QString &tipoReg, const QSt
 {
     attivita = Attivita(annoIva, tipoReg, pref);
     LeggiIvaRiep(annoIva, attivita);
-    return DestinazioneIva::Periodo(data.month(), Uguali(tipoLiq, QStringLiteral("M")));
+    return DestinazioneIva::Periodo(data.month(), tipoLiq == u"M");
 }
 
 QString ChiaveLinea::Attivita(qint16 anno, const QString &tipoReg, const QString &pref)
@@ -89,9 +87,15 @@ void ChiaveLinea::LeggiIvaRiep(qint16 anno, const QString &attivita)
         if (!errore.isEmpty())
             throw ErroreIva(0, errore);
         std::optional<std::pair<QString, QString>> valori;
-        if (trovata.toBool())
-            valori.emplace(campi.toArray().value(0).toString().trimmed(),
-                           campi.toArray().value(1).toString().trimmed());
+        if (trovata.toBool()) {
+            // A kind that is neither "M" nor "T" places no period: the run stops on it.
+            const QString testo = campi.toArray().value(0).toString();
+            const DatiInizialiIva::TipoLiq tipo = DatiInizialiIva::LeggiTipoLiq(testo);
+            if (tipo == DatiInizialiIva::TipoLiq::Nessuno)
+                throw ErroreIva(0, DatiInizialiIva::MsgTipoLiqNonValido(anno, attivita, testo));
+            valori.emplace(DatiInizialiIva::Lettera(tipo),
+                           DbDialetto::IndicatoreDi(campi.toArray().value(1).toString()));
+        }
         it = m_riep.insert(chiave, valori);
     }
     if (*it) {

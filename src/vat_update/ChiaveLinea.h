@@ -15,7 +15,7 @@ class DbConnessioni;
 // the book's activity in the year (or the two after), then the activity's settlement kind of that year.
 // Book and yearly VAT data lookups are cached for the run, since neither changes while it runs. An
 // activity without IvaRiep data for the year keeps the settlement kind read last (quarterly before any
-// was read). Lookup failures raise ErroreIva.
+// was read). Lookup failures, and a kind that is neither "M" nor "T", raise ErroreIva.
 class ChiaveLinea
 {
 public:
@@ -33,7 +33,7 @@ public:
     static ErroreIva ErroreRicercaLibro(const ErroreIva &e);
 
     QString attivita;
-    QString tipoLiq;
+    QString tipoLiq; // "M" or "T" (DatiInizialiIva::LeggiTipoLiq)
     QString plafond;
 
 private:

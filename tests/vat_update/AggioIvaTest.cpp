@@ -2,6 +2,7 @@
 #include "Attesa.h"
 #include "AziendaProva.h"
 #include "CensimentoIva.h"
+#include "ChiaveLinea.h"
 #include "CollocazioneIva.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
@@ -1553,6 +1554,90 @@ TEST_P(AggioIvaDb, ChiaviConfrontateComeLoSchema)
 
 // A VAT code at a rate below 0 was taken for rate 0 with "OK": the update stops on it, as on one
 // without a rate, before it writes anything.
+// The settlement kind of the sale's activity read as a flag: with blanks around it or in lower case it
+// is the kind it names, and a sale of February goes into the first quarter of "02" or into February
+// of "01". Any other kind (a letter no settlement knows, a tab after the letter, a blank, '' or Null)
+// places no period: the simulated and the real update name the sale with the activity and the kind as
+// stored, and write nothing. Such a kind was read as quarterly: "OK", and the sale in period 1.
+TEST_P(AggioIvaDb, TipoDiLiquidazioneLettoComeIndicatore)
+{
+    const struct {
+        const char *attivita;
+        const char *tipoLiq; // nullptr: Null
+        int periodo;         // 0: named
+    } casi[] = {
+        {"02", "T ", 1},  {"02", " t", 1}, {"02", "t", 1}, {"01", " m", 2},
+        {"01", "m", 2},   {"01", "M ", 2}, {"02", "X", 0}, {"02", "T\t", 0},
+        {"01", "M\t", 0}, {"02", " ", 0},  {"02", "", 0},  {"02", nullptr, 0},
+    };
+    for (const auto &c : casi) {
+        const QString tipoLiq = c.tipoLiq ? QString::fromLatin1(c.tipoLiq) : QString();
+        SCOPED_TRACE(QStringLiteral("%1 '%2'").arg(QString::fromLatin1(c.attivita), tipoLiq).toStdString());
+        AziendaDelCaso();
+        az->Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = %1 WHERE DitAttivita = '%2'")
+                       .arg(c.tipoLiq ? u'\'' + tipoLiq + u'\'' : QStringLiteral("NULL"),
+                            QString::fromLatin1(c.attivita)));
+        const QString pref = QString::fromLatin1(c.attivita);
+        const int numero = Vendita(QDate(2024, 2, 5), "1000", "220", "FV", pref);
+        if (c.periodo != 0) {
+            ASSERT_EQ(Esegui(0, "01/02/2024", "29/02/2024"), "");
+            EXPECT_EQ(Prog("IvaProg", "Imposta", c.periodo, "22", "V", pref), E("220"));
+            EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM IvaProg"), "1");
+            continue;
+        }
+        const QString causa =
+            c.tipoLiq && *c.tipoLiq
+                ? QStringLiteral("il tipo di liquidazione '%1' non è né 'M' (mensile) né 'T' (trimestrale)")
+                      .arg(tipoLiq)
+                : QStringLiteral("il tipo di liquidazione non è indicato ('M' mensile o 'T' trimestrale)");
+        const QString voce =
+            Voce(numero, "V", pref,
+                 QStringLiteral("nei dati IVA del 2024 dell'attività \"%1\" %2: nessuna liquidazione IVA la"
+                                " conterebbe")
+                     .arg(pref, causa));
+        const auto prima = az->Fotografia();
+        EXPECT_EQ(Esegui(1, "01/02/2024", "29/02/2024"), Fuori(1, {voce}));
+        EXPECT_EQ(Esegui(0, "01/02/2024", "29/02/2024"), Fuori(0, {voce}));
+        EXPECT_EQ(az->Fotografia(), prima);
+    }
+}
+
+// The cash-basis engine's period of a date by a book reads the kind by the same rule: blanks and case
+// do not count, and a kind that is neither stops the run with its name instead of passing for
+// quarterly (or, with a tab after "M", for monthly).
+TEST_P(AggioIvaDb, PeriodoDelLibroDalTipoDiLiquidazione)
+{
+    const struct {
+        const char *tipoLiq; // nullptr: Null
+        int periodo;         // 0: the run stops
+    } casi[] = {{"T ", 1}, {" t", 1}, {" m", 2}, {"M ", 2}, {"X", 0}, {"M\t", 0}, {"", 0}, {nullptr, 0}};
+    for (const auto &c : casi) {
+        const QString tipoLiq = c.tipoLiq ? QString::fromLatin1(c.tipoLiq) : QString();
+        SCOPED_TRACE(QStringLiteral("'%1'").arg(tipoLiq).toStdString());
+        az->Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = %1 WHERE DitAttivita = '02'")
+                       .arg(c.tipoLiq ? u'\'' + tipoLiq + u'\'' : QStringLiteral("NULL")));
+        ChiaveLinea chiave(az->dbc, az->conn, az->db());
+        if (c.periodo != 0) {
+            EXPECT_EQ(chiave.PeriodoLiq(2024, "V", "02", QDate(2024, 2, 5)), c.periodo);
+            continue;
+        }
+        try {
+            const qint16 periodo = chiave.PeriodoLiq(2024, "V", "02", QDate(2024, 2, 5));
+            ADD_FAILURE() << "no stop: period " << periodo;
+        } catch (const ErroreIva &e) {
+            EXPECT_EQ(
+                e.descrizione(),
+                QStringLiteral("Mancano i dati iniziali IVA dell'anno 2024 per l'attività \"02\": ") +
+                    (c.tipoLiq && *c.tipoLiq
+                         ? QStringLiteral("il tipo di liquidazione '%1' non è né 'M' (mensile) né 'T'"
+                                          " (trimestrale)")
+                               .arg(tipoLiq)
+                         : QStringLiteral(
+                               "il tipo di liquidazione non è indicato ('M' mensile o 'T' trimestrale)")));
+        }
+    }
+}
+
 TEST_P(AggioIvaDb, AliquotaNegativaFermaLaCorsa)
 {
     Vendita(QDate(2024, 3, 10), "1000", "220");

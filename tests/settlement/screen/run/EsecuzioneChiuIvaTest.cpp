@@ -2697,6 +2697,150 @@ TEST_F(EsecuzioneChiuIva, ProvaAVideoMemorizzaAllaChiusuraDellAnteprima)
     EXPECT_EQ(RigheGemelle(az), 0);
 }
 
+// The settlement kind of activity "01" read as a flag by the update, the window, the trial and the
+// definitive run. Stored ' m', 'm' or 'M ' it settles January, stored 'T ', ' t' or 't' the first
+// quarter, with the figures of the same company stored 'M' or 'T': January 1.167,00 of VAT due against
+// 1.052,20 deductible, the first quarter 1.708,57 against 1.052,20 (its receipts spread by the quarter's
+// purchases). 'T ' was shown "Trimestrale", its trial settled January's days alone and its definitive run
+// refused with "Mancano i dati iniziali IVA"; ' m' was shown "Trimestrale" and settled as neither kind.
+// A kind that is neither (a letter no settlement knows, a tab after the letter, a
+// blank, '' or Null) is named with the activity and the kind as stored by the update, the window, the
+// trial and the definitive run, and nothing is written; the update read it as quarterly and wrote.
+struct CasoTipoLiq {
+    const char *nome;
+    const char *tipoLiq;   // nullptr: Null
+    const char *etichetta; // "Mensile" or "Trimestrale"; empty: named
+};
+
+class TipoDiLiquidazione
+    : public EsecuzioneChiuIva,
+      public ::testing::WithParamInterface<std::tuple<CasoTipoLiq, AziendaChiuIva::Motore>>
+{
+protected:
+    TipoDiLiquidazione() : EsecuzioneChiuIva(std::get<1>(GetParam())) {}
+    void SetUp() override
+    {
+        if (std::get<1>(GetParam()) == AziendaChiuIva::Motore::PostgreSQL &&
+            !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+    // A column of the period's stored settlement of "01".
+    QString Memorizzato(const char *colonna)
+    {
+        return az
+            .Valore(
+                QStringLiteral("SELECT %1 AS v FROM IvaDichPeriod WHERE Anno = 2024 AND DitAttivita = '01'"
+                               " AND Periodo = 1")
+                    .arg(QString::fromLatin1(colonna)))
+            .toString();
+    }
+    Valuta Importo(const char *colonna) { return UtilComuni::AValuta(Variant(Memorizzato(colonna))); }
+};
+
+TEST_P(TipoDiLiquidazione, ContatoInteroONominato)
+{
+    const CasoTipoLiq &c = std::get<0>(GetParam());
+    const QString tipoLiq = c.tipoLiq ? QString::fromLatin1(c.tipoLiq) : QString();
+    const auto danneggia = [&] {
+        az.Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = %1 WHERE Anno = 2024 AND DitAttivita = '01'")
+                      .arg(c.tipoLiq ? u'\'' + tipoLiq + u'\'' : QStringLiteral("NULL")));
+    };
+    SenzaIvaPerCassa(az);
+    const QString etichetta = QString::fromLatin1(c.etichetta);
+    if (etichetta.isEmpty()) {
+        ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")),
+                  QString());
+        danneggia();
+        const QString progressivi = az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaProg")).toString();
+        const QString righe = Firma(az);
+        const QString causa =
+            c.tipoLiq && *c.tipoLiq
+                ? QStringLiteral("il tipo di liquidazione '%1' non è né 'M' (mensile) né 'T' (trimestrale)")
+                      .arg(tipoLiq)
+                : QStringLiteral("il tipo di liquidazione non è indicato ('M' mensile o 'T' trimestrale)");
+        const QString aggiornamento =
+            AggiornaIvaReale(az, QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024"));
+        ASSERT_TRUE(
+            aggiornamento.startsWith(QStringLiteral("Aggiornamento IVA non eseguito: queste registrazioni")))
+            << aggiornamento.toStdString();
+        EXPECT_TRUE(aggiornamento.contains(QStringLiteral("nei dati IVA del 2024 dell'attività \"01\" ") +
+                                           causa +
+                                           QStringLiteral(": nessuna liquidazione IVA la conterebbe")))
+            << aggiornamento.toStdString();
+
+        const QString mancano =
+            QStringLiteral("Mancano i dati iniziali IVA dell'anno 2024 per l'attività \"01\": ") + causa;
+        const int prima = pilota.Testi().size();
+        pilota.Premi(QStringLiteral("Ok"));
+        Apri();
+        EXPECT_TRUE(pilota.Testi().mid(prima).contains(mancano)) << pilota.Testi().join(u'|').toStdString();
+        EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("LabTipoLiq"))->text(), QString());
+        for (int elab : {0, 1}) {
+            Elab(elab);
+            T(30)->setText(QStringLiteral("2"));
+            Stampa({QStringLiteral("Ok")});
+            EXPECT_EQ(UltimoTesto(), mancano) << elab;
+            EXPECT_TRUE(f->ogChiuIvaAltDat.isNull()) << elab;
+        }
+        EXPECT_EQ(Firma(az), righe);
+        EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaProg")).toString(), progressivi);
+        EXPECT_EQ(RigheGemelle(az), 0);
+        return;
+    }
+
+    const bool mensile = etichetta == u"Mensile";
+    danneggia();
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024")), QString());
+    const Valuta debito = E(mensile ? "1167.00" : "1708.57");
+    const Valuta credito = E("1052.20");
+    Apri();
+    EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("LabTipoLiq"))->text(), etichetta);
+    ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->Stato().mtDataFinPer, mensile ? QDate(2024, 1, 31) : QDate(2024, 3, 31));
+    // The trial, then the definitive run: each stores the whole period.
+    for (int elab : {0, 1}) {
+        delete f;
+        Apri();
+        Elab(elab);
+        Stampa({QStringLiteral("Ok")});
+        ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << elab << " " << UltimoTesto().toStdString();
+        EXPECT_EQ(f->ogChiuIvaDati()->osTipoLiq, mensile ? QStringLiteral("M") : QStringLiteral("T"));
+        FineAltriDati(true);
+        EXPECT_EQ(Memorizzato("DaTrasmettere"), elab ? QStringLiteral("S") : QStringLiteral("N")) << elab;
+        EXPECT_EQ(Importo("IvaDebPeriodo"), debito) << elab;
+        EXPECT_EQ(Importo("IvaCredPeriodo"), credito) << elab;
+    }
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024"
+                                       " AND DitAttivita = '01'"))
+                  .toString(),
+              QStringLiteral("1"));
+    EXPECT_EQ(T(30)->text(), QStringLiteral("2"));
+    EXPECT_EQ(RigheGemelle(az), 0);
+}
+
+const CasoTipoLiq CasiTipoLiq[] = {
+    {"MensileMinuscoloConUnoSpazioPrima", " m", "Mensile"},
+    {"MensileMinuscolo", "m", "Mensile"},
+    {"MensileConUnoSpazioDopo", "M ", "Mensile"},
+    {"TrimestraleConUnoSpazioDopo", "T ", "Trimestrale"},
+    {"TrimestraleMinuscoloConUnoSpazioPrima", " t", "Trimestrale"},
+    {"TrimestraleMinuscolo", "t", "Trimestrale"},
+    {"LetteraSconosciuta", "X", ""},
+    {"TrimestraleConUnaTabulazione", "T\t", ""},
+    {"Spazio", " ", ""},
+    {"Vuoto", "", ""},
+    {"Null", nullptr, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, TipoDiLiquidazione,
+    ::testing::Combine(::testing::ValuesIn(CasiTipoLiq),
+                       ::testing::Values(AziendaChiuIva::Motore::SQLite, AziendaChiuIva::Motore::PostgreSQL)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).nome) +
+               (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
+    });
+
 // A print that fails stores nothing: the period stays open and the page is proposed again.
 TEST_F(EsecuzioneChiuIva, StampaFallitaNonMemorizza)
 {
