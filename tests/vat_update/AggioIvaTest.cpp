@@ -133,7 +133,7 @@ protected:
     }
 
     // The stop of a run that would leave registrations of its range out of the settlements, each
-    // "Reg.Nr. N Anno 2024 registro V prefisso "01": <reasons>".
+    // "Reg.Nr. N Anno 2024 registro "V" prefisso "01": <reasons>".
     static QString Fuori(qint16 simula, const QStringList &voci)
     {
         return (simula ? QStringLiteral("Simulazione dell'aggiornamento IVA non eseguita")
@@ -147,7 +147,8 @@ protected:
     {
         return QStringLiteral("Reg.Nr. %1 Anno 2024%2 prefisso \"%3\": %4")
             .arg(numReg)
-            .arg(tipoReg.isEmpty() ? QString() : QStringLiteral(" registro ") + tipoReg, pref, motivi);
+            .arg(tipoReg.isEmpty() ? QString() : QStringLiteral(" registro \"%1\"").arg(tipoReg), pref,
+                 motivi);
     }
 
     // The adding run over March stops, simulated and real, naming these registrations, and neither
@@ -1239,7 +1240,7 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Esegui("INSERT INTO LibriIva (Anno, TipoReg, Pref) VALUES (2024, 'V', 'VX')");
              return Vendita(QDate(2024, 3, 10), "100", "22", "FV", "VX");
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"VX\": il suo registro IVA del 2024 non indica "
+         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VX\": il suo registro IVA del 2024 non indica "
          "l'attività IVA",
          [this](int) { az->Esegui("UPDATE LibriIva SET Attivita = '01' WHERE Pref = 'VX'"); }},
         {"attività che la ditta non ha",
@@ -1247,7 +1248,8 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Libro(2024, "V", "VX", "07");
              return Vendita(QDate(2024, 3, 10), "100", "22", "FV", "VX");
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"VX\": l'attività IVA \"07\" del suo registro IVA del "
+         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VX\": l'attività IVA \"07\" del suo registro IVA "
+         "del "
          "2024"
          " non è fra le attività della ditta",
          [this](int) { az->Attivita("07", 2024, "M"); }},
@@ -1257,7 +1259,7 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Esegui(QString("UPDATE MovPnIva SET Iva = 'ZZ' WHERE NumReg = %1").arg(n));
              return n;
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": il codice IVA \"ZZ\" non è nella tabella dei "
+         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"01\": il codice IVA \"ZZ\" non è nella tabella dei "
          "codici IVA",
          [this](int) { az->CodiceIva("ZZ", 22, "0"); }},
         {"stato IVA che non è né vuoto né A",
@@ -1266,7 +1268,7 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Esegui(QString("UPDATE MovPnTes SET StatoIva = 'X' WHERE NumReg = %1").arg(n));
              return n;
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": lo stato IVA 'X' non è uno di quelli previsti"
+         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"01\": lo stato IVA 'X' non è uno di quelli previsti"
          " (nessuno, 'A', 'E', 'S')",
          [this](int n) {
              az->Esegui(QString("UPDATE MovPnTes SET StatoIva = NULL WHERE NumReg = %1").arg(n));
@@ -1279,7 +1281,7 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              r.righe = {{"22", E("100"), E("22")}};
              return az->Registra(r);
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": il periodo IVA 13 non è un mese",
+         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"01\": il periodo IVA 13 non è un mese",
          [this](int n) {
              az->Esegui(QString("UPDATE MovPnTes SET PeriodoIva = 3 WHERE NumReg = %1").arg(n));
          }},
@@ -1297,7 +1299,7 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Esegui(QString("UPDATE MovPnTes SET IvaPerCassa = 'X' WHERE NumReg = %1").arg(n));
              return n;
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": l'indicatore di IVA per cassa 'X' non è né"
+         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"01\": l'indicatore di IVA per cassa 'X' non è né"
          " 'S' né 'N'",
          [this](int n) {
              az->Esegui(QString("UPDATE MovPnTes SET IvaPerCassa = 'N' WHERE NumReg = %1").arg(n));
@@ -1309,7 +1311,7 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Esegui(QString("UPDATE MovPnTes SET IvaPerCassa = ' x' WHERE NumReg = %1").arg(n));
              return n;
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": l'indicatore di IVA per cassa ' x' non è né"
+         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"01\": l'indicatore di IVA per cassa ' x' non è né"
          " 'S' né 'N'",
          [this](int n) {
              az->Esegui(QString("UPDATE MovPnTes SET IvaPerCassa = 'N' WHERE NumReg = %1").arg(n));
@@ -1322,7 +1324,8 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Esegui(QString("UPDATE MovPnTes SET DataReg = '2024-03-1' WHERE NumReg = %1").arg(n));
              return n;
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": la data di registrazione \"2024-03-1\" non è una "
+         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"01\": la data di registrazione \"2024-03-1\" non è "
+         "una "
          "data",
          [this](int n) {
              az->Esegui(QString("UPDATE MovPnTes SET DataReg = '2024-03-10' WHERE NumReg = %1").arg(n));
@@ -1645,11 +1648,12 @@ TEST_P(AggioIvaDb, AliquotaNegativaFermaLaCorsa)
     const auto prima = az->Fotografia();
     for (const qint16 simula : {1, 0}) {
         SCOPED_TRACE(simula);
-        EXPECT_EQ(Esegui(simula, "01/03/2024", "31/03/2024"),
-                  QString(simula ? "Errore durante la simulazione dell'aggiornamento IVA: "
-                                 : "Errore durante l'aggiornamento IVA: ") +
-                      "L'aliquota del codice IVA 22 è negativa: correggerla nella tabella dei codici IVA e "
-                      "ripetere.");
+        EXPECT_EQ(
+            Esegui(simula, "01/03/2024", "31/03/2024"),
+            QString(simula ? "Errore durante la simulazione dell'aggiornamento IVA: "
+                           : "Errore durante l'aggiornamento IVA: ") +
+                "L'aliquota del codice IVA \"22\" è negativa: correggerla nella tabella dei codici IVA e "
+                "ripetere.");
         EXPECT_EQ(az->Fotografia(), prima);
     }
 }

@@ -419,8 +419,9 @@ private:
                            " THEN ? ELSE UltPagRegistro END WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
             {Variant(r.ultPagRegIva), Variant(r.ultPagRegIva), Variant(p.anno), Variant(r.tipoRegPag),
              Variant(r.prefRegPag)},
-            QStringLiteral("il registro ") + r.tipoRegPag + u' ' + r.prefRegPag +
-                QStringLiteral(" non esiste nell'anno ") + QString::number(p.anno));
+            QStringLiteral("il registro \"%1\" prefisso \"%2\" non esiste nell'anno %3")
+                .arg(r.tipoRegPag, r.prefRegPag)
+                .arg(p.anno));
     }
 
     void EseguiUnaRiga(const QString &sql, const QList<Variant> &parametri, const QString &senzaRighe)

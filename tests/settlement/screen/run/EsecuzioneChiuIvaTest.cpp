@@ -939,7 +939,7 @@ TEST_F(EsecuzioneChiuIva, EsecuzioneRileggeIMovimentiNonAggiornati)
     // Named: one of the period.
     EXPECT_EQ(UltimoTesto(),
               QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto "
-                             "ci sono movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro V"
+                             "ci sono movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro \"V\""
                              " prefisso \"%2\": non ha l'aggiornamento IVA")
                   .arg(tolta, pref));
     EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
@@ -1355,7 +1355,7 @@ TEST_P(RegistrazioniSenzaData, DefinitivaFermaProvaAvvisa)
                                ? QStringLiteral("non ha data di registrazione")
                                : QStringLiteral("la data di registrazione \"%1\" non è una data").arg(testo);
     const auto voce = [&](qint32 n) {
-        return QStringLiteral("Reg.Nr. %1 Anno 2024 registro V prefisso \"%2\": ")
+        return QStringLiteral("Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"%2\": ")
                    .arg(n)
                    .arg(n == vendita ? QStringLiteral("V") : QStringLiteral("BU")) +
                motivo;
@@ -1534,9 +1534,9 @@ TEST_P(LettureDellaLiquidazione, ProvaEDefinitivaLeNominanoSenzaScrivere)
         dove = QStringLiteral(" WHERE Anno = 2024 AND Periodo = 1 AND TipoReg = '%1' AND Pref = '%2'"
                               " AND Iva = '%3'")
                    .arg(tipo, pref, codice);
-        nome =
-            QStringLiteral("progressivo IVA del periodo 1/2024 registro %1 prefisso \"%2\" codice IVA \"%3\"")
-                .arg(tipo, pref, codice);
+        nome = QStringLiteral(
+                   "progressivo IVA del periodo 1/2024 registro \"%1\" prefisso \"%2\" codice IVA \"%3\"")
+                   .arg(tipo, pref, codice);
     }
     const Variant giusto = az.Valore(QStringLiteral("SELECT %1 AS v FROM %2").arg(colonna, tab) + dove);
     az.Esegui(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tab, colonna, QLatin1String(c.valore)) + dove);
@@ -1676,7 +1676,7 @@ TEST_P(NonAggiornataPerLAliquota, LaDefinitivaNominaLAliquota)
     EXPECT_EQ(
         UltimoTesto(),
         QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci sono"
-                       " movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro V prefisso \"V\": non"
+                       " movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro \"V\" prefisso \"V\": non"
                        " ha l'aggiornamento IVA; %2")
             .arg(vendita)
             .arg(QString::fromUtf8(c.motivo)));
@@ -1751,7 +1751,7 @@ TEST_P(RegistrazioniSenzaLibro, DefinitivaFermaProvaAvvisa)
         vendita = VenditaVX(az, false);
     }
     const QString voce =
-        QStringLiteral("Reg.Nr. %1 Anno 2024 registro V prefisso \"VX\": manca il registro IVA"
+        QStringLiteral("Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VX\": manca il registro IVA"
                        " del suo tipo e prefisso nel 2024")
             .arg(vendita);
     if (!c.aggiornata) {
@@ -1781,7 +1781,7 @@ TEST_P(RegistrazioniSenzaLibro, DefinitivaFermaProvaAvvisa)
                       voce +
                       (c.aggiornata
                            ? QStringLiteral("\r\nQuesti progressivi IVA del periodo non entrano nelle"
-                                            " cifre della chiusura di prova:\r\nregistro V prefisso"
+                                            " cifre della chiusura di prova:\r\nregistro \"V\" prefisso"
                                             " \"VX\" codice IVA \"10\": manca il registro IVA nel 2024")
                            : QString()));
         FineAltriDati(false);
@@ -1838,7 +1838,7 @@ TEST_F(EsecuzioneChiuIva, ProvaDiUnaVenditaCheHaCambiatoPrefissoDopoLAggiornamen
                   "Queste registrazioni del periodo, già aggiornate, sono nelle cifre della chiusura di prova"
                   " come le ha scritte l'aggiornamento IVA, con il registro IVA, il periodo e i codici IVA di"
                   " allora, ma la chiusura definitiva si fermerebbe:\r\n"
-                  "Reg.Nr. %1 Anno 2024 registro V prefisso \"VY\": manca il registro IVA del suo tipo e"
+                  "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VY\": manca il registro IVA del suo tipo e"
                   " prefisso nel 2024")
                   .arg(vendita));
     FineAltriDati(true);
@@ -1848,7 +1848,7 @@ TEST_F(EsecuzioneChiuIva, ProvaDiUnaVenditaCheHaCambiatoPrefissoDopoLAggiornamen
     const QString righe = Firma(az);
     Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
     EXPECT_EQ(UltimoTesto(),
-              NonEseguita(QStringLiteral("Reg.Nr. %1 Anno 2024 registro V prefisso \"VY\": manca il"
+              NonEseguita(QStringLiteral("Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VY\": manca il"
                                          " registro IVA del suo tipo e prefisso nel 2024")
                               .arg(vendita)));
     EXPECT_EQ(Firma(az), righe);
@@ -1875,7 +1875,7 @@ TEST_F(EsecuzioneChiuIva, DefinitivaFermaSuiProgressiviCheNessunaLiquidazioneLeg
     EXPECT_EQ(
         UltimoTesto(),
         QStringLiteral("Chiusura IVA non eseguita: questi progressivi IVA del periodo non entrano in nessuna"
-                       " liquidazione IVA:\r\nregistro V prefisso \"VX\" codice IVA \"10\": manca il"
+                       " liquidazione IVA:\r\nregistro \"V\" prefisso \"VX\" codice IVA \"10\": manca il"
                        " registro IVA nel 2024\r\nRipristinare il registro IVA o il codice IVA che manca, o"
                        " togliere l'aggiornamento IVA delle registrazioni che li hanno scritti, e ripetere la"
                        " chiusura."));
@@ -1946,14 +1946,14 @@ TEST_P(RegistrazioniFuori, NominateFermanoAggiornamentoEDefinitiva)
     esegui(c.guasto);
     const QString tipo = c.senzaTipo || QString::fromUtf8(c.motivo).startsWith(QLatin1String("la causale \""))
                              ? QString()
-                             : QStringLiteral(" registro V");
+                             : QStringLiteral(" registro \"V\"");
     const QString voce = QStringLiteral("Reg.Nr. %1 Anno 2024%2 prefisso \"VX\": ").arg(vendita).arg(tipo) +
                          QString::fromUtf8(c.motivo);
 
     const QString dueAnni =
         QStringLiteral(
             "Le date devono appartenere allo stesso anno: queste registrazioni di anni precedenti"
-            " non hanno l'aggiornamento IVA:\r\nReg.Nr. %1 Anno 2024 registro V prefisso \"VX\": non"
+            " non hanno l'aggiornamento IVA:\r\nReg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VX\": non"
             " ha l'aggiornamento IVA; periodo IVA 3/2023; ")
             .arg(vendita) +
         QString::fromUtf8(c.motivo) +
@@ -2234,11 +2234,11 @@ const CasoChiave CasiChiave[] = {
     {"PrefissoConUnoSpazioDopo",
      "UPDATE MovPnTes SET PreProt = 'VX ' WHERE Anno = 2024 AND NumReg = %1;"
      "UPDATE MovPnDett SET PreProt = 'VX ' WHERE Anno = 2024 AND NumReg = %1",
-     " registro V prefisso \"VX \": manca il registro IVA del suo tipo e prefisso nel 2024"},
+     " registro \"V\" prefisso \"VX \": manca il registro IVA del suo tipo e prefisso nel 2024"},
     {"PrefissoConUnoSpazioPrima",
      "UPDATE MovPnTes SET PreProt = ' VX' WHERE Anno = 2024 AND NumReg = %1;"
      "UPDATE MovPnDett SET PreProt = ' VX' WHERE Anno = 2024 AND NumReg = %1",
-     " registro V prefisso \" VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+     " registro \"V\" prefisso \" VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
     {"PrefissoMinuscolo",
      "UPDATE MovPnTes SET PreProt = 'vx' WHERE Anno = 2024 AND NumReg = %1;"
      "UPDATE MovPnDett SET PreProt = 'vx' WHERE Anno = 2024 AND NumReg = %1",
@@ -2249,9 +2249,9 @@ const CasoChiave CasiChiave[] = {
      " prefisso \"VX\": la causale \" FY\" non è nella tabella delle causali"},
     {"CausaleMinuscola", "UPDATE MovPnTes SET Causale = 'fy' WHERE Anno = 2024 AND NumReg = %1", ""},
     {"CodiceIvaConUnoSpazioDopo", "UPDATE MovPnIva SET Iva = 'DX ' WHERE Anno = 2024 AND NumReg = %1",
-     " registro V prefisso \"VX\": il codice IVA \"DX \" non è nella tabella dei codici IVA"},
+     " registro \"V\" prefisso \"VX\": il codice IVA \"DX \" non è nella tabella dei codici IVA"},
     {"CodiceIvaConUnoSpazioPrima", "UPDATE MovPnIva SET Iva = ' DX' WHERE Anno = 2024 AND NumReg = %1",
-     " registro V prefisso \"VX\": il codice IVA \" DX\" non è nella tabella dei codici IVA"},
+     " registro \"V\" prefisso \"VX\": il codice IVA \" DX\" non è nella tabella dei codici IVA"},
     {"CodiceIvaMinuscolo", "UPDATE MovPnIva SET Iva = 'dx' WHERE Anno = 2024 AND NumReg = %1", ""},
     {"CodiceDellaCausaleConUnoSpazioDopo", "UPDATE Causali SET Causale = 'FY ' WHERE Causale = 'FY'",
      " prefisso \"VX\": la causale \"FY\" non è nella tabella delle causali"},
@@ -2259,30 +2259,32 @@ const CasoChiave CasiChiave[] = {
      " prefisso \"VX\": la causale \"FY\" non è nella tabella delle causali"},
     {"CodiceDellaCausaleMinuscolo", "UPDATE Causali SET Causale = 'fy' WHERE Causale = 'FY'", ""},
     {"TipoRegistroDellaCausaleConUnoSpazioDopo", "UPDATE Causali SET TipoReg = 'V ' WHERE Causale = 'FY'",
-     " registro V  prefisso \"VX\": la causale \"FY\" non indica il tipo di registro IVA (V, A o C)"},
+     " registro \"V \" prefisso \"VX\": la causale \"FY\" non indica il tipo di registro IVA (V, A o C)"},
     {"TipoRegistroDellaCausaleConUnoSpazioPrima", "UPDATE Causali SET TipoReg = ' V' WHERE Causale = 'FY'",
-     " registro  V prefisso \"VX\": la causale \"FY\" non indica il tipo di registro IVA (V, A o C)"},
+     " registro \" V\" prefisso \"VX\": la causale \"FY\" non indica il tipo di registro IVA (V, A o C)"},
     {"TipoRegistroDellaCausaleMinuscolo", "UPDATE Causali SET TipoReg = 'v' WHERE Causale = 'FY'", ""},
     {"PrefissoDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET Pref = 'VX ' WHERE Pref = 'VX'",
-     " registro V prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+     " registro \"V\" prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
     {"PrefissoDelRegistroConUnoSpazioPrima", "UPDATE LibriIva SET Pref = ' VX' WHERE Pref = 'VX'",
-     " registro V prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+     " registro \"V\" prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
     {"PrefissoDelRegistroMinuscolo", "UPDATE LibriIva SET Pref = 'vx' WHERE Pref = 'VX'", ""},
     {"TipoDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET TipoReg = 'V ' WHERE Pref = 'VX'",
-     " registro V prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+     " registro \"V\" prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
     {"TipoDelRegistroConUnoSpazioPrima", "UPDATE LibriIva SET TipoReg = ' V' WHERE Pref = 'VX'",
-     " registro V prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+     " registro \"V\" prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
     {"TipoDelRegistroMinuscolo", "UPDATE LibriIva SET TipoReg = 'v' WHERE Pref = 'VX'", ""},
     {"AttivitaDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET Attivita = '01 ' WHERE Pref = 'VX'",
-     " registro V prefisso \"VX\": l'attività IVA \"01 \" del suo registro IVA del 2024 non è fra le attività"
+     " registro \"V\" prefisso \"VX\": l'attività IVA \"01 \" del suo registro IVA del 2024 non è fra le "
+     "attività"
      " della ditta"},
     {"AttivitaDelRegistroConUnoSpazioPrima", "UPDATE LibriIva SET Attivita = ' 01' WHERE Pref = 'VX'",
-     " registro V prefisso \"VX\": l'attività IVA \" 01\" del suo registro IVA del 2024 non è fra le attività"
+     " registro \"V\" prefisso \"VX\": l'attività IVA \" 01\" del suo registro IVA del 2024 non è fra le "
+     "attività"
      " della ditta"},
     {"CodiceDellaTabellaConUnoSpazioDopo", "UPDATE TabIva SET Iva = 'DX ' WHERE Iva = 'DX'",
-     " registro V prefisso \"VX\": il codice IVA \"DX\" non è nella tabella dei codici IVA"},
+     " registro \"V\" prefisso \"VX\": il codice IVA \"DX\" non è nella tabella dei codici IVA"},
     {"CodiceDellaTabellaConUnoSpazioPrima", "UPDATE TabIva SET Iva = ' DX' WHERE Iva = 'DX'",
-     " registro V prefisso \"VX\": il codice IVA \"DX\" non è nella tabella dei codici IVA"},
+     " registro \"V\" prefisso \"VX\": il codice IVA \"DX\" non è nella tabella dei codici IVA"},
     {"CodiceDellaTabellaMinuscolo", "UPDATE TabIva SET Iva = 'dx' WHERE Iva = 'DX'", ""},
 };
 
@@ -2346,7 +2348,7 @@ TEST_P(PeriodoDellaRegistrazione, ContataNelSuoPeriodoONominata)
     const bool marzo = c.dove == Dove::Marzo;
     const Valuta attesa = E(marzo ? "937.69" : "687.69");
     const QString chiuso =
-        QStringLiteral("Reg.Nr. %1 Anno 2024 registro V prefisso \"VX\": ").arg(vendita) +
+        QStringLiteral("Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VX\": ").arg(vendita) +
         QStringLiteral("%1") +
         QStringLiteral("il periodo IVA 2/2024 è già chiuso dalla liquidazione IVA definitiva");
 
@@ -2523,7 +2525,7 @@ protected:
     }
     static QString Voce(qint32 vendita)
     {
-        return QStringLiteral("Reg.Nr. %1 Anno 2024 registro V prefisso \"VY\": ").arg(vendita);
+        return QStringLiteral("Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VY\": ").arg(vendita);
     }
 };
 
@@ -2622,7 +2624,7 @@ TEST_F(EsecuzioneChiuIva, ProvaNominaLeRegistrazioniDiUnPeriodoChiusoNellInterva
     EXPECT_EQ(
         UltimoTesto(),
         QStringLiteral("Queste registrazioni dell'aggiornamento IVA simulato, di altri periodi, non entrano"
-                       " in nessuna liquidazione IVA:\r\nReg.Nr. %1 Anno 2024 registro V prefisso \"VX\":"
+                       " in nessuna liquidazione IVA:\r\nReg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VX\":"
                        " il periodo IVA 2/2024 è già chiuso dalla liquidazione IVA definitiva")
             .arg(vendita));
     FineAltriDati(true);
@@ -2648,13 +2650,13 @@ TEST_F(EsecuzioneChiuIva, DateDiAnniDiversiNominanoLeRegistrazioni)
     ASSERT_EQ(T(40)->text(), QStringLiteral("20/12/2023"));
     const QString righe = Firma(az);
     Stampa({QStringLiteral("Ok")});
-    EXPECT_EQ(
-        UltimoTesto(),
-        QStringLiteral("Le date devono appartenere allo stesso anno: queste registrazioni di anni precedenti"
-                       " non hanno l'aggiornamento IVA:\r\nReg.Nr. 900 Anno 2023 registro V prefisso \"V\":"
-                       " non ha l'aggiornamento IVA; registrata il 20/12/2023; manca il registro IVA del suo"
-                       " tipo e prefisso nel 2023\r\nAggiornarle, o correggerne la data o il periodo IVA, e"
-                       " ripetere."));
+    EXPECT_EQ(UltimoTesto(),
+              QStringLiteral(
+                  "Le date devono appartenere allo stesso anno: queste registrazioni di anni precedenti"
+                  " non hanno l'aggiornamento IVA:\r\nReg.Nr. 900 Anno 2023 registro \"V\" prefisso \"V\":"
+                  " non ha l'aggiornamento IVA; registrata il 20/12/2023; manca il registro IVA del suo"
+                  " tipo e prefisso nel 2023\r\nAggiornarle, o correggerne la data o il periodo IVA, e"
+                  " ripetere."));
     EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
     EXPECT_EQ(Firma(az), righe);
 }
