@@ -2777,6 +2777,8 @@ TEST_P(TipoDiLiquidazione, ContatoInteroONominato)
         Apri();
         EXPECT_TRUE(pilota.Testi().mid(prima).contains(mancano)) << pilota.Testi().join(u'|').toStdString();
         EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("LabTipoLiq"))->text(), QString());
+        // Every run the window starts: the trial and the definitive run of a period, the annual
+        // closing, the recalculation.
         for (int elab : {0, 1}) {
             Elab(elab);
             T(30)->setText(QStringLiteral("2"));
@@ -2784,6 +2786,14 @@ TEST_P(TipoDiLiquidazione, ContatoInteroONominato)
             EXPECT_EQ(UltimoTesto(), mancano) << elab;
             EXPECT_TRUE(f->ogChiuIvaAltDat.isNull()) << elab;
         }
+        Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+        Stampa({QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(), mancano);
+        Opt(QStringLiteral("OptTipoChiusura"), 2)->click();
+        T(28)->setText(QStringLiteral("1"));
+        Stampa({QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(), mancano);
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
         EXPECT_EQ(Firma(az), righe);
         EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaProg")).toString(), progressivi);
         EXPECT_EQ(RigheGemelle(az), 0);
