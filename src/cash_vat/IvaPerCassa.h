@@ -48,7 +48,8 @@ bool ConcludiSimulazione(SimulazioneCassa &simulazione, QString *errore);
 
 // The date of the last real cash-basis update of the company's default VAT activity, in the
 // current accounting year or else in the one before; predefinita when neither has one. tipoLiq,
-// when given, receives the settlement kind of the current year's row when there is one. A
+// when given, receives the settlement kind of the current year's row when there is one ("M", "T",
+// "" for a kind that is neither, as DatiInizialiIva reads it). A
 // failure answers the value reached so far and leaves its text in errore.
 QDate LeggiUltAggIvaCassa(DbConnessioni &db, const QString &conn, const LettoreParametri &leggiParam,
                           const QDate &dataLav, const QDate &predefinita, QString *tipoLiq = nullptr,

@@ -1,6 +1,7 @@
 #include "AziendaUtilDb.h"
 #include "CollocazioneIva.h"
 #include "Data.h"
+#include "DatiInizialiIva.h"
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
@@ -48,7 +49,8 @@ QDate LeggiUltAggIvaCassa(DbConnessioni &dbc, const QString &conn, const Lettore
             DbIva::Esegui(q);
             if (q.next()) {
                 if (a == anno && tipoLiq)
-                    *tipoLiq = DbIva::ATesto(q.value(1)).trimmed();
+                    *tipoLiq =
+                        DatiInizialiIva::Lettera(DatiInizialiIva::LeggiTipoLiq(DbIva::ATesto(q.value(1))));
                 const QDate data = DbIva::AData(q.value(0));
                 if (!Data::EVuota(data))
                     return data;

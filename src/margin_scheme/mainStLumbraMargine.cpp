@@ -2,6 +2,7 @@
 
 #include "AziendaUtilDb.h"
 #include "AziendaUtilIva.h"
+#include "DatiInizialiIva.h"
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
 #include "SelezioneAperta.h"
@@ -9,8 +10,6 @@
 
 namespace
 {
-
-const QString MancanoDatiIniziali = QStringLiteral("Mancano i dati iniziali IVA");
 
 // The share of an amount at a percentage given in hundredths, to the cent (half away from zero).
 Valuta Quota(Valuta importo, qint64 percCentesimi)
@@ -259,19 +258,22 @@ FigureMargine CalcMarginePeriodo(const RichiestaMargine &pgRichiesta)
         f.osErrore = errore;
         return f;
     }
-    if (!trovata) {
-        // Without the initial data there is no credit to carry: the caller must not store these figures.
+    // Without the initial data, or with a kind that tells no previous period, there is no credit to
+    // carry: the caller must not store these figures.
+    const QString tipoLiq = campi.toArray().value(0).toString();
+    const DatiInizialiIva::TipoLiq tipo = DatiInizialiIva::LeggiTipoLiq(tipoLiq);
+    if (!trovata || tipo == DatiInizialiIva::TipoLiq::Nessuno) {
         f.obDatiInizialiMancanti = true;
-        f.osAvvisi << MancanoDatiIniziali;
+        f.osAvvisi << (trovata ? DatiInizialiIva::MsgTipoLiqNonValido(r.anno, r.attivita, tipoLiq)
+                               : DatiInizialiIva::MsgMancanti(r.anno, r.attivita));
         return f;
     }
-    const QString tipoLiq = campi.toArray().value(0).toString();
     f.odCredIniMargine = UtilComuni::AValuta(campi.toArray().value(1));
 
     // The cost credit of the previous period is carried forward (art. 36 c. 6 D.L. 41/1995); the
     // first period of the year takes the year's initial credit.
     const int mese = r.dataDa.month();
-    const int precedente = tipoLiq.compare(u"T", Qt::CaseInsensitive) == 0 ? (mese - 1) / 3 : mese - 1;
+    const int precedente = tipo == DatiInizialiIva::TipoLiq::Trimestrale ? (mese - 1) / 3 : mese - 1;
     if (precedente < 1)
         f.odCredPrecMargine = f.odCredIniMargine;
     else if (!CreditoPeriodo(r, precedente, f.odCredPrecMargine, f.osErrore))

@@ -1,6 +1,7 @@
 #include "ChiRiep.h"
 
 #include "BloccoLibro.h"
+#include "DatiInizialiIva.h"
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
 #include "DbRecordset.h"
@@ -76,6 +77,8 @@ void Esegui(DbConnessioni &db, const QString &conn, const QString &sql, const QL
 // One activity of the year as IvaRiep holds it.
 struct AttivitaIva {
     QString codice;
+    DatiInizialiIva::TipoLiq tipo = DatiInizialiIva::TipoLiq::Nessuno;
+    QString tipoLiqTesto; // as stored
     bool trimestrale = false;
     double incrIvaTrim = 0;
     Valuta impMinVersIva;
@@ -98,9 +101,9 @@ QList<AttivitaIva> LeggiAttivita(DbConnessioni &db, const QString &conn, qint16 
     for (const Riga &r : righe) {
         AttivitaIva a;
         a.codice = r.value(QStringLiteral("DitAttivita")).toString();
-        a.trimestrale =
-            r.value(QStringLiteral("TipoLiq")).toString().compare(QLatin1String("T"), Qt::CaseInsensitive) ==
-            0;
+        a.tipoLiqTesto = r.value(QStringLiteral("TipoLiq")).toString();
+        a.tipo = DatiInizialiIva::LeggiTipoLiq(a.tipoLiqTesto);
+        a.trimestrale = a.tipo == DatiInizialiIva::TipoLiq::Trimestrale;
         a.incrIvaTrim = UtilComuni::ADouble(r.value(QStringLiteral("IncrIvaTrim")));
         a.impMinVersIva = Importo(r, QStringLiteral("ImpMinVersIva"));
         a.creditoInizioAnno = Importo(r, QStringLiteral("CreditoInizioAnno"));
@@ -158,9 +161,9 @@ bool SommaAttivita(const ContestoRiep &ctx, const RichiestaRiep &r, const QList<
         const auto riga = LetturaDichPeriod(*ctx.db, ctx.conn, r.oiAnno, a.codice)
                               .Riga(campi.join(QStringLiteral(", ")), campi, QStringLiteral("="), periodo);
         if (!riga) {
-            ctx.Messaggio((r.obAnnuale ? QStringLiteral("Manca la chiusura annuale per l'attività ")
-                                       : QStringLiteral("Manca la chiusura per l'attività ")) +
-                          a.codice);
+            ctx.Messaggio((r.obAnnuale ? QStringLiteral("Manca la chiusura annuale per l'attività \"%1\"")
+                                       : QStringLiteral("Manca la chiusura per l'attività \"%1\""))
+                              .arg(a.codice));
             return false;
         }
         int slot = 1;
@@ -286,11 +289,16 @@ bool Elabora(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s)
         return DbDialetto::StessaChiave(a.codice, r.osAttivita);
     });
     if (riferimento == attivita.cend()) {
-        ctx.Messaggio(
-            QStringLiteral("Mancano i dati iniziali IVA dell'anno %1 per l'attività ").arg(r.oiAnno) +
-            r.osAttivita);
+        ctx.Messaggio(DatiInizialiIva::MsgMancanti(r.oiAnno, r.osAttivita));
         return false;
     }
+    // Every activity of the year takes part: one whose kind is neither monthly nor quarterly would
+    // go into other months than its own settlements.
+    for (const AttivitaIva &a : attivita)
+        if (a.tipo == DatiInizialiIva::TipoLiq::Nessuno) {
+            ctx.Messaggio(DatiInizialiIva::MsgTipoLiqNonValido(r.oiAnno, a.codice, a.tipoLiqTesto));
+            return false;
+        }
     s.muImpMinVersIva = riferimento->impMinVersIva;
     for (const AttivitaIva &a : attivita) {
         if (a.trimestrale)

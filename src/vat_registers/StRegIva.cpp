@@ -1,6 +1,7 @@
 #include "StRegIva.h"
 
 #include "AziendaUtilDb.h"
+#include "DatiInizialiIva.h"
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
 #include "OpzSta.h"
@@ -174,7 +175,8 @@ StampaLibro::DatiLibro StRegIva::PreparaClasse()
     if (m_ctx.db && AziendaUtil::LeggiIvaRiep(*m_ctx.db, m_ctx.conn, campi, qint16(m_sel.gtDataRegDa.year()),
                                               m_sel.gsAttivitaLibro, false)
                         .toBool())
-        msTipoLiq = campi.toArray().value(0).toString();
+        msTipoLiq =
+            DatiInizialiIva::Lettera(DatiInizialiIva::LeggiTipoLiq(campi.toArray().value(0).toString()));
 
     return DatiRegistro();
 }

@@ -83,7 +83,7 @@ private:
     QString msStaAliquota, msCorriRaggGio, msArrotIvaEuro, msAnagrInRegIva;
     bool mbCorrGiorno = false;
     QString msTipoContabilita;
-    QString msTipoLiq;
+    QString msTipoLiq; // "M", "T", or "" for a kind that is neither (DatiInizialiIva)
     QString msNotaPeriodo;
     Valuta mdTotDocumento;
     Valuta mdTotDocumenti;

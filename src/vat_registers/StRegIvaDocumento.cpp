@@ -133,10 +133,10 @@ void StRegIva::StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec)
 
             if (pRiga.PeriodoIva != 0) {
                 const int mese = pRiga.DataReg.month();
-                const bool altroPeriodo = (msTipoLiq.compare(QStringLiteral("M"), Qt::CaseInsensitive) == 0 &&
-                                           mese != pRiga.PeriodoIva) ||
-                                          (msTipoLiq.compare(QStringLiteral("T"), Qt::CaseInsensitive) == 0 &&
-                                           (mese - 1) / 3 + 1 != (pRiga.PeriodoIva - 1) / 3 + 1);
+                // A kind that is neither tells no period: no note (the settlements name it).
+                const bool altroPeriodo =
+                    (msTipoLiq == u"M" && mese != pRiga.PeriodoIva) ||
+                    (msTipoLiq == u"T" && (mese - 1) / 3 + 1 != (pRiga.PeriodoIva - 1) / 3 + 1);
                 if (altroPeriodo) {
                     msNotaPeriodo = QStringLiteral("*** Periodo/Anno Iva: ") +
                                     QString::number(pRiga.PeriodoIva) + QStringLiteral("/") +

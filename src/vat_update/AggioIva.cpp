@@ -192,7 +192,7 @@ struct Esame {
         }
         for (const QString &c : aliquoteNegative)
             testi << QStringLiteral(
-                         "L'aliquota del codice IVA %1 è negativa: correggerla nella tabella dei codici"
+                         "L'aliquota del codice IVA \"%1\" è negativa: correggerla nella tabella dei codici"
                          " IVA e ripetere.")
                          .arg(c);
         for (const QString &t : aliquoteNonNumeri)
@@ -444,15 +444,19 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
 
 QString MsgCodiciSenzaAliquota(const QStringList &codici)
 {
+    // Each code as stored, in quotes: "22 " is not "22".
+    QStringList scritti;
+    for (const QString &c : codici)
+        scritti << QLatin1Char('"') + c + QLatin1Char('"');
     return codici.size() == 1
                ? QStringLiteral(
                      "Manca l'aliquota del codice IVA %1, che ha righe con imposta o entra nella base"
                      " della ventilazione: indicarla nella tabella dei codici IVA e ripetere.")
-                     .arg(codici.first())
+                     .arg(scritti.first())
                : QStringLiteral(
                      "Manca l'aliquota dei codici IVA %1, che hanno righe con imposta o entrano nella"
                      " base della ventilazione: indicarla nella tabella dei codici IVA e ripetere.")
-                     .arg(codici.join(QStringLiteral(", ")));
+                     .arg(scritti.join(QStringLiteral(", ")));
 }
 
 QString MsgRegistrazioniFuori(bool simula, const CensimentoIva::Elenco &voci)

@@ -82,7 +82,7 @@ QString Voce::Testo() const
 {
     QString testo = QStringLiteral("Reg.Nr. %1 Anno %2").arg(numReg).arg(anno);
     if (!tipoReg.isEmpty())
-        testo += QStringLiteral(" registro %1").arg(tipoReg);
+        testo += QStringLiteral(" registro \"%1\"").arg(tipoReg);
     if (tipoReg.isEmpty() && pref.isEmpty() && !causale.isEmpty())
         testo += QStringLiteral(" causale \"%1\": ").arg(causale);
     else

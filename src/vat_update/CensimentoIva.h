@@ -38,7 +38,7 @@ struct Voce {
     QList<Causa> cause;
 
     bool Ha(Motivo m) const;
-    // "Reg.Nr. 12 Anno 2024 registro V prefisso "VX": <reason>; <reason>"; a collection
+    // "Reg.Nr. 12 Anno 2024 registro "V" prefisso "VX": <reason>; <reason>"; a collection
     // "Reg.Nr. 57 Anno 2024 causale "INC": <reason>; <reason>"
     QString Testo() const;
 };

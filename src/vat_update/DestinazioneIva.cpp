@@ -1,6 +1,7 @@
 #include "DestinazioneIva.h"
 
 #include "ChiaveLinea.h"
+#include "DatiInizialiIva.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
@@ -133,10 +134,14 @@ DestinazioneIva::DestinazioneIva(const QSqlDatabase &db, Regime regime) : m_regi
         m_attivita.insert(ChiaveDi(DbIva::ATesto(attivita.value(0))));
     QSqlQuery riep = DbIva::Esegui(
         db, QStringLiteral("SELECT Anno, DitAttivita, TipoLiq, Plafond, UltPerElab FROM IvaRiep"), {});
-    while (riep.next())
-        m_riep.insert(Chiave(riep.value(0).toInt(), DbIva::ATesto(riep.value(1))),
-                      {DbDialetto::IndicatoreDi(DbIva::ATesto(riep.value(2))),
+    while (riep.next()) {
+        const QString attivitaRiep = DbIva::ATesto(riep.value(1));
+        const QString tipoLiq = DbIva::ATesto(riep.value(2));
+        m_riep.insert(Chiave(riep.value(0).toInt(), attivitaRiep),
+                      {attivitaRiep, tipoLiq,
+                       DatiInizialiIva::Lettera(DatiInizialiIva::LeggiTipoLiq(tipoLiq)),
                        DbDialetto::IndicatoreDi(DbIva::ATesto(riep.value(3))), riep.value(4).toInt()});
+    }
     QSqlQuery codici = DbIva::Esegui(db, QStringLiteral("SELECT Iva, Aliquota, TipoIva FROM TabIva"), {});
     while (codici.next()) {
         const QString iva = DbIva::ATesto(codici.value(0));
@@ -282,6 +287,15 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
                                 " IVA la conterebbe")
                      .arg(d.anno)
                      .arg(d.attivita));
+        return;
+    }
+    // A kind that is neither would be read monthly by one settlement and quarterly by another.
+    if (riep->tipoLiq.isEmpty()) {
+        Aggiungi(d, Motivo::TipoLiqNonValido,
+                 QStringLiteral("nei dati IVA del %1 dell'attività \"%2\" %3: nessuna liquidazione IVA la"
+                                " conterebbe")
+                     .arg(d.anno)
+                     .arg(riep->attivita, DatiInizialiIva::CausaTipoLiq(riep->tipoLiqTesto)));
         return;
     }
     d.tipoLiq = riep->tipoLiq;

@@ -35,6 +35,7 @@ public:
         LibroSenzaAttivita,        // its book names no VAT activity
         AttivitaAssente,           // its book's activity is not one of the company's
         AnnoSenzaLiquidazione,     // the company has no VAT data (IvaRiep) for its year and activity
+        TipoLiqNonValido,          // those data's settlement kind is neither "M" nor "T"
         PeriodoChiuso,             // not updated, and its period was settled definitively
         CodiceIvaMancante,         // a line that needs a VAT code has none
         CodiceIvaAssente,          // its VAT code is in no row of TabIva
@@ -70,7 +71,7 @@ public:
         QString tipoReg, pref;
         QString attivita;
         QString codice, codVentSpec;
-        QString tipoLiq; // "M" monthly, anything else quarterly
+        QString tipoLiq; // "M" monthly, "T" quarterly (DatiInizialiIva::LeggiTipoLiq)
         QString plafond; // "S" when the activity keeps the plafond
         QList<Causa> motivi;
 
@@ -134,7 +135,10 @@ private:
         QString tipoReg, pref, attivita;
     };
     struct Riep {
-        QString tipoLiq, plafond;
+        QString attivita;     // as stored
+        QString tipoLiqTesto; // as stored
+        QString tipoLiq;      // its letter, "" for none
+        QString plafond;
         int ultPerElab = 0;
     };
     struct Codice {

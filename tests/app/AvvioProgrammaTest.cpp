@@ -347,15 +347,15 @@ TEST_P(AperturaPerNome, OgniFinestraSiApreSenzaRiguardoAlMaiuscolo)
 // summary settlement and the cash-basis situation open without a word.
 INSTANTIATE_TEST_SUITE_P(
     Finestre, AperturaPerNome,
-    ::testing::Values(CasoApertura{"frmstaregiva", "frmStaRegIva", {kAvvisoRegistrazioni}},
-                      CasoApertura{
-                          "FRMSTAGIOBOL", "frmStaGioBol", {kAvvisoRegistrazioni, kAvvisoSemplificata}},
-                      CasoApertura{"FrmRegIvaMargine", "frmRegIvaMargine", {kAvvisoRegistrazioni}},
-                      CasoApertura{"FrmChiuIva",
-                                   "frmChiuIva",
-                                   {QStringLiteral("Mancano i dati iniziali IVA"), kAvvisoRegistrazioni}},
-                      CasoApertura{"frmchiriep", "frmChiRiep", {}},
-                      CasoApertura{"FrmStaIvaCassa", "frmStaIvaCassa", {}}),
+    ::testing::Values(
+        CasoApertura{"frmstaregiva", "frmStaRegIva", {kAvvisoRegistrazioni}},
+        CasoApertura{"FRMSTAGIOBOL", "frmStaGioBol", {kAvvisoRegistrazioni, kAvvisoSemplificata}},
+        CasoApertura{"FrmRegIvaMargine", "frmRegIvaMargine", {kAvvisoRegistrazioni}},
+        CasoApertura{"FrmChiuIva",
+                     "frmChiuIva",
+                     {QStringLiteral("Mancano i dati iniziali IVA dell'anno 2024 per l'attività \".\""),
+                      kAvvisoRegistrazioni}},
+        CasoApertura{"frmchiriep", "frmChiRiep", {}}, CasoApertura{"FrmStaIvaCassa", "frmStaIvaCassa", {}}),
     [](const auto &info) { return std::string(info.param.registrata); });
 
 // The VAT register window is the real one of its subsystem, not the frame's shell: it registers

@@ -185,14 +185,14 @@ TEST_P(DanniCassa, RegistrazioniDanneggiate)
 {
     const auto venditaNominata = [](const Scenario &s, const QString &motivo) {
         return QString("\r\nFattura A 2 15/01/2024 non elaborata, resterebbe fuori dalle liquidazioni"
-                       " IVA: Reg.Nr. %1 Anno 2024 registro V prefisso \"02\": %2")
+                       " IVA: Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"02\": %2")
             .arg(s.numVendita2)
             .arg(motivo);
     };
     const auto incassoNominato = [](const Scenario &s, const QString &motivo) {
         return QString("\r\n Impossibile inserire Pagamento per documento A 2 15/01/2024 nella"
                        " registrazione 2024 %1 perchè resterebbe fuori dalle liquidazioni IVA: Reg.Nr. %2"
-                       " Anno 2024 registro V prefisso \"02\": %3")
+                       " Anno 2024 registro \"V\" prefisso \"02\": %3")
             .arg(s.incasso2)
             .arg(s.numVendita2)
             .arg(motivo);
@@ -429,7 +429,7 @@ TEST_P(DanniCassa, IndicatoriLettiComeLaDecisione)
              [=](const Scenario &s, bool) {
                  return nominato
                             ? QString("\r\nFattura A 2 15/01/2024 non elaborata, resterebbe fuori dalle"
-                                      " liquidazioni IVA: Reg.Nr. %1 Anno 2024 registro V prefisso \"02\":"
+                                      " liquidazioni IVA: Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"02\":"
                                       " l'indicatore di IVA per cassa 'S\t' non è né 'S' né 'N'")
                                   .arg(s.numVendita2)
                             : QString();
@@ -559,10 +559,11 @@ TEST_P(DanniCassa, ScadenzaNelPeriodoDellaDecisioneONominata)
         } else {
             EXPECT_EQ(
                 testo,
-                QString("\r\n Impossibile inserire riga iva di incasso oltre un anno Fattura A S1 20/02/2023"
-                        " Conto 20-01-0001 perchè resterebbe fuori dalle liquidazioni IVA: Reg.Nr. %1 Anno"
-                        " 2023 registro V prefisso \"03\": manca il registro IVA del suo tipo e prefisso nel"
-                        " 2024")
+                QString(
+                    "\r\n Impossibile inserire riga iva di incasso oltre un anno Fattura A S1 20/02/2023"
+                    " Conto 20-01-0001 perchè resterebbe fuori dalle liquidazioni IVA: Reg.Nr. %1 Anno"
+                    " 2023 registro \"V\" prefisso \"03\": manca il registro IVA del suo tipo e prefisso nel"
+                    " 2024")
                     .arg(numero));
             EXPECT_EQ(scaduta, Valuta());
             EXPECT_EQ(az->Testo("SELECT Saldato FROM MovPnCassaTesApp"), "N");
@@ -617,7 +618,7 @@ TEST_P(DanniCassa, IncassoSuUnaTestataSenzaRigheDaCollocare)
                 testo,
                 QString("\r\n Impossibile inserire Pagamento per documento A S1 20/02/2023 nella"
                         " registrazione 2024 %1 perchè resterebbe fuori dalle liquidazioni IVA: Reg.Nr. %2"
-                        " Anno 2023 registro V prefisso \"03\": manca il registro IVA del suo tipo e"
+                        " Anno 2023 registro \"V\" prefisso \"03\": manca il registro IVA del suo tipo e"
                         " prefisso nel 2024")
                     .arg(incasso)
                     .arg(numero));

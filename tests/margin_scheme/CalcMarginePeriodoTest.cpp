@@ -318,12 +318,21 @@ TEST_P(Margine, CreditoDelPeriodoPrecedente)
         const char *atteso;
     };
     const Caso casi[] = {
-        {"M", 1, "111.00"},                                         // January: the initial credit
-        {"T", 1, "111.00"}, {"T", 2, "111.00"}, {"t", 3, "111.00"}, // first quarter
-        {"T", 4, "10.00"},                                          // April, quarterly: quarter 1
-        {"t", 12, "30.00"},                                         // December, quarterly: quarter 3
-        {"M", 5, "40.00"},                                          // May, monthly: April
-        {"M", 2, "10.00"},  {"M", 7, "0.00"}, // no settlement stored for June: nothing carried
+        {"M", 1, "111.00"}, // January: the initial credit
+        {"T", 1, "111.00"},
+        {"T", 2, "111.00"},
+        {"t", 3, "111.00"}, // first quarter
+        {"T", 4, "10.00"},  // April, quarterly: quarter 1
+        {"t", 12, "30.00"}, // December, quarterly: quarter 3
+        {"M", 5, "40.00"},  // May, monthly: April
+        {"M", 2, "10.00"},
+        {"M", 7, "0.00"}, // no settlement stored for June: nothing carried
+        // The kind read as a flag: blanks around it and its case do not count. "T " read as monthly
+        // carried March's 30,00 into April.
+        {"T ", 4, "10.00"},
+        {" t", 12, "30.00"},
+        {" m", 5, "40.00"},
+        {"M ", 2, "10.00"},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(std::string(c.tipoLiq) + " " + std::to_string(c.mese));
@@ -358,7 +367,10 @@ TEST_P(Margine, MancanoIDatiInizialiIva)
         EXPECT_TRUE(f.osErrore.isEmpty()) << f.osErrore.toStdString();
         EXPECT_TRUE(f.obDatiInizialiMancanti);
         EXPECT_FALSE(f.Memorizzabili());
-        EXPECT_EQ(f.osAvvisi, QStringList{QStringLiteral("Mancano i dati iniziali IVA")});
+        EXPECT_EQ(f.osAvvisi,
+                  QStringList{anno ? QStringLiteral("Mancano i dati iniziali IVA dell'anno 2023 per"
+                                                    " l'attività \"01\"")
+                                   : QStringLiteral("Mancano i dati iniziali IVA per l'attività \"01\"")});
         EXPECT_EQ(f.odTotValCessioni, E("1000.00"));
         EXPECT_EQ(f.odTotGenAcquisti, E("400.00"));
         ASSERT_EQ(f.ocCollIvaMarg.size(), 1);
@@ -367,6 +379,43 @@ TEST_P(Margine, MancanoIDatiInizialiIva)
         EXPECT_EQ(f.odDifferenza, Valuta());
         EXPECT_EQ(f.odMargineLordo, Valuta());
         EXPECT_EQ(f.odImpostaMarg, Valuta());
+    }
+}
+
+// A kind that is neither "M" nor "T" tells no previous period: named, with the value as stored, like
+// missing data, never read as monthly (it carried April's credit into May).
+TEST_P(Margine, TipoLiquidazioneNeMensileNeTrimestrale)
+{
+    struct Caso {
+        const char *tipoLiq; // nullptr: Null
+        const char *avviso;
+    };
+    const Caso casi[] = {
+        {"X", "il tipo di liquidazione 'X' non è né 'M' (mensile) né 'T' (trimestrale)"},
+        {"T\t", "il tipo di liquidazione 'T\t' non è né 'M' (mensile) né 'T' (trimestrale)"},
+        {" ", "il tipo di liquidazione ' ' non è né 'M' (mensile) né 'T' (trimestrale)"},
+        {"", "il tipo di liquidazione non è indicato ('M' mensile o 'T' trimestrale)"},
+        {nullptr, "il tipo di liquidazione non è indicato ('M' mensile o 'T' trimestrale)"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.tipoLiq ? c.tipoLiq : "Null");
+        AziendaMargine &az = Azienda();
+        az.az.Esegui(
+            QStringLiteral("UPDATE IvaRiep SET TipoLiq = %1 WHERE Anno = 2024 AND DitAttivita = '01'")
+                .arg(c.tipoLiq ? u'\'' + QString::fromLatin1(c.tipoLiq) + u'\'' : QStringLiteral("NULL")));
+        az.CreditoIniziale("111.00");
+        az.CreditoPeriodo(4, "40.00");
+        az.Vendita(QDate(2024, 5, 10), "VMN", "M22", "1000.00");
+        const FigureMargine f = CalcMarginePeriodo(az.Richiesta(QDate(2024, 5, 1), QDate(2024, 5, 31)));
+        EXPECT_TRUE(f.osErrore.isEmpty()) << f.osErrore.toStdString();
+        EXPECT_TRUE(f.obDatiInizialiMancanti);
+        EXPECT_FALSE(f.Memorizzabili());
+        EXPECT_EQ(
+            f.osAvvisi,
+            QStringList{QStringLiteral("Mancano i dati iniziali IVA dell'anno 2024 per l'attività \"01\": ") +
+                        QString::fromUtf8(c.avviso)});
+        EXPECT_EQ(f.odCredPrecMargine, Valuta());
+        EXPECT_EQ(f.odMargineLordo, Valuta());
     }
 }
 

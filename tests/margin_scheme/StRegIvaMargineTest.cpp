@@ -403,7 +403,8 @@ TEST(StRegIvaMargine, EsitoDelLibroSenzaRigheEDellaStampaFermata)
     EXPECT_EQ(f.esito, EsitoStampa::Interrotta);
     EXPECT_EQ(
         az.messaggi,
-        (QStringList{QStringLiteral("Registri IVA Beni Usati: Mancano i dati iniziali IVA"),
+        (QStringList{QStringLiteral("Registri IVA Beni Usati: Mancano i dati iniziali IVA dell'anno 2024 per"
+                                    " l'attività \"01\""),
                      QStringLiteral("Registro vendite beni usati: La stampa è stata interrotta: il file non è"
                                     " stato scritto.")}));
 }

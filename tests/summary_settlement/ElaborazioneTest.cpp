@@ -183,8 +183,8 @@ TEST_P(Riepilogo, LiquidazioneMancanteNonCambiaNulla)
 
     EXPECT_FALSE(Elabora(AziendaRiep::Mese(2027, 3)));
     EXPECT_FALSE(Elabora(AziendaRiep::Annuale(2027)));
-    EXPECT_EQ(az->messaggi, (QStringList{QStringLiteral("Manca la chiusura per l'attività 02"),
-                                         QStringLiteral("Manca la chiusura annuale per l'attività 04")}));
+    EXPECT_EQ(az->messaggi, (QStringList{QStringLiteral("Manca la chiusura per l'attività \"02\""),
+                                         QStringLiteral("Manca la chiusura annuale per l'attività \"04\"")}));
     EXPECT_TRUE(az->domande.isEmpty());
     EXPECT_EQ(az->Righe(2027), prima);
 
@@ -202,10 +202,11 @@ TEST_P(Riepilogo, NienteDaSommareEAttivitaSenzaDati)
     az->DueTrimestrali(2028);
     EXPECT_FALSE(Elabora(AziendaRiep::Mese(2028, 2, QStringLiteral("03"))));
     EXPECT_FALSE(Elabora(AziendaRiep::Mese(2028, 3, QStringLiteral("09"))));
-    EXPECT_EQ(az->messaggi,
-              (QStringList{QStringLiteral("Non ci sono liquidazioni elaborate per il mese richiesto\r\n"
-                                          "oppure non ci sono attività con liquidazione mensile"),
-                           QStringLiteral("Mancano i dati iniziali IVA dell'anno 2028 per l'attività 09")}));
+    EXPECT_EQ(
+        az->messaggi,
+        (QStringList{QStringLiteral("Non ci sono liquidazioni elaborate per il mese richiesto\r\n"
+                                    "oppure non ci sono attività con liquidazione mensile"),
+                     QStringLiteral("Mancano i dati iniziali IVA dell'anno 2028 per l'attività \"09\"")}));
     EXPECT_EQ(az->Righe(2028), QStringLiteral("\n"));
     // The quarter of a firm with quarterly activities only: one row, module 1.
     EXPECT_TRUE(Elabora(AziendaRiep::Mese(2028, 6, QStringLiteral("03"))));
@@ -346,6 +347,77 @@ TEST_P(Riepilogo, TrimestreRiportatoSenzaInteressi)
     EXPECT_EQ(az->Valore(2032, 3, 1, "Interessi"), QStringLiteral("5,60"));
     EXPECT_EQ(az->Valore(2032, 3, 1, "IvaDovutaPer"), QStringLiteral("565,60"));
     EXPECT_EQ(az->Valore(2032, 3, 1, "ImpVersato"), QStringLiteral("565,60"));
+}
+
+// The settlement kind read as a flag. Quarterly "03" stored 'T ', ' t' or 't', monthly "01" stored
+// ' m', 'm' or 'M ': the year is summed as the sound firm's, row by row (January 1.500,00 of VAT due
+// against 1.420,00, 80,00 due; February 480,00 paid; March with the first quarter's module, 300,00 of
+// credit; April 300,00 paid). "03" stored 'T ' was read as monthly and its quarters 1-4 added into
+// January-April, stored "ok": January 2.400,00 / 2.820,00, a credit of 420,00. A kind that is neither
+// (a letter no settlement knows, a tab after the letter, a blank, '' or Null) stops every month and the
+// year before anything is read or written, naming the activity and the kind as stored.
+TEST_P(Riepilogo, TipoDiLiquidazioneLettoComeIndicatore)
+{
+    const QString sano = Attese("righe_2024.txt")
+                             .replace(QStringLiteral("[2024/"), QStringLiteral("[2033/"))
+                             .replace(QStringLiteral("Anno = 2024"), QStringLiteral("Anno = 2033"));
+    az->QuattroAttivita(2033);
+    const struct {
+        const char *attivita;
+        const char *tipoLiq; // nullptr: Null
+        const char *causa;   // empty: summed whole
+    } casi[] = {
+        {"03", "T ", ""},
+        {"03", " t", ""},
+        {"03", "t", ""},
+        {"01", " m", ""},
+        {"01", "m", ""},
+        {"01", "M ", ""},
+        {"03", "X", "il tipo di liquidazione 'X' non è né 'M' (mensile) né 'T' (trimestrale)"},
+        {"03", "T\t", "il tipo di liquidazione 'T\t' non è né 'M' (mensile) né 'T' (trimestrale)"},
+        {"01", "M\t", "il tipo di liquidazione 'M\t' non è né 'M' (mensile) né 'T' (trimestrale)"},
+        {"03", " ", "il tipo di liquidazione ' ' non è né 'M' (mensile) né 'T' (trimestrale)"},
+        {"03", "", "il tipo di liquidazione non è indicato ('M' mensile o 'T' trimestrale)"},
+        {"03", nullptr, "il tipo di liquidazione non è indicato ('M' mensile o 'T' trimestrale)"},
+    };
+    for (const auto &c : casi) {
+        const QString attivita = QString::fromLatin1(c.attivita);
+        const QString tipoLiq = c.tipoLiq ? QString::fromLatin1(c.tipoLiq) : QString();
+        SCOPED_TRACE(QStringLiteral("%1 '%2'").arg(attivita, tipoLiq).toStdString());
+        az->Esegui(QStringLiteral("DELETE FROM IvaDichPeriodRiep"));
+        az->Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = %1 WHERE Anno = 2033 AND DitAttivita = '%2'")
+                       .arg(c.tipoLiq ? u'\'' + tipoLiq + u'\'' : QStringLiteral("NULL"), attivita));
+        az->messaggi.clear();
+        az->domande.clear();
+        az->errori.clear();
+        if (!*c.causa) {
+            Anno(2033);
+            ASSERT_TRUE(Elabora(AziendaRiep::Annuale(2033))) << Tutto().toStdString();
+            EXPECT_EQ(Tutto(), QString());
+            EXPECT_EQ(az->Valore(2033, 1, 1, "IvaDebPeriodo"), QStringLiteral("1.500,00"));
+            EXPECT_EQ(az->Valore(2033, 1, 1, "IvaCredPeriodo"), QStringLiteral("1.420,00"));
+            EXPECT_EQ(az->Valore(2033, 1, 1, "DebRisultPeriodo"), QStringLiteral("80,00"));
+            EXPECT_EQ(az->Valore(2033, 1, 2, "ImpVersato"), QStringLiteral("480,00"));
+            EXPECT_EQ(az->Valore(2033, 1, 3, "Trimestre"), QStringLiteral("1"));
+            EXPECT_EQ(az->Valore(2033, 1, 3, "IvaCreditoPer"), QStringLiteral("300,00"));
+            EXPECT_EQ(az->Valore(2033, 2, 1, "ImpVersato"), QStringLiteral("300,00"));
+            EXPECT_EQ(az->Righe(2033).toStdString(), sano.toStdString());
+        } else {
+            for (int mese : {1, 3, 5, 12})
+                EXPECT_FALSE(Elabora(AziendaRiep::Mese(2033, mese))) << mese;
+            EXPECT_FALSE(Elabora(AziendaRiep::Annuale(2033)));
+            EXPECT_EQ(
+                az->messaggi,
+                QStringList(5, QStringLiteral("Mancano i dati iniziali IVA dell'anno 2033 per l'attività"
+                                              " \"%1\": %2")
+                                   .arg(attivita, QString::fromUtf8(c.causa))));
+            EXPECT_TRUE(az->domande.isEmpty());
+            EXPECT_EQ(az->Righe(2033), QStringLiteral("\n"));
+        }
+        az->Esegui(
+            QStringLiteral("UPDATE IvaRiep SET TipoLiq = '%1' WHERE Anno = 2033 AND DitAttivita = '%2'")
+                .arg(attivita == u"01" ? QStringLiteral("M") : QStringLiteral("T"), attivita));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, Riepilogo, ::testing::Values(false, true),

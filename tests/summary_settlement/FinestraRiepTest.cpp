@@ -266,6 +266,41 @@ TEST_F(FinestraRiep, CampiDelVersato)
     EXPECT_EQ(f->Txt(20)->text(), QStringLiteral("0"));
 }
 
+// The kinds that decide the paid-VAT fields read as flags: quarterly "03" and "04" stored 'T ' or
+// ' t', monthly "01" and "02" ' m', are both kinds at June (they read as monthly: one field); a kind
+// that is neither counts as no kind (the computation names it).
+TEST_F(FinestraRiep, CampiDelVersatoDalTipoDiLiquidazione)
+{
+    const struct {
+        const char *mensili, *trimestrali;
+        const char *versata;
+    } casi[] = {
+        {"M", "T ", "Iva versata per mese:"}, {" m", " t", "Iva versata per mese:"},
+        {"m ", "t", "Iva versata per mese:"}, {"M", "X", "Iva versata:"},
+        {"M\t", "T", "Iva versata:"},
+    };
+    FrmChiRiep *f = Apri();
+    ASSERT_NE(f, nullptr);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kAttesaMassimaMs));
+    auto *versata = f->findChild<QLabel *>(QStringLiteral("Label1(50)"));
+    for (const auto &c : casi) {
+        SCOPED_TRACE(std::string("'") + c.mensili + "' '" + c.trimestrali + "'");
+        az->Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = '%1' WHERE DitAttivita IN ('01', '02')")
+                       .arg(QString::fromLatin1(c.mensili)));
+        az->Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = '%1' WHERE DitAttivita IN ('03', '04')")
+                       .arg(QString::fromLatin1(c.trimestrali)));
+        f->Txt(20)->setFocus();
+        f->Txt(20)->setText(QStringLiteral("5"));
+        f->Txt(40)->setFocus();
+        f->Txt(20)->setFocus();
+        f->Txt(20)->setText(QStringLiteral("6"));
+        f->Txt(40)->setFocus();
+        EXPECT_EQ(versata->text(), QString::fromUtf8(c.versata));
+        EXPECT_EQ(f->Txt(60)->isHidden(), QString::fromUtf8(c.versata) == u"Iva versata:");
+    }
+}
+
 // The print button's checks end the request before anything is computed; a typed paid amount
 // is stored as typed.
 TEST_F(FinestraRiep, ControlliDelPulsanteStampa)

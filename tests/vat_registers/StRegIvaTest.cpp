@@ -301,6 +301,36 @@ TEST(StRegIva, FlagIvaPerCassaNonImpostatoStampaComeN)
     EXPECT_EQ(senza.testo, conN.testo);
 }
 
+// The note of a registration put in another VAT period follows the book's settlement kind read as a
+// flag: with blanks around it or in lower case the kind it names (a kind neither monthly nor quarterly
+// tells no period, and no note). ' m' and 'T ' printed no note at all.
+TEST(StRegIva, NotaDelPeriodoIvaDalTipoDiLiquidazione)
+{
+    const QString nota = QStringLiteral("*** Periodo/Anno Iva: ");
+    const auto stampa = [](const char *tipoLiq) {
+        AziendaDemoRegistri az;
+        az.Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = '%1' WHERE Anno = 2024")
+                      .arg(QString::fromLatin1(tipoLiq)));
+        SelRegIva sel = az.Selezioni(QStringLiteral("A"), QStringLiteral("A"));
+        const StampaTestoRegistro r = StampaRegistroTesto(az, sel);
+        EXPECT_EQ(r.esito, EsitoStampa::Completata) << tipoLiq;
+        return r.testo;
+    };
+    const QString mensile = stampa("M");
+    const QString trimestrale = stampa("T");
+    ASSERT_EQ(mensile.count(nota), 2);
+    ASSERT_EQ(trimestrale.count(nota), 2);
+    for (const auto &[tipoLiq, atteso] :
+         {std::pair{" m", &mensile}, std::pair{"m", &mensile}, std::pair{"M ", &mensile},
+          std::pair{"T ", &trimestrale}, std::pair{" t", &trimestrale}, std::pair{"t", &trimestrale}}) {
+        const QString testo = stampa(tipoLiq);
+        EXPECT_EQ(testo.count(nota), 2) << tipoLiq;
+        EXPECT_TRUE(testo == *atteso) << tipoLiq;
+    }
+    for (const char *tipoLiq : {"X", "M\t", ""})
+        EXPECT_EQ(stampa(tipoLiq).count(nota), 0) << tipoLiq;
+}
+
 // A document that has no protocol number is printed, at the top of its book, with an empty
 // protocol; a reprint from a protocol leaves it out with the documents before that protocol.
 TEST(StRegIva, DocumentoSenzaProtocolloStampatoInTesta)

@@ -132,7 +132,7 @@ protected:
     }
 
     // The stop of a run that would leave registrations of its range out of the settlements, each
-    // "Reg.Nr. N Anno 2024 registro V prefisso "01": <reasons>".
+    // "Reg.Nr. N Anno 2024 registro "V" prefisso "01": <reasons>".
     static QString Fuori(qint16 simula, const QStringList &voci)
     {
         return (simula ? QStringLiteral("Simulazione dell'aggiornamento IVA non eseguita")
@@ -146,7 +146,8 @@ protected:
     {
         return QStringLiteral("Reg.Nr. %1 Anno 2024%2 prefisso \"%3\": %4")
             .arg(numReg)
-            .arg(tipoReg.isEmpty() ? QString() : QStringLiteral(" registro ") + tipoReg, pref, motivi);
+            .arg(tipoReg.isEmpty() ? QString() : QStringLiteral(" registro \"%1\"").arg(tipoReg), pref,
+                 motivi);
     }
 
     // The adding run over March stops, simulated and real, naming these registrations, and neither
@@ -1257,7 +1258,7 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Esegui("INSERT INTO LibriIva (Anno, TipoReg, Pref) VALUES (2024, 'V', 'VX')");
              return Vendita(QDate(2024, 3, 10), "100", "22", "FV", "VX");
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"VX\": il suo registro IVA del 2024 non indica "
+         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VX\": il suo registro IVA del 2024 non indica "
          "l'attività IVA",
          [this](int) { az->Esegui("UPDATE LibriIva SET Attivita = '01' WHERE Pref = 'VX'"); }},
         {"attività che la ditta non ha",
@@ -1265,7 +1266,8 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Libro(2024, "V", "VX", "07");
              return Vendita(QDate(2024, 3, 10), "100", "22", "FV", "VX");
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"VX\": l'attività IVA \"07\" del suo registro IVA del "
+         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VX\": l'attività IVA \"07\" del suo registro IVA "
+         "del "
          "2024"
          " non è fra le attività della ditta",
          [this](int) { az->Attivita("07", 2024, "M"); }},
@@ -1275,7 +1277,7 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Esegui(QString("UPDATE MovPnIva SET Iva = 'ZZ' WHERE NumReg = %1").arg(n));
              return n;
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": il codice IVA \"ZZ\" non è nella tabella dei "
+         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"01\": il codice IVA \"ZZ\" non è nella tabella dei "
          "codici IVA",
          [this](int) { az->CodiceIva("ZZ", 22, "0"); }},
         {"stato IVA che non è né vuoto né A",
@@ -1284,7 +1286,7 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Esegui(QString("UPDATE MovPnTes SET StatoIva = 'X' WHERE NumReg = %1").arg(n));
              return n;
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": lo stato IVA 'X' non è uno di quelli previsti"
+         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"01\": lo stato IVA 'X' non è uno di quelli previsti"
          " (nessuno, 'A', 'E', 'S')",
          [this](int n) {
              az->Esegui(QString("UPDATE MovPnTes SET StatoIva = NULL WHERE NumReg = %1").arg(n));
@@ -1297,7 +1299,7 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              r.righe = {{"22", E("100"), E("22")}};
              return az->Registra(r);
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": il periodo IVA 13 non è un mese",
+         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"01\": il periodo IVA 13 non è un mese",
          [this](int n) {
              az->Esegui(QString("UPDATE MovPnTes SET PeriodoIva = 3 WHERE NumReg = %1").arg(n));
          }},
@@ -1315,7 +1317,7 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Esegui(QString("UPDATE MovPnTes SET IvaPerCassa = 'X' WHERE NumReg = %1").arg(n));
              return n;
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": l'indicatore di IVA per cassa 'X' non è né"
+         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"01\": l'indicatore di IVA per cassa 'X' non è né"
          " 'S' né 'N'",
          [this](int n) {
              az->Esegui(QString("UPDATE MovPnTes SET IvaPerCassa = 'N' WHERE NumReg = %1").arg(n));
@@ -1327,7 +1329,7 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Esegui(QString("UPDATE MovPnTes SET IvaPerCassa = ' x' WHERE NumReg = %1").arg(n));
              return n;
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": l'indicatore di IVA per cassa ' x' non è né"
+         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"01\": l'indicatore di IVA per cassa ' x' non è né"
          " 'S' né 'N'",
          [this](int n) {
              az->Esegui(QString("UPDATE MovPnTes SET IvaPerCassa = 'N' WHERE NumReg = %1").arg(n));
@@ -1340,7 +1342,8 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Esegui(QString("UPDATE MovPnTes SET DataReg = '2024-03-1' WHERE NumReg = %1").arg(n));
              return n;
          },
-         "Reg.Nr. %1 Anno 2024 registro V prefisso \"01\": la data di registrazione \"2024-03-1\" non è una "
+         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"01\": la data di registrazione \"2024-03-1\" non è "
+         "una "
          "data",
          [this](int n) {
              az->Esegui(QString("UPDATE MovPnTes SET DataReg = '2024-03-10' WHERE NumReg = %1").arg(n));
@@ -1572,6 +1575,54 @@ TEST_P(AggioIvaDb, ChiaviConfrontateComeLoSchema)
 
 // A VAT code at a rate below 0 was taken for rate 0 with "OK": the update stops on it, as on one
 // without a rate, before it writes anything.
+// The settlement kind of the sale's activity read as a flag: with blanks around it or in lower case it
+// is the kind it names, and a sale of February goes into the first quarter of "02" or into February
+// of "01". Any other kind (a letter no settlement knows, a tab after the letter, a blank, '' or Null)
+// places no period: the simulated and the real update name the sale with the activity and the kind as
+// stored, and write nothing. Such a kind was read as quarterly: "OK", and the sale in period 1.
+TEST_P(AggioIvaDb, TipoDiLiquidazioneLettoComeIndicatore)
+{
+    const struct {
+        const char *attivita;
+        const char *tipoLiq; // nullptr: Null
+        int periodo;         // 0: named
+    } casi[] = {
+        {"02", "T ", 1},  {"02", " t", 1}, {"02", "t", 1}, {"01", " m", 2},
+        {"01", "m", 2},   {"01", "M ", 2}, {"02", "X", 0}, {"02", "T\t", 0},
+        {"01", "M\t", 0}, {"02", " ", 0},  {"02", "", 0},  {"02", nullptr, 0},
+    };
+    for (const auto &c : casi) {
+        const QString tipoLiq = c.tipoLiq ? QString::fromLatin1(c.tipoLiq) : QString();
+        SCOPED_TRACE(QStringLiteral("%1 '%2'").arg(QString::fromLatin1(c.attivita), tipoLiq).toStdString());
+        AziendaDelCaso();
+        az->Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = %1 WHERE DitAttivita = '%2'")
+                       .arg(c.tipoLiq ? u'\'' + tipoLiq + u'\'' : QStringLiteral("NULL"),
+                            QString::fromLatin1(c.attivita)));
+        const QString pref = QString::fromLatin1(c.attivita);
+        const int numero = Vendita(QDate(2024, 2, 5), "1000", "220", "FV", pref);
+        if (c.periodo != 0) {
+            ASSERT_EQ(Esegui(0, "01/02/2024", "29/02/2024"), "");
+            EXPECT_EQ(Prog("IvaProg", "Imposta", c.periodo, "22", "V", pref), E("220"));
+            EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM IvaProg"), "1");
+            continue;
+        }
+        const QString causa =
+            c.tipoLiq && *c.tipoLiq
+                ? QStringLiteral("il tipo di liquidazione '%1' non è né 'M' (mensile) né 'T' (trimestrale)")
+                      .arg(tipoLiq)
+                : QStringLiteral("il tipo di liquidazione non è indicato ('M' mensile o 'T' trimestrale)");
+        const QString voce =
+            Voce(numero, "V", pref,
+                 QStringLiteral("nei dati IVA del 2024 dell'attività \"%1\" %2: nessuna liquidazione IVA la"
+                                " conterebbe")
+                     .arg(pref, causa));
+        const auto prima = az->Fotografia();
+        EXPECT_EQ(Esegui(1, "01/02/2024", "29/02/2024"), Fuori(1, {voce}));
+        EXPECT_EQ(Esegui(0, "01/02/2024", "29/02/2024"), Fuori(0, {voce}));
+        EXPECT_EQ(az->Fotografia(), prima);
+    }
+}
+
 TEST_P(AggioIvaDb, AliquotaNegativaFermaLaCorsa)
 {
     Vendita(QDate(2024, 3, 10), "1000", "220");
@@ -1579,11 +1630,12 @@ TEST_P(AggioIvaDb, AliquotaNegativaFermaLaCorsa)
     const auto prima = az->Fotografia();
     for (const qint16 simula : {1, 0}) {
         SCOPED_TRACE(simula);
-        EXPECT_EQ(Esegui(simula, "01/03/2024", "31/03/2024"),
-                  QString(simula ? "Errore durante la simulazione dell'aggiornamento IVA: "
-                                 : "Errore durante l'aggiornamento IVA: ") +
-                      "L'aliquota del codice IVA 22 è negativa: correggerla nella tabella dei codici IVA e "
-                      "ripetere.");
+        EXPECT_EQ(
+            Esegui(simula, "01/03/2024", "31/03/2024"),
+            QString(simula ? "Errore durante la simulazione dell'aggiornamento IVA: "
+                           : "Errore durante l'aggiornamento IVA: ") +
+                "L'aliquota del codice IVA \"22\" è negativa: correggerla nella tabella dei codici IVA e "
+                "ripetere.");
         EXPECT_EQ(az->Fotografia(), prima);
     }
 }

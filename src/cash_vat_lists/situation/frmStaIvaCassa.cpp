@@ -11,6 +11,7 @@
 #include "BloccoProgressivi.h"
 #include "Colori.h"
 #include "Data.h"
+#include "DatiInizialiIva.h"
 #include "DbConnessioni.h"
 #include "FrmSceltaStam.h"
 #include "FrmVStampa.h"
@@ -595,7 +596,7 @@ bool frmStaIvaCassa::Simula(const QDate &situazione)
         if (!errore.isEmpty())
             throw ErroreSituazione(errore);
         if (!trovato.toBool()) {
-            Msg(QStringLiteral("Mancano i dati iniziali IVA"), Titolo);
+            Msg(DatiInizialiIva::MsgMancanti(situazione.year(), Txt(20)->text()), Titolo);
             return false;
         }
         // The engine reads this text only in real runs: a year never updated passes it empty.

@@ -1,4 +1,5 @@
 #include "ColonneIvaDichPeriod.h"
+#include "DatiInizialiIva.h"
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
 #include "ErroreEsecuzione.h"
@@ -346,14 +347,9 @@ private:
         const qint16 ultimo = manca ? 0 : UtilComuni::AInteger(rs.Campo(h, colonna));
         rs.Chiudi(h);
         if (manca)
-            throw Rifiuto{MancanoDatiIniziali(p.anno)};
+            throw Rifiuto{DatiInizialiIva::MsgMancanti(p.anno, p.attivita)};
         throw Rifiuto{QStringLiteral("Periodo non successivo all'ultimo elaborato (") +
                       QString::number(ultimo) + u')'};
-    }
-
-    static QString MancanoDatiIniziali(qint16 anno)
-    {
-        return QStringLiteral("Mancano i dati iniziali IVA dell'anno ") + QString::number(anno);
     }
 
     // Next year's initial VAT data: the opening credit, debit and margin credit (or the 74-ter
@@ -377,13 +373,13 @@ private:
                 EseguiUnaRiga(QStringLiteral("UPDATE IvaRiep SET Art74TerCredCosIni = ? WHERE Anno = ?"
                                              " AND DitAttivita = ?"),
                               {Variant(d.odArt74TerCredCosto), Variant(anno), Variant(p.attivita)},
-                              MancanoDatiIniziali(anno));
+                              DatiInizialiIva::MsgMancanti(anno, p.attivita));
             else
                 EseguiUnaRiga(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = ?, DebitoInizioAnno = ?,"
                                              " CredIniMargine = ? WHERE Anno = ? AND DitAttivita = ?"),
                               {Variant(d.odCredNuovoAnno), Variant(d.ouVP21), Variant(r.creditoDiCosto),
                                Variant(anno), Variant(p.attivita)},
-                              MancanoDatiIniziali(anno));
+                              DatiInizialiIva::MsgMancanti(anno, p.attivita));
             return;
         }
         // This year's definitive pro-rata is next year's provisional one (art. 19-bis DPR
@@ -412,7 +408,7 @@ private:
                                " PercRecVend, Art74Ter, Plafond, IncrIvaTrim,"
                                " CASE WHEN COALESCE(ImpMinVersIva, 0) < ? THEN ? ELSE ImpMinVersIva END"
                                " FROM IvaRiep WHERE Anno = ? AND DitAttivita = ?"),
-            parametri, MancanoDatiIniziali(p.anno));
+            parametri, DatiInizialiIva::MsgMancanti(p.anno, p.attivita));
     }
 
     // The register's last page never goes back.
@@ -423,8 +419,9 @@ private:
                            " THEN ? ELSE UltPagRegistro END WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
             {Variant(r.ultPagRegIva), Variant(r.ultPagRegIva), Variant(p.anno), Variant(r.tipoRegPag),
              Variant(r.prefRegPag)},
-            QStringLiteral("il registro ") + r.tipoRegPag + u' ' + r.prefRegPag +
-                QStringLiteral(" non esiste nell'anno ") + QString::number(p.anno));
+            QStringLiteral("il registro \"%1\" prefisso \"%2\" non esiste nell'anno %3")
+                .arg(r.tipoRegPag, r.prefRegPag)
+                .arg(p.anno));
     }
 
     void EseguiUnaRiga(const QString &sql, const QList<Variant> &parametri, const QString &senzaRighe)

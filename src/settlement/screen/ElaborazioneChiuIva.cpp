@@ -11,6 +11,7 @@
 #include "CensimentoIva.h"
 #include "Colori.h"
 #include "ControllaRegIvaMancanti.h"
+#include "DatiInizialiIva.h"
 #include "DbConnessioni.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
@@ -123,6 +124,13 @@ void frmChiuIva::ElaboraChiusura()
     if (Vuoto(Txt(20), UtilComuni::TipoTesto)) {
         Msg(QStringLiteral("Si prega di inserire il codice attività"));
         Txt(20)->setFocus();
+        Pulizia();
+        return;
+    }
+    // Without the year's initial VAT data, or with a kind that is neither monthly nor quarterly,
+    // no run can tell its periods: refused before anything is asked or read.
+    if (!m_stato.msDatiInizialiMancanti.isEmpty()) {
+        Msg(m_stato.msDatiInizialiMancanti);
         Pulizia();
         return;
     }
@@ -315,7 +323,10 @@ bool frmChiuIva::ControllaSequenzaPeriodo()
         // A closed year has nothing left to close: a definitive run there would close a period
         // twice and move the year's counters again.
         if (!mensile && !trimestrale)
-            messaggio = QStringLiteral("Mancano i dati iniziali IVA");
+            messaggio = m_stato.msDatiInizialiMancanti.isEmpty()
+                            ? DatiInizialiIva::MsgMancanti(UtilComuni::AInteger(Variant(Txt(10)->text())),
+                                                           Txt(20)->text())
+                            : m_stato.msDatiInizialiMancanti;
         else if (completo)
             messaggio =
                 QStringLiteral("Tutti i periodi dell'anno sono già stati elaborati in Stampa effettiva "
@@ -712,8 +723,10 @@ bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
         return false;
     }
     if (m_margine.obDatiInizialiMancanti) {
-        if (!m_margine.osAvvisi.contains(QStringLiteral("Mancano i dati iniziali IVA")))
-            Msg(QStringLiteral("Mancano i dati iniziali IVA"));
+        const QString mancano = DatiInizialiIva::MsgMancanti(rm.anno, rm.attivita);
+        if (std::none_of(m_margine.osAvvisi.cbegin(), m_margine.osAvvisi.cend(),
+                         [&](const QString &a) { return a.startsWith(mancano); }))
+            Msg(mancano);
         return false;
     }
 

@@ -55,7 +55,7 @@ NonLetti ProgressiviNonLetti(DbConnessioni &dbc, const QString &conn, const QStr
                     : (q.value(4).isNull()
                            ? QStringLiteral("il registro IVA non indica un'attività della ditta")
                            : QStringLiteral("il codice IVA non è nella tabella dei codici IVA"));
-            n.testi << QStringLiteral("registro %1 prefisso \"%2\" codice IVA \"%3\": %4")
+            n.testi << QStringLiteral("registro \"%1\" prefisso \"%2\" codice IVA \"%3\": %4")
                            .arg(tipo, pref, codice, perche);
         }
     } catch (const ErroreIva &e) {

@@ -3,6 +3,7 @@
 #include "frmChiuIva.h"
 
 #include "Data.h"
+#include "DatiInizialiIva.h"
 #include "Globali.h"
 #include "LettureChiuIva.h"
 #include "Messaggi.h"
@@ -60,6 +61,7 @@ void frmChiuIva::LeggiDatiInizialiIva()
         l->clear();
     s.msPlafond.clear();
     s.msTipoLiq.clear();
+    s.msDatiInizialiMancanti.clear();
     s.msArt74Ter.clear();
     s.mvDataUltAgg = Variant(QString());
     s.mvDataUltChius = Variant(QString());
@@ -72,20 +74,27 @@ void frmChiuIva::LeggiDatiInizialiIva()
     s.miArt74UltPerElab = 0;
     s.mdArt74TerCredCosIni = 0;
 
-    const LettureChiuIva::EsitoDatiIniziali esito = LettureChiuIva::LeggiDatiIniziali(
-        *m_ctx.db, m_ctx.conn, UtilComuni::AInteger(Variant(Txt(10)->text())), Txt(20)->text());
+    const qint16 annoRichiesto = UtilComuni::AInteger(Variant(Txt(10)->text()));
+    const QString attivitaRichiesta = Txt(20)->text();
+    const LettureChiuIva::EsitoDatiIniziali esito =
+        LettureChiuIva::LeggiDatiIniziali(*m_ctx.db, m_ctx.conn, annoRichiesto, attivitaRichiesta);
     if (!esito.errore.isEmpty()) {
         Msg(Messaggi::ErroreDelPasso(QStringLiteral("Errore durante la ricerca dei dati iniziali IVA"), 0,
                                      esito.errore),
             {QStringLiteral("&Ok")}, QString());
         return;
     }
-    // One message for one missing row: reading it again (another closing kind, the run) says
-    // nothing more until the year or the activity changes.
+    // A missing row, or a kind that is neither monthly nor quarterly, settles nothing: the window
+    // shows none of the data and every run refuses. One message for it: reading it again (another
+    // closing kind, the run) says nothing more until the year or the activity changes.
     const QString letti = Txt(10)->text().trimmed() + u'|' + Txt(20)->text().trimmed().toUpper();
-    if (!esito.trovati) {
+    if (!esito.trovati || esito.dati.tipoLiq.isEmpty()) {
+        s.msDatiInizialiMancanti =
+            esito.trovati ? DatiInizialiIva::MsgTipoLiqNonValido(annoRichiesto, attivitaRichiesta,
+                                                                 esito.dati.tipoLiqTesto)
+                          : DatiInizialiIva::MsgMancanti(annoRichiesto, attivitaRichiesta);
         if (m_datiInizialiMancanti != letti)
-            Msg(QStringLiteral("Mancano i dati iniziali IVA"));
+            Msg(s.msDatiInizialiMancanti);
         m_datiInizialiMancanti = letti;
         return;
     }

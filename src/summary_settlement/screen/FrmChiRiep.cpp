@@ -7,6 +7,7 @@
 #include "AziendaUtilStampeFinestre.h"
 #include "ChiRiep.h"
 #include "Colori.h"
+#include "DatiInizialiIva.h"
 #include "DbRecordset.h"
 #include "FrmSceltaStam.h"
 #include "FrmVStampa.h"
@@ -326,7 +327,17 @@ void FrmChiRiep::PeriodDiverse()
         if (h.isEmpty())
             throw std::runtime_error(rs.UltimoErrore().toStdString());
         while (!rs.Vuoto(h) && !rs.Fine(h) && !(mensili && trimestrali)) {
-            (Uguale(rs.Campo(h, QStringLiteral("TipoLiq")).toString(), "T") ? trimestrali : mensili) = true;
+            // A kind that is neither is named by the computation.
+            switch (DatiInizialiIva::LeggiTipoLiq(rs.Campo(h, QStringLiteral("TipoLiq")).toString())) {
+            case DatiInizialiIva::TipoLiq::Mensile:
+                mensili = true;
+                break;
+            case DatiInizialiIva::TipoLiq::Trimestrale:
+                trimestrali = true;
+                break;
+            case DatiInizialiIva::TipoLiq::Nessuno:
+                break;
+            }
             rs.Succ(h);
         }
         rs.Chiudi(h);

@@ -391,7 +391,7 @@ TEST_P(ArchiviazioneTest, UnErroreNonLasciaNullaScritto)
     EXPECT_FALSE(esito.ok);
     EXPECT_EQ(Messaggi(esito),
               "Errore durante l'aggiornamento dei dati iniziali IVA: Mancano i dati iniziali IVA "
-              "dell'anno 2024");
+              "dell'anno 2024 per l'attività \"01\"");
     EXPECT_EQ(az->Fotografia(), prima);
 }
 

@@ -1040,11 +1040,11 @@ const CasoChiaveRegistro CasiChiaveRegistro[] = {
     {"PrefissoConUnoSpazioDopo",
      "UPDATE MovPnTes SET PreProt = 'V ' WHERE Anno = 2024 AND NumReg = %1;"
      "UPDATE MovPnDett SET PreProt = 'V ' WHERE Anno = 2024 AND NumReg = %1",
-     "", "manca il registro IVA del suo tipo e prefisso nel 2024", "V ", " registro V prefisso \"V \": "},
+     "", "manca il registro IVA del suo tipo e prefisso nel 2024", "V ", " registro \"V\" prefisso \"V \": "},
     {"PrefissoConUnoSpazioPrima",
      "UPDATE MovPnTes SET PreProt = ' V' WHERE Anno = 2024 AND NumReg = %1;"
      "UPDATE MovPnDett SET PreProt = ' V' WHERE Anno = 2024 AND NumReg = %1",
-     "", "manca il registro IVA del suo tipo e prefisso nel 2024", " V", " registro V prefisso \" V\": "},
+     "", "manca il registro IVA del suo tipo e prefisso nel 2024", " V", " registro \"V\" prefisso \" V\": "},
     {"PrefissoMinuscolo",
      "UPDATE MovPnTes SET PreProt = 'v' WHERE Anno = 2024 AND NumReg = %1;"
      "UPDATE MovPnDett SET PreProt = 'v' WHERE Anno = 2024 AND NumReg = %1",
@@ -1065,11 +1065,11 @@ const CasoChiaveRegistro CasiChiaveRegistro[] = {
      "UPDATE MovPnTes SET Causale = 'FY' WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET Causale = 'FV' WHERE Anno = 2024 AND NumReg = %1", "", "", ""},
     {"PrefissoDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET Pref = 'VI ' WHERE Pref = 'VI'", "",
-     "manca il registro IVA del suo tipo e prefisso nel 2024", "VI", " registro V prefisso \"VI\": "},
+     "manca il registro IVA del suo tipo e prefisso nel 2024", "VI", " registro \"V\" prefisso \"VI\": "},
     {"PrefissoDelRegistroMinuscolo", "UPDATE LibriIva SET Pref = 'vi' WHERE Pref = 'VI'",
      "UPDATE LibriIva SET Pref = 'VI' WHERE Pref = 'vi'", "", "", ""},
     {"TipoDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET TipoReg = 'V ' WHERE Pref = 'VI'", "",
-     "manca il registro IVA del suo tipo e prefisso nel 2024", "VI", " registro V prefisso \"VI\": "},
+     "manca il registro IVA del suo tipo e prefisso nel 2024", "VI", " registro \"V\" prefisso \"VI\": "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Casi, ChiaviDelRegistro,

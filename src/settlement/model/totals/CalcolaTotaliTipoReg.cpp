@@ -77,6 +77,9 @@ void PerOgniRiga(const RichiestaTotali &r, bool percLibri, const QString &condiz
 QString MsgCodiciSenzaAliquota(QStringList codici)
 {
     codici.sort(Qt::CaseInsensitive);
+    // Each code as stored, in quotes.
+    for (QString &c : codici)
+        c = QLatin1Char('"') + c + QLatin1Char('"');
     return QStringLiteral("Liquidazione non eseguita: manca l'aliquota ") +
            (codici.size() == 1
                 ? QStringLiteral("del codice IVA %1, che ha imposta o entra nella base della"

@@ -132,7 +132,8 @@ QString ColonneNomeProgressivo(const QString &tabella)
 
 QString NomeProgressivo(const QSqlQuery &q)
 {
-    return QStringLiteral("progressivo IVA del periodo %1/%2 registro %3 prefisso \"%4\" codice IVA \"%5\"")
+    return QStringLiteral(
+               "progressivo IVA del periodo %1/%2 registro \"%3\" prefisso \"%4\" codice IVA \"%5\"")
         .arg(q.value(1).toString(), q.value(0).toString(), q.value(2).toString(), q.value(3).toString(),
              q.value(4).toString());
 }

@@ -16,12 +16,13 @@ namespace LettureChiuIva
 {
 
 // The year's initial VAT data of a VAT activity (IvaRiep), read tolerantly: an empty or
-// invalid value gives 0 or an empty text.
+// invalid value gives 0 or an empty text. The settlement kind as DatiInizialiIva reads it.
 struct DatiIniziali {
     QString plafond;
     double percDetrAcq = 0;
     double percRecVend = 0;
-    QString tipoLiq;
+    QString tipoLiq;      // "M" monthly, "T" quarterly, "" for a kind that is neither
+    QString tipoLiqTesto; // as stored
     Variant dataUltAgg;
     Variant dataUltChius;
     qint16 ultPerElab = 0;

@@ -1,6 +1,7 @@
 #include "LettureChiuIva.h"
 
 #include "AziendaUtilDb.h"
+#include "DatiInizialiIva.h"
 #include "DbDialetto.h"
 #include "UtilComuni.h"
 
@@ -39,7 +40,8 @@ EsitoDatiIniziali LeggiDatiIniziali(DbConnessioni &db, const QString &conn, qint
     d.plafond = DbDialetto::IndicatoreDi(v.at(0).toString());
     d.percDetrAcq = UtilComuni::ADouble(v.at(1));
     d.percRecVend = UtilComuni::ADouble(v.at(2));
-    d.tipoLiq = v.at(3).toString();
+    d.tipoLiqTesto = v.at(3).toString();
+    d.tipoLiq = DatiInizialiIva::Lettera(DatiInizialiIva::LeggiTipoLiq(d.tipoLiqTesto));
     d.dataUltAgg = v.at(4);
     d.dataUltChius = v.at(5);
     d.ultPerElab = UtilComuni::AInteger(v.at(6));

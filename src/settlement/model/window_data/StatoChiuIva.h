@@ -35,9 +35,12 @@ struct StatoChiuIva {
     QString msAbiVersam;
     QString msCabVersam;
 
-    // The year's initial VAT data of the activity (IvaRiep); msTipoLiq is "" until read.
+    // The year's initial VAT data of the activity (IvaRiep); msTipoLiq is "" until read, and
+    // msDatiInizialiMancanti then says why no run can settle by them: the row is missing, or its
+    // kind is neither "M" nor "T".
     QString msPlafond;
     QString msTipoLiq; // "M" monthly, "T" quarterly
+    QString msDatiInizialiMancanti;
     double mdPercDetrAcq = 0;
     double mdPercRecVend = 0;
     Variant mvDataUltAgg;

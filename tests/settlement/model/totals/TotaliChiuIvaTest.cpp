@@ -602,7 +602,7 @@ TEST_P(TotaliDb, CodiciSenzaAliquotaFermanoITotali)
     }
     EXPECT_EQ(
         MsgCodiciSenzaAliquota({"22"}),
-        "Liquidazione non eseguita: manca l'aliquota del codice IVA 22, che ha imposta o entra nella base"
+        "Liquidazione non eseguita: manca l'aliquota del codice IVA \"22\", che ha imposta o entra nella base"
         " della ventilazione del periodo: indicarla nella tabella dei codici IVA e ripetere la"
         " liquidazione.");
 }
@@ -643,7 +643,7 @@ TEST_P(TotaliDb, LetturaDiAliquoteEImporti)
          "UPDATE IvaProg SET BaseVentilaz = 3000 WHERE Anno = 2024 AND Periodo = 3 AND TipoReg = 'A'"
          " AND Iva = '22'",
          4,
-         importo.arg("progressivo IVA del periodo 3/2024 registro A prefisso \"01\" codice IVA \"22\"",
+         importo.arg("progressivo IVA del periodo 3/2024 registro \"A\" prefisso \"01\" codice IVA \"22\"",
                      "BaseVentilaz", letto)},
         {"incassi da ventilare di aprile",
          "UPDATE IvaProgPeriod SET IncassiDaVent = " + guasto + " WHERE Anno = 2024 AND Periodo = 4",
@@ -658,12 +658,12 @@ TEST_P(TotaliDb, LetturaDiAliquoteEImporti)
          "UPDATE IvaProg SET Imponibile = 3000 WHERE Anno = 2024 AND Periodo = 2 AND TipoReg = 'A'"
          " AND Iva = 'N8'",
          5,
-         importo.arg("progressivo IVA del periodo 2/2024 registro A prefisso \"01\" codice IVA \"N8\"",
+         importo.arg("progressivo IVA del periodo 2/2024 registro \"A\" prefisso \"01\" codice IVA \"N8\"",
                      "Imponibile", letto)},
         {"trasporti dell'anno dopo alla chiusura annuale",
          "UPDATE IvaProg SET ImponibTrasp = " + guasto + " WHERE Anno = 2025",
          "UPDATE IvaProg SET ImponibTrasp = 800 WHERE Anno = 2025", 0,
-         importo.arg("progressivo IVA del periodo 1/2025 registro V prefisso \"01\" codice IVA \"22\"",
+         importo.arg("progressivo IVA del periodo 1/2025 registro \"V\" prefisso \"01\" codice IVA \"22\"",
                      "ImponibTrasp", letto)},
     };
     for (const auto &c : casi) {

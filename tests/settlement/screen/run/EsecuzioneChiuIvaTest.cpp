@@ -942,7 +942,7 @@ TEST_F(EsecuzioneChiuIva, EsecuzioneRileggeIMovimentiNonAggiornati)
     // Named: one of the period.
     EXPECT_EQ(UltimoTesto(),
               QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto "
-                             "ci sono movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro V"
+                             "ci sono movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro \"V\""
                              " prefisso \"%2\": non ha l'aggiornamento IVA")
                   .arg(tolta, pref));
     EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
@@ -1358,7 +1358,7 @@ TEST_P(RegistrazioniSenzaData, DefinitivaFermaProvaAvvisa)
                                ? QStringLiteral("non ha data di registrazione")
                                : QStringLiteral("la data di registrazione \"%1\" non è una data").arg(testo);
     const auto voce = [&](qint32 n) {
-        return QStringLiteral("Reg.Nr. %1 Anno 2024 registro V prefisso \"%2\": ")
+        return QStringLiteral("Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"%2\": ")
                    .arg(n)
                    .arg(n == vendita ? QStringLiteral("V") : QStringLiteral("BU")) +
                motivo;
@@ -1545,9 +1545,9 @@ TEST_P(LettureDellaLiquidazione, ProvaEDefinitivaLeNominanoSenzaScrivere)
         dove = QStringLiteral(" WHERE Anno = 2024 AND Periodo = 1 AND TipoReg = '%1' AND Pref = '%2'"
                               " AND Iva = '%3'")
                    .arg(tipo, pref, codice);
-        nome =
-            QStringLiteral("progressivo IVA del periodo 1/2024 registro %1 prefisso \"%2\" codice IVA \"%3\"")
-                .arg(tipo, pref, codice);
+        nome = QStringLiteral(
+                   "progressivo IVA del periodo 1/2024 registro \"%1\" prefisso \"%2\" codice IVA \"%3\"")
+                   .arg(tipo, pref, codice);
     }
     const Variant giusto = az.Valore(QStringLiteral("SELECT %1 AS v FROM %2").arg(colonna, tab) + dove);
     az.Esegui(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tab, colonna, QLatin1String(c.valore)) + dove);
@@ -1703,7 +1703,7 @@ TEST_P(NonAggiornataPerLAliquota, LaDefinitivaNominaLAliquota)
     EXPECT_EQ(
         UltimoTesto(),
         QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci sono"
-                       " movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro V prefisso \"V\": non"
+                       " movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro \"V\" prefisso \"V\": non"
                        " ha l'aggiornamento IVA; %2")
             .arg(vendita)
             .arg(QString::fromUtf8(c.motivo)));
@@ -1778,7 +1778,7 @@ TEST_P(RegistrazioniSenzaLibro, DefinitivaFermaProvaAvvisa)
         vendita = VenditaVX(az, false);
     }
     const QString voce =
-        QStringLiteral("Reg.Nr. %1 Anno 2024 registro V prefisso \"VX\": manca il registro IVA"
+        QStringLiteral("Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VX\": manca il registro IVA"
                        " del suo tipo e prefisso nel 2024")
             .arg(vendita);
     if (!c.aggiornata) {
@@ -1808,7 +1808,7 @@ TEST_P(RegistrazioniSenzaLibro, DefinitivaFermaProvaAvvisa)
                       voce +
                       (c.aggiornata
                            ? QStringLiteral("\r\nQuesti progressivi IVA del periodo non entrano nelle"
-                                            " cifre della chiusura di prova:\r\nregistro V prefisso"
+                                            " cifre della chiusura di prova:\r\nregistro \"V\" prefisso"
                                             " \"VX\" codice IVA \"10\": manca il registro IVA nel 2024")
                            : QString()));
         FineAltriDati(false);
@@ -1865,7 +1865,7 @@ TEST_F(EsecuzioneChiuIva, ProvaDiUnaVenditaCheHaCambiatoPrefissoDopoLAggiornamen
                   "Queste registrazioni del periodo, già aggiornate, sono nelle cifre della chiusura di prova"
                   " come le ha scritte l'aggiornamento IVA, con il registro IVA, il periodo e i codici IVA di"
                   " allora, ma la chiusura definitiva si fermerebbe:\r\n"
-                  "Reg.Nr. %1 Anno 2024 registro V prefisso \"VY\": manca il registro IVA del suo tipo e"
+                  "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VY\": manca il registro IVA del suo tipo e"
                   " prefisso nel 2024")
                   .arg(vendita));
     FineAltriDati(true);
@@ -1875,7 +1875,7 @@ TEST_F(EsecuzioneChiuIva, ProvaDiUnaVenditaCheHaCambiatoPrefissoDopoLAggiornamen
     const QString righe = Firma(az);
     Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
     EXPECT_EQ(UltimoTesto(),
-              NonEseguita(QStringLiteral("Reg.Nr. %1 Anno 2024 registro V prefisso \"VY\": manca il"
+              NonEseguita(QStringLiteral("Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VY\": manca il"
                                          " registro IVA del suo tipo e prefisso nel 2024")
                               .arg(vendita)));
     EXPECT_EQ(Firma(az), righe);
@@ -1902,7 +1902,7 @@ TEST_F(EsecuzioneChiuIva, DefinitivaFermaSuiProgressiviCheNessunaLiquidazioneLeg
     EXPECT_EQ(
         UltimoTesto(),
         QStringLiteral("Chiusura IVA non eseguita: questi progressivi IVA del periodo non entrano in nessuna"
-                       " liquidazione IVA:\r\nregistro V prefisso \"VX\" codice IVA \"10\": manca il"
+                       " liquidazione IVA:\r\nregistro \"V\" prefisso \"VX\" codice IVA \"10\": manca il"
                        " registro IVA nel 2024\r\nRipristinare il registro IVA o il codice IVA che manca, o"
                        " togliere l'aggiornamento IVA delle registrazioni che li hanno scritti, e ripetere la"
                        " chiusura."));
@@ -1973,14 +1973,14 @@ TEST_P(RegistrazioniFuori, NominateFermanoAggiornamentoEDefinitiva)
     esegui(c.guasto);
     const QString tipo = c.senzaTipo || QString::fromUtf8(c.motivo).startsWith(QLatin1String("la causale \""))
                              ? QString()
-                             : QStringLiteral(" registro V");
+                             : QStringLiteral(" registro \"V\"");
     const QString voce = QStringLiteral("Reg.Nr. %1 Anno 2024%2 prefisso \"VX\": ").arg(vendita).arg(tipo) +
                          QString::fromUtf8(c.motivo);
 
     const QString dueAnni =
         QStringLiteral(
             "Le date devono appartenere allo stesso anno: queste registrazioni di anni precedenti"
-            " non hanno l'aggiornamento IVA:\r\nReg.Nr. %1 Anno 2024 registro V prefisso \"VX\": non"
+            " non hanno l'aggiornamento IVA:\r\nReg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VX\": non"
             " ha l'aggiornamento IVA; periodo IVA 3/2023; ")
             .arg(vendita) +
         QString::fromUtf8(c.motivo) +
@@ -2262,11 +2262,11 @@ const CasoChiave CasiChiave[] = {
     {"PrefissoConUnoSpazioDopo",
      "UPDATE MovPnTes SET PreProt = 'VX ' WHERE Anno = 2024 AND NumReg = %1;"
      "UPDATE MovPnDett SET PreProt = 'VX ' WHERE Anno = 2024 AND NumReg = %1",
-     " registro V prefisso \"VX \": manca il registro IVA del suo tipo e prefisso nel 2024"},
+     " registro \"V\" prefisso \"VX \": manca il registro IVA del suo tipo e prefisso nel 2024"},
     {"PrefissoConUnoSpazioPrima",
      "UPDATE MovPnTes SET PreProt = ' VX' WHERE Anno = 2024 AND NumReg = %1;"
      "UPDATE MovPnDett SET PreProt = ' VX' WHERE Anno = 2024 AND NumReg = %1",
-     " registro V prefisso \" VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+     " registro \"V\" prefisso \" VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
     {"PrefissoMinuscolo",
      "UPDATE MovPnTes SET PreProt = 'vx' WHERE Anno = 2024 AND NumReg = %1;"
      "UPDATE MovPnDett SET PreProt = 'vx' WHERE Anno = 2024 AND NumReg = %1",
@@ -2277,9 +2277,9 @@ const CasoChiave CasiChiave[] = {
      " prefisso \"VX\": la causale \" FY\" non è nella tabella delle causali"},
     {"CausaleMinuscola", "UPDATE MovPnTes SET Causale = 'fy' WHERE Anno = 2024 AND NumReg = %1", ""},
     {"CodiceIvaConUnoSpazioDopo", "UPDATE MovPnIva SET Iva = 'DX ' WHERE Anno = 2024 AND NumReg = %1",
-     " registro V prefisso \"VX\": il codice IVA \"DX \" non è nella tabella dei codici IVA"},
+     " registro \"V\" prefisso \"VX\": il codice IVA \"DX \" non è nella tabella dei codici IVA"},
     {"CodiceIvaConUnoSpazioPrima", "UPDATE MovPnIva SET Iva = ' DX' WHERE Anno = 2024 AND NumReg = %1",
-     " registro V prefisso \"VX\": il codice IVA \" DX\" non è nella tabella dei codici IVA"},
+     " registro \"V\" prefisso \"VX\": il codice IVA \" DX\" non è nella tabella dei codici IVA"},
     {"CodiceIvaMinuscolo", "UPDATE MovPnIva SET Iva = 'dx' WHERE Anno = 2024 AND NumReg = %1", ""},
     {"CodiceDellaCausaleConUnoSpazioDopo", "UPDATE Causali SET Causale = 'FY ' WHERE Causale = 'FY'",
      " prefisso \"VX\": la causale \"FY\" non è nella tabella delle causali"},
@@ -2287,32 +2287,34 @@ const CasoChiave CasiChiave[] = {
      " prefisso \"VX\": la causale \"FY\" non è nella tabella delle causali"},
     {"CodiceDellaCausaleMinuscolo", "UPDATE Causali SET Causale = 'fy' WHERE Causale = 'FY'", ""},
     {"TipoRegistroDellaCausaleConUnoSpazioDopo", "UPDATE Causali SET TipoReg = 'V ' WHERE Causale = 'FY'",
-     " registro V  prefisso \"VX\": il tipo di registro IVA \"V \" della causale \"FY\" non è né V, né A,"
+     " registro \"V \" prefisso \"VX\": il tipo di registro IVA \"V \" della causale \"FY\" non è né V, né A,"
      " né C"},
     {"TipoRegistroDellaCausaleConUnoSpazioPrima", "UPDATE Causali SET TipoReg = ' V' WHERE Causale = 'FY'",
-     " registro  V prefisso \"VX\": il tipo di registro IVA \" V\" della causale \"FY\" non è né V, né A,"
+     " registro \" V\" prefisso \"VX\": il tipo di registro IVA \" V\" della causale \"FY\" non è né V, né A,"
      " né C"},
     {"TipoRegistroDellaCausaleMinuscolo", "UPDATE Causali SET TipoReg = 'v' WHERE Causale = 'FY'", ""},
     {"PrefissoDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET Pref = 'VX ' WHERE Pref = 'VX'",
-     " registro V prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+     " registro \"V\" prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
     {"PrefissoDelRegistroConUnoSpazioPrima", "UPDATE LibriIva SET Pref = ' VX' WHERE Pref = 'VX'",
-     " registro V prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+     " registro \"V\" prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
     {"PrefissoDelRegistroMinuscolo", "UPDATE LibriIva SET Pref = 'vx' WHERE Pref = 'VX'", ""},
     {"TipoDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET TipoReg = 'V ' WHERE Pref = 'VX'",
-     " registro V prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+     " registro \"V\" prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
     {"TipoDelRegistroConUnoSpazioPrima", "UPDATE LibriIva SET TipoReg = ' V' WHERE Pref = 'VX'",
-     " registro V prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
+     " registro \"V\" prefisso \"VX\": manca il registro IVA del suo tipo e prefisso nel 2024"},
     {"TipoDelRegistroMinuscolo", "UPDATE LibriIva SET TipoReg = 'v' WHERE Pref = 'VX'", ""},
     {"AttivitaDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET Attivita = '01 ' WHERE Pref = 'VX'",
-     " registro V prefisso \"VX\": l'attività IVA \"01 \" del suo registro IVA del 2024 non è fra le attività"
+     " registro \"V\" prefisso \"VX\": l'attività IVA \"01 \" del suo registro IVA del 2024 non è fra le "
+     "attività"
      " della ditta"},
     {"AttivitaDelRegistroConUnoSpazioPrima", "UPDATE LibriIva SET Attivita = ' 01' WHERE Pref = 'VX'",
-     " registro V prefisso \"VX\": l'attività IVA \" 01\" del suo registro IVA del 2024 non è fra le attività"
+     " registro \"V\" prefisso \"VX\": l'attività IVA \" 01\" del suo registro IVA del 2024 non è fra le "
+     "attività"
      " della ditta"},
     {"CodiceDellaTabellaConUnoSpazioDopo", "UPDATE TabIva SET Iva = 'DX ' WHERE Iva = 'DX'",
-     " registro V prefisso \"VX\": il codice IVA \"DX\" non è nella tabella dei codici IVA"},
+     " registro \"V\" prefisso \"VX\": il codice IVA \"DX\" non è nella tabella dei codici IVA"},
     {"CodiceDellaTabellaConUnoSpazioPrima", "UPDATE TabIva SET Iva = ' DX' WHERE Iva = 'DX'",
-     " registro V prefisso \"VX\": il codice IVA \"DX\" non è nella tabella dei codici IVA"},
+     " registro \"V\" prefisso \"VX\": il codice IVA \"DX\" non è nella tabella dei codici IVA"},
     {"CodiceDellaTabellaMinuscolo", "UPDATE TabIva SET Iva = 'dx' WHERE Iva = 'DX'", ""},
 };
 
@@ -2376,7 +2378,7 @@ TEST_P(PeriodoDellaRegistrazione, ContataNelSuoPeriodoONominata)
     const bool marzo = c.dove == Dove::Marzo;
     const Valuta attesa = E(marzo ? "937.69" : "687.69");
     const QString chiuso =
-        QStringLiteral("Reg.Nr. %1 Anno 2024 registro V prefisso \"VX\": ").arg(vendita) +
+        QStringLiteral("Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VX\": ").arg(vendita) +
         QStringLiteral("%1") +
         QStringLiteral("il periodo IVA 2/2024 è già chiuso dalla liquidazione IVA definitiva");
 
@@ -2553,7 +2555,7 @@ protected:
     }
     static QString Voce(qint32 vendita)
     {
-        return QStringLiteral("Reg.Nr. %1 Anno 2024 registro V prefisso \"VY\": ").arg(vendita);
+        return QStringLiteral("Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VY\": ").arg(vendita);
     }
 };
 
@@ -2679,7 +2681,7 @@ TEST_F(EsecuzioneChiuIva, ProvaNominaLeRegistrazioniDiUnPeriodoChiusoNellInterva
     EXPECT_EQ(
         UltimoTesto(),
         QStringLiteral("Queste registrazioni dell'aggiornamento IVA simulato, di altri periodi, non entrano"
-                       " in nessuna liquidazione IVA:\r\nReg.Nr. %1 Anno 2024 registro V prefisso \"VX\":"
+                       " in nessuna liquidazione IVA:\r\nReg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VX\":"
                        " il periodo IVA 2/2024 è già chiuso dalla liquidazione IVA definitiva")
             .arg(vendita));
     FineAltriDati(true);
@@ -2705,13 +2707,13 @@ TEST_F(EsecuzioneChiuIva, DateDiAnniDiversiNominanoLeRegistrazioni)
     ASSERT_EQ(T(40)->text(), QStringLiteral("20/12/2023"));
     const QString righe = Firma(az);
     Stampa({QStringLiteral("Ok")});
-    EXPECT_EQ(
-        UltimoTesto(),
-        QStringLiteral("Le date devono appartenere allo stesso anno: queste registrazioni di anni precedenti"
-                       " non hanno l'aggiornamento IVA:\r\nReg.Nr. 900 Anno 2023 registro V prefisso \"V\":"
-                       " non ha l'aggiornamento IVA; registrata il 20/12/2023; manca il registro IVA del suo"
-                       " tipo e prefisso nel 2023\r\nAggiornarle, o correggerne la data o il periodo IVA, e"
-                       " ripetere."));
+    EXPECT_EQ(UltimoTesto(),
+              QStringLiteral(
+                  "Le date devono appartenere allo stesso anno: queste registrazioni di anni precedenti"
+                  " non hanno l'aggiornamento IVA:\r\nReg.Nr. 900 Anno 2023 registro \"V\" prefisso \"V\":"
+                  " non ha l'aggiornamento IVA; registrata il 20/12/2023; manca il registro IVA del suo"
+                  " tipo e prefisso nel 2023\r\nAggiornarle, o correggerne la data o il periodo IVA, e"
+                  " ripetere."));
     EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
     EXPECT_EQ(Firma(az), righe);
 }
@@ -2836,6 +2838,160 @@ INSTANTIATE_TEST_SUITE_P(Corse, FineInAnteprima,
                                            CasoFineInAnteprima{"DefinitivaChiusuraDellaFinestra", true,
                                                                false}),
                          [](const auto &info) { return std::string(info.param.nome); });
+
+// The settlement kind of activity "01" read as a flag by the update, the window, the trial and the
+// definitive run. Stored ' m', 'm' or 'M ' it settles January, stored 'T ', ' t' or 't' the first
+// quarter, with the figures of the same company stored 'M' or 'T': January 1.167,00 of VAT due against
+// 1.052,20 deductible, the first quarter 1.708,57 against 1.052,20 (its receipts spread by the quarter's
+// purchases). 'T ' was shown "Trimestrale", its trial settled January's days alone and its definitive run
+// refused with "Mancano i dati iniziali IVA"; ' m' was shown "Trimestrale" and settled as neither kind.
+// A kind that is neither (a letter no settlement knows, a tab after the letter, a
+// blank, '' or Null) is named with the activity and the kind as stored by the update, the window, the
+// trial and the definitive run, and nothing is written; the update read it as quarterly and wrote.
+struct CasoTipoLiq {
+    const char *nome;
+    const char *tipoLiq;   // nullptr: Null
+    const char *etichetta; // "Mensile" or "Trimestrale"; empty: named
+};
+
+class TipoDiLiquidazione
+    : public EsecuzioneChiuIva,
+      public ::testing::WithParamInterface<std::tuple<CasoTipoLiq, AziendaChiuIva::Motore>>
+{
+protected:
+    TipoDiLiquidazione() : EsecuzioneChiuIva(std::get<1>(GetParam())) {}
+    void SetUp() override
+    {
+        if (std::get<1>(GetParam()) == AziendaChiuIva::Motore::PostgreSQL &&
+            !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+    // A column of the period's stored settlement of "01".
+    QString Memorizzato(const char *colonna)
+    {
+        return az
+            .Valore(
+                QStringLiteral("SELECT %1 AS v FROM IvaDichPeriod WHERE Anno = 2024 AND DitAttivita = '01'"
+                               " AND Periodo = 1")
+                    .arg(QString::fromLatin1(colonna)))
+            .toString();
+    }
+    Valuta Importo(const char *colonna) { return UtilComuni::AValuta(Variant(Memorizzato(colonna))); }
+};
+
+TEST_P(TipoDiLiquidazione, ContatoInteroONominato)
+{
+    const CasoTipoLiq &c = std::get<0>(GetParam());
+    const QString tipoLiq = c.tipoLiq ? QString::fromLatin1(c.tipoLiq) : QString();
+    const auto danneggia = [&] {
+        az.Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = %1 WHERE Anno = 2024 AND DitAttivita = '01'")
+                      .arg(c.tipoLiq ? u'\'' + tipoLiq + u'\'' : QStringLiteral("NULL")));
+    };
+    SenzaIvaPerCassa(az);
+    const QString etichetta = QString::fromLatin1(c.etichetta);
+    if (etichetta.isEmpty()) {
+        ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")),
+                  QString());
+        danneggia();
+        const QString progressivi = az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaProg")).toString();
+        const QString righe = Firma(az);
+        const QString causa =
+            c.tipoLiq && *c.tipoLiq
+                ? QStringLiteral("il tipo di liquidazione '%1' non è né 'M' (mensile) né 'T' (trimestrale)")
+                      .arg(tipoLiq)
+                : QStringLiteral("il tipo di liquidazione non è indicato ('M' mensile o 'T' trimestrale)");
+        const QString aggiornamento =
+            AggiornaIvaReale(az, QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024"));
+        ASSERT_TRUE(
+            aggiornamento.startsWith(QStringLiteral("Aggiornamento IVA non eseguito: queste registrazioni")))
+            << aggiornamento.toStdString();
+        EXPECT_TRUE(aggiornamento.contains(QStringLiteral("nei dati IVA del 2024 dell'attività \"01\" ") +
+                                           causa +
+                                           QStringLiteral(": nessuna liquidazione IVA la conterebbe")))
+            << aggiornamento.toStdString();
+
+        const QString mancano =
+            QStringLiteral("Mancano i dati iniziali IVA dell'anno 2024 per l'attività \"01\": ") + causa;
+        const int prima = pilota.Testi().size();
+        pilota.Premi(QStringLiteral("Ok"));
+        Apri();
+        EXPECT_TRUE(pilota.Testi().mid(prima).contains(mancano)) << pilota.Testi().join(u'|').toStdString();
+        EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("LabTipoLiq"))->text(), QString());
+        // Every run the window starts: the trial and the definitive run of a period, the annual
+        // closing, the recalculation.
+        for (int elab : {0, 1}) {
+            Elab(elab);
+            T(30)->setText(QStringLiteral("2"));
+            Stampa({QStringLiteral("Ok")});
+            EXPECT_EQ(UltimoTesto(), mancano) << elab;
+            EXPECT_TRUE(f->ogChiuIvaAltDat.isNull()) << elab;
+        }
+        Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+        Stampa({QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(), mancano);
+        Opt(QStringLiteral("OptTipoChiusura"), 2)->click();
+        T(28)->setText(QStringLiteral("1"));
+        Stampa({QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(), mancano);
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        EXPECT_EQ(Firma(az), righe);
+        EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaProg")).toString(), progressivi);
+        EXPECT_EQ(RigheGemelle(az), 0);
+        return;
+    }
+
+    const bool mensile = etichetta == u"Mensile";
+    danneggia();
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024")), QString());
+    const Valuta debito = E(mensile ? "1167.00" : "1708.57");
+    const Valuta credito = E("1052.20");
+    Apri();
+    EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("LabTipoLiq"))->text(), etichetta);
+    ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->Stato().mtDataFinPer, mensile ? QDate(2024, 1, 31) : QDate(2024, 3, 31));
+    // The trial, then the definitive run: each stores the whole period.
+    for (int elab : {0, 1}) {
+        delete f;
+        Apri();
+        Elab(elab);
+        Stampa({QStringLiteral("Ok")});
+        ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << elab << " " << UltimoTesto().toStdString();
+        EXPECT_EQ(f->ogChiuIvaDati()->osTipoLiq, mensile ? QStringLiteral("M") : QStringLiteral("T"));
+        FineAltriDati(true);
+        EXPECT_EQ(Memorizzato("DaTrasmettere"), elab ? QStringLiteral("S") : QStringLiteral("N")) << elab;
+        EXPECT_EQ(Importo("IvaDebPeriodo"), debito) << elab;
+        EXPECT_EQ(Importo("IvaCredPeriodo"), credito) << elab;
+    }
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024"
+                                       " AND DitAttivita = '01'"))
+                  .toString(),
+              QStringLiteral("1"));
+    EXPECT_EQ(T(30)->text(), QStringLiteral("2"));
+    EXPECT_EQ(RigheGemelle(az), 0);
+}
+
+const CasoTipoLiq CasiTipoLiq[] = {
+    {"MensileMinuscoloConUnoSpazioPrima", " m", "Mensile"},
+    {"MensileMinuscolo", "m", "Mensile"},
+    {"MensileConUnoSpazioDopo", "M ", "Mensile"},
+    {"TrimestraleConUnoSpazioDopo", "T ", "Trimestrale"},
+    {"TrimestraleMinuscoloConUnoSpazioPrima", " t", "Trimestrale"},
+    {"TrimestraleMinuscolo", "t", "Trimestrale"},
+    {"LetteraSconosciuta", "X", ""},
+    {"TrimestraleConUnaTabulazione", "T\t", ""},
+    {"Spazio", " ", ""},
+    {"Vuoto", "", ""},
+    {"Null", nullptr, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, TipoDiLiquidazione,
+    ::testing::Combine(::testing::ValuesIn(CasiTipoLiq),
+                       ::testing::Values(AziendaChiuIva::Motore::SQLite, AziendaChiuIva::Motore::PostgreSQL)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).nome) +
+               (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
+    });
 
 // A print that fails stores nothing: the period stays open and the page is proposed again.
 TEST_F(EsecuzioneChiuIva, StampaFallitaNonMemorizza)
@@ -3023,7 +3179,7 @@ TEST_P(NonAggiornateDellaDitta, LaDefinitivaNominaLeFattureDiCassaDiUnAltraAttiv
     Stampa({QStringLiteral("Ok")});
     EXPECT_EQ(UltimoTesto(),
               QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci sono"
-                             " movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro V prefisso \"V2\":"
+                             " movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro \"V\" prefisso \"V2\":"
                              " non ha l'aggiornamento IVA; è dell'attività IVA \"02\", con IVA per cassa\r\n"
                              "Reg.Nr. %2 Anno 2024 causale \"INC\": non ha l'aggiornamento IVA; incasso o"
                              " pagamento con IVA per cassa del 20/02/2024")

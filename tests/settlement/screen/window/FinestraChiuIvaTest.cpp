@@ -120,11 +120,12 @@ TEST_F(FinestraChiuIva, CaricaEPropone)
 }
 
 // The year and activity the window opens on have no initial VAT data: the load says so once,
-// the closing kinds that read the data again say nothing more, and a trial stops on them with
-// one message.
+// naming them, the closing kinds that read the data again say nothing more, and a trial stops on
+// them with one message, before it asks anything.
 TEST_F(FinestraChiuIva, DatiInizialiMancantiDettiUnaVolta)
 {
-    const QString mancano = QStringLiteral("Mancano i dati iniziali IVA");
+    const QString mancano =
+        QStringLiteral("Mancano i dati iniziali IVA dell'anno 2024 per l'attività \"01\"");
     az.Esegui(QStringLiteral("DELETE FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'"));
     Apri({QStringLiteral("Ok")});
     EXPECT_EQ(pilota.Testi().count(mancano), 1) << pilota.Testi().join(u'|').toStdString();
@@ -135,11 +136,9 @@ TEST_F(FinestraChiuIva, DatiInizialiMancantiDettiUnaVolta)
 
     const int prima = pilota.Testi().size();
     pilota.Premi(QStringLiteral("Ok"));
-    pilota.Premi(QStringLiteral("Ok"));
     Premi(f, QStringLiteral("ComStampa"));
     ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }));
-    EXPECT_EQ(pilota.Testi().mid(prima),
-              (QStringList{QStringLiteral("Confermi la chiusura IVA ?"), mancano}));
+    EXPECT_EQ(pilota.Testi().mid(prima), QStringList{mancano});
 }
 
 TEST_F(FinestraChiuIva, AnnoSenzaDatiIniziali)
@@ -149,7 +148,9 @@ TEST_F(FinestraChiuIva, AnnoSenzaDatiIniziali)
     pilota.Premi(QStringLiteral("Ok"));
     Scrivi(10, QStringLiteral("2023"));
     ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
-    EXPECT_EQ(pilota.Testi().mid(prima), QStringList{QStringLiteral("Mancano i dati iniziali IVA")});
+    EXPECT_EQ(
+        pilota.Testi().mid(prima),
+        QStringList{QStringLiteral("Mancano i dati iniziali IVA dell'anno 2023 per l'attività \"01\"")});
     EXPECT_EQ(pilota.Titoli().last(), QStringLiteral("Chiusura IVA"));
     EXPECT_EQ(Lab("LabTipoLiq"), QString());
     EXPECT_EQ(Lab("LabUltPerElab"), QString());
