@@ -150,12 +150,12 @@ TEST_P(RegistroCassa, PeriodoDiLiquidazioneDelLibroDellaTestata)
     // A book the company lacks in the year, and an activity without VAT data for the year, are named.
     EXPECT_EQ(periodo("99", QDate(2024, 8, 1)),
               "\r\n Impossibile inserire riga iva di incasso oltre un anno Fattura A 1 01/08/2023 Conto"
-              " 20-01-0001 perchè resterebbe fuori dalle liquidazioni IVA: Reg.Nr. 1 Anno 2023 registro V"
+              " 20-01-0001 perchè resterebbe fuori dalle liquidazioni IVA: Reg.Nr. 1 Anno 2023 registro \"V\""
               " prefisso \"99\": manca il registro IVA del suo tipo e prefisso nel 2024");
     az->Esegui("DELETE FROM IvaRiep WHERE Anno = 2025 AND DitAttivita = '02'");
     EXPECT_EQ(periodo("02", QDate(2025, 8, 1)),
               "\r\n Impossibile inserire riga iva di incasso oltre un anno Fattura A 1 01/08/2024 Conto"
-              " 20-01-0001 perchè resterebbe fuori dalle liquidazioni IVA: Reg.Nr. 1 Anno 2024 registro V"
+              " 20-01-0001 perchè resterebbe fuori dalle liquidazioni IVA: Reg.Nr. 1 Anno 2024 registro \"V\""
               " prefisso \"02\": la ditta non ha i dati IVA del 2025 dell'attività \"02\": nessuna"
               " liquidazione IVA la conterebbe");
 
