@@ -6,6 +6,7 @@
 #include "FunVarie.h"
 #include "MotoreCassa.h"
 #include "SimulazioneCassa.h"
+#include "StatoIva.h"
 #include "TransCassa.h"
 
 #include <QSqlError>
@@ -47,6 +48,14 @@ QDate UltimaData(DbIva::Istruzioni &ist, DbDialetto::Motore motore)
 QVariant Testo(const QString &s)
 {
     return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+// Not updated, row by row: the operations are read by their document, not by their state. A
+// simulation's marks are its count: an operation it took counts as updated.
+QString SenzaStato()
+{
+    return StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::Esclusa,
+                                      DbDialetto::FormaIndicatore::RigaPerRiga);
 }
 } // namespace
 
@@ -130,9 +139,9 @@ std::pair<QString, QVariantList> MotoreCassa::SqlUltimaData(DbDialetto::Motore m
                 DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataReg")) +
                 QStringLiteral(") FROM MovPnTes WHERE MovPnTes.Causale IN"
                                " (SELECT Causali.Causale FROM Causali WHERE Causali.TipoCausale = ?)"
-                               " AND ") +
-                DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-                QStringLiteral(" <> '' AND EXISTS (SELECT MovPnDett.Anno FROM MovPnDett"
+                               " AND NOT (") +
+                SenzaStato() +
+                QStringLiteral(") AND EXISTS (SELECT MovPnDett.Anno FROM MovPnDett"
                                " WHERE MovPnDett.Anno = MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg"
                                " AND MovPnDett.IvaPerCassa = 'S')"),
             {QStringLiteral("G")}};
@@ -166,10 +175,9 @@ void MotoreCassa::SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg, c
     auto q = Esegui(QStringLiteral("SELECT MovPnTes.DataReg FROM MovPnTes INNER JOIN MovPnDett"
                                    " ON MovPnTes.NumReg = MovPnDett.NumReg AND MovPnTes.Anno = MovPnDett.Anno"
                                    " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-                                   " WHERE MovPnTes.Anno = ? AND MovPnTes.NumReg = ? AND ") +
-                        DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-                        QStringLiteral(" <> ''"
-                                       " AND MovPnDett.IvaPerCassa = 'S' AND Causali.TipoCausale = ?"),
+                                   " WHERE MovPnTes.Anno = ? AND MovPnTes.NumReg = ? AND NOT (") +
+                        SenzaStato() +
+                        QStringLiteral(") AND MovPnDett.IvaPerCassa = 'S' AND Causali.TipoCausale = ?"),
                     {anno, numReg, QStringLiteral("G")});
     if (q->next()) {
         const QDate d = DbIva::AData(q->value(0));
@@ -236,13 +244,12 @@ MotoreCassa::SqlOrdineOperazioni(DbDialetto::Motore motore, const DocumentoCassa
     } else {
         sql += conto;
     }
-    sql += QStringLiteral(" AND ((") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-           QStringLiteral(" <> '' AND ");
+    sql += QStringLiteral(" AND ((NOT (") + SenzaStato() + QStringLiteral(") AND ");
     valori << Testo(doc.gruppo) << Testo(doc.mastro) << Testo(doc.conto);
     sql += blocco(true, valori) + QLatin1Char(')');
     if (piu)
-        sql += QStringLiteral(" OR (") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-               QStringLiteral(" = '' AND ") + blocco(false, valori) + QLatin1Char(')');
+        sql += QStringLiteral(" OR (") + SenzaStato() + QStringLiteral(" AND ") + blocco(false, valori) +
+               QLatin1Char(')');
     sql += QStringLiteral(") ORDER BY ") + DbDialetto::DataONull(motore, data) +
            QStringLiteral(", MovPnTes.NumReg, MovPnTes.Anno");
     return {sql, valori};

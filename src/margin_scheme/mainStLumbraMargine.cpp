@@ -5,6 +5,7 @@
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
 #include "SelezioneAperta.h"
+#include "StatoIva.h"
 #include "UtilComuni.h"
 
 namespace
@@ -67,8 +68,10 @@ QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliqu
     }
     switch (r.filtroStato) {
     case RichiestaMargine::FiltroNonStampate:
-        sql += QStringLiteral(" AND (") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-               QStringLiteral(" = '' OR MovPnTes.StatoIva = ?)");
+        sql += QStringLiteral(" AND (") +
+               StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::Esclusa,
+                                          DbDialetto::FormaIndicatore::RigaPerRiga) +
+               QStringLiteral(" OR MovPnTes.StatoIva = ?)");
         parametri << Variant(QStringLiteral("A"));
         break;
     case RichiestaMargine::FiltroTutte:

@@ -7,6 +7,7 @@
 #include "DbRecordset.h"
 #include "FiltroRegistro.h"
 #include "SqlLibri.h"
+#include "StatoIva.h"
 #include "UtilComuni.h"
 
 #include <stdexcept>
@@ -25,9 +26,9 @@ QString Passo(const ContestoLibro &ctx, const SelRegIva &sel, bool separate, boo
     QString sql = QStringLiteral("SELECT MovPnTes.PreProt, MovPnTes.NumProt, MovPnTes.DataProt"
                                  " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
                                  " WHERE (MovPnTes.StatoIva <> ? OR ") +
-                  DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-                  QStringLiteral(" = '')"
-                                 " AND Causali.TipoReg = ?");
+                  StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::Esclusa,
+                                             DbDialetto::FormaIndicatore::RigaPerRiga) +
+                  QStringLiteral(") AND Causali.TipoReg = ?");
     if (regimeMargine) {
         sql += QStringLiteral(" AND Causali.RegimeMargine = ?");
         parametri << Variant(QStringLiteral("S"));

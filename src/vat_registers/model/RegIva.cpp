@@ -12,6 +12,7 @@
 #include "ProtocolloLibro.h"
 #include "RigaSelIva.h"
 #include "SqlLibri.h"
+#include "StatoIva.h"
 #include "UtilComuni.h"
 
 #include <QSqlQuery>
@@ -35,6 +36,13 @@ void LeggiRiga(DbRecordset &rs, const QString &h, const RegIva::LetturaLibri &le
         libro.trasportatori = rs.Campo(h, QStringLiteral("Trasportatori")).toString();
     libro.intestazione = rs.Campo(h, QStringLiteral("Intestazione")).toString();
     libro.attivita = rs.Campo(h, QStringLiteral("Attivita")).toString();
+}
+
+// Not VAT-updated, row by row on the range's dates: a register never takes a simulation's mark.
+QString NonAggiornata()
+{
+    return StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::Esclusa,
+                                      DbDialetto::FormaIndicatore::RigaPerRiga);
 }
 
 } // namespace
@@ -141,8 +149,7 @@ QList<LibroRegIva> CaricaLibri(const ContestoLibro &ctx, const SelRegIva &sel, c
                   QStringLiteral(" WHERE ");
     // A final print takes only VAT-updated entries; a preliminary one those not yet updated too.
     sql += sel.giTipoStaReg == 0
-               ? QStringLiteral("(MovPnTes.StatoIva = ? OR ") +
-                     DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) + QStringLiteral(" = '')")
+               ? QStringLiteral("(MovPnTes.StatoIva = ? OR ") + NonAggiornata() + QLatin1Char(')')
                : QStringLiteral("MovPnTes.StatoIva = ?");
     parametri << Variant(QStringLiteral("A"));
     sql += QStringLiteral(" AND LibriIva.Anno = ? AND LibriIva.TipoReg = ?") + lettura.condLibro +
@@ -263,8 +270,7 @@ bool DocumentiSenzaData(const ContestoLibro &ctx, const SelRegIva &sel, const QS
         ctx.Db().DataONull(ctx.Conn(), data) + QStringLiteral(" IS NULL AND ");
     sql += sel.giTipoStaReg == 1
                ? QStringLiteral("MovPnTes.StatoIva = ?")
-               : QStringLiteral("(") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-                     QStringLiteral(" = '' OR MovPnTes.StatoIva = ?)");
+               : QStringLiteral("(") + NonAggiornata() + QStringLiteral(" OR MovPnTes.StatoIva = ?)");
     parametri << Variant(QStringLiteral("A"));
     if (annoLibro) {
         sql += QStringLiteral(" AND ") + FiltroRegistro::Libro(sel, parametri) +
