@@ -237,6 +237,8 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
                 throw ErroreIva(0, messaggio);
             if (!blocco)
                 return messaggio;
+            // Every simulation holds the lock shared: no mark found now belongs to a live one.
+            StatoIva::AzzeraMarche(stato.db);
         } else {
             QString messaggio;
             blocco = BloccaLetturaProgressivi(*stato.connessioni, stato.conn, stato.terminale, messaggio);
