@@ -8,6 +8,7 @@
 #include "ErroreIva.h"
 #include "IvaPerCassa.h"
 #include "MotoreCassa.h"
+#include "StatoIva.h"
 
 #include <QSqlQuery>
 
@@ -115,6 +116,11 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
                 }
             }
         };
+        // Not VAT-updated: a simulation's mark, live on another terminal or left by one that died,
+        // is a count, not the update.
+        const QString nonAggiornata =
+            StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::NonAggiornata,
+                                       DbDialetto::FormaIndicatore::Indice);
         // Invoices and variation notes not VAT-updated: on their date those their date places (or,
         // placed in no month, names); on the first day of the month those their own VAT year or
         // month places in (CollocazioneIva), wherever their date.
@@ -123,8 +129,7 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
             QStringLiteral(" FROM MovPnTes INNER JOIN MovPnIva"
                            " ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
                            " WHERE %1 AND %2 AND ")
-                .arg(DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva")),
-                     MotoreCassa::FlagNonOrdinario(QStringLiteral("MovPnTes.IvaPerCassa")));
+                .arg(nonAggiornata, MotoreCassa::FlagNonOrdinario(QStringLiteral("MovPnTes.IvaPerCassa")));
         const CollocazioneIva::Condizione perData =
             CollocazioneIva::PerDataNeiGiorni(motore, QDate(), QDate());
         cerca(QStringLiteral("SELECT MIN(") + dataReg + QLatin1Char(')') + fatture + perData.sql,
@@ -162,7 +167,7 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
                                  " ON MovPnTes.Anno = MovPnDett.Anno AND MovPnTes.NumReg = MovPnDett.NumReg"
                                  " WHERE ") +
                   MotoreCassa::FlagNonOrdinario(QStringLiteral("MovPnDett.IvaPerCassa")) +
-                  QStringLiteral(" AND ") + DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva")),
+                  QStringLiteral(" AND ") + nonAggiornata,
               {}, dataPag, true);
         // Open headers whose effective one-year date has come: the customer's insolvency window
         // moves a sales header's date to the window's end (a purchase header is decided on the

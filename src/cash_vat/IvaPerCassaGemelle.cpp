@@ -5,6 +5,7 @@
 #include "ErroreIva.h"
 #include "IvaPerCassa.h"
 #include "MotoreCassa.h"
+#include "StatoIva.h"
 
 #include <QSqlQuery>
 #include <vector>
@@ -68,10 +69,7 @@ int CopiaTesApertiInApp(DbConnessioni &dbc, const QString &conn, const LettorePa
 bool AzzeraStatoIvaSimul(DbConnessioni &dbc, const QString &conn, QString *errore)
 {
     try {
-        QSqlQuery q(dbc.DatabaseDao(conn));
-        DbIva::Prepara(q, QStringLiteral("UPDATE MovPnTes SET StatoIva = NULL WHERE StatoIva = ?"));
-        q.bindValue(0, QStringLiteral("T"));
-        DbIva::Esegui(q);
+        StatoIva::AzzeraMarche(dbc.DatabaseDao(conn));
         return true;
     } catch (const ErroreIva &e) {
         if (errore)

@@ -8,6 +8,7 @@
 #include "ErroreIva.h"
 #include "Messaggi.h"
 #include "SimulazioneCassa.h"
+#include "StatoIva.h"
 
 #include <QSqlQuery>
 
@@ -94,15 +95,13 @@ void MotoreCassa::FiltroRegistrazioni(const RichiestaIvaCassa &rq, bool piu, boo
     // An update takes what is not VAT-updated, a take-back what is. The state is tested row by
     // row: on its index the planners would read every entry of that state of every year,
     // where the range's date index reads the range's own.
-    if (!tuttiStati) {
-        if (piu) {
-            sql += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-                   QStringLiteral(" = ''");
-        } else {
-            sql += QStringLiteral(" AND (CASE WHEN MovPnTes.StatoIva = ? THEN 1 ELSE 0 END) = 1");
-            valori << QStringLiteral("A");
-        }
-    }
+    // The run's own marks are its count: a simulation takes no registration twice.
+    if (!tuttiStati)
+        sql +=
+            QStringLiteral(" AND ") +
+            (piu ? StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::Esclusa,
+                                              DbDialetto::FormaIndicatore::RigaPerRiga)
+                 : DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) + QStringLiteral(" = 'A'"));
     if (const auto n = DbIva::NumeroReg(rq.numRegDa, QStringLiteral("Numero di registrazione iniziale"))) {
         sql += QStringLiteral(" AND MovPnTes.NumReg >= ?");
         valori << *n;

@@ -9,6 +9,7 @@
 #include "MotoreCassa.h"
 #include "ProgressiviIva.h"
 #include "SimulazioneCassa.h"
+#include "StatoIva.h"
 #include "TotPdcProgIva.h"
 #include "TransCassa.h"
 
@@ -30,11 +31,13 @@ void MotoreCassa::MarcaRegistrazione(qint16 anno, qint32 numReg)
         return;
     QVariant stato = QVariant(QMetaType::fromType<QString>());
     if (m_s.piu)
-        stato = m_s.simula ? QStringLiteral("T") : QStringLiteral("A");
+        stato = m_s.simula ? StatoIva::Simulazione : QStringLiteral("A");
     Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE Anno = ? AND NumReg = ?") +
-               (m_s.simula ? QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("StatoIva")) +
-                                 QStringLiteral(" = ''")
-                           : QString()),
+               (m_s.simula
+                    ? QStringLiteral(" AND ") +
+                          StatoIva::NonAggiornataSql(QStringLiteral("StatoIva"), StatoIva::Marca::Esclusa,
+                                                     DbDialetto::FormaIndicatore::RigaPerRiga)
+                    : QString()),
            {stato, anno, numReg});
 }
 

@@ -3,6 +3,7 @@
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "MotoreCassa.h"
+#include "StatoIva.h"
 #include "mainStLumbra.h"
 
 #include <QSqlQuery>
@@ -141,7 +142,8 @@ bool MotoreCassa::CancRegGirocontoIva(TestataCassa &t, std::optional<Giro> giro)
         return true;
     }
     const QString statoGio = DbIva::ATesto(q.value(0)).trimmed().toUpper();
-    const QString statoIva = DbIva::ATesto(q.value(1)).trimmed().toUpper();
+    // The state as every reader reads it: a blank is none, a tab is part of the value.
+    const QString statoIva = DbDialetto::IndicatoreDi(DbIva::ATesto(q.value(1)));
     q.finish();
     // A registration printed, being printed or VAT-updated stays as it is.
     if (!statoGio.isEmpty() || !statoIva.isEmpty()) {
@@ -156,7 +158,7 @@ bool MotoreCassa::CancRegGirocontoIva(TestataCassa &t, std::optional<Giro> giro)
             stato = QStringLiteral("del Libro Iva: ");
             if (statoIva == u"A")
                 stato += QStringLiteral(" Iva Aggior.");
-            else if (statoIva == u"T")
+            else if (statoIva == StatoIva::Simulazione)
                 stato += QStringLiteral(" Iva Aggior. in simulazione");
             else if (statoIva == u"S")
                 stato += QStringLiteral(" Reg.Iva Stampato");

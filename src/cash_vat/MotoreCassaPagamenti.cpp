@@ -6,6 +6,7 @@
 #include "FunVarie.h"
 #include "MotoreCassa.h"
 #include "SimulazioneCassa.h"
+#include "StatoIva.h"
 #include "TransCassa.h"
 
 #include <QSqlError>
@@ -48,6 +49,14 @@ QDate UltimaData(DbIva::Istruzioni &ist, DbDialetto::Motore motore)
 QVariant Testo(const QString &s)
 {
     return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+// Not updated, row by row: the operations are read by their document, not by their state. A
+// simulation's marks are its count: an operation it took counts as updated.
+QString SenzaStato()
+{
+    return StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::Esclusa,
+                                      DbDialetto::FormaIndicatore::RigaPerRiga);
 }
 } // namespace
 
@@ -151,9 +160,9 @@ std::pair<QString, QVariantList> MotoreCassa::SqlUltimaData(DbDialetto::Motore m
                 DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataReg")) +
                 QStringLiteral(") FROM MovPnTes WHERE MovPnTes.Causale IN"
                                " (SELECT Causali.Causale FROM Causali WHERE ") +
-                DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) + QStringLiteral(" = ?) AND ") +
-                DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-                QStringLiteral(" <> '' AND EXISTS (SELECT MovPnDett.Anno FROM MovPnDett"
+                DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) +
+                QStringLiteral(" = ?) AND NOT (") + SenzaStato() +
+                QStringLiteral(") AND EXISTS (SELECT MovPnDett.Anno FROM MovPnDett"
                                " WHERE MovPnDett.Anno = MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg"
                                " AND ") +
                 FlagCassa(QStringLiteral("MovPnDett.IvaPerCassa")) + QLatin1Char(')'),
@@ -185,15 +194,15 @@ void MotoreCassa::SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg, c
         DbDialetto::IndicatoreDi(tipoCausale) != u"G")
         return;
     // Counted as the full reading counts it, on the registration's key alone.
-    auto q = Esegui(
-        QStringLiteral("SELECT MovPnTes.DataReg FROM MovPnTes INNER JOIN MovPnDett"
-                       " ON MovPnTes.NumReg = MovPnDett.NumReg AND MovPnTes.Anno = MovPnDett.Anno"
-                       " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-                       " WHERE MovPnTes.Anno = ? AND MovPnTes.NumReg = ? AND ") +
-            DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) + QStringLiteral(" <> '' AND ") +
-            FlagCassa(QStringLiteral("MovPnDett.IvaPerCassa")) + QStringLiteral(" AND ") +
-            DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) + QStringLiteral(" = ?"),
-        {anno, numReg, QStringLiteral("G")});
+    auto q =
+        Esegui(QStringLiteral("SELECT MovPnTes.DataReg FROM MovPnTes INNER JOIN MovPnDett"
+                              " ON MovPnTes.NumReg = MovPnDett.NumReg AND MovPnTes.Anno = MovPnDett.Anno"
+                              " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                              " WHERE MovPnTes.Anno = ? AND MovPnTes.NumReg = ? AND NOT (") +
+                   SenzaStato() + QStringLiteral(") AND ") +
+                   FlagCassa(QStringLiteral("MovPnDett.IvaPerCassa")) + QStringLiteral(" AND ") +
+                   DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) + QStringLiteral(" = ?"),
+               {anno, numReg, QStringLiteral("G")});
     if (q->next()) {
         const QDate d = DbIva::AData(q->value(0));
         if (d.isValid() && d > *sim.ultimaData)
@@ -260,13 +269,12 @@ MotoreCassa::SqlOrdineOperazioni(DbDialetto::Motore motore, const DocumentoCassa
     } else {
         sql += conto;
     }
-    sql += QStringLiteral(" AND ((") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-           QStringLiteral(" <> '' AND ");
+    sql += QStringLiteral(" AND ((NOT (") + SenzaStato() + QStringLiteral(") AND ");
     valori << Testo(doc.gruppo) << Testo(doc.mastro) << Testo(doc.conto);
     sql += blocco(true, valori) + QLatin1Char(')');
     if (piu)
-        sql += QStringLiteral(" OR (") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-               QStringLiteral(" = '' AND ") + blocco(false, valori) + QLatin1Char(')');
+        sql += QStringLiteral(" OR (") + SenzaStato() + QStringLiteral(" AND ") + blocco(false, valori) +
+               QLatin1Char(')');
     sql += QStringLiteral(") ORDER BY ") + DbDialetto::DataONull(motore, data) +
            QStringLiteral(", MovPnTes.NumReg, MovPnTes.Anno");
     return {sql, valori};

@@ -3,6 +3,7 @@
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "MotoreCassa.h"
+#include "StatoIva.h"
 
 #include <QSqlQuery>
 
@@ -61,7 +62,7 @@ std::optional<TestataCassa> MotoreCassa::CercaTesCassaDaReg(const DocumentoCassa
     if (!q->next())
         return std::nullopt;
     // Outside a simulation only a registration already VAT-updated has a header.
-    if (DbIva::ATesto(q->value(0)).trimmed().isEmpty() && !m_s.simula)
+    if (!m_s.simula && StatoIva::NonAggiornata(DbIva::ATesto(q->value(0)), StatoIva::Marca::Esclusa))
         return std::nullopt;
     if (DbDialetto::IndicatoreDi(DbIva::ATesto(q->value(1))) != u"S")
         return std::nullopt;
@@ -141,8 +142,10 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore 
         QStringLiteral(" AND COALESCE(T.PreDocOrig, '') = ? AND T.NumDocOrig = ? AND ") +
         DbDialetto::DataONull(motore, QStringLiteral("T.DataDocOrig")) + QStringLiteral(" = ? AND ") +
         FlagCassa(QStringLiteral("T.IvaPerCassa")) + QStringLiteral(" AND ") +
-        DbDialetto::Indicatore(QStringLiteral("C.NotaVar")) + QStringLiteral(" = 'S' AND ") +
-        DbDialetto::Indicatore(QStringLiteral("T.StatoIva")) + QStringLiteral(" NOT IN ('', 'T') AND ") +
+        DbDialetto::Indicatore(QStringLiteral("C.NotaVar")) + QStringLiteral(" = 'S' AND NOT (") +
+        StatoIva::NonAggiornataSql(QStringLiteral("T.StatoIva"), StatoIva::Marca::NonAggiornata,
+                                   DbDialetto::FormaIndicatore::RigaPerRiga) +
+        QStringLiteral(") AND ") +
         DbDialetto::ConfrontaData(motore, QStringLiteral("T.DataReg"), DbDialetto::Confronto::PrimaDel) +
         QStringLiteral(" AND (T.AnnoIva IS NULL OR T.AnnoIva = 0 OR T.AnnoIva < ?)");
     const QVariantList valoriNote = {

@@ -6,6 +6,7 @@
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
 #include "SelezioneAperta.h"
+#include "StatoIva.h"
 #include "UtilComuni.h"
 
 namespace
@@ -75,8 +76,10 @@ QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliqu
     const QString stato = DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva"));
     switch (r.filtroStato) {
     case RichiestaMargine::FiltroNonStampate:
-        sql += QStringLiteral(" AND (") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-               QStringLiteral(" = '' OR ") + stato + QStringLiteral(" = ?)");
+        sql += QStringLiteral(" AND (") +
+               StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::Esclusa,
+                                          DbDialetto::FormaIndicatore::RigaPerRiga) +
+               QStringLiteral(" OR ") + stato + QStringLiteral(" = ?)");
         parametri << Variant(QStringLiteral("A"));
         break;
     case RichiestaMargine::FiltroTutte:

@@ -1,6 +1,7 @@
 #include "StampaRegistroIva.h"
 
 #include "DbDialetto.h"
+#include "StatoIva.h"
 #include "UtilComuni.h"
 
 StampaRegistroIva::StampaRegistroIva(const ContestoStampaLibro &pgContesto, SelRegIva &pgSel)
@@ -57,8 +58,11 @@ QStringList StampaRegistroIva::CondizioniRegistro(QList<Variant> &pgParametri)
         pgParametri << Variant(QStringLiteral("S"));
         break;
     default:
-        cond << QStringLiteral("(") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-                    QStringLiteral(" = '' OR ") + stato + QStringLiteral(" = ?)");
+        // Not VAT-updated, row by row on the range's dates; a simulation's mark is never printed.
+        cond << QStringLiteral("(") +
+                    StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::Esclusa,
+                                               DbDialetto::FormaIndicatore::RigaPerRiga) +
+                    QStringLiteral(" OR ") + stato + QStringLiteral(" = ?)");
         pgParametri << Variant(QStringLiteral("A"));
         m_sel.glNumRistampa = 0;
         break;

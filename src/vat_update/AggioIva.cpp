@@ -17,6 +17,7 @@
 #include "Messaggi.h"
 #include "ProgressiviIva.h"
 #include "RigaSelIva.h"
+#include "StatoIva.h"
 #include "TotPdcProgIva.h"
 #include "TransAzienda.h"
 #include "UtilComuni.h"
@@ -245,6 +246,8 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
                 throw ErroreIva(0, messaggio);
             if (!blocco)
                 return messaggio;
+            // Every simulation holds the lock shared: no mark found now belongs to a live one.
+            StatoIva::AzzeraMarche(stato.db);
         } else {
             QString messaggio;
             blocco = BloccaLetturaProgressivi(*stato.connessioni, stato.conn, stato.terminale, messaggio);
@@ -283,8 +286,12 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
                 QString sql =
                     QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE Anno = ? AND NumReg = ?");
                 if (!stato.tuttiStati)
-                    sql += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("StatoIva")) +
-                           (stato.piu ? QStringLiteral(" = ''") : QStringLiteral(" = 'A'"));
+                    sql += QStringLiteral(" AND ") +
+                           (stato.piu ? StatoIva::NonAggiornataSql(QStringLiteral("StatoIva"),
+                                                                   StatoIva::Marca::Esclusa,
+                                                                   DbDialetto::FormaIndicatore::RigaPerRiga)
+                                      : DbDialetto::Indicatore(QStringLiteral("StatoIva")) +
+                                            QStringLiteral(" = 'A'"));
                 DbIva::Prepara(*marca, sql);
             }
             marca->bindValue(0, stato.piu ? QVariant(QStringLiteral("A"))

@@ -6,6 +6,7 @@
 #include "DbIva.h"
 #include "DbLettura.h"
 #include "ErroreIva.h"
+#include "StatoIva.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -249,7 +250,10 @@ QString NonAggiornatePrima(DbConnessioni &dbc, const QString &conn, qint16 anno,
                                                   : CollocazioneIva::Mesi::FinoA(anno - 1, 12));
         Percorri(
             db,
-            QStringLiteral(" WHERE ") + DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva")) +
+            QStringLiteral(" WHERE ") +
+                StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"),
+                                           StatoIva::Marca::NonAggiornata,
+                                           DbDialetto::FormaIndicatore::Indice) +
                 QStringLiteral(" AND ") + prima.sql,
             prima.valori, [](const RigaSelIva &) { return true; },
             [&](const RigaSelIva &r) { return DecidiPerMotore(destinazione, r, rq); },

@@ -107,13 +107,23 @@ TEST_P(DateCassa, PrimaDataDaElaborare)
     az->Registra(f);
     Doc vecchia = f;
     vecchia.data = QDate(2024, 1, 5);
-    vecchia.statoIva = "T"; // a mark left by a simulation does not count as pending
     az->Registra(vecchia);
-    EXPECT_EQ(Prima("31/03/2024").data, QDate(2024, 3, 10));
-    az->Esegui("UPDATE MovPnTes SET StatoIva = NULL WHERE DataReg = '2024-01-05'");
-    EXPECT_EQ(Prima("31/03/2024").data, QDate(2024, 1, 5));
+    // Pending while its state reads as none, or as a simulation's mark: a simulation that counted
+    // it, live on another terminal or dead, has not updated it.
+    const struct {
+        const char *stato;
+        QDate prima;
+    } stati[] = {{nullptr, QDate(2024, 1, 5)}, {"  ", QDate(2024, 1, 5)},  {"T", QDate(2024, 1, 5)},
+                 {" t", QDate(2024, 1, 5)},    {"A", QDate(2024, 3, 10)},  {" a ", QDate(2024, 3, 10)},
+                 {"S", QDate(2024, 3, 10)},    {"T\t", QDate(2024, 3, 10)}};
+    for (const auto &c : stati) {
+        SCOPED_TRACE(c.stato ? c.stato : "Null");
+        az->Esegui(
+            QStringLiteral("UPDATE MovPnTes SET StatoIva = %1 WHERE DataReg = '2024-01-05'")
+                .arg(c.stato ? QStringLiteral("'%1'").arg(QLatin1String(c.stato)) : QStringLiteral("NULL")));
+        EXPECT_EQ(Prima("31/03/2024").data, c.prima);
+    }
     az->Esegui("UPDATE MovPnTes SET StatoIva = 'A' WHERE DataReg = '2024-01-05'");
-    EXPECT_EQ(Prima("31/03/2024").data, QDate(2024, 3, 10));
     EXPECT_FALSE(Prima("10/03/2024").trovata); // the bound is strict
 
     // A collection not updated, dated by its collection date.

@@ -118,6 +118,42 @@ TEST_P(FattureCassa, DataUltimoAggiornamentoAvanzaPrimaDegliScadutiDiUnAggiornam
     EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPagScad", 2024, 1), E("22"));
 }
 
+// A real run reads the state as every reader does: a simulation's mark written with a blank or in
+// lower case is a mark, and goes before the run takes the invoice; an update written so is an update,
+// which a take-back takes back. The run clears and selects by the rule, and writes the plain letter
+// or Null. The marks were cleared only as "T" and the take-back selected "A" as stored: " T" stayed
+// and the invoice was never updated, " A" and "A " were never taken back.
+TEST_P(FattureCassa, CorsaRealeLeggeLoStatoComeLaRegola)
+{
+    const QStringList marche = {" T", "t ", "T"};
+    const QStringList aggiornate = {" A", "A ", "a"};
+    for (int i = 0; i < marche.size(); ++i) {
+        Doc f = Vendita(QDate(2024, 1, 10 + i));
+        f.statoIva = marche[i];
+        Registrata(f);
+    }
+    const auto tutti = [&](const QString &sql) {
+        QStringList righe;
+        for (int n = 1; n <= marche.size(); ++n)
+            righe << az->Testo(sql.arg(n));
+        return righe;
+    };
+    const QString stato = "SELECT COALESCE(StatoIva, '-') FROM MovPnTes WHERE NumReg = %1";
+    const QString testate = "SELECT COUNT(*) FROM MovPnCassaTes WHERE NumReg = %1";
+
+    ASSERT_EQ(Esegui(Rq("01/01/2024", "31/01/2024", 0)), "");
+    EXPECT_EQ(tutti(stato), QStringList({"A", "A", "A"}));
+    EXPECT_EQ(tutti(testate), QStringList({"1", "1", "1"}));
+
+    for (int i = 0; i < aggiornate.size(); ++i)
+        az->Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = '%1' WHERE NumReg = %2")
+                       .arg(aggiornate[i])
+                       .arg(i + 1));
+    ASSERT_EQ(Esegui(Rq("01/01/2024", "31/01/2024", 0, "-")), "");
+    EXPECT_EQ(tutti(stato), QStringList({"-", "-", "-"}));
+    EXPECT_EQ(tutti(testate), QStringList({"0", "0", "0"}));
+}
+
 TEST_P(FattureCassa, CorsaRealeAzzeraPrimaLeMarcheESeNonRiesceNonEseguePassaggi)
 {
     // A mark left by a simulation: the real run clears it first, then takes the registration.

@@ -466,6 +466,40 @@ TEST_P(AggioIvaDb, SelezionePerDataOPeriodoIvaStatoENumeri)
         AggioIva::AggiornaIva(rq, st).startsWith("Errore durante la simulazione dell'aggiornamento IVA"));
 }
 
+// A cash-basis simulation marks "T" what it counts, a collection's registration among them; a mark
+// is never an update. The census of what a settlement finds not updated before its period names a
+// marked registration as it names one without a state. A real update holds the lock every
+// simulation holds shared: the marks it finds were left by one that died, and it clears them before
+// it selects, so that it takes the registration and writes "A". The census read a mark as an update,
+// and the update named the registration for its state and left it out.
+TEST_P(AggioIvaDb, MarcheDiUnaSimulazioneMortaNonSonoAggiornamenti)
+{
+    for (const char *stato : {"T", " t"}) {
+        AziendaProva::Reg r{QDate(2023, 12, 20), "FV"};
+        r.statoIva = stato;
+        r.conto = Cliente;
+        r.righe = {{"22", E("100"), E("22")}};
+        az->Registra(r);
+    }
+    AziendaProva::Reg marcata{QDate(2024, 1, 10), "FV"};
+    marcata.statoIva = "T";
+    marcata.conto = Cliente;
+    marcata.righe = {{"22", E("300"), E("66")}};
+    az->Registra(marcata);
+
+    QStringList nominate;
+    EXPECT_EQ(CensimentoIva::NonAggiornatePrima(
+                  az->dbc, az->conn, 2024, 1, {},
+                  [&](CensimentoIva::Voce &&v) { nominate << QString::number(v.numReg); }),
+              "");
+    EXPECT_EQ(nominate, QStringList({"1", "2"}));
+
+    ASSERT_EQ(Esegui(0, "01/01/2024", "31/01/2024"), "");
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'T' OR StatoIva = ' t'"), "0");
+    EXPECT_EQ(az->Testo("SELECT StatoIva FROM MovPnTes WHERE Anno = 2024 AND NumReg = 1"), "A");
+    EXPECT_EQ(Prog("IvaProg", "Imponibile", 1), E("300"));
+}
+
 // The selection in parts reads, in the order of one statement by date (a registration without a
 // date where the backend sorts one), the registrations of the date range and those that the rule of
 // the decision (CollocazioneIva) places in the range's months by their own VAT year or month,

@@ -275,19 +275,12 @@ bool frmStaIvaCassa::Carica()
 void frmStaIvaCassa::CercaDatiUltAgg()
 {
     const QDate lavoro = m_ctx.dataLav;
-    QDate primo;
-    QString errore;
-    const bool trovata = m_motore->CercaPrimaDataNonAgg(primo, QStringLiteral("31/12/2999"), &errore);
+    const QString errore = LeggiPrimaDataNonAgg();
     if (!errore.isEmpty())
         Msg(errore, QStringLiteral("Aggiornamento IVA"));
-    mtDataPriNonAgg = trovata ? primo : NessunaData;
-    if (mtDataPriNonAgg == NessunaData) {
-        LabDataPriNonAgg->clear();
-        Txt(10)->setText(QString::number(lavoro.year()));
-    } else {
-        LabDataPriNonAgg->setText(Testo(mtDataPriNonAgg));
-        Txt(10)->setText(QString::number(std::min(lavoro.year() - 1, mtDataPriNonAgg.year())));
-    }
+    Txt(10)->setText(QString::number(mtDataPriNonAgg == NessunaData
+                                         ? lavoro.year()
+                                         : std::min(lavoro.year() - 1, mtDataPriNonAgg.year())));
 
     // The last real update: of the working year, else of the year before.
     const QString attivita = Txt(20)->text();
@@ -319,6 +312,19 @@ void frmStaIvaCassa::CercaDatiUltAgg()
         corrente = mtDataPriNonAgg.addDays(-1);
     mtDataCorr = corrente;
     LabDataCorrente->setText(Testo(mtDataCorr));
+}
+
+QString frmStaIvaCassa::LeggiPrimaDataNonAgg()
+{
+    QDate primo;
+    QString errore;
+    const bool trovata = m_motore->CercaPrimaDataNonAgg(primo, QStringLiteral("31/12/2999"), &errore);
+    mtDataPriNonAgg = trovata ? primo : NessunaData;
+    if (mtDataPriNonAgg == NessunaData)
+        LabDataPriNonAgg->clear();
+    else
+        LabDataPriNonAgg->setText(Testo(mtDataPriNonAgg));
+    return errore;
 }
 
 void frmStaIvaCassa::Form_Unload(bool &annulla)
@@ -575,6 +581,16 @@ void frmStaIvaCassa::Elabora(const QDate &situazione, qint16 anno)
             return;
         }
     }
+    // The twins' lock is this run's: a mark found now was left by a simulation that died. The first
+    // day not updated is read once the marks are gone, as it stands now: another terminal's update
+    // may have moved it since the window read it.
+    if (!m_motore->AzzeraStatoIvaSimul(&errore))
+        throw ErroreSituazione(errore);
+    errore = LeggiPrimaDataNonAgg();
+    if (!errore.isEmpty()) {
+        Msg(errore, QStringLiteral("Aggiornamento IVA"));
+        return;
+    }
     if (situazione >= mtDataPriNonAgg && !Simula(situazione))
         return;
     StampaSituazione(anno);
@@ -602,8 +618,6 @@ bool frmStaIvaCassa::Simula(const QDate &situazione)
         // The engine reads this text only in real runs: a year never updated passes it empty.
         ultAgg = Testo(UtilComuni::AData(campi.toArray().value(0)));
     }
-    if (!m_motore->AzzeraStatoIvaSimul(&errore))
-        throw ErroreSituazione(errore);
 
     IvaPerCassa::RichiestaIvaCassa rq;
     rq.dataDa = Testo(mtDataPriNonAgg);

@@ -83,6 +83,9 @@ private:
     // Steps 7 to 9 of the print: emptying, simulation and print; the caller cleans up.
     void Elabora(const QDate &situazione, qint16 anno);
     bool Simula(const QDate &situazione);
+    // The first day the cash-basis update has not processed, into mtDataPriNonAgg and its label;
+    // the search's error, empty when it ran.
+    QString LeggiPrimaDataNonAgg();
     // The span's invoice run, then the day runs; the errors of all of them.
     QString SimulaGiorni(IvaPerCassa::RichiestaIvaCassa &rq, const QDate &situazione, QString ultAgg);
     void StampaSituazione(qint16 anno);

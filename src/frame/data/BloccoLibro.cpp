@@ -91,6 +91,18 @@ QString NonScrivibile(const QString &blocchi, const QString &altrimenti)
     return altrimenti;
 }
 
+// A lock file found empty while the turn is held: its holder died between creating it and writing
+// its process in it, which it does in its own turn. Qt would take it for a live holder's until it
+// is 30 s old: it goes now, with the terminal's file next to it.
+void VaSeVuoto(const QString &percorso)
+{
+    const QFileInfo file(percorso);
+    if (!file.exists() || file.size() != 0)
+        return;
+    QFile::remove(percorso + QStringLiteral(".terminale"));
+    QFile::remove(percorso);
+}
+
 // Every take, give-back and probe of the books of one SQLite company runs in turn, under a short
 // lock of the company's lock folder: a terminal refused a book always finds the holder's terminal
 // written next to it, and a probe, which takes the book and gives it back at once, is never seen
@@ -312,6 +324,7 @@ bool BloccoLibro::PrendiSqlite(const QString &ambito, Modo modo)
             blocchi, QStringLiteral("Impossibile accedere ai blocchi dei registri %1").arg(blocchi));
         return false;
     }
+    VaSeVuoto(ambito);
     auto file = std::make_unique<QLockFile>(ambito);
     QString terminale = ambito + QStringLiteral(".terminale");
     const auto nonCreato = [&](const QLockFile &f) {
@@ -365,6 +378,9 @@ bool BloccoLibro::CercaCondivisiSqlite(const QString &ambito, bool &trovato)
         cartella.entryList({libro.completeBaseName() + QStringLiteral(".*.condiviso")}, QDir::Files);
     for (const QString &nome : nomi) {
         const QString percorso = cartella.filePath(nome);
+        VaSeVuoto(percorso);
+        if (!QFileInfo::exists(percorso))
+            continue;
         QLockFile condiviso(percorso);
         // Taken, it was left by a holder that died: it goes, with its terminal.
         if (condiviso.tryLock(0)) {

@@ -34,7 +34,9 @@ class QLockFile;
 // shared holder holds a QLockFile of its own next to the book's ("<book>.<random>.condiviso"): a
 // shared take, in turn with the others, tests that the book's file is free and makes its own; an
 // exclusive take (or a probe), once it has the book's file, also finds no shared file of a live
-// holder, and removes those left by a holder that died.
+// holder, and removes those left by a holder that died. Every holder writes its process into its
+// file in its turn: a file found empty in the turn was left by one that died before it wrote, and
+// goes at once.
 //
 //     BloccoLibro blocco(db, conn, BloccoLibro::ChiaveLibroIva(2024, "V", "V2"), terminale);
 //     if (!blocco.Preso()) ... blocco.Detentore() names the terminal, blocco.Errore() the failure

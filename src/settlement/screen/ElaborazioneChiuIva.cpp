@@ -535,6 +535,12 @@ bool frmChiuIva::GemelleLibere()
         Msg(QStringLiteral("Elaborazione interrotta"));
         return false;
     }
+    // Every simulation holds the twins' lock: a mark found now was left by one that died, and would
+    // read as an update to the run's simulation.
+    if (!IvaPerCassa::AzzeraStatoIvaSimul(*m_ctx.db, m_ctx.conn, &errore)) {
+        Msg(errore);
+        return false;
+    }
     m_bloccoGemelle = std::move(blocco);
     return true;
 }

@@ -99,9 +99,29 @@ QString Indicatore(const QString &colonna)
     return QStringLiteral("UPPER(TRIM(COALESCE(%1, '')))").arg(colonna);
 }
 
+QString IndicatoreTra(const QString &colonna, const QStringList &valori, FormaIndicatore forma)
+{
+    QStringList letterali;
+    for (const QString &valore : valori) {
+        Q_ASSERT_X(valore.size() <= 1 && valore == ChiaveDi(valore), "IndicatoreTra",
+                   "'' or one letter in upper case");
+        const QString minuscolo = valore.toLower();
+        letterali << QLatin1Char('\'') + valore + QLatin1Char('\'');
+        // The index holds the text as stored: a letter is there in either case.
+        if (forma == FormaIndicatore::Indice && minuscolo != valore)
+            letterali << QLatin1Char('\'') + minuscolo + QLatin1Char('\'');
+    }
+    const QString espressione = forma == FormaIndicatore::Indice
+                                    ? QStringLiteral("TRIM(COALESCE(%1, ''))").arg(colonna)
+                                    : Indicatore(colonna);
+    if (letterali.size() == 1)
+        return espressione + QStringLiteral(" = ") + letterali.first();
+    return espressione + QStringLiteral(" IN (") + letterali.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 QString IndicatoreVuoto(const QString &colonna)
 {
-    return QStringLiteral("TRIM(COALESCE(%1, '')) = ''").arg(colonna);
+    return IndicatoreTra(colonna, {QString()}, FormaIndicatore::Indice);
 }
 
 QString IndicatoreDi(const QString &valore)

@@ -44,12 +44,19 @@ QString AnnoMese(Motore m, const QString &colonna);
 // A flag or state column as every reader compares it: trimmed, upper case, '' for Null, so that a
 // blank flag reads as none on both databases, as the values read in C++ do (IndicatoreDi).
 QString Indicatore(const QString &colonna);
-// The test that a flag or state column is none (Null, '' or blanks): Indicatore(colonna) = '' without
-// UPPER, which makes no text empty, so that it is the expression of the schema's index on the blank
-// states and the planners of both databases serve it from there. No index is built on upper(): on
-// the embedded database it is this program's own, and a row another program writes would be filed
-// under the built-in one's key. A selection that must run on its date range's index tests
-// Indicatore(colonna) = '' row by row instead.
+// The test that a flag or state column reads, by Indicatore's rule, as one of the values given (''
+// for none, else one ASCII letter, in upper case), in one of two forms that take the same rows:
+// - Indice: TRIM(COALESCE(colonna, '')) compared with each value in either case, without UPPER, so
+//   that it is the expression of the schema's index on the states (MovPnTes_StatoIvaVuoto) and the
+//   planners of both databases serve it from there: for a search across all dates. No index is
+//   built on upper(): on the embedded database it is this program's own, and a row another program
+//   writes would be filed under the built-in one's key.
+// - RigaPerRiga: Indicatore(colonna) compared, which no index serves: for a selection that must run
+//   on its date range's index, where the state's index would read every entry of that state of
+//   every year.
+enum class FormaIndicatore { Indice, RigaPerRiga };
+QString IndicatoreTra(const QString &colonna, const QStringList &valori, FormaIndicatore forma);
+// The test that a flag or state column is none (Null, '' or blanks), in the index's form.
 QString IndicatoreVuoto(const QString &colonna);
 // The same reading of a flag's value in C++: the blanks SQL's TRIM takes away (' ' only), the ASCII
 // letters in upper case.

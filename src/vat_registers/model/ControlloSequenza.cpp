@@ -7,6 +7,7 @@
 #include "DbRecordset.h"
 #include "FiltroRegistro.h"
 #include "SqlLibri.h"
+#include "StatoIva.h"
 #include "UtilComuni.h"
 
 #include <stdexcept>
@@ -24,13 +25,11 @@ QString Movimenti(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMar
 {
     parametri << Variant(QStringLiteral("S")) << Variant(sel.gsTipoRegistro);
     // The entries not yet on the final register, their state read as the decision reads it: ' S' is
-    // printed.
+    // printed, and a state that is none is not.
     QString sql = QStringLiteral(" FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-                                 " WHERE (") +
-                  DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) + QStringLiteral(" <> ? OR ") +
+                                 " WHERE ") +
                   DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-                  QStringLiteral(" = '')"
-                                 " AND Causali.TipoReg = ?");
+                  QStringLiteral(" <> ? AND Causali.TipoReg = ?");
     // The causals' flags as the decision reads flags: ' S' and 'd' are "S" and "D".
     if (regimeMargine) {
         sql += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.RegimeMargine")) +

@@ -12,6 +12,7 @@
 #include "ProtocolloLibro.h"
 #include "RigaSelIva.h"
 #include "SqlLibri.h"
+#include "StatoIva.h"
 #include "UtilComuni.h"
 
 #include <QSqlQuery>
@@ -24,7 +25,7 @@ const QString Titolo = QStringLiteral("Registri IVA");
 // An entry's VAT state as the decision reads it (DestinazioneIva::Aggiornata): ' A' and 'a' are "A".
 // Every step selects and moves the entries by it, so that each takes exactly the entries the
 // decision reads in that state, and writes the plain letter.
-QString StatoIva()
+QString Stato()
 {
     return DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva"));
 }
@@ -48,6 +49,13 @@ void LeggiRiga(DbRecordset &rs, const QString &h, const RegIva::LetturaLibri &le
     libro.attivita = rs.Campo(h, QStringLiteral("Attivita")).toString();
 }
 
+// Not VAT-updated, row by row on the range's dates: a register never takes a simulation's mark.
+QString NonAggiornata()
+{
+    return StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::Esclusa,
+                                      DbDialetto::FormaIndicatore::RigaPerRiga);
+}
+
 } // namespace
 
 namespace RegIva
@@ -61,7 +69,7 @@ int ScriviFase(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase)
 int AggiornaStatoIva(const ContestoLibro &ctx, const SelRegIva &sel, const QString &stato, int modo)
 {
     QList<Variant> parametri{Variant(stato), Variant(QString::fromLatin1(modo == 0 ? "A" : "E"))};
-    const QString sql = QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE ") + StatoIva() +
+    const QString sql = QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE ") + Stato() +
                         QStringLiteral(" = ? AND ") +
                         FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri);
     const auto esito = ctx.Db().Esegui(ctx.Conn(), sql, parametri);
@@ -152,10 +160,9 @@ QList<LibroRegIva> CaricaLibri(const ContestoLibro &ctx, const SelRegIva &sel, c
                   DbDialetto::ChiaviUguali(preProt, QStringLiteral("LibriIva.Pref")) +
                   QStringLiteral(" WHERE ");
     // A final print takes only VAT-updated entries; a preliminary one those not yet updated too.
-    sql += sel.giTipoStaReg == 0
-               ? QStringLiteral("(") + StatoIva() + QStringLiteral(" = ? OR ") +
-                     DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) + QStringLiteral(" = '')")
-               : StatoIva() + QStringLiteral(" = ?");
+    sql += sel.giTipoStaReg == 0 ? QStringLiteral("(") + Stato() + QStringLiteral(" = ? OR ") +
+                                       NonAggiornata() + QLatin1Char(')')
+                                 : Stato() + QStringLiteral(" = ?");
     parametri << Variant(QStringLiteral("A"));
     sql += QStringLiteral(" AND LibriIva.Anno = ? AND LibriIva.TipoReg = ?") + lettura.condLibro +
            QStringLiteral(" AND Causali.TipoReg = ?");
@@ -260,10 +267,9 @@ QString Documento(DbRecordset &rs, const QString &h)
 // or "A" for a preliminary one.
 QString StatoDaStampare(const SelRegIva &sel)
 {
-    return sel.giTipoStaReg == 1
-               ? StatoIva() + QStringLiteral(" = ?")
-               : QStringLiteral("(") + DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-                     QStringLiteral(" = '' OR ") + StatoIva() + QStringLiteral(" = ?)");
+    return sel.giTipoStaReg == 1 ? Stato() + QStringLiteral(" = ?")
+                                 : QStringLiteral("(") + NonAggiornata() + QStringLiteral(" OR ") + Stato() +
+                                       QStringLiteral(" = ?)");
 }
 
 // The test that a flag column holds none of the values given as DbDialetto::IndicatoreDi reads it:

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 AmbienteSituazione::AmbienteSituazione(DbConnessioni &db, const QString &conn, const QDate &dataLavoro,
-                                       const QMap<QString, QString> &parametri)
+                                       const QMap<QString, QString> &parametri, const QString &terminale)
 {
     ApplicazioneTest();
     qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
@@ -27,7 +27,7 @@ AmbienteSituazione::AmbienteSituazione(DbConnessioni &db, const QString &conn, c
     m.impostaParametro(QStringLiteral("ditta.ragsoc"), QStringLiteral("Rossi Arredamenti S.r.l."));
     for (auto it = parametri.cbegin(); it != parametri.cend(); ++it)
         m.impostaParametro(it.key(), it.value());
-    m.impostaNomeTerminale(QStringLiteral("T1"));
+    m.impostaNomeTerminale(terminale);
     m_client = std::make_unique<MenuClient>();
     EXPECT_TRUE(m_client->Connetti(istanza, QStringLiteral("StampeFiscali"), QStringLiteral("IvaCassa")));
     ggMenuClient = m_client.get();
@@ -111,9 +111,8 @@ AmbienteSituazione::Testo AmbienteSituazione::StampaTesto(StaIvaCassa &stampa, i
 
 void ConfrontaAtteso(const QString &nome, const QString &ottenuto)
 {
-    const QString percorso =
-        QDir(qEnvironmentVariable("SF_SOURCE_DIR"))
-            .filePath(QStringLiteral("tests/cash_vat_lists/situation/expected/") + nome);
+    const QString percorso = QDir(qEnvironmentVariable("SF_SOURCE_DIR"))
+                                 .filePath(QStringLiteral("tests/cash_vat_lists/situation/expected/") + nome);
     if (qEnvironmentVariableIsSet("SF_RIGENERA_ATTESI")) {
         QFile f(percorso);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << percorso.toStdString();

@@ -26,12 +26,14 @@ public:
 // a real menu in a thread of its own with the company's parameters, the version and the
 // company name of the page header and this terminal's name; the program-wide values of the
 // start-up (company database, working date, currency, ini files, print key); plain printer
-// services; the lookup component over the company. The destructor puts every program-wide value back.
+// services; the lookup component over the company. The menu names this terminal "T1" unless told. The
+// destructor puts every program-wide value back.
 class AmbienteSituazione
 {
 public:
     AmbienteSituazione(DbConnessioni &db, const QString &conn, const QDate &dataLavoro,
-                       const QMap<QString, QString> &parametri = {});
+                       const QMap<QString, QString> &parametri = {},
+                       const QString &terminale = QStringLiteral("T1"));
     ~AmbienteSituazione();
     AmbienteSituazione(const AmbienteSituazione &) = delete;
     AmbienteSituazione &operator=(const AmbienteSituazione &) = delete;

@@ -253,8 +253,11 @@ protected:
 // The calls that empty the twins and clear the marks after a run.
 const QStringList Pulizia = {"SvuotaIvaProgApp", "SvuotaIvaProgPeriodApp", "SvuotaMovPnCassaApp",
                              "AzzeraStatoIvaSimul"};
-const QStringList Inizio = {"EsisteMovPnCassaTesApp", "EsisteIvaProgApp", "SvuotaIvaProgApp",
-                            "SvuotaIvaProgPeriodApp", "SvuotaMovPnCassaApp"};
+// The calls that begin every run: the twins tested and emptied, the marks of a simulation that died
+// cleared, and the first day not updated read again.
+const QStringList Inizio = {"EsisteMovPnCassaTesApp",          "EsisteIvaProgApp",    "SvuotaIvaProgApp",
+                            "SvuotaIvaProgPeriodApp",          "SvuotaMovPnCassaApp", "AzzeraStatoIvaSimul",
+                            "CercaPrimaDataNonAgg(31/12/2999)"};
 
 // ---- the dates at load ----------------------------------------------------------------------
 
@@ -427,7 +430,7 @@ TEST_F(FinestraSituazione, PrimoGiornoDaAggiornareUnaCorsaFattureEUnGiorno)
     Premi("ComStampa");
     EXPECT_EQ(motore->chiamate,
               Inizio +
-                  QStringList({"CopiaTesApertiInApp(01/06/2024,aperti)", "AzzeraStatoIvaSimul",
+                  QStringList({"CopiaTesApertiInApp(01/06/2024,aperti)",
                                "AggiornaIvaCassa(01/06/2024-01/06/2024,note 1,ult 31/05/2024)",
                                "AggiornaIvaCassa(01/06/2024-01/06/2024,note 0,ult 31/05/2024)",
                                "AzzeraStatoIvaSimul"}) +
@@ -453,7 +456,6 @@ TEST_F(FinestraSituazione, QuindiciGiorniUnaCorsaFattureEQuindiciGiorni)
     Premi("ComStampa");
     QStringList attese = Inizio;
     attese << "CopiaTesApertiInApp(15/06/2024,aperti)"
-           << "AzzeraStatoIvaSimul"
            << "AggiornaIvaCassa(01/06/2024-15/06/2024,note 1,ult 31/05/2024)";
     // Each day's run takes the day before as its last update.
     QString ultimo = QStringLiteral("31/05/2024");
@@ -671,6 +673,67 @@ TEST_P(SituazioneEAggiornamento, RifiutataDuranteUnAggiornamentoReale)
 
 INSTANTIATE_TEST_SUITE_P(Backend, SituazioneEAggiornamento, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "PostgreSQL" : "SQLite"; });
+
+// Another terminal's situation (a process of its own) killed inside its day loop leaves its twins
+// and the marks "T" of what it counted: the invoices of its span, the collections of its first days.
+// The next situation proposes the first day still to update, 10/01, not the first one the dead run
+// had not counted; asked whether to interrupt the other run's twins, it goes on, clears the marks
+// under its lock, simulates from 10/01 and prints what the undisturbed company prints, leaving
+// nothing behind. On SQLite and on PostgreSQL.
+TEST_P(SituazioneEAggiornamento, SituazioneUccisaNeiGiorniNonSpostaIlPrimoGiorno)
+{
+    const AziendaCassa::Documento v1 = az->Vendita(QDate(2024, 1, 10), "1");
+    const AziendaCassa::Documento v2 = az->Vendita(QDate(2024, 1, 15), "2");
+    // Both still partly open at the end of March.
+    az->Incasso(QDate(2024, 1, 20), v1, E("40.00"));
+    az->Incasso(QDate(2024, 2, 26), v2, E("61.00"));
+    az->Incasso(QDate(2024, 3, 5), v1, E("40.00"));
+    const QDate lavoro(2024, 3, 31);
+
+    // The undisturbed company.
+    Apri(lavoro);
+    ASSERT_EQ(Etichetta("LabDataPriNonAgg"), QStringLiteral("10/01/2024"));
+    Premi("ComStampa");
+    ASSERT_TRUE(pilota.Testi().isEmpty()) << pilota.Testi().join(u'|').toStdString();
+    ASSERT_TRUE(Stampato());
+    const QStringList indisturbata = ambiente->LeggiTesto();
+    ASSERT_EQ(az->Residui(), Vuote);
+    delete f;
+    ambiente.reset();
+
+    QProcess t2;
+    QStringList argomenti = {az->az.NomeAltroTerminale(), QStringLiteral("T2"), QStringLiteral("31/03/2024"),
+                             QStringLiteral("01/02/2024"), QStringLiteral("01")};
+    for (auto it = az->parametri.cbegin(); it != az->parametri.cend(); ++it)
+        argomenti << it.key() + u'=' + it.value();
+    t2.start(QStringLiteral(SF_FIGLIO_SITUAZIONE), argomenti);
+    ASSERT_TRUE(t2.waitForStarted(kAttesaMassimaMs));
+    ASSERT_EQ(RigaDelFiglio(t2), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
+    // Both invoices and the collection of 20/01 counted.
+    const int marcate = az->Conta("MovPnTes WHERE StatoIva = 'T'");
+    EXPECT_EQ(marcate, 3);
+    t2.kill();
+    ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
+    // A server drops the dead terminal's session, and its locks, a moment later.
+    ASSERT_TRUE(Attendi([&] {
+        return BloccoLibro::Sonda(az->az.dbc, az->az.conn, AggioIva::ChiaveBloccoGemelle()) ==
+               BloccoLibro::Stato::Libero;
+    }));
+    EXPECT_EQ(az->Conta("MovPnTes WHERE StatoIva = 'T'"), marcate);
+    EXPECT_NE(az->Conta("MovPnCassaTesApp"), 0);
+
+    Apri(lavoro);
+    EXPECT_EQ(Etichetta("LabDataPriNonAgg"), QStringLiteral("10/01/2024"));
+    pilota.Premi("Si");
+    Premi("ComStampa");
+    EXPECT_EQ(pilota.Testi(), QStringList{"C'è un'altra elaborazione in corso: confermi sua interruzione e "
+                                          "proseguimento nuova elaborazione ?"});
+    EXPECT_EQ(motore->chiamate.filter("note 0").first(),
+              QStringLiteral("AggiornaIvaCassa(10/01/2024-10/01/2024,note 0,ult )"));
+    ASSERT_TRUE(Stampato());
+    EXPECT_EQ(ambiente->LeggiTesto(), indisturbata);
+    EXPECT_EQ(az->Residui(), Vuote);
+}
 
 // ---- refusals -------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 #include "DbDialetto.h"
 #include "SchemaDb.h"
 #include "StampaQt.h"
+#include "StatoIva.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,78 @@ TEST_P(ComportamentoTest, StatoIvaVuotoLettoSullIndice)
 
     ASSERT_TRUE(Esegui("DROP INDEX MovPnTes_StatoIvaVuoto"));
     EXPECT_EQ(Righe(sql), senzaStato);
+}
+
+// "Not VAT-updated" has one reading: both SQL forms (the index's, for a search across dates; row by
+// row, for a selection on its date range) take exactly the registrations the C++ reading takes, a
+// simulation's mark "T" among them where a check decides what is updated and out of them elsewhere.
+// The index's form is served by the schema's index.
+TEST_P(ComportamentoTest, NonAggiornataUnaLetturaInSqlEInCpp)
+{
+    const QList<QVariant> stati = {QVariant(QMetaType::fromType<QString>()),
+                                   QStringLiteral(""),
+                                   QStringLiteral(" "),
+                                   QStringLiteral("T"),
+                                   QStringLiteral(" t"),
+                                   QStringLiteral("t "),
+                                   QStringLiteral("A"),
+                                   QStringLiteral(" A"),
+                                   QStringLiteral("a"),
+                                   QStringLiteral("A\t"),
+                                   QStringLiteral("\t"),
+                                   QStringLiteral("T\t"),
+                                   QStringLiteral("X"),
+                                   QStringLiteral("S"),
+                                   QStringLiteral("E")};
+    for (int i = 0; i < stati.size(); ++i)
+        ASSERT_TRUE(
+            Esegui("INSERT INTO MovPnTes (Anno, NumReg, StatoIva) VALUES (?, ?, ?)", {2024, i, stati[i]}));
+
+    const bool sqlite = GetParam() == Dialetto::Sqlite;
+    using Forma = DbDialetto::FormaIndicatore;
+    using StatoIva::Marca;
+    for (const Marca marca : {Marca::NonAggiornata, Marca::Esclusa}) {
+        QVariantList attese;
+        for (int i = 0; i < stati.size(); ++i)
+            if (StatoIva::NonAggiornata(stati[i].toString(), marca))
+                attese << i;
+        const QVariantList previste =
+            marca == Marca::NonAggiornata ? QVariantList{0, 1, 2, 3, 4, 5} : QVariantList{0, 1, 2};
+        EXPECT_EQ(attese, previste);
+        for (const Forma forma : {Forma::Indice, Forma::RigaPerRiga}) {
+            SCOPED_TRACE(QStringLiteral("marca %1 forma %2").arg(int(marca)).arg(int(forma)).toStdString());
+            const QString sql =
+                QStringLiteral("SELECT MovPnTes.NumReg FROM MovPnTes WHERE ") +
+                StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), marca, forma) +
+                QStringLiteral(" ORDER BY MovPnTes.NumReg");
+            QVariantList righe;
+            for (const QVariant &v : Righe(sql))
+                righe << v.toInt();
+            EXPECT_EQ(righe, attese) << sql.toStdString();
+            if (forma != Forma::Indice)
+                continue;
+            if (!sqlite) {
+                ASSERT_TRUE(Esegui("SET enable_seqscan = off"));
+            }
+            QSqlQuery piano(m_banco->Db());
+            ASSERT_TRUE(piano.exec(
+                (sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql))
+                << piano.lastError().text().toStdString();
+            QStringList passi;
+            while (piano.next())
+                passi << piano.value(sqlite ? 3 : 0).toString();
+            EXPECT_TRUE(
+                passi.join(u'\n').contains(QLatin1String("MovPnTes_StatoIvaVuoto"), Qt::CaseInsensitive))
+                << passi.join(u'\n').toStdString();
+        }
+    }
+    // The marks a simulation leaves, as the rule reads them, on the same index.
+    QVariantList marcate;
+    for (const QVariant &v :
+         Righe(QStringLiteral("SELECT NumReg FROM MovPnTes WHERE ") +
+               StatoIva::MarcataSql(QStringLiteral("StatoIva")) + QStringLiteral(" ORDER BY NumReg")))
+        marcate << v.toInt();
+    EXPECT_EQ(marcate, (QVariantList{3, 4, 5}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, ComportamentoTest, ::testing::Values(Dialetto::Sqlite, Dialetto::Postgres),

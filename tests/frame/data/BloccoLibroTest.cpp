@@ -462,13 +462,65 @@ TEST_P(Blocchi, CondivisoUccisoLiberaIlLibro)
         }
         figlio.kill();
         ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
-        // A file killed before it names its process is stale by its age only (Qt's 30 s).
-        auto b = PrendiEntro(libro, 90000);
+        // On SQLite at the first take, even when the holder died before its process reached its file;
+        // a server drops the session a moment later.
+        auto b = GetParam() == Backend::SQLite
+                     ? std::make_unique<BloccoLibro>(az->db, az->conn, libro, QStringLiteral("T1"))
+                     : PrendiEntro(libro, kAttesaMassimaMs);
         EXPECT_TRUE(b->Preso()) << b->Errore().toStdString() << " " << b->Detentore().toStdString();
         if (GetParam() == Backend::SQLite) {
             EXPECT_EQ(QDir(blocchi).entryList({QStringLiteral("*.condiviso*")}, QDir::Files), QStringList());
         }
     }
+}
+
+// A holder killed between creating its lock file and writing its process into it leaves the file
+// empty: the book's own file (an exclusive holder, or a shared one testing the book), or a shared
+// holder's. Every holder writes its process while it holds the company's turn, so a file found empty
+// in the turn belongs to a holder that died: the next take, exclusive or shared, and the probe find
+// the book free at once (Qt would call the file stale only at 30 s), and the file is gone.
+TEST_P(Blocchi, FileVuotoDiUnDetentoreMortoNonTieneIlLibro)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "lock files are the embedded database's";
+    const QString libro = Libro();
+    const QDir blocchi(az->NomeAltroTerminale() + QStringLiteral(".blocchi"));
+    QString fileLibro;
+    {
+        BloccoLibro b(az->db, az->conn, libro, QStringLiteral("T1"));
+        ASSERT_TRUE(b.Preso()) << b.Errore().toStdString();
+        const QStringList file = blocchi.entryList({QStringLiteral("*.lock")}, QDir::Files, QDir::Time);
+        ASSERT_FALSE(file.isEmpty());
+        fileLibro = blocchi.filePath(file.first());
+    }
+    ASSERT_FALSE(QFileInfo::exists(fileLibro));
+    const QString base = QFileInfo(fileLibro).completeBaseName();
+    const QString condiviso = blocchi.filePath(base + QStringLiteral(".5eed1e55.condiviso"));
+    const auto vuoto = [](const QString &percorso) {
+        QFile f(percorso);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+
+    const struct {
+        const char *nome;
+        QString file;
+        BloccoLibro::Uso uso;
+    } casi[] = {
+        {"a shared holder's file, an exclusive take", condiviso, BloccoLibro::Uso::Esclusivo},
+        {"the book's file, an exclusive take", fileLibro, BloccoLibro::Uso::Esclusivo},
+        {"the book's file, a shared take", fileLibro, BloccoLibro::Uso::Condiviso},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        vuoto(caso.file);
+        BloccoLibro b(az->db, az->conn, libro, QStringLiteral("T1"), caso.uso);
+        EXPECT_TRUE(b.Preso()) << b.Errore().toStdString() << " detentore \"" << b.Detentore().toStdString()
+                               << "\"";
+        EXPECT_FALSE(QFileInfo::exists(caso.file) && QFileInfo(caso.file).size() == 0);
+    }
+    vuoto(condiviso);
+    EXPECT_EQ(BloccoLibro::Sonda(az->db, az->conn, libro), BloccoLibro::Stato::Libero);
+    EXPECT_FALSE(QFileInfo::exists(condiviso));
 }
 
 TEST(BloccoLibro, ChiaviDeiLibri)

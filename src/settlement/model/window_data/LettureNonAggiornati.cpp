@@ -4,6 +4,7 @@
 #include "Data.h"
 #include "DbConnessioni.h"
 #include "SelezioneAperta.h"
+#include "StatoIva.h"
 #include "UtilComuni.h"
 
 namespace LettureChiuIva
@@ -25,9 +26,12 @@ EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, co
 {
     EsitoNonAggiornati esito;
     const DbDialetto::Motore motore = db.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite);
-    // A registration without a state has not been through the VAT update; one without the
-    // cash-basis mark is an ordinary one: a blank flag is none, as the update reads it.
-    const QString nonAggiornata = DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva"));
+    // A registration without a state has not been through the VAT update, nor one a simulation has
+    // only counted; one without the cash-basis mark is an ordinary one: a blank flag is none, as the
+    // update reads it.
+    const QString nonAggiornata =
+        StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::NonAggiornata,
+                                   DbDialetto::FormaIndicatore::Indice);
     const QString ivaPerCassa = DbDialetto::Indicatore(QStringLiteral("MovPnTes.IvaPerCassa"));
     const QString da = QStringLiteral(" FROM MovPnTes INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno"
                                       " AND MovPnTes.NumReg = MovPnIva.NumReg WHERE ") +

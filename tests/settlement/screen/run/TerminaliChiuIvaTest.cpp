@@ -3,7 +3,9 @@
 // nothing; once the first has stored, the second, reading again under the lock, finds the period
 // closed. One row, the year's last period advanced once. A settlement run and a real VAT update of
 // another terminal, which commits the progressives every 50 lines, never overlap: the one started
-// second is refused, naming the other's terminal, and writes nothing.
+// second is refused, naming the other's terminal, and writes nothing. Another terminal's cash-basis
+// situation, running or killed inside its day loop, never makes a definitive run read what it
+// counted as updated.
 #include "Attesa.h"
 #include "EsecuzioneProva.h"
 #include "RigaDelFiglio.h"
@@ -321,6 +323,124 @@ TEST_P(DueTerminali, AggiornamentoRealeDuranteUnaDefinitiva)
     EXPECT_NE(StatiIva(*az), stati);
     EXPECT_TRUE(BlocchiLiberi(*az));
 }
+
+// The demo with its cash-basis invoices (activity 02's), January updated by the ordinary VAT update
+// and nothing by the cash-basis update: activity 01's definitive January is refused, since the
+// cash-basis invoices of January are still to update. A cash-basis situation of another terminal
+// (a process of its own), running or killed inside its day loop, has marked "T" what it counted, the
+// invoices of its span and the collections of its first days: a count, never an update. The
+// definitive run is refused as on the untouched company, whether the situation runs beside it or
+// died; it stores nothing. Once the situation has ended (or the next real run has taken the lock) no
+// mark is left.
+class SituazioneEDefinitiva : public ::testing::TestWithParam<Motore>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+        // Of 400 registrations: the first cash-basis invoice is of 10/01.
+        az = std::make_unique<AziendaChiuIva>(GetParam(), QString(), 400);
+        ASSERT_EQ(AggiornaIvaReale(*az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")),
+                  QString());
+    }
+    void TearDown() override { delete f; }
+
+    // Activity 01's definitive January from a window opened now: the last message, after the
+    // other data are confirmed when the run gets there.
+    QString Definitiva()
+    {
+        delete f;
+        f = ApriFinestra(*az, pilota);
+        f->findChild<QRadioButton *>(QStringLiteral("OptTipoElab(1)"))->click();
+        EXPECT_EQ(f->Txt(30)->text(), QStringLiteral("1"));
+        pilota.Premi(QStringLiteral("Ok"));
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }));
+        if (QPointer<frmChiuIvaAltDat> altriDati = f->ogChiuIvaAltDat) {
+            pilota.Premi(QStringLiteral("Ok"));
+            Premi(altriDati, QStringLiteral("ComConfermi"));
+            EXPECT_TRUE(Attendi([&] { return altriDati.isNull() && f->oiInDett == -1; }));
+            return QStringLiteral("memorizzata: ") + pilota.Testi().join(u'|');
+        }
+        return pilota.Testi().value(pilota.Testi().size() - 1);
+    }
+    // Another terminal's situation of activity 02 at 31/03/2024, stopped once it has run 15/02.
+    void AvviaSituazione(QProcess &t2)
+    {
+        QStringList argomenti = {az->nome, QStringLiteral("T2"), QStringLiteral("31/03/2024"),
+                                 QStringLiteral("15/02/2024"), QStringLiteral("02")};
+        for (auto it = az->parametri.cbegin(); it != az->parametri.cend(); ++it)
+            argomenti << it.key() + u'=' + it.value();
+        t2.start(QStringLiteral(SF_FIGLIO_SITUAZIONE), argomenti);
+        ASSERT_TRUE(t2.waitForStarted(kAttesaMassimaMs));
+        ASSERT_EQ(RigaDelFiglio(t2), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
+    }
+    int Intero(const char *sql) { return az->Valore(QString::fromLatin1(sql)).toString().toInt(); }
+    int Marcate() { return Intero("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'T'"); }
+    int Memorizzate() { return Intero("SELECT COUNT(*) AS v FROM IvaDichPeriod"); }
+
+    std::unique_ptr<AziendaChiuIva> az;
+    PilotaModali pilota;
+    QPointer<frmChiuIva> f;
+};
+
+const QString NonAggiornati = QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto "
+                                             "in quanto ci sono movimenti non aggiornati");
+
+TEST_P(SituazioneEDefinitiva, SituazioneInCorsoSuUnAltroTerminale)
+{
+    ASSERT_EQ(Definitiva(), NonAggiornati);
+    QProcess t2;
+    AvviaSituazione(t2);
+    const int marcate = Marcate();
+    EXPECT_GT(marcate, 0);
+
+    EXPECT_EQ(Definitiva(), NonAggiornati);
+    EXPECT_EQ(Memorizzate(), 0);
+
+    t2.write("vai\n");
+    t2.waitForBytesWritten(kAttesaMassimaMs);
+    const QString fine = RigaDelFiglio(t2);
+    ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
+    EXPECT_TRUE(fine.startsWith(QStringLiteral("fatto")))
+        << fine.toStdString() << " / " << t2.readAllStandardError().toStdString();
+    EXPECT_EQ(Marcate(), 0);
+    EXPECT_EQ(Definitiva(), NonAggiornati);
+    EXPECT_EQ(Memorizzate(), 0);
+}
+
+TEST_P(SituazioneEDefinitiva, SituazioneUccisaNeiGiorni)
+{
+    QProcess t2;
+    AvviaSituazione(t2);
+    const int marcate = Marcate();
+    EXPECT_GT(marcate, 0);
+    t2.kill();
+    ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
+    // A server drops the dead terminal's session, and its locks, a moment later.
+    ASSERT_TRUE(Attendi([&] {
+        return Sonda(*az, AggioIva::ChiaveBloccoGemelle()) == BloccoLibro::Stato::Libero &&
+               Sonda(*az, AggioIva::ChiaveBloccoAggiornamento()) == BloccoLibro::Stato::Libero;
+    }));
+    EXPECT_EQ(Marcate(), marcate);
+
+    EXPECT_EQ(Definitiva(), NonAggiornati);
+    EXPECT_EQ(Memorizzate(), 0);
+    // The dead run's marks are left to the next run that holds the lock no simulation lives beside:
+    // the real update of February.
+    EXPECT_EQ(Marcate(), marcate);
+    ASSERT_EQ(AggiornaIvaReale(*az, QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024")), QString());
+    EXPECT_EQ(Marcate(), 0);
+    EXPECT_EQ(Definitiva(), NonAggiornati);
+    EXPECT_EQ(Memorizzate(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, SituazioneEDefinitiva, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
+                         [](const ::testing::TestParamInfo<Motore> &info) {
+                             return info.param == Motore::SQLite ? std::string("SQLite")
+                                                                 : std::string("PostgreSQL");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Motori, DueTerminali, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
                          [](const ::testing::TestParamInfo<Motore> &info) {

@@ -144,9 +144,10 @@ TEST_P(LettureChiuIva_, NessunLimiteVersoIlPassato)
 
 TEST_P(LettureChiuIva_, SoloLeRegistrazioniOrdinarieEInAttesa)
 {
-    // Cash-basis registrations are the cash-basis engine's; every state but Null is updated.
+    // Cash-basis registrations are the cash-basis engine's; a registration updated or on a register
+    // is not pending.
     Registrazione(1, {2024, 1, 5}, NonAggiornata(), true, Variant(QStringLiteral("s")));
-    Registrazione(2, {2024, 1, 6}, Variant(QStringLiteral("T")));
+    Registrazione(2, {2024, 1, 6}, Variant(QStringLiteral("A")));
     Registrazione(3, {2024, 1, 7}, Variant(QStringLiteral("E")));
     // A VAT period of month 0 is no VAT month.
     Registrazione(4, {2024, 4, 8}, NonAggiornata(), true, Variant(QStringLiteral("N")), 2024, 0);
@@ -154,6 +155,10 @@ TEST_P(LettureChiuIva_, SoloLeRegistrazioniOrdinarieEInAttesa)
     // A registration without the cash-basis mark is an ordinary one.
     Registrazione(5, {2024, 3, 9}, NonAggiornata(), true, Variant::Null());
     EXPECT_EQ(Marzo(), QDate(2024, 3, 9));
+    // A simulation's mark, of a run live on another terminal or of one that died, is a count, not
+    // the update: it was read as updated, and a definitive run closed the period without it.
+    Registrazione(6, {2024, 2, 1}, Variant(QStringLiteral(" t")));
+    EXPECT_EQ(Marzo(), QDate(2024, 2, 1));
 }
 
 // The annual closing's period is the year: a registration of January 2025 whose VAT month is

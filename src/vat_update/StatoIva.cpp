@@ -1,0 +1,36 @@
+#include "StatoIva.h"
+
+#include "DbIva.h"
+
+#include <QSqlQuery>
+
+namespace StatoIva
+{
+
+bool NonAggiornata(const QString &stato, Marca marca)
+{
+    const QString letto = DbDialetto::IndicatoreDi(stato);
+    return letto.isEmpty() || (marca == Marca::NonAggiornata && letto == Simulazione);
+}
+
+QString NonAggiornataSql(const QString &colonna, Marca marca, DbDialetto::FormaIndicatore forma)
+{
+    return DbDialetto::IndicatoreTra(
+        colonna, marca == Marca::NonAggiornata ? QStringList{QString(), Simulazione} : QStringList{QString()},
+        forma);
+}
+
+QString MarcataSql(const QString &colonna)
+{
+    return DbDialetto::IndicatoreTra(colonna, {Simulazione}, DbDialetto::FormaIndicatore::Indice);
+}
+
+void AzzeraMarche(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    DbIva::Prepara(q, QStringLiteral("UPDATE MovPnTes SET StatoIva = NULL WHERE ") +
+                          MarcataSql(QStringLiteral("StatoIva")));
+    DbIva::Esegui(q);
+}
+
+} // namespace StatoIva
