@@ -292,7 +292,10 @@ QString DiAltreAttivita(DbConnessioni &dbc, const QString &conn, qint16 anno, in
             CollocazioneIva::Nei(motore, CollocazioneIva::Mesi::DellAnno(anno, meseDa, meseA));
         Percorri(
             db,
-            QStringLiteral(" WHERE ") + DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva")) +
+            QStringLiteral(" WHERE ") +
+                StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"),
+                                           StatoIva::Marca::NonAggiornata,
+                                           DbDialetto::FormaIndicatore::Indice) +
                 QStringLiteral(" AND ") + nei.sql,
             nei.valori, [](const RigaSelIva &) { return true; },
             [&](const RigaSelIva &r) { return DecidiPerMotore(destinazione, r, rq); },
@@ -332,7 +335,8 @@ QString IncassiNonAggiornati(DbConnessioni &dbc, const QString &conn, const QDat
         QString sql =
             QStringLiteral("SELECT MovPnTes.Anno, MovPnTes.NumReg, MovPnTes.Causale, ") + dataPag +
             QStringLiteral(" FROM MovPnTes WHERE ") +
-            DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva")) +
+            StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::NonAggiornata,
+                                       DbDialetto::FormaIndicatore::Indice) +
             QStringLiteral(" AND EXISTS (SELECT MovPnDett.Anno FROM MovPnDett WHERE MovPnDett.Anno ="
                            " MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg AND ") +
             DbDialetto::Indicatore(QStringLiteral("MovPnDett.IvaPerCassa")) +

@@ -390,13 +390,15 @@ const QString NonAggiornati = QStringLiteral("Impossibile effettuare la chiusura
 
 TEST_P(SituazioneEDefinitiva, SituazioneInCorsoSuUnAltroTerminale)
 {
-    ASSERT_EQ(Definitiva(), NonAggiornati);
+    // The untouched company's refusal, with the registrations it names.
+    const QString intatta = Definitiva();
+    ASSERT_TRUE(intatta.startsWith(NonAggiornati + QStringLiteral(":\r\n"))) << intatta.toStdString();
     QProcess t2;
     AvviaSituazione(t2);
     const int marcate = Marcate();
     EXPECT_GT(marcate, 0);
 
-    EXPECT_EQ(Definitiva(), NonAggiornati);
+    EXPECT_EQ(Definitiva(), intatta);
     EXPECT_EQ(Memorizzate(), 0);
 
     t2.write("vai\n");
@@ -406,12 +408,14 @@ TEST_P(SituazioneEDefinitiva, SituazioneInCorsoSuUnAltroTerminale)
     EXPECT_TRUE(fine.startsWith(QStringLiteral("fatto")))
         << fine.toStdString() << " / " << t2.readAllStandardError().toStdString();
     EXPECT_EQ(Marcate(), 0);
-    EXPECT_EQ(Definitiva(), NonAggiornati);
+    EXPECT_EQ(Definitiva(), intatta);
     EXPECT_EQ(Memorizzate(), 0);
 }
 
 TEST_P(SituazioneEDefinitiva, SituazioneUccisaNeiGiorni)
 {
+    const QString intatta = Definitiva();
+    ASSERT_TRUE(intatta.startsWith(NonAggiornati + QStringLiteral(":\r\n"))) << intatta.toStdString();
     QProcess t2;
     AvviaSituazione(t2);
     const int marcate = Marcate();
@@ -425,14 +429,15 @@ TEST_P(SituazioneEDefinitiva, SituazioneUccisaNeiGiorni)
     }));
     EXPECT_EQ(Marcate(), marcate);
 
-    EXPECT_EQ(Definitiva(), NonAggiornati);
+    EXPECT_EQ(Definitiva(), intatta);
     EXPECT_EQ(Memorizzate(), 0);
     // The dead run's marks are left to the next run that holds the lock no simulation lives beside:
     // the real update of February.
     EXPECT_EQ(Marcate(), marcate);
     ASSERT_EQ(AggiornaIvaReale(*az, QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024")), QString());
     EXPECT_EQ(Marcate(), 0);
-    EXPECT_EQ(Definitiva(), NonAggiornati);
+    // Still refused: the cash-basis invoices and collections of the period wait for their own update.
+    EXPECT_TRUE(Definitiva().startsWith(NonAggiornati + QStringLiteral(":\r\n")));
     EXPECT_EQ(Memorizzate(), 0);
 }
 
