@@ -64,6 +64,9 @@ public:
     // recovery window calls DopoRecupero once closed, and the book window closes too.
     virtual void ControllaStampaInterrotta() = 0;
     void DopoRecupero();
+    // The refusal of an end asked while a print of the window goes on, in the window's words: its
+    // recovery window, which the program's end asks first, refuses so while its recovery runs.
+    void RifiutaChiusuraInCorsa() { MostraStampaAttiva(); }
 
     // The window's selections into its saved rows before a print, and back from them; an error
     // is told the user (1), else 0.

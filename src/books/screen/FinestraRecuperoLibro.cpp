@@ -94,8 +94,14 @@ void FinestraRecuperoLibro::ComEsci_Click()
     close();
 }
 
-void FinestraRecuperoLibro::Form_Unload(bool &)
+void FinestraRecuperoLibro::Form_Unload(bool &annulla)
 {
+    if (m_recuperi > 0) {
+        annulla = true;
+        if (m_libro)
+            m_libro->RifiutaChiusuraInCorsa();
+        return;
+    }
     if (m_chiuso)
         return;
     m_chiuso = true;

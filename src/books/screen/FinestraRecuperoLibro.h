@@ -31,6 +31,25 @@ public:
     void ComEsci_Click();
 
 protected:
+    // Held while the window's recovery runs, a print to the screen until its preview closes: the
+    // window refuses to unload meanwhile, in the book window's words, so that neither the
+    // program's end, which asks it before the book window, nor its own close leaves the recovery
+    // half done or the user's windows closed under it.
+    class RecuperoInCorso
+    {
+    public:
+        explicit RecuperoInCorso(FinestraRecuperoLibro &finestra) : m_finestra(finestra)
+        {
+            ++m_finestra.m_recuperi;
+        }
+        ~RecuperoInCorso() { --m_finestra.m_recuperi; }
+        RecuperoInCorso(const RecuperoInCorso &) = delete;
+        RecuperoInCorso &operator=(const RecuperoInCorso &) = delete;
+
+    private:
+        FinestraRecuperoLibro &m_finestra;
+    };
+
     // titoloMsg: the title of the window's messages; libro: the book window that opened it.
     FinestraRecuperoLibro(const QString &nome, const QString &titoloMsg, FinestraLibro *libro);
 
@@ -58,4 +77,5 @@ protected:
 private:
     QString m_titoloMsg;
     bool m_chiuso = false;
+    int m_recuperi = 0;
 };

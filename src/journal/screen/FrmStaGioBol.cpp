@@ -239,11 +239,15 @@ void FrmStaGioBol::Form_Unload(bool &annulla)
         annulla = true;
         return;
     }
+    // A refused close leaves every window as it was: a final print or a recovery to the screen
+    // writes the journal once its preview closes, so the refusal comes before the preview closes.
+    FinestraPrincipale::Form_Unload(annulla);
+    if (annulla)
+        return;
     if (obFattoVis) {
         if (FrmVStampa *v = FrmVStampa::IstanzaEsistente())
             v->close();
     }
-    FinestraPrincipale::Form_Unload(annulla);
 }
 
 void FrmStaGioBol::PassaA()

@@ -75,7 +75,9 @@ public:
     static bool ControllaRipresa(const std::array<QLineEdit *, 4> &campi, const QString &mancante);
 
 protected:
-    // Refused while a print of this window runs.
+    // Refused while a print of this window runs, and while a final print or a recovery to the
+    // screen waits on its preview to write the journal; otherwise the preview closes with the
+    // window.
     void Form_Unload(bool &annulla) override;
     bool ScriveIlLibro() const override { return m_sel.giTipoStaGio != 0; }
     int ScriviSelezioni(QString *errore) override { return m_sel.Salva(m_ctx.Db(), m_ctx.Conn(), errore); }

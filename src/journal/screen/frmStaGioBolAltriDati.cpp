@@ -158,9 +158,11 @@ void frmStaGioBolAltriDati::ComProsegui_Click()
     giornale->ogStStampa->oiAnno = sel.giAnnoEseGio;
     FunVarie::Clessidra(true);
     {
-        // A print to the screen waits on its preview, and the program's end may unload this window
-        // meanwhile: it stays an object until the print has returned, and nothing more runs on it.
+        // A print to the screen waits on its preview: the window refuses the program's end and its
+        // own close meanwhile, and stays an object until the print has returned, and runs nothing
+        // more, should it be unloaded all the same.
         const Forms::Trattieni trattieni(this);
+        const RecuperoInCorso inCorso(*this);
         GioBolla::Prosegui(giornale->Contesto(), sel, fase,
                            [giornale] { return giornale->AvviaStampaGiornale(); });
         FunVarie::Clessidra(false);

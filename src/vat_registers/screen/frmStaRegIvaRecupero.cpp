@@ -190,9 +190,11 @@ void frmStaRegIvaRecupero::ComProsegui_Click()
 
     int esito = 0;
     {
-        // A print to the screen waits on its preview, and the program's end may unload this window
-        // meanwhile: it stays an object until the print has returned, and nothing more runs on it.
+        // A print to the screen waits on its preview: the window refuses the program's end and its
+        // own close meanwhile, and stays an object until the print has returned, and runs nothing
+        // more, should it be unloaded all the same.
         const Forms::Trattieni trattieni(this);
+        const RecuperoInCorso inCorso(*this);
         esito = RecuperoRegIva::Recupera(
             opener->Contesto(), sel, [opener] { return opener->StampaLibroRecupero(); },
             opener->PrefissoPagine());

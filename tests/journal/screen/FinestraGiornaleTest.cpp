@@ -828,10 +828,193 @@ TEST(FinestraGiornale, ProgrammaUccisoDuranteLaStampaDefinitivaSiRecupera)
     }
 }
 
-// The program's end while a recovery printed to the screen shows in the preview: the windows are
-// unloaded from the last, the recovery window first; the journal window refuses while its final
-// print goes on and, closing, closes the preview. The recovery window stays an object until its
-// print has returned and runs nothing more; the print completes and the journal is written.
+namespace
+{
+
+const QString Rifiuto = QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma");
+
+// Who asks for the end while a print shows in the preview: the program's end ("fine" from the
+// menu), the journal window's own close, or the recovery window's own close.
+enum class Chi { Programma, Giornale, Recupero };
+
+// What the windows were just after an end refused.
+struct DopoIlRifiuto {
+    bool rifiutata = false;
+    QStringList detto; // the messages said by the refusal
+    bool anteprima = false;
+    bool giornale = false;
+    bool recupero = false;
+    QString fasi;
+};
+
+// Pages the preview forward while the print runs in it; once the print has put its last page
+// there (and, with primaAncheInCorsa, once also on its first page, the print still running) asks
+// for the end through chi, and records what the refusal left; then leaves the preview, as its user
+// does.
+class FineInAnteprima : public QObject
+{
+public:
+    FineInAnteprima(AziendaGiornale &az, PilotaModali &pilota, QPointer<FrmStaGioBol> f, Chi chi,
+                    bool primaAncheInCorsa = false)
+        : m_az(az), m_pilota(pilota), m_f(std::move(f)), m_chi(chi), m_inCorsa(primaAncheInCorsa)
+    {
+        QObject::connect(&m_utente, &QTimer::timeout, this, [this] { Guarda(); });
+        m_utente.start(50);
+    }
+
+    QPointer<frmStaGioBolAltriDati> recupero;
+    QList<DopoIlRifiuto> rifiuti; // one per end asked: during the print, then at its end
+    int pagine = 0;               // the preview's pages when the end was asked at the print's end
+    bool lasciata = false;
+
+private:
+    void Guarda()
+    {
+        QPointer<FrmVStampa> v = FrmVStampa::IstanzaEsistente();
+        if (!v || !v->isVisible())
+            return;
+        if (StampaBase::oiStaAtt() == 1) {
+            if (m_inCorsa && v->InAttesa()) {
+                m_inCorsa = false;
+                Chiedi(v);
+            }
+            if (auto *avanti = v->findChild<QAbstractButton *>(QStringLiteral("imaMuovi(3)"));
+                v && avanti && avanti->isEnabled())
+                avanti->click();
+            return;
+        }
+        m_utente.stop();
+        pagine = v->UltimaPagina();
+        Chiedi(v);
+        if (v && v->isVisible()) {
+            lasciata = true;
+            v->ComEsci_Click();
+        }
+    }
+
+    void Chiedi(const QPointer<FrmVStampa> &v)
+    {
+        DopoIlRifiuto d;
+        const qsizetype prima = m_pilota.Testi().size();
+        m_pilota.Premi(QStringLiteral("Ok"));
+        switch (m_chi) {
+        case Chi::Programma:
+            d.rifiutata = !mainStLumbra::ChiudiForms(QString());
+            break;
+        case Chi::Giornale:
+            d.rifiutata = m_f && !m_f->close();
+            break;
+        case Chi::Recupero:
+            d.rifiutata = recupero && !recupero->close();
+            break;
+        }
+        QCoreApplication::processEvents();
+        d.detto = m_pilota.Testi().mid(prima);
+        d.anteprima = v && v->isVisible();
+        d.giornale = m_f && Forms::Caricata(m_f) && m_f->isVisible();
+        d.recupero = recupero && Forms::Caricata(recupero) && recupero->isVisible();
+        d.fasi = m_az.Fasi();
+        rifiuti << d;
+    }
+
+    AziendaGiornale &m_az;
+    PilotaModali &m_pilota;
+    QPointer<FrmStaGioBol> m_f;
+    Chi m_chi;
+    bool m_inCorsa;
+    QTimer m_utente;
+};
+
+// The counters without the last page, which the preview's pages give (its page holds other lines
+// than the fixed-length text's).
+QString SenzaPagina(const QString &contatori)
+{
+    return contatori.section(u' ', 0, -2);
+}
+
+// The journal as an uninterrupted final print of the year by terminale leaves it, the last page
+// being the preview's last.
+void GiornaleScritto(AziendaGiornale &az, const QString &terminale, int pagine)
+{
+    EXPECT_EQ(az.errori, QStringList());
+    QString attesi = LibriAttesi();
+    attesi.replace(QStringLiteral("T1 0"), terminale + QStringLiteral(" 0"));
+    const QRegularExpression contatori(QStringLiteral("contatori: ([^\n]*)\n"));
+    const QString contatoriAttesi = contatori.match(attesi).captured(1);
+    EXPECT_EQ(Libri(az).remove(contatori), QString(attesi).remove(contatori));
+    EXPECT_EQ(az.Contatori(), SenzaPagina(contatoriAttesi) + u' ' + QString::number(pagine));
+    EXPECT_GT(pagine, 1);
+    // The year's journal is free for the next final print.
+    BloccoLibro altro(az.db, az.conn, GioBolla::ChiaveBlocco(AziendaGiornale::Anno), QStringLiteral("T9"));
+    EXPECT_TRUE(altro.Preso());
+}
+
+} // namespace
+
+// The end asked once a final print of the year or the recovery of an interrupted one has put its
+// last page in the preview: by the program's end ("fine" from the menu) or by a window's own close
+// (the journal's; in a recovery, the recovery window's too). The book is written only once the
+// user leaves the preview, so the end is refused before anything closes, with the refusal said
+// once: the preview, the recovery window and the journal window stay as they were, the print at
+// its phase 2. The user then leaves the preview and the print ends as it would have: the journal
+// written once, its counters right, its lock free; a recovery then closes both its windows.
+TEST(FinestraGiornale, FineInAnteprimaRifiutataSenzaChiudereNulla)
+{
+    const struct {
+        const char *nome;
+        bool recupero;
+        Chi chi;
+    } casi[] = {
+        {"stampa, fine del programma", false, Chi::Programma},
+        {"stampa, chiusura del giornale", false, Chi::Giornale},
+        {"recupero, fine del programma", true, Chi::Programma},
+        {"recupero, chiusura del recupero", true, Chi::Recupero},
+        {"recupero, chiusura del giornale", true, Chi::Giornale},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaGiornale az;
+        if (c.recupero)
+            Interrotta(az, "stampato");
+        PilotaModali pilota;
+        QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"), 132, OpzSta::Video);
+        FineInAnteprima fine(az, pilota, f, c.chi);
+        const QString terminale = c.recupero ? QStringLiteral("T2") : QStringLiteral("T1");
+        if (c.recupero) {
+            ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull(); }));
+            fine.recupero = f->Recupero();
+            Premi(fine.recupero, QStringLiteral("ComProsegui"));
+        } else {
+            Richiesta(f, QStringLiteral("01/01/2023"), QStringLiteral("31/12/2023"), 1);
+            Premi(f, QStringLiteral("ComStampa"));
+        }
+        EXPECT_TRUE(fine.lasciata);
+        ASSERT_EQ(fine.rifiuti.size(), 1);
+        const DopoIlRifiuto &d = fine.rifiuti.first();
+        EXPECT_TRUE(d.rifiutata);
+        EXPECT_EQ(d.detto, QStringList{Rifiuto});
+        EXPECT_TRUE(d.anteprima);
+        EXPECT_TRUE(d.giornale);
+        EXPECT_EQ(d.recupero, c.recupero);
+        EXPECT_EQ(d.fasi, terminale + QStringLiteral(" 2"));
+        GiornaleScritto(az, terminale, fine.pagine);
+        if (c.recupero) {
+            EXPECT_TRUE(Attendi([&] { return f.isNull() && fine.recupero.isNull(); }));
+        } else {
+            ASSERT_FALSE(f.isNull());
+            EXPECT_TRUE(Forms::Caricata(f));
+            // Back on a preliminary print of the next period.
+            EXPECT_EQ(f->Txt(20)->text(), QStringLiteral("01/01/2024"));
+            delete f;
+        }
+    }
+}
+
+// The program's end asked twice while a recovery prints to the screen: on the print's first page,
+// the print still running, and once its last page is in the preview. The recovery window is the
+// first the end unloads, and it refuses while its recovery runs, each time once, so the journal
+// window is not asked and nothing closes. Left, the preview lets the recovery end: the journal is
+// written, and the recovery window, an object until then, closes with the journal window.
 TEST(FinestraGiornale, RecuperoAVideoScaricatoDallaFineDelProgramma)
 {
     AziendaGiornale az;
@@ -843,49 +1026,24 @@ TEST(FinestraGiornale, RecuperoAVideoScaricatoDallaFineDelProgramma)
     bool inRecupero = false;
     bool distruttaNelRecupero = false;
     QObject::connect(rec, &QObject::destroyed, [&] { distruttaNelRecupero = inRecupero; });
-    bool fine = false;
-    QTimer attesa;
-    QObject::connect(&attesa, &QTimer::timeout, [&] {
-        FrmVStampa *v = FrmVStampa::IstanzaEsistente();
-        if (!v || !v->isVisible())
-            return;
-        // The user pages through to the end of the print, then the program is asked to end.
-        if (StampaBase::oiStaAtt() == 1) {
-            if (auto *avanti = v->findChild<QAbstractButton *>(QStringLiteral("imaMuovi(3)"));
-                avanti && avanti->isEnabled())
-                avanti->click();
-            return;
-        }
-        attesa.stop();
-        fine = true;
-        EXPECT_FALSE(mainStLumbra::ChiudiForms(QString()));
-    });
-    attesa.start(50);
-    // The journal window refuses the end; it may refuse again when the recovery window, closing,
-    // asks it to close before the print has returned.
-    const QString rifiuto = QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma");
-    pilota.Premi(QStringLiteral("Ok"));
-    pilota.Premi(QStringLiteral("Ok"));
-    const qsizetype testi = pilota.Testi().size();
+    FineInAnteprima fine(az, pilota, f, Chi::Programma, true);
+    fine.recupero = rec;
     inRecupero = true;
     Premi(rec, QStringLiteral("ComProsegui"));
     inRecupero = false;
-    EXPECT_TRUE(fine);
+    EXPECT_TRUE(fine.lasciata);
+    ASSERT_EQ(fine.rifiuti.size(), 2);
+    for (const DopoIlRifiuto &d : fine.rifiuti) {
+        EXPECT_TRUE(d.rifiutata);
+        EXPECT_EQ(d.detto, QStringList{Rifiuto});
+        EXPECT_TRUE(d.anteprima);
+        EXPECT_TRUE(d.giornale);
+        EXPECT_TRUE(d.recupero);
+        EXPECT_EQ(d.fasi, QStringLiteral("T2 2"));
+    }
     EXPECT_FALSE(distruttaNelRecupero);
-    EXPECT_FALSE(Forms::Caricata(rec));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(rec.isNull());
-    EXPECT_EQ(pilota.Testi().value(testi), rifiuto);
-    EXPECT_EQ(az.errori, QStringList());
-    // The journal as an uninterrupted final print leaves it, the pages aside (the preview's page
-    // holds other lines than the fixed-length text's).
-    const auto senzaContatori = [](QString libri) {
-        return libri.remove(QRegularExpression(QStringLiteral("contatori:[^\n]*\n")));
-    };
-    QString attesi = LibriAttesi();
-    EXPECT_EQ(senzaContatori(Libri(az)),
-              senzaContatori(attesi.replace(QStringLiteral("T1 0"), QStringLiteral("T2 0"))));
-    delete f;
+    GiornaleScritto(az, QStringLiteral("T2"), fine.pagine);
+    EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
 }
 
 // The destination button opens the print services' destination dialog on the window's options.

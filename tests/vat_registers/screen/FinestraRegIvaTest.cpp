@@ -269,68 +269,96 @@ TEST(FinestraRegIva, ProcessoUccisoDuranteLaStampaDefinitivaSiRecuperaSenzaPerdi
     }
 }
 
-// The program's end while a recovery printed to the screen shows in the preview: the windows are
-// unloaded from the last, the recovery window first; the register window refuses while its final
-// print goes on, and the user then leaves the preview. The recovery window stays an object until
-// its print has returned and runs nothing more; the print completes and the book is written.
+// The end asked while a recovery printed to the screen shows its last page in the preview: by the
+// program's end, which unloads the windows from the last, the recovery window first, or by the
+// recovery window's or the register window's own close. The book is written once the user leaves
+// the preview, so the end is refused with the one refusal, said once, and the preview, the recovery
+// window and the register window stay as they were. The user then leaves the preview: the print
+// completes, the book is written, and the recovery window, an object until then, closes with the
+// register window.
 TEST(FinestraRegIva, RecuperoAVideoScaricatoDallaFineDelProgramma)
 {
-    AziendaRegIva az;
-    ASSERT_NO_FATAL_FAILURE(Interrotta(az, "stampato"));
-    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 2"));
+    enum class Chi { Programma, Recupero, Registro };
+    const struct {
+        const char *nome;
+        Chi chi;
+    } casi[] = {{"fine del programma", Chi::Programma},
+                {"chiusura del recupero", Chi::Recupero},
+                {"chiusura del registro", Chi::Registro}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const Chi chi = c.chi;
+        AziendaRegIva az;
+        ASSERT_NO_FATAL_FAILURE(Interrotta(az, "stampato"));
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T1 2"));
 
-    PilotaModali pilota;
-    QPointer<FrmStaRegIva> f = Apri(az, pilota, QStringLiteral("T1"));
-    ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull(); }));
-    QPointer<frmStaRegIvaRecupero> rec = f->Recupero();
-    f->ogOpzSta->oiStaVid = OpzSta::Video;
-    rec->Txt(50)->setText(QStringLiteral("1"));
-    bool inRecupero = false;
-    bool distruttaNelRecupero = false;
-    QObject::connect(rec, &QObject::destroyed, [&] { distruttaNelRecupero = inRecupero; });
-    bool fine = false;
-    QTimer attesa;
-    QObject::connect(&attesa, &QTimer::timeout, [&] {
-        FrmVStampa *v = FrmVStampa::IstanzaEsistente();
-        if (!v || !v->isVisible())
-            return;
-        // The user pages through to the end of the print, then the program is asked to end.
-        if (StampaLibro::oiStaAtt() == 1) {
-            if (auto *avanti = v->findChild<QAbstractButton *>(QStringLiteral("imaMuovi(3)"));
-                avanti && avanti->isEnabled())
-                avanti->click();
-            return;
-        }
-        attesa.stop();
-        fine = true;
-        EXPECT_FALSE(mainStLumbra::ChiudiForms(QString()));
-        // The end refused, the user leaves the preview.
-        Premi(v, QStringLiteral("ComEsci"));
-    });
-    attesa.start(50);
-    // The register window refuses the end; it may refuse again when the recovery window, closing,
-    // asks it to close before the print has returned.
-    pilota.Premi(QStringLiteral("Ok"));
-    pilota.Premi(QStringLiteral("Ok"));
-    const qsizetype testi = pilota.Testi().size();
-    inRecupero = true;
-    Premi(rec, QStringLiteral("ComProsegui"));
-    inRecupero = false;
-    EXPECT_TRUE(fine);
-    EXPECT_FALSE(distruttaNelRecupero);
-    EXPECT_FALSE(Forms::Caricata(rec));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(rec.isNull());
-    EXPECT_EQ(pilota.Testi().value(testi),
-              QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma"));
-    EXPECT_EQ(az.errori, QStringList());
-    // The entries as an uninterrupted final print leaves them; the pages aside (the preview's page
-    // holds other lines than the fixed-length text's).
-    const QString stati = az.Stati();
-    EXPECT_TRUE(LibriAttesi().startsWith(stati + u'\n')) << stati.toStdString() << "\n--\n"
-                                                         << LibriAttesi().toStdString();
-    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
-    delete f;
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(az, pilota, QStringLiteral("T1"));
+        ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull(); }));
+        QPointer<frmStaRegIvaRecupero> rec = f->Recupero();
+        f->ogOpzSta->oiStaVid = OpzSta::Video;
+        rec->Txt(50)->setText(QStringLiteral("1"));
+        bool inRecupero = false;
+        bool distruttaNelRecupero = false;
+        QObject::connect(rec, &QObject::destroyed, [&] { distruttaNelRecupero = inRecupero; });
+        bool rifiutata = false;
+        QStringList detto;
+        bool anteprimaAperta = false;
+        bool recuperoAperto = false;
+        bool registroAperto = false;
+        QString fasi;
+        QTimer attesa;
+        QObject::connect(&attesa, &QTimer::timeout, [&] {
+            QPointer<FrmVStampa> v = FrmVStampa::IstanzaEsistente();
+            if (!v || !v->isVisible())
+                return;
+            // The user pages through to the end of the print, then the end is asked.
+            if (StampaLibro::oiStaAtt() == 1) {
+                if (auto *avanti = v->findChild<QAbstractButton *>(QStringLiteral("imaMuovi(3)"));
+                    avanti && avanti->isEnabled())
+                    avanti->click();
+                return;
+            }
+            attesa.stop();
+            const qsizetype prima = pilota.Testi().size();
+            pilota.Premi(QStringLiteral("Ok"));
+            if (chi == Chi::Programma)
+                rifiutata = !mainStLumbra::ChiudiForms(QString());
+            else if (chi == Chi::Recupero)
+                rifiutata = rec && !rec->close();
+            else
+                rifiutata = f && !f->close();
+            QCoreApplication::processEvents();
+            detto = pilota.Testi().mid(prima);
+            anteprimaAperta = v && v->isVisible();
+            recuperoAperto = rec && Forms::Caricata(rec) && rec->isVisible();
+            registroAperto = f && Forms::Caricata(f) && f->isVisible();
+            fasi = az.Fasi();
+            // The end refused, the user leaves the preview.
+            if (v && v->isVisible())
+                Premi(v, QStringLiteral("ComEsci"));
+        });
+        attesa.start(50);
+        inRecupero = true;
+        Premi(rec, QStringLiteral("ComProsegui"));
+        inRecupero = false;
+        EXPECT_TRUE(rifiutata);
+        EXPECT_EQ(detto,
+                  QStringList{QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma")});
+        EXPECT_TRUE(anteprimaAperta);
+        EXPECT_TRUE(recuperoAperto);
+        EXPECT_TRUE(registroAperto);
+        EXPECT_EQ(fasi, QStringLiteral("T1 2"));
+        EXPECT_FALSE(distruttaNelRecupero);
+        EXPECT_EQ(az.errori, QStringList());
+        // The entries as an uninterrupted final print leaves them; the pages aside (the preview's
+        // page holds other lines than the fixed-length text's).
+        const QString stati = az.Stati();
+        EXPECT_TRUE(LibriAttesi().startsWith(stati + u'\n')) << stati.toStdString() << "\n--\n"
+                                                             << LibriAttesi().toStdString();
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+    }
 }
 
 // A recovery refused for too few fixed-length columns gives the marking back as the final print
