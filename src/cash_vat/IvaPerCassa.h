@@ -1,11 +1,13 @@
 #pragma once
 
 #include "AggioIva.h"
+#include "CensimentoIva.h"
 #include "LettoreParametri.h"
 #include "StatoRunCassa.h"
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -62,6 +64,14 @@ QDate LeggiUltAggIvaCassa(DbConnessioni &db, const QString &conn, const LettoreP
 // answers what was found so far and leaves its text in errore.
 bool CercaPrimaDataNonAgg(DbConnessioni &db, const QString &conn, const LettoreParametri &leggiParam,
                           QDate &data, const QString &dataLimite, QString *errore = nullptr);
+
+// The open headers that CercaPrimaDataNonAgg finds with the day after fino as its limit: those whose
+// effective one-year date (the customer's insolvency window, the scheme's end) has come by fino and
+// that the expiry pass has not yet made due. Each goes to nomina, named by its document as the engine
+// names an invoice ("Fattura A 1 01/08/2023 Conto 20-01-0001") with the day it falls due, in the
+// order of that day. The answer is empty, or the text of a failed reading.
+QString TestateScadute(DbConnessioni &db, const QString &conn, const LettoreParametri &leggiParam,
+                       const QDate &fino, const std::function<void(CensimentoIva::Voce &&)> &nomina);
 
 // Working twins of the cash register. Each answers 0 (true) when done, 1 (false) after a
 // failure, whose standard text goes to errore; what was done before the failure stays done.

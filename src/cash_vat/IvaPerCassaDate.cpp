@@ -10,6 +10,7 @@
 #include "MotoreCassa.h"
 #include "StatoIva.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 // How far the real cash-basis update has gone: the last update of the default activity and the
@@ -80,6 +81,54 @@ std::optional<QDate> FineRegime(const LettoreParametri &leggiParam)
         return std::nullopt;
     return fine;
 }
+
+namespace
+{
+// A SQL expression and the values of its parameters, in order.
+struct Espressione {
+    QString sql;
+    QVariantList valori;
+};
+
+// The open headers of the cash register (settled by the flag rule, as TestataCassa::Chiusa reads
+// it), each with its account in the chart of accounts when it is there.
+QString TestateAperte()
+{
+    return QStringLiteral(" FROM MovPnCassaTes LEFT JOIN PianoConti"
+                          " ON MovPnCassaTes.GruppoPartita = PianoConti.Gruppo"
+                          " AND MovPnCassaTes.MastroPartita = PianoConti.Mastro"
+                          " AND MovPnCassaTes.ContoPartita = PianoConti.Conto WHERE ") +
+           DbDialetto::Indicatore(QStringLiteral("MovPnCassaTes.Saldato")) + QStringLiteral(" = 'N'");
+}
+
+// An open header's one-year date as the customer's insolvency window moves it: a sales header whose
+// one-year date falls inside the window falls due at the window's end (a purchase header is decided
+// on the company's window when it is processed). The window's dates as the engine reads them: text
+// that is no date is none.
+QString ScadenzaNellaFinestra(DbDialetto::Motore motore)
+{
+    const QString procDa = DbDialetto::DataONull(motore, QStringLiteral("PianoConti.DataProcConcDa"));
+    const QString procA = DbDialetto::DataONull(motore, QStringLiteral("PianoConti.DataProcConcA"));
+    return QStringLiteral("CASE WHEN MovPnCassaTes.TipoReg = 'A' OR %1 IS NULL"
+                          " OR MovPnCassaTes.DataSaldo < %1"
+                          " OR MovPnCassaTes.DataSaldo > %2"
+                          " THEN MovPnCassaTes.DataSaldo ELSE %2 END")
+        .arg(procDa, procA);
+}
+
+// The day an open header falls due: ScadenzaNellaFinestra, at the latest the scheme's end, which
+// makes every header due. What the search for the first day to process and the list of the headers
+// due both compare.
+Espressione Scadenza(DbDialetto::Motore motore, const std::optional<QDate> &fine)
+{
+    const QString finestra = ScadenzaNellaFinestra(motore);
+    if (!fine)
+        return {finestra, {}};
+    return {QStringLiteral("CASE WHEN (") + finestra + QStringLiteral(") IS NULL OR (") + finestra +
+                QStringLiteral(") > ? THEN ? ELSE ") + finestra + QStringLiteral(" END"),
+            {*fine, *fine}};
+}
+} // namespace
 
 bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const LettoreParametri &leggiParam,
                           QDate &data, const QString &dataLimite, QString *errore)
@@ -169,35 +218,23 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
                   MotoreCassa::FlagNonOrdinario(QStringLiteral("MovPnDett.IvaPerCassa")) +
                   QStringLiteral(" AND ") + nonAggiornata,
               {}, dataPag, true);
-        // Open headers whose effective one-year date has come: the customer's insolvency window
-        // moves a sales header's date to the window's end (a purchase header is decided on the
-        // company's window when it is processed); the scheme's end makes every header due.
-        const QString procDa = DbDialetto::DataONull(motore, QStringLiteral("PianoConti.DataProcConcDa"));
-        const QString procA = DbDialetto::DataONull(motore, QStringLiteral("PianoConti.DataProcConcA"));
-        QString effettiva = QStringLiteral("CASE WHEN MovPnCassaTes.TipoReg = 'A' OR %1 IS NULL"
-                                           " OR MovPnCassaTes.DataSaldo < %1"
-                                           " OR MovPnCassaTes.DataSaldo > %2"
-                                           " THEN MovPnCassaTes.DataSaldo ELSE %2 END")
-                                .arg(procDa, procA);
+        // Open headers whose effective one-year date has come, from their one-year date (the window
+        // only moves it later), at the latest the scheme's end; without one, from the day it falls due.
+        const Espressione scadenza = Scadenza(motore, fine);
         QString restituita = QStringLiteral("MovPnCassaTes.DataSaldo");
         QVariantList valori;
         if (fine) {
-            effettiva = QStringLiteral("CASE WHEN (") + effettiva + QStringLiteral(") IS NULL OR (") +
-                        effettiva + QStringLiteral(") > ? THEN ? ELSE ") + effettiva + QStringLiteral(" END");
             restituita = QStringLiteral(
                 "CASE WHEN MovPnCassaTes.DataSaldo > ? THEN ? ELSE MovPnCassaTes.DataSaldo END");
             valori << *fine << *fine;
         }
-        QString sql = QStringLiteral("SELECT MIN(") + restituita +
-                      QStringLiteral(") FROM MovPnCassaTes LEFT JOIN PianoConti"
-                                     " ON MovPnCassaTes.GruppoPartita = PianoConti.Gruppo"
-                                     " AND MovPnCassaTes.MastroPartita = PianoConti.Mastro"
-                                     " AND MovPnCassaTes.ContoPartita = PianoConti.Conto WHERE ") +
-                      DbDialetto::Indicatore(QStringLiteral("MovPnCassaTes.Saldato")) +
-                      QStringLiteral(" = 'N'");
-        if (fine && (trovata || limite))
-            valori << *fine << *fine;
-        cerca(sql, valori, effettiva, false);
+        restituita =
+            QStringLiteral("COALESCE(") + restituita + QStringLiteral(", ") + scadenza.sql + QLatin1Char(')');
+        valori += scadenza.valori;
+        if (trovata || limite)
+            valori += scadenza.valori;
+        cerca(QStringLiteral("SELECT MIN(") + restituita + QLatin1Char(')') + TestateAperte(), valori,
+              scadenza.sql, false);
         return trovata;
     } catch (const ErroreIva &e) {
         if (errore) {
@@ -209,6 +246,69 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
                                                          QString::number(e.numero()) + u' ' + e.descrizione();
         }
         return trovata;
+    }
+}
+
+QString TestateScadute(DbConnessioni &dbc, const QString &conn, const LettoreParametri &leggiParam,
+                       const QDate &fino, const std::function<void(CensimentoIva::Voce &&)> &nomina)
+{
+    try {
+        const QSqlDatabase db = dbc.DatabaseDao(conn);
+        const DbDialetto::Motore motore = dbc.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite);
+        const std::optional<QDate> fine = FineRegime(leggiParam);
+        const QString finestra = ScadenzaNellaFinestra(motore);
+        const Espressione scadenza = Scadenza(motore, fine);
+        // The bound as the search takes it: strictly before the day after.
+        QVariantList valori = scadenza.valori;
+        valori << fino.addDays(1);
+        // In the order of the day they fall due: one the window holds back for ever falls due at
+        // the scheme's end, after every other.
+        QSqlQuery q = DbIva::Esegui(
+            db,
+            QStringLiteral("SELECT MovPnCassaTes.AnnoReg, MovPnCassaTes.NumReg, MovPnCassaTes.PreDoc,"
+                           " MovPnCassaTes.NumDoc, MovPnCassaTes.DataDoc, MovPnCassaTes.GruppoPartita,"
+                           " MovPnCassaTes.MastroPartita, MovPnCassaTes.ContoPartita,"
+                           " MovPnCassaTes.DataSaldo, ") +
+                finestra + TestateAperte() + QStringLiteral(" AND ") + scadenza.sql +
+                QStringLiteral(" < ? ORDER BY CASE WHEN (") + finestra +
+                QStringLiteral(") IS NULL THEN 1 ELSE 0 END, ") + finestra +
+                QStringLiteral(", MovPnCassaTes.Identif"),
+            valori);
+        const auto giorno = [](const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+        while (q.next()) {
+            CensimentoIva::Voce v;
+            v.anno = static_cast<qint16>(q.value(0).toInt());
+            v.numReg = q.value(1).toInt();
+            v.documento = QStringLiteral("Fattura ") + DbIva::ATesto(q.value(2)) + QLatin1Char(' ') +
+                          DbIva::ATesto(q.value(3)) + QLatin1Char(' ') + giorno(DbIva::AData(q.value(4))) +
+                          QStringLiteral(" Conto ") + DbIva::ATesto(q.value(5)) + QLatin1Char('-') +
+                          DbIva::ATesto(q.value(6)) + QLatin1Char('-') + DbIva::ATesto(q.value(7));
+            const QDate unAnno = DbIva::AData(q.value(8));
+            const QDate nellaFinestra = DbIva::AData(q.value(9));
+            // The day it falls due, as Scadenza decides it; a one-year date that another day
+            // replaces is said after it.
+            const bool perFineRegime = fine && (!nellaFinestra.isValid() || nellaFinestra > *fine);
+            const QDate scade = perFineRegime ? *fine : nellaFinestra;
+            QString motivo = QStringLiteral("fattura con IVA per cassa che scade ");
+            if (scade == unAnno)
+                motivo += QStringLiteral("a un anno il ") + giorno(scade);
+            else
+                motivo += (perFineRegime
+                               ? QStringLiteral("alla fine del regime di IVA per cassa il ")
+                               : QStringLiteral("alla fine della procedura concorsuale del cliente il ")) +
+                          giorno(scade) +
+                          (unAnno.isValid() ? QStringLiteral(" (a un anno il %1)").arg(giorno(unAnno))
+                                            : QStringLiteral(" (senza data di scadenza a un anno)"));
+            CensimentoIva::NonAggiornata(v);
+            v.cause.append({CensimentoIva::Motivo::NonAggiornata, motivo, {}});
+            nomina(std::move(v));
+        }
+        if (q.lastError().isValid())
+            throw ErroreIva::DaSql(q);
+        return {};
+    } catch (const ErroreIva &e) {
+        return e.DelPasso(QStringLiteral("Errore durante la ricerca delle fatture con IVA per cassa scadute"
+                                         " a un anno"));
     }
 }
 

@@ -25,13 +25,6 @@ bool DellaCausale(Motivo m)
            m == Motivo::IvaPerCassaNonValida || m == Motivo::IvaPerCassaSenzaRegime;
 }
 
-void NonAggiornata(Voce &v)
-{
-    const auto dopo =
-        std::find_if(v.cause.begin(), v.cause.end(), [](const Causa &c) { return !DellaCausale(c.motivo); });
-    v.cause.insert(dopo, {Motivo::NonAggiornata, QStringLiteral("non ha l'aggiornamento IVA"), {}});
-}
-
 // The line as its engine decides it: a cash-basis invoice that the ordinary update leaves to the
 // cash-basis invoice pass is placed, or named, as that pass decides it.
 DestinazioneIva::Destinazione DecidiPerMotore(const DestinazioneIva &destinazione, const RigaSelIva &r,
@@ -74,6 +67,13 @@ void Percorri(const QSqlDatabase &db, const QString &dove, const QVariantList &v
 }
 } // namespace
 
+void NonAggiornata(Voce &v)
+{
+    const auto dopo =
+        std::find_if(v.cause.begin(), v.cause.end(), [](const Causa &c) { return !DellaCausale(c.motivo); });
+    v.cause.insert(dopo, {Motivo::NonAggiornata, QStringLiteral("non ha l'aggiornamento IVA"), {}});
+}
+
 bool Voce::Ha(Motivo m) const
 {
     return std::any_of(cause.begin(), cause.end(), [m](const Causa &c) { return c.motivo == m; });
@@ -81,6 +81,8 @@ bool Voce::Ha(Motivo m) const
 
 QString Voce::Testo() const
 {
+    if (!documento.isEmpty())
+        return documento + QStringLiteral(": ") + DestinazioneIva::Testi(cause);
     QString testo = QStringLiteral("Reg.Nr. %1 Anno %2").arg(numReg).arg(anno);
     if (!tipoReg.isEmpty())
         testo += QStringLiteral(" registro \"%1\"").arg(tipoReg);

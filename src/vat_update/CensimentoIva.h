@@ -27,6 +27,9 @@ struct Voce {
     QString tipoReg; // register kind of its causal; empty when the causal is not in the table
     QString pref;    // protocol prefix
     QString causale; // named instead of a register for one without VAT lines (a collection)
+    // A cash-basis header, named by its document instead of a registration ("Fattura A 1
+    // 01/08/2023 Conto 20-01-0001"); anno and numReg are then its invoice's registration.
+    QString documento;
     // VAT-updated (state "A", or printed "E"/"S"): its progressives were written by an update.
     bool aggiornata = false;
     // Where it stands now, as far as it could be told: VAT year and month, activity, its codes.
@@ -39,9 +42,14 @@ struct Voce {
 
     bool Ha(Motivo m) const;
     // "Reg.Nr. 12 Anno 2024 registro "V" prefisso "VX": <reason>; <reason>"; a collection
-    // "Reg.Nr. 57 Anno 2024 causale "INC": <reason>; <reason>"
+    // "Reg.Nr. 57 Anno 2024 causale "INC": <reason>; <reason>"; a cash-basis header
+    // "Fattura A 1 01/08/2023 Conto 20-01-0001: <reason>; <reason>"
     QString Testo() const;
 };
+
+// Marks the entry as not VAT-updated: the reason "non ha l'aggiornamento IVA", after those that tell
+// which engine takes it.
+void NonAggiornata(Voce &v);
 
 // Gathers the lines of one registration, as a reader walks them, into its entry.
 class Raccolta

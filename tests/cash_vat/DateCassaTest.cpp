@@ -25,16 +25,19 @@ protected:
         return IvaPerCassa::LeggiUltAggIvaCassa(az->az.dbc, az->az.conn, az->Lettore(), dataLav,
                                                 Data::Vuota(), tipoLiq, errore);
     }
-    // A real open header of the scheme: its document, one-year date and account.
+    // A real open header of the scheme: its document (of a year before its one-year date), one-year
+    // date and account. Without a one-year date (the table allows it), of 1 June 2023.
     void Testata(int identif, const QDate &dataSaldo, const QStringList &conto = AziendaCassa::Cliente,
                  const QString &tipoReg = "V", const QString &saldato = "N")
     {
         az->Esegui(QString("INSERT INTO MovPnCassaTes (Identif, PreDoc, NumDoc, DataDoc, GruppoPartita, "
                            "MastroPartita, ContoPartita, DataSaldo, ImpTotale, Saldato, SegnoPrinc, TipoReg) "
-                           "VALUES (%1, 'A', '%1', '%2', '%3', '%4', '%5', '%6', 100, '%7', 'D', '%8')")
+                           "VALUES (%1, 'A', '%1', '%2', '%3', '%4', '%5', %6, 100, '%7', 'D', '%8')")
                        .arg(identif)
-                       .arg(dataSaldo.addYears(-1).toString(Qt::ISODate), conto[1], conto[2], conto[3],
-                            dataSaldo.toString(Qt::ISODate), saldato, tipoReg));
+                       .arg(dataSaldo.isValid() ? dataSaldo.addYears(-1).toString(Qt::ISODate) : "2023-06-01",
+                            conto[1], conto[2], conto[3],
+                            dataSaldo.isValid() ? "'" + dataSaldo.toString(Qt::ISODate) + "'" : "NULL",
+                            saldato, tipoReg));
     }
     void Finestra(const QStringList &conto, const QString &da, const QString &a)
     {
@@ -55,6 +58,26 @@ protected:
             IvaPerCassa::CercaPrimaDataNonAgg(az->az.dbc, az->az.conn, az->Lettore(), data, limite, &errore);
         EXPECT_EQ(errore, "");
         return {trovata, data};
+    }
+    // How the list of the headers due by fino names them, one a line.
+    QStringList Scadute(const QDate &fino)
+    {
+        QStringList righe;
+        const QString errore =
+            IvaPerCassa::TestateScadute(az->az.dbc, az->az.conn, az->Lettore(), fino,
+                                        [&righe](CensimentoIva::Voce &&v) { righe << v.Testo(); });
+        EXPECT_EQ(errore, "");
+        return righe;
+    }
+    // The list of those due by fino, and whether the search bounded by the day after finds a date, and
+    // which.
+    void Confronta(const QDate &fino, const QStringList &attese, const QDate &prima = QDate())
+    {
+        SCOPED_TRACE(fino.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(Scadute(fino), attese);
+        const Esito e = Prima(fino.addDays(1).toString("dd/MM/yyyy"));
+        EXPECT_EQ(e.trovata, !attese.isEmpty());
+        EXPECT_EQ(e.trovata ? e.data : QDate(), prima);
     }
 };
 
@@ -203,6 +226,62 @@ TEST_P(DateCassa, TestateApertePerDataEffettivaDiScadenza)
     az->parametri["CoGe.IvaPerCassaA"] = "31/10/2024";
     EXPECT_EQ(Prima("31/12/2025").data, QDate(2024, 2, 1));
     EXPECT_FALSE(Prima("31/10/2024").trovata);
+}
+
+// The open headers the list of those due names are those the search, bounded by the day after, finds:
+// each named by its document and account with the day it falls due, in the order of that day. A header
+// without a one-year date that its customer's window makes due was named by the list and found by no
+// search (it answered the header's missing date): the search answers the window's end.
+TEST_P(DateCassa, TestateScaduteQuelleCheLaRicercaTrova)
+{
+    const QString voce =
+        "Fattura A %1 %2 Conto %3: non ha l'aggiornamento IVA; fattura con IVA per cassa che scade ";
+    Finestra(AziendaCassa::Cliente, "2024-01-15", "2024-06-30");
+    Testata(1, QDate(2024, 2, 1));
+    Confronta(QDate(2024, 3, 30), {});
+    Confronta(QDate(2024, 6, 30),
+              {voce.arg("1", "01/02/2023", "20-01-0001") +
+               "alla fine della procedura concorsuale del cliente il 30/06/2024 (a un anno il 01/02/2024)"},
+              QDate(2024, 2, 1));
+    // A settled header is none; a window with no end holds one back for ever.
+    Testata(2, QDate(2024, 1, 20), AziendaCassa::Cliente, "V", "S");
+    Finestra(AziendaCassa::Cliente, "2024-01-15", "");
+    Confronta(QDate(2025, 12, 30), {});
+    // A purchase header falls due at its one-year date, whatever the window of its account; one whose
+    // account is not in the chart of accounts at its own; in the order of the day.
+    Finestra(AziendaCassa::Fornitore, "2024-01-01", "");
+    Testata(3, QDate(2024, 4, 1), AziendaCassa::Fornitore, "A");
+    Testata(4, QDate(2024, 3, 1), {"C", "99", "99", "9999"});
+    const QString terza = voce.arg("3", "01/04/2023", "30-01-0001") + "a un anno il 01/04/2024";
+    const QString quarta = voce.arg("4", "01/03/2023", "99-99-9999") + "a un anno il 01/03/2024";
+    Confronta(QDate(2024, 12, 31), {quarta, terza}, QDate(2024, 3, 1));
+    // Without a one-year date, at the window's end.
+    Finestra(AziendaCassa::Cliente2, "2024-01-01", "2024-02-15");
+    Testata(5, QDate(), AziendaCassa::Cliente2);
+    const QString quinta = voce.arg("5", "01/06/2023", "20-01-0002") +
+                           "alla fine della procedura concorsuale del cliente il 15/02/2024 (senza data di"
+                           " scadenza a un anno)";
+    Confronta(QDate(2024, 2, 20), {quinta}, QDate(2024, 2, 15));
+    // The scheme's end makes every open header due at the latest on that day, one due at one year after
+    // it and the one the window holds back (last) among them; the search answers their one-year date, or
+    // the end before it.
+    az->parametri["CoGe.IvaCassaAttiva"] = "s";
+    az->parametri["CoGe.IvaPerCassaA"] = "31/10/2024";
+    Testata(6, QDate(2025, 3, 1), AziendaCassa::Cliente2);
+    Confronta(QDate(2024, 10, 30), {quinta, quarta, terza}, QDate(2024, 2, 15));
+    Confronta(QDate(2024, 10, 31),
+              {quinta, quarta, terza,
+               voce.arg("6", "01/03/2024", "20-01-0002") +
+                   "alla fine del regime di IVA per cassa il 31/10/2024 (a un anno il 01/03/2025)",
+               voce.arg("1", "01/02/2023", "20-01-0001") +
+                   "alla fine del regime di IVA per cassa il 31/10/2024 (a un anno il 01/02/2024)"},
+              QDate(2024, 2, 1));
+    az->Esegui("DELETE FROM MovPnCassaTes WHERE Identif <> 6");
+    Confronta(QDate(2024, 10, 30), {});
+    Confronta(QDate(2024, 10, 31),
+              {voce.arg("6", "01/03/2024", "20-01-0002") +
+               "alla fine del regime di IVA per cassa il 31/10/2024 (a un anno il 01/03/2025)"},
+              QDate(2024, 10, 31));
 }
 
 // Dates that are none (Null, or on SQLite text an import can leave there) count as missing: a

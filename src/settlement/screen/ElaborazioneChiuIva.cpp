@@ -389,7 +389,8 @@ bool frmChiuIva::ControllaDateSimulazione()
         // one for ever out of the update), then those of earlier periods, of either engine, with
         // what places them there (a cash-basis invoice the cash-basis update refused stays there).
         // The searches that stop the run are the company's: those of the period of the other
-        // activities, and the collections of cash-basis invoices to update, are named too.
+        // activities, the collections of cash-basis invoices to update and the cash-basis invoices
+        // due at one year that the cash-basis update has not yet made due are named too.
         const ChiuIva::PeriodoLiquidazione p = PeriodoCorrente();
         const auto [meseDa, meseA] = MesiPeriodo();
         CensimentoIva::Elenco fuori;
@@ -412,6 +413,13 @@ bool frmChiuIva::ControllaDateSimulazione()
         if (errore.isEmpty() && Cassa())
             errore = CensimentoIva::IncassiNonAggiornati(*m_ctx.db, m_ctx.conn, m_stato.mtDataFinPer,
                                                          RegimeIvaCassa(), nomina);
+        // A header is no registration: its invoice's may be named besides.
+        if (errore.isEmpty() && Cassa())
+            errore = IvaPerCassa::TestateScadute(*m_ctx.db, m_ctx.conn, m_ctx.leggiParam,
+                                                 m_stato.mtDataFinPer, [&](CensimentoIva::Voce &&v) {
+                                                     nonAggiornate = true;
+                                                     fuori.Aggiungi(std::move(v));
+                                                 });
         if (!errore.isEmpty())
             return rifiuta(errore, false);
         const QString elenco = nonAggiornate ? QStringLiteral(":\r\n") + fuori.Testo() : QString();

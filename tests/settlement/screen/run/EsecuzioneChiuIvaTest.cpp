@@ -3177,14 +3177,15 @@ TEST_P(NonAggiornateDellaDitta, LaDefinitivaNominaLeFattureDiCassaDiUnAltraAttiv
     Elab(1);
     const QString righe = Firma(az);
     Stampa({QStringLiteral("Ok")});
-    EXPECT_EQ(UltimoTesto(),
-              QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci sono"
-                             " movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro \"V\" prefisso \"V2\":"
-                             " non ha l'aggiornamento IVA; è dell'attività IVA \"02\", con IVA per cassa\r\n"
-                             "Reg.Nr. %2 Anno 2024 causale \"INC\": non ha l'aggiornamento IVA; incasso o"
-                             " pagamento con IVA per cassa del 20/02/2024")
-                  .arg(fattura)
-                  .arg(incasso));
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci sono"
+                       " movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro \"V\" prefisso \"V2\":"
+                       " non ha l'aggiornamento IVA; è dell'attività IVA \"02\", con IVA per cassa\r\n"
+                       "Reg.Nr. %2 Anno 2024 causale \"INC\": non ha l'aggiornamento IVA; incasso o"
+                       " pagamento con IVA per cassa del 20/02/2024")
+            .arg(fattura)
+            .arg(incasso));
     EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
     EXPECT_EQ(Firma(az), righe);
     delete f;
@@ -3214,5 +3215,136 @@ INSTANTIATE_TEST_SUITE_P(Backend, NonAggiornateDellaDitta,
                              return std::string(
                                  info.param == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "SQLite");
                          });
+
+// The demo with cash-basis VAT updated, ordinary and cash-basis, to 29 February; January of activity
+// "01" settled. Its one open cash-basis header (the sale "V2" 1 of 6 February, of activity "02", on
+// customer 11-01-0008, due at one year on 06/02/2025) is made due by February's end: its one-year date
+// brought into February, as an invoice of a year before would have it, the customer's insolvency window
+// moving it, or the scheme's end. The cash-basis search finds it and February of "01" is refused
+// "movimenti non aggiornati", but no census holds a header and the refusal named nothing. It names the
+// header with the day it falls due; once the cash-basis update has run to that day, February closes. A
+// window that moves the day past February stops nothing.
+struct CasoScadenza {
+    const char *nome;
+    const char *unAnno;                 // the header's one-year date; empty: as the engine wrote it
+    const char *finestraDa, *finestraA; // the customer's insolvency window; empty: none
+    const char *fineRegime;             // "CoGe.IvaPerCassaA"; empty: no end
+    const char *primaData;              // the first day to simulate; empty: nothing pending
+    const char *motivo;                 // how the refusal names the header
+    bool aggiornabile;                  // the demo's cash-basis update makes it due (it knows no end)
+};
+
+const CasoScadenza CasiScadenza[] = {
+    {"UnAnno", "2024-02-10", "", "", "", "10/02/2024",
+     "fattura con IVA per cassa che scade a un anno il 10/02/2024", true},
+    {"ProceduraConcorsuale", "2024-01-10", "2024-01-01", "2024-02-20", "", "10/01/2024",
+     "fattura con IVA per cassa che scade alla fine della procedura concorsuale del cliente il 20/02/2024"
+     " (a un anno il 10/01/2024)",
+     true},
+    {"ProceduraOltreIlPeriodo", "2024-02-10", "2024-02-01", "2024-03-31", "", "", "", false},
+    {"FineDelRegime", "", "", "", "29/02/2024", "29/02/2024",
+     "fattura con IVA per cassa che scade alla fine del regime di IVA per cassa il 29/02/2024 (a un anno il"
+     " 06/02/2025)",
+     false},
+};
+
+class TestateScaduteDellaDitta
+    : public EsecuzioneChiuIva,
+      public ::testing::WithParamInterface<std::tuple<CasoScadenza, AziendaChiuIva::Motore>>
+{
+protected:
+    TestateScaduteDellaDitta() : EsecuzioneChiuIva(std::get<1>(GetParam())) {}
+    void SetUp() override
+    {
+        if (std::get<1>(GetParam()) == AziendaChiuIva::Motore::PostgreSQL &&
+            !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+    QString Aggiorna()
+    {
+        OpzioniDemo opz;
+        opz.registrazioni = 120;
+        return AggiornamentoIvaDemo::AggiornaConnessione(az.db, az.conn, opz, QDate(2024, 2, 29));
+    }
+    QString Saldato()
+    {
+        return az
+            .Valore(
+                QStringLiteral("SELECT Saldato AS v FROM MovPnCassaTes WHERE PreDoc = 'V2' AND NumDoc = '1'"))
+            .toString();
+    }
+};
+
+TEST_P(TestateScaduteDellaDitta, LaDefinitivaNominaLaTestataFinoAllAggiornamento)
+{
+    const CasoScadenza &c = std::get<0>(GetParam());
+    ASSERT_EQ(Aggiorna(), QString());
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 1 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    ASSERT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnCassaTes")).toString(),
+              QStringLiteral("1"));
+    ASSERT_EQ(Saldato(), QStringLiteral("N"));
+    if (*c.unAnno)
+        az.Esegui(QStringLiteral("UPDATE MovPnCassaTes SET DataSaldo = ?"),
+                  {Variant(QDate::fromString(QString::fromLatin1(c.unAnno), Qt::ISODate))});
+    if (*c.finestraDa)
+        az.Esegui(QStringLiteral("UPDATE PianoConti SET DataProcConcDa = ?, DataProcConcA = ?"
+                                 " WHERE Gruppo = '11' AND Mastro = '01' AND Conto = '0008'"),
+                  {Variant(QDate::fromString(QString::fromLatin1(c.finestraDa), Qt::ISODate)),
+                   Variant(QDate::fromString(QString::fromLatin1(c.finestraA), Qt::ISODate))});
+    if (*c.fineRegime) {
+        az.parametri.insert(QStringLiteral("coge.ivacassaattiva"), QStringLiteral("S"));
+        az.parametri.insert(QStringLiteral("coge.ivapercassaa"), QString::fromLatin1(c.fineRegime));
+    }
+
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("2"));
+    const bool ferma = *c.primaData;
+    ASSERT_EQ(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f), ferma)
+        << T(40)->text().toStdString();
+    if (ferma) {
+        ASSERT_EQ(T(40)->text(), QString::fromLatin1(c.primaData));
+        Elab(1);
+        const QString righe = Firma(az);
+        Stampa({QStringLiteral("Ok")});
+        EXPECT_EQ(
+            UltimoTesto(),
+            QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci sono"
+                           " movimenti non aggiornati:\r\nFattura V2 1 06/02/2024 Conto 11-01-0008: non ha"
+                           " l'aggiornamento IVA; ") +
+                QString::fromUtf8(c.motivo));
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        EXPECT_EQ(Firma(az), righe);
+        if (!c.aggiornabile)
+            return;
+        delete f;
+        // The cash-basis update carries on from the day the search gives.
+        ASSERT_EQ(Aggiorna(), QString());
+        EXPECT_EQ(Saldato(), QStringLiteral("S"));
+        Apri();
+        ASSERT_EQ(T(30)->text(), QStringLiteral("2"));
+        ASSERT_FALSE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f))
+            << T(40)->text().toStdString();
+    }
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(az.Valore(QStringLiteral(
+                            "SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'"))
+                  .toString()
+                  .toInt(),
+              2);
+    // A header the window holds back stays open.
+    EXPECT_EQ(Saldato(), ferma ? QStringLiteral("S") : QStringLiteral("N"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, TestateScaduteDellaDitta,
+    ::testing::Combine(::testing::ValuesIn(CasiScadenza),
+                       ::testing::Values(AziendaChiuIva::Motore::SQLite, AziendaChiuIva::Motore::PostgreSQL)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).nome) +
+               (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
+    });
 
 } // namespace
