@@ -3149,46 +3149,54 @@ protected:
     {
         if (GetParam() == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
             GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+        ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("29/02/2024")),
+                  QString());
+        az.Esegui(
+            QStringLiteral("UPDATE IvaRiep SET UltPerElab = 1 WHERE Anno = 2024 AND DitAttivita = '01'"));
+        fattura = UtilComuni::ALong(az.Valore(
+            QStringLiteral("SELECT MIN(NumReg) AS v FROM MovPnTes WHERE Anno = 2024 AND IvaPerCassa = 'S'"
+                           " AND Causale = 'FV'")));
+        incasso = UtilComuni::ALong(az.Valore(QStringLiteral(
+            "SELECT MIN(MovPnTes.NumReg) AS v FROM MovPnTes INNER JOIN MovPnDett ON MovPnTes.Anno = "
+            "MovPnDett.Anno"
+            " AND MovPnTes.NumReg = MovPnDett.NumReg WHERE MovPnTes.Anno = 2024 AND MovPnTes.Causale = 'INC'"
+            " AND MovPnDett.IvaPerCassa = 'S'")));
+        ASSERT_GT(fattura, 0);
+        ASSERT_GT(incasso, fattura);
+        az.Esegui(QStringLiteral(
+                      "UPDATE MovPnTes SET DataReg = ?, DataIncasso = ? WHERE Anno = 2024 AND NumReg = ?"),
+                  {Variant(QDate(2024, 2, 20)), Variant(QDate(2024, 2, 20)), Variant(incasso)});
     }
+    // February of "01" refused, naming the invoice of "02" and its collection; nothing written.
+    void Rifiutata()
+    {
+        Apri();
+        ASSERT_EQ(T(30)->text(), QStringLiteral("2"));
+        ASSERT_TRUE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f));
+        ASSERT_EQ(T(40)->text(), QStringLiteral("06/02/2024"));
+        Elab(1);
+        const QString righe = Firma(az);
+        Stampa({QStringLiteral("Ok")});
+        EXPECT_EQ(
+            UltimoTesto(),
+            QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci sono"
+                           " movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro \"V\" prefisso"
+                           " \"V2\": non ha l'aggiornamento IVA; è dell'attività IVA \"02\", con IVA per"
+                           " cassa\r\nReg.Nr. %2 Anno 2024 causale \"INC\": non ha l'aggiornamento IVA;"
+                           " incasso o pagamento con IVA per cassa del 20/02/2024")
+                .arg(fattura)
+                .arg(incasso));
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        EXPECT_EQ(Firma(az), righe);
+        delete f;
+    }
+
+    qint32 fattura = 0, incasso = 0;
 };
 
 TEST_P(NonAggiornateDellaDitta, LaDefinitivaNominaLeFattureDiCassaDiUnAltraAttivitaEGliIncassi)
 {
-    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("29/02/2024")), QString());
-    az.Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 1 WHERE Anno = 2024 AND DitAttivita = '01'"));
-    const qint32 fattura = UtilComuni::ALong(az.Valore(
-        QStringLiteral("SELECT MIN(NumReg) AS v FROM MovPnTes WHERE Anno = 2024 AND IvaPerCassa = 'S'"
-                       " AND Causale = 'FV'")));
-    const qint32 incasso = UtilComuni::ALong(az.Valore(QStringLiteral(
-        "SELECT MIN(MovPnTes.NumReg) AS v FROM MovPnTes INNER JOIN MovPnDett ON MovPnTes.Anno = "
-        "MovPnDett.Anno"
-        " AND MovPnTes.NumReg = MovPnDett.NumReg WHERE MovPnTes.Anno = 2024 AND MovPnTes.Causale = 'INC'"
-        " AND MovPnDett.IvaPerCassa = 'S'")));
-    ASSERT_GT(fattura, 0);
-    ASSERT_GT(incasso, fattura);
-    az.Esegui(
-        QStringLiteral("UPDATE MovPnTes SET DataReg = ?, DataIncasso = ? WHERE Anno = 2024 AND NumReg = ?"),
-        {Variant(QDate(2024, 2, 20)), Variant(QDate(2024, 2, 20)), Variant(incasso)});
-
-    Apri();
-    ASSERT_EQ(T(30)->text(), QStringLiteral("2"));
-    ASSERT_TRUE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f));
-    ASSERT_EQ(T(40)->text(), QStringLiteral("06/02/2024"));
-    Elab(1);
-    const QString righe = Firma(az);
-    Stampa({QStringLiteral("Ok")});
-    EXPECT_EQ(
-        UltimoTesto(),
-        QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci sono"
-                       " movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro \"V\" prefisso \"V2\":"
-                       " non ha l'aggiornamento IVA; è dell'attività IVA \"02\", con IVA per cassa\r\n"
-                       "Reg.Nr. %2 Anno 2024 causale \"INC\": non ha l'aggiornamento IVA; incasso o"
-                       " pagamento con IVA per cassa del 20/02/2024")
-            .arg(fattura)
-            .arg(incasso));
-    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
-    EXPECT_EQ(Firma(az), righe);
-    delete f;
+    Rifiutata();
 
     OpzioniDemo opz;
     opz.registrazioni = 120;
@@ -3206,6 +3214,16 @@ TEST_P(NonAggiornateDellaDitta, LaDefinitivaNominaLeFattureDiCassaDiUnAltraAttiv
                   .toString()
                   .toInt(),
               2);
+}
+
+// A collection whose cash-basis flag reads as neither "S" nor "N" stops February as one not updated
+// (the cash-basis engine names its flag when it takes it): the refusal names it too.
+TEST_P(NonAggiornateDellaDitta, UnIncassoConUnIndicatoreIgnotoENominato)
+{
+    az.Esegui(QStringLiteral("UPDATE MovPnDett SET IvaPerCassa = 'X' WHERE Anno = 2024 AND NumReg = ?"
+                             " AND IvaPerCassa = 'S'"),
+              {Variant(incasso)});
+    Rifiutata();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, NonAggiornateDellaDitta,
