@@ -97,8 +97,14 @@ void TabellaProgressivi::Somma(Riga &riga, int colonna, Valuta importo, bool piu
 {
     if (const auto g = riga.guaste.constFind(colonna); g != riga.guaste.constEnd()) {
         QStringList chiave;
-        for (int i = 0; i < m_chiavi.size() && i < riga.chiave.size(); ++i)
-            chiave << m_chiavi[i] + QLatin1Char(' ') + riga.chiave[i].toString();
+        // A code as stored, in quotes ("22 " is not "22"); a year or period as a number.
+        for (int i = 0; i < m_chiavi.size() && i < riga.chiave.size(); ++i) {
+            const QVariant &v = riga.chiave[i];
+            chiave << m_chiavi[i] + QLatin1Char(' ') +
+                          (v.typeId() == QMetaType::QString
+                               ? QLatin1Char('"') + v.toString() + QLatin1Char('"')
+                               : v.toString());
+        }
         throw ErroreIva(0,
                         QStringLiteral("il progressivo %1 (%2) ha nella colonna %3 %4: correggerlo e ripetere"
                                        " l'aggiornamento")

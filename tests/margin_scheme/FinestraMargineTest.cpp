@@ -257,7 +257,7 @@ TEST_P(SenzaDataMargine, VenditaSenzaDataDiRegistrazioneFermaLaStampaDefinitiva)
     StampaTutti(f);
     EXPECT_EQ(
         az.messaggi,
-        QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro BU non eseguita: questi"
+        QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro \"BU\" non eseguita: questi"
                                    " documenti sono senza data di registrazione e resterebbero fuori"
                                    " dal registro:\r\nReg.Nr. %1 Anno 2024, protocollo BU/2\r\n"
                                    "Indicarne la data di registrazione e ripetere la stampa.")
@@ -402,13 +402,13 @@ TEST_P(StatiDelMargine, NominatiOStampatiInteri)
     EXPECT_EQ(az.errori, QStringList());
     if (c.nominata) {
         EXPECT_EQ(az.messaggi,
-                  QStringList{
-                      QStringLiteral("Registri IVA: Stampa definitiva del registro BU non eseguita: questi"
-                                     " documenti del registro resterebbero fuori dalla stampa:\r\nReg.Nr. %1"
-                                     " Anno 2024, protocollo BU/2: lo stato IVA '%2' non è uno di quelli"
-                                     " previsti (nessuno, 'A', 'E', 'S')\r\nCorreggerli e ripetere la"
-                                     " stampa.")
-                          .arg(numero, stato)});
+                  QStringList{QStringLiteral(
+                                  "Registri IVA: Stampa definitiva del registro \"BU\" non eseguita: questi"
+                                  " documenti del registro resterebbero fuori dalla stampa:\r\nReg.Nr. %1"
+                                  " Anno 2024, protocollo BU/2: lo stato IVA '%2' non è uno di quelli"
+                                  " previsti (nessuno, 'A', 'E', 'S')\r\nCorreggerli e ripetere la"
+                                  " stampa.")
+                                  .arg(numero, stato)});
         EXPECT_EQ(az.Stati() + az.Contatori(), libri);
         EXPECT_EQ(statoDocumento(), stato);
         EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
@@ -614,7 +614,7 @@ TEST_P(IndicatoriDelMargine, NominatiOStampatiInteri)
                         .arg(d.section(u' ', 0, 0), d.section(u' ', 1, 1), QLatin1String(c.causale), valore);
     EXPECT_EQ(
         stampa.messaggi,
-        QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro BU non eseguita: questi"
+        QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro \"BU\" non eseguita: questi"
                                    " documenti del registro resterebbero fuori dalla stampa:\r\n") +
                     nominati.join(QStringLiteral("\r\n")) +
                     QStringLiteral("\r\nCorreggerli e ripetere la stampa.")});
@@ -785,7 +785,7 @@ TEST(FinestraMargine, StampaInCorsoSuUnAltroTerminale)
         EXPECT_EQ(
             pilota.Testi().value(1),
             QStringLiteral(
-                "La stampa definitiva del registro BU è in corso sul terminale \"T9\".\r\nAttenderne la "
+                "La stampa definitiva del registro \"BU\" è in corso sul terminale \"T9\".\r\nAttenderne la "
                 "fine prima di stampare o recuperare il registro."));
         EXPECT_TRUE(f->Recupero().isNull());
         Selezioni(f, QStringLiteral("V"), 1, QStringLiteral("BU"));

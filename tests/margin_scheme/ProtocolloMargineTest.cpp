@@ -165,7 +165,7 @@ protected:
 };
 
 const QString InCorsoSuT1 =
-    QStringLiteral("La stampa definitiva del registro BU è in corso sul terminale \"T1\".");
+    QStringLiteral("La stampa definitiva del registro \"BU\" è in corso sul terminale \"T1\".");
 
 } // namespace
 

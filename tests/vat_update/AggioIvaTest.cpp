@@ -721,12 +721,12 @@ TEST_P(AggioIvaDb, ProgressivoSenzaImportoFermaLaCorsa)
                        .arg(c.valore));
         const int nuova = Vendita(QDate(2024, 1, 20), "200", "44");
         const auto prima = az->Fotografia();
-        EXPECT_EQ(
-            Esegui(0, "01/01/2024", "31/01/2024"),
-            QStringLiteral("Errore durante l'aggiornamento IVA: il progressivo IvaProg (Anno 2024, Iva 22,"
-                           " TipoReg V, Pref 01, Periodo 1) ha nella colonna Imposta \"%1\", che %2:"
-                           " correggerlo e ripetere l'aggiornamento")
-                .arg(QString::fromUtf8(mostrato), QString::fromUtf8(c.motivo)));
+        EXPECT_EQ(Esegui(0, "01/01/2024", "31/01/2024"),
+                  QStringLiteral(
+                      "Errore durante l'aggiornamento IVA: il progressivo IvaProg (Anno 2024, Iva \"22\","
+                      " TipoReg \"V\", Pref \"01\", Periodo 1) ha nella colonna Imposta \"%1\", che %2:"
+                      " correggerlo e ripetere l'aggiornamento")
+                      .arg(QString::fromUtf8(mostrato), QString::fromUtf8(c.motivo)));
         EXPECT_EQ(az->Fotografia(), prima);
         EXPECT_EQ(
             az->Testo(

@@ -453,13 +453,14 @@ bool frmChiuIva::BloccaLiquidazione()
         *m_ctx.db, m_ctx.conn, BloccoLibro::Chiave({QStringLiteral("ChiusuraIva"), anno, attivita}),
         m_ctx.terminale);
     if (blocco->Esito() == BloccoLibro::Stato::Occupato) {
-        Msg(QStringLiteral("La chiusura IVA dell'anno %1 dell'attività %2 è in corso ").arg(anno, attivita) +
+        Msg(QStringLiteral("La chiusura IVA dell'anno %1 dell'attività \"%2\" è in corso ")
+                .arg(anno, attivita) +
             BloccoLibro::SulTerminale(blocco->Detentore()));
         return false;
     }
     if (!blocco->Preso()) {
         Msg(QStringLiteral(
-                "Impossibile verificare se la chiusura IVA dell'anno %1 dell'attività %2 è in corso: ")
+                "Impossibile verificare se la chiusura IVA dell'anno %1 dell'attività \"%2\" è in corso: ")
                 .arg(anno, attivita) +
             blocco->Errore());
         return false;
@@ -490,7 +491,7 @@ bool frmChiuIva::BloccaRegistro()
         *m_ctx.db, m_ctx.conn,
         BloccoLibro::ChiaveLibroIva(anno, m_stato.msTipoRegUltPag, m_stato.msPrefUltPag), m_ctx.terminale);
     if (blocco->Esito() == BloccoLibro::Stato::Occupato) {
-        Msg(QStringLiteral("La stampa definitiva del registro %1 dell'anno %2 è in corso ")
+        Msg(QStringLiteral("La stampa definitiva del registro \"%1\" dell'anno %2 è in corso ")
                 .arg(m_stato.msPrefUltPag)
                 .arg(anno) +
             BloccoLibro::SulTerminale(blocco->Detentore()) +
@@ -498,7 +499,7 @@ bool frmChiuIva::BloccaRegistro()
         return false;
     }
     if (!blocco->Preso()) {
-        Msg(QStringLiteral("Impossibile verificare se il registro %1 è in stampa: ")
+        Msg(QStringLiteral("Impossibile verificare se il registro \"%1\" è in stampa: ")
                 .arg(m_stato.msPrefUltPag) +
             blocco->Errore());
         return false;

@@ -140,14 +140,14 @@ QString SegnoIgnoto(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeM
     QString msg;
     if (!rs.Vuoto(h)) {
         rs.Primo(h);
-        msg =
-            QStringLiteral("Segno della causale %1 non previsto ('%2', né 'D' né 'A') per la registrazione ")
-                .arg(rs.Campo(h, QStringLiteral("MovPnTes.Causale")).toString(),
-                     rs.Campo(h, QStringLiteral("Causali.SegnoPrinc")).toString()) +
-            ControlloSequenza::Riferimento(
-                rs.Campo(h, QStringLiteral("MovPnTes.PreProt")).toString(),
-                rs.Campo(h, QStringLiteral("MovPnTes.NumProt")).toString(),
-                UtilComuni::AData(rs.Campo(h, QStringLiteral("MovPnTes.DataProt"))));
+        msg = QStringLiteral(
+                  "Segno della causale \"%1\" non previsto ('%2', né 'D' né 'A') per la registrazione ")
+                  .arg(rs.Campo(h, QStringLiteral("MovPnTes.Causale")).toString(),
+                       rs.Campo(h, QStringLiteral("Causali.SegnoPrinc")).toString()) +
+              ControlloSequenza::Riferimento(
+                  rs.Campo(h, QStringLiteral("MovPnTes.PreProt")).toString(),
+                  rs.Campo(h, QStringLiteral("MovPnTes.NumProt")).toString(),
+                  UtilComuni::AData(rs.Campo(h, QStringLiteral("MovPnTes.DataProt"))));
     }
     rs.Chiudi(h);
     return msg;

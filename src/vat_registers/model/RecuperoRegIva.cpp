@@ -82,8 +82,8 @@ int Recupera(const ContestoLibro &ctx, SelRegIva &sel, const RegIva::LancioStamp
     }
     const qint16 fase = letta.toString() == u"~" ? 0 : UtilComuni::AInteger(letta);
     if (fase == 0) {
-        ctx.Messaggio(QStringLiteral("La stampa interrotta del registro ") + sel.gsPrefCorr +
-                          QStringLiteral(" risulta già completata."),
+        ctx.Messaggio(QStringLiteral("La stampa interrotta del registro \"") + sel.gsPrefCorr +
+                          QStringLiteral("\" risulta già completata."),
                       QStringLiteral("Registri IVA"));
         return 0;
     }

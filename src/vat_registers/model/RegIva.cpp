@@ -203,8 +203,8 @@ QList<LibroRegIva> CaricaLibri(const ContestoLibro &ctx, const SelRegIva &sel, c
 
 QString MsgInCorso(const QString &prefisso, const QString &terminale)
 {
-    return QStringLiteral("La stampa definitiva del registro ") + prefisso + QStringLiteral(" è in corso ") +
-           BloccoLibro::SulTerminale(terminale) +
+    return QStringLiteral("La stampa definitiva del registro \"") + prefisso +
+           QStringLiteral("\" è in corso ") + BloccoLibro::SulTerminale(terminale) +
            QStringLiteral(".\r\nAttenderne la fine prima di stampare o recuperare il registro.");
 }
 
@@ -237,8 +237,9 @@ bool PrendiLibri(const ContestoLibro &ctx, const SelRegIva &sel, const QString &
 
 QString MsgStampaDaRiprendere(const QString &prefisso, bool interrotta)
 {
-    return QStringLiteral("La stampa definitiva del registro ") + prefisso +
-           (interrotta ? QStringLiteral(" è stata interrotta") : QStringLiteral(" non è stata completata")) +
+    return QStringLiteral("La stampa definitiva del registro \"") + prefisso +
+           (interrotta ? QStringLiteral("\" è stata interrotta")
+                       : QStringLiteral("\" non è stata completata")) +
            QStringLiteral(
                ": nessun movimento è stato dichiarato stampato e i contatori del registro non sono"
                " stati aggiornati.\r\nAlla prossima apertura della finestra la stampa potrà essere"
@@ -341,12 +342,13 @@ QString MsgSenzaDataRegistrazione(const QString &prefisso, const QStringList &do
     const QString elenco = ProtocolloLibro::Elenco(documenti, QStringLiteral("altri"));
     if (definitiva)
         return QStringLiteral(
-                   "Stampa definitiva del registro %1 non eseguita: questi documenti sono senza data"
+                   "Stampa definitiva del registro \"%1\" non eseguita: questi documenti sono senza data"
                    " di registrazione e resterebbero fuori dal registro:\r\n")
                    .arg(prefisso) +
                elenco + QStringLiteral("\r\nIndicarne la data di registrazione e ripetere la stampa.");
-    return QStringLiteral("Nel registro %1 questi documenti sono senza data di registrazione e non compaiono"
-                          " nella stampa:\r\n")
+    return QStringLiteral(
+               "Nel registro \"%1\" questi documenti sono senza data di registrazione e non compaiono"
+               " nella stampa:\r\n")
                .arg(prefisso) +
            elenco;
 }
@@ -441,11 +443,13 @@ QString MsgDocumentiFuori(const QString &prefisso, const QStringList &documenti,
 {
     const QString elenco = ProtocolloLibro::Elenco(documenti, QStringLiteral("altri"));
     if (definitiva)
-        return QStringLiteral("Stampa definitiva del registro %1 non eseguita: questi documenti del registro"
-                              " resterebbero fuori dalla stampa:\r\n")
+        return QStringLiteral(
+                   "Stampa definitiva del registro \"%1\" non eseguita: questi documenti del registro"
+                   " resterebbero fuori dalla stampa:\r\n")
                    .arg(prefisso) +
                elenco + QStringLiteral("\r\nCorreggerli e ripetere la stampa.");
-    return QStringLiteral("Nel registro %1 questi documenti non compaiono nella stampa:\r\n").arg(prefisso) +
+    return QStringLiteral("Nel registro \"%1\" questi documenti non compaiono nella stampa:\r\n")
+               .arg(prefisso) +
            elenco;
 }
 
@@ -516,12 +520,12 @@ QString MsgIndicatoriIgnoti(const QString &prefisso, const QStringList &document
     const QString elenco = ProtocolloLibro::Elenco(documenti, QStringLiteral("altri"));
     if (definitiva)
         return QStringLiteral(
-                   "Stampa definitiva del registro %1 non eseguita: in questi documenti del registro un"
+                   "Stampa definitiva del registro \"%1\" non eseguita: in questi documenti del registro un"
                    " indicatore ha un valore che il registro non sa leggere:\r\n")
                    .arg(prefisso) +
                elenco + QStringLiteral("\r\nCorreggerli e ripetere la stampa.");
     return QStringLiteral(
-               "Nel registro %1 in questi documenti un indicatore ha un valore che il registro non sa"
+               "Nel registro \"%1\" in questi documenti un indicatore ha un valore che il registro non sa"
                " leggere:\r\n")
                .arg(prefisso) +
            elenco;
@@ -570,11 +574,11 @@ QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &docum
     const QString elenco = ProtocolloLibro::Elenco(documenti, QStringLiteral("altri"));
     if (definitiva)
         return QStringLiteral(
-                   "Stampa definitiva del registro %1 non eseguita: questi documenti sono senza data di"
+                   "Stampa definitiva del registro \"%1\" non eseguita: questi documenti sono senza data di"
                    " protocollo:\r\n")
                    .arg(prefisso) +
                elenco + QStringLiteral("\r\nIndicarne la data di protocollo e ripetere la stampa.");
-    return QStringLiteral("Nel registro %1 questi documenti sono senza data di protocollo:\r\n")
+    return QStringLiteral("Nel registro \"%1\" questi documenti sono senza data di protocollo:\r\n")
                .arg(prefisso) +
            elenco;
 }

@@ -129,7 +129,7 @@ void FinestraRegistroIva::IniziaCorsaStampe()
 void FinestraRegistroIva::RegistraFileLibro(const QString &file)
 {
     if (ogOpzSta->obCorsa && !file.isEmpty())
-        m_fileLibri << QStringLiteral("Registro %1 %2: %3")
+        m_fileLibri << QStringLiteral("Registro \"%1\" %2: %3")
                            .arg(m_sel.gsPrefCorr, m_sel.gsIntestLibro.trimmed(),
                                 QDir::toNativeSeparators(file));
 }

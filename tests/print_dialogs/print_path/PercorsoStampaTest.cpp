@@ -574,7 +574,7 @@ TEST_F(PercorsoStampa, PiuRegistriInUnFileNonSiSovrascrivono)
         for (qsizetype i = 0; i < attesi.size(); ++i) {
             const LibroRegIva &libro = f->Libri().at(i);
             EXPECT_TRUE(QFile::exists(attesi.at(i))) << attesi.at(i).toStdString();
-            righe << QStringLiteral("Registro %1 %2: %3")
+            righe << QStringLiteral("Registro \"%1\" %2: %3")
                          .arg(libro.prefisso, libro.intestazione.trimmed(), attesi.at(i));
             if (c.destinazione == OpzSta::TestoFisso) {
                 EXPECT_TRUE(QString::fromLatin1(Leggi(attesi.at(i))).contains(libro.intestazione.trimmed()))

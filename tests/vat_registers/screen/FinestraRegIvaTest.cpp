@@ -192,12 +192,12 @@ TEST(FinestraRegIva, StampaDefinitivaInterrottaRestaInFaseDueEIlRecuperoLaComple
         StampaTutti(f);
         EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
         // The user hears that the print was stopped and what the recovery will do.
-        EXPECT_TRUE(az.messaggi.join(u'\n').contains(
-            QStringLiteral("La stampa definitiva del registro V è stata interrotta: nessun movimento è stato"
-                           " dichiarato stampato e i contatori del registro non sono stati aggiornati.\r\n"
-                           "Alla prossima apertura della finestra la stampa potrà essere ripresa con il"
-                           " recupero, che stamperà di nuovo i movimenti di questa stampa e solo alla sua"
-                           " fine aggiornerà i contatori e li dichiarerà stampati.")))
+        EXPECT_TRUE(az.messaggi.join(u'\n').contains(QStringLiteral(
+            "La stampa definitiva del registro \"V\" è stata interrotta: nessun movimento è stato"
+            " dichiarato stampato e i contatori del registro non sono stati aggiornati.\r\n"
+            "Alla prossima apertura della finestra la stampa potrà essere ripresa con il"
+            " recupero, che stamperà di nuovo i movimenti di questa stampa e solo alla sua"
+            " fine aggiornerà i contatori e li dichiarerà stampati.")))
             << az.messaggi.join(u'\n').toStdString();
         EXPECT_EQ(f->oiInDett, -1);
         // A new print does not delete the phase row: it leads to the recovery.
@@ -601,7 +601,7 @@ protected:
 };
 
 const QString InCorsoSuT1 =
-    QStringLiteral("La stampa definitiva del registro V è in corso sul terminale \"T1\".");
+    QStringLiteral("La stampa definitiva del registro \"V\" è in corso sul terminale \"T1\".");
 
 } // namespace
 
@@ -781,7 +781,7 @@ TEST_P(SuOgniBackend, DocumentiSenzaDataDiProtocolloFermanoLaStampaDefinitiva)
     StampaTutti(f);
     EXPECT_TRUE(pilota.InAttesa() == 0 && !pilota.Testi().last().contains(QStringLiteral("non permessa")));
     EXPECT_EQ(az->messaggi,
-              QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro V non eseguita:"
+              QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro \"V\" non eseguita:"
                                          " questi documenti sono senza data di protocollo:\r\n") +
                           elenco +
                           QStringLiteral("\r\nIndicarne la data di protocollo e ripetere la stampa.")});
@@ -793,14 +793,16 @@ TEST_P(SuOgniBackend, DocumentiSenzaDataDiProtocolloFermanoLaStampaDefinitiva)
     f->Txt(40)->setText(QStringLiteral("V"));
     StampaTutti(f);
     // The end of the request says where the book went.
-    const QString salvata = QStringLiteral("Registri IVA: La stampa è stata salvata nel file:\r\nRegistro V"
-                                           " Registro delle fatture emesse: ") +
-                            f->ogOpzSta->osFisFileName;
-    EXPECT_EQ(az->messaggi,
-              (QStringList{QStringLiteral("Registri IVA: Nel registro V questi documenti sono senza data di"
-                                          " protocollo:\r\n") +
-                               elenco,
-                           salvata}));
+    const QString salvata =
+        QStringLiteral("Registri IVA: La stampa è stata salvata nel file:\r\nRegistro \"V\""
+                       " Registro delle fatture emesse: ") +
+        f->ogOpzSta->osFisFileName;
+    EXPECT_EQ(
+        az->messaggi,
+        (QStringList{QStringLiteral("Registri IVA: Nel registro \"V\" questi documenti sono senza data di"
+                                    " protocollo:\r\n") +
+                         elenco,
+                     salvata}));
     EXPECT_TRUE(QFile::exists(f->ogOpzSta->osFisFileName));
     EXPECT_EQ(az->Stati() + az->Contatori(), libri);
 
@@ -843,7 +845,7 @@ TEST_P(SuOgniBackend, DocumentiSenzaDataDiRegistrazioneFermanoLaStampaDefinitiva
         StampaTutti(f);
         EXPECT_EQ(
             az->messaggi,
-            QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro V non eseguita:"
+            QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro \"V\" non eseguita:"
                                        " questi documenti sono senza data di registrazione e resterebbero"
                                        " fuori dal registro:\r\n") +
                         elenco +
@@ -858,11 +860,11 @@ TEST_P(SuOgniBackend, DocumentiSenzaDataDiRegistrazioneFermanoLaStampaDefinitiva
         f->Txt(40)->setText(QStringLiteral("V"));
         StampaTutti(f);
         const QString salvata =
-            QStringLiteral("Registri IVA: La stampa è stata salvata nel file:\r\nRegistro V"
+            QStringLiteral("Registri IVA: La stampa è stata salvata nel file:\r\nRegistro \"V\""
                            " Registro delle fatture emesse: ") +
             f->ogOpzSta->osFisFileName;
         EXPECT_EQ(az->messaggi,
-                  (QStringList{QStringLiteral("Registri IVA: Nel registro V questi documenti sono"
+                  (QStringList{QStringLiteral("Registri IVA: Nel registro \"V\" questi documenti sono"
                                               " senza data di registrazione e non compaiono nella"
                                               " stampa:\r\n") +
                                    elenco,
@@ -908,7 +910,7 @@ TEST_P(SuOgniBackend, DocumentiCheLaSelezioneNonPrendeFermanoLaStampaDefinitiva)
     EXPECT_EQ(az->messaggi,
               QStringList{
                   QStringLiteral(
-                      "Registri IVA: Stampa definitiva del registro V non eseguita: questi"
+                      "Registri IVA: Stampa definitiva del registro \"V\" non eseguita: questi"
                       " documenti del registro resterebbero fuori dalla stampa:\r\nReg.Nr. %1"
                       " Anno 2024, protocollo V/5: la causale \"FX\" non è nella tabella delle"
                       " causali\r\nReg.Nr. %2 Anno 2024, protocollo V/7: la causale \"FZ\" non indica il tipo"
@@ -962,12 +964,13 @@ TEST(FinestraRegIva, DataDiProtocolloVuotaFermaLaStampaDefinitiva)
     QPointer<FrmStaRegIva> f = Apri(az, pilota);
     Definitiva(f, QStringLiteral("V"));
     StampaTutti(f);
-    EXPECT_EQ(az.messaggi,
-              QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro V non eseguita: questi"
-                                         " documenti sono senza data di protocollo:\r\nReg.Nr. %1 Anno 2024,"
-                                         " protocollo V/5\r\nIndicarne la data di protocollo e ripetere la"
-                                         " stampa.")
-                              .arg(numero)});
+    EXPECT_EQ(
+        az.messaggi,
+        QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro \"V\" non eseguita: questi"
+                                   " documenti sono senza data di protocollo:\r\nReg.Nr. %1 Anno 2024,"
+                                   " protocollo V/5\r\nIndicarne la data di protocollo e ripetere la"
+                                   " stampa.")
+                        .arg(numero)});
     EXPECT_EQ(az.Stati() + az.Contatori(), libri);
     EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
     delete f;
@@ -1045,7 +1048,7 @@ TEST_P(ChiaviDelRegistro, NominatiOStampatiInteri)
         // The request ends saying where the book went, and nothing else.
         EXPECT_EQ(az->messaggi,
                   QStringList{QStringLiteral("Registri IVA: La stampa è stata salvata nel file:\r\n"
-                                             "Registro V Registro delle fatture emesse: ") +
+                                             "Registro \"V\" Registro delle fatture emesse: ") +
                               f->ogOpzSta->osFisFileName});
         esegui(c.ripara);
         EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), LibriAttesi(std::get<1>(GetParam())));
@@ -1054,7 +1057,7 @@ TEST_P(ChiaviDelRegistro, NominatiOStampatiInteri)
         if (nominati.size() > 20)
             elenco += QStringLiteral("\r\n... e altri %1").arg(nominati.size() - 20);
         EXPECT_EQ(az->messaggi,
-                  QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro V non"
+                  QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro \"V\" non"
                                              " eseguita: questi documenti del registro resterebbero"
                                              " fuori dalla stampa:\r\n") +
                               elenco + QStringLiteral("\r\nCorreggerli e ripetere la stampa.")});
@@ -1142,15 +1145,16 @@ const CasoStatoRegistro CasiStatoRegistro[] = {
     {"Minuscolo", "a", "", false, ""},
     {"MinuscoloTraSpazi", " a ", "", false, ""},
     {"Tabulazione", "A\t", "", false,
-     "Stampa definitiva del registro V non eseguita: questi documenti del registro resterebbero fuori dalla"
+     "Stampa definitiva del registro \"V\" non eseguita: questi documenti del registro resterebbero fuori "
+     "dalla"
      " stampa:\r\nReg.Nr. %1 Anno 2024, protocollo V/5: lo stato IVA 'A\t' non è uno di quelli previsti"
      " (nessuno, 'A', 'E', 'S')\r\nCorreggerli e ripetere la stampa."},
     {"SpazioPrimaSenzaDataDiRegistrazione", " A", "DataReg = NULL", false,
-     "Stampa definitiva del registro V non eseguita: questi documenti sono senza data di registrazione e"
+     "Stampa definitiva del registro \"V\" non eseguita: questi documenti sono senza data di registrazione e"
      " resterebbero fuori dal registro:\r\nReg.Nr. %1 Anno 2024, protocollo V/5\r\nIndicarne la data di"
      " registrazione e ripetere la stampa."},
     {"SpazioDopoSenzaDataDiProtocollo", "A ", "DataProt = NULL", false,
-     "Stampa definitiva del registro V non eseguita: questi documenti sono senza data di protocollo:\r\n"
+     "Stampa definitiva del registro \"V\" non eseguita: questi documenti sono senza data di protocollo:\r\n"
      "Reg.Nr. %1 Anno 2024, protocollo V/5\r\nIndicarne la data di protocollo e ripetere la stampa."},
     {"RecuperoMarcaConSpazioDopo", "E ", "", true, ""},
     {"RecuperoMarcaConSpazioPrima", " E", "", true, ""},
@@ -1244,7 +1248,7 @@ TEST_P(StatiDelRegistro, NominatiOStampatiInteri)
     if (!*c.motivo) {
         EXPECT_EQ(az->messaggi,
                   QStringList{QStringLiteral("Registri IVA: La stampa è stata salvata nel file:\r\n"
-                                             "Registro V Registro delle fatture emesse: ") +
+                                             "Registro \"V\" Registro delle fatture emesse: ") +
                               f->ogOpzSta->osFisFileName});
         // Declared as the plain letter, whatever it was written as.
         EXPECT_EQ(az->Valore(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + doc5),
@@ -1363,7 +1367,7 @@ TEST_P(SuOgniBackend, SegnoDellaCausaleNelControlloDiSequenza)
                 {" D", buco},
                 {"D ", buco},
                 {"d", buco},
-                {"D\t", QStringLiteral("Segno della causale FV non previsto ('D\t', né 'D' né 'A') per la"
+                {"D\t", QStringLiteral("Segno della causale \"FV\" non previsto ('D\t', né 'D' né 'A') per la"
                                        " registrazione V/1 del ") +
                             data1}};
     const QString libri = az->Stati() + az->Contatori();
@@ -1613,13 +1617,13 @@ TEST_P(IndicatoriDelRegistro, NominatiOStampatiInteri)
     QString elenco = nominati.mid(0, 20).join(QStringLiteral("\r\n"));
     if (nominati.size() > 20)
         elenco += QStringLiteral("\r\n... e altri %1").arg(nominati.size() - 20);
-    EXPECT_EQ(
-        stampa.messaggi,
-        QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro %1 non eseguita: in questi"
-                                   " documenti del registro un indicatore ha un valore che il registro non"
-                                   " sa leggere:\r\n")
-                        .arg(QLatin1String(c.libro)) +
-                    elenco + QStringLiteral("\r\nCorreggerli e ripetere la stampa.")});
+    EXPECT_EQ(stampa.messaggi,
+              QStringList{
+                  QStringLiteral("Registri IVA: Stampa definitiva del registro \"%1\" non eseguita: in questi"
+                                 " documenti del registro un indicatore ha un valore che il registro non"
+                                 " sa leggere:\r\n")
+                      .arg(QLatin1String(c.libro)) +
+                  elenco + QStringLiteral("\r\nCorreggerli e ripetere la stampa.")});
     EXPECT_EQ(stampa.testo, QString());
     EXPECT_EQ(stampa.libri, libri);
 }

@@ -234,8 +234,17 @@ TEST(ProtocolloRegIva, GuastoAOgniPassoLasciaUnoStatoDaCuiIlRecuperoCompleta)
             EXPECT_EQ(az.Contatori() != contatoriPrima, g.contatoriNuovi);
             if (*g.tabella)
                 EXPECT_EQ(az.errori.size(), 1);
-            else
+            else {
                 EXPECT_TRUE(az.messaggi.join(u'\n').contains(QStringLiteral("potrà essere ripresa con il recupero")));
+                // The book by its prefix, in quotes.
+                EXPECT_TRUE(az.messaggi.join(u'\n').contains(
+                    QStringLiteral("La stampa definitiva del registro \"V\" %1: nessun movimento è stato"
+                                   " dichiarato stampato")
+                        .arg(g.esitoStampa == EsitoStampa::Interrotta
+                                 ? QStringLiteral("è stata interrotta")
+                                 : QStringLiteral("non è stata completata"))))
+                    << az.messaggi.join(u'\n').toStdString();
+            }
             az.Ripara(nomeGuasto);
 
             // The next opening, on this terminal or another.
@@ -285,7 +294,7 @@ TEST(ProtocolloRegIva, StampaFermaSeIlLibroDellePagineEInUso)
     const QString selezioni = az.Libri();
     EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), QStringLiteral("v2")), 1);
     EXPECT_TRUE(az.messaggi.join(u'\n').contains(
-        QStringLiteral("La stampa definitiva del registro v2 è in corso sul terminale \"T2\".")));
+        QStringLiteral("La stampa definitiva del registro \"v2\" è in corso sul terminale \"T2\".")));
     EXPECT_TRUE(az.stampati.isEmpty());
     EXPECT_EQ(az.Libri(), selezioni);
     altro.Rilascia();
@@ -354,6 +363,9 @@ TEST(ProtocolloRegIva, RecuperoDiUnaStampaGiaCompletataNonScriveNulla)
     rec.giNumPagReg = -1;
     EXPECT_EQ(RecuperoRegIva::Recupera(az.Contesto(), rec, az.Lancio(rec), QStringLiteral("V")), 0);
     EXPECT_TRUE(az.messaggi.last().contains(QStringLiteral("risulta già completata")));
+    EXPECT_TRUE(az.messaggi.last().contains(
+        QStringLiteral("La stampa interrotta del registro \"V\" risulta già completata.")))
+        << az.messaggi.last().toStdString();
     EXPECT_EQ(az.stampati.size(), stampe);
     EXPECT_EQ(az.Libri(), completata);
 }

@@ -69,7 +69,7 @@ private:
 };
 
 // The columns of a progressives table that name its row in Letture, and the name they give
-// ("progressivo IVA del periodo 1/2024 registro A prefisso "A" codice IVA "22"") when they are the
+// ("progressivo IVA del periodo 1/2024 registro "A" prefisso "A" codice IVA "22"") when they are the
 // first five of a row read raw.
 QString ColonneNomeProgressivo(const QString &tabella);
 QString NomeProgressivo(const QSqlQuery &q);

@@ -351,7 +351,8 @@ TEST_P(Ricalcolo, RichiesteRifiutatePrimaDiScrivere)
                  QStringLiteral("T9"));
              ASSERT_TRUE(altrui->Preso());
          },
-         QStringLiteral("La chiusura IVA dell'anno 2024 dell'attività 01 è in corso sul terminale \"T9\""),
+         QStringLiteral(
+             "La chiusura IVA dell'anno 2024 dell'attività \"01\" è in corso sul terminale \"T9\""),
          0},
         {"aggiornamento_iva_in_corso_altrove", "3",
          [this, &altrui] {

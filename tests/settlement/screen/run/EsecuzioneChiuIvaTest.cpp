@@ -3096,10 +3096,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSequenza{"Art74ProvaPeriodoZero", "M", 0, true, 0, 0, "Ci sono dei dati errati"}),
     [](const ::testing::TestParamInfo<CasoSequenza> &info) { return std::string(info.param.nome); });
 
-// A live run elsewhere holds the twins or the settlement: refused with the terminal's name, never
-// asked to empty the twins, nothing written.
+// A live run elsewhere holds the twins, the settlement or, for a definitive run, the register of its
+// pages: refused with the terminal's name, never asked to empty the twins, nothing written.
 TEST_F(EsecuzioneChiuIva, CorsaVivaAltroveRifiutata)
 {
+    // January VAT-updated, so that a definitive run reaches its locks.
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
     Apri();
     const QString righe = Firma(az);
     {
@@ -3116,7 +3119,7 @@ TEST_F(EsecuzioneChiuIva, CorsaVivaAltroveRifiutata)
         ASSERT_TRUE(altrove.Preso());
         Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
         EXPECT_EQ(UltimoTesto(),
-                  QStringLiteral("La chiusura IVA dell'anno 2024 dell'attività 01 è in corso sul "
+                  QStringLiteral("La chiusura IVA dell'anno 2024 dell'attività \"01\" è in corso sul "
                                  "terminale \"T9\""));
     }
     {
@@ -3128,6 +3131,23 @@ TEST_F(EsecuzioneChiuIva, CorsaVivaAltroveRifiutata)
             UltimoTesto(),
             QStringLiteral("C'è un aggiornamento IVA in corso sul terminale \"T9\": riprovare quando sarà"
                            " terminato"));
+    }
+    {
+        // The final print of the register whose pages a definitive run numbers.
+        Elab(1);
+        ASSERT_TRUE(f->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->isChecked());
+        ASSERT_EQ(f->Stato().msTipoRegUltPag, QStringLiteral("V"));
+        const QString pref = f->Stato().msPrefUltPag;
+        ASSERT_FALSE(pref.isEmpty());
+        BloccoLibro altrove(az.db, az.conn, BloccoLibro::ChiaveLibroIva(2024, QStringLiteral("V"), pref),
+                            QStringLiteral("T9"));
+        ASSERT_TRUE(altrove.Preso());
+        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(),
+                  QStringLiteral("La stampa definitiva del registro \"%1\" dell'anno 2024 è in corso sul"
+                                 " terminale \"T9\": attenderne la fine prima di eseguire la chiusura IVA")
+                      .arg(pref));
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
     }
     EXPECT_FALSE(pilota.Testi().join(u'|').contains(QStringLiteral("confermi sua interruzione")));
     EXPECT_EQ(RigheGemelle(az), 0);

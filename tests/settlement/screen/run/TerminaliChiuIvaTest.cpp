@@ -253,9 +253,9 @@ TEST_P(DueTerminali, UnaSolaChiusuraDelPeriodo)
     f->findChild<QRadioButton *>(QStringLiteral("OptTipoElab(1)"))->click();
     ASSERT_EQ(f->Txt(30)->text(), QStringLiteral("1"));
     Stampa();
-    EXPECT_EQ(
-        pilota.Testi().last(),
-        QStringLiteral("La chiusura IVA dell'anno 2024 dell'attività 01 è in corso sul terminale \"T2\""));
+    EXPECT_EQ(pilota.Testi().last(),
+              QStringLiteral(
+                  "La chiusura IVA dell'anno 2024 dell'attività \"01\" è in corso sul terminale \"T2\""));
     EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
     EXPECT_EQ(Intero("SELECT COUNT(*) AS v FROM IvaDichPeriod"), 0);
 
