@@ -599,10 +599,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.nome); });
 
 // The menu closed while a final print of the journal to the screen is still running (its preview
-// open: the book's counters are written once it closes). The program closes the preview, refuses
-// to end while the print completes, and says why; the menu stays open with its answer. The final
-// print completes and marks the journal; closed again, the menu closes once the program has ended
-// by itself.
+// open: the book's counters are written once it closes). The program refuses to end and says why,
+// leaving its preview as it was; the menu stays open with its answer. The user leaves the preview:
+// the final print completes and marks the journal; closed again, the menu closes once the program
+// has ended by itself.
 TEST_F(MenuEProgramma, UnaStampaDefinitivaInCorsoTieneApertoIlMenu)
 {
     ASSERT_EQ(DaStampare(), m_registrazioni);
@@ -622,6 +622,9 @@ TEST_F(MenuEProgramma, UnaStampaDefinitivaInCorsoTieneApertoIlMenu)
               QStringLiteral("Stampa ancora attiva, non è possibbile uscire dal programma"));
     EXPECT_TRUE(m_finestra->isVisible());
     EXPECT_TRUE(InVita(pid));
+    // The refusal left the preview open: the book waits for the user to leave it.
+    EXPECT_EQ(DaStampare(), m_registrazioni);
+    m_pilota.Clic(QStringLiteral("ComEsci"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return DaStampare() == 0; }, kAttesaMassimaMs))
         << Messaggi().toStdString();
 
@@ -636,7 +639,8 @@ TEST_F(MenuEProgramma, UnaStampaDefinitivaInCorsoTieneApertoIlMenu)
 // The same refusal while the program's message is still on screen, its user not having answered
 // yet: the program answers "fine" only once its user has answered. After the wait the menu names
 // it as waiting for its user, not as a program that does not answer, and closing the menu again
-// does not leave it behind with its preview and its question; the user's answer reaches the menu.
+// does not leave it behind with its preview and its question; the user's answer reaches the menu,
+// and the print writes the journal once the user leaves its preview.
 TEST_F(MenuEProgramma, UnProgrammaCheChiedeAlSuoUtenteVieneAtteso)
 {
     const qint64 pid = GiornaleAVideo(true);
@@ -670,6 +674,8 @@ TEST_F(MenuEProgramma, UnProgrammaCheChiedeAlSuoUtenteVieneAtteso)
                                 kAttesaMassimaMs))
         << Stato().toStdString() << Messaggi().toStdString();
     EXPECT_TRUE(m_finestra->isVisible());
+    EXPECT_EQ(DaStampare(), m_registrazioni);
+    m_pilota.Clic(QStringLiteral("ComEsci"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return DaStampare() == 0; }, kAttesaMassimaMs))
         << Messaggi().toStdString();
     m_finestra->close();
