@@ -149,9 +149,11 @@ EsitoPasso CalcolaTotaliTipoReg(const RichiestaTotali &r, TotaliLiquidazione &t,
         // A company database of an older layout has no register percentages.
         const bool percLibri = AziendaUtil::EsisteCampo(*r.db, r.conn, QStringLiteral("LibriIva"),
                                                         QStringLiteral("PercDetrAcq"));
-        // The margin-scheme registers have a settlement section of their own.
+        // The margin-scheme registers have a settlement section of their own: the book's flag read as
+        // the registers read it (' S' is a margin book), Null none.
         PerOgniRiga(r, percLibri,
-                    QStringLiteral("(LibriIva.RegimeMargine IS NULL OR LibriIva.RegimeMargine <> ?)"),
+                    DbDialetto::Indicatore(QStringLiteral("LibriIva.RegimeMargine")) +
+                        QStringLiteral(" <> ?"),
                     Variant(QStringLiteral("S")), [&](const RigaProgressivo &riga) {
                         // Every row twice: into its kind total, then into its register's.
                         SommaRigaProgressivi(r, t, riga, ChiuIva::SuffissoTotale, percLibri);

@@ -978,6 +978,40 @@ TEST_P(TotaliDb, TipoDelCodiceUnaLetturaPerOgniLettore)
     }
 }
 
+// A margin-scheme book (LibriIva.RegimeMargine "S") has a settlement section of its own: its
+// documents are in none of the ordinary totals. Its flag written with a blank before or after it was
+// compared raw with 'S' by the ordinary totals, where the registers read it trimmed: the used item
+// sold for 1.220,00 in the margin book "M" was a margin-scheme document to the registers and 1.220,00
+// of taxable sales at 22 % in the ordinary totals besides. Now the totals read it by the flag rule as
+// the registers do; a tab after it, "N" or Null is no margin book to any reader.
+TEST_P(TotaliDb, RegistroDelMargineLettoComeOgniIndicatore)
+{
+    az->Vendita(QDate(2024, 5, 8), "FV", "22", "1000", "220");
+    az->Vendita(QDate(2024, 5, 11), "VMN", "M22", "1220", "0", "M");
+    ASSERT_EQ(az->AggiornaIva("01/05/2024", "31/05/2024"), "");
+    ASSERT_TRUE(Totali(az->Richiesta(5)).Ok());
+    const QStringList margine = Impronta(t);
+    EXPECT_EQ(Tot(ChiuIva::ChiaveTotVen)->ouImponibile, E("1000"));
+    const struct {
+        const char *flag; // nullptr: Null
+        bool libroDelMargine;
+    } casi[] = {{"S", true},    {" S", true}, {"S ", true},    {"s", true},
+                {"S\t", false}, {"N", false}, {nullptr, false}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.flag ? testing::PrintToString(std::string(c.flag)) : "NULL");
+        az->az.Esegui(QString("UPDATE LibriIva SET RegimeMargine = %1 WHERE TipoReg = 'V' AND Pref = 'M'")
+                          .arg(c.flag ? "'" + QString::fromLatin1(c.flag) + "'" : QString("NULL")));
+        const EsitoPasso esito = Totali(az->Richiesta(5));
+        ASSERT_TRUE(esito.Ok()) << esito.psMsgErrore.toStdString();
+        if (c.libroDelMargine) {
+            EXPECT_EQ(Impronta(t), margine);
+        } else {
+            EXPECT_EQ(Tot(ChiuIva::ChiaveTotVen)->ouImponibile, E("2220"));
+            EXPECT_EQ(Tot("VM")->ouImponibile, E("1220"));
+        }
+    }
+}
+
 // The activity's and the codes' flags read by the flag rule, as the VAT update reads the plafond
 // flag when it writes the plafond's use: a blank before or after "S" and lower case are "S", a
 // tab no "S". Compared without the trim, an activity keeping the plafond with " S" had none
