@@ -8,8 +8,9 @@
 
 // One VAT line of a register as the register print reads it: the registration, its causal,
 // its VAT code, the counterpart and the notes and markers worked out for the line. The stored flags
-// and kinds (IntraCee, TipoCausale, CliForFittizio, TipoIva, EsclBollato, SplitPay) are held as the
-// VAT update's decision reads them: trimmed of blanks, in upper case (DbDialetto::IndicatoreDi).
+// and kinds (IntraCee, TipoCausale, CliForFittizio, EsclBollato, SplitPay) are held as the VAT
+// update's decision reads them: trimmed of blanks, in upper case (DbDialetto::IndicatoreDi); the VAT
+// code's kind (TipoIva) by its one reading (DestinazioneIva::LeggiTipoIva: "" none, "0" to "5").
 struct RigaRegIva {
     QString PreProt; // upper case; empty for receipts without protocol
     qint32 NumProt = 0;

@@ -4,6 +4,7 @@
 #include "DatiInizialiIva.h"
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
+#include "DestinazioneIva.h"
 #include "OpzSta.h"
 #include "SqlLibri.h"
 #include "Stampa.h"
@@ -484,7 +485,8 @@ void StRegIva::LeggiRiga(RigaRegIva &pRiga)
     pRiga.Imposta = v(kImposta);
     pRiga.ImpostaND = v(kImpostaND);
     pRiga.ImpVentilazione = v(kImpVentilazione);
-    pRiga.TipoIva = f(kTipoIva);
+    // The code's kind by the one reading of every reader: "02" is "2", a blank or Null one "".
+    pRiga.TipoIva = DestinazioneIva::LeggiTipoIva(t(kTipoIva)).Testo();
     pRiga.EsclBollato = f(kEsclBollato);
     pRiga.DescrizioneBreve = t(kDescrizioneBreve);
     pRiga.DesIvaLunga = t(kDesIvaLunga);

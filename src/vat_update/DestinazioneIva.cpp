@@ -27,18 +27,6 @@ QString ComeScritto(const QString &testo)
     return QLatin1Char('\'') + testo + QLatin1Char('\'');
 }
 
-// A code whose VAT kind, a number held as text, is below 2 (taxable, or with a non-deductible
-// share): the settlement sums it by its rate. A blank kind counts as 0; one that is no number is
-// not taken for such a code.
-bool CodiceAdAliquota(const QString &tipoIva)
-{
-    const QString testo = tipoIva.trimmed();
-    if (testo.isEmpty())
-        return true;
-    const std::optional<double> tipo = UtilComuni::NumeroTesto(testo);
-    return tipo && *tipo < 2;
-}
-
 const char *const NomiImporti[] = {"l'imponibile", "l'imposta", "l'imponibile indetraibile",
                                    "l'imposta indetraibile", "l'importo di ventilazione"};
 
@@ -145,7 +133,8 @@ DestinazioneIva::DestinazioneIva(const QSqlDatabase &db, Regime regime) : m_regi
     QSqlQuery codici = DbIva::Esegui(db, QStringLiteral("SELECT Iva, Aliquota, TipoIva FROM TabIva"), {});
     while (codici.next()) {
         const QString iva = DbIva::ATesto(codici.value(0));
-        m_codici.insert(ChiaveDi(iva), {iva, LeggiAliquota(codici.value(1)), DbIva::ATesto(codici.value(2))});
+        m_codici.insert(ChiaveDi(iva),
+                        {iva, LeggiAliquota(codici.value(1)), LeggiTipoIva(DbIva::ATesto(codici.value(2)))});
     }
 }
 
@@ -331,6 +320,10 @@ void DestinazioneIva::Riga(const RigaSelIva &r, const Richiesta &rq, Destinazion
                  QStringLiteral("il codice IVA \"%1\" non è nella tabella dei codici IVA").arg(r.iva), r.iva);
     else if (conCodice)
         d.codice = codice->iva;
+    // Every reader of the line goes by its code's kind: the update's customer and supplier totals, the
+    // settlement's sections, a register's summaries.
+    if (!d.codice.isEmpty() && codice->tipoIva.Ignoto())
+        d.motivi.append(CausaTipoIva(d.codice, codice->tipoIva));
     const bool ventilazione = !r.impVentilazione.eZero();
     const bool ventSpeciale = !r.codVentSpec.isEmpty();
     const auto vent = m_codici.constFind(ChiaveDi(r.codVentSpec));
@@ -375,12 +368,19 @@ void DestinazioneIva::Riga(const RigaSelIva &r, const Richiesta &rq, Destinazion
         return;
     const bool acquisto = ChiaveDi(r.tipoReg) == u"A";
     const bool conImposta = !r.imposta.eZero() || !r.impostaND.eZero();
-    if (!d.codice.isEmpty() && d.tipo == Tipo::Progressivo && CodiceAdAliquota(r.tipoIva) &&
+    const auto adAliquota = [](const LetturaTipoIva &t) {
+        const std::optional<int> tipo = t.Numero();
+        return tipo && *tipo < 2;
+    };
+    if (!d.codice.isEmpty() && d.tipo == Tipo::Progressivo && adAliquota(codice->tipoIva) &&
         (conImposta || (!ventSpeciale && acquisto && ventilazione)))
         Aliquota(r.iva, d);
-    if (ventSpeciale && acquisto && ventilazione && vent != m_codici.constEnd() &&
-        CodiceAdAliquota(vent->tipoIva))
-        Aliquota(r.codVentSpec, d);
+    if (ventSpeciale && acquisto && ventilazione && vent != m_codici.constEnd()) {
+        if (vent->tipoIva.Ignoto())
+            d.motivi.append(CausaTipoIva(vent->iva, vent->tipoIva));
+        else if (adAliquota(vent->tipoIva))
+            Aliquota(r.codVentSpec, d);
+    }
 }
 
 void DestinazioneIva::Aliquota(const QString &codice, Destinazione &d) const
@@ -392,7 +392,67 @@ void DestinazioneIva::Aliquota(const QString &codice, Destinazione &d) const
         d.motivi.append(*causa);
 }
 
+DestinazioneIva::LetturaTipoIva DestinazioneIva::LeggiTipoIva(const QString &tipoIva)
+{
+    LetturaTipoIva t;
+    t.testo = tipoIva;
+    const QString letto = DbDialetto::IndicatoreDi(tipoIva);
+    if (letto.isEmpty())
+        return t;
+    // Digits only: a sign, a decimal point or a comma, an exponent are no kind.
+    int tipo = 0;
+    for (const QChar c : letto) {
+        if (c < u'0' || c > u'9' || tipo > 5) {
+            t.lettura = LetturaTipoIva::Lettura::Ignoto;
+            return t;
+        }
+        tipo = tipo * 10 + (c.unicode() - u'0');
+    }
+    if (tipo > 5) {
+        t.lettura = LetturaTipoIva::Lettura::Ignoto;
+        return t;
+    }
+    t.lettura = LetturaTipoIva::Lettura::Tipo;
+    t.tipo = tipo;
+    return t;
+}
+
+std::optional<int> DestinazioneIva::LetturaTipoIva::Numero() const
+{
+    switch (lettura) {
+    case Lettura::Nessuno:
+        return 0;
+    case Lettura::Tipo:
+        return tipo;
+    case Lettura::Ignoto:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString DestinazioneIva::LetturaTipoIva::Testo() const
+{
+    switch (lettura) {
+    case Lettura::Nessuno:
+        return {};
+    case Lettura::Tipo:
+        return QString::number(tipo);
+    case Lettura::Ignoto:
+        break;
+    }
+    return DbDialetto::IndicatoreDi(testo);
+}
+
+DestinazioneIva::Causa DestinazioneIva::CausaTipoIva(const QString &codice, const LetturaTipoIva &tipo)
+{
+    return {Motivo::TipoIvaNonValido,
+            QStringLiteral("il tipo IVA \"%1\" del codice IVA \"%2\" non è uno di quelli previsti (da 0 a 5)")
+                .arg(tipo.testo, codice),
+            codice};
+}
+
 bool DestinazioneIva::CodiceAdAliquota(const QString &tipoIva)
 {
-    return ::CodiceAdAliquota(tipoIva);
+    const std::optional<int> tipo = LeggiTipoIva(tipoIva).Numero();
+    return tipo && *tipo < 2;
 }

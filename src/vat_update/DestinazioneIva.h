@@ -40,6 +40,7 @@ public:
         CodiceIvaMancante,         // a line that needs a VAT code has none
         CodiceIvaAssente,          // its VAT code is in no row of TabIva
         CodiceVentilazioneAssente, // its code's special ventilation code is in no row of TabIva
+        TipoIvaNonValido,          // a code's VAT kind is none of "0" to "5" (nor blank)
         AliquotaMancante,          // a code the settlement sums by rate has no rate
         AliquotaNonNumero,         // or one that is no number
         AliquotaNegativa,          // or one below 0
@@ -114,9 +115,31 @@ public:
     static qint16 Periodo(int mese, bool mensile);
     // The first reasons' texts of a registration: "; " between them.
     static QString Testi(const QList<Causa> &cause);
-    // A code whose VAT kind (TabIva.TipoIva, a number held as text) is below 2: taxable, or with a
-    // non-deductible share; the settlement sums it by its rate. A blank kind counts as 0; one that is
-    // no number is not taken for such a code.
+    // A code's VAT kind (TabIva.TipoIva, "0" to "5" held as text) as every reader reads it: the flag
+    // rule first (DbDialetto::IndicatoreDi: the blanks around it go), then a whole number from 0 to 5
+    // written in digits ("02" is 2). Null and a blank text are none: the update and the settlement sum
+    // such a code by its rate, as kind 0; a register, which compares the kinds as text, finds it in
+    // none of its rate sections, as a code without a row. Anything else (a tab, a word, "2,5", "9") is
+    // no kind: the decision names it (TipoIvaNonValido), the settlement's totals stop on it and a
+    // register's final print names it, each with CausaTipoIva's text.
+    struct LetturaTipoIva {
+        enum class Lettura { Nessuno, Tipo, Ignoto };
+        Lettura lettura = Lettura::Nessuno;
+        int tipo = 0;  // 0 to 5, when Tipo
+        QString testo; // as stored
+
+        bool Ignoto() const { return lettura == Lettura::Ignoto; }
+        // The kind as a number: none is 0; nullopt when no kind.
+        std::optional<int> Numero() const;
+        // The kind as the registers compare it: "" when none, "0" to "5", else the text as the flag
+        // rule reads it, which is none of them.
+        QString Testo() const;
+    };
+    static LetturaTipoIva LeggiTipoIva(const QString &tipoIva);
+    // Why a code's kind serves no reader (TipoIvaNonValido), quoting it as stored.
+    static Causa CausaTipoIva(const QString &codice, const LetturaTipoIva &tipo);
+    // A code whose VAT kind is below 2 (taxable, or with a non-deductible share; none counts as 0):
+    // the settlement sums it by its rate. A kind that is none of those is not taken for such a code.
     static bool CodiceAdAliquota(const QString &tipoIva);
     // A code's rate as read from TabIva: its number; none for Null and a blank text, and for text or a
     // value that is no number (NaN, infinite), whose text as stored names it.
@@ -144,7 +167,7 @@ private:
     struct Codice {
         QString iva;
         LetturaAliquota aliquota;
-        QString tipoIva;
+        LetturaTipoIva tipoIva;
     };
     void Registrazione(const RigaSelIva &r, const Richiesta &rq, Destinazione &d) const;
     void Riga(const RigaSelIva &r, const Richiesta &rq, Destinazione &d) const;

@@ -1,6 +1,7 @@
 #include "TotPdcProgIva.h"
 
 #include "DbDialetto.h"
+#include "DestinazioneIva.h"
 
 TotPdcProgIva TotPdcProgIva::Da(const RigaSelIva &r)
 {
@@ -26,7 +27,9 @@ void TotPdcProgIva::AggiornaTotPdcProgIva(const RigaSelIva &r, bool piu, int num
     auto somma = [&](Valuta &totale, Valuta importo) {
         totale = (piu ? totale + importo : totale - importo).arrotonda(numDec, 'A');
     };
-    const QString &tipo = r.tipoIva;
+    // The kind by the one reading of every reader ("02" is 2); a blank one adds to none of these
+    // totals, as a code without a row.
+    const QString tipo = DestinazioneIva::LeggiTipoIva(r.tipoIva).Testo();
     const bool esenteNonImp = tipo == u"2" || tipo == u"3" || tipo == u"4";
     const bool imponibileIva = tipo == u"0" || tipo == u"1";
     if (esenteNonImp) {

@@ -1,4 +1,5 @@
 #include "RegoleIvaProg.h"
+#include "DestinazioneIva.h"
 #include "StampaQt.h"
 #include "TotPdcProgIva.h"
 
@@ -189,6 +190,11 @@ TEST(TotPdcProgIva, TotaliPerTipoIvaEColonneElenco)
         {"0", "S", "S", "S", "V", "1000", "220", "0", "0", "0", "0", "0", "1220", "0"},
         {"1", "S", "N", "S", "v", "1000", "220", "0", "0", "0", "0", "0", "0", "1220"},
         {"", "", "", "", "V", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+        // The kind by the one reading of every reader: "02" is 2, "01" is 1; one that is none of 0 to 5
+        // adds to none of them (the decision names it before any line is written).
+        {"02", "S", "N", "N", "A", "0", "0", "1000", "0", "0", "1000", "0", "0", "0"},
+        {"01", "S", "N", "N", "V", "1000", "220", "0", "1000", "220", "0", "0", "0", "0"},
+        {"2\t", "S", "N", "N", "A", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
     };
     for (const C &c : casi) {
         RigaSelIva r = Linea();
@@ -236,3 +242,62 @@ TEST(TotPdcProgIva, ArrotondaAlCentesimo)
     EXPECT_EQ(lire.imponibile, E("1501"));
 }
 } // namespace
+
+// A VAT code's kind read one way by every reader: the flag rule (blanks ' ' around it go), then a
+// whole number from 0 to 5 in digits. Null and blank are none (0 to the update and the settlement);
+// anything else is no kind, named with its text as stored.
+TEST(DestinazioneIva, TipoIvaLettoComeOgniLettore)
+{
+    using L = DestinazioneIva::LetturaTipoIva::Lettura;
+    const struct {
+        const char *scritto;
+        L lettura;
+        int tipo;
+        const char *testo; // as the registers compare it
+        bool adAliquota;   // the settlement sums it by rate
+    } casi[] = {
+        {"0", L::Tipo, 0, "0", true},
+        {"1", L::Tipo, 1, "1", true},
+        {"2", L::Tipo, 2, "2", false},
+        {"5", L::Tipo, 5, "5", false},
+        {" 2", L::Tipo, 2, "2", false},
+        {"2 ", L::Tipo, 2, "2", false},
+        {"02", L::Tipo, 2, "2", false},
+        {" 1", L::Tipo, 1, "1", true},
+        {"001", L::Tipo, 1, "1", true},
+        {"", L::Nessuno, 0, "", true},
+        {"  ", L::Nessuno, 0, "", true},
+        {"2\t", L::Ignoto, 0, "2\t", false},
+        {"1\t", L::Ignoto, 0, "1\t", false},
+        {"\t0", L::Ignoto, 0, "\t0", false},
+        {"x", L::Ignoto, 0, "X", false},
+        {"2,5", L::Ignoto, 0, "2,5", false},
+        {"2.0", L::Ignoto, 0, "2.0", false},
+        {"+2", L::Ignoto, 0, "+2", false},
+        {"-1", L::Ignoto, 0, "-1", false},
+        {"6", L::Ignoto, 0, "6", false},
+        {"9", L::Ignoto, 0, "9", false},
+        {"10", L::Ignoto, 0, "10", false},
+        {"2 2", L::Ignoto, 0, "2 2", false},
+        {"99999999999", L::Ignoto, 0, "99999999999", false},
+        {"\xd9\xa2", L::Ignoto, 0, "\xd9\xa2", false}, // an Arabic-Indic two is no digit of the rule
+    };
+    for (const auto &c : casi) {
+        const QString scritto = QString::fromUtf8(c.scritto);
+        SCOPED_TRACE(testing::PrintToString(std::string(c.scritto)));
+        const DestinazioneIva::LetturaTipoIva t = DestinazioneIva::LeggiTipoIva(scritto);
+        EXPECT_EQ(t.lettura, c.lettura);
+        EXPECT_EQ(t.testo, scritto);
+        EXPECT_EQ(t.Testo(), QString::fromUtf8(c.testo));
+        EXPECT_EQ(t.Numero(), c.lettura == L::Ignoto ? std::nullopt : std::optional<int>(c.tipo));
+        EXPECT_EQ(DestinazioneIva::CodiceAdAliquota(scritto), c.adAliquota);
+    }
+    EXPECT_EQ(DestinazioneIva::LeggiTipoIva(QString()).lettura, L::Nessuno);
+    const DestinazioneIva::Causa causa =
+        DestinazioneIva::CausaTipoIva("22", DestinazioneIva::LeggiTipoIva("2\t"));
+    EXPECT_EQ(causa.motivo, DestinazioneIva::Motivo::TipoIvaNonValido);
+    EXPECT_EQ(causa.codice, "22");
+    EXPECT_EQ(causa.testo,
+              QString::fromUtf8(
+                  "il tipo IVA \"2\t\" del codice IVA \"22\" non è uno di quelli previsti (da 0 a 5)"));
+}

@@ -8,8 +8,9 @@
 
 // One row of the margin-scheme register: a VAT line of a margin-scheme entry with the goods of
 // the detail line that follows it. A blank record has empty texts, zero numbers and empty dates.
-// The stored flags and kinds (TipoCausale, MargNormExp, AcqMarg, TipoIva) are held as the VAT
-// update's decision reads them: trimmed of blanks, in upper case (DbDialetto::IndicatoreDi).
+// The stored flags and kinds (TipoCausale, MargNormExp, AcqMarg) are held as the VAT update's
+// decision reads them: trimmed of blanks, in upper case (DbDialetto::IndicatoreDi); the VAT code's
+// kind (TipoIva) by its one reading (DestinazioneIva::LeggiTipoIva).
 struct RigaRegMargine {
     QString PreProt; // upper case
     qint32 NumProt = 0;

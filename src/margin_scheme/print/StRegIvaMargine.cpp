@@ -2,6 +2,7 @@
 
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
+#include "DestinazioneIva.h"
 #include "OpzSta.h"
 #include "SqlLibri.h"
 #include "Stampa.h"
@@ -187,7 +188,7 @@ void StRegIvaMargine::LeggiRiga(RigaRegMargine &pRiga)
     pRiga.IvaMargine = ADouble(c("IvaMargine"));
     pRiga.Imponibile = AValuta(c("Imponibile"));
     pRiga.Imposta = AValuta(c("Imposta"));
-    pRiga.TipoIva = f("TipoIva");
+    pRiga.TipoIva = DestinazioneIva::LeggiTipoIva(t("TipoIva")).Testo();
     AnnoDopoNumeroDoc(pRiga.NumDoc, pRiga.DataDoc);
 
     const QString storico = t("AnagStorico");

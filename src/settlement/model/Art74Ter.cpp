@@ -4,6 +4,7 @@
 #include "ColonneIvaDichPeriod.h"
 #include "DbDialetto.h"
 #include "DbRecordset.h"
+#include "DestinazioneIva.h"
 #include "UtilComuni.h"
 #include "scChiuIve.h"
 
@@ -82,8 +83,8 @@ AliquotaArt74Ter LeggiAliquotaArt74Ter(DbConnessioni &db, const QString &conn)
     rs.Chiudi(h);
     if (a.trovata)
         return a;
-    // The margin bears the ordinary rate (art. 16 DPR 633/1972): the first code at 22 % of kind 0,
-    // its kind read as the VAT update's decision reads it.
+    // The margin bears the ordinary rate (art. 16 DPR 633/1972): the first code at 22 % of kind 0 (or
+    // none), its kind read as every reader reads it: one that is no kind is not 0.
     const QString o = rs.Apri(
         db, conn,
         QStringLiteral(
@@ -93,7 +94,7 @@ AliquotaArt74Ter LeggiAliquotaArt74Ter(DbConnessioni &db, const QString &conn)
         return a;
     }
     for (; !rs.Fine(o); rs.Succ(o))
-        if (TipoCodiceIva(rs.Campo(o, QStringLiteral("TipoIva")).toString()) == 0.0) {
+        if (DestinazioneIva::LeggiTipoIva(rs.Campo(o, QStringLiteral("TipoIva")).toString()).Numero() == 0) {
             a.codiceOrdinario = rs.Campo(o, QStringLiteral("Iva")).toString();
             break;
         }

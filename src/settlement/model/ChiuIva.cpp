@@ -60,14 +60,6 @@ Valuta InteressiDelTrimestre(const RigheInteressi &righe, double incrIvaTrim, QS
     return CalcolaInteressiTrimestrali(righe, incrIvaTrim, lireEuro, decimali);
 }
 
-std::optional<double> TipoCodiceIva(const QString &tipoIva)
-{
-    const QString testo = tipoIva.trimmed();
-    if (testo.isEmpty())
-        return 0;
-    return UtilComuni::NumeroTesto(testo);
-}
-
 double PercentualeDetrazione(double percentuale)
 {
     // A typed 12,5 may be held as 12,4999...: the decimals are read to the millionth first.

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringView>
-#include <optional>
 
 class scChiuIvaDati;
 
@@ -70,10 +69,6 @@ Valuta InteressiDelTrimestre(const RigheInteressi &righe, double incrIvaTrim, QS
 // settlement applies it: a whole number, rounded up only when the decimals exceed one half (12,5
 // gives 12, 12,51 gives 13). The settlement rounds the typed figure once, where it reads it.
 double PercentualeDetrazione(double percentuale);
-
-// A VAT code's kind (TabIva.TipoIva), a number held as text, as the VAT update's decision reads it:
-// blanks around it ignored, a blank kind 0; none when the text is no number.
-std::optional<double> TipoCodiceIva(const QString &tipoIva);
 
 // The legal minimum periodic payment of a year in the settlement's currency (art. 1 c.4 DPR
 // 100/1998, art. 7 c.1 lett. a DPR 542/1999): in a return kept in lire ("L") 50.000 lire, in euro

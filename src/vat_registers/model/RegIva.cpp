@@ -499,13 +499,13 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
             if (!motivi.contains(motivo))
                 motivi << motivo;
         }
-        const QString tipo = rs.Campo(h, QStringLiteral("TipoIva")).toString();
-        if (!tipi.contains(DbDialetto::IndicatoreDi(tipo))) {
+        // The statement takes every kind that is not plainly one of them; the one reading of every
+        // reader tells which are none ("02" is 2).
+        const DestinazioneIva::LetturaTipoIva tipo =
+            DestinazioneIva::LeggiTipoIva(rs.Campo(h, QStringLiteral("TipoIva")).toString());
+        if (tipo.Ignoto()) {
             const QString motivo =
-                QStringLiteral(
-                    "il tipo '%1' del codice IVA \"%2\" non è uno di quelli previsti (nessuno, da '0' a"
-                    " '5')")
-                    .arg(tipo, rs.Campo(h, QStringLiteral("Iva")).toString());
+                DestinazioneIva::CausaTipoIva(rs.Campo(h, QStringLiteral("Iva")).toString(), tipo).testo;
             if (!motivi.contains(motivo))
                 motivi << motivo;
         }

@@ -1407,7 +1407,8 @@ INSTANTIATE_TEST_SUITE_P(Backend, SuOgniBackend,
 // the sound company's. A value the decision reads as another one prints as that one ('VS' and a tab
 // is no deferred kind: printed as a 'V'); a value the decision names (a cash-basis flag neither 'S' nor
 // 'N'), or a VAT kind that has no place in the summaries (nor "0" to "5"), is named and nothing is
-// written.
+// written. A VAT kind with a zero before it ('03') is that kind to every reader, as the update and the
+// settlement count it: the print named it as unknown and wrote nothing.
 struct IndicatoreRegistro {
     const char *nome;
     int tipo;              // the register printed: 0 sales, 1 purchases, 2 receipts
@@ -1418,7 +1419,7 @@ struct IndicatoreRegistro {
     const char *scrivi;    // the statement writing the flag: ? its value, %1 the first document's NumReg
     const char *sano;      // the sound value
     const char *letto;     // what the decision reads it followed by a tab as; empty: named
-    const char *motivo;    // named: why each document is (%1 the value as stored, quoted)
+    const char *motivo;    // named: why each document is (%1 the value as stored)
 };
 
 void PrintTo(const IndicatoreRegistro &c, std::ostream *os)
@@ -1431,9 +1432,9 @@ namespace
 
 const IndicatoreRegistro IndicatoriRegistro[] = {
     {"TipoIvaNonImponibile", 0, "V", "", "N41", "UPDATE TabIva SET TipoIva = ? WHERE Iva = 'N41'", "3", "",
-     "il tipo %1 del codice IVA \"N41\" non è uno di quelli previsti (nessuno, da '0' a '5')"},
+     "il tipo IVA \"%1\" del codice IVA \"N41\" non è uno di quelli previsti (da 0 a 5)"},
     {"TipoIvaImponibile", 0, "V", "", "10", "UPDATE TabIva SET TipoIva = ? WHERE Iva = '10'", "0", "",
-     "il tipo %1 del codice IVA \"10\" non è uno di quelli previsti (nessuno, da '0' a '5')"},
+     "il tipo IVA \"%1\" del codice IVA \"10\" non è uno di quelli previsti (da 0 a 5)"},
     {"TipoCausaleDifferita", 0, "V",
      "UPDATE MovPnTes SET Causale = 'FVD' WHERE PreProt = 'V' AND NumProt = 5", "",
      "UPDATE Causali SET TipoCausale = ? WHERE Causale = 'FVD'", "VS", "V", ""},
@@ -1443,7 +1444,7 @@ const IndicatoreRegistro IndicatoriRegistro[] = {
      "SELECT CAST(NumReg AS TEXT) || ' ' || CAST(NumProt AS TEXT) AS v FROM MovPnTes WHERE PreProt = 'V2'"
      " AND NumProt = (SELECT MIN(NumProt) FROM MovPnTes WHERE PreProt = 'V2' AND IvaPerCassa = 'S')",
      "UPDATE MovPnTes SET IvaPerCassa = ? WHERE Anno = 2024 AND NumReg = %1", "S", "",
-     "l'indicatore di IVA per cassa %1 non è né 'S' né 'N'"},
+     "l'indicatore di IVA per cassa '%1' non è né 'S' né 'N'"},
     {"SplitPayment", 0, "V2", "", "", "UPDATE Causali SET SplitPay = ? WHERE Causale = 'FSP'", "S", "N", ""},
     {"IntraCee", 0, "VI",
      "UPDATE MovPnTes SET Causale = 'VIN', DatiIntraCee = 'Intrastat n. 7 del 31/01/2024' WHERE PreProt = "
@@ -1473,9 +1474,9 @@ QStringList Documenti(AziendaRegIva &az, const IndicatoreRegistro &c)
         .split(u'\n', Qt::SkipEmptyParts);
 }
 
-// How a value is written: the sound one, with a blank before or after it, in lower case, or followed by
-// a tab.
-enum class Scrittura { Sano, SpazioPrima, SpazioDopo, Minuscolo, Tabulazione, Letto };
+// How a value is written: the sound one, with a blank before or after it, in lower case, followed by a
+// tab, or (a number) with a zero before it.
+enum class Scrittura { Sano, SpazioPrima, SpazioDopo, Minuscolo, Tabulazione, Letto, ZeroPrima };
 
 QString Scritto(const IndicatoreRegistro &c, Scrittura s)
 {
@@ -1493,6 +1494,8 @@ QString Scritto(const IndicatoreRegistro &c, Scrittura s)
         return v + u'\t';
     case Scrittura::Letto:
         return QString::fromUtf8(c.letto);
+    case Scrittura::ZeroPrima:
+        return u'0' + v;
     }
     return v;
 }
@@ -1554,16 +1557,20 @@ StampaLibroFinestra StampaAttesaIndicatore(const IndicatoreRegistro &c, Scrittur
     return attese.value(chiave);
 }
 
-const char *const NomiScritture[] = {"", "SpazioPrima", "SpazioDopo", "Minuscolo", "Tabulazione", ""};
+const char *const NomiScritture[] = {"", "SpazioPrima", "SpazioDopo", "Minuscolo", "Tabulazione",
+                                     "", "ZeroPrima"};
 
-// Every flag written each way, on both backends; lower case only where the flag has a letter.
+// Every flag written each way, on both backends; lower case only where the flag has a letter, a zero
+// before it only where it is a number.
 std::vector<std::tuple<IndicatoreRegistro, Scrittura, MotoreAzienda>> CasiIndicatoriRegistro()
 {
     std::vector<std::tuple<IndicatoreRegistro, Scrittura, MotoreAzienda>> casi;
     for (const IndicatoreRegistro &c : IndicatoriRegistro)
-        for (Scrittura s :
-             {Scrittura::SpazioPrima, Scrittura::SpazioDopo, Scrittura::Minuscolo, Scrittura::Tabulazione})
-            if (s != Scrittura::Minuscolo || Scritto(c, s) != QString::fromUtf8(c.sano))
+        for (Scrittura s : {Scrittura::SpazioPrima, Scrittura::SpazioDopo, Scrittura::Minuscolo,
+                            Scrittura::Tabulazione, Scrittura::ZeroPrima})
+            if ((s != Scrittura::Minuscolo || Scritto(c, s) != QString::fromUtf8(c.sano)) &&
+                (s != Scrittura::ZeroPrima || QString::fromUtf8(c.sano).toInt() > 0 ||
+                 QString::fromUtf8(c.sano) == u"0"))
                 for (MotoreAzienda m : {MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL})
                     casi.emplace_back(c, s, m);
     return casi;
@@ -1613,7 +1620,7 @@ TEST_P(IndicatoriDelRegistro, NominatiOStampatiInteri)
     for (const QString &d : documenti)
         nominati << QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo %2/%3: ")
                             .arg(d.section(u' ', 0, 0), QLatin1String(c.libro), d.section(u' ', 1, 1)) +
-                        QString::fromUtf8(c.motivo).arg(u'\'' + valore + u'\'');
+                        QString::fromUtf8(c.motivo).arg(valore);
     QString elenco = nominati.mid(0, 20).join(QStringLiteral("\r\n"));
     if (nominati.size() > 20)
         elenco += QStringLiteral("\r\n... e altri %1").arg(nominati.size() - 20);
@@ -1626,6 +1633,28 @@ TEST_P(IndicatoriDelRegistro, NominatiOStampatiInteri)
                   elenco + QStringLiteral("\r\nCorreggerli e ripetere la stampa.")});
     EXPECT_EQ(stampa.testo, QString());
     EXPECT_EQ(stampa.libri, libri);
+}
+
+// A VAT kind that is blank text and one that is Null are none alike, to a register as to every other
+// reader: the code N41 (sound "3") written '', ' ' or Null prints the same book, and none is named.
+TEST_P(SuOgniBackend, TipoIvaVuotoONulloStampatoAlloStessoModo)
+{
+    const IndicatoreRegistro &c = IndicatoriRegistro[0];
+    QList<StampaLibroFinestra> stampe;
+    for (const char *valore : {"NULL", "''", "' '"}) {
+        SCOPED_TRACE(valore);
+        AziendaRegIva az(GetParam());
+        az.Esegui(
+            QStringLiteral("UPDATE TabIva SET TipoIva = %1 WHERE Iva = 'N41'").arg(QLatin1String(valore)));
+        stampe << StampaIndicatore(az, c);
+        EXPECT_FALSE(stampe.last().testo.isEmpty()) << stampe.last().messaggi.join(u'\n').toStdString();
+        EXPECT_EQ(stampe.last().fasi, QStringLiteral("T1 0"));
+    }
+    for (const StampaLibroFinestra &s : std::as_const(stampe)) {
+        EXPECT_EQ(s.messaggi, stampe.first().messaggi);
+        EXPECT_EQ(s.testo, stampe.first().testo);
+        EXPECT_EQ(s.libri, stampe.first().libri);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, IndicatoriDelRegistro, ::testing::ValuesIn(CasiIndicatoriRegistro()),

@@ -63,13 +63,17 @@ EsitoPasso CalcolaCorrispettivi(const RichiestaTotali &r, TotaliLiquidazione &t)
         dove += QStringLiteral(" AND %1.TipoReg = ?").arg(tab);
         parametri << Variant(QStringLiteral("A"));
 
-        // The base read as the update reads it, and the rate of each taxable code in it as the update
-        // reads it: none, or one below 0, would spread the code's share at a rate that is not its own.
+        // The base read as the update reads it, and the kind and rate of each code in it as the update
+        // reads them: a kind that is none of 0 to 5 is named; a taxable code's rate that is none, or
+        // below 0, would spread the code's share at a rate that is not its own.
         LeggiImportiProgressivi(r, tab, dove, parametri, {QStringLiteral("BaseVentilaz")}, letture,
                                 QStringLiteral("TabIva.Iva, TabIva.TipoIva, TabIva.Aliquota"),
                                 [&](const QSqlQuery &q, const QList<Valuta> &base) {
-                                    if (!base.first().eZero() &&
-                                        RigaProgressivo::TipoAdAliquota(q.value(7).toString()))
+                                    if (base.first().eZero())
+                                        return;
+                                    const QString tipo = q.value(7).toString();
+                                    letture.TipoIva(q.value(6).toString(), tipo);
+                                    if (RigaProgressivo::TipoAdAliquota(tipo))
                                         letture.Aliquota(q.value(6).toString(), q.value(8));
                                 });
         letture.Ferma();

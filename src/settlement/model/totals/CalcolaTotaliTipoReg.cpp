@@ -35,9 +35,9 @@ void CreaTotaliTipo(TotaliLiquidazione &t)
 
 // Reads the progressive rows of the request's year (or period) in the activity's registers that
 // meet one further condition, ordered by register kind, prefix and rate, and hands each over. The
-// rows are first read as the VAT update reads them: an amount that is none, or the rate of a taxable
-// code whose rows carry VAT (the lines go by rate) that is none or below 0, stops the step before
-// any row is added.
+// rows are first read as the VAT update reads them: an amount that is none, a code's kind that is
+// none of 0 to 5, or the rate of a taxable code whose rows carry VAT (the lines go by rate) that is
+// none or below 0, stops the step before any row is added.
 void PerOgniRiga(const RichiestaTotali &r, bool percLibri, const QString &condizione, const Variant &valore,
                  const std::function<void(const RigaProgressivo &)> &somma)
 {
@@ -59,6 +59,7 @@ void PerOgniRiga(const RichiestaTotali &r, bool percLibri, const QString &condiz
                                 RigaProgressivo letta;
                                 std::copy(importi.begin(), importi.end(), letta.importi.begin());
                                 letta.tipoIva = q.value(codice + 1).toString();
+                                letture.TipoIva(q.value(codice).toString(), letta.tipoIva);
                                 if (letta.CodiceAdAliquota() && letta.ConImposta())
                                     letture.Aliquota(q.value(codice).toString(), q.value(codice + 2));
                             });
@@ -151,9 +152,11 @@ EsitoPasso CalcolaTotaliTipoReg(const RichiestaTotali &r, TotaliLiquidazione &t,
         // A company database of an older layout has no register percentages.
         const bool percLibri = AziendaUtil::EsisteCampo(*r.db, r.conn, QStringLiteral("LibriIva"),
                                                         QStringLiteral("PercDetrAcq"));
-        // The margin-scheme registers have a settlement section of their own.
+        // The margin-scheme registers have a settlement section of their own: the book's flag read as
+        // the registers read it (' S' is a margin book), Null none.
         PerOgniRiga(r, percLibri,
-                    QStringLiteral("(LibriIva.RegimeMargine IS NULL OR LibriIva.RegimeMargine <> ?)"),
+                    DbDialetto::Indicatore(QStringLiteral("LibriIva.RegimeMargine")) +
+                        QStringLiteral(" <> ?"),
                     Variant(QStringLiteral("S")), [&](const RigaProgressivo &riga) {
                         // Every row twice: into its kind total, then into its register's.
                         SommaRigaProgressivi(r, t, riga, ChiuIva::SuffissoTotale, percLibri);

@@ -1,6 +1,5 @@
 #include "RigaProgressivo.h"
 
-#include "ChiuIva.h"
 #include "DestinazioneIva.h"
 #include "SelezioneAperta.h"
 #include "UtilComuni.h"
@@ -110,12 +109,13 @@ bool RigaProgressivo::TipoAdAliquota(const QString &tipoIva)
     return DestinazioneIva::CodiceAdAliquota(tipoIva);
 }
 
-double RigaProgressivo::Tipo() const
+int RigaProgressivo::Tipo() const
 {
-    if (const std::optional<double> tipo = ChiuIva::TipoCodiceIva(tipoIva))
+    const DestinazioneIva::LetturaTipoIva letto = DestinazioneIva::LeggiTipoIva(tipoIva);
+    if (const std::optional<int> tipo = letto.Numero())
         return *tipo;
-    // No number: the conversion's error, which stops the step naming the text.
-    return UtilComuni::ADouble(Variant(tipoIva.trimmed()), false);
+    // The steps name such a kind before they add a row (Letture): one changed meanwhile stops the step.
+    throw UtilComuni::ErroreConversione(13, DestinazioneIva::CausaTipoIva(iva, letto).testo);
 }
 
 bool RigaProgressivo::ConImposta() const

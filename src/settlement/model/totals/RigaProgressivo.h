@@ -57,7 +57,7 @@ struct RigaProgressivo {
     double aliquota = 0;
     QString iva;
     QString descrizione;
-    QString tipoIva; // a number held as text
+    QString tipoIva; // "0" to "5" held as text
     double percNonDetr = 0;
     QString cessIntraCee, servCee, opAttPass;
     QString a74InterCee, a74InterFuoriCee, a74InterMisti, a74InterMistiNoCee;
@@ -66,12 +66,13 @@ struct RigaProgressivo {
 
     Valuta operator[](Colonna c) const { return importi[c]; }
     // A code of a kind below 2 (a blank kind is 0), whose amounts go to the lines by rate; a
-    // kind that is no number is not taken for one. As the VAT update's decision reads it.
+    // kind that is none of 0 to 5 is not taken for one. As every reader reads it
+    // (DestinazioneIva::LeggiTipoIva).
     static bool TipoAdAliquota(const QString &tipoIva);
     bool CodiceAdAliquota() const { return TipoAdAliquota(tipoIva); }
-    // The code's kind as a number, read as the decision reads it (blanks around it ignored, a blank
-    // kind 0); a kind that is no number raises UtilComuni's conversion error.
-    double Tipo() const;
+    // The code's kind, 0 to 5, read as every reader reads it (a blank kind 0); one that is none of
+    // them raises UtilComuni's conversion error naming it.
+    int Tipo() const;
     // Some VAT column of the row is not 0.
     bool ConImposta() const;
 

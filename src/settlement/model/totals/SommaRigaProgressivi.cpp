@@ -253,7 +253,7 @@ void SommaRigaProgressivi(const RichiestaTotali &r, TotaliLiquidazione &t, const
     // The register kind by the key rule, as the books' join compared it.
     const QString tipoReg = DbDialetto::ChiaveDi(riga.tipoReg);
     const QChar tipo = tipoReg.size() == 1 ? tipoReg.at(0) : QChar();
-    const double tipoIva = riga.Tipo();
+    const int tipoIva = riga.Tipo();
     const bool acquisto = tipoReg == u"A";
 
     scChiuIve &ive = *t.ogChiuIve;

@@ -104,6 +104,16 @@ void Letture::Aliquota(const QString &codice, const QVariant &valore)
     }
 }
 
+void Letture::TipoIva(const QString &codice, const QString &tipoIva)
+{
+    const DestinazioneIva::LetturaTipoIva letto = DestinazioneIva::LeggiTipoIva(tipoIva);
+    if (!letto.Ignoto())
+        return;
+    const QString testo = DestinazioneIva::CausaTipoIva(codice, letto).testo;
+    if (!m_tipiIgnoti.contains(testo))
+        m_tipiIgnoti << testo;
+}
+
 void Letture::Ferma() const
 {
     if (Vuote())
@@ -115,6 +125,10 @@ void Letture::Ferma() const
         testi << QStringLiteral("Liquidazione non eseguita: %1: correggerla nella tabella dei codici IVA e"
                                 " ripetere la liquidazione.")
                      .arg(guasta);
+    for (const QString &tipo : m_tipiIgnoti)
+        testi << QStringLiteral("Liquidazione non eseguita: %1: correggerlo nella tabella dei codici IVA e"
+                                " ripetere la liquidazione.")
+                     .arg(tipo);
     if (m_importi > 0)
         testi << QStringLiteral("Liquidazione non eseguita: questi importi non si possono sommare:\r\n") +
                      m_primiImporti.join(QStringLiteral("\r\n")) +

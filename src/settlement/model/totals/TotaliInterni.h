@@ -57,13 +57,21 @@ public:
     Valuta Importo(const QString &riga, const QString &colonna, const QVariant &valore);
     // The rate of a code the step computes by: none, no number or below 0, is named.
     void Aliquota(const QString &codice, const QVariant &valore);
-    bool Vuote() const { return m_senzaAliquota.isEmpty() && m_aliquoteGuaste.isEmpty() && m_importi == 0; }
+    // The kind of a code whose rows the step adds: one that is none of 0 to 5 (nor blank) is named,
+    // as the VAT update's decision names it.
+    void TipoIva(const QString &codice, const QString &tipoIva);
+    bool Vuote() const
+    {
+        return m_senzaAliquota.isEmpty() && m_aliquoteGuaste.isEmpty() && m_tipiIgnoti.isEmpty() &&
+               m_importi == 0;
+    }
     // Something found: the step stops (Fermata), every code and the first amounts named.
     void Ferma() const;
 
 private:
     QStringList m_senzaAliquota;
     QStringList m_aliquoteGuaste; // the reasons' texts of a rate that is no number or below 0
+    QStringList m_tipiIgnoti;     // the reasons' texts of a kind that is none of 0 to 5
     QStringList m_primiImporti;
     qsizetype m_importi = 0;
 };

@@ -143,6 +143,41 @@ void ControllaTotaliDiTipo(const scChiuIve &ive)
     }
 }
 
+// Every figure of a run's totals that is not 0, record by record and line by line, with the run's VAT
+// due, deductible VAT, receipts ventilated and plafond: two runs that counted alike give the same text.
+QStringList Impronta(const TotaliLiquidazione &t)
+{
+    QStringList righe;
+    const auto cifra = [&righe](const QString &dove, const char *nome, Valuta v) {
+        if (!v.eZero())
+            righe << dove + u' ' + QString::fromLatin1(nome) + u' ' + v.aTesto();
+    };
+    for (const auto &tot : *t.ogChiuIve->ocCollIvaTot) {
+        const QString k = tot->osTipoReg;
+        for (const auto &[nome, membro] : MembriTotale())
+            cifra(k, nome, (*tot).*membro);
+        for (const auto &[collezione, quale] :
+             {std::pair{&scChiuIvaTot::ocCollIvaDett, "aliquota"},
+              std::pair{&scChiuIvaTot::ocCollIvaRevCha, "rc"}, std::pair{&scChiuIvaTot::ocCollIvaRSM, "rsm"}})
+            for (const auto &riga : *((*tot).*collezione))
+                for (const auto &[nome, membro] : MembriRiga())
+                    cifra(k + u' ' + QString::fromLatin1(quale) + u' ' + riga->osIndex(), nome,
+                          (*riga).*membro);
+        for (const auto &nd : *tot->ocCollIvaND) {
+            cifra(k + QStringLiteral(" nd ") + nd->osIndex(), "ouImponibile", nd->ouImponibile);
+            cifra(k + QStringLiteral(" nd ") + nd->osIndex(), "ouImposta", nd->ouImposta);
+        }
+        for (const auto &es : *tot->ocCollIvaEs)
+            cifra(k + QStringLiteral(" es ") + es->osIndex(), "ouImponibile", es->ouImponibile);
+    }
+    cifra("liquidazione", "muIvaDebito", t.muIvaDebito);
+    cifra("liquidazione", "muIvaCredito", t.muIvaCredito);
+    cifra("liquidazione", "muIncassiDaVent", t.muIncassiDaVent);
+    cifra("liquidazione", "muPlafDisp", t.muPlafDisp);
+    cifra("liquidazione", "muPlafUtil", t.muPlafUtil);
+    return righe;
+}
+
 // Before a run: the totals, the return lines and the accumulators emptied; the road haulage and
 // the deduction counters are left to their steps.
 TEST(AzzeraTotali, SvuotaTotaliRigheEAccumulatori)
@@ -691,16 +726,17 @@ TEST_P(TotaliDb, LetturaDiAliquoteEImporti)
     }
 }
 
-TEST_P(TotaliDb, TipoIvaNonNumericoFermaITotaliConIlTestoDelDriver)
+TEST_P(TotaliDb, TipoIvaNonNumericoFermaITotaliNominandolo)
 {
     az->Vendita(QDate(2024, 5, 6), "FV", "22", "1000", "220");
     ASSERT_EQ(az->AggiornaIva("01/05/2024", "31/05/2024"), "");
     az->az.Esegui("UPDATE TabIva SET TipoIva = 'x' WHERE Iva = '22'");
     const EsitoPasso esito = Totali(az->Richiesta(5));
     EXPECT_EQ(esito.piEsito, 1);
-    EXPECT_TRUE(
-        esito.psMsgErrore.startsWith("Errore durante il calcolo dei totali per tipo registro: errore 13 "))
-        << esito.psMsgErrore.toStdString();
+    EXPECT_EQ(esito.psMsgErrore,
+              "Liquidazione non eseguita: il tipo IVA \"x\" del codice IVA \"22\" non è uno di"
+              " quelli previsti (da 0 a 5): correggerlo nella tabella dei codici IVA e ripetere"
+              " la liquidazione.");
     EXPECT_EQ(liquidazioni, 0);
 }
 
@@ -733,12 +769,12 @@ TEST_P(TotaliDb, ChiusuraArt74Ter)
     EXPECT_EQ(t.muIvaDebito, Valuta());
 }
 
-// A VAT code's kind is a number held as text, read as the VAT update's decision reads it (blanks
-// around it ignored): the travel-agency closing takes the rows of the codes of kind 2 written with a
-// blank before or after it, or a tab, as the ordinary closing and the update read them. Compared
-// raw with '2', it left them out: the closing summed no trip, and its receipts of 5.000,00 were
-// settled as 0. The code of the travel agencies' rate and the ordinary rate's code of kind 0 are
-// found by their flag and kind read the same way.
+// A VAT code's kind is a number held as text, read as every reader reads it (blanks around it
+// ignored): the travel-agency closing takes the rows of the codes of kind 2 written with a blank
+// before or after it, as the ordinary closing and the update read them. Compared raw with '2', it left
+// them out: the closing summed no trip, and its receipts of 5.000,00 were settled as 0. The code of the
+// travel agencies' rate and the ordinary rate's code of kind 0 are found by their flag and kind read the
+// same way: a kind followed by a tab is no kind (both closings stop naming it, below), not 0.
 TEST_P(TotaliDb, IlTipoDelCodiceSiLeggeComeLaDecisione)
 {
     az->az.Esegui("UPDATE IvaRiep SET Art74Ter = 'S' WHERE Anno = 2024 AND DitAttivita = '01'");
@@ -753,7 +789,7 @@ TEST_P(TotaliDb, IlTipoDelCodiceSiLeggeComeLaDecisione)
     r74.chiusura.tipo74Ter = TipoChiusura74Ter::Art74Ter;
     const RichiestaTotali r = az->Richiesta(5);
 
-    for (const char *tipo : {"2", " 2", "2 ", "2\t"}) {
+    for (const char *tipo : {"2", " 2", "2 ", "02"}) {
         SCOPED_TRACE(testing::Message() << "TipoIva '" << tipo << "'");
         az->az.Esegui(QString("UPDATE TabIva SET TipoIva = '%1' WHERE Iva = 'T74'").arg(tipo));
         AzzeraTotali(t);
@@ -783,7 +819,7 @@ TEST_P(TotaliDb, IlTipoDelCodiceSiLeggeComeLaDecisione)
         {"contrassegno con una tabulazione", "S\t", "0", "", "22"},
         {"nessun contrassegno, tipo vuoto", "N", "", "", "22"},
         {"nessun contrassegno, tipo con uno spazio", "N", " 0", "", "22"},
-        {"nessun contrassegno, tipo con una tabulazione", "N", "0\t", "", "22"},
+        {"nessun contrassegno, tipo con una tabulazione", "N", "0\t", "", "M22"},
         {"nessun contrassegno, tipo che non è un numero", "N", "x", "", "M22"},
     };
     for (const auto &c : casi) {
@@ -794,6 +830,185 @@ TEST_P(TotaliDb, IlTipoDelCodiceSiLeggeComeLaDecisione)
         EXPECT_EQ(a.errore, "");
         EXPECT_EQ(a.codice, c.codice);
         EXPECT_EQ(a.codiceOrdinario, c.ordinario);
+    }
+}
+
+// A VAT code's kind ("0" to "5" held as text) written with a blank before or after it, a zero before
+// it, a tab after it, as a word, blank or Null, on the code of the travel agencies' trips (kind 2), of a
+// purchase with a non-deductible share (kind 1) and of the ordinary rate (kind 0), in May of a shop
+// that settles its trips by art. 74-ter. The update and the settlement read a kind trimmed by Qt (a tab
+// too) then as a number, the registers and the customer and supplier totals as exact text: "2" and a
+// tab was a trip to the settlement and the update, no kind to a register's final print; "02" a trip to
+// the settlement, no exempt amount to the customer totals; a word passed the update and stopped the
+// settlement. Every reader now reads it one way (DestinazioneIva::LeggiTipoIva): a kind each counts
+// whole, as the sound company's figures (the update's progressives and customer and supplier totals,
+// the trial's and the definitive run's totals, the 74-ter closing), or one each names: the update and
+// its simulation write nothing, the settlement's totals stop on the progressives an update wrote before
+// the kind was damaged. Blank and Null are none, kind 0 to the update and the settlement.
+TEST_P(TotaliDb, TipoDelCodiceUnaLetturaPerOgniLettore)
+{
+    struct Esito {
+        QString aggiornamento;
+        QStringList ordinari, art74Ter, prova;
+        QStringList progressivi, clientiFornitori;
+    };
+    struct Vendite {
+        int viaggio = 0, vendita = 0, acquisto = 0;
+    };
+    const auto maggio = [](AziendaTotali &a) {
+        a.az.Esegui("UPDATE IvaRiep SET Art74Ter = 'S' WHERE Anno = 2024 AND DitAttivita = '01'");
+        a.az.CodiceIva("T74", 0, "2");
+        a.az.Esegui("UPDATE TabIva SET A74InterCee = 'S', A74InterFuoriCee = 'N', A74InterMisti = 'N',"
+                    " A74InterMistiNoCee = 'N' WHERE Iva = 'T74'");
+        Vendite v;
+        // A trip of 3.000,00 (kind 2), a sale of 1.000,00 + 220,00 (kind 0), a purchase of 1.000,00 +
+        // 220,00 of which 400,00 + 88,00 not deductible (kind 1).
+        v.viaggio = a.Vendita(QDate(2024, 5, 6), "FV", "T74", "3000", "0");
+        v.vendita = a.Vendita(QDate(2024, 5, 8), "FV", "22", "1000", "220");
+        v.acquisto = a.AcquistoNonDetraibile(QDate(2024, 5, 15), "ND22", "1000", "220", "400", "88");
+        return v;
+    };
+    const auto tabelle = [](AziendaTotali &a, const QString &tabella) {
+        return AziendaProva::Fotografia(a.az.dbc.DatabaseDao(a.az.conn), {tabella}).value(tabella.toLower());
+    };
+    // The totals of May as the definitive run, the 74-ter closing and the trial read them; a stop's text
+    // when one stops.
+    const auto liquida = [this, &tabelle](Esito &e) {
+        const auto totali = [this](bool art74Ter, bool prova) {
+            RichiestaTotali r = az->Richiesta(5);
+            r.gemelle = prova;
+            if (art74Ter)
+                r.chiusura.tipo74Ter = TipoChiusura74Ter::Art74Ter;
+            AzzeraTotali(t);
+            const EsitoPasso esito = art74Ter ? CalcolaTotaliTipoReg74Ter(r, t) : Totali(r);
+            return esito.Ok() ? Impronta(t) : QStringList{esito.psMsgErrore};
+        };
+        e.ordinari = totali(false, false);
+        e.art74Ter = totali(true, false);
+        EXPECT_EQ(az->SimulaIva("01/05/2024", "31/05/2024"), "");
+        e.prova = totali(false, true);
+        e.progressivi = tabelle(*az, "IvaProg");
+        e.clientiFornitori = tabelle(*az, "PdcProgIva");
+    };
+
+    // The sound company.
+    Esito sano;
+    maggio(*az);
+    ASSERT_EQ(az->AggiornaIva("01/05/2024", "31/05/2024"), "");
+    liquida(sano);
+    ASSERT_GT(sano.ordinari.size(), 1) << sano.ordinari.join('\n').toStdString();
+    EXPECT_EQ(sano.prova, sano.ordinari);
+    EXPECT_TRUE(sano.art74Ter.contains("V~ç~ oda74InterCee 3000")) << sano.art74Ter.join('\n').toStdString();
+    EXPECT_TRUE(sano.ordinari.contains("liquidazione muIvaDebito 220"))
+        << sano.ordinari.join('\n').toStdString();
+
+    const struct {
+        const char *codice, *sano;
+        const char *scritto; // nullptr: Null
+        bool nominato;
+    } casi[] = {
+        {"T74", "2", " 2", false}, {"T74", "2", "2 ", false},  {"T74", "2", "02", false},
+        {"T74", "2", "2\t", true}, {"ND22", "1", " 1", false}, {"ND22", "1", "1\t", true},
+        {"22", "0", "x", true},    {"22", "0", "", false},     {"22", "0", nullptr, false},
+    };
+    QStringList clientiVuoto;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(testing::Message()
+                     << "TipoIva of " << c.codice << " "
+                     << (c.scritto ? testing::PrintToString(std::string(c.scritto)) : "NULL"));
+        az = std::make_unique<AziendaTotali>(GetParam());
+        const Vendite v = maggio(*az);
+        const QString codice = QString::fromLatin1(c.codice);
+        const auto scrivi = [&](const char *tipo) {
+            az->az.Esegui(QString("UPDATE TabIva SET TipoIva = %1 WHERE Iva = '%2'")
+                              .arg(tipo ? "'" + QString::fromLatin1(tipo) + "'" : QString("NULL"), codice));
+        };
+        scrivi(c.scritto);
+        const QString motivo =
+            QStringLiteral("il tipo IVA \"%1\" del codice IVA \"%2\" non è uno di quelli previsti"
+                           " (da 0 a 5)")
+                .arg(QString::fromLatin1(c.scritto ? c.scritto : ""), codice);
+        const int numero = codice == "T74" ? v.viaggio : codice == "22" ? v.vendita : v.acquisto;
+        const QString voce = QStringLiteral("Reg.Nr. %1 Anno 2024 registro %2 prefisso \"01\": ")
+                                 .arg(numero)
+                                 .arg(codice == "ND22" ? "A" : "V") +
+                             motivo;
+
+        // The update and its simulation: the registration named, nothing written.
+        const QString aggiornamento = az->AggiornaIva("01/05/2024", "31/05/2024");
+        if (c.nominato) {
+            EXPECT_EQ(aggiornamento, "Aggiornamento IVA non eseguito: queste registrazioni dell'intervallo"
+                                     " resterebbero fuori dalle liquidazioni IVA:\r\n" +
+                                         voce + "\r\nCorreggerle e ripetere l'aggiornamento.");
+            EXPECT_EQ(az->SimulaIva("01/05/2024", "31/05/2024"),
+                      "Simulazione dell'aggiornamento IVA non eseguita: queste registrazioni dell'intervallo"
+                      " resterebbero fuori dalle liquidazioni IVA:\r\n" +
+                          voce + "\r\nCorreggerle e ripetere l'aggiornamento.");
+            EXPECT_EQ(tabelle(*az, "IvaProg"), QStringList());
+            EXPECT_EQ(tabelle(*az, "PdcProgIva"), QStringList());
+            // Written by a sound update, then damaged: every settlement's totals stop on it.
+            scrivi(c.sano);
+            ASSERT_EQ(az->AggiornaIva("01/05/2024", "31/05/2024"), "");
+            scrivi(c.scritto);
+            Esito e;
+            liquida(e);
+            const QStringList fermata = {
+                "Liquidazione non eseguita: " + motivo +
+                ": correggerlo nella tabella dei codici IVA e ripetere la liquidazione."};
+            EXPECT_EQ(e.ordinari, fermata);
+            EXPECT_EQ(e.art74Ter, fermata);
+            EXPECT_EQ(e.prova, fermata);
+            EXPECT_EQ(liquidazioni, 0);
+            continue;
+        }
+        EXPECT_EQ(aggiornamento, "");
+        Esito e;
+        liquida(e);
+        EXPECT_EQ(e.ordinari, sano.ordinari);
+        EXPECT_EQ(e.art74Ter, sano.art74Ter);
+        EXPECT_EQ(e.prova, sano.ordinari);
+        EXPECT_EQ(e.progressivi, sano.progressivi);
+        // A blank kind adds to none of the customer totals, as a code without a row; Null alike.
+        if (c.scritto && *c.scritto == 0)
+            clientiVuoto = e.clientiFornitori;
+        else if (!c.scritto)
+            EXPECT_EQ(e.clientiFornitori, clientiVuoto);
+        else
+            EXPECT_EQ(e.clientiFornitori, sano.clientiFornitori);
+    }
+}
+
+// A margin-scheme book (LibriIva.RegimeMargine "S") has a settlement section of its own: its
+// documents are in none of the ordinary totals. Its flag written with a blank before or after it was
+// compared raw with 'S' by the ordinary totals, where the registers read it trimmed: the used item
+// sold for 1.220,00 in the margin book "M" was a margin-scheme document to the registers and 1.220,00
+// of taxable sales at 22 % in the ordinary totals besides. Now the totals read it by the flag rule as
+// the registers do; a tab after it, "N" or Null is no margin book to any reader.
+TEST_P(TotaliDb, RegistroDelMargineLettoComeOgniIndicatore)
+{
+    az->Vendita(QDate(2024, 5, 8), "FV", "22", "1000", "220");
+    az->Vendita(QDate(2024, 5, 11), "VMN", "M22", "1220", "0", "M");
+    ASSERT_EQ(az->AggiornaIva("01/05/2024", "31/05/2024"), "");
+    ASSERT_TRUE(Totali(az->Richiesta(5)).Ok());
+    const QStringList margine = Impronta(t);
+    EXPECT_EQ(Tot(ChiuIva::ChiaveTotVen)->ouImponibile, E("1000"));
+    const struct {
+        const char *flag; // nullptr: Null
+        bool libroDelMargine;
+    } casi[] = {{"S", true},    {" S", true}, {"S ", true},    {"s", true},
+                {"S\t", false}, {"N", false}, {nullptr, false}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.flag ? testing::PrintToString(std::string(c.flag)) : "NULL");
+        az->az.Esegui(QString("UPDATE LibriIva SET RegimeMargine = %1 WHERE TipoReg = 'V' AND Pref = 'M'")
+                          .arg(c.flag ? "'" + QString::fromLatin1(c.flag) + "'" : QString("NULL")));
+        const EsitoPasso esito = Totali(az->Richiesta(5));
+        ASSERT_TRUE(esito.Ok()) << esito.psMsgErrore.toStdString();
+        if (c.libroDelMargine) {
+            EXPECT_EQ(Impronta(t), margine);
+        } else {
+            EXPECT_EQ(Tot(ChiuIva::ChiaveTotVen)->ouImponibile, E("2220"));
+            EXPECT_EQ(Tot("VM")->ouImponibile, E("1220"));
+        }
     }
 }
 

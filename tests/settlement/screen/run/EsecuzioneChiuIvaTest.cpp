@@ -2156,7 +2156,10 @@ INSTANTIATE_TEST_SUITE_P(
 // or a book whose activity is "01 " were updated with "OK" and the settlements of March stored 687,69
 // of VAT due with no word. Now each blank is named by the trial (687,69, the figure without the sale),
 // the update and the definitive run, and each lower case is counted whole by all three: 937,69, the
-// figure of the sound company.
+// figure of the sound company. The code's kind likewise: one each of them reads as "0" counts whole, one
+// none of them reads as "0" to "5" is named by all three; "0" and a tab was counted by the update and
+// the settlement, where a register's final print names it, and a word passed the update and stopped
+// the settlement with the conversion's error.
 struct CasoChiave {
     const char *nome;
     const char *guasto; // on the sale %1
@@ -2316,6 +2319,22 @@ const CasoChiave CasiChiave[] = {
     {"CodiceDellaTabellaConUnoSpazioPrima", "UPDATE TabIva SET Iva = ' DX' WHERE Iva = 'DX'",
      " registro \"V\" prefisso \"VX\": il codice IVA \"DX\" non è nella tabella dei codici IVA"},
     {"CodiceDellaTabellaMinuscolo", "UPDATE TabIva SET Iva = 'dx' WHERE Iva = 'DX'", ""},
+    // The code's kind (sound "0"): read one way by the update, the trial and the definitive run.
+    {"TipoDelCodiceConUnoSpazioPrima", "UPDATE TabIva SET TipoIva = ' 0' WHERE Iva = 'DX'", ""},
+    {"TipoDelCodiceConUnoSpazioDopo", "UPDATE TabIva SET TipoIva = '0 ' WHERE Iva = 'DX'", ""},
+    {"TipoDelCodiceConUnoZeroPrima", "UPDATE TabIva SET TipoIva = '00' WHERE Iva = 'DX'", ""},
+    {"TipoDelCodiceConUnaTabulazione", "UPDATE TabIva SET TipoIva = '0\t' WHERE Iva = 'DX'",
+     " registro V prefisso \"VX\": il tipo IVA \"0\t\" del codice IVA \"DX\" non è uno di quelli previsti "
+     "(da 0"
+     " a 5)"},
+    {"TipoDelCodiceParola", "UPDATE TabIva SET TipoIva = 'x' WHERE Iva = 'DX'",
+     " registro V prefisso \"VX\": il tipo IVA \"x\" del codice IVA \"DX\" non è uno di quelli previsti (da 0"
+     " a 5)"},
+    {"TipoDelCodiceFuoriDaZeroACinque", "UPDATE TabIva SET TipoIva = '9' WHERE Iva = 'DX'",
+     " registro V prefisso \"VX\": il tipo IVA \"9\" del codice IVA \"DX\" non è uno di quelli previsti (da 0"
+     " a 5)"},
+    {"TipoDelCodiceVuoto", "UPDATE TabIva SET TipoIva = '' WHERE Iva = 'DX'", ""},
+    {"TipoDelCodiceNullo", "UPDATE TabIva SET TipoIva = NULL WHERE Iva = 'DX'", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(
