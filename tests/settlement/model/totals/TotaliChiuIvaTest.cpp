@@ -929,7 +929,7 @@ TEST_P(TotaliDb, TipoDelCodiceUnaLetturaPerOgniLettore)
                            " (da 0 a 5)")
                 .arg(QString::fromLatin1(c.scritto ? c.scritto : ""), codice);
         const int numero = codice == "T74" ? v.viaggio : codice == "22" ? v.vendita : v.acquisto;
-        const QString voce = QStringLiteral("Reg.Nr. %1 Anno 2024 registro %2 prefisso \"01\": ")
+        const QString voce = QStringLiteral("Reg.Nr. %1 Anno 2024 registro \"%2\" prefisso \"01\": ")
                                  .arg(numero)
                                  .arg(codice == "ND22" ? "A" : "V") +
                              motivo;

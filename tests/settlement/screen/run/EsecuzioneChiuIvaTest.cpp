@@ -2324,14 +2324,17 @@ const CasoChiave CasiChiave[] = {
     {"TipoDelCodiceConUnoSpazioDopo", "UPDATE TabIva SET TipoIva = '0 ' WHERE Iva = 'DX'", ""},
     {"TipoDelCodiceConUnoZeroPrima", "UPDATE TabIva SET TipoIva = '00' WHERE Iva = 'DX'", ""},
     {"TipoDelCodiceConUnaTabulazione", "UPDATE TabIva SET TipoIva = '0\t' WHERE Iva = 'DX'",
-     " registro V prefisso \"VX\": il tipo IVA \"0\t\" del codice IVA \"DX\" non è uno di quelli previsti "
+     " registro \"V\" prefisso \"VX\": il tipo IVA \"0\t\" del codice IVA \"DX\" non è uno di quelli "
+     "previsti "
      "(da 0"
      " a 5)"},
     {"TipoDelCodiceParola", "UPDATE TabIva SET TipoIva = 'x' WHERE Iva = 'DX'",
-     " registro V prefisso \"VX\": il tipo IVA \"x\" del codice IVA \"DX\" non è uno di quelli previsti (da 0"
+     " registro \"V\" prefisso \"VX\": il tipo IVA \"x\" del codice IVA \"DX\" non è uno di quelli previsti "
+     "(da 0"
      " a 5)"},
     {"TipoDelCodiceFuoriDaZeroACinque", "UPDATE TabIva SET TipoIva = '9' WHERE Iva = 'DX'",
-     " registro V prefisso \"VX\": il tipo IVA \"9\" del codice IVA \"DX\" non è uno di quelli previsti (da 0"
+     " registro \"V\" prefisso \"VX\": il tipo IVA \"9\" del codice IVA \"DX\" non è uno di quelli previsti "
+     "(da 0"
      " a 5)"},
     {"TipoDelCodiceVuoto", "UPDATE TabIva SET TipoIva = '' WHERE Iva = 'DX'", ""},
     {"TipoDelCodiceNullo", "UPDATE TabIva SET TipoIva = NULL WHERE Iva = 'DX'", ""},
