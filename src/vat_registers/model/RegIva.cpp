@@ -1,7 +1,9 @@
 #include "RegIva.h"
 
+#include "AziendaUtilDb.h"
 #include "CensimentoIva.h"
 #include "Data.h"
+#include "DatiInizialiIva.h"
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
@@ -563,6 +565,41 @@ bool FuoriDalMargine(const ContestoLibro &ctx, const SelRegIva &sel, QStringList
     return ProtocolloLibro::Righe(ctx, sql, parametri, documento, errore);
 }
 
+bool TipoLiqIgnoto(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &cause, QString *errore)
+{
+    cause.clear();
+    QList<qint16> anni{sel.giAnnoReg};
+    if (!Data::EVuota(sel.gtDataRegDa) && sel.gtDataRegDa.year() != sel.giAnnoReg)
+        anni << qint16(sel.gtDataRegDa.year());
+    for (const qint16 anno : anni) {
+        Variant campi(QList<Variant>{Variant(QStringLiteral("TipoLiq"))});
+        QString lettura;
+        const bool trovati =
+            AziendaUtil::LeggiIvaRiep(ctx.Db(), ctx.Conn(), campi, anno, sel.gsAttivitaLibro, false, &lettura)
+                .toBool();
+        if (!lettura.isEmpty()) {
+            if (errore)
+                *errore = lettura;
+            return false;
+        }
+        const QString tipo = campi.toArray().value(0).toString();
+        if (trovati && DatiInizialiIva::LeggiTipoLiq(tipo) == DatiInizialiIva::TipoLiq::Nessuno)
+            cause << DatiInizialiIva::MsgTipoLiqNonValido(anno, sel.gsAttivitaLibro, tipo);
+    }
+    return true;
+}
+
+QString MsgTipoLiqIgnoto(const QString &prefisso, const QStringList &cause, bool definitiva)
+{
+    const QString elenco = cause.join(QStringLiteral("\r\n"));
+    if (definitiva)
+        return QStringLiteral("Stampa definitiva del registro \"%1\" non eseguita:\r\n").arg(prefisso) +
+               elenco + QStringLiteral("\r\nCorreggere i dati iniziali IVA e ripetere la stampa.");
+    return QStringLiteral("Nel registro \"%1\" i documenti di un altro periodo IVA non ne hanno la nota:\r\n")
+               .arg(prefisso) +
+           elenco;
+}
+
 bool SenzaDataProtocollo(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
                          QString *errore)
 {
@@ -639,6 +676,20 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
             }
             if (!senzaData.isEmpty()) {
                 ctx.Messaggio(c.messaggio(sel.gsPrefCorr, senzaData, definitiva), Titolo);
+                if (definitiva)
+                    return 1;
+            }
+        }
+        // The margin's print names the kind to a preliminary print itself, with its figures.
+        if (definitiva || !regimeMargine) {
+            QStringList cause;
+            QString errore;
+            if (!TipoLiqIgnoto(ctx, sel, cause, &errore)) {
+                ctx.Errore(errore);
+                return 1;
+            }
+            if (!cause.isEmpty()) {
+                ctx.Messaggio(MsgTipoLiqIgnoto(sel.gsPrefCorr, cause, definitiva), Titolo);
                 if (definitiva)
                     return 1;
             }
