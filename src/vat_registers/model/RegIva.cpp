@@ -458,11 +458,22 @@ QString MsgDocumentiFuori(const QString &prefisso, const QStringList &documenti,
 bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore)
 {
     documenti.clear();
+    // The causals whose kind no reading places (a tab left in it), as stored: few, read whole.
+    QList<Variant> illeggibili;
+    const auto causale = [&illeggibili](DbRecordset &rs, const QString &h) {
+        if (!DbDialetto::IndicatoreLeggibile(rs.Campo(h, QStringLiteral("TipoCausale")).toString()))
+            illeggibili << Variant(rs.Campo(h, QStringLiteral("Causale")).toString());
+    };
+    if (!ProtocolloLibro::Righe(ctx,
+                                QStringLiteral("SELECT Causale, TipoCausale FROM Causali ORDER BY Causale"),
+                                {}, causale, errore))
+        return false;
     QList<Variant> parametri;
     QString sql =
         QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.PreProt AS"
                        " PreProt, MovPnTes.NumProt AS NumProt, MovPnTes.IvaPerCassa AS IvaPerCassa,"
-                       " MovPnIva.Iva AS Iva, TabIva.TipoIva AS TipoIva"
+                       " MovPnIva.Iva AS Iva, TabIva.TipoIva AS TipoIva, Causali.Causale AS Causale,"
+                       " Causali.TipoCausale AS TipoCausale"
                        " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
                        " INNER JOIN MovPnIva ON MovPnIva.Anno = MovPnTes.Anno"
                        " AND MovPnIva.NumReg = MovPnTes.NumReg"
@@ -477,8 +488,17 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
                            QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
     sql += QStringLiteral(" AND (") +
            IndicatoreFuori(QStringLiteral("MovPnTes.IvaPerCassa"), cassa, parametri) +
-           QStringLiteral(" OR ") + IndicatoreFuori(QStringLiteral("TabIva.TipoIva"), tipi, parametri) +
-           QStringLiteral(")"
+           QStringLiteral(" OR ") + IndicatoreFuori(QStringLiteral("TabIva.TipoIva"), tipi, parametri);
+    if (!illeggibili.isEmpty()) {
+        QStringList segnaposti;
+        for (const Variant &c : std::as_const(illeggibili)) {
+            segnaposti << QStringLiteral("?");
+            parametri << c;
+        }
+        sql += QStringLiteral(" OR Causali.Causale IN (") + segnaposti.join(QStringLiteral(", ")) +
+               QLatin1Char(')');
+    }
+    sql += QStringLiteral(")"
                           " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
                           " MovPnTes.Anno, MovPnTes.NumReg, MovPnIva.RigaIva");
     QString documento;
@@ -498,6 +518,13 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
         if (!cassa.contains(DbDialetto::IndicatoreDi(ivaPerCassa))) {
             const QString motivo =
                 QStringLiteral("l'indicatore di IVA per cassa '%1' non è né 'S' né 'N'").arg(ivaPerCassa);
+            if (!motivi.contains(motivo))
+                motivi << motivo;
+        }
+        const QString tipoCausale = rs.Campo(h, QStringLiteral("TipoCausale")).toString();
+        if (!DbDialetto::IndicatoreLeggibile(tipoCausale)) {
+            const QString motivo = DestinazioneIva::TipoCausaleIllegibile(
+                tipoCausale, rs.Campo(h, QStringLiteral("Causale")).toString());
             if (!motivi.contains(motivo))
                 motivi << motivo;
         }

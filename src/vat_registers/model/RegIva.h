@@ -110,9 +110,10 @@ QString MsgDocumentiFuori(const QString &prefisso, const QStringList &documenti,
 
 // The documents of the ordinary book being printed (gsPrefCorr) that the print would take with a
 // flag the register reads that no reading places: a cash-basis flag neither "S" nor "N" (as the VAT
-// update's decision names it), or a VAT line whose code's kind is none of the summaries' (neither
-// none nor "0" to "5"), each read as DbDialetto::IndicatoreDi reads it: "Reg.Nr. 17 Anno 2024,
-// protocollo V/5: <reasons>" each, by protocol. False after a reading error (errore says why).
+// update's decision names it), a VAT line whose code's kind is none of the summaries' (neither
+// none nor "0" to "5"), each read as DbDialetto::IndicatoreDi reads it, or a causal whose kind no
+// reading places (DbDialetto::IndicatoreLeggibile: a tab left in it), as the decision names it: "Reg.Nr. 17
+// Anno 2024, protocollo V/5: <reasons>" each, by protocol. False after a reading error (errore says why).
 bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
                       QString *errore);
 QString MsgIndicatoriIgnoti(const QString &prefisso, const QStringList &documenti, bool definitiva);
