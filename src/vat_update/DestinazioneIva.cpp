@@ -151,6 +151,13 @@ qint16 DestinazioneIva::Periodo(int mese, bool mensile)
     return static_cast<qint16>(std::floor((mese - 1) / 3.0) + 1);
 }
 
+QString DestinazioneIva::TipoCausaleIllegibile(const QString &tipo, const QString &causale)
+{
+    return QStringLiteral("il tipo %1 della causale \"%2\" non si legge: ha un carattere che nessun tipo di"
+                          " causale ha")
+        .arg(ComeScritto(tipo), causale);
+}
+
 QString DestinazioneIva::Testi(const QList<Causa> &cause)
 {
     QStringList testi;
@@ -229,6 +236,11 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
                      : QStringLiteral("il tipo di registro IVA \"%1\" della causale \"%2\" non è né V, né A,"
                                       " né C")
                            .arg(r.tipoReg, r.causale));
+
+    // The causal's kind tells the receipts to spread and the deferred VAT; one that holds a tab or a
+    // line break is no kind, and every reader would take it for an ordinary one with no word.
+    if (r.causaleTrovata && !DbDialetto::IndicatoreLeggibile(r.tipoCausaleTesto))
+        Aggiungi(d, Motivo::TipoCausaleNonValido, TipoCausaleIllegibile(r.tipoCausaleTesto, r.causale));
 
     if (!r.dataReg.isValid())
         Aggiungi(d, Motivo::DataNonValida,

@@ -156,7 +156,8 @@ RigaSelIva RigaSelIva::Leggi(const QSqlQuery &q)
     r.trasportatori = Flag(q, cTrasportatori);
     r.intraCee = Flag(q, cIntraCee);
     r.revChargeCausale = Flag(q, cRevChargeCau);
-    r.tipoCausale = Flag(q, cTipoCausale);
+    r.tipoCausaleTesto = ATesto(q.value(cTipoCausale));
+    r.tipoCausale = DbDialetto::IndicatoreDi(r.tipoCausaleTesto);
     r.importNoCee = Flag(q, cImportNoCee);
     r.importAutRsm = Flag(q, cImportAutRsm);
     r.splitPay = Flag(q, cSplitPay);

@@ -47,6 +47,7 @@ struct RigaSelIva {
     QString tipoReg;
     QString fattDett, trasportatori, intraCee, revChargeCausale, tipoCausale, importNoCee, importAutRsm,
         splitPay;
+    QString tipoCausaleTesto; // as stored, for the messages
     // TabIva (empty when the code has no row)
     bool codiceTrovato = false;
     QString aggPlafond, codVentSpec, tipoIva, revChargeIva, allegCF, impIvaNonEsp, fornImpSenzaSepDic;

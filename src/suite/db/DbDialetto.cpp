@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace DbDialetto
 {
@@ -132,6 +133,13 @@ QString IndicatoreDi(const QString &valore)
     while (fine > inizio && valore.at(fine - 1) == u' ')
         --fine;
     return ChiaveDi(valore.mid(inizio, fine - inizio));
+}
+
+bool IndicatoreLeggibile(const QString &valore)
+{
+    const QString letto = IndicatoreDi(valore);
+    return std::none_of(letto.cbegin(), letto.cend(),
+                        [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
 }
 
 QString Chiave(const QString &colonna)

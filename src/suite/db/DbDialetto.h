@@ -61,6 +61,11 @@ QString IndicatoreVuoto(const QString &colonna);
 // The same reading of a flag's value in C++: the blanks SQL's TRIM takes away (' ' only), the ASCII
 // letters in upper case.
 QString IndicatoreDi(const QString &valore);
+// False when a flag's or kind's value holds, once those blanks are trimmed, a character no flag or
+// kind is written with: a control character (a tab, a line break) or another blank. No reading
+// places such a value (the rule keeps the character), and a reader names it rather than take it for
+// another value.
+bool IndicatoreLeggibile(const QString &valore);
 
 // A key (causal, register kind, protocol prefix, book, activity, VAT code, special ventilation code)
 // compares as the schema declares it: without case (the ASCII letters, as SQLite's NOCASE folds them),

@@ -1,7 +1,9 @@
 #include "RegIva.h"
 
+#include "AziendaUtilDb.h"
 #include "CensimentoIva.h"
 #include "Data.h"
+#include "DatiInizialiIva.h"
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
@@ -456,11 +458,22 @@ QString MsgDocumentiFuori(const QString &prefisso, const QStringList &documenti,
 bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore)
 {
     documenti.clear();
+    // The causals whose kind no reading places (a tab left in it), as stored: few, read whole.
+    QList<Variant> illeggibili;
+    const auto causale = [&illeggibili](DbRecordset &rs, const QString &h) {
+        if (!DbDialetto::IndicatoreLeggibile(rs.Campo(h, QStringLiteral("TipoCausale")).toString()))
+            illeggibili << Variant(rs.Campo(h, QStringLiteral("Causale")).toString());
+    };
+    if (!ProtocolloLibro::Righe(ctx,
+                                QStringLiteral("SELECT Causale, TipoCausale FROM Causali ORDER BY Causale"),
+                                {}, causale, errore))
+        return false;
     QList<Variant> parametri;
     QString sql =
         QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.PreProt AS"
                        " PreProt, MovPnTes.NumProt AS NumProt, MovPnTes.IvaPerCassa AS IvaPerCassa,"
-                       " MovPnIva.Iva AS Iva, TabIva.TipoIva AS TipoIva"
+                       " MovPnIva.Iva AS Iva, TabIva.TipoIva AS TipoIva, Causali.Causale AS Causale,"
+                       " Causali.TipoCausale AS TipoCausale"
                        " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
                        " INNER JOIN MovPnIva ON MovPnIva.Anno = MovPnTes.Anno"
                        " AND MovPnIva.NumReg = MovPnTes.NumReg"
@@ -475,8 +488,17 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
                            QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
     sql += QStringLiteral(" AND (") +
            IndicatoreFuori(QStringLiteral("MovPnTes.IvaPerCassa"), cassa, parametri) +
-           QStringLiteral(" OR ") + IndicatoreFuori(QStringLiteral("TabIva.TipoIva"), tipi, parametri) +
-           QStringLiteral(")"
+           QStringLiteral(" OR ") + IndicatoreFuori(QStringLiteral("TabIva.TipoIva"), tipi, parametri);
+    if (!illeggibili.isEmpty()) {
+        QStringList segnaposti;
+        for (const Variant &c : std::as_const(illeggibili)) {
+            segnaposti << QStringLiteral("?");
+            parametri << c;
+        }
+        sql += QStringLiteral(" OR Causali.Causale IN (") + segnaposti.join(QStringLiteral(", ")) +
+               QLatin1Char(')');
+    }
+    sql += QStringLiteral(")"
                           " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
                           " MovPnTes.Anno, MovPnTes.NumReg, MovPnIva.RigaIva");
     QString documento;
@@ -496,6 +518,13 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
         if (!cassa.contains(DbDialetto::IndicatoreDi(ivaPerCassa))) {
             const QString motivo =
                 QStringLiteral("l'indicatore di IVA per cassa '%1' non è né 'S' né 'N'").arg(ivaPerCassa);
+            if (!motivi.contains(motivo))
+                motivi << motivo;
+        }
+        const QString tipoCausale = rs.Campo(h, QStringLiteral("TipoCausale")).toString();
+        if (!DbDialetto::IndicatoreLeggibile(tipoCausale)) {
+            const QString motivo = DestinazioneIva::TipoCausaleIllegibile(
+                tipoCausale, rs.Campo(h, QStringLiteral("Causale")).toString());
             if (!motivi.contains(motivo))
                 motivi << motivo;
         }
@@ -561,6 +590,41 @@ bool FuoriDalMargine(const ContestoLibro &ctx, const SelRegIva &sel, QStringList
         documenti << Documento(rs, h) + QStringLiteral(": ") + motivo;
     };
     return ProtocolloLibro::Righe(ctx, sql, parametri, documento, errore);
+}
+
+bool TipoLiqIgnoto(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &cause, QString *errore)
+{
+    cause.clear();
+    QList<qint16> anni{sel.giAnnoReg};
+    if (!Data::EVuota(sel.gtDataRegDa) && sel.gtDataRegDa.year() != sel.giAnnoReg)
+        anni << qint16(sel.gtDataRegDa.year());
+    for (const qint16 anno : anni) {
+        Variant campi(QList<Variant>{Variant(QStringLiteral("TipoLiq"))});
+        QString lettura;
+        const bool trovati =
+            AziendaUtil::LeggiIvaRiep(ctx.Db(), ctx.Conn(), campi, anno, sel.gsAttivitaLibro, false, &lettura)
+                .toBool();
+        if (!lettura.isEmpty()) {
+            if (errore)
+                *errore = lettura;
+            return false;
+        }
+        const QString tipo = campi.toArray().value(0).toString();
+        if (trovati && DatiInizialiIva::LeggiTipoLiq(tipo) == DatiInizialiIva::TipoLiq::Nessuno)
+            cause << DatiInizialiIva::MsgTipoLiqNonValido(anno, sel.gsAttivitaLibro, tipo);
+    }
+    return true;
+}
+
+QString MsgTipoLiqIgnoto(const QString &prefisso, const QStringList &cause, bool definitiva)
+{
+    const QString elenco = cause.join(QStringLiteral("\r\n"));
+    if (definitiva)
+        return QStringLiteral("Stampa definitiva del registro \"%1\" non eseguita:\r\n").arg(prefisso) +
+               elenco + QStringLiteral("\r\nCorreggere i dati iniziali IVA e ripetere la stampa.");
+    return QStringLiteral("Nel registro \"%1\" i documenti di un altro periodo IVA non ne hanno la nota:\r\n")
+               .arg(prefisso) +
+           elenco;
 }
 
 bool SenzaDataProtocollo(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
@@ -639,6 +703,20 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
             }
             if (!senzaData.isEmpty()) {
                 ctx.Messaggio(c.messaggio(sel.gsPrefCorr, senzaData, definitiva), Titolo);
+                if (definitiva)
+                    return 1;
+            }
+        }
+        // The margin's print names the kind to a preliminary print itself, with its figures.
+        if (definitiva || !regimeMargine) {
+            QStringList cause;
+            QString errore;
+            if (!TipoLiqIgnoto(ctx, sel, cause, &errore)) {
+                ctx.Errore(errore);
+                return 1;
+            }
+            if (!cause.isEmpty()) {
+                ctx.Messaggio(MsgTipoLiqIgnoto(sel.gsPrefCorr, cause, definitiva), Titolo);
                 if (definitiva)
                     return 1;
             }

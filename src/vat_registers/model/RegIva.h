@@ -110,9 +110,10 @@ QString MsgDocumentiFuori(const QString &prefisso, const QStringList &documenti,
 
 // The documents of the ordinary book being printed (gsPrefCorr) that the print would take with a
 // flag the register reads that no reading places: a cash-basis flag neither "S" nor "N" (as the VAT
-// update's decision names it), or a VAT line whose code's kind is none of the summaries' (neither
-// none nor "0" to "5"), each read as DbDialetto::IndicatoreDi reads it: "Reg.Nr. 17 Anno 2024,
-// protocollo V/5: <reasons>" each, by protocol. False after a reading error (errore says why).
+// update's decision names it), a VAT line whose code's kind is none of the summaries' (neither
+// none nor "0" to "5"), each read as DbDialetto::IndicatoreDi reads it, or a causal whose kind no
+// reading places (DbDialetto::IndicatoreLeggibile: a tab left in it), as the decision names it: "Reg.Nr. 17
+// Anno 2024, protocollo V/5: <reasons>" each, by protocol. False after a reading error (errore says why).
 bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
                       QString *errore);
 QString MsgIndicatoriIgnoti(const QString &prefisso, const QStringList &documenti, bool definitiva);
@@ -122,6 +123,15 @@ QString MsgIndicatoriIgnoti(const QString &prefisso, const QStringList &document
 // reads it is no "S"): the marking would declare them printed with no line of them. Named as
 // DocumentiFuori names its documents (MsgDocumentiFuori). False after a reading error.
 bool FuoriDalMargine(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore);
+
+// The settlement kind (IvaRiep.TipoLiq) of the book's activity in the years the print reads it (the
+// register's year, and that of its first day), when the company has those data and the kind reads as
+// neither monthly nor quarterly (DatiInizialiIva): the print would tell no document's period (the
+// note of one settled in another period, the margin's previous period) and is named instead, in the
+// settlement's words ("Mancano i dati iniziali IVA ... il tipo di liquidazione 'X' ..."). False after a
+// reading error (errore says why).
+bool TipoLiqIgnoto(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &cause, QString *errore);
+QString MsgTipoLiqIgnoto(const QString &prefisso, const QStringList &cause, bool definitiva);
 
 // The documents of the book being printed (gsPrefCorr) that the print would take and that have
 // no protocol date (Null, or text that is no date): "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by
@@ -139,14 +149,15 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
 
 // The road of one book, every print kind: documents without a registration or a protocol date, those
 // DocumentiFuori names and, for an ordinary book, those IndicatoriIgnoti names or, for a margin-scheme
-// book (regimeMargine), those FuoriDalMargine names stop a final print of the book before it writes
-// anything, naming them, and are named to a preliminary print; then phase 0; for a final print the book's
-// locks, its prefix saved, phase 1, the marking, phase 2; the print; for a final print that completed, the
-// counters with phase 3, the declaration and phase 0; with nothing printed the marking is given back and the
-// phase is 0, also when the print was refused before its first page, which stops the request. A final print
-// stopped or failed keeps phase 2 with nothing declared and no counter moved, and the user is told
-// it can be resumed; one whose book another terminal is printing writes nothing. A print whose window
-// was unloaded during its preview stops at once (FinestraScaricata). 0: go on with the next book; 1:
+// book (regimeMargine), those FuoriDalMargine names, and a settlement kind TipoLiqIgnoto names, stop a
+// final print of the book before it writes anything, naming them, and are named to a preliminary print
+// (the kind only to an ordinary book's: the margin's print names it itself); then phase 0; for a final print
+// the book's locks, its prefix saved, phase 1, the marking, phase 2; the print; for a final print that
+// completed, the counters with phase 3, the declaration and phase 0; with nothing printed the marking is
+// given back and the phase is 0, also when the print was refused before its first page, which stops the
+// request. A final print stopped or failed keeps phase 2 with nothing declared and no counter moved, and the
+// user is told it can be resumed; one whose book another terminal is printing writes nothing. A print whose
+// window was unloaded during its preview stops at once (FinestraScaricata). 0: go on with the next book; 1:
 // the request stops here.
 int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
                 const QString &prefPagine, bool regimeMargine = false);

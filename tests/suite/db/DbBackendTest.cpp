@@ -644,6 +644,12 @@ TEST_P(DbBackend, ChiaviEIndicatoriLettiComeInCpp)
             << "'" << stato.toStdString() << "'";
     }
     EXPECT_EQ(DbDialetto::IndicatoreDi(QStringLiteral("  s \t ")), QStringLiteral("S \t"));
+    // What the rule keeps of a value it reads: the blanks around it go, a tab or a line break stays,
+    // and no flag or kind is written with one.
+    for (const char *v : {"", " ", "CV", " cv ", "A"})
+        EXPECT_TRUE(DbDialetto::IndicatoreLeggibile(QString::fromLatin1(v))) << "'" << v << "'";
+    for (const char *v : {"CV\t", "\tA", "V\r\n", "C V", "S\x7f"})
+        EXPECT_FALSE(DbDialetto::IndicatoreLeggibile(QString::fromLatin1(v))) << "'" << v << "'";
 }
 
 TEST_P(DbBackend, SegnalibroERitorno)

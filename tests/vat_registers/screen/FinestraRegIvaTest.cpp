@@ -1404,11 +1404,13 @@ INSTANTIATE_TEST_SUITE_P(Backend, SuOgniBackend,
 // so that the book printed other figures than the settlement counted, with no word: the code N41
 // written '3 ' lost its note and the section of the exempt codes, a deferred sale ' VS' printed as
 // ordinary, a cash-basis invoice ' S' left the section "IVA PER CASSA". Each now prints the book as
-// the sound company's. A value the decision reads as another one prints as that one ('VS' and a tab
-// is no deferred kind: printed as a 'V'); a value the decision names (a cash-basis flag neither 'S' nor
-// 'N'), or a VAT kind that has no place in the summaries (nor "0" to "5"), is named and nothing is
-// written. A VAT kind with a zero before it ('03') is that kind to every reader, as the update and the
-// settlement count it: the print named it as unknown and wrote nothing.
+// the sound company's. A value the decision reads as another one prints as that one ('S' and a tab
+// is no split payment: printed as an 'N'); a value the decision names (a cash-basis flag neither 'S'
+// nor 'N', a causal's kind with a tab, which the decision read as an ordinary kind, and the register
+// with it: 'VS' and a tab printed as a plain sale, 'CV' and a tab as receipts not to spread), or a VAT
+// kind that has no place in the summaries (nor "0" to "5"), is named and nothing is written. A VAT kind
+// with a zero before it ('03') is that kind to every reader, as the update and the settlement count it:
+// the print named it as unknown and wrote nothing.
 struct IndicatoreRegistro {
     const char *nome;
     int tipo;              // the register printed: 0 sales, 1 purchases, 2 receipts
@@ -1436,10 +1438,16 @@ const IndicatoreRegistro IndicatoriRegistro[] = {
     {"TipoIvaImponibile", 0, "V", "", "10", "UPDATE TabIva SET TipoIva = ? WHERE Iva = '10'", "0", "",
      "il tipo IVA \"%1\" del codice IVA \"10\" non è uno di quelli previsti (da 0 a 5)"},
     {"TipoCausaleDifferita", 0, "V",
-     "UPDATE MovPnTes SET Causale = 'FVD' WHERE PreProt = 'V' AND NumProt = 5", "",
-     "UPDATE Causali SET TipoCausale = ? WHERE Causale = 'FVD'", "VS", "V", ""},
-    {"TipoCausaleVentilazione", 2, "C", "", "", "UPDATE Causali SET TipoCausale = ? WHERE Causale = 'CVE'",
-     "CV", "C", ""},
+     "UPDATE MovPnTes SET Causale = 'FVD' WHERE PreProt = 'V' AND NumProt = 5",
+     "SELECT CAST(NumReg AS TEXT) || ' ' || CAST(NumProt AS TEXT) AS v FROM MovPnTes WHERE PreProt = 'V'"
+     " AND Causale = 'FVD' ORDER BY NumProt, NumReg",
+     "UPDATE Causali SET TipoCausale = ? WHERE Causale = 'FVD'", "VS", "",
+     "il tipo '%1' della causale \"FVD\" non si legge: ha un carattere che nessun tipo di causale ha"},
+    {"TipoCausaleVentilazione", 2, "C", "",
+     "SELECT CAST(NumReg AS TEXT) || ' ' || CAST(NumProt AS TEXT) AS v FROM MovPnTes WHERE PreProt = 'C'"
+     " AND Causale = 'CVE' ORDER BY NumProt, NumReg",
+     "UPDATE Causali SET TipoCausale = ? WHERE Causale = 'CVE'", "CV", "",
+     "il tipo '%1' della causale \"CVE\" non si legge: ha un carattere che nessun tipo di causale ha"},
     {"IvaPerCassa", 0, "V2", "",
      "SELECT CAST(NumReg AS TEXT) || ' ' || CAST(NumProt AS TEXT) AS v FROM MovPnTes WHERE PreProt = 'V2'"
      " AND NumProt = (SELECT MIN(NumProt) FROM MovPnTes WHERE PreProt = 'V2' AND IvaPerCassa = 'S')",
