@@ -179,8 +179,7 @@ private:
         StatoRiga stato;
         if (!rs.Vuoto(h)) {
             stato.esiste = true;
-            stato.definitiva =
-                rs.Campo(h, colonne.first()).toString().compare(u"S", Qt::CaseInsensitive) == 0;
+            stato.definitiva = ColonneIvaDichPeriod::RigaDefinitiva(rs.Campo(h, colonne.first()).toString());
             for (qsizetype i = 1; i < colonne.size(); ++i)
                 stato.trasmessa =
                     stato.trasmessa || !rs.Campo(h, colonne.at(i)).toString().trimmed().isEmpty();

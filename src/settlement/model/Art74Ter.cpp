@@ -156,7 +156,7 @@ ChiusuraArt74Ter LeggiChiusuraArt74Ter(DbConnessioni &db, const QString &conn, q
         return c;
     }
     if (!rs.Vuoto(h)) {
-        c.definitiva = Uguale(rs.Campo(h, colonne.first()).toString(), u"S");
+        c.definitiva = ColonneIvaDichPeriod::RigaDefinitiva(rs.Campo(h, colonne.first()).toString());
         for (qsizetype i = 1; i < colonne.size() && !c.definitiva; ++i)
             c.definitiva = !rs.Campo(h, colonne.at(i)).toString().trimmed().isEmpty();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbDialetto.h"
 #include "Valuta.h"
 #include "scChiuIvaDati.h"
 #include "scChiuIvaTot.h"
@@ -139,6 +140,19 @@ inline constexpr std::array<Reimpostata, 19> Dichiarazione{{
     {"AcqBeniAmmort", "N", false},
 }};
 inline constexpr const char *DaTrasmettere = "DaTrasmettere";
+
+// A stored "S"/"N" flag as the decision reads flags (DbDialetto::IndicatoreDi): " S" is "S".
+inline bool FlagSi(const QString &valore)
+{
+    return DbDialetto::IndicatoreDi(valore) == u"S";
+}
+// DaTrasmettere of a stored row: "S" by the flag rule is a definitive run's row. A value the rule
+// cannot read (a tab, a line break in it) is taken as one too, so that no trial ever writes over a
+// row that may have been filed.
+inline bool RigaDefinitiva(const QString &daTrasmettere)
+{
+    return FlagSi(daTrasmettere) || !DbDialetto::IndicatoreLeggibile(daTrasmettere);
+}
 
 // Copied from the company's general data of the periodic return (IvaDichPeriodGen).
 inline constexpr std::array<const char *, 9> DatiGenerali{

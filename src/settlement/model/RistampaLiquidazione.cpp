@@ -67,7 +67,7 @@ EsitoRistampa RistampaLiquidazione(DbConnessioni &db, const QString &conn, const
     for (const auto &c : PagamentoBanca)
         dati.*c.membro = testo(c.nome);
     for (const auto &c : Flag)
-        dati.*c.membro = testo(c.nome).compare(u"S", Qt::CaseInsensitive) == 0;
+        dati.*c.membro = FlagSi(testo(c.nome));
     const Variant data = riga->value(QString::fromLatin1(DataVersam));
     dati.ovDataVersam = data.isNull() ? Variant::Null() : Variant(UtilComuni::AData(data));
     dati.ouVP20 = UtilComuni::AValuta(riga->value(AccontoVers));

@@ -252,6 +252,47 @@ TEST_P(ArchiviazioneTest, ProvaEDefinitivaSuRigheGiaMemorizzate)
     }
 }
 
+// A stored row's flags read as the decision reads flags: a definitive row written with a blank
+// around its "S" keeps a trial off it, one whose flag no rule reads is kept as possibly filed, and
+// the reprint reads its flags the same way.
+TEST_P(ArchiviazioneTest, FlagDellaRigaLettiComeLaDecisione)
+{
+    struct Caso {
+        const char *daTrasmettere;
+        bool definitiva;
+    };
+    const Caso casi[] = {{"S", true},    {" S", true}, {"s ", true}, {"S\t", true},
+                         {" N", false},  {"", false},  {"n", false}};
+    int periodo = 5;
+    for (const Caso &c : casi) {
+        const std::string nome = std::string("DaTrasmettere \"") + c.daTrasmettere + "\"";
+        az->Esegui(QString("UPDATE IvaRiep SET UltPerElab = %1").arg(periodo - 1));
+        az->Riga(2024, periodo,
+                 {{"OpAttive", AziendaLiquidazione::M("1")},
+                  {"DaTrasmettere", QString::fromLatin1(c.daTrasmettere)},
+                  {"IvaDichPerCamp3", " s"},
+                  {"IvaDichPerCamp6", "N "}});
+
+        scChiuIvaDati riletti;
+        riletti.ClearDati();
+        ASSERT_TRUE(
+            RistampaLiquidazione(az->dbc, az->conn, Richiesta(periodo, TipoElab::Ristampa).periodo, riletti)
+                .trovata);
+        EXPECT_TRUE(riletti.obForzatoCredIniAnno) << nome;
+        EXPECT_FALSE(riletti.obOpStraordinarie) << nome;
+
+        const EsitoArchiviazione esito = Memorizza(Richiesta(periodo, TipoElab::Prova));
+        EXPECT_EQ(esito.memorizzato, !c.definitiva) << nome;
+        EXPECT_EQ(Messaggi(esito), c.definitiva ? QString("Periodo %1 già elaborato con Stampa Definitiva: i dati "
+                                                          "della prova non vengono memorizzati")
+                                                      .arg(periodo)
+                                                : QString())
+            << nome;
+        EXPECT_EQ(Importo(2024, periodo, "OpAttive"), c.definitiva ? E("1") : E("13782")) << nome;
+        ++periodo;
+    }
+}
+
 TEST_P(ArchiviazioneTest, QualiRigheMemorizzaLAttivitaArt74Ter)
 {
     az->Esegui("UPDATE IvaRiep SET Art74Ter = 'S'");

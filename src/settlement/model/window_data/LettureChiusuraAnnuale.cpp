@@ -1,5 +1,6 @@
 #include "LettureChiuIva.h"
 
+#include "ColonneIvaDichPeriod.h"
 #include "SelezioneAperta.h"
 #include "UtilComuni.h"
 
@@ -26,7 +27,8 @@ EsitoChiusuraAnnuale LeggiChiusuraAnnuale(DbConnessioni &db, const QString &conn
                 return sel.Rs().Campo(sel.Handle(), QString::fromLatin1(colonna)).toString().trimmed();
             };
             esito.riga = true;
-            esito.definitiva = testo("DaTrasmettere").compare(u"S", Qt::CaseInsensitive) == 0;
+            esito.definitiva = ColonneIvaDichPeriod::RigaDefinitiva(
+                sel.Rs().Campo(sel.Handle(), QString::fromLatin1(ColonneIvaDichPeriod::DaTrasmettere)).toString());
             esito.protocollo = testo("Protocollo");
             esito.trasmessa = !esito.protocollo.isEmpty() || !testo("IdentDichiaraz").isEmpty() ||
                               !testo("IdentifTelematico").isEmpty() || !testo("DataStampaDich").isEmpty();
