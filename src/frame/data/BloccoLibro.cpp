@@ -171,8 +171,34 @@ const QString SqlSchemaDittaPg =
                    " WHERE c.oid = to_regclass('LibriIva')");
 QString SqlPrendiPg(BloccoLibro::Uso uso)
 {
-    return QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock%1(CAST(? AS BIGINT)) THEN 1 ELSE 0 END AS v")
+    return QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock%1(CAST(? AS BIGINT)) THEN 1 ELSE 0 END AS preso")
         .arg(uso == BloccoLibro::Uso::Condiviso ? QStringLiteral("_shared") : QString());
+}
+// The other sessions holding a book's key, the exclusive holder first: the key shows in pg_locks
+// as its high and low 32 bits, both unsigned (the two parameters). A shared take is refused only by
+// an exclusive holder.
+QString SqlDetentoriPg(BloccoLibro::Uso uso)
+{
+    return QStringLiteral(
+               "SELECT a.application_name AS v,"
+               " CASE WHEN l.mode = 'ShareLock' THEN 1 ELSE 0 END AS condiviso FROM pg_locks l"
+               " JOIN pg_stat_activity a ON a.pid = l.pid"
+               " WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 1"
+               " AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())"
+               " AND CAST(l.classid AS BIGINT) = CAST(? AS BIGINT)"
+               " AND CAST(l.objid AS BIGINT) = CAST(? AS BIGINT)"
+               " AND l.pid <> pg_backend_pid()") +
+           (uso == BloccoLibro::Uso::Condiviso ? QStringLiteral(" AND l.mode <> 'ShareLock'") : QString());
+}
+// The take and, when it is refused, the holder, in one statement: a holder that keeps the book an
+// instant is still there when the refusal looks for it, where a second round trip often found it gone. The
+// holders' query is made to depend on the take's row, so that it runs after it.
+QString SqlPrendiEDetentorePg(BloccoLibro::Uso uso)
+{
+    return QStringLiteral("SELECT t.preso AS preso, d.v AS v, d.condiviso AS condiviso FROM (") +
+           SqlPrendiPg(uso) +
+           QStringLiteral(" OFFSET 0) t LEFT JOIN LATERAL (") + SqlDetentoriPg(uso) +
+           QStringLiteral(" AND t.preso = 0 ORDER BY condiviso, a.backend_start, l.pid LIMIT 1) d ON TRUE");
 }
 QString SqlRilasciaPg(BloccoLibro::Uso uso)
 {
@@ -403,18 +429,28 @@ bool BloccoLibro::CercaCondivisiSqlite(const QString &ambito, bool &trovato)
 
 bool BloccoLibro::PrendiPg()
 {
+    const quint64 n = quint64(m_numero);
+    const QList<Variant> parametri = {Variant(QString::number(m_numero)), Variant(QString::number(n >> 32)),
+                                      Variant(QString::number(n & 0xffffffffu))};
     // A holder that gives the book back between the refusal and the look-up of its terminal
     // leaves the book free: it is asked for again, so that a refusal always names its holder.
     for (int volta = 0;; ++volta) {
-        Variant v;
-        if (!Valore(m_db, m_conn, SqlPrendiPg(m_uso), {Variant(QString::number(m_numero))}, v, &m_errore))
+        DbRecordset rs;
+        const QString h = rs.Apri(m_db, m_conn, SqlPrendiEDetentorePg(m_uso), parametri);
+        if (h.isEmpty()) {
+            m_errore = rs.UltimoErrore();
             return false;
-        if (v.toLongLong() == 1)
+        }
+        const bool preso = !rs.Vuoto(h) && rs.CampoNull(h, QStringLiteral("preso")).toLongLong() == 1;
+        const Variant detentore = rs.Vuoto(h) ? Variant() : rs.CampoNull(h, QStringLiteral("v"));
+        const bool condiviso = !rs.Vuoto(h) && rs.CampoNull(h, QStringLiteral("condiviso")).toLongLong() == 1;
+        const bool trovato = !rs.Vuoto(h) && !rs.CampoNull(h, QStringLiteral("condiviso")).isNull();
+        rs.Chiudi(h);
+        if (preso)
             return true;
-        bool trovato = false;
-        if (!CercaDetentorePg(trovato))
-            return false;
         if (trovato || volta == 20) {
+            m_detentore = trovato ? detentore.toString() : QString();
+            m_detentoreCondiviso = condiviso;
             m_stato = Stato::Occupato;
             return false;
         }
@@ -438,23 +474,12 @@ bool BloccoLibro::PrendiServer(const QString &risorsa)
 
 bool BloccoLibro::CercaDetentorePg(bool &trovato)
 {
-    // A bigint key shows in pg_locks as its high and low 32 bits, both unsigned.
     const quint64 n = quint64(m_numero);
     DbRecordset rs;
-    const QString h = rs.Apri(
-        m_db, m_conn,
-        QStringLiteral("SELECT a.application_name AS v,"
-                       " CASE WHEN l.mode = 'ShareLock' THEN 1 ELSE 0 END AS condiviso FROM pg_locks l"
-                       " JOIN pg_stat_activity a ON a.pid = l.pid"
-                       " WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 1"
-                       " AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())"
-                       " AND CAST(l.classid AS BIGINT) = CAST(? AS BIGINT)"
-                       " AND CAST(l.objid AS BIGINT) = CAST(? AS BIGINT)"
-                       " AND l.pid <> pg_backend_pid()") +
-            // Shared holders never refuse a shared take.
-            (m_uso == Uso::Condiviso ? QStringLiteral(" AND l.mode <> 'ShareLock'") : QString()) +
-            QStringLiteral(" ORDER BY condiviso, a.backend_start, l.pid"),
-        {Variant(QString::number(n >> 32)), Variant(QString::number(n & 0xffffffffu))});
+    const QString h =
+        rs.Apri(m_db, m_conn,
+                SqlDetentoriPg(m_uso) + QStringLiteral(" ORDER BY condiviso, a.backend_start, l.pid"),
+                {Variant(QString::number(n >> 32)), Variant(QString::number(n & 0xffffffffu))});
     if (h.isEmpty()) {
         m_errore = rs.UltimoErrore();
         return false;
