@@ -141,8 +141,8 @@ bool MotoreCassa::CancRegGirocontoIva(TestataCassa &t, std::optional<Giro> giro)
         Aggiungi(QStringLiteral(" Warning: Non trovata registrazione Prima nota da cancellare") + quale);
         return true;
     }
-    const QString statoGio = DbIva::ATesto(q.value(0)).trimmed().toUpper();
-    // The state as every reader reads it: a blank is none, a tab is part of the value.
+    // The states as every reader reads them: a blank is none, a tab is part of the value.
+    const QString statoGio = DbDialetto::IndicatoreDi(DbIva::ATesto(q.value(0)));
     const QString statoIva = DbDialetto::IndicatoreDi(DbIva::ATesto(q.value(1)));
     q.finish();
     // A registration printed, being printed or VAT-updated stays as it is.

@@ -91,15 +91,13 @@ void StGioBolla::ComponiSql(QString &psSql, QList<Variant> &pgParametri) const
     // other prints the unprinted or the printed ones of the range: every line of each.
     switch (m_sel.giTipoStaGio) {
     case 1:
-        psSql += QStringLiteral("MovPnTes.StatoGio = ?");
-        pgParametri << Variant(QStringLiteral("E"));
+        psSql += FiltroGiornale::InStato("E");
         break;
     case 2:
-        psSql += QStringLiteral("MovPnTes.StatoGio = ?");
-        pgParametri << Variant(QStringLiteral("S"));
+        psSql += FiltroGiornale::InStato("S");
         break;
     default:
-        psSql += QStringLiteral("MovPnTes.StatoGio IS NULL");
+        psSql += FiltroGiornale::InStato("");
         break;
     }
     psSql += FiltroGiornale::Testate(m_sel, motore, pgParametri);

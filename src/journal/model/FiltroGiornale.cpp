@@ -83,4 +83,11 @@ QString Ordine(const SelGioBolla &sel, DbDialetto::Motore motore)
            QStringLiteral(",MovPnTes.Anno,MovPnTes.NumReg,MovPnDett.RigReg");
 }
 
+QString InStato(const char *stato)
+{
+    // No index holds the journal state: the reading that needs none.
+    return DbDialetto::IndicatoreTra(QStringLiteral("MovPnTes.StatoGio"), {QString::fromLatin1(stato)},
+                                     DbDialetto::FormaIndicatore::RigaPerRiga);
+}
+
 } // namespace FiltroGiornale

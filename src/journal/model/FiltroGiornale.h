@@ -15,6 +15,10 @@ namespace FiltroGiornale
 // Text that is no date (the embedded database keeps any) counts as a missing date throughout, as
 // DbDialetto::DataONull reads it on the backend given.
 
+// The test that a header (MovPnTes) is in the journal state given, as the flag rule reads states
+// (blanks around a letter, or alone, go): "" not printed, "E" being printed, "S" printed.
+QString InStato(const char *stato);
+
 // The registration's protocol date: the earliest of its lines' (an SQL expression on MovPnTes).
 QString ProtocolloRegistrazione(DbDialetto::Motore motore);
 

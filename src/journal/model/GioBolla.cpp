@@ -102,18 +102,17 @@ int AggiornaStatoGio(const ContestoGioBolla &ctx, const SelGioBolla &sel, const 
     QString sql;
     switch (modo) {
     case 0:
-        sql = QStringLiteral("UPDATE MovPnTes SET StatoGio = ? WHERE MovPnTes.StatoGio IS NULL");
+        sql = QStringLiteral("UPDATE MovPnTes SET StatoGio = ? WHERE ") + FiltroGiornale::InStato("");
         break;
     case 1:
         // Every line of the headers this print marked: it printed them all.
         sql = QStringLiteral("UPDATE MovPnDett SET StatoGio = ? WHERE EXISTS (SELECT 1 FROM MovPnTes"
                              " WHERE MovPnTes.Anno = MovPnDett.Anno AND MovPnTes.NumReg = MovPnDett.NumReg"
-                             " AND MovPnTes.StatoGio = ?");
-        parametri << Variant(QStringLiteral("E"));
+                             " AND ") +
+              FiltroGiornale::InStato("E");
         break;
     default:
-        sql = QStringLiteral("UPDATE MovPnTes SET StatoGio = ? WHERE MovPnTes.StatoGio = ?");
-        parametri << Variant(QStringLiteral("E"));
+        sql = QStringLiteral("UPDATE MovPnTes SET StatoGio = ? WHERE ") + FiltroGiornale::InStato("E");
         break;
     }
     sql += FiltroGiornale::Testate(sel, MotoreDb(ctx), parametri);
@@ -225,7 +224,8 @@ bool RegistrazioniSenzaData(const ContestoGioBolla &ctx, const SelGioBolla &sel,
     return ProtocolloLibro::Righe(
         ctx,
         QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg FROM MovPnTes"
-                       " WHERE MovPnTes.StatoGio IS NULL AND MovPnTes.Anno = ? AND ") +
+                       " WHERE ") +
+            FiltroGiornale::InStato("") + QStringLiteral(" AND MovPnTes.Anno = ? AND ") +
             FiltroGiornale::DataRegistrazione(sel, MotoreDb(ctx)) +
             QStringLiteral(" IS NULL ORDER BY MovPnTes.Anno, MovPnTes.NumReg"),
         {Variant(sel.giAnnoGio != 0 ? sel.giAnnoGio : sel.giAnnoEseGio)},
@@ -304,12 +304,12 @@ Quadratura ControllaQuadratura(const ContestoGioBolla &ctx, const SelGioBolla &s
     AvanzElab avanz;
     avanz.ImpostaForm(AvanzElab::FinestraProgramma());
     avanz.Avvia(QStringLiteral("Controllo quadratura registrazioni"), 0);
-    QList<Variant> parametri{Variant(QStringLiteral("S"))};
+    QList<Variant> parametri;
     QString sql =
         QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.DataReg AS DataReg"
                        " FROM MovPnDett INNER JOIN MovPnTes ON MovPnDett.Anno = MovPnTes.Anno"
-                       " AND MovPnDett.NumReg = MovPnTes.NumReg"
-                       " WHERE (MovPnTes.StatoGio <> ? OR MovPnTes.StatoGio IS NULL)");
+                       " AND MovPnDett.NumReg = MovPnTes.NumReg WHERE NOT ") +
+        FiltroGiornale::InStato("S");
     sql += SqlLibri::DateRegistrazione(ctx.libro.Motore(), sel.gtDataRegDaGio, sel.gtDataRegAGio, parametri);
     if (sel.giAnnoGio != 0) {
         sql += QStringLiteral(" AND MovPnTes.Anno = ?");
@@ -349,7 +349,8 @@ bool MovimentoPrecedente(const ContestoGioBolla &ctx, qint16 anno, const QDate &
     QList<Variant> parametri{Variant(anno)};
     QString sql =
         QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.DataReg AS DataReg"
-                       " FROM MovPnTes WHERE MovPnTes.StatoGio IS NULL AND MovPnTes.Anno <= ?");
+                       " FROM MovPnTes WHERE ") +
+        FiltroGiornale::InStato("") + QStringLiteral(" AND MovPnTes.Anno <= ?");
     if (!Data::EVuota(dataDa)) {
         // Text that is no date is none: a registration without one is named by the
         // final print's own check.

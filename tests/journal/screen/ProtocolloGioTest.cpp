@@ -655,6 +655,47 @@ TEST_P(Protocollo, MovimentoPrecedenteNonStampato)
     EXPECT_EQ(p.numReg, 501);
 }
 
+// A journal state written with blanks is read as the flag rule reads it: a blank one is unprinted,
+// as Null, and the final print takes it with the rest; a printed one with a blank around its letter
+// is printed, and the reprint takes it. The same books, pages and counters as on the untouched
+// company.
+TEST_P(Protocollo, StatiConSpaziLettiComeLaRegola)
+{
+    AziendaGiornale intatta(GetParam());
+    ContestoGioBolla contestoIntatta = Contesto(intatta);
+    SelGioBolla def = Definitiva(intatta, T1, G(1, 1), G(1, 31));
+    ASSERT_EQ(GioBolla::StampaGiornale(contestoIntatta, def, intatta.Lancio(def)), 0);
+    const QString stati = intatta.Stati(), contatori = intatta.Contatori();
+    SelGioBolla rist = Definitiva(intatta, T1, G(1, 1), G(1, 31));
+    rist.giTipoStaGio = 2;
+    ASSERT_EQ(GioBolla::StampaGiornale(contestoIntatta, rist, intatta.Lancio(rist)), 0);
+    ASSERT_EQ(intatta.stampati.size(), 2);
+
+    const QString gennaio = QStringLiteral("SELECT NumReg AS v FROM MovPnTes WHERE DataReg <= '2023-01-31'"
+                                           " ORDER BY NumReg");
+    const QStringList numeri = az->Valore(gennaio).split(u'\n');
+    ASSERT_GE(numeri.size(), 3);
+    const auto scrivi = [this](const QString &stato, const QString &numero) {
+        az->Esegui(QStringLiteral("UPDATE MovPnTes SET StatoGio = ? WHERE NumReg = ?"),
+                   {Variant(stato), Variant(numero.toInt())});
+    };
+    for (const auto &[stato, numero] : {std::pair{"", 0}, std::pair{" ", 1}, std::pair{"  ", 2}})
+        scrivi(QString::fromLatin1(stato), numeri.at(numero));
+    def = Definitiva(*az, T1, G(1, 1), G(1, 31));
+    ASSERT_EQ(GioBolla::StampaGiornale(ctx, def, az->Lancio(def)), 0) << az->errori.join(u'\n').toStdString();
+    EXPECT_EQ(az->stampati.value(0), intatta.stampati.at(0));
+    EXPECT_EQ(az->Stati(), stati);
+    EXPECT_EQ(az->Contatori(), contatori);
+
+    for (const auto &[stato, numero] : {std::pair{" s", 0}, std::pair{"S ", 1}})
+        scrivi(QString::fromLatin1(stato), numeri.at(numero));
+    rist = Definitiva(*az, T1, G(1, 1), G(1, 31));
+    rist.giTipoStaGio = 2;
+    ASSERT_EQ(GioBolla::StampaGiornale(ctx, rist, az->Lancio(rist)), 0);
+    EXPECT_EQ(az->stampati.value(1), intatta.stampati.at(1));
+    EXPECT_EQ(az->Contatori(), intatta.Contatori());
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, Protocollo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
                          [](const auto &info) {
                              return info.param == Motore::SQLite ? "SQLite" : "PostgreSQL";
