@@ -2,6 +2,7 @@
 #include "Attesa.h"
 #include "AziendaProva.h"
 #include "SchemaDb.h"
+#include "SolaLettura.h"
 #include "StampaQt.h"
 #include "TransAzienda.h"
 
@@ -12,10 +13,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QUuid>
-#include <linux/capability.h>
 #include <memory>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace
 {
@@ -34,43 +32,6 @@ TEST(BloccoLibro, SulTerminale)
         EXPECT_EQ(BloccoLibro::SulTerminale(QString::fromUtf8(detentore)), QString::fromUtf8(atteso))
             << detentore;
 }
-
-// While it lives the folder is read-only to this thread, as to a user without the write
-// permission: its permissions say so and, when the tests run as root, the thread puts aside the
-// capability that lets root write over them.
-class SolaLettura
-{
-public:
-    explicit SolaLettura(const QString &cartella) : m_cartella(cartella)
-    {
-        m_permessi = QFile::permissions(cartella);
-        QFile::setPermissions(cartella, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-        if (syscall(SYS_capget, &m_testa, m_dati) == 0) {
-            m_effettive = m_dati[0].effective;
-            m_dati[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-            m_cambiate = syscall(SYS_capset, &m_testa, m_dati) == 0;
-        }
-    }
-    ~SolaLettura()
-    {
-        if (m_cambiate) {
-            m_dati[0].effective = m_effettive;
-            syscall(SYS_capset, &m_testa, m_dati);
-        }
-        QFile::setPermissions(m_cartella, m_permessi);
-    }
-    SolaLettura(const SolaLettura &) = delete;
-    SolaLettura &operator=(const SolaLettura &) = delete;
-
-private:
-    QString m_cartella;
-    QFile::Permissions m_permessi;
-    __user_cap_header_struct m_testa{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_dati[2]{};
-    quint32 m_effettive = 0;
-    bool m_cambiate = false;
-};
 
 class Blocchi : public SuAzienda
 {
