@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <optional>
 
 namespace CensimentoIva
 {
@@ -73,6 +74,43 @@ void NonAggiornata(Voce &v)
         std::find_if(v.cause.begin(), v.cause.end(), [](const Causa &c) { return !DellaCausale(c.motivo); });
     v.cause.insert(dopo, {Motivo::NonAggiornata, QStringLiteral("non ha l'aggiornamento IVA"), {}});
 }
+
+namespace
+{
+// The registrations not VAT-updated that a condition takes, each decided as its engine decides it
+// and named with what `dove` says of it after "non ha l'aggiornamento IVA" (nothing: not named).
+void NominaNonAggiornate(DbConnessioni &dbc, const QString &conn, const DestinazioneIva::Regime &regime,
+                         const std::function<CollocazioneIva::Condizione(DbDialetto::Motore)> &condizione,
+                         const std::function<std::optional<QString>(const Voce &, const RigaSelIva &)> &dove,
+                         const std::function<void(Voce &&)> &nomina)
+{
+    const QSqlDatabase db = dbc.DatabaseDao(conn);
+    const CollocazioneIva::Condizione c =
+        condizione(dbc.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite));
+    const DestinazioneIva destinazione(db, regime);
+    const DestinazioneIva::Richiesta rq;
+    Percorri(
+        db,
+        QStringLiteral(" WHERE ") +
+            StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::NonAggiornata,
+                                       DbDialetto::FormaIndicatore::Indice) +
+            QStringLiteral(" AND ") + c.sql,
+        c.valori, [](const RigaSelIva &) { return true; },
+        [&](const RigaSelIva &r) { return DecidiPerMotore(destinazione, r, rq); },
+        [&](Raccolta &raccolta, const RigaSelIva &r) {
+            Voce v = raccolta.Chiudi();
+            const std::optional<QString> testo = dove(v, r);
+            if (!testo)
+                return;
+            NonAggiornata(v);
+            v.cause.insert(std::find_if(v.cause.begin(), v.cause.end(),
+                                        [](const Causa &c) { return c.motivo == Motivo::NonAggiornata; }) +
+                               1,
+                           {Motivo::NonAggiornata, *testo, {}});
+            nomina(std::move(v));
+        });
+}
+} // namespace
 
 bool Voce::Ha(Motivo m) const
 {
@@ -243,38 +281,20 @@ QString NonAggiornatePrima(DbConnessioni &dbc, const QString &conn, qint16 anno,
                            const DestinazioneIva::Regime &regime, const std::function<void(Voce &&)> &nomina)
 {
     try {
-        const QSqlDatabase db = dbc.DatabaseDao(conn);
-        const DbDialetto::Motore motore = dbc.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite);
-        const DestinazioneIva destinazione(db, regime);
-        const DestinazioneIva::Richiesta rq;
-        const CollocazioneIva::Condizione prima =
-            CollocazioneIva::Nei(motore, mese > 1 ? CollocazioneIva::Mesi::FinoA(anno, mese - 1)
-                                                  : CollocazioneIva::Mesi::FinoA(anno - 1, 12));
-        Percorri(
-            db,
-            QStringLiteral(" WHERE ") +
-                StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"),
-                                           StatoIva::Marca::NonAggiornata,
-                                           DbDialetto::FormaIndicatore::Indice) +
-                QStringLiteral(" AND ") + prima.sql,
-            prima.valori, [](const RigaSelIva &) { return true; },
-            [&](const RigaSelIva &r) { return DecidiPerMotore(destinazione, r, rq); },
-            [&](Raccolta &raccolta, const RigaSelIva &r) {
-                Voce v = raccolta.Chiudi();
-                NonAggiornata(v);
+        NominaNonAggiornate(
+            dbc, conn, regime,
+            [&](DbDialetto::Motore motore) {
+                return CollocazioneIva::Nei(motore, mese > 1 ? CollocazioneIva::Mesi::FinoA(anno, mese - 1)
+                                                             : CollocazioneIva::Mesi::FinoA(anno - 1, 12));
+            },
+            [](const Voce &, const RigaSelIva &r) -> std::optional<QString> {
                 const CollocazioneIva::Mese luogo = CollocazioneIva::Di(r.annoIva, r.periodoIva, r.dataReg);
-                v.cause.insert(
-                    std::find_if(v.cause.begin(), v.cause.end(),
-                                 [](const Causa &c) { return c.motivo == Motivo::NonAggiornata; }) +
-                        1,
-                    {Motivo::NonAggiornata,
-                     CollocazioneIva::PerProprioPeriodo(r.annoIva, r.periodoIva)
-                         ? QStringLiteral("periodo IVA %1/%2").arg(luogo.mese).arg(luogo.anno)
-                         : QStringLiteral("registrata il %1")
-                               .arg(r.dataReg.toString(QStringLiteral("dd/MM/yyyy"))),
-                     {}});
-                nomina(std::move(v));
-            });
+                return CollocazioneIva::PerProprioPeriodo(r.annoIva, r.periodoIva)
+                           ? QStringLiteral("periodo IVA %1/%2").arg(luogo.mese).arg(luogo.anno)
+                           : QStringLiteral("registrata il %1")
+                                 .arg(r.dataReg.toString(QStringLiteral("dd/MM/yyyy")));
+            },
+            nomina);
         return {};
     } catch (const ErroreIva &e) {
         return e.DelPasso(QStringLiteral("Errore durante la ricerca delle registrazioni non aggiornate"));
@@ -286,37 +306,19 @@ QString DiAltreAttivita(DbConnessioni &dbc, const QString &conn, qint16 anno, in
                         const std::function<void(Voce &&)> &nomina)
 {
     try {
-        const QSqlDatabase db = dbc.DatabaseDao(conn);
-        const DbDialetto::Motore motore = dbc.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite);
-        const DestinazioneIva destinazione(db, regime);
-        const DestinazioneIva::Richiesta rq;
-        const CollocazioneIva::Condizione nei =
-            CollocazioneIva::Nei(motore, CollocazioneIva::Mesi::DellAnno(anno, meseDa, meseA));
-        Percorri(
-            db,
-            QStringLiteral(" WHERE ") +
-                StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"),
-                                           StatoIva::Marca::NonAggiornata,
-                                           DbDialetto::FormaIndicatore::Indice) +
-                QStringLiteral(" AND ") + nei.sql,
-            nei.valori, [](const RigaSelIva &) { return true; },
-            [&](const RigaSelIva &r) { return DecidiPerMotore(destinazione, r, rq); },
-            [&](Raccolta &raccolta, const RigaSelIva &r) {
-                Voce v = raccolta.Chiudi();
+        NominaNonAggiornate(
+            dbc, conn, regime,
+            [&](DbDialetto::Motore motore) {
+                return CollocazioneIva::Nei(motore, CollocazioneIva::Mesi::DellAnno(anno, meseDa, meseA));
+            },
+            [&](const Voce &v, const RigaSelIva &r) -> std::optional<QString> {
                 // One that names no activity is the period's own census's.
                 if (v.attivita.isEmpty() || DbDialetto::StessaChiave(v.attivita, attivita))
-                    return;
-                NonAggiornata(v);
-                v.cause.insert(
-                    std::find_if(v.cause.begin(), v.cause.end(),
-                                 [](const Causa &c) { return c.motivo == Motivo::NonAggiornata; }) +
-                        1,
-                    {Motivo::NonAggiornata,
-                     QStringLiteral("è dell'attività IVA \"%1\"").arg(v.attivita) +
-                         (r.ivaPerCassa == u"S" ? QStringLiteral(", con IVA per cassa") : QString()),
-                     {}});
-                nomina(std::move(v));
-            });
+                    return std::nullopt;
+                return QStringLiteral("è dell'attività IVA \"%1\"").arg(v.attivita) +
+                       (r.ivaPerCassa == u"S" ? QStringLiteral(", con IVA per cassa") : QString());
+            },
+            nomina);
         return {};
     } catch (const ErroreIva &e) {
         return e.DelPasso(QStringLiteral("Errore durante la ricerca delle registrazioni non aggiornate"));
