@@ -82,6 +82,23 @@ protected:
             << pilota.Testi().join(u'|').toStdString();
     }
     QString UltimoTesto() const { return pilota.Testi().value(pilota.Testi().size() - 1); }
+    // The open window's definitive run of February of "01", nothing held back: stored, its period
+    // the last settled.
+    void FebbraioDefinitivo()
+    {
+        ASSERT_EQ(T(30)->text(), QStringLiteral("2"));
+        ASSERT_FALSE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f))
+            << T(40)->text().toStdString();
+        Elab(1);
+        Stampa({QStringLiteral("Ok")});
+        ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+        FineAltriDati(true);
+        EXPECT_EQ(az.Valore(QStringLiteral(
+                                "SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'"))
+                      .toString()
+                      .toInt(),
+                  2);
+    }
 
 public:
     AziendaChiuIva az;
@@ -3244,18 +3261,7 @@ TEST_P(NonAggiornateDellaDitta, LaDefinitivaNominaLeFattureDiCassaDiUnAltraAttiv
     opz.registrazioni = 120;
     ASSERT_EQ(AggiornamentoIvaDemo::AggiornaConnessione(az.db, az.conn, opz, QDate(2024, 2, 29)), QString());
     Apri();
-    ASSERT_EQ(T(30)->text(), QStringLiteral("2"));
-    ASSERT_FALSE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f))
-        << T(40)->text().toStdString();
-    Elab(1);
-    Stampa({QStringLiteral("Ok")});
-    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
-    FineAltriDati(true);
-    EXPECT_EQ(az.Valore(QStringLiteral(
-                            "SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'"))
-                  .toString()
-                  .toInt(),
-              2);
+    FebbraioDefinitivo();
 }
 
 // A collection whose cash-basis flag reads as neither "S" nor "N" stops February as one not updated
@@ -3381,19 +3387,10 @@ TEST_P(TestateScaduteDellaDitta, LaDefinitivaNominaLaTestataFinoAllAggiornamento
         ASSERT_EQ(Aggiorna(), QString());
         EXPECT_EQ(Saldato(), QStringLiteral("S"));
         Apri();
-        ASSERT_EQ(T(30)->text(), QStringLiteral("2"));
-        ASSERT_FALSE(f->findChild<QGroupBox *>(QStringLiteral("FraSimulo"))->isVisibleTo(f))
-            << T(40)->text().toStdString();
     }
-    Elab(1);
-    Stampa({QStringLiteral("Ok")});
-    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
-    FineAltriDati(true);
-    EXPECT_EQ(az.Valore(QStringLiteral(
-                            "SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'"))
-                  .toString()
-                  .toInt(),
-              2);
+    FebbraioDefinitivo();
+    if (HasFatalFailure())
+        return;
     // A header the window holds back stays open.
     EXPECT_EQ(Saldato(), ferma ? QStringLiteral("S") : QStringLiteral("N"));
 }
