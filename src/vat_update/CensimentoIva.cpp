@@ -85,8 +85,7 @@ void NominaNonAggiornate(DbConnessioni &dbc, const QString &conn, const Destinaz
                          const std::function<void(Voce &&)> &nomina)
 {
     const QSqlDatabase db = dbc.DatabaseDao(conn);
-    const CollocazioneIva::Condizione c =
-        condizione(dbc.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite));
+    const CollocazioneIva::Condizione c = condizione(dbc.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite));
     const DestinazioneIva destinazione(db, regime);
     const DestinazioneIva::Richiesta rq;
     Percorri(

@@ -171,7 +171,8 @@ const QString SqlSchemaDittaPg =
                    " WHERE c.oid = to_regclass('LibriIva')");
 QString SqlPrendiPg(BloccoLibro::Uso uso)
 {
-    return QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock%1(CAST(? AS BIGINT)) THEN 1 ELSE 0 END AS preso")
+    return QStringLiteral(
+               "SELECT CASE WHEN pg_try_advisory_lock%1(CAST(? AS BIGINT)) THEN 1 ELSE 0 END AS preso")
         .arg(uso == BloccoLibro::Uso::Condiviso ? QStringLiteral("_shared") : QString());
 }
 // The other sessions holding a book's key, the exclusive holder first: the key shows in pg_locks
@@ -179,15 +180,14 @@ QString SqlPrendiPg(BloccoLibro::Uso uso)
 // an exclusive holder.
 QString SqlDetentoriPg(BloccoLibro::Uso uso)
 {
-    return QStringLiteral(
-               "SELECT a.application_name AS v,"
-               " CASE WHEN l.mode = 'ShareLock' THEN 1 ELSE 0 END AS condiviso FROM pg_locks l"
-               " JOIN pg_stat_activity a ON a.pid = l.pid"
-               " WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 1"
-               " AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())"
-               " AND CAST(l.classid AS BIGINT) = CAST(? AS BIGINT)"
-               " AND CAST(l.objid AS BIGINT) = CAST(? AS BIGINT)"
-               " AND l.pid <> pg_backend_pid()") +
+    return QStringLiteral("SELECT a.application_name AS v,"
+                          " CASE WHEN l.mode = 'ShareLock' THEN 1 ELSE 0 END AS condiviso FROM pg_locks l"
+                          " JOIN pg_stat_activity a ON a.pid = l.pid"
+                          " WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 1"
+                          " AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())"
+                          " AND CAST(l.classid AS BIGINT) = CAST(? AS BIGINT)"
+                          " AND CAST(l.objid AS BIGINT) = CAST(? AS BIGINT)"
+                          " AND l.pid <> pg_backend_pid()") +
            (uso == BloccoLibro::Uso::Condiviso ? QStringLiteral(" AND l.mode <> 'ShareLock'") : QString());
 }
 // The take and, when it is refused, the holder, in one statement: a holder that keeps the book an
@@ -196,8 +196,7 @@ QString SqlDetentoriPg(BloccoLibro::Uso uso)
 QString SqlPrendiEDetentorePg(BloccoLibro::Uso uso)
 {
     return QStringLiteral("SELECT t.preso AS preso, d.v AS v, d.condiviso AS condiviso FROM (") +
-           SqlPrendiPg(uso) +
-           QStringLiteral(" OFFSET 0) t LEFT JOIN LATERAL (") + SqlDetentoriPg(uso) +
+           SqlPrendiPg(uso) + QStringLiteral(" OFFSET 0) t LEFT JOIN LATERAL (") + SqlDetentoriPg(uso) +
            QStringLiteral(" AND t.preso = 0 ORDER BY condiviso, a.backend_start, l.pid LIMIT 1) d ON TRUE");
 }
 QString SqlRilasciaPg(BloccoLibro::Uso uso)
@@ -476,10 +475,9 @@ bool BloccoLibro::CercaDetentorePg(bool &trovato)
 {
     const quint64 n = quint64(m_numero);
     DbRecordset rs;
-    const QString h =
-        rs.Apri(m_db, m_conn,
-                SqlDetentoriPg(m_uso) + QStringLiteral(" ORDER BY condiviso, a.backend_start, l.pid"),
-                {Variant(QString::number(n >> 32)), Variant(QString::number(n & 0xffffffffu))});
+    const QString h = rs.Apri(
+        m_db, m_conn, SqlDetentoriPg(m_uso) + QStringLiteral(" ORDER BY condiviso, a.backend_start, l.pid"),
+        {Variant(QString::number(n >> 32)), Variant(QString::number(n & 0xffffffffu))});
     if (h.isEmpty()) {
         m_errore = rs.UltimoErrore();
         return false;

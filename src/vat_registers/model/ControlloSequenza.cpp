@@ -127,12 +127,12 @@ QString SegnoIgnoto(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeM
     QString sql =
         QStringLiteral("SELECT MovPnTes.PreProt, MovPnTes.NumProt, MovPnTes.DataProt, MovPnTes.Causale,"
                        " Causali.SegnoPrinc") +
-        Movimenti(ctx, sel, regimeMargine, parametri) +
-        QStringLiteral(" AND TRIM(COALESCE(Causali.SegnoPrinc, '')) NOT IN (?, ?, ?, ?)") +
+        Movimenti(ctx, sel, regimeMargine, parametri) + QStringLiteral(" AND NOT ") +
+        DbDialetto::IndicatoreTra(QStringLiteral("Causali.SegnoPrinc"),
+                                  {QStringLiteral("D"), QStringLiteral("A")},
+                                  DbDialetto::FormaIndicatore::Indice) +
         QStringLiteral(" ORDER BY ") + DbDialetto::Chiave(QStringLiteral("MovPnTes.PreProt")) +
         QStringLiteral(",MovPnTes.NumProt,MovPnTes.DataProt");
-    parametri << Variant(QStringLiteral("D")) << Variant(QStringLiteral("d")) << Variant(QStringLiteral("A"))
-              << Variant(QStringLiteral("a"));
     DbRecordset rs;
     const QString h = rs.Apri(ctx.Db(), ctx.Conn(), sql, parametri);
     if (h.isEmpty())

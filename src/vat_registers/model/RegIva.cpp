@@ -275,26 +275,13 @@ QString StatoDaStampare(const SelRegIva &sel)
                                        QStringLiteral(" = ?)");
 }
 
-// The test that a flag column holds none of the values given as DbDialetto::IndicatoreDi reads it:
-// trimmed of blanks (TRIM takes the same ones), each letter given in both cases. Without UPPER, which
-// on the server folds other letters too: SQL takes every value the print would not read.
-QString IndicatoreFuori(const QString &colonna, const QStringList &valori, QList<Variant> &parametri)
+// The test that a flag column holds none of the values given as DbDialetto::IndicatoreDi reads it,
+// in the index's form (no UPPER, which on the server folds other letters too): SQL takes every value
+// the print would not read.
+QString IndicatoreFuori(const QString &colonna, const QStringList &valori)
 {
-    QStringList segni;
-    for (const QString &v : valori) {
-        if (v.isEmpty()) {
-            segni << QStringLiteral("''");
-            continue;
-        }
-        segni << QStringLiteral("?");
-        parametri << Variant(v);
-        if (v.toLower() != v) {
-            segni << QStringLiteral("?");
-            parametri << Variant(v.toLower());
-        }
-    }
-    return QStringLiteral("TRIM(COALESCE(%1, '')) NOT IN (%2)")
-        .arg(colonna, segni.join(QStringLiteral(", ")));
+    return QStringLiteral("NOT ") +
+           DbDialetto::IndicatoreTra(colonna, valori, DbDialetto::FormaIndicatore::Indice);
 }
 
 // The documents of the book being printed that the print would take (its entries' state, the
@@ -486,9 +473,8 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
     const QStringList cassa{QString(), QStringLiteral("N"), QStringLiteral("S")};
     const QStringList tipi{QString(),           QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                            QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
-    sql += QStringLiteral(" AND (") +
-           IndicatoreFuori(QStringLiteral("MovPnTes.IvaPerCassa"), cassa, parametri) +
-           QStringLiteral(" OR ") + IndicatoreFuori(QStringLiteral("TabIva.TipoIva"), tipi, parametri);
+    sql += QStringLiteral(" AND (") + IndicatoreFuori(QStringLiteral("MovPnTes.IvaPerCassa"), cassa) +
+           QStringLiteral(" OR ") + IndicatoreFuori(QStringLiteral("TabIva.TipoIva"), tipi);
     if (!illeggibili.isEmpty()) {
         QStringList segnaposti;
         for (const Variant &c : std::as_const(illeggibili)) {
@@ -574,7 +560,7 @@ bool FuoriDalMargine(const ContestoLibro &ctx, const SelRegIva &sel, QStringList
     sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri);
     sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
     sql += QStringLiteral(" AND ") +
-           IndicatoreFuori(QStringLiteral("Causali.RegimeMargine"), {QStringLiteral("S")}, parametri) +
+           IndicatoreFuori(QStringLiteral("Causali.RegimeMargine"), {QStringLiteral("S")}) +
            QStringLiteral(" AND EXISTS (SELECT 1 FROM MovPnIva WHERE MovPnIva.Anno = MovPnTes.Anno"
                           " AND MovPnIva.NumReg = MovPnTes.NumReg)"
                           " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"

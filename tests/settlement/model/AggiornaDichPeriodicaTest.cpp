@@ -261,8 +261,8 @@ TEST_P(ArchiviazioneTest, FlagDellaRigaLettiComeLaDecisione)
         const char *daTrasmettere;
         bool definitiva;
     };
-    const Caso casi[] = {{"S", true},    {" S", true}, {"s ", true}, {"S\t", true},
-                         {" N", false},  {"", false},  {"n", false}};
+    const Caso casi[] = {{"S", true},   {" S", true}, {"s ", true}, {"S\t", true},
+                         {" N", false}, {"", false},  {"n", false}};
     int periodo = 5;
     for (const Caso &c : casi) {
         const std::string nome = std::string("DaTrasmettere \"") + c.daTrasmettere + "\"";
@@ -283,10 +283,11 @@ TEST_P(ArchiviazioneTest, FlagDellaRigaLettiComeLaDecisione)
 
         const EsitoArchiviazione esito = Memorizza(Richiesta(periodo, TipoElab::Prova));
         EXPECT_EQ(esito.memorizzato, !c.definitiva) << nome;
-        EXPECT_EQ(Messaggi(esito), c.definitiva ? QString("Periodo %1 già elaborato con Stampa Definitiva: i dati "
-                                                          "della prova non vengono memorizzati")
-                                                      .arg(periodo)
-                                                : QString())
+        EXPECT_EQ(Messaggi(esito), c.definitiva
+                                       ? QString("Periodo %1 già elaborato con Stampa Definitiva: i dati "
+                                                 "della prova non vengono memorizzati")
+                                             .arg(periodo)
+                                       : QString())
             << nome;
         EXPECT_EQ(Importo(2024, periodo, "OpAttive"), c.definitiva ? E("1") : E("13782")) << nome;
         ++periodo;

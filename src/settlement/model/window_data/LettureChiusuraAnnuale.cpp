@@ -28,7 +28,9 @@ EsitoChiusuraAnnuale LeggiChiusuraAnnuale(DbConnessioni &db, const QString &conn
             };
             esito.riga = true;
             esito.definitiva = ColonneIvaDichPeriod::RigaDefinitiva(
-                sel.Rs().Campo(sel.Handle(), QString::fromLatin1(ColonneIvaDichPeriod::DaTrasmettere)).toString());
+                sel.Rs()
+                    .Campo(sel.Handle(), QString::fromLatin1(ColonneIvaDichPeriod::DaTrasmettere))
+                    .toString());
             esito.protocollo = testo("Protocollo");
             esito.trasmessa = !esito.protocollo.isEmpty() || !testo("IdentDichiaraz").isEmpty() ||
                               !testo("IdentifTelematico").isEmpty() || !testo("DataStampaDich").isEmpty();

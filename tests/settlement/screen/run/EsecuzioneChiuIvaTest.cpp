@@ -93,11 +93,12 @@ protected:
         Stampa({QStringLiteral("Ok")});
         ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
         FineAltriDati(true);
-        EXPECT_EQ(az.Valore(QStringLiteral(
-                                "SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'"))
-                      .toString()
-                      .toInt(),
-                  2);
+        EXPECT_EQ(
+            az.Valore(QStringLiteral(
+                          "SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'"))
+                .toString()
+                .toInt(),
+            2);
     }
 
 public:
