@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <span>
+
+// Every stored flag, state and kind column of the company schema (db/schema/azienda.*.sql): its
+// values, what Null and blanks mean, the code places that read it, and the one reading they share.
+// A value is read by the flag rule first (DbDialetto::IndicatoreDi in C++, DbDialetto::Indicatore in
+// SQL: the blanks around it go, the ASCII letters are upper case), then placed among the column's
+// values; Null and blanks read as the column's value for them, alike in C++ and in SQL. A value the
+// reading places nowhere (a tab left in it, a letter that is none of the column's) is named by every
+// reader that meets it, before it writes or prints anything, never read as another value.
+namespace ElencoIndicatori
+{
+
+// How a value the flag rule has read is placed.
+enum class Regola {
+    // One of the column's values, or the value of Null and blanks; anything else is none of the
+    // column's and is named.
+    Chiusa,
+    // The column's values are those the readers pick out; any other value has, by the program's
+    // rules, a meaning of its own (an ordinary causal kind, a purchase's transport cost): read as it
+    // is. Only a value holding a character no value is written with (DbDialetto::IndicatoreLeggibile:
+    // a tab, a line break) is named.
+    Aperta,
+    // A whole number written in digits ("02" is 2) that is one of the column's values.
+    Numero,
+};
+
+struct Colonna {
+    const char *tabella;
+    const char *colonna;
+    const char *gemella; // the working twin holding the same column, or nullptr
+    Regola regola;
+    const char *valori;      // as the rule reads them, separated by a blank
+    const char *vuoto;       // the value Null and blanks read as; "" when they are a value of their own
+    const char *significato; // what the values, Null and blanks mean
+    const char *lettori;     // the code places that read it
+};
+
+// The list, by table in the schema's order, then by column.
+std::span<const Colonna> Elenco();
+// The column of a table or of its working twin, without case; nullptr when the list has none.
+const Colonna *Trova(const QString &tabella, const QString &colonna);
+// A column the list holds (a programming error otherwise).
+const Colonna &Di(const char *tabella, const char *colonna);
+
+// The column's values, and the one of Null and blanks when it is one of them.
+QStringList Valori(const Colonna &c);
+// What a stored value reads as: one of the column's values, Null and blanks as the column's value for
+// them ("" when that is none); nullopt when the reading places it nowhere.
+std::optional<QString> Leggi(const Colonna &c, const QString &valore);
+// Why a stored value is read as nothing, the value quoted as stored and the row named by the caller
+// (riga: "della causale \"FV\"", "della registrazione Reg.Nr. 7 Anno 2024"), as in "il valore 'X'
+// di Causali.IntraCee della causale "FV" non è uno di quelli previsti ('S', 'N' o vuoto)".
+QString NonPrevisto(const Colonna &c, const QString &valore, const QString &riga);
+// The SQL test that the column (an expression naming it) holds a value the reading places nowhere:
+// for a column read by Regola::Chiusa the flag rule's expression compared with the column's values
+// and '' (Null reads as ''); for one read by Regola::Aperta that expression holding a blank, a tab or
+// a line control, the characters an import leaves (the C++ reading names any other control too).
+QString SqlNonPrevisto(const Colonna &c, const QString &espressione);
+
+} // namespace ElencoIndicatori
