@@ -4,6 +4,7 @@
 #include "DatiInizialiIva.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
+#include "ElencoIndicatori.h"
 #include "ErroreIva.h"
 #include "UtilComuni.h"
 
@@ -125,10 +126,20 @@ DestinazioneIva::DestinazioneIva(const QSqlDatabase &db, Regime regime) : m_regi
     while (riep.next()) {
         const QString attivitaRiep = DbIva::ATesto(riep.value(1));
         const QString tipoLiq = DbIva::ATesto(riep.value(2));
-        m_riep.insert(Chiave(riep.value(0).toInt(), attivitaRiep),
-                      {attivitaRiep, tipoLiq,
-                       DatiInizialiIva::Lettera(DatiInizialiIva::LeggiTipoLiq(tipoLiq)),
-                       DbDialetto::IndicatoreDi(DbIva::ATesto(riep.value(3))), riep.value(4).toInt()});
+        static const ElencoIndicatori::Colonna &colonnaPlafond = ElencoIndicatori::Di("IvaRiep", "Plafond");
+        const QString plafond = DbIva::ATesto(riep.value(3));
+        const std::optional<QString> plafondLetto = ElencoIndicatori::Leggi(colonnaPlafond, plafond);
+        m_riep.insert(
+            Chiave(riep.value(0).toInt(), attivitaRiep),
+            {attivitaRiep, tipoLiq, DatiInizialiIva::Lettera(DatiInizialiIva::LeggiTipoLiq(tipoLiq)),
+             plafondLetto.value_or(DbDialetto::IndicatoreDi(plafond)),
+             plafondLetto
+                 ? QString()
+                 : ElencoIndicatori::NonPrevisto(colonnaPlafond, plafond,
+                                                 QStringLiteral("dei dati IVA del %1 dell'attività \"%2\"")
+                                                     .arg(riep.value(0).toInt())
+                                                     .arg(attivitaRiep)),
+             riep.value(4).toInt()});
     }
     QSqlQuery codici = DbIva::Esegui(db, QStringLiteral("SELECT Iva, Aliquota, TipoIva FROM TabIva"), {});
     while (codici.next()) {
@@ -241,6 +252,10 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
     // line break is no kind, and every reader would take it for an ordinary one with no word.
     if (r.causaleTrovata && !DbDialetto::IndicatoreLeggibile(r.tipoCausaleTesto))
         Aggiungi(d, Motivo::TipoCausaleNonValido, TipoCausaleIllegibile(r.tipoCausaleTesto, r.causale));
+    // A flag of the registration or its causal that no reading places: every rule would take it for
+    // "no", with no word.
+    for (const QString &testo : r.ignotiRegistrazione)
+        Aggiungi(d, Motivo::IndicatoreNonValido, testo);
 
     if (!r.dataReg.isValid())
         Aggiungi(d, Motivo::DataNonValida,
@@ -301,6 +316,8 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
     }
     d.tipoLiq = riep->tipoLiq;
     d.plafond = riep->plafond;
+    if (!riep->plafondIgnoto.isEmpty())
+        Aggiungi(d, Motivo::IndicatoreNonValido, riep->plafondIgnoto);
     const bool mensile = d.tipoLiq == u"M";
     if (d.mese != 0)
         d.periodo = Periodo(d.mese, mensile);
@@ -324,6 +341,8 @@ void DestinazioneIva::Riga(const RigaSelIva &r, const Richiesta &rq, Destinazion
     // table read here must both find it.
     const bool conCodice = !r.iva.isEmpty();
     const auto codice = m_codici.constFind(ChiaveDi(r.iva));
+    for (const QString &testo : r.ignotiRiga)
+        Aggiungi(d, Motivo::IndicatoreNonValido, testo);
     if (!conCodice && d.tipo == Tipo::Progressivo)
         Aggiungi(d, Motivo::CodiceIvaMancante,
                  QStringLiteral("la riga IVA %1 non ha codice IVA").arg(r.rigaIva));

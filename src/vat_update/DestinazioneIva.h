@@ -27,6 +27,8 @@ public:
         CausaleAssente,            // the causal is in no row of Causali
         TipoRegistroNonValido,     // the causal names no register kind ("V", "A", "C")
         TipoCausaleNonValido,      // the causal's kind holds a character no kind has (a tab)
+        IndicatoreNonValido,       // a flag or kind of the registration, its causal, line, code or year's
+                                   // VAT data that its one reading (ElencoIndicatori) places nowhere
         IvaPerCassaNonValida,      // the cash-basis flag is neither "S" nor "N" (nor blank)
         IvaPerCassaSenzaRegime,    // a cash-basis invoice no cash-basis scheme of the company takes
         StatoNonValido,            // a VAT state no step knows
@@ -162,10 +164,11 @@ private:
         QString tipoReg, pref, attivita;
     };
     struct Riep {
-        QString attivita;     // as stored
-        QString tipoLiqTesto; // as stored
-        QString tipoLiq;      // its letter, "" for none
-        QString plafond;
+        QString attivita;      // as stored
+        QString tipoLiqTesto;  // as stored
+        QString tipoLiq;       // its letter, "" for none
+        QString plafond;       // its letter
+        QString plafondIgnoto; // why the plafond flag is read as nothing, empty when it is read
         int ultPerElab = 0;
     };
     struct Codice {

@@ -3,6 +3,7 @@
 #include "CollocazioneIva.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
+#include "ElencoIndicatori.h"
 #include "UtilComuni.h"
 
 #include <QVariant>
@@ -55,6 +56,21 @@ enum Col {
 QString Flag(const QSqlQuery &q, int i)
 {
     return DbDialetto::IndicatoreDi(DbIva::ATesto(q.value(i)));
+}
+
+using ElencoIndicatori::Colonna;
+
+// A flag or kind by its one reading (ElencoIndicatori); a value it places nowhere is named with its row
+// (riga, with the row's key in place of %1) and kept as the flag rule reads it, which is none of the
+// values the readers pick out.
+QString Letto(const QSqlQuery &q, int i, const Colonna &c, const char *riga, const QString &chiave,
+              QStringList &ignoti)
+{
+    const QString testo = DbIva::ATesto(q.value(i));
+    if (const std::optional<QString> letto = ElencoIndicatori::Leggi(c, testo))
+        return *letto;
+    ignoti << ElencoIndicatori::NonPrevisto(c, testo, QString::fromUtf8(riga).arg(chiave));
+    return DbDialetto::IndicatoreDi(testo);
 }
 
 // A year or a period as stored: 0 when none; a text that is no whole number is none too.
@@ -137,7 +153,21 @@ RigaSelIva RigaSelIva::Leggi(const QSqlQuery &q)
     r.statoIva = DbDialetto::IndicatoreDi(r.statoIvaTesto);
     r.ivaPerCassaTesto = ATesto(q.value(cIvaPerCassa));
     r.ivaPerCassa = DbDialetto::IndicatoreDi(r.ivaPerCassaTesto);
-    r.rifAnniPrec = Flag(q, cRifAnniPrec);
+    static const Colonna &rifAnniPrec = ElencoIndicatori::Di("MovPnTes", "RifAnniPrec");
+    static const Colonna &tipoPartita = ElencoIndicatori::Di("MovPnIva", "TipoPartita");
+    static const Colonna &fattDett = ElencoIndicatori::Di("Causali", "FattDett");
+    static const Colonna &trasportatori = ElencoIndicatori::Di("Causali", "Trasportatori");
+    static const Colonna &intraCee = ElencoIndicatori::Di("Causali", "IntraCee");
+    static const Colonna &revChargeCausale = ElencoIndicatori::Di("Causali", "RevCharge");
+    static const Colonna &importNoCee = ElencoIndicatori::Di("Causali", "ImportNoCee");
+    static const Colonna &importAutRsm = ElencoIndicatori::Di("Causali", "ImportAutRsm");
+    static const Colonna &splitPay = ElencoIndicatori::Di("Causali", "SplitPay");
+    static const Colonna &aggPlafond = ElencoIndicatori::Di("TabIva", "AggPlafond");
+    static const Colonna &revChargeIva = ElencoIndicatori::Di("TabIva", "RevCharge");
+    static const Colonna &allegCF = ElencoIndicatori::Di("TabIva", "AllegCF");
+    static const Colonna &impIvaNonEsp = ElencoIndicatori::Di("TabIva", "ImpIvaNonEsp");
+    static const Colonna &fornImpSenzaSepDic = ElencoIndicatori::Di("TabIva", "FornImpSenzaSepDic");
+    r.rifAnniPrec = Letto(q, cRifAnniPrec, rifAnniPrec, "%1", QString(), r.ignotiRegistrazione);
     r.causale = ATesto(q.value(cCausale));
     r.rigaIva = q.value(cRigaIva).toInt();
     r.iva = ATesto(q.value(cIva));
@@ -146,29 +176,33 @@ RigaSelIva RigaSelIva::Leggi(const QSqlQuery &q)
     r.imponibileND = LeggiValore(q.value(cImponibileND), r.letture[ImpImponibileND]);
     r.impostaND = LeggiValore(q.value(cImpostaND), r.letture[ImpImpostaND]);
     r.impVentilazione = LeggiValore(q.value(cImpVentilazione), r.letture[ImpVentilazione]);
-    r.tipoPartita = ATesto(q.value(cTipoPartita));
+    r.tipoPartita =
+        Letto(q, cTipoPartita, tipoPartita, "della riga IVA %1", QString::number(r.rigaIva), r.ignotiRiga);
     r.gruppoPartita = ATesto(q.value(cGruppoPartita));
     r.mastroPartita = ATesto(q.value(cMastroPartita));
     r.contoPartita = ATesto(q.value(cContoPartita));
     r.causaleTrovata = !q.value(cCausaleTrovata).isNull();
     r.tipoReg = ATesto(q.value(cTipoReg));
-    r.fattDett = Flag(q, cFattDett);
-    r.trasportatori = Flag(q, cTrasportatori);
-    r.intraCee = Flag(q, cIntraCee);
-    r.revChargeCausale = Flag(q, cRevChargeCau);
+    const char *const diCausale = "della causale \"%1\"";
+    r.fattDett = Letto(q, cFattDett, fattDett, diCausale, r.causale, r.ignotiRegistrazione);
+    r.trasportatori = Letto(q, cTrasportatori, trasportatori, diCausale, r.causale, r.ignotiRegistrazione);
+    r.intraCee = Letto(q, cIntraCee, intraCee, diCausale, r.causale, r.ignotiRegistrazione);
+    r.revChargeCausale =
+        Letto(q, cRevChargeCau, revChargeCausale, diCausale, r.causale, r.ignotiRegistrazione);
     r.tipoCausaleTesto = ATesto(q.value(cTipoCausale));
     r.tipoCausale = DbDialetto::IndicatoreDi(r.tipoCausaleTesto);
-    r.importNoCee = Flag(q, cImportNoCee);
-    r.importAutRsm = Flag(q, cImportAutRsm);
-    r.splitPay = Flag(q, cSplitPay);
+    r.importNoCee = Letto(q, cImportNoCee, importNoCee, diCausale, r.causale, r.ignotiRegistrazione);
+    r.importAutRsm = Letto(q, cImportAutRsm, importAutRsm, diCausale, r.causale, r.ignotiRegistrazione);
+    r.splitPay = Letto(q, cSplitPay, splitPay, diCausale, r.causale, r.ignotiRegistrazione);
     r.codiceTrovato = !q.value(cCodiceTrovato).isNull();
-    r.aggPlafond = Flag(q, cAggPlafond);
+    const char *const diCodice = "del codice IVA \"%1\"";
+    r.aggPlafond = Letto(q, cAggPlafond, aggPlafond, diCodice, r.iva, r.ignotiRiga);
     r.codVentSpec = ATesto(q.value(cCodVentSpec));
     r.tipoIva = Flag(q, cTipoIva);
-    r.revChargeIva = Flag(q, cRevChargeIva);
-    r.allegCF = Flag(q, cAllegCF);
-    r.impIvaNonEsp = Flag(q, cImpIvaNonEsp);
-    r.fornImpSenzaSepDic = Flag(q, cFornImpSenzaSepDic);
+    r.revChargeIva = Letto(q, cRevChargeIva, revChargeIva, diCodice, r.iva, r.ignotiRiga);
+    r.allegCF = Letto(q, cAllegCF, allegCF, diCodice, r.iva, r.ignotiRiga);
+    r.impIvaNonEsp = Letto(q, cImpIvaNonEsp, impIvaNonEsp, diCodice, r.iva, r.ignotiRiga);
+    r.fornImpSenzaSepDic = Letto(q, cFornImpSenzaSepDic, fornImpSenzaSepDic, diCodice, r.iva, r.ignotiRiga);
     CalcolaAnniPeriodi(r);
     return r;
 }

@@ -6,11 +6,13 @@
 #include <QDate>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 // One VAT line of the update's selection: the registration, its causal, the line and its VAT
-// code, read once, with the computed VAT year and periods. Flags are kept as DbDialetto::IndicatoreDi
-// reads them (trimmed of blanks, upper case: a blank flag is none); keys (causal, register kind,
+// code, read once, with the computed VAT year and periods. Flags are kept as their one reading gives
+// them (ElencoIndicatori: trimmed of blanks, upper case, Null and blanks as the column's value for
+// them), the states and kinds as DbDialetto::IndicatoreDi reads them; keys (causal, register kind,
 // prefix, VAT codes) as stored, compared by DbDialetto's key rule. The causal and the code come by
 // left joins: a line whose causal or code the tables lack is read all the same, for DestinazioneIva
 // to name.
@@ -51,6 +53,10 @@ struct RigaSelIva {
     // TabIva (empty when the code has no row)
     bool codiceTrovato = false;
     QString aggPlafond, codVentSpec, tipoIva, revChargeIva, allegCF, impIvaNonEsp, fornImpSenzaSepDic;
+    // The stored flags and kinds that their one reading (ElencoIndicatori) places nowhere, each named
+    // with its row: the registration's and its causal's, and the line's and its code's. Such a flag is
+    // kept as the flag rule reads it, none of the values the rules pick out.
+    QStringList ignotiRegistrazione, ignotiRiga;
     // Computed: VAT year and month by registration, year and month of the document.
     qint16 annoDataReg = 0;
     qint16 periodoDataReg = 0;
