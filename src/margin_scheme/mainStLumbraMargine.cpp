@@ -5,6 +5,7 @@
 #include "DatiInizialiIva.h"
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
+#include "ElencoIndicatori.h"
 #include "SelezioneAperta.h"
 #include "StatoIva.h"
 #include "UtilComuni.h"
@@ -48,7 +49,7 @@ QString SommeNormExp(const QString &prefisso, QList<Variant> &parametri)
 // FROM and WHERE of the sales and cost queries: the margin-scheme lines of one register kind,
 // registered in the period in the books of the activity, of the entries the filter counts.
 QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliquota,
-                QList<Variant> &parametri)
+                QList<Variant> &parametri, bool ignoti = false)
 {
     QString sql = QStringLiteral(" FROM MovPnIva"
                                  " INNER JOIN MovPnTes ON MovPnIva.NumReg = MovPnTes.NumReg"
@@ -60,13 +61,29 @@ QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliqu
     sql += QStringLiteral(" INNER JOIN LibriIva ON MovPnTes.Anno = LibriIva.Anno"
                           " AND Causali.TipoReg = LibriIva.TipoReg AND ") +
            DbDialetto::ChiaviUguali(QStringLiteral("MovPnTes.PreProt"), QStringLiteral("LibriIva.Pref")) +
-           QStringLiteral(" WHERE Causali.TipoReg = ? AND ") +
-           DbDialetto::Indicatore(QStringLiteral("Causali.RegimeMargine")) + QStringLiteral(" = ? AND (") +
-           MargNormExp() + QStringLiteral(" = ? OR ") + MargNormExp() + QStringLiteral(" = ?) AND ") +
-           r.db->IntervalloDate(r.conn, QStringLiteral("MovPnTes.DataReg"), true, true) +
+           QStringLiteral(" WHERE Causali.TipoReg = ? AND ");
+    parametri << Variant(tipoReg);
+    if (ignoti) {
+        // The lines whose causal's margin flag, or margin kind, no reading places.
+        static const ElencoIndicatori::Colonna &regime = ElencoIndicatori::Di("Causali", "RegimeMargine");
+        static const ElencoIndicatori::Colonna &tipo = ElencoIndicatori::Di("Causali", "MargNormExp");
+        sql += QStringLiteral("(") +
+               ElencoIndicatori::SqlNonPrevisto(regime, QStringLiteral("Causali.RegimeMargine")) +
+               QStringLiteral(" OR (") + DbDialetto::Indicatore(QStringLiteral("Causali.RegimeMargine")) +
+               QStringLiteral(" = ? AND ") +
+               ElencoIndicatori::SqlNonPrevisto(tipo, QStringLiteral("Causali.MargNormExp")) +
+               QStringLiteral(")) AND ");
+        parametri << Variant(QStringLiteral("S"));
+    } else {
+        sql += DbDialetto::Indicatore(QStringLiteral("Causali.RegimeMargine")) +
+               QStringLiteral(" = ? AND (") + MargNormExp() + QStringLiteral(" = ? OR ") + MargNormExp() +
+               QStringLiteral(" = ?) AND ");
+        parametri << Variant(QStringLiteral("S")) << Variant(QStringLiteral("N"))
+                  << Variant(QStringLiteral("E"));
+    }
+    sql += r.db->IntervalloDate(r.conn, QStringLiteral("MovPnTes.DataReg"), true, true) +
            QStringLiteral(" AND LibriIva.Attivita = ?");
-    parametri << Variant(tipoReg) << Variant(QStringLiteral("S")) << Variant(QStringLiteral("N"))
-              << Variant(QStringLiteral("E")) << Variant(r.dataDa) << Variant(r.dataA) << Variant(r.attivita);
+    parametri << Variant(r.dataDa) << Variant(r.dataA) << Variant(r.attivita);
     // One book, when asked: a prefix that is not empty, by the column's own comparison.
     if (!r.prefisso.isEmpty()) {
         sql += QStringLiteral(" AND MovPnTes.PreProt = ?");
@@ -237,6 +254,41 @@ QString ChiaveAliqMargine(double pdAliquota)
     return QString::number(pdAliquota, 'g', 15);
 }
 
+// The causals of the period's lines whose margin flag or margin kind no reading places: the lines
+// would count in no total, with no word. Named in osErrore; false then, or after a reading error.
+bool CausaliIgnote(const RichiestaMargine &r, FigureMargine &f)
+{
+    QStringList cause;
+    for (const char *tipoReg : {"V", "A"}) {
+        QList<Variant> parametri;
+        const QString sql =
+            QStringLiteral("SELECT DISTINCT Causali.Causale, Causali.RegimeMargine, Causali.MargNormExp") +
+            Origine(r, QString::fromLatin1(tipoReg), false, parametri, true) +
+            QStringLiteral(" ORDER BY Causali.Causale");
+        SelezioneAperta sel(*r.db, r.conn, sql, parametri);
+        if (!sel.Aperta()) {
+            f.osErrore = sel.Errore();
+            return false;
+        }
+        for (; !sel.Rs().Fine(sel.Handle()); sel.Rs().Succ(sel.Handle())) {
+            const QString causale =
+                QStringLiteral("della causale \"%1\"")
+                    .arg(sel.Rs().Campo(sel.Handle(), QStringLiteral("Causale")).toString());
+            for (const char *colonna : {"RegimeMargine", "MargNormExp"}) {
+                const ElencoIndicatori::Colonna &c = ElencoIndicatori::Di("Causali", colonna);
+                const QString valore = sel.Rs().Campo(sel.Handle(), QLatin1String(colonna)).toString();
+                if (!ElencoIndicatori::Leggi(c, valore))
+                    cause << ElencoIndicatori::NonPrevisto(c, valore, causale);
+            }
+        }
+    }
+    if (cause.isEmpty())
+        return true;
+    f.osErrore = QStringLiteral("Calcolo del margine non eseguito: %1: correggerlo e ripetere.")
+                     .arg(cause.join(QStringLiteral("; ")));
+    return false;
+}
+
 FigureMargine CalcMarginePeriodo(const RichiestaMargine &pgRichiesta)
 {
     const RichiestaMargine &r = pgRichiesta;
@@ -249,7 +301,7 @@ FigureMargine CalcMarginePeriodo(const RichiestaMargine &pgRichiesta)
         f.osErrore = QStringLiteral("Periodo del calcolo del margine non valido.");
         return f;
     }
-    if (!CalcCessioniMargine(r, f) || !CalcCostiMargine(r, f))
+    if (!CausaliIgnote(r, f) || !CalcCessioniMargine(r, f) || !CalcCostiMargine(r, f))
         return f;
 
     Variant campi(

@@ -455,10 +455,11 @@ INSTANTIATE_TEST_SUITE_P(
 // a sales causal written ' S' took its sales out of the print of their own book, which then marked them
 // printed with no line of them; one written 'N ' took them out of the margin; a purchase 'A ' printed
 // as transport. Each now reads as the VAT update's decision reads flags (DbDialetto::Indicatore): the
-// book prints as the sound company's. A value that is neither of its kinds reads as the other values
-// do ('N' and a tab counts in no total, as an 'X'; 'A' and a tab is transport, as a 'T'); a causal of
-// the book that is no margin-scheme causal ('S' and a tab) would leave its documents out of the print
-// and is named, and nothing is written.
+// book prints as the sound company's. A value followed by a tab is none the flags' one reading places
+// (ElencoIndicatori), never read as another value: a causal of the book that is no margin-scheme causal
+// ('S' and a tab) would leave its documents out of the print; a kind ('N' and a tab, which counted in no
+// total as an 'X') or a purchase's kind ('A' and a tab, printed as transport as a 'T') would put them
+// where the sound company's are not. Each is named, and nothing is written.
 struct IndicatoreMargine {
     const char *nome;
     const char *tipo;    // the book printed: "V" the used-goods sales, "A" the purchases
@@ -467,6 +468,7 @@ struct IndicatoreMargine {
     const char *colonna; // the flag
     const char *sano;    // its sound value
     const char *letto;   // what it reads followed by a tab as; empty: named
+    bool margine = true; // named as no margin-scheme causal; else as a flag the register cannot read
 };
 
 void PrintTo(const IndicatoreMargine &c, std::ostream *os)
@@ -480,10 +482,10 @@ namespace
 const IndicatoreMargine IndicatoriMargine[] = {
     {"RegimeMargineVendite", "V", false, "VMU", "RegimeMargine", "S", ""},
     {"RegimeMargineAcquisti", "A", false, "AMU", "RegimeMargine", "S", ""},
-    {"MargNormExpVendite", "V", false, "VMU", "MargNormExp", "N", "X"},
-    {"MargNormExpAcquisti", "V", true, "AMU", "MargNormExp", "N", "X"},
-    {"AcqMargAcquisti", "A", false, "AMU", "AcqMarg", "A", "T"},
-    {"AcqMargSpese", "A", false, "AMS", "AcqMarg", "S", "T"},
+    {"MargNormExpVendite", "V", false, "VMU", "MargNormExp", "N", "", false},
+    {"MargNormExpAcquisti", "V", true, "AMU", "MargNormExp", "N", "", false},
+    {"AcqMargAcquisti", "A", false, "AMU", "AcqMarg", "A", "", false},
+    {"AcqMargSpese", "A", false, "AMS", "AcqMarg", "S", "", false},
 };
 
 enum class ScritturaMargine { Sano, SpazioPrima, SpazioDopo, Minuscolo, Tabulazione, Letto };
@@ -520,21 +522,28 @@ void ScriviIndicatore(DemoMargine &az, const IndicatoreMargine &c, const QString
 struct StampaMargineFinestra {
     QStringList messaggi;
     QString testo, libri, fasi;
+    QString libriPrima; // the states and counters before the book's print
 };
 
-StampaMargineFinestra StampaIndicatore(DemoMargine &az, const IndicatoreMargine &c)
+// The flag written, then the book printed; a purchases book printed first is printed before the flag
+// is written, so that the sales book's margin summary is the one that meets it on printed purchases.
+StampaMargineFinestra StampaIndicatore(DemoMargine &az, const IndicatoreMargine &c, const QString &valore)
 {
+    if (!c.acquistiPrima)
+        ScriviIndicatore(az, c, valore);
     PilotaModali pilota;
     QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
     if (c.acquistiPrima) {
         Selezioni(f, QStringLiteral("A"), 1, QStringLiteral("BU"));
         StampaTutti(f);
+        ScriviIndicatore(az, c, valore);
     }
     az.messaggi.clear();
     QFile::remove(f->ogOpzSta->osFisFileName);
+    StampaMargineFinestra s;
+    s.libriPrima = az.Stati() + QStringLiteral("\n") + az.Contatori();
     Selezioni(f, QString::fromLatin1(c.tipo), 1, QStringLiteral("BU"));
     StampaTutti(f);
-    StampaMargineFinestra s;
     for (QString m : std::as_const(az.messaggi))
         s.messaggi << m.replace(az.cartella.path(), QStringLiteral("<cartella>"));
     s.testo = Stampato(f);
@@ -553,8 +562,7 @@ StampaMargineFinestra StampaAttesaIndicatore(const IndicatoreMargine &c, Scrittu
         QString::fromLatin1(c.nome) + u' ' + QString::number(int(s)) + u' ' + QString::number(int(motore));
     if (!attese.contains(chiave)) {
         DemoMargine az(motore);
-        ScriviIndicatore(az, c, Scritto(c, s));
-        attese.insert(chiave, StampaIndicatore(az, c));
+        attese.insert(chiave, StampaIndicatore(az, c, Scritto(c, s)));
     }
     return attese.value(chiave);
 }
@@ -588,9 +596,8 @@ TEST_P(IndicatoriDelMargine, NominatiOStampatiInteri)
     }
 
     DemoMargine az(motore);
-    ScriviIndicatore(az, c, valore);
-    const QString libri = az.Stati() + QStringLiteral("\n") + az.Contatori();
-    const StampaMargineFinestra stampa = StampaIndicatore(az, c);
+    const StampaMargineFinestra stampa = StampaIndicatore(az, c, valore);
+    const QString &libri = stampa.libriPrima;
     EXPECT_EQ(stampa.fasi, QStringLiteral("T1 0"));
     if (!nominato) {
         EXPECT_EQ(stampa.messaggi, atteso.messaggi);
@@ -608,14 +615,36 @@ TEST_P(IndicatoriDelMargine, NominatiOStampatiInteri)
     ASSERT_LE(documenti.size(), 20);
     QStringList nominati;
     for (const QString &d : documenti)
-        nominati << QStringLiteral(
-                        "Reg.Nr. %1 Anno 2024, protocollo BU/%2: la causale \"%3\" non è del regime del"
-                        " margine (indicatore '%4')")
-                        .arg(d.section(u' ', 0, 0), d.section(u' ', 1, 1), QLatin1String(c.causale), valore);
+        nominati << (c.margine
+                         ? QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo BU/%2: la causale \"%3\" non è"
+                                          " del regime del margine (indicatore '%4')")
+                               .arg(d.section(u' ', 0, 0), d.section(u' ', 1, 1), QLatin1String(c.causale),
+                                    valore)
+                         : QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo BU/%2: il valore '%3' di"
+                                          " Causali.%4 della causale \"%5\" non si legge: ha un carattere"
+                                          " che nessun valore ha")
+                               .arg(d.section(u' ', 0, 0), d.section(u' ', 1, 1), valore,
+                                    QLatin1String(c.colonna), QLatin1String(c.causale)));
+    if (c.acquistiPrima) {
+        // The purchases, printed before, are named by the sales book's margin summary with their causal.
+        EXPECT_EQ(
+            stampa.messaggi,
+            QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro \"BU\" non eseguita:\r\n"
+                                       "il valore '%1' di Causali.%2 della causale \"%3\" non si legge: ha"
+                                       " un carattere che nessun valore ha\r\nCorreggerli e ripetere la"
+                                       " stampa.")
+                            .arg(valore, QLatin1String(c.colonna), QLatin1String(c.causale))});
+        EXPECT_EQ(stampa.testo, QString());
+        EXPECT_EQ(stampa.libri, libri);
+        return;
+    }
     EXPECT_EQ(
         stampa.messaggi,
-        QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro \"BU\" non eseguita: questi"
-                                   " documenti del registro resterebbero fuori dalla stampa:\r\n") +
+        QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro \"BU\" non eseguita: ") +
+                    (c.margine ? QStringLiteral("questi documenti del registro resterebbero fuori dalla"
+                                                " stampa:\r\n")
+                               : QStringLiteral("in questi documenti del registro un indicatore ha un"
+                                                " valore che il registro non sa leggere:\r\n")) +
                     nominati.join(QStringLiteral("\r\n")) +
                     QStringLiteral("\r\nCorreggerli e ripetere la stampa.")});
     EXPECT_EQ(stampa.testo, QString());

@@ -9,6 +9,7 @@
 #include "DbIva.h"
 #include "DbRecordset.h"
 #include "DestinazioneIva.h"
+#include "ElencoIndicatori.h"
 #include "ErroreIva.h"
 #include "FiltroRegistro.h"
 #include "ProtocolloLibro.h"
@@ -18,6 +19,7 @@
 #include "UtilComuni.h"
 
 #include <QSqlQuery>
+#include <vector>
 
 namespace
 {
@@ -442,6 +444,31 @@ QString MsgDocumentiFuori(const QString &prefisso, const QStringList &documenti,
            elenco;
 }
 
+namespace
+{
+
+// A flag or kind of a document that the register reads, with the row it belongs to.
+struct LettoDalRegistro {
+    const char *tabella, *colonna;
+    const char *riga;   // its row, %1 the row's key
+    const char *chiave; // the column of the select list holding that key; nullptr: none
+};
+// The register reads these besides the cash-basis flag, the code's kind and the causal's kind, which
+// keep their own words. The margin-scheme register reads the purchase's kind and the causal's
+// margin kind.
+const LettoDalRegistro LettiDalRegistro[] = {
+    {"MovPnIva", "TipoPartita", "della riga IVA %1", "RigaIva"},
+    {"Causali", "FattDett", "della causale \"%1\"", "Causale"},
+    {"Causali", "IntraCee", "della causale \"%1\"", "Causale"},
+    {"Causali", "SplitPay", "della causale \"%1\"", "Causale"},
+    {"Causali", "MargNormExp", "della causale \"%1\"", "Causale"},
+    {"Causali", "AcqMarg", "della causale \"%1\"", "Causale"},
+    {"TabIva", "EsclBollato", "del codice IVA \"%1\"", "Iva"},
+    {"PianoConti", "CliForFittizio", "del conto %1", "Conto"},
+};
+
+} // namespace
+
 bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore)
 {
     documenti.clear();
@@ -455,16 +482,30 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
                                 QStringLiteral("SELECT Causale, TipoCausale FROM Causali ORDER BY Causale"),
                                 {}, causale, errore))
         return false;
+    QStringList colonne, fuori;
+    for (const LettoDalRegistro &l : LettiDalRegistro) {
+        const ElencoIndicatori::Colonna &c = ElencoIndicatori::Di(l.tabella, l.colonna);
+        const QString colonna = QLatin1String(l.tabella) + u'.' + QLatin1String(l.colonna);
+        colonne << colonna + QStringLiteral(" AS ") + QLatin1String(l.tabella) + QLatin1String(l.colonna);
+        fuori << ElencoIndicatori::SqlNonPrevisto(c, colonna);
+    }
     QList<Variant> parametri;
     QString sql =
         QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.PreProt AS"
                        " PreProt, MovPnTes.NumProt AS NumProt, MovPnTes.IvaPerCassa AS IvaPerCassa,"
-                       " MovPnIva.Iva AS Iva, TabIva.TipoIva AS TipoIva, Causali.Causale AS Causale,"
-                       " Causali.TipoCausale AS TipoCausale"
-                       " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                       " MovPnIva.Iva AS Iva, MovPnIva.RigaIva AS RigaIva, TabIva.TipoIva AS TipoIva,"
+                       " Causali.Causale AS Causale, Causali.TipoCausale AS TipoCausale,"
+                       " MovPnIva.GruppoPartita AS Gruppo, MovPnIva.MastroPartita AS Mastro,"
+                       " MovPnIva.ContoPartita AS Conto, ") +
+        colonne.join(QStringLiteral(", ")) +
+        QStringLiteral(" FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
                        " INNER JOIN MovPnIva ON MovPnIva.Anno = MovPnTes.Anno"
                        " AND MovPnIva.NumReg = MovPnTes.NumReg"
-                       " LEFT JOIN TabIva ON MovPnIva.Iva = TabIva.Iva WHERE ") +
+                       " LEFT JOIN TabIva ON MovPnIva.Iva = TabIva.Iva"
+                       " LEFT JOIN PianoConti ON MovPnIva.ContoPartita = PianoConti.Conto"
+                       " AND MovPnIva.MastroPartita = PianoConti.Mastro"
+                       " AND MovPnIva.GruppoPartita = PianoConti.Gruppo"
+                       " AND MovPnIva.TipoPartita = PianoConti.Tipo WHERE ") +
         StatoDaStampare(sel);
     parametri << Variant(QStringLiteral("A"));
     sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri);
@@ -474,7 +515,8 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
     const QStringList tipi{QString(),           QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                            QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
     sql += QStringLiteral(" AND (") + IndicatoreFuori(QStringLiteral("MovPnTes.IvaPerCassa"), cassa) +
-           QStringLiteral(" OR ") + IndicatoreFuori(QStringLiteral("TabIva.TipoIva"), tipi);
+           QStringLiteral(" OR ") + IndicatoreFuori(QStringLiteral("TabIva.TipoIva"), tipi) +
+           QStringLiteral(" OR ") + fuori.join(QStringLiteral(" OR "));
     if (!illeggibili.isEmpty()) {
         QStringList segnaposti;
         for (const Variant &c : std::as_const(illeggibili)) {
@@ -494,6 +536,10 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
             documenti << documento + QStringLiteral(": ") + motivi.join(QStringLiteral("; "));
         motivi.clear();
     };
+    const auto aggiungi = [&motivi](const QString &motivo) {
+        if (!motivi.contains(motivo))
+            motivi << motivo;
+    };
     const auto riga = [&](DbRecordset &rs, const QString &h) {
         const QString questo = Documento(rs, h);
         if (questo != documento) {
@@ -501,28 +547,33 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
             documento = questo;
         }
         const QString ivaPerCassa = rs.Campo(h, QStringLiteral("IvaPerCassa")).toString();
-        if (!cassa.contains(DbDialetto::IndicatoreDi(ivaPerCassa))) {
-            const QString motivo =
-                QStringLiteral("l'indicatore di IVA per cassa '%1' non è né 'S' né 'N'").arg(ivaPerCassa);
-            if (!motivi.contains(motivo))
-                motivi << motivo;
-        }
+        if (!cassa.contains(DbDialetto::IndicatoreDi(ivaPerCassa)))
+            aggiungi(
+                QStringLiteral("l'indicatore di IVA per cassa '%1' non è né 'S' né 'N'").arg(ivaPerCassa));
         const QString tipoCausale = rs.Campo(h, QStringLiteral("TipoCausale")).toString();
-        if (!DbDialetto::IndicatoreLeggibile(tipoCausale)) {
-            const QString motivo = DestinazioneIva::TipoCausaleIllegibile(
-                tipoCausale, rs.Campo(h, QStringLiteral("Causale")).toString());
-            if (!motivi.contains(motivo))
-                motivi << motivo;
-        }
+        if (!DbDialetto::IndicatoreLeggibile(tipoCausale))
+            aggiungi(DestinazioneIva::TipoCausaleIllegibile(
+                tipoCausale, rs.Campo(h, QStringLiteral("Causale")).toString()));
         // The statement takes every kind that is not plainly one of them; the one reading of every
         // reader tells which are none ("02" is 2).
         const DestinazioneIva::LetturaTipoIva tipo =
             DestinazioneIva::LeggiTipoIva(rs.Campo(h, QStringLiteral("TipoIva")).toString());
-        if (tipo.Ignoto()) {
-            const QString motivo =
-                DestinazioneIva::CausaTipoIva(rs.Campo(h, QStringLiteral("Iva")).toString(), tipo).testo;
-            if (!motivi.contains(motivo))
-                motivi << motivo;
+        if (tipo.Ignoto())
+            aggiungi(
+                DestinazioneIva::CausaTipoIva(rs.Campo(h, QStringLiteral("Iva")).toString(), tipo).testo);
+        for (const LettoDalRegistro &l : LettiDalRegistro) {
+            const ElencoIndicatori::Colonna &c = ElencoIndicatori::Di(l.tabella, l.colonna);
+            const QString valore =
+                rs.Campo(h, QLatin1String(l.tabella) + QLatin1String(l.colonna)).toString();
+            if (ElencoIndicatori::Leggi(c, valore))
+                continue;
+            const QString chiave = QLatin1String(l.chiave) == u"Conto"
+                                       ? QStringLiteral("%1-%2-%3")
+                                             .arg(rs.Campo(h, QStringLiteral("Gruppo")).toString(),
+                                                  rs.Campo(h, QStringLiteral("Mastro")).toString(),
+                                                  rs.Campo(h, QStringLiteral("Conto")).toString())
+                                       : rs.Campo(h, QLatin1String(l.chiave)).toString();
+            aggiungi(ElencoIndicatori::NonPrevisto(c, valore, QString::fromUtf8(l.riga).arg(chiave)));
         }
     };
     const bool letto = ProtocolloLibro::Righe(ctx, sql, parametri, riga, errore);
@@ -578,6 +629,46 @@ bool FuoriDalMargine(const ContestoLibro &ctx, const SelRegIva &sel, QStringList
     return ProtocolloLibro::Righe(ctx, sql, parametri, documento, errore);
 }
 
+bool MargineIgnoto(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &cause, QString *errore)
+{
+    cause.clear();
+    static const ElencoIndicatori::Colonna &regime = ElencoIndicatori::Di("Causali", "RegimeMargine");
+    static const ElencoIndicatori::Colonna &tipo = ElencoIndicatori::Di("Causali", "MargNormExp");
+    QList<Variant> parametri{Variant(sel.gsPrefCorr)};
+    QString sql =
+        QStringLiteral("SELECT DISTINCT Causali.Causale AS Causale, Causali.RegimeMargine AS RegimeMargine,"
+                       " Causali.MargNormExp AS MargNormExp FROM MovPnTes"
+                       " INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale WHERE ") +
+        DbDialetto::ChiaveUguale(QStringLiteral("MovPnTes.PreProt"));
+    const bool dal = !Data::EVuota(sel.gtDataRegDa);
+    const bool al = !Data::EVuota(sel.gtDataRegA);
+    if (dal || al)
+        sql += QStringLiteral(" AND ") +
+               DbDialetto::IntervalloDate(ctx.libro.Motore(), QStringLiteral("MovPnTes.DataReg"), dal, al);
+    if (dal)
+        parametri << Variant(sel.gtDataRegDa);
+    if (al)
+        parametri << Variant(sel.gtDataRegA);
+    sql += QStringLiteral(" AND (") +
+           ElencoIndicatori::SqlNonPrevisto(regime, QStringLiteral("Causali.RegimeMargine")) +
+           QStringLiteral(" OR (") +
+           DbDialetto::IndicatoreTra(QStringLiteral("Causali.RegimeMargine"), {QStringLiteral("S")},
+                                     DbDialetto::FormaIndicatore::RigaPerRiga) +
+           QStringLiteral(" AND ") +
+           ElencoIndicatori::SqlNonPrevisto(tipo, QStringLiteral("Causali.MargNormExp")) +
+           QStringLiteral(")) ORDER BY Causali.Causale");
+    const auto causale = [&cause](DbRecordset &rs, const QString &h) {
+        const QString riga =
+            QStringLiteral("della causale \"%1\"").arg(rs.Campo(h, QStringLiteral("Causale")).toString());
+        for (const ElencoIndicatori::Colonna *c : {&regime, &tipo}) {
+            const QString valore = rs.Campo(h, QLatin1String(c->colonna)).toString();
+            if (!ElencoIndicatori::Leggi(*c, valore))
+                cause << ElencoIndicatori::NonPrevisto(*c, valore, riga);
+        }
+    };
+    return ProtocolloLibro::Righe(ctx, sql, parametri, causale, errore);
+}
+
 bool TipoLiqIgnoto(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &cause, QString *errore)
 {
     cause.clear();
@@ -600,6 +691,53 @@ bool TipoLiqIgnoto(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &
             cause << DatiInizialiIva::MsgTipoLiqNonValido(anno, sel.gsAttivitaLibro, tipo);
     }
     return true;
+}
+
+bool IndicatoriDelLibro(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &cause, QString *errore)
+{
+    cause.clear();
+    const auto ignoto = [&cause](const ElencoIndicatori::Colonna &c, const QString &valore,
+                                 const QString &riga) {
+        if (!ElencoIndicatori::Leggi(c, valore))
+            cause << ElencoIndicatori::NonPrevisto(c, valore, riga);
+    };
+    const auto libro = [&](DbRecordset &rs, const QString &h) {
+        const QString riga =
+            QStringLiteral("del registro \"%1\" del %2").arg(sel.gsPrefCorr).arg(sel.giAnnoReg);
+        for (const char *colonna : {"RegimeMargine", "Trasportatori"})
+            ignoto(ElencoIndicatori::Di("LibriIva", colonna), rs.Campo(h, QLatin1String(colonna)).toString(),
+                   riga);
+    };
+    if (!ProtocolloLibro::Righe(
+            ctx,
+            QStringLiteral("SELECT RegimeMargine, Trasportatori FROM LibriIva WHERE Anno = ? AND TipoReg = ? "
+                           "AND Pref = ?"),
+            {Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro), Variant(sel.gsPrefCorr)}, libro,
+            errore))
+        return false;
+    // The print reads the register year's accounting kind, or the year before's when it is none.
+    const auto esercizio = [&](DbRecordset &rs, const QString &h) {
+        ignoto(ElencoIndicatori::Di("TabEseCoge", "TipoContabilita"),
+               rs.Campo(h, QStringLiteral("TipoContabilita")).toString(),
+               QStringLiteral("dell'esercizio %1").arg(rs.Campo(h, QStringLiteral("Anno")).toString()));
+    };
+    return ProtocolloLibro::Righe(
+        ctx,
+        QStringLiteral(
+            "SELECT Anno, TipoContabilita FROM TabEseCoge WHERE Anno = ? OR Anno = ? ORDER BY Anno"),
+        {Variant(double(sel.giAnnoReg)), Variant(double(sel.giAnnoReg - 1))}, esercizio, errore);
+}
+
+QString MsgIndicatoriDelLibro(const QString &prefisso, const QStringList &cause, bool definitiva)
+{
+    const QString elenco = cause.join(QStringLiteral("\r\n"));
+    if (definitiva)
+        return QStringLiteral("Stampa definitiva del registro \"%1\" non eseguita:\r\n").arg(prefisso) +
+               elenco + QStringLiteral("\r\nCorreggerli e ripetere la stampa.");
+    return QStringLiteral(
+               "Nel registro \"%1\" un indicatore ha un valore che il registro non sa leggere:\r\n")
+               .arg(prefisso) +
+           elenco;
 }
 
 QString MsgTipoLiqIgnoto(const QString &prefisso, const QStringList &cause, bool definitiva)
@@ -675,11 +813,16 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
             bool (*cerca)(const ContestoLibro &, const SelRegIva &, QStringList &, QString *);
             QString (*messaggio)(const QString &, const QStringList &, bool);
         };
-        const Controllo controlli[] = {{SenzaDataRegistrazione, MsgSenzaDataRegistrazione},
-                                       {DocumentiFuori, MsgDocumentiFuori},
-                                       regimeMargine ? Controllo{FuoriDalMargine, MsgDocumentiFuori}
-                                                     : Controllo{IndicatoriIgnoti, MsgIndicatoriIgnoti},
-                                       {SenzaDataProtocollo, MsgSenzaDataProtocollo}};
+        std::vector<Controllo> controlli{{SenzaDataRegistrazione, MsgSenzaDataRegistrazione},
+                                         {DocumentiFuori, MsgDocumentiFuori}};
+        if (regimeMargine)
+            controlli.push_back({FuoriDalMargine, MsgDocumentiFuori});
+        controlli.push_back({IndicatoriIgnoti, MsgIndicatoriIgnoti});
+        // The book's own documents are named above; the margin's summary reads the other kind's too.
+        if (regimeMargine)
+            controlli.push_back({MargineIgnoto, MsgIndicatoriDelLibro});
+        controlli.push_back({SenzaDataProtocollo, MsgSenzaDataProtocollo});
+        controlli.push_back({IndicatoriDelLibro, MsgIndicatoriDelLibro});
         for (const auto &c : controlli) {
             QStringList senzaData;
             QString errore;

@@ -108,12 +108,14 @@ QString MsgSenzaDataRegistrazione(const QString &prefisso, const QStringList &do
 bool DocumentiFuori(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore);
 QString MsgDocumentiFuori(const QString &prefisso, const QStringList &documenti, bool definitiva);
 
-// The documents of the ordinary book being printed (gsPrefCorr) that the print would take with a
-// flag the register reads that no reading places: a cash-basis flag neither "S" nor "N" (as the VAT
+// The documents of the book being printed (gsPrefCorr) that the print would take with a flag or kind
+// the register reads that no reading places: a cash-basis flag neither "S" nor "N" (as the VAT
 // update's decision names it), a VAT line whose code's kind is none of the summaries' (neither
-// none nor "0" to "5"), each read as DbDialetto::IndicatoreDi reads it, or a causal whose kind no
-// reading places (DbDialetto::IndicatoreLeggibile: a tab left in it), as the decision names it: "Reg.Nr. 17
-// Anno 2024, protocollo V/5: <reasons>" each, by protocol. False after a reading error (errore says why).
+// none nor "0" to "5"), each read as DbDialetto::IndicatoreDi reads it, a causal whose kind no
+// reading places (DbDialetto::IndicatoreLeggibile: a tab left in it), as the decision names it, or
+// one of the causal's, the code's, the line's or its account's flags the print reads, by its one
+// reading (ElencoIndicatori): "Reg.Nr. 17 Anno 2024, protocollo V/5: <reasons>" each, by protocol.
+// False after a reading error (errore says why).
 bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
                       QString *errore);
 QString MsgIndicatoriIgnoti(const QString &prefisso, const QStringList &documenti, bool definitiva);
@@ -124,6 +126,12 @@ QString MsgIndicatoriIgnoti(const QString &prefisso, const QStringList &document
 // DocumentiFuori names its documents (MsgDocumentiFuori). False after a reading error.
 bool FuoriDalMargine(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore);
 
+// The causals of the margin-scheme book's documents of the print's range, sales and purchases alike,
+// whose margin flag, or margin kind, their one reading (ElencoIndicatori) places nowhere: the margin's
+// summary at the end of the print would count those documents in no total, or stop after the marking.
+// Each named with its causal (MsgIndicatoriDelLibro). False after a reading error.
+bool MargineIgnoto(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &cause, QString *errore);
+
 // The settlement kind (IvaRiep.TipoLiq) of the book's activity in the years the print reads it (the
 // register's year, and that of its first day), when the company has those data and the kind reads as
 // neither monthly nor quarterly (DatiInizialiIva): the print would tell no document's period (the
@@ -131,6 +139,11 @@ bool FuoriDalMargine(const ContestoLibro &ctx, const SelRegIva &sel, QStringList
 // settlement's words ("Mancano i dati iniziali IVA ... il tipo di liquidazione 'X' ..."). False after a
 // reading error (errore says why).
 bool TipoLiqIgnoto(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &cause, QString *errore);
+// The flags of the book being printed (LibriIva: margin scheme, road hauliers) and the accounting kind
+// of its year and the year before (TabEseCoge), which the print reads, that their one reading
+// (ElencoIndicatori) places nowhere: each named, with its row. False after a reading error.
+bool IndicatoriDelLibro(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &cause, QString *errore);
+QString MsgIndicatoriDelLibro(const QString &prefisso, const QStringList &cause, bool definitiva);
 QString MsgTipoLiqIgnoto(const QString &prefisso, const QStringList &cause, bool definitiva);
 
 // The documents of the book being printed (gsPrefCorr) that the print would take and that have
@@ -148,17 +161,17 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
              const QString &prefPagine);
 
 // The road of one book, every print kind: documents without a registration or a protocol date, those
-// DocumentiFuori names and, for an ordinary book, those IndicatoriIgnoti names or, for a margin-scheme
-// book (regimeMargine), those FuoriDalMargine names, and a settlement kind TipoLiqIgnoto names, stop a
-// final print of the book before it writes anything, naming them, and are named to a preliminary print
-// (the kind only to an ordinary book's: the margin's print names it itself); then phase 0; for a final print
-// the book's locks, its prefix saved, phase 1, the marking, phase 2; the print; for a final print that
-// completed, the counters with phase 3, the declaration and phase 0; with nothing printed the marking is
-// given back and the phase is 0, also when the print was refused before its first page, which stops the
-// request. A final print stopped or failed keeps phase 2 with nothing declared and no counter moved, and the
-// user is told it can be resumed; one whose book another terminal is printing writes nothing. A print whose
-// window was unloaded during its preview stops at once (FinestraScaricata). 0: go on with the next book; 1:
-// the request stops here.
+// DocumentiFuori names, for a margin-scheme book (regimeMargine) those FuoriDalMargine names and
+// the causals MargineIgnoto names, those IndicatoriIgnoti names, the book's flags IndicatoriDelLibro names
+// and a settlement kind TipoLiqIgnoto names, stop a final print of the book before it writes anything, naming
+// them, and are named to a preliminary print (the kind only to an ordinary book's: the margin's print names
+// it itself); then phase 0; for a final print the book's locks, its prefix saved, phase 1, the marking, phase
+// 2; the print; for a final print that completed, the counters with phase 3, the declaration and phase 0;
+// with nothing printed the marking is given back and the phase is 0, also when the print was refused before
+// its first page, which stops the request. A final print stopped or failed keeps phase 2 with nothing
+// declared and no counter moved, and the user is told it can be resumed; one whose book another terminal is
+// printing writes nothing. A print whose window was unloaded during its preview stops at once
+// (FinestraScaricata). 0: go on with the next book; 1: the request stops here.
 int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
                 const QString &prefPagine, bool regimeMargine = false);
 

@@ -1404,11 +1404,13 @@ INSTANTIATE_TEST_SUITE_P(Backend, SuOgniBackend,
 // so that the book printed other figures than the settlement counted, with no word: the code N41
 // written '3 ' lost its note and the section of the exempt codes, a deferred sale ' VS' printed as
 // ordinary, a cash-basis invoice ' S' left the section "IVA PER CASSA". Each now prints the book as
-// the sound company's. A value the decision reads as another one prints as that one ('S' and a tab
-// is no split payment: printed as an 'N'); a value the decision names (a cash-basis flag neither 'S'
-// nor 'N', a causal's kind with a tab, which the decision read as an ordinary kind, and the register
-// with it: 'VS' and a tab printed as a plain sale, 'CV' and a tab as receipts not to spread), or a VAT
-// kind that has no place in the summaries (nor "0" to "5"), is named and nothing is written. A VAT kind
+// the sound company's. A value followed by a tab is no value the flags' one reading places
+// (ElencoIndicatori): a cash-basis flag neither 'S' nor 'N', a causal's kind with a tab, which the
+// decision read as an ordinary kind, and the register with it ('VS' and a tab printed as a plain sale,
+// 'CV' and a tab as receipts not to spread), a split payment or intra-EU flag, a code's exclusion from
+// the book's note (each printed as an 'N': 'S' and a tab was no split payment), the year's accounting
+// kind (printed as another accounting's layout), or a VAT kind that has no place in the summaries (nor
+// "0" to "5"), is named and nothing is written. A VAT kind
 // with a zero before it ('03') is that kind to every reader, as the update and the settlement count it:
 // the print named it as unknown and wrote nothing.
 struct IndicatoreRegistro {
@@ -1453,15 +1455,28 @@ const IndicatoreRegistro IndicatoriRegistro[] = {
      " AND NumProt = (SELECT MIN(NumProt) FROM MovPnTes WHERE PreProt = 'V2' AND IvaPerCassa = 'S')",
      "UPDATE MovPnTes SET IvaPerCassa = ? WHERE Anno = 2024 AND NumReg = %1", "S", "",
      "l'indicatore di IVA per cassa '%1' non è né 'S' né 'N'"},
-    {"SplitPayment", 0, "V2", "", "", "UPDATE Causali SET SplitPay = ? WHERE Causale = 'FSP'", "S", "N", ""},
+    {"SplitPayment", 0, "V2", "",
+     "SELECT CAST(NumReg AS TEXT) || ' ' || CAST(NumProt AS TEXT) AS v FROM MovPnTes WHERE PreProt = 'V2'"
+     " AND Causale = 'FSP' ORDER BY NumProt, NumReg",
+     "UPDATE Causali SET SplitPay = ? WHERE Causale = 'FSP'", "S", "",
+     "il valore '%1' di Causali.SplitPay della causale \"FSP\" non è uno di quelli previsti ('S', 'N' o "
+     "vuoto)"},
     {"IntraCee", 0, "VI",
      "UPDATE MovPnTes SET Causale = 'VIN', DatiIntraCee = 'Intrastat n. 7 del 31/01/2024' WHERE PreProt = "
      "'VI'",
-     "", "UPDATE Causali SET IntraCee = ? WHERE Causale = 'VIN'", "S", "N", ""},
-    {"EsclusoDalBollato", 1, "A", "", "", "UPDATE TabIva SET EsclBollato = ? WHERE Iva = '22I'", "S", "N",
-     ""},
+     "SELECT CAST(NumReg AS TEXT) || ' ' || CAST(NumProt AS TEXT) AS v FROM MovPnTes WHERE PreProt = 'VI'"
+     " ORDER BY NumProt, NumReg",
+     "UPDATE Causali SET IntraCee = ? WHERE Causale = 'VIN'", "S", "",
+     "il valore '%1' di Causali.IntraCee della causale \"VIN\" non è uno di quelli previsti ('S', 'N' o "
+     "vuoto)"},
+    {"EsclusoDalBollato", 1, "A", "", "22I", "UPDATE TabIva SET EsclBollato = ? WHERE Iva = '22I'", "S", "",
+     "il valore '%1' di TabIva.EsclBollato del codice IVA \"22I\" non è uno di quelli previsti ('S', 'N' o"
+     " vuoto)"},
+    // The year's accounting kind names no document: the book is refused with it.
     {"TipoContabilita", 0, "V", "", "", "UPDATE TabEseCoge SET TipoContabilita = ? WHERE Anno = 2024", "G",
-     "S", ""},
+     "",
+     "il valore '%1' di TabEseCoge.TipoContabilita dell'esercizio 2024 non si legge: ha un carattere che"
+     " nessun valore ha"},
 };
 
 // The documents the flag is on, "NumReg NumProt" each, by protocol: those the case selects, or those of
@@ -1623,7 +1638,17 @@ TEST_P(IndicatoriDelRegistro, NominatiOStampatiInteri)
         EXPECT_EQ(stampa.libri, atteso.libri);
         return;
     }
-    ASSERT_FALSE(documenti.isEmpty());
+    if (documenti.isEmpty()) {
+        EXPECT_EQ(stampa.messaggi,
+                  QStringList{
+                      QStringLiteral("Registri IVA: Stampa definitiva del registro \"%1\" non eseguita:\r\n")
+                          .arg(QLatin1String(c.libro)) +
+                      QString::fromUtf8(c.motivo).arg(valore) +
+                      QStringLiteral("\r\nCorreggerli e ripetere la stampa.")});
+        EXPECT_EQ(stampa.testo, QString());
+        EXPECT_EQ(stampa.libri, libri);
+        return;
+    }
     QStringList nominati;
     for (const QString &d : documenti)
         nominati << QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo %2/%3: ")
