@@ -5,6 +5,7 @@
 #include "DbDialetto.h"
 #include "DbRecordset.h"
 #include "DestinazioneIva.h"
+#include "ElencoIndicatori.h"
 #include "UtilComuni.h"
 #include "scChiuIve.h"
 
@@ -62,6 +63,26 @@ AliquotaArt74Ter LeggiAliquotaArt74Ter(DbConnessioni &db, const QString &conn)
 {
     AliquotaArt74Ter a;
     DbRecordset rs;
+    // A code whose travel-agency mark no reading places would be that rate's code or not with no word.
+    static const ElencoIndicatori::Colonna &marca = ElencoIndicatori::Di("TabIva", "A74IvaArt74Ter");
+    const QString ignoti =
+        rs.Apri(db, conn,
+                QStringLiteral("SELECT TabIva.Iva, TabIva.A74IvaArt74Ter FROM TabIva WHERE ") +
+                    ElencoIndicatori::SqlNonPrevisto(marca, QStringLiteral("TabIva.A74IvaArt74Ter")) +
+                    QStringLiteral(" ORDER BY TabIva.Iva"));
+    if (ignoti.isEmpty()) {
+        a.errore = rs.UltimoErrore();
+        return a;
+    }
+    if (!rs.Vuoto(ignoti))
+        a.errore = ElencoIndicatori::NonPrevisto(
+                       marca, rs.Campo(ignoti, QStringLiteral("A74IvaArt74Ter")).toString(),
+                       QStringLiteral("del codice IVA \"%1\"")
+                           .arg(rs.Campo(ignoti, QStringLiteral("Iva")).toString())) +
+                   QStringLiteral(": correggerlo nella tabella dei codici IVA e ripetere la liquidazione");
+    rs.Chiudi(ignoti);
+    if (!a.errore.isEmpty())
+        return a;
     const QString h = rs.Apri(db, conn,
                               QStringLiteral("SELECT TabIva.Iva, TabIva.Aliquota FROM TabIva WHERE ") +
                                   DbDialetto::Indicatore(QStringLiteral("TabIva.A74IvaArt74Ter")) +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbDialetto.h"
+#include "ElencoIndicatori.h"
 #include "Valuta.h"
 #include "scChiuIvaDati.h"
 #include "scChiuIvaTot.h"
@@ -146,12 +147,13 @@ inline bool FlagSi(const QString &valore)
 {
     return DbDialetto::IndicatoreDi(valore) == u"S";
 }
-// DaTrasmettere of a stored row: "S" by the flag rule is a definitive run's row. A value the rule
-// cannot read (a tab, a line break in it) is taken as one too, so that no trial ever writes over a
-// row that may have been filed.
+// DaTrasmettere of a stored row: "S" by its one reading (ElencoIndicatori) is a definitive run's row.
+// A value the reading places nowhere (a tab in it, a letter that is neither) is taken as one too, so
+// that no trial ever writes over a row that may have been filed.
 inline bool RigaDefinitiva(const QString &daTrasmettere)
 {
-    return FlagSi(daTrasmettere) || !DbDialetto::IndicatoreLeggibile(daTrasmettere);
+    return ElencoIndicatori::Leggi(ElencoIndicatori::Di("IvaDichPeriod", DaTrasmettere), daTrasmettere) !=
+           QStringLiteral("N");
 }
 
 // Copied from the company's general data of the periodic return (IvaDichPeriodGen).

@@ -1,5 +1,7 @@
 #include "ContestoCalcolo.h"
 #include "DbDialetto.h"
+#include "ElencoIndicatori.h"
+#include "ErroreEsecuzione.h"
 
 #include "UtilComuni.h"
 
@@ -104,6 +106,21 @@ void CreditoCompensabile(ContestoCalcolo &c)
             c.d.ouCreditoCompensabile = creditoAnno;
             c.d.obForzatoCredMesiPrec = true;
         } else {
+            // An earlier period's mark that no reading places would count as not forced, with no word.
+            static const ElencoIndicatori::Colonna &forzato =
+                ElencoIndicatori::Di("IvaDichPeriod", "IvaDichPerCamp3");
+            if (const auto ignoto = c.lettura.Riga(
+                    QStringLiteral("IvaDichPeriod.Periodo, IvaDichPeriod.IvaDichPerCamp3"),
+                    {"Periodo", "IvaDichPerCamp3"}, QStringLiteral("<"), c.Periodo(),
+                    QStringLiteral(" AND ") + ElencoIndicatori::SqlNonPrevisto(
+                                                  forzato, QStringLiteral("IvaDichPeriod.IvaDichPerCamp3"))))
+                throw ErroreEsecuzione(
+                    0,
+                    QStringLiteral("Liquidazione non eseguita: %1: correggerlo e ripetere la liquidazione.")
+                        .arg(ElencoIndicatori::NonPrevisto(
+                            forzato, ignoto->value(QStringLiteral("IvaDichPerCamp3")).toString(),
+                            QStringLiteral("della liquidazione memorizzata del periodo %1")
+                                .arg(ignoto->value(QStringLiteral("Periodo")).toString()))));
             const auto somme = c.lettura.Riga(
                 QStringLiteral(
                     "SUM(IvaDichPeriod.CreditIvaComp) AS Credit, SUM(IvaDichPeriod.CredF24) AS CredF24,"

@@ -1,4 +1,5 @@
 #include "ColonneIvaDichPeriod.h"
+#include "ElencoIndicatori.h"
 #include "ErroreEsecuzione.h"
 #include "LetturaDichPeriod.h"
 #include "LiquidazioneIva.h"
@@ -66,12 +67,30 @@ EsitoRistampa RistampaLiquidazione(DbConnessioni &db, const QString &conn, const
         dati.*c.membro = importo(c.nome);
     for (const auto &c : PagamentoBanca)
         dati.*c.membro = testo(c.nome);
+    // The stored flags by their one reading: one placed nowhere is named, not reprinted as "no".
+    QStringList ignoti;
+    const auto letto = [&](const char *nome) {
+        const ElencoIndicatori::Colonna &c = ElencoIndicatori::Di("IvaDichPeriod", nome);
+        const std::optional<QString> valore = ElencoIndicatori::Leggi(c, testo(nome));
+        if (!valore)
+            ignoti << ElencoIndicatori::NonPrevisto(c, testo(nome), QString());
+        return valore.value_or(QString());
+    };
     for (const auto &c : Flag)
-        dati.*c.membro = FlagSi(testo(c.nome));
+        dati.*c.membro = letto(c.nome) == u"S";
     const Variant data = riga->value(QString::fromLatin1(DataVersam));
     dati.ovDataVersam = data.isNull() ? Variant::Null() : Variant(UtilComuni::AData(data));
     dati.ouVP20 = UtilComuni::AValuta(riga->value(AccontoVers));
-    dati.osMetodoAcconto = riga->value(MetodoAcconto).toString();
+    dati.osMetodoAcconto = letto("IvaDichPerCamp7");
+    if (!ignoti.isEmpty()) {
+        esito.errore =
+            QStringLiteral("Ristampa non eseguita: nella liquidazione memorizzata del periodo %1/%2"
+                           " dell'attività \"%3\" %4")
+                .arg(periodo.periodo)
+                .arg(periodo.anno)
+                .arg(periodo.attivita, ignoti.join(QStringLiteral("; ")));
+        return esito;
+    }
     esito.creditoDiCosto = UtilComuni::AValuta(riga->value(CreditoDiCosto));
     return esito;
 }

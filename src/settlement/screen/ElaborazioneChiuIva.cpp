@@ -134,6 +134,12 @@ void frmChiuIva::ElaboraChiusura()
         Pulizia();
         return;
     }
+    // Nor with a currency of the return that no reading places: it rounds every line.
+    if (!m_stato.msDatiGeneraliIgnoti.isEmpty()) {
+        Msg(m_stato.msDatiGeneraliIgnoti);
+        Pulizia();
+        return;
+    }
     if (TipoChiusura() == ChiuIva::TipoChiusura::Ricalcolo) {
         RicalcolaOperazioni();
         return;

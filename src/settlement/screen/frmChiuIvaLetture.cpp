@@ -46,6 +46,11 @@ void frmChiuIva::LeggiDatiGenDichPeriodica()
                 errore),
             {QStringLiteral("&Ok")}, s.msTitoloForm);
     s.msLireEuro = dati.lireEuro;
+    s.msDatiGeneraliIgnoti =
+        dati.lireEuroIgnoto.isEmpty()
+            ? QString()
+            : QStringLiteral("Liquidazione non eseguita: %1: correggerlo e ripetere la liquidazione.")
+                  .arg(dati.lireEuroIgnoto);
     s.msBanca = dati.banca;
     s.msAbiVersam = dati.abiVersam;
     s.msCabVersam = dati.cabVersam;
@@ -88,11 +93,14 @@ void frmChiuIva::LeggiDatiInizialiIva()
     // shows none of the data and every run refuses. One message for it: reading it again (another
     // closing kind, the run) says nothing more until the year or the activity changes.
     const QString letti = Txt(10)->text().trimmed() + u'|' + Txt(20)->text().trimmed().toUpper();
-    if (!esito.trovati || esito.dati.tipoLiq.isEmpty()) {
+    if (!esito.trovati || esito.dati.tipoLiq.isEmpty() || !esito.dati.indicatoriIgnoti.isEmpty()) {
         s.msDatiInizialiMancanti =
-            esito.trovati ? DatiInizialiIva::MsgTipoLiqNonValido(annoRichiesto, attivitaRichiesta,
-                                                                 esito.dati.tipoLiqTesto)
-                          : DatiInizialiIva::MsgMancanti(annoRichiesto, attivitaRichiesta);
+            !esito.trovati ? DatiInizialiIva::MsgMancanti(annoRichiesto, attivitaRichiesta)
+            : esito.dati.tipoLiq.isEmpty()
+                ? DatiInizialiIva::MsgTipoLiqNonValido(annoRichiesto, attivitaRichiesta,
+                                                       esito.dati.tipoLiqTesto)
+                : DatiInizialiIva::MsgMancanti(annoRichiesto, attivitaRichiesta) + QStringLiteral(": ") +
+                      esito.dati.indicatoriIgnoti.join(QStringLiteral("; "));
         if (m_datiInizialiMancanti != letti)
             Msg(s.msDatiInizialiMancanti);
         m_datiInizialiMancanti = letti;

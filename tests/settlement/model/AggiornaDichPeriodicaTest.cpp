@@ -261,7 +261,7 @@ TEST_P(ArchiviazioneTest, FlagDellaRigaLettiComeLaDecisione)
         const char *daTrasmettere;
         bool definitiva;
     };
-    const Caso casi[] = {{"S", true},   {" S", true}, {"s ", true}, {"S\t", true},
+    const Caso casi[] = {{"S", true},   {" S", true}, {"s ", true}, {"S\t", true}, {"X", true},
                          {" N", false}, {"", false},  {"n", false}};
     int periodo = 5;
     for (const Caso &c : casi) {
@@ -290,6 +290,33 @@ TEST_P(ArchiviazioneTest, FlagDellaRigaLettiComeLaDecisione)
                                        : QString())
             << nome;
         EXPECT_EQ(Importo(2024, periodo, "OpAttive"), c.definitiva ? E("1") : E("13782")) << nome;
+        ++periodo;
+    }
+}
+
+// A stored row's flag or method that no reading places is named by the reprint, never read as "no".
+TEST_P(ArchiviazioneTest, RistampaNominaIFlagCheNonSiLeggono)
+{
+    struct Caso {
+        const char *colonna, *valore;
+    };
+    const Caso casi[] = {{"IvaDichPerCamp3", "S\t"}, {"IvaDichPerCamp6", "X"}, {"IvaDichPerCamp7", "5"}};
+    int periodo = 5;
+    for (const Caso &c : casi) {
+        az->Riga(2024, periodo, {{"OpAttive", AziendaLiquidazione::M("1")}, {c.colonna, QString::fromLatin1(c.valore)}});
+        scChiuIvaDati riletti;
+        riletti.ClearDati();
+        const EsitoRistampa esito =
+            RistampaLiquidazione(az->dbc, az->conn, Richiesta(periodo, TipoElab::Ristampa).periodo, riletti);
+        EXPECT_EQ(esito.errore,
+                  QStringLiteral("Ristampa non eseguita: nella liquidazione memorizzata del periodo %1/2024"
+                                 " dell'attività \"01\" il valore '%2' di IvaDichPeriod.%3 non è uno di quelli"
+                                 " previsti (%4 o vuoto)")
+                      .arg(periodo)
+                      .arg(QString::fromLatin1(c.valore), QString::fromLatin1(c.colonna),
+                           QString::fromLatin1(c.colonna) == u"IvaDichPerCamp7" ? "'1', '2', '3', '4'"
+                                                                               : "'S', 'N'"))
+            << c.colonna;
         ++periodo;
     }
 }

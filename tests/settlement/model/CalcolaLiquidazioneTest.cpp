@@ -2,6 +2,7 @@
 // real company database, each figure checked by hand against the periodic communication.
 #include "Art74Ter.h"
 #include "AziendaLiquidazione.h"
+#include "ElencoIndicatori.h"
 #include "LiquidazioneIva.h"
 #include "scChiuIvaDati.h"
 #include "scChiuIve.h"
@@ -286,15 +287,16 @@ TEST_P(CalcolaLiquidazioneTest, MinimoMemorizzatoMaiSopraIlLegale)
 }
 
 // The mark of the periods that forced the year's credit (IvaDichPerCamp3) read as every flag is
-// (DbDialetto::Indicatore): a blank before or after it and lower case are "S", as the summary
-// settlement reads it; a tab makes it no mark. Read raw, a blank made a forced period unforced and
-// the credit no longer the year's.
+// (ElencoIndicatori): a blank before or after it and lower case are "S", as the summary settlement
+// reads it; a tab, or a letter that is neither, is no value: named, where a tab made it no mark and
+// the credit no longer the year's. Read raw, a blank made a forced period unforced.
 TEST_P(CalcolaLiquidazioneTest, IlContrassegnoDelCreditoForzatoSiLeggeComeOgniIndicatore)
 {
     const struct {
         const char *contrassegno;
         bool forzato;
-    } casi[] = {{"S", true}, {" S", true}, {"S ", true}, {"s", true}, {"S\t", false}, {"N", false}};
+    } casi[] = {{"S", true},    {" S", true}, {"S ", true}, {"s", true},
+                {"S\t", false}, {"X", false}, {"N", false}};
     for (const auto &c : casi) {
         SCOPED_TRACE(testing::Message() << "IvaDichPerCamp3 '" << c.contrassegno << "'");
         AziendaLiquidazione caso(GetParam());
@@ -307,6 +309,17 @@ TEST_P(CalcolaLiquidazioneTest, IlContrassegnoDelCreditoForzatoSiLeggeComeOgniIn
         r.vp11 = E("1000");
         dati.ClearDati();
         const EsitoLiquidazione esito = CalcolaLiquidazione(caso.dbc, caso.conn, r, tot, dati);
+        if (!ElencoIndicatori::Leggi(ElencoIndicatori::Di("IvaDichPeriod", "IvaDichPerCamp3"),
+                                     QString::fromLatin1(c.contrassegno))) {
+            EXPECT_EQ(esito.piEsito, 1);
+            EXPECT_TRUE(esito.psMsgErrore.contains(
+                QStringLiteral(
+                    "Liquidazione non eseguita: il valore '%1' di IvaDichPeriod.IvaDichPerCamp3 della"
+                    " liquidazione memorizzata del periodo 1 non è uno di quelli previsti")
+                    .arg(QString::fromLatin1(c.contrassegno))))
+                << esito.psMsgErrore.toStdString();
+            continue;
+        }
         ASSERT_EQ(esito.piEsito, 0) << esito.psMsgErrore.toStdString();
         EXPECT_EQ(dati.obForzatoCredMesiPrec, c.forzato);
         // The year's 1.000,00 less the 200,00 the two months used.

@@ -1,4 +1,5 @@
 #include "DbDialetto.h"
+#include "ElencoIndicatori.h"
 #include "TotaliChiuIva.h"
 #include "TotaliInterni.h"
 
@@ -31,6 +32,20 @@ Valuta Utilizzo(const RichiestaTotali &r, const QString &condizione, QList<Varia
     Letture letture;
     LeggiImportiProgressivi(r, t, da, tutti, {QStringLiteral("Imponibile"), QStringLiteral("ImponibCee")},
                             letture);
+    // A code's plafond flag that no reading places would draw on the plafond or not with no word.
+    static const ElencoIndicatori::Colonna &aggPlafond = ElencoIndicatori::Di("TabIva", "AggPlafond");
+    QList<Variant> ignoti = tutti.mid(1);
+    LeggiImportiProgressivi(
+        r, t,
+        DaProgressiviLibriTabIva(t) +
+            QStringLiteral(" WHERE %3 AND LibriIva.Attivita = ?%2 AND %1.Anno = ? AND %1.TipoReg = ?")
+                .arg(t, condizione,
+                     ElencoIndicatori::SqlNonPrevisto(aggPlafond, QStringLiteral("TabIva.AggPlafond"))),
+        ignoti, {}, letture, QStringLiteral("TabIva.AggPlafond"),
+        [&](const QSqlQuery &q, const QList<Valuta> &) {
+            letture.Indicatore(aggPlafond, q.value(5).toString(),
+                               QStringLiteral("del codice IVA \"%1\"").arg(q.value(4).toString()));
+        });
     letture.Ferma();
     const auto sel = Apri(r, QStringLiteral("SELECT SUM(%1) AS Somma").arg(somma) + da, tutti);
     return sel->Rs().Vuoto(sel->Handle()) ? Valuta() : Importo(*sel, QStringLiteral("Somma"));

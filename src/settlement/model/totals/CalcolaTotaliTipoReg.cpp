@@ -53,16 +53,33 @@ void PerOgniRiga(const RichiestaTotali &r, bool percLibri, const QString &condiz
 
     Letture letture;
     const int codice = 5 + RigaProgressivo::NumColonne;
-    LeggiImportiProgressivi(r, t, da, parametri, RigaProgressivo::NomiColonne(), letture,
-                            QStringLiteral("TabIva.Iva, TabIva.TipoIva, TabIva.Aliquota"),
-                            [&](const QSqlQuery &q, const QList<Valuta> &importi) {
-                                RigaProgressivo letta;
-                                std::copy(importi.begin(), importi.end(), letta.importi.begin());
-                                letta.tipoIva = q.value(codice + 1).toString();
-                                letture.TipoIva(q.value(codice).toString(), letta.tipoIva);
-                                if (letta.CodiceAdAliquota() && letta.ConImposta())
-                                    letture.Aliquota(q.value(codice).toString(), q.value(codice + 2));
-                            });
+    // The flags the rows are summed by: the book's margin flag, and those of an exempt-type code.
+    const int libro = codice + 3;
+    const int flagCodice = codice + 4;
+    LeggiImportiProgressivi(
+        r, t, da, parametri, RigaProgressivo::NomiColonne(), letture,
+        QStringLiteral("TabIva.Iva, TabIva.TipoIva, TabIva.Aliquota, LibriIva.RegimeMargine, ") +
+            RigaProgressivo::ColonneIndicatori(),
+        [&](const QSqlQuery &q, const QList<Valuta> &importi) {
+            RigaProgressivo letta;
+            std::copy(importi.begin(), importi.end(), letta.importi.begin());
+            letta.tipoIva = q.value(codice + 1).toString();
+            const QString iva = q.value(codice).toString();
+            letture.TipoIva(iva, letta.tipoIva);
+            if (letta.CodiceAdAliquota() && letta.ConImposta())
+                letture.Aliquota(iva, q.value(codice + 2));
+            static const ElencoIndicatori::Colonna &margine =
+                ElencoIndicatori::Di("LibriIva", "RegimeMargine");
+            letture.Indicatore(margine, q.value(libro).toString(),
+                               QStringLiteral("del registro \"%1\" \"%2\" del %3")
+                                   .arg(q.value(2).toString(), q.value(3).toString(), q.value(0).toString()));
+            if (!letta.CodiceAdAliquota()) {
+                const QString diCodice = QStringLiteral("del codice IVA \"%1\"").arg(iva);
+                for (int i = 0; i < RigaProgressivo::Indicatori().size(); ++i)
+                    letture.Indicatore(*RigaProgressivo::Indicatori().at(i),
+                                       q.value(flagCodice + i).toString(), diCodice);
+            }
+        });
     letture.Ferma();
 
     const auto sel = Apri(r,

@@ -49,7 +49,15 @@ QString TipoContabilita(const RichiestaTotali &r)
         [](const QString &, const QString &predefinito) { return predefinito; }, &errore);
     if (!errore.isEmpty())
         throw Errore{0, errore};
-    return tipo.toString();
+    // By its one reading: one that holds a tab is no accounting kind and is named.
+    static const ElencoIndicatori::Colonna &colonna = ElencoIndicatori::Di("TabEseCoge", "TipoContabilita");
+    const std::optional<QString> letto = ElencoIndicatori::Leggi(colonna, tipo.toString());
+    if (!letto)
+        throw Fermata{EsitoPasso::Errore(
+            QStringLiteral("Liquidazione non eseguita: %1: correggerlo e ripetere la liquidazione.")
+                .arg(ElencoIndicatori::NonPrevisto(colonna, tipo.toString(),
+                                                   QStringLiteral("dell'esercizio %1").arg(anno))))};
+    return *letto;
 }
 
 } // namespace
@@ -72,7 +80,7 @@ EsitoPasso CalcolaVendite(const RichiestaTotali &r, TotaliLiquidazione &t)
         for (const ChiuIva::AliquotaVentilata &riga : std::as_const(t.ventilazione))
             debito += riga.imposta;
 
-        if (Uguale(TipoContabilita(r), u"F") && r.percRecVend != 0)
+        if (TipoContabilita(r) == u"F" && r.percRecVend != 0)
             debito = AziendaUtil::CalcIva(debito, r.percRecVend, d, r.decimali.arrotIvaEuro);
 
         // Compensation of the special agricultural scheme (art. 34 DPR 633/1972): the code's

@@ -1,5 +1,6 @@
 #include "RigaProgressivo.h"
 
+#include "DbDialetto.h"
 #include "DestinazioneIva.h"
 #include "SelezioneAperta.h"
 #include "UtilComuni.h"
@@ -75,6 +76,28 @@ QString RigaProgressivo::Colonne(const QString &tabella, bool percLibri)
     return elenco.join(QStringLiteral(", "));
 }
 
+const QList<const ElencoIndicatori::Colonna *> &RigaProgressivo::Indicatori()
+{
+    static const QList<const ElencoIndicatori::Colonna *> colonne = {
+        &ElencoIndicatori::Di("TabIva", "CessIntraCee"),
+        &ElencoIndicatori::Di("TabIva", "ServCee"),
+        &ElencoIndicatori::Di("TabIva", "OpAttPass"),
+        &ElencoIndicatori::Di("TabIva", "A74InterCee"),
+        &ElencoIndicatori::Di("TabIva", "A74InterFuoriCee"),
+        &ElencoIndicatori::Di("TabIva", "A74InterMisti"),
+        &ElencoIndicatori::Di("TabIva", "A74InterMistiNoCee"),
+    };
+    return colonne;
+}
+
+QString RigaProgressivo::ColonneIndicatori()
+{
+    QStringList elenco;
+    for (const ElencoIndicatori::Colonna *c : Indicatori())
+        elenco << QStringLiteral("TabIva.") + QLatin1String(c->colonna);
+    return elenco.join(QStringLiteral(", "));
+}
+
 RigaProgressivo RigaProgressivo::Leggi(SelezioneAperta &sel, bool percLibri)
 {
     auto testo = [&sel](const QString &campo) {
@@ -90,13 +113,13 @@ RigaProgressivo RigaProgressivo::Leggi(SelezioneAperta &sel, bool percLibri)
     r.descrizione = testo(QStringLiteral("Descrizione"));
     r.tipoIva = testo(QStringLiteral("TipoIva"));
     r.percNonDetr = UtilComuni::ADouble(sel.Rs().Campo(sel.Handle(), QStringLiteral("PercNonDetr")));
-    r.cessIntraCee = testo(QStringLiteral("CessIntraCee"));
-    r.servCee = testo(QStringLiteral("ServCee"));
-    r.opAttPass = testo(QStringLiteral("OpAttPass"));
-    r.a74InterCee = testo(QStringLiteral("A74InterCee"));
-    r.a74InterFuoriCee = testo(QStringLiteral("A74InterFuoriCee"));
-    r.a74InterMisti = testo(QStringLiteral("A74InterMisti"));
-    r.a74InterMistiNoCee = testo(QStringLiteral("A74InterMistiNoCee"));
+    QString *const flag[] = {&r.cessIntraCee,     &r.servCee,       &r.opAttPass,         &r.a74InterCee,
+                             &r.a74InterFuoriCee, &r.a74InterMisti, &r.a74InterMistiNoCee};
+    for (int i = 0; i < Indicatori().size(); ++i) {
+        const QString valore = testo(QLatin1String(Indicatori().at(i)->colonna));
+        *flag[i] =
+            ElencoIndicatori::Leggi(*Indicatori().at(i), valore).value_or(DbDialetto::IndicatoreDi(valore));
+    }
     if (percLibri) {
         r.percDetrAcq = Percentuale(sel, QStringLiteral("PercDetrAcq"));
         r.percDetrAcqAnnuale = Percentuale(sel, QStringLiteral("PercDetrAcqAnnuale"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ElencoIndicatori.h"
 #include "Valuta.h"
 
 #include <QString>
@@ -59,6 +60,8 @@ struct RigaProgressivo {
     QString descrizione;
     QString tipoIva; // "0" to "5" held as text
     double percNonDetr = 0;
+    // The flags of an exempt-type code, as their one reading gives them (ElencoIndicatori: Null and
+    // blanks "N"); the steps name one it places nowhere before they add a row.
     QString cessIntraCee, servCee, opAttPass;
     QString a74InterCee, a74InterFuoriCee, a74InterMisti, a74InterMistiNoCee;
     // LibriIva: nullopt when Null
@@ -75,6 +78,10 @@ struct RigaProgressivo {
     int Tipo() const;
     // Some VAT column of the row is not 0.
     bool ConImposta() const;
+
+    // Those flags' columns of TabIva, in this order, and their select list.
+    static const QList<const ElencoIndicatori::Colonna *> &Indicatori();
+    static QString ColonneIndicatori();
 
     // The select list of a query on the progressives table tabella joined with LibriIva and
     // TabIva; with percLibri the register's percentage columns too.

@@ -114,6 +114,15 @@ void Letture::TipoIva(const QString &codice, const QString &tipoIva)
         m_tipiIgnoti << testo;
 }
 
+void Letture::Indicatore(const ElencoIndicatori::Colonna &colonna, const QString &valore, const QString &riga)
+{
+    if (ElencoIndicatori::Leggi(colonna, valore))
+        return;
+    const QString testo = ElencoIndicatori::NonPrevisto(colonna, valore, riga);
+    if (!m_indicatoriIgnoti.contains(testo))
+        m_indicatoriIgnoti << testo;
+}
+
 void Letture::Ferma() const
 {
     if (Vuote())
@@ -129,6 +138,9 @@ void Letture::Ferma() const
         testi << QStringLiteral("Liquidazione non eseguita: %1: correggerlo nella tabella dei codici IVA e"
                                 " ripetere la liquidazione.")
                      .arg(tipo);
+    for (const QString &indicatore : m_indicatoriIgnoti)
+        testi << QStringLiteral("Liquidazione non eseguita: %1: correggerlo e ripetere la liquidazione.")
+                     .arg(indicatore);
     if (m_importi > 0)
         testi << QStringLiteral("Liquidazione non eseguita: questi importi non si possono sommare:\r\n") +
                      m_primiImporti.join(QStringLiteral("\r\n")) +

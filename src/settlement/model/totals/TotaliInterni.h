@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ElencoIndicatori.h"
 #include "SelezioneAperta.h"
 #include "TotaliChiuIva.h"
 #include "Variant.h"
@@ -60,18 +61,22 @@ public:
     // The kind of a code whose rows the step adds: one that is none of 0 to 5 (nor blank) is named,
     // as the VAT update's decision names it.
     void TipoIva(const QString &codice, const QString &tipoIva);
+    // A flag the step reads of a code or a book, by its one reading (ElencoIndicatori): one placed
+    // nowhere is named with its row (riga: "del codice IVA \"E10\"").
+    void Indicatore(const ElencoIndicatori::Colonna &colonna, const QString &valore, const QString &riga);
     bool Vuote() const
     {
         return m_senzaAliquota.isEmpty() && m_aliquoteGuaste.isEmpty() && m_tipiIgnoti.isEmpty() &&
-               m_importi == 0;
+               m_indicatoriIgnoti.isEmpty() && m_importi == 0;
     }
     // Something found: the step stops (Fermata), every code and the first amounts named.
     void Ferma() const;
 
 private:
     QStringList m_senzaAliquota;
-    QStringList m_aliquoteGuaste; // the reasons' texts of a rate that is no number or below 0
-    QStringList m_tipiIgnoti;     // the reasons' texts of a kind that is none of 0 to 5
+    QStringList m_aliquoteGuaste;   // the reasons' texts of a rate that is no number or below 0
+    QStringList m_tipiIgnoti;       // the reasons' texts of a kind that is none of 0 to 5
+    QStringList m_indicatoriIgnoti; // the reasons' texts of a flag placed nowhere
     QStringList m_primiImporti;
     qsizetype m_importi = 0;
 };

@@ -34,6 +34,9 @@ struct DatiIniziali {
     double art74TerCredCosIni = 0;
     double percDetrAcqAnnuale = 0;
     Variant ivaPerCassaUltAgg;
+    // The flags (Plafond, Art74Ter) that their one reading (ElencoIndicatori) places nowhere, each
+    // named: no run settles by them.
+    QStringList indicatoriIgnoti;
 };
 struct EsitoDatiIniziali {
     bool trovati = false; // the year has its row
@@ -73,7 +76,8 @@ UltimaPagina LeggiUltimaPagina(DbConnessioni &db, const QString &conn, qint16 an
 // The firm's general data of the periodic return (IvaDichPeriodGen, its first row); the values
 // given stay when the table has no row or the read fails.
 struct DatiGenerali {
-    QString lireEuro;
+    QString lireEuro;       // "L" or "E"; left as given when the row holds none (Null, blanks)
+    QString lireEuroIgnoto; // why the stored currency is read as nothing, empty when it is read
     QString banca;
     QString abiVersam;
     QString cabVersam;

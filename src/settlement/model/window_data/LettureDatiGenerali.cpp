@@ -1,5 +1,6 @@
 #include "LettureChiuIva.h"
 
+#include "ElencoIndicatori.h"
 #include "SelezioneAperta.h"
 
 namespace LettureChiuIva
@@ -21,7 +22,16 @@ bool LeggiDatiGenerali(DbConnessioni &db, const QString &conn, DatiGenerali &dat
         auto testo = [&sel](const char *colonna) {
             return sel.Rs().Campo(sel.Handle(), QString::fromLatin1(colonna)).toString();
         };
-        dati.lireEuro = testo("LireEuro");
+        // The currency by its one reading: Null and blanks leave the company's; one placed nowhere is named.
+        static const ElencoIndicatori::Colonna &lireEuro =
+            ElencoIndicatori::Di("IvaDichPeriodGen", "LireEuro");
+        const QString valuta = testo("LireEuro");
+        const std::optional<QString> letta = ElencoIndicatori::Leggi(lireEuro, valuta);
+        if (!letta)
+            dati.lireEuroIgnoto = ElencoIndicatori::NonPrevisto(
+                lireEuro, valuta, QStringLiteral("dei dati generali della dichiarazione"));
+        else if (!letta->isEmpty())
+            dati.lireEuro = *letta;
         dati.banca = testo("Banca");
         dati.abiVersam = testo("AbiVersam");
         dati.cabVersam = testo("CabVersam");

@@ -3,6 +3,7 @@
 #include "AziendaUtilDb.h"
 #include "DatiInizialiIva.h"
 #include "DbDialetto.h"
+#include "ElencoIndicatori.h"
 #include "UtilComuni.h"
 
 namespace LettureChiuIva
@@ -36,8 +37,16 @@ EsitoDatiIniziali LeggiDatiIniziali(DbConnessioni &db, const QString &conn, qint
         return esito;
     const QList<Variant> &v = campi.toArray();
     DatiIniziali &d = esito.dati;
-    // The activity's flags as every reader reads them: " S" is "S".
-    d.plafond = DbDialetto::IndicatoreDi(v.at(0).toString());
+    // The activity's flags as every reader reads them: " S" is "S", Null "N"; one placed nowhere is named.
+    const auto indicatore = [&](const char *colonna, const Variant &valore) {
+        const ElencoIndicatori::Colonna &c = ElencoIndicatori::Di("IvaRiep", colonna);
+        const QString testo = valore.toString();
+        if (const std::optional<QString> letto = ElencoIndicatori::Leggi(c, testo))
+            return *letto;
+        d.indicatoriIgnoti << ElencoIndicatori::NonPrevisto(c, testo, QString());
+        return DbDialetto::IndicatoreDi(testo);
+    };
+    d.plafond = indicatore("Plafond", v.at(0));
     d.percDetrAcq = UtilComuni::ADouble(v.at(1));
     d.percRecVend = UtilComuni::ADouble(v.at(2));
     d.tipoLiqTesto = v.at(3).toString();
@@ -48,7 +57,7 @@ EsitoDatiIniziali LeggiDatiIniziali(DbConnessioni &db, const QString &conn, qint
     d.impMinVersIva = UtilComuni::AValuta(v.at(7));
     d.creditoInizioAnno = UtilComuni::AValuta(v.at(8));
     d.incrIvaTrim = UtilComuni::ADouble(v.at(9));
-    d.art74Ter = DbDialetto::IndicatoreDi(v.at(10).toString());
+    d.art74Ter = indicatore("Art74Ter", v.at(10));
     d.art74UltPerElab = UtilComuni::AInteger(v.at(11));
     d.art74TerCredCosIni = UtilComuni::ADouble(v.at(12));
     d.percDetrAcqAnnuale = UtilComuni::ADouble(v.at(13));

@@ -41,6 +41,9 @@ struct StatoChiuIva {
     QString msPlafond;
     QString msTipoLiq; // "M" monthly, "T" quarterly
     QString msDatiInizialiMancanti;
+    // The general data of the return (IvaDichPeriodGen) hold a flag that its one reading places
+    // nowhere: why no run settles by them, empty when none.
+    QString msDatiGeneraliIgnoti;
     double mdPercDetrAcq = 0;
     double mdPercRecVend = 0;
     Variant mvDataUltAgg;

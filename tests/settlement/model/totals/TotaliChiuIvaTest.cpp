@@ -816,7 +816,7 @@ TEST_P(TotaliDb, IlTipoDelCodiceSiLeggeComeLaDecisione)
         {"contrassegno con uno spazio prima", " S", "0", "T74", ""},
         {"contrassegno con uno spazio dopo", "S ", "0", "T74", ""},
         {"contrassegno minuscolo", "s", "0", "T74", ""},
-        {"contrassegno con una tabulazione", "S\t", "0", "", "22"},
+        {"contrassegno con una tabulazione", "S\t", "0", "", ""},
         {"nessun contrassegno, tipo vuoto", "N", "", "", "22"},
         {"nessun contrassegno, tipo con uno spazio", "N", " 0", "", "22"},
         {"nessun contrassegno, tipo con una tabulazione", "N", "0\t", "", "M22"},
@@ -827,7 +827,13 @@ TEST_P(TotaliDb, IlTipoDelCodiceSiLeggeComeLaDecisione)
         az->az.Esegui(QString("UPDATE TabIva SET A74IvaArt74Ter = '%1' WHERE Iva = 'T74'").arg(c.flag));
         az->az.Esegui(QString("UPDATE TabIva SET TipoIva = '%1' WHERE Iva = '22'").arg(c.tipo22));
         const ChiuIva::AliquotaArt74Ter a = ChiuIva::LeggiAliquotaArt74Ter(az->az.dbc, az->az.conn);
-        EXPECT_EQ(a.errore, "");
+        // A mark that no reading places is named: the code would be the rate's or not with no word.
+        EXPECT_EQ(a.errore,
+                  QString::fromLatin1(c.flag) == u"S\t"
+                      ? QStringLiteral("il valore 'S\t' di TabIva.A74IvaArt74Ter del codice IVA \"T74\""
+                                       " non è uno di quelli previsti ('S', 'N' o vuoto): correggerlo nella"
+                                       " tabella dei codici IVA e ripetere la liquidazione")
+                      : QString());
         EXPECT_EQ(a.codice, c.codice);
         EXPECT_EQ(a.codiceOrdinario, c.ordinario);
     }
@@ -983,7 +989,8 @@ TEST_P(TotaliDb, TipoDelCodiceUnaLetturaPerOgniLettore)
 // compared raw with 'S' by the ordinary totals, where the registers read it trimmed: the used item
 // sold for 1.220,00 in the margin book "M" was a margin-scheme document to the registers and 1.220,00
 // of taxable sales at 22 % in the ordinary totals besides. Now the totals read it by the flag rule as
-// the registers do; a tab after it, "N" or Null is no margin book to any reader.
+// the registers do; "N" or Null is no margin book to any reader, and a tab after it or a letter that
+// is neither no value: named, where a tab made an ordinary book of it.
 TEST_P(TotaliDb, RegistroDelMargineLettoComeOgniIndicatore)
 {
     az->Vendita(QDate(2024, 5, 8), "FV", "22", "1000", "220");
@@ -995,13 +1002,21 @@ TEST_P(TotaliDb, RegistroDelMargineLettoComeOgniIndicatore)
     const struct {
         const char *flag; // nullptr: Null
         bool libroDelMargine;
-    } casi[] = {{"S", true},    {" S", true}, {"S ", true},    {"s", true},
-                {"S\t", false}, {"N", false}, {nullptr, false}};
+    } casi[] = {{"S", true},    {" S", true}, {"S ", true}, {"s", true},
+                {"S\t", false}, {"X", false}, {"N", false}, {nullptr, false}};
     for (const auto &c : casi) {
         SCOPED_TRACE(c.flag ? testing::PrintToString(std::string(c.flag)) : "NULL");
         az->az.Esegui(QString("UPDATE LibriIva SET RegimeMargine = %1 WHERE TipoReg = 'V' AND Pref = 'M'")
                           .arg(c.flag ? "'" + QString::fromLatin1(c.flag) + "'" : QString("NULL")));
         const EsitoPasso esito = Totali(az->Richiesta(5));
+        if (c.flag && (QString::fromLatin1(c.flag) == u"S\t" || QString::fromLatin1(c.flag) == u"X")) {
+            EXPECT_FALSE(esito.Ok());
+            EXPECT_TRUE(esito.psMsgErrore.contains(
+                QStringLiteral("il valore '%1' di LibriIva.RegimeMargine del registro \"V\" \"M\" del 2024")
+                    .arg(QString::fromLatin1(c.flag))))
+                << esito.psMsgErrore.toStdString();
+            continue;
+        }
         ASSERT_TRUE(esito.Ok()) << esito.psMsgErrore.toStdString();
         if (c.libroDelMargine) {
             EXPECT_EQ(Impronta(t), margine);
@@ -1013,8 +1028,9 @@ TEST_P(TotaliDb, RegistroDelMargineLettoComeOgniIndicatore)
 }
 
 // The activity's and the codes' flags read by the flag rule, as the VAT update reads the plafond
-// flag when it writes the plafond's use: a blank before or after "S" and lower case are "S", a
-// tab no "S". Compared without the trim, an activity keeping the plafond with " S" had none
+// flag when it writes the plafond's use: a blank before or after "S" and lower case are "S"; a tab
+// is no value, named where it was read as no "S". Compared without the trim, an activity keeping
+// the plafond with " S" had none
 // (0,00 available and used for 47.000,00 and 5.000,00), a travel agency's activity " S" summed
 // no trip, an exempt code among the active operations with " S" was left out of them.
 TEST_P(TotaliDb, GliIndicatoriDellAttivitaEDeiCodiciSiLegganoComeOgniIndicatore)
@@ -1033,6 +1049,14 @@ TEST_P(TotaliDb, GliIndicatoriDellAttivitaEDeiCodiciSiLegganoComeOgniIndicatore)
         az->az.Esegui(
             QString("UPDATE IvaRiep SET Plafond = '%1', Art74Ter = '%1' WHERE Anno = 2024").arg(v.flag));
         az->az.Esegui(QString("UPDATE TabIva SET OpAttPass = '%1' WHERE Iva = 'E10'").arg(v.flag));
+        if (!v.si) {
+            const EsitoPasso esito = Totali(az->Richiesta(5));
+            EXPECT_FALSE(esito.Ok());
+            EXPECT_TRUE(esito.psMsgErrore.contains(QStringLiteral(
+                "il valore 'S\t' di TabIva.OpAttPass del codice IVA \"E10\" non è uno di quelli previsti")))
+                << esito.psMsgErrore.toStdString();
+            continue;
+        }
         ASSERT_TRUE(Totali(az->Richiesta(5)).Ok());
         EXPECT_EQ(t.muPlafDisp, v.si ? E("47000") : Valuta());
         EXPECT_EQ(t.muPlafUtil, v.si ? E("5000") : Valuta());

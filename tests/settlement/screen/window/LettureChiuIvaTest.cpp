@@ -247,7 +247,8 @@ TEST_P(LettureChiuIva_, DatiIniziali)
 
 TEST_P(LettureChiuIva_, DatiGeneraliDellaDichiarazione)
 {
-    LettureChiuIva::DatiGenerali dati{QStringLiteral("E"), {}, {}, {}};
+    LettureChiuIva::DatiGenerali dati;
+    dati.lireEuro = QStringLiteral("E");
     QString mezzo;
     QString errore;
     // Without a row the defaults stay.
