@@ -1,5 +1,6 @@
 #include "DbDialetto.h"
 #include "DbIva.h"
+#include "ElencoIndicatori.h"
 #include "ErroreIva.h"
 #include "MotoreCassa.h"
 
@@ -25,11 +26,24 @@ QString MotoreCassa::SegnoOpposto(const QString &lato)
 Valuta MotoreCassa::TotaleIncassato(DbIva::Istruzioni &ist, const QString &tabella, qint32 identif,
                                     const QString &latoIncasso)
 {
+    // Each row's side by its one reading (ElencoIndicatori): 'A ' is "A"; one placed nowhere is named,
+    // never summed as the other side.
+    static const ElencoIndicatori::Colonna &lato = ElencoIndicatori::Di("MovPnCassaIncassi", "DareAvere");
     auto q = ist.Esegui(
-        QStringLiteral("SELECT SUM(CASE WHEN DareAvere = ? THEN Importo ELSE -Importo END) FROM ") + tabella +
-            QStringLiteral(" WHERE Identif = ?"),
-        {latoIncasso, identif});
-    return q->next() ? DbIva::AValuta(q->value(0)) : Valuta();
+        QStringLiteral("SELECT SUM(CASE WHEN ") + DbDialetto::Indicatore(QStringLiteral("DareAvere")) +
+            QStringLiteral(" = ? THEN Importo ELSE -Importo END), MAX(CASE WHEN ") +
+            ElencoIndicatori::SqlNonPrevisto(lato, QStringLiteral("DareAvere")) +
+            QStringLiteral(" THEN DareAvere END) FROM ") + tabella + QStringLiteral(" WHERE Identif = ?"),
+        {DbDialetto::IndicatoreDi(latoIncasso), identif});
+    if (!q->next())
+        return Valuta();
+    if (!q->value(1).isNull())
+        throw ErroreIva(0,
+                        ElencoIndicatori::NonPrevisto(lato, DbIva::ATesto(q->value(1)),
+                                                      QStringLiteral("di un incasso o pagamento della fattura"
+                                                                     " per cassa numero %1")
+                                                          .arg(identif)));
+    return DbIva::AValuta(q->value(0));
 }
 
 Valuta MotoreCassa::TotaleIncassato(const QSqlDatabase &db, const QString &tabella, qint32 identif,

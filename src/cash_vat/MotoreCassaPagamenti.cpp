@@ -2,6 +2,7 @@
 #include "Data.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
+#include "ElencoIndicatori.h"
 #include "ErroreIva.h"
 #include "FunVarie.h"
 #include "MotoreCassa.h"
@@ -33,6 +34,7 @@ struct RigaPagamento {
     Valuta importo;
     QDate procConcDa, procConcA;
     bool insoluto = false;
+    QString insolutoTesto; // the causal's unpaid-item flag as stored
     QString tipoCausale;
     QString ivaPerCassa; // the row's flag as stored
 };
@@ -140,7 +142,9 @@ std::vector<RigaPagamento> Selezione(DbIva::Istruzioni &ist, DbDialetto::Motore 
         r.importo = DbIva::AValuta(q.value(12));
         r.procConcDa = DbIva::AData(q.value(13));
         r.procConcA = DbIva::AData(q.value(14));
-        r.insoluto = DbDialetto::IndicatoreDi(DbIva::ATesto(q.value(15))) == u"S";
+        r.insolutoTesto = DbIva::ATesto(q.value(15));
+        r.insoluto =
+            ElencoIndicatori::Leggi(ElencoIndicatori::Di("Causali", "RegInsoluto"), r.insolutoTesto) == u"S";
         r.tipoCausale = DbIva::ATesto(q.value(16));
         r.ivaPerCassa = DbIva::ATesto(q.value(17));
         righe.push_back(r);
@@ -486,6 +490,16 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
             if (const QString flag = FlagNonValido(r.ivaPerCassa); !flag.isEmpty()) {
                 Aggiungi(QStringLiteral(" Impossibile inserire Pagamento per documento ") + documento +
                          QStringLiteral(" perchè nella riga %1 ").arg(r.rigReg) + flag);
+                annulla();
+                continue;
+            }
+            // So is a causal's unpaid-item flag, instead of being read as "no".
+            static const ElencoIndicatori::Colonna &insoluto = ElencoIndicatori::Di("Causali", "RegInsoluto");
+            if (!ElencoIndicatori::Leggi(insoluto, r.insolutoTesto)) {
+                Aggiungi(QStringLiteral(" Impossibile inserire Pagamento per documento ") + documento +
+                         QStringLiteral(" perchè ") +
+                         ElencoIndicatori::NonPrevisto(insoluto, r.insolutoTesto,
+                                                       QStringLiteral("della causale della registrazione")));
                 annulla();
                 continue;
             }
