@@ -7,6 +7,7 @@
 #include "BloccoLibro.h"
 #include "Colori.h"
 #include "Data.h"
+#include "ElencoIndicatori.h"
 #include "ErroreMenu.h"
 #include "FrmSceltaStam.h"
 #include "FrmVStampa.h"
@@ -631,7 +632,15 @@ EsitoStampa FrmStaGioBol::AvviaStampaGiornale()
 void FrmStaGioBol::ControllaStampaInterrotta()
 {
     Msg(QStringLiteral("ATTENZIONE: CONTROLLARE CHE NON CI SIANO TRASFERIMENTI / REGISTRAZIONI IN CORSO"));
-    if (!Uguale(m_es.tipoContabilita, "G"))
+    // The accounting kind by its one reading: ' g' is ordinary; one that holds a tab is named, not
+    // taken for another kind.
+    static const ElencoIndicatori::Colonna &contabilita =
+        ElencoIndicatori::Di("TabEseCoge", "TipoContabilita");
+    const std::optional<QString> tipo = ElencoIndicatori::Leggi(contabilita, m_es.tipoContabilita);
+    if (!tipo)
+        Msg(QStringLiteral("ATTENZIONE: ") + ElencoIndicatori::NonPrevisto(contabilita, m_es.tipoContabilita,
+                                                                           QStringLiteral("dell'esercizio")));
+    else if (*tipo != u"G")
         Msg(QStringLiteral(
             "ATTENZIONE: AZIENDA IN REGIME DI SEMPLIFICATA O FORFETTARIA. QUESTA STAMPA NON HA VALORE "
             "FISCALE"));

@@ -123,6 +123,41 @@ QString Stampato(FrmStaGioBol *f)
 
 } // namespace
 
+// The year's accounting kind by its one reading (ElencoIndicatori): ' g' is ordinary and warns of no
+// other; one holding a tab is named as stored, where it was taken for a simplified or flat-rate firm.
+TEST(FinestraGiornale, TipoContabilitaLettoComeUnIndicatore)
+{
+    const QString controllare =
+        QStringLiteral("ATTENZIONE: CONTROLLARE CHE NON CI SIANO TRASFERIMENTI / REGISTRAZIONI IN CORSO");
+    struct Caso {
+        const char *valore;
+        QString avviso; // the second notice; empty: none
+    };
+    const Caso casi[] = {
+        {" g", {}},
+        {"S", QStringLiteral(
+                  "ATTENZIONE: AZIENDA IN REGIME DI SEMPLIFICATA O FORFETTARIA. QUESTA STAMPA NON HA VALORE "
+                  "FISCALE")},
+        {"G\t",
+         QStringLiteral("ATTENZIONE: il valore 'G\t' di TabEseCoge.TipoContabilita dell'esercizio non si"
+                        " legge: ha un carattere che nessun valore ha")},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.valore);
+        AziendaGiornale az;
+        az.Esegui(QStringLiteral("UPDATE TabEseCoge SET TipoContabilita = ?"),
+                  {Variant(QString::fromLatin1(c.valore))});
+        PilotaModali pilota;
+        if (!c.avviso.isEmpty())
+            pilota.Premi(QStringLiteral("Ok"));
+        QPointer<FrmStaGioBol> f = Apri(az, pilota);
+        const QStringList attesi =
+            c.avviso.isEmpty() ? QStringList{controllare} : QStringList{controllare, c.avviso};
+        EXPECT_EQ(pilota.Testi(), attesi);
+        delete f;
+    }
+}
+
 TEST(FinestraGiornale, ProposteAllApertura)
 {
     AziendaGiornale az;
