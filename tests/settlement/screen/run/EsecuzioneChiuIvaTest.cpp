@@ -1569,10 +1569,7 @@ TEST_P(LettureDellaLiquidazione, ProvaEDefinitivaLeNominanoSenzaScrivere)
     }
     const Variant giusto = az.Valore(QStringLiteral("SELECT %1 AS v FROM %2").arg(colonna, tab) + dove);
     az.Esegui(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tab, colonna, QLatin1String(c.valore)) + dove);
-    // An amount beyond the limit in the Italian form, 1e300 with its 100 groups of thousands.
-    const QString testo = c.testo ? QString::fromUtf8(c.testo).replace(QStringLiteral("{.000 x 100}"),
-                                                                       QStringLiteral(".000").repeated(100))
-                                  : QString();
+    const QString testo = c.testo ? QString::fromUtf8(c.testo) : QString();
     const QString fermata =
         tab == u"TabIva"
             ? (testo.isEmpty() ? TotaliChiuIva::MsgCodiciSenzaAliquota({codice})
@@ -1640,8 +1637,9 @@ const CasoLettura CasiLettura[] = {
     {"BaseVentilazNan", "IvaProgA", "22", "BaseVentilaz", "'nan'", "\"nan\" non è un numero", true, false},
     {"BaseVentilazInf", "IvaProgA", "22", "BaseVentilaz", "'inf'", "\"inf\" non è un numero", true, false},
     {"BaseVentilazVuota", "IvaProgA", "22", "BaseVentilaz", "''", "\"\" non è un numero", true, false},
+    // 1e300 by its first digits and how many it has: its 301 digits made a line of 642 characters.
     {"BaseVentilazFuoriLimite", "IvaProgA", "22", "BaseVentilaz", "1e300",
-     "\"1{.000 x 100},00\" supera il limite di un importo", true, false},
+     "\"1.000.000.000.000… (301 cifre)\" supera il limite di un importo", true, false},
     {"BaseVentilazNaN", "IvaProgA", "22", "BaseVentilaz", "'NaN'", "\"nan\" non è un numero", false, true},
     {"BaseVentilazDelCodiceDiVentilazione", "IvaProgA", "10", "BaseVentilaz", "'abc'",
      "\"abc\" non è un numero", true, false},
