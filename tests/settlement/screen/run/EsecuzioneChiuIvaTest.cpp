@@ -1230,6 +1230,11 @@ TEST_P(ControlliRichiesta, FermaSenzaScrivereNulla)
                   .toInt(),
               0);
     if (QString::fromLatin1(caso.nome) == u"gemelleDiUnaCorsaMorta") {
+        // Under the twins' lock the rows can only be a dead run's: the question says so.
+        EXPECT_TRUE(pilota.Testi().contains(QStringLiteral(
+            "Un'elaborazione precedente è stata interrotta e ha lasciato i suoi dati di lavoro: confermi la"
+            " loro cancellazione e il proseguimento della nuova elaborazione ?")))
+            << pilota.Testi().join(u'|').toStdString();
         // "&No" leaves the other run's rows where they are.
         EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaProgApp")).toString().toInt(),
                   prima);
