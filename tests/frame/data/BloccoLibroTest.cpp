@@ -287,8 +287,7 @@ TEST_P(Blocchi, LaChiaveSegueLeTabelleDellaDitta)
     const QString vuoto = NuovoSchema(false);
     const QString schemaDitta =
         az->Valore(QStringLiteral("SELECT CAST(current_schema() AS TEXT) AS v")).toString();
-    const QString davanti =
-        ConPercorso(vuoto + QStringLiteral(", ") + schemaDitta + QStringLiteral(", public"));
+    const QString davanti = ConPercorso(vuoto + QStringLiteral(", ") + SchemaProvaPg::Percorso(schemaDitta));
     {
         BloccoLibro mio(az->db, az->conn, libro, QStringLiteral("T1"));
         ASSERT_TRUE(mio.Preso()) << mio.Errore().toStdString();
