@@ -556,11 +556,9 @@ bool frmChiuIva::GemelleLibere()
         Msg(errore);
         return false;
     }
-    if (inUso > 0 &&
-        frmMsgCom::msgCom(QStringLiteral("C'è un'altra elaborazione in corso: confermi sua interruzione e "
-                                         "proseguimento nuova elaborazione ?"),
-                          QStringLiteral("&Si"), QStringLiteral("&No"), std::nullopt, std::nullopt, 80,
-                          giSuona != 0, 600, 12.0) != 1) {
+    if (inUso > 0 && frmMsgCom::msgCom(AggioIva::DomandaGemelleOccupate(true), QStringLiteral("&Si"),
+                                       QStringLiteral("&No"), std::nullopt, std::nullopt, 80, giSuona != 0,
+                                       600, 12.0) != 1) {
         Msg(QStringLiteral("Elaborazione interrotta"));
         return false;
     }
