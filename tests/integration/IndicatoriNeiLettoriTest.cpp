@@ -1,53 +1,34 @@
-// One stored flag, state or kind of the demo company (400 operations of 2024) written with a blank
-// before or after it, in lower case or followed by a tab, as an import or a repair may leave it, and
-// the company then taken through the readers a firm runs, in the firm's order: the VAT update, the
-// settlement window's trial (which simulates the cash-basis part on the working twins), the real
-// cash-basis update (AggiornamentoIvaDemo, the road of genera-demo's --aggiorna-iva-al), the
-// settlement window's definitive run, a VAT register's and the margin register's final print through
-// their windows, the summary settlement. After each reader its words, its print and every table a
-// reader writes are compared with those of the same readers on the undamaged company, run the same
-// way once per backend.
+// Every flag, state and kind column of the company schema (ElencoIndicatori) on the demo company (400
+// operations of 2024): a row of it written with a blank before or after its value, in lower case,
+// followed by a tab, or as a value that is none of the column's, as an import or a repair may leave it,
+// and the company then taken through the readers of that column a firm runs, in the firm's order: the
+// VAT update, the settlement window's trial (which simulates the cash-basis part on the working twins),
+// the real cash-basis update (AggiornamentoIvaDemo, the road of genera-demo's --aggiorna-iva-al), the
+// settlement window's definitive run and reprint, a VAT register's and the margin register's final
+// print through their windows, the summary settlement. After each reader its words, its print and
+// every table a reader writes are compared with those of the same readers on the undamaged company,
+// run the same way once per column and backend.
 //
-// The flag rule (DbDialetto::Indicatore, IndicatoreDi) trims blanks and folds case: a blank before, a
-// blank after and lower case are counted whole by every reader (the undamaged company's words, print
-// and tables). It trims no tab: a value followed by a tab is no value the rule places, and every
-// reader that reads the row names it (the registration, causal, code or activity, and the value
-// quoted as stored) and writes nothing. Two readers write nothing in their own way: the trial names
-// and goes on (it stores its row of the period, as every trial does) or stops; the cash-basis update
-// leaves the registration it names as it was and goes on with the others, each of which is a
-// transaction of its own. After a reader named the row, the firm mends it and runs the reader again
-// (counted whole), and the import leaves the tab again for the next reader: each reader meets the
-// damage on a company otherwise where the undamaged firm's is.
+// The one reading (ElencoIndicatori::Leggi) trims blanks and folds case: a blank before, a blank after
+// and lower case are counted whole by every reader (the undamaged company's words, print and tables),
+// the readers run one after the other on the damaged company. A value followed by a tab, and one that
+// is none of the column's, is no value the reading places: each reader meets it on the company as the
+// undamaged run left it before that reader, and either counts it whole, as on the undamaged company
+// (a reader that does not read that row), or names it (the row and the value quoted as stored) and
+// writes nothing. Two readers write nothing in their own way: the trial names and goes on (it stores
+// its row of the period, as every trial does) or stops; the cash-basis update leaves the registration
+// it names as it was and goes on with the others, each of which is a transaction of its own.
 //
-// The table: L reads the row (whole, or named with a tab), - passes it by (whole whatever the value),
-// x left out.
-//                          update  trial  cash   definitive  register  margin  summary
-//   StatoIva V/1 (Nr. 7)     L      L      L       L         L  V        -       -
-//   StatoIva BU/1 (Nr. 24)   L      L      L       L         -  V        L       -
-//   TipoLiq of 01            L      L      -       L         L  A        L       L
-//   TipoCausale of CVE       L      L      -       L         L  C        -       -
-//   IvaPerCassa V2/1 (12)    L      L      L       L         L  V2       x       x
-//   TipoIva of E10           L      L      -       L         L  V2       x       x
-//   NotaVar of NCV           -      L      L       x         x           x       x
-// StatoIva is written after a first real update of the range, as an import finds the entries: the
-// update reads it again, and so does the cash-basis road, whose first step is the ordinary update;
-// the ordinary register prints no used-goods book, the margin register no other book, the summary
-// reads no registration. The kind of 01 is read by every reader (the register for the note of a
-// document of another VAT period, such as the purchase A/15 of March); the cash-basis invoices are all
-// 02's. The receipts-to-spread causal is no concern of the cash-basis engine (it reads the kinds of its
-// collections and payments), of the used goods or of the summary. The cash-basis invoice and the exempt
-// code are activity 02's (quarterly, with the "Art. 74 Ter" closing before the summary closing): it has
-// no used-goods book, and its quarter is summed with 01's March, which these cases do not settle. The
-// only cash-basis note (Nr. 247, 7 August, on V2/6) is read by the cash-basis engine alone: the trial of
-// 02's third quarter simulates it, the cash-basis update takes it; the definitive run of that quarter
-// comes after the first two and reads the progressives the cash-basis update wrote, compared there; no
-// register or summary reads a causal's note flag. A digit has no lower case: TipoIva has three variants.
+// Each column's row is one whose value the readers' figures depend on: where the demo writes only the
+// value that a misreading would give again (an "N" read as "not S"), the row is first given the other
+// value on both companies.
 #include "AggioIva.h"
 #include "AggiornamentoIvaDemo.h"
 #include "AziendaChiuIva.h"
 #include "ChiRiep.h"
 #include "ContestoLibro.h"
 #include "DbDialetto.h"
+#include "ElencoIndicatori.h"
 #include "FinestraChiuIvaProva.h"
 #include "FrmRegIvaMargine.h"
 #include "FrmStaRegIva.h"
@@ -65,6 +46,7 @@
 #include <QMap>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -79,7 +61,7 @@ namespace
 
 using Motore = AziendaChiuIva::Motore;
 
-enum class Lettore { Aggiornamento, Prova, Cassa, Definitiva, Registro, Margine, Riepilogo };
+enum class Lettore { Aggiornamento, Prova, Cassa, Definitiva, Ristampa, Registro, Margine, Riepilogo };
 
 const char *Nome(Lettore l)
 {
@@ -92,6 +74,8 @@ const char *Nome(Lettore l)
         return "aggiornamento IVA per cassa";
     case Lettore::Definitiva:
         return "chiusura IVA definitiva";
+    case Lettore::Ristampa:
+        return "ristampa della chiusura IVA";
     case Lettore::Registro:
         return "stampa definitiva del registro IVA";
     case Lettore::Margine:
@@ -124,50 +108,423 @@ const Filiera PrimoTrimestreA{"01", 1, QDate(2024, 3, 31), false, 1, "A", TuttiI
 const Filiera GennaioC{"01", 1, QDate(2024, 1, 31), false, 2, "C", TuttiILettori};
 const Filiera PrimoTrimestreV2{"02", 1, QDate(2024, 3, 31), true, 0, "V2", FinoAlRegistro};
 const Filiera TerzoTrimestre02{"02", 3, QDate(2024, 9, 30), true, 0, "", FinoAllaCassa};
+// January settled definitively, then read again: its reprint and the summary of the month.
+const Filiera GennaioMemorizzato{"01", 1, QDate(2024, 1, 31), false, 0, "V", {L::Ristampa, L::Riepilogo}};
 
-// The stored row damaged, and how the readers see it.
+// The damaged row of a column of the list, and how the readers see it.
 struct Campo {
-    const char *nome;
-    const Filiera *filiera;
-    bool dopoAggiornamento; // damaged after a first real VAT update of the range
-    const char *tabella;
+    const char *tabella; // the list's table or its working twin
     const char *colonna;
-    const char *dove;        // the row
-    const char *sano;        // its sound value
-    const char *chiave;      // how the readers name the row
+    const Filiera *filiera;
+    std::vector<Lettore> prima; // run on both companies before the damage, up to primaFino
+    QDate primaFino;            // for the update and the cash-basis update run first; invalid: the filiera's
+    const char
+        *preparazione;  // SQL run on both companies first (a row given the value that counts), or nullptr
+    const char *dove;   // the row
+    const char *sano;   // its sound value
+    const char *chiave; // how the readers name the row
     const char *altraChiave; // or else; nullptr: none
-    const char *letti;       // per reader of the filiera: 'L' reads the row, '-' passes it by
-    int registrazione = 0;   // the registration the cash-basis pass names, when another row is damaged
+    int registrazione =
+        0; // the registration the cash-basis pass leaves as it was, when another row is damaged
+    const char *variante = nullptr; // told apart from another row of the same column
 };
 
-void PrintTo(const Campo &c, std::ostream *os)
+std::string NomeCampo(const Campo &c)
 {
-    *os << c.nome;
+    return std::string(c.tabella) + c.colonna + (c.variante ? c.variante : "");
 }
 
-const Campo Campi[] = {
-    {"StatoIvaVendita", &GennaioV, true, "MovPnTes", "StatoIva", "Anno = 2024 AND NumReg = 7", "A",
-     "Reg.Nr. 7 Anno 2024", nullptr, "LLLLL--"},
-    {"StatoIvaVenditaUsato", &GennaioV, true, "MovPnTes", "StatoIva", "Anno = 2024 AND NumReg = 24", "A",
-     "Reg.Nr. 24 Anno 2024", nullptr, "LLLL-L-"},
-    {"TipoLiq", &PrimoTrimestreA, false, "IvaRiep", "TipoLiq", "Anno = 2024 AND DitAttivita = '01'", "M",
-     "\"01\"", nullptr, "LL-LLLL"},
-    {"TipoCausale", &GennaioC, false, "Causali", "TipoCausale", "Causale = 'CVE'", "CV", "\"CVE\"", nullptr,
-     "LL-LL--"},
-    {"IvaPerCassa", &PrimoTrimestreV2, false, "MovPnTes", "IvaPerCassa", "Anno = 2024 AND NumReg = 12", "S",
-     "Reg.Nr. 12 Anno 2024", nullptr, "LLLLL"},
-    {"TipoIva", &PrimoTrimestreV2, false, "TabIva", "TipoIva", "Iva = 'E10'", "2", "\"E10\"", nullptr,
-     "LL-LL"},
-    {"NotaVar", &TerzoTrimestre02, false, "Causali", "NotaVar", "Causale = 'NCV'", "S", "\"NCV\"",
-     "Reg.Nr. 247 Anno 2024", "-LL", 247},
-};
-
-enum class Scrittura { SpazioPrima, SpazioDopo, Minuscolo, Tabulazione };
-const char *const NomiScritture[] = {"SpazioPrima", "SpazioDopo", "Minuscolo", "Tabulazione"};
-
-void PrintTo(Scrittura s, std::ostream *os)
+// The rows damaged: states and kinds of the registrations, the causals, codes, accounts, books and years
+// they are read with, the cash-basis register's collections and the stored settlements.
+const std::vector<Campo> &Campi()
 {
-    *os << NomiScritture[int(s)];
+    static const std::vector<Campo> campi = {
+        // The VAT state of a sale (V/1) and of a used-goods sale (BU/1), written after a first real
+        // update of the range, as an import finds the entries.
+        {"MovPnTes",
+         "StatoIva",
+         &GennaioV,
+         {L::Aggiornamento},
+         {},
+         nullptr,
+         "Anno = 2024 AND NumReg = 7",
+         "A",
+         "Reg.Nr. 7 Anno 2024",
+         nullptr},
+        {"MovPnTes",
+         "StatoIva",
+         &GennaioV,
+         {L::Aggiornamento},
+         {},
+         nullptr,
+         "Anno = 2024 AND NumReg = 24",
+         "A",
+         "Reg.Nr. 24 Anno 2024",
+         nullptr,
+         0,
+         "Usato"},
+        {"MovPnTes",
+         "IvaPerCassa",
+         &PrimoTrimestreV2,
+         {},
+         {},
+         nullptr,
+         "Anno = 2024 AND NumReg = 12",
+         "S",
+         "Reg.Nr. 12 Anno 2024",
+         nullptr},
+        {"MovPnTes",
+         "RifAnniPrec",
+         &GennaioV,
+         {},
+         {},
+         "UPDATE MovPnTes SET RifAnniPrec = 'S' WHERE Anno = 2024 AND NumReg = 7",
+         "Anno = 2024 AND NumReg = 7",
+         "S",
+         "Reg.Nr. 7 Anno 2024",
+         nullptr},
+        {"MovPnIva",
+         "TipoPartita",
+         &GennaioV,
+         {},
+         {},
+         nullptr,
+         "Anno = 2024 AND NumReg = 7 AND RigaIva = 1",
+         "3",
+         "Reg.Nr. 7 Anno 2024",
+         nullptr},
+        {"Causali", "TipoCausale", &GennaioC, {}, {}, nullptr, "Causale = 'CVE'", "CV", "\"CVE\"", nullptr},
+        {"Causali",
+         "NotaVar",
+         &TerzoTrimestre02,
+         {},
+         {},
+         nullptr,
+         "Causale = 'NCV'",
+         "S",
+         "\"NCV\"",
+         "Reg.Nr. 247 Anno 2024",
+         247},
+        // The split payment sales of V2 (Reg.Nr. 20 and 59) as detailed invoices, road hauliers',
+        // intra-EU and imports.
+        {"Causali",
+         "FattDett",
+         &PrimoTrimestreV2,
+         {},
+         {},
+         "UPDATE Causali SET FattDett = 'S' WHERE Causale = 'FSP'",
+         "Causale = 'FSP'",
+         "S",
+         "\"FSP\"",
+         nullptr},
+        {"Causali",
+         "Trasportatori",
+         &PrimoTrimestreV2,
+         {},
+         {},
+         "UPDATE Causali SET Trasportatori = 'S' WHERE Causale = 'FSP'",
+         "Causale = 'FSP'",
+         "S",
+         "\"FSP\"",
+         nullptr},
+        {"Causali",
+         "IntraCee",
+         &PrimoTrimestreV2,
+         {},
+         {},
+         "UPDATE Causali SET IntraCee = 'S' WHERE Causale = 'FSP'",
+         "Causale = 'FSP'",
+         "S",
+         "\"FSP\"",
+         nullptr},
+        {"Causali",
+         "RevCharge",
+         &PrimoTrimestreA,
+         {},
+         {},
+         nullptr,
+         "Causale = 'ARC'",
+         "S",
+         "\"ARC\"",
+         nullptr},
+        {"Causali",
+         "ImportNoCee",
+         &PrimoTrimestreV2,
+         {},
+         {},
+         "UPDATE Causali SET ImportNoCee = 'S' WHERE Causale = 'FSP'",
+         "Causale = 'FSP'",
+         "S",
+         "\"FSP\"",
+         nullptr},
+        {"Causali",
+         "ImportAutRsm",
+         &PrimoTrimestreV2,
+         {},
+         {},
+         "UPDATE Causali SET ImportAutRsm = 'S' WHERE Causale = 'FSP'",
+         "Causale = 'FSP'",
+         "S",
+         "\"FSP\"",
+         nullptr},
+        {"Causali",
+         "SplitPay",
+         &PrimoTrimestreV2,
+         {},
+         {},
+         nullptr,
+         "Causale = 'FSP'",
+         "S",
+         "\"FSP\"",
+         nullptr},
+        {"Causali", "RegimeMargine", &GennaioV, {}, {}, nullptr, "Causale = 'VMU'", "S", "\"VMU\"", nullptr},
+        {"Causali", "AcqMarg", &GennaioV, {}, {}, nullptr, "Causale = 'AMU'", "A", "\"AMU\"", nullptr},
+        {"Causali", "MargNormExp", &GennaioV, {}, {}, nullptr, "Causale = 'VMU'", "N", "\"VMU\"", nullptr},
+        // The collection Reg.Nr. 14 of the cash-basis invoice Reg.Nr. 12.
+        {"Causali",
+         "RegInsoluto",
+         &PrimoTrimestreV2,
+         {},
+         {},
+         nullptr,
+         "Causale = 'INC'",
+         "N",
+         "RegInsoluto",
+         nullptr,
+         12},
+        {"TabIva", "TipoIva", &PrimoTrimestreV2, {}, {}, nullptr, "Iva = 'E10'", "2", "\"E10\"", nullptr},
+        {"TabIva", "AggPlafond", &PrimoTrimestreA, {}, {}, nullptr, "Iva = 'N8C'", "S", "\"N8C\"", nullptr},
+        {"TabIva", "RevCharge", &PrimoTrimestreA, {}, {}, nullptr, "Iva = 'RC22'", "S", "\"RC22\"", nullptr},
+        {"TabIva", "AllegCF", &GennaioV, {}, {}, nullptr, "Iva = 'M22'", "N", "\"M22\"", nullptr},
+        {"TabIva",
+         "ImpIvaNonEsp",
+         &GennaioV,
+         {},
+         {},
+         "UPDATE TabIva SET ImpIvaNonEsp = 'S' WHERE Iva = '10'",
+         "Iva = '10'",
+         "S",
+         "\"10\"",
+         nullptr},
+        {"TabIva",
+         "FornImpSenzaSepDic",
+         &GennaioV,
+         {},
+         {},
+         "UPDATE TabIva SET FornImpSenzaSepDic = 'S' WHERE Iva = '10'",
+         "Iva = '10'",
+         "S",
+         "\"10\"",
+         nullptr},
+        {"TabIva",
+         "EsclBollato",
+         &PrimoTrimestreA,
+         {},
+         {},
+         "UPDATE TabIva SET EsclBollato = 'S' WHERE Iva = '22I'",
+         "Iva = '22I'",
+         "S",
+         "\"22I\"",
+         nullptr},
+        {"TabIva",
+         "CessIntraCee",
+         &PrimoTrimestreV2,
+         {},
+         {},
+         "UPDATE TabIva SET CessIntraCee = 'S' WHERE Iva = 'E10'",
+         "Iva = 'E10'",
+         "S",
+         "\"E10\"",
+         nullptr},
+        {"TabIva",
+         "ServCee",
+         &PrimoTrimestreV2,
+         {},
+         {},
+         "UPDATE TabIva SET ServCee = 'S' WHERE Iva = 'E10'",
+         "Iva = 'E10'",
+         "S",
+         "\"E10\"",
+         nullptr},
+        {"TabIva", "OpAttPass", &PrimoTrimestreV2, {}, {}, nullptr, "Iva = 'E10'", "S", "\"E10\"", nullptr},
+        {"TabIva", "A74InterCee", &PrimoTrimestreV2, {}, {}, nullptr, "Iva = '74T'", "S", "\"74T\"", nullptr},
+        {"TabIva",
+         "A74InterFuoriCee",
+         &PrimoTrimestreV2,
+         {},
+         {},
+         "UPDATE TabIva SET A74InterFuoriCee = 'S' WHERE Iva = '74T'",
+         "Iva = '74T'",
+         "S",
+         "\"74T\"",
+         nullptr},
+        {"TabIva",
+         "A74InterMisti",
+         &PrimoTrimestreV2,
+         {},
+         {},
+         "UPDATE TabIva SET A74InterMisti = 'S' WHERE Iva = '74T'",
+         "Iva = '74T'",
+         "S",
+         "\"74T\"",
+         nullptr},
+        {"TabIva",
+         "A74InterMistiNoCee",
+         &PrimoTrimestreV2,
+         {},
+         {},
+         "UPDATE TabIva SET A74InterMistiNoCee = 'S' WHERE Iva = '74T'",
+         "Iva = '74T'",
+         "S",
+         "\"74T\"",
+         nullptr},
+        {"TabIva",
+         "A74IvaArt74Ter",
+         &PrimoTrimestreV2,
+         {},
+         {},
+         nullptr,
+         "Iva = '22T'",
+         "S",
+         "\"22T\"",
+         nullptr},
+        // The customer of Reg.Nr. 7 as an account standing for many.
+        {"PianoConti",
+         "CliForFittizio",
+         &GennaioV,
+         {},
+         {},
+         "UPDATE PianoConti SET CliForFittizio = 'S' WHERE Gruppo = '11' AND Mastro = '01' AND Conto = "
+         "'0002'",
+         "Gruppo = '11' AND Mastro = '01' AND Conto = '0002'",
+         "S",
+         "11-01-0002",
+         nullptr},
+        {"TabEseCoge", "TipoContabilita", &GennaioV, {}, {}, nullptr, "Anno = 2024", "G", "2024", nullptr},
+        {"LibriIva",
+         "Trasportatori",
+         &GennaioV,
+         {},
+         {},
+         "UPDATE LibriIva SET Trasportatori = 'S' WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'",
+         "Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'",
+         "S",
+         "\"V\"",
+         nullptr},
+        {"LibriIva",
+         "RegimeMargine",
+         &GennaioV,
+         {},
+         {},
+         nullptr,
+         "Anno = 2024 AND TipoReg = 'V' AND Pref = 'BU'",
+         "S",
+         "\"BU\"",
+         nullptr},
+        {"IvaRiep",
+         "TipoLiq",
+         &PrimoTrimestreA,
+         {},
+         {},
+         nullptr,
+         "Anno = 2024 AND DitAttivita = '01'",
+         "M",
+         "\"01\"",
+         nullptr},
+        {"IvaRiep",
+         "Plafond",
+         &PrimoTrimestreA,
+         {},
+         {},
+         nullptr,
+         "Anno = 2024 AND DitAttivita = '01'",
+         "S",
+         "\"01\"",
+         nullptr},
+        {"IvaRiep",
+         "Art74Ter",
+         &PrimoTrimestreV2,
+         {},
+         {},
+         nullptr,
+         "Anno = 2024 AND DitAttivita = '02'",
+         "S",
+         "\"02\"",
+         nullptr},
+        // The collection Reg.Nr. 14 of the cash-basis invoice Reg.Nr. 12, booked by the cash-basis
+        // update of January, then read by the first quarter's.
+        {"MovPnCassaIncassi",
+         "DareAvere",
+         &PrimoTrimestreV2,
+         {L::Cassa},
+         QDate(2024, 1, 31),
+         nullptr,
+         "AnnoReg = 2024 AND NumReg = 14",
+         "A",
+         "DareAvere",
+         nullptr,
+         12},
+        {"IvaDichPeriodGen",
+         "LireEuro",
+         &GennaioV,
+         {},
+         {},
+         "INSERT INTO IvaDichPeriodGen (LireEuro) VALUES ('E')",
+         "1 = 1",
+         "E",
+         "LireEuro",
+         nullptr},
+        // January's stored settlement.
+        {"IvaDichPeriod",
+         "IvaDichPerCamp3",
+         &GennaioMemorizzato,
+         {L::Aggiornamento, L::Definitiva},
+         {},
+         nullptr,
+         "Anno = 2024 AND DitAttivita = '01' AND Periodo = 1",
+         "N",
+         "IvaDichPerCamp3",
+         nullptr},
+        {"IvaDichPeriod",
+         "IvaDichPerCamp6",
+         &GennaioMemorizzato,
+         {L::Aggiornamento, L::Definitiva},
+         {},
+         nullptr,
+         "Anno = 2024 AND DitAttivita = '01' AND Periodo = 1",
+         "N",
+         "IvaDichPerCamp6",
+         nullptr},
+        {"IvaDichPeriod",
+         "DaTrasmettere",
+         &GennaioMemorizzato,
+         {L::Aggiornamento, L::Definitiva},
+         {},
+         nullptr,
+         "Anno = 2024 AND DitAttivita = '01' AND Periodo = 1",
+         "S",
+         "DaTrasmettere",
+         nullptr},
+    };
+    return campi;
+}
+
+enum class Scrittura { SpazioPrima, SpazioDopo, Minuscolo, Tabulazione, Altro };
+const char *const NomiScritture[] = {"SpazioPrima", "SpazioDopo", "Minuscolo", "Tabulazione", "Altro"};
+
+// A value that is none of the column's: a letter, or a number beyond the values; nullopt for a column
+// whose other readable values mean something of their own.
+std::optional<QString> Altro(const ElencoIndicatori::Colonna &c)
+{
+    switch (c.regola) {
+    case ElencoIndicatori::Regola::Chiusa:
+        return QStringLiteral("X");
+    case ElencoIndicatori::Regola::Numero:
+        return QStringLiteral("9");
+    case ElencoIndicatori::Regola::Aperta:
+        break;
+    }
+    return std::nullopt;
 }
 
 QString Scritto(const Campo &c, Scrittura s)
@@ -182,8 +539,23 @@ QString Scritto(const Campo &c, Scrittura s)
         return v.toLower();
     case Scrittura::Tabulazione:
         return v + u'\t';
+    case Scrittura::Altro:
+        return Altro(ElencoIndicatori::Di(c.tabella, c.colonna)).value_or(v);
     }
     return v;
+}
+
+// The ways of writing a column's sound value that are ways of their own (a digit has no lower case,
+// an open column no other value).
+std::vector<Scrittura> Scritture(const Campo &c)
+{
+    std::vector<Scrittura> s;
+    for (Scrittura w : {Scrittura::SpazioPrima, Scrittura::SpazioDopo, Scrittura::Minuscolo,
+                        Scrittura::Tabulazione, Scrittura::Altro})
+        if ((w != Scrittura::Minuscolo || Scritto(c, w) != QString::fromLatin1(c.sano)) &&
+            (w != Scrittura::Altro || Altro(ElencoIndicatori::Di(c.tabella, c.colonna))))
+            s.push_back(w);
+    return s;
 }
 
 // The tables a reader of the list writes: the entries and the journal (states, the cash-basis
@@ -290,13 +662,14 @@ private:
     QPointer<QWidget> m_ultima;
 };
 
-// The demo company of a backend and the readers of a filiera run on it.
+// The demo company of a backend, a column's row prepared, and the readers run on it.
 class Corsa
 {
 public:
-    Corsa(Motore motore, const Filiera &p, const Campo &c)
-        : az(motore, QString(), 400), m_p(p), m_c(c), m_risposte(m_parole)
+    Corsa(Motore motore, const Campo &c)
+        : az(motore, QString(), 400), m_p(*c.filiera), m_c(c), m_risposte(m_parole)
     {
+        m_fino = m_p.fino;
         // The margin register's window reads its print options from the terminal's file.
         QFile ini(gsFileIni);
         EXPECT_TRUE(ini.open(QIODevice::Append));
@@ -304,6 +677,20 @@ public:
                                  "FisRighe=66\r\nFisMrAlt=2\r\nFisMrBas=2\r\n")
                       .arg(File("margine.txt"))
                       .toLocal8Bit());
+        ini.close();
+        if (c.preparazione)
+            az.Esegui(QString::fromLatin1(c.preparazione));
+        if (c.primaFino.isValid())
+            m_fino = c.primaFino;
+        for (Lettore l : c.prima) {
+            const Esito e = Esegui(l);
+            EXPECT_TRUE(e.completo) << Nome(l) << ": " << e.parole.join(u'|').toStdString();
+        }
+        m_fino = m_p.fino;
+        for (const QString &t : TabelleScritte)
+            m_copiate << t;
+        if (!m_copiate.contains(QLatin1String(c.tabella), Qt::CaseInsensitive))
+            m_copiate << QString::fromLatin1(c.tabella);
     }
 
     AziendaChiuIva az;
@@ -313,7 +700,7 @@ public:
     {
         AggioIva::RichiestaAggiornaIva rq;
         rq.dataDa = QStringLiteral("01/01/2024");
-        rq.dataA = m_p.fino.toString(QStringLiteral("dd/MM/yyyy"));
+        rq.dataA = m_fino.toString(QStringLiteral("dd/MM/yyyy"));
         rq.simula = 0;
         rq.titolo = QStringLiteral("Aggiornamento IVA");
         StatoRunIva stato;
@@ -339,13 +726,18 @@ public:
         case Lettore::Cassa: {
             OpzioniDemo opz;
             opz.registrazioni = 400;
-            Parola(AggiornamentoIvaDemo::AggiornaConnessione(az.db, az.conn, opz, m_p.fino));
+            Parola(AggiornamentoIvaDemo::AggiornaConnessione(az.db, az.conn, opz, m_fino));
             e.completo = m_parole.size() == prima;
             break;
         }
         case Lettore::Prova:
+            e.completo = Chiusura(0, e.stampa);
+            break;
         case Lettore::Definitiva:
-            e.completo = Chiusura(l == Lettore::Definitiva, e.stampa);
+            e.completo = Chiusura(1, e.stampa);
+            break;
+        case Lettore::Ristampa:
+            e.completo = Chiusura(2, e.stampa);
             break;
         case Lettore::Registro:
             e.completo = Registro(e.stampa);
@@ -389,6 +781,26 @@ public:
                       .arg(QLatin1String(m_c.tabella), QLatin1String(m_c.colonna), QLatin1String(m_c.dove)),
                   {Variant(valore)});
         EXPECT_EQ(Cella(), valore);
+    }
+
+    // The company as it stands, kept under number n in tables of its own: the tables the readers
+    // write and the damaged one.
+    void Copia(int n)
+    {
+        for (const QString &t : std::as_const(m_copiate)) {
+            const QString copia = QStringLiteral("SfCopia%1%2").arg(n).arg(t);
+            az.Esegui(QStringLiteral("DROP TABLE IF EXISTS %1").arg(copia));
+            az.Esegui(QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(copia, t));
+        }
+    }
+
+    // The company as it stood at copy n.
+    void Ripristina(int n)
+    {
+        for (const QString &t : std::as_const(m_copiate)) {
+            az.Esegui(QStringLiteral("DELETE FROM %1").arg(t));
+            az.Esegui(QStringLiteral("INSERT INTO %1 SELECT * FROM SfCopia%2%1").arg(t).arg(n));
+        }
     }
 
     // Every table a reader writes, its rows in the order of all their columns; the damaged cell
@@ -477,8 +889,9 @@ private:
     // The settlement window's run of the period, from a window opened anew as the user opens it; for
     // the travel activity the definitive run is the "Art. 74 Ter" closing, then the summary closing,
     // and the trial the summary closing's. True when every run reached its other data and stored.
-    bool Chiusura(bool definitiva, QString &stampa)
+    bool Chiusura(int tipoElab, QString &stampa)
     {
+        const bool definitiva = tipoElab == 1;
         std::vector<int> tipi74{-1};
         if (m_p.viaggi)
             tipi74 = definitiva ? std::vector<int>{1, 2} : std::vector<int>{2};
@@ -499,7 +912,7 @@ private:
                 Digita(f, f->Txt(20), QString::fromLatin1(m_p.attivita));
             if (tipo74 >= 0)
                 Opzione(f, QStringLiteral("OptTipoChiusura74Ter"), tipo74)->click();
-            Opzione(f, QStringLiteral("OptTipoElab"), definitiva ? 1 : 0)->click();
+            Opzione(f, QStringLiteral("OptTipoElab"), tipoElab)->click();
             Digita(f, f->Txt(30), QString::number(m_p.periodo));
             Premi(f, QStringLiteral("ComStampa"));
             EXPECT_TRUE(Attendi([&] {
@@ -511,6 +924,9 @@ private:
                 Premi(altri, QStringLiteral("ComConfermi"));
                 EXPECT_TRUE(Attendi(
                     [&] { return altri.isNull() && f->oiInDett == -1 && Risponditore::NessunaFinestra(); }));
+            } else if (tipoElab == 2) {
+                // A reprint has no other data: it went to its end when it printed.
+                completa = completa && QFile::exists(File("chiusura.txt"));
             } else if (tipo74 != 1 || UltimoArt74() != m_p.periodo) {
                 // The "Art. 74 Ter" closing has no other data: it went to its end when it closed the
                 // period.
@@ -554,7 +970,7 @@ private:
     void Intervallo(FinestraBase *f)
     {
         f->Txt(10)->setText(QStringLiteral("01/01/2024"));
-        f->Txt(20)->setText(m_p.fino.toString(QStringLiteral("dd/MM/yyyy")));
+        f->Txt(20)->setText(m_fino.toString(QStringLiteral("dd/MM/yyyy")));
         f->Txt(30)->setText(QStringLiteral("2024"));
         f->Txt(50)->setText(QStringLiteral("2"));
         f->Txt(60)->setText(QStringLiteral("2"));
@@ -646,40 +1062,10 @@ private:
 
     const Filiera &m_p;
     const Campo &m_c;
+    QDate m_fino; // the update's, the cash-basis update's and the prints' last day
+    QStringList m_copiate;
     QStringList m_parole;
     Risponditore m_risposte;
-};
-
-// The readers of the case on the undamaged company, once per backend.
-const std::vector<Esito> &Attesi(const Campo &c, Motore motore)
-{
-    static std::map<std::pair<QString, int>, std::vector<Esito>> attesi;
-    const auto chiave = std::pair(QString::fromLatin1(c.nome), int(motore));
-    auto it = attesi.find(chiave);
-    if (it != attesi.end())
-        return it->second;
-    std::vector<Esito> esiti;
-    Corsa corsa(motore, *c.filiera, c);
-    if (c.dopoAggiornamento) {
-        EXPECT_EQ(corsa.AggiornaIva(), QString());
-    }
-    for (Lettore l : c.filiera->lettori) {
-        esiti.push_back(corsa.Esegui(l));
-        const Esito &e = esiti.back();
-        // Every reader of the sound company goes to its end.
-        EXPECT_TRUE(e.completo) << Nome(l) << ": " << e.parole.join(u'|').toStdString();
-    }
-    return attesi.emplace(chiave, std::move(esiti)).first->second;
-}
-
-class IndicatoriNeiLettori : public ::testing::TestWithParam<std::tuple<Campo, Scrittura, Motore>>
-{
-protected:
-    void SetUp() override
-    {
-        if (std::get<2>(GetParam()) == Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
 };
 
 // What a reader that counts the row whole leaves: the undamaged company's words, print and tables;
@@ -693,81 +1079,115 @@ void Intero(const Esito &e, const Esito &atteso)
     EXPECT_EQ(e.cella, atteso.cella != atteso.cellaPrima ? atteso.cella : e.cellaPrima);
 }
 
+// Whether a reader named the damaged value, quoted as stored.
+bool Nominato(const Esito &e, const QString &valore)
+{
+    const QString detto = e.parole.join(u'\n');
+    return detto.contains(u'\'' + valore + u'\'') || detto.contains(u'"' + valore + u'"');
+}
+
+class IndicatoriNeiLettori : public ::testing::TestWithParam<std::tuple<size_t, Motore>>
+{
+protected:
+    void SetUp() override
+    {
+        if (std::get<1>(GetParam()) == Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+};
+
 } // namespace
 
 TEST_P(IndicatoriNeiLettori, ContatiInteriONominati)
 {
-    const auto &[c, s, motore] = GetParam();
-    const std::vector<Esito> &attesi = Attesi(c, motore);
-    ASSERT_EQ(attesi.size(), c.filiera->lettori.size());
-    const QString valore = Scritto(c, s);
+    const Campo &c = Campi().at(std::get<0>(GetParam()));
+    const std::vector<Lettore> &lettori = c.filiera->lettori;
     const QString sano = QString::fromLatin1(c.sano);
-    const bool tabulazione = s == Scrittura::Tabulazione;
 
-    Corsa corsa(motore, *c.filiera, c);
-    if (c.dopoAggiornamento) {
-        ASSERT_EQ(corsa.AggiornaIva(), QString());
+    // The undamaged company through the readers, kept as it stood before each of them.
+    Corsa corsa(std::get<1>(GetParam()), c);
+    ASSERT_EQ(corsa.Cella(), sano);
+    std::vector<Esito> attesi;
+    for (size_t i = 0; i < lettori.size(); ++i) {
+        corsa.Copia(int(i));
+        attesi.push_back(corsa.Esegui(lettori[i]));
+        // Every reader of the sound company goes to its end.
+        EXPECT_TRUE(attesi.back().completo)
+            << Nome(lettori[i]) << ": " << attesi.back().parole.join(u'|').toStdString();
     }
-    corsa.Scrivi(valore);
-    for (size_t i = 0; i < c.filiera->lettori.size(); ++i) {
-        const Lettore l = c.filiera->lettori[i];
-        SCOPED_TRACE(Nome(l));
-        const Foto prima = corsa.Fotografa();
-        const QString registrazione = c.registrazione ? corsa.Registrazione(c.registrazione) : QString();
-        const Esito e = corsa.Esegui(l);
-        // What each reader said, for the test's report (--gtest_output=xml).
-        RecordProperty(Nome(l), e.parole.join(QStringLiteral(" | ")).toStdString());
-        if (!tabulazione || c.letti[i] != 'L') {
-            Intero(e, attesi[i]);
+
+    for (Scrittura s : Scritture(c)) {
+        SCOPED_TRACE(NomiScritture[int(s)]);
+        const QString valore = Scritto(c, s);
+        const bool letto =
+            ElencoIndicatori::Leggi(ElencoIndicatori::Di(c.tabella, c.colonna), valore) == sano;
+        if (letto) {
+            // Read as the sound value: the readers one after the other, each as on the undamaged company.
+            corsa.Ripristina(0);
+            corsa.Scrivi(valore);
+            for (size_t i = 0; i < lettori.size(); ++i) {
+                SCOPED_TRACE(Nome(lettori[i]));
+                const Esito e = corsa.Esegui(lettori[i]);
+                RecordProperty(std::string(NomiScritture[int(s)]) + " " + Nome(lettori[i]),
+                               e.parole.join(QStringLiteral(" | ")).toStdString());
+                Intero(e, attesi[i]);
+            }
             continue;
         }
-        // Named: the row and its value as stored, and nothing written; a trial that goes on stores
-        // its row of the period.
-        const QString detto = e.parole.join(u'\n');
-        EXPECT_TRUE(detto.contains(QString::fromUtf8(c.chiave)) ||
-                    (c.altraChiave && detto.contains(QString::fromUtf8(c.altraChiave))))
-            << detto.toStdString();
-        EXPECT_TRUE(detto.contains(u'\'' + valore + u'\'') || detto.contains(u'"' + valore + u'"'))
-            << detto.toStdString();
-        EXPECT_EQ(e.cella, valore);
-        if (l == Lettore::Prova) {
-            EXPECT_EQ(Differenze(e.foto, prima, QStringLiteral("IvaDichPeriod")), QString());
-        } else if (l == Lettore::Cassa && c.registrazione) {
-            // Each registration of the cash-basis pass is a transaction of its own: the one named is
-            // left as it was, the others go on.
-            EXPECT_FALSE(e.completo);
-            EXPECT_EQ(corsa.Registrazione(c.registrazione), registrazione);
-            EXPECT_EQ(e.stampa, QString());
-        } else {
-            EXPECT_FALSE(e.completo);
-            EXPECT_EQ(Differenze(e.foto, prima), QString());
-            EXPECT_EQ(e.stampa, QString());
+        // Read as nothing: each reader on the company as the undamaged run left it before that reader.
+        for (size_t i = 0; i < lettori.size(); ++i) {
+            const Lettore l = lettori[i];
+            SCOPED_TRACE(Nome(l));
+            corsa.Ripristina(int(i));
+            corsa.Scrivi(valore);
+            const Foto prima = corsa.Fotografa();
+            const QString registrazione = c.registrazione ? corsa.Registrazione(c.registrazione) : QString();
+            const Esito e = corsa.Esegui(l);
+            RecordProperty(std::string(NomiScritture[int(s)]) + " " + Nome(l),
+                           e.parole.join(QStringLiteral(" | ")).toStdString());
+            if (!Nominato(e, valore)) {
+                Intero(e, attesi[i]);
+                continue;
+            }
+            // Named: the row and its value as stored, and nothing written; a trial that goes on stores
+            // its row of the period.
+            const QString detto = e.parole.join(u'\n');
+            EXPECT_TRUE(detto.contains(QString::fromUtf8(c.chiave)) ||
+                        (c.altraChiave && detto.contains(QString::fromUtf8(c.altraChiave))))
+                << detto.toStdString();
+            EXPECT_EQ(e.cella, valore);
+            if (l == Lettore::Prova) {
+                EXPECT_EQ(Differenze(e.foto, prima, QStringLiteral("IvaDichPeriod")), QString());
+            } else if (l == Lettore::Cassa && c.registrazione) {
+                // Each registration of the cash-basis pass is a transaction of its own: the one named is
+                // left as it was, the others go on.
+                EXPECT_FALSE(e.completo);
+                EXPECT_EQ(corsa.Registrazione(c.registrazione), registrazione);
+                EXPECT_EQ(e.stampa, QString());
+            } else {
+                EXPECT_FALSE(e.completo);
+                EXPECT_EQ(Differenze(e.foto, prima), QString());
+                EXPECT_EQ(e.stampa, QString());
+            }
         }
-        // The firm mends the row and runs the reader again; the import leaves the tab again.
-        corsa.Scrivi(sano);
-        Intero(corsa.Esegui(l), attesi[i]);
-        corsa.Scrivi(valore);
     }
 }
 
 namespace
 {
 
-std::vector<std::tuple<Campo, Scrittura, Motore>> Casi()
+std::vector<std::tuple<size_t, Motore>> Casi()
 {
-    std::vector<std::tuple<Campo, Scrittura, Motore>> casi;
-    for (const Campo &c : Campi)
-        for (Scrittura s :
-             {Scrittura::SpazioPrima, Scrittura::SpazioDopo, Scrittura::Minuscolo, Scrittura::Tabulazione})
-            if (s != Scrittura::Minuscolo || Scritto(c, s) != QString::fromLatin1(c.sano))
-                for (Motore m : {Motore::SQLite, Motore::PostgreSQL})
-                    casi.emplace_back(c, s, m);
+    std::vector<std::tuple<size_t, Motore>> casi;
+    for (size_t i = 0; i < Campi().size(); ++i)
+        for (Motore m : {Motore::SQLite, Motore::PostgreSQL})
+            casi.emplace_back(i, m);
     return casi;
 }
 
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Tabella, IndicatoriNeiLettori, ::testing::ValuesIn(Casi()), [](const auto &info) {
-    return std::string(std::get<0>(info.param).nome) + NomiScritture[int(std::get<1>(info.param))] +
-           (std::get<2>(info.param) == Motore::PostgreSQL ? "PostgreSQL" : "");
+    return NomeCampo(Campi().at(std::get<0>(info.param))) +
+           (std::get<1>(info.param) == Motore::PostgreSQL ? "PostgreSQL" : "");
 });
