@@ -69,12 +69,14 @@ QString MotoreCassa::DataPagamento(DbDialetto::Motore motore, const QString &tes
 
 QString MotoreCassa::FlagCassa(const QString &colonna)
 {
-    return DbDialetto::Indicatore(colonna) + QStringLiteral(" = 'S'");
+    return DbDialetto::IndicatoreTra(colonna, {QStringLiteral("S")},
+                                     DbDialetto::FormaIndicatore::RigaPerRiga);
 }
 
 QString MotoreCassa::FlagNonOrdinario(const QString &colonna)
 {
-    return DbDialetto::Indicatore(colonna) + QStringLiteral(" NOT IN ('', 'N')");
+    return DbDialetto::IndicatoreFuori(colonna, {QString(), QStringLiteral("N")},
+                                       DbDialetto::FormaIndicatore::RigaPerRiga);
 }
 
 QString MotoreCassa::FlagNonValido(const QString &flag)
@@ -160,13 +162,14 @@ std::pair<QString, QVariantList> MotoreCassa::SqlUltimaData(DbDialetto::Motore m
                 DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataReg")) +
                 QStringLiteral(") FROM MovPnTes WHERE MovPnTes.Causale IN"
                                " (SELECT Causali.Causale FROM Causali WHERE ") +
-                DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) +
-                QStringLiteral(" = ?) AND NOT (") + SenzaStato() +
+                DbDialetto::IndicatoreTra(QStringLiteral("Causali.TipoCausale"), {QStringLiteral("G")},
+                                          DbDialetto::FormaIndicatore::RigaPerRiga) +
+                QStringLiteral(") AND NOT (") + SenzaStato() +
                 QStringLiteral(") AND EXISTS (SELECT MovPnDett.Anno FROM MovPnDett"
                                " WHERE MovPnDett.Anno = MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg"
                                " AND ") +
                 FlagCassa(QStringLiteral("MovPnDett.IvaPerCassa")) + QLatin1Char(')'),
-            {QStringLiteral("G")}};
+            {}};
 }
 
 QDate MotoreCassa::UltimaDataAggiornata()
@@ -201,8 +204,9 @@ void MotoreCassa::SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg, c
                               " WHERE MovPnTes.Anno = ? AND MovPnTes.NumReg = ? AND NOT (") +
                    SenzaStato() + QStringLiteral(") AND ") +
                    FlagCassa(QStringLiteral("MovPnDett.IvaPerCassa")) + QStringLiteral(" AND ") +
-                   DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) + QStringLiteral(" = ?"),
-               {anno, numReg, QStringLiteral("G")});
+                   DbDialetto::IndicatoreTra(QStringLiteral("Causali.TipoCausale"), {QStringLiteral("G")},
+                                             DbDialetto::FormaIndicatore::RigaPerRiga),
+               {anno, numReg});
     if (q->next()) {
         const QDate d = DbIva::AData(q->value(0));
         if (d.isValid() && d > *sim.ultimaData)
