@@ -82,25 +82,21 @@ QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliqu
     QString sql = Luogo(r, tipoReg, conAliquota, parametri);
     // The states as the decision and the register's final print read them: ' A' is "A".
     const QString colonna = QStringLiteral("MovPnTes.StatoIva");
-    const QString stato = DbDialetto::Indicatore(colonna);
+    const auto forma = DbDialetto::FormaIndicatore::RigaPerRiga;
     switch (r.filtroStato) {
     case RichiestaMargine::FiltroNonStampate:
         sql += QStringLiteral(" AND (") +
-               StatoIva::NonAggiornataSql(colonna, StatoIva::Marca::Esclusa,
-                                          DbDialetto::FormaIndicatore::RigaPerRiga) +
-               QStringLiteral(" OR ") + stato + QStringLiteral(" = ?)");
-        parametri << Variant(QStringLiteral("A"));
+               StatoIva::NonAggiornataSql(colonna, StatoIva::Marca::Esclusa, forma) + QStringLiteral(" OR ") +
+               DbDialetto::IndicatoreTra(colonna, {QStringLiteral("A")}, forma) + QLatin1Char(')');
         break;
     case RichiestaMargine::FiltroTutte:
         break;
     case RichiestaMargine::FiltroAggiornateOStampate:
-        sql += QStringLiteral(" AND ") +
-               StatoIva::AggiornataSql(colonna, DbDialetto::FormaIndicatore::RigaPerRiga);
+        sql += QStringLiteral(" AND ") + StatoIva::AggiornataSql(colonna, forma);
         break;
     default:
-        sql +=
-            QStringLiteral(" AND (") + stato + QStringLiteral(" = ? OR ") + stato + QStringLiteral(" = ?)");
-        parametri << Variant(QStringLiteral("S")) << Variant(QStringLiteral("E"));
+        sql += QStringLiteral(" AND ") +
+               DbDialetto::IndicatoreTra(colonna, {QStringLiteral("S"), QStringLiteral("E")}, forma);
         break;
     }
     return sql;
