@@ -157,19 +157,19 @@ std::pair<QString, QVariantList> MotoreCassa::SqlUltimaData(DbDialetto::Motore m
 {
     // The giro registrations through the index of their causals: joined from the rows of the
     // scheme, the planners read every row of every year. The latest of the days the date rule
-    // reads: a text that is no date is none, and a date with a time is its day.
+    // reads: a text that is no date is none, and a date with a time is its day. Once a run, the flags
+    // in Indicatore's form: the row-by-row test's estimate turns the server's planner to the rows.
     return {QStringLiteral("SELECT MAX(") +
                 DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataReg")) +
                 QStringLiteral(") FROM MovPnTes WHERE MovPnTes.Causale IN"
                                " (SELECT Causali.Causale FROM Causali WHERE ") +
-                DbDialetto::IndicatoreTra(QStringLiteral("Causali.TipoCausale"), {QStringLiteral("G")},
-                                          DbDialetto::FormaIndicatore::RigaPerRiga) +
-                QStringLiteral(") AND NOT (") + SenzaStato() +
+                DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) +
+                QStringLiteral(" = ?) AND NOT (") + SenzaStato() +
                 QStringLiteral(") AND EXISTS (SELECT MovPnDett.Anno FROM MovPnDett"
                                " WHERE MovPnDett.Anno = MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg"
                                " AND ") +
-                FlagCassa(QStringLiteral("MovPnDett.IvaPerCassa")) + QLatin1Char(')'),
-            {}};
+                DbDialetto::Indicatore(QStringLiteral("MovPnDett.IvaPerCassa")) + QStringLiteral(" = 'S')"),
+            {QStringLiteral("G")}};
 }
 
 QDate MotoreCassa::UltimaDataAggiornata()
