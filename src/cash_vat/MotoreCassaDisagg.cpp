@@ -123,8 +123,9 @@ bool MotoreCassa::CtrDisaggFattura(const RigaFattura &r, qint32 &identif, Valuta
         QString sql = QStringLiteral("SELECT AnnoReg, NumReg FROM ") + m_s.tabCassaInc +
                       QStringLiteral(" WHERE Identif = ? AND (AnnoReg <> ? OR NumReg <> ?)");
         if (r.Nota())
-            sql += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("IncNotaVar")) +
-                   QStringLiteral(" = 'S'");
+            sql += QStringLiteral(" AND ") +
+                   DbDialetto::IndicatoreTra(QStringLiteral("IncNotaVar"), {QStringLiteral("S")},
+                                             DbDialetto::FormaIndicatore::RigaPerRiga);
         {
             auto q =
                 Esegui(sql + QStringLiteral(" ORDER BY AnnoReg, NumReg"), {t->identif, r.anno, r.numReg});

@@ -138,8 +138,9 @@ bool MotoreCassa::CancIncDet(TestataCassa &t, qint16 annoReg, qint32 numReg, qin
     QString where = QStringLiteral(" WHERE Identif = ?");
     QVariantList valori = {t.identif};
     if (passatoAnno) {
-        where += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("PassatoAnno")) +
-                 QStringLiteral(" = 'S'");
+        where += QStringLiteral(" AND ") +
+                 DbDialetto::IndicatoreTra(QStringLiteral("PassatoAnno"), {QStringLiteral("S")},
+                                           DbDialetto::FormaIndicatore::RigaPerRiga);
     } else {
         where += QStringLiteral(" AND AnnoReg = ? AND NumReg = ? AND RigReg = ?");
         valori << annoReg << numReg << rigReg;

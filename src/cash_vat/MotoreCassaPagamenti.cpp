@@ -69,12 +69,14 @@ QString MotoreCassa::DataPagamento(DbDialetto::Motore motore, const QString &tes
 
 QString MotoreCassa::FlagCassa(const QString &colonna)
 {
-    return DbDialetto::Indicatore(colonna) + QStringLiteral(" = 'S'");
+    return DbDialetto::IndicatoreTra(colonna, {QStringLiteral("S")},
+                                     DbDialetto::FormaIndicatore::RigaPerRiga);
 }
 
 QString MotoreCassa::FlagNonOrdinario(const QString &colonna)
 {
-    return DbDialetto::Indicatore(colonna) + QStringLiteral(" NOT IN ('', 'N')");
+    return DbDialetto::IndicatoreFuori(colonna, {QString(), QStringLiteral("N")},
+                                       DbDialetto::FormaIndicatore::RigaPerRiga);
 }
 
 QString MotoreCassa::FlagNonValido(const QString &flag)
@@ -155,7 +157,8 @@ std::pair<QString, QVariantList> MotoreCassa::SqlUltimaData(DbDialetto::Motore m
 {
     // The giro registrations through the index of their causals: joined from the rows of the
     // scheme, the planners read every row of every year. The latest of the days the date rule
-    // reads: a text that is no date is none, and a date with a time is its day.
+    // reads: a text that is no date is none, and a date with a time is its day. Once a run, the flags
+    // in Indicatore's form: the row-by-row test's estimate turns the server's planner to the rows.
     return {QStringLiteral("SELECT MAX(") +
                 DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataReg")) +
                 QStringLiteral(") FROM MovPnTes WHERE MovPnTes.Causale IN"
@@ -165,7 +168,7 @@ std::pair<QString, QVariantList> MotoreCassa::SqlUltimaData(DbDialetto::Motore m
                 QStringLiteral(") AND EXISTS (SELECT MovPnDett.Anno FROM MovPnDett"
                                " WHERE MovPnDett.Anno = MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg"
                                " AND ") +
-                FlagCassa(QStringLiteral("MovPnDett.IvaPerCassa")) + QLatin1Char(')'),
+                DbDialetto::Indicatore(QStringLiteral("MovPnDett.IvaPerCassa")) + QStringLiteral(" = 'S')"),
             {QStringLiteral("G")}};
 }
 
@@ -201,8 +204,9 @@ void MotoreCassa::SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg, c
                               " WHERE MovPnTes.Anno = ? AND MovPnTes.NumReg = ? AND NOT (") +
                    SenzaStato() + QStringLiteral(") AND ") +
                    FlagCassa(QStringLiteral("MovPnDett.IvaPerCassa")) + QStringLiteral(" AND ") +
-                   DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) + QStringLiteral(" = ?"),
-               {anno, numReg, QStringLiteral("G")});
+                   DbDialetto::IndicatoreTra(QStringLiteral("Causali.TipoCausale"), {QStringLiteral("G")},
+                                             DbDialetto::FormaIndicatore::RigaPerRiga),
+               {anno, numReg});
     if (q->next()) {
         const QDate d = DbIva::AData(q->value(0));
         if (d.isValid() && d > *sim.ultimaData)
