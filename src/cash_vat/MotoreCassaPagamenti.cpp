@@ -29,7 +29,7 @@ struct RigaPagamento {
     qint32 numReg = 0, rigReg = 0;
     QDate dataReg, dataPag;
     DocumentoCassa doc;
-    QString dareAvere;
+    QString dareAvere; // the row's side as stored
     Valuta importo;
     QDate procConcDa, procConcA;
     bool insoluto = false;
@@ -87,6 +87,14 @@ QString MotoreCassa::FlagNonValido(const QString &flag)
     return QStringLiteral("l'indicatore di IVA per cassa '%1' non è né 'S' né 'N'").arg(flag);
 }
 
+QString MotoreCassa::LatoNonValido(const QString &lato)
+{
+    const QString letto = DbDialetto::IndicatoreDi(lato);
+    if (letto == u"D" || letto == u"A")
+        return {};
+    return QStringLiteral("il segno '%1' non è né 'D' né 'A'").arg(lato);
+}
+
 std::pair<QString, QVariantList>
 MotoreCassa::SqlPagamenti(DbDialetto::Motore motore, const RichiestaIvaCassa &rq, bool piu, bool tuttiStati)
 {
@@ -138,7 +146,7 @@ std::vector<RigaPagamento> Selezione(DbIva::Istruzioni &ist, DbDialetto::Motore 
         r.dataPag = DbIva::AData(q.value(4));
         r.doc = {DbIva::ATesto(q.value(5)), DbIva::ATesto(q.value(6)), DbIva::AData(q.value(7)),
                  DbIva::ATesto(q.value(8)), DbIva::ATesto(q.value(9)), DbIva::ATesto(q.value(10))};
-        r.dareAvere = DbIva::ATesto(q.value(11)).trimmed();
+        r.dareAvere = DbIva::ATesto(q.value(11));
         r.importo = DbIva::AValuta(q.value(12));
         r.procConcDa = DbIva::AData(q.value(13));
         r.procConcA = DbIva::AData(q.value(14));
@@ -493,6 +501,13 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
                 annulla();
                 continue;
             }
+            // A side read as neither would book the row as a take-back, or a take-back as a payment.
+            if (const QString lato = LatoNonValido(r.dareAvere); !lato.isEmpty()) {
+                Aggiungi(QStringLiteral(" Impossibile inserire Pagamento per documento ") + documento +
+                         QStringLiteral(" perchè nella riga %1 ").arg(r.rigReg) + lato);
+                annulla();
+                continue;
+            }
             int modo = 1;
             std::optional<TestataCassa> t = CercaTesCassa(r.doc, modo, 0);
             if (!t) {
@@ -554,7 +569,7 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
                 p.periodo = *periodo;
             }
             p.importo = r.importo;
-            p.dareAvere = r.dareAvere;
+            p.dareAvere = DbDialetto::IndicatoreDi(r.dareAvere);
             p.annoReg = r.anno;
             p.numReg = r.numReg;
             p.rigReg = r.rigReg;
