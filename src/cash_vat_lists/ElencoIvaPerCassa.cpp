@@ -1,6 +1,7 @@
 #include "ElencoIvaPerCassa.h"
 
 #include "DbConnessioni.h"
+#include "IvaPerCassa.h"
 #include "UtilComuni.h"
 
 #include <QSqlError>
@@ -35,6 +36,16 @@ ElencoIvaPerCassa::Esito ElencoIvaPerCassa::Costruisci(DbConnessioni &db, const 
         sql = ogSql.Istruzione();
     } catch (const std::exception &e) {
         return fallita(QString::fromUtf8(e.what()));
+    }
+
+    // The open invoices are read by their settled flag: one no rule reads is named, not left out.
+    if (ogSql.obMostraFatNoInc) {
+        QStringList tabelle{EleIvaPerCassaSql::TabTes};
+        if (ogSql.obAppo)
+            tabelle << EleIvaPerCassaSql::TabTesApp;
+        for (const QString &tabella : tabelle)
+            if (const QString motivo = IvaPerCassa::TestataNonLeggibile(db, conn, tabella); !motivo.isEmpty())
+                return fallita(motivo);
     }
 
     const QString h = mgRsElenco.Apri(db, conn, sql, {}, DbRecordset::SoloLettura,

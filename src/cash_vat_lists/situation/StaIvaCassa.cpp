@@ -2,6 +2,7 @@
 
 #include "AziendaUtilStampe.h"
 #include "DbConnessioni.h"
+#include "IvaPerCassa.h"
 #include "OpzSta.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
@@ -72,6 +73,12 @@ void StaIvaCassa::Prepara(Stampa &)
 bool StaIvaCassa::CiSonoDati()
 {
     mbMultiAtt = m_ctx.ParamUguale(QStringLiteral("CoGe.MultiAttivita"), QStringLiteral("S"));
+    // The open invoices are read by their settled flag: one no rule reads is named, not left out.
+    if (!obScaduti)
+        for (const QString &tabella : {QStringLiteral("MovPnCassaTes"), QStringLiteral("MovPnCassaTesApp")})
+            if (const QString motivo = IvaPerCassa::TestataNonLeggibile(*m_ctx.db, m_ctx.conn, tabella);
+                !motivo.isEmpty())
+                throw ErroreStampa(motivo);
     const SqlStaIvaCassa::Istruzione ist = ComponiSql();
     const bool odbc = DbDialetto::EOdbc(m_ctx.db->MotoreDi(m_ctx.conn).value_or(DbDialetto::Motore::SQLite));
     msHandle = mgRs.Apri(*m_ctx.db, m_ctx.conn, ist.testo, ist.parametri, DbRecordset::SoloLettura,
