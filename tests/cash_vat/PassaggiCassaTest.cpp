@@ -567,6 +567,40 @@ TEST_P(PassaggiCassa, IlSegnoDellaTestataSiLeggeComeOgniIndicatore)
     }
 }
 
+// A recalculation (every state) copies the real header a collection meets into the working twins with
+// what came before its year, and signs the notes and collections on it against the header's side: " D"
+// is "D" and the collection is booked; "D" and a tab was trimmed to "D" and booked too. Now the copy
+// names the header and its side as stored, and the pass stops before it books anything.
+TEST_P(PassaggiCassa, IlRicalcoloNominaLaTestataCheNonSiLegge)
+{
+    bool primo = true;
+    for (const char *segno : {" D", "D\t"}) {
+        SCOPED_TRACE(segno);
+        if (!std::exchange(primo, false))
+            SetUp();
+        Doc f;
+        f.data = QDate(2024, 3, 10);
+        f.numDoc = "1";
+        f.righe = {{"22", E("100"), E("22")}};
+        f.statoIva = "A";
+        az->Registra(f);
+        az->Testata(1, "1", f.data, E("122"), f.righe);
+        az->Esegui(QString("UPDATE MovPnCassaTes SET SegnoPrinc = '%1'").arg(segno));
+        const int incasso = az->Incasso(QDate(2024, 4, 5), f, E("61"));
+        const QString testo = Esegui(Rq("05/04/2024", "05/04/2024", 1, "+", 2, -1));
+        if (QString(segno).contains(u'\t')) {
+            EXPECT_EQ(testo, "\r\nErrore durante la simulazione dell'aggiornamento dei pagamenti: Fattura A 1"
+                             " 10/03/2024 Conto 20-01-0001 (Reg.Nr. 1 Anno 2024): il segno 'D\t' non è né 'D'"
+                             " né 'A'");
+            EXPECT_EQ(Conta("MovPnCassaIncassiApp"), "0");
+            EXPECT_EQ(Conta("MovPnCassaTesApp"), "0");
+        } else {
+            EXPECT_EQ(testo, "");
+            EXPECT_EQ(Iva(QString("AnnoReg = 2024 AND NumReg = %1").arg(incasso)), E("11"));
+        }
+    }
+}
+
 // A header without a one-year date (the engine writes none, the table allows one) reaches a run
 // only through its customer's insolvency window: on the window's end it falls due, on any other
 // day it stays open.
