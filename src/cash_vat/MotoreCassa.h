@@ -167,7 +167,8 @@ public:
     // Copies a real header with its VAT rows, collections and allocation rows into the twins,
     // keeping their keys. With primaDellAnno (a recalculation replaying that year from 1
     // January) only what was dated before that 1 January: the collections, their allocation
-    // rows, the variation notes, and the settled flag and expiry as they then stood.
+    // rows, the variation notes, and the settled flag and expiry as they then stood: a header or a
+    // note whose side no rule reads (TestataCassa::NonLeggibile) raises ErroreIva naming it.
     static void CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore motore, qint32 identif,
                                    std::optional<qint16> primaDellAnno);
 

@@ -117,6 +117,13 @@ bool MotoreCassa::CtrDisaggFattura(const RigaFattura &r, qint32 &identif, Valuta
                 (Data::EVuota(doc.dataDoc) ? QStringLiteral(" (data documento mancante)") : QString()));
             return false;
         }
+        if (const QString motivo = t->NonLeggibile(); !motivo.isEmpty()) {
+            Aggiungi(inizio +
+                     (r.Nota() ? QStringLiteral(" perchè nella fattura a cui si riferisce ")
+                               : QStringLiteral(" perchè nella fattura ")) +
+                     motivo);
+            return false;
+        }
         // An invoice whose notes are updated waits for their de-update first.
         if (!r.Nota() && FunVarie::ConfrImporti(t->impNotaVar, Valuta(), -8) != 0) {
             Aggiungi(inizio + QStringLiteral(" perchè c'è una nota di variazione aggiornata"));

@@ -270,7 +270,7 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
             }
             const bool valida = raccolta.Valida();
             const CensimentoIva::Voce voce = raccolta.Chiudi();
-            if (!valida || p.NotaNonValida()) {
+            if (!valida || p.NotaNonValida() || p.SegnoNonValido()) {
                 lette += static_cast<qint32>(fine - i);
                 if (m_s.avanzamento)
                     m_s.avanzamento(lette, totale, didascalia);
@@ -279,7 +279,7 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
                              QStringLiteral(" non elaborata, resterebbe fuori dalle"
                                             " liquidazioni IVA: ") +
                              voce.Testo());
-                else
+                else if (p.NotaNonValida())
                     Aggiungi(
                         QStringLiteral("Documento %1 non elaborato: Reg.Nr. %2 Anno %3: l'indicatore di nota"
                                        " di variazione '%4' della causale \"%5\" non è né 'S' né 'N'")
@@ -287,6 +287,13 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
                             .arg(p.numReg)
                             .arg(p.anno)
                             .arg(p.notaVarTesto, p.causale));
+                else
+                    Aggiungi(QStringLiteral("Documento %1 non elaborato: Reg.Nr. %2 Anno %3: ")
+                                 .arg(p.Documento())
+                                 .arg(p.numReg)
+                                 .arg(p.anno) +
+                             TestataCassa::SegnoNonLeggibile(p.segnoPrincTesto) +
+                             QStringLiteral(" nella causale \"%1\"").arg(p.causale));
                 guasti = true;
                 i = fine;
                 continue;

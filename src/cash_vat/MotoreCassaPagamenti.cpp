@@ -520,6 +520,12 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
                 annulla();
                 continue;
             }
+            if (const QString motivo = t->NonLeggibile(); !motivo.isEmpty()) {
+                Aggiungi(QStringLiteral(" Impossibile inserire Pagamento per documento ") + documento +
+                         QStringLiteral(" perchè nella fattura ") + motivo);
+                annulla();
+                continue;
+            }
             // The order check's query is spared for a payment after the latest one updated,
             // unless an update meets a header with variation notes.
             if (r.dataReg <= ultData || (piu && FunVarie::ConfrImporti(t->impNotaVar, Valuta(), -8) != 0)) {

@@ -138,6 +138,9 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore 
         {identif, *primaDellAnno});
 
     TestataCassa t = *TestataCassa::Leggi(ist, QStringLiteral("MovPnCassaTesApp"), identif);
+    // The notes and the collections are signed against the invoice's side.
+    if (const QString motivo = t.NonLeggibile(); !motivo.isEmpty())
+        throw ErroreIva(0, QStringLiteral("Fattura ") + t.Documento() + QStringLiteral(": ") + motivo);
     // The variation notes on the invoice updated before it: registered before it, of an earlier
     // VAT year, with a VAT line on the header's account.
     const QString note =
@@ -160,7 +163,8 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore 
     {
         // A note on the invoice's side adds its total, one on the other side takes it away.
         auto p =
-            ist.Prepara(QStringLiteral("SELECT C.SegnoPrinc, D1.ImportoMon FROM MovPnTes T"
+            ist.Prepara(QStringLiteral("SELECT C.SegnoPrinc, D1.ImportoMon, T.Anno, T.NumReg, C.Causale"
+                                       " FROM MovPnTes T"
                                        " INNER JOIN Causali C ON T.Causale = C.Causale"
                                        " INNER JOIN MovPnDett D1 ON D1.Anno = T.Anno AND D1.NumReg = T.NumReg"
                                        " AND D1.RigReg = 1 WHERE 1 = 1") +
@@ -175,9 +179,14 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore 
         t.impNotaVar = Valuta();
         while (q.next()) {
             const Valuta totale = DbIva::AValuta(q.value(1));
-            const bool stessoLato =
-                DbIva::ATesto(q.value(0)).trimmed().compare(t.segnoPrinc, Qt::CaseInsensitive) == 0;
-            t.impNotaVar += stessoLato ? totale : -totale;
+            const QString segno = DbIva::ATesto(q.value(0));
+            if (const QString motivo = TestataCassa::SegnoNonLeggibile(segno); !motivo.isEmpty())
+                throw ErroreIva(
+                    0, QStringLiteral("Nota di variazione Reg.Nr. %1 Anno %2: ")
+                               .arg(q.value(3).toInt())
+                               .arg(q.value(2).toInt()) +
+                           motivo + QStringLiteral(" nella causale \"%1\"").arg(DbIva::ATesto(q.value(4))));
+            t.impNotaVar += TestataCassa::SegnoDi(segno) == t.segnoPrinc ? totale : -totale;
         }
     }
     // Their VAT lines in the variation columns of the rows, as the invoice pass wrote them.

@@ -1,6 +1,7 @@
 #include "ElencoIvaPerCassa.h"
 
 #include "DbConnessioni.h"
+#include "IvaPerCassa.h"
 #include "UtilComuni.h"
 #include "ValoriIgnotiCassa.h"
 
@@ -47,6 +48,16 @@ ElencoIvaPerCassa::Esito ElencoIvaPerCassa::Costruisci(DbConnessioni &db, const 
         return fallita(lettura);
     if (!ignoti.isEmpty())
         return fallita(ValoriIgnotiCassa::Messaggio(QStringLiteral("Elenco non eseguito"), ignoti));
+
+    // The open invoices are read by their settled flag: one no rule reads is named, not left out.
+    if (ogSql.obMostraFatNoInc) {
+        QStringList tabelle{EleIvaPerCassaSql::TabTes};
+        if (ogSql.obAppo)
+            tabelle << EleIvaPerCassaSql::TabTesApp;
+        for (const QString &tabella : tabelle)
+            if (const QString motivo = IvaPerCassa::TestataNonLeggibile(db, conn, tabella); !motivo.isEmpty())
+                return fallita(motivo);
+    }
 
     const QString h = mgRsElenco.Apri(db, conn, sql, {}, DbRecordset::SoloLettura,
                                       DbDialetto::EOdbc(*motore) ? DbRecordset::PassThrough : 0);

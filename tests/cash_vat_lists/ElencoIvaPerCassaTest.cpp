@@ -465,6 +465,61 @@ TEST_P(SuCassa, SegniETipiLettiComeLaRegolaONominati)
     }
 }
 
+// The open invoices read by their settled flag as every reader reads it: V/12's "N" written " N" or "n"
+// lists it as "N" does. A flag the rule cannot read ("N" and a tab, a letter that is neither, a blank,
+// Null) left V/12 out of the open invoices, as if settled; the list now names the invoice and its flag,
+// on the real tables and in a simulation, and shows nothing.
+TEST_P(SuCassa, FlagDiSaldoIlleggibileNominato)
+{
+    const PrimoTrimestre p = PrimoTrimestre2024(*c);
+    const struct {
+        const char *scritto;
+        const char *motivo; // nullptr: read whole
+    } casi[] = {
+        {"' N'", nullptr},
+        {"'n'", nullptr},
+        {"'N\t'", "l'indicatore di saldo 'N\t' non è né 'S' né 'N'"},
+        {"'X'", "l'indicatore di saldo 'X' non è né 'S' né 'N'"},
+        {"' '", "l'indicatore di saldo ' ' non è né 'S' né 'N'"},
+        {"NULL", "l'indicatore di saldo non è indicato ('S' o 'N')"},
+    };
+    for (bool appo : {false, true}) {
+        const QString tabella = appo ? QStringLiteral("MovPnCassaTesApp") : QStringLiteral("MovPnCassaTes");
+        if (appo)
+            c->CopiaInLavoro(p.v12);
+        const auto lista = [&](QString *errore) {
+            Lista l(2024, 3, QStringLiteral("M"), appo);
+            l.elenco.ogSql.obMostraFatNoInc = true;
+            const Esito e = l.elenco.Costruisci(c->db, c->conn, errore);
+            return std::pair{e, l.Righe()};
+        };
+        QString errore;
+        const auto sana = lista(&errore);
+        ASSERT_EQ(sana.first, Esito::ConMovimenti) << errore.toStdString();
+        ASSERT_EQ(sana.second.filter(QStringLiteral("32 | V/12")).size(), 1);
+        for (const auto &caso : casi) {
+            SCOPED_TRACE(testing::Message() << caso.scritto << (appo ? " simulazione" : ""));
+            c->Esegui(QStringLiteral("UPDATE %1 SET Saldato = %2 WHERE Identif = %3")
+                          .arg(tabella, QString::fromLatin1(caso.scritto))
+                          .arg(p.v12));
+            errore.clear();
+            const auto esito = lista(&errore);
+            if (!caso.motivo) {
+                EXPECT_EQ(esito.first, Esito::ConMovimenti) << errore.toStdString();
+                EXPECT_EQ(esito.second, sana.second);
+            } else {
+                EXPECT_EQ(esito.first, Esito::Errore);
+                EXPECT_EQ(errore, QStringLiteral(
+                                      "Fattura V 12 10/03/2024 Conto 20-01-0102 (Reg.Nr. 55 Anno 2024): ") +
+                                      QString::fromUtf8(caso.motivo));
+                EXPECT_EQ(esito.second, QStringList());
+            }
+            c->Esegui(
+                QStringLiteral("UPDATE %1 SET Saldato = 'N' WHERE Identif = %2").arg(tabella).arg(p.v12));
+        }
+    }
+}
+
 // Activity "01" settles monthly on book V, "02" quarterly on book V2: March of "01" and the
 // third quarter of "02" are both period 3. Each settlement's list holds its own activity's
 // collections only, lines and totals, on the real tables and in a simulation.

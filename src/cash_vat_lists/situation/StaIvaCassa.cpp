@@ -3,6 +3,7 @@
 #include "AziendaUtilStampe.h"
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
+#include "IvaPerCassa.h"
 #include "OpzSta.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
@@ -85,6 +86,12 @@ bool StaIvaCassa::CiSonoDati()
         throw ErroreStampa(errore);
     if (!ignoti.isEmpty())
         throw ErroreStampa(ValoriIgnotiCassa::Messaggio(QStringLiteral("Stampa non eseguita"), ignoti));
+    // The open invoices are read by their settled flag: one no rule reads is named, not left out.
+    if (!obScaduti)
+        for (const QString &tabella : {QStringLiteral("MovPnCassaTes"), QStringLiteral("MovPnCassaTesApp")})
+            if (const QString motivo = IvaPerCassa::TestataNonLeggibile(*m_ctx.db, m_ctx.conn, tabella);
+                !motivo.isEmpty())
+                throw ErroreStampa(motivo);
     const SqlStaIvaCassa::Istruzione ist = ComponiSql();
     const bool odbc = DbDialetto::EOdbc(m_ctx.db->MotoreDi(m_ctx.conn).value_or(DbDialetto::Motore::SQLite));
     msHandle = mgRs.Apri(*m_ctx.db, m_ctx.conn, ist.testo, ist.parametri, DbRecordset::SoloLettura,

@@ -413,6 +413,52 @@ TEST_P(Situazione, TipiDeiContiLettiComeLaRegolaONominati)
     }
 }
 
+// The open invoices read by their settled flag as every reader reads it: 77's "N" written " N" or "n"
+// prints as the sound one does. A flag the rule cannot read ("N" and a tab, a letter that is neither, a
+// blank, Null) left 77 out as if settled, its 300,00 + 66,00 gone from the purchases still open; the
+// print now stops before its first page, naming the invoice and its flag as stored.
+TEST_P(Situazione, FlagDiSaldoIlleggibileNominato)
+{
+    auto sana = Stampa(true);
+    const AmbienteSituazione::Testo atteso = ambiente->StampaTesto(*sana);
+    ASSERT_EQ(atteso.esito, EsitoStampa::Completata);
+    const struct {
+        const char *scritto;
+        const char *motivo; // nullptr: read whole
+    } casi[] = {
+        {"' N'", nullptr},
+        {"'n'", nullptr},
+        {"'N\t'", "l'indicatore di saldo 'N\t' non è né 'S' né 'N'"},
+        {"'X'", "l'indicatore di saldo 'X' non è né 'S' né 'N'"},
+        {"' '", "l'indicatore di saldo ' ' non è né 'S' né 'N'"},
+        {"NULL", "l'indicatore di saldo non è indicato ('S' o 'N')"},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.scritto);
+        c->Esegui(QStringLiteral("UPDATE MovPnCassaTes SET Saldato = %1 WHERE Identif = %2")
+                      .arg(QString::fromLatin1(caso.scritto))
+                      .arg(f.a77));
+        PilotaModali pilota;
+        if (caso.motivo)
+            pilota.Premi(QStringLiteral("OK"));
+        auto s = Stampa(true);
+        const AmbienteSituazione::Testo t = ambiente->StampaTesto(*s);
+        if (!caso.motivo) {
+            EXPECT_EQ(t.esito, EsitoStampa::Completata);
+            EXPECT_EQ(t.Tutto(), atteso.Tutto());
+        } else {
+            EXPECT_EQ(t.esito, EsitoStampa::Fallita);
+            EXPECT_TRUE(t.righe.isEmpty());
+            ASSERT_EQ(pilota.Testi().size(), 1);
+            EXPECT_TRUE(pilota.Testi().first().endsWith(
+                QStringLiteral("Fattura . 77 10/10/2024 Conto 40-01-0001 (Reg.Nr. 60 Anno 2024): ") +
+                QString::fromUtf8(caso.motivo)))
+                << pilota.Testi().first().toStdString();
+        }
+        c->Esegui(QStringLiteral("UPDATE MovPnCassaTes SET Saldato = 'N' WHERE Identif = %1").arg(f.a77));
+    }
+}
+
 // What a recording back end saw, kept after the job releases it.
 class UscitaCopiata : public UscitaRegistra
 {
