@@ -1,6 +1,5 @@
 #include "DbDialetto.h"
 #include "DbIva.h"
-#include "ElencoIndicatori.h"
 #include "ErroreIva.h"
 #include "MotoreCassa.h"
 
@@ -26,24 +25,34 @@ QString MotoreCassa::SegnoOpposto(const QString &lato)
 Valuta MotoreCassa::TotaleIncassato(DbIva::Istruzioni &ist, const QString &tabella, qint32 identif,
                                     const QString &latoIncasso)
 {
-    // Each row's side by its one reading (ElencoIndicatori): 'A ' is "A"; one placed nowhere is named,
-    // never summed as the other side.
-    static const ElencoIndicatori::Colonna &lato = ElencoIndicatori::Di("MovPnCassaIncassi", "DareAvere");
+    // The sides by the flag rule, every case of the letter listed; a row on neither is named, not
+    // counted as a take-back.
+    const auto lato = [](const char *l) {
+        return DbDialetto::IndicatoreTra(QStringLiteral("DareAvere"), {QString::fromLatin1(l)},
+                                         DbDialetto::FormaIndicatore::Indice);
+    };
+    const bool dare = DbDialetto::IndicatoreDi(latoIncasso) == u"D";
+    {
+        auto q = ist.Esegui(
+            QStringLiteral("SELECT SUM(CASE WHEN %1 THEN Importo WHEN %2 THEN -Importo ELSE 0 END),"
+                           " SUM(CASE WHEN %1 OR %2 THEN 0 ELSE 1 END) FROM ")
+                    .arg(lato(dare ? "D" : "A"), lato(dare ? "A" : "D")) +
+                tabella + QStringLiteral(" WHERE Identif = ?"),
+            {identif});
+        if (!q->next())
+            return Valuta();
+        if (q->value(1).toInt() == 0)
+            return DbIva::AValuta(q->value(0));
+    }
     auto q = ist.Esegui(
-        QStringLiteral("SELECT SUM(CASE WHEN ") + DbDialetto::Indicatore(QStringLiteral("DareAvere")) +
-            QStringLiteral(" = ? THEN Importo ELSE -Importo END), MAX(CASE WHEN ") +
-            ElencoIndicatori::SqlNonPrevisto(lato, QStringLiteral("DareAvere")) +
-            QStringLiteral(" THEN DareAvere END) FROM ") + tabella + QStringLiteral(" WHERE Identif = ?"),
-        {DbDialetto::IndicatoreDi(latoIncasso), identif});
-    if (!q->next())
-        return Valuta();
-    if (!q->value(1).isNull())
-        throw ErroreIva(0,
-                        ElencoIndicatori::NonPrevisto(lato, DbIva::ATesto(q->value(1)),
-                                                      QStringLiteral("di un incasso o pagamento della fattura"
-                                                                     " per cassa numero %1")
-                                                          .arg(identif)));
-    return DbIva::AValuta(q->value(0));
+        QStringLiteral("SELECT AnnoReg, NumReg, RigReg, DareAvere FROM ") + tabella +
+            QStringLiteral(" WHERE Identif = ? AND NOT (%1 OR %2) ORDER BY AnnoReg, NumReg, RigReg")
+                .arg(lato("D"), lato("A")),
+        {identif});
+    q->next();
+    throw ErroreIva(0, QStringLiteral("Incasso o pagamento della registrazione %1 %2 riga %3: ")
+                               .arg(q->value(0).toString(), q->value(1).toString(), q->value(2).toString()) +
+                           LatoNonValido(DbIva::ATesto(q->value(3))));
 }
 
 Valuta MotoreCassa::TotaleIncassato(const QSqlDatabase &db, const QString &tabella, qint32 identif,
@@ -152,8 +161,9 @@ bool MotoreCassa::CancIncDet(TestataCassa &t, qint16 annoReg, qint32 numReg, qin
     QString where = QStringLiteral(" WHERE Identif = ?");
     QVariantList valori = {t.identif};
     if (passatoAnno) {
-        where += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("PassatoAnno")) +
-                 QStringLiteral(" = 'S'");
+        where += QStringLiteral(" AND ") +
+                 DbDialetto::IndicatoreTra(QStringLiteral("PassatoAnno"), {QStringLiteral("S")},
+                                           DbDialetto::FormaIndicatore::RigaPerRiga);
     } else {
         where += QStringLiteral(" AND AnnoReg = ? AND NumReg = ? AND RigReg = ?");
         valori << annoReg << numReg << rigReg;

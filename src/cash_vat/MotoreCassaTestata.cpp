@@ -76,6 +76,10 @@ bool MotoreCassa::InsTesCassa(const RigaFattura &r, qint16 annoIva, qint16 meseI
                 return false;
             }
             identif = t->identif;
+            if (const QString motivo = t->NonLeggibile(); !motivo.isEmpty()) {
+                Aggiungi(inizio + QStringLiteral(" perchè nella fattura a cui si riferisce ") + motivo);
+                return false;
+            }
             QString registrazione, parole;
             if (CtrOrdineOperazioni(*t, r.dataReg, r.numReg, m_s.piu, false, registrazione, parole) &&
                 !m_s.tuttiStati) {

@@ -462,7 +462,7 @@ const std::vector<Campo> &Campi()
          "AnnoReg = 2024 AND NumReg = 14",
          "A",
          "DareAvere",
-         nullptr,
+         "registrazione 2024 14",
          12},
         {"IvaDichPeriodGen",
          "LireEuro",

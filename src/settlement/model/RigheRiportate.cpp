@@ -1,6 +1,6 @@
+#include "ColonneIvaDichPeriod.h"
 #include "ContestoCalcolo.h"
 #include "DbDialetto.h"
-#include "ElencoIndicatori.h"
 #include "ErroreEsecuzione.h"
 
 #include "UtilComuni.h"
@@ -106,29 +106,29 @@ void CreditoCompensabile(ContestoCalcolo &c)
             c.d.ouCreditoCompensabile = creditoAnno;
             c.d.obForzatoCredMesiPrec = true;
         } else {
-            // An earlier period's mark that no reading places would count as not forced, with no word.
-            static const ElencoIndicatori::Colonna &forzato =
-                ElencoIndicatori::Di("IvaDichPeriod", "IvaDichPerCamp3");
-            if (const auto ignoto = c.lettura.Riga(
-                    QStringLiteral("IvaDichPeriod.Periodo, IvaDichPeriod.IvaDichPerCamp3"),
-                    {"Periodo", "IvaDichPerCamp3"}, QStringLiteral("<"), c.Periodo(),
-                    QStringLiteral(" AND ") + ElencoIndicatori::SqlNonPrevisto(
-                                                  forzato, QStringLiteral("IvaDichPeriod.IvaDichPerCamp3"))))
-                throw ErroreEsecuzione(
-                    0,
-                    QStringLiteral("Liquidazione non eseguita: %1: correggerlo e ripetere la liquidazione.")
-                        .arg(ElencoIndicatori::NonPrevisto(
-                            forzato, ignoto->value(QStringLiteral("IvaDichPerCamp3")).toString(),
-                            QStringLiteral("della liquidazione memorizzata del periodo %1")
-                                .arg(ignoto->value(QStringLiteral("Periodo")).toString()))));
+            const QString forzato = QStringLiteral("IvaDichPeriod.IvaDichPerCamp3");
             const auto somme = c.lettura.Riga(
                 QStringLiteral(
                     "SUM(IvaDichPeriod.CreditIvaComp) AS Credit, SUM(IvaDichPeriod.CredF24) AS CredF24,"
                     " SUM(IvaDichPeriod.IvaDichPerImp14) AS IvaDichPerImp14, SUM(CASE WHEN ") +
-                    DbDialetto::Indicatore(QStringLiteral("IvaDichPeriod.IvaDichPerCamp3")) +
-                    QStringLiteral(" = 'S' THEN 0 ELSE 1 END) AS ForzCred"),
-                {"Credit", "CredF24", "IvaDichPerImp14", "ForzCred"}, QStringLiteral("<"), c.Periodo());
+                    DbDialetto::IndicatoreTra(forzato, {QStringLiteral("S")},
+                                              DbDialetto::FormaIndicatore::RigaPerRiga) +
+                    QStringLiteral(" THEN 0 ELSE 1 END) AS ForzCred, MIN(CASE WHEN ") +
+                    ColonneIvaDichPeriod::SqlFlagLeggibile(forzato) +
+                    QStringLiteral(" THEN NULL ELSE IvaDichPeriod.Periodo END) AS NonLeggibile"),
+                {"Credit", "CredF24", "IvaDichPerImp14", "ForzCred", "NonLeggibile"}, QStringLiteral("<"),
+                c.Periodo());
             const QHash<QString, Variant> s = somme.value_or(QHash<QString, Variant>());
+            // A forced-credit mark no rule reads is named, not counted as "not forced".
+            if (const Variant periodo = s.value("NonLeggibile"); !periodo.isNull()) {
+                const qint16 p = UtilComuni::AInteger(periodo);
+                const auto riga = c.lettura.Riga(forzato, {"IvaDichPerCamp3"}, QStringLiteral("="), p);
+                throw ErroreEsecuzione(
+                    0, QStringLiteral("Liquidazione memorizzata del periodo %1: ").arg(p) +
+                           ColonneIvaDichPeriod::FlagNonValido(
+                               QStringLiteral("IvaDichPerCamp3"),
+                               riga ? riga->value(QStringLiteral("IvaDichPerCamp3")).toString() : QString()));
+            }
             c.d.ouCreditoCompensabile =
                 std::max(Valuta(), creditoAnno - Importo(s, "Credit") - Importo(s, "CredF24") -
                                        Importo(s, "IvaDichPerImp14"));

@@ -67,30 +67,33 @@ EsitoRistampa RistampaLiquidazione(DbConnessioni &db, const QString &conn, const
         dati.*c.membro = importo(c.nome);
     for (const auto &c : PagamentoBanca)
         dati.*c.membro = testo(c.nome);
-    // The stored flags by their one reading: one placed nowhere is named, not reprinted as "no".
-    QStringList ignoti;
-    const auto letto = [&](const char *nome) {
-        const ElencoIndicatori::Colonna &c = ElencoIndicatori::Di("IvaDichPeriod", nome);
-        const std::optional<QString> valore = ElencoIndicatori::Leggi(c, testo(nome));
-        if (!valore)
-            ignoti << ElencoIndicatori::NonPrevisto(c, testo(nome), QString());
-        return valore.value_or(QString());
-    };
-    for (const auto &c : Flag)
-        dati.*c.membro = letto(c.nome) == u"S";
+    // A flag no rule reads is named, not printed as "N".
+    for (const auto &c : Flag) {
+        const QString nome = QString::fromLatin1(c.nome);
+        const std::optional<bool> letto = LeggiFlag(testo(c.nome));
+        if (!letto) {
+            esito.errore =
+                QStringLiteral("La liquidazione memorizzata del periodo %1 non si può ristampare: ")
+                    .arg(periodo.periodo) +
+                FlagNonValido(nome, testo(c.nome));
+            return esito;
+        }
+        dati.*c.membro = *letto;
+    }
     const Variant data = riga->value(QString::fromLatin1(DataVersam));
     dati.ovDataVersam = data.isNull() ? Variant::Null() : Variant(UtilComuni::AData(data));
     dati.ouVP20 = UtilComuni::AValuta(riga->value(AccontoVers));
-    dati.osMetodoAcconto = letto("IvaDichPerCamp7");
-    if (!ignoti.isEmpty()) {
-        esito.errore =
-            QStringLiteral("Ristampa non eseguita: nella liquidazione memorizzata del periodo %1/%2"
-                           " dell'attività \"%3\" %4")
-                .arg(periodo.periodo)
-                .arg(periodo.anno)
-                .arg(periodo.attivita, ignoti.join(QStringLiteral("; ")));
+    // So is an advance method no reading places, not reprinted as none.
+    static const ElencoIndicatori::Colonna &metodo = ElencoIndicatori::Di("IvaDichPeriod", "IvaDichPerCamp7");
+    const QString metodoTesto = riga->value(MetodoAcconto).toString();
+    const std::optional<QString> metodoLetto = ElencoIndicatori::Leggi(metodo, metodoTesto);
+    if (!metodoLetto) {
+        esito.errore = QStringLiteral("La liquidazione memorizzata del periodo %1 non si può ristampare: ")
+                           .arg(periodo.periodo) +
+                       ElencoIndicatori::NonPrevisto(metodo, metodoTesto, QString());
         return esito;
     }
+    dati.osMetodoAcconto = *metodoLetto;
     esito.creditoDiCosto = UtilComuni::AValuta(riga->value(CreditoDiCosto));
     return esito;
 }

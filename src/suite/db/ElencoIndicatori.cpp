@@ -24,7 +24,8 @@ constexpr Colonna Colonne[] = {
      " ControlloSequenza, StampaRegistroIva, mainStLumbraMargine, IndiciDitta (index MovPnTes_StatoIvaVuoto)"},
     {"MovPnTes", "StatoGio", nullptr, Chiusa, "E S", "",
      "the registration's journal state: none (Null, blank) to print, E on a final journal print now, S printed",
-     "FiltroGiornale, GioBolla (marking, checks), RecuperoGioBolla, StGioBolla, MotoreCassaGiroconto (writes S)"},
+     "FiltroGiornale (InStato, InStati, StatoIgnoto), GioBolla (marking; StatiIgnoti names it), RecuperoGioBolla,"
+     " StGioBolla, MotoreCassaGiroconto (writes S)"},
     {"MovPnTes", "IvaPerCassa", nullptr, Chiusa, "S N", "N",
      "S a registration under the cash-basis scheme, N (Null, blank) ordinary",
      "RigaSelIva and DestinazioneIva (names it), CensimentoIva, MotoreCassaFatture, MotoreCassaPagamenti,"
@@ -41,15 +42,18 @@ constexpr Colonna Colonne[] = {
     {"MovPnDett", "TipoPartita", nullptr, Aperta, "1 2 3", "",
      "the kind of the line's account (PianoConti.Tipo): 1 general, 2 supplier, 3 customer; any other"
      " kind, none (Null, blank) included, is none of those the readers pick out",
-     "StGioBolla, ProgressiviIva (the account of a registration whose VAT line has none),"
-     " MotoreCassaGiroconto (writes the giro's lines), EleIvaPerCassaSql, SqlStaIvaCassa"},
+     "FiltroGiornale (TipoContoIgnoto, StessoTipoConto) for GioBolla (RigheIgnote names it) and StGioBolla,"
+     " ProgressiviIva (the account of a registration whose VAT line has none), MotoreCassaGiroconto (writes"
+     " the giro's lines), ValoriIgnotiCassa::TipoConto for EleIvaPerCassaSql and SqlStaIvaCassa (names it)"},
     {"MovPnDett", "TipoCPartita", nullptr, Aperta, "1 2 3", "",
      "the kind of the line's counterpart account, as TipoPartita",
-     "StGioBolla, MotoreCassaGiroconto (writes the giro's lines)"},
+     "FiltroGiornale (TipoContoIgnoto) for GioBolla (RigheIgnote names it) and StGioBolla,"
+     " MotoreCassaGiroconto (writes the giro's lines)"},
     {"MovPnDett", "DareAvere", nullptr, Chiusa, "D A", "",
      "the line's side: D debit, A credit; none (Null, blank) no side",
-     "GioBolla (balance check), StGioBolla, MotoreCassaPagamenti, MotoreCassaDisagg, MotoreCassaGiroconto,"
-     " EleIvaPerCassaSql"},
+     "FiltroGiornale (Lato, LatoIgnoto) for GioBolla (balance check; RigheIgnote names it) and StGioBolla,"
+     " MotoreCassa::LatoNonValido for MotoreCassaPagamenti and MotoreCassaDisagg (names it),"
+     " MotoreCassaGiroconto, ValoriIgnotiCassa::Lato for EleIvaPerCassaSql and SqlStaIvaCassa (names it)"},
     {"MovPnDett", "StatoGio", nullptr, Chiusa, "S", "",
      "the line's journal state: none (Null, blank) to print, S printed",
      "GioBolla (marking), MotoreCassaGiroconto (writes S)"},
@@ -72,8 +76,8 @@ constexpr Colonna Colonne[] = {
     {"Causali", "SegnoPrinc", nullptr, Chiusa, "D A", "",
      "the side of the invoice on the customer's or supplier's account: D debit, A credit; none (Null,"
      " blank) no side",
-     "RigaFattura, MotoreCassaTestata (copies it to the cash-basis header), MotoreCassaRicerca,"
-     " ControlloSequenza (names it)"},
+     "RigaFattura, MotoreCassaTestata (copies it to the cash-basis header; TestataCassa::SegnoNonLeggibile"
+     " names it), MotoreCassaRicerca, ControlloSequenza (names it)"},
     {"Causali", "NotaVar", nullptr, Chiusa, "S N", "N", "S a variation note, N (Null, blank) not",
      "RigaFattura, MotoreCassaFatture, MotoreCassaRicerca"},
     {"Causali", "FattDett", nullptr, Chiusa, "S N", "N",
@@ -156,8 +160,9 @@ constexpr Colonna Colonne[] = {
     {"PianoConti", "Tipo", nullptr, Aperta, "1 2 3", "",
      "the account's kind: 1 general, 2 supplier, 3 customer; any other kind, none (Null, blank) included,"
      " is none of those the readers pick out",
-     "StGioBolla, ProgressiviIva (members of a joint holding), StRegIva and StRegIvaMargine (join),"
-     " EleIvaPerCassaSql, SqlStaIvaCassa"},
+     "FiltroGiornale (TipoContoIgnoto) for GioBolla (RigheIgnote names it) and StGioBolla, ProgressiviIva"
+     " (members of a joint holding), StRegIva and StRegIvaMargine (join), ValoriIgnotiCassa::TipoConto for"
+     " EleIvaPerCassaSql and SqlStaIvaCassa (names it)"},
     {"PianoConti", "CliForFittizio", nullptr, Chiusa, "S N", "N",
      "S an account standing for many counterparts, N (Null, blank) not", "StRegIva, RegIva::IndicatoriIgnoti (names it)"},
     // Monete
@@ -197,12 +202,14 @@ constexpr Colonna Colonne[] = {
     // MovPnCassaTes
     {"MovPnCassaTes", "Saldato", "MovPnCassaTesApp", Chiusa, "S N", "N",
      "S settled (collected or paid in full, or made due at its one-year date), N (Null, blank) open",
-     "TestataCassa, MotoreCassaTestata, MotoreCassaScaduti, IvaPerCassaDate, IvaPerCassaGemelle,"
+     "TestataCassa (SaldatoNonLeggibile names it; SqlNonChiusa, SqlNonAperta, SqlLeggibile) for"
+     " MotoreCassaTestata, MotoreCassaScaduti, IvaPerCassaDate (names it), IvaPerCassaGemelle,"
      " EleIvaPerCassaSql, SqlStaIvaCassa"},
     {"MovPnCassaTes", "SegnoPrinc", "MovPnCassaTesApp", Chiusa, "D A", "",
      "the invoice's side on its account, copied from its causal: D debit, A credit; none (Null, blank) no"
      " side",
-     "TestataCassa, MotoreCassaTestata, MotoreCassaRicerca, SqlStaIvaCassa"},
+     "TestataCassa (SegnoNonLeggibile names it, SegnoDi, SqlLeggibile) for MotoreCassaTestata,"
+     " MotoreCassaRicerca, IvaPerCassaDate (names it), SqlStaIvaCassa"},
     // MovPnCassaIncassi
     {"MovPnCassaIncassi", "DareAvere", "MovPnCassaIncassiApp", Chiusa, "D A", "",
      "the collection's or payment's side, copied from its journal line: D debit, A credit; none (Null,"
@@ -240,14 +247,16 @@ constexpr Colonna Colonne[] = {
     // IvaDichPeriod
     {"IvaDichPeriod", "IvaDichPerCamp2", nullptr, Chiusa, "S N", "N",
      "S a quarterly activity's fourth quarter is paid with the annual closing, N (Null, blank) not",
-     "AggiornaDichPeriodica (writes it), ChiRiep"},
+     "AggiornaDichPeriodica (writes it), ChiRiep (by ColonneIvaDichPeriod::LeggiFlag, names it)"},
     {"IvaDichPeriod", "IvaDichPerCamp3", nullptr, Chiusa, "S N", "N",
      "S the credit of the year before was forced into the period (VP16), N (Null, blank) not",
-     "AggiornaDichPeriodica (writes it), RistampaLiquidazione (names it), RigheRiportate (stops on it),"
-     " ChiRiep"},
+     "ColonneIvaDichPeriod::LeggiFlag for RistampaLiquidazione, RigheRiportate and ChiRiep (FlagNonValido"
+     " names it);"
+     " AggiornaDichPeriodica writes it"},
     {"IvaDichPeriod", "IvaDichPerCamp6", nullptr, Chiusa, "S N", "N",
      "S extraordinary operations in the period, N (Null, blank) not",
-     "AggiornaDichPeriodica (writes it), RistampaLiquidazione (names it), ChiRiep"},
+     "ColonneIvaDichPeriod::LeggiFlag for RistampaLiquidazione and ChiRiep (FlagNonValido names it);"
+     " AggiornaDichPeriodica writes it"},
     {"IvaDichPeriod", "IvaDichPerCamp7", nullptr, Chiusa, "1 2 3 4", "",
      "the method of the VAT advance, 1 to 4; none (Null, blank) no advance",
      "AggiornaDichPeriodica (writes it), RistampaLiquidazione (names it), ChiRiep"},
@@ -271,7 +280,7 @@ constexpr Colonna Colonne[] = {
      "none: AggiornaDichPeriodica writes N"},
     {"IvaDichPeriod", "DaTrasmettere", nullptr, Chiusa, "S N", "N",
      "S the row of a definitive run (to be filed), N (Null, blank) a trial's",
-     "ColonneIvaDichPeriod::RigaDefinitiva for AggiornaDichPeriodica, Art74Ter and LettureChiusuraAnnuale: a"
+     "ColonneIvaDichPeriod::RigaDefinitiva (by LeggiFlag) for AggiornaDichPeriodica, Art74Ter and LettureChiusuraAnnuale: a"
      " value the reading places nowhere is taken as S, so that no trial writes over a row that may have"
      " been filed"},
     {"IvaDichPeriod", "ImpegnoTrasmContr", nullptr, Chiusa, "S N", "N", "a mark of the periodic return, S or N (Null, blank)",
@@ -307,9 +316,9 @@ constexpr Colonna Colonne[] = {
     // IvaDichPeriodRiep
     {"IvaDichPeriodRiep", "IvaDichPerCamp3", nullptr, Chiusa, "S N", "N",
      "S the credit of the year before was used in the summary's period, N (Null, blank) not",
-     "ChiRiep (writes it, reads the previous row), StChiRiep (names it)"},
+     "ChiRiep (writes it, reads the previous row), StChiRiep (by ColonneIvaDichPeriod::LeggiFlag, names it)"},
     {"IvaDichPeriodRiep", "IvaDichPerCamp4", nullptr, Chiusa, "S N", "N",
-     "S the first period after the mark, N (Null, blank) not", "ChiRiep (writes it), StChiRiep (names it)"},
+     "S the first period after the mark, N (Null, blank) not", "ChiRiep (writes it), StChiRiep (by ColonneIvaDichPeriod::LeggiFlag, names it)"},
     {"IvaDichPeriodRiep", "IvaDichPerCamp6", nullptr, Chiusa, "S N", "N",
      "S extraordinary operations in the period, N (Null, blank) not", "none: ChiRiep writes it"},
     {"IvaDichPeriodRiep", "IvaDichPerCamp7", nullptr, Chiusa, "1 2 3 4", "",

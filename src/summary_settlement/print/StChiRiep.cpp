@@ -1,8 +1,7 @@
 #include "StChiRiep.h"
 
 #include "ChiRiep.h"
-#include "DbDialetto.h"
-#include "ElencoIndicatori.h"
+#include "ColonneIvaDichPeriod.h"
 #include "OpzSta.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
@@ -218,17 +217,14 @@ void StChiRiep::CorpoPeriodico()
 
     // The previous year's credit: what was used while the mark holds; otherwise the credit less
     // the F24 offsets in the year's first period, the F24 offsets (negative) afterwards.
-    // The stored marks by their one reading: one placed nowhere fails the print, never read as "no".
+    // The marks as the computation reads them; one no rule reads stops the print, named.
     const auto si = [this](const char *nome) {
-        const ElencoIndicatori::Colonna &c = ElencoIndicatori::Di("IvaDichPeriodRiep", nome);
         const QString valore = mgRighe.Campo(msRighe, QString::fromLatin1(nome)).toString();
-        const std::optional<QString> letto = ElencoIndicatori::Leggi(c, valore);
+        const std::optional<bool> letto = ColonneIvaDichPeriod::LeggiFlag(valore);
         if (!letto)
-            throw ErroreStampa(ElencoIndicatori::NonPrevisto(
-                c, valore,
-                QStringLiteral("della chiusura riepilogativa memorizzata numero %1")
-                    .arg(mgRighe.Campo(msRighe, QStringLiteral("NumCom")).toString())));
-        return *letto == u"S";
+            throw ErroreStampa(QStringLiteral("Chiusura riepilogativa memorizzata non leggibile: ") +
+                               ColonneIvaDichPeriod::FlagNonValido(QString::fromLatin1(nome), valore));
+        return *letto;
     };
     const bool usato = si("IvaDichPerCamp3") || si("IvaDichPerCamp4");
     const bool primoPeriodo = obMensile ? oiMese == 1 : oiMese == 3;

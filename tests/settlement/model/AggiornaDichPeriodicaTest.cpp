@@ -253,16 +253,16 @@ TEST_P(ArchiviazioneTest, ProvaEDefinitivaSuRigheGiaMemorizzate)
 }
 
 // A stored row's flags read as the decision reads flags: a definitive row written with a blank
-// around its "S" keeps a trial off it, one whose flag no rule reads is kept as possibly filed, and
-// the reprint reads its flags the same way.
+// around its "S" keeps a trial off it, one whose flag no rule reads (a tab kept, a letter that is no
+// flag) is kept as possibly filed, and the reprint reads its flags the same way.
 TEST_P(ArchiviazioneTest, FlagDellaRigaLettiComeLaDecisione)
 {
     struct Caso {
         const char *daTrasmettere;
         bool definitiva;
     };
-    const Caso casi[] = {{"S", true},   {" S", true}, {"s ", true}, {"S\t", true}, {"X", true},
-                         {" N", false}, {"", false},  {"n", false}};
+    const Caso casi[] = {{"S", true}, {" S", true},  {"s ", true}, {"S\t", true},
+                         {"X", true}, {" N", false}, {"", false},  {"n", false}};
     int periodo = 5;
     for (const Caso &c : casi) {
         const std::string nome = std::string("DaTrasmettere \"") + c.daTrasmettere + "\"";
@@ -303,19 +303,23 @@ TEST_P(ArchiviazioneTest, RistampaNominaIFlagCheNonSiLeggono)
     const Caso casi[] = {{"IvaDichPerCamp3", "S\t"}, {"IvaDichPerCamp6", "X"}, {"IvaDichPerCamp7", "5"}};
     int periodo = 5;
     for (const Caso &c : casi) {
-        az->Riga(2024, periodo, {{"OpAttive", AziendaLiquidazione::M("1")}, {c.colonna, QString::fromLatin1(c.valore)}});
+        az->Riga(2024, periodo,
+                 {{"OpAttive", AziendaLiquidazione::M("1")}, {c.colonna, QString::fromLatin1(c.valore)}});
         scChiuIvaDati riletti;
         riletti.ClearDati();
         const EsitoRistampa esito =
             RistampaLiquidazione(az->dbc, az->conn, Richiesta(periodo, TipoElab::Ristampa).periodo, riletti);
+        const QString valore = QString::fromLatin1(c.valore), colonna = QString::fromLatin1(c.colonna);
+        const QString motivo =
+            colonna == u"IvaDichPerCamp7"
+                ? QStringLiteral("il valore '%1' di IvaDichPeriod.%2 non è uno di quelli previsti ('1', '2',"
+                                 " '3', '4' o vuoto)")
+                      .arg(valore, colonna)
+                : QStringLiteral("l'indicatore %1 '%2' non è né 'S' né 'N'").arg(colonna, valore);
         EXPECT_EQ(esito.errore,
-                  QStringLiteral("Ristampa non eseguita: nella liquidazione memorizzata del periodo %1/2024"
-                                 " dell'attività \"01\" il valore '%2' di IvaDichPeriod.%3 non è uno di quelli"
-                                 " previsti (%4 o vuoto)")
-                      .arg(periodo)
-                      .arg(QString::fromLatin1(c.valore), QString::fromLatin1(c.colonna),
-                           QString::fromLatin1(c.colonna) == u"IvaDichPerCamp7" ? "'1', '2', '3', '4'"
-                                                                               : "'S', 'N'"))
+                  QStringLiteral("La liquidazione memorizzata del periodo %1 non si può ristampare: ")
+                          .arg(periodo) +
+                      motivo)
             << c.colonna;
         ++periodo;
     }

@@ -2,7 +2,6 @@
 // real company database, each figure checked by hand against the periodic communication.
 #include "Art74Ter.h"
 #include "AziendaLiquidazione.h"
-#include "ElencoIndicatori.h"
 #include "LiquidazioneIva.h"
 #include "scChiuIvaDati.h"
 #include "scChiuIve.h"
@@ -287,16 +286,18 @@ TEST_P(CalcolaLiquidazioneTest, MinimoMemorizzatoMaiSopraIlLegale)
 }
 
 // The mark of the periods that forced the year's credit (IvaDichPerCamp3) read as every flag is
-// (ElencoIndicatori): a blank before or after it and lower case are "S", as the summary settlement
-// reads it; a tab, or a letter that is neither, is no value: named, where a tab made it no mark and
-// the credit no longer the year's. Read raw, a blank made a forced period unforced.
+// (DbDialetto::Indicatore): a blank before or after it and lower case are "S", as the summary
+// settlement reads it. Read raw, a blank made a forced period unforced and the credit no longer the
+// year's. A mark the rule cannot read (a tab after the letter, a letter that is no mark) was taken for
+// "not forced": the computation now stops, naming the first period that holds one and its mark.
 TEST_P(CalcolaLiquidazioneTest, IlContrassegnoDelCreditoForzatoSiLeggeComeOgniIndicatore)
 {
     const struct {
         const char *contrassegno;
         bool forzato;
-    } casi[] = {{"S", true},    {" S", true}, {"S ", true}, {"s", true},
-                {"S\t", false}, {"X", false}, {"N", false}};
+        bool nominato;
+    } casi[] = {{"S", true, false},   {" S", true, false}, {"S ", true, false}, {"s", true, false},
+                {"S\t", false, true}, {"X", false, true},  {"N", false, false}};
     for (const auto &c : casi) {
         SCOPED_TRACE(testing::Message() << "IvaDichPerCamp3 '" << c.contrassegno << "'");
         AziendaLiquidazione caso(GetParam());
@@ -309,13 +310,12 @@ TEST_P(CalcolaLiquidazioneTest, IlContrassegnoDelCreditoForzatoSiLeggeComeOgniIn
         r.vp11 = E("1000");
         dati.ClearDati();
         const EsitoLiquidazione esito = CalcolaLiquidazione(caso.dbc, caso.conn, r, tot, dati);
-        if (!ElencoIndicatori::Leggi(ElencoIndicatori::Di("IvaDichPeriod", "IvaDichPerCamp3"),
-                                     QString::fromLatin1(c.contrassegno))) {
+        if (c.nominato) {
             EXPECT_EQ(esito.piEsito, 1);
-            EXPECT_TRUE(esito.psMsgErrore.contains(
+            EXPECT_TRUE(esito.psMsgErrore.endsWith(
                 QStringLiteral(
-                    "Liquidazione non eseguita: il valore '%1' di IvaDichPeriod.IvaDichPerCamp3 della"
-                    " liquidazione memorizzata del periodo 1 non è uno di quelli previsti")
+                    "Liquidazione memorizzata del periodo 1: l'indicatore IvaDichPerCamp3 '%1' non è"
+                    " né 'S' né 'N'")
                     .arg(QString::fromLatin1(c.contrassegno))))
                 << esito.psMsgErrore.toStdString();
             continue;
@@ -665,6 +665,21 @@ TEST_P(CalcolaLiquidazioneTest, RistampaDellaRigaMemorizzata)
     EXPECT_EQ(mancante.psMsgErrore,
               "Non e' ancora stato elaborato il periodo 5 impossibile fare la RISTAMPA");
     EXPECT_EQ(az().Valore("SELECT COUNT(*) FROM IvaDichPeriod").toString(), prima);
+
+    // A mark the flag rule cannot read is named, not reprinted as "N".
+    for (const char *scritto : {"N\t", "X"}) {
+        SCOPED_TRACE(scritto);
+        az().Esegui(QStringLiteral("UPDATE IvaDichPeriod SET IvaDichPerCamp6 = '%1' WHERE Periodo = 4")
+                        .arg(QString::fromLatin1(scritto)));
+        r.periodo.periodo = 4;
+        const EsitoLiquidazione illeggibile = CalcolaLiquidazione(az().dbc, az().conn, r, tot, dati);
+        EXPECT_EQ(illeggibile.piEsito, 1);
+        EXPECT_TRUE(illeggibile.psMsgErrore.endsWith(
+            QStringLiteral("La liquidazione memorizzata del periodo 4 non si può ristampare: l'indicatore"
+                           " IvaDichPerCamp6 '%1' non è né 'S' né 'N'")
+                .arg(QString::fromLatin1(scritto))))
+            << illeggibile.psMsgErrore.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, CalcolaLiquidazioneTest, testing::Values(false, true),

@@ -3367,28 +3367,35 @@ INSTANTIATE_TEST_SUITE_P(Backend, NonAggiornateDellaDitta,
 // moving it, or the scheme's end. The cash-basis search finds it and February of "01" is refused
 // "movimenti non aggiornati", but no census holds a header and the refusal named nothing. It names the
 // header with the day it falls due; once the cash-basis update has run to that day, February closes. A
-// window that moves the day past February stops nothing.
+// window that moves the day past February stops nothing. A settled flag the rule cannot read ("N" and a
+// tab) was no open header to the search: February closed "ok" without the header's VAT; now the refusal
+// names the header and its flag, which the cash-basis update names too.
 struct CasoScadenza {
     const char *nome;
     const char *unAnno;                 // the header's one-year date; empty: as the engine wrote it
     const char *finestraDa, *finestraA; // the customer's insolvency window; empty: none
     const char *fineRegime;             // "CoGe.IvaPerCassaA"; empty: no end
+    const char *saldato;                // the header's settled flag; empty: as the engine wrote it
     const char *primaData;              // the first day to simulate; empty: nothing pending
     const char *motivo;                 // how the refusal names the header
     bool aggiornabile;                  // the demo's cash-basis update makes it due (it knows no end)
 };
 
 const CasoScadenza CasiScadenza[] = {
-    {"UnAnno", "2024-02-10", "", "", "", "10/02/2024",
+    {"UnAnno", "2024-02-10", "", "", "", "", "10/02/2024",
      "fattura con IVA per cassa che scade a un anno il 10/02/2024", true},
-    {"ProceduraConcorsuale", "2024-01-10", "2024-01-01", "2024-02-20", "", "10/01/2024",
+    {"ProceduraConcorsuale", "2024-01-10", "2024-01-01", "2024-02-20", "", "", "10/01/2024",
      "fattura con IVA per cassa che scade alla fine della procedura concorsuale del cliente il 20/02/2024"
      " (a un anno il 10/01/2024)",
      true},
-    {"ProceduraOltreIlPeriodo", "2024-02-10", "2024-02-01", "2024-03-31", "", "", "", false},
-    {"FineDelRegime", "", "", "", "29/02/2024", "29/02/2024",
+    {"ProceduraOltreIlPeriodo", "2024-02-10", "2024-02-01", "2024-03-31", "", "", "", "", false},
+    {"FineDelRegime", "", "", "", "29/02/2024", "", "29/02/2024",
      "fattura con IVA per cassa che scade alla fine del regime di IVA per cassa il 29/02/2024 (a un anno il"
      " 06/02/2025)",
+     false},
+    {"FlagDiSaldoIlleggibile", "2024-02-10", "", "", "", "N\t", "10/02/2024",
+     "fattura con IVA per cassa che scade a un anno il 10/02/2024, ma l'indicatore di saldo 'N\t' non è né"
+     " 'S' né 'N'",
      false},
 };
 
@@ -3439,6 +3446,9 @@ TEST_P(TestateScaduteDellaDitta, LaDefinitivaNominaLaTestataFinoAllAggiornamento
         az.parametri.insert(QStringLiteral("coge.ivacassaattiva"), QStringLiteral("S"));
         az.parametri.insert(QStringLiteral("coge.ivapercassaa"), QString::fromLatin1(c.fineRegime));
     }
+    if (*c.saldato)
+        az.Esegui(QStringLiteral("UPDATE MovPnCassaTes SET Saldato = ?"),
+                  {Variant(QString::fromLatin1(c.saldato))});
 
     Apri();
     ASSERT_EQ(T(30)->text(), QStringLiteral("2"));
@@ -3458,6 +3468,15 @@ TEST_P(TestateScaduteDellaDitta, LaDefinitivaNominaLaTestataFinoAllAggiornamento
                 QString::fromUtf8(c.motivo));
         EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
         EXPECT_EQ(Firma(az), righe);
+        if (*c.saldato) {
+            EXPECT_TRUE(Aggiorna().contains(
+                QStringLiteral(
+                    " Impossibile aggiornare la scadenza a un anno della fattura V2 1 06/02/2024 Conto"
+                    " 11-01-0008 (Reg.Nr. %1 Anno 2024) perchè l'indicatore di saldo '%2' non è né 'S'"
+                    " né 'N'")
+                    .arg(az.Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnCassaTes")).toString(),
+                         QString::fromLatin1(c.saldato))));
+        }
         if (!c.aggiornabile)
             return;
         delete f;
