@@ -6,6 +6,7 @@
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
 #include "DbRecordset.h"
+#include "ElencoIndicatori.h"
 #include "ErroreEsecuzione.h"
 #include "LetturaDichPeriod.h"
 #include "TransAzienda.h"
@@ -186,6 +187,21 @@ bool SommaAttivita(const ContestoRiep &ctx, const RichiestaRiep &r, const QList<
                 }
                 marche.insert(colonna, *letto);
             }
+        // The advance method by its one reading: " 1" is "1"; one no reading places is named, never
+        // copied into the summary's row as it is.
+        static const ElencoIndicatori::Colonna &colonnaMetodo =
+            ElencoIndicatori::Di("IvaDichPeriod", "IvaDichPerCamp7");
+        const QString metodoScritto = riga->value(QStringLiteral("IvaDichPerCamp7")).toString();
+        const std::optional<QString> metodo = r.obAnnuale
+                                                  ? std::optional<QString>(QString())
+                                                  : ElencoIndicatori::Leggi(colonnaMetodo, metodoScritto);
+        if (!metodo) {
+            ctx.Messaggio(QStringLiteral("La chiusura dell'attività \"%1\" del periodo %2 non è leggibile: ")
+                              .arg(a.codice)
+                              .arg(periodo) +
+                          ElencoIndicatori::NonPrevisto(colonnaMetodo, metodoScritto, QString()));
+            return false;
+        }
         int slot = 1;
         if (a.trimestrale) {
             const bool nonAggiornata =
@@ -204,9 +220,8 @@ bool SommaAttivita(const ContestoRiep &ctx, const RichiestaRiep &r, const QList<
             s.mbIvaDichPerCamp3 = true;
         if (marche.value(QStringLiteral("IvaDichPerCamp6")))
             s.mbIvaDichPerCamp6 = true;
-        const Variant metodo = riga->value(QStringLiteral("IvaDichPerCamp7"));
-        if (!UtilComuni::ValoreVuoto(metodo, UtilComuni::TipoTesto))
-            s.msIvaDichPerCamp7 = metodo.toString();
+        if (!metodo->isEmpty())
+            s.msIvaDichPerCamp7 = *metodo;
     }
     if (!s.mbMensile && !rec2 && !rec3) {
         QString testo = QStringLiteral("Non ci sono liquidazioni elaborate per il mese richiesto");

@@ -319,12 +319,12 @@ TEST_P(Riepilogo, AttivitaLetteInOrdineDiCodice)
     az->AttivitaIva(QStringLiteral("04"), 2031, QStringLiteral("T"), "100", 2, "0");
     az->AttivitaIva(QStringLiteral("03"), 2031, QStringLiteral("T"), "100", 1, "0");
     az->Liquidazione(QStringLiteral("04"), 2031, 2, "234.56", "0",
-                     {{QStringLiteral("IvaDichPerCamp7"), "A"}});
-    az->Liquidazione(QStringLiteral("03"), 2031, 2, "1000", "0", {{QStringLiteral("IvaDichPerCamp7"), "B"}});
+                     {{QStringLiteral("IvaDichPerCamp7"), "1"}});
+    az->Liquidazione(QStringLiteral("03"), 2031, 2, "1000", "0", {{QStringLiteral("IvaDichPerCamp7"), "2"}});
     ASSERT_TRUE(Elabora(AziendaRiep::Mese(2031, 6, QStringLiteral("03")))) << Tutto().toStdString();
     // 2 % of 1.234,56.
     EXPECT_EQ(az->Valore(2031, 2, 1, "Interessi"), QStringLiteral("24,69"));
-    EXPECT_EQ(az->Valore(2031, 2, 1, "IvaDichPerCamp7"), QStringLiteral("\"A\""));
+    EXPECT_EQ(az->Valore(2031, 2, 1, "IvaDichPerCamp7"), QStringLiteral("\"1\""));
 }
 
 // The quarter carried under the minimum payment by the summary as by the periodic settlement of
@@ -428,7 +428,8 @@ TEST_P(Riepilogo, TipoDiLiquidazioneLettoComeIndicatore)
 // after the letter, a letter that is no mark) stops the month before anything is written, and before
 // the question on the rows already there, naming the activity, its period and the mark as stored; the
 // forced credit (IvaDichPerCamp3) of a monthly row and the extraordinary operations (IvaDichPerCamp6)
-// of a quarterly one the same.
+// of a quarterly one the same. So is an advance method (IvaDichPerCamp7) that is none of "1" to "4",
+// which was copied into the summary's row as it was.
 TEST_P(Riepilogo, MarcheDelleChiusureLetteComeIndicatori)
 {
     az->QuattroAttivita(2034);
@@ -450,7 +451,8 @@ TEST_P(Riepilogo, MarcheDelleChiusureLetteComeIndicatori)
         {"IvaDichPerCamp3", "02", 5, 5, "n", true},   {"IvaDichPerCamp3", "02", 5, 5, "N\t", false},
         {"IvaDichPerCamp3", "02", 5, 5, "X", false},  {"IvaDichPerCamp6", "03", 2, 6, "N ", true},
         {"IvaDichPerCamp6", "03", 2, 6, "n", true},   {"IvaDichPerCamp6", "03", 2, 6, "N\t", false},
-        {"IvaDichPerCamp6", "03", 2, 6, "Y", false},
+        {"IvaDichPerCamp6", "03", 2, 6, "Y", false},  {"IvaDichPerCamp7", "01", 5, 5, "1\t", false},
+        {"IvaDichPerCamp7", "01", 5, 5, "5", false},
     };
     for (const auto &c : casi) {
         const QString colonna = QString::fromLatin1(c.colonna);
@@ -473,17 +475,24 @@ TEST_P(Riepilogo, MarcheDelleChiusureLetteComeIndicatori)
             EXPECT_EQ(az->messaggi, QStringList());
         } else {
             EXPECT_EQ(az->domande, QStringList());
+            const QString motivo =
+                colonna == u"IvaDichPerCamp7"
+                    ? QStringLiteral("il valore '%1' di IvaDichPeriod.IvaDichPerCamp7 non è uno di quelli"
+                                     " previsti ('1', '2', '3', '4' o vuoto)")
+                          .arg(scritto)
+                    : QStringLiteral("l'indicatore %1 '%2' non è né 'S' né 'N'").arg(colonna, scritto);
             EXPECT_EQ(az->messaggi,
                       QStringList{QStringLiteral("La chiusura dell'attività \"%1\" del periodo %2"
-                                                 " non è leggibile: l'indicatore %3 '%4' non è"
-                                                 " né 'S' né 'N'")
+                                                 " non è leggibile: ")
                                       .arg(QString::fromLatin1(c.attivita))
-                                      .arg(c.periodo)
-                                      .arg(colonna, scritto)});
+                                      .arg(c.periodo) +
+                                  motivo});
         }
         EXPECT_EQ(az->errori, QStringList());
         EXPECT_EQ(az->Righe(2034).toStdString(), sano.toStdString());
-        imposta(colonna == u"IvaDichPerCamp2" ? QStringLiteral("S") : QStringLiteral("N"));
+        imposta(colonna == u"IvaDichPerCamp2"   ? QStringLiteral("S")
+                : colonna == u"IvaDichPerCamp7" ? QString()
+                                                : QStringLiteral("N"));
     }
 }
 

@@ -259,7 +259,7 @@ constexpr Colonna Colonne[] = {
      " AggiornaDichPeriodica writes it"},
     {"IvaDichPeriod", "IvaDichPerCamp7", nullptr, Chiusa, "1 2 3 4", "",
      "the method of the VAT advance, 1 to 4; none (Null, blank) no advance",
-     "AggiornaDichPeriodica (writes it), RistampaLiquidazione (names it), ChiRiep"},
+     "AggiornaDichPeriodica (writes it), RistampaLiquidazione and ChiRiep (each names it)"},
     {"IvaDichPeriod", "VersInEuro", nullptr, Chiusa, "S N", "N", "S the payment is in euro, N (Null, blank) in lire",
      "none: AggiornaDichPeriodica writes it"},
     {"IvaDichPeriod", "CreInEuro", nullptr, Chiusa, "S N", "N", "S the credit is in euro, N (Null, blank) in lire",
