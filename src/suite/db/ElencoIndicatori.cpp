@@ -423,11 +423,12 @@ QString SqlNonPrevisto(const Colonna &c, const QString &espressione)
     Q_ASSERT_X(c.regola != Regola::Numero, "ElencoIndicatori::SqlNonPrevisto",
                "a column read by its letters");
     if (c.regola == Regola::Aperta) {
-        // The blanks and the line controls an import leaves inside a value, as literals both databases take.
+        // The blanks and the line controls an import leaves inside a value, as literals both databases
+        // take; the case does not change them, so no UPPER runs on every row.
+        const QString letto = QStringLiteral("TRIM(COALESCE(%1, ''))").arg(espressione);
         QStringList contiene;
         for (const char *carattere : {" ", "\t", "\n", "\r", "\v", "\f"})
-            contiene << DbDialetto::Indicatore(espressione) + QStringLiteral(" LIKE '%") +
-                            QLatin1String(carattere) + QStringLiteral("%'");
+            contiene << letto + QStringLiteral(" LIKE '%") + QLatin1String(carattere) + QStringLiteral("%'");
         return QLatin1Char('(') + contiene.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
     // Null reads as '': never unknown, so NOT takes exactly the rows the test leaves.
