@@ -7,6 +7,7 @@
 // cannot place and writes what it writes for the sound company without that registration.
 #include "ProvaCassa.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <gtest/gtest.h>
 
@@ -663,6 +664,6 @@ TEST_P(DanniCassa, StornoDiUnIncassoDalleColonneACuiFuAggiunto)
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnCassaIncassi"), "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, DanniCassa, testing::Values(false, true), NomeBackend);
+INSTANTIATE_TEST_SUITE_P(Backend, DanniCassa, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ProvaCassa.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -305,6 +306,6 @@ TEST_P(SaldoCassa, ProceduraConcorsualeDelClienteFermaLaScadenza)
     EXPECT_EQ(scade("2025-02-11"), QDate(2025, 2, 10));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, SaldoCassa, testing::Values(false, true), NomeBackend);
+INSTANTIATE_TEST_SUITE_P(Backend, SaldoCassa, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

@@ -56,6 +56,7 @@
 #include "OpzSta.h"
 #include "OpzioniDemo.h"
 #include "StatoRiep.h"
+#include "SuDueMotori.h"
 #include "frmChiuIvaAltDat.h"
 #include "frmReIvaAltDatMarg.h"
 #include "frmStaRegIvaAltDat.h"
@@ -672,14 +673,8 @@ const std::vector<Esito> &Attesi(const Campo &c, Motore motore)
     return attesi.emplace(chiave, std::move(esiti)).first->second;
 }
 
-class IndicatoriNeiLettori : public ::testing::TestWithParam<std::tuple<Campo, Scrittura, Motore>>
+class IndicatoriNeiLettori : public SuMotore<std::tuple<Campo, Scrittura, Motore>>
 {
-protected:
-    void SetUp() override
-    {
-        if (std::get<2>(GetParam()) == Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
 };
 
 // What a reader that counts the row whole leaves: the undamaged company's words, print and tables;

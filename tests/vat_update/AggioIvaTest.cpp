@@ -7,6 +7,7 @@
 #include "DbIva.h"
 #include "RigaDelFiglio.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include "Globali.h"
 #include "MenuClient.h"
@@ -40,13 +41,11 @@ const QStringList Fornitore = {"F", "30", "01", "0001"};
 
 // Two activities: "01" settles monthly and keeps a plafond, "02" settles quarterly. Every case
 // runs on SQLite and, when SF_ODBC_CONNECT names one, on PostgreSQL through ODBC.
-class AggioIvaDb : public testing::TestWithParam<bool>
+class AggioIvaDb : public SuMotore<bool>
 {
 protected:
-    void SetUp() override
+    void PreparaCaso() override
     {
-        if (GetParam() && !AziendaProva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
         az = std::make_unique<AziendaProva>(GetParam());
         az->Attivita("01", 2024, "M", "S");
         az->Attivita("02", 2024, "T", "N");
@@ -1802,8 +1801,5 @@ TEST_P(AggioIvaDb, GemelleCopiaSvuotaEProvaInUso)
     EXPECT_EQ(AggioIva::SvuotaIvaProgApp(az->dbc, az->conn, &errore), 1);
     EXPECT_FALSE(errore.isEmpty());
 }
-INSTANTIATE_TEST_SUITE_P(Backend, AggioIvaDb, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool> &i) {
-                             return i.param ? "PostgreSQL" : "SQLite";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backend, AggioIvaDb, testing::Values(false, true), NomeDelMotore());
 } // namespace

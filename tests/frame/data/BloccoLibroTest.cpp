@@ -4,6 +4,7 @@
 #include "SchemaDb.h"
 #include "SolaLettura.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 #include "TransAzienda.h"
 
 #include <QDir>
@@ -533,8 +534,6 @@ TEST(BloccoLibro, ConnessioneSconosciutaEErrore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, Blocchi, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
-                         [](const auto &info) {
-                             return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+                         NomeDelMotore());
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Art74Ter.h"
 #include "AziendaTotali.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <gtest/gtest.h>
 
@@ -207,15 +208,10 @@ TEST(AzzeraTotali, SvuotaTotaliRigheEAccumulatori)
     EXPECT_EQ(t.miUnicaDetraib, 2);
 }
 
-class TotaliDb : public testing::TestWithParam<bool>
+class TotaliDb : public SuMotore<bool>
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() && !AziendaProva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-        az = std::make_unique<AziendaTotali>(GetParam());
-    }
+    void PreparaCaso() override { az = std::make_unique<AziendaTotali>(GetParam()); }
 
     // The shop's first half of 2024. Goods for resale are bought at 22 % (3.000,00 VAT included
     // in March, 3.000,00 in May) and at 10 % (4.000,00 in May, 2.000,00 in June); receipts to
@@ -1065,9 +1061,6 @@ TEST_P(TotaliDb, RegistriSenzaColonnaPercentuale)
     EXPECT_EQ(t.mdPercDetrAcqUnica, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, TotaliDb, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool> &i) {
-                             return i.param ? "PostgreSQL" : "SQLite";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backend, TotaliDb, testing::Values(false, true), NomeDelMotore());
 
 } // namespace
