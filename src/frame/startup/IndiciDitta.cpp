@@ -156,14 +156,16 @@ private:
 
 // On PostgreSQL, the terminal of another session that holds a lock on the table, when one does:
 // building the index concurrently would wait for it until the step's bound, and leave the index
-// half built.
+// half built. The server's own vacuum is not one: it gives way to the build.
 std::optional<QString> TabellaInUsoPg(QSqlDatabase &db, QString *errore)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT CAST(a.application_name AS TEXT) FROM pg_catalog.pg_locks l"
                                " LEFT JOIN pg_catalog.pg_stat_activity a ON a.pid = l.pid"
                                " WHERE l.locktype = 'relation' AND l.relation = to_regclass('MovPnTes')"
-                               " AND l.pid <> pg_backend_pid() ORDER BY l.pid LIMIT 1"))) {
+                               " AND l.pid <> pg_backend_pid()"
+                               " AND COALESCE(a.backend_type, '') <> 'autovacuum worker'"
+                               " ORDER BY l.pid LIMIT 1"))) {
         *errore = TestoErrore(q.lastError());
         return std::nullopt;
     }
