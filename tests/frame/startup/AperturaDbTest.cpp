@@ -15,6 +15,7 @@
 #include "utilprgDb.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -752,7 +753,8 @@ TEST_P(ArchivioVecchio, UnRifiutoLasciaProseguireLApertura)
         // The session writes once the refusal is gone (an SQLite file opened read-only stays so).
         bool scrive;
         // Another terminal's writer never waits on the opening meanwhile (watched where the refusal
-        // is neither such a writer itself nor a file nobody may write).
+        // is neither such a writer itself nor a file nobody may write, nor one the opening reaches
+        // only when no other session holds the table, as any such writer does for an instant).
         bool altriScrivono;
     };
     QList<Rifiuto> casi;
@@ -777,7 +779,7 @@ TEST_P(ArchivioVecchio, UnRifiutoLasciaProseguireLApertura)
                                       qEnvironmentVariable("SF_PG_PASSWORD"));
                             });
                         },
-                        QStringLiteral("owner"), true, true};
+                        QStringLiteral("owner"), true, false};
         casi << Rifiuto{"la tabella bloccata da un altro terminale",
                         [this]() -> std::shared_ptr<void> {
                             QSqlDatabase altro = QSqlDatabase::database(m_altro, false);
@@ -788,7 +790,9 @@ TEST_P(ArchivioVecchio, UnRifiutoLasciaProseguireLApertura)
                                 EXPECT_TRUE(QSqlDatabase::database(m_altro, false).rollback());
                             });
                         },
-                        QStringLiteral("la tabella MovPnTes è in uso"), true, true};
+                        QStringLiteral("la tabella MovPnTes è in uso su un altro terminale; si riproverà "
+                                       "alla prossima apertura"),
+                        true, true};
     }
     for (const Rifiuto &r : casi) {
         Registro registro;
@@ -857,7 +861,8 @@ TEST_P(ArchivioVecchio, UnIndiceLasciatoAMetaVieneRifatto)
                            " ORDER BY c.relname"));
     };
     {
-        // A build that waits for a transaction of another terminal, cancelled.
+        // A build that waits for a transaction of another terminal, cancelled once it is seen
+        // waiting: its index is then in the catalog, not yet valid.
         const QString nome = QStringLiteral("vecchia-") + QUuid::createUuid().toString(QUuid::Id128);
         {
             QSqlDatabase vecchia = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nome);
@@ -866,11 +871,38 @@ TEST_P(ArchivioVecchio, UnIndiceLasciatoAMetaVieneRifatto)
             ASSERT_TRUE(vecchia.transaction());
             ASSERT_TRUE(QSqlQuery(vecchia).exec(
                 QStringLiteral("UPDATE MovPnTes SET StatoIva = StatoIva WHERE NumReg = 4")));
+            const QStringList pid = Leggi(QStringLiteral("SELECT pg_backend_pid()"));
+            ASSERT_EQ(pid.size(), 1);
+            std::atomic<bool> annullato{false};
+            std::thread annulla([this, &annullato, pid = pid.first().toInt()] {
+                const QString nome = QStringLiteral("annulla-") + QUuid::createUuid().toString(QUuid::Id128);
+                {
+                    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nome);
+                    c.setDatabaseName(ConDatabase(m_pg->dsn()));
+                    if (c.open()) {
+                        QSqlQuery q(c);
+                        const bool pronta = q.prepare(
+                            QStringLiteral("SELECT pg_cancel_backend(pid) FROM pg_catalog.pg_locks"
+                                           " WHERE pid = ? AND locktype = 'virtualxid' AND NOT granted"));
+                        QElapsedTimer t;
+                        t.start();
+                        while (pronta && !annullato && t.elapsed() < kAttesaMassimaMs) {
+                            q.addBindValue(pid);
+                            annullato = q.exec() && q.next() && q.value(0).toBool();
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        }
+                    }
+                }
+                QSqlDatabase::removeDatabase(nome);
+            });
             QSqlQuery q(QSqlDatabase::database(m_altro, false));
-            ASSERT_TRUE(q.exec(QStringLiteral("SET statement_timeout = 100")));
+            // Bounded by the ceiling only, should the wait never be seen.
+            EXPECT_TRUE(q.exec(QStringLiteral("SET statement_timeout = %1").arg(kAttesaMassimaMs)));
             EXPECT_FALSE(
                 q.exec(QStringLiteral("CREATE INDEX CONCURRENTLY MovPnTes_AnnoIva ON MovPnTes (AnnoIva, "
                                       "PeriodoIva)")));
+            annulla.join();
+            EXPECT_TRUE(annullato);
             ASSERT_TRUE(q.exec(QStringLiteral("RESET statement_timeout")));
             vecchia.rollback();
         }
