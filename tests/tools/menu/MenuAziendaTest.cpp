@@ -1222,7 +1222,7 @@ protected:
 
     void TearDown() override
     {
-        MenuEProgramma::TearDown();
+        MenuEProgrammaConLaDemo::TearDown();
         qunsetenv("PRINTER");
         if (m_gestore.state() != QProcess::NotRunning) {
             m_gestore.terminate();
@@ -1337,7 +1337,7 @@ protected:
 // of book V with its per-book window, the printer's refusal and what it leaves to recover, the next
 // print's notice and the recovery window it opens over the register window, and the destination
 // dialog opened from the recovery window (its parent is the register window, but it blocks the
-// recovery window the user is in). The recovery window went under the register window at the click.
+// recovery window the user is in).
 TEST_F(MenuEProgrammaSottoUnGestore, OgniFinestraModaleRestaDavantiAQuellaCheBlocca)
 {
     const QString registro = QStringLiteral("Registri IVA - Azienda dimostrativa");
