@@ -195,8 +195,18 @@ int main(int argc, char *argv[])
         QSqlDatabase db = dbc.DatabaseDao(connPg);
         const bool nuovo = Conta(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata"
                                                     " WHERE schema_name = 'bench_vat_update'")) == 0;
+        // The codes' type where the server keeps it (a test server keeps it out of public).
+        QSqlQuery estensione(db);
+        const QString schemaCitext =
+            estensione.exec(
+                QStringLiteral("SELECT CAST(n.nspname AS TEXT) FROM pg_extension e JOIN"
+                               " pg_namespace n ON n.oid = e.extnamespace WHERE e.extname = 'citext'")) &&
+                    estensione.next()
+                ? estensione.value(0).toString()
+                : QStringLiteral("public");
+        estensione.finish();
         for (const QString &sql : {QStringLiteral("CREATE SCHEMA IF NOT EXISTS bench_vat_update"),
-                                   QStringLiteral("SET search_path TO bench_vat_update, public")}) {
+                                   QStringLiteral("SET search_path TO bench_vat_update, ") + schemaCitext}) {
             const auto esito = dbc.Esegui(connPg, sql);
             if (!esito.ok()) {
                 out << esito.errore << "\n";

@@ -45,10 +45,9 @@ QString SommeNormExp(const QString &prefisso, QList<Variant> &parametri)
         .join(u',');
 }
 
-// FROM and WHERE of the sales and cost queries: the margin-scheme lines of one register kind,
-// registered in the period in the books of the activity, of the entries the filter counts.
-QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliquota,
-                QList<Variant> &parametri)
+// FROM and WHERE of the sales and cost queries but for the entries' state: the margin-scheme lines of
+// one register kind, registered in the period in the books of the activity.
+QString Luogo(const RichiestaMargine &r, const QString &tipoReg, bool conAliquota, QList<Variant> &parametri)
 {
     QString sql = QStringLiteral(" FROM MovPnIva"
                                  " INNER JOIN MovPnTes ON MovPnIva.NumReg = MovPnTes.NumReg"
@@ -72,12 +71,21 @@ QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliqu
         sql += QStringLiteral(" AND MovPnTes.PreProt = ?");
         parametri << Variant(r.prefisso);
     }
+    return sql;
+}
+
+// FROM and WHERE of the sales and cost queries: the lines of Luogo of the entries the filter counts.
+QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliquota,
+                QList<Variant> &parametri)
+{
+    QString sql = Luogo(r, tipoReg, conAliquota, parametri);
     // The states as the decision and the register's final print read them: ' A' is "A".
-    const QString stato = DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva"));
+    const QString colonna = QStringLiteral("MovPnTes.StatoIva");
+    const QString stato = DbDialetto::Indicatore(colonna);
     switch (r.filtroStato) {
     case RichiestaMargine::FiltroNonStampate:
         sql += QStringLiteral(" AND (") +
-               StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::Esclusa,
+               StatoIva::NonAggiornataSql(colonna, StatoIva::Marca::Esclusa,
                                           DbDialetto::FormaIndicatore::RigaPerRiga) +
                QStringLiteral(" OR ") + stato + QStringLiteral(" = ?)");
         parametri << Variant(QStringLiteral("A"));
@@ -85,9 +93,8 @@ QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliqu
     case RichiestaMargine::FiltroTutte:
         break;
     case RichiestaMargine::FiltroAggiornateOStampate:
-        sql +=
-            QStringLiteral(" AND (") + stato + QStringLiteral(" = ? OR ") + stato + QStringLiteral(" = ?)");
-        parametri << Variant(QStringLiteral("A")) << Variant(QStringLiteral("S"));
+        sql += QStringLiteral(" AND ") +
+               StatoIva::AggiornataSql(colonna, DbDialetto::FormaIndicatore::RigaPerRiga);
         break;
     default:
         sql +=
@@ -96,6 +103,40 @@ QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliqu
         break;
     }
     return sql;
+}
+
+// The settlement counts what the update took: an entry of its lines whose state the rule places
+// nowhere would be left out of the margin unseen. Each is named, as stored, and nothing is counted.
+bool StatiIgnoti(const RichiestaMargine &r, FigureMargine &f)
+{
+    QStringList documenti;
+    for (const QString &tipoReg : {QStringLiteral("V"), QStringLiteral("A")}) {
+        QList<Variant> parametri;
+        const QString sql = QStringLiteral("SELECT DISTINCT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg,"
+                                           " MovPnTes.StatoIva AS StatoIva") +
+                            Luogo(r, tipoReg, false, parametri) + QStringLiteral(" AND ") +
+                            StatoIva::IgnotaSql(QStringLiteral("MovPnTes.StatoIva"),
+                                                DbDialetto::FormaIndicatore::RigaPerRiga) +
+                            QStringLiteral(" ORDER BY MovPnTes.Anno, MovPnTes.NumReg");
+        SelezioneAperta sel(*r.db, r.conn, sql, parametri);
+        if (!sel.Aperta()) {
+            f.osErrore = sel.Errore();
+            return false;
+        }
+        for (; !sel.Rs().Fine(sel.Handle()); sel.Rs().Succ(sel.Handle()))
+            documenti
+                << QStringLiteral("Reg.Nr. %1 Anno %2: ")
+                           .arg(UtilComuni::ALong(sel.Rs().Campo(sel.Handle(), QStringLiteral("NumReg"))))
+                           .arg(UtilComuni::AInteger(sel.Rs().Campo(sel.Handle(), QStringLiteral("Anno")))) +
+                       StatoIva::MotivoIgnota(
+                           sel.Rs().Campo(sel.Handle(), QStringLiteral("StatoIva")).toString());
+    }
+    if (documenti.isEmpty())
+        return true;
+    f.osErrore = QStringLiteral("Queste registrazioni del regime del margine del periodo non entrerebbero nel"
+                                " calcolo del margine:\r\n") +
+                 documenti.join(QStringLiteral("\r\n"));
+    return false;
 }
 
 // Taxable plus VAT of the normal ("N") or the export ("E") columns of the current row.
@@ -249,6 +290,8 @@ FigureMargine CalcMarginePeriodo(const RichiestaMargine &pgRichiesta)
         f.osErrore = QStringLiteral("Periodo del calcolo del margine non valido.");
         return f;
     }
+    if (r.filtroStato == RichiestaMargine::FiltroAggiornateOStampate && !StatiIgnoti(r, f))
+        return f;
     if (!CalcCessioniMargine(r, f) || !CalcCostiMargine(r, f))
         return f;
 

@@ -23,7 +23,9 @@ struct RichiestaMargine {
         FiltroRegistroDefinitivo = 1,
         // Every entry: the settlement's trial run and its recalculation.
         FiltroTutte = 9,
-        // VAT-updated or printed ("A" or "S"): the settlement's definitive run and reprint.
+        // VAT-updated (StatoIva::Aggiornata: "A", "E" or "S"), so that an entry a final print left
+        // marked for its recovery is counted: the settlement's definitive run, its reprint and the
+        // annual closing. An entry whose state the rule cannot read is named (osErrore).
         FiltroAggiornateOStampate = 10,
     };
 
@@ -60,7 +62,9 @@ struct FigureMargine {
     // split are 0 and must not be stored as the period's figures.
     bool obDatiInizialiMancanti = false;
     QStringList osAvvisi; // notices for the user, in Italian
-    QString osErrore;     // a database failure: the figures stop where it happened
+    // A database failure, or the entries of the settlement's filter whose state the rule cannot read:
+    // the figures stop where it happened.
+    QString osErrore;
 
     // The figures are complete and may be stored with the period.
     bool Memorizzabili() const { return osErrore.isEmpty() && !obDatiInizialiMancanti; }

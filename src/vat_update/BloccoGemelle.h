@@ -13,4 +13,9 @@ namespace AggioIva
 // simulation that died.
 QString ChiaveBloccoGemelle();
 
+// The question a simulation asks, holding the twins' lock, before it empties twins that hold rows.
+// Counted without error, the rows were left by a run that died, and the question says so; a count
+// that failed may hide a live run, and the question is the one of a run in progress.
+QString DomandaGemelleOccupate(bool lasciateDaUnaCorsaMorta);
+
 } // namespace AggioIva

@@ -38,6 +38,19 @@ DestinazioneIva::Destinazione DecidiPerMotore(const DestinazioneIva &destinazion
     return destinazione.Decidi(r, rq);
 }
 
+// A registration not VAT-updated as a check that decides what is updated reads it (a definitive run's
+// census, the searches for what is not updated): a simulation's mark is a count, not an update, nor a
+// state of its own, so the registration is decided, and named, as one whose state is none.
+DestinazioneIva::Destinazione DecidiNonAggiornata(const DestinazioneIva &destinazione, const RigaSelIva &r,
+                                                  DestinazioneIva::Richiesta rq)
+{
+    if (r.statoIva != StatoIva::Simulazione)
+        return DecidiPerMotore(destinazione, r, rq);
+    RigaSelIva senzaMarca = r;
+    senzaMarca.statoIva.clear();
+    return DecidiPerMotore(destinazione, senzaMarca, rq);
+}
+
 // Walks the lines a statement reads, ordered by registration, and hands each registration's entry on.
 void Percorri(const QSqlDatabase &db, const QString &dove, const QVariantList &valori,
               const std::function<bool(const RigaSelIva &)> &prendi,
@@ -95,7 +108,7 @@ void NominaNonAggiornate(DbConnessioni &dbc, const QString &conn, const Destinaz
                                        DbDialetto::FormaIndicatore::Indice) +
             QStringLiteral(" AND ") + c.sql,
         c.valori, [](const RigaSelIva &) { return true; },
-        [&](const RigaSelIva &r) { return DecidiPerMotore(destinazione, r, rq); },
+        [&](const RigaSelIva &r) { return DecidiNonAggiornata(destinazione, r, rq); },
         [&](Raccolta &raccolta, const RigaSelIva &r) {
             Voce v = raccolta.Chiudi();
             const std::optional<QString> testo = dove(v, r);
@@ -227,8 +240,9 @@ QString DiLiquidazione(DbConnessioni &dbc, const QString &conn, qint16 anno, int
         const QDate fine = mesi.UltimoGiorno();
         const auto delPeriodo = [&](const QDate &d) { return d.isValid() && d >= inizio && d <= fine; };
         const auto decidi = [&](const RigaSelIva &r) {
-            return DecidiPerMotore(
-                destinazione, r, definitiva && !DestinazioneIva::Aggiornata(r.statoIva) ? daAggiornare : rq);
+            return definitiva && !DestinazioneIva::Aggiornata(r.statoIva)
+                       ? DecidiNonAggiornata(destinazione, r, daAggiornare)
+                       : DecidiPerMotore(destinazione, r, rq);
         };
         const auto chiudi = [&](Raccolta &raccolta, const RigaSelIva &prima) {
             const bool valida = raccolta.Valida();

@@ -53,13 +53,36 @@ Valuta AValuta(const QVariant &valore)
     return LeggiImporto(valore, lettura);
 }
 
+namespace
+{
+// The integer digits a double holds exactly: a longer amount is named by its first ones.
+constexpr int CifreIntere = 15;
+} // namespace
+
 QString ImportoComeScritto(const QVariant &valore, Lettura lettura)
 {
     if (lettura != Lettura::FuoriLimite)
         return ATesto(valore);
-    return UtilComuni::Formatta(valore.typeId() == QMetaType::QString ? Variant(valore.toString())
-                                                                      : Variant(valore.toDouble()),
-                                QStringLiteral("#,##0.00"));
+    // Read as LeggiImporto read it.
+    const double numero = valore.typeId() == QMetaType::QString || valore.typeId() == QMetaType::QByteArray
+                              ? UtilComuni::NumeroTesto(valore.toString()).value_or(0)
+                              : valore.toDouble();
+    if (std::fabs(numero) < std::pow(10.0, CifreIntere))
+        return UtilComuni::Formatta(valore.typeId() == QMetaType::QString ? Variant(valore.toString())
+                                                                          : Variant(valore.toDouble()),
+                                    QStringLiteral("#,##0.00"));
+    // Its first digits as the exponent form rounds them ("1e23" stays 1 and 23 zeros), the count
+    // agreeing with them; whole groups of thousands, as the Italian form writes them.
+    const QString esponenziale = QString::number(std::fabs(numero), 'e', CifreIntere - 1);
+    const qsizetype e = esponenziale.indexOf(u'e');
+    const int cifre = esponenziale.mid(e + 1).toInt() + 1;
+    const QString prime = esponenziale.left(e).remove(u'.');
+    const int primo = cifre % 3 == 0 ? 3 : cifre % 3;
+    QString testo = numero < 0 ? QStringLiteral("-") : QString();
+    testo += prime.left(primo);
+    for (int i = primo; i + 3 <= prime.size(); i += 3)
+        testo += u'.' + prime.mid(i, 3);
+    return testo + QStringLiteral("… (%1 cifre)").arg(cifre);
 }
 
 QString MotivoImporto(Lettura lettura)

@@ -5,6 +5,7 @@
 #include "DbDialetto.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
+#include "StatoIva.h"
 #include "UtilComuni.h"
 
 #include <QSqlQuery>
@@ -140,8 +141,7 @@ DestinazioneIva::DestinazioneIva(const QSqlDatabase &db, Regime regime) : m_regi
 
 bool DestinazioneIva::Aggiornata(const QString &stato)
 {
-    const QString s = DbDialetto::IndicatoreDi(stato);
-    return s == u"A" || s == u"E" || s == u"S";
+    return StatoIva::Aggiornata(stato);
 }
 
 qint16 DestinazioneIva::Periodo(int mese, bool mensile)
@@ -216,9 +216,7 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
     // "T" marks a cash-basis invoice the simulation has taken up.
     const QString &stato = r.statoIva;
     if (!stato.isEmpty() && !Aggiornata(stato) && !((rq.cassa || rq.registro) && stato == u"T"))
-        Aggiungi(d, Motivo::StatoNonValido,
-                 QStringLiteral("lo stato IVA %1 non è uno di quelli previsti (nessuno, 'A', 'E', 'S')")
-                     .arg(ComeScritto(r.statoIvaTesto)));
+        Aggiungi(d, Motivo::StatoNonValido, StatoIva::MotivoIgnota(r.statoIvaTesto));
 
     // The register kind as the books' key compares it: "V " names none.
     const QString tipoReg = ChiaveDi(r.tipoReg);

@@ -109,8 +109,8 @@ public:
     // year), without its line's code and amounts.
     Destinazione DecidiRegistrazione(const RigaSelIva &r, const Richiesta &rq) const;
 
-    // VAT-updated: "A", or printed in a final register ("E", "S"), as DbDialetto::IndicatoreDi reads
-    // the state. A blank state is none.
+    // VAT-updated (StatoIva::Aggiornata): "A", "E" or "S" as DbDialetto::IndicatoreDi reads the
+    // state. A blank state is none.
     static bool Aggiornata(const QString &stato);
     // The settlement period of a month: the month itself when monthly, else its quarter.
     static qint16 Periodo(int mese, bool mensile);

@@ -20,6 +20,28 @@ QString NonAggiornataSql(const QString &colonna, Marca marca, DbDialetto::FormaI
         forma);
 }
 
+bool Aggiornata(const QString &stato)
+{
+    return Aggiornati.contains(DbDialetto::IndicatoreDi(stato));
+}
+
+QString AggiornataSql(const QString &colonna, DbDialetto::FormaIndicatore forma)
+{
+    return DbDialetto::IndicatoreTra(colonna, Aggiornati, forma);
+}
+
+QString IgnotaSql(const QString &colonna, DbDialetto::FormaIndicatore forma)
+{
+    return QStringLiteral("NOT ") +
+           DbDialetto::IndicatoreTra(colonna, QStringList{QString(), Simulazione} + Aggiornati, forma);
+}
+
+QString MotivoIgnota(const QString &stato)
+{
+    return QStringLiteral("lo stato IVA '%1' non è uno di quelli previsti (nessuno, 'A', 'E', 'S')")
+        .arg(stato);
+}
+
 QString MarcataSql(const QString &colonna)
 {
     return DbDialetto::IndicatoreTra(colonna, {Simulazione}, DbDialetto::FormaIndicatore::Indice);

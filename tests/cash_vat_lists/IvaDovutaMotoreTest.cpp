@@ -10,6 +10,7 @@
 #include "IvaPerCassa.h"
 #include "ParametriDemo.h"
 #include "ProvaCassa.h"
+#include "SchemaProvaPg.h"
 #include "StampaQt.h"
 
 #include <QSqlError>
@@ -423,7 +424,7 @@ public:
             const QString schema = QStringLiteral("sf_elenco_") + QUuid::createUuid().toString(QUuid::Id128);
             for (const QString &sql :
                  {QStringLiteral("CREATE SCHEMA ") + schema,
-                  QStringLiteral("SET search_path TO ") + schema + QStringLiteral(", public")}) {
+                  QStringLiteral("SET search_path TO ") + SchemaProvaPg::Percorso(schema)}) {
                 const auto esito = db.Esegui(conn, sql);
                 if (!esito.ok()) {
                     errore = esito.errore;

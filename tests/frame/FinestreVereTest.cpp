@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <optional>
@@ -408,8 +409,31 @@ TEST_F(FinestreVere, LaFinestraPerRegistroNonSuperaLaFinestraDeiRegistri)
     delete perRegistro;
 }
 
+// The texts a user reads on the line of a label of a window, left to right.
+QString RigaDi(const QLabel *etichetta)
+{
+    const QWidget *finestra = etichetta->window();
+    const QRect riga(etichetta->mapTo(finestra, QPoint()), etichetta->size());
+    QList<const QLabel *> accanto;
+    for (const QLabel *l : finestra->findChildren<QLabel *>()) {
+        const QRect r(l->mapTo(finestra, QPoint()), l->size());
+        if (l->isVisibleTo(finestra) && !l->text().isEmpty() && r.top() < riga.bottom() &&
+            r.bottom() > riga.top())
+            accanto << l;
+    }
+    std::sort(accanto.begin(), accanto.end(), [finestra](const QLabel *a, const QLabel *b) {
+        return a->mapTo(finestra, QPoint()).x() < b->mapTo(finestra, QPoint()).x();
+    });
+    QStringList testi;
+    for (const QLabel *l : accanto)
+        testi << l->text();
+    return testi.join(u' ');
+}
+
 // Every main window shows the current printer by name in its "Stampante attuale" box, as the
-// destination of its print options: none leaves "Stampante:" with nothing after it.
+// destination of its print options: none leaves "Stampante:" with nothing after it. The line reads
+// "Stampante" once: a caption "Stampante attuale:" beside the box made it "Stampante attuale:
+// Stampante: ...".
 TEST_F(FinestreVere, OgniFinestraMostraLaStampanteAttuale)
 {
     const QString stampante = GlobaliStampa::Servizi().NomeStampanteCorrente();
@@ -424,6 +448,7 @@ TEST_F(FinestreVere, OgniFinestraMostraLaStampanteAttuale)
         auto *etichetta = f->findChild<QLabel *>(QStringLiteral("labStaAttuale"));
         ASSERT_NE(etichetta, nullptr) << nome;
         EXPECT_EQ(etichetta->text(), QStringLiteral("Stampante: ") + stampante) << nome;
+        EXPECT_EQ(RigaDi(etichetta).count(QStringLiteral("Stampante")), 1) << nome;
     }
 }
 

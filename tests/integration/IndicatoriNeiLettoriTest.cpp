@@ -75,11 +75,6 @@
 
 using namespace FinestraChiuIvaProva;
 
-inline void PrintTo(AziendaChiuIva::Motore m, std::ostream *os)
-{
-    *os << (m == AziendaChiuIva::Motore::SQLite ? "SQLite" : "PostgreSQL");
-}
-
 namespace
 {
 

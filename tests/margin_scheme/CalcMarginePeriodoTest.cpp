@@ -232,7 +232,8 @@ TEST_P(Margine, LibriDellAttivitaEDateDelPeriodo)
 }
 
 // The entry-state filter, on sales and costs alike: each state has its own amount, so the sums
-// tell which states were counted.
+// tell which states were counted. The settlement's filter counts every entry the update took, one a
+// final print left marked "E" for its recovery too: that print's book is not yet final, the VAT is.
 TEST_P(Margine, FiltroStatoDelleRegistrazioni)
 {
     AziendaMargine &az = Azienda();
@@ -256,7 +257,7 @@ TEST_P(Margine, FiltroStatoDelleRegistrazioni)
     const Caso casi[] = {
         {RichiestaMargine::FiltroNonStampate, "300.00", "3.00"},           // Null and "A"
         {RichiestaMargine::FiltroTutte, "3100.00", "31.00"},               // every state, "T" included
-        {RichiestaMargine::FiltroAggiornateOStampate, "1800.00", "18.00"}, // "A" and "S"
+        {RichiestaMargine::FiltroAggiornateOStampate, "2600.00", "26.00"}, // "A", "E" and "S"
         {RichiestaMargine::FiltroRegistroDefinitivo, "2400.00", "24.00"},  // "E" and "S"
         {7, "2400.00", "24.00"}, // any other value as the final register
     };
@@ -271,8 +272,9 @@ TEST_P(Margine, FiltroStatoDelleRegistrazioni)
 
 // A state written with a blank or in lower case, as an import may leave it, reads as the decision
 // reads it ("A", "E", "S" trimmed of blanks, in any case): each filter counts it with its letter. A
-// state that is no known one ("A" and a tab) counts only where every entry does. Each state has its
-// own amount, so the sums tell which were counted.
+// state that is no known one ("A" and a tab) counts only where every entry does; the settlement's
+// filter names it, as stored, and counts nothing, and counts the rest once it is mended. Each state
+// has its own amount, so the sums tell which were counted.
 TEST_P(Margine, FiltroStatoLeggeGliStatiComeLaDecisione)
 {
     AziendaMargine &az = Azienda();
@@ -284,20 +286,20 @@ TEST_P(Margine, FiltroStatoLeggeGliStatiComeLaDecisione)
                            {" e", "400.00", "4.00"},
                            {"S ", "800.00", "8.00"},
                            {"A\t", "1600.00", "16.00"}};
+    int venditaTab = 0, acquistoTab = 0;
     for (const Stato &s : stati) {
         const QString stato = QString::fromLatin1(s.stato);
-        az.Vendita(QDate(2024, 1, 10), "VMN", "M22", s.vendita, stato);
-        az.Acquisto(QDate(2024, 1, 10), "AMN", s.costo, stato);
+        venditaTab = az.Vendita(QDate(2024, 1, 10), "VMN", "M22", s.vendita, stato);
+        acquistoTab = az.Acquisto(QDate(2024, 1, 10), "AMN", s.costo, stato);
     }
     struct Caso {
         int filtro;
         const char *vendite, *costi;
     };
     const Caso casi[] = {
-        {RichiestaMargine::FiltroNonStampate, "300.00", "3.00"},           // " A" and "a "
-        {RichiestaMargine::FiltroTutte, "3100.00", "31.00"},               // every state, the tab's included
-        {RichiestaMargine::FiltroAggiornateOStampate, "1100.00", "11.00"}, // " A", "a " and "S "
-        {RichiestaMargine::FiltroRegistroDefinitivo, "1200.00", "12.00"},  // " e" and "S "
+        {RichiestaMargine::FiltroNonStampate, "300.00", "3.00"},          // " A" and "a "
+        {RichiestaMargine::FiltroTutte, "3100.00", "31.00"},              // every state, the tab's included
+        {RichiestaMargine::FiltroRegistroDefinitivo, "1200.00", "12.00"}, // " e" and "S "
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.filtro);
@@ -306,6 +308,30 @@ TEST_P(Margine, FiltroStatoLeggeGliStatiComeLaDecisione)
         EXPECT_EQ(f.odTotValCessioni, E(c.vendite));
         EXPECT_EQ(f.odTotGenAcquisti, E(c.costi));
     }
+
+    const FigureMargine nominata =
+        CalcMarginePeriodo(az.Richiesta(Gen1, Gen31, RichiestaMargine::FiltroAggiornateOStampate));
+    const QString motivo =
+        QStringLiteral(": lo stato IVA 'A\t' non è uno di quelli previsti (nessuno, 'A', 'E', 'S')");
+    EXPECT_EQ(
+        nominata.osErrore,
+        QStringLiteral("Queste registrazioni del regime del margine del periodo non entrerebbero nel calcolo"
+                       " del margine:\r\nReg.Nr. %1 Anno 2024%3\r\nReg.Nr. %2 Anno 2024%3")
+            .arg(venditaTab)
+            .arg(acquistoTab)
+            .arg(motivo));
+    EXPECT_EQ(nominata.odTotValCessioni, Valuta());
+    EXPECT_EQ(nominata.odTotGenAcquisti, Valuta());
+    EXPECT_FALSE(nominata.Memorizzabili());
+
+    az.az.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = 'A' WHERE Anno = 2024 AND NumReg IN (%1, %2)")
+                     .arg(venditaTab)
+                     .arg(acquistoTab));
+    const FigureMargine mendata =
+        CalcMarginePeriodo(az.Richiesta(Gen1, Gen31, RichiestaMargine::FiltroAggiornateOStampate));
+    ASSERT_TRUE(mendata.osErrore.isEmpty()) << mendata.osErrore.toStdString();
+    EXPECT_EQ(mendata.odTotValCessioni, E("3100.00"));
+    EXPECT_EQ(mendata.odTotGenAcquisti, E("31.00"));
 }
 
 // The credit carried in: the year's initial credit in the first period, else the cost credit

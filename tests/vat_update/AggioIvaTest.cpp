@@ -688,8 +688,8 @@ TEST_P(AggioIvaDb, ImportoSenzaFiguraFermaLaCorsaSenzaScrivere)
 // column, as the settlement would, and writes nothing; a sum on it would have put the new lines in
 // the place of what the row held, and the settlement would have read that short figure. A blank text
 // is such a value too: the run said "ok" and wrote January's second sale, 44,00, over the row's 22,00,
-// where the settlement names it. A number beyond the limit is written the Italian way, as the decision
-// writes one of a line.
+// where the settlement names it. A number beyond the limit is written the Italian way (past 15 digits by
+// its first ones and their count), as the decision writes one of a line.
 TEST_P(AggioIvaDb, ProgressivoSenzaImportoFermaLaCorsa)
 {
     struct Caso {
@@ -707,6 +707,9 @@ TEST_P(AggioIvaDb, ProgressivoSenzaImportoFermaLaCorsa)
         {"infinito", "9e999", "inf", nullptr, nonNumero},
         {"non numerico", "'NaN'", "NaN", "nan", nonNumero},
         {"oltre i limiti", "999999999999999", "999.999.999.999.999,00", "999.999.999.999.999,00",
+         "supera il limite di un importo"},
+        // Named by its first digits and how many it has, not by all 301 of them.
+        {"molto oltre i limiti", "1e300", "1.000.000.000.000… (301 cifre)", nullptr,
          "supera il limite di un importo"},
     };
     for (const Caso &c : casi) {

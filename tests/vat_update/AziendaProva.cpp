@@ -1,6 +1,7 @@
 #include "AziendaProva.h"
 
 #include "SchemaDb.h"
+#include "SchemaProvaPg.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -42,7 +43,7 @@ AziendaProva::AziendaProva(bool postgres)
     const QString schema = "sf_vatupd_" + QUuid::createUuid().toString(QUuid::Id128);
     Esegui("CREATE SCHEMA " + schema);
     m_schemaPg = schema;
-    Esegui("SET search_path TO " + schema + ", public");
+    Esegui("SET search_path TO " + SchemaProvaPg::Percorso(schema));
     if (!SchemaDb::CreaAzienda(m_db, &errore))
         throw std::runtime_error(errore.toStdString());
 }
@@ -64,10 +65,7 @@ QString AziendaProva::NomeAltroTerminale() const
 {
     if (m_schemaPg.isEmpty())
         return db().databaseName();
-    QString connect = qEnvironmentVariable("SF_ODBC_CONNECT");
-    if (!connect.endsWith(u';'))
-        connect += u';';
-    return "ODBC;" + connect + "ConnSettings={SET search_path TO " + m_schemaPg + ", public};";
+    return SchemaProvaPg::Connessione(m_schemaPg);
 }
 
 void AziendaProva::Inserisci(const QString &tabella, const QMap<QString, QVariant> &valori)

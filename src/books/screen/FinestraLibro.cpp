@@ -244,9 +244,10 @@ void FinestraLibro::CreaPulsanti(QGridLayout *griglia, int &riga)
     griglia->addWidget(
         pulsante(QStringLiteral("ComChiudi"), QStringLiteral("&Chiudi"), &FinestraLibro::ComChiudi_Click),
         riga++, 3);
-    griglia->addWidget(Etichetta(QStringLiteral("Stampante attuale:")), riga, 0);
-    labStaAttuale = Etichetta(QString(), QStringLiteral("labStaAttuale"));
-    griglia->addWidget(labStaAttuale, riga++, 1, 1, 3);
+    // One box: the destination it shows names the printer itself ("Stampante: ..."), so a caption
+    // beside it would say "Stampante" twice on one line.
+    labStaAttuale = Etichetta(QStringLiteral("Stampante attuale:"), QStringLiteral("labStaAttuale"));
+    griglia->addWidget(labStaAttuale, riga++, 0, 1, 4);
 
     TimSel = new QTimer(this);
     TimSel->setObjectName(QStringLiteral("TimSel"));

@@ -522,19 +522,23 @@ void frmStaIvaCassa::ComStampa_Click()
         Msg(messaggio, Titolo);
         return;
     }
-    // Rows in the twins with their lock free were left by a simulation that did not end.
+    // Rows in the twins with their lock free were left by a simulation that did not end; a count
+    // that failed is taken as a run in progress.
     QString errore;
+    bool contate = true;
     int inUso = m_motore->EsisteMovPnCassaTesApp(&errore);
-    if (!errore.isEmpty())
+    if (!errore.isEmpty()) {
         Msg(errore);
+        contate = false;
+    }
     errore.clear();
     inUso += m_motore->EsisteIvaProgApp(&errore);
-    if (!errore.isEmpty())
+    if (!errore.isEmpty()) {
         Msg(errore);
-    if (inUso > 0 &&
-        frmMsgCom::msgCom(QStringLiteral("C'è un'altra elaborazione in corso: confermi sua interruzione e "
-                                         "proseguimento nuova elaborazione ?"),
-                          QStringLiteral("&Si"), QStringLiteral("&No")) == 2) {
+        contate = false;
+    }
+    if (inUso > 0 && frmMsgCom::msgCom(AggioIva::DomandaGemelleOccupate(contate), QStringLiteral("&Si"),
+                                       QStringLiteral("&No")) == 2) {
         Msg(QStringLiteral("Elaborazione interrotta"), Titolo);
         return;
     }

@@ -67,12 +67,10 @@ frmStaGioBolAltriDati::frmStaGioBolAltriDati(FrmStaGioBol *giornale, const QStri
     l->addLayout(lp);
 
     CreaPulsanti(l);
-    auto *la = new QHBoxLayout;
-    la->addWidget(new QLabel(QStringLiteral("Stampante attuale:"), this));
-    labStaAttuale = new QLabel(this);
+    // The destination it shows names the printer itself ("Stampante: ..."): no caption beside it.
+    labStaAttuale = new QLabel(QStringLiteral("Stampante attuale:"), this);
     labStaAttuale->setObjectName(QStringLiteral("labStaAttuale"));
-    la->addWidget(labStaAttuale);
-    l->addLayout(la);
+    l->addWidget(labStaAttuale);
     CollegaTxt();
 
     // The preparation, from the interrupted print's own selections and the year's counters (read

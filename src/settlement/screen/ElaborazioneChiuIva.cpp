@@ -19,6 +19,7 @@
 #include "GlobaliStampa.h"
 #include "IvaPerCassa.h"
 #include "Messaggi.h"
+#include "RecuperoRegIva.h"
 #include "RegistraLibro.h"
 #include "StChiuIvaSta.h"
 #include "StatoStampa.h"
@@ -505,6 +506,25 @@ bool frmChiuIva::BloccaRegistro()
             blocco->Errore());
         return false;
     }
+    // Under the register's lock a final print of it that left its phase row was interrupted: its pages
+    // may be on paper while the counter this run continues has not moved.
+    ContestoLibro libro;
+    libro.libro.db = m_ctx.db;
+    libro.libro.conn = m_ctx.conn;
+    QList<RecuperoRegIva::StampaInterrotta> interrotte;
+    QString errore;
+    if (!RecuperoRegIva::DelLibro(libro, qint16(anno), m_stato.msTipoRegUltPag, m_stato.msPrefUltPag, false,
+                                  interrotte, &errore)) {
+        Msg(QStringLiteral("Impossibile verificare se il registro \"%1\" è in stampa: ")
+                .arg(m_stato.msPrefUltPag) +
+            errore);
+        return false;
+    }
+    if (!interrotte.isEmpty()) {
+        Msg(RecuperoRegIva::MsgLibroDaCompletare(interrotte.first(),
+                                                 QStringLiteral(" prima di eseguire la chiusura IVA")));
+        return false;
+    }
     m_bloccoRegistro = std::move(blocco);
     return true;
 }
@@ -537,11 +557,9 @@ bool frmChiuIva::GemelleLibere()
         Msg(errore);
         return false;
     }
-    if (inUso > 0 &&
-        frmMsgCom::msgCom(QStringLiteral("C'è un'altra elaborazione in corso: confermi sua interruzione e "
-                                         "proseguimento nuova elaborazione ?"),
-                          QStringLiteral("&Si"), QStringLiteral("&No"), std::nullopt, std::nullopt, 80,
-                          giSuona != 0, 600, 12.0) != 1) {
+    if (inUso > 0 && frmMsgCom::msgCom(AggioIva::DomandaGemelleOccupate(true), QStringLiteral("&Si"),
+                                       QStringLiteral("&No"), std::nullopt, std::nullopt, 80, giSuona != 0,
+                                       600, 12.0) != 1) {
         Msg(QStringLiteral("Elaborazione interrotta"));
         return false;
     }

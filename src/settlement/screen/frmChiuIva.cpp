@@ -244,8 +244,10 @@ void frmChiuIva::CreaControlli()
              Area(4260, 7260, 3300, 435), &frmChiuIva::comSceStam_Click);
     Pulsante(this, QStringLiteral("ComChiudi"), QStringLiteral("&Chiudi"), Area(9660, 7260, 1800, 435),
              &frmChiuIva::ComChiudi_Click);
-    etichetta(this, QStringLiteral("Stampante attuale:"), Area(120, 7830, 1800, 240));
-    labStaAttuale = etichetta(this, QString(), Area(1980, 7785, 9480, 285), QStringLiteral("labStaAttuale"));
+    // One box: the destination it shows names the printer itself ("Stampante: ..."), so a caption
+    // beside it would say "Stampante" twice on one line.
+    labStaAttuale = etichetta(this, QStringLiteral("Stampante attuale:"), Area(120, 7785, 11340, 285),
+                              QStringLiteral("labStaAttuale"));
     labStaAttuale->setFrameShape(QFrame::Panel);
     labStaAttuale->setFrameShadow(QFrame::Sunken);
     labStaAttuale->setAlignment(Qt::AlignCenter);

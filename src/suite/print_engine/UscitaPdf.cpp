@@ -43,9 +43,11 @@ QSizeF UscitaPdf::FormatoPagina(bool pbOrizzontale) const
 QString UscitaPdf::Apri(const ContestoUscita &pgContesto)
 {
     errno = 0;
-    if (!m_file.open(QIODevice::WriteOnly))
+    if (!m_file.open(QIODevice::WriteOnly)) {
+        const int e = errno;
         return QStringLiteral("Impossibile creare il file %1: %2")
-            .arg(QDir::toNativeSeparators(m_file.fileName()), MotivoErroreFile(m_file, errno));
+            .arg(QDir::toNativeSeparators(m_file.fileName()), MotivoErroreFile(m_file, e));
+    }
     m_writer = std::make_unique<QPdfWriter>(&m_file);
     m_writer->setCreator(QStringLiteral("Stampe fiscali"));
     m_writer->setPageLayout(Impaginazione(pgContesto.pagina, pgContesto.orizzontale));
@@ -85,8 +87,10 @@ QString UscitaPdf::Chiudi(bool pbCompleta)
         return QString();
     }
     errno = 0;
-    if (!m_file.commit())
+    if (!m_file.commit()) {
+        const int e = errno;
         return QStringLiteral("Errore nella scrittura del file %1: %2")
-            .arg(QDir::toNativeSeparators(m_file.fileName()), MotivoErroreFile(m_file, errno));
+            .arg(QDir::toNativeSeparators(m_file.fileName()), MotivoErroreFile(m_file, e));
+    }
     return QString();
 }

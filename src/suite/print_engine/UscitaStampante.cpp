@@ -69,9 +69,12 @@ QString UscitaStampante::Apri(const ContestoUscita &pgContesto)
     const QString cartella = pgContesto.dirTemp.isEmpty() ? QDir::tempPath() : pgContesto.dirTemp;
     m_file = std::make_unique<QTemporaryFile>(
         QDir(cartella).filePath(pgContesto.idTemp + QStringLiteral("XXXXXX.pdf")));
-    if (!m_file->open())
+    errno = 0;
+    if (!m_file->open()) {
+        const int e = errno;
         return QStringLiteral("Impossibile preparare la stampa per la stampante %1: %2")
-            .arg(m_printer->printerName(), m_file->errorString());
+            .arg(m_printer->printerName(), MotivoErroreFile(*m_file, e));
+    }
     m_writer = std::make_unique<QPdfWriter>(m_file.get());
     m_writer->setCreator(QStringLiteral("Stampe fiscali"));
     m_writer->setTitle(m_printer->docName());

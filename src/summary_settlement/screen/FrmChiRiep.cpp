@@ -16,6 +16,7 @@
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
 #include "MenuClient.h"
+#include "RecuperoRegIva.h"
 #include "StChiRiep.h"
 #include "StampaBase.h"
 #include "UtilClient.h"
@@ -282,32 +283,58 @@ void FrmChiRiep::Decodifica()
     AziendaUtil::DecodCampo(QStringLiteral("DitAttivita"), Txt(5), Lab5);
 }
 
-void FrmChiRiep::LeggiUltPagRegIva()
+bool FrmChiRiep::LibroPagine(qint16 anno, QString &tipoReg, QString &prefisso, qint32 &pagina) const
 {
-    // Looked up afresh for every year: a year without registers proposes page 1.
-    mlUltPagReg = 0;
-    const qint16 anno = UtilComuni::AInteger(Variant(Txt(30)->text()));
     const QString prefissoPers =
         m_ctx.libro.ParPers(QStringLiteral("fiscali"), QStringLiteral("NumPagChiuIvaPref"), QString());
     for (const bool vendite : {true, false}) {
-        const QString prefisso = !prefissoPers.isEmpty()
-                                     ? prefissoPers
-                                     : m_ctx.libro.Param(vendite ? QStringLiteral("ditta.RegIvaVen")
-                                                                 : QStringLiteral("ditta.RegIvaCorr"));
+        tipoReg = vendite ? QStringLiteral("V") : QStringLiteral("C");
+        prefisso = !prefissoPers.isEmpty() ? prefissoPers
+                                           : m_ctx.libro.Param(vendite ? QStringLiteral("ditta.RegIvaVen")
+                                                                       : QStringLiteral("ditta.RegIvaCorr"));
         DbRecordset rs;
         const QString h = rs.Apri(
             *m_ctx.libro.db, m_ctx.libro.conn,
             QStringLiteral("SELECT UltPagRegistro FROM LibriIva WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
-            {Variant(anno), Variant(vendite ? QStringLiteral("V") : QStringLiteral("C")), Variant(prefisso)});
+            {Variant(anno), Variant(tipoReg), Variant(prefisso)});
         if (h.isEmpty())
             throw std::runtime_error(rs.UltimoErrore().toStdString());
         const bool trovato = !rs.Vuoto(h);
         if (trovato)
-            mlUltPagReg = UtilComuni::ALong(rs.Campo(h, QStringLiteral("UltPagRegistro")));
+            pagina = UtilComuni::ALong(rs.Campo(h, QStringLiteral("UltPagRegistro")));
         rs.Chiudi(h);
         if (trovato)
-            return;
+            return true;
     }
+    return false;
+}
+
+void FrmChiRiep::LeggiUltPagRegIva()
+{
+    // Looked up afresh for every year: a year without registers proposes page 1.
+    mlUltPagReg = 0;
+    QString tipoReg, prefisso;
+    LibroPagine(UtilComuni::AInteger(Variant(Txt(30)->text())), tipoReg, prefisso, mlUltPagReg);
+}
+
+bool FrmChiRiep::RegistroSenzaStampeDaCompletare(qint16 anno)
+{
+    QString tipoReg, prefisso;
+    qint32 pagina = 0;
+    if (!LibroPagine(anno, tipoReg, prefisso, pagina))
+        return true;
+    ContestoLibro libro;
+    libro.libro = m_ctx.libro;
+    QList<RecuperoRegIva::StampaInterrotta> trovate;
+    QString errore;
+    if (!RecuperoRegIva::DelLibro(libro, anno, tipoReg, prefisso, true, trovate, &errore))
+        throw std::runtime_error(errore.toStdString());
+    if (trovate.isEmpty())
+        return true;
+    Msg(RecuperoRegIva::MsgLibroDaCompletare(
+        trovate.first(),
+        QStringLiteral(" prima di stampare la chiusura IVA riepilogativa sulle sue pagine")));
+    return false;
 }
 
 void FrmChiRiep::PeriodDiverse()
@@ -497,6 +524,14 @@ void FrmChiRiep::ComStampa_Click()
             campo->setFocus();
             return;
         }
+    }
+    // Numbered pages are the register's: a final print of it left unfinished may have them on paper.
+    try {
+        if (UtilComuni::ALong(Variant(Txt(40)->text())) != 0 && !RegistroSenzaStampeDaCompletare(r.oiAnno))
+            return;
+    } catch (const std::exception &e) {
+        frmMsgCom::MsgErrfrm(QString::fromUtf8(e.what()));
+        return;
     }
     EseguiRichiesta(r);
 }

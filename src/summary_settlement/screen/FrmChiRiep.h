@@ -84,6 +84,12 @@ private:
     bool Versata(QLineEdit *campo, std::optional<Valuta> &importo) const;
     void Decodifica();
     void EseguiRichiesta(const RichiestaRiep &richiesta);
+    // The register whose pages the summary numbers, for the year: the sales register, else the
+    // receipts register, with its last page; false when neither has a book. Raises on a reading error.
+    bool LibroPagine(qint16 anno, QString &tipoReg, QString &prefisso, qint32 &pagina) const;
+    // No final print of the register whose pages the summary numbers is left unfinished or running:
+    // else it is named, and the request ends (false). Raises on a reading error.
+    bool RegistroSenzaStampeDaCompletare(qint16 anno);
 
     ContestoChiRiep m_ctx;
     ContestoRiep m_riep;

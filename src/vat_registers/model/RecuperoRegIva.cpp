@@ -6,6 +6,8 @@
 #include "ProtocolloLibro.h"
 #include "UtilComuni.h"
 
+#include <utility>
+
 namespace RecuperoRegIva
 {
 
@@ -19,6 +21,36 @@ Variant Salvato(const ContestoLibro &ctx, const QString &utente, const QString &
     const Variant v = AppoTemp::LeggiAppoTemp(ctx.Db(), ctx.Conn(), utente, idPrg, QString::fromLatin1(campo),
                                               tipo, errore);
     return v.toString() == u"~" ? Variant() : v;
+}
+
+// The book of a phase row, from its terminal's saved selections.
+bool LeggiLibro(const ContestoLibro &ctx, const QString &idPrg, StampaInterrotta &s, QString *errore)
+{
+    QString motivo;
+    s.anno = UtilComuni::AInteger(Salvato(ctx, s.utente, idPrg, "Anno", 2, &motivo));
+    if (motivo.isEmpty())
+        s.tipoRegistro = Salvato(ctx, s.utente, idPrg, "TipoRegistro", 1, &motivo).toString();
+    if (motivo.isEmpty())
+        s.prefisso = Salvato(ctx, s.utente, idPrg, "PrefCorr", 1, &motivo).toString();
+    if (!motivo.isEmpty() && errore)
+        *errore = motivo;
+    return motivo.isEmpty();
+}
+
+// Whether the print is running: a running print holds its book; an interrupted one left it free.
+bool Sonda(const ContestoLibro &ctx, StampaInterrotta &s, QString *errore)
+{
+    QString motivo;
+    const auto stato = BloccoLibro::Sonda(ctx.Db(), ctx.Conn(),
+                                          BloccoLibro::ChiaveLibroIva(s.anno, s.tipoRegistro, s.prefisso),
+                                          &s.detentore, &motivo);
+    if (stato == BloccoLibro::Stato::Errore) {
+        if (errore)
+            *errore = motivo;
+        return false;
+    }
+    s.inCorso = stato == BloccoLibro::Stato::Occupato;
+    return true;
 }
 
 } // namespace
@@ -35,30 +67,58 @@ bool CercaFase(const ContestoLibro &ctx, const QString &idPrg, QList<StampaInter
     if (!ProtocolloLibro::RigheFase(ctx, idPrg, trovate, errore))
         return false;
 
-    for (StampaInterrotta &s : trovate) {
-        QString motivo;
-        s.anno = UtilComuni::AInteger(Salvato(ctx, s.utente, idPrg, "Anno", 2, &motivo));
-        if (motivo.isEmpty())
-            s.tipoRegistro = Salvato(ctx, s.utente, idPrg, "TipoRegistro", 1, &motivo).toString();
-        if (motivo.isEmpty())
-            s.prefisso = Salvato(ctx, s.utente, idPrg, "PrefCorr", 1, &motivo).toString();
-        if (!motivo.isEmpty()) {
-            if (errore)
-                *errore = motivo;
+    for (StampaInterrotta &s : trovate)
+        if (!LeggiLibro(ctx, idPrg, s, errore) || !Sonda(ctx, s, errore))
             return false;
-        }
-        // A running print holds its book; an interrupted one left it free.
-        const auto stato = BloccoLibro::Sonda(ctx.Db(), ctx.Conn(),
-                                              BloccoLibro::ChiaveLibroIva(s.anno, s.tipoRegistro, s.prefisso),
-                                              &s.detentore, &motivo);
-        if (stato == BloccoLibro::Stato::Errore) {
-            if (errore)
-                *errore = motivo;
+    return true;
+}
+
+bool DelLibro(const ContestoLibro &ctx, qint16 anno, const QString &tipoRegistro, const QString &prefisso,
+              bool sonda, QList<StampaInterrotta> &trovate, QString *errore)
+{
+    trovate.clear();
+    // The phase rows of every program key: the VAT and margin-scheme register windows launched under
+    // any key write theirs; the journal's have no book of LibriIva.
+    QList<std::pair<QString, StampaInterrotta>> fasi;
+    const bool letto = ProtocolloLibro::Righe(
+        ctx,
+        QStringLiteral("SELECT IdProgramma, Utente, ValoreNumero FROM AppoggioTemp WHERE IdCampo = ?"
+                       " AND ValoreNumero IS NOT NULL AND ValoreNumero <> 0 ORDER BY IdProgramma, Utente"),
+        {Variant(QStringLiteral("Fase"))},
+        [&fasi](DbRecordset &rs, const QString &h) {
+            StampaInterrotta s;
+            s.fase = UtilComuni::AInteger(rs.Campo(h, QStringLiteral("ValoreNumero")));
+            s.utente = rs.Campo(h, QStringLiteral("Utente")).toString();
+            fasi.append({rs.Campo(h, QStringLiteral("IdProgramma")).toString(), s});
+        },
+        errore);
+    if (!letto)
+        return false;
+    for (auto &[idPrg, s] : fasi) {
+        if (!LeggiLibro(ctx, idPrg, s, errore))
             return false;
-        }
-        s.inCorso = stato == BloccoLibro::Stato::Occupato;
+        if (!s.StessoLibro(anno, tipoRegistro, prefisso))
+            continue;
+        if (sonda && !Sonda(ctx, s, errore))
+            return false;
+        trovate << s;
     }
     return true;
+}
+
+QString MsgLibroDaCompletare(const StampaInterrotta &s, const QString &prima)
+{
+    const QString libro =
+        QStringLiteral("La stampa definitiva del registro \"%1\" dell'anno %2 ").arg(s.prefisso).arg(s.anno);
+    if (s.inCorso)
+        return libro + QStringLiteral("è in corso ") + BloccoLibro::SulTerminale(s.detentore) +
+               QStringLiteral(": attenderne la fine") + prima + QLatin1Char('.');
+    return libro + QStringLiteral("risulta interrotta ") + BloccoLibro::SulTerminale(s.utente) +
+           QStringLiteral(
+               ": le sue pagine possono essere già stampate, ma il contatore delle pagine del registro"
+               " non è stato aggiornato.\r\nOccorre completarla con il recupero, che la finestra del"
+               " registro propone alla sua apertura,") +
+           prima + QLatin1Char('.');
 }
 
 int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QString *errore)

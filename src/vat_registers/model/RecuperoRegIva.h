@@ -30,6 +30,18 @@ struct StampaInterrotta {
 bool CercaFase(const ContestoLibro &ctx, const QString &idPrg, QList<StampaInterrotta> &trovate,
                QString *errore);
 
+// Every final print of the VAT book (year, register kind, prefix) left unfinished by any terminal
+// under any register window's key: a program that prints on the book's pages names it first, since
+// its pages may already be on paper while the book's page counter has not moved. With sonda, whether
+// each is still running (its book's lock held); without it, for a caller that holds that lock
+// itself, each is interrupted. False after a reading error (errore says why).
+bool DelLibro(const ContestoLibro &ctx, qint16 anno, const QString &tipoRegistro, const QString &prefisso,
+              bool sonda, QList<StampaInterrotta> &trovate, QString *errore);
+// How such a program names it, to end its own run: "La stampa definitiva del registro "V" dell'anno
+// 2024 ..." running or interrupted, and what to do before the run, which `prima` says (" prima di
+// eseguire la chiusura IVA").
+QString MsgLibroDaCompletare(const StampaInterrotta &s, const QString &prima);
+
 // Makes sel describe the interrupted print of utente: every later phase write goes to its row,
 // and its saved selections (print kind, register kind, date range, the book being printed)
 // are read back. 0 done; 1 when they could not be read (errore says why).

@@ -102,10 +102,15 @@ int AggiornaLibroIva(const ContestoLibro &ctx, SelRegIva &sel, const QString &pr
                      Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro), Variant(sel.gsPrefCorr),
                      Variant(double(sel.glUltProtSta)), Variant(sel.gtDataUltProtSta)}))
             return 1;
+        // The last page printed never goes back, as the settlement keeps it: a print numbered from below
+        // it (a recovery started at page 1, a first page typed lower) must not hand out again the pages
+        // already used above its own.
+        const qint32 ultima = sel.glPaginaReg - 1;
         if (sel.giNumPagReg != 0 &&
             !esegui(QStringLiteral(
-                        "UPDATE LibriIva SET UltPagRegistro = ? WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
-                    {Variant(double(sel.glPaginaReg - 1)), Variant(double(sel.giAnnoReg)),
+                        "UPDATE LibriIva SET UltPagRegistro = CASE WHEN COALESCE(UltPagRegistro, 0) < ?"
+                        " THEN ? ELSE UltPagRegistro END WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
+                    {Variant(ultima), Variant(ultima), Variant(double(sel.giAnnoReg)),
                      Variant(sel.gsTipoRegistro), Variant(prefPagine)}))
             return 1;
         return 0;

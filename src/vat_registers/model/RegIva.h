@@ -45,7 +45,8 @@ int AggiornaStatoIva(const ContestoLibro &ctx, const SelRegIva &sel, const QStri
 // (glUltProtSta, gtDataUltProtSta) replaces the stored one only when it is higher and not
 // dated before it, tested by the update itself so that the counters never move back; with
 // numbered pages the last page (glPaginaReg - 1) goes to the book prefPagine, the one whose
-// counter the first page was proposed from, also when it goes down.
+// counter the first page was proposed from, only when it is higher: no print hands out again
+// the pages a later one used.
 int AggiornaLibroIva(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine);
 
 // The book whose page counter a print continues: the personal setting "fiscali",

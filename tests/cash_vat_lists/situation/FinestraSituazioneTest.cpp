@@ -552,21 +552,22 @@ TEST_F(FinestraSituazione, LaPuliziaCorreUnaVoltaAncheSeFallisce)
 
 // ---- another simulation ---------------------------------------------------------------------
 
+const QString DomandaCorsaMorta = QStringLiteral(
+    "Un'elaborazione precedente è stata interrotta e ha lasciato i suoi dati di lavoro: confermi la loro "
+    "cancellazione e il proseguimento della nuova elaborazione ?");
+
+// A simulation that died left a header in the twins: with their lock free, the window knows that no
+// run is in progress and says that an earlier one was interrupted, before it empties them.
 TEST_F(FinestraSituazione, TabelleDiLavoroPieneConBloccoLibero)
 {
     az->FatturaNelRegistro();
-    // A simulation that died left a header in the twins.
     az->Testata(1000000001, "9", QDate(2024, 3, 1), E("122.00"), {{"22", E("100.00"), E("22.00")}}, "N",
                 true);
     Apri(QDate(2024, 6, 15));
     pilota.Premi("No");
     pilota.Premi("Ok");
     Premi("ComStampa");
-    EXPECT_EQ(
-        pilota.Testi(),
-        QStringList({"C'è un'altra elaborazione in corso: confermi sua interruzione e proseguimento nuova "
-                     "elaborazione ?",
-                     "Elaborazione interrotta"}));
+    EXPECT_EQ(pilota.Testi(), QStringList({DomandaCorsaMorta, "Elaborazione interrotta"}));
     EXPECT_EQ(pilota.Titoli().last(), QStringLiteral("Stampa situazione fatture iva per cassa"));
     EXPECT_EQ(motore->chiamate, QStringList({"EsisteMovPnCassaTesApp", "EsisteIvaProgApp"}));
     EXPECT_EQ(az->Conta("MovPnCassaTesApp"), 1);
@@ -577,6 +578,7 @@ TEST_F(FinestraSituazione, TabelleDiLavoroPieneConBloccoLibero)
     EXPECT_EQ(az->Residui(), Vuote);
 }
 
+// A count of the twins that failed may hide a live run: the question is the one of a run in progress.
 TEST_F(FinestraSituazione, UnaProvaDiOccupazioneFallitaValeComeOccupata)
 {
     az->FatturaNelRegistro();
@@ -677,7 +679,8 @@ INSTANTIATE_TEST_SUITE_P(Backend, SituazioneEAggiornamento, ::testing::Bool(),
 // Another terminal's situation (a process of its own) killed inside its day loop leaves its twins
 // and the marks "T" of what it counted: the invoices of its span, the collections of its first days.
 // The next situation proposes the first day still to update, 10/01, not the first one the dead run
-// had not counted; asked whether to interrupt the other run's twins, it goes on, clears the marks
+// had not counted; told that an earlier run was interrupted and asked to remove its rows, it goes on,
+// clears the marks
 // under its lock, simulates from 10/01 and prints what the undisturbed company prints, leaving
 // nothing behind. On SQLite and on PostgreSQL.
 TEST_P(SituazioneEAggiornamento, SituazioneUccisaNeiGiorniNonSpostaIlPrimoGiorno)
@@ -726,8 +729,7 @@ TEST_P(SituazioneEAggiornamento, SituazioneUccisaNeiGiorniNonSpostaIlPrimoGiorno
     EXPECT_EQ(Etichetta("LabDataPriNonAgg"), QStringLiteral("10/01/2024"));
     pilota.Premi("Si");
     Premi("ComStampa");
-    EXPECT_EQ(pilota.Testi(), QStringList{"C'è un'altra elaborazione in corso: confermi sua interruzione e "
-                                          "proseguimento nuova elaborazione ?"});
+    EXPECT_EQ(pilota.Testi(), QStringList{DomandaCorsaMorta});
     EXPECT_EQ(motore->chiamate.filter("note 0").first(),
               QStringLiteral("AggiornaIvaCassa(10/01/2024-10/01/2024,note 0,ult )"));
     ASSERT_TRUE(Stampato());

@@ -6,6 +6,7 @@
 #include "GeneraDemo.h"
 #include "IvaPerCassa.h"
 #include "ParametriDemo.h"
+#include "SchemaProvaPg.h"
 #include "StampaQt.h"
 
 #include <QSet>
@@ -77,8 +78,9 @@ public:
         }
         const QString schema =
             QStringLiteral("demo_agg_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-        for (const QString &sql : {QStringLiteral("CREATE SCHEMA %1").arg(schema),
-                                   QStringLiteral("SET search_path TO %1, public").arg(schema)}) {
+        for (const QString &sql :
+             {QStringLiteral("CREATE SCHEMA %1").arg(schema),
+              QStringLiteral("SET search_path TO %1").arg(SchemaProvaPg::Percorso(schema))}) {
             const auto esito = db.Esegui(conn, sql);
             if (!esito.ok()) {
                 m_errore = esito.errore;

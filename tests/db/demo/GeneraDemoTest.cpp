@@ -1,5 +1,6 @@
 #include "GeneraDemo.h"
 #include "ParametriDemo.h"
+#include "SchemaProvaPg.h"
 #include "StampaQt.h"
 
 #include <QCryptographicHash>
@@ -585,7 +586,8 @@ TEST(AziendaDemoPostgres, CaricataViaOdbcUgualeASqlite)
     const QString schema = QStringLiteral("demo_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec("CREATE SCHEMA " + schema)) << q.lastError().text().toStdString();
-    ASSERT_TRUE(q.exec("SET search_path TO " + schema + ", public")) << q.lastError().text().toStdString();
+    ASSERT_TRUE(q.exec("SET search_path TO " + SchemaProvaPg::Percorso(schema)))
+        << q.lastError().text().toStdString();
     const bool caricata = GeneraDemo::Carica(db, opzioni, &errore);
     EXPECT_TRUE(caricata) << errore.toStdString();
     if (caricata) {

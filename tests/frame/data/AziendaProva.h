@@ -3,6 +3,7 @@
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
 #include "SchemaDb.h"
+#include "SchemaProvaPg.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -65,14 +66,7 @@ public:
     }
     // A company in a schema of the PostgreSQL database of SF_ODBC_CONNECT: the ODBC driver sets
     // the search path as it connects (ConnSettings), as a firm's terminals name their company.
-    static QString NomeSchema(const QString &schema)
-    {
-        QString connect = qEnvironmentVariable("SF_ODBC_CONNECT");
-        if (!connect.endsWith(u';'))
-            connect += u';';
-        return QStringLiteral("ODBC;") + connect +
-               QStringLiteral("ConnSettings={SET search_path TO %1, public};").arg(schema);
-    }
+    static QString NomeSchema(const QString &schema) { return SchemaProvaPg::Connessione(schema); }
 
     // The first column of the first row of a query (Empty when there is no row).
     Variant Valore(const QString &sql, const QList<Variant> &parametri = {})
@@ -109,8 +103,9 @@ private:
             return;
         }
         const QString schema = QStringLiteral("sf_frame_") + QUuid::createUuid().toString(QUuid::Id128);
-        for (const QString &sql : {QStringLiteral("CREATE SCHEMA %1").arg(schema),
-                                   QStringLiteral("SET search_path TO %1, public").arg(schema)}) {
+        for (const QString &sql :
+             {QStringLiteral("CREATE SCHEMA %1").arg(schema),
+              QStringLiteral("SET search_path TO %1").arg(SchemaProvaPg::Percorso(schema))}) {
             const auto esito = db.Esegui(conn, sql);
             if (!esito.ok()) {
                 m_errore = esito.errore;

@@ -287,8 +287,7 @@ TEST_P(Blocchi, LaChiaveSegueLeTabelleDellaDitta)
     const QString vuoto = NuovoSchema(false);
     const QString schemaDitta =
         az->Valore(QStringLiteral("SELECT CAST(current_schema() AS TEXT) AS v")).toString();
-    const QString davanti =
-        ConPercorso(vuoto + QStringLiteral(", ") + schemaDitta + QStringLiteral(", public"));
+    const QString davanti = ConPercorso(vuoto + QStringLiteral(", ") + SchemaProvaPg::Percorso(schemaDitta));
     {
         BloccoLibro mio(az->db, az->conn, libro, QStringLiteral("T1"));
         ASSERT_TRUE(mio.Preso()) << mio.Errore().toStdString();
@@ -402,7 +401,10 @@ TEST_P(Blocchi, CondivisiInsiemeEsclusivoDaSolo)
 
 // A shared holder killed at any point, holding the lock or taking and giving it back, frees it as
 // an exclusive holder does: on SQLite at once, the files it left removed by the next exclusive
-// take; on a server once the session is dropped.
+// take; on a server once the session is dropped. On SQLite the points that leave a file empty are
+// reached for sure too: killed as it writes its process into the book's file, which it takes to
+// test the book, or into its own file, it left that file empty, which Qt takes for a live holder's
+// until it is 30 s old.
 TEST_P(Blocchi, CondivisoUccisoLiberaIlLibro)
 {
     const QString libro = Libro();
@@ -432,6 +434,34 @@ TEST_P(Blocchi, CondivisoUccisoLiberaIlLibro)
         if (GetParam() == Backend::SQLite) {
             EXPECT_EQ(QDir(blocchi).entryList({QStringLiteral("*.condiviso*")}, QDir::Files), QStringList());
         }
+    }
+    if (GetParam() != Backend::SQLite)
+        return;
+    const auto vuoti = [&blocchi] {
+        QStringList nomi;
+        for (const QFileInfo &f : QDir(blocchi).entryInfoList(
+                 {QStringLiteral("*.lock"), QStringLiteral("*.condiviso")}, QDir::Files))
+            if (f.size() == 0)
+                nomi << f.fileName();
+        return nomi;
+    };
+    for (const char *file : {".lock", ".condiviso"}) {
+        SCOPED_TRACE(file);
+        QProcess figlio;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SF_MUORI_SCRIVENDO));
+        ambiente.insert(QStringLiteral("SF_MUORI_SCRIVENDO"), QString::fromLatin1(file));
+        figlio.setProcessEnvironment(ambiente);
+        EXPECT_TRUE(AltroTerminale(figlio, libro, QStringLiteral("T2"), {}, {QStringLiteral("condiviso")})
+                        .startsWith(QStringLiteral("nessuna risposta")));
+        ASSERT_TRUE(figlio.state() == QProcess::NotRunning || figlio.waitForFinished(kAttesaMassimaMs));
+        ASSERT_EQ(figlio.exitStatus(), QProcess::CrashExit);
+        ASSERT_EQ(vuoti().size(), 1) << vuoti().join(u' ').toStdString();
+        ASSERT_TRUE(vuoti().first().endsWith(QLatin1String(file)));
+
+        BloccoLibro b(az->db, az->conn, libro, QStringLiteral("T1"));
+        ASSERT_TRUE(b.Preso()) << b.Errore().toStdString() << " " << b.Detentore().toStdString();
+        EXPECT_EQ(vuoti(), QStringList());
     }
 }
 

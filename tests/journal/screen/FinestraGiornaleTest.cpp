@@ -595,6 +595,15 @@ TEST(FinestraGiornale, RecuperoProposto)
               QStringLiteral("Numero prossima pagina da stampare"));
     EXPECT_EQ(rec->Txt(50)->text(), QStringLiteral("1"));
     EXPECT_EQ(modHTMLHelp::HelpContextAttivo(rec), 50000);
+    // The destination in its one label, which names the printer itself: no caption beside it says
+    // "Stampante" again ("Stampante attuale: Stampante: ...").
+    const QLabel *destinazione = rec->findChild<QLabel *>(QStringLiteral("labStaAttuale"));
+    ASSERT_NE(destinazione, nullptr);
+    for (const QLabel *l : rec->findChildren<QLabel *>()) {
+        if (l != destinazione && l->isVisibleTo(rec)) {
+            EXPECT_FALSE(l->text().contains(QStringLiteral("Stampante"))) << l->text().toStdString();
+        }
+    }
     EXPECT_FALSE(PilotaModali::Fotografa(rec, QStringLiteral("giornale_recupero")).isEmpty());
 
     // The restart data are all needed.

@@ -18,6 +18,7 @@
 #include "OpzSta.h"
 #include "ParolePdf.h"
 #include "PilotaModali.h"
+#include "SolaLettura.h"
 #include "Stampa.h"
 #include "StampaQt.h"
 #include "StatoStampa.h"
@@ -314,6 +315,32 @@ TEST_F(PercorsoStampa, OpzioniSalvateRiletteUsateECancellate)
     Chiudi(f);
     // With the private scheduler the saved options name its graphic queue as well.
     EXPECT_TRUE(grafica || !CupsPrivato());
+}
+
+// An automatic PDF whose folder the user may only read: the print fails saying why in Italian, the
+// file's path kept, where it gave the system's English text ("Permission denied"); no file is left.
+TEST_F(PercorsoStampa, PdfInUnaCartellaInSolaLetturaDiceIlMotivoInItaliano)
+{
+    QPointer<FrmStaRegIva> f = Apri();
+    Destinazione(f, [&](FrmSceltaStam &d) {
+        d.OptStampaSu.value(0)->click();
+        d.ChePdfAutom->click();
+        d.ComOk->click();
+    });
+    ASSERT_TRUE(f->ogOpzSta->LeggiValore(QStringLiteral("PdfAutomAbil")).toBool());
+    const QString cartella = m_dir.filePath(QStringLiteral("pdf"));
+    {
+        SolaLettura sola(cartella);
+        Stampa(f);
+    }
+    const QString pdf = m_dir.filePath(QStringLiteral("pdf/StampeFiscaliRegIva_%1.pdf"))
+                            .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    EXPECT_TRUE(m_az.messaggi.join(u'\n').contains(QStringLiteral("Impossibile creare il file ") +
+                                                   QDir::toNativeSeparators(pdf) +
+                                                   QStringLiteral(": permesso negato")))
+        << m_az.messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files), QStringList());
+    Chiudi(f);
 }
 
 // Fixed-length text sent to the printer chosen in the port grid reaches the raw queue byte for

@@ -2,6 +2,7 @@
 #include "Falsi.h"
 #include "LavoroPiccolo.h"
 #include "OpzSta.h"
+#include "SolaLettura.h"
 #include "Stampa.h"
 #include "StampaQt.h"
 #include "StileSta.h"
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/mount.h>
 
 namespace
@@ -412,6 +414,55 @@ TEST(UsciteFile, PdfTestiAllineatiAlBordoDellaFascia)
     }
     EXPECT_EQ(destre, 25);
     EXPECT_EQ(centrate, 25);
+}
+
+// A file output that cannot be made says why in Italian, with its path, for a text file, a
+// fixed-length file and an automatic PDF alike: a folder that does not exist, one the user may only
+// read, a file where a folder belongs. The reason was the system's English text ("Permission
+// denied", "No such file or directory", "Not a directory").
+TEST(UsciteFile, FileNonCreatoDiceIlMotivoInItaliano)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString sola = dir.filePath(QStringLiteral("sola"));
+    ASSERT_TRUE(QDir().mkpath(sola));
+    const QString file = dir.filePath(QStringLiteral("file"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char *nome;
+        QString cartella;
+        const char *motivo;
+    } casi[] = {
+        {"cartella inesistente", dir.filePath(QStringLiteral("manca")), "file o cartella inesistente"},
+        {"cartella in sola lettura", sola, "permesso negato"},
+        {"un file al posto della cartella", file, "una parte del percorso non è una cartella"},
+    };
+    for (const auto &c : casi) {
+        for (const int dest : {int(OpzSta::File), int(OpzSta::TestoFisso), int(OpzSta::Stampante)}) {
+            SCOPED_TRACE(std::string(c.nome) + " " + std::to_string(dest));
+            std::optional<SolaLettura> soloLettura;
+            if (c.cartella == sola)
+                soloLettura.emplace(sola);
+            const QDir cartella(c.cartella);
+            OpzSta o;
+            o.oiStaVid = dest;
+            o.oiFileForm = OpzSta::Testo;
+            o.osFileName = cartella.filePath(QStringLiteral("file.txt"));
+            o.osFisFileName = cartella.filePath(QStringLiteral("fisso.txt"));
+            o.ScriviValore(QStringLiteral("PdfAutomAbil"), 12, Variant(true));
+            o.ScriviValore(QStringLiteral("PdfNomeFile"), 12,
+                           Variant(cartella.filePath(QStringLiteral("registro"))));
+            const QString errore = Esegui(o);
+            EXPECT_TRUE(errore.startsWith(QStringLiteral("Impossibile creare il file ") +
+                                          QDir::toNativeSeparators(c.cartella) + QDir::separator()))
+                << errore.toStdString();
+            EXPECT_TRUE(errore.endsWith(QStringLiteral(": ") + QString::fromUtf8(c.motivo)))
+                << errore.toStdString();
+        }
+    }
 }
 
 TEST(UsciteFile, FileNonCreatoNonFaPartireIlLavoro)

@@ -441,3 +441,76 @@ TEST(ProtocolloRegIva, CodiciInMinuscoloStampanoComeInMaiuscolo)
         EXPECT_EQ(az.Contatori(), rif.Contatori());
     }
 }
+
+namespace
+{
+
+class PagineRegIva : public ::testing::TestWithParam<MotoreAzienda>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+};
+
+} // namespace
+
+// January's final print of the sales book on pages from 100; then the rest of the year numbered from
+// page 1, as a user may type it or as the recovery of an interrupted print starts: the book's page
+// counter stays on January's last page, so that the next print does not number again pages that
+// are on paper.
+TEST_P(PagineRegIva, IlContatoreDellePagineNonTornaIndietro)
+{
+    for (const bool recupero : {false, true}) {
+        SCOPED_TRACE(recupero ? "recupero da pagina 1" : "prima pagina 1");
+        AziendaRegIva az(GetParam());
+        const ContestoLibro ctx = az.Contesto();
+        SelRegIva gennaio = az.Selezioni(T1, QStringLiteral("V"), QStringLiteral("V"));
+        gennaio.gtDataRegA = QDate(2024, 1, 31);
+        gennaio.glPaginaReg = 100;
+        ASSERT_EQ(RegIva::StampaLibro(ctx, gennaio, az.Lancio(gennaio), QStringLiteral("V")), 0)
+            << az.errori.join(u'\n').toStdString();
+        const qint32 ultima = gennaio.glPaginaReg - 1;
+        ASSERT_GE(ultima, 100);
+
+        SelRegIva resto = az.Selezioni(T1, QStringLiteral("V"), QStringLiteral("V"));
+        resto.gtDataRegDa = QDate(2024, 2, 1);
+        ASSERT_EQ(resto.Salva(az.db, az.conn), 0);
+        qint32 ultimaDelResto = 0;
+        if (recupero) {
+            ASSERT_EQ(RegIva::StampaLibro(
+                          ctx, resto, [] { return EsitoStampa::Interrotta; }, QStringLiteral("V")),
+                      1);
+            SelRegIva rec;
+            rec.gsTerminaleReg = T1;
+            rec.gsIdPrgReg = resto.gsIdPrgReg;
+            ASSERT_EQ(RecuperoRegIva::Prepara(ctx, rec, T1, nullptr), 0);
+            rec.glPaginaReg = 1;
+            rec.giNumPagReg = -1;
+            ASSERT_EQ(RecuperoRegIva::Recupera(ctx, rec, az.Lancio(rec), QStringLiteral("V")), 0);
+            ultimaDelResto = rec.glPaginaReg - 1;
+        } else {
+            ASSERT_EQ(RegIva::StampaLibro(ctx, resto, az.Lancio(resto), QStringLiteral("V")), 0);
+            ultimaDelResto = resto.glPaginaReg - 1;
+        }
+        ASSERT_GE(ultimaDelResto, 1);
+        ASSERT_LT(ultimaDelResto, ultima);
+        EXPECT_EQ(az.Valore(QStringLiteral("SELECT UltPagRegistro AS v FROM LibriIva"
+                                           " WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'")),
+                  QString::number(ultima));
+        EXPECT_EQ(az.Conta(QStringLiteral(
+                      "SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'V' AND StatoIva = 'E'")),
+                  0);
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
+        EXPECT_TRUE(az.errori.isEmpty()) << az.errori.join(u'\n').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, PagineRegIva,
+                         ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
+                         [](const auto &info) {
+                             return std::string(info.param == MotoreAzienda::SQLite ? "SQLite"
+                                                                                    : "PostgreSQL");
+                         });

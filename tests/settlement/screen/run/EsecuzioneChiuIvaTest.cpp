@@ -1230,6 +1230,11 @@ TEST_P(ControlliRichiesta, FermaSenzaScrivereNulla)
                   .toInt(),
               0);
     if (QString::fromLatin1(caso.nome) == u"gemelleDiUnaCorsaMorta") {
+        // Under the twins' lock the rows can only be a dead run's: the question says so.
+        EXPECT_TRUE(pilota.Testi().contains(QStringLiteral(
+            "Un'elaborazione precedente è stata interrotta e ha lasciato i suoi dati di lavoro: confermi la"
+            " loro cancellazione e il proseguimento della nuova elaborazione ?")))
+            << pilota.Testi().join(u'|').toStdString();
         // "&No" leaves the other run's rows where they are.
         EXPECT_EQ(az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaProgApp")).toString().toInt(),
                   prima);
@@ -1569,10 +1574,7 @@ TEST_P(LettureDellaLiquidazione, ProvaEDefinitivaLeNominanoSenzaScrivere)
     }
     const Variant giusto = az.Valore(QStringLiteral("SELECT %1 AS v FROM %2").arg(colonna, tab) + dove);
     az.Esegui(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tab, colonna, QLatin1String(c.valore)) + dove);
-    // An amount beyond the limit in the Italian form, 1e300 with its 100 groups of thousands.
-    const QString testo = c.testo ? QString::fromUtf8(c.testo).replace(QStringLiteral("{.000 x 100}"),
-                                                                       QStringLiteral(".000").repeated(100))
-                                  : QString();
+    const QString testo = c.testo ? QString::fromUtf8(c.testo) : QString();
     const QString fermata =
         tab == u"TabIva"
             ? (testo.isEmpty() ? TotaliChiuIva::MsgCodiciSenzaAliquota({codice})
@@ -1640,8 +1642,9 @@ const CasoLettura CasiLettura[] = {
     {"BaseVentilazNan", "IvaProgA", "22", "BaseVentilaz", "'nan'", "\"nan\" non è un numero", true, false},
     {"BaseVentilazInf", "IvaProgA", "22", "BaseVentilaz", "'inf'", "\"inf\" non è un numero", true, false},
     {"BaseVentilazVuota", "IvaProgA", "22", "BaseVentilaz", "''", "\"\" non è un numero", true, false},
+    // 1e300 by its first digits and how many it has: its 301 digits made a line of 642 characters.
     {"BaseVentilazFuoriLimite", "IvaProgA", "22", "BaseVentilaz", "1e300",
-     "\"1{.000 x 100},00\" supera il limite di un importo", true, false},
+     "\"1.000.000.000.000… (301 cifre)\" supera il limite di un importo", true, false},
     {"BaseVentilazNaN", "IvaProgA", "22", "BaseVentilaz", "'NaN'", "\"nan\" non è un numero", false, true},
     {"BaseVentilazDelCodiceDiVentilazione", "IvaProgA", "10", "BaseVentilaz", "'abc'",
      "\"abc\" non è un numero", true, false},
@@ -1751,6 +1754,80 @@ INSTANTIATE_TEST_SUITE_P(
                                         "il codice IVA \"22\" non ha aliquota"},
                       CasoNonAggiornata{"AliquotaNegativaPostgreSQL", AziendaChiuIva::Motore::PostgreSQL,
                                         "-0.01", "l'aliquota -0,01 del codice IVA \"22\" è negativa"}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+// A registration a simulation marked "T" (its run died before its clean-up, or the invoice it counted
+// lost its cash-basis flag since) is not VAT-updated to a definitive run, as one without a state. January
+// of activity "01" was refused for it listing no registration, the registration of the period told only
+// as a state no step knows, where a state that is none lists it: it is listed alike, one of the period and
+// one of activity "02" that the company's search finds, the mark written as the flag rule reads it too.
+struct CasoMarcata {
+    const char *nome;
+    AziendaChiuIva::Motore motore;
+    const char *prefisso; // of the sales book of activity "01" or "02"
+};
+
+class MarcataDaUnaSimulazione : public EsecuzioneChiuIva, public ::testing::WithParamInterface<CasoMarcata>
+{
+protected:
+    MarcataDaUnaSimulazione() : EsecuzioneChiuIva(GetParam().motore) {}
+    void SetUp() override
+    {
+        if (GetParam().motore == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
+            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+    }
+};
+
+TEST_P(MarcataDaUnaSimulazione, LaDefinitivaLaElencaComeUnaSenzaStato)
+{
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    // A sale of 20 January in a book of the activity, entered after January's VAT update.
+    const qint32 vendita = UtilComuni::ALong(
+        az.Valore(QStringLiteral("SELECT MAX(NumReg) + 1 AS v FROM MovPnTes WHERE Anno = 2024")));
+    az.Esegui(
+        QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                       " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, ?, ?, 'FV', '', '901', ?,"
+                       " ?, 9001, ?, 'N')"),
+        {Variant(vendita), Variant(QDate(2024, 1, 20)), Variant(QDate(2024, 1, 20)),
+         Variant(QString::fromLatin1(GetParam().prefisso)), Variant(QDate(2024, 1, 20))});
+    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
+                             " VALUES (2024, ?, 1, '22', 1000, 220)"),
+              {Variant(vendita)});
+    const QString righe = Firma(az);
+    const auto rifiuto = [&](const char *stato) {
+        az.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = %1 WHERE Anno = 2024 AND NumReg = ?")
+                      .arg(QLatin1String(stato)),
+                  {Variant(vendita)});
+        delete f;
+        Apri();
+        Elab(1);
+        Stampa({QStringLiteral("Ok")});
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        EXPECT_EQ(Firma(az), righe);
+        return UltimoTesto();
+    };
+    const QString senzaStato = rifiuto("NULL");
+    ASSERT_TRUE(senzaStato.startsWith(
+        QStringLiteral(
+            "Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci sono"
+            " movimenti non aggiornati:\r\nReg.Nr. %1 Anno 2024 registro \"V\" prefisso \"%2\": non ha"
+            " l'aggiornamento IVA")
+            .arg(vendita)
+            .arg(QString::fromLatin1(GetParam().prefisso))))
+        << senzaStato.toStdString();
+    for (const char *marca : {"'T'", "' t'"}) {
+        SCOPED_TRACE(marca);
+        EXPECT_EQ(rifiuto(marca), senzaStato);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, MarcataDaUnaSimulazione,
+    ::testing::Values(CasoMarcata{"DelPeriodo", AziendaChiuIva::Motore::SQLite, "V"},
+                      CasoMarcata{"DiUnAltraAttivita", AziendaChiuIva::Motore::SQLite, "V2"},
+                      CasoMarcata{"DelPeriodoPostgreSQL", AziendaChiuIva::Motore::PostgreSQL, "V"},
+                      CasoMarcata{"DiUnAltraAttivitaPostgreSQL", AziendaChiuIva::Motore::PostgreSQL, "V2"}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 // A sale of March of 2.500,00 + 250,00 of VAT at 10 % under the protocol prefix "VX", VAT-updated

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QTemporaryDir>
+#include <ostream>
 
 struct OpzioniDemo;
 
@@ -56,3 +57,9 @@ private:
     QString m_admin;
     QString m_dbPg;
 };
+
+// The backend as a parametrised test names it.
+inline void PrintTo(AziendaChiuIva::Motore m, std::ostream *os)
+{
+    *os << (m == AziendaChiuIva::Motore::SQLite ? "SQLite" : "PostgreSQL");
+}
