@@ -57,11 +57,13 @@ void Condizioni(DbDialetto::Motore motore, const RichiestaIvaCassa &rq, bool piu
     // A causal without the flag is no variation note; one whose flag is neither "S" nor "N" goes with
     // the invoices, which name it.
     if (rq.modoNote == 1)
-        where += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.NotaVar")) +
-                 QStringLiteral(" <> 'S'");
+        where += QStringLiteral(" AND ") +
+                 DbDialetto::IndicatoreFuori(QStringLiteral("Causali.NotaVar"), {QStringLiteral("S")},
+                                             DbDialetto::FormaIndicatore::RigaPerRiga);
     else if (rq.modoNote == 2)
-        where += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.NotaVar")) +
-                 QStringLiteral(" = 'S'");
+        where += QStringLiteral(" AND ") +
+                 DbDialetto::IndicatoreTra(QStringLiteral("Causali.NotaVar"), {QStringLiteral("S")},
+                                           DbDialetto::FormaIndicatore::RigaPerRiga);
     // Backwards, the newest first, only for "-"; the natural key keeps the order fixed. By the day
     // the date rule reads, as the range takes it: a time after the day does not come after the
     // day's later numbers.

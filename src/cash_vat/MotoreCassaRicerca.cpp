@@ -127,10 +127,12 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore 
         QStringLiteral("INSERT INTO MovPnCassaIncDetApp (") + ColonneIncDet + QStringLiteral(") SELECT ") +
             Prefissate(QStringLiteral("D"), ColonneIncDet) +
             QStringLiteral(" FROM MovPnCassaIncDet D WHERE D.Identif = ? AND ((") +
-            DbDialetto::Indicatore(QStringLiteral("D.PassatoAnno")) +
-            QStringLiteral(" = 'S' AND D.AnnoPer < ?) OR (") +
-            DbDialetto::Indicatore(QStringLiteral("D.PassatoAnno")) +
-            QStringLiteral(" <> 'S' AND EXISTS"
+            DbDialetto::IndicatoreTra(QStringLiteral("D.PassatoAnno"), {QStringLiteral("S")},
+                                      DbDialetto::FormaIndicatore::RigaPerRiga) +
+            QStringLiteral(" AND D.AnnoPer < ?) OR (") +
+            DbDialetto::IndicatoreFuori(QStringLiteral("D.PassatoAnno"), {QStringLiteral("S")},
+                                        DbDialetto::FormaIndicatore::RigaPerRiga) +
+            QStringLiteral(" AND EXISTS"
                            " (SELECT I.Identif FROM MovPnCassaIncassiApp I WHERE I.Identif = D.Identif"
                            " AND I.AnnoReg = D.AnnoReg AND I.NumReg = D.NumReg AND I.RigReg = D.RigReg)))"),
         {identif, *primaDellAnno});
@@ -142,7 +144,9 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore 
         QStringLiteral(" AND COALESCE(T.PreDocOrig, '') = ? AND T.NumDocOrig = ? AND ") +
         DbDialetto::DataONull(motore, QStringLiteral("T.DataDocOrig")) + QStringLiteral(" = ? AND ") +
         FlagCassa(QStringLiteral("T.IvaPerCassa")) + QStringLiteral(" AND ") +
-        DbDialetto::Indicatore(QStringLiteral("C.NotaVar")) + QStringLiteral(" = 'S' AND NOT (") +
+        DbDialetto::IndicatoreTra(QStringLiteral("C.NotaVar"), {QStringLiteral("S")},
+                                  DbDialetto::FormaIndicatore::RigaPerRiga) +
+        QStringLiteral(" AND NOT (") +
         StatoIva::NonAggiornataSql(QStringLiteral("T.StatoIva"), StatoIva::Marca::NonAggiornata,
                                    DbDialetto::FormaIndicatore::RigaPerRiga) +
         QStringLiteral(") AND ") +
@@ -182,8 +186,10 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore 
                        " AND T.NumReg = I.NumReg INNER JOIN Causali C ON T.Causale = C.Causale"
                        " WHERE ") +
         DbDialetto::ChiaviUguali(QStringLiteral("I.Iva"), QStringLiteral("MovPnCassaDetApp.Iva")) +
-        QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("C.FattDett")) +
-        QStringLiteral(" <> 'S'") + note + sulConto;
+        QStringLiteral(" AND ") +
+        DbDialetto::IndicatoreFuori(QStringLiteral("C.FattDett"), {QStringLiteral("S")},
+                                    DbDialetto::FormaIndicatore::RigaPerRiga) +
+        note + sulConto;
     ist.Esegui(
         QStringLiteral("UPDATE MovPnCassaDetApp SET ImponibileVar = COALESCE((SELECT SUM(I.Imponibile"
                        " - COALESCE(I.ImponibileND, 0))") +

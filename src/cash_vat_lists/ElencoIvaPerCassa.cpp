@@ -2,6 +2,7 @@
 
 #include "DbConnessioni.h"
 #include "UtilComuni.h"
+#include "ValoriIgnotiCassa.h"
 
 #include <QSqlError>
 #include <QSqlQueryModel>
@@ -36,6 +37,16 @@ ElencoIvaPerCassa::Esito ElencoIvaPerCassa::Costruisci(DbConnessioni &db, const 
     } catch (const std::exception &e) {
         return fallita(QString::fromUtf8(e.what()));
     }
+    // A header or a row the statement would leave out, or count on the wrong side, stops the list.
+    QList<ValoriIgnotiCassa::Tabelle> tabelle{{ogSql.osMovPnCassaTes, ogSql.osMovPnCassaIncassi}};
+    if (ogSql.obAppo)
+        tabelle << ValoriIgnotiCassa::Tabelle{EleIvaPerCassaSql::TabTes, EleIvaPerCassaSql::TabIncassi};
+    QStringList ignoti;
+    QString lettura;
+    if (!ValoriIgnotiCassa::Cerca(db, conn, tabelle, ignoti, &lettura))
+        return fallita(lettura);
+    if (!ignoti.isEmpty())
+        return fallita(ValoriIgnotiCassa::Messaggio(QStringLiteral("Elenco non eseguito"), ignoti));
 
     const QString h = mgRsElenco.Apri(db, conn, sql, {}, DbRecordset::SoloLettura,
                                       DbDialetto::EOdbc(*motore) ? DbRecordset::PassThrough : 0);

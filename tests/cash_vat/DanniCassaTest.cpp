@@ -509,6 +509,47 @@ TEST_P(DanniCassa, IndicatoriLettiComeLaDecisione)
         Confronta(c);
 }
 
+// The side of a collection's row (MovPnDett.DareAvere) read by the flag rule: a blank before or after
+// it and lower case are the side, as sound; a tab after it, or a letter that is no side, is named with
+// its row, and the company is left as the one without that collection. Trimmed, a side with a tab was
+// read as the side; one that is none was booked as a take-back of what the invoice had collected.
+TEST_P(DanniCassa, SegnoDellIncassoLettoComeLaRegola)
+{
+    const struct {
+        const char *nome, *lato;
+        bool nominato;
+    } varianti[] = {
+        {"spazio prima", " A", false},
+        {"spazio dopo", "A ", false},
+        {"minuscolo", "a", false},
+        {"tabulazione", "A\t", true},
+        {"segno che non è un segno", "x", true},
+    };
+    for (const auto &v : varianti) {
+        const QString lato = QString::fromUtf8(v.lato);
+        const bool nominato = v.nominato;
+        Confronta(
+            {QString("segno dell'incasso, ") + v.nome,
+             true,
+             [=](AziendaCassa &a, const Scenario &s, bool danno, bool) {
+                 if (danno)
+                     Imposta(a, "MovPnDett", "DareAvere", s.incasso2, "'" + lato + "'", " AND RigReg = 1");
+                 else if (nominato)
+                     a.Cancella(2024, s.incasso2);
+             },
+             {},
+             Nulla,
+             [=](const Scenario &s, bool) {
+                 return nominato ? QString("\r\n Impossibile inserire Pagamento per documento A 2 15/01/2024"
+                                           " nella registrazione 2024 %1 perchè nella riga 1 il segno '%2'"
+                                           " non è né 'D' né 'A'")
+                                       .arg(s.incasso2)
+                                       .arg(lato)
+                                 : QString();
+             }});
+    }
+}
+
 // A sale of 20/02/2023 of 1.000,00 + 220,00 at 22 % under book V/03 of the monthly activity "01",
 // updated for real in 2023 and never collected: its VAT falls due on 20/02/2024 (art. 32-bis c.1
 // D.L. 83/2012), which the update of January and February 2024 books. The expiry pass found

@@ -388,6 +388,83 @@ TEST_P(SuCassa, UnErroreLasciaLElencoSenzaRighe)
     EXPECT_EQ(l.elenco.Modello().rowCount(), 0);
 }
 
+// The side of a collection row and the kind of a header's account read by the flag rule: a blank before
+// or after the value, or lower case, reads as the sound value and March lists what the undamaged company
+// lists; a tab after it, or a value that is neither, is named and the list is not built. Read raw, V/9's
+// collection with a blank was listed as a give-back, and the invoices of a customer whose kind had a
+// blank were in neither half.
+TEST_P(SuCassa, SegniETipiLettiComeLaRegolaONominati)
+{
+    const QString v9 = QStringLiteral("fattura V/9 del 28/02/2024 conto 20-01-0102");
+    const QString v12 = QStringLiteral("fattura V/12 del 10/03/2024 conto 20-01-0102");
+    const struct {
+        const char *nome, *sql, *valore;
+        QStringList nominati; // empty: read as the sound value
+    } casi[] = {
+        {"segno, spazio prima", "UPDATE MovPnCassaIncassi SET DareAvere = ? WHERE NumReg = 47", " A", {}},
+        {"segno minuscolo, spazio dopo",
+         "UPDATE MovPnCassaIncassi SET DareAvere = ? WHERE NumReg = 47",
+         "a ",
+         {}},
+        {"segno e tabulazione",
+         "UPDATE MovPnCassaIncassi SET DareAvere = ? WHERE NumReg = 47",
+         "A\t",
+         {v9 +
+          QStringLiteral(", incasso o pagamento della registrazione 2024 47 riga 1: il segno 'A\t' non è né"
+                         " 'D' né 'A'")}},
+        {"segno che non è un segno",
+         "UPDATE MovPnCassaIncassi SET DareAvere = ? WHERE NumReg = 47",
+         "x",
+         {v9 +
+          QStringLiteral(", incasso o pagamento della registrazione 2024 47 riga 1: il segno 'x' non è né"
+                         " 'D' né 'A'")}},
+        {"tipo, spazio prima",
+         "UPDATE PianoConti SET Tipo = ? WHERE Gruppo = '20' AND Conto = '0102'",
+         " 3",
+         {}},
+        {"tipo, spazio dopo",
+         "UPDATE PianoConti SET Tipo = ? WHERE Gruppo = '20' AND Conto = '0102'",
+         "3 ",
+         {}},
+        {"tipo e tabulazione",
+         "UPDATE PianoConti SET Tipo = ? WHERE Gruppo = '20' AND Conto = '0102'",
+         "3\t",
+         {v9 + QStringLiteral(": il tipo del conto '3\t' non è né '2' né '3'"),
+          v12 + QStringLiteral(": il tipo del conto '3\t' non è né '2' né '3'")}},
+        {"tipo che non è un tipo",
+         "UPDATE PianoConti SET Tipo = ? WHERE Gruppo = '20' AND Conto = '0102'",
+         "x",
+         {v9 + QStringLiteral(": il tipo del conto 'x' non è né '2' né '3'"),
+          v12 + QStringLiteral(": il tipo del conto 'x' non è né '2' né '3'")}},
+    };
+    PrimoTrimestre2024(*c);
+    Lista sana(2024, 3);
+    ASSERT_EQ(sana.Costruisci(*c), Esito::ConMovimenti);
+    const QStringList righe = sana.Righe();
+    ASSERT_TRUE(righe.contains(V9Incasso));
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        c->Esegui(QString::fromLatin1(caso.sql), {Variant(QString::fromLatin1(caso.valore))});
+        Lista l(2024, 3);
+        QString errore;
+        const Esito e = l.elenco.Costruisci(c->db, c->conn, &errore);
+        if (caso.nominati.isEmpty()) {
+            EXPECT_EQ(e, Esito::ConMovimenti) << errore.toStdString();
+            EXPECT_EQ(l.Righe(), righe);
+        } else {
+            EXPECT_EQ(e, Esito::Errore);
+            EXPECT_EQ(errore,
+                      QStringLiteral("Elenco non eseguito: nelle fatture con IVA per cassa un tipo di conto o"
+                                     " un segno ha un valore che non si sa leggere:\r\n") +
+                          caso.nominati.join(QStringLiteral("\r\n")) +
+                          QStringLiteral("\r\nCorreggerli e ripetere."));
+            EXPECT_EQ(l.elenco.Modello().rowCount(), 0);
+        }
+        c->Esegui(QStringLiteral("UPDATE MovPnCassaIncassi SET DareAvere = 'A' WHERE NumReg = 47"));
+        c->Esegui(QStringLiteral("UPDATE PianoConti SET Tipo = '3' WHERE Gruppo = '20' AND Conto = '0102'"));
+    }
+}
+
 // Activity "01" settles monthly on book V, "02" quarterly on book V2: March of "01" and the
 // third quarter of "02" are both period 3. Each settlement's list holds its own activity's
 // collections only, lines and totals, on the real tables and in a simulation.

@@ -108,8 +108,10 @@ void CreditoCompensabile(ContestoCalcolo &c)
                 QStringLiteral(
                     "SUM(IvaDichPeriod.CreditIvaComp) AS Credit, SUM(IvaDichPeriod.CredF24) AS CredF24,"
                     " SUM(IvaDichPeriod.IvaDichPerImp14) AS IvaDichPerImp14, SUM(CASE WHEN ") +
-                    DbDialetto::Indicatore(QStringLiteral("IvaDichPeriod.IvaDichPerCamp3")) +
-                    QStringLiteral(" = 'S' THEN 0 ELSE 1 END) AS ForzCred"),
+                    DbDialetto::IndicatoreTra(QStringLiteral("IvaDichPeriod.IvaDichPerCamp3"),
+                                              {QStringLiteral("S")},
+                                              DbDialetto::FormaIndicatore::RigaPerRiga) +
+                    QStringLiteral(" THEN 0 ELSE 1 END) AS ForzCred"),
                 {"Credit", "CredF24", "IvaDichPerImp14", "ForzCred"}, QStringLiteral("<"), c.Periodo());
             const QHash<QString, Variant> s = somme.value_or(QHash<QString, Variant>());
             c.d.ouCreditoCompensabile =
