@@ -351,13 +351,15 @@ TEST(FinestraRegIva, RecuperoAVideoScaricatoDallaFineDelProgramma)
         EXPECT_EQ(fasi, QStringLiteral("T1 2"));
         EXPECT_FALSE(distruttaNelRecupero);
         EXPECT_EQ(az.errori, QStringList());
+        // Both windows gone before the reference print, which would refuse the register's late
+        // close.
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
         // The entries as an uninterrupted final print leaves them; the pages aside (the preview's
         // page holds other lines than the fixed-length text's).
         const QString stati = az.Stati();
         EXPECT_TRUE(LibriAttesi().startsWith(stati + u'\n')) << stati.toStdString() << "\n--\n"
                                                              << LibriAttesi().toStdString();
         EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
-        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
     }
 }
 
