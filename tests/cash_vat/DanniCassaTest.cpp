@@ -222,11 +222,11 @@ TEST_P(DanniCassa, RegistrazioniDanneggiate)
          {},
          [venditaNominata](const Scenario &s, bool pg) {
              return venditaNominata(s, pg ? "non ha data di registrazione"
-                                          : "la data di registrazione \"2024-01-1\" non è una data");
+                                          : "la data di registrazione '2024-01-1' non è una data");
          },
          [venditaNominata](const Scenario &s, bool pg) {
              return venditaNominata(s, pg ? "non ha data di registrazione"
-                                          : "la data di registrazione \"2024-01-1\" non è una data");
+                                          : "la data di registrazione '2024-01-1' non è una data");
          }},
         // Its header would have no one-year date: its VAT would never fall due by expiry.
         {"vendita con data del documento che non è una data",
@@ -241,7 +241,7 @@ TEST_P(DanniCassa, RegistrazioniDanneggiate)
          [](const Scenario &, bool pg) {
              return QString("\r\n Impossibile inserire Fattura A 2  perchè ") +
                     (pg ? "manca la data del documento"
-                        : "la data del documento \"2024-01-1\" non è una data");
+                        : "la data del documento '2024-01-1' non è una data");
          },
          Nulla},
         // A collection date that is none: collected on the registration's date.
