@@ -73,6 +73,12 @@ bool CercaPrimaDataNonAgg(DbConnessioni &db, const QString &conn, const LettoreP
 QString TestateScadute(DbConnessioni &db, const QString &conn, const LettoreParametri &leggiParam,
                        const QDate &fino, const std::function<void(CensimentoIva::Voce &&)> &nomina);
 
+// The first header of a cash register table (MovPnCassaTes or its working twin), in the order of
+// its key, whose settled flag or side no rule reads (TestataCassa::NonLeggibile), named as the
+// engine names it: "Fattura A 1 … (Reg.Nr. 1 Anno 2024): l'indicatore di saldo …". A list of the
+// register reads no further. Empty when every header reads; the text of a failed reading otherwise.
+QString TestataNonLeggibile(DbConnessioni &db, const QString &conn, const QString &tabella);
+
 // Working twins of the cash register. Each answers 0 (true) when done, 1 (false) after a
 // failure, whose standard text goes to errore; what was done before the failure stays done.
 

@@ -9,6 +9,7 @@
 #include "IvaPerCassa.h"
 #include "MotoreCassa.h"
 #include "StatoIva.h"
+#include "TestataCassa.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -91,14 +92,15 @@ struct Espressione {
 };
 
 // The open headers of the cash register (settled by the flag rule, as TestataCassa::Chiusa reads
-// it), each with its account in the chart of accounts when it is there.
+// it), each with its account in the chart of accounts when it is there; with them those whose
+// settled flag no rule reads, which the expiry pass names rather than leave them open for ever.
 QString TestateAperte()
 {
     return QStringLiteral(" FROM MovPnCassaTes LEFT JOIN PianoConti"
                           " ON MovPnCassaTes.GruppoPartita = PianoConti.Gruppo"
                           " AND MovPnCassaTes.MastroPartita = PianoConti.Mastro"
                           " AND MovPnCassaTes.ContoPartita = PianoConti.Conto WHERE ") +
-           DbDialetto::Indicatore(QStringLiteral("MovPnCassaTes.Saldato")) + QStringLiteral(" = 'N'");
+           TestataCassa::SqlNonChiusa(QStringLiteral("MovPnCassaTes.Saldato"));
 }
 
 // An open header's one-year date as the customer's insolvency window moves it: a sales header whose
@@ -268,7 +270,7 @@ QString TestateScadute(DbConnessioni &dbc, const QString &conn, const LettorePar
             QStringLiteral("SELECT MovPnCassaTes.AnnoReg, MovPnCassaTes.NumReg, MovPnCassaTes.PreDoc,"
                            " MovPnCassaTes.NumDoc, MovPnCassaTes.DataDoc, MovPnCassaTes.GruppoPartita,"
                            " MovPnCassaTes.MastroPartita, MovPnCassaTes.ContoPartita,"
-                           " MovPnCassaTes.DataSaldo, ") +
+                           " MovPnCassaTes.DataSaldo, MovPnCassaTes.Saldato, ") +
                 finestra + TestateAperte() + QStringLiteral(" AND ") + scadenza.sql +
                 QStringLiteral(" < ? ORDER BY CASE WHEN (") + finestra +
                 QStringLiteral(") IS NULL THEN 1 ELSE 0 END, ") + finestra +
@@ -284,7 +286,8 @@ QString TestateScadute(DbConnessioni &dbc, const QString &conn, const LettorePar
                           QStringLiteral(" Conto ") + DbIva::ATesto(q.value(5)) + QLatin1Char('-') +
                           DbIva::ATesto(q.value(6)) + QLatin1Char('-') + DbIva::ATesto(q.value(7));
             const QDate unAnno = DbIva::AData(q.value(8));
-            const QDate nellaFinestra = DbIva::AData(q.value(9));
+            const QString saldato = DbIva::ATesto(q.value(9));
+            const QDate nellaFinestra = DbIva::AData(q.value(10));
             // The day it falls due, as Scadenza decides it; a one-year date that another day
             // replaces is said after it.
             const bool perFineRegime = fine && (!nellaFinestra.isValid() || nellaFinestra > *fine);
@@ -299,6 +302,9 @@ QString TestateScadute(DbConnessioni &dbc, const QString &conn, const LettorePar
                           giorno(scade) +
                           (unAnno.isValid() ? QStringLiteral(" (a un anno il %1)").arg(giorno(unAnno))
                                             : QStringLiteral(" (senza data di scadenza a un anno)"));
+            // A settled flag no rule reads: the expiry pass names the header instead of working it.
+            if (const QString flag = TestataCassa::SaldatoNonLeggibile(saldato); !flag.isEmpty())
+                motivo += QStringLiteral(", ma ") + flag;
             CensimentoIva::NonAggiornata(v);
             v.cause.append({CensimentoIva::Motivo::NonAggiornata, motivo, {}});
             nomina(std::move(v));
@@ -309,6 +315,32 @@ QString TestateScadute(DbConnessioni &dbc, const QString &conn, const LettorePar
     } catch (const ErroreIva &e) {
         return e.DelPasso(QStringLiteral("Errore durante la ricerca delle fatture con IVA per cassa scadute"
                                          " a un anno"));
+    }
+}
+
+QString TestataNonLeggibile(DbConnessioni &dbc, const QString &conn, const QString &tabella)
+{
+    try {
+        // The table's name goes into the statement's text: only the register or its twin.
+        if (tabella.compare(u"MovPnCassaTes", Qt::CaseInsensitive) != 0 &&
+            tabella.compare(u"MovPnCassaTesApp", Qt::CaseInsensitive) != 0)
+            throw ErroreIva(0, QStringLiteral("Tabella non prevista: %1").arg(tabella));
+        QSqlQuery q = DbIva::Esegui(
+            dbc.DatabaseDao(conn),
+            QStringLiteral("SELECT ") + TestataCassa::Colonne() + QStringLiteral(" FROM ") + tabella +
+                QStringLiteral(" WHERE NOT (") +
+                TestataCassa::SqlLeggibile(QStringLiteral("Saldato"), QStringLiteral("SegnoPrinc")) +
+                QStringLiteral(") ORDER BY Identif"),
+            {});
+        if (q.next()) {
+            const TestataCassa t = TestataCassa::Da(q);
+            return QStringLiteral("Fattura ") + t.Documento() + QStringLiteral(": ") + t.NonLeggibile();
+        }
+        if (q.lastError().isValid())
+            throw ErroreIva::DaSql(q);
+        return {};
+    } catch (const ErroreIva &e) {
+        return e.DelPasso(QStringLiteral("Errore durante la lettura delle fatture con IVA per cassa"));
     }
 }
 

@@ -38,21 +38,29 @@ int CopiaTesApertiInApp(DbConnessioni &dbc, const QString &conn, const LettorePa
         if (!limite.isValid())
             throw ErroreIva(0, QStringLiteral("Data non valida: \"%1\"").arg(data));
         const QSqlDatabase db = dbc.DatabaseDao(conn);
-        QString sql = QStringLiteral("SELECT Identif FROM MovPnCassaTes WHERE DataSaldo <= ?");
+        QString sql = QStringLiteral("SELECT ") + TestataCassa::Colonne() +
+                      QStringLiteral(" FROM MovPnCassaTes WHERE DataSaldo <= ?");
         QVariantList valori = {limite};
         // Once the scheme has ended every header is due.
         if (const auto fine = FineRegime(leggiParam); fine && *fine <= limite) {
-            sql = QStringLiteral("SELECT Identif FROM MovPnCassaTes WHERE 1 = 1");
+            sql = QStringLiteral("SELECT ") + TestataCassa::Colonne() +
+                  QStringLiteral(" FROM MovPnCassaTes WHERE 1 = 1");
             valori.clear();
         }
+        // The open ones by the flag rule, and those whose flag it cannot read: these are named
+        // before anything is copied, rather than left out as closed.
         if (soloAperti)
-            sql += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Saldato")) +
-                   QStringLiteral(" = 'N'");
+            sql += QStringLiteral(" AND ") + TestataCassa::SqlNonChiusa(QStringLiteral("Saldato"));
         sql += QStringLiteral(" ORDER BY Identif");
         QSqlQuery q = DbIva::Esegui(db, sql, valori);
         std::vector<qint32> chiavi;
-        while (q.next())
-            chiavi.push_back(q.value(0).toInt());
+        while (q.next()) {
+            const TestataCassa t = TestataCassa::Da(q);
+            if (const QString motivo = t.NonLeggibile(); !motivo.isEmpty())
+                throw ErroreIva(0,
+                                QStringLiteral("Fattura ") + t.Documento() + QStringLiteral(": ") + motivo);
+            chiavi.push_back(t.identif);
+        }
         q.finish();
         DbIva::Istruzioni ist(db);
         const DbDialetto::Motore motore = dbc.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite);

@@ -101,7 +101,8 @@ void MotoreCassa::FiltroRegistrazioni(const RichiestaIvaCassa &rq, bool piu, boo
             QStringLiteral(" AND ") +
             (piu ? StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::Esclusa,
                                               DbDialetto::FormaIndicatore::RigaPerRiga)
-                 : DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) + QStringLiteral(" = 'A'"));
+                 : DbDialetto::IndicatoreTra(QStringLiteral("MovPnTes.StatoIva"), {QStringLiteral("A")},
+                                             DbDialetto::FormaIndicatore::RigaPerRiga));
     if (const auto n = DbIva::NumeroReg(rq.numRegDa, QStringLiteral("Numero di registrazione iniziale"))) {
         sql += QStringLiteral(" AND MovPnTes.NumReg >= ?");
         valori << *n;

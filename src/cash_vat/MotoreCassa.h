@@ -91,6 +91,10 @@ public:
     // Why a cash-basis flag as stored stops its row: the flag rule reads it as neither "S" nor "N"
     // (nor blank). Empty when it reads as one of them.
     static QString FlagNonValido(const QString &flag);
+    // Why the side of a collection or payment row as stored (MovPnDett.DareAvere) stops its row: the
+    // flag rule reads it as neither "D" nor "A" (blank and Null too). Empty when it reads as one of
+    // them, which DbDialetto::IndicatoreDi gives as the plain letter.
+    static QString LatoNonValido(const QString &lato);
     // The backend of the run's connection (SQLite when it is not known).
     DbDialetto::Motore MotoreDb() const;
     std::vector<std::pair<QString, QVariantList>> SqlScaduti(const IvaPerCassa::RichiestaIvaCassa &rq) const;
@@ -163,7 +167,8 @@ public:
     // Copies a real header with its VAT rows, collections and allocation rows into the twins,
     // keeping their keys. With primaDellAnno (a recalculation replaying that year from 1
     // January) only what was dated before that 1 January: the collections, their allocation
-    // rows, the variation notes, and the settled flag and expiry as they then stood.
+    // rows, the variation notes, and the settled flag and expiry as they then stood: a header or a
+    // note whose side no rule reads (TestataCassa::NonLeggibile) raises ErroreIva naming it.
     static void CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore motore, qint32 identif,
                                    std::optional<qint16> primaDellAnno);
 

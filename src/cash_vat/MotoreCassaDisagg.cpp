@@ -61,9 +61,13 @@ bool MotoreCassa::PagamentiDaFattura(bool inserisci, qint32 identif, qint16 anno
                     Aggiungi(inizio + QStringLiteral("\r\nnella riga %1 ").arg(q->value(4).toInt()) + flag);
                     return false;
                 }
+                if (const QString lato = LatoNonValido(DbIva::ATesto(q->value(1))); !lato.isEmpty()) {
+                    Aggiungi(inizio + QStringLiteral("\r\nnella riga %1 ").arg(q->value(4).toInt()) + lato);
+                    return false;
+                }
                 Pagamento p;
                 p.importo = DbIva::AValuta(q->value(0));
-                p.dareAvere = DbIva::ATesto(q->value(1)).trimmed();
+                p.dareAvere = DbDialetto::IndicatoreDi(DbIva::ATesto(q->value(1)));
                 p.annoReg = static_cast<qint16>(q->value(2).toInt());
                 p.numReg = q->value(3).toInt();
                 p.rigReg = q->value(4).toInt();
@@ -113,6 +117,13 @@ bool MotoreCassa::CtrDisaggFattura(const RigaFattura &r, qint32 &identif, Valuta
                 (Data::EVuota(doc.dataDoc) ? QStringLiteral(" (data documento mancante)") : QString()));
             return false;
         }
+        if (const QString motivo = t->NonLeggibile(); !motivo.isEmpty()) {
+            Aggiungi(inizio +
+                     (r.Nota() ? QStringLiteral(" perchè nella fattura a cui si riferisce ")
+                               : QStringLiteral(" perchè nella fattura ")) +
+                     motivo);
+            return false;
+        }
         // An invoice whose notes are updated waits for their de-update first.
         if (!r.Nota() && FunVarie::ConfrImporti(t->impNotaVar, Valuta(), -8) != 0) {
             Aggiungi(inizio + QStringLiteral(" perchè c'è una nota di variazione aggiornata"));
@@ -123,8 +134,9 @@ bool MotoreCassa::CtrDisaggFattura(const RigaFattura &r, qint32 &identif, Valuta
         QString sql = QStringLiteral("SELECT AnnoReg, NumReg FROM ") + m_s.tabCassaInc +
                       QStringLiteral(" WHERE Identif = ? AND (AnnoReg <> ? OR NumReg <> ?)");
         if (r.Nota())
-            sql += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("IncNotaVar")) +
-                   QStringLiteral(" = 'S'");
+            sql += QStringLiteral(" AND ") +
+                   DbDialetto::IndicatoreTra(QStringLiteral("IncNotaVar"), {QStringLiteral("S")},
+                                             DbDialetto::FormaIndicatore::RigaPerRiga);
         {
             auto q =
                 Esegui(sql + QStringLiteral(" ORDER BY AnnoReg, NumReg"), {t->identif, r.anno, r.numReg});

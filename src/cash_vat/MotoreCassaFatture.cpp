@@ -57,11 +57,13 @@ void Condizioni(DbDialetto::Motore motore, const RichiestaIvaCassa &rq, bool piu
     // A causal without the flag is no variation note; one whose flag is neither "S" nor "N" goes with
     // the invoices, which name it.
     if (rq.modoNote == 1)
-        where += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.NotaVar")) +
-                 QStringLiteral(" <> 'S'");
+        where += QStringLiteral(" AND ") +
+                 DbDialetto::IndicatoreFuori(QStringLiteral("Causali.NotaVar"), {QStringLiteral("S")},
+                                             DbDialetto::FormaIndicatore::RigaPerRiga);
     else if (rq.modoNote == 2)
-        where += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.NotaVar")) +
-                 QStringLiteral(" = 'S'");
+        where += QStringLiteral(" AND ") +
+                 DbDialetto::IndicatoreTra(QStringLiteral("Causali.NotaVar"), {QStringLiteral("S")},
+                                           DbDialetto::FormaIndicatore::RigaPerRiga);
     // Backwards, the newest first, only for "-"; the natural key keeps the order fixed. By the day
     // the date rule reads, as the range takes it: a time after the day does not come after the
     // day's later numbers.
@@ -268,7 +270,7 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
             }
             const bool valida = raccolta.Valida();
             const CensimentoIva::Voce voce = raccolta.Chiudi();
-            if (!valida || p.NotaNonValida()) {
+            if (!valida || p.NotaNonValida() || p.SegnoNonValido()) {
                 lette += static_cast<qint32>(fine - i);
                 if (m_s.avanzamento)
                     m_s.avanzamento(lette, totale, didascalia);
@@ -277,7 +279,7 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
                              QStringLiteral(" non elaborata, resterebbe fuori dalle"
                                             " liquidazioni IVA: ") +
                              voce.Testo());
-                else
+                else if (p.NotaNonValida())
                     Aggiungi(
                         QStringLiteral("Documento %1 non elaborato: Reg.Nr. %2 Anno %3: l'indicatore di nota"
                                        " di variazione '%4' della causale \"%5\" non è né 'S' né 'N'")
@@ -285,6 +287,13 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
                             .arg(p.numReg)
                             .arg(p.anno)
                             .arg(p.notaVarTesto, p.causale));
+                else
+                    Aggiungi(QStringLiteral("Documento %1 non elaborato: Reg.Nr. %2 Anno %3: ")
+                                 .arg(p.Documento())
+                                 .arg(p.numReg)
+                                 .arg(p.anno) +
+                             TestataCassa::SegnoNonLeggibile(p.segnoPrincTesto) +
+                             QStringLiteral(" nella causale \"%1\"").arg(p.causale));
                 guasti = true;
                 i = fine;
                 continue;

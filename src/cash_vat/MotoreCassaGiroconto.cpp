@@ -142,7 +142,8 @@ bool MotoreCassa::CancRegGirocontoIva(TestataCassa &t, std::optional<Giro> giro)
         return true;
     }
     // The states as every reader reads them: a blank is none, a tab is part of the value.
-    const QString statoGio = DbDialetto::IndicatoreDi(DbIva::ATesto(q.value(0)));
+    const QString statoGioTesto = DbIva::ATesto(q.value(0));
+    const QString statoGio = DbDialetto::IndicatoreDi(statoGioTesto);
     const QString statoIva = DbDialetto::IndicatoreDi(DbIva::ATesto(q.value(1)));
     q.finish();
     // A registration printed, being printed or VAT-updated stays as it is.
@@ -154,6 +155,9 @@ bool MotoreCassa::CancRegGirocontoIva(TestataCassa &t, std::optional<Giro> giro)
                 stato += QStringLiteral("Giornale Stampato");
             else if (statoGio == u"E")
                 stato += QStringLiteral("Giornale In Stampa");
+            else
+                stato += QStringLiteral("'%1', che non è nessuno di quelli previsti (nessuno, 'E', 'S')")
+                             .arg(statoGioTesto);
         } else {
             stato = QStringLiteral("del Libro Iva: ");
             if (statoIva == u"A")

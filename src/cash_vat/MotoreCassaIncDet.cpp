@@ -25,11 +25,34 @@ QString MotoreCassa::SegnoOpposto(const QString &lato)
 Valuta MotoreCassa::TotaleIncassato(DbIva::Istruzioni &ist, const QString &tabella, qint32 identif,
                                     const QString &latoIncasso)
 {
+    // The sides by the flag rule, every case of the letter listed; a row on neither is named, not
+    // counted as a take-back.
+    const auto lato = [](const char *l) {
+        return DbDialetto::IndicatoreTra(QStringLiteral("DareAvere"), {QString::fromLatin1(l)},
+                                         DbDialetto::FormaIndicatore::Indice);
+    };
+    const bool dare = DbDialetto::IndicatoreDi(latoIncasso) == u"D";
+    {
+        auto q = ist.Esegui(
+            QStringLiteral("SELECT SUM(CASE WHEN %1 THEN Importo WHEN %2 THEN -Importo ELSE 0 END),"
+                           " SUM(CASE WHEN %1 OR %2 THEN 0 ELSE 1 END) FROM ")
+                    .arg(lato(dare ? "D" : "A"), lato(dare ? "A" : "D")) +
+                tabella + QStringLiteral(" WHERE Identif = ?"),
+            {identif});
+        if (!q->next())
+            return Valuta();
+        if (q->value(1).toInt() == 0)
+            return DbIva::AValuta(q->value(0));
+    }
     auto q = ist.Esegui(
-        QStringLiteral("SELECT SUM(CASE WHEN DareAvere = ? THEN Importo ELSE -Importo END) FROM ") + tabella +
-            QStringLiteral(" WHERE Identif = ?"),
-        {latoIncasso, identif});
-    return q->next() ? DbIva::AValuta(q->value(0)) : Valuta();
+        QStringLiteral("SELECT AnnoReg, NumReg, RigReg, DareAvere FROM ") + tabella +
+            QStringLiteral(" WHERE Identif = ? AND NOT (%1 OR %2) ORDER BY AnnoReg, NumReg, RigReg")
+                .arg(lato("D"), lato("A")),
+        {identif});
+    q->next();
+    throw ErroreIva(0, QStringLiteral("Incasso o pagamento della registrazione %1 %2 riga %3: ")
+                               .arg(q->value(0).toString(), q->value(1).toString(), q->value(2).toString()) +
+                           LatoNonValido(DbIva::ATesto(q->value(3))));
 }
 
 Valuta MotoreCassa::TotaleIncassato(const QSqlDatabase &db, const QString &tabella, qint32 identif,
@@ -138,8 +161,9 @@ bool MotoreCassa::CancIncDet(TestataCassa &t, qint16 annoReg, qint32 numReg, qin
     QString where = QStringLiteral(" WHERE Identif = ?");
     QVariantList valori = {t.identif};
     if (passatoAnno) {
-        where += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("PassatoAnno")) +
-                 QStringLiteral(" = 'S'");
+        where += QStringLiteral(" AND ") +
+                 DbDialetto::IndicatoreTra(QStringLiteral("PassatoAnno"), {QStringLiteral("S")},
+                                           DbDialetto::FormaIndicatore::RigaPerRiga);
     } else {
         where += QStringLiteral(" AND AnnoReg = ? AND NumReg = ? AND RigReg = ?");
         valori << annoReg << numReg << rigReg;

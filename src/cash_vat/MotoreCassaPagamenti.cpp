@@ -29,7 +29,7 @@ struct RigaPagamento {
     qint32 numReg = 0, rigReg = 0;
     QDate dataReg, dataPag;
     DocumentoCassa doc;
-    QString dareAvere;
+    QString dareAvere; // the row's side as stored
     Valuta importo;
     QDate procConcDa, procConcA;
     bool insoluto = false;
@@ -69,12 +69,14 @@ QString MotoreCassa::DataPagamento(DbDialetto::Motore motore, const QString &tes
 
 QString MotoreCassa::FlagCassa(const QString &colonna)
 {
-    return DbDialetto::Indicatore(colonna) + QStringLiteral(" = 'S'");
+    return DbDialetto::IndicatoreTra(colonna, {QStringLiteral("S")},
+                                     DbDialetto::FormaIndicatore::RigaPerRiga);
 }
 
 QString MotoreCassa::FlagNonOrdinario(const QString &colonna)
 {
-    return DbDialetto::Indicatore(colonna) + QStringLiteral(" NOT IN ('', 'N')");
+    return DbDialetto::IndicatoreFuori(colonna, {QString(), QStringLiteral("N")},
+                                       DbDialetto::FormaIndicatore::RigaPerRiga);
 }
 
 QString MotoreCassa::FlagNonValido(const QString &flag)
@@ -83,6 +85,14 @@ QString MotoreCassa::FlagNonValido(const QString &flag)
     if (letto.isEmpty() || letto == u"S" || letto == u"N")
         return {};
     return QStringLiteral("l'indicatore di IVA per cassa '%1' non è né 'S' né 'N'").arg(flag);
+}
+
+QString MotoreCassa::LatoNonValido(const QString &lato)
+{
+    const QString letto = DbDialetto::IndicatoreDi(lato);
+    if (letto == u"D" || letto == u"A")
+        return {};
+    return QStringLiteral("il segno '%1' non è né 'D' né 'A'").arg(lato);
 }
 
 std::pair<QString, QVariantList>
@@ -136,7 +146,7 @@ std::vector<RigaPagamento> Selezione(DbIva::Istruzioni &ist, DbDialetto::Motore 
         r.dataPag = DbIva::AData(q.value(4));
         r.doc = {DbIva::ATesto(q.value(5)), DbIva::ATesto(q.value(6)), DbIva::AData(q.value(7)),
                  DbIva::ATesto(q.value(8)), DbIva::ATesto(q.value(9)), DbIva::ATesto(q.value(10))};
-        r.dareAvere = DbIva::ATesto(q.value(11)).trimmed();
+        r.dareAvere = DbIva::ATesto(q.value(11));
         r.importo = DbIva::AValuta(q.value(12));
         r.procConcDa = DbIva::AData(q.value(13));
         r.procConcA = DbIva::AData(q.value(14));
@@ -155,7 +165,8 @@ std::pair<QString, QVariantList> MotoreCassa::SqlUltimaData(DbDialetto::Motore m
 {
     // The giro registrations through the index of their causals: joined from the rows of the
     // scheme, the planners read every row of every year. The latest of the days the date rule
-    // reads: a text that is no date is none, and a date with a time is its day.
+    // reads: a text that is no date is none, and a date with a time is its day. Once a run, the flags
+    // in Indicatore's form: the row-by-row test's estimate turns the server's planner to the rows.
     return {QStringLiteral("SELECT MAX(") +
                 DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataReg")) +
                 QStringLiteral(") FROM MovPnTes WHERE MovPnTes.Causale IN"
@@ -165,7 +176,7 @@ std::pair<QString, QVariantList> MotoreCassa::SqlUltimaData(DbDialetto::Motore m
                 QStringLiteral(") AND EXISTS (SELECT MovPnDett.Anno FROM MovPnDett"
                                " WHERE MovPnDett.Anno = MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg"
                                " AND ") +
-                FlagCassa(QStringLiteral("MovPnDett.IvaPerCassa")) + QLatin1Char(')'),
+                DbDialetto::Indicatore(QStringLiteral("MovPnDett.IvaPerCassa")) + QStringLiteral(" = 'S')"),
             {QStringLiteral("G")}};
 }
 
@@ -201,8 +212,9 @@ void MotoreCassa::SeguiMarca(qint16 anno, qint32 numReg, const QDate &dataReg, c
                               " WHERE MovPnTes.Anno = ? AND MovPnTes.NumReg = ? AND NOT (") +
                    SenzaStato() + QStringLiteral(") AND ") +
                    FlagCassa(QStringLiteral("MovPnDett.IvaPerCassa")) + QStringLiteral(" AND ") +
-                   DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) + QStringLiteral(" = ?"),
-               {anno, numReg, QStringLiteral("G")});
+                   DbDialetto::IndicatoreTra(QStringLiteral("Causali.TipoCausale"), {QStringLiteral("G")},
+                                             DbDialetto::FormaIndicatore::RigaPerRiga),
+               {anno, numReg});
     if (q->next()) {
         const QDate d = DbIva::AData(q->value(0));
         if (d.isValid() && d > *sim.ultimaData)
@@ -489,6 +501,13 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
                 annulla();
                 continue;
             }
+            // A side read as neither would book the row as a take-back, or a take-back as a payment.
+            if (const QString lato = LatoNonValido(r.dareAvere); !lato.isEmpty()) {
+                Aggiungi(QStringLiteral(" Impossibile inserire Pagamento per documento ") + documento +
+                         QStringLiteral(" perchè nella riga %1 ").arg(r.rigReg) + lato);
+                annulla();
+                continue;
+            }
             int modo = 1;
             std::optional<TestataCassa> t = CercaTesCassa(r.doc, modo, 0);
             if (!t) {
@@ -498,6 +517,12 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
                     QStringLiteral(
                         " perchè la registrazione della fattura a cui si riferisce non è aggiornata") +
                     (Data::EVuota(r.doc.dataDoc) ? QStringLiteral(" (data documento mancante)") : QString()));
+                annulla();
+                continue;
+            }
+            if (const QString motivo = t->NonLeggibile(); !motivo.isEmpty()) {
+                Aggiungi(QStringLiteral(" Impossibile inserire Pagamento per documento ") + documento +
+                         QStringLiteral(" perchè nella fattura ") + motivo);
                 annulla();
                 continue;
             }
@@ -550,7 +575,7 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
                 p.periodo = *periodo;
             }
             p.importo = r.importo;
-            p.dareAvere = r.dareAvere;
+            p.dareAvere = DbDialetto::IndicatoreDi(r.dareAvere);
             p.annoReg = r.anno;
             p.numReg = r.numReg;
             p.rigReg = r.rigReg;

@@ -127,22 +127,29 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore 
         QStringLiteral("INSERT INTO MovPnCassaIncDetApp (") + ColonneIncDet + QStringLiteral(") SELECT ") +
             Prefissate(QStringLiteral("D"), ColonneIncDet) +
             QStringLiteral(" FROM MovPnCassaIncDet D WHERE D.Identif = ? AND ((") +
-            DbDialetto::Indicatore(QStringLiteral("D.PassatoAnno")) +
-            QStringLiteral(" = 'S' AND D.AnnoPer < ?) OR (") +
-            DbDialetto::Indicatore(QStringLiteral("D.PassatoAnno")) +
-            QStringLiteral(" <> 'S' AND EXISTS"
+            DbDialetto::IndicatoreTra(QStringLiteral("D.PassatoAnno"), {QStringLiteral("S")},
+                                      DbDialetto::FormaIndicatore::RigaPerRiga) +
+            QStringLiteral(" AND D.AnnoPer < ?) OR (") +
+            DbDialetto::IndicatoreFuori(QStringLiteral("D.PassatoAnno"), {QStringLiteral("S")},
+                                        DbDialetto::FormaIndicatore::RigaPerRiga) +
+            QStringLiteral(" AND EXISTS"
                            " (SELECT I.Identif FROM MovPnCassaIncassiApp I WHERE I.Identif = D.Identif"
                            " AND I.AnnoReg = D.AnnoReg AND I.NumReg = D.NumReg AND I.RigReg = D.RigReg)))"),
         {identif, *primaDellAnno});
 
     TestataCassa t = *TestataCassa::Leggi(ist, QStringLiteral("MovPnCassaTesApp"), identif);
+    // The notes and the collections are signed against the invoice's side.
+    if (const QString motivo = t.NonLeggibile(); !motivo.isEmpty())
+        throw ErroreIva(0, QStringLiteral("Fattura ") + t.Documento() + QStringLiteral(": ") + motivo);
     // The variation notes on the invoice updated before it: registered before it, of an earlier
     // VAT year, with a VAT line on the header's account.
     const QString note =
         QStringLiteral(" AND COALESCE(T.PreDocOrig, '') = ? AND T.NumDocOrig = ? AND ") +
         DbDialetto::DataONull(motore, QStringLiteral("T.DataDocOrig")) + QStringLiteral(" = ? AND ") +
         FlagCassa(QStringLiteral("T.IvaPerCassa")) + QStringLiteral(" AND ") +
-        DbDialetto::Indicatore(QStringLiteral("C.NotaVar")) + QStringLiteral(" = 'S' AND NOT (") +
+        DbDialetto::IndicatoreTra(QStringLiteral("C.NotaVar"), {QStringLiteral("S")},
+                                  DbDialetto::FormaIndicatore::RigaPerRiga) +
+        QStringLiteral(" AND NOT (") +
         StatoIva::NonAggiornataSql(QStringLiteral("T.StatoIva"), StatoIva::Marca::NonAggiornata,
                                    DbDialetto::FormaIndicatore::RigaPerRiga) +
         QStringLiteral(") AND ") +
@@ -156,7 +163,8 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore 
     {
         // A note on the invoice's side adds its total, one on the other side takes it away.
         auto p =
-            ist.Prepara(QStringLiteral("SELECT C.SegnoPrinc, D1.ImportoMon FROM MovPnTes T"
+            ist.Prepara(QStringLiteral("SELECT C.SegnoPrinc, D1.ImportoMon, T.Anno, T.NumReg, C.Causale"
+                                       " FROM MovPnTes T"
                                        " INNER JOIN Causali C ON T.Causale = C.Causale"
                                        " INNER JOIN MovPnDett D1 ON D1.Anno = T.Anno AND D1.NumReg = T.NumReg"
                                        " AND D1.RigReg = 1 WHERE 1 = 1") +
@@ -171,9 +179,14 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore 
         t.impNotaVar = Valuta();
         while (q.next()) {
             const Valuta totale = DbIva::AValuta(q.value(1));
-            const bool stessoLato =
-                DbIva::ATesto(q.value(0)).trimmed().compare(t.segnoPrinc, Qt::CaseInsensitive) == 0;
-            t.impNotaVar += stessoLato ? totale : -totale;
+            const QString segno = DbIva::ATesto(q.value(0));
+            if (const QString motivo = TestataCassa::SegnoNonLeggibile(segno); !motivo.isEmpty())
+                throw ErroreIva(
+                    0, QStringLiteral("Nota di variazione Reg.Nr. %1 Anno %2: ")
+                               .arg(q.value(3).toInt())
+                               .arg(q.value(2).toInt()) +
+                           motivo + QStringLiteral(" nella causale \"%1\"").arg(DbIva::ATesto(q.value(4))));
+            t.impNotaVar += TestataCassa::SegnoDi(segno) == t.segnoPrinc ? totale : -totale;
         }
     }
     // Their VAT lines in the variation columns of the rows, as the invoice pass wrote them.
@@ -182,8 +195,10 @@ void MotoreCassa::CopiaTesCassaInApp(DbIva::Istruzioni &ist, DbDialetto::Motore 
                        " AND T.NumReg = I.NumReg INNER JOIN Causali C ON T.Causale = C.Causale"
                        " WHERE ") +
         DbDialetto::ChiaviUguali(QStringLiteral("I.Iva"), QStringLiteral("MovPnCassaDetApp.Iva")) +
-        QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("C.FattDett")) +
-        QStringLiteral(" <> 'S'") + note + sulConto;
+        QStringLiteral(" AND ") +
+        DbDialetto::IndicatoreFuori(QStringLiteral("C.FattDett"), {QStringLiteral("S")},
+                                    DbDialetto::FormaIndicatore::RigaPerRiga) +
+        note + sulConto;
     ist.Esegui(
         QStringLiteral("UPDATE MovPnCassaDetApp SET ImponibileVar = COALESCE((SELECT SUM(I.Imponibile"
                        " - COALESCE(I.ImponibileND, 0))") +

@@ -27,17 +27,18 @@ std::vector<std::pair<QString, QVariantList>> MotoreCassa::SqlScaduti(const Rich
     // Sorted after the reading: ordered by the key itself, the planner would rather read the
     // whole table in the key's order than the few rows the date index gives.
     const QString ordine = QStringLiteral(" ORDER BY ") + t + QStringLiteral(".Identif + 0");
+    // The settled flag by the flag rule, as TestataCassa::Chiusa reads it; a header whose flag no
+    // rule reads is taken by either sign, so that the pass names it.
+    const QString saldato = t + QStringLiteral(".Saldato");
     if (!m_s.piu)
-        return {{select + DbDialetto::Indicatore(t + QStringLiteral(".Saldato")) +
-                     QStringLiteral(" = 'S' AND ") + t + QStringLiteral(".DataAggioFine >= ? AND ") + t +
-                     QStringLiteral(".DataAggioFine <= ?") + ordine,
+        return {{select + TestataCassa::SqlNonAperta(saldato) + QStringLiteral(" AND ") + t +
+                     QStringLiteral(".DataAggioFine >= ? AND ") + t + QStringLiteral(".DataAggioFine <= ?") +
+                     ordine,
                  {da, a}}};
     // Sales by the customer's window: the one-year date, or the window's end when it falls inside
     // it; purchases by their one-year date, the company's window being weighed by the balance;
     // every open header once the scheme has ended.
-    // The settled flag by the flag rule, as TestataCassa::Chiusa reads it.
-    const QString aperte =
-        select + DbDialetto::Indicatore(t + QStringLiteral(".Saldato")) + QStringLiteral(" = 'N'");
+    const QString aperte = select + TestataCassa::SqlNonChiusa(saldato);
     const auto fine = IvaPerCassa::FineRegime(m_s.leggiParam);
     if (fine && *fine <= a)
         return {{aperte + ordine, {}}};
@@ -94,7 +95,13 @@ void MotoreCassa::AggiornaScadutiCassa(const RichiestaIvaCassa &rq, const QStrin
             NuovaUnita(trans);
             TestataCassa testata = *TestataCassa::Leggi(Ist(), t, s.identif);
             bool esito;
-            if (m_s.piu) {
+            if (const QString motivo = testata.NonLeggibile(); !motivo.isEmpty()) {
+                Aggiungi(QStringLiteral(" Impossibile ") +
+                         (m_s.piu ? QStringLiteral("aggiornare") : QStringLiteral("disaggiornare")) +
+                         QStringLiteral(" la scadenza a un anno della fattura ") + testata.Documento() +
+                         QStringLiteral(" perchè ") + motivo);
+                esito = false;
+            } else if (m_s.piu) {
                 esito = AggSaldoTesCassa(testata, s.procConcDa, s.procConcA, testata.tipoReg);
             } else {
                 esito = CancIncDet(testata, 0, 0, 0, true, std::nullopt);

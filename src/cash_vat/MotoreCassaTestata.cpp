@@ -76,6 +76,10 @@ bool MotoreCassa::InsTesCassa(const RigaFattura &r, qint16 annoIva, qint16 meseI
                 return false;
             }
             identif = t->identif;
+            if (const QString motivo = t->NonLeggibile(); !motivo.isEmpty()) {
+                Aggiungi(inizio + QStringLiteral(" perchè nella fattura a cui si riferisce ") + motivo);
+                return false;
+            }
             QString registrazione, parole;
             if (CtrOrdineOperazioni(*t, r.dataReg, r.numReg, m_s.piu, false, registrazione, parole) &&
                 !m_s.tuttiStati) {
@@ -100,7 +104,7 @@ bool MotoreCassa::InsTesCassa(const RigaFattura &r, qint16 annoIva, qint16 meseI
         if (Data::EVuota(r.dataDoc)) {
             Aggiungi(inizio + (r.dataDocTesto.trimmed().isEmpty()
                                    ? QStringLiteral(" perchè manca la data del documento")
-                                   : QStringLiteral(" perchè la data del documento \"%1\" non è una data")
+                                   : QStringLiteral(" perchè la data del documento '%1' non è una data")
                                          .arg(r.dataDocTesto)));
             return false;
         }

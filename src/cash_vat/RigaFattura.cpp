@@ -2,6 +2,7 @@
 
 #include "DbDialetto.h"
 #include "DbIva.h"
+#include "TestataCassa.h"
 
 #include <QVariant>
 
@@ -55,7 +56,8 @@ RigaFattura RigaFattura::Leggi(const QSqlQuery &q)
     r.rigaIva = q.value(c++).toInt();
     r.notaVarTesto = ATesto(q.value(c++));
     r.notaVar = DbDialetto::IndicatoreDi(r.notaVarTesto);
-    r.segnoPrinc = ATesto(q.value(c++)).trimmed().toUpper();
+    r.segnoPrincTesto = ATesto(q.value(c++));
+    r.segnoPrinc = TestataCassa::SegnoDi(r.segnoPrincTesto);
     r.procConcDa = AData(q.value(c++));
     r.procConcA = AData(q.value(c++));
     const QVariant dataDoc = q.value(c++);

@@ -19,7 +19,8 @@ struct RigaFattura : RigaSelIva {
     qint32 rigaIva = 0;
     QString notaVar;             // by the flag rule (DbDialetto::IndicatoreDi)
     QString notaVarTesto;        // as stored, for the messages
-    QString segnoPrinc;          // upper-cased
+    QString segnoPrinc;          // "D" or "A" by the flag rule, empty for any other value
+    QString segnoPrincTesto;     // as stored, for the messages
     QDate procConcDa, procConcA; // invalid when Null
     QString dataDocTesto;        // the document date as stored, when it is no date
 
@@ -27,6 +28,9 @@ struct RigaFattura : RigaSelIva {
     // The causal's variation-note flag is neither "S" nor "N" (nor blank): neither a note nor an
     // invoice.
     bool NotaNonValida() const { return !notaVar.isEmpty() && notaVar != u"S" && notaVar != u"N"; }
+    // The causal's side is neither "D" nor "A" (Null and blanks included): an invoice or note of the
+    // scheme stands on one side of its account, and none can be taken for it.
+    bool SegnoNonValido() const { return segnoPrinc.isEmpty(); }
     // "Nota di variazione" or "Fattura".
     QString Tipo() const;
     // Prefix, number and date of the document, as the failure lines name it.

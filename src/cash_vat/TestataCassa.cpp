@@ -7,9 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace
-{
-TestataCassa Leggi(const QSqlQuery &q)
+TestataCassa TestataCassa::Da(const QSqlQuery &q)
 {
     using namespace DbIva;
     TestataCassa t;
@@ -25,8 +23,9 @@ TestataCassa Leggi(const QSqlQuery &q)
     t.dataSaldo = AData(q.value(9));
     t.impTotale = AValuta(q.value(10));
     t.impNotaVar = AValuta(q.value(11));
-    t.saldato = ATesto(q.value(12)).trimmed();
-    t.segnoPrinc = ATesto(q.value(13)).trimmed();
+    t.saldato = ATesto(q.value(12));
+    t.segnoPrincTesto = ATesto(q.value(13));
+    t.segnoPrinc = TestataCassa::SegnoDi(t.segnoPrincTesto);
     // A key, as stored: the progressives' rows of its collections go under it.
     t.tipoReg = ATesto(q.value(14));
     t.annoIva = static_cast<qint16>(q.value(15).toInt());
@@ -41,6 +40,8 @@ TestataCassa Leggi(const QSqlQuery &q)
     return t;
 }
 
+namespace
+{
 QVariant DataNull(const QDate &d)
 {
     return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
@@ -50,6 +51,63 @@ QVariant DataNull(const QDate &d)
 bool TestataCassa::Chiusa() const
 {
     return DbDialetto::IndicatoreDi(saldato) == u"S";
+}
+
+QString TestataCassa::SegnoDi(const QString &segno)
+{
+    const QString letto = DbDialetto::IndicatoreDi(segno);
+    return letto == u"D" || letto == u"A" ? letto : QString();
+}
+
+QString TestataCassa::Documento() const
+{
+    return doc.preDoc + QLatin1Char(' ') + doc.numDoc + QLatin1Char(' ') +
+           doc.dataDoc.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Conto ") + doc.gruppo +
+           QLatin1Char('-') + doc.mastro + QLatin1Char('-') + doc.conto +
+           QStringLiteral(" (Reg.Nr. %1 Anno %2)").arg(numReg).arg(annoReg);
+}
+
+QString TestataCassa::SaldatoNonLeggibile(const QString &saldato)
+{
+    const QString letto = DbDialetto::IndicatoreDi(saldato);
+    if (letto == u"S" || letto == u"N")
+        return {};
+    return saldato.isEmpty() ? QStringLiteral("l'indicatore di saldo non è indicato ('S' o 'N')")
+                             : QStringLiteral("l'indicatore di saldo '%1' non è né 'S' né 'N'").arg(saldato);
+}
+
+QString TestataCassa::SegnoNonLeggibile(const QString &segno)
+{
+    if (!SegnoDi(segno).isEmpty())
+        return {};
+    return segno.isEmpty() ? QStringLiteral("il segno non è indicato ('D' o 'A')")
+                           : QStringLiteral("il segno '%1' non è né 'D' né 'A'").arg(segno);
+}
+
+QString TestataCassa::NonLeggibile() const
+{
+    const QString motivo = SaldatoNonLeggibile(saldato);
+    return motivo.isEmpty() ? SegnoNonLeggibile(segnoPrincTesto) : motivo;
+}
+
+QString TestataCassa::SqlNonChiusa(const QString &saldato)
+{
+    return DbDialetto::Indicatore(saldato) + QStringLiteral(" <> 'S'");
+}
+
+QString TestataCassa::SqlNonAperta(const QString &saldato)
+{
+    return DbDialetto::Indicatore(saldato) + QStringLiteral(" <> 'N'");
+}
+
+QString TestataCassa::SqlLeggibile(const QString &saldato, const QString &segno)
+{
+    using DbDialetto::FormaIndicatore;
+    return DbDialetto::IndicatoreTra(saldato, {QStringLiteral("S"), QStringLiteral("N")},
+                                     FormaIndicatore::RigaPerRiga) +
+           QStringLiteral(" AND ") +
+           DbDialetto::IndicatoreTra(segno, {QStringLiteral("D"), QStringLiteral("A")},
+                                     FormaIndicatore::RigaPerRiga);
 }
 
 const QString &TestataCassa::Colonne()
@@ -69,7 +127,7 @@ std::optional<TestataCassa> TestataCassa::Leggi(DbIva::Istruzioni &ist, const QS
                         {identif});
     if (!q->next())
         return std::nullopt;
-    return ::Leggi(*q);
+    return Da(*q);
 }
 
 std::optional<TestataCassa> TestataCassa::Leggi(const QSqlDatabase &db, const QString &tabella,
@@ -92,7 +150,7 @@ std::optional<TestataCassa> TestataCassa::Cerca(DbIva::Istruzioni &ist, const QS
                          testo(doc.mastro), testo(doc.conto)});
     if (!q->next())
         return std::nullopt;
-    return ::Leggi(*q);
+    return Da(*q);
 }
 
 void TestataCassa::Scrivi(const QSqlDatabase &db, const QString &tabella, unsigned campi) const

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <optional>
 
@@ -35,7 +36,10 @@ struct TestataCassa {
     qint32 numReg = 0;
     QDate dataSaldo;
     Valuta impTotale, impNotaVar;
-    QString saldato, segnoPrinc, tipoReg;
+    QString saldato;         // as stored
+    QString segnoPrinc;      // "D" or "A" by the flag rule, empty for any other value
+    QString segnoPrincTesto; // as stored
+    QString tipoReg;
     qint16 annoIva = 0, periodoIva = 0;
     QString preProt;
     qint32 numProt = 0;
@@ -49,9 +53,30 @@ struct TestataCassa {
     Valuta Totale() const { return impTotale + impNotaVar; }
     // Settled, or closed by expiry: the settled flag "S" by the flag rule (DbDialetto::IndicatoreDi).
     bool Chiusa() const;
+    // The document as the engine's lines name it: "A 1 01/08/2023 Conto 20-01-0001 (Reg.Nr. 7 Anno
+    // 2023)".
+    QString Documento() const;
+    // Why no reader may work the header as stored, empty when it may: its settled flag or its side
+    // reads, by the flag rule, as none of their values ("S" or "N"; "D" or "A"). The engine writes
+    // both on every header, so Null and blanks are no value either: the reader names the header
+    // before it writes anything, never taking the flag for open or the side for either.
+    QString NonLeggibile() const;
+    // The same words for a settled flag, or a side, alone.
+    static QString SaldatoNonLeggibile(const QString &saldato);
+    static QString SegnoNonLeggibile(const QString &segno);
+    // The side by the flag rule, "D" or "A"; empty for any other value.
+    static QString SegnoDi(const QString &segno);
+    // In SQL, by the flag rule (DbDialetto::Indicatore): the headers not closed, that is open or with
+    // a settled flag no rule reads, which every selection of open headers takes so as to name them;
+    // the headers not open (closed, or unreadable), for the take-back of expiries; the headers whose
+    // settled flag and side both read.
+    static QString SqlNonChiusa(const QString &saldato);
+    static QString SqlNonAperta(const QString &saldato);
+    static QString SqlLeggibile(const QString &saldato, const QString &segno);
 
-    // Every column of the table, in the order of the schema.
+    // Every column of the table, in the order of the schema; Da reads a row selected with them.
     static const QString &Colonne();
+    static TestataCassa Da(const QSqlQuery &q);
     // The header of a key, or of a document, in a table; nullopt when there is none.
     // Failures raise ErroreIva.
     static std::optional<TestataCassa> Leggi(DbIva::Istruzioni &ist, const QString &tabella, qint32 identif);

@@ -2,6 +2,7 @@
 
 #include "DbDialetto.h"
 #include "UtilComuni.h"
+#include "ValoriIgnotiCassa.h"
 
 #include <stdexcept>
 
@@ -45,6 +46,13 @@ UtilComuni::Dialetto DialettoLiterali(DbDialetto::Motore m)
     default:
         return UtilComuni::Dialetto::Odbc;
     }
+}
+
+// The account of the alias given is of the kind given, by the flag rule; a kind that is neither stopped
+// the list before it was built (ValoriIgnotiCassa).
+QString TipoConto(const QString &conti, const QString &tipo)
+{
+    return ValoriIgnotiCassa::TipoConto(conti + QStringLiteral(".Tipo"), tipo);
 }
 
 QString JoinConti(const QString &tes, const QString &conti)
@@ -93,8 +101,9 @@ QString EleIvaPerCassaSql::Concatena(const QStringList &espressioni) const
 QString EleIvaPerCassaSql::ImportoConSegno(const QString &importo, const QString &dareAvere,
                                            const QString &psSegno) const
 {
-    return QStringLiteral("%1 * CASE WHEN %2 = %3 THEN 1 ELSE -1 END")
-        .arg(importo, dareAvere, Testo(psSegno));
+    // A row on neither side stopped the list before it was built (ValoriIgnotiCassa).
+    return QStringLiteral("%1 * CASE WHEN %2 THEN 1 ELSE -1 END")
+        .arg(importo, ValoriIgnotiCassa::Lato(dareAvere, psSegno));
 }
 
 QString EleIvaPerCassaSql::CondPeriodo(const QString &campo) const
@@ -198,7 +207,8 @@ QString EleIvaPerCassaSql::SorgentePagamenti(const QString &psTipoConto, const Q
            QStringLiteral(
                ") LEFT JOIN MovPnTes ON %1.NumReg = MovPnTes.NumReg AND %1.AnnoReg = MovPnTes.Anno")
                .arg(I) +
-           QStringLiteral(" Where PianoConti.Tipo = ") + Testo(psTipoConto) + CondAttivita(T) +
+           QStringLiteral(" Where ") + TipoConto(QStringLiteral("PianoConti"), psTipoConto) +
+           CondAttivita(T) +
            QStringLiteral(" And exists(select Identif from %1 as %2 Where %3.Identif = %2.Identif"
                           " AND %3.AnnoReg = %2.AnnoReg AND %3.NumReg = %2.NumReg AND %3.RigReg = %2.RigReg"
                           " And %2.AnnoPer = %4")
@@ -214,8 +224,8 @@ QString EleIvaPerCassaSql::SorgenteScaduti(const QString &psTipoConto) const
            JoinConti(T, QStringLiteral("PianoConti")) +
            QStringLiteral(") Where %1.AnnoPer = %2").arg(D, Intero(oiAnno)) +
            CondPeriodo(D + QStringLiteral(".Periodo")) + CondImponibile(D) +
-           QStringLiteral(" And %1.RigReg = 0 And PianoConti.Tipo = ").arg(D) + Testo(psTipoConto) +
-           CondAttivita(T);
+           QStringLiteral(" And %1.RigReg = 0 And ").arg(D) +
+           TipoConto(QStringLiteral("PianoConti"), psTipoConto) + CondAttivita(T);
 }
 
 QString EleIvaPerCassaSql::BloccoSenzaIncassi(const Lato &lato, bool app, bool reali)
@@ -238,7 +248,7 @@ QString EleIvaPerCassaSql::BloccoSenzaIncassi(const Lato &lato, bool app, bool r
     if (senzaCopia)
         r +=
             QStringLiteral(" LEFT JOIN MovPnCassaTesApp ON MovPnCassaTes.Identif = MovPnCassaTesApp.Identif");
-    r += QStringLiteral(" Where PianoConti.Tipo = ") + Testo(lato.tipoConto) +
+    r += QStringLiteral(" Where ") + TipoConto(QStringLiteral("PianoConti"), lato.tipoConto) +
          QStringLiteral(" AND %1 = 'N' AND (%2.AnnoIva < %3 OR (%2.AnnoIva = %3")
              .arg(DbDialetto::Indicatore(T + QStringLiteral(".Saldato")), T, Intero(oiAnno));
     if (oiPeriodo != 0)
@@ -362,8 +372,8 @@ QString EleIvaPerCassaSql::SommaIncDet(const QString &psCosaSomma, const QString
         QStringLiteral(") LEFT JOIN %1 as %2 ON %2.RigReg = %3.RigReg AND %2.NumReg = %3.NumReg"
                        " AND %2.AnnoReg = %3.AnnoReg AND %2.Identif = %3.Identif Where %3.AnnoPer = %4")
             .arg(I, inc, det, Intero(oiAnno)) +
-        CondPeriodo(det + QStringLiteral(".Periodo")) + CondImponibile(det, true) +
-        QStringLiteral(" And %1.Tipo = ").arg(pia) + Testo(psTipoConto) + CondAttivita(tes);
+        CondPeriodo(det + QStringLiteral(".Periodo")) + CondImponibile(det, true) + QStringLiteral(" And ") +
+        TipoConto(pia, psTipoConto) + CondAttivita(tes);
     switch (piUnion) {
     case 0:
         return QStringLiteral(",(") + x + QStringLiteral(") AS ") + psCosaSomma;
@@ -447,7 +457,7 @@ QString EleIvaPerCassaSql::SqlImporti(const QString &psSegno, const QString &psN
             JoinConti(tes, pia) +
             QStringLiteral(" WHERE exists(select Identif from %1 as %2 Where %3.Identif = %2.Identif")
                 .arg(D, dettDet, tes) +
-            condDet + QStringLiteral(") And %1.Tipo = ").arg(pia) + Testo(psTipoConto) + CondAttivita(tes);
+            condDet + QStringLiteral(") And ") + TipoConto(pia, psTipoConto) + CondAttivita(tes);
         r += simulazione ? FormaSimulazione(n, x, tes, QStringLiteral("TotFattura"))
                          : QStringLiteral(",(") + x + QStringLiteral(") AS TotFattura");
     } else {
@@ -473,7 +483,7 @@ QString EleIvaPerCassaSql::SqlImporti(const QString &psSegno, const QString &psN
             QStringLiteral(" WHERE exists(select Identif from %1 as %2 Where %3.Identif = %2.Identif"
                            " AND %3.AnnoReg = %2.AnnoReg AND %3.NumReg = %2.NumReg AND %3.RigReg = %2.RigReg")
                 .arg(D, dettDet, inc) +
-            condDet + QStringLiteral(") And %1.Tipo = ").arg(pia) + Testo(psTipoConto) + CondAttivita(tes);
+            condDet + QStringLiteral(") And ") + TipoConto(pia, psTipoConto) + CondAttivita(tes);
         r += simulazione ? FormaSimulazione(n, x, tes, QStringLiteral("TotIncas"))
                          : QStringLiteral(",(") + x + QStringLiteral(") AS TotIncas");
     } else {
@@ -495,7 +505,7 @@ QString EleIvaPerCassaSql::SqlImporti(const QString &psSegno, const QString &psN
                                          " ON %5.Identif = %3.Identif) INNER JOIN PianoConti as %6")
                               .arg(n, D, detC, T, tes, pia) +
                           JoinConti(tes, pia) + QStringLiteral(" Where ") + condEsente +
-                          QStringLiteral(" And %1.Tipo = ").arg(pia) + Testo(psTipoConto) + CondAttivita(tes);
+                          QStringLiteral(" And ") + TipoConto(pia, psTipoConto) + CondAttivita(tes);
         r += simulazione ? FormaSimulazione(n, x, tes, QStringLiteral("IncEsente"))
                          : QStringLiteral(",(") + x + QStringLiteral(") AS IncEsente");
     } else {

@@ -1,7 +1,9 @@
 #include "ElencoIvaPerCassa.h"
 
 #include "DbConnessioni.h"
+#include "IvaPerCassa.h"
 #include "UtilComuni.h"
+#include "ValoriIgnotiCassa.h"
 
 #include <QSqlError>
 #include <QSqlQueryModel>
@@ -35,6 +37,26 @@ ElencoIvaPerCassa::Esito ElencoIvaPerCassa::Costruisci(DbConnessioni &db, const 
         sql = ogSql.Istruzione();
     } catch (const std::exception &e) {
         return fallita(QString::fromUtf8(e.what()));
+    }
+    // A header or a row the statement would leave out, or count on the wrong side, stops the list.
+    QList<ValoriIgnotiCassa::Tabelle> tabelle{{ogSql.osMovPnCassaTes, ogSql.osMovPnCassaIncassi}};
+    if (ogSql.obAppo)
+        tabelle << ValoriIgnotiCassa::Tabelle{EleIvaPerCassaSql::TabTes, EleIvaPerCassaSql::TabIncassi};
+    QStringList ignoti;
+    QString lettura;
+    if (!ValoriIgnotiCassa::Cerca(db, conn, tabelle, ignoti, &lettura))
+        return fallita(lettura);
+    if (!ignoti.isEmpty())
+        return fallita(ValoriIgnotiCassa::Messaggio(QStringLiteral("Elenco non eseguito"), ignoti));
+
+    // The open invoices are read by their settled flag: one no rule reads is named, not left out.
+    if (ogSql.obMostraFatNoInc) {
+        QStringList tabelle{EleIvaPerCassaSql::TabTes};
+        if (ogSql.obAppo)
+            tabelle << EleIvaPerCassaSql::TabTesApp;
+        for (const QString &tabella : tabelle)
+            if (const QString motivo = IvaPerCassa::TestataNonLeggibile(db, conn, tabella); !motivo.isEmpty())
+                return fallita(motivo);
     }
 
     const QString h = mgRsElenco.Apri(db, conn, sql, {}, DbRecordset::SoloLettura,

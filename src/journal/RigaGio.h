@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Data.h"
+#include "DbDialetto.h"
 #include "Valuta.h"
 
 #include <QDate>
@@ -31,11 +32,20 @@ struct RigaGio {
     QString PreProt;
     qint32 NumProt = 0;
     QString DareAvere;
+    bool ConRiga = false; // false: a header without lines, whose line fields are empty
+    qint32 RigReg = 0;
     Valuta Importo;
     QString TipoCPartita;
     // On the protocol date basis, the registration's protocol date (the earliest of its lines).
     QDate DataProtReg = Data::Vuota();
 
-    // "D" (any case) is a debit, anything else a credit.
-    bool Dare() const { return DareAvere.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0; }
+    // The side by the flag rule: "D" a debit, "A" a credit; any other value is neither, and the print
+    // places it on no side.
+    bool Dare() const { return DbDialetto::IndicatoreDi(DareAvere) == u"D"; }
+    bool Avere() const { return DbDialetto::IndicatoreDi(DareAvere) == u"A"; }
+    // An account kind by the same rule ("1" an ordinary account, "3" a customer).
+    static bool Tipo(const QString &tipo, const char *valore)
+    {
+        return DbDialetto::IndicatoreDi(tipo) == QLatin1String(valore);
+    }
 };

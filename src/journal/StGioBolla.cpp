@@ -72,20 +72,21 @@ void StGioBolla::ComponiSql(QString &psSql, QList<Variant> &pgParametri) const
                 ",MovPnDett.TipoCPartita AS TipoCPartita,MovPnDett.DescrAgg AS DescrAggDett"
                 ",MovPnDett.DataDoc AS DataDoc,MovPnDett.NumDoc AS NumDoc,MovPnDett.PreDoc AS PreDoc"
                 ",MovPnDett.DataProt AS DataProt,MovPnDett.PreProt AS PreProt,MovPnDett.NumProt AS NumProt"
-                ",MovPnDett.DareAvere AS DareAvere,MovPnDett.Importo AS Importo"
+                ",MovPnDett.DareAvere AS DareAvere,MovPnDett.Importo AS Importo,MovPnDett.RigReg AS RigReg"
                 ",PianoConti.Descrizione AS DesConto,PianoConti.Indirizzo AS Indirizzo,PianoConti.CAP AS Cap"
                 ",PianoConti.Localita AS Localita,PianoConti.Pr AS Pr") +
             SqlLibri::AnagStorico(QStringLiteral("MovPnDett"), sep) +
             QStringLiteral(",%1 AS DataProtReg"
                            " FROM ((MovPnTes LEFT JOIN MovPnDett"
                            " ON MovPnTes.Anno = MovPnDett.Anno AND MovPnTes.NumReg = MovPnDett.NumReg)"
-                           " LEFT JOIN PianoConti ON MovPnDett.TipoPartita = PianoConti.Tipo"
+                           " LEFT JOIN PianoConti ON %2"
                            " AND MovPnDett.GruppoPartita = PianoConti.Gruppo"
                            " AND MovPnDett.MastroPartita = PianoConti.Mastro"
                            " AND MovPnDett.ContoPartita = PianoConti.Conto)"
                            " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
                            " WHERE ")
-                .arg(protocollo);
+                .arg(protocollo, FiltroGiornale::StessoTipoConto(QStringLiteral("MovPnDett.TipoPartita"),
+                                                                 QStringLiteral("PianoConti.Tipo")));
 
     // A final print takes the headers it marked (the same year and range as the marking), the
     // other prints the unprinted or the printed ones of the range: every line of each.
@@ -130,6 +131,8 @@ void StGioBolla::LeggiRiga(RigaGio &pRiga)
     pRiga.PreProt = t("PreProt");
     pRiga.NumProt = ALong(c("NumProt"));
     pRiga.DareAvere = t("DareAvere");
+    pRiga.ConRiga = !mgRighe.CampoNull(msRighe, QStringLiteral("RigReg")).isNull();
+    pRiga.RigReg = ALong(c("RigReg"));
     pRiga.Importo = AValuta(c("Importo"));
     pRiga.TipoCPartita = t("TipoCPartita");
     pRiga.DataProtReg = AData(c("DataProtReg"));
@@ -148,7 +151,8 @@ void StGioBolla::LeggiRiga(RigaGio &pRiga)
 
     // The document's year after its number, for customers and suppliers.
     if (!pRiga.NumDoc.isEmpty() && !msStaAnnoDoc.isEmpty() &&
-        ((pRiga.TipoPartita == u"1" && pRiga.TipoCPartita == u"3") || pRiga.TipoPartita == u"3"))
+        ((RigaGio::Tipo(pRiga.TipoPartita, "1") && RigaGio::Tipo(pRiga.TipoCPartita, "3")) ||
+         RigaGio::Tipo(pRiga.TipoPartita, "3")))
         pRiga.NumDoc += Formatta(Variant(pRiga.DataDoc), msStaAnnoDoc);
 }
 

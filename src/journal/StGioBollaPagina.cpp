@@ -231,6 +231,14 @@ void StGioBolla::StampaRiga(const RigaGio &pRiga)
 {
     Stampa &s = *mgStampa;
     const qint32 numero = m_sel.glUltRigaGio;
+    // The print's checks named such a line before it began: one found now changed meanwhile.
+    if (pRiga.ConRiga && !pRiga.Dare() && !pRiga.Avere())
+        throw ErroreStampaLibro(
+            QStringLiteral("Reg.Nr. %1 Anno %2 riga %3: il segno '%4' non è né 'D' né 'A'")
+                .arg(pRiga.NumReg)
+                .arg(pRiga.Anno)
+                .arg(pRiga.RigReg)
+                .arg(pRiga.DareAvere));
     // Lines up to the last one printed correctly keep their numbers and print nothing: their
     // amounts are in the progressives the reprint starts from.
     if (m_sel.glUltRigaBuona < numero) {
@@ -285,7 +293,7 @@ void StGioBolla::StampaRiga(const RigaGio &pRiga)
             Testo(miColNote, pRiga.DescrAggDett);
         s.NuovaRiga();
 
-        if (msStaIndir.compare(S, Qt::CaseInsensitive) == 0 && pRiga.TipoPartita != u"1") {
+        if (msStaIndir.compare(S, Qt::CaseInsensitive) == 0 && !RigaGio::Tipo(pRiga.TipoPartita, "1")) {
             Testo(miColIndirizzo, pRiga.Indirizzo);
             s.NuovaRiga();
         }

@@ -21,27 +21,27 @@ Valuta Quota(Valuta importo, qint64 percCentesimi)
 }
 
 // The causal's flags as the VAT update's decision reads flags: ' N' is "N".
-QString MargNormExp()
+QString MargNormExp(const QStringList &tipi)
 {
-    return DbDialetto::Indicatore(QStringLiteral("Causali.MargNormExp"));
+    return DbDialetto::IndicatoreTra(QStringLiteral("Causali.MargNormExp"), tipi,
+                                     DbDialetto::FormaIndicatore::RigaPerRiga);
 }
 
 // A margin-scheme line counts only under a normal ("N") or export ("E") causal.
-QString SommaPerTipo(const QString &colonna, const QString &alias)
+QString SommaPerTipo(const QString &tipo, const QString &colonna, const QString &alias)
 {
-    return QStringLiteral("SUM(CASE WHEN %1 = ? THEN MovPnIva.%2 ELSE 0 END) AS %3")
-        .arg(MargNormExp(), colonna, alias);
+    return QStringLiteral("SUM(CASE WHEN %1 THEN MovPnIva.%2 ELSE 0 END) AS %3")
+        .arg(MargNormExp({tipo}), colonna, alias);
 }
 
 // The four sums of a query: taxable and VAT of the normal lines, then of the export lines.
-QString SommeNormExp(const QString &prefisso, QList<Variant> &parametri)
+QString SommeNormExp(const QString &prefisso)
 {
-    parametri << Variant(QStringLiteral("N")) << Variant(QStringLiteral("N")) << Variant(QStringLiteral("E"))
-              << Variant(QStringLiteral("E"));
-    return QStringList{SommaPerTipo(QStringLiteral("Imponibile"), prefisso + QStringLiteral("ImpTot")),
-                       SommaPerTipo(QStringLiteral("Imposta"), prefisso + QStringLiteral("ImpostaTot")),
-                       SommaPerTipo(QStringLiteral("Imponibile"), prefisso + QStringLiteral("ExpImpTot")),
-                       SommaPerTipo(QStringLiteral("Imposta"), prefisso + QStringLiteral("ExpImpostaTot"))}
+    const QString n = QStringLiteral("N"), e = QStringLiteral("E");
+    return QStringList{SommaPerTipo(n, QStringLiteral("Imponibile"), prefisso + QStringLiteral("ImpTot")),
+                       SommaPerTipo(n, QStringLiteral("Imposta"), prefisso + QStringLiteral("ImpostaTot")),
+                       SommaPerTipo(e, QStringLiteral("Imponibile"), prefisso + QStringLiteral("ExpImpTot")),
+                       SommaPerTipo(e, QStringLiteral("Imposta"), prefisso + QStringLiteral("ExpImpostaTot"))}
         .join(u',');
 }
 
@@ -60,12 +60,13 @@ QString Luogo(const RichiestaMargine &r, const QString &tipoReg, bool conAliquot
                           " AND Causali.TipoReg = LibriIva.TipoReg AND ") +
            DbDialetto::ChiaviUguali(QStringLiteral("MovPnTes.PreProt"), QStringLiteral("LibriIva.Pref")) +
            QStringLiteral(" WHERE Causali.TipoReg = ? AND ") +
-           DbDialetto::Indicatore(QStringLiteral("Causali.RegimeMargine")) + QStringLiteral(" = ? AND (") +
-           MargNormExp() + QStringLiteral(" = ? OR ") + MargNormExp() + QStringLiteral(" = ?) AND ") +
+           DbDialetto::IndicatoreTra(QStringLiteral("Causali.RegimeMargine"), {QStringLiteral("S")},
+                                     DbDialetto::FormaIndicatore::RigaPerRiga) +
+           QStringLiteral(" AND ") + MargNormExp({QStringLiteral("N"), QStringLiteral("E")}) +
+           QStringLiteral(" AND ") +
            r.db->IntervalloDate(r.conn, QStringLiteral("MovPnTes.DataReg"), true, true) +
            QStringLiteral(" AND LibriIva.Attivita = ?");
-    parametri << Variant(tipoReg) << Variant(QStringLiteral("S")) << Variant(QStringLiteral("N"))
-              << Variant(QStringLiteral("E")) << Variant(r.dataDa) << Variant(r.dataA) << Variant(r.attivita);
+    parametri << Variant(tipoReg) << Variant(r.dataDa) << Variant(r.dataA) << Variant(r.attivita);
     // One book, when asked: a prefix that is not empty, by the column's own comparison.
     if (!r.prefisso.isEmpty()) {
         sql += QStringLiteral(" AND MovPnTes.PreProt = ?");
@@ -81,25 +82,21 @@ QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliqu
     QString sql = Luogo(r, tipoReg, conAliquota, parametri);
     // The states as the decision and the register's final print read them: ' A' is "A".
     const QString colonna = QStringLiteral("MovPnTes.StatoIva");
-    const QString stato = DbDialetto::Indicatore(colonna);
+    const auto forma = DbDialetto::FormaIndicatore::RigaPerRiga;
     switch (r.filtroStato) {
     case RichiestaMargine::FiltroNonStampate:
         sql += QStringLiteral(" AND (") +
-               StatoIva::NonAggiornataSql(colonna, StatoIva::Marca::Esclusa,
-                                          DbDialetto::FormaIndicatore::RigaPerRiga) +
-               QStringLiteral(" OR ") + stato + QStringLiteral(" = ?)");
-        parametri << Variant(QStringLiteral("A"));
+               StatoIva::NonAggiornataSql(colonna, StatoIva::Marca::Esclusa, forma) + QStringLiteral(" OR ") +
+               DbDialetto::IndicatoreTra(colonna, {QStringLiteral("A")}, forma) + QLatin1Char(')');
         break;
     case RichiestaMargine::FiltroTutte:
         break;
     case RichiestaMargine::FiltroAggiornateOStampate:
-        sql += QStringLiteral(" AND ") +
-               StatoIva::AggiornataSql(colonna, DbDialetto::FormaIndicatore::RigaPerRiga);
+        sql += QStringLiteral(" AND ") + StatoIva::AggiornataSql(colonna, forma);
         break;
     default:
-        sql +=
-            QStringLiteral(" AND (") + stato + QStringLiteral(" = ? OR ") + stato + QStringLiteral(" = ?)");
-        parametri << Variant(QStringLiteral("S")) << Variant(QStringLiteral("E"));
+        sql += QStringLiteral(" AND ") +
+               DbDialetto::IndicatoreTra(colonna, {QStringLiteral("S"), QStringLiteral("E")}, forma);
         break;
     }
     return sql;
@@ -166,7 +163,7 @@ bool CalcCessioniMargine(const RichiestaMargine &r, FigureMargine &f)
     QList<Variant> parametri;
     // A code without a margin rate counts at rate 0, in one group on every backend.
     QString sql = QStringLiteral("SELECT COALESCE(TabIva.IvaMargine,0) AS IvaMargine,") +
-                  SommeNormExp(QStringLiteral("SommaCessioni"), parametri);
+                  SommeNormExp(QStringLiteral("SommaCessioni"));
     sql += Origine(r, QStringLiteral("V"), true, parametri);
     sql += QStringLiteral(" GROUP BY COALESCE(TabIva.IvaMargine,0) ORDER BY COALESCE(TabIva.IvaMargine,0)");
 
@@ -191,7 +188,7 @@ bool CalcCessioniMargine(const RichiestaMargine &r, FigureMargine &f)
 bool CalcCostiMargine(const RichiestaMargine &r, FigureMargine &f)
 {
     QList<Variant> parametri;
-    QString sql = QStringLiteral("SELECT ") + SommeNormExp(QStringLiteral("SommaCosti"), parametri);
+    QString sql = QStringLiteral("SELECT ") + SommeNormExp(QStringLiteral("SommaCosti"));
     sql += Origine(r, QStringLiteral("A"), false, parametri);
 
     SelezioneAperta sel(*r.db, r.conn, sql, parametri);

@@ -1,6 +1,7 @@
 #include "ChiRiep.h"
 
 #include "BloccoLibro.h"
+#include "ColonneIvaDichPeriod.h"
 #include "DatiInizialiIva.h"
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
@@ -61,10 +62,11 @@ Valuta Importo(const Riga &r, const QString &campo)
     return UtilComuni::AValuta(r.value(campo));
 }
 
-// A flag as every reader of the periodic data reads it (DbDialetto::IndicatoreDi): " S" is "S".
-bool Si(const Variant &v)
+// A stored row's flag as every reader of the periodic data reads it (ColonneIvaDichPeriod::LeggiFlag):
+// " S" is "S", Null and blanks are "N"; nullopt for a value the rule cannot read.
+std::optional<bool> Flag(const Riga &r, const QString &colonna)
 {
-    return DbDialetto::IndicatoreDi(v.toString()) == u"S";
+    return ColonneIvaDichPeriod::LeggiFlag(r.value(colonna).toString());
 }
 
 void Esegui(DbConnessioni &db, const QString &conn, const QString &sql, const QList<Variant> &parametri)
@@ -166,10 +168,28 @@ bool SommaAttivita(const ContestoRiep &ctx, const RichiestaRiep &r, const QList<
                               .arg(a.codice));
             return false;
         }
+        // The marks of the row, each read once: one that no rule reads stops the request before
+        // anything is written, naming the activity, its period and the mark as stored.
+        QHash<QString, bool> marche;
+        if (!r.obAnnuale)
+            for (const QString &colonna :
+                 {QStringLiteral("IvaDichPerCamp2"), QStringLiteral("IvaDichPerCamp3"),
+                  QStringLiteral("IvaDichPerCamp6")}) {
+                const std::optional<bool> letto = Flag(*riga, colonna);
+                if (!letto) {
+                    ctx.Messaggio(
+                        QStringLiteral("La chiusura dell'attività \"%1\" del periodo %2 non è leggibile: ")
+                            .arg(a.codice)
+                            .arg(periodo) +
+                        ColonneIvaDichPeriod::FlagNonValido(colonna, riga->value(colonna).toString()));
+                    return false;
+                }
+                marche.insert(colonna, *letto);
+            }
         int slot = 1;
         if (a.trimestrale) {
             const bool nonAggiornata =
-                !r.obAnnuale && Si(riga->value(QStringLiteral("IvaDichPerCamp2"))) && m == 12;
+                !r.obAnnuale && marche.value(QStringLiteral("IvaDichPerCamp2")) && m == 12;
             slot = nonAggiornata ? 3 : 2;
             (nonAggiornata ? rec3 : rec2) = true;
         } else {
@@ -180,9 +200,9 @@ bool SommaAttivita(const ContestoRiep &ctx, const RichiestaRiep &r, const QList<
         if (r.obAnnuale)
             continue;
         s.Slot(slot).SommaVersamenti(dati, false);
-        if (Si(riga->value(QStringLiteral("IvaDichPerCamp3"))))
+        if (marche.value(QStringLiteral("IvaDichPerCamp3")))
             s.mbIvaDichPerCamp3 = true;
-        if (Si(riga->value(QStringLiteral("IvaDichPerCamp6"))))
+        if (marche.value(QStringLiteral("IvaDichPerCamp6")))
             s.mbIvaDichPerCamp6 = true;
         const Variant metodo = riga->value(QStringLiteral("IvaDichPerCamp7"));
         if (!UtilComuni::ValoreVuoto(metodo, UtilComuni::TipoTesto))
@@ -417,7 +437,15 @@ void CercaDatiPrec(DbConnessioni &db, const QString &conn, const RichiestaRiep &
         return;
     }
 
-    if (Si(prec->value(QStringLiteral("IvaDichPerCamp3"))) && !stato.mbIvaDichPerCamp3) {
+    // The summary's own row, written "S" or "N": a mark no rule reads stops the request, and the
+    // rows it deleted come back with the transaction.
+    const std::optional<bool> forzatoPrec = Flag(*prec, QStringLiteral("IvaDichPerCamp3"));
+    if (!forzatoPrec)
+        throw ErroreEsecuzione(0, QStringLiteral("La chiusura riepilogativa precedente non è leggibile: ") +
+                                      ColonneIvaDichPeriod::FlagNonValido(
+                                          QStringLiteral("IvaDichPerCamp3"),
+                                          prec->value(QStringLiteral("IvaDichPerCamp3")).toString()));
+    if (*forzatoPrec && !stato.mbIvaDichPerCamp3) {
         // The mark "previous year's credit forced" has just ended: what is left of that credit is
         // what the year's earlier rows did not use.
         stato.mbPrimoNoForz = true;

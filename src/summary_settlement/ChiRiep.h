@@ -36,7 +36,8 @@ bool ElaboraDati(const ContestoRiep &ctx, const RichiestaRiep &richiesta, StatoR
 
 // What the previous stored row hands to a periodic computation: the debt carried under the
 // minimum, the previous credit, the offsettable credit left and the previous year's credit
-// already used (set into the state's carried amounts). Throws ErroreEsecuzione when a read fails.
+// already used (set into the state's carried amounts). Throws ErroreEsecuzione when a read fails
+// or the row's forced-credit mark is none the flag rule reads.
 void CercaDatiPrec(DbConnessioni &db, const QString &conn, const RichiestaRiep &richiesta,
                    bool pbTrimestraleRec2, StatoRiep &stato);
 

@@ -46,24 +46,25 @@ QStringList StampaRegistroIva::CondizioniRegistro(QList<Variant> &pgParametri)
 {
     QStringList cond;
     // The state as the decision and the final print's marking read it: ' E' is "E".
-    const QString stato = DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva"));
+    const auto forma = DbDialetto::FormaIndicatore::RigaPerRiga;
+    const auto stato = [forma](const char *s) {
+        return DbDialetto::IndicatoreTra(QStringLiteral("MovPnTes.StatoIva"), {QString::fromLatin1(s)},
+                                         forma);
+    };
     switch (m_sel.giTipoStaReg) {
     case 1:
         // Only this book's entries marked for the final print, never those of other books.
-        cond << stato + QStringLiteral(" = ?");
-        pgParametri << Variant(QStringLiteral("E"));
+        cond << stato("E");
         break;
     case 2:
-        cond << stato + QStringLiteral(" = ?");
-        pgParametri << Variant(QStringLiteral("S"));
+        cond << stato("S");
         break;
     default:
         // Not VAT-updated, row by row on the range's dates; a simulation's mark is never printed.
         cond << QStringLiteral("(") +
                     StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::Esclusa,
-                                               DbDialetto::FormaIndicatore::RigaPerRiga) +
-                    QStringLiteral(" OR ") + stato + QStringLiteral(" = ?)");
-        pgParametri << Variant(QStringLiteral("A"));
+                                               forma) +
+                    QStringLiteral(" OR ") + stato("A") + QLatin1Char(')');
         m_sel.glNumRistampa = 0;
         break;
     }
@@ -85,14 +86,13 @@ QStringList StampaRegistroIva::CondizioniRegistro(QList<Variant> &pgParametri)
     pgParametri << Variant(m_sel.gsTipoRegistro);
     // The causals a register leaves out, as the marking and the list of books leave them out; a
     // causal without a type or detail flag is an ordinary one, not one to leave out.
-    if (DbDialetto::StessaChiave(m_sel.gsTipoRegistro, QStringLiteral("V"))) {
-        cond << DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) + QStringLiteral(" <> ?")
-             << DbDialetto::Indicatore(QStringLiteral("Causali.FattDett")) + QStringLiteral(" <> ?");
-        pgParametri << Variant(QStringLiteral("IS")) << Variant(QStringLiteral("S"));
-    } else if (DbDialetto::StessaChiave(m_sel.gsTipoRegistro, QStringLiteral("A"))) {
-        cond << DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) + QStringLiteral(" <> ?");
-        pgParametri << Variant(QStringLiteral("PS"));
-    }
+    if (DbDialetto::StessaChiave(m_sel.gsTipoRegistro, QStringLiteral("V")))
+        cond << DbDialetto::IndicatoreFuori(QStringLiteral("Causali.TipoCausale"), {QStringLiteral("IS")},
+                                            forma)
+             << DbDialetto::IndicatoreFuori(QStringLiteral("Causali.FattDett"), {QStringLiteral("S")}, forma);
+    else if (DbDialetto::StessaChiave(m_sel.gsTipoRegistro, QStringLiteral("A")))
+        cond << DbDialetto::IndicatoreFuori(QStringLiteral("Causali.TipoCausale"), {QStringLiteral("PS")},
+                                            forma);
     if (m_sel.giTipoStaReg == 2 && m_sel.glNumRistampa == 0 && !Data::EVuota(m_sel.gtDataRistampa)) {
         cond << DbDialetto::ConfrontaData(m_ctx.Motore(), QStringLiteral("MovPnTes.DataProt"),
                                           DbDialetto::Confronto::DopoIl);

@@ -106,10 +106,13 @@ std::vector<ParteSelezione> Selezione(const RichiestaAggiornaIva &rq, const QDat
     // state no step knows is read too, to be named.
     QString comuni;
     QVariantList valoriComuni;
-    const QString stato = DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva"));
+    const QString stato = QStringLiteral("MovPnTes.StatoIva");
+    const auto forma = DbDialetto::FormaIndicatore::RigaPerRiga;
     if (!tuttiStati)
-        comuni += piu ? QStringLiteral(" AND ") + stato + QStringLiteral(" NOT IN ('A', 'E', 'S')")
-                      : QStringLiteral(" AND ") + stato + QStringLiteral(" = 'A'");
+        comuni += QStringLiteral(" AND ") +
+                  (piu ? DbDialetto::IndicatoreFuori(
+                             stato, {QStringLiteral("A"), QStringLiteral("E"), QStringLiteral("S")}, forma)
+                       : DbDialetto::IndicatoreTra(stato, {QStringLiteral("A")}, forma));
     if (const auto n = DbIva::NumeroReg(rq.numRegDa, QStringLiteral("Numero di registrazione iniziale"))) {
         comuni += QStringLiteral(" AND MovPnTes.NumReg >= ?");
         valoriComuni << *n;
@@ -287,11 +290,12 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
                     QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE Anno = ? AND NumReg = ?");
                 if (!stato.tuttiStati)
                     sql += QStringLiteral(" AND ") +
-                           (stato.piu ? StatoIva::NonAggiornataSql(QStringLiteral("StatoIva"),
-                                                                   StatoIva::Marca::Esclusa,
-                                                                   DbDialetto::FormaIndicatore::RigaPerRiga)
-                                      : DbDialetto::Indicatore(QStringLiteral("StatoIva")) +
-                                            QStringLiteral(" = 'A'"));
+                           (stato.piu
+                                ? StatoIva::NonAggiornataSql(QStringLiteral("StatoIva"),
+                                                             StatoIva::Marca::Esclusa,
+                                                             DbDialetto::FormaIndicatore::RigaPerRiga)
+                                : DbDialetto::IndicatoreTra(QStringLiteral("StatoIva"), {QStringLiteral("A")},
+                                                            DbDialetto::FormaIndicatore::RigaPerRiga));
                 DbIva::Prepara(*marca, sql);
             }
             marca->bindValue(0, stato.piu ? QVariant(QStringLiteral("A"))

@@ -356,12 +356,13 @@ QString IncassiNonAggiornati(DbConnessioni &dbc, const QString &conn, const QDat
                                        DbDialetto::FormaIndicatore::Indice) +
             QStringLiteral(" AND EXISTS (SELECT MovPnDett.Anno FROM MovPnDett WHERE MovPnDett.Anno ="
                            " MovPnTes.Anno AND MovPnDett.NumReg = MovPnTes.NumReg AND ") +
-            DbDialetto::Indicatore(QStringLiteral("MovPnDett.IvaPerCassa")) +
             // As the search for the first day not updated takes them: a flag neither blank nor "N" is
             // the cash-basis engine's, which names one that is not "S" either.
-            QStringLiteral(
-                " NOT IN ('', 'N')) AND NOT EXISTS (SELECT MovPnIva.Anno FROM MovPnIva WHERE MovPnIva.Anno ="
-                " MovPnTes.Anno AND MovPnIva.NumReg = MovPnTes.NumReg) AND ") +
+            DbDialetto::IndicatoreFuori(QStringLiteral("MovPnDett.IvaPerCassa"),
+                                        {QString(), QStringLiteral("N")},
+                                        DbDialetto::FormaIndicatore::RigaPerRiga) +
+            QStringLiteral(") AND NOT EXISTS (SELECT MovPnIva.Anno FROM MovPnIva WHERE MovPnIva.Anno ="
+                           " MovPnTes.Anno AND MovPnIva.NumReg = MovPnTes.NumReg) AND ") +
             dataPag + QStringLiteral(" <= ?");
         QVariantList valori{fino};
         if (regime.fineIvaCassa.isValid()) {

@@ -4,9 +4,10 @@
 #include <QSqlQuery>
 #include <stdexcept>
 
-const QStringList AziendaCassa::Cliente = {"C", "20", "01", "0001"};
-const QStringList AziendaCassa::Cliente2 = {"C", "20", "01", "0002"};
-const QStringList AziendaCassa::Fornitore = {"F", "30", "01", "0001"};
+// The chart's kinds: "3" a customer, "2" a supplier, as the cash-basis situation and list read them.
+const QStringList AziendaCassa::Cliente = {"3", "20", "01", "0001"};
+const QStringList AziendaCassa::Cliente2 = {"3", "20", "01", "0002"};
+const QStringList AziendaCassa::Fornitore = {"2", "30", "01", "0001"};
 const QStringList AziendaCassa::Banca = {"G", "10", "02", "0001"};
 
 namespace

@@ -24,9 +24,9 @@ public:
     // The menu's company parameters: the giro causal and accounts are set, no scheme end.
     QMap<QString, QString> parametri;
 
-    static const QStringList Cliente;   // C 20 01 0001, debited by a sale
-    static const QStringList Cliente2;  // C 20 01 0002
-    static const QStringList Fornitore; // F 30 01 0001, credited by a purchase
+    static const QStringList Cliente;   // 3 20 01 0001, debited by a sale
+    static const QStringList Cliente2;  // 3 20 01 0002
+    static const QStringList Fornitore; // 2 30 01 0001, credited by a purchase
     static const QStringList Banca;     // G 10 02 0001
 
     struct Riga {

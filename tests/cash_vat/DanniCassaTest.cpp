@@ -223,11 +223,11 @@ TEST_P(DanniCassa, RegistrazioniDanneggiate)
          {},
          [venditaNominata](const Scenario &s, bool pg) {
              return venditaNominata(s, pg ? "non ha data di registrazione"
-                                          : "la data di registrazione \"2024-01-1\" non è una data");
+                                          : "la data di registrazione '2024-01-1' non è una data");
          },
          [venditaNominata](const Scenario &s, bool pg) {
              return venditaNominata(s, pg ? "non ha data di registrazione"
-                                          : "la data di registrazione \"2024-01-1\" non è una data");
+                                          : "la data di registrazione '2024-01-1' non è una data");
          }},
         // Its header would have no one-year date: its VAT would never fall due by expiry.
         {"vendita con data del documento che non è una data",
@@ -242,7 +242,7 @@ TEST_P(DanniCassa, RegistrazioniDanneggiate)
          [](const Scenario &, bool pg) {
              return QString("\r\n Impossibile inserire Fattura A 2  perchè ") +
                     (pg ? "manca la data del documento"
-                        : "la data del documento \"2024-01-1\" non è una data");
+                        : "la data del documento '2024-01-1' non è una data");
          },
          Nulla},
         // A collection date that is none: collected on the registration's date.
@@ -510,6 +510,47 @@ TEST_P(DanniCassa, IndicatoriLettiComeLaDecisione)
         Confronta(c);
 }
 
+// The side of a collection's row (MovPnDett.DareAvere) read by the flag rule: a blank before or after
+// it and lower case are the side, as sound; a tab after it, or a letter that is no side, is named with
+// its row, and the company is left as the one without that collection. Trimmed, a side with a tab was
+// read as the side; one that is none was booked as a take-back of what the invoice had collected.
+TEST_P(DanniCassa, SegnoDellIncassoLettoComeLaRegola)
+{
+    const struct {
+        const char *nome, *lato;
+        bool nominato;
+    } varianti[] = {
+        {"spazio prima", " A", false},
+        {"spazio dopo", "A ", false},
+        {"minuscolo", "a", false},
+        {"tabulazione", "A\t", true},
+        {"segno che non è un segno", "x", true},
+    };
+    for (const auto &v : varianti) {
+        const QString lato = QString::fromUtf8(v.lato);
+        const bool nominato = v.nominato;
+        Confronta(
+            {QString("segno dell'incasso, ") + v.nome,
+             true,
+             [=](AziendaCassa &a, const Scenario &s, bool danno, bool) {
+                 if (danno)
+                     Imposta(a, "MovPnDett", "DareAvere", s.incasso2, "'" + lato + "'", " AND RigReg = 1");
+                 else if (nominato)
+                     a.Cancella(2024, s.incasso2);
+             },
+             {},
+             Nulla,
+             [=](const Scenario &s, bool) {
+                 return nominato ? QString("\r\n Impossibile inserire Pagamento per documento A 2 15/01/2024"
+                                           " nella registrazione 2024 %1 perchè nella riga 1 il segno '%2'"
+                                           " non è né 'D' né 'A'")
+                                       .arg(s.incasso2)
+                                       .arg(lato)
+                                 : QString();
+             }});
+    }
+}
+
 // A sale of 20/02/2023 of 1.000,00 + 220,00 at 22 % under book V/03 of the monthly activity "01",
 // updated for real in 2023 and never collected: its VAT falls due on 20/02/2024 (art. 32-bis c.1
 // D.L. 83/2012), which the update of January and February 2024 books. The expiry pass found
@@ -662,6 +703,94 @@ TEST_P(DanniCassa, StornoDiUnIncassoDalleColonneACuiFuAggiunto)
     }
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnCassaIncDet"), "0");
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnCassaIncassi"), "0");
+}
+
+// A sale of 26/10/2024, 2.472,28 + 543,90 at 22 % (3.016,18), never collected, its header written by
+// the real update of October 2024: on 26/10/2025, one year on, the real update of 2025 makes its
+// 543,90 due (art. 32-bis D.L. 83/2012). Its settled flag as an import or a repair may leave it:
+// " N", "N " or "n" is "N", and the search of the first day not updated, the list of the invoices due
+// and the update of 2025 do as on the sound company, every table alike. Null, a blank, "N" and a tab or
+// a letter that is neither was no "N" to them: the update said ok, the header stayed open for ever and
+// the 543,90 never fell due, and neither the search nor the list named it. Now the search stops at its
+// one-year date, the list names the invoice with its flag as stored, and the update names it and
+// writes nothing for it.
+TEST_P(DanniCassa, FlagDiSaldoDellaScadenzaNelSecondoAnno)
+{
+    struct Esito {
+        QDate prima;
+        QStringList scadute;
+        QString testo;
+        QMap<QString, QStringList> quadro;
+    };
+    // The company, its header's flag written as given (an SQL literal; empty: as the engine wrote it),
+    // and what each reader of 2025 makes of it.
+    const auto corsa = [](AziendaCassa &a, const QString &saldato) {
+        Esito e;
+        Doc vendita;
+        vendita.data = QDate(2024, 10, 26);
+        vendita.numDoc = "337";
+        vendita.righe = {{"22", E("2472.28"), E("543.90")}};
+        a.Registra(vendita);
+        EXPECT_EQ(Corri(a, Rq("01/10/2024", "31/10/2024", 0, "+", 0)), "");
+        if (!saldato.isEmpty())
+            a.Esegui("UPDATE MovPnCassaTes SET Saldato = " + saldato);
+        QDate data;
+        QString errore;
+        if (IvaPerCassa::CercaPrimaDataNonAgg(a.az.dbc, a.az.conn, a.Lettore(), data, "01/11/2025", &errore))
+            e.prima = data;
+        EXPECT_EQ(errore, "");
+        EXPECT_EQ(IvaPerCassa::TestateScadute(a.az.dbc, a.az.conn, a.Lettore(), QDate(2025, 10, 31),
+                                              [&e](CensimentoIva::Voce &&v) { e.scadute << v.Testo(); }),
+                  "");
+        e.testo = CorriReale(a, Rq("01/01/2025", "31/10/2025", 0, "+", 0));
+        e.quadro = a.Quadro();
+        return e;
+    };
+    const Esito sano = corsa(*az, {});
+    const QString scaduta = "Fattura A 337 26/10/2024 Conto 20-01-0001: non ha l'aggiornamento IVA; fattura"
+                            " con IVA per cassa che scade a un anno il 26/10/2025";
+    EXPECT_EQ(sano.prima, QDate(2025, 10, 26));
+    EXPECT_EQ(sano.scadute, QStringList{scaduta});
+    EXPECT_EQ(sano.testo, "");
+    EXPECT_EQ(az->Prog("IvaProg", "ImpostaIvaCassaIncPagScad", 2025, 10), E("543.90"));
+    EXPECT_EQ(az->Testo("SELECT Saldato FROM MovPnCassaTes"), "S");
+
+    const struct {
+        const char *scritto;
+        const char *motivo; // nullptr: read whole
+    } casi[] = {
+        {"' N'", nullptr},
+        {"'N '", nullptr},
+        {"'n'", nullptr},
+        {"'N\t'", "l'indicatore di saldo 'N\t' non è né 'S' né 'N'"},
+        {"'X'", "l'indicatore di saldo 'X' non è né 'S' né 'N'"},
+        {"' '", "l'indicatore di saldo ' ' non è né 'S' né 'N'"},
+        {"NULL", "l'indicatore di saldo non è indicato ('S' o 'N')"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.scritto);
+        AziendaCassa a(GetParam());
+        const Esito e = corsa(a, QString::fromLatin1(c.scritto));
+        EXPECT_EQ(e.prima, sano.prima);
+        if (!c.motivo) {
+            EXPECT_EQ(e.scadute, sano.scadute);
+            EXPECT_EQ(e.testo, "");
+            EXPECT_EQ(e.quadro, sano.quadro);
+            continue;
+        }
+        const QString motivo = QString::fromUtf8(c.motivo);
+        EXPECT_EQ(e.scadute, QStringList{scaduta + ", ma " + motivo});
+        EXPECT_EQ(e.testo, "\r\n Impossibile aggiornare la scadenza a un anno della fattura A 337 26/10/2024"
+                           " Conto 20-01-0001 (Reg.Nr. 1 Anno 2024) perchè " +
+                               motivo);
+        EXPECT_EQ(a.Prog("IvaProg", "ImpostaIvaCassaIncPagScad", 2025, 10), Valuta());
+        EXPECT_EQ(a.Testo("SELECT COUNT(*) FROM MovPnCassaIncDet"), "0");
+        EXPECT_EQ(a.Testo("SELECT COUNT(*) FROM MovPnCassaTes WHERE DataAggioFine IS NULL"), "1");
+        // Still to be processed: the next search stops at it again.
+        QDate dopo;
+        EXPECT_TRUE(IvaPerCassa::CercaPrimaDataNonAgg(a.az.dbc, a.az.conn, a.Lettore(), dopo, "01/11/2025"));
+        EXPECT_EQ(dopo, QDate(2025, 10, 26));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, DanniCassa, testing::Values(false, true), NomeDelMotore());

@@ -126,6 +126,37 @@ TEST_P(DisaggCassa, FatturaIncassataInParteNellaSuaRegistrazioneEPoiTolta)
     EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPag", 2024, 3), E("220"));
 }
 
+// The side of a collection booked in the invoice's own registration, read by the flag rule: a blank
+// before or after it and lower case are the side, as sound; a tab after it, or a letter that is no
+// side, is named with its row and nothing of the registration is booked. Trimmed and compared without
+// case, a side with a tab was read as the side, one that is none as a take-back of the collection.
+TEST_P(DisaggCassa, SegnoDellIncassoNellaRegistrazioneDellaFattura)
+{
+    const struct {
+        const char *lato;
+        bool nominato;
+    } varianti[] = {{" A", false}, {"A ", false}, {"a", false}, {"A\t", true}, {"x", true}};
+    for (const auto &v : varianti) {
+        SCOPED_TRACE(v.lato);
+        az = std::make_unique<AziendaCassa>(GetParam());
+        Vendita(QDate(2024, 3, 10), "9",
+                {{AziendaCassa::Cliente, v.lato, E("610"), "S"}, {AziendaCassa::Banca, "D", E("610")}});
+        const QString testo = Esegui("01/03/2024", "31/03/2024", "+", 1);
+        if (!v.nominato) {
+            EXPECT_EQ(testo, "");
+            EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPag", 2024, 3), E("110"));
+            EXPECT_EQ(az->Testo("SELECT DareAvere FROM MovPnCassaIncassiApp"), "A");
+            continue;
+        }
+        EXPECT_EQ(testo,
+                  QString("\r\n Impossibile inserire Pagamenti da reg. fattura per registrazione \r\nAnno:"
+                          " 2024 Numero: 1\r\nnella riga 2 il segno '%1' non è né 'D' né 'A'")
+                      .arg(v.lato));
+        EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPag", 2024, 3), Valuta());
+        EXPECT_EQ(Conta("MovPnCassaIncassiApp"), "0");
+    }
+}
+
 TEST_P(DisaggCassa, RifiutiDelDisaggiornamento)
 {
     const Doc f = Vendita(QDate(2024, 3, 10), "9");

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 using IvaPerCassa::RichiestaIvaCassa;
 using Doc = AziendaCassa::Documento;
@@ -541,6 +542,47 @@ TEST_P(FattureCassa, RigaDiErroreDellaNotaNonAggiornabile)
                     .hasMatch())
         << coda.toStdString();
     EXPECT_EQ(errore.count("\r\n"), 1);
+}
+
+// The causal's side read as every flag is: "D" written " D", "D " or "d" is "D", and the invoice's
+// header stands on it as on the sound "D", the plain letter written. A side the rule cannot read was
+// read another way: "D" and a tab trimmed to "D", a letter that is neither, Null or a blank written on
+// the header, its collections then signed as if the invoice stood on "D". Now the invoice pass names
+// the invoice and its causal's side as stored, writes nothing for it and leaves it not updated.
+TEST_P(FattureCassa, SegnoDellaCausaleLettoComeIndicatore)
+{
+    const struct {
+        const char *scritto;
+        const char *motivo; // nullptr: read whole
+    } casi[] = {
+        {"' D'", nullptr},
+        {"'D '", nullptr},
+        {"'d'", nullptr},
+        {"'D\t'", "il segno 'D\t' non è né 'D' né 'A'"},
+        {"'X'", "il segno 'X' non è né 'D' né 'A'"},
+        {"' '", "il segno ' ' non è né 'D' né 'A'"},
+        {"NULL", "il segno non è indicato ('D' o 'A')"},
+    };
+    bool primo = true;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.scritto);
+        if (!std::exchange(primo, false))
+            SetUp();
+        az->Esegui(QString("UPDATE Causali SET SegnoPrinc = %1 WHERE Causale = 'FV'").arg(c.scritto));
+        Registrata(Vendita(QDate(2024, 1, 10)));
+        const QString testo = Esegui(Rq("01/01/2024", "31/01/2024", 1, "+", 1));
+        if (!c.motivo) {
+            EXPECT_EQ(testo, "");
+            EXPECT_EQ(Tes("SegnoPrinc", "1 = 1"), "D");
+            EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassa", 2024, 1), E("220"));
+            continue;
+        }
+        EXPECT_EQ(testo, "\r\nDocumento A 1 10/01/2024 non elaborato: Reg.Nr. 1 Anno 2024: " +
+                             QString::fromUtf8(c.motivo) + " nella causale \"FV\"");
+        EXPECT_EQ(Tes("COUNT(*)", "1 = 1"), "0");
+        EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassa", 2024, 1), Valuta());
+        EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva IS NOT NULL"), "0");
+    }
 }
 
 TEST_P(FattureCassa, InstradamentoDelleRigheSecondoLeRegoleDellIva)

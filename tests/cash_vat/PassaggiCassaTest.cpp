@@ -477,6 +477,131 @@ TEST_P(PassaggiCassa, IlFlagDiSaldoSiLeggeComeOgniIndicatore)
     EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPagScad", 2025, 3), Valuta());
 }
 
+// A settled flag the rule cannot read: the engine writes "N" or "S" on every header, so Null, blanks,
+// a tab kept after the letter and a letter that is neither are no value of it. The expiry pass named
+// none of them: "N" and a tab, Null or a blank was no "N" to its selection, and the header stayed open
+// for ever, its VAT never due. Now it takes them with the open ones and names each, writing nothing
+// for it; the others go on. Backwards, one closed by expiry whose flag reads as neither is named too.
+TEST_P(PassaggiCassa, UnFlagDiSaldoIlleggibileSiNomina)
+{
+    const QDate da(2025, 3, 1), a(2025, 3, 31);
+    const struct {
+        const char *saldato; // nullptr: Null
+        const char *motivo;
+    } casi[] = {
+        {"N", nullptr},
+        {"N\t", "l'indicatore di saldo 'N\t' non è né 'S' né 'N'"},
+        {"X", "l'indicatore di saldo 'X' non è né 'S' né 'N'"},
+        {" ", "l'indicatore di saldo ' ' non è né 'S' né 'N'"},
+        {"", "l'indicatore di saldo non è indicato ('S' o 'N')"},
+        {nullptr, "l'indicatore di saldo non è indicato ('S' o 'N')"},
+    };
+    QString attesi;
+    for (int i = 0; i < int(std::size(casi)); ++i) {
+        const QDate data(2024, 3, 10 + i);
+        az->Testata(i + 1, QString::number(i + 1), data, E("122"), {{"22", E("100"), E("22")}}, "N", true);
+        az->Esegui(QString("UPDATE MovPnCassaTesApp SET Saldato = %1 WHERE Identif = %2")
+                       .arg(casi[i].saldato ? QString("'%1'").arg(casi[i].saldato) : QString("NULL"))
+                       .arg(i + 1));
+        if (casi[i].motivo)
+            attesi += QString("\r\n Impossibile aggiornare la scadenza a un anno della fattura A %1 %2 Conto"
+                              " 20-01-0001 (Reg.Nr. %1 Anno 2024) perchè %3")
+                          .arg(i + 1)
+                          .arg(data.toString("dd/MM/yyyy"), QString::fromUtf8(casi[i].motivo));
+    }
+    EXPECT_EQ(Esegui(Rq(T(da), T(a), 1, "+", 2)), attesi);
+    EXPECT_EQ(az->Testo("SELECT Saldato FROM MovPnCassaTesApp WHERE Identif = 1"), "S");
+    EXPECT_EQ(Iva("Identif = 1 AND PassatoAnno = 'S'"), E("22"));
+    EXPECT_EQ(Conta("MovPnCassaIncDetApp", "Identif <> 1"), "0");
+    EXPECT_EQ(Conta("MovPnCassaTesApp", "DataAggioFine IS NOT NULL"), "1");
+    EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPagScad", 2025, 3), E("22"));
+
+    // Closed by that expiry, then written "S" and a tab: the take-back names it and leaves it.
+    az->Esegui("UPDATE MovPnCassaTesApp SET Saldato = 'S\t' WHERE Identif = 1");
+    az->Esegui("DELETE FROM MovPnCassaTesApp WHERE Identif <> 1");
+    EXPECT_EQ(Esegui(Rq(T(da), T(a), 1, "-", 2, -1)),
+              "\r\n Impossibile disaggiornare la scadenza a un anno della fattura A 1 10/03/2024 Conto"
+              " 20-01-0001 (Reg.Nr. 1 Anno 2024) perchè l'indicatore di saldo 'S\t' non è né 'S' né 'N'");
+    EXPECT_EQ(Iva("Identif = 1 AND PassatoAnno = 'S'"), E("22"));
+    EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPagScad", 2025, 3), E("22"));
+}
+
+// A header's side (the invoice's causal's, copied when the header was written) read as every flag is:
+// " D" or "d" signs its collection as "D" does. One the rule cannot read ("D" and a tab, a letter that is
+// neither) was trimmed, or taken for "D" whatever it held: the payments pass now names the collection's
+// document and the side as stored, and books nothing of it.
+TEST_P(PassaggiCassa, IlSegnoDellaTestataSiLeggeComeOgniIndicatore)
+{
+    const struct {
+        const char *segno;
+        const char *motivo; // nullptr: read whole
+    } casi[] = {
+        {" D", nullptr},
+        {"d", nullptr},
+        {"D\t", "il segno 'D\t' non è né 'D' né 'A'"},
+        {"X", "il segno 'X' non è né 'D' né 'A'"},
+    };
+    bool primo = true;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.segno);
+        if (!std::exchange(primo, false))
+            SetUp();
+        Doc f;
+        f.data = QDate(2024, 3, 10);
+        f.numDoc = "1";
+        f.righe = {{"22", E("100"), E("22")}};
+        az->Testata(1, "1", f.data, E("122"), f.righe, "N", true);
+        az->Esegui(QString("UPDATE MovPnCassaTesApp SET SegnoPrinc = '%1'").arg(c.segno));
+        const int incasso = az->Incasso(QDate(2024, 4, 5), f, E("61"));
+        const QString testo = Esegui(Rq("05/04/2024", "05/04/2024", 1, "+", 2));
+        if (!c.motivo) {
+            EXPECT_EQ(testo, "");
+            EXPECT_EQ(Iva(QString("AnnoReg = 2024 AND NumReg = %1").arg(incasso)), E("11"));
+            continue;
+        }
+        EXPECT_EQ(testo, QString("\r\n Impossibile inserire Pagamento per documento A 1 10/03/2024 nella"
+                                 " registrazione 2024 %1 perchè nella fattura %2")
+                             .arg(incasso)
+                             .arg(QString::fromUtf8(c.motivo)));
+        EXPECT_EQ(Conta("MovPnCassaIncassiApp"), "0");
+        EXPECT_EQ(Conta("MovPnCassaIncDetApp"), "0");
+    }
+}
+
+// A recalculation (every state) copies the real header a collection meets into the working twins with
+// what came before its year, and signs the notes and collections on it against the header's side: " D"
+// is "D" and the collection is booked; "D" and a tab was trimmed to "D" and booked too. Now the copy
+// names the header and its side as stored, and the pass stops before it books anything.
+TEST_P(PassaggiCassa, IlRicalcoloNominaLaTestataCheNonSiLegge)
+{
+    bool primo = true;
+    for (const char *segno : {" D", "D\t"}) {
+        SCOPED_TRACE(segno);
+        if (!std::exchange(primo, false))
+            SetUp();
+        Doc f;
+        f.data = QDate(2024, 3, 10);
+        f.numDoc = "1";
+        f.righe = {{"22", E("100"), E("22")}};
+        f.statoIva = "A";
+        az->Registra(f);
+        az->Testata(1, "1", f.data, E("122"), f.righe);
+        az->Esegui(QString("UPDATE MovPnCassaTes SET SegnoPrinc = '%1'").arg(segno));
+        const int incasso = az->Incasso(QDate(2024, 4, 5), f, E("61"));
+        const QString testo = Esegui(Rq("05/04/2024", "05/04/2024", 1, "+", 2, -1));
+        if (QString(segno).contains(u'\t')) {
+            EXPECT_EQ(testo, "\r\nErrore durante la simulazione dell'aggiornamento dei pagamenti: Fattura A 1"
+                             " 10/03/2024 Conto 20-01-0001 (Reg.Nr. 1 Anno 2024): il segno 'D\t' non è né 'D'"
+                             " né 'A'");
+            EXPECT_EQ(Conta("MovPnCassaIncassiApp"), "0");
+            EXPECT_EQ(Conta("MovPnCassaTesApp"), "0");
+        } else {
+            EXPECT_EQ(testo, "");
+            EXPECT_EQ(Iva(QString("AnnoReg = 2024 AND NumReg = %1").arg(incasso)), E("11"));
+        }
+    }
+}
+
 // A header without a one-year date (the engine writes none, the table allows one) reaches a run
 // only through its customer's insolvency window: on the window's end it falls due, on any other
 // day it stays open.

@@ -325,14 +325,17 @@ TEST_P(RipartoCassa, RiferimentoAlDocumentoECancellazioneDelGiroconto)
     for (const auto &r : riferimenti)
         EXPECT_EQ(MotoreCassa::RiferimentoDocumento(r.pre, r.num, d), r.atteso) << r.num;
 
-    // Deleting a giro in a real run: refused by the registration's states, journal first.
+    // Deleting a giro in a real run: refused by the registration's states, journal first, read by the
+    // flag rule; a journal state that is none of the journal's is named as stored.
     MotoreCassa &m = Motore(false);
     const struct {
         const char *gio, *iva, *testo;
     } stati[] = {
         {"S", "A", "del Giornale Bollato: Giornale Stampato"},
+        {" s", "", "del Giornale Bollato: Giornale Stampato"},
         {"E", "", "del Giornale Bollato: Giornale In Stampa"},
-        {"X", "", "del Giornale Bollato: "},
+        {"X", "", "del Giornale Bollato: 'X', che non è nessuno di quelli previsti (nessuno, 'E', 'S')"},
+        {"S\t", "", "del Giornale Bollato: 'S\t', che non è nessuno di quelli previsti (nessuno, 'E', 'S')"},
         {"", "A", "del Libro Iva:  Iva Aggior."},
         {"", "T", "del Libro Iva:  Iva Aggior. in simulazione"},
         {"", "S", "del Libro Iva:  Reg.Iva Stampato"},

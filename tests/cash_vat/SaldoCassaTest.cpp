@@ -1,3 +1,4 @@
+#include "ErroreIva.h"
 #include "ProvaCassa.h"
 #include "StampaQt.h"
 #include "SuDueMotori.h"
@@ -247,6 +248,24 @@ TEST_P(SaldoCassa, InsolutoRegistratoARovescioRiapreLaTestata)
     EXPECT_EQ(az->Testo("SELECT DareAvere FROM MovPnCassaIncassiApp WHERE NumReg = 21"), "A");
     EXPECT_EQ(az->Importo("SELECT Importo FROM MovPnCassaIncassiApp WHERE NumReg = 21"), E("-100"));
     EXPECT_EQ(MotoreCassa::TotaleIncassato(az->az.db(), "MovPnCassaIncassiApp", 1, "A"), E("1120"));
+    // The sides stored read by the flag rule: with a blank or in lower case the same total; one that is
+    // neither side is named, not counted as a take-back.
+    for (const char *lato : {" a", "a "}) {
+        az->Esegui(QString("UPDATE MovPnCassaIncassiApp SET DareAvere = '%1' WHERE NumReg = 20").arg(lato));
+        EXPECT_EQ(MotoreCassa::TotaleIncassato(az->az.db(), "MovPnCassaIncassiApp", 1, "A"), E("1120"))
+            << lato;
+    }
+    az->Esegui("UPDATE MovPnCassaIncassiApp SET DareAvere = 'A\t' WHERE NumReg = 20");
+    try {
+        ADD_FAILURE() << MotoreCassa::TotaleIncassato(az->az.db(), "MovPnCassaIncassiApp", 1, "A")
+                             .aTesto(2)
+                             .toStdString();
+    } catch (const ErroreIva &e) {
+        EXPECT_EQ(e.TestoStandard(),
+                  "Incasso o pagamento della registrazione 2024 20 riga 1: il segno 'A\t' non è"
+                  " né 'D' né 'A'");
+    }
+    az->Esegui("UPDATE MovPnCassaIncassiApp SET DareAvere = 'A' WHERE NumReg = 20");
     EXPECT_EQ(Iva(), E("220") - E("18.03"));
     // Reached through a variation note: marked so.
     MotoreCassa::Pagamento suNota = Incasso(E("10"), 22);

@@ -389,6 +389,138 @@ TEST_P(SuCassa, UnErroreLasciaLElencoSenzaRighe)
     EXPECT_EQ(l.elenco.Modello().rowCount(), 0);
 }
 
+// The side of a collection row and the kind of a header's account read by the flag rule: a blank before
+// or after the value, or lower case, reads as the sound value and March lists what the undamaged company
+// lists; a tab after it, or a value that is neither, is named and the list is not built. Read raw, V/9's
+// collection with a blank was listed as a give-back, and the invoices of a customer whose kind had a
+// blank were in neither half.
+TEST_P(SuCassa, SegniETipiLettiComeLaRegolaONominati)
+{
+    const QString v9 = QStringLiteral("fattura V/9 del 28/02/2024 conto 20-01-0102");
+    const QString v12 = QStringLiteral("fattura V/12 del 10/03/2024 conto 20-01-0102");
+    const struct {
+        const char *nome, *sql, *valore;
+        QStringList nominati; // empty: read as the sound value
+    } casi[] = {
+        {"segno, spazio prima", "UPDATE MovPnCassaIncassi SET DareAvere = ? WHERE NumReg = 47", " A", {}},
+        {"segno minuscolo, spazio dopo",
+         "UPDATE MovPnCassaIncassi SET DareAvere = ? WHERE NumReg = 47",
+         "a ",
+         {}},
+        {"segno e tabulazione",
+         "UPDATE MovPnCassaIncassi SET DareAvere = ? WHERE NumReg = 47",
+         "A\t",
+         {v9 +
+          QStringLiteral(", incasso o pagamento della registrazione 2024 47 riga 1: il segno 'A\t' non è né"
+                         " 'D' né 'A'")}},
+        {"segno che non è un segno",
+         "UPDATE MovPnCassaIncassi SET DareAvere = ? WHERE NumReg = 47",
+         "x",
+         {v9 +
+          QStringLiteral(", incasso o pagamento della registrazione 2024 47 riga 1: il segno 'x' non è né"
+                         " 'D' né 'A'")}},
+        {"tipo, spazio prima",
+         "UPDATE PianoConti SET Tipo = ? WHERE Gruppo = '20' AND Conto = '0102'",
+         " 3",
+         {}},
+        {"tipo, spazio dopo",
+         "UPDATE PianoConti SET Tipo = ? WHERE Gruppo = '20' AND Conto = '0102'",
+         "3 ",
+         {}},
+        {"tipo e tabulazione",
+         "UPDATE PianoConti SET Tipo = ? WHERE Gruppo = '20' AND Conto = '0102'",
+         "3\t",
+         {v9 + QStringLiteral(": il tipo del conto '3\t' non è né '2' né '3'"),
+          v12 + QStringLiteral(": il tipo del conto '3\t' non è né '2' né '3'")}},
+        {"tipo che non è un tipo",
+         "UPDATE PianoConti SET Tipo = ? WHERE Gruppo = '20' AND Conto = '0102'",
+         "x",
+         {v9 + QStringLiteral(": il tipo del conto 'x' non è né '2' né '3'"),
+          v12 + QStringLiteral(": il tipo del conto 'x' non è né '2' né '3'")}},
+    };
+    PrimoTrimestre2024(*c);
+    Lista sana(2024, 3);
+    ASSERT_EQ(sana.Costruisci(*c), Esito::ConMovimenti);
+    const QStringList righe = sana.Righe();
+    ASSERT_TRUE(righe.contains(V9Incasso));
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        c->Esegui(QString::fromLatin1(caso.sql), {Variant(QString::fromLatin1(caso.valore))});
+        Lista l(2024, 3);
+        QString errore;
+        const Esito e = l.elenco.Costruisci(c->db, c->conn, &errore);
+        if (caso.nominati.isEmpty()) {
+            EXPECT_EQ(e, Esito::ConMovimenti) << errore.toStdString();
+            EXPECT_EQ(l.Righe(), righe);
+        } else {
+            EXPECT_EQ(e, Esito::Errore);
+            EXPECT_EQ(errore,
+                      QStringLiteral("Elenco non eseguito: nelle fatture con IVA per cassa un tipo di conto o"
+                                     " un segno ha un valore che non si sa leggere:\r\n") +
+                          caso.nominati.join(QStringLiteral("\r\n")) +
+                          QStringLiteral("\r\nCorreggerli e ripetere."));
+            EXPECT_EQ(l.elenco.Modello().rowCount(), 0);
+        }
+        c->Esegui(QStringLiteral("UPDATE MovPnCassaIncassi SET DareAvere = 'A' WHERE NumReg = 47"));
+        c->Esegui(QStringLiteral("UPDATE PianoConti SET Tipo = '3' WHERE Gruppo = '20' AND Conto = '0102'"));
+    }
+}
+
+// The open invoices read by their settled flag as every reader reads it: V/12's "N" written " N" or "n"
+// lists it as "N" does. A flag the rule cannot read ("N" and a tab, a letter that is neither, a blank,
+// Null) left V/12 out of the open invoices, as if settled; the list now names the invoice and its flag,
+// on the real tables and in a simulation, and shows nothing.
+TEST_P(SuCassa, FlagDiSaldoIlleggibileNominato)
+{
+    const PrimoTrimestre p = PrimoTrimestre2024(*c);
+    const struct {
+        const char *scritto;
+        const char *motivo; // nullptr: read whole
+    } casi[] = {
+        {"' N'", nullptr},
+        {"'n'", nullptr},
+        {"'N\t'", "l'indicatore di saldo 'N\t' non è né 'S' né 'N'"},
+        {"'X'", "l'indicatore di saldo 'X' non è né 'S' né 'N'"},
+        {"' '", "l'indicatore di saldo ' ' non è né 'S' né 'N'"},
+        {"NULL", "l'indicatore di saldo non è indicato ('S' o 'N')"},
+    };
+    for (bool appo : {false, true}) {
+        const QString tabella = appo ? QStringLiteral("MovPnCassaTesApp") : QStringLiteral("MovPnCassaTes");
+        if (appo)
+            c->CopiaInLavoro(p.v12);
+        const auto lista = [&](QString *errore) {
+            Lista l(2024, 3, QStringLiteral("M"), appo);
+            l.elenco.ogSql.obMostraFatNoInc = true;
+            const Esito e = l.elenco.Costruisci(c->db, c->conn, errore);
+            return std::pair{e, l.Righe()};
+        };
+        QString errore;
+        const auto sana = lista(&errore);
+        ASSERT_EQ(sana.first, Esito::ConMovimenti) << errore.toStdString();
+        ASSERT_EQ(sana.second.filter(QStringLiteral("32 | V/12")).size(), 1);
+        for (const auto &caso : casi) {
+            SCOPED_TRACE(testing::Message() << caso.scritto << (appo ? " simulazione" : ""));
+            c->Esegui(QStringLiteral("UPDATE %1 SET Saldato = %2 WHERE Identif = %3")
+                          .arg(tabella, QString::fromLatin1(caso.scritto))
+                          .arg(p.v12));
+            errore.clear();
+            const auto esito = lista(&errore);
+            if (!caso.motivo) {
+                EXPECT_EQ(esito.first, Esito::ConMovimenti) << errore.toStdString();
+                EXPECT_EQ(esito.second, sana.second);
+            } else {
+                EXPECT_EQ(esito.first, Esito::Errore);
+                EXPECT_EQ(errore, QStringLiteral(
+                                      "Fattura V 12 10/03/2024 Conto 20-01-0102 (Reg.Nr. 55 Anno 2024): ") +
+                                      QString::fromUtf8(caso.motivo));
+                EXPECT_EQ(esito.second, QStringList());
+            }
+            c->Esegui(
+                QStringLiteral("UPDATE %1 SET Saldato = 'N' WHERE Identif = %2").arg(tabella).arg(p.v12));
+        }
+    }
+}
+
 // Activity "01" settles monthly on book V, "02" quarterly on book V2: March of "01" and the
 // third quarter of "02" are both period 3. Each settlement's list holds its own activity's
 // collections only, lines and totals, on the real tables and in a simulation.

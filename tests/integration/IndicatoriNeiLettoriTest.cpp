@@ -53,6 +53,7 @@
 #include "FrmStaRegIva.h"
 #include "Globali.h"
 #include "GuardiaModali.h"
+#include "ModaleAperta.h"
 #include "OpzSta.h"
 #include "OpzioniDemo.h"
 #include "StatoRiep.h"
@@ -253,17 +254,13 @@ public:
         m_timer.start(5);
     }
 
-    static bool NessunaFinestra()
-    {
-        const QWidget *m = QApplication::activeModalWidget();
-        return !m || !m->isVisible();
-    }
+    static bool NessunaFinestra() { return ModaleAperta() == nullptr; }
 
 private:
     void Controlla()
     {
-        QWidget *m = QApplication::activeModalWidget();
-        if (!m || !m->isVisible()) {
+        QWidget *m = ModaleAperta();
+        if (!m) {
             m_ultima = nullptr;
             return;
         }

@@ -452,6 +452,57 @@ TEST(StGioBolla, DareInMinuscoloEAnnoDelDocumento)
     EXPECT_TRUE(r.testo.contains(QStringLiteral("         6595/E ")));
 }
 
+// A line's side and the kinds of its accounts read by the flag rule: with a blank before or after the
+// value, or in lower case, January prints as on the undamaged company (the document's year after a
+// customer's document number, an address only under an account that is not an ordinary one, the
+// account's name found in the chart); a side that is neither fails the print, naming the line, and no
+// file is left. Read raw, " 3" lost the year and the customer's name, "1 " printed an address, " d"
+// was Avere and "x" was printed as Avere too.
+TEST(StGioBolla, SegnoETipiDelContoLettiComeLaRegola)
+{
+    const auto stampa = [](AziendaGiornale &az) {
+        az.ImpostaParPers(QStringLiteral("Fiscali"), QStringLiteral("StaAnnoDoc"), QStringLiteral("/yy"));
+        az.ImpostaParPers(QStringLiteral("Giornale"), QStringLiteral("StaIndir"), QStringLiteral("S"));
+        SelGioBolla sel = az.Selezioni();
+        sel.gtDataRegAGio = QDate(2023, 1, 31);
+        return az.StampaTesto(sel);
+    };
+    AziendaGiornale intatta;
+    const AziendaGiornale::Stampato atteso = stampa(intatta);
+    ASSERT_EQ(atteso.esito, EsitoStampa::Completata);
+    ASSERT_TRUE(atteso.testo.contains(QStringLiteral("         1/23/V "))) << atteso.testo.toStdString();
+    const struct {
+        const char *colonna, *valore;
+        int riga;
+        bool letto;
+    } casi[] = {
+        {"TipoPartita", " 3", 1, true}, {"TipoPartita", "1 ", 2, true}, {"TipoCPartita", "3 ", 2, true},
+        {"DareAvere", " d", 1, true},   {"DareAvere", "x", 1, false},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(std::string(c.colonna) + " '" + c.valore + "'");
+        AziendaGiornale az;
+        az.Esegui(
+            QStringLiteral("UPDATE MovPnDett SET %1 = ? WHERE Anno = 2023 AND NumReg = 1 AND RigReg = ?")
+                .arg(QLatin1String(c.colonna)),
+            {Variant(QString::fromLatin1(c.valore)), Variant(c.riga)});
+        const AziendaGiornale::Stampato r = stampa(az);
+        if (c.letto) {
+            EXPECT_EQ(r.esito, EsitoStampa::Completata);
+            EXPECT_EQ(r.testo, atteso.testo);
+            EXPECT_EQ(az.messaggi, QStringList());
+        } else {
+            EXPECT_EQ(r.esito, EsitoStampa::Fallita);
+            EXPECT_TRUE(r.testo.isEmpty());
+            ASSERT_EQ(az.messaggi.size(), 1);
+            EXPECT_TRUE(az.messaggi.first().endsWith(
+                QStringLiteral(") Errore durante la stampa  Reg.Nr. 1 Anno 2023 riga 1: il segno 'x' non è né"
+                               " 'D' né 'A'")))
+                << az.messaggi.first().toStdString();
+        }
+    }
+}
+
 // Fixed-length lines never run past the columns set: with fewer columns than the journal's line
 // needs the print is refused, naming the width, and writes no file; at that width every line fits.
 // The widths, a blank before each column of a row but the first: with the four data columns the

@@ -416,6 +416,106 @@ TEST_P(Riepilogo, TipoDiLiquidazioneLettoComeIndicatore)
     }
 }
 
+// The marks of the activities' stored settlements read as flags. The fourth quarter of "04" stored
+// without the VAT paid (IvaDichPerCamp2 "S") goes into December's further module, 212,00 paid in
+// December and the quarter's 400,00 due in module 5; written " S", "S " or "s" it does the same, row
+// by row. Written "S" and a tab it was read as "N": December took the quarter into its payment,
+// 612,00, stored "ok", and the quarter's module was never written. A mark the rule cannot read (a tab
+// after the letter, a letter that is no mark) stops the month before anything is written, and before
+// the question on the rows already there, naming the activity, its period and the mark as stored; the
+// forced credit (IvaDichPerCamp3) of a monthly row and the extraordinary operations (IvaDichPerCamp6)
+// of a quarterly one the same.
+TEST_P(Riepilogo, MarcheDelleChiusureLetteComeIndicatori)
+{
+    az->QuattroAttivita(2034);
+    Anno(2034);
+    const QString sano = az->Righe(2034);
+    ASSERT_EQ(az->Valore(2034, 4, 3, "ImpVersato"), QStringLiteral("212,00"));
+    ASSERT_EQ(az->Valore(2034, 4, 5, "DebRisultPeriodo"), QStringLiteral("400,00"));
+    const struct {
+        const char *colonna;
+        const char *attivita;
+        int periodo; // of the activity's settlement
+        int mese;    // the summary that reads it
+        const char *scritto;
+        bool letto; // counted whole; else named
+    } casi[] = {
+        {"IvaDichPerCamp2", "04", 4, 12, " S", true}, {"IvaDichPerCamp2", "04", 4, 12, "S ", true},
+        {"IvaDichPerCamp2", "04", 4, 12, "s", true},  {"IvaDichPerCamp2", "04", 4, 12, "S\t", false},
+        {"IvaDichPerCamp2", "04", 4, 12, "X", false}, {"IvaDichPerCamp3", "02", 5, 5, " N", true},
+        {"IvaDichPerCamp3", "02", 5, 5, "n", true},   {"IvaDichPerCamp3", "02", 5, 5, "N\t", false},
+        {"IvaDichPerCamp3", "02", 5, 5, "X", false},  {"IvaDichPerCamp6", "03", 2, 6, "N ", true},
+        {"IvaDichPerCamp6", "03", 2, 6, "n", true},   {"IvaDichPerCamp6", "03", 2, 6, "N\t", false},
+        {"IvaDichPerCamp6", "03", 2, 6, "Y", false},
+    };
+    for (const auto &c : casi) {
+        const QString colonna = QString::fromLatin1(c.colonna);
+        const QString scritto = QString::fromLatin1(c.scritto);
+        SCOPED_TRACE(QStringLiteral("%1 '%2'").arg(colonna, scritto).toStdString());
+        const auto imposta = [&](const QString &valore) {
+            az->Esegui(
+                QStringLiteral("UPDATE IvaDichPeriod SET %1 = '%2' WHERE Anno = 2034 AND DitAttivita = '%3'"
+                               " AND Periodo = %4")
+                    .arg(colonna, valore, QString::fromLatin1(c.attivita), QString::number(c.periodo)));
+        };
+        imposta(scritto);
+        az->messaggi.clear();
+        az->domande.clear();
+        az->errori.clear();
+        az->risposte = {2};
+        EXPECT_EQ(Elabora(AziendaRiep::Mese(2034, c.mese)), c.letto);
+        if (c.letto) {
+            EXPECT_EQ(az->domande, QStringList{Gia});
+            EXPECT_EQ(az->messaggi, QStringList());
+        } else {
+            EXPECT_EQ(az->domande, QStringList());
+            EXPECT_EQ(az->messaggi,
+                      QStringList{QStringLiteral("La chiusura dell'attività \"%1\" del periodo %2"
+                                                 " non è leggibile: l'indicatore %3 '%4' non è"
+                                                 " né 'S' né 'N'")
+                                      .arg(QString::fromLatin1(c.attivita))
+                                      .arg(c.periodo)
+                                      .arg(colonna, scritto)});
+        }
+        EXPECT_EQ(az->errori, QStringList());
+        EXPECT_EQ(az->Righe(2034).toStdString(), sano.toStdString());
+        imposta(colonna == u"IvaDichPerCamp2" ? QStringLiteral("S") : QStringLiteral("N"));
+    }
+}
+
+// The summary's own row read back as the computation wrote it: January's forced-credit mark
+// (IvaDichPerCamp3) written " N" or "n" is "N" to February; written "N" and a tab, or a letter that is
+// no mark, it stops February, naming it, and February's rows, deleted in the same transaction, come
+// back as they were.
+TEST_P(Riepilogo, MarcaDellaRigaRiepilogativaPrecedente)
+{
+    az->QuattroAttivita(2035);
+    Anno(2035, 2);
+    const QString febbraio = az->Valore(2035, 1, 2, "IvaDovutaPer");
+    ASSERT_EQ(febbraio, QStringLiteral("480,00"));
+    for (const char *scritto : {" N", "n", "N\t", "X"}) {
+        const QString valore = QString::fromLatin1(scritto);
+        SCOPED_TRACE(valore.toStdString());
+        const bool letto = !valore.contains(u'\t') && valore != u"X";
+        az->Esegui(QStringLiteral("UPDATE IvaDichPeriodRiep SET IvaDichPerCamp3 = '%1'"
+                                  " WHERE Anno = 2035 AND NumCom = 1 AND Modulo = 1")
+                       .arg(valore));
+        const QString prima = az->Righe(2035);
+        az->messaggi.clear();
+        az->domande.clear();
+        az->errori.clear();
+        az->risposte = {2};
+        EXPECT_EQ(Elabora(AziendaRiep::Mese(2035, 2)), letto);
+        EXPECT_EQ(az->errori,
+                  letto ? QStringList()
+                        : QStringList{QStringLiteral("La chiusura riepilogativa precedente non è leggibile:"
+                                                     " l'indicatore IvaDichPerCamp3 '%1' non è né 'S' né 'N'")
+                                          .arg(valore)});
+        EXPECT_EQ(az->Righe(2035).toStdString(), prima.toStdString());
+        EXPECT_EQ(az->Valore(2035, 1, 2, "IvaDovutaPer"), febbraio);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, Riepilogo, ::testing::Values(false, true), NomeDelMotore());
 
 } // namespace

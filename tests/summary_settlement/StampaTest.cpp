@@ -271,6 +271,47 @@ TEST_F(CorpoRiepilogo, CreditoAnnoPrecedente)
     EXPECT_EQ(Crediti(Linea(testo, QStringLiteral("Credito anno precedente:"))), QStringLiteral("700,00"));
 }
 
+// The marks of a stored row read as the computation reads them: " S" or "s" print what was used of
+// the forced credit, as "S" does; a mark no rule reads (a tab after the letter, a letter that is no
+// mark) was printed as "N", the credit less the offsets; now the print stops, naming it.
+TEST_F(CorpoRiepilogo, MarcheDellaRigaLetteComeIndicatori)
+{
+    for (const char *colonna : {"IvaDichPerCamp3", "IvaDichPerCamp4"})
+        for (const char *scritto : {" S", "s", "S\t", "X"}) {
+            const QString valore = QString::fromLatin1(scritto);
+            SCOPED_TRACE(std::string(colonna) + " '" + scritto + "'");
+            const bool letto = !valore.contains(u'\t') && valore != u"X";
+            RigaRiep r = Periodo(2);
+            r.Mese = 5;
+            r.CreditoAnnoPrec = AziendaProva::E("1000");
+            r.CreditIvaComp = AziendaProva::E("200");
+            r.CredF24 = AziendaProva::E("500");
+            (QString::fromLatin1(colonna) == u"IvaDichPerCamp3" ? r.IvaDichPerCamp3 : r.IvaDichPerCamp4) =
+                valore;
+            az->Esegui("DELETE FROM IvaDichPeriodRiep");
+            r.Anno = 2024;
+            r.NumCom = 2;
+            QString errore;
+            ASSERT_TRUE(ChiRiep::InserisciRiga(az->dbc, az->conn, r, &errore)) << errore.toStdString();
+            StChiRiep st(az->ContestoStampa());
+            Richiesta(st, 2024, 5, true);
+            az->avvisi.clear();
+            const Stampato s = StampaTesto(st);
+            if (letto) {
+                EXPECT_EQ(s.esito, EsitoStampa::Completata);
+                EXPECT_EQ(Crediti(Linea(s.testo, QStringLiteral("Credito anno precedente Usato:"))),
+                          QStringLiteral("200,00"));
+            } else {
+                EXPECT_EQ(s.esito, EsitoStampa::Fallita);
+                const QString nominata = QStringLiteral("Chiusura riepilogativa memorizzata non leggibile:"
+                                                        " l'indicatore %1 '%2' non è né 'S' né 'N'")
+                                             .arg(QString::fromLatin1(colonna), valore);
+                EXPECT_TRUE(st.osErrore().contains(nominata)) << st.osErrore().toStdString();
+                EXPECT_EQ(Linea(s.testo, QStringLiteral("Credito anno precedente")), QString());
+            }
+        }
+}
+
 TEST_F(CorpoRiepilogo, RisultatoEAltriDati)
 {
     RigaRiep r = Periodo(2);

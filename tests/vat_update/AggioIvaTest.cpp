@@ -667,10 +667,10 @@ TEST_P(AggioIvaDb, ImportoSenzaFiguraFermaLaCorsaSenzaScrivere)
         QString motivo;
     } casi[] = {
         {"oltre i limiti", "999999999999999",
-         "nella riga IVA 1 l'imponibile \"999.999.999.999.999,00\" supera il limite di un importo"},
+         "nella riga IVA 1 l'imponibile '999.999.999.999.999,00' supera il limite di un importo"},
         {"non numerico", GetParam() ? "'NaN'" : "9e999",
-         GetParam() ? "nella riga IVA 1 l'imponibile \"nan\" non è un numero"
-                    : "nella riga IVA 1 l'imponibile \"inf\" non è un numero"},
+         GetParam() ? "nella riga IVA 1 l'imponibile 'nan' non è un numero"
+                    : "nella riga IVA 1 l'imponibile 'inf' non è un numero"},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -726,7 +726,7 @@ TEST_P(AggioIvaDb, ProgressivoSenzaImportoFermaLaCorsa)
         EXPECT_EQ(Esegui(0, "01/01/2024", "31/01/2024"),
                   QStringLiteral(
                       "Errore durante l'aggiornamento IVA: il progressivo IvaProg (Anno 2024, Iva \"22\","
-                      " TipoReg \"V\", Pref \"01\", Periodo 1) ha nella colonna Imposta \"%1\", che %2:"
+                      " TipoReg \"V\", Pref \"01\", Periodo 1) ha nella colonna Imposta '%1', che %2:"
                       " correggerlo e ripetere l'aggiornamento")
                       .arg(QString::fromUtf8(mostrato), QString::fromUtf8(c.motivo)));
         EXPECT_EQ(az->Fotografia(), prima);
@@ -1501,7 +1501,7 @@ TEST_P(AggioIvaDb, ChiaviConfrontateComeLoSchema)
         {"Causali.Causale", "FY", "UPDATE Causali SET Causale = '{k}' WHERE Causale = 'FY'",
          vendita("", "VX", "la causale \"FY\" non è nella tabella delle causali")},
         {"Causali.TipoReg", "V", "UPDATE Causali SET TipoReg = '{k}' WHERE Causale = 'FY'",
-         vendita("{k}", "VX", "il tipo di registro IVA \"{k}\" della causale \"FY\" non è né V, né A, né C")},
+         vendita("{k}", "VX", "il tipo di registro IVA '{k}' della causale \"FY\" non è né V, né A, né C")},
         {"LibriIva.Pref",
          "VX",
          "UPDATE LibriIva SET Pref = '{k}' WHERE Pref = 'VX'",
@@ -1703,7 +1703,7 @@ TEST_P(AggioIvaDb, AliquotaNonNumeroFermaLaCorsa)
             EXPECT_EQ(Esegui(simula, "01/03/2024", "31/03/2024"),
                       QString(simula ? "Errore durante la simulazione dell'aggiornamento IVA: "
                                      : "Errore durante l'aggiornamento IVA: ") +
-                          QStringLiteral("L'aliquota '%1' del codice IVA \"22\" non è un numero: correggerla"
+                          QStringLiteral("L'aliquota '%1' del codice IVA '22' non è un numero: correggerla"
                                          " nella tabella dei codici IVA e ripetere.")
                               .arg(QString::fromUtf8(c.letto)));
             EXPECT_EQ(az->Fotografia(), prima);
@@ -1742,7 +1742,7 @@ TEST_P(AggioIvaDb, DateInTestoSulConfineDellIntervallo)
             EXPECT_EQ(Prog("IvaProg", "Imposta", 3), E("22"));
         } else {
             EXPECT_EQ(esito, Fuori(0, {Voce(n, "V", "01",
-                                            QStringLiteral("la data di registrazione \"%1\" non è una data")
+                                            QStringLiteral("la data di registrazione '%1' non è una data")
                                                 .arg(QLatin1String(c.testo)))}));
             EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva IS NOT NULL"), "0");
         }

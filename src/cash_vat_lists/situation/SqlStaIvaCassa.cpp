@@ -2,6 +2,7 @@
 
 #include "DbDialetto.h"
 #include "UtilComuni.h"
+#include "ValoriIgnotiCassa.h"
 
 const QString SqlStaIvaCassa::ColTipoConto = QStringLiteral("TipoConto");
 const QString SqlStaIvaCassa::ColDescrConto = QStringLiteral("DescrConto");
@@ -79,7 +80,8 @@ SqlStaIvaCassa::Istruzione SqlStaIvaCassa::SqlBase(const QString &psNomeTabTes, 
     const QString yPrec = Numero(qint16(oiAnno - 1));
     Istruzione ist;
 
-    QStringList colonne = {QStringLiteral("PianoConti.Tipo AS ") + ColTipoConto,
+    // The kind as the flag rule reads it: the halves sort by it, whatever blanks it was stored with.
+    QStringList colonne = {QStringLiteral("TRIM(COALESCE(PianoConti.Tipo, '')) AS ") + ColTipoConto,
                            QStringLiteral("PianoConti.Descrizione AS ") + ColDescrConto};
     for (const QString &c : ColonneTestata)
         colonne << tes + u'.' + c;
@@ -131,10 +133,11 @@ SqlStaIvaCassa::Istruzione SqlStaIvaCassa::SqlBase(const QString &psNomeTabTes, 
         condizioni << QStringLiteral("LibriIva.Attivita = ?");
         ist.parametri << Variant(osAttivita);
     }
+    // A kind that is neither stops the print before the statement runs (ValoriIgnotiCassa).
     if (!obAcquisti)
-        condizioni << QStringLiteral("PianoConti.Tipo = '3'");
+        condizioni << ValoriIgnotiCassa::TipoConto(QStringLiteral("PianoConti.Tipo"), QStringLiteral("3"));
     if (!obVendite)
-        condizioni << QStringLiteral("PianoConti.Tipo = '2'");
+        condizioni << ValoriIgnotiCassa::TipoConto(QStringLiteral("PianoConti.Tipo"), QStringLiteral("2"));
     if (!UtilComuni::ValoreVuoto(Variant(osDataSaldo), UtilComuni::TipoTesto)) {
         condizioni << tes + QStringLiteral(".DataSaldo <= ?");
         ist.parametri << Variant(UtilComuni::AData(Variant(osDataSaldo)));

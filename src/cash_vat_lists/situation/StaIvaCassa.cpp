@@ -2,9 +2,12 @@
 
 #include "AziendaUtilStampe.h"
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
+#include "IvaPerCassa.h"
 #include "OpzSta.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
+#include "ValoriIgnotiCassa.h"
 #include "frmMsgCom.h"
 
 StaIvaCassa::StaIvaCassa(const ContestoStaIvaCassa &contesto) : m_ctx(contesto)
@@ -72,6 +75,23 @@ void StaIvaCassa::Prepara(Stampa &)
 bool StaIvaCassa::CiSonoDati()
 {
     mbMultiAtt = m_ctx.ParamUguale(QStringLiteral("CoGe.MultiAttivita"), QStringLiteral("S"));
+    // A header whose account is of no kind the halves read would be left out, or listed in the
+    // wrong half: named before anything is printed.
+    QStringList ignoti;
+    QString errore;
+    if (!ValoriIgnotiCassa::Cerca(
+            *m_ctx.db, m_ctx.conn,
+            {{QStringLiteral("MovPnCassaTes"), QString()}, {QStringLiteral("MovPnCassaTesApp"), QString()}},
+            ignoti, &errore))
+        throw ErroreStampa(errore);
+    if (!ignoti.isEmpty())
+        throw ErroreStampa(ValoriIgnotiCassa::Messaggio(QStringLiteral("Stampa non eseguita"), ignoti));
+    // The open invoices are read by their settled flag: one no rule reads is named, not left out.
+    if (!obScaduti)
+        for (const QString &tabella : {QStringLiteral("MovPnCassaTes"), QStringLiteral("MovPnCassaTesApp")})
+            if (const QString motivo = IvaPerCassa::TestataNonLeggibile(*m_ctx.db, m_ctx.conn, tabella);
+                !motivo.isEmpty())
+                throw ErroreStampa(motivo);
     const SqlStaIvaCassa::Istruzione ist = ComponiSql();
     const bool odbc = DbDialetto::EOdbc(m_ctx.db->MotoreDi(m_ctx.conn).value_or(DbDialetto::Motore::SQLite));
     msHandle = mgRs.Apri(*m_ctx.db, m_ctx.conn, ist.testo, ist.parametri, DbRecordset::SoloLettura,
@@ -175,7 +195,7 @@ Valuta StaIvaCassa::Importo(const QString &nome) const
 
 bool StaIvaCassa::RigaAcquisto() const
 {
-    return Campo(SqlStaIvaCassa::ColTipoConto).toString() == u"2";
+    return DbDialetto::IndicatoreDi(Campo(SqlStaIvaCassa::ColTipoConto).toString()) == u"2";
 }
 
 QString StaIvaCassa::Formatta(Valuta importo) const

@@ -90,4 +90,47 @@ QString InStato(const char *stato)
                                      DbDialetto::FormaIndicatore::RigaPerRiga);
 }
 
+// The checks below list every case of a letter, which reads as the rule does and calls no UPPER on
+// each line of a long book.
+QString InStati(const QStringList &stati)
+{
+    return DbDialetto::IndicatoreTra(QStringLiteral("MovPnTes.StatoGio"), stati,
+                                     DbDialetto::FormaIndicatore::Indice);
+}
+
+QString StatoIgnoto()
+{
+    return QStringLiteral("NOT ") +
+           DbDialetto::IndicatoreTra(QStringLiteral("MovPnTes.StatoGio"),
+                                     {QString(), QStringLiteral("E"), QStringLiteral("S")},
+                                     DbDialetto::FormaIndicatore::Indice);
+}
+
+QString Lato(const char *lato)
+{
+    return DbDialetto::IndicatoreTra(QStringLiteral("MovPnDett.DareAvere"), {QString::fromLatin1(lato)},
+                                     DbDialetto::FormaIndicatore::Indice);
+}
+
+QString LatoIgnoto()
+{
+    return QStringLiteral("NOT ") + DbDialetto::IndicatoreTra(QStringLiteral("MovPnDett.DareAvere"),
+                                                              {QStringLiteral("D"), QStringLiteral("A")},
+                                                              DbDialetto::FormaIndicatore::Indice);
+}
+
+QString TipoContoIgnoto(const QString &colonna)
+{
+    return QStringLiteral("NOT ") + DbDialetto::IndicatoreTra(colonna,
+                                                              {QString(), QStringLiteral("1"),
+                                                               QStringLiteral("2"), QStringLiteral("3")},
+                                                              DbDialetto::FormaIndicatore::Indice);
+}
+
+QString StessoTipoConto(const QString &a, const QString &b)
+{
+    // The kinds are digits: without UPPER the case of a letter counts, and a letter is no kind.
+    return QStringLiteral("TRIM(COALESCE(%1, '')) = TRIM(COALESCE(%2, ''))").arg(a, b);
+}
+
 } // namespace FiltroGiornale

@@ -18,6 +18,21 @@ namespace FiltroGiornale
 // The test that a header (MovPnTes) is in the journal state given, as the flag rule reads states
 // (blanks around a letter, or alone, go): "" not printed, "E" being printed, "S" printed.
 QString InStato(const char *stato);
+// The same for a header in any of the states given, with every case of a letter listed.
+QString InStati(const QStringList &stati);
+// The test that a header's journal state is none of those ("S" followed by a tab, "x"): no print,
+// marking or declaration takes it, and the checks name it.
+QString StatoIgnoto();
+
+// The test that a line (MovPnDett) is on the side given by the flag rule: "D" debit, "A" credit.
+QString Lato(const char *lato);
+// The test that a line's side is neither (Null and blank too): no reading places its amount.
+QString LatoIgnoto();
+// The test that an account kind column (MovPnDett.TipoPartita, PianoConti.Tipo) holds, by the flag
+// rule, none of the chart's kinds: none, "1" an ordinary account, "2" a supplier, "3" a customer.
+QString TipoContoIgnoto(const QString &colonna);
+// Two account kind columns equal by the flag rule.
+QString StessoTipoConto(const QString &a, const QString &b);
 
 // The registration's protocol date: the earliest of its lines' (an SQL expression on MovPnTes).
 QString ProtocolloRegistrazione(DbDialetto::Motore motore);

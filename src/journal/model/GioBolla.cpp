@@ -212,8 +212,45 @@ ProtocolloLibro::Passi PassiDefinitiva(const ContestoGioBolla &ctx, SelGioBolla 
 
 } // namespace
 
+namespace
+{
+
+// The checks of the entries a print takes that stop it before it writes or prints anything: true when
+// it may go on. A preliminary print is only told of the registrations whose state no reading places,
+// which it leaves out as every print does.
+bool Leggibili(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 tipoStampa, bool recupero)
+{
+    const QString fermata = tipoStampa == 0 ? QString() : Fermata(tipoStampa, recupero);
+    QStringList trovate;
+    QString errore;
+    if (!StatiIgnoti(ctx, sel, trovate, &errore)) {
+        ctx.Errore(errore);
+        return false;
+    }
+    if (!trovate.isEmpty()) {
+        ctx.Messaggio(MsgStatiIgnoti(trovate, fermata), QStringLiteral("Giornale Bollato"));
+        if (tipoStampa != 0)
+            return false;
+    }
+    if (!RigheIgnote(ctx, sel, tipoStampa, trovate, &errore)) {
+        ctx.Errore(errore);
+        return false;
+    }
+    if (!trovate.isEmpty()) {
+        ctx.Messaggio(MsgRigheIgnote(trovate, Fermata(tipoStampa, recupero)),
+                      QStringLiteral("Giornale Bollato"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int Prosegui(const ContestoGioBolla &ctx, SelGioBolla &sel, qint16 fase, const LancioStampa &stampa)
 {
+    // What the print will take is read again: a registration may have changed since it stopped.
+    if ((fase == 1 || fase == 2) && !Leggibili(ctx, sel, 1, true))
+        return 1;
     return ProtocolloLibro::Prosegui(ctx, PassiDefinitiva(ctx, sel), fase, stampa);
 }
 
@@ -252,6 +289,121 @@ QString MsgSenzaData(const SelGioBolla &sel, const QStringList &registrazioni, b
            elenco;
 }
 
+QString Fermata(qint16 tipoStampa, bool recupero)
+{
+    if (recupero)
+        return QStringLiteral("La stampa definitiva interrotta non è stata ripresa");
+    switch (tipoStampa) {
+    case 1:
+        return QStringLiteral("Stampa definitiva non eseguita");
+    case 2:
+        return QStringLiteral("Ristampa non eseguita");
+    default:
+        return QStringLiteral("Prestampa non eseguita");
+    }
+}
+
+bool StatiIgnoti(const ContestoGioBolla &ctx, const SelGioBolla &sel, QStringList &registrazioni,
+                 QString *errore)
+{
+    registrazioni.clear();
+    QList<Variant> parametri{Variant(sel.giAnnoGio != 0 ? sel.giAnnoGio : sel.giAnnoEseGio)};
+    const QString sql =
+        QStringLiteral(
+            "SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.StatoGio AS StatoGio"
+            " FROM MovPnTes WHERE ") +
+        FiltroGiornale::StatoIgnoto() + QStringLiteral(" AND (MovPnTes.Anno = ? OR (1 = 1") +
+        FiltroGiornale::Testate(sel, MotoreDb(ctx), parametri) +
+        QStringLiteral(")) ORDER BY MovPnTes.Anno, MovPnTes.NumReg");
+    return ProtocolloLibro::Righe(
+        ctx, sql, parametri,
+        [&registrazioni](DbRecordset &rs, const QString &h) {
+            registrazioni << QStringLiteral("Reg.Nr. %1 Anno %2, stato '%3'")
+                                 .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumReg"))))
+                                 .arg(UtilComuni::AInteger(rs.Campo(h, QStringLiteral("Anno"))))
+                                 .arg(rs.Campo(h, QStringLiteral("StatoGio")).toString());
+        },
+        errore);
+}
+
+QString MsgStatiIgnoti(const QStringList &registrazioni, const QString &fermata)
+{
+    const QString elenco = ProtocolloLibro::Elenco(registrazioni, QStringLiteral("altre"));
+    const QString stato =
+        QStringLiteral("uno stato del giornale che non è nessuno di quelli previsti (nessuno, 'E', 'S')");
+    if (fermata.isEmpty())
+        return QStringLiteral("Queste registrazioni hanno %1 e non compaiono nella stampa:\r\n").arg(stato) +
+               elenco;
+    return fermata + QStringLiteral(": queste registrazioni hanno %1:\r\n").arg(stato) + elenco +
+           QStringLiteral("\r\nCorreggerle e ripetere la stampa.");
+}
+
+bool RigheIgnote(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 tipoStampa, QStringList &righe,
+                 QString *errore)
+{
+    righe.clear();
+    // The states of the headers the print takes: a final print the entries it marks and those marked
+    // "E" that it prints with them.
+    QStringList stati{QString()};
+    if (tipoStampa == 1)
+        stati << QStringLiteral("E");
+    else if (tipoStampa == 2)
+        stati = QStringList{QStringLiteral("S")};
+    QList<Variant> parametri;
+    const QString sql =
+        QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnDett.RigReg AS RigReg,"
+                       " MovPnDett.DareAvere AS DareAvere, MovPnDett.TipoPartita AS TipoPartita,"
+                       " MovPnDett.TipoCPartita AS TipoCPartita, PianoConti.Tipo AS TipoConto"
+                       " FROM (MovPnTes INNER JOIN MovPnDett ON MovPnTes.Anno = MovPnDett.Anno"
+                       " AND MovPnTes.NumReg = MovPnDett.NumReg)"
+                       " LEFT JOIN PianoConti ON MovPnDett.GruppoPartita = PianoConti.Gruppo"
+                       " AND MovPnDett.MastroPartita = PianoConti.Mastro"
+                       " AND MovPnDett.ContoPartita = PianoConti.Conto WHERE ") +
+        FiltroGiornale::InStati(stati) + FiltroGiornale::Testate(sel, MotoreDb(ctx), parametri) +
+        QStringLiteral(" AND (") + FiltroGiornale::LatoIgnoto() + QStringLiteral(" OR ") +
+        FiltroGiornale::TipoContoIgnoto(QStringLiteral("MovPnDett.TipoPartita")) + QStringLiteral(" OR ") +
+        FiltroGiornale::TipoContoIgnoto(QStringLiteral("MovPnDett.TipoCPartita")) + QStringLiteral(" OR ") +
+        FiltroGiornale::TipoContoIgnoto(QStringLiteral("PianoConti.Tipo")) +
+        QStringLiteral(") ORDER BY MovPnTes.Anno, MovPnTes.NumReg, MovPnDett.RigReg");
+    const auto riga = [&righe](DbRecordset &rs, const QString &h) {
+        const auto valore = [&](const char *colonna) {
+            return rs.Campo(h, QString::fromLatin1(colonna)).toString();
+        };
+        QStringList motivi;
+        const QString lato = DbDialetto::IndicatoreDi(valore("DareAvere"));
+        if (lato != u"D" && lato != u"A")
+            motivi << QStringLiteral("il segno '%1' non è né 'D' né 'A'").arg(valore("DareAvere"));
+        const struct {
+            const char *colonna;
+            const char *nome;
+        } tipi[] = {{"TipoPartita", "il tipo del conto"},
+                    {"TipoCPartita", "il tipo della contropartita"},
+                    {"TipoConto", "il tipo del conto nel piano dei conti"}};
+        for (const auto &t : tipi) {
+            const QString tipo = DbDialetto::IndicatoreDi(valore(t.colonna));
+            if (!tipo.isEmpty() && tipo != u"1" && tipo != u"2" && tipo != u"3")
+                motivi << QStringLiteral("%1 '%2' non è nessuno di quelli previsti (nessuno, '1', '2', '3')")
+                              .arg(QString::fromLatin1(t.nome), valore(t.colonna));
+        }
+        righe << QStringLiteral("Reg.Nr. %1 Anno %2 riga %3: ")
+                         .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumReg"))))
+                         .arg(UtilComuni::AInteger(rs.Campo(h, QStringLiteral("Anno"))))
+                         .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("RigReg")))) +
+                     motivi.join(QStringLiteral("; "));
+    };
+    return ProtocolloLibro::Righe(ctx, sql, parametri, riga, errore);
+}
+
+QString MsgRigheIgnote(const QStringList &righe, const QString &fermata)
+{
+    return fermata +
+           QStringLiteral(
+               ": in queste righe il segno (Dare o Avere) o il tipo di un conto ha un valore che il"
+               " giornale non sa leggere:\r\n") +
+           ProtocolloLibro::Elenco(righe, QStringLiteral("altre")) +
+           QStringLiteral("\r\nCorreggerle e ripetere la stampa.");
+}
+
 int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioStampa &stampa)
 {
     if (sel.giTipoStaGio != 0 && sel.gsTerminaleGio.trimmed().isEmpty()) {
@@ -274,6 +426,10 @@ int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioSt
                 return 1;
         }
     }
+    // Entries no reading places would be passed over, or printed on a side or under an account
+    // the print cannot tell: a print that writes, or prints them, stops before it does.
+    if (!Leggibili(ctx, sel, sel.giTipoStaGio, false))
+        return 1;
     if (AppoTemp::CancAppoTemp(ctx.Db(), ctx.Conn(), sel.gsTermAppGio, sel.gsIdPrgGio, &errore) != 0) {
         ctx.Errore(errore);
         return 1;
@@ -305,40 +461,68 @@ Quadratura ControllaQuadratura(const ContestoGioBolla &ctx, const SelGioBolla &s
     avanz.ImpostaForm(AvanzElab::FinestraProgramma());
     avanz.Avvia(QStringLiteral("Controllo quadratura registrazioni"), 0);
     QList<Variant> parametri;
-    QString sql =
-        QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.DataReg AS DataReg"
-                       " FROM MovPnDett INNER JOIN MovPnTes ON MovPnDett.Anno = MovPnTes.Anno"
+    const QString da =
+        QStringLiteral(" FROM MovPnDett INNER JOIN MovPnTes ON MovPnDett.Anno = MovPnTes.Anno"
                        " AND MovPnDett.NumReg = MovPnTes.NumReg WHERE NOT ") +
-        FiltroGiornale::InStato("S");
-    sql += SqlLibri::DateRegistrazione(ctx.libro.Motore(), sel.gtDataRegDaGio, sel.gtDataRegAGio, parametri);
-    if (sel.giAnnoGio != 0) {
-        sql += QStringLiteral(" AND MovPnTes.Anno = ?");
+        FiltroGiornale::InStato("S") +
+        SqlLibri::DateRegistrazione(ctx.libro.Motore(), sel.gtDataRegDaGio, sel.gtDataRegAGio, parametri) +
+        (sel.giAnnoGio != 0 ? QStringLiteral(" AND MovPnTes.Anno = ?") : QString());
+    if (sel.giAnnoGio != 0)
         parametri << Variant(sel.giAnnoGio);
-    }
-    // Unbalanced: debit and credit lines differ by more than a millionth; a missing amount is 0.
-    sql += QStringLiteral(
-        " GROUP BY MovPnTes.Anno, MovPnTes.NumReg, MovPnTes.DataReg"
-        " HAVING ABS(SUM(CASE WHEN MovPnDett.DareAvere = ? THEN COALESCE(MovPnDett.Importo,0)"
-        " ELSE 0 END) - SUM(CASE WHEN MovPnDett.DareAvere = ? THEN COALESCE(MovPnDett.Importo,0)"
-        " ELSE 0 END)) > 0.000001"
-        " ORDER BY MovPnTes.Anno, MovPnTes.DataReg, MovPnTes.NumReg");
-    parametri << Variant(QStringLiteral("D")) << Variant(QStringLiteral("A"));
-    DbRecordset rs;
-    const QString h = rs.Apri(ctx.Db(), ctx.Conn(), sql, parametri);
-    if (h.isEmpty()) {
+    const auto registrazione = [](DbRecordset &rs, const QString &h) {
+        return QStringLiteral("nr. ") + rs.Campo(h, QStringLiteral("NumReg")).toString() +
+               QStringLiteral(" del ") +
+               UtilComuni::Formatta(Variant(UtilComuni::AData(rs.Campo(h, QStringLiteral("DataReg")))),
+                                    QStringLiteral("dd/mm/yyyy"));
+    };
+    // A line on neither side balances nothing: it is named before any sum is judged.
+    const bool letto = ProtocolloLibro::PrimaRiga(
+        ctx,
+        QStringLiteral(
+            "SELECT MovPnTes.NumReg AS NumReg, MovPnTes.DataReg AS DataReg, MovPnDett.RigReg AS RigReg,"
+            " MovPnDett.DareAvere AS DareAvere") +
+            da + QStringLiteral(" AND ") + FiltroGiornale::LatoIgnoto() +
+            QStringLiteral(
+                " ORDER BY MovPnTes.Anno, MovPnTes.DataReg, MovPnTes.NumReg, MovPnDett.RigReg LIMIT 1"),
+        parametri,
+        [&](DbRecordset &rs, const QString &h) {
+            q.risultato = 1;
+            q.msg = QStringLiteral("Esistono registrazioni con righe né in Dare né in Avere : ") +
+                    registrazione(rs, h) +
+                    QStringLiteral(", riga %1 con il segno '%2'")
+                        .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("RigReg"))))
+                        .arg(rs.Campo(h, QStringLiteral("DareAvere")).toString());
+        },
+        &q.msg);
+    if (!letto) {
         q.risultato = 1;
         q.errore = true;
-        q.msg = rs.UltimoErrore();
         return q;
     }
-    if (!rs.Vuoto(h)) {
+    if (q.risultato != 0)
+        return q;
+    // Unbalanced: debit and credit lines differ by more than a millionth; a missing amount is 0.
+    const QString sql =
+        QStringLiteral(
+            "SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.DataReg AS DataReg") +
+        da +
+        QStringLiteral(" GROUP BY MovPnTes.Anno, MovPnTes.NumReg, MovPnTes.DataReg"
+                       " HAVING ABS(SUM(CASE WHEN ") +
+        FiltroGiornale::Lato("D") +
+        QStringLiteral(" THEN COALESCE(MovPnDett.Importo,0) ELSE 0 END) - SUM(CASE WHEN ") +
+        FiltroGiornale::Lato("A") +
+        QStringLiteral(" THEN COALESCE(MovPnDett.Importo,0) ELSE 0 END)) > 0.000001"
+                       " ORDER BY MovPnTes.Anno, MovPnTes.DataReg, MovPnTes.NumReg");
+    if (!ProtocolloLibro::PrimaRiga(
+            ctx, sql, parametri,
+            [&](DbRecordset &rs, const QString &h) {
+                q.risultato = 1;
+                q.msg = QStringLiteral("Esistono registrazioni che non quadrano : ") + registrazione(rs, h);
+            },
+            &q.msg)) {
         q.risultato = 1;
-        q.msg = QStringLiteral("Esistono registrazioni che non quadrano : nr. ") +
-                rs.Campo(h, QStringLiteral("NumReg")).toString() + QStringLiteral(" del ") +
-                UtilComuni::Formatta(Variant(UtilComuni::AData(rs.Campo(h, QStringLiteral("DataReg")))),
-                                     QStringLiteral("dd/mm/yyyy"));
+        q.errore = true;
     }
-    rs.Chiudi(h);
     return q;
 }
 

@@ -68,9 +68,11 @@ int AggiornaStatoGio(const ContestoGioBolla &ctx, const SelGioBolla &sel, const 
 // transaction; a reprint writes only when it went beyond the stored last line.
 int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel, bool ristampa);
 
-// From a phase of a final print on: phase 1 marks the entries and writes phase 2; phases 1 and
-// 2 print and, when the print completed, write the counters with phase 3; every phase then
-// declares the lines and the headers printed and writes phase 0. A print with nothing to print
+// From a phase of a final print on, as its recovery resumes it: phases 1 and 2 first stop, naming
+// them, at the registrations and lines StatiIgnoti and RigheIgnote name, with nothing written and the
+// phase kept; phase 1 marks the entries and writes phase 2; phases 1 and 2 print and, when the print
+// completed, write the counters with phase 3; every phase then declares the lines and the headers
+// printed and writes phase 0. A print with nothing to print
 // gives the marking back and writes phase 0, and so does one refused before its first page; one
 // stopped or failed keeps phase 2 with nothing declared and no counter moved, and the user is told
 // it can be resumed. 0 done; 1 stopped where the phase row shows (a refused print answers 1).
@@ -85,17 +87,41 @@ bool RegistrazioniSenzaData(const ContestoGioBolla &ctx, const SelGioBolla &sel,
 // The text that names them: the stop of a final print, or the notice of a preliminary print.
 QString MsgSenzaData(const SelGioBolla &sel, const QStringList &registrazioni, bool definitiva);
 
+// The registrations of the print's year (as RegistrazioniSenzaData) or of its range whose journal
+// state the flag rule reads as none of the journal's: "Reg.Nr. 1 Anno 2023, stato 'S<tab>'" each, the
+// state as stored, by year and number. No print takes them, and a final print would pass over them.
+// False after a reading error (errore says why).
+bool StatiIgnoti(const ContestoGioBolla &ctx, const SelGioBolla &sel, QStringList &registrazioni,
+                 QString *errore);
+// The text that names them: the stop of a print that writes (fermata says which), or, without
+// fermata, the notice of a preliminary print.
+QString MsgStatiIgnoti(const QStringList &registrazioni, const QString &fermata);
+
+// The lines a print of the kind given takes (its year and range, the headers in the states it
+// prints) whose side is neither "D" nor "A" by the flag rule, or whose account kind, its
+// counter-account's kind or the kind of its account in the chart is none of the chart's: "Reg.Nr. 3
+// Anno 2023 riga 2: il segno 'x' non è né 'D' né 'A'" each, the values as stored, by year, number and
+// line. No print places such a line. False after a reading error (errore says why).
+bool RigheIgnote(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 tipoStampa, QStringList &righe,
+                 QString *errore);
+QString MsgRigheIgnote(const QStringList &righe, const QString &fermata);
+// The words that start the stop of a print of the kind given, or of the recovery of a final print.
+QString Fermata(qint16 tipoStampa, bool recupero = false);
+
 // The road of one print request once its checks passed, every print kind: a final print or a
 // reprint without a terminal code is refused (MsgSenzaTerminale); a final print that would leave
 // registrations without a date out of the journal stops here, naming them, and a preliminary print warns of
-// them; then this terminal's scratch rows are replaced by the selections with phase 0; a final print runs its
-// protocol from phase 1 (Prosegui); a reprint that completed moves the counters on. A print whose window
-// was unloaded during its preview stops at once (FinestraScaricata). 0: the request went through; 1: it
-// stopped here.
+// them; registrations whose journal state no reading places stop a final print or a reprint and are
+// named to a preliminary print in the same way (StatiIgnoti); lines whose side or account kind no reading
+// places stop every print (RigheIgnote); then this terminal's scratch rows are replaced by the selections
+// with phase 0; a final print runs its protocol from phase 1 (Prosegui); a reprint that completed moves the
+// counters on. A print whose window was unloaded during its preview stops at once (FinestraScaricata). 0:
+// the request went through; 1: it stopped here.
 int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioStampa &stampa);
 
 // The balance check of the entries not yet on the final journal, in the range of registration
-// dates and of the registration year: the first entry (by year, date, number) whose debit and
+// dates and of the registration year: the first entry (by year, date, number) with a line on neither
+// side by the flag rule (named with its line and side as stored), else the first one whose debit and
 // credit lines differ.
 struct Quadratura {
     int risultato = 0; // 1: an entry does not balance, or the check failed

@@ -29,10 +29,12 @@ QList<LibroRegIva> CaricaPrefissiMargine(const ContestoLibro &ctx, const SelRegI
     return CaricaLibri(
         ctx, sel,
         {QStringLiteral("LibriIva.Intestazione, LibriIva.Attivita"),
-         QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("LibriIva.RegimeMargine")) +
-             QStringLiteral(" = ?"),
-         QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.RegimeMargine")) +
-             QStringLiteral(" = ?"),
+         QStringLiteral(" AND ") + DbDialetto::IndicatoreTra(QStringLiteral("LibriIva.RegimeMargine"),
+                                                             {QStringLiteral("S")},
+                                                             DbDialetto::FormaIndicatore::RigaPerRiga),
+         QStringLiteral(" AND ") + DbDialetto::IndicatoreTra(QStringLiteral("Causali.RegimeMargine"),
+                                                             {QStringLiteral("S")},
+                                                             DbDialetto::FormaIndicatore::RigaPerRiga),
          false, Titolo});
 }
 

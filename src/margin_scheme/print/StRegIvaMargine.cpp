@@ -93,10 +93,10 @@ void StRegIvaMargine::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
             " AND MovPnIva.GruppoPartita = PianoConti.Gruppo"
             " AND MovPnIva.TipoPartita = PianoConti.Tipo"
             " WHERE ") +
-        DbDialetto::Indicatore(QStringLiteral("Causali.RegimeMargine")) + QStringLiteral(" = ?");
+        DbDialetto::IndicatoreTra(QStringLiteral("Causali.RegimeMargine"), {QStringLiteral("S")},
+                                  DbDialetto::FormaIndicatore::RigaPerRiga);
     // Margin-scheme causals, their flag read as the decision reads flags (' S' is "S"): the final
     // print names the book's documents of other causals before it marks them (RegIva::FuoriDalMargine).
-    pgParametri << Variant(QStringLiteral("S"));
     // The same entries as the VAT register of the book chooses.
     psSql += QStringLiteral(" AND ") + CondizioniRegistro(pgParametri).join(QStringLiteral(" AND "));
     psSql +=

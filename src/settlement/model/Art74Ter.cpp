@@ -62,11 +62,12 @@ AliquotaArt74Ter LeggiAliquotaArt74Ter(DbConnessioni &db, const QString &conn)
 {
     AliquotaArt74Ter a;
     DbRecordset rs;
-    const QString h = rs.Apri(db, conn,
-                              QStringLiteral("SELECT TabIva.Iva, TabIva.Aliquota FROM TabIva WHERE ") +
-                                  DbDialetto::Indicatore(QStringLiteral("TabIva.A74IvaArt74Ter")) +
-                                  QStringLiteral(" = ? ORDER BY TabIva.Iva"),
-                              {Variant(QStringLiteral("S"))});
+    const QString h =
+        rs.Apri(db, conn,
+                QStringLiteral("SELECT TabIva.Iva, TabIva.Aliquota FROM TabIva WHERE ") +
+                    DbDialetto::IndicatoreTra(QStringLiteral("TabIva.A74IvaArt74Ter"), {QStringLiteral("S")},
+                                              DbDialetto::FormaIndicatore::RigaPerRiga) +
+                    QStringLiteral(" ORDER BY TabIva.Iva"));
     if (h.isEmpty()) {
         a.errore = rs.UltimoErrore();
         return a;

@@ -8,6 +8,7 @@
 #include <QChar>
 #include <QString>
 #include <array>
+#include <optional>
 
 // The columns of a period's settlement row (IvaDichPeriod) and the members of scChiuIvaDati
 // they hold. The storing of the period writes them and a reprint reads them back, so both go
@@ -141,17 +142,35 @@ inline constexpr std::array<Reimpostata, 19> Dichiarazione{{
 }};
 inline constexpr const char *DaTrasmettere = "DaTrasmettere";
 
-// A stored "S"/"N" flag as the decision reads flags (DbDialetto::IndicatoreDi): " S" is "S".
-inline bool FlagSi(const QString &valore)
+// A stored "S"/"N" flag of a settlement row as every reader reads flags (DbDialetto::IndicatoreDi):
+// " S" and "s" are "S"; Null and blanks are none, the flag not set, as "N". A value the rule reads as
+// none of these (a tab or a line break kept, another letter) is no flag: nullopt, and its reader names
+// it rather than take it for either.
+inline std::optional<bool> LeggiFlag(const QString &valore)
 {
-    return DbDialetto::IndicatoreDi(valore) == u"S";
+    const QString letto = DbDialetto::IndicatoreDi(valore);
+    if (letto == u"S")
+        return true;
+    if (letto.isEmpty() || letto == u"N")
+        return false;
+    return std::nullopt;
+}
+// The words that name such a flag: its column and its value as stored.
+inline QString FlagNonValido(const QString &colonna, const QString &valore)
+{
+    return QStringLiteral("l'indicatore %1 '%2' non è né 'S' né 'N'").arg(colonna, valore);
+}
+// The SQL test of a flag column that LeggiFlag reads (Null, blanks, "S" or "N" by the flag rule).
+inline QString SqlFlagLeggibile(const QString &colonna)
+{
+    return DbDialetto::IndicatoreTra(colonna, {QString(), QStringLiteral("S"), QStringLiteral("N")},
+                                     DbDialetto::FormaIndicatore::RigaPerRiga);
 }
 // DaTrasmettere of a stored row: "S" by the flag rule is a definitive run's row. A value the rule
-// cannot read (a tab, a line break in it) is taken as one too, so that no trial ever writes over a
-// row that may have been filed.
+// cannot read is taken as one too, so that no trial ever writes over a row that may have been filed.
 inline bool RigaDefinitiva(const QString &daTrasmettere)
 {
-    return FlagSi(daTrasmettere) || !DbDialetto::IndicatoreLeggibile(daTrasmettere);
+    return LeggiFlag(daTrasmettere).value_or(true);
 }
 
 // Copied from the company's general data of the periodic return (IvaDichPeriodGen).

@@ -1,5 +1,7 @@
+#include "ColonneIvaDichPeriod.h"
 #include "ContestoCalcolo.h"
 #include "DbDialetto.h"
+#include "ErroreEsecuzione.h"
 
 #include "UtilComuni.h"
 
@@ -104,14 +106,29 @@ void CreditoCompensabile(ContestoCalcolo &c)
             c.d.ouCreditoCompensabile = creditoAnno;
             c.d.obForzatoCredMesiPrec = true;
         } else {
+            const QString forzato = QStringLiteral("IvaDichPeriod.IvaDichPerCamp3");
             const auto somme = c.lettura.Riga(
                 QStringLiteral(
                     "SUM(IvaDichPeriod.CreditIvaComp) AS Credit, SUM(IvaDichPeriod.CredF24) AS CredF24,"
                     " SUM(IvaDichPeriod.IvaDichPerImp14) AS IvaDichPerImp14, SUM(CASE WHEN ") +
-                    DbDialetto::Indicatore(QStringLiteral("IvaDichPeriod.IvaDichPerCamp3")) +
-                    QStringLiteral(" = 'S' THEN 0 ELSE 1 END) AS ForzCred"),
-                {"Credit", "CredF24", "IvaDichPerImp14", "ForzCred"}, QStringLiteral("<"), c.Periodo());
+                    DbDialetto::IndicatoreTra(forzato, {QStringLiteral("S")},
+                                              DbDialetto::FormaIndicatore::RigaPerRiga) +
+                    QStringLiteral(" THEN 0 ELSE 1 END) AS ForzCred, MIN(CASE WHEN ") +
+                    ColonneIvaDichPeriod::SqlFlagLeggibile(forzato) +
+                    QStringLiteral(" THEN NULL ELSE IvaDichPeriod.Periodo END) AS NonLeggibile"),
+                {"Credit", "CredF24", "IvaDichPerImp14", "ForzCred", "NonLeggibile"}, QStringLiteral("<"),
+                c.Periodo());
             const QHash<QString, Variant> s = somme.value_or(QHash<QString, Variant>());
+            // A forced-credit mark no rule reads is named, not counted as "not forced".
+            if (const Variant periodo = s.value("NonLeggibile"); !periodo.isNull()) {
+                const qint16 p = UtilComuni::AInteger(periodo);
+                const auto riga = c.lettura.Riga(forzato, {"IvaDichPerCamp3"}, QStringLiteral("="), p);
+                throw ErroreEsecuzione(
+                    0, QStringLiteral("Liquidazione memorizzata del periodo %1: ").arg(p) +
+                           ColonneIvaDichPeriod::FlagNonValido(
+                               QStringLiteral("IvaDichPerCamp3"),
+                               riga ? riga->value(QStringLiteral("IvaDichPerCamp3")).toString() : QString()));
+            }
             c.d.ouCreditoCompensabile =
                 std::max(Valuta(), creditoAnno - Importo(s, "Credit") - Importo(s, "CredF24") -
                                        Importo(s, "IvaDichPerImp14"));

@@ -66,8 +66,19 @@ EsitoRistampa RistampaLiquidazione(DbConnessioni &db, const QString &conn, const
         dati.*c.membro = importo(c.nome);
     for (const auto &c : PagamentoBanca)
         dati.*c.membro = testo(c.nome);
-    for (const auto &c : Flag)
-        dati.*c.membro = FlagSi(testo(c.nome));
+    // A flag no rule reads is named, not printed as "N".
+    for (const auto &c : Flag) {
+        const QString nome = QString::fromLatin1(c.nome);
+        const std::optional<bool> letto = LeggiFlag(testo(c.nome));
+        if (!letto) {
+            esito.errore =
+                QStringLiteral("La liquidazione memorizzata del periodo %1 non si può ristampare: ")
+                    .arg(periodo.periodo) +
+                FlagNonValido(nome, testo(c.nome));
+            return esito;
+        }
+        dati.*c.membro = *letto;
+    }
     const Variant data = riga->value(QString::fromLatin1(DataVersam));
     dati.ovDataVersam = data.isNull() ? Variant::Null() : Variant(UtilComuni::AData(data));
     dati.ouVP20 = UtilComuni::AValuta(riga->value(AccontoVers));

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <limits>
 
 namespace DbDialetto
 {
@@ -100,24 +101,100 @@ QString Indicatore(const QString &colonna)
     return QStringLiteral("UPPER(TRIM(COALESCE(%1, '')))").arg(colonna);
 }
 
-QString IndicatoreTra(const QString &colonna, const QStringList &valori, FormaIndicatore forma)
+namespace
+{
+// A value as a flag or a kind is written: '' or ASCII letters in upper case and digits. The SQL
+// literals below are made of such values only.
+bool ValoreIndicatore(const QString &valore)
+{
+    return std::all_of(valore.cbegin(), valore.cend(),
+                       [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); });
+}
+
+// Every way a value may be stored with its letters in either case: "IS", "iS", "Is", "is".
+QStringList Scritture(const QString &valore)
+{
+    QStringList scritture{QString()};
+    for (const QChar c : valore) {
+        QStringList prossime;
+        for (const QString &inizio : std::as_const(scritture)) {
+            prossime << inizio + c;
+            if (c >= u'A' && c <= u'Z')
+                prossime << inizio + QChar(c.unicode() + (u'a' - u'A'));
+        }
+        scritture = prossime;
+    }
+    return scritture;
+}
+
+QString Letterale(const QString &valore)
+{
+    return QLatin1Char('\'') + valore + QLatin1Char('\'');
+}
+
+QString UgualeA(const QString &espressione, const QStringList &valori)
 {
     QStringList letterali;
-    for (const QString &valore : valori) {
-        Q_ASSERT_X(valore.size() <= 1 && valore == ChiaveDi(valore), "IndicatoreTra",
-                   "'' or one letter in upper case");
-        const QString minuscolo = valore.toLower();
-        letterali << QLatin1Char('\'') + valore + QLatin1Char('\'');
-        // The index holds the text as stored: a letter is there in either case.
-        if (forma == FormaIndicatore::Indice && minuscolo != valore)
-            letterali << QLatin1Char('\'') + minuscolo + QLatin1Char('\'');
-    }
-    const QString espressione = forma == FormaIndicatore::Indice
-                                    ? QStringLiteral("TRIM(COALESCE(%1, ''))").arg(colonna)
-                                    : Indicatore(colonna);
+    for (const QString &v : valori)
+        letterali << Letterale(v);
     if (letterali.size() == 1)
         return espressione + QStringLiteral(" = ") + letterali.first();
     return espressione + QStringLiteral(" IN (") + letterali.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// The row-by-row test. The value as stored is compared first, by the column's own collation, which
+// for a flag is case-blind as for a key (NOCASE, citext): a letter in either case is the letter, as
+// a plain comparison reads it. Two literals at a time: a longer list would make the embedded
+// database build a table for it on every run of the statement. Only a value longer than the
+// shortest one asked can hold blanks to trim, so that no function but LENGTH runs on a flag as it is
+// usually stored; TRIM drops the collation, hence both cases there. Null is none.
+QString RigaPerRiga(const QString &colonna, const QStringList &valori)
+{
+    QStringList scritti, trimmati, coppie;
+    qsizetype lunghezza = std::numeric_limits<qsizetype>::max();
+    for (const QString &valore : valori) {
+        if (valore.isEmpty())
+            continue;
+        lunghezza = std::min(lunghezza, valore.size());
+        scritti << valore;
+        trimmati += Scritture(valore);
+    }
+    const bool vuoto = valori.contains(QString());
+    if (vuoto) {
+        // None is also a lone blank, as stored; more blanks are trimmed.
+        scritti << QString() << QStringLiteral(" ");
+        trimmati << QString();
+        lunghezza = 1;
+    }
+    for (qsizetype i = 0; i < scritti.size(); i += 2)
+        coppie << UgualeA(colonna, scritti.mid(i, 2));
+    const QString daTrimmare = QStringLiteral("(LENGTH(%1) > %2 AND %3)")
+                                   .arg(colonna, QString::number(lunghezza),
+                                        UgualeA(QStringLiteral("TRIM(%1)").arg(colonna), trimmati));
+    const QString confronti = coppie.join(QStringLiteral(" OR ")) + QStringLiteral(" OR ") + daTrimmare;
+    // Null is none: taken with it, or read as false rather than unknown, so that NOT turns it over.
+    if (vuoto)
+        return QStringLiteral("(%1 IS NULL OR %2)").arg(colonna, confronti);
+    return QStringLiteral("((%1) IS TRUE)").arg(confronti);
+}
+} // namespace
+
+QString IndicatoreTra(const QString &colonna, const QStringList &valori, FormaIndicatore forma)
+{
+    Q_ASSERT_X(!valori.isEmpty() && std::all_of(valori.cbegin(), valori.cend(), ValoreIndicatore),
+               "IndicatoreTra", "'' or letters in upper case and digits");
+    if (forma == FormaIndicatore::RigaPerRiga)
+        return RigaPerRiga(colonna, valori);
+    // The index holds the text as stored: a letter is there in either case.
+    QStringList scritti;
+    for (const QString &valore : valori)
+        scritti += Scritture(valore);
+    return UgualeA(QStringLiteral("TRIM(COALESCE(%1, ''))").arg(colonna), scritti);
+}
+
+QString IndicatoreFuori(const QString &colonna, const QStringList &valori, FormaIndicatore forma)
+{
+    return QStringLiteral("NOT (") + IndicatoreTra(colonna, valori, forma) + QLatin1Char(')');
 }
 
 QString IndicatoreVuoto(const QString &colonna)

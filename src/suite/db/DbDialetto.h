@@ -42,20 +42,28 @@ QString DataONull(Motore m, const QString &colonna);
 // or Null when the column holds no date by DataONull's rule.
 QString AnnoMese(Motore m, const QString &colonna);
 // A flag or state column as every reader compares it: trimmed, upper case, '' for Null, so that a
-// blank flag reads as none on both databases, as the values read in C++ do (IndicatoreDi).
+// blank flag reads as none on both databases, as the values read in C++ do (IndicatoreDi). A value
+// to select, group or compare with another column; a test against known values is IndicatoreTra or
+// IndicatoreFuori, which run no UPPER on every row.
 QString Indicatore(const QString &colonna);
 // The test that a flag or state column reads, by Indicatore's rule, as one of the values given (''
-// for none, else one ASCII letter, in upper case), in one of two forms that take the same rows:
-// - Indice: TRIM(COALESCE(colonna, '')) compared with each value in either case, without UPPER, so
-//   that it is the expression of the schema's index on the states (MovPnTes_StatoIvaVuoto) and the
-//   planners of both databases serve it from there: for a search across all dates. No index is
-//   built on upper(): on the embedded database it is this program's own, and a row another program
-//   writes would be filed under the built-in one's key.
-// - RigaPerRiga: Indicatore(colonna) compared, which no index serves: for a selection that must run
-//   on its date range's index, where the state's index would read every entry of that state of
-//   every year.
+// for none, else ASCII letters in upper case and digits), in one of two forms that take the same rows,
+// neither of which runs UPPER:
+// - Indice: TRIM(COALESCE(colonna, '')) compared with each value in either case, so that it is the
+//   expression of the schema's index on the states (MovPnTes_StatoIvaVuoto) and the planners of both
+//   databases serve it from there: for a search across all dates. No index is built on upper(): on
+//   the embedded database it is this program's own, and a row another program writes would be filed
+//   under the built-in one's key.
+// - RigaPerRiga: the column as stored compared with each value by its own collation, case-blind for
+//   every flag column as for a key (NOCASE, citext), and only a value longer than the shortest one
+//   asked trimmed: no index serves it, and a row costs about what a plain comparison does. For a
+//   selection that must run on its date range's index, where the state's index would read every
+//   entry of that state of every year, and for every flag without an index of its own.
+// Either form is true or false, never Null, so that NOT turns it over.
 enum class FormaIndicatore { Indice, RigaPerRiga };
 QString IndicatoreTra(const QString &colonna, const QStringList &valori, FormaIndicatore forma);
+// The opposite test: the column reads as none of the values given.
+QString IndicatoreFuori(const QString &colonna, const QStringList &valori, FormaIndicatore forma);
 // The test that a flag or state column is none (Null, '' or blanks), in the index's form.
 QString IndicatoreVuoto(const QString &colonna);
 // The same reading of a flag's value in C++: the blanks SQL's TRIM takes away (' ' only), the ASCII

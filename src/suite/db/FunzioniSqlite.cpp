@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -31,6 +32,23 @@ void Upper(sqlite3_context *contesto, int, sqlite3_value **argomenti)
     }
     const auto *testo = reinterpret_cast<const char *>(sqlite3_value_text(argomenti[0]));
     const int byte = sqlite3_value_bytes(argomenti[0]);
+    if (!testo) {
+        sqlite3_result_error_nomem(contesto);
+        return;
+    }
+    // Flags and codes are plain ASCII, and every row of a selection may ask: folded byte by byte,
+    // as the mapping below folds those letters, without the round trip through UTF-16.
+    if (std::all_of(testo, testo + byte, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        auto *risultato = static_cast<char *>(sqlite3_malloc(byte + 1));
+        if (!risultato) {
+            sqlite3_result_error_nomem(contesto);
+            return;
+        }
+        std::transform(testo, testo + byte, risultato,
+                       [](char c) { return c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c; });
+        sqlite3_result_text(contesto, risultato, byte, sqlite3_free);
+        return;
+    }
     const QByteArray risultato = Maiuscolo(QString::fromUtf8(testo, byte)).toUtf8();
     sqlite3_result_text(contesto, risultato.constData(), int(risultato.size()), SQLITE_TRANSIENT);
 }

@@ -1,7 +1,7 @@
 #include "StChiRiep.h"
 
 #include "ChiRiep.h"
-#include "DbDialetto.h"
+#include "ColonneIvaDichPeriod.h"
 #include "OpzSta.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
@@ -217,8 +217,14 @@ void StChiRiep::CorpoPeriodico()
 
     // The previous year's credit: what was used while the mark holds; otherwise the credit less
     // the F24 offsets in the year's first period, the F24 offsets (negative) afterwards.
+    // The marks as the computation reads them; one no rule reads stops the print, named.
     const auto si = [this](const char *nome) {
-        return DbDialetto::IndicatoreDi(mgRighe.Campo(msRighe, QString::fromLatin1(nome)).toString()) == u"S";
+        const QString valore = mgRighe.Campo(msRighe, QString::fromLatin1(nome)).toString();
+        const std::optional<bool> letto = ColonneIvaDichPeriod::LeggiFlag(valore);
+        if (!letto)
+            throw ErroreStampa(QStringLiteral("Chiusura riepilogativa memorizzata non leggibile: ") +
+                               ColonneIvaDichPeriod::FlagNonValido(QString::fromLatin1(nome), valore));
+        return *letto;
     };
     const bool usato = si("IvaDichPerCamp3") || si("IvaDichPerCamp4");
     const bool primoPeriodo = obMensile ? oiMese == 1 : oiMese == 3;

@@ -23,26 +23,26 @@ struct ErroreControllo : std::runtime_error {
 QString Movimenti(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine,
                   QList<Variant> &parametri)
 {
-    parametri << Variant(QStringLiteral("S")) << Variant(sel.gsTipoRegistro);
+    parametri << Variant(sel.gsTipoRegistro);
     // The entries not yet on the final register, their state read as the decision reads it: ' S' is
     // printed, and a state that is none is not.
-    QString sql = QStringLiteral(" FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-                                 " WHERE ") +
-                  DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva")) +
-                  QStringLiteral(" <> ? AND Causali.TipoReg = ?");
+    const auto forma = DbDialetto::FormaIndicatore::RigaPerRiga;
+    QString sql =
+        QStringLiteral(" FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                       " WHERE ") +
+        DbDialetto::IndicatoreFuori(QStringLiteral("MovPnTes.StatoIva"), {QStringLiteral("S")}, forma) +
+        QStringLiteral(" AND Causali.TipoReg = ?");
     // The causals' flags as the decision reads flags: ' S' and 'd' are "S" and "D".
-    if (regimeMargine) {
-        sql += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.RegimeMargine")) +
-               QStringLiteral(" = ?");
-        parametri << Variant(QStringLiteral("S"));
-    }
+    if (regimeMargine)
+        sql += QStringLiteral(" AND ") + DbDialetto::IndicatoreTra(QStringLiteral("Causali.RegimeMargine"),
+                                                                   {QStringLiteral("S")}, forma);
     // One book's prefix, when given, by the column's own comparison: a prefix that is not empty.
     if (!sel.gsPrefissoReg.isEmpty()) {
         sql += QStringLiteral(" AND MovPnTes.PreProt = ?");
         parametri << Variant(sel.gsPrefissoReg);
     }
     sql += SqlLibri::DateRegistrazione(ctx.libro.Motore(), sel.gtDataRegDa, sel.gtDataRegA, parametri);
-    sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
+    sql += FiltroRegistro::Causali(sel.gsTipoRegistro);
     return sql;
 }
 

@@ -6,21 +6,20 @@
 namespace FiltroRegistro
 {
 
-QString Causali(const QString &tipoRegistro, QList<Variant> &parametri)
+QString Causali(const QString &tipoRegistro)
 {
     const QString tipo = DbDialetto::ChiaveDi(tipoRegistro);
-    if (tipo == u"V") {
-        // Flags as the decision reads them: trimmed, upper case, Null none.
-        parametri << Variant(QStringLiteral("IS")) << Variant(QStringLiteral("S"));
-        return QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) +
-               QStringLiteral(" <> ? AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.FattDett")) +
-               QStringLiteral(" <> ?");
-    }
-    if (tipo == u"A") {
-        parametri << Variant(QStringLiteral("PS"));
-        return QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) +
-               QStringLiteral(" <> ?");
-    }
+    // Flags as the decision reads them: trimmed, upper case, Null none.
+    const auto forma = DbDialetto::FormaIndicatore::RigaPerRiga;
+    if (tipo == u"V")
+        return QStringLiteral(" AND ") +
+               DbDialetto::IndicatoreFuori(QStringLiteral("Causali.TipoCausale"), {QStringLiteral("IS")},
+                                           forma) +
+               QStringLiteral(" AND ") +
+               DbDialetto::IndicatoreFuori(QStringLiteral("Causali.FattDett"), {QStringLiteral("S")}, forma);
+    if (tipo == u"A")
+        return QStringLiteral(" AND ") + DbDialetto::IndicatoreFuori(QStringLiteral("Causali.TipoCausale"),
+                                                                     {QStringLiteral("PS")}, forma);
     return QString();
 }
 

@@ -15,7 +15,7 @@ namespace FiltroRegistro
 // " AND ..." leaving out the causals a register does not print: for sales those of kind "IS"
 // and the retail invoices, for purchases those of kind "PS". A causal without kind or flag is
 // an ordinary one (an unset flag is not "S").
-QString Causali(const QString &tipoRegistro, QList<Variant> &parametri);
+QString Causali(const QString &tipoRegistro);
 
 // The entries of the book being printed, whatever their date (no leading " AND "): register kind
 // and the prefix gsPrefCorr compared without case.

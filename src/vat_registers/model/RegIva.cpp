@@ -27,9 +27,10 @@ const QString Titolo = QStringLiteral("Registri IVA");
 // An entry's VAT state as the decision reads it (DestinazioneIva::Aggiornata): ' A' and 'a' are "A".
 // Every step selects and moves the entries by it, so that each takes exactly the entries the
 // decision reads in that state, and writes the plain letter.
-QString Stato()
+QString StatoIn(const QString &stato)
 {
-    return DbDialetto::Indicatore(QStringLiteral("MovPnTes.StatoIva"));
+    return DbDialetto::IndicatoreTra(QStringLiteral("MovPnTes.StatoIva"), {stato},
+                                     DbDialetto::FormaIndicatore::RigaPerRiga);
 }
 
 // The ordinary books: those not kept under the margin scheme (their flag read as the decision reads
@@ -37,8 +38,9 @@ QString Stato()
 RegIva::LetturaLibri Ordinari()
 {
     return {QStringLiteral("LibriIva.Trasportatori, LibriIva.Intestazione, LibriIva.Attivita"),
-            QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("LibriIva.RegimeMargine")) +
-                QStringLiteral(" <> ?"),
+            QStringLiteral(" AND ") + DbDialetto::IndicatoreFuori(QStringLiteral("LibriIva.RegimeMargine"),
+                                                                  {QStringLiteral("S")},
+                                                                  DbDialetto::FormaIndicatore::RigaPerRiga),
             QString(), true, Titolo};
 }
 
@@ -70,9 +72,9 @@ int ScriviFase(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase)
 
 int AggiornaStatoIva(const ContestoLibro &ctx, const SelRegIva &sel, const QString &stato, int modo)
 {
-    QList<Variant> parametri{Variant(stato), Variant(QString::fromLatin1(modo == 0 ? "A" : "E"))};
-    const QString sql = QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE ") + Stato() +
-                        QStringLiteral(" = ? AND ") +
+    QList<Variant> parametri{Variant(stato)};
+    const QString sql = QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE ") +
+                        StatoIn(QString::fromLatin1(modo == 0 ? "A" : "E")) + QStringLiteral(" AND ") +
                         FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri);
     const auto esito = ctx.Db().Esegui(ctx.Conn(), sql, parametri);
     if (!esito.ok()) {
@@ -140,9 +142,8 @@ QList<LibroRegIva> CaricaPrefissi(const ContestoLibro &ctx, const SelRegIva &sel
 bool LeggiLibro(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefisso,
                 const LetturaLibri &lettura, const QString &msgErrore, LibroRegIva &libro)
 {
-    QList<Variant> parametri{Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro), Variant(prefisso)};
-    if (!lettura.condLibro.isEmpty())
-        parametri << Variant(QStringLiteral("S"));
+    const QList<Variant> parametri{Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro),
+                                   Variant(prefisso)};
     const bool letto = ProtocolloLibro::PrimaRiga(
         ctx,
         QStringLiteral("SELECT ") + lettura.colonne +
@@ -167,22 +168,16 @@ QList<LibroRegIva> CaricaLibri(const ContestoLibro &ctx, const SelRegIva &sel, c
                   DbDialetto::ChiaviUguali(preProt, QStringLiteral("LibriIva.Pref")) +
                   QStringLiteral(" WHERE ");
     // A final print takes only VAT-updated entries; a preliminary one those not yet updated too.
-    sql += sel.giTipoStaReg == 0 ? QStringLiteral("(") + Stato() + QStringLiteral(" = ? OR ") +
+    const QString aggiornata = StatoIn(QStringLiteral("A"));
+    sql += sel.giTipoStaReg == 0 ? QStringLiteral("(") + aggiornata + QStringLiteral(" OR ") +
                                        NonAggiornata() + QLatin1Char(')')
-                                 : Stato() + QStringLiteral(" = ?");
-    parametri << Variant(QStringLiteral("A"));
+                                 : aggiornata;
     sql += QStringLiteral(" AND LibriIva.Anno = ? AND LibriIva.TipoReg = ?") + lettura.condLibro +
            QStringLiteral(" AND Causali.TipoReg = ?");
-    parametri << Variant(double(sel.giAnnoReg)) << Variant(sel.gsTipoRegistro);
-    if (!lettura.condLibro.isEmpty())
-        parametri << Variant(QStringLiteral("S"));
-    parametri << Variant(sel.gsTipoRegistro);
+    parametri << Variant(double(sel.giAnnoReg)) << Variant(sel.gsTipoRegistro) << Variant(sel.gsTipoRegistro);
     sql += SqlLibri::DateRegistrazione(ctx.libro.Motore(), sel.gtDataRegDa, sel.gtDataRegA, parametri);
-    sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
-    if (!lettura.condCausali.isEmpty()) {
-        sql += lettura.condCausali;
-        parametri << Variant(QStringLiteral("S"));
-    }
+    sql += FiltroRegistro::Causali(sel.gsTipoRegistro);
+    sql += lettura.condCausali;
     sql += QStringLiteral(" ORDER BY 1");
 
     QList<LibroRegIva> libri;
@@ -275,18 +270,10 @@ QString Documento(DbRecordset &rs, const QString &h)
 // or "A" for a preliminary one.
 QString StatoDaStampare(const SelRegIva &sel)
 {
-    return sel.giTipoStaReg == 1 ? Stato() + QStringLiteral(" = ?")
-                                 : QStringLiteral("(") + NonAggiornata() + QStringLiteral(" OR ") + Stato() +
-                                       QStringLiteral(" = ?)");
-}
-
-// The test that a flag column holds none of the values given as DbDialetto::IndicatoreDi reads it,
-// in the index's form (no UPPER, which on the server folds other letters too): SQL takes every value
-// the print would not read.
-QString IndicatoreFuori(const QString &colonna, const QStringList &valori)
-{
-    return QStringLiteral("NOT ") +
-           DbDialetto::IndicatoreTra(colonna, valori, DbDialetto::FormaIndicatore::Indice);
+    const QString aggiornata = StatoIn(QStringLiteral("A"));
+    return sel.giTipoStaReg == 1 ? aggiornata
+                                 : QStringLiteral("(") + NonAggiornata() + QStringLiteral(" OR ") +
+                                       aggiornata + QLatin1Char(')');
 }
 
 // The documents of the book being printed that the print would take (its entries' state, the
@@ -305,7 +292,6 @@ bool DocumentiSenzaData(const ContestoLibro &ctx, const SelRegIva &sel, const QS
                        " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
                        " WHERE ") +
         ctx.Db().DataONull(ctx.Conn(), data) + QStringLiteral(" IS NULL AND ") + StatoDaStampare(sel);
-    parametri << Variant(QStringLiteral("A"));
     if (annoLibro) {
         sql += QStringLiteral(" AND ") + FiltroRegistro::Libro(sel, parametri) +
                QStringLiteral(" AND (MovPnTes.Anno = ? OR MovPnTes.AnnoIva = ?)");
@@ -313,7 +299,7 @@ bool DocumentiSenzaData(const ContestoLibro &ctx, const SelRegIva &sel, const QS
     } else {
         sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri);
     }
-    sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
+    sql += FiltroRegistro::Causali(sel.gsTipoRegistro);
     // Only documents with VAT lines are printed.
     sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM MovPnIva WHERE MovPnIva.Anno = MovPnTes.Anno"
                           " AND MovPnIva.NumReg = MovPnTes.NumReg)"
@@ -471,15 +457,18 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
                        " AND MovPnIva.NumReg = MovPnTes.NumReg"
                        " LEFT JOIN TabIva ON MovPnIva.Iva = TabIva.Iva WHERE ") +
         StatoDaStampare(sel);
-    parametri << Variant(QStringLiteral("A"));
     sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri);
-    sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
+    sql += FiltroRegistro::Causali(sel.gsTipoRegistro);
     // Null is "N" (ordinary); the kinds of the summaries, none (no row of the code, or blank) included.
     const QStringList cassa{QString(), QStringLiteral("N"), QStringLiteral("S")};
     const QStringList tipi{QString(),           QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                            QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
-    sql += QStringLiteral(" AND (") + IndicatoreFuori(QStringLiteral("MovPnTes.IvaPerCassa"), cassa) +
-           QStringLiteral(" OR ") + IndicatoreFuori(QStringLiteral("TabIva.TipoIva"), tipi);
+    // SQL takes every value the reading below does not place.
+    const auto forma = DbDialetto::FormaIndicatore::RigaPerRiga;
+    sql += QStringLiteral(" AND (") +
+           DbDialetto::IndicatoreFuori(QStringLiteral("MovPnTes.IvaPerCassa"), cassa, forma) +
+           QStringLiteral(" OR ") +
+           DbDialetto::IndicatoreFuori(QStringLiteral("TabIva.TipoIva"), tipi, forma);
     if (!illeggibili.isEmpty()) {
         QStringList segnaposti;
         for (const Variant &c : std::as_const(illeggibili)) {
@@ -561,11 +550,11 @@ bool FuoriDalMargine(const ContestoLibro &ctx, const SelRegIva &sel, QStringList
                        " Causali.RegimeMargine AS RegimeMargine"
                        " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale WHERE ") +
         StatoDaStampare(sel);
-    parametri << Variant(QStringLiteral("A"));
     sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri);
-    sql += FiltroRegistro::Causali(sel.gsTipoRegistro, parametri);
+    sql += FiltroRegistro::Causali(sel.gsTipoRegistro);
     sql += QStringLiteral(" AND ") +
-           IndicatoreFuori(QStringLiteral("Causali.RegimeMargine"), {QStringLiteral("S")}) +
+           DbDialetto::IndicatoreFuori(QStringLiteral("Causali.RegimeMargine"), {QStringLiteral("S")},
+                                       DbDialetto::FormaIndicatore::RigaPerRiga) +
            QStringLiteral(" AND EXISTS (SELECT 1 FROM MovPnIva WHERE MovPnIva.Anno = MovPnTes.Anno"
                           " AND MovPnIva.NumReg = MovPnTes.NumReg)"
                           " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"

@@ -182,11 +182,12 @@ void FrmStaRegIva::MostraOpzioniProprie()
 void FrmStaRegIva::LeggiUltProtStampato(const QString &psPref, bool pbConPref)
 {
     const QString prefisso = pbConPref ? psPref : Txt(40)->text();
-    const int letto =
-        MostraUltProt(QStringLiteral("SELECT UltDocStam, DataUltDocStam FROM LibriIva WHERE Anno = ? AND ") +
-                          DbDialetto::Indicatore(QStringLiteral("LibriIva.RegimeMargine")) +
-                          QStringLiteral(" <> ? AND TipoReg = ? AND Pref = ?"),
-                      {Variant(QStringLiteral("S")), Variant(TipoRegistro()), Variant(prefisso)});
+    const int letto = MostraUltProt(
+        QStringLiteral("SELECT UltDocStam, DataUltDocStam FROM LibriIva WHERE Anno = ? AND ") +
+            DbDialetto::IndicatoreFuori(QStringLiteral("LibriIva.RegimeMargine"), {QStringLiteral("S")},
+                                        DbDialetto::FormaIndicatore::RigaPerRiga) +
+            QStringLiteral(" AND TipoReg = ? AND Pref = ?"),
+        {Variant(TipoRegistro()), Variant(prefisso)});
     if (letto >= 0)
         mbLibroMancante = letto == 0;
 }

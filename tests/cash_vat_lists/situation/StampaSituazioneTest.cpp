@@ -352,6 +352,114 @@ TEST_P(Situazione, UnLavoroCheNonPartEFallitoConLaSuaRagione)
     EXPECT_FALSE(s->obStaAtt);
 }
 
+// The kind of a header's account read by the flag rule: with a blank before or after it, a customer's
+// invoices are in the sales of a print of sales only and a supplier's in the purchases of a print of
+// both, as on the undamaged company; a kind with a tab, or one that is neither, stops the print before
+// its first page, naming the invoices. Read raw, the customer's were in no print of sales and the
+// supplier's were printed among the sales.
+TEST_P(Situazione, TipiDeiContiLettiComeLaRegolaONominati)
+{
+    const auto stampa = [&](bool soloVendite) {
+        auto s = Stampa(true);
+        s->obAcquisti = !soloVendite;
+        return ambiente->StampaTesto(*s);
+    };
+    const AmbienteSituazione::Testo vendite = stampa(true);
+    const AmbienteSituazione::Testo tutte = stampa(false);
+    ASSERT_EQ(vendite.esito, EsitoStampa::Completata);
+    ASSERT_TRUE(vendite.Tutto().contains(QStringLiteral("Delta Servizi S.n.c.(20-01-0004)")));
+    ASSERT_TRUE(tutte.Tutto().contains(QStringLiteral("Alfa Forniture S.r.l.(40-01-0001)")));
+    const struct {
+        const char *nome, *conto, *valore;
+        bool soloVendite;
+        const char *nominato; // the invoice named first; nullptr: read as the sound kind
+    } casi[] = {
+        {"cliente, spazio prima", "0004", " 3", true, nullptr},
+        {"fornitore, spazio dopo", "0001", "2 ", false, nullptr},
+        {"cliente, tabulazione", "0004", "3\t", true, "fattura V/9 del 28/02/2024 conto 20-01-0004"},
+        {"fornitore, tipo che non è un tipo", "0001", "x", false,
+         "fattura FA/15 del 05/03/2024 conto 40-01-0001"},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const QString gruppo = caso.soloVendite ? QStringLiteral("20") : QStringLiteral("40");
+        c->Esegui(QStringLiteral("UPDATE PianoConti SET Tipo = ? WHERE Gruppo = ? AND Conto = ?"),
+                  {Variant(QString::fromLatin1(caso.valore)), Variant(gruppo),
+                   Variant(QString::fromLatin1(caso.conto))});
+        PilotaModali pilota;
+        pilota.Premi(QStringLiteral("OK"));
+        const AmbienteSituazione::Testo t = stampa(caso.soloVendite);
+        if (!caso.nominato) {
+            EXPECT_EQ(t.esito, EsitoStampa::Completata);
+            EXPECT_EQ(t.Tutto(), (caso.soloVendite ? vendite : tutte).Tutto());
+            EXPECT_EQ(pilota.Testi(), QStringList());
+        } else {
+            EXPECT_EQ(t.esito, EsitoStampa::Fallita);
+            ASSERT_EQ(pilota.Testi().size(), 1);
+            const QString testo = pilota.Testi().first();
+            EXPECT_TRUE(testo.startsWith(QStringLiteral("(Stampa situazione fatture iva per cassa) Errore "
+                                                        "durante la stampa  Stampa non eseguita: nelle"
+                                                        " fatture con IVA per cassa un tipo di conto o un "
+                                                        "segno ha un valore che non si sa leggere:\r\n")))
+                << testo.toStdString();
+            EXPECT_TRUE(testo.contains(QString::fromLatin1(caso.nominato) +
+                                       QStringLiteral(": il tipo del conto '%1' non è né '2' né '3'\r\n")
+                                           .arg(QString::fromLatin1(caso.valore))))
+                << testo.toStdString();
+            EXPECT_TRUE(t.righe.isEmpty());
+        }
+        c->Esegui(QStringLiteral("UPDATE PianoConti SET Tipo = ? WHERE Gruppo = ? AND Conto = ?"),
+                  {Variant(caso.soloVendite ? QStringLiteral("3") : QStringLiteral("2")), Variant(gruppo),
+                   Variant(QString::fromLatin1(caso.conto))});
+    }
+}
+
+// The open invoices read by their settled flag as every reader reads it: 77's "N" written " N" or "n"
+// prints as the sound one does. A flag the rule cannot read ("N" and a tab, a letter that is neither, a
+// blank, Null) left 77 out as if settled, its 300,00 + 66,00 gone from the purchases still open; the
+// print now stops before its first page, naming the invoice and its flag as stored.
+TEST_P(Situazione, FlagDiSaldoIlleggibileNominato)
+{
+    auto sana = Stampa(true);
+    const AmbienteSituazione::Testo atteso = ambiente->StampaTesto(*sana);
+    ASSERT_EQ(atteso.esito, EsitoStampa::Completata);
+    const struct {
+        const char *scritto;
+        const char *motivo; // nullptr: read whole
+    } casi[] = {
+        {"' N'", nullptr},
+        {"'n'", nullptr},
+        {"'N\t'", "l'indicatore di saldo 'N\t' non è né 'S' né 'N'"},
+        {"'X'", "l'indicatore di saldo 'X' non è né 'S' né 'N'"},
+        {"' '", "l'indicatore di saldo ' ' non è né 'S' né 'N'"},
+        {"NULL", "l'indicatore di saldo non è indicato ('S' o 'N')"},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.scritto);
+        c->Esegui(QStringLiteral("UPDATE MovPnCassaTes SET Saldato = %1 WHERE Identif = %2")
+                      .arg(QString::fromLatin1(caso.scritto))
+                      .arg(f.a77));
+        PilotaModali pilota;
+        if (caso.motivo)
+            pilota.Premi(QStringLiteral("OK"));
+        auto s = Stampa(true);
+        const AmbienteSituazione::Testo t = ambiente->StampaTesto(*s);
+        if (!caso.motivo) {
+            EXPECT_EQ(t.esito, EsitoStampa::Completata);
+            EXPECT_EQ(t.Tutto(), atteso.Tutto());
+        } else {
+            EXPECT_EQ(t.esito, EsitoStampa::Fallita);
+            EXPECT_TRUE(t.righe.isEmpty());
+            ASSERT_EQ(pilota.Testi().size(), 1);
+            EXPECT_TRUE(pilota.Testi().first().endsWith(
+                QStringLiteral("Fattura . 77 10/10/2024 Conto 40-01-0001 (Reg.Nr. 60 Anno 2024): ") +
+                QString::fromUtf8(caso.motivo)))
+                << pilota.Testi().first().toStdString();
+        }
+        c->Esegui(QStringLiteral("UPDATE MovPnCassaTes SET Saldato = 'N' WHERE Identif = %1").arg(f.a77));
+    }
+}
+
 // What a recording back end saw, kept after the job releases it.
 class UscitaCopiata : public UscitaRegistra
 {

@@ -695,5 +695,310 @@ TEST_P(Protocollo, StatiConSpaziLettiComeLaRegola)
     EXPECT_EQ(az->Contatori(), intatta.Contatori());
 }
 
+// The first registration of the year (Reg.Nr. 1 of 01/01, three lines, 1.493,15 in Dare) with a journal
+// state the flag rule places nowhere: "S" followed by a tab, or a letter that is no journal state. No
+// print takes it, so a final print of the year would pass over it and move the counters on without its
+// lines (338 lines, 257.961,02, where the year has 341, 259.454,17). A final print and a reprint stop
+// before they write anything, naming it with its state as stored; a preliminary print names it and
+// leaves it out, as it leaves out every entry it does not take. Mended, the year prints whole.
+TEST_P(Protocollo, StatoIllegibileFermaLaStampaPrimaDiScrivere)
+{
+    AziendaGiornale intatta(GetParam());
+    SelGioBolla rif = Definitiva(intatta, T1, G(1, 1), G(12, 31));
+    ASSERT_EQ(GioBolla::StampaGiornale(Contesto(intatta), rif, intatta.Lancio(rif)), 0);
+    const QString libri = Libri(intatta);
+    ASSERT_TRUE(libri.contains(QStringLiteral("contatori: 341 259454.17 259454.17 "))) << libri.toStdString();
+
+    for (const char *stato : {"S\t", "x", "E\t"}) {
+        SCOPED_TRACE(QString::fromLatin1(stato).toStdString());
+        AziendaGiornale prova(GetParam());
+        const ContestoGioBolla c = Contesto(prova);
+        prova.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoGio = ? WHERE Anno = 2023 AND NumReg = 1"),
+                     {Variant(QString::fromLatin1(stato))});
+        const QString statoIgnoto = QStringLiteral(
+            "hanno uno stato del giornale che non è nessuno di quelli previsti (nessuno, 'E', 'S')");
+        const QString elenco =
+            QStringLiteral("Reg.Nr. 1 Anno 2023, stato '%1'").arg(QString::fromLatin1(stato));
+        const QString nominata =
+            QStringLiteral("queste registrazioni ") + statoIgnoto + QStringLiteral(":\r\n") + elenco;
+        const QString prima = Libri(prova);
+
+        SelGioBolla sel = Definitiva(prova, T1, G(1, 1), G(12, 31));
+        EXPECT_EQ(GioBolla::StampaGiornale(c, sel, prova.Lancio(sel)), 1);
+        EXPECT_EQ(prova.messaggi,
+                  QStringList{QStringLiteral("Giornale Bollato: Stampa definitiva non eseguita: ") +
+                              nominata + QStringLiteral("\r\nCorreggerle e ripetere la stampa.")});
+        EXPECT_EQ(Libri(prova), prima);
+        EXPECT_TRUE(prova.stampati.isEmpty());
+
+        // The preliminary print says it is not there.
+        prova.messaggi.clear();
+        sel.giTipoStaGio = 0;
+        EXPECT_EQ(GioBolla::StampaGiornale(c, sel, prova.Lancio(sel)), 0);
+        EXPECT_EQ(prova.messaggi,
+                  QStringList{QStringLiteral("Giornale Bollato: Queste registrazioni ") + statoIgnoto +
+                              QStringLiteral(" e non compaiono nella stampa:\r\n") + elenco});
+        EXPECT_EQ(prova.stampati.size(), 1);
+        EXPECT_FALSE(prova.stampati.value(0).contains(QStringLiteral("Registrazione del 01/01/2023")));
+
+        // The reprint of January, once the others are on the journal.
+        prova.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoGio = 'S' WHERE NumReg <> 1"));
+        prova.messaggi.clear();
+        prova.stampati.clear();
+        const QString stampato = Libri(prova);
+        SelGioBolla rist = Definitiva(prova, T1, G(1, 1), G(1, 31));
+        rist.giTipoStaGio = 2;
+        EXPECT_EQ(GioBolla::StampaGiornale(c, rist, prova.Lancio(rist)), 1);
+        EXPECT_EQ(prova.messaggi,
+                  QStringList{QStringLiteral("Giornale Bollato: Ristampa non eseguita: ") + nominata +
+                              QStringLiteral("\r\nCorreggerle e ripetere la stampa.")});
+        EXPECT_EQ(Libri(prova), stampato);
+        EXPECT_TRUE(prova.stampati.isEmpty());
+
+        // Mended, the year's final print is the undamaged company's.
+        prova.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoGio = NULL"));
+        prova.messaggi.clear();
+        sel = Definitiva(prova, T1, G(1, 1), G(12, 31));
+        ASSERT_EQ(GioBolla::StampaGiornale(c, sel, prova.Lancio(sel)), 0)
+            << prova.messaggi.join(u'\n').toStdString();
+        EXPECT_EQ(Libri(prova), libri);
+        EXPECT_EQ(prova.stampati.value(0), intatta.stampati.value(0));
+    }
+}
+
+namespace
+{
+
+// One stored value of a journal line, or of the chart, as an import may leave it, and whether the flag
+// rule reads it as the sound value (a blank before or after it, lower case) or as none.
+struct ValoreRiga {
+    const char *nome;
+    const char *sql;    // the damage, with %1 for the value
+    const char *valore; // as stored
+    const char *motivo; // how the journal names it; nullptr: read as the sound value
+    bool lato;          // a side, which the balance check reads too
+};
+
+// Registration 1 of 01/01 (a sale to the customer 11-01-0002): line 1 in Dare on the customer, kind "3"
+// with a counter-account of kind "1"; line 2 in Avere on the revenue account, kind "1" with a
+// counter-account of kind "3".
+const char *const Dare1 =
+    "UPDATE MovPnDett SET DareAvere = '%1' WHERE Anno = 2023 AND NumReg = 1 AND RigReg = 1";
+const char *const Tipo1 =
+    "UPDATE MovPnDett SET TipoPartita = '%1' WHERE Anno = 2023 AND NumReg = 1 AND RigReg = 1";
+const char *const TipoC2 =
+    "UPDATE MovPnDett SET TipoCPartita = '%1' WHERE Anno = 2023 AND NumReg = 1 AND RigReg = 2";
+const char *const Conto =
+    "UPDATE PianoConti SET Tipo = '%1' WHERE Gruppo = '11' AND Mastro = '01' AND Conto = '0002'";
+
+const ValoreRiga ValoriRiga[] = {
+    {"segno, spazio prima", Dare1, " D", nullptr, true},
+    {"segno, spazio dopo", Dare1, "D ", nullptr, true},
+    {"segno minuscolo", Dare1, "d", nullptr, true},
+    {"segno e tabulazione", Dare1, "D\t", "il segno 'D\t' non è né 'D' né 'A'", true},
+    {"segno che non è un segno", Dare1, "x", "il segno 'x' non è né 'D' né 'A'", true},
+    {"tipo del conto, spazio prima", Tipo1, " 3", nullptr, false},
+    {"tipo del conto, spazio dopo", Tipo1, "3 ", nullptr, false},
+    {"tipo del conto e tabulazione", Tipo1, "3\t",
+     "il tipo del conto '3\t' non è nessuno di quelli previsti (nessuno, '1', '2', '3')", false},
+    {"tipo del conto che non è un tipo", Tipo1, "x",
+     "il tipo del conto 'x' non è nessuno di quelli previsti (nessuno, '1', '2', '3')", false},
+    {"tipo della contropartita, spazio prima", TipoC2, " 3", nullptr, false},
+    {"tipo della contropartita e tabulazione", TipoC2, "3\t",
+     "il tipo della contropartita '3\t' non è nessuno di quelli previsti (nessuno, '1', '2', '3')", false},
+    {"tipo nel piano dei conti, spazio dopo", Conto, "3 ", nullptr, false},
+    {"tipo nel piano dei conti che non è un tipo", Conto, "x",
+     "il tipo del conto nel piano dei conti 'x' non è nessuno di quelli previsti (nessuno, '1', '2', '3')",
+     false},
+};
+
+} // namespace
+
+// A line's side and the kinds of its accounts read by the flag rule in every reader of the journal: the
+// balance check, the preliminary, final and reprinted journal. Read as the sound value, each prints
+// what the undamaged company prints, its counters the same; read as none, each names the line with the
+// value as stored before it prints or writes anything. Read raw, a side with a blank was counted on no
+// side by the check and as Avere by the print, one with a tab as Avere; a kind with a blank lost the
+// account's name in the print.
+TEST_P(Protocollo, SegnoETipiDelContoLettiComeLaRegolaONominati)
+{
+    // The undamaged company's prints: preliminary of January, the year's final print, January reprinted.
+    AziendaGiornale intatta(GetParam());
+    const ContestoGioBolla ci = Contesto(intatta);
+    SelGioBolla pre = Definitiva(intatta, T1, G(1, 1), G(1, 31));
+    pre.giTipoStaGio = 0;
+    ASSERT_EQ(GioBolla::StampaGiornale(ci, pre, intatta.Lancio(pre)), 0);
+    SelGioBolla def = Definitiva(intatta, T1, G(1, 1), G(12, 31));
+    ASSERT_EQ(GioBolla::StampaGiornale(ci, def, intatta.Lancio(def)), 0);
+    const QString libri = Libri(intatta);
+    SelGioBolla rist = Definitiva(intatta, T1, G(1, 1), G(1, 31));
+    rist.giTipoStaGio = 2;
+    ASSERT_EQ(GioBolla::StampaGiornale(ci, rist, intatta.Lancio(rist)), 0);
+    ASSERT_EQ(intatta.stampati.size(), 3);
+    ASSERT_TRUE(intatta.stampati.at(0).contains(QStringLiteral("Registrazione del 01/01/2023")));
+
+    for (const ValoreRiga &v : ValoriRiga) {
+        SCOPED_TRACE(v.nome);
+        AziendaGiornale prova(GetParam());
+        const ContestoGioBolla c = Contesto(prova);
+        const auto danneggia = [&] {
+            prova.Esegui(QString::fromLatin1(v.sql).arg(QString::fromLatin1(v.valore)));
+        };
+        danneggia();
+        // Every line the damage reaches, by year, number and line.
+        QStringList righe;
+        if (v.motivo) {
+            const QString dove = QString::fromLatin1(v.sql) == QLatin1String(Conto)
+                                     ? QStringLiteral("GruppoPartita = '11' AND MastroPartita = '01' AND"
+                                                      " ContoPartita = '0002'")
+                                     : QString::fromLatin1(v.sql).section(QStringLiteral(" WHERE "), 1);
+            const QString elenco = prova.Valore(
+                QStringLiteral("SELECT %1 AS v FROM MovPnDett WHERE %2 ORDER BY Anno, NumReg, RigReg")
+                    .arg(GetParam() == Motore::SQLite ? QStringLiteral("NumReg || ' ' || RigReg")
+                                                      : QStringLiteral("CONCAT(NumReg, ' ', RigReg)"),
+                         dove));
+            for (const QString &r : elenco.split(u'\n'))
+                righe << QStringLiteral("Reg.Nr. %1 Anno 2023 riga %2: ")
+                                 .arg(r.section(u' ', 0, 0), r.section(u' ', 1)) +
+                             QString::fromUtf8(v.motivo);
+        }
+        const auto nominate = [&](const char *fermata, const QStringList &quali) {
+            return QStringList{
+                QStringLiteral("Giornale Bollato: %1: in queste righe il segno (Dare o Avere) o il"
+                               " tipo di un conto ha un valore che il giornale non sa leggere:\r\n")
+                    .arg(QString::fromLatin1(fermata)) +
+                quali.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nCorreggerle e ripetere la stampa.")};
+        };
+
+        // The balance check reads the sides.
+        SelGioBolla sel = Definitiva(prova, T1, G(1, 1), G(1, 31));
+        const GioBolla::Quadratura q = GioBolla::ControllaQuadratura(c, sel);
+        EXPECT_FALSE(q.errore) << q.msg.toStdString();
+        EXPECT_EQ(q.msg, v.motivo && v.lato
+                             ? QStringLiteral("Esistono registrazioni con righe né in Dare né in"
+                                              " Avere : nr. 1 del 01/01/2023, riga 1 con il"
+                                              " segno '%1'")
+                                   .arg(QString::fromLatin1(v.valore))
+                             : QString());
+
+        const QString prima = Libri(prova);
+        sel.giTipoStaGio = 0;
+        const int prestampa = GioBolla::StampaGiornale(c, sel, prova.Lancio(sel));
+        sel = Definitiva(prova, T1, G(1, 1), G(12, 31));
+        const int definitiva = GioBolla::StampaGiornale(c, sel, prova.Lancio(sel));
+        if (!v.motivo) {
+            EXPECT_EQ(prestampa, 0);
+            EXPECT_EQ(definitiva, 0);
+            EXPECT_EQ(prova.messaggi, QStringList());
+            EXPECT_EQ(prova.stampati, intatta.stampati.mid(0, 2));
+            EXPECT_EQ(Libri(prova), libri);
+        } else {
+            EXPECT_EQ(prestampa, 1);
+            EXPECT_EQ(definitiva, 1);
+            QStringList attesi = nominate("Prestampa non eseguita", righe.mid(0, 1));
+            attesi += nominate("Stampa definitiva non eseguita", righe);
+            EXPECT_EQ(prova.messaggi, attesi);
+            EXPECT_TRUE(prova.stampati.isEmpty());
+            EXPECT_EQ(Libri(prova), prima);
+            // Mended, the year goes on the journal; then the import leaves the value again.
+            prova.Esegui(
+                QStringLiteral("UPDATE MovPnDett SET DareAvere = 'D', TipoPartita = '3' WHERE Anno = 2023"
+                               " AND NumReg = 1 AND RigReg = 1"));
+            prova.Esegui(
+                QStringLiteral("UPDATE MovPnDett SET TipoCPartita = '3' WHERE Anno = 2023 AND NumReg = 1"
+                               " AND RigReg = 2"));
+            prova.Esegui(QString::fromLatin1(Conto).arg(QStringLiteral("3")));
+            prova.messaggi.clear();
+            sel = Definitiva(prova, T1, G(1, 1), G(12, 31));
+            ASSERT_EQ(GioBolla::StampaGiornale(c, sel, prova.Lancio(sel)), 0);
+            EXPECT_EQ(Libri(prova), libri);
+            prova.stampati.clear();
+            danneggia();
+        }
+
+        // The reprint of January, which moves the counters on as far as it numbers.
+        prova.messaggi.clear();
+        const QString stampato = Libri(prova);
+        rist = Definitiva(prova, T1, G(1, 1), G(1, 31));
+        rist.giTipoStaGio = 2;
+        const int ristampa = GioBolla::StampaGiornale(c, rist, prova.Lancio(rist));
+        if (!v.motivo) {
+            EXPECT_EQ(ristampa, 0);
+            EXPECT_EQ(prova.stampati.value(2), intatta.stampati.at(2));
+            EXPECT_EQ(Libri(prova), Libri(intatta));
+        } else {
+            EXPECT_EQ(ristampa, 1);
+            EXPECT_EQ(prova.messaggi, nominate("Ristampa non eseguita", righe.mid(0, 1)));
+            EXPECT_TRUE(prova.stampati.isEmpty());
+            EXPECT_EQ(Libri(prova), stampato);
+        }
+    }
+}
+
+// A final print stopped by the user leaves its entries marked for the recovery. What the recovery would
+// print is read again before it resumes: an entry whose state or line no reading places stops it with
+// nothing written and the phase kept, naming what it found; mended, the recovery ends with the books of
+// an uninterrupted print. Read raw, a marked entry whose state got a tab was printed by no one and left
+// "E", and a line with a side that is none printed as Avere.
+TEST_P(Protocollo, IlRecuperoNominaCioCheNonSaLeggere)
+{
+    AziendaGiornale intatta(GetParam());
+    SelGioBolla rif = Definitiva(intatta, T1, G(1, 1), G(12, 31));
+    ASSERT_EQ(GioBolla::StampaGiornale(Contesto(intatta), rif, intatta.Lancio(rif)), 0);
+    const QString libri = Libri(intatta);
+
+    const struct {
+        const char *nome;
+        const char *danno, *rimedio;
+        QString messaggio;
+    } casi[] = {
+        {"stato con tabulazione", "UPDATE MovPnTes SET StatoGio = 'E\t' WHERE Anno = 2023 AND NumReg = 1",
+         "UPDATE MovPnTes SET StatoGio = 'E' WHERE Anno = 2023 AND NumReg = 1",
+         QStringLiteral(
+             "queste registrazioni hanno uno stato del giornale che non è nessuno di quelli previsti"
+             " (nessuno, 'E', 'S'):\r\nReg.Nr. 1 Anno 2023, stato 'E\t'")},
+        {"segno che non è un segno",
+         "UPDATE MovPnDett SET DareAvere = 'x' WHERE Anno = 2023 AND NumReg = 1 AND RigReg = 1",
+         "UPDATE MovPnDett SET DareAvere = 'D' WHERE Anno = 2023 AND NumReg = 1 AND RigReg = 1",
+         QStringLiteral(
+             "in queste righe il segno (Dare o Avere) o il tipo di un conto ha un valore che il giornale"
+             " non sa leggere:\r\nReg.Nr. 1 Anno 2023 riga 1: il segno 'x' non è né 'D' né 'A'")},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        AziendaGiornale prova(GetParam());
+        const ContestoGioBolla c = Contesto(prova);
+        SelGioBolla sel = Definitiva(prova, T1, G(1, 1), G(12, 31));
+        ASSERT_EQ(GioBolla::StampaGiornale(c, sel, prova.Lancio(sel, 1, Interruzione{2, false})), 1);
+        ASSERT_EQ(prova.Fasi(), QStringLiteral("T1 2"));
+        prova.Esegui(QString::fromLatin1(caso.danno));
+        const QString prima = Libri(prova);
+        prova.messaggi.clear();
+        prova.stampati.clear();
+
+        const auto riprendi = [&] {
+            SelGioBolla rec;
+            rec.gsTerminaleGio = T1;
+            rec.gsIdPrgGio = IdPrg;
+            rec.giNumPagGio = -1;
+            GioBolla::Esercizio es;
+            EXPECT_EQ(RecuperoGioBolla::Prepara(c, rec, T1, es, nullptr), 0);
+            return GioBolla::Prosegui(c, rec, 2, prova.Lancio(rec, rec.glUltPagGio + 1));
+        };
+        EXPECT_EQ(riprendi(), 1);
+        EXPECT_EQ(prova.messaggi,
+                  QStringList{QStringLiteral(
+                                  "Giornale Bollato: La stampa definitiva interrotta non è stata ripresa: ") +
+                              caso.messaggio + QStringLiteral("\r\nCorreggerle e ripetere la stampa.")});
+        EXPECT_TRUE(prova.stampati.isEmpty());
+        EXPECT_EQ(Libri(prova), prima);
+
+        prova.Esegui(QString::fromLatin1(caso.rimedio));
+        prova.messaggi.clear();
+        ASSERT_EQ(riprendi(), 0) << prova.messaggi.join(u'\n').toStdString();
+        EXPECT_EQ(Libri(prova), libri);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, Protocollo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
                          NomeDelMotore());

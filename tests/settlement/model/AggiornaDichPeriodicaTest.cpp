@@ -252,16 +252,16 @@ TEST_P(ArchiviazioneTest, ProvaEDefinitivaSuRigheGiaMemorizzate)
 }
 
 // A stored row's flags read as the decision reads flags: a definitive row written with a blank
-// around its "S" keeps a trial off it, one whose flag no rule reads is kept as possibly filed, and
-// the reprint reads its flags the same way.
+// around its "S" keeps a trial off it, one whose flag no rule reads (a tab kept, a letter that is no
+// flag) is kept as possibly filed, and the reprint reads its flags the same way.
 TEST_P(ArchiviazioneTest, FlagDellaRigaLettiComeLaDecisione)
 {
     struct Caso {
         const char *daTrasmettere;
         bool definitiva;
     };
-    const Caso casi[] = {{"S", true},   {" S", true}, {"s ", true}, {"S\t", true},
-                         {" N", false}, {"", false},  {"n", false}};
+    const Caso casi[] = {{"S", true}, {" S", true},  {"s ", true}, {"S\t", true},
+                         {"X", true}, {" N", false}, {"", false},  {"n", false}};
     int periodo = 5;
     for (const Caso &c : casi) {
         const std::string nome = std::string("DaTrasmettere \"") + c.daTrasmettere + "\"";

@@ -286,14 +286,17 @@ TEST_P(CalcolaLiquidazioneTest, MinimoMemorizzatoMaiSopraIlLegale)
 
 // The mark of the periods that forced the year's credit (IvaDichPerCamp3) read as every flag is
 // (DbDialetto::Indicatore): a blank before or after it and lower case are "S", as the summary
-// settlement reads it; a tab makes it no mark. Read raw, a blank made a forced period unforced and
-// the credit no longer the year's.
+// settlement reads it. Read raw, a blank made a forced period unforced and the credit no longer the
+// year's. A mark the rule cannot read (a tab after the letter, a letter that is no mark) was taken for
+// "not forced": the computation now stops, naming the first period that holds one and its mark.
 TEST_P(CalcolaLiquidazioneTest, IlContrassegnoDelCreditoForzatoSiLeggeComeOgniIndicatore)
 {
     const struct {
         const char *contrassegno;
         bool forzato;
-    } casi[] = {{"S", true}, {" S", true}, {"S ", true}, {"s", true}, {"S\t", false}, {"N", false}};
+        bool nominato;
+    } casi[] = {{"S", true, false},   {" S", true, false}, {"S ", true, false}, {"s", true, false},
+                {"S\t", false, true}, {"X", false, true},  {"N", false, false}};
     for (const auto &c : casi) {
         SCOPED_TRACE(testing::Message() << "IvaDichPerCamp3 '" << c.contrassegno << "'");
         AziendaLiquidazione caso(GetParam());
@@ -306,6 +309,16 @@ TEST_P(CalcolaLiquidazioneTest, IlContrassegnoDelCreditoForzatoSiLeggeComeOgniIn
         r.vp11 = E("1000");
         dati.ClearDati();
         const EsitoLiquidazione esito = CalcolaLiquidazione(caso.dbc, caso.conn, r, tot, dati);
+        if (c.nominato) {
+            EXPECT_EQ(esito.piEsito, 1);
+            EXPECT_TRUE(esito.psMsgErrore.endsWith(
+                QStringLiteral(
+                    "Liquidazione memorizzata del periodo 1: l'indicatore IvaDichPerCamp3 '%1' non è"
+                    " né 'S' né 'N'")
+                    .arg(QString::fromLatin1(c.contrassegno))))
+                << esito.psMsgErrore.toStdString();
+            continue;
+        }
         ASSERT_EQ(esito.piEsito, 0) << esito.psMsgErrore.toStdString();
         EXPECT_EQ(dati.obForzatoCredMesiPrec, c.forzato);
         // The year's 1.000,00 less the 200,00 the two months used.
@@ -651,6 +664,21 @@ TEST_P(CalcolaLiquidazioneTest, RistampaDellaRigaMemorizzata)
     EXPECT_EQ(mancante.psMsgErrore,
               "Non e' ancora stato elaborato il periodo 5 impossibile fare la RISTAMPA");
     EXPECT_EQ(az().Valore("SELECT COUNT(*) FROM IvaDichPeriod").toString(), prima);
+
+    // A mark the flag rule cannot read is named, not reprinted as "N".
+    for (const char *scritto : {"N\t", "X"}) {
+        SCOPED_TRACE(scritto);
+        az().Esegui(QStringLiteral("UPDATE IvaDichPeriod SET IvaDichPerCamp6 = '%1' WHERE Periodo = 4")
+                        .arg(QString::fromLatin1(scritto)));
+        r.periodo.periodo = 4;
+        const EsitoLiquidazione illeggibile = CalcolaLiquidazione(az().dbc, az().conn, r, tot, dati);
+        EXPECT_EQ(illeggibile.piEsito, 1);
+        EXPECT_TRUE(illeggibile.psMsgErrore.endsWith(
+            QStringLiteral("La liquidazione memorizzata del periodo 4 non si può ristampare: l'indicatore"
+                           " IvaDichPerCamp6 '%1' non è né 'S' né 'N'")
+                .arg(QString::fromLatin1(scritto))))
+            << illeggibile.psMsgErrore.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, CalcolaLiquidazioneTest, testing::Values(false, true), NomeDelMotore());

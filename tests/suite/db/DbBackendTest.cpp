@@ -578,7 +578,8 @@ TEST_P(DbBackend, TestoSenzaMaiuscoleUgualeSuEntrambi)
 // A key compares one way in SQL and in C++: without case, a blank before or after part of it, Null
 // read as ''. Each form of the rule takes exactly the rows the C++ form takes, on a case-blind column
 // that may be Null, against a bound key and against the key column of another table; a flag reads as
-// SQL's TRIM and UPPER read it, no tab taken for a blank.
+// SQL's TRIM and UPPER read it, no tab taken for a blank, and each test of a flag against known
+// values takes the rows the C++ reading places among them.
 TEST_P(DbBackend, ChiaviEIndicatoriLettiComeInCpp)
 {
     const std::optional<QString> conti[] = {
@@ -649,6 +650,47 @@ TEST_P(DbBackend, ChiaviEIndicatoriLettiComeInCpp)
         EXPECT_TRUE(DbDialetto::IndicatoreLeggibile(QString::fromLatin1(v))) << "'" << v << "'";
     for (const char *v : {"CV\t", "\tA", "V\r\n", "C V", "S\x7f"})
         EXPECT_FALSE(DbDialetto::IndicatoreLeggibile(QString::fromLatin1(v))) << "'" << v << "'";
+
+    // The tests against known values, in both forms and turned over, on a column declared case-blind
+    // as every flag column is. A long s or a dotless i is no ASCII letter, though UPPER would take
+    // them for "S" and "I".
+    const char *const flag[] = {nullptr, "",  " ",  "   ", "S", "s",  " S",  "S ", " s  ",   "S\t",
+                                "\tS",   "N", "n",  " n",  "X", "SS", "S S", "IS", "iS",     " Is ",
+                                "I S",   "0", " 0", "1 ",  "T", " t", "A",   "e ", "\u017f", "\u0131S"};
+    for (int i = 0; i < int(std::size(flag)); ++i) {
+        const Variant v = flag[i] ? Variant(QString::fromUtf8(flag[i])) : Variant::Null();
+        const auto e =
+            db.Esegui(chiave, QStringLiteral("INSERT INTO Movimenti (Anno, NumReg, Stato) VALUES (2, ?, ?)"),
+                      {Variant(qint32(i)), v});
+        ASSERT_TRUE(e.ok()) << e.errore.toStdString();
+    }
+    const QString s = QStringLiteral("S"), n = QStringLiteral("N");
+    const QStringList insiemi[] = {{s},
+                                   {QString(), n},
+                                   {QString()},
+                                   {QStringLiteral("A"), QStringLiteral("E"), s},
+                                   {QStringLiteral("IS")},
+                                   {QString(), QStringLiteral("0"), QStringLiteral("1")},
+                                   {QString(), QStringLiteral("T")}};
+    for (const QStringList &valori : insiemi) {
+        QList<int> dentro, fuori;
+        for (int i = 0; i < int(std::size(flag)); ++i)
+            (valori.contains(DbDialetto::IndicatoreDi(QString::fromUtf8(flag[i]))) ? dentro : fuori) << i;
+        for (const auto forma :
+             {DbDialetto::FormaIndicatore::Indice, DbDialetto::FormaIndicatore::RigaPerRiga}) {
+            const QString tra = DbDialetto::IndicatoreTra(QStringLiteral("Stato"), valori, forma);
+            SCOPED_TRACE(tra.toStdString());
+            const QString da = QStringLiteral("SELECT NumReg FROM Movimenti WHERE Anno = 2 AND ");
+            const QString ordine = QStringLiteral(" ORDER BY NumReg");
+            EXPECT_EQ(righe(da + tra + ordine), dentro);
+            EXPECT_EQ(
+                righe(da + DbDialetto::IndicatoreFuori(QStringLiteral("Stato"), valori, forma) + ordine),
+                fuori);
+            EXPECT_EQ(righe(da + QStringLiteral("NOT (") + tra + QLatin1Char(')') + ordine), fuori);
+            // No UPPER on a row: on the embedded database it is a call into this program.
+            EXPECT_FALSE(tra.contains(QStringLiteral("UPPER"), Qt::CaseInsensitive));
+        }
+    }
 }
 
 TEST_P(DbBackend, SegnalibroERitorno)

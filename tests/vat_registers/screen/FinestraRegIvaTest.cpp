@@ -352,13 +352,15 @@ TEST(FinestraRegIva, RecuperoAVideoScaricatoDallaFineDelProgramma)
         EXPECT_EQ(fasi, QStringLiteral("T1 2"));
         EXPECT_FALSE(distruttaNelRecupero);
         EXPECT_EQ(az.errori, QStringList());
+        // Both windows gone before the reference print, which would refuse the register's late
+        // close.
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
         // The entries as an uninterrupted final print leaves them; the pages aside (the preview's
         // page holds other lines than the fixed-length text's).
         const QString stati = az.Stati();
         EXPECT_TRUE(LibriAttesi().startsWith(stati + u'\n')) << stati.toStdString() << "\n--\n"
                                                              << LibriAttesi().toStdString();
         EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
-        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
     }
 }
 
@@ -1073,7 +1075,7 @@ const CasoChiaveRegistro CasiChiaveRegistro[] = {
     {"TipoRegistroDellaCausaleConUnoSpazioDopo",
      "UPDATE Causali SET TipoReg = 'V ' WHERE Causale = 'FY';"
      "UPDATE MovPnTes SET Causale = 'FY' WHERE Anno = 2024 AND NumReg = %1",
-     "", "il tipo di registro IVA \"V \" della causale \"FY\" non è né V, né A, né C", "",
+     "", "il tipo di registro IVA 'V ' della causale \"FY\" non è né V, né A, né C", "",
      ", protocollo V/5: "},
     {"TipoRegistroDellaCausaleMinuscolo",
      "UPDATE Causali SET TipoReg = 'v' WHERE Causale = 'FY';"
@@ -1403,9 +1405,9 @@ namespace
 
 const IndicatoreRegistro IndicatoriRegistro[] = {
     {"TipoIvaNonImponibile", 0, "V", "", "N41", "UPDATE TabIva SET TipoIva = ? WHERE Iva = 'N41'", "3", "",
-     "il tipo IVA \"%1\" del codice IVA \"N41\" non è uno di quelli previsti (da 0 a 5)"},
+     "il tipo IVA '%1' del codice IVA \"N41\" non è uno di quelli previsti (da 0 a 5)"},
     {"TipoIvaImponibile", 0, "V", "", "10", "UPDATE TabIva SET TipoIva = ? WHERE Iva = '10'", "0", "",
-     "il tipo IVA \"%1\" del codice IVA \"10\" non è uno di quelli previsti (da 0 a 5)"},
+     "il tipo IVA '%1' del codice IVA \"10\" non è uno di quelli previsti (da 0 a 5)"},
     {"TipoCausaleDifferita", 0, "V",
      "UPDATE MovPnTes SET Causale = 'FVD' WHERE PreProt = 'V' AND NumProt = 5",
      "SELECT CAST(NumReg AS TEXT) || ' ' || CAST(NumProt AS TEXT) AS v FROM MovPnTes WHERE PreProt = 'V'"

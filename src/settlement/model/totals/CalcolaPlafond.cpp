@@ -22,12 +22,15 @@ Valuta Utilizzo(const RichiestaTotali &r, const QString &condizione, QList<Varia
     const QString t = r.TabIvaProg();
     const QString somma = ImportoSql(r, t + QStringLiteral(".Imponibile")) + QStringLiteral(" + ") +
                           ImportoSql(r, t + QStringLiteral(".ImponibCee"));
-    QList<Variant> tutti = {Variant(QStringLiteral("S")), Variant(r.chiusura.attivita)};
+    QList<Variant> tutti = {Variant(r.chiusura.attivita)};
     tutti << parametri << Variant(r.chiusura.anno) << Variant(QStringLiteral("A"));
-    const QString da = DaProgressiviLibriTabIva(t) +
-                       QStringLiteral(" WHERE %3 = ? AND LibriIva.Attivita = ?%2"
-                                      " AND %1.Anno = ? AND %1.TipoReg = ?")
-                           .arg(t, condizione, DbDialetto::Indicatore(QStringLiteral("TabIva.AggPlafond")));
+    const QString da =
+        DaProgressiviLibriTabIva(t) +
+        QStringLiteral(" WHERE %3 AND LibriIva.Attivita = ?%2"
+                       " AND %1.Anno = ? AND %1.TipoReg = ?")
+            .arg(t, condizione,
+                 DbDialetto::IndicatoreTra(QStringLiteral("TabIva.AggPlafond"), {QStringLiteral("S")},
+                                           DbDialetto::FormaIndicatore::RigaPerRiga));
     Letture letture;
     LeggiImportiProgressivi(r, t, da, tutti, {QStringLiteral("Imponibile"), QStringLiteral("ImponibCee")},
                             letture);

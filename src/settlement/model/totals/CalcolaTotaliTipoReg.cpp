@@ -38,7 +38,7 @@ void CreaTotaliTipo(TotaliLiquidazione &t)
 // rows are first read as the VAT update reads them: an amount that is none, a code's kind that is
 // none of 0 to 5, or the rate of a taxable code whose rows carry VAT (the lines go by rate) that is
 // none or below 0, stops the step before any row is added.
-void PerOgniRiga(const RichiestaTotali &r, bool percLibri, const QString &condizione, const Variant &valore,
+void PerOgniRiga(const RichiestaTotali &r, bool percLibri, const QString &condizione,
                  const std::function<void(const RigaProgressivo &)> &somma)
 {
     const QString t = r.TabIvaProg();
@@ -49,7 +49,7 @@ void PerOgniRiga(const RichiestaTotali &r, bool percLibri, const QString &condiz
         parametri << Variant(r.chiusura.periodo);
     }
     da += QStringLiteral(" AND LibriIva.Attivita = ? AND ") + condizione;
-    parametri << Variant(r.chiusura.attivita) << valore;
+    parametri << Variant(r.chiusura.attivita);
 
     Letture letture;
     const int codice = 5 + RigaProgressivo::NumColonne;
@@ -155,9 +155,10 @@ EsitoPasso CalcolaTotaliTipoReg(const RichiestaTotali &r, TotaliLiquidazione &t,
         // The margin-scheme registers have a settlement section of their own: the book's flag read as
         // the registers read it (' S' is a margin book), Null none.
         PerOgniRiga(r, percLibri,
-                    DbDialetto::Indicatore(QStringLiteral("LibriIva.RegimeMargine")) +
-                        QStringLiteral(" <> ?"),
-                    Variant(QStringLiteral("S")), [&](const RigaProgressivo &riga) {
+                    DbDialetto::IndicatoreFuori(QStringLiteral("LibriIva.RegimeMargine"),
+                                                {QStringLiteral("S")},
+                                                DbDialetto::FormaIndicatore::RigaPerRiga),
+                    [&](const RigaProgressivo &riga) {
                         // Every row twice: into its kind total, then into its register's.
                         SommaRigaProgressivi(r, t, riga, ChiuIva::SuffissoTotale, percLibri);
                         SommaRigaProgressivi(r, t, riga, riga.pref, percLibri);
@@ -194,9 +195,10 @@ EsitoPasso CalcolaTotaliTipoReg74Ter(const RichiestaTotali &r, TotaliLiquidazion
         // update's decision read it; only the kind totals receive them. The statement leaves out the
         // kinds summed by rate (blank, 0 and 1), which no reading takes for 2.
         PerOgniRiga(r, false,
-                    DbDialetto::Indicatore(QStringLiteral("TabIva.TipoIva")) +
-                        QStringLiteral(" NOT IN ('', '0', ?)"),
-                    Variant(QStringLiteral("1")), [&](const RigaProgressivo &riga) {
+                    DbDialetto::IndicatoreFuori(QStringLiteral("TabIva.TipoIva"),
+                                                {QString(), QStringLiteral("0"), QStringLiteral("1")},
+                                                DbDialetto::FormaIndicatore::RigaPerRiga),
+                    [&](const RigaProgressivo &riga) {
                         if (riga.Tipo() == 2)
                             SommaRigaProgressivi(r, t, riga, ChiuIva::SuffissoTotale, false);
                     });

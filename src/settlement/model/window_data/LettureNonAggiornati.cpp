@@ -32,11 +32,12 @@ EsitoNonAggiornati CercaNonAggiornati(DbConnessioni &db, const QString &conn, co
     const QString nonAggiornata =
         StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::NonAggiornata,
                                    DbDialetto::FormaIndicatore::Indice);
-    const QString ivaPerCassa = DbDialetto::Indicatore(QStringLiteral("MovPnTes.IvaPerCassa"));
+    const QString ordinaria =
+        DbDialetto::IndicatoreTra(QStringLiteral("MovPnTes.IvaPerCassa"), {QString(), QStringLiteral("N")},
+                                  DbDialetto::FormaIndicatore::RigaPerRiga);
     const QString da = QStringLiteral(" FROM MovPnTes INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno"
                                       " AND MovPnTes.NumReg = MovPnIva.NumReg WHERE ") +
-                       nonAggiornata + QStringLiteral(" AND ") + ivaPerCassa +
-                       QStringLiteral(" IN ('', 'N') AND ");
+                       nonAggiornata + QStringLiteral(" AND ") + ordinaria + QStringLiteral(" AND ");
     {
         // Those their date places, or names, up to the period's end. Text that is no date, below
         // or above every date, would hide the first dated one.

@@ -148,12 +148,13 @@ bool frmContrMancaIva::ContrIva(const QString &psDataRegDa, const QString &psDat
                            " LEFT JOIN MovPnIva"
                            " ON MovPnTes.Anno = MovPnIva.Anno"
                            " AND MovPnTes.NumReg = MovPnIva.NumReg") +
-            w + QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")) +
-            QStringLiteral(" = ?"
-                           " GROUP BY MovPnTes.Anno, MovPnTes.NumReg"
+            w + QStringLiteral(" AND ") +
+            DbDialetto::IndicatoreTra(QStringLiteral("Causali.TipoCausale"), {QStringLiteral("CV")},
+                                      DbDialetto::FormaIndicatore::RigaPerRiga) +
+            QStringLiteral(" GROUP BY MovPnTes.Anno, MovPnTes.NumReg"
                            " ORDER BY 1, 2");
         QList<Variant> valori = valoriW;
-        valori << valoriW << Variant(QStringLiteral("CV"));
+        valori << valoriW;
 
         DbRecordset rs;
         const QString h = rs.Apri(m_db, m_conn, sql, valori, DbRecordset::SoloLettura);

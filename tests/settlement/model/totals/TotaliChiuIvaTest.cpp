@@ -655,7 +655,7 @@ TEST_P(TotaliDb, LetturaDiAliquoteEImporti)
     const QString letto = GetParam() ? QStringLiteral("nan") : QStringLiteral("abc");
     const QString importo =
         QStringLiteral("Liquidazione non eseguita: questi importi non si possono sommare:\r\n%1:"
-                       " l'importo %2 \"%3\" non è un numero\r\nCorreggerli e ripetere la"
+                       " l'importo %2 '%3' non è un numero\r\nCorreggerli e ripetere la"
                        " liquidazione.");
     const struct {
         const char *nome;
@@ -730,7 +730,7 @@ TEST_P(TotaliDb, TipoIvaNonNumericoFermaITotaliNominandolo)
     const EsitoPasso esito = Totali(az->Richiesta(5));
     EXPECT_EQ(esito.piEsito, 1);
     EXPECT_EQ(esito.psMsgErrore,
-              "Liquidazione non eseguita: il tipo IVA \"x\" del codice IVA \"22\" non è uno di"
+              "Liquidazione non eseguita: il tipo IVA 'x' del codice IVA \"22\" non è uno di"
               " quelli previsti (da 0 a 5): correggerlo nella tabella dei codici IVA e ripetere"
               " la liquidazione.");
     EXPECT_EQ(liquidazioni, 0);
@@ -921,7 +921,7 @@ TEST_P(TotaliDb, TipoDelCodiceUnaLetturaPerOgniLettore)
         };
         scrivi(c.scritto);
         const QString motivo =
-            QStringLiteral("il tipo IVA \"%1\" del codice IVA \"%2\" non è uno di quelli previsti"
+            QStringLiteral("il tipo IVA '%1' del codice IVA \"%2\" non è uno di quelli previsti"
                            " (da 0 a 5)")
                 .arg(QString::fromLatin1(c.scritto ? c.scritto : ""), codice);
         const int numero = codice == "T74" ? v.viaggio : codice == "22" ? v.vendita : v.acquisto;

@@ -1369,7 +1369,7 @@ TEST_P(RegistrazioniSenzaData, DefinitivaFermaProvaAvvisa)
     const QString testo = QString::fromLatin1(c.vuoto).mid(1).chopped(1);
     const QString motivo = testo.trimmed().isEmpty() || QLatin1String(c.vuoto) == QLatin1String("NULL")
                                ? QStringLiteral("non ha data di registrazione")
-                               : QStringLiteral("la data di registrazione \"%1\" non è una data").arg(testo);
+                               : QStringLiteral("la data di registrazione '%1' non è una data").arg(testo);
     const auto voce = [&](qint32 n) {
         return QStringLiteral("Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"%2\": ")
                    .arg(n)
@@ -1616,37 +1616,37 @@ const CasoLettura CasiLettura[] = {
      "l'aliquota -100 del codice IVA \"22\" è negativa"},
     {"AliquotaNull", "TabIva", "22", "Aliquota", "NULL", ""},
     {"AliquotaParola", "TabIva", "22", "Aliquota", "'abc'",
-     "l'aliquota 'abc' del codice IVA \"22\" non è un numero", true, false},
+     "l'aliquota 'abc' del codice IVA '22' non è un numero", true, false},
     {"AliquotaConPercento", "TabIva", "22", "Aliquota", "'22%'",
-     "l'aliquota '22%' del codice IVA \"22\" non è un numero", true, false},
+     "l'aliquota '22%' del codice IVA '22' non è un numero", true, false},
     {"AliquotaNaN", "TabIva", "22", "Aliquota", "'NaN'",
-     "l'aliquota 'nan' del codice IVA \"22\" non è un numero", false, true},
+     "l'aliquota 'nan' del codice IVA '22' non è un numero", false, true},
     {"AliquotaInfinita", "TabIva", "22", "Aliquota", "'Infinity'",
-     "l'aliquota 'inf' del codice IVA \"22\" non è un numero", false, true},
+     "l'aliquota 'inf' del codice IVA '22' non è un numero", false, true},
     {"AliquotaDelCodiceDiVentilazioneNegativa", "TabIva", "10", "Aliquota", "-0.01",
      "l'aliquota -0,01 del codice IVA \"10\" è negativa"},
-    {"BaseVentilazParola", "IvaProgA", "22", "BaseVentilaz", "'abc'", "\"abc\" non è un numero", true, false},
-    {"BaseVentilazNan", "IvaProgA", "22", "BaseVentilaz", "'nan'", "\"nan\" non è un numero", true, false},
-    {"BaseVentilazInf", "IvaProgA", "22", "BaseVentilaz", "'inf'", "\"inf\" non è un numero", true, false},
-    {"BaseVentilazVuota", "IvaProgA", "22", "BaseVentilaz", "''", "\"\" non è un numero", true, false},
+    {"BaseVentilazParola", "IvaProgA", "22", "BaseVentilaz", "'abc'", "'abc' non è un numero", true, false},
+    {"BaseVentilazNan", "IvaProgA", "22", "BaseVentilaz", "'nan'", "'nan' non è un numero", true, false},
+    {"BaseVentilazInf", "IvaProgA", "22", "BaseVentilaz", "'inf'", "'inf' non è un numero", true, false},
+    {"BaseVentilazVuota", "IvaProgA", "22", "BaseVentilaz", "''", "'' non è un numero", true, false},
     // 1e300 by its first digits and how many it has: its 301 digits made a line of 642 characters.
     {"BaseVentilazFuoriLimite", "IvaProgA", "22", "BaseVentilaz", "1e300",
-     "\"1.000.000.000.000… (301 cifre)\" supera il limite di un importo", true, false},
-    {"BaseVentilazNaN", "IvaProgA", "22", "BaseVentilaz", "'NaN'", "\"nan\" non è un numero", false, true},
+     "'1.000.000.000.000… (301 cifre)' supera il limite di un importo", true, false},
+    {"BaseVentilazNaN", "IvaProgA", "22", "BaseVentilaz", "'NaN'", "'nan' non è un numero", false, true},
     {"BaseVentilazDelCodiceDiVentilazione", "IvaProgA", "10", "BaseVentilaz", "'abc'",
-     "\"abc\" non è un numero", true, false},
+     "'abc' non è un numero", true, false},
     {"BaseVentilazDelCodiceDiVentilazioneNaN", "IvaProgA", "10", "BaseVentilaz", "'NaN'",
-     "\"nan\" non è un numero", false, true},
+     "'nan' non è un numero", false, true},
     {"BaseVentilazScrittaAllItaliana", "IvaProgA", "22", "BaseVentilaz", "'5.095,66'", nullptr, true, false},
-    {"ImpostaParola", "IvaProgV", "22", "Imposta", "'abc'", "\"abc\" non è un numero", true, false},
-    {"ImpostaVuota", "IvaProgV", "22", "Imposta", "''", "\"\" non è un numero", true, false},
-    {"ImpostaSpazio", "IvaProgV", "22", "Imposta", "' '", "\" \" non è un numero", true, false},
+    {"ImpostaParola", "IvaProgV", "22", "Imposta", "'abc'", "'abc' non è un numero", true, false},
+    {"ImpostaVuota", "IvaProgV", "22", "Imposta", "''", "'' non è un numero", true, false},
+    {"ImpostaSpazio", "IvaProgV", "22", "Imposta", "' '", "' ' non è un numero", true, false},
     {"ImpostaFuoriLimite", "IvaProgV", "22", "Imposta", "999999999999999",
-     "\"999.999.999.999.999,00\" supera il limite di un importo"},
+     "'999.999.999.999.999,00' supera il limite di un importo"},
     {"ImpostaNull", "IvaProgV", "22", "Imposta", "NULL", nullptr},
-    {"IncassiDaVentParola", "IvaProgPeriod", "", "IncassiDaVent", "'abc'", "\"abc\" non è un numero", true,
+    {"IncassiDaVentParola", "IvaProgPeriod", "", "IncassiDaVent", "'abc'", "'abc' non è un numero", true,
      false},
-    {"IncassiDaVentNaN", "IvaProgPeriod", "", "IncassiDaVent", "'NaN'", "\"nan\" non è un numero", false,
+    {"IncassiDaVentNaN", "IvaProgPeriod", "", "IncassiDaVent", "'NaN'", "'nan' non è un numero", false,
      true},
 };
 
@@ -1725,7 +1725,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoNonAggiornata{"SenzaAliquota", AziendaChiuIva::Motore::SQLite, "NULL",
                                         "il codice IVA \"22\" non ha aliquota"},
                       CasoNonAggiornata{"AliquotaParola", AziendaChiuIva::Motore::SQLite, "'abc'",
-                                        "l'aliquota 'abc' del codice IVA \"22\" non è un numero"},
+                                        "l'aliquota 'abc' del codice IVA '22' non è un numero"},
                       CasoNonAggiornata{"AliquotaNegativa", AziendaChiuIva::Motore::SQLite, "-0.01",
                                         "l'aliquota -0,01 del codice IVA \"22\" è negativa"},
                       CasoNonAggiornata{"SenzaAliquotaPostgreSQL", AziendaChiuIva::Motore::PostgreSQL, "NULL",
@@ -2179,13 +2179,13 @@ const CasoFuori CasiFuori[] = {
      "nella riga IVA 1 manca l'imposta"},
     {"ImpostaNonNumero", "UPDATE MovPnIva SET Imposta = 'abc' WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnIva SET Imposta = 250 WHERE Anno = 2024 AND NumReg = %1",
-     "nella riga IVA 1 l'imposta \"abc\" non è un numero", false, true, true},
+     "nella riga IVA 1 l'imposta 'abc' non è un numero", false, true, true},
     {"ImpostaInfinita", "UPDATE MovPnIva SET Imposta = 'inf' WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnIva SET Imposta = 250 WHERE Anno = 2024 AND NumReg = %1",
-     "nella riga IVA 1 l'imposta \"inf\" non è un numero", false, true, true},
+     "nella riga IVA 1 l'imposta 'inf' non è un numero", false, true, true},
     {"ImponibileFuoriLimite", "UPDATE MovPnIva SET Imponibile = 1e12 WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnIva SET Imponibile = 2500 WHERE Anno = 2024 AND NumReg = %1",
-     "nella riga IVA 1 l'imponibile \"1.000.000.000.000,00\" supera il limite di un importo"},
+     "nella riga IVA 1 l'imponibile '1.000.000.000.000,00' supera il limite di un importo"},
     {"StatoIvaVuoto", "UPDATE MovPnTes SET StatoIva = '' WHERE Anno = 2024 AND NumReg = %1", "", "", true},
     {"IvaPerCassaVuota", "UPDATE MovPnTes SET IvaPerCassa = '' WHERE Anno = 2024 AND NumReg = %1", "", "",
      true},
@@ -2337,10 +2337,10 @@ const CasoChiave CasiChiave[] = {
      " prefisso \"VX\": la causale \"FY\" non è nella tabella delle causali"},
     {"CodiceDellaCausaleMinuscolo", "UPDATE Causali SET Causale = 'fy' WHERE Causale = 'FY'", ""},
     {"TipoRegistroDellaCausaleConUnoSpazioDopo", "UPDATE Causali SET TipoReg = 'V ' WHERE Causale = 'FY'",
-     " registro \"V \" prefisso \"VX\": il tipo di registro IVA \"V \" della causale \"FY\" non è né V, né A,"
+     " registro \"V \" prefisso \"VX\": il tipo di registro IVA 'V ' della causale \"FY\" non è né V, né A,"
      " né C"},
     {"TipoRegistroDellaCausaleConUnoSpazioPrima", "UPDATE Causali SET TipoReg = ' V' WHERE Causale = 'FY'",
-     " registro \" V\" prefisso \"VX\": il tipo di registro IVA \" V\" della causale \"FY\" non è né V, né A,"
+     " registro \" V\" prefisso \"VX\": il tipo di registro IVA ' V' della causale \"FY\" non è né V, né A,"
      " né C"},
     {"TipoRegistroDellaCausaleMinuscolo", "UPDATE Causali SET TipoReg = 'v' WHERE Causale = 'FY'", ""},
     {"PrefissoDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET Pref = 'VX ' WHERE Pref = 'VX'",
@@ -2371,16 +2371,16 @@ const CasoChiave CasiChiave[] = {
     {"TipoDelCodiceConUnoSpazioDopo", "UPDATE TabIva SET TipoIva = '0 ' WHERE Iva = 'DX'", ""},
     {"TipoDelCodiceConUnoZeroPrima", "UPDATE TabIva SET TipoIva = '00' WHERE Iva = 'DX'", ""},
     {"TipoDelCodiceConUnaTabulazione", "UPDATE TabIva SET TipoIva = '0\t' WHERE Iva = 'DX'",
-     " registro \"V\" prefisso \"VX\": il tipo IVA \"0\t\" del codice IVA \"DX\" non è uno di quelli "
+     " registro \"V\" prefisso \"VX\": il tipo IVA '0\t' del codice IVA \"DX\" non è uno di quelli "
      "previsti "
      "(da 0"
      " a 5)"},
     {"TipoDelCodiceParola", "UPDATE TabIva SET TipoIva = 'x' WHERE Iva = 'DX'",
-     " registro \"V\" prefisso \"VX\": il tipo IVA \"x\" del codice IVA \"DX\" non è uno di quelli previsti "
+     " registro \"V\" prefisso \"VX\": il tipo IVA 'x' del codice IVA \"DX\" non è uno di quelli previsti "
      "(da 0"
      " a 5)"},
     {"TipoDelCodiceFuoriDaZeroACinque", "UPDATE TabIva SET TipoIva = '9' WHERE Iva = 'DX'",
-     " registro \"V\" prefisso \"VX\": il tipo IVA \"9\" del codice IVA \"DX\" non è uno di quelli previsti "
+     " registro \"V\" prefisso \"VX\": il tipo IVA '9' del codice IVA \"DX\" non è uno di quelli previsti "
      "(da 0"
      " a 5)"},
     {"TipoDelCodiceVuoto", "UPDATE TabIva SET TipoIva = '' WHERE Iva = 'DX'", ""},
@@ -2622,7 +2622,7 @@ TEST_P(FattureCassaLasciate, FatturaSenzaDataNominataDallaChiusura)
         QDate(2024, 3, 15), pg ? QStringLiteral("DataReg = NULL") : QStringLiteral("DataReg = '15/03/2024'"),
         aggiornamento);
     const QString motivo = pg ? QStringLiteral("non ha data di registrazione")
-                              : QStringLiteral("la data di registrazione \"15/03/2024\" non è una data");
+                              : QStringLiteral("la data di registrazione '15/03/2024' non è una data");
     EXPECT_TRUE(aggiornamento.contains(Voce(vendita) + motivo)) << aggiornamento.toStdString();
     Apri();
     ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
@@ -2695,7 +2695,7 @@ TEST_P(FattureCassaLasciate, ProvaDiMaggioFermataSullaFatturaSenzaData)
         QStringLiteral("Fattura  950 15/03/2024 non elaborata, resterebbe fuori dalle liquidazioni IVA: ") +
             Voce(vendita) +
             (pg ? QStringLiteral("non ha data di registrazione")
-                : QStringLiteral("la data di registrazione \"15/03/2024\" non è una data")));
+                : QStringLiteral("la data di registrazione '15/03/2024' non è una data")));
     EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
     EXPECT_EQ(Firma(az), righe);
     EXPECT_EQ(RigheGemelle(az), 0);
@@ -3280,28 +3280,35 @@ INSTANTIATE_TEST_SUITE_P(Backend, NonAggiornateDellaDitta,
 // moving it, or the scheme's end. The cash-basis search finds it and February of "01" is refused
 // "movimenti non aggiornati", but no census holds a header and the refusal named nothing. It names the
 // header with the day it falls due; once the cash-basis update has run to that day, February closes. A
-// window that moves the day past February stops nothing.
+// window that moves the day past February stops nothing. A settled flag the rule cannot read ("N" and a
+// tab) was no open header to the search: February closed "ok" without the header's VAT; now the refusal
+// names the header and its flag, which the cash-basis update names too.
 struct CasoScadenza {
     const char *nome;
     const char *unAnno;                 // the header's one-year date; empty: as the engine wrote it
     const char *finestraDa, *finestraA; // the customer's insolvency window; empty: none
     const char *fineRegime;             // "CoGe.IvaPerCassaA"; empty: no end
+    const char *saldato;                // the header's settled flag; empty: as the engine wrote it
     const char *primaData;              // the first day to simulate; empty: nothing pending
     const char *motivo;                 // how the refusal names the header
     bool aggiornabile;                  // the demo's cash-basis update makes it due (it knows no end)
 };
 
 const CasoScadenza CasiScadenza[] = {
-    {"UnAnno", "2024-02-10", "", "", "", "10/02/2024",
+    {"UnAnno", "2024-02-10", "", "", "", "", "10/02/2024",
      "fattura con IVA per cassa che scade a un anno il 10/02/2024", true},
-    {"ProceduraConcorsuale", "2024-01-10", "2024-01-01", "2024-02-20", "", "10/01/2024",
+    {"ProceduraConcorsuale", "2024-01-10", "2024-01-01", "2024-02-20", "", "", "10/01/2024",
      "fattura con IVA per cassa che scade alla fine della procedura concorsuale del cliente il 20/02/2024"
      " (a un anno il 10/01/2024)",
      true},
-    {"ProceduraOltreIlPeriodo", "2024-02-10", "2024-02-01", "2024-03-31", "", "", "", false},
-    {"FineDelRegime", "", "", "", "29/02/2024", "29/02/2024",
+    {"ProceduraOltreIlPeriodo", "2024-02-10", "2024-02-01", "2024-03-31", "", "", "", "", false},
+    {"FineDelRegime", "", "", "", "29/02/2024", "", "29/02/2024",
      "fattura con IVA per cassa che scade alla fine del regime di IVA per cassa il 29/02/2024 (a un anno il"
      " 06/02/2025)",
+     false},
+    {"FlagDiSaldoIlleggibile", "2024-02-10", "", "", "", "N\t", "10/02/2024",
+     "fattura con IVA per cassa che scade a un anno il 10/02/2024, ma l'indicatore di saldo 'N\t' non è né"
+     " 'S' né 'N'",
      false},
 };
 
@@ -3345,6 +3352,9 @@ TEST_P(TestateScaduteDellaDitta, LaDefinitivaNominaLaTestataFinoAllAggiornamento
         az.parametri.insert(QStringLiteral("coge.ivacassaattiva"), QStringLiteral("S"));
         az.parametri.insert(QStringLiteral("coge.ivapercassaa"), QString::fromLatin1(c.fineRegime));
     }
+    if (*c.saldato)
+        az.Esegui(QStringLiteral("UPDATE MovPnCassaTes SET Saldato = ?"),
+                  {Variant(QString::fromLatin1(c.saldato))});
 
     Apri();
     ASSERT_EQ(T(30)->text(), QStringLiteral("2"));
@@ -3364,6 +3374,15 @@ TEST_P(TestateScaduteDellaDitta, LaDefinitivaNominaLaTestataFinoAllAggiornamento
                 QString::fromUtf8(c.motivo));
         EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
         EXPECT_EQ(Firma(az), righe);
+        if (*c.saldato) {
+            EXPECT_TRUE(Aggiorna().contains(
+                QStringLiteral(
+                    " Impossibile aggiornare la scadenza a un anno della fattura V2 1 06/02/2024 Conto"
+                    " 11-01-0008 (Reg.Nr. %1 Anno 2024) perchè l'indicatore di saldo '%2' non è né 'S'"
+                    " né 'N'")
+                    .arg(az.Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnCassaTes")).toString(),
+                         QString::fromLatin1(c.saldato))));
+        }
         if (!c.aggiornabile)
             return;
         delete f;
