@@ -1378,7 +1378,7 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Esegui(QString("UPDATE MovPnTes SET DataReg = '2024-03-1' WHERE NumReg = %1").arg(n));
              return n;
          },
-         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"01\": la data di registrazione \"2024-03-1\" non è "
+         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"01\": la data di registrazione '2024-03-1' non è "
          "una "
          "data",
          [this](int n) {
@@ -1703,7 +1703,7 @@ TEST_P(AggioIvaDb, AliquotaNonNumeroFermaLaCorsa)
             EXPECT_EQ(Esegui(simula, "01/03/2024", "31/03/2024"),
                       QString(simula ? "Errore durante la simulazione dell'aggiornamento IVA: "
                                      : "Errore durante l'aggiornamento IVA: ") +
-                          QStringLiteral("L'aliquota '%1' del codice IVA '22' non è un numero: correggerla"
+                          QStringLiteral("L'aliquota '%1' del codice IVA \"22\" non è un numero: correggerla"
                                          " nella tabella dei codici IVA e ripetere.")
                               .arg(QString::fromUtf8(c.letto)));
             EXPECT_EQ(az->Fotografia(), prima);
