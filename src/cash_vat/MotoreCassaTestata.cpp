@@ -104,7 +104,7 @@ bool MotoreCassa::InsTesCassa(const RigaFattura &r, qint16 annoIva, qint16 meseI
         if (Data::EVuota(r.dataDoc)) {
             Aggiungi(inizio + (r.dataDocTesto.trimmed().isEmpty()
                                    ? QStringLiteral(" perchè manca la data del documento")
-                                   : QStringLiteral(" perchè la data del documento \"%1\" non è una data")
+                                   : QStringLiteral(" perchè la data del documento '%1' non è una data")
                                          .arg(r.dataDocTesto)));
             return false;
         }

@@ -1,5 +1,6 @@
 #include "ApriEleIvaPerCassa.h"
 
+#include "FinestreModali.h"
 #include "Forms.h"
 #include "FunVarieFinestre.h"
 #include "IApritoreEleIvaPerCassa.h"
@@ -47,7 +48,7 @@ frmEleIvaPerCassa *ApriEleIvaPerCassa(const DatiEleIvaPerCassa &dati, IApritoreE
     f->ogDb = dati.db;
     f->osConn = dati.conn;
     f->Mostra();
-    f->show();
+    FinestreModali::MostraSopra(f, dynamic_cast<QWidget *>(apritore));
     f->raise();
     FunVarie::Clessidra(false);
     return f;

@@ -1,4 +1,5 @@
 #include "AziendaUtilFinestre.h"
+#include "FinestreModali.h"
 #include "Forms.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
@@ -185,7 +186,7 @@ bool TerminaProgramma()
     QCoreApplication::processEvents();
     if (!ggFormPrinc)
         return false;
-    if (QApplication::activeModalWidget()) {
+    if (FinestreModali::Aperta()) {
         gsEsitoFine = QStringLiteral("Maschera Modal");
         return false;
     }

@@ -1,6 +1,7 @@
 #include "ComandoMenu.h"
 #include "FinestraAiuto.h"
 #include "FinestraPrincipale.h"
+#include "FinestreModali.h"
 #include "Forms.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
@@ -210,7 +211,7 @@ bool ApriFormComando(FinestraPrincipale *&pgForm, const QString &psNomeForm, int
         if (w->isHidden())
             w->show();
         QWidget *attiva = QApplication::activeWindow();
-        const bool modale = QApplication::activeModalWidget() != nullptr;
+        const bool modale = FinestreModali::Aperta() != nullptr;
         if (richiesta(attiva, psNomeForm, pvCaption) && !modale) {
             if (aiutoVisibile() && ggFormAiuto->DaiFuoco())
                 return true;
@@ -231,7 +232,7 @@ bool ApriFormComando(FinestraPrincipale *&pgForm, const QString &psNomeForm, int
             QCoreApplication::processEvents();
             aiutoNascosto = true;
         } else {
-            QWidget *m = QApplication::activeModalWidget();
+            QWidget *m = FinestreModali::Aperta();
             m->activateWindow();
             passaMembri(m, psKeySec, psKeyLancia, psKeySecLancia, psParamLancia);
             return true;

@@ -8,6 +8,7 @@
 #include "ErroreMenu.h"
 #include "ErroreProgramma.h"
 #include "FinestraPrincipale.h"
+#include "FinestreModali.h"
 #include "Forms.h"
 #include "FunVarieFinestre.h"
 #include "FunVarieIni.h"
@@ -196,6 +197,7 @@ bool AvvioProgramma(qint32 numPrg, const QString &nomePrg)
     gsIstanzaMenu = UtilComuni::ValoreSwitch(gsRigaComando, QStringLiteral("M")).trimmed();
     DividiChiavePrg(UtilComuni::ValoreSwitch(gsRigaComando, QStringLiteral("P")), gsKeyPrg, gsKeySecPrg);
     MessaggiFinestre::Installa();
+    FinestreModali::Installa();
     mainStLumbra::ImpostaRilascio(mainStLumbra::Rilascia);
     // The end may come before the event loop runs (a first window that fails to load): the exit
     // waits for the loop, which would ignore it otherwise.

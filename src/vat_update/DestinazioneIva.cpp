@@ -242,7 +242,7 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
                  r.tipoReg.isEmpty()
                      ? QStringLiteral("la causale \"%1\" non indica il tipo di registro IVA (V, A o C)")
                            .arg(r.causale)
-                     : QStringLiteral("il tipo di registro IVA \"%1\" della causale \"%2\" non è né V, né A,"
+                     : QStringLiteral("il tipo di registro IVA '%1' della causale \"%2\" non è né V, né A,"
                                       " né C")
                            .arg(r.tipoReg, r.causale));
 
@@ -259,7 +259,7 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
         Aggiungi(d, Motivo::DataNonValida,
                  r.dataRegTesto.trimmed().isEmpty()
                      ? QStringLiteral("non ha data di registrazione")
-                     : QStringLiteral("la data di registrazione \"%1\" non è una data").arg(r.dataRegTesto));
+                     : QStringLiteral("la data di registrazione '%1' non è una data").arg(r.dataRegTesto));
     const bool periodoValido = r.periodoIva == 0 || (r.periodoIva >= 1 && r.periodoIva <= 12);
     if (!periodoValido)
         Aggiungi(d, Motivo::PeriodoNonValido,
@@ -383,7 +383,7 @@ void DestinazioneIva::Riga(const RigaSelIva &r, const Richiesta &rq, Destinazion
         case RigaSelIva::Lettura::NonNumero:
         case RigaSelIva::Lettura::FuoriLimite:
             Aggiungi(d, Motivo::ImportoNonValido,
-                     QStringLiteral("nella riga IVA %1 %2 \"%3\" %4")
+                     QStringLiteral("nella riga IVA %1 %2 '%3' %4")
                          .arg(r.rigaIva)
                          .arg(nome, l.testo, DbIva::MotivoImporto(l.lettura)));
             break;
@@ -475,7 +475,7 @@ QString DestinazioneIva::LetturaTipoIva::Testo() const
 DestinazioneIva::Causa DestinazioneIva::CausaTipoIva(const QString &codice, const LetturaTipoIva &tipo)
 {
     return {Motivo::TipoIvaNonValido,
-            QStringLiteral("il tipo IVA \"%1\" del codice IVA \"%2\" non è uno di quelli previsti (da 0 a 5)")
+            QStringLiteral("il tipo IVA '%1' del codice IVA \"%2\" non è uno di quelli previsti (da 0 a 5)")
                 .arg(tipo.testo, codice),
             codice};
 }

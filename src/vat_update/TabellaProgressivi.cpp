@@ -76,7 +76,7 @@ TabellaProgressivi::Riga *TabellaProgressivi::Trova(const QVariantList &chiaveDa
             // holds a number: there it is text where a number belongs, as the settlement reads it.
             if (lettura != DbIva::Lettura::Valore)
                 r.guaste.insert(
-                    c, QStringLiteral("\"%1\", che %2")
+                    c, QStringLiteral("'%1', che %2")
                            .arg(DbIva::ImportoComeScritto(v, lettura), DbIva::MotivoImporto(lettura)));
         }
     } else if (crea) {

@@ -7,6 +7,7 @@
 // cannot place and writes what it writes for the sound company without that registration.
 #include "ProvaCassa.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <gtest/gtest.h>
 
@@ -222,11 +223,11 @@ TEST_P(DanniCassa, RegistrazioniDanneggiate)
          {},
          [venditaNominata](const Scenario &s, bool pg) {
              return venditaNominata(s, pg ? "non ha data di registrazione"
-                                          : "la data di registrazione \"2024-01-1\" non è una data");
+                                          : "la data di registrazione '2024-01-1' non è una data");
          },
          [venditaNominata](const Scenario &s, bool pg) {
              return venditaNominata(s, pg ? "non ha data di registrazione"
-                                          : "la data di registrazione \"2024-01-1\" non è una data");
+                                          : "la data di registrazione '2024-01-1' non è una data");
          }},
         // Its header would have no one-year date: its VAT would never fall due by expiry.
         {"vendita con data del documento che non è una data",
@@ -241,7 +242,7 @@ TEST_P(DanniCassa, RegistrazioniDanneggiate)
          [](const Scenario &, bool pg) {
              return QString("\r\n Impossibile inserire Fattura A 2  perchè ") +
                     (pg ? "manca la data del documento"
-                        : "la data del documento \"2024-01-1\" non è una data");
+                        : "la data del documento '2024-01-1' non è una data");
          },
          Nulla},
         // A collection date that is none: collected on the registration's date.
@@ -792,6 +793,6 @@ TEST_P(DanniCassa, FlagDiSaldoDellaScadenzaNelSecondoAnno)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, DanniCassa, testing::Values(false, true), NomeBackend);
+INSTANTIATE_TEST_SUITE_P(Backend, DanniCassa, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "IvaPerCassa.h"
 #include "ProvaCassa.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <gtest/gtest.h>
 
@@ -322,9 +323,6 @@ TEST_P(DateCassa, TestoCheNonEDataContaComeDataMancante)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, DateCassa, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool> &i) {
-                             return i.param ? "PostgreSQL" : "SQLite";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backend, DateCassa, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

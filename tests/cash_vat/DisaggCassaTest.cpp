@@ -1,6 +1,7 @@
 #include "IvaPerCassa.h"
 #include "ProvaCassa.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,6 @@ TEST_P(DisaggCassa, DisaggiornamentoDellaFatturaScadutaTogliePureLaScadenza)
               "\r\nTestata 1000000000 non trovata");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, DisaggCassa, testing::Values(false, true), NomeBackend);
+INSTANTIATE_TEST_SUITE_P(Backend, DisaggCassa, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "IvaPerCassa.h"
 #include "ProvaCassa.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include "Attesa.h"
 #include "RigaDelFiglio.h"
@@ -608,9 +609,6 @@ TEST_P(FattureCassa, InstradamentoDelleRigheSecondoLeRegoleDellIva)
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnCassaTesApp"), "3");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, FattureCassa, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool> &i) {
-                             return i.param ? "PostgreSQL" : "SQLite";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backend, FattureCassa, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ProvaCassa.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -716,6 +717,6 @@ TEST_P(PassaggiCassa, UltimoAggiornamentoSoloDopoTuttiIPassaggiSenzaGuasti)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, PassaggiCassa, testing::Values(false, true), NomeBackend);
+INSTANTIATE_TEST_SUITE_P(Backend, PassaggiCassa, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

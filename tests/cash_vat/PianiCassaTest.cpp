@@ -4,6 +4,7 @@
 // discouraged, so that a plan that can use the index shows it even on a small company).
 #include "ProvaCassa.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -123,6 +124,6 @@ TEST_P(PianiCassa, UnGiornoLeggeSoloIlSuoGiorno)
         az->Esegui("RESET enable_seqscan");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, PianiCassa, testing::Values(false, true), NomeBackend);
+INSTANTIATE_TEST_SUITE_P(Backend, PianiCassa, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "AziendaCassa.h"
 #include "IvaPerCassa.h"
 #include "MotoreCassa.h"
+#include "SuDueMotori.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,10 @@
 
 // A test of the cash-basis engine on a company of its own: on SQLite, and on PostgreSQL through
 // ODBC when SF_ODBC_CONNECT names one.
-class ProvaCassa : public testing::TestWithParam<bool>
+class ProvaCassa : public SuMotore<bool>
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() && !AziendaProva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-        az = std::make_unique<AziendaCassa>(GetParam());
-    }
+    void PreparaCaso() override { az = std::make_unique<AziendaCassa>(GetParam()); }
 
     // The run state a caller gives; the passes that work on rows show in passaggi, by caption.
     StatoRunCassa Stato()
@@ -71,8 +67,3 @@ protected:
     // Set while a test drives one simulation as its callers do.
     std::shared_ptr<IvaPerCassa::SimulazioneCassa> simulazione;
 };
-
-inline std::string NomeBackend(const testing::TestParamInfo<bool> &i)
-{
-    return i.param ? "PostgreSQL" : "SQLite";
-}

@@ -1,6 +1,7 @@
 #include "IvaPerCassa.h"
 #include "ProvaCassa.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <gtest/gtest.h>
 
@@ -508,6 +509,6 @@ TEST_P(RegistroCassa, CopiaDelRicalcoloLeggeLeDateComeLaRipetizione)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, RegistroCassa, testing::Values(false, true), NomeBackend);
+INSTANTIATE_TEST_SUITE_P(Backend, RegistroCassa, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ProvaCassa.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -382,6 +383,6 @@ TEST_P(RipartoCassa, RiferimentoAlDocumentoECancellazioneDelGiroconto)
     az->Esegui("ALTER TABLE MovPnTesAltrove RENAME TO MovPnTes");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, RipartoCassa, testing::Values(false, true), NomeBackend);
+INSTANTIATE_TEST_SUITE_P(Backend, RipartoCassa, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

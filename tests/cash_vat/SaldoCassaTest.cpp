@@ -1,6 +1,7 @@
 #include "ErroreIva.h"
 #include "ProvaCassa.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -324,6 +325,6 @@ TEST_P(SaldoCassa, ProceduraConcorsualeDelClienteFermaLaScadenza)
     EXPECT_EQ(scade("2025-02-11"), QDate(2025, 2, 10));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, SaldoCassa, testing::Values(false, true), NomeBackend);
+INSTANTIATE_TEST_SUITE_P(Backend, SaldoCassa, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

@@ -18,8 +18,6 @@ class ContabilitaCassa
 public:
     enum Copia { Reale, Lavoro };
 
-    static bool PostgresDisponibile() { return AziendaProva::PostgresDisponibile(); }
-
     explicit ContabilitaCassa(Backend backend);
     ContabilitaCassa(const ContabilitaCassa &) = delete;
     ContabilitaCassa &operator=(const ContabilitaCassa &) = delete;

@@ -5,6 +5,7 @@
 #include "ProvaElenco.h"
 #include "ScenariCassa.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 #include "UtilComuni.h"
 
 #include <QRegularExpression>
@@ -586,15 +587,13 @@ TEST_P(SuCassa, SoloLaAttivitaDellaLiquidazione)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, SuCassa, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
-                         [](const auto &info) {
-                             return std::string(info.param == Backend::SQLite ? "SQLite" : "PostgreSQL");
-                         });
+                         NomeDelMotore());
 
 // The same rows on both backends, for every toggle, on the real tables and in a simulation.
-TEST(ElencoDueBackend, StesseRigheSuSQLiteEPostgreSQL)
+using ElencoDueBackend = ConPostgres;
+
+TEST_F(ElencoDueBackend, StesseRigheSuSQLiteEPostgreSQL)
 {
-    if (!ContabilitaCassa::PostgresDisponibile())
-        GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
     ContabilitaCassa sqlite(Backend::SQLite), postgres(Backend::PostgreSQL);
     ASSERT_TRUE(sqlite.errore.isEmpty() && postgres.errore.isEmpty());
     for (ContabilitaCassa *c : {&sqlite, &postgres})

@@ -17,6 +17,7 @@
 #include "Stampa.h"
 #include "StampaQt.h"
 #include "StatoStampa.h"
+#include "SuDueMotori.h"
 #include "Twips.h"
 #include "UscitaRegistra.h"
 #include "UtStampaGrid.h"
@@ -371,9 +372,7 @@ TEST_P(FinestraCassa, SegueLaScalaDelloSchermo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, FinestraCassa, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
-                         [](const auto &info) {
-                             return std::string(info.param == Backend::SQLite ? "SQLite" : "PostgreSQL");
-                         });
+                         NomeDelMotore());
 
 // ---- the print ------------------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "ProvaCassa.h"
 #include "SchemaProvaPg.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -302,13 +303,11 @@ private:
     qint32 m_giro = 9000;
 };
 
-class IvaDovutaMotore : public testing::TestWithParam<bool>
+class IvaDovutaMotore : public SuMotore<bool>
 {
 protected:
-    void SetUp() override
+    void PreparaCaso() override
     {
-        if (GetParam() && !AziendaProva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
         az = std::make_unique<AziendaElenco>(GetParam());
         ditta.db = &az->az.dbc;
         ditta.conn = az->az.conn;
@@ -397,7 +396,7 @@ TEST_P(IvaDovutaMotore, PerPeriodoELatoRigheTotaliEProgressiviSonoLeCifreDellaRe
               E("220.00"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, IvaDovutaMotore, testing::Values(false, true), NomeBackend);
+INSTANTIATE_TEST_SUITE_P(Backend, IvaDovutaMotore, testing::Values(false, true), NomeDelMotore());
 
 // ---- the demo company -----------------------------------------------------------------------
 
@@ -479,7 +478,7 @@ private:
     QString m_schema;
 };
 
-class IvaDovutaDemo : public testing::TestWithParam<bool>
+class IvaDovutaDemo : public SuMotore<bool>
 {
 };
 
@@ -488,8 +487,6 @@ class IvaDovutaDemo : public testing::TestWithParam<bool>
 // quarter and side, the list's lines, its totals row and the engine's progressives agree.
 TEST_P(IvaDovutaDemo, OgniTrimestreLaListaDaLeCifreDelMotore)
 {
-    if (GetParam() && !AziendaProva::PostgresDisponibile())
-        GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
     AziendaDemo demo(GetParam());
     ASSERT_TRUE(demo.errore.isEmpty()) << demo.errore.toStdString();
     const Ditta ditta = demo.DittaDemo();
@@ -516,6 +513,6 @@ TEST_P(IvaDovutaDemo, OgniTrimestreLaListaDaLeCifreDelMotore)
     EXPECT_FALSE(anno.imposta.eZero());
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, IvaDovutaDemo, testing::Values(false, true), NomeBackend);
+INSTANTIATE_TEST_SUITE_P(Backend, IvaDovutaDemo, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

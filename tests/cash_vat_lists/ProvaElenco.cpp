@@ -50,10 +50,8 @@ Valuta SommaColonna(ModelloEleIvaPerCassa &modello, int colonna, const QList<int
     return somma;
 }
 
-void SuCassa::SetUp()
+void SuCassa::PreparaCaso()
 {
-    if (GetParam() == Backend::PostgreSQL && !ContabilitaCassa::PostgresDisponibile())
-        GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
     // The company's amount mask, as the start-up builds it for the euro.
     gsFmtImpZero = UtilComuni::MascheraNumero(2);
     c = std::make_unique<ContabilitaCassa>(GetParam());

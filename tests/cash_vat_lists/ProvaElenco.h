@@ -2,6 +2,7 @@
 
 #include "ContabilitaCassa.h"
 #include "ElencoIvaPerCassa.h"
+#include "SuDueMotori.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -16,10 +17,10 @@ QList<Valuta> ImportiRiga(ModelloEleIvaPerCassa &modello, int tipo);
 Valuta SommaColonna(ModelloEleIvaPerCassa &modello, int colonna, const QList<int> &tipi);
 
 // A company on one backend per parameter; the PostgreSQL cases skip without SF_ODBC_CONNECT.
-class SuCassa : public ::testing::TestWithParam<Backend>
+class SuCassa : public SuMotore<Backend>
 {
 protected:
-    void SetUp() override;
+    void PreparaCaso() override;
 
     std::unique_ptr<ContabilitaCassa> c;
 };

@@ -34,9 +34,11 @@
 #include "FrmStaRegIva.h"
 #include "Globali.h"
 #include "GuardiaModali.h"
+#include "ModaleAperta.h"
 #include "OpzSta.h"
 #include "OpzioniDemo.h"
 #include "StatoRiep.h"
+#include "SuDueMotori.h"
 #include "frmChiuIvaAltDat.h"
 #include "frmReIvaAltDatMarg.h"
 #include "frmStaRegIvaAltDat.h"
@@ -624,17 +626,13 @@ public:
         m_timer.start(5);
     }
 
-    static bool NessunaFinestra()
-    {
-        const QWidget *m = QApplication::activeModalWidget();
-        return !m || !m->isVisible();
-    }
+    static bool NessunaFinestra() { return ModaleAperta() == nullptr; }
 
 private:
     void Controlla()
     {
-        QWidget *m = QApplication::activeModalWidget();
-        if (!m || !m->isVisible()) {
+        QWidget *m = ModaleAperta();
+        if (!m) {
             m_ultima = nullptr;
             return;
         }
@@ -1086,14 +1084,8 @@ bool Nominato(const Esito &e, const QString &valore)
     return detto.contains(u'\'' + valore + u'\'') || detto.contains(u'"' + valore + u'"');
 }
 
-class IndicatoriNeiLettori : public ::testing::TestWithParam<std::tuple<size_t, Motore>>
+class IndicatoriNeiLettori : public SuMotore<std::tuple<size_t, Motore>>
 {
-protected:
-    void SetUp() override
-    {
-        if (std::get<1>(GetParam()) == Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
 };
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "OpzSta.h"
 #include "OpzioniDemo.h"
 #include "RecuperoRegIva.h"
+#include "SuDueMotori.h"
 #include "frmChiuIvaAltDat.h"
 #include "frmReIvaAltDatMarg.h"
 
@@ -38,15 +39,10 @@ using Motore = AziendaChiuIva::Motore;
 const QString Avviso =
     QStringLiteral("ATTENZIONE: CONTROLLARE CHE NON CI SIANO TRASFERIMENTI / REGISTRAZIONI IN CORSO");
 
-class StampeInterrotte : public ::testing::TestWithParam<Motore>
+class StampeInterrotte : public SuMotore<Motore>
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-        az = std::make_unique<AziendaChiuIva>(GetParam(), QString(), 400);
-    }
+    void PreparaCaso() override { az = std::make_unique<AziendaChiuIva>(GetParam(), QString(), 400); }
 
     // The real VAT update, cash-basis part included, up to the day.
     void Aggiorna(const QDate &fino)
@@ -303,6 +299,4 @@ TEST_P(StampeInterrotte, PagineDelRegistroInterrottoNominateDaChiLeNumera)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, StampeInterrotte, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) {
-                             return std::string(info.param == Motore::SQLite ? "SQLite" : "PostgreSQL");
-                         });
+                         NomeDelMotore());

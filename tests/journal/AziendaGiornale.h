@@ -4,6 +4,7 @@
 #include "DbConnessioni.h"
 #include "EsitoStampa.h"
 #include "SelGioBolla.h"
+#include "SuDueMotori.h"
 #include "Valuta.h"
 #include "Variant.h"
 
@@ -47,8 +48,6 @@ class AziendaGiornale
 {
 public:
     enum class Motore { SQLite, PostgreSQL };
-
-    static bool PostgresDisponibile() { return !qEnvironmentVariableIsEmpty("SF_ODBC_CONNECT"); }
 
     // esistente: open a company another fixture made (its Nome()), without making a new one.
     explicit AziendaGiornale(Motore motore = Motore::SQLite, int registrazioni = 120,

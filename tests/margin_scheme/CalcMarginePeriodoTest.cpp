@@ -2,6 +2,7 @@
 // case runs on SQLite and, when SF_ODBC_CONNECT names one, on PostgreSQL through ODBC.
 #include "AziendaMargine.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 #include "mainStLumbraMargine.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +28,9 @@ Valuta ImponibileAtteso(Valuta lordo, int aliquota)
     return Valuta::daGrezzo(((num + den / 2) / den) * 100);
 }
 
-class Margine : public testing::TestWithParam<bool>
+class Margine : public SuMotore<bool>
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() && !AziendaProva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
     AziendaMargine &Azienda(const QString &tipoLiq = QStringLiteral("M"))
     {
         m_az = std::make_unique<AziendaMargine>(GetParam(), tipoLiq);
@@ -474,8 +470,7 @@ TEST_P(Margine, ErroreDelDatabaseNonPassaPerCompleto)
     EXPECT_EQ(f.odMargineLordo, Valuta());
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, Margine, testing::Values(false, true),
-                         [](const auto &info) { return info.param ? "PostgreSQL" : "SQLite"; });
+INSTANTIATE_TEST_SUITE_P(Backend, Margine, testing::Values(false, true), NomeDelMotore());
 
 TEST(ChiaveAliqMargine, NumeroSenzaSpaziConIlPunto)
 {

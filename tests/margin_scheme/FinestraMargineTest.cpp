@@ -12,6 +12,7 @@
 #include "OsservaAnteprima.h"
 #include "RegIva.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 #include "frmReIvaAltDatMarg.h"
 #include "frmStaRegIvaRecupero.h"
 #include "frmStampaInCorso.h"
@@ -233,15 +234,13 @@ struct CasoSenzaData {
     const char *vuoto;
 };
 
-class SenzaDataMargine : public ::testing::TestWithParam<CasoSenzaData>
+class SenzaDataMargine : public SuMotore<CasoSenzaData>
 {
 };
 
 TEST_P(SenzaDataMargine, VenditaSenzaDataDiRegistrazioneFermaLaStampaDefinitiva)
 {
     const CasoSenzaData &c = GetParam();
-    if (c.motore == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
-        GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
     DemoMargine az(c.motore);
     const QString vendita = QStringLiteral(
         " WHERE Anno = 2024 AND NumReg = (SELECT MIN(t.NumReg) FROM MovPnTes t JOIN Causali c"
@@ -305,7 +304,7 @@ void PrintTo(const CasoStatoMargine &c, std::ostream *os)
     *os << c.nome;
 }
 
-class StatiDelMargine : public ::testing::TestWithParam<CasoStatoMargine>
+class StatiDelMargine : public SuMotore<CasoStatoMargine>
 {
 };
 
@@ -344,8 +343,6 @@ Attesi StampeAttese(MotoreAzienda motore, bool acquistiPrima)
 TEST_P(StatiDelMargine, NominatiOStampatiInteri)
 {
     const CasoStatoMargine &c = GetParam();
-    if (c.motore == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
-        GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
     const Attesi attesi = StampeAttese(c.motore, c.acquistiPrima);
     DemoMargine az(c.motore);
     const QString documento = QStringLiteral(
@@ -567,15 +564,8 @@ StampaMargineFinestra StampaAttesaIndicatore(const IndicatoreMargine &c, Scrittu
     return attese.value(chiave);
 }
 
-class IndicatoriDelMargine
-    : public ::testing::TestWithParam<std::tuple<IndicatoreMargine, ScritturaMargine, MotoreAzienda>>
+class IndicatoriDelMargine : public SuMotore<std::tuple<IndicatoreMargine, ScritturaMargine, MotoreAzienda>>
 {
-protected:
-    void SetUp() override
-    {
-        if (std::get<2>(GetParam()) == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
 };
 
 } // namespace
@@ -666,14 +656,12 @@ INSTANTIATE_TEST_SUITE_P(
 // flags: the book "BU" written ' S', 'S ' or 's' is proposed; it was not, and the request said there was
 // nothing to print while the ordinary register left the book out too. A flag that is no 'S' ('S' and a
 // tab) is an ordinary book's: the request proposes none, as the ordinary register reads it as its own.
-class LibriDelMargine : public ::testing::TestWithParam<MotoreAzienda>
+class LibriDelMargine : public SuMotore<MotoreAzienda>
 {
 };
 
 TEST_P(LibriDelMargine, RegimeMargineDelLibroLettoComeIndicatore)
 {
-    if (GetParam() == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
-        GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
     DemoMargine az(GetParam());
     for (const char *valore : {"S", " S", "S ", "s", "S\t"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(valore)));
@@ -706,9 +694,7 @@ TEST_P(LibriDelMargine, RegimeMargineDelLibroLettoComeIndicatore)
 
 INSTANTIATE_TEST_SUITE_P(Backend, LibriDelMargine,
                          ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
-                         [](const auto &info) {
-                             return info.param == MotoreAzienda::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+                         NomeDelMotore());
 
 // "Colonne:" fewer than the register's line: the final print of the sales book is refused before
 // any page and leaves the books as they were (entries, counters, this terminal's phase 0); the next

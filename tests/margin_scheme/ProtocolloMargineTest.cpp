@@ -5,6 +5,7 @@
 #include "FinestraMargine.h"
 #include "RegIva.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include "BloccoLibro.h"
 #include <QElapsedTimer>
@@ -141,15 +142,9 @@ private:
     QByteArray m_uscita;
 };
 
-class AltriTerminali : public ::testing::TestWithParam<MotoreAzienda>
+class AltriTerminali : public SuMotore<MotoreAzienda>
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
-
     // Waits until the system has let the book go (a server once it has dropped the session).
     static bool LibroLibero(DemoMargine &az)
     {
@@ -230,6 +225,4 @@ TEST_P(AltriTerminali, UnaSolaStampaDefinitivaDelLibro)
 
 INSTANTIATE_TEST_SUITE_P(Backend, AltriTerminali,
                          ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
-                         [](const auto &info) {
-                             return info.param == MotoreAzienda::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+                         NomeDelMotore());

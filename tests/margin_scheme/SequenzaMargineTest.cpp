@@ -4,6 +4,7 @@
 #include "AziendaMargine.h"
 #include "ControlloSequenza.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -100,14 +101,12 @@ const QList<Caso> &Casi()
     return casi;
 }
 
-class SequenzaMargine : public testing::TestWithParam<bool>
+class SequenzaMargine : public SuMotore<bool>
 {
 };
 
 TEST_P(SequenzaMargine, TabellaDeiCasi)
 {
-    if (GetParam() && !AziendaProva::PostgresDisponibile())
-        GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
     for (const Caso &c : Casi()) {
         SCOPED_TRACE(c.nome);
         AziendaMargine az(GetParam());
@@ -150,7 +149,6 @@ TEST_P(SequenzaMargine, TabellaDeiCasi)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, SequenzaMargine, testing::Values(false, true),
-                         [](const auto &info) { return info.param ? "PostgreSQL" : "SQLite"; });
+INSTANTIATE_TEST_SUITE_P(Backend, SequenzaMargine, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

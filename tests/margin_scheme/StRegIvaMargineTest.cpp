@@ -11,6 +11,7 @@
 #include "RegIva.h"
 #include "RegistroMargine.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 #include "UscitaPdf.h"
 #include "UtilComuni.h"
 #include "frmStampaInCorso.h"
@@ -182,14 +183,12 @@ TEST(StRegIvaMargine, SommeDelRegistroUgualiAlleSommeSql)
 
 // The margin of the rule (art. 36 D.L. 41/1995): purchases of 1.000,00 and sales of 1.250,00 leave
 // a margin of 250,00, whose VAT at 22 % is extracted by scorporo: 204,92 + 45,08.
-class BloccoMargine : public ::testing::TestWithParam<bool>
+class BloccoMargine : public SuMotore<bool>
 {
 };
 
 TEST_P(BloccoMargine, VenditeEAcquistiDelLibroDannoIlMargineDellaRegola)
 {
-    if (GetParam() && !AziendaProva::PostgresDisponibile())
-        GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
     AziendaMargine az(GetParam());
     az.Acquisto(QDate(2024, 1, 5), QStringLiteral("AMN"), "1000.00");
     az.Vendita(QDate(2024, 1, 20), QStringLiteral("VMN"), QStringLiteral("M22"), "1250.00");
@@ -229,8 +228,7 @@ TEST_P(BloccoMargine, VenditeEAcquistiDelLibroDannoIlMargineDellaRegola)
         << r.testo.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, BloccoMargine, testing::Values(false, true),
-                         [](const auto &info) { return info.param ? "PostgreSQL" : "SQLite"; });
+INSTANTIATE_TEST_SUITE_P(Backend, BloccoMargine, testing::Values(false, true), NomeDelMotore());
 
 // A final print prints exactly the entries the protocol marked for its book, once each, even with
 // entries of other books marked "E" at the same time.

@@ -8,6 +8,7 @@
 #include "AziendaRiep.h"
 #include "ChiRiep.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,15 +23,10 @@ const QString Gia =
     QStringLiteral("Chiusura riepilogativa già effettuata\r\nSi vuole ristampare o rielaborare");
 
 // Each test computes a year of its own: the server's locks are seen by every test on its database.
-class Riepilogo : public ::testing::TestWithParam<bool>
+class Riepilogo : public SuMotore<bool>
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() && !AziendaProva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-        az = std::make_unique<AziendaRiep>(GetParam());
-    }
+    void PreparaCaso() override { az = std::make_unique<AziendaRiep>(GetParam()); }
 
     bool Elabora(const RichiestaRiep &r) { return ChiRiep::ElaboraDati(az->Contesto(), r, stato); }
 
@@ -529,7 +525,6 @@ TEST_P(Riepilogo, MarcaDellaRigaRiepilogativaPrecedente)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, Riepilogo, ::testing::Values(false, true),
-                         [](const auto &info) { return info.param ? "PostgreSQL" : "SQLite"; });
+INSTANTIATE_TEST_SUITE_P(Backend, Riepilogo, ::testing::Values(false, true), NomeDelMotore());
 
 } // namespace

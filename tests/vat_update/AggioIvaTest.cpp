@@ -7,6 +7,7 @@
 #include "DbIva.h"
 #include "RigaDelFiglio.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include "Globali.h"
 #include "MenuClient.h"
@@ -40,13 +41,11 @@ const QStringList Fornitore = {"F", "30", "01", "0001"};
 
 // Two activities: "01" settles monthly and keeps a plafond, "02" settles quarterly. Every case
 // runs on SQLite and, when SF_ODBC_CONNECT names one, on PostgreSQL through ODBC.
-class AggioIvaDb : public testing::TestWithParam<bool>
+class AggioIvaDb : public SuMotore<bool>
 {
 protected:
-    void SetUp() override
+    void PreparaCaso() override
     {
-        if (GetParam() && !AziendaProva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
         az = std::make_unique<AziendaProva>(GetParam());
         az->Attivita("01", 2024, "M", "S");
         az->Attivita("02", 2024, "T", "N");
@@ -668,10 +667,10 @@ TEST_P(AggioIvaDb, ImportoSenzaFiguraFermaLaCorsaSenzaScrivere)
         QString motivo;
     } casi[] = {
         {"oltre i limiti", "999999999999999",
-         "nella riga IVA 1 l'imponibile \"999.999.999.999.999,00\" supera il limite di un importo"},
+         "nella riga IVA 1 l'imponibile '999.999.999.999.999,00' supera il limite di un importo"},
         {"non numerico", GetParam() ? "'NaN'" : "9e999",
-         GetParam() ? "nella riga IVA 1 l'imponibile \"nan\" non è un numero"
-                    : "nella riga IVA 1 l'imponibile \"inf\" non è un numero"},
+         GetParam() ? "nella riga IVA 1 l'imponibile 'nan' non è un numero"
+                    : "nella riga IVA 1 l'imponibile 'inf' non è un numero"},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -727,7 +726,7 @@ TEST_P(AggioIvaDb, ProgressivoSenzaImportoFermaLaCorsa)
         EXPECT_EQ(Esegui(0, "01/01/2024", "31/01/2024"),
                   QStringLiteral(
                       "Errore durante l'aggiornamento IVA: il progressivo IvaProg (Anno 2024, Iva \"22\","
-                      " TipoReg \"V\", Pref \"01\", Periodo 1) ha nella colonna Imposta \"%1\", che %2:"
+                      " TipoReg \"V\", Pref \"01\", Periodo 1) ha nella colonna Imposta '%1', che %2:"
                       " correggerlo e ripetere l'aggiornamento")
                       .arg(QString::fromUtf8(mostrato), QString::fromUtf8(c.motivo)));
         EXPECT_EQ(az->Fotografia(), prima);
@@ -1379,7 +1378,7 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
              az->Esegui(QString("UPDATE MovPnTes SET DataReg = '2024-03-1' WHERE NumReg = %1").arg(n));
              return n;
          },
-         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"01\": la data di registrazione \"2024-03-1\" non è "
+         "Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"01\": la data di registrazione '2024-03-1' non è "
          "una "
          "data",
          [this](int n) {
@@ -1502,7 +1501,7 @@ TEST_P(AggioIvaDb, ChiaviConfrontateComeLoSchema)
         {"Causali.Causale", "FY", "UPDATE Causali SET Causale = '{k}' WHERE Causale = 'FY'",
          vendita("", "VX", "la causale \"FY\" non è nella tabella delle causali")},
         {"Causali.TipoReg", "V", "UPDATE Causali SET TipoReg = '{k}' WHERE Causale = 'FY'",
-         vendita("{k}", "VX", "il tipo di registro IVA \"{k}\" della causale \"FY\" non è né V, né A, né C")},
+         vendita("{k}", "VX", "il tipo di registro IVA '{k}' della causale \"FY\" non è né V, né A, né C")},
         {"LibriIva.Pref",
          "VX",
          "UPDATE LibriIva SET Pref = '{k}' WHERE Pref = 'VX'",
@@ -1743,7 +1742,7 @@ TEST_P(AggioIvaDb, DateInTestoSulConfineDellIntervallo)
             EXPECT_EQ(Prog("IvaProg", "Imposta", 3), E("22"));
         } else {
             EXPECT_EQ(esito, Fuori(0, {Voce(n, "V", "01",
-                                            QStringLiteral("la data di registrazione \"%1\" non è una data")
+                                            QStringLiteral("la data di registrazione '%1' non è una data")
                                                 .arg(QLatin1String(c.testo)))}));
             EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva IS NOT NULL"), "0");
         }
@@ -1802,8 +1801,5 @@ TEST_P(AggioIvaDb, GemelleCopiaSvuotaEProvaInUso)
     EXPECT_EQ(AggioIva::SvuotaIvaProgApp(az->dbc, az->conn, &errore), 1);
     EXPECT_FALSE(errore.isEmpty());
 }
-INSTANTIATE_TEST_SUITE_P(Backend, AggioIvaDb, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool> &i) {
-                             return i.param ? "PostgreSQL" : "SQLite";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backend, AggioIvaDb, testing::Values(false, true), NomeDelMotore());
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbConnessioni.h"
+#include "SuDueMotori.h"
 #include "Valuta.h"
 
 #include <QDate>
@@ -21,8 +22,6 @@ public:
     ~AziendaProva();
     AziendaProva(const AziendaProva &) = delete;
     AziendaProva &operator=(const AziendaProva &) = delete;
-
-    static bool PostgresDisponibile() { return !qEnvironmentVariableIsEmpty("SF_ODBC_CONNECT"); }
 
     QSqlDatabase db() const { return dbc.DatabaseDao(conn); }
     // What another terminal opens this company with: its SQLite file, or the server's connect text

@@ -10,6 +10,7 @@
 #include "DbIva.h"
 #include "RigaSelIva.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,15 +25,10 @@
 namespace
 {
 
-class CollocazioneIvaDb : public testing::TestWithParam<bool>
+class CollocazioneIvaDb : public SuMotore<bool>
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() && !AziendaProva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-        az = std::make_unique<AziendaProva>(GetParam());
-    }
+    void PreparaCaso() override { az = std::make_unique<AziendaProva>(GetParam()); }
     DbDialetto::Motore Motore() const
     {
         return GetParam() ? DbDialetto::Motore::PostgreSQL : DbDialetto::Motore::SQLite;
@@ -215,9 +211,6 @@ TEST_P(CollocazioneIvaDb, LeCondizioniLeggonoGliIndici)
         az->Esegui("RESET enable_seqscan");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, CollocazioneIvaDb, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool> &i) {
-                             return i.param ? "PostgreSQL" : "SQLite";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backend, CollocazioneIvaDb, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

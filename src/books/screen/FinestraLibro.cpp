@@ -4,6 +4,7 @@
 #include "Colori.h"
 #include "ContestoLibro.h"
 #include "FinestraRecuperoLibro.h"
+#include "FinestreModali.h"
 #include "FrmSceltaStam.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
@@ -262,7 +263,7 @@ void FinestraLibro::MostraRecupero(FinestraRecuperoLibro *recupero)
     m_recupero = recupero;
     oiRecupero = 1;
     setEnabled(false);
-    recupero->show();
+    FinestreModali::MostraSopra(recupero, this);
 }
 
 void FinestraLibro::DopoRecupero()

@@ -54,12 +54,16 @@ QString NomeFile(const QString &libro)
     return QString::fromLatin1(Impronta(Normalizzata(libro)).left(12).toHex());
 }
 
-// The lock file of a book of an SQLite company, in a folder next to the company file.
+// The folder of the lock files of an SQLite company, next to the company file.
+QString CartellaBlocchi(DbConnessioni &db, const QString &conn)
+{
+    return QFileInfo(db.DatabaseDao(conn).databaseName()).absoluteFilePath() + QStringLiteral(".blocchi");
+}
+
+// The lock file of a book of an SQLite company.
 QString FileBlocco(DbConnessioni &db, const QString &conn, const QString &libro)
 {
-    const QFileInfo azienda(db.DatabaseDao(conn).databaseName());
-    return azienda.absoluteFilePath() + QStringLiteral(".blocchi/") + NomeFile(libro) +
-           QStringLiteral(".lock");
+    return CartellaBlocchi(db, conn) + u'/' + NomeFile(libro) + QStringLiteral(".lock");
 }
 
 // The file of one shared holder of an SQLite book: a name of its own, so that a holder that died
@@ -110,7 +114,11 @@ void VaSeVuoto(const QString &percorso)
 class Turno
 {
 public:
-    explicit Turno(const QString &blocchi)
+    // A take waits for the turn at most this long: every holder keeps it an instant, the one
+    // exception (DittaLibera) a few seconds at most.
+    static constexpr int kAttesaMs = 10000;
+
+    explicit Turno(const QString &blocchi, int attesaMs = kAttesaMs)
     {
         // Only read: whoever may take a book may take its turn; the system ends it with the process.
         m_fd = ::open(QFile::encodeName(blocchi + QStringLiteral("/turno")).constData(),
@@ -120,8 +128,12 @@ public:
         QElapsedTimer attesa;
         attesa.start();
         while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || attesa.elapsed() > 10000)
+            if (errno != EWOULDBLOCK && errno != EINTR)
                 return;
+            if (attesa.elapsed() > attesaMs) {
+                m_scaduto = true;
+                return;
+            }
             QThread::usleep(200);
         }
         m_preso = true;
@@ -135,10 +147,13 @@ public:
     Turno &operator=(const Turno &) = delete;
 
     bool Preso() const { return m_preso; }
+    // Not taken because another holder kept it past the wait.
+    bool Scaduto() const { return m_scaduto; }
 
 private:
     int m_fd = -1;
     bool m_preso = false;
+    bool m_scaduto = false;
 };
 
 QString LeggiTerminale(const QString &file)
@@ -199,6 +214,13 @@ QString SqlPrendiEDetentorePg(BloccoLibro::Uso uso)
            SqlPrendiPg(uso) + QStringLiteral(" OFFSET 0) t LEFT JOIN LATERAL (") + SqlDetentoriPg(uso) +
            QStringLiteral(" AND t.preso = 0 ORDER BY condiviso, a.backend_start, l.pid LIMIT 1) d ON TRUE");
 }
+// One session other than this one holding an advisory lock in this database, its terminal first.
+const QString SqlAltroDetentorePg =
+    QStringLiteral("SELECT CAST(a.application_name AS TEXT) AS v FROM pg_locks l"
+                   " LEFT JOIN pg_stat_activity a ON a.pid = l.pid"
+                   " WHERE l.locktype = 'advisory' AND l.granted"
+                   " AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())"
+                   " AND l.pid <> pg_backend_pid() ORDER BY a.backend_start, l.pid LIMIT 1");
 QString SqlRilasciaPg(BloccoLibro::Uso uso)
 {
     return QStringLiteral("SELECT pg_advisory_unlock%1(CAST(? AS BIGINT)) AS v")
@@ -525,4 +547,95 @@ BloccoLibro::Stato BloccoLibro::Sonda(DbConnessioni &db, const QString &conn, co
     if (errore)
         *errore = prova.Errore();
     return prova.Esito();
+}
+
+BloccoLibro::Stato BloccoLibro::DittaLibera(DbConnessioni &db, const QString &conn,
+                                            const std::function<void()> &azione, int attesaMs,
+                                            QString *detentore, QString *errore)
+{
+    QString chi;
+    QString perche;
+    const auto esito = [&](Stato stato) {
+        if (detentore)
+            *detentore = chi;
+        if (errore)
+            *errore = perche;
+        return stato;
+    };
+    const auto motore = db.MotoreDi(conn);
+    if (!motore) {
+        perche = QStringLiteral("Connessione sconosciuta: %1").arg(conn);
+        return esito(Stato::Errore);
+    }
+    const bool sqlite = *motore == DbDialetto::Motore::SQLite;
+    if (!sqlite && *motore != DbDialetto::Motore::PostgreSQL) {
+        perche = QStringLiteral("Il blocco dei registri non è disponibile su questo database");
+        return esito(Stato::Errore);
+    }
+    // This process's own holders: on a server, those of this session, which its locks do not show.
+    const QString blocchi = sqlite ? CartellaBlocchi(db, conn) : QString();
+    const QString ambito = sqlite ? blocchi + u'/' : db.DatabaseDao(conn).connectionName() + u'\n';
+    for (auto it = Detenuti().cbegin(); it != Detenuti().cend(); ++it) {
+        if (it.key().startsWith(ambito)) {
+            chi = it->terminale;
+            return esito(Stato::Occupato);
+        }
+    }
+
+    if (!sqlite) {
+        DbRecordset rs;
+        const QString h = rs.Apri(db, conn, SqlAltroDetentorePg);
+        if (h.isEmpty()) {
+            perche = rs.UltimoErrore();
+            return esito(Stato::Errore);
+        }
+        const bool trovato = !rs.Vuoto(h);
+        if (trovato)
+            chi = rs.CampoNull(h, QStringLiteral("v")).toString();
+        rs.Chiudi(h);
+        if (trovato)
+            return esito(Stato::Occupato);
+        azione();
+        return esito(Stato::Libero);
+    }
+
+    if (!QDir().mkpath(blocchi)) {
+        perche = NonScrivibile(blocchi,
+                               QStringLiteral("Impossibile creare la cartella dei blocchi %1").arg(blocchi));
+        return esito(Stato::Errore);
+    }
+    // Held until azione has ended: a run that takes a book meanwhile waits for it.
+    const Turno turno(blocchi, attesaMs);
+    if (turno.Scaduto())
+        return esito(Stato::Occupato);
+    if (!turno.Preso()) {
+        perche = NonScrivibile(
+            blocchi, QStringLiteral("Impossibile accedere ai blocchi dei registri %1").arg(blocchi));
+        return esito(Stato::Errore);
+    }
+    const QDir cartella(blocchi);
+    const QStringList nomi =
+        cartella.entryList({QStringLiteral("*.lock"), QStringLiteral("*.condiviso")}, QDir::Files);
+    for (const QString &nome : nomi) {
+        const QString percorso = cartella.filePath(nome);
+        VaSeVuoto(percorso);
+        if (!QFileInfo::exists(percorso))
+            continue;
+        QLockFile file(percorso);
+        // Taken, it was left by a holder that died: it goes, with its terminal.
+        if (file.tryLock(0)) {
+            QFile::remove(percorso + QStringLiteral(".terminale"));
+            file.unlock();
+            continue;
+        }
+        if (file.error() != QLockFile::LockFailedError) {
+            perche =
+                NonScrivibile(blocchi, QStringLiteral("Impossibile verificare il blocco %1").arg(percorso));
+            return esito(Stato::Errore);
+        }
+        chi = LeggiTerminale(percorso + QStringLiteral(".terminale"));
+        return esito(Stato::Occupato);
+    }
+    azione();
+    return esito(Stato::Libero);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class DbConnessioni;
@@ -87,6 +88,16 @@ public:
     // Occupato with the holder's terminal in detentore, or Errore.
     static Stato Sonda(DbConnessioni &db, const QString &conn, const QString &libro,
                        QString *detentore = nullptr, QString *errore = nullptr);
+
+    // Runs azione only while no run holds a book of the company, on this terminal or another, and
+    // answers Libero; otherwise Occupato (a holder's terminal in detentore, empty when not known) or
+    // Errore (why in errore), without running it. On SQLite it runs in the company's turn: a run that
+    // takes a book meanwhile waits for it to end (so azione must be brief), and attesaMs bounds the
+    // wait for the turn. On PostgreSQL it looks at the advisory locks of the other sessions of the
+    // database, whatever company they hold (their keys do not tell it): a run may start while
+    // azione runs, so azione must hold no writer up.
+    static Stato DittaLibera(DbConnessioni &db, const QString &conn, const std::function<void()> &azione,
+                             int attesaMs, QString *detentore = nullptr, QString *errore = nullptr);
 
 private:
     enum class Modo { Presa, Sonda };

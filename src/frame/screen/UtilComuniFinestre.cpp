@@ -1,6 +1,7 @@
 #include "UtilComuniFinestre.h"
 
 #include "Colori.h"
+#include "FinestreModali.h"
 #include "Globali.h"
 #include "UtilComuni.h"
 
@@ -186,7 +187,7 @@ void MostraForm(QWidget *finestra, int stato, int stile, int, qint32 *risposta)
         *risposta = 0;
     if (!finestra)
         return;
-    if (stile == 0 && QApplication::activeModalWidget() && QApplication::activeModalWidget() != finestra) {
+    if (QWidget *modale = FinestreModali::Aperta(); stile == 0 && modale && modale != finestra) {
         if (risposta)
             *risposta = -(100 + ErrFinestraModaleAperta);
         return;

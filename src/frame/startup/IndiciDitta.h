@@ -8,9 +8,13 @@ class DbConnessioni;
 
 // The indexes the program's readings are written for, which a company file made before them
 // lacks: added when the program opens the company, once, as the schema defines them, changing no
-// data. Where the database refuses (a server login that does not own the table, another
-// terminal's lock past a short wait, a file that cannot be written) the opening goes on without
-// them: the readings give the same rows, more slowly, and the log says why.
+// data. They are added only while no run of the company holds a book on any terminal
+// (BloccoLibro::DittaLibera): building one takes the whole SQLite file, and a run caught between
+// two of its batches would then fail. On PostgreSQL they are built concurrently, so that no other
+// terminal's writer waits for them. Where that cannot be (another terminal at work, a server login
+// that does not own the table, a file that cannot be written, the time below running out) the
+// opening goes on without them: the readings give the same rows, more slowly, the log says why,
+// and a later opening adds them.
 namespace IndiciDitta
 {
 
@@ -22,8 +26,11 @@ struct Indice {
 // The indexes, as db/schema creates them.
 const QList<Indice> &Elenco();
 
-// How long the creation waits for another terminal's lock before the opening goes on without it.
+// The most one wait of the step for another terminal's lock lasts.
 inline constexpr int kAttesaBloccoMs = 2000;
+// The most the whole step lasts, its waits and the building included: on SQLite a run another
+// terminal starts meanwhile waits for it (BloccoLibro::DittaLibera), at most this long.
+inline constexpr int kDurataMassimaMs = 5000;
 
 // Adds to the company of conn the indexes it lacks; with soloLettura (the read-only launch)
 // it adds none. Only SQLite and PostgreSQL, whose schema db/ holds. The lines it logged: one per

@@ -13,6 +13,7 @@
 #include "ControllaRegIvaMancanti.h"
 #include "DatiInizialiIva.h"
 #include "DbConnessioni.h"
+#include "FinestreModali.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
@@ -843,7 +844,7 @@ void frmChiuIva::ApriAltriDati()
     a->osKeySec = osKeySec();
     a->Form_Load();
     setEnabled(false);
-    a->show();
+    FinestreModali::MostraSopra(a, this);
     FunVarie::Clessidra(false);
 }
 

@@ -8,6 +8,7 @@
 #include "Data.h"
 #include "DbRecordset.h"
 #include "FinestraAltriDatiRegistro.h"
+#include "FinestreModali.h"
 #include "FrmSceltaStam.h"
 #include "FrmVStampa.h"
 #include "FunVarieFinestre.h"
@@ -553,7 +554,7 @@ void FinestraRegistroIva::StampaCiclo()
                                      QStringLiteral(" ") + libro.intestazione);
     MostraLibroAltriDati(libro);
     setEnabled(false);
-    m_altDat->show();
+    FinestreModali::MostraSopra(m_altDat, this);
 }
 
 void FinestraRegistroIva::DopoStampa()

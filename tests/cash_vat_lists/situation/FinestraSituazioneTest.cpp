@@ -25,6 +25,7 @@
 #include "RegistraStaIvaCassa.h"
 #include "RigaDelFiglio.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 #include "frmAiuto.h"
 #include "frmStaIvaCassa.h"
 #include "modHTMLHelp.h"
@@ -622,15 +623,10 @@ TEST_F(FinestraSituazione, ConLeGemelleBloccateRifiuta)
 // process of its own) holds its lock, its first line added, the window refuses, naming that
 // terminal, and touches nothing; once the update has ended, the situation runs. On SQLite and on
 // PostgreSQL.
-class SituazioneEAggiornamento : public FinestraSituazione, public ::testing::WithParamInterface<bool>
+class SituazioneEAggiornamento : public SuMotore<bool, FinestraSituazione>
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() && !AziendaProva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-        az = std::make_unique<AziendaSituazione>(GetParam());
-    }
+    void PreparaCaso() override { az = std::make_unique<AziendaSituazione>(GetParam()); }
 };
 
 TEST_P(SituazioneEAggiornamento, RifiutataDuranteUnAggiornamentoReale)
@@ -673,8 +669,7 @@ TEST_P(SituazioneEAggiornamento, RifiutataDuranteUnAggiornamentoReale)
     EXPECT_EQ(az->Residui(), Vuote);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, SituazioneEAggiornamento, ::testing::Bool(),
-                         [](const auto &info) { return info.param ? "PostgreSQL" : "SQLite"; });
+INSTANTIATE_TEST_SUITE_P(Backend, SituazioneEAggiornamento, ::testing::Bool(), NomeDelMotore());
 
 // Another terminal's situation (a process of its own) killed inside its day loop leaves its twins
 // and the marks "T" of what it counted: the invoices of its span, the collections of its first days.

@@ -13,6 +13,7 @@
 #include "SqlStaIvaCassa.h"
 #include "StaIvaCassa.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 #include "UscitaRegistra.h"
 #include "UtilComuni.h"
 
@@ -502,8 +503,6 @@ TEST_P(Situazione, InGraficaTuttoDentroLaPaginaOrizzontale)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, Situazione, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
-                         [](const auto &info) {
-                             return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+                         NomeDelMotore());
 
 } // namespace

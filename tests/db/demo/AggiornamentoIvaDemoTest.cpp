@@ -8,6 +8,7 @@
 #include "ParametriDemo.h"
 #include "SchemaProvaPg.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -23,12 +24,7 @@
 namespace
 {
 
-enum class Backend { SQLite, PostgreSQL };
-
-void PrintTo(Backend b, std::ostream *os)
-{
-    *os << (b == Backend::SQLite ? "SQLite" : "PostgreSQL");
-}
+using Backend = MotoreProva;
 
 Valuta Denaro(const QVariant &v)
 {
@@ -173,13 +169,11 @@ OpzioniDemo Opzioni()
     return opz;
 }
 
-class AggiornamentoDemo : public ::testing::TestWithParam<Backend>
+class AggiornamentoDemo : public SuMotore<Backend>
 {
 protected:
-    void SetUp() override
+    void PreparaCaso() override
     {
-        if (GetParam() == Backend::PostgreSQL && qEnvironmentVariableIsEmpty("SF_ODBC_CONNECT"))
-            GTEST_SKIP() << "SF_ODBC_CONNECT non impostata";
         demo = std::make_unique<DemoAperta>(GetParam(), Opzioni());
         ASSERT_TRUE(demo->Errore().isEmpty()) << demo->Errore().toStdString();
     }
@@ -397,8 +391,6 @@ TEST_P(AggiornamentoDemo, SenzaCausaleDelGirocontoNienteAMeta)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, AggiornamentoDemo, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Backend> &info) {
-                             return std::string(info.param == Backend::SQLite ? "SQLite" : "PostgreSQL");
-                         });
+                         NomeDelMotore());
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "ParametriDemo.h"
 #include "SchemaProvaPg.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -565,11 +566,11 @@ TEST(AziendaDemoPiccola, PocheRegistrazioniRestanoCoerenti)
     }
 }
 
-TEST(AziendaDemoPostgres, CaricataViaOdbcUgualeASqlite)
+using AziendaDemoPostgres = ConPostgres;
+
+TEST_F(AziendaDemoPostgres, CaricataViaOdbcUgualeASqlite)
 {
     const QString connessione = qEnvironmentVariable("SF_ODBC_CONNECT");
-    if (connessione.isEmpty())
-        GTEST_SKIP() << "SF_ODBC_CONNECT non impostata";
     OpzioniDemo opzioni;
     opzioni.registrazioni = 300;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SchemaDb.h"
+#include "SuDueMotori.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -19,8 +20,6 @@
 class BancoProva
 {
 public:
-    static bool PostgresDisponibile() { return !qEnvironmentVariableIsEmpty("SF_ODBC_CONNECT"); }
-
     explicit BancoProva(SchemaDb::Dialetto dialetto)
         : m_dialetto(dialetto),
           m_nomeConnessione(QStringLiteral("prova-") + QUuid::createUuid().toString(QUuid::Id128))

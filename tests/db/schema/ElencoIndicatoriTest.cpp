@@ -3,6 +3,7 @@
 #include "Ddl.h"
 #include "SchemaDb.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <gtest/gtest.h>
 
@@ -211,8 +212,8 @@ class ElencoIndicatoriSql : public ::testing::TestWithParam<Dialetto>
 
 TEST_P(ElencoIndicatoriSql, SqlNonPrevistoComeLaLettura)
 {
-    if (GetParam() == Dialetto::Postgres && !BancoProva::PostgresDisponibile())
-        GTEST_SKIP() << "SF_ODBC_CONNECT non impostata: PostgreSQL non disponibile";
+    if (GetParam() == Dialetto::Postgres && !PostgresDisponibile())
+        GTEST_SKIP() << SenzaPostgres;
     BancoProva banco(GetParam());
     QSqlDatabase db = banco.Db();
     ASSERT_TRUE(db.isOpen()) << banco.Errore().toStdString();

@@ -3,6 +3,7 @@
 #include "SchemaDb.h"
 #include "StampaQt.h"
 #include "StatoIva.h"
+#include "SuDueMotori.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,24 @@
 using SchemaDb::Archivio;
 using SchemaDb::Dialetto;
 
+// The backend of a dialect, found next to the dialect by the fixture over both.
+namespace SchemaDb
+{
+inline MotoreProva MotoreDi(Dialetto dialetto)
+{
+    return dialetto == Dialetto::Postgres ? MotoreProva::PostgreSQL : MotoreProva::SQLite;
+}
+} // namespace SchemaDb
+
 namespace
 {
 
 // The same checks on SQLite and on PostgreSQL: the program's SQL must behave alike.
-class ComportamentoTest : public ::testing::TestWithParam<Dialetto>
+class ComportamentoTest : public SuMotore<Dialetto>
 {
 protected:
-    void SetUp() override
+    void PreparaCaso() override
     {
-        if (GetParam() == Dialetto::Postgres && !BancoProva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT non impostata: PostgreSQL non disponibile";
         m_banco = std::make_unique<BancoProva>(GetParam());
         ASSERT_TRUE(m_banco->Db().isOpen()) << m_banco->Errore().toStdString();
         QSqlDatabase db = m_banco->Db();
@@ -353,11 +361,11 @@ INSTANTIATE_TEST_SUITE_P(Backend, ComportamentoTest, ::testing::Values(Dialetto:
                                                                    : std::string("Postgres");
                          });
 
+using SchemaPostgres = ConPostgres;
+
 // The PostgreSQL catalogue holds the columns of the SQLite file, in the same order.
-TEST(SchemaPostgres, CatalogoUgualeASqlite)
+TEST_F(SchemaPostgres, CatalogoUgualeASqlite)
 {
-    if (!BancoProva::PostgresDisponibile())
-        GTEST_SKIP() << "SF_ODBC_CONNECT non impostata: PostgreSQL non disponibile";
     BancoProva pg(Dialetto::Postgres);
     BancoProva lite(Dialetto::Sqlite);
     QSqlDatabase dbPg = pg.Db();

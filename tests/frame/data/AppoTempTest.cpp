@@ -2,6 +2,7 @@
 #include "AziendaProva.h"
 #include "Data.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 namespace
 {
@@ -158,8 +159,6 @@ TEST_P(AppoggioTemp, ErroriSonoRiportatiENonScrivonoNulla)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, AppoggioTemp, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
-                         [](const auto &info) {
-                             return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+                         NomeDelMotore());
 
 } // namespace

@@ -4,20 +4,15 @@
 #include "DbRecordset.h"
 #include "SchemaDb.h"
 #include "SchemaProvaPg.h"
+#include "SuDueMotori.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
 
-enum class Backend { SQLite, PostgreSQL };
-
-inline void PrintTo(Backend b, std::ostream *os)
-{
-    *os << (b == Backend::SQLite ? "SQLite" : "PostgreSQL");
-}
+using Backend = MotoreProva;
 
 // A fresh company database built from the schema: an SQLite file in a temporary folder, or a
 // schema of its own in the PostgreSQL database of SF_ODBC_CONNECT (dropped at the end), so that
@@ -25,8 +20,6 @@ inline void PrintTo(Backend b, std::ostream *os)
 class AziendaProva
 {
 public:
-    static bool PostgresDisponibile() { return !qEnvironmentVariableIsEmpty("SF_ODBC_CONNECT"); }
-
     explicit AziendaProva(Backend backend)
     {
         if (backend == Backend::SQLite)
@@ -123,13 +116,11 @@ private:
 };
 
 // Parameterised fixture over both backends; the PostgreSQL cases skip without SF_ODBC_CONNECT.
-class SuAzienda : public ::testing::TestWithParam<Backend>
+class SuAzienda : public SuMotore<Backend>
 {
 protected:
-    void SetUp() override
+    void PreparaCaso() override
     {
-        if (GetParam() == Backend::PostgreSQL && !AziendaProva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
         az = std::make_unique<AziendaProva>(GetParam());
         ASSERT_TRUE(az->Errore().isEmpty()) << az->Errore().toStdString();
     }

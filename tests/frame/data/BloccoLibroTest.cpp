@@ -4,6 +4,7 @@
 #include "SchemaDb.h"
 #include "SolaLettura.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 #include "TransAzienda.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QUuid>
+#include <functional>
 #include <memory>
 
 namespace
@@ -514,6 +516,70 @@ TEST_P(Blocchi, FileVuotoDiUnDetentoreMortoNonTieneIlLibro)
     EXPECT_FALSE(QFileInfo::exists(condiviso));
 }
 
+// The company is free only while nobody holds a book of it: this process or another, exclusive or
+// shared; a holder that died holds nothing, and its files go. Only then does the action run.
+TEST_P(Blocchi, DittaLiberaSoloSenzaDetentori)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "on a server it looks at the whole database, which the tests share";
+    const QDir blocchi(az->NomeAltroTerminale() + QStringLiteral(".blocchi"));
+    struct Caso {
+        const char *nome;
+        // Holds a book of the company while the returned object lives.
+        std::function<std::shared_ptr<void>()> prepara;
+        BloccoLibro::Stato atteso;
+        QString detentore;
+    };
+    const auto altroProcesso = [this](const QStringList &opzioni, bool ucciso) {
+        return [this, opzioni, ucciso]() -> std::shared_ptr<void> {
+            auto figlio = std::make_shared<QProcess>();
+            EXPECT_EQ(AltroTerminale(*figlio, Libro(), QStringLiteral("T2"), {}, opzioni),
+                      QStringLiteral("preso"));
+            if (!ucciso)
+                return std::shared_ptr<void>(figlio.get(), [figlio](void *) { Termina(*figlio); });
+            figlio->kill();
+            EXPECT_TRUE(figlio->waitForFinished(kAttesaMassimaMs));
+            return nullptr;
+        };
+    };
+    const Caso casi[] = {
+        {"nobody", [] { return nullptr; }, BloccoLibro::Stato::Libero, {}},
+        {"this process",
+         [this] { return std::make_shared<BloccoLibro>(az->db, az->conn, Libro("A"), QStringLiteral("T1")); },
+         BloccoLibro::Stato::Occupato, QStringLiteral("T1")},
+        {"another process, exclusive", altroProcesso({}, false), BloccoLibro::Stato::Occupato,
+         QStringLiteral("T2")},
+        {"another process, shared", altroProcesso({QStringLiteral("condiviso")}, false),
+         BloccoLibro::Stato::Occupato, QStringLiteral("T2")},
+        {"another process killed holding it exclusive",
+         altroProcesso({}, true),
+         BloccoLibro::Stato::Libero,
+         {}},
+        {"another process killed holding it shared",
+         altroProcesso({QStringLiteral("condiviso")}, true),
+         BloccoLibro::Stato::Libero,
+         {}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const std::shared_ptr<void> detenuto = c.prepara();
+        bool eseguita = false;
+        QString detentore;
+        QString errore;
+        EXPECT_EQ(BloccoLibro::DittaLibera(
+                      az->db, az->conn, [&eseguita] { eseguita = true; }, 2000, &detentore, &errore),
+                  c.atteso)
+            << errore.toStdString();
+        EXPECT_EQ(eseguita, c.atteso == BloccoLibro::Stato::Libero);
+        EXPECT_EQ(detentore, c.detentore);
+        if (c.atteso == BloccoLibro::Stato::Libero) {
+            EXPECT_EQ(
+                blocchi.entryList({QStringLiteral("*.lock*"), QStringLiteral("*.condiviso*")}, QDir::Files),
+                QStringList());
+        }
+    }
+}
+
 TEST(BloccoLibro, ChiaviDeiLibri)
 {
     EXPECT_EQ(BloccoLibro::ChiaveLibroIva(2024, QStringLiteral(" v "), QStringLiteral("V2")),
@@ -533,8 +599,6 @@ TEST(BloccoLibro, ConnessioneSconosciutaEErrore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, Blocchi, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
-                         [](const auto &info) {
-                             return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+                         NomeDelMotore());
 
 } // namespace

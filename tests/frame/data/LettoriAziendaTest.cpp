@@ -1,6 +1,7 @@
 #include "AziendaProva.h"
 #include "AziendaUtilDb.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <QMap>
 
@@ -248,8 +249,6 @@ TEST_P(LettoriAzienda, TipoConto)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, LettoriAzienda, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
-                         [](const auto &info) {
-                             return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+                         NomeDelMotore());
 
 } // namespace

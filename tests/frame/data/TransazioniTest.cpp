@@ -2,6 +2,7 @@
 #include "AziendaProva.h"
 #include "AziendaUtilDb.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 #include "TransAzienda.h"
 #include "utilprg.h"
 
@@ -215,8 +216,6 @@ TEST_P(Transazioni, EsisteTabellaECampoNonFallisconoMai)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, Transazioni, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
-                         [](const auto &info) {
-                             return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+                         NomeDelMotore());
 
 } // namespace

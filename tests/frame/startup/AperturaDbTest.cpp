@@ -5,6 +5,8 @@
 #include "CollocazioneIva.h"
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
+#include "GeneraDemo.h"
+#include "RigaDelFiglio.h"
 #include "SchemaDb.h"
 #include "SolaLettura.h"
 #include "StampaQt.h"
@@ -13,16 +15,27 @@
 #include "utilprgDb.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -224,13 +237,15 @@ TEST_F(AperturaDb, ComuneNonApertoNonRilasciaNulla)
     gsConnMenu.clear();
 }
 
-// A company database of its own on the test server, with the company's tables, reached through
-// a data source name that carries no login (in a user odbc.ini of this process); dropped at the
-// end of the test.
+// A company database of its own on the test server, with the company's tables (or what carica
+// writes in the empty database), reached through a data source name that carries no login (in a
+// user odbc.ini of this process); dropped at the end of the test.
 class AziendaPostgres
 {
 public:
-    explicit AziendaPostgres(const QString &cartella)
+    using Caricatore = std::function<bool(QSqlDatabase &, QString *)>;
+
+    explicit AziendaPostgres(const QString &cartella, const Caricatore &carica = SchemaDb::CreaAzienda)
         : m_nome(QStringLiteral("sf_ap_%1").arg(QCoreApplication::applicationPid())),
           m_iniPrima(qgetenv("ODBCINI"))
     {
@@ -252,7 +267,7 @@ public:
             connect.replace(QRegularExpression(QStringLiteral("DATABASE=[^;]*")),
                             QStringLiteral("DATABASE=") + m_nome);
             nuovo.setDatabaseName(connect);
-            m_ok = m_ok && nuovo.open() && SchemaDb::CreaAzienda(nuovo, &m_errore);
+            m_ok = m_ok && nuovo.open() && carica(nuovo, &m_errore);
         }
         QSqlDatabase::removeDatabase(QStringLiteral("nuovo_ap"));
     }
@@ -368,6 +383,88 @@ private:
     QtMessageHandler m_prima;
 };
 
+// Another terminal's writer, tried again and again from a thread of its own while it lives, each
+// time without waiting and given back at once: on SQLite the company file's write lock, on
+// PostgreSQL the lock every writer of MovPnTes takes, which waits behind any request queued before
+// it. Trattenuto: one try could not have it; at the first, allaPrima runs (in the writer's thread).
+class ScrittoreAltroTerminale
+{
+public:
+    ScrittoreAltroTerminale(bool postgres, const QString &database, std::function<void()> allaPrima = {})
+        : m_allaPrima(std::move(allaPrima))
+    {
+        std::promise<bool> pronto;
+        std::future<bool> aperto = pronto.get_future();
+        m_filo = std::thread([this, postgres, database, &pronto] { Prova(postgres, database, pronto); });
+        m_aperto = aperto.get();
+    }
+    ~ScrittoreAltroTerminale() { Ferma(); }
+    ScrittoreAltroTerminale(const ScrittoreAltroTerminale &) = delete;
+    ScrittoreAltroTerminale &operator=(const ScrittoreAltroTerminale &) = delete;
+
+    bool Aperto() const { return m_aperto; }
+    void Ferma()
+    {
+        m_fine = true;
+        if (m_filo.joinable())
+            m_filo.join();
+    }
+    bool Trattenuto() const { return m_trattenuto; }
+    // Why the first try was refused.
+    QString Motivo() const
+    {
+        const std::lock_guard<std::mutex> l(m_mutex);
+        return m_motivo;
+    }
+
+private:
+    void Prova(bool postgres, const QString &database, std::promise<bool> &pronto)
+    {
+        const QString nome = QStringLiteral("scrittore-") + QUuid::createUuid().toString(QUuid::Id128);
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase(
+                postgres ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE"), nome);
+            c.setDatabaseName(database);
+            if (!postgres)
+                c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+            const bool aperto = c.open();
+            pronto.set_value(aperto);
+            while (aperto && !m_fine) {
+                QSqlQuery q(c);
+                bool preso = false;
+                if (postgres) {
+                    preso = c.transaction() &&
+                            q.exec(QStringLiteral("LOCK TABLE MovPnTes IN ROW EXCLUSIVE MODE NOWAIT"));
+                    c.rollback();
+                } else {
+                    preso = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                    if (preso)
+                        q.exec(QStringLiteral("ROLLBACK"));
+                }
+                if (!preso && !m_trattenuto.exchange(true)) {
+                    {
+                        const std::lock_guard<std::mutex> l(m_mutex);
+                        m_motivo = q.lastError().text();
+                    }
+                    if (m_allaPrima)
+                        m_allaPrima();
+                }
+                // Room for the others' own tries of the lock between two of these.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+
+    std::function<void()> m_allaPrima;
+    std::thread m_filo;
+    bool m_aperto = false;
+    std::atomic<bool> m_fine{false};
+    std::atomic<bool> m_trattenuto{false};
+    mutable std::mutex m_mutex;
+    QString m_motivo;
+};
+
 const QStringList kIndiciNuovi{QStringLiteral("MovPnTes_StatoIvaVuoto"), QStringLiteral("MovPnTes_AnnoIva")};
 
 // A company made before the indexes its readings need: built from the schema, those two dropped,
@@ -389,11 +486,23 @@ protected:
         m_altro = QStringLiteral("altro-") + QUuid::createUuid().toString(QUuid::Id128);
         QSqlDatabase altro;
         if (!Postgres()) {
-            gsNomeDBAzie = CreaAzienda();
+            if (Demo()) {
+                gsNomeDBAzie = dir.filePath(QStringLiteral("demo.sqlite"));
+                QString errore;
+                ASSERT_TRUE(GeneraDemo::CreaFileSqlite(gsNomeDBAzie, OpzioniDemo{}, &errore))
+                    << errore.toStdString();
+            } else {
+                gsNomeDBAzie = CreaAzienda();
+            }
             altro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_altro);
             altro.setDatabaseName(gsNomeDBAzie);
         } else {
-            m_pg = std::make_unique<AziendaPostgres>(dir.path());
+            m_pg = Demo() ? std::make_unique<AziendaPostgres>(dir.path(),
+                                                              [](QSqlDatabase &db, QString *errore) {
+                                                                  return GeneraDemo::Carica(db, OpzioniDemo{},
+                                                                                            errore);
+                                                              })
+                          : std::make_unique<AziendaPostgres>(dir.path());
             ASSERT_TRUE(m_pg->ok()) << m_pg->errore().toStdString();
             gsNomeDBAzie = m_pg->dsn();
             menu.server().impostaParametro(QStringLiteral("SqlLogin"),
@@ -408,6 +517,10 @@ protected:
         ASSERT_EQ(m_definizioni.size(), kIndiciNuovi.size());
         for (const QString &indice : kIndiciNuovi)
             ASSERT_TRUE(Esegui(QStringLiteral("DROP INDEX ") + indice));
+        if (Demo()) {
+            ASSERT_TRUE(Definizioni().isEmpty());
+            return;
+        }
         ASSERT_TRUE(Esegui(QStringLiteral("INSERT INTO Monete (Moneta, NumDec, NumDecGest, Operatore, Cee) "
                                           "VALUES ('L.', 0, 0, '*', 'S'), ('Euro', 2, 4, '/', 'S')")));
         // Not updated: Null, empty, blanks; updated or printed: the rest.
@@ -440,6 +553,9 @@ protected:
     }
 
     bool Postgres() const { return GetParam(); }
+    // The demo company (db/demo), whose year a real VAT update can run on, in place of the few
+    // registrations above.
+    virtual bool Demo() const { return false; }
     DbDialetto::Motore Motore() const
     {
         return Postgres() ? DbDialetto::Motore::PostgreSQL : DbDialetto::Motore::SQLite;
@@ -636,19 +752,23 @@ TEST_P(ArchivioVecchio, UnRifiutoLasciaProseguireLApertura)
         QString motivo;
         // The session writes once the refusal is gone (an SQLite file opened read-only stays so).
         bool scrive;
+        // Another terminal's writer never waits on the opening meanwhile (watched where the refusal
+        // is neither such a writer itself nor a file nobody may write, nor one the opening reaches
+        // only when no other session holds the table, as any such writer does for an instant).
+        bool altriScrivono;
     };
     QList<Rifiuto> casi;
     if (!Postgres()) {
         casi << Rifiuto{"un file che l'utente non può scrivere",
                         [this] { return std::make_shared<SolaLettura>(gsNomeDBAzie); },
-                        QStringLiteral("readonly"), false};
+                        QStringLiteral("readonly"), false, false};
         casi << Rifiuto{"un file che un altro terminale sta scrivendo",
                         [this]() -> std::shared_ptr<void> {
                             EXPECT_TRUE(Esegui(QStringLiteral("BEGIN IMMEDIATE")));
                             return std::shared_ptr<void>(
                                 nullptr, [this](void *) { Esegui(QStringLiteral("ROLLBACK")); });
                         },
-                        QStringLiteral("locked"), true};
+                        QStringLiteral("locked"), true, false};
     } else {
         casi << Rifiuto{"un login che non possiede la tabella",
                         [this]() -> std::shared_ptr<void> {
@@ -659,7 +779,7 @@ TEST_P(ArchivioVecchio, UnRifiutoLasciaProseguireLApertura)
                                       qEnvironmentVariable("SF_PG_PASSWORD"));
                             });
                         },
-                        QStringLiteral("owner"), true};
+                        QStringLiteral("owner"), true, false};
         casi << Rifiuto{"la tabella bloccata da un altro terminale",
                         [this]() -> std::shared_ptr<void> {
                             QSqlDatabase altro = QSqlDatabase::database(m_altro, false);
@@ -670,14 +790,24 @@ TEST_P(ArchivioVecchio, UnRifiutoLasciaProseguireLApertura)
                                 EXPECT_TRUE(QSqlDatabase::database(m_altro, false).rollback());
                             });
                         },
-                        QStringLiteral("lock timeout"), true};
+                        QStringLiteral("la tabella MovPnTes è in uso su un altro terminale; si riproverà "
+                                       "alla prossima apertura"),
+                        true, true};
     }
     for (const Rifiuto &r : casi) {
         Registro registro;
         QString conn;
         {
             const std::shared_ptr<void> rifiuto = r.prepara();
-            conn = Apri();
+            if (r.altriScrivono) {
+                ScrittoreAltroTerminale scrittore(Postgres(), ConDatabase(m_pg->dsn()));
+                ASSERT_TRUE(scrittore.Aperto()) << r.caso;
+                conn = Apri();
+                scrittore.Ferma();
+                EXPECT_FALSE(scrittore.Trattenuto()) << r.caso << ": " << scrittore.Motivo().toStdString();
+            } else {
+                conn = Apri();
+            }
             EXPECT_TRUE(Definizioni().isEmpty()) << r.caso;
             const QStringList righe = Registro::Indici();
             ASSERT_EQ(righe.size(), kIndiciNuovi.size()) << r.caso << ": " << righe.join(u'\n').toStdString();
@@ -716,7 +846,184 @@ TEST_P(ArchivioVecchio, UnRifiutoLasciaProseguireLApertura)
     db->ChiudiConnessione(conn);
 }
 
+// On PostgreSQL the index is built concurrently, so that no writer waits for it; a build cancelled
+// (its bound reached, its terminal gone) leaves it invalid, which no reading uses and the writers
+// still keep up: the next opening takes it away and builds it whole.
+TEST_P(ArchivioVecchio, UnIndiceLasciatoAMetaVieneRifatto)
+{
+    if (!Postgres())
+        GTEST_SKIP() << "SQLite builds an index whole or not at all";
+    const auto stato = [this] {
+        return Leggi(
+            QStringLiteral("SELECT CAST(c.relname AS TEXT), CASE WHEN i.indisvalid THEN 'valido' ELSE"
+                           " 'non valido' END FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid"
+                           " WHERE c.relname IN ('movpntes_statoivavuoto', 'movpntes_annoiva')"
+                           " ORDER BY c.relname"));
+    };
+    {
+        // A build that waits for a transaction of another terminal, cancelled once it is seen
+        // waiting: its index is then in the catalog, not yet valid.
+        const QString nome = QStringLiteral("vecchia-") + QUuid::createUuid().toString(QUuid::Id128);
+        {
+            QSqlDatabase vecchia = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nome);
+            vecchia.setDatabaseName(ConDatabase(m_pg->dsn()));
+            ASSERT_TRUE(vecchia.open()) << vecchia.lastError().text().toStdString();
+            ASSERT_TRUE(vecchia.transaction());
+            ASSERT_TRUE(QSqlQuery(vecchia).exec(
+                QStringLiteral("UPDATE MovPnTes SET StatoIva = StatoIva WHERE NumReg = 4")));
+            const QStringList pid = Leggi(QStringLiteral("SELECT pg_backend_pid()"));
+            ASSERT_EQ(pid.size(), 1);
+            std::atomic<bool> annullato{false};
+            std::thread annulla([this, &annullato, pid = pid.first().toInt()] {
+                const QString nome = QStringLiteral("annulla-") + QUuid::createUuid().toString(QUuid::Id128);
+                {
+                    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nome);
+                    c.setDatabaseName(ConDatabase(m_pg->dsn()));
+                    if (c.open()) {
+                        QSqlQuery q(c);
+                        const bool pronta = q.prepare(
+                            QStringLiteral("SELECT pg_cancel_backend(pid) FROM pg_catalog.pg_locks"
+                                           " WHERE pid = ? AND locktype = 'virtualxid' AND NOT granted"));
+                        QElapsedTimer t;
+                        t.start();
+                        while (pronta && !annullato && t.elapsed() < kAttesaMassimaMs) {
+                            q.addBindValue(pid);
+                            annullato = q.exec() && q.next() && q.value(0).toBool();
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        }
+                    }
+                }
+                QSqlDatabase::removeDatabase(nome);
+            });
+            QSqlQuery q(QSqlDatabase::database(m_altro, false));
+            // Bounded by the ceiling only, should the wait never be seen.
+            EXPECT_TRUE(q.exec(QStringLiteral("SET statement_timeout = %1").arg(kAttesaMassimaMs)));
+            EXPECT_FALSE(
+                q.exec(QStringLiteral("CREATE INDEX CONCURRENTLY MovPnTes_AnnoIva ON MovPnTes (AnnoIva, "
+                                      "PeriodoIva)")));
+            annulla.join();
+            EXPECT_TRUE(annullato);
+            ASSERT_TRUE(q.exec(QStringLiteral("RESET statement_timeout")));
+            vecchia.rollback();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+    ASSERT_EQ(stato(), QStringList{QStringLiteral("movpntes_annoiva|non valido")});
+
+    Registro registro;
+    const QString conn = Apri();
+    EXPECT_EQ(Registro::Indici(),
+              (QStringList{QStringLiteral("Indice MovPnTes_StatoIvaVuoto aggiunto all'archivio della ditta"),
+                           QStringLiteral("Indice MovPnTes_AnnoIva aggiunto all'archivio della ditta")}));
+    EXPECT_EQ(stato(), (QStringList{QStringLiteral("movpntes_annoiva|valido"),
+                                    QStringLiteral("movpntes_statoivavuoto|valido")}));
+    EXPECT_EQ(Definizioni(), m_definizioni);
+    LettureSulleTabelle(conn, true);
+    EXPECT_EQ(Dati(), m_dati);
+    db->ChiudiConnessione(conn);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, ArchivioVecchio, ::testing::Values(false, true), [](const auto &info) {
+    return info.param ? std::string("Postgres") : std::string("Sqlite");
+});
+
+// The demo company made before the two indexes, whose year another terminal VAT-updates.
+class ArchivioVecchioDemo : public ArchivioVecchio
+{
+protected:
+    bool Demo() const override { return true; }
+
+    // The company as another program of the suite opens it.
+    QString AltroTerminale() const
+    {
+        return Postgres() ? QStringLiteral("ODBC;") + ConDatabase(m_pg->dsn()) : gsNomeDBAzie;
+    }
+    QString Database() const { return Postgres() ? ConDatabase(m_pg->dsn()) : gsNomeDBAzie; }
+
+    // What a VAT update of the year leaves: the registrations it marked and its progressives.
+    QStringList Aggiornato()
+    {
+        return Leggi(QStringLiteral("SELECT COUNT(*), NULL FROM MovPnTes WHERE StatoIva = 'A'")) +
+               Leggi(
+                   QStringLiteral("SELECT Anno, Periodo, TipoReg, Pref, Iva, Imponibile, Imposta FROM IvaProg"
+                                  " ORDER BY Anno, Periodo, TipoReg, Pref, Iva"));
+    }
+};
+
+// Another terminal's real VAT update of the year runs while the program opens the company: the
+// opening keeps none of the update's writes waiting, leaves the indexes to a later opening and says
+// why, and the update runs to its end (the index built between two of its batches made it stop
+// with "La ditta è in uso da un altro terminale…" on SQLite). Once nobody works on the company, the
+// next opening adds them.
+TEST_P(ArchivioVecchioDemo, UnAggiornamentoIvaInCorsoFinisceIntero)
+{
+    // The update's input, written from the other terminal's writer: a line lets it go on.
+    const QByteArray ingresso = QFile::encodeName(dir.filePath(QStringLiteral("t2.ingresso")));
+    ASSERT_EQ(::mkfifo(ingresso.constData(), 0600), 0);
+    const int ingressoT2 = ::open(ingresso.constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(ingressoT2, 0);
+    const std::shared_ptr<void> chiudi(nullptr, [ingressoT2](void *) { ::close(ingressoT2); });
+    std::atomic<bool> andata{false};
+    const auto prosegui = [&andata, ingressoT2] {
+        if (!andata.exchange(true)) {
+            EXPECT_EQ(::write(ingressoT2, "vai\n", 4), 4);
+        }
+    };
+    const auto aggiorna = [this, &ingresso](QProcess &t2) {
+        t2.setStandardInputFile(QFile::decodeName(ingresso));
+        t2.start(QStringLiteral(SF_FIGLIO_AGGIORNAMENTO),
+                 {AltroTerminale(), QStringLiteral("T2"), QStringLiteral("01/01/2024"),
+                  QStringLiteral("31/12/2024")});
+        return t2.waitForStarted(kAttesaMassimaMs);
+    };
+
+    // Held after its first line: its lock taken, its reading under way, a batch open.
+    QProcess t2;
+    ASSERT_TRUE(aggiorna(t2));
+    ASSERT_EQ(RigaDelFiglio(t2), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
+    Registro registro;
+    {
+        // The update goes on as soon as the opening keeps another terminal's writer out.
+        ScrittoreAltroTerminale scrittore(Postgres(), Database(), prosegui);
+        ASSERT_TRUE(scrittore.Aperto());
+        const QString conn = Apri();
+        scrittore.Ferma();
+        EXPECT_FALSE(scrittore.Trattenuto()) << scrittore.Motivo().toStdString();
+        db->ChiudiConnessione(conn);
+    }
+    prosegui();
+    EXPECT_EQ(RigaDelFiglio(t2), QStringLiteral("fatto"));
+    ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
+    QStringList lasciati;
+    for (const QString &indice : kIndiciNuovi)
+        lasciati << QStringLiteral(
+                        "Indice %1 non aggiunto all'archivio della ditta (un'elaborazione della ditta "
+                        "è in corso sul terminale \"T2\"; si riproverà alla prossima apertura): le "
+                        "letture che lo usano saranno più lente")
+                        .arg(indice);
+    EXPECT_EQ(Registro::Indici(), lasciati);
+    EXPECT_TRUE(Definizioni().isEmpty());
+
+    // Whole: the same update again finds nothing left to add.
+    const QStringList aggiornato = Aggiornato();
+    ASSERT_GT(aggiornato.first().section(u'|', 0, 0).toInt(), 0);
+    QProcess ancora;
+    ASSERT_TRUE(aggiorna(ancora));
+    EXPECT_EQ(RigaDelFiglio(ancora), QStringLiteral("fatto"));
+    if (!ancora.waitForFinished(kAttesaMassimaMs))
+        ancora.kill();
+    EXPECT_EQ(Aggiornato(), aggiornato);
+
+    Registro::Azzera();
+    const QString conn = Apri();
+    EXPECT_EQ(Registro::Indici(),
+              (QStringList{QStringLiteral("Indice MovPnTes_StatoIvaVuoto aggiunto all'archivio della ditta"),
+                           QStringLiteral("Indice MovPnTes_AnnoIva aggiunto all'archivio della ditta")}));
+    EXPECT_EQ(Definizioni(), m_definizioni);
+    db->ChiudiConnessione(conn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, ArchivioVecchioDemo, ::testing::Values(false, true), [](const auto &info) {
     return info.param ? std::string("Postgres") : std::string("Sqlite");
 });
 

@@ -9,6 +9,7 @@
 #include "RecuperoGioBolla.h"
 #include "RigaDelFiglio.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -70,15 +71,10 @@ private:
     QStringList m_ruoli;
 };
 
-class Concorrenza : public ::testing::TestWithParam<Motore>
+class Concorrenza : public SuMotore<Motore>
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == Motore::PostgreSQL && !AziendaGiornale::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-        az = std::make_unique<AziendaGiornale>(GetParam());
-    }
+    void PreparaCaso() override { az = std::make_unique<AziendaGiornale>(GetParam()); }
 
     // Another terminal's final print of the year, started in a process of its own (on this
     // company unless another connect text is given).
@@ -246,6 +242,4 @@ TEST_P(Concorrenza, DueDitteInDueSchemiStampanoInsieme)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, Concorrenza, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) {
-                             return info.param == Motore::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+                         NomeDelMotore());

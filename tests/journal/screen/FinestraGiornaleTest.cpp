@@ -1041,10 +1041,13 @@ TEST(FinestraGiornale, FineInAnteprimaRifiutataSenzaChiudereNulla)
         EXPECT_TRUE(d.giornale);
         EXPECT_EQ(d.recupero, c.recupero);
         EXPECT_EQ(d.fasi, terminale + QStringLiteral(" 2"));
-        GiornaleScritto(az, terminale, fine.pagine);
         if (c.recupero) {
+            // Both windows gone before the reference print: the journal window closes a moment
+            // after the recovery window, and a print running then would refuse its close.
             EXPECT_TRUE(Attendi([&] { return f.isNull() && fine.recupero.isNull(); }));
+            GiornaleScritto(az, terminale, fine.pagine);
         } else {
+            GiornaleScritto(az, terminale, fine.pagine);
             ASSERT_FALSE(f.isNull());
             EXPECT_TRUE(Forms::Caricata(f));
             // Back on a preliminary print of the next period.
@@ -1086,8 +1089,9 @@ TEST(FinestraGiornale, RecuperoAVideoScaricatoDallaFineDelProgramma)
         EXPECT_EQ(d.fasi, QStringLiteral("T2 2"));
     }
     EXPECT_FALSE(distruttaNelRecupero);
-    GiornaleScritto(az, QStringLiteral("T2"), fine.pagine);
+    // Both windows gone before the reference print, which would refuse the journal's late close.
     EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+    GiornaleScritto(az, QStringLiteral("T2"), fine.pagine);
 }
 
 // The destination button opens the print services' destination dialog on the window's options.

@@ -4,6 +4,7 @@
 #include "ProvaGiornale.h"
 #include "RecuperoGioBolla.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 #include "UtilComuni.h"
 
 #include <QRegularExpression>
@@ -23,13 +24,11 @@ QDate G(int mese, int giorno)
     return QDate(AziendaGiornale::Anno, mese, giorno);
 }
 
-class Protocollo : public ::testing::TestWithParam<Motore>
+class Protocollo : public SuMotore<Motore>
 {
 protected:
-    void SetUp() override
+    void PreparaCaso() override
     {
-        if (GetParam() == Motore::PostgreSQL && !AziendaGiornale::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
         az = std::make_unique<AziendaGiornale>(GetParam());
         ctx = Contesto(*az);
     }
@@ -1002,6 +1001,4 @@ TEST_P(Protocollo, IlRecuperoNominaCioCheNonSaLeggere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, Protocollo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const auto &info) {
-                             return info.param == Motore::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+                         NomeDelMotore());

@@ -3,6 +3,7 @@
 #include "AziendaLiquidazione.h"
 #include "ColonneIvaDichPeriod.h"
 #include "LiquidazioneIva.h"
+#include "SuDueMotori.h"
 #include "scChiuIvaDati.h"
 #include "scChiuIve.h"
 
@@ -18,13 +19,11 @@ Valuta E(const char *euro)
     return AziendaProva::E(euro);
 }
 
-class ArchiviazioneTest : public testing::TestWithParam<bool>
+class ArchiviazioneTest : public SuMotore<bool>
 {
 protected:
-    void SetUp() override
+    void PreparaCaso() override
     {
-        if (GetParam() && !AziendaProva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
         az = std::make_unique<AziendaLiquidazione>(GetParam());
         az->DatiIva(2024, "M", {{"UltPerElab", 4}, {"ImpMinVersIva", AziendaLiquidazione::M("100")}});
         az->Libro(2024, "V", "01", AziendaLiquidazione::Att);
@@ -607,9 +606,6 @@ TEST_P(ArchiviazioneTest, PagamentoEDatiGeneraliDellaDichiarazione)
     EXPECT_EQ(riletti.ouVP10pAtt, E("13782"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, ArchiviazioneTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool> &i) {
-                             return i.param ? "PostgreSQL" : "SQLite";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backend, ArchiviazioneTest, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Art74Ter.h"
 #include "AziendaLiquidazione.h"
 #include "LiquidazioneIva.h"
+#include "SuDueMotori.h"
 #include "scChiuIvaDati.h"
 #include "scChiuIve.h"
 
@@ -19,13 +20,11 @@ Valuta E(const char *euro)
 }
 
 // Every case runs on SQLite and, when SF_ODBC_CONNECT names one, on PostgreSQL through ODBC.
-class CalcolaLiquidazioneTest : public testing::TestWithParam<bool>
+class CalcolaLiquidazioneTest : public SuMotore<bool>
 {
 protected:
-    void SetUp() override
+    void PreparaCaso() override
     {
-        if (GetParam() && !AziendaProva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
         azienda = std::make_unique<AziendaLiquidazione>(GetParam());
         for (const QString &k : {ChiaveTotVen, ChiaveTotAcq, ChiaveTotCor})
             tot.AddChiuIvaTot(k);
@@ -682,9 +681,6 @@ TEST_P(CalcolaLiquidazioneTest, RistampaDellaRigaMemorizzata)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, CalcolaLiquidazioneTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool> &i) {
-                             return i.param ? "PostgreSQL" : "SQLite";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backend, CalcolaLiquidazioneTest, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

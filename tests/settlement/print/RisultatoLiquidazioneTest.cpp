@@ -5,6 +5,7 @@
 #include "LiquidazioneIva.h"
 #include "LiquidazioneProva.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 #include "UscitaPdf.h"
 
 #include <QDir>
@@ -298,13 +299,11 @@ TEST(RisultatoLiquidazione, RisultatoTuttoSuUnaPagina)
 
 // ---- article 74-ter ----------------------------------------------------------------------------
 
-class Art74Ter : public testing::TestWithParam<bool>
+class Art74Ter : public SuMotore<bool>
 {
 protected:
-    void SetUp() override
+    void PreparaCaso() override
     {
-        if (GetParam() && !AziendaProva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
         r = std::make_unique<Risultato>(GetParam());
         LiquidazioneProva &p = r->p;
         p.az.CodiceIva(QStringLiteral("V22"), 22, QStringLiteral("1"));
@@ -433,8 +432,7 @@ TEST_P(Art74Ter, ChiusuraAnnuale)
     EXPECT_EQ(Importo(righe, "T11"), E("950"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, Art74Ter, testing::Values(false, true),
-                         [](const auto &info) { return info.param ? "PostgreSQL" : "SQLite"; });
+INSTANTIATE_TEST_SUITE_P(Backend, Art74Ter, testing::Values(false, true), NomeDelMotore());
 
 // ---- PDF -----------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "DbRecordset.h"
 #include "DbSupporto.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -203,15 +204,10 @@ TEST(DbApertura, LetturaDelFileSullaSuaConnessione)
     EXPECT_TRUE(db.UltimoErrore().isEmpty()) << db.UltimoErrore().toStdString();
 }
 
-class DbServer : public ::testing::Test
+class DbServer : public ConPostgres
 {
 protected:
-    void SetUp() override
-    {
-        connect = qEnvironmentVariable("SF_ODBC_CONNECT");
-        if (connect.isEmpty())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
+    void PreparaCaso() override { connect = qEnvironmentVariable("SF_ODBC_CONNECT"); }
     QString connect;
 };
 

@@ -6,6 +6,7 @@
 #include "DbSupporto.h"
 #include "DbTransazione.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 #include "UtilComuni.h"
 
 #include <QCoreApplication>
@@ -24,10 +25,10 @@ namespace
 
 enum class Backend { SQLite, PostgreSQL };
 
-class DbBackend : public ::testing::TestWithParam<Backend>
+class DbBackend : public SuMotore<Backend>
 {
 protected:
-    void SetUp() override
+    void PreparaCaso() override
     {
         if (GetParam() == Backend::SQLite) {
             ASSERT_TRUE(dir.isValid());
@@ -51,8 +52,6 @@ protected:
             chiave = db.ApriConnessione(file);
         } else {
             const QString base = qEnvironmentVariable("SF_ODBC_CONNECT");
-            if (base.isEmpty())
-                GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
             // Each test on a database of its own: ctest runs them in parallel.
             static int contatore = 0;
             nomeDbPg = QStringLiteral("sf_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contatore);
@@ -807,11 +806,7 @@ TEST_P(DbBackend, ErroriDiStatoSenzaCrash)
     EXPECT_TRUE(rs.Apri(db, chiave, QStringLiteral("SELECT 1")).isEmpty());
 }
 
-std::string NomeBackend(const ::testing::TestParamInfo<Backend> &i)
-{
-    return i.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
-}
-
-INSTANTIATE_TEST_SUITE_P(, DbBackend, ::testing::Values(Backend::SQLite, Backend::PostgreSQL), NomeBackend);
+INSTANTIATE_TEST_SUITE_P(, DbBackend, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         NomeDelMotore());
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "GuardiaModali.h"
+#include "ModaleAperta.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -103,8 +104,8 @@ void GuardiaModali::controlla()
     }
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    QWidget *modale = QApplication::activeModalWidget();
-    if (!modale || !modale->isVisible()) {
+    QWidget *modale = ModaleAperta();
+    if (!modale) {
         m_modale = nullptr;
         return;
     }

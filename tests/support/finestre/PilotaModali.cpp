@@ -1,5 +1,7 @@
 #include "PilotaModali.h"
 
+#include "ModaleAperta.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -38,8 +40,8 @@ QString PilotaModali::Fotografa(QWidget *finestra, const QString &nome)
 
 void PilotaModali::controlla()
 {
-    QWidget *modale = QApplication::activeModalWidget();
-    if (!modale || !modale->isVisible()) {
+    QWidget *modale = ModaleAperta();
+    if (!modale) {
         m_ultima = nullptr;
         return;
     }

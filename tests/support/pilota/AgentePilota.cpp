@@ -1,17 +1,19 @@
 // A Qt generic plugin that tests load into the real programs they start (QT_QPA_GENERIC_PLUGINS=
 // "pilotaprogramma:<server>", QT_PLUGIN_PATH naming this plugin's folder). Each modal window the
-// program shows is told to the test's server (title, text, buttons, the one with the focus);
-// the test answers which button to press, and the agent presses it as a user does on the
-// keyboard: Tab to the button, then Enter to the widget that has the focus. The test may also
-// have a control of a window clicked with the mouse (a print button, a preview's arrow), and ask
-// when the program has become idle (see Quieto). A critical message the program logs (a
-// programming error it recovered from) is told to the test as an error. The programs themselves
-// know nothing of it. An agent that cannot reach its test ends the program at once, saying why,
-// so that a test never runs a program whose messages nobody answers.
+// program shows and waits on (application modal: a window modal to its owner alone, as a book's
+// recovery window, is one the program goes on beside) is told to the test's server (title, text,
+// buttons, the one with the focus); the test answers which button to press, and the agent presses
+// it as a user does on the keyboard: Tab to the button, then Enter to the widget that has the
+// focus. The test may also have a control of a window clicked with the mouse (a print button, a
+// preview's arrow), and ask when the program has become idle (see Quieto). A critical message the
+// program logs (a programming error it recovered from) is told to the test as an error. The
+// programs themselves know nothing of it. An agent that cannot reach its test ends the program at
+// once, saying why, so that a test never runs a program whose messages nobody answers.
 // A click may also hold the program where its handler lets events through (see Fermata): the
-// program stays there, serving its events as that handler's own wait would, until the test lets
-// it go, so that the test acts (the menu's "fine") at that very point of the run, however short.
+// program stays there, serving its events as that handler's own wait would, until the test lets it
+// go, so that the test acts (the menu's "fine") at that very point of the run, however short.
 #include "Attesa.h"
+#include "ModaleAperta.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -46,6 +48,12 @@
 
 namespace
 {
+
+// A window of the program's modal display, which blocks the whole program (ModaleAperta).
+bool DiAttesa(const QWidget *w)
+{
+    return w->isWindow() && w->windowModality() == Qt::ApplicationModal;
+}
 
 class AgentePilota : public QObject
 {
@@ -96,7 +104,7 @@ protected:
         // A modal window shown (again, when a message window is reused) is told once it is laid out.
         if (e->type() == QEvent::Show && o->isWidgetType()) {
             auto *w = static_cast<QWidget *>(o);
-            if (w->isWindow() && w->windowModality() != Qt::NonModal) {
+            if (DiAttesa(w)) {
                 QPointer<QWidget> finestra = w;
                 QTimer::singleShot(0, this, [this, finestra] {
                     if (finestra && finestra->isVisible())
@@ -107,7 +115,7 @@ protected:
         // A hold waiting for a modal window to go looks again once it has gone.
         if (e->type() == QEvent::Hide && o->isWidgetType() && m_fermata.dopoModale) {
             auto *w = static_cast<QWidget *>(o);
-            if (w->isWindow() && w->windowModality() != Qt::NonModal) {
+            if (DiAttesa(w)) {
                 m_fermata.dopoModale = false;
                 ProvaFermata();
             }
@@ -195,7 +203,7 @@ private:
     QStringList Occupato() const
     {
         QStringList r;
-        if (QWidget *m = QApplication::activeModalWidget(); m && m->isVisible())
+        if (QWidget *m = ModaleAperta())
             r << QStringLiteral("the window \"%1\" is open").arg(m->windowTitle());
         if (m_clicInCorso > 0)
             r << QStringLiteral("a click still to do");
@@ -308,7 +316,7 @@ private:
     void Clic(const QString &nome, const QJsonValue &testo, const QJsonValue &ferma, QDeadlineTimer scadenza)
     {
         // As for a user, nothing behind a modal window can be clicked while it is open.
-        QWidget *modale = QApplication::activeModalWidget();
+        QWidget *modale = ModaleAperta();
         QWidget *bersaglio = nullptr;
         for (QWidget *finestra : QApplication::topLevelWidgets()) {
             if (!finestra->isVisible() || (modale && finestra != modale))
@@ -393,7 +401,7 @@ private:
     {
         if (!m_fermata.nelClic || m_fermata.fatta)
             return;
-        if (QWidget *m = QApplication::activeModalWidget(); m && m->isVisible()) {
+        if (ModaleAperta()) {
             m_fermata.dopoModale = true;
             return;
         }

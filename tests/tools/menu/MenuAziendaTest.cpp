@@ -1,4 +1,5 @@
 #include "MenuAzienda.h"
+#include "AggiornamentoIvaDemo.h"
 #include "AltraScrittura.h"
 #include "ApplicazioneTest.h"
 #include "Attesa.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +26,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
+#include <QRegion>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -41,6 +45,7 @@
 #include <signal.h>
 #include <tuple>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 namespace
 {
@@ -883,6 +888,15 @@ public:
         if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
             m_c = x11->connection();
     }
+    ~SchermoX()
+    {
+        if (m_sonda) {
+            xcb_destroy_window(m_c, m_sonda);
+            xcb_flush(m_c);
+        }
+    }
+    SchermoX(const SchermoX &) = delete;
+    SchermoX &operator=(const SchermoX &) = delete;
     bool Collegato() const { return m_c != nullptr; }
 
     // The titles of the windows on screen, from the bottom of the stack to its top.
@@ -912,7 +926,110 @@ public:
         return fuoco && fuoco->focus > XCB_INPUT_FOCUS_POINTER_ROOT ? Titolo(fuoco->focus) : QString();
     }
 
+    // Under a window manager: the windows it manages, from the bottom of its stack to its top, or
+    // in the order they were mapped.
+    QList<xcb_window_t> Gestite(bool pila) const
+    {
+        const QList<quint32> v =
+            Valori(Radice(), Atomo(pila ? "_NET_CLIENT_LIST_STACKING" : "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+        return QList<xcb_window_t>(v.begin(), v.end());
+    }
+    QString TitoloDi(xcb_window_t finestra) const { return Titolo(finestra); }
+    // The window a window is transient for (WM_TRANSIENT_FOR), 0 when none.
+    xcb_window_t TransitoriaPer(xcb_window_t finestra) const
+    {
+        const QList<quint32> v = Valori(finestra, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+        return v.isEmpty() ? 0 : v.first();
+    }
+    // The names of the window's states (_NET_WM_STATE).
+    QStringList Stati(xcb_window_t finestra) const
+    {
+        QStringList nomi;
+        for (const quint32 a : Valori(finestra, Atomo("_NET_WM_STATE"), XCB_ATOM_ATOM)) {
+            const std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&free)> n(
+                xcb_get_atom_name_reply(m_c, xcb_get_atom_name(m_c, a), nullptr), &free);
+            if (n)
+                nomi << QString::fromLatin1(xcb_get_atom_name_name(n.get()),
+                                            xcb_get_atom_name_name_length(n.get()));
+        }
+        return nomi;
+    }
+    // Where the window is on the screen with the frame the window manager draws around it.
+    QRect ConCornice(xcb_window_t finestra) const
+    {
+        const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> g(
+            xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, finestra), nullptr), &free);
+        const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> t(
+            xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, finestra, Radice(), 0, 0),
+                                            nullptr),
+            &free);
+        if (!g || !t)
+            return {};
+        const QList<quint32> c = Valori(finestra, Atomo("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+        const QMargins cornice =
+            c.size() == 4 ? QMargins(int(c[0]), int(c[2]), int(c[1]), int(c[3])) : QMargins();
+        return QRect(t->dst_x, t->dst_y, g->width, g->height).marginsAdded(cornice);
+    }
+    // A click of the mouse's left button at a point of the screen, as the user's hand gives it to the
+    // display (XTEST); true once the window manager has handled it.
+    bool Clic(const QPoint &punto)
+    {
+        xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, Radice(), int16_t(punto.x()),
+                            int16_t(punto.y()), 0);
+        xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        return Sincronizza();
+    }
+    // True once the window manager has handled what the display gave it before: it answers, in
+    // its turn, a request for the frame of a window of the test's own that it does not manage. A
+    // window manager still starting drops such requests: the request goes again until answered.
+    bool Sincronizza()
+    {
+        const xcb_atom_t cornice = Atomo("_NET_FRAME_EXTENTS");
+        if (!m_sonda) {
+            m_sonda = xcb_generate_id(m_c);
+            xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_sonda, Radice(), 0, 0, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        }
+        xcb_delete_property(m_c, m_sonda, cornice);
+        const QDeadlineTimer scadenza(kAttesaMassimaMs);
+        while (!scadenza.hasExpired()) {
+            xcb_client_message_event_t richiesta{};
+            richiesta.response_type = XCB_CLIENT_MESSAGE;
+            richiesta.format = 32;
+            richiesta.window = m_sonda;
+            richiesta.type = Atomo("_NET_REQUEST_FRAME_EXTENTS");
+            xcb_send_event(m_c, 0, Radice(),
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char *>(&richiesta));
+            xcb_flush(m_c);
+            if (QTest::qWaitFor([&] { return !Valori(m_sonda, cornice, XCB_ATOM_CARDINAL).isEmpty(); }, 200))
+                return true;
+        }
+        return false;
+    }
+    // A window manager has taken the display: it names the window that proves it.
+    bool ConGestore() const
+    {
+        return !Valori(Radice(), Atomo("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).isEmpty();
+    }
+
 private:
+    xcb_window_t Radice() const { return xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root; }
+    QList<quint32> Valori(xcb_window_t finestra, xcb_atom_t proprieta, xcb_atom_t tipo) const
+    {
+        QList<quint32> valori;
+        const std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> p(
+            xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, finestra, proprieta, tipo, 0, 4096),
+                                   nullptr),
+            &free);
+        if (!p || p->format != 32)
+            return valori;
+        const auto *v = static_cast<const quint32 *>(xcb_get_property_value(p.get()));
+        for (int i = 0; i < xcb_get_property_value_length(p.get()) / 4; ++i)
+            valori << v[i];
+        return valori;
+    }
     xcb_atom_t Atomo(const char *nome) const
     {
         const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> a(
@@ -934,6 +1051,7 @@ private:
     }
 
     xcb_connection_t *m_c = nullptr;
+    xcb_window_t m_sonda = 0; // the window of Sincronizza's requests
 };
 
 // The whole demo company, whose activity 02 has cash-basis invoices to list.
@@ -1063,6 +1181,219 @@ TEST_F(MenuEProgramma, IlDialogoDelProgrammaRestaDavanti)
     FinitoDaSe(pid);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !m_finestra->isVisible(); }, kAttesaMassimaMs))
         << Stato().toStdString();
+}
+
+// The program under the window manager of the offices' desktops (openbox) on a screen of theirs:
+// ctest runs these tests under xvfb-run at 1366x768, naming the window manager in SF_OPENBOX. The
+// window manager is started for the test and ended with it. The program's default printer is the
+// private scheduler's queue that refuses every job.
+class MenuEProgrammaSottoUnGestore : public MenuEProgrammaConLaDemo
+{
+protected:
+    // Sales of the year on the register the test prints, VAT-updated as a final print needs them.
+    MenuEProgrammaSottoUnGestore() { m_registrazioni = 60; }
+
+    void SetUp() override
+    {
+        ApplicazioneTest();
+        if (QGuiApplication::platformName() != u"xcb" || qEnvironmentVariableIsEmpty("SF_OPENBOX"))
+            GTEST_SKIP() << "the windows stack under a window manager on an X display only: ctest runs this "
+                            "test under xvfb-run with openbox (SF_OPENBOX)";
+        m_schermo = std::make_unique<SchermoX>();
+        ASSERT_TRUE(m_schermo->Collegato());
+        m_gestore.setProcessChannelMode(QProcess::MergedChannels);
+        m_gestore.start(qEnvironmentVariable("SF_OPENBOX"), {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(m_gestore.waitForStarted(kAttesaMassimaMs)) << m_gestore.errorString().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return m_schermo->ConGestore() || m_gestore.state() != QProcess::Running; },
+            kAttesaMassimaMs));
+        ASSERT_TRUE(m_schermo->ConGestore() && m_schermo->Sincronizza())
+            << "the window manager did not take the display: " << m_gestore.readAll().toStdString();
+        qputenv("PRINTER", "rifiuta");
+        MenuEProgrammaConLaDemo::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        OpzioniDemo opzioni;
+        opzioni.registrazioni = m_registrazioni;
+        const QString errore = AggiornamentoIvaDemo::Aggiorna(m_dir.filePath(QStringLiteral("demo.sqlite")),
+                                                              opzioni, QDate(opzioni.anno, 12, 31));
+        ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
+    }
+
+    void TearDown() override
+    {
+        MenuEProgrammaConLaDemo::TearDown();
+        qunsetenv("PRINTER");
+        if (m_gestore.state() != QProcess::NotRunning) {
+            m_gestore.terminate();
+            if (!m_gestore.waitForFinished(kAttesaMassimaMs)) {
+                m_gestore.kill();
+                m_gestore.waitForFinished(kAttesaMassimaMs);
+            }
+        }
+    }
+
+    // The windows the window manager manages that bear the title titolo, in the order they were
+    // mapped (on screen the title may carry the program's name after it).
+    QList<xcb_window_t> ConTitolo(const QString &titolo) const
+    {
+        QList<xcb_window_t> r;
+        for (const xcb_window_t w : m_schermo->Gestite(false)) {
+            const QString t = m_schermo->TitoloDi(w);
+            if (t == titolo || t.startsWith(titolo + QStringLiteral(" \u2014 ")))
+                r << w;
+        }
+        return r;
+    }
+
+    // How the program's newest window titled titolo stands on screen over the window titled
+    // bloccata that it blocks: "<nome>: sopra <the window it is transient for>, <modale | non
+    // modale>, <resta davanti | va sotto> al clic su <the window clicked>". The click is the mouse's
+    // left button on a point of the blocked window that no other window covers or, when a bigger
+    // window in front of it covers it whole, of the window that one stands over.
+    QString Osserva(const QString &nome, const QString &titolo, const QString &bloccata)
+    {
+        xcb_window_t modale = 0;
+        if (!QTest::qWaitFor(
+                [&] {
+                    const QList<xcb_window_t> mappate = ConTitolo(titolo);
+                    modale = mappate.isEmpty() ? 0 : mappate.last();
+                    return modale && !m_osservate.contains(modale);
+                },
+                kAttesaMassimaMs))
+            return nome + QStringLiteral(": non sullo schermo");
+        m_osservate << modale;
+        QList<xcb_window_t> candidate = ConTitolo(bloccata);
+        candidate.removeAll(modale);
+        if (candidate.isEmpty())
+            return nome + QStringLiteral(": nessuna finestra ") + bloccata;
+        const xcb_window_t sotto = candidate.first();
+        const xcb_window_t transitoria = m_schermo->TransitoriaPer(modale);
+        const QString sopra =
+            transitoria == sotto ? bloccata
+            : transitoria ? QStringLiteral("un'altra finestra \"%1\"").arg(m_schermo->TitoloDi(transitoria))
+                          : QStringLiteral("nessuna finestra");
+        const bool modaleAlGestore = m_schermo->Stati(modale).contains(u"_NET_WM_STATE_MODAL");
+
+        // The blocked window, else the window it stands over, and so on: the first with a point free.
+        QList<xcb_window_t> pila = m_schermo->Gestite(true);
+        QRect bersaglio;
+        xcb_window_t cliccata = sotto;
+        while (cliccata && pila.contains(cliccata)) {
+            QRegion libera(m_schermo->ConCornice(cliccata));
+            for (qsizetype i = pila.indexOf(cliccata) + 1; i < pila.size(); ++i)
+                libera -= m_schermo->ConCornice(pila.at(i));
+            for (const QRect &r : libera)
+                if (r.width() * r.height() > bersaglio.width() * bersaglio.height())
+                    bersaglio = r;
+            if (!bersaglio.isEmpty())
+                break;
+            cliccata = m_schermo->TransitoriaPer(cliccata);
+        }
+        if (bersaglio.isEmpty())
+            return nome + QStringLiteral(": ") + bloccata + QStringLiteral(" tutta coperta");
+        if (!m_schermo->Clic(bersaglio.center()))
+            return nome + QStringLiteral(": il gestore delle finestre non risponde");
+        pila = m_schermo->Gestite(true);
+        const bool davanti =
+            pila.indexOf(modale) > pila.indexOf(sotto) && pila.indexOf(modale) > pila.indexOf(cliccata);
+        return QStringLiteral("%1: sopra %2, %3, %4 al clic su %5")
+            .arg(nome, sopra, modaleAlGestore ? QStringLiteral("modale") : QStringLiteral("non modale"),
+                 davanti ? QStringLiteral("resta davanti") : QStringLiteral("va sotto"),
+                 m_schermo->TitoloDi(cliccata).section(QStringLiteral(" \u2014 "), 0, 0));
+    }
+
+    // The program's next modal display, told by its agent: its text begins with testo; looked at
+    // on screen over the window titled bloccata (Osserva), then answered with the button premi or,
+    // where the window takes no keys to close (the destination dialog), by a click of the mouse on
+    // its control clic.
+    QString Rispondi(const QString &nome, const QString &testo, const QString &bloccata, int premi,
+                     const QString &clic = {})
+    {
+        if (!QTest::qWaitFor([this] { return m_pilota.Finestre().size() > m_servite; }, kAttesaMassimaMs))
+            return nome + QStringLiteral(": non mostrata (") + Messaggi() + u')';
+        const PilotaProgramma::Finestra f = m_pilota.Finestre().at(m_servite++);
+        EXPECT_TRUE(f.testo.startsWith(testo)) << f.testo.toStdString();
+        const QString visto = Osserva(nome, f.titolo, bloccata);
+        if (!clic.isEmpty()) {
+            m_pilota.Clic(clic);
+            return visto;
+        }
+        m_pilota.ImpostaScelta([premi](const PilotaProgramma::Finestra &) { return premi; });
+        m_pilota.RispondiAspettate();
+        m_pilota.ImpostaScelta([](const PilotaProgramma::Finestra &) { return PilotaProgramma::Aspetta; });
+        return visto;
+    }
+
+    std::unique_ptr<SchermoX> m_schermo;
+    QProcess m_gestore;
+    QList<xcb_window_t> m_osservate; // the windows Osserva has looked at
+    qsizetype m_servite = 0;         // the agent's windows Rispondi has answered
+};
+
+// Under the window manager, each modal window of a run stays in front of the window it blocks: it is
+// transient for that window and modal to the window manager, and a click of the mouse on the blocked
+// window leaves it in front. The run: the register window's notice at its opening, the final print
+// of book V with its per-book window, the printer's refusal and what it leaves to recover, the next
+// print's notice and the recovery window it opens over the register window, and the destination
+// dialog opened from the recovery window (its parent is the register window, but it blocks the
+// recovery window the user is in).
+TEST_F(MenuEProgrammaSottoUnGestore, OgniFinestraModaleRestaDavantiAQuellaCheBlocca)
+{
+    const QString registro = QStringLiteral("Registri IVA - Azienda dimostrativa");
+    const QString recupero = QStringLiteral("Recupero Eaborazione Interrotta - Azienda dimostrativa");
+    // Every window the program waits on waits for the test too, which looks at it on screen first.
+    m_pilota.ImpostaScelta([](const PilotaProgramma::Finestra &) { return PilotaProgramma::Aspetta; });
+    ASSERT_TRUE(m_finestra->Avvia(0));
+    ASSERT_TRUE(m_pilota.AttendiProgrammi(1))
+        << "the program's agent did not connect: " << m_pilota.Errori().join(u'|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Finestre().isEmpty(); }, kAttesaMassimaMs))
+        << Messaggi().toStdString();
+    const qint64 pid = Pid();
+
+    QStringList visti;
+    visti << Rispondi(QStringLiteral("avviso all'apertura"),
+                      QStringLiteral("ATTENZIONE: CONTROLLARE CHE NON CI SIANO TRASFERIMENTI"), registro, 0);
+    m_pilota.Clic(QStringLiteral("OptTipoStampa(1)"));
+    m_pilota.Clic(QStringLiteral("Txt(10)"), QStringLiteral("01/01/2024"));
+    m_pilota.Clic(QStringLiteral("Txt(20)"), QStringLiteral("31/12/2024"));
+    m_pilota.Clic(QStringLiteral("Txt(40)"), QStringLiteral("V"));
+    m_pilota.Clic(QStringLiteral("ComStampa"));
+    visti << Osserva(QStringLiteral("finestra del libro"),
+                     QStringLiteral("Registri IVAi - Azienda dimostrativa"), registro);
+    m_pilota.Clic(QStringLiteral("ComStampa"));
+    visti << Rispondi(QStringLiteral("rifiuto della stampante"),
+                      QStringLiteral("(Registro delle fatture emesse) Errore durante la stampa"), registro,
+                      0);
+    visti << Rispondi(QStringLiteral("stampa non completata"),
+                      QStringLiteral("La stampa definitiva del registro \"V\" non è stata completata"),
+                      registro, 0);
+    m_pilota.Clic(QStringLiteral("ComStampa"));
+    visti << Rispondi(QStringLiteral("stampa interrotta"),
+                      QStringLiteral("Una stampa definitiva dei registri IVA risulta interrotta"), registro,
+                      0);
+    visti << Osserva(QStringLiteral("finestra di recupero"), recupero, registro);
+    m_pilota.Clic(QStringLiteral("comSceStam"));
+    visti << Rispondi(QStringLiteral("scelta della destinazione"), QStringLiteral("Stampante: rifiuta"),
+                      recupero, 0, QStringLiteral("ComChiudi"));
+    // The destination dialog covers the recovery window whole: the click goes to the register window.
+    const auto davanti = [](const char *nome, const QString &bloccata, const QString &cliccata) {
+        return QStringLiteral("%1: sopra %2, modale, resta davanti al clic su %3")
+            .arg(QString::fromUtf8(nome), bloccata, cliccata);
+    };
+    EXPECT_EQ(visti.join(u'\n'), QStringList({davanti("avviso all'apertura", registro, registro),
+                                              davanti("finestra del libro", registro, registro),
+                                              davanti("rifiuto della stampante", registro, registro),
+                                              davanti("stampa non completata", registro, registro),
+                                              davanti("stampa interrotta", registro, registro),
+                                              davanti("finestra di recupero", registro, registro),
+                                              davanti("scelta della destinazione", recupero, registro)})
+                                     .join(u'\n'));
+
+    // The user leaves the recovery for later: the register window closes with it, and the program
+    // ends by itself.
+    m_pilota.Clic(QStringLiteral("ComEsci"));
+    FinitoDaSe(pid);
 }
 
 // Another terminal writes the company file when the journal's final print would write it: the

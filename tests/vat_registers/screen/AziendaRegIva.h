@@ -5,18 +5,14 @@
 #include "OpzSta.h"
 #include "RegIva.h"
 #include "SelRegIva.h"
+#include "SuDueMotori.h"
 
 #include <QHash>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
-#include <ostream>
 
-enum class MotoreAzienda { SQLite, PostgreSQL };
-inline void PrintTo(MotoreAzienda m, std::ostream *os)
-{
-    *os << (m == MotoreAzienda::SQLite ? "SQLite" : "PostgreSQL");
-}
+using MotoreAzienda = MotoreProva;
 
 // The demo company (120 registrations of 2024) in a temporary SQLite file, or in a PostgreSQL
 // database of its own reached through ODBC (SF_ODBC_CONNECT; dropped at the end), its entries
@@ -29,7 +25,6 @@ public:
     explicit AziendaRegIva(int registrazioni = 120, const QString &file = {});
     explicit AziendaRegIva(MotoreAzienda motore, int registrazioni = 120);
     ~AziendaRegIva();
-    static bool PostgresDisponibile() { return !qEnvironmentVariableIsEmpty("SF_ODBC_CONNECT"); }
 
     // PostgreSQL: another company of the demo in a schema of its own of this company's database
     // (which goes with it: destroy it first), as a firm keeping its companies in one database; its

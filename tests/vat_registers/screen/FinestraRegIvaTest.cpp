@@ -18,6 +18,7 @@
 #include "Scrivi.h"
 #include "StampaLibro.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 #include "UtilComuni.h"
 #include "frmStaRegIvaAltDat.h"
 #include "frmStaRegIvaRecupero.h"
@@ -351,13 +352,15 @@ TEST(FinestraRegIva, RecuperoAVideoScaricatoDallaFineDelProgramma)
         EXPECT_EQ(fasi, QStringLiteral("T1 2"));
         EXPECT_FALSE(distruttaNelRecupero);
         EXPECT_EQ(az.errori, QStringList());
+        // Both windows gone before the reference print, which would refuse the register's late
+        // close.
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
         // The entries as an uninterrupted final print leaves them; the pages aside (the preview's
         // page holds other lines than the fixed-length text's).
         const QString stati = az.Stati();
         EXPECT_TRUE(LibriAttesi().startsWith(stati + u'\n')) << stati.toStdString() << "\n--\n"
                                                              << LibriAttesi().toStdString();
         EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
-        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
     }
 }
 
@@ -582,15 +585,10 @@ private:
     QByteArray m_uscita;
 };
 
-class DueTerminali : public ::testing::TestWithParam<MotoreAzienda>
+class DueTerminali : public SuMotore<MotoreAzienda>
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-        az = std::make_unique<AziendaRegIva>(GetParam());
-    }
+    void PreparaCaso() override { az = std::make_unique<AziendaRegIva>(GetParam()); }
 
     BloccoLibro::Stato LibroV()
     {
@@ -712,16 +710,14 @@ TEST_P(DueTerminali, RecuperoDiUnaStampaInCorsoRifiutato)
 
 INSTANTIATE_TEST_SUITE_P(Backend, DueTerminali,
                          ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
-                         [](const auto &info) {
-                             return info.param == MotoreAzienda::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+                         NomeDelMotore());
+
+using DueDitte = ConPostgres;
 
 // Two companies kept in two schemas of one server database print their sales books at once: the
 // second is not told that the first's terminal prints its book, and each book comes out once.
-TEST(DueDitte, StessoLibroInDueSchemiDelloStessoDatabase)
+TEST_F(DueDitte, StessoLibroInDueSchemiDelloStessoDatabase)
 {
-    if (!AziendaRegIva::PostgresDisponibile())
-        GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
     AziendaRegIva prima(MotoreAzienda::PostgreSQL);
     const std::unique_ptr<AziendaRegIva> seconda = prima.AltraDittaNelloStessoDatabase();
     AltroTerminale t1(prima, "fase2", QStringLiteral("T1"));
@@ -745,15 +741,10 @@ TEST(DueDitte, StessoLibroInDueSchemiDelloStessoDatabase)
 namespace
 {
 
-class SuOgniBackend : public ::testing::TestWithParam<MotoreAzienda>
+class SuOgniBackend : public SuMotore<MotoreAzienda>
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-        az = std::make_unique<AziendaRegIva>(GetParam());
-    }
+    void PreparaCaso() override { az = std::make_unique<AziendaRegIva>(GetParam()); }
 
     std::unique_ptr<AziendaRegIva> az;
 };
@@ -993,15 +984,10 @@ struct CasoChiaveRegistro {
     const char *voce;     // how each is named between "Reg.Nr. N Anno 2024" and its reason
 };
 
-class ChiaviDelRegistro : public ::testing::TestWithParam<std::tuple<CasoChiaveRegistro, MotoreAzienda>>
+class ChiaviDelRegistro : public SuMotore<std::tuple<CasoChiaveRegistro, MotoreAzienda>>
 {
 protected:
-    void SetUp() override
-    {
-        if (std::get<1>(GetParam()) == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-        az = std::make_unique<AziendaRegIva>(std::get<1>(GetParam()));
-    }
+    void PreparaCaso() override { az = std::make_unique<AziendaRegIva>(std::get<1>(GetParam())); }
 
     std::unique_ptr<AziendaRegIva> az;
 };
@@ -1089,7 +1075,7 @@ const CasoChiaveRegistro CasiChiaveRegistro[] = {
     {"TipoRegistroDellaCausaleConUnoSpazioDopo",
      "UPDATE Causali SET TipoReg = 'V ' WHERE Causale = 'FY';"
      "UPDATE MovPnTes SET Causale = 'FY' WHERE Anno = 2024 AND NumReg = %1",
-     "", "il tipo di registro IVA \"V \" della causale \"FY\" non è né V, né A, né C", "",
+     "", "il tipo di registro IVA 'V ' della causale \"FY\" non è né V, né A, né C", "",
      ", protocollo V/5: "},
     {"TipoRegistroDellaCausaleMinuscolo",
      "UPDATE Causali SET TipoReg = 'v' WHERE Causale = 'FY';"
@@ -1107,11 +1093,7 @@ INSTANTIATE_TEST_SUITE_P(Casi, ChiaviDelRegistro,
                          ::testing::Combine(::testing::ValuesIn(CasiChiaveRegistro),
                                             ::testing::Values(MotoreAzienda::SQLite,
                                                               MotoreAzienda::PostgreSQL)),
-                         [](const auto &info) {
-                             return std::string(std::get<0>(info.param).nome) +
-                                    (std::get<1>(info.param) == MotoreAzienda::PostgreSQL ? "PostgreSQL"
-                                                                                          : "");
-                         });
+                         NomeDelCaso());
 
 // The final print of the sales book "V" with the VAT state of its document V/5 (Reg.Nr. 50) written
 // with a blank or in lower case, as an import or a repair may leave it. The VAT update and the
@@ -1161,15 +1143,10 @@ const CasoStatoRegistro CasiStatoRegistro[] = {
     {"RecuperoMarcaMinuscola", "e", "", true, ""},
 };
 
-class StatiDelRegistro : public ::testing::TestWithParam<std::tuple<CasoStatoRegistro, MotoreAzienda>>
+class StatiDelRegistro : public SuMotore<std::tuple<CasoStatoRegistro, MotoreAzienda>>
 {
 protected:
-    void SetUp() override
-    {
-        if (std::get<1>(GetParam()) == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-        az = std::make_unique<AziendaRegIva>(std::get<1>(GetParam()));
-    }
+    void PreparaCaso() override { az = std::make_unique<AziendaRegIva>(std::get<1>(GetParam())); }
 
     std::unique_ptr<AziendaRegIva> az;
 };
@@ -1272,11 +1249,7 @@ INSTANTIATE_TEST_SUITE_P(Casi, StatiDelRegistro,
                          ::testing::Combine(::testing::ValuesIn(CasiStatoRegistro),
                                             ::testing::Values(MotoreAzienda::SQLite,
                                                               MotoreAzienda::PostgreSQL)),
-                         [](const auto &info) {
-                             return std::string(std::get<0>(info.param).nome) +
-                                    (std::get<1>(info.param) == MotoreAzienda::PostgreSQL ? "PostgreSQL"
-                                                                                          : "");
-                         });
+                         NomeDelCaso());
 
 // A request for every sales book: a book whose documents all carry a state written with a blank (an
 // import's) is among the books to print, as the decision reads them updated; it was left out, with
@@ -1393,9 +1366,7 @@ TEST_P(SuOgniBackend, SegnoDellaCausaleNelControlloDiSequenza)
 
 INSTANTIATE_TEST_SUITE_P(Backend, SuOgniBackend,
                          ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
-                         [](const auto &info) {
-                             return info.param == MotoreAzienda::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+                         NomeDelMotore());
 
 // A flag of the company's tables that decides what a register's final print puts on the book or in
 // its summaries, written with a blank before or after it, in lower case or followed by a tab, as an
@@ -1436,9 +1407,9 @@ namespace
 
 const IndicatoreRegistro IndicatoriRegistro[] = {
     {"TipoIvaNonImponibile", 0, "V", "", "N41", "UPDATE TabIva SET TipoIva = ? WHERE Iva = 'N41'", "3", "",
-     "il tipo IVA \"%1\" del codice IVA \"N41\" non è uno di quelli previsti (da 0 a 5)"},
+     "il tipo IVA '%1' del codice IVA \"N41\" non è uno di quelli previsti (da 0 a 5)"},
     {"TipoIvaImponibile", 0, "V", "", "10", "UPDATE TabIva SET TipoIva = ? WHERE Iva = '10'", "0", "",
-     "il tipo IVA \"%1\" del codice IVA \"10\" non è uno di quelli previsti (da 0 a 5)"},
+     "il tipo IVA '%1' del codice IVA \"10\" non è uno di quelli previsti (da 0 a 5)"},
     {"TipoCausaleDifferita", 0, "V",
      "UPDATE MovPnTes SET Causale = 'FVD' WHERE PreProt = 'V' AND NumProt = 5",
      "SELECT CAST(NumReg AS TEXT) || ' ' || CAST(NumProt AS TEXT) AS v FROM MovPnTes WHERE PreProt = 'V'"
@@ -1599,15 +1570,8 @@ std::vector<std::tuple<IndicatoreRegistro, Scrittura, MotoreAzienda>> CasiIndica
     return casi;
 }
 
-class IndicatoriDelRegistro
-    : public ::testing::TestWithParam<std::tuple<IndicatoreRegistro, Scrittura, MotoreAzienda>>
+class IndicatoriDelRegistro : public SuMotore<std::tuple<IndicatoreRegistro, Scrittura, MotoreAzienda>>
 {
-protected:
-    void SetUp() override
-    {
-        if (std::get<2>(GetParam()) == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "RecuperoRegIva.h"
 #include "RegIva.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -445,14 +446,8 @@ TEST(ProtocolloRegIva, CodiciInMinuscoloStampanoComeInMaiuscolo)
 namespace
 {
 
-class PagineRegIva : public ::testing::TestWithParam<MotoreAzienda>
+class PagineRegIva : public SuMotore<MotoreAzienda>
 {
-protected:
-    void SetUp() override
-    {
-        if (GetParam() == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
 };
 
 } // namespace
@@ -510,7 +505,4 @@ TEST_P(PagineRegIva, IlContatoreDellePagineNonTornaIndietro)
 
 INSTANTIATE_TEST_SUITE_P(Backend, PagineRegIva,
                          ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
-                         [](const auto &info) {
-                             return std::string(info.param == MotoreAzienda::SQLite ? "SQLite"
-                                                                                    : "PostgreSQL");
-                         });
+                         NomeDelMotore());

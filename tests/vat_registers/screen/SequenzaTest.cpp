@@ -1,6 +1,7 @@
 #include "AziendaRegIva.h"
 #include "ControlloSequenza.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <gtest/gtest.h>
 
@@ -204,14 +205,8 @@ TEST(ControlloSequenza, UnErroreContaComeDifetto)
 namespace
 {
 
-class SequenzaSuOgniBackend : public ::testing::TestWithParam<MotoreAzienda>
+class SequenzaSuOgniBackend : public SuMotore<MotoreAzienda>
 {
-protected:
-    void SetUp() override
-    {
-        if (GetParam() == MotoreAzienda::PostgreSQL && !AziendaRegIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
 };
 
 } // namespace
@@ -256,6 +251,4 @@ TEST_P(SequenzaSuOgniBackend, StatoStampatoLettoComeLaDecisione)
 
 INSTANTIATE_TEST_SUITE_P(Backend, SequenzaSuOgniBackend,
                          ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
-                         [](const auto &info) {
-                             return info.param == MotoreAzienda::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+                         NomeDelMotore());

@@ -83,7 +83,7 @@ Valuta Letture::Importo(const QString &riga, const QString &colonna, const QVari
     // text where a number belongs.
     constexpr qsizetype Mostrati = 20;
     if (m_importi++ < Mostrati)
-        m_primiImporti << QStringLiteral("%1: l'importo %2 \"%3\" %4")
+        m_primiImporti << QStringLiteral("%1: l'importo %2 '%3' %4")
                               .arg(riga, colonna, DbIva::ImportoComeScritto(valore, lettura),
                                    DbIva::MotivoImporto(lettura));
     return {};

@@ -6,6 +6,7 @@
 #include "Art74Ter.h"
 #include "AziendaTotali.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <gtest/gtest.h>
 
@@ -207,15 +208,10 @@ TEST(AzzeraTotali, SvuotaTotaliRigheEAccumulatori)
     EXPECT_EQ(t.miUnicaDetraib, 2);
 }
 
-class TotaliDb : public testing::TestWithParam<bool>
+class TotaliDb : public SuMotore<bool>
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() && !AziendaProva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-        az = std::make_unique<AziendaTotali>(GetParam());
-    }
+    void PreparaCaso() override { az = std::make_unique<AziendaTotali>(GetParam()); }
 
     // The shop's first half of 2024. Goods for resale are bought at 22 % (3.000,00 VAT included
     // in March, 3.000,00 in May) and at 10 % (4.000,00 in May, 2.000,00 in June); receipts to
@@ -659,7 +655,7 @@ TEST_P(TotaliDb, LetturaDiAliquoteEImporti)
     const QString letto = GetParam() ? QStringLiteral("nan") : QStringLiteral("abc");
     const QString importo =
         QStringLiteral("Liquidazione non eseguita: questi importi non si possono sommare:\r\n%1:"
-                       " l'importo %2 \"%3\" non è un numero\r\nCorreggerli e ripetere la"
+                       " l'importo %2 '%3' non è un numero\r\nCorreggerli e ripetere la"
                        " liquidazione.");
     const struct {
         const char *nome;
@@ -734,7 +730,7 @@ TEST_P(TotaliDb, TipoIvaNonNumericoFermaITotaliNominandolo)
     const EsitoPasso esito = Totali(az->Richiesta(5));
     EXPECT_EQ(esito.piEsito, 1);
     EXPECT_EQ(esito.psMsgErrore,
-              "Liquidazione non eseguita: il tipo IVA \"x\" del codice IVA \"22\" non è uno di"
+              "Liquidazione non eseguita: il tipo IVA 'x' del codice IVA \"22\" non è uno di"
               " quelli previsti (da 0 a 5): correggerlo nella tabella dei codici IVA e ripetere"
               " la liquidazione.");
     EXPECT_EQ(liquidazioni, 0);
@@ -931,7 +927,7 @@ TEST_P(TotaliDb, TipoDelCodiceUnaLetturaPerOgniLettore)
         };
         scrivi(c.scritto);
         const QString motivo =
-            QStringLiteral("il tipo IVA \"%1\" del codice IVA \"%2\" non è uno di quelli previsti"
+            QStringLiteral("il tipo IVA '%1' del codice IVA \"%2\" non è uno di quelli previsti"
                            " (da 0 a 5)")
                 .arg(QString::fromLatin1(c.scritto ? c.scritto : ""), codice);
         const int numero = codice == "T74" ? v.viaggio : codice == "22" ? v.vendita : v.acquisto;
@@ -1089,9 +1085,6 @@ TEST_P(TotaliDb, RegistriSenzaColonnaPercentuale)
     EXPECT_EQ(t.mdPercDetrAcqUnica, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, TotaliDb, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool> &i) {
-                             return i.param ? "PostgreSQL" : "SQLite";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backend, TotaliDb, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

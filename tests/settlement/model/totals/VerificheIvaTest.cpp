@@ -5,6 +5,7 @@
 // SQLite and, when SF_ODBC_CONNECT names one, on PostgreSQL through ODBC.
 #include "AziendaTotali.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 #include "TotaliChiuIva.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,10 @@ Valuta E(const char *euro)
     return AziendaProva::E(euro);
 }
 
-class VerificheIva : public testing::TestWithParam<bool>
+class VerificheIva : public SuMotore<bool>
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() && !AziendaProva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-        az = std::make_unique<AziendaTotali>(GetParam());
-    }
+    void PreparaCaso() override { az = std::make_unique<AziendaTotali>(GetParam()); }
 
     void PercentualeDetrazione(const char *percentuale)
     {
@@ -346,9 +342,6 @@ TEST_P(VerificheIva, Plafond)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, VerificheIva, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool> &i) {
-                             return i.param ? "PostgreSQL" : "SQLite";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backend, VerificheIva, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "OpzioniDemo.h"
 #include "OsservaAnteprima.h"
 #include "StChiuIvaSta.h"
+#include "SuDueMotori.h"
 #include "frmChiuIvaAltDat.h"
 #include "mainStLumbraChiusura.h"
 
@@ -42,7 +43,7 @@ protected:
     // The demo on the given backend; PostgreSQL without a server falls back to SQLite, and the
     // test skips itself.
     explicit EsecuzioneChiuIva(AziendaChiuIva::Motore motore, int registrazioni = 120)
-        : az(motore == AziendaChiuIva::Motore::PostgreSQL && AziendaChiuIva::PostgresDisponibile()
+        : az(motore == AziendaChiuIva::Motore::PostgreSQL && PostgresDisponibile()
                  ? motore
                  : AziendaChiuIva::Motore::SQLite,
              QString(), registrazioni)
@@ -355,16 +356,10 @@ struct CasoProvaAggiornata {
     AziendaChiuIva::Motore motore;
 };
 
-class ProvaSuPeriodoAggiornato : public EsecuzioneChiuIva,
-                                 public ::testing::WithParamInterface<CasoProvaAggiornata>
+class ProvaSuPeriodoAggiornato : public SuMotore<CasoProvaAggiornata, EsecuzioneChiuIva>
 {
 protected:
-    ProvaSuPeriodoAggiornato() : EsecuzioneChiuIva(GetParam().motore) {}
-    void SetUp() override
-    {
-        if (GetParam().motore == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
+    ProvaSuPeriodoAggiornato() : SuMotore(MotoreDelCaso()) {}
 };
 
 TEST_P(ProvaSuPeriodoAggiornato, CopiaITestateFinoAllaFineDelPeriodo)
@@ -1344,15 +1339,10 @@ struct CasoSenzaData {
     bool definitiva;
 };
 
-class RegistrazioniSenzaData : public EsecuzioneChiuIva, public ::testing::WithParamInterface<CasoSenzaData>
+class RegistrazioniSenzaData : public SuMotore<CasoSenzaData, EsecuzioneChiuIva>
 {
 protected:
-    RegistrazioniSenzaData() : EsecuzioneChiuIva(GetParam().motore) {}
-    void SetUp() override
-    {
-        if (GetParam().motore == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
+    RegistrazioniSenzaData() : SuMotore(MotoreDelCaso()) {}
 };
 
 TEST_P(RegistrazioniSenzaData, DefinitivaFermaProvaAvvisa)
@@ -1379,7 +1369,7 @@ TEST_P(RegistrazioniSenzaData, DefinitivaFermaProvaAvvisa)
     const QString testo = QString::fromLatin1(c.vuoto).mid(1).chopped(1);
     const QString motivo = testo.trimmed().isEmpty() || QLatin1String(c.vuoto) == QLatin1String("NULL")
                                ? QStringLiteral("non ha data di registrazione")
-                               : QStringLiteral("la data di registrazione \"%1\" non è una data").arg(testo);
+                               : QStringLiteral("la data di registrazione '%1' non è una data").arg(testo);
     const auto voce = [&](qint32 n) {
         return QStringLiteral("Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"%2\": ")
                    .arg(n)
@@ -1517,17 +1507,14 @@ struct CasoLettura {
 };
 
 class LettureDellaLiquidazione
-    : public EsecuzioneChiuIva,
-      public ::testing::WithParamInterface<std::tuple<CasoLettura, AziendaChiuIva::Motore>>
+    : public SuMotore<std::tuple<CasoLettura, AziendaChiuIva::Motore>, EsecuzioneChiuIva>
 {
 protected:
-    LettureDellaLiquidazione() : EsecuzioneChiuIva(std::get<1>(GetParam())) {}
-    void SetUp() override
+    LettureDellaLiquidazione() : SuMotore(MotoreDelCaso()) {}
+    void PreparaCaso() override
     {
         const CasoLettura &c = std::get<0>(GetParam());
-        if (std::get<1>(GetParam()) == AziendaChiuIva::Motore::PostgreSQL) {
-            if (!AziendaChiuIva::PostgresDisponibile())
-                GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
+        if (MotoreDelCaso() == AziendaChiuIva::Motore::PostgreSQL) {
             if (!c.postgres)
                 GTEST_SKIP() << "PostgreSQL cannot hold the value in the column";
         } else if (!c.sqlite) {
@@ -1638,39 +1625,36 @@ const CasoLettura CasiLettura[] = {
      "l'aliquota 'inf' del codice IVA \"22\" non è un numero", false, true},
     {"AliquotaDelCodiceDiVentilazioneNegativa", "TabIva", "10", "Aliquota", "-0.01",
      "l'aliquota -0,01 del codice IVA \"10\" è negativa"},
-    {"BaseVentilazParola", "IvaProgA", "22", "BaseVentilaz", "'abc'", "\"abc\" non è un numero", true, false},
-    {"BaseVentilazNan", "IvaProgA", "22", "BaseVentilaz", "'nan'", "\"nan\" non è un numero", true, false},
-    {"BaseVentilazInf", "IvaProgA", "22", "BaseVentilaz", "'inf'", "\"inf\" non è un numero", true, false},
-    {"BaseVentilazVuota", "IvaProgA", "22", "BaseVentilaz", "''", "\"\" non è un numero", true, false},
+    {"BaseVentilazParola", "IvaProgA", "22", "BaseVentilaz", "'abc'", "'abc' non è un numero", true, false},
+    {"BaseVentilazNan", "IvaProgA", "22", "BaseVentilaz", "'nan'", "'nan' non è un numero", true, false},
+    {"BaseVentilazInf", "IvaProgA", "22", "BaseVentilaz", "'inf'", "'inf' non è un numero", true, false},
+    {"BaseVentilazVuota", "IvaProgA", "22", "BaseVentilaz", "''", "'' non è un numero", true, false},
     // 1e300 by its first digits and how many it has: its 301 digits made a line of 642 characters.
     {"BaseVentilazFuoriLimite", "IvaProgA", "22", "BaseVentilaz", "1e300",
-     "\"1.000.000.000.000… (301 cifre)\" supera il limite di un importo", true, false},
-    {"BaseVentilazNaN", "IvaProgA", "22", "BaseVentilaz", "'NaN'", "\"nan\" non è un numero", false, true},
+     "'1.000.000.000.000… (301 cifre)' supera il limite di un importo", true, false},
+    {"BaseVentilazNaN", "IvaProgA", "22", "BaseVentilaz", "'NaN'", "'nan' non è un numero", false, true},
     {"BaseVentilazDelCodiceDiVentilazione", "IvaProgA", "10", "BaseVentilaz", "'abc'",
-     "\"abc\" non è un numero", true, false},
+     "'abc' non è un numero", true, false},
     {"BaseVentilazDelCodiceDiVentilazioneNaN", "IvaProgA", "10", "BaseVentilaz", "'NaN'",
-     "\"nan\" non è un numero", false, true},
+     "'nan' non è un numero", false, true},
     {"BaseVentilazScrittaAllItaliana", "IvaProgA", "22", "BaseVentilaz", "'5.095,66'", nullptr, true, false},
-    {"ImpostaParola", "IvaProgV", "22", "Imposta", "'abc'", "\"abc\" non è un numero", true, false},
-    {"ImpostaVuota", "IvaProgV", "22", "Imposta", "''", "\"\" non è un numero", true, false},
-    {"ImpostaSpazio", "IvaProgV", "22", "Imposta", "' '", "\" \" non è un numero", true, false},
+    {"ImpostaParola", "IvaProgV", "22", "Imposta", "'abc'", "'abc' non è un numero", true, false},
+    {"ImpostaVuota", "IvaProgV", "22", "Imposta", "''", "'' non è un numero", true, false},
+    {"ImpostaSpazio", "IvaProgV", "22", "Imposta", "' '", "' ' non è un numero", true, false},
     {"ImpostaFuoriLimite", "IvaProgV", "22", "Imposta", "999999999999999",
-     "\"999.999.999.999.999,00\" supera il limite di un importo"},
+     "'999.999.999.999.999,00' supera il limite di un importo"},
     {"ImpostaNull", "IvaProgV", "22", "Imposta", "NULL", nullptr},
-    {"IncassiDaVentParola", "IvaProgPeriod", "", "IncassiDaVent", "'abc'", "\"abc\" non è un numero", true,
+    {"IncassiDaVentParola", "IvaProgPeriod", "", "IncassiDaVent", "'abc'", "'abc' non è un numero", true,
      false},
-    {"IncassiDaVentNaN", "IvaProgPeriod", "", "IncassiDaVent", "'NaN'", "\"nan\" non è un numero", false,
+    {"IncassiDaVentNaN", "IvaProgPeriod", "", "IncassiDaVent", "'NaN'", "'nan' non è un numero", false,
      true},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, LettureDellaLiquidazione,
-    ::testing::Combine(::testing::ValuesIn(CasiLettura),
-                       ::testing::Values(AziendaChiuIva::Motore::SQLite, AziendaChiuIva::Motore::PostgreSQL)),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param).nome) +
-               (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Casi, LettureDellaLiquidazione,
+                         ::testing::Combine(::testing::ValuesIn(CasiLettura),
+                                            ::testing::Values(AziendaChiuIva::Motore::SQLite,
+                                                              AziendaChiuIva::Motore::PostgreSQL)),
+                         NomeDelCaso());
 
 // A sale of 20 January at 22 % entered after January's VAT update, when code 22 had no rate, or one
 // below 0: the update refuses it for the rate, and a definitive run of January refused it as "not
@@ -1683,16 +1667,10 @@ struct CasoNonAggiornata {
     const char *motivo;
 };
 
-class NonAggiornataPerLAliquota : public EsecuzioneChiuIva,
-                                  public ::testing::WithParamInterface<CasoNonAggiornata>
+class NonAggiornataPerLAliquota : public SuMotore<CasoNonAggiornata, EsecuzioneChiuIva>
 {
 protected:
-    NonAggiornataPerLAliquota() : EsecuzioneChiuIva(GetParam().motore) {}
-    void SetUp() override
-    {
-        if (GetParam().motore == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
+    NonAggiornataPerLAliquota() : SuMotore(MotoreDelCaso()) {}
 };
 
 TEST_P(NonAggiornataPerLAliquota, LaDefinitivaNominaLAliquota)
@@ -1767,15 +1745,10 @@ struct CasoMarcata {
     const char *prefisso; // of the sales book of activity "01" or "02"
 };
 
-class MarcataDaUnaSimulazione : public EsecuzioneChiuIva, public ::testing::WithParamInterface<CasoMarcata>
+class MarcataDaUnaSimulazione : public SuMotore<CasoMarcata, EsecuzioneChiuIva>
 {
 protected:
-    MarcataDaUnaSimulazione() : EsecuzioneChiuIva(GetParam().motore) {}
-    void SetUp() override
-    {
-        if (GetParam().motore == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
+    MarcataDaUnaSimulazione() : SuMotore(MotoreDelCaso()) {}
 };
 
 TEST_P(MarcataDaUnaSimulazione, LaDefinitivaLaElencaComeUnaSenzaStato)
@@ -1846,15 +1819,10 @@ struct CasoSenzaLibro {
     bool aggiornata; // VAT-updated before its book went
 };
 
-class RegistrazioniSenzaLibro : public EsecuzioneChiuIva, public ::testing::WithParamInterface<CasoSenzaLibro>
+class RegistrazioniSenzaLibro : public SuMotore<CasoSenzaLibro, EsecuzioneChiuIva>
 {
 protected:
-    RegistrazioniSenzaLibro() : EsecuzioneChiuIva(GetParam().motore) {}
-    void SetUp() override
-    {
-        if (GetParam().motore == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
+    RegistrazioniSenzaLibro() : SuMotore(MotoreDelCaso()) {}
 };
 
 TEST_P(RegistrazioniSenzaLibro, DefinitivaFermaProvaAvvisa)
@@ -2038,19 +2006,14 @@ struct CasoFuori {
                                // their first registration to update being of another year
 };
 
-class RegistrazioniFuori : public EsecuzioneChiuIva,
-                           public ::testing::WithParamInterface<std::tuple<CasoFuori, AziendaChiuIva::Motore>>
+class RegistrazioniFuori : public SuMotore<std::tuple<CasoFuori, AziendaChiuIva::Motore>, EsecuzioneChiuIva>
 {
 protected:
-    RegistrazioniFuori() : EsecuzioneChiuIva(std::get<1>(GetParam())) {}
-    void SetUp() override
+    RegistrazioniFuori() : SuMotore(MotoreDelCaso()) {}
+    void PreparaCaso() override
     {
-        if (std::get<1>(GetParam()) == AziendaChiuIva::Motore::PostgreSQL) {
-            if (!AziendaChiuIva::PostgresDisponibile())
-                GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-            if (std::get<0>(GetParam()).soloSqlite)
-                GTEST_SKIP() << "PostgreSQL cannot hold the value in the column";
-        }
+        if (MotoreDelCaso() == AziendaChiuIva::Motore::PostgreSQL && std::get<0>(GetParam()).soloSqlite)
+            GTEST_SKIP() << "PostgreSQL cannot hold the value in the column";
     }
 };
 
@@ -2216,13 +2179,13 @@ const CasoFuori CasiFuori[] = {
      "nella riga IVA 1 manca l'imposta"},
     {"ImpostaNonNumero", "UPDATE MovPnIva SET Imposta = 'abc' WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnIva SET Imposta = 250 WHERE Anno = 2024 AND NumReg = %1",
-     "nella riga IVA 1 l'imposta \"abc\" non è un numero", false, true, true},
+     "nella riga IVA 1 l'imposta 'abc' non è un numero", false, true, true},
     {"ImpostaInfinita", "UPDATE MovPnIva SET Imposta = 'inf' WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnIva SET Imposta = 250 WHERE Anno = 2024 AND NumReg = %1",
-     "nella riga IVA 1 l'imposta \"inf\" non è un numero", false, true, true},
+     "nella riga IVA 1 l'imposta 'inf' non è un numero", false, true, true},
     {"ImponibileFuoriLimite", "UPDATE MovPnIva SET Imponibile = 1e12 WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnIva SET Imponibile = 2500 WHERE Anno = 2024 AND NumReg = %1",
-     "nella riga IVA 1 l'imponibile \"1.000.000.000.000,00\" supera il limite di un importo"},
+     "nella riga IVA 1 l'imponibile '1.000.000.000.000,00' supera il limite di un importo"},
     {"StatoIvaVuoto", "UPDATE MovPnTes SET StatoIva = '' WHERE Anno = 2024 AND NumReg = %1", "", "", true},
     {"IvaPerCassaVuota", "UPDATE MovPnTes SET IvaPerCassa = '' WHERE Anno = 2024 AND NumReg = %1", "", "",
      true},
@@ -2234,14 +2197,11 @@ const CasoFuori CasiFuori[] = {
      true, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, RegistrazioniFuori,
-    ::testing::Combine(::testing::ValuesIn(CasiFuori),
-                       ::testing::Values(AziendaChiuIva::Motore::SQLite, AziendaChiuIva::Motore::PostgreSQL)),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param).nome) +
-               (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Casi, RegistrazioniFuori,
+                         ::testing::Combine(::testing::ValuesIn(CasiFuori),
+                                            ::testing::Values(AziendaChiuIva::Motore::SQLite,
+                                                              AziendaChiuIva::Motore::PostgreSQL)),
+                         NomeDelCaso());
 
 // The keys of the same sale of March (under causal "FY", a copy of "FV", and code "DX", a copy of "10",
 // in the book "VX") and of the company's rows it goes through, with a blank after or in lower case. A key
@@ -2261,18 +2221,10 @@ struct CasoChiave {
     const char *voce;   // how the runs name it, after "Reg.Nr. %1 Anno 2024"; empty: counted whole
 };
 
-class ChiaviDellaVendita
-    : public EsecuzioneChiuIva,
-      public ::testing::WithParamInterface<std::tuple<CasoChiave, AziendaChiuIva::Motore>>
+class ChiaviDellaVendita : public SuMotore<std::tuple<CasoChiave, AziendaChiuIva::Motore>, EsecuzioneChiuIva>
 {
 protected:
-    ChiaviDellaVendita() : EsecuzioneChiuIva(std::get<1>(GetParam())) {}
-    void SetUp() override
-    {
-        if (std::get<1>(GetParam()) == AziendaChiuIva::Motore::PostgreSQL &&
-            !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
+    ChiaviDellaVendita() : SuMotore(MotoreDelCaso()) {}
 };
 
 TEST_P(ChiaviDellaVendita, NominateOContateIntere)
@@ -2385,10 +2337,10 @@ const CasoChiave CasiChiave[] = {
      " prefisso \"VX\": la causale \"FY\" non è nella tabella delle causali"},
     {"CodiceDellaCausaleMinuscolo", "UPDATE Causali SET Causale = 'fy' WHERE Causale = 'FY'", ""},
     {"TipoRegistroDellaCausaleConUnoSpazioDopo", "UPDATE Causali SET TipoReg = 'V ' WHERE Causale = 'FY'",
-     " registro \"V \" prefisso \"VX\": il tipo di registro IVA \"V \" della causale \"FY\" non è né V, né A,"
+     " registro \"V \" prefisso \"VX\": il tipo di registro IVA 'V ' della causale \"FY\" non è né V, né A,"
      " né C"},
     {"TipoRegistroDellaCausaleConUnoSpazioPrima", "UPDATE Causali SET TipoReg = ' V' WHERE Causale = 'FY'",
-     " registro \" V\" prefisso \"VX\": il tipo di registro IVA \" V\" della causale \"FY\" non è né V, né A,"
+     " registro \" V\" prefisso \"VX\": il tipo di registro IVA ' V' della causale \"FY\" non è né V, né A,"
      " né C"},
     {"TipoRegistroDellaCausaleMinuscolo", "UPDATE Causali SET TipoReg = 'v' WHERE Causale = 'FY'", ""},
     {"PrefissoDelRegistroConUnoSpazioDopo", "UPDATE LibriIva SET Pref = 'VX ' WHERE Pref = 'VX'",
@@ -2419,30 +2371,27 @@ const CasoChiave CasiChiave[] = {
     {"TipoDelCodiceConUnoSpazioDopo", "UPDATE TabIva SET TipoIva = '0 ' WHERE Iva = 'DX'", ""},
     {"TipoDelCodiceConUnoZeroPrima", "UPDATE TabIva SET TipoIva = '00' WHERE Iva = 'DX'", ""},
     {"TipoDelCodiceConUnaTabulazione", "UPDATE TabIva SET TipoIva = '0\t' WHERE Iva = 'DX'",
-     " registro \"V\" prefisso \"VX\": il tipo IVA \"0\t\" del codice IVA \"DX\" non è uno di quelli "
+     " registro \"V\" prefisso \"VX\": il tipo IVA '0\t' del codice IVA \"DX\" non è uno di quelli "
      "previsti "
      "(da 0"
      " a 5)"},
     {"TipoDelCodiceParola", "UPDATE TabIva SET TipoIva = 'x' WHERE Iva = 'DX'",
-     " registro \"V\" prefisso \"VX\": il tipo IVA \"x\" del codice IVA \"DX\" non è uno di quelli previsti "
+     " registro \"V\" prefisso \"VX\": il tipo IVA 'x' del codice IVA \"DX\" non è uno di quelli previsti "
      "(da 0"
      " a 5)"},
     {"TipoDelCodiceFuoriDaZeroACinque", "UPDATE TabIva SET TipoIva = '9' WHERE Iva = 'DX'",
-     " registro \"V\" prefisso \"VX\": il tipo IVA \"9\" del codice IVA \"DX\" non è uno di quelli previsti "
+     " registro \"V\" prefisso \"VX\": il tipo IVA '9' del codice IVA \"DX\" non è uno di quelli previsti "
      "(da 0"
      " a 5)"},
     {"TipoDelCodiceVuoto", "UPDATE TabIva SET TipoIva = '' WHERE Iva = 'DX'", ""},
     {"TipoDelCodiceNullo", "UPDATE TabIva SET TipoIva = NULL WHERE Iva = 'DX'", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, ChiaviDellaVendita,
-    ::testing::Combine(::testing::ValuesIn(CasiChiave),
-                       ::testing::Values(AziendaChiuIva::Motore::SQLite, AziendaChiuIva::Motore::PostgreSQL)),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param).nome) +
-               (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Casi, ChiaviDellaVendita,
+                         ::testing::Combine(::testing::ValuesIn(CasiChiave),
+                                            ::testing::Values(AziendaChiuIva::Motore::SQLite,
+                                                              AziendaChiuIva::Motore::PostgreSQL)),
+                         NomeDelCaso());
 
 // The same sale of 2.500,00 + 250,00 at 10 % under "VX" (March 937,69 of VAT due with it, 687,69
 // without it, as above), entered once March was updated and February settled, with its own VAT year
@@ -2464,17 +2413,10 @@ struct CasoPeriodo {
 };
 
 class PeriodoDellaRegistrazione
-    : public EsecuzioneChiuIva,
-      public ::testing::WithParamInterface<std::tuple<CasoPeriodo, AziendaChiuIva::Motore>>
+    : public SuMotore<std::tuple<CasoPeriodo, AziendaChiuIva::Motore>, EsecuzioneChiuIva>
 {
 protected:
-    PeriodoDellaRegistrazione() : EsecuzioneChiuIva(std::get<1>(GetParam())) {}
-    void SetUp() override
-    {
-        if (std::get<1>(GetParam()) == AziendaChiuIva::Motore::PostgreSQL &&
-            !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
+    PeriodoDellaRegistrazione() : SuMotore(MotoreDelCaso()) {}
     QString Valore(const QString &sql, qint32 vendita)
     {
         return az.Valore(sql, {Variant(vendita)}).toString();
@@ -2587,29 +2529,20 @@ const CasoPeriodo CasiPeriodo[] = {
     {"AnnoMarzoInAprile", "2024", "3", {2024, 4, 10}, Dove::Marzo},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, PeriodoDellaRegistrazione,
-    ::testing::Combine(::testing::ValuesIn(CasiPeriodo),
-                       ::testing::Values(AziendaChiuIva::Motore::SQLite, AziendaChiuIva::Motore::PostgreSQL)),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param).nome) +
-               (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Casi, PeriodoDellaRegistrazione,
+                         ::testing::Combine(::testing::ValuesIn(CasiPeriodo),
+                                            ::testing::Values(AziendaChiuIva::Motore::SQLite,
+                                                              AziendaChiuIva::Motore::PostgreSQL)),
+                         NomeDelCaso());
 
 // A cash-basis sale of 2.500,00 + 250,00 at 10 % under a book "VY" of activity "01", entered once
 // the demo was VAT-updated to 31 March, with a fault the cash-basis update refuses it for: the
 // real update's invoice pass names it and leaves it not updated, without a cash header. January
 // and February settled.
-class FattureCassaLasciate : public EsecuzioneChiuIva,
-                             public ::testing::WithParamInterface<AziendaChiuIva::Motore>
+class FattureCassaLasciate : public SuMotore<AziendaChiuIva::Motore, EsecuzioneChiuIva>
 {
 protected:
-    FattureCassaLasciate() : EsecuzioneChiuIva(GetParam()) {}
-    void SetUp() override
-    {
-        if (GetParam() == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
+    FattureCassaLasciate() : SuMotore(MotoreDelCaso()) {}
     // The sale on the customer of the demo's first cash-basis invoice, its fault set by danno; its
     // number. The update's text in aggiornamento.
     qint32 Vendita(const QDate &data, const QString &danno, QString &aggiornamento)
@@ -2689,7 +2622,7 @@ TEST_P(FattureCassaLasciate, FatturaSenzaDataNominataDallaChiusura)
         QDate(2024, 3, 15), pg ? QStringLiteral("DataReg = NULL") : QStringLiteral("DataReg = '15/03/2024'"),
         aggiornamento);
     const QString motivo = pg ? QStringLiteral("non ha data di registrazione")
-                              : QStringLiteral("la data di registrazione \"15/03/2024\" non è una data");
+                              : QStringLiteral("la data di registrazione '15/03/2024' non è una data");
     EXPECT_TRUE(aggiornamento.contains(Voce(vendita) + motivo)) << aggiornamento.toStdString();
     Apri();
     ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
@@ -2762,7 +2695,7 @@ TEST_P(FattureCassaLasciate, ProvaDiMaggioFermataSullaFatturaSenzaData)
         QStringLiteral("Fattura  950 15/03/2024 non elaborata, resterebbe fuori dalle liquidazioni IVA: ") +
             Voce(vendita) +
             (pg ? QStringLiteral("non ha data di registrazione")
-                : QStringLiteral("la data di registrazione \"15/03/2024\" non è una data")));
+                : QStringLiteral("la data di registrazione '15/03/2024' non è una data")));
     EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
     EXPECT_EQ(Firma(az), righe);
     EXPECT_EQ(RigheGemelle(az), 0);
@@ -2771,10 +2704,7 @@ TEST_P(FattureCassaLasciate, ProvaDiMaggioFermataSullaFatturaSenzaData)
 INSTANTIATE_TEST_SUITE_P(Backend, FattureCassaLasciate,
                          ::testing::Values(AziendaChiuIva::Motore::SQLite,
                                            AziendaChiuIva::Motore::PostgreSQL),
-                         [](const auto &info) {
-                             return std::string(
-                                 info.param == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "SQLite");
-                         });
+                         NomeDelMotore());
 
 // A sale of 15 February, entered after February was settled definitively and never VAT-updated: the
 // trial of March simulates the update from its day, which writes none of it (its period is closed),
@@ -2971,18 +2901,10 @@ struct CasoTipoLiq {
     const char *etichetta; // "Mensile" or "Trimestrale"; empty: named
 };
 
-class TipoDiLiquidazione
-    : public EsecuzioneChiuIva,
-      public ::testing::WithParamInterface<std::tuple<CasoTipoLiq, AziendaChiuIva::Motore>>
+class TipoDiLiquidazione : public SuMotore<std::tuple<CasoTipoLiq, AziendaChiuIva::Motore>, EsecuzioneChiuIva>
 {
 protected:
-    TipoDiLiquidazione() : EsecuzioneChiuIva(std::get<1>(GetParam())) {}
-    void SetUp() override
-    {
-        if (std::get<1>(GetParam()) == AziendaChiuIva::Motore::PostgreSQL &&
-            !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
+    TipoDiLiquidazione() : SuMotore(MotoreDelCaso()) {}
     // A column of the period's stored settlement of "01".
     QString Memorizzato(const char *colonna)
     {
@@ -3101,14 +3023,11 @@ const CasoTipoLiq CasiTipoLiq[] = {
     {"Null", nullptr, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, TipoDiLiquidazione,
-    ::testing::Combine(::testing::ValuesIn(CasiTipoLiq),
-                       ::testing::Values(AziendaChiuIva::Motore::SQLite, AziendaChiuIva::Motore::PostgreSQL)),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param).nome) +
-               (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Casi, TipoDiLiquidazione,
+                         ::testing::Combine(::testing::ValuesIn(CasiTipoLiq),
+                                            ::testing::Values(AziendaChiuIva::Motore::SQLite,
+                                                              AziendaChiuIva::Motore::PostgreSQL)),
+                         NomeDelCaso());
 
 // A print that fails stores nothing: the period stays open and the page is proposed again.
 TEST_F(EsecuzioneChiuIva, StampaFallitaNonMemorizza)
@@ -3277,15 +3196,12 @@ TEST_F(EsecuzioneChiuIva, CorsaVivaAltroveRifiutata)
 // search for what is not updated finds them and February of "01" is refused "movimenti non
 // aggiornati", but the census of "01" holds neither, and the refusal named nothing. It names them
 // now; once the cash-basis update has run to February's end, February of "01" closes.
-class NonAggiornateDellaDitta : public EsecuzioneChiuIva,
-                                public ::testing::WithParamInterface<AziendaChiuIva::Motore>
+class NonAggiornateDellaDitta : public SuMotore<AziendaChiuIva::Motore, EsecuzioneChiuIva>
 {
 protected:
-    NonAggiornateDellaDitta() : EsecuzioneChiuIva(GetParam()) {}
-    void SetUp() override
+    NonAggiornateDellaDitta() : SuMotore(MotoreDelCaso()) {}
+    void PreparaCaso() override
     {
-        if (GetParam() == AziendaChiuIva::Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
         ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("29/02/2024")),
                   QString());
         az.Esegui(
@@ -3355,10 +3271,7 @@ TEST_P(NonAggiornateDellaDitta, UnIncassoConUnIndicatoreIgnotoENominato)
 INSTANTIATE_TEST_SUITE_P(Backend, NonAggiornateDellaDitta,
                          ::testing::Values(AziendaChiuIva::Motore::SQLite,
                                            AziendaChiuIva::Motore::PostgreSQL),
-                         [](const auto &info) {
-                             return std::string(
-                                 info.param == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "SQLite");
-                         });
+                         NomeDelMotore());
 
 // The demo with cash-basis VAT updated, ordinary and cash-basis, to 29 February; January of activity
 // "01" settled. Its one open cash-basis header (the sale "V2" 1 of 6 February, of activity "02", on
@@ -3400,17 +3313,10 @@ const CasoScadenza CasiScadenza[] = {
 };
 
 class TestateScaduteDellaDitta
-    : public EsecuzioneChiuIva,
-      public ::testing::WithParamInterface<std::tuple<CasoScadenza, AziendaChiuIva::Motore>>
+    : public SuMotore<std::tuple<CasoScadenza, AziendaChiuIva::Motore>, EsecuzioneChiuIva>
 {
 protected:
-    TestateScaduteDellaDitta() : EsecuzioneChiuIva(std::get<1>(GetParam())) {}
-    void SetUp() override
-    {
-        if (std::get<1>(GetParam()) == AziendaChiuIva::Motore::PostgreSQL &&
-            !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
-    }
+    TestateScaduteDellaDitta() : SuMotore(MotoreDelCaso()) {}
     QString Aggiorna()
     {
         OpzioniDemo opz;
@@ -3492,13 +3398,10 @@ TEST_P(TestateScaduteDellaDitta, LaDefinitivaNominaLaTestataFinoAllAggiornamento
     EXPECT_EQ(Saldato(), ferma ? QStringLiteral("S") : QStringLiteral("N"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, TestateScaduteDellaDitta,
-    ::testing::Combine(::testing::ValuesIn(CasiScadenza),
-                       ::testing::Values(AziendaChiuIva::Motore::SQLite, AziendaChiuIva::Motore::PostgreSQL)),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param).nome) +
-               (std::get<1>(info.param) == AziendaChiuIva::Motore::PostgreSQL ? "PostgreSQL" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Casi, TestateScaduteDellaDitta,
+                         ::testing::Combine(::testing::ValuesIn(CasiScadenza),
+                                            ::testing::Values(AziendaChiuIva::Motore::SQLite,
+                                                              AziendaChiuIva::Motore::PostgreSQL)),
+                         NomeDelCaso());
 
 } // namespace

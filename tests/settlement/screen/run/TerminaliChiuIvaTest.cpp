@@ -9,6 +9,7 @@
 #include "Attesa.h"
 #include "EsecuzioneProva.h"
 #include "RigaDelFiglio.h"
+#include "SuDueMotori.h"
 
 #include "frmChiuIvaAltDat.h"
 
@@ -24,13 +25,11 @@ namespace
 
 using Motore = AziendaChiuIva::Motore;
 
-class DueTerminali : public ::testing::TestWithParam<Motore>
+class DueTerminali : public SuMotore<Motore>
 {
 protected:
-    void SetUp() override
+    void PreparaCaso() override
     {
-        if (GetParam() == Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
         az = std::make_unique<AziendaChiuIva>(GetParam());
         SenzaIvaPerCassa(*az);
         ASSERT_EQ(AggiornaIvaReale(*az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")),
@@ -85,13 +84,11 @@ QString FinoAllaFine(QProcess &t2, bool pronto = false)
     return riga;
 }
 
-class ChiusuraEAggiornamento : public ::testing::TestWithParam<Motore>
+class ChiusuraEAggiornamento : public SuMotore<Motore>
 {
 protected:
-    void SetUp() override
+    void PreparaCaso() override
     {
-        if (GetParam() == Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
         az = std::make_unique<AziendaChiuIva>(GetParam());
         SenzaIvaPerCassa(*az);
     }
@@ -236,11 +233,7 @@ TEST_P(ChiusuraEAggiornamento, ProvaEDefinitivaDuranteUnAggiornamentoReale)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, ChiusuraEAggiornamento,
-                         ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Motore> &info) {
-                             return info.param == Motore::SQLite ? std::string("SQLite")
-                                                                 : std::string("PostgreSQL");
-                         });
+                         ::testing::Values(Motore::SQLite, Motore::PostgreSQL), NomeDelMotore());
 
 TEST_P(DueTerminali, UnaSolaChiusuraDelPeriodo)
 {
@@ -332,13 +325,11 @@ TEST_P(DueTerminali, AggiornamentoRealeDuranteUnaDefinitiva)
 // definitive run is refused as on the untouched company, whether the situation runs beside it or
 // died; it stores nothing. Once the situation has ended (or the next real run has taken the lock) no
 // mark is left.
-class SituazioneEDefinitiva : public ::testing::TestWithParam<Motore>
+class SituazioneEDefinitiva : public SuMotore<Motore>
 {
 protected:
-    void SetUp() override
+    void PreparaCaso() override
     {
-        if (GetParam() == Motore::PostgreSQL && !AziendaChiuIva::PostgresDisponibile())
-            GTEST_SKIP() << "SF_ODBC_CONNECT not set: no PostgreSQL for the server path";
         // Of 400 registrations: the first cash-basis invoice is of 10/01.
         az = std::make_unique<AziendaChiuIva>(GetParam(), QString(), 400);
         ASSERT_EQ(AggiornaIvaReale(*az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")),
@@ -442,15 +433,9 @@ TEST_P(SituazioneEDefinitiva, SituazioneUccisaNeiGiorni)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, SituazioneEDefinitiva, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Motore> &info) {
-                             return info.param == Motore::SQLite ? std::string("SQLite")
-                                                                 : std::string("PostgreSQL");
-                         });
+                         NomeDelMotore());
 
 INSTANTIATE_TEST_SUITE_P(Motori, DueTerminali, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Motore> &info) {
-                             return info.param == Motore::SQLite ? std::string("SQLite")
-                                                                 : std::string("PostgreSQL");
-                         });
+                         NomeDelMotore());
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "AziAiuto.h"
 #include "ContestoChiuIva.h"
 #include "DbConnessioni.h"
+#include "SuDueMotori.h"
 #include "Valuta.h"
 #include "Variant.h"
 
@@ -26,7 +27,7 @@ inline Valuta E(const char *importo)
 class AziendaChiuIva
 {
 public:
-    enum class Motore { SQLite, PostgreSQL };
+    using Motore = MotoreProva;
 
     explicit AziendaChiuIva(int registrazioni = 120);
     // The demo company on PostgreSQL through ODBC (a database of its own on the server of
@@ -34,7 +35,6 @@ public:
     // connect text) as another terminal opens it.
     AziendaChiuIva(Motore motore, const QString &esistente = {}, int registrazioni = 120);
     ~AziendaChiuIva();
-    static bool PostgresDisponibile() { return !qEnvironmentVariableIsEmpty("SF_ODBC_CONNECT"); }
 
     QTemporaryDir cartella;
     DbConnessioni db;
@@ -57,9 +57,3 @@ private:
     QString m_admin;
     QString m_dbPg;
 };
-
-// The backend as a parametrised test names it.
-inline void PrintTo(AziendaChiuIva::Motore m, std::ostream *os)
-{
-    *os << (m == AziendaChiuIva::Motore::SQLite ? "SQLite" : "PostgreSQL");
-}
