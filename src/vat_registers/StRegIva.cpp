@@ -238,7 +238,7 @@ void StRegIva::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
             " LEFT JOIN PianoConti ON MovPnIva.ContoPartita = PianoConti.Conto"
             " AND MovPnIva.MastroPartita = PianoConti.Mastro"
             " AND MovPnIva.GruppoPartita = PianoConti.Gruppo"
-            " AND MovPnIva.TipoPartita = PianoConti.Tipo"
+            " AND %3"
             " LEFT JOIN Stati ON PianoConti.Stato = Stati.Stato"
             " LEFT JOIN FatTestFe ON MovPnTes.AnnoFat = FatTestFe.Anno AND MovPnTes.NumRifFat = "
             "FatTestFe.NumRif"
@@ -253,10 +253,12 @@ void StRegIva::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
                  conScarico
                      ? QStringLiteral(" LEFT JOIN MovPnDett CS ON CS.Anno = MovPnIva.Anno"
                                       " AND CS.NumReg = MovPnIva.NumReg AND CS.RigReg = MovPnIva.RigaIva + 1"
-                                      " LEFT JOIN PianoConti PCS ON CS.TipoPartita = PCS.Tipo"
-                                      " AND CS.GruppoPartita = PCS.Gruppo"
-                                      " AND CS.MastroPartita = PCS.Mastro AND CS.ContoPartita = PCS.Conto")
-                     : QString());
+                                      " LEFT JOIN PianoConti PCS ON CS.GruppoPartita = PCS.Gruppo"
+                                      " AND CS.MastroPartita = PCS.Mastro AND CS.ContoPartita = PCS.Conto"
+                                      " AND ") +
+                           SqlLibri::StessoTipo(QStringLiteral("CS.TipoPartita"), QStringLiteral("PCS.Tipo"))
+                     : QString(),
+                 SqlLibri::StessoTipo(QStringLiteral("MovPnIva.TipoPartita"), QStringLiteral("PianoConti.Tipo")));
     psSql += CondizioniRegistro(pgParametri).join(QStringLiteral(" AND "));
 
     // Keys ordered as they compare: a prefix Null and one '' are one book, a day's receipts of one
@@ -471,7 +473,7 @@ void StRegIva::LeggiRiga(RigaRegIva &pRiga)
     pRiga.DatiIntraCee = t(kDatiIntraCee);
     pRiga.IntraCee = f(kIntraCee);
     pRiga.TipoCausale = f(kTipoCausale);
-    pRiga.TipoPartita = t(kTipoPartita);
+    pRiga.TipoPartita = DbDialetto::IndicatoreDi(t(kTipoPartita));
     pRiga.GruppoPartita = t(kGruppoPartita);
     pRiga.MastroPartita = t(kMastroPartita);
     pRiga.ContoPartita = t(kContoPartita);

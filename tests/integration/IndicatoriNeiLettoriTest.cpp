@@ -293,7 +293,7 @@ const std::vector<Campo> &Campi()
          "N",
          "RegInsoluto",
          nullptr,
-         12},
+         14},
         {"TabIva", "TipoIva", &PrimoTrimestreV2, {}, {}, nullptr, "Iva = 'E10'", "2", "\"E10\"", nullptr},
         {"TabIva", "AggPlafond", &PrimoTrimestreA, {}, {}, nullptr, "Iva = 'N8C'", "S", "\"N8C\"", nullptr},
         {"TabIva", "RevCharge", &PrimoTrimestreA, {}, {}, nullptr, "Iva = 'RC22'", "S", "\"RC22\"", nullptr},

@@ -31,3 +31,8 @@ QString SqlLibri::DateRegistrazione(DbDialetto::Motore motore, const QDate &da, 
     return QStringLiteral(" AND ") +
            DbDialetto::IntervalloDate(motore, QStringLiteral("MovPnTes.DataReg"), dal, al);
 }
+
+QString SqlLibri::StessoTipo(const QString &psTipoRiga, const QString &psTipoConto)
+{
+    return DbDialetto::Indicatore(psTipoRiga) + QStringLiteral(" = ") + DbDialetto::Indicatore(psTipoConto);
+}

@@ -16,6 +16,10 @@ namespace SqlLibri
 // whose account is read (MovPnIva, MovPnDett).
 QString AnagStorico(const QString &psRighe, const QString &psSeparatore);
 
+// An entry line's account kind and the chart's equal by the flag rule (' 3' is '3'), so that a padded
+// kind still finds its account: a condition beside the key's columns, which keep their index.
+QString StessoTipo(const QString &psTipoRiga, const QString &psTipoConto);
+
 // " AND ..." for a range of registration dates, read as DbDialetto::ConfrontaData reads them; an
 // empty date leaves its end open.
 QString DateRegistrazione(DbDialetto::Motore motore, const QDate &da, const QDate &a,

@@ -91,8 +91,9 @@ void StRegIvaMargine::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
             " LEFT JOIN PianoConti ON MovPnIva.ContoPartita = PianoConti.Conto"
             " AND MovPnIva.MastroPartita = PianoConti.Mastro"
             " AND MovPnIva.GruppoPartita = PianoConti.Gruppo"
-            " AND MovPnIva.TipoPartita = PianoConti.Tipo"
-            " WHERE ") +
+            " AND ") +
+        SqlLibri::StessoTipo(QStringLiteral("MovPnIva.TipoPartita"), QStringLiteral("PianoConti.Tipo")) +
+        QStringLiteral(" WHERE ") +
         DbDialetto::IndicatoreTra(QStringLiteral("Causali.RegimeMargine"), {QStringLiteral("S")},
                                   DbDialetto::FormaIndicatore::RigaPerRiga);
     // Margin-scheme causals, their flag read as the decision reads flags (' S' is "S"): the final

@@ -2,6 +2,7 @@
 
 #include "DbDialetto.h"
 #include "DbRecordset.h"
+#include "ElencoIndicatori.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "MenuClient.h"
@@ -199,11 +200,26 @@ void FrmRegIvaMargine::LeggiUltProtStampato(const QString &psPref, bool pbConPre
 {
     const QString prefisso = pbConPref ? psPref : Txt(40)->text();
     mbLibroMargine = false;
+    msRegimeIgnoto = {};
     MostraUltProt(QStringLiteral("SELECT UltDocStam, DataUltDocStam, RegimeMargine FROM LibriIva"
                                  " WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
-                  {Variant(TipoRegistro()), Variant(prefisso)}, [this](DbRecordset &rs, const QString &h) {
+                  {Variant(TipoRegistro()), Variant(prefisso)}, [&](DbRecordset &rs, const QString &h) {
                       // The flag as the decision reads flags: ' S' is a margin-scheme book.
-                      mbLibroMargine = DbDialetto::IndicatoreDi(
-                                           rs.Campo(h, QStringLiteral("RegimeMargine")).toString()) == u"S";
+                      const QString regime = rs.Campo(h, QStringLiteral("RegimeMargine")).toString();
+                      mbLibroMargine = DbDialetto::IndicatoreDi(regime) == u"S";
+                      if (!ElencoIndicatori::Leggi(ElencoIndicatori::Di("LibriIva", "RegimeMargine"), regime))
+                          msRegimeIgnoto = {prefisso, regime};
                   });
+}
+
+QString FrmRegIvaMargine::PrefissoNonValido() const
+{
+    // A book whose flag no reading places is named with it, rather than taken for a book of another kind.
+    const auto &[prefisso, regime] = msRegimeIgnoto;
+    if (prefisso.isEmpty() || !DbDialetto::StessaChiave(prefisso, Txt(40)->text()))
+        return FinestraRegistroIva::PrefissoNonValido();
+    return QStringLiteral("Il registro \"%1\" non si può stampare come registro dei beni usati: ")
+               .arg(prefisso) +
+           ElencoIndicatori::NonPrevisto(ElencoIndicatori::Di("LibriIva", "RegimeMargine"), regime,
+                                         QStringLiteral("del registro \"%1\"").arg(prefisso));
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QLabel;
 class StRegIvaMargine;
@@ -55,6 +56,7 @@ protected:
     QString TestoSenzaMovimenti() const override;
     // Only a margin-scheme book.
     bool LibroPrefissoValido() const override { return mbLibroMargine; }
+    QString PrefissoNonValido() const override;
     FinestraAltriDatiRegistro *NuovaFinestraAltriDati() override;
     void ErroreCaricamento(const QString &testo) override;
     QString TestoStampaInterrotta() const override;
@@ -64,6 +66,8 @@ private:
     void CreaControlli();
 
     bool mbLibroMargine = false;
+    // The book just read and its margin flag as stored, when no reading places the flag; else empty.
+    std::pair<QString, QString> msRegimeIgnoto;
 
     QLabel *LabMessSta = nullptr;
     QLabel *LabMessAgg = nullptr;

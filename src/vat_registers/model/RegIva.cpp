@@ -496,7 +496,9 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
                        " LEFT JOIN PianoConti ON MovPnIva.ContoPartita = PianoConti.Conto"
                        " AND MovPnIva.MastroPartita = PianoConti.Mastro"
                        " AND MovPnIva.GruppoPartita = PianoConti.Gruppo"
-                       " AND MovPnIva.TipoPartita = PianoConti.Tipo WHERE ") +
+                       " AND ") +
+        SqlLibri::StessoTipo(QStringLiteral("MovPnIva.TipoPartita"), QStringLiteral("PianoConti.Tipo")) +
+        QStringLiteral(" WHERE ") +
         StatoDaStampare(sel);
     sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri);
     sql += FiltroRegistro::Causali(sel.gsTipoRegistro);

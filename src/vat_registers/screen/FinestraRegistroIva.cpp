@@ -415,7 +415,7 @@ void FinestraRegistroIva::StampaRichiesta()
         return;
     }
     if (InErrore(Txt(40))) {
-        Msg(QStringLiteral("Si prega di inserire un prefisso valido"));
+        Msg(PrefissoNonValido());
         return;
     }
     if (Opzione(QStringLiteral("OptIntestazione"), 1)->isChecked() &&

@@ -117,6 +117,11 @@ protected:
     virtual QString TestoSenzaMovimenti() const = 0;
     // Whether the book of the typed prefix, just read, may be printed by this window.
     virtual bool LibroPrefissoValido() const = 0;
+    // Why the prefix typed cannot be printed.
+    virtual QString PrefissoNonValido() const
+    {
+        return QStringLiteral("Si prega di inserire un prefisso valido");
+    }
     // The per-book window of the current book, before its load.
     virtual FinestraAltriDatiRegistro *NuovaFinestraAltriDati() = 0;
     // What the per-book window shows of the book once loaded, beyond its caption.
