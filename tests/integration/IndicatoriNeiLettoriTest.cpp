@@ -49,11 +49,11 @@
 #include "ContestoLibro.h"
 #include "DbDialetto.h"
 #include "FinestraChiuIvaProva.h"
+#include "FinestreModaliAperta.h"
 #include "FrmRegIvaMargine.h"
 #include "FrmStaRegIva.h"
 #include "Globali.h"
 #include "GuardiaModali.h"
-#include "ModaleAperta.h"
 #include "OpzSta.h"
 #include "OpzioniDemo.h"
 #include "StatoRiep.h"
@@ -254,12 +254,12 @@ public:
         m_timer.start(5);
     }
 
-    static bool NessunaFinestra() { return ModaleAperta() == nullptr; }
+    static bool NessunaFinestra() { return FinestreModali::Aperta() == nullptr; }
 
 private:
     void Controlla()
     {
-        QWidget *m = ModaleAperta();
+        QWidget *m = FinestreModali::Aperta();
         if (!m) {
             m_ultima = nullptr;
             return;
