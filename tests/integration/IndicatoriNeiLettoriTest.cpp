@@ -30,11 +30,11 @@
 #include "DbDialetto.h"
 #include "ElencoIndicatori.h"
 #include "FinestraChiuIvaProva.h"
+#include "FinestreModaliAperta.h"
 #include "FrmRegIvaMargine.h"
 #include "FrmStaRegIva.h"
 #include "Globali.h"
 #include "GuardiaModali.h"
-#include "ModaleAperta.h"
 #include "OpzSta.h"
 #include "OpzioniDemo.h"
 #include "StatoRiep.h"
@@ -626,12 +626,12 @@ public:
         m_timer.start(5);
     }
 
-    static bool NessunaFinestra() { return ModaleAperta() == nullptr; }
+    static bool NessunaFinestra() { return FinestreModali::Aperta() == nullptr; }
 
 private:
     void Controlla()
     {
-        QWidget *m = ModaleAperta();
+        QWidget *m = FinestreModali::Aperta();
         if (!m) {
             m_ultima = nullptr;
             return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FinestreModaliAperta.h"
+
 class QWidget;
 
 // Every modal window of the program is transient for the window it blocks and modal to the window
@@ -19,9 +21,5 @@ void Installa();
 // display (the caller goes on at once, the program's end asks finestra as any other window), but
 // finestra is modal to its owner, for the window manager as for the input.
 void MostraSopra(QWidget *finestra, QWidget *proprietaria);
-
-// The window of the modal display on screen, the newest, that blocks the whole program; nullptr
-// when there is none. A window shown over its owner (MostraSopra) blocks its owner only: it is none.
-QWidget *Aperta();
 
 } // namespace FinestreModali

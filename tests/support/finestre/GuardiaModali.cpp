@@ -1,5 +1,5 @@
 #include "GuardiaModali.h"
-#include "ModaleAperta.h"
+#include "FinestreModaliAperta.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -104,7 +104,7 @@ void GuardiaModali::controlla()
     }
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    QWidget *modale = ModaleAperta();
+    QWidget *modale = FinestreModali::Aperta();
     if (!modale) {
         m_modale = nullptr;
         return;

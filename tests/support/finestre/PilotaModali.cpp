@@ -1,6 +1,6 @@
 #include "PilotaModali.h"
 
-#include "ModaleAperta.h"
+#include "FinestreModaliAperta.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -40,7 +40,7 @@ QString PilotaModali::Fotografa(QWidget *finestra, const QString &nome)
 
 void PilotaModali::controlla()
 {
-    QWidget *modale = ModaleAperta();
+    QWidget *modale = FinestreModali::Aperta();
     if (!modale) {
         m_ultima = nullptr;
         return;

@@ -13,7 +13,7 @@
 // program stays there, serving its events as that handler's own wait would, until the test lets it
 // go, so that the test acts (the menu's "fine") at that very point of the run, however short.
 #include "Attesa.h"
-#include "ModaleAperta.h"
+#include "FinestreModaliAperta.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -49,7 +49,7 @@
 namespace
 {
 
-// A window of the program's modal display, which blocks the whole program (ModaleAperta).
+// A window of the program's modal display, which blocks the whole program (FinestreModali::Aperta).
 bool DiAttesa(const QWidget *w)
 {
     return w->isWindow() && w->windowModality() == Qt::ApplicationModal;
@@ -203,7 +203,7 @@ private:
     QStringList Occupato() const
     {
         QStringList r;
-        if (QWidget *m = ModaleAperta())
+        if (QWidget *m = FinestreModali::Aperta())
             r << QStringLiteral("the window \"%1\" is open").arg(m->windowTitle());
         if (m_clicInCorso > 0)
             r << QStringLiteral("a click still to do");
@@ -316,7 +316,7 @@ private:
     void Clic(const QString &nome, const QJsonValue &testo, const QJsonValue &ferma, QDeadlineTimer scadenza)
     {
         // As for a user, nothing behind a modal window can be clicked while it is open.
-        QWidget *modale = ModaleAperta();
+        QWidget *modale = FinestreModali::Aperta();
         QWidget *bersaglio = nullptr;
         for (QWidget *finestra : QApplication::topLevelWidgets()) {
             if (!finestra->isVisible() || (modale && finestra != modale))
@@ -401,7 +401,7 @@ private:
     {
         if (!m_fermata.nelClic || m_fermata.fatta)
             return;
-        if (ModaleAperta()) {
+        if (FinestreModali::Aperta()) {
             m_fermata.dopoModale = true;
             return;
         }

@@ -1,13 +1,17 @@
-#include "ModaleAperta.h"
+#include "FinestreModaliAperta.h"
 
 #include <QApplication>
 #include <QWidget>
 
-QWidget *ModaleAperta()
+namespace FinestreModali
+{
+
+QWidget *Aperta()
 {
     QWidget *modale = QApplication::activeModalWidget();
     if (modale && modale->isVisible() && modale->windowModality() == Qt::ApplicationModal)
         return modale;
+    // A window shown over its owner may have come after the modal display.
     const QList<QWidget *> finestre = QApplication::topLevelWidgets();
     for (QWidget *w : finestre) {
         if (w->isVisible() && w->windowModality() == Qt::ApplicationModal)
@@ -15,3 +19,5 @@ QWidget *ModaleAperta()
     }
     return nullptr;
 }
+
+} // namespace FinestreModali
