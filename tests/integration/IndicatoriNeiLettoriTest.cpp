@@ -507,6 +507,28 @@ const std::vector<Campo> &Campi()
          "S",
          "DaTrasmettere",
          nullptr},
+        // The customer total of 11-01-0022, written by January's update, then added to by the
+        // first quarter's (Reg.Nr. 97 and 98).
+        {"PdcProgIva",
+         "PartTipo",
+         &PrimoTrimestreA,
+         {L::Aggiornamento},
+         QDate(2024, 1, 31),
+         nullptr,
+         "Anno = 2024 AND CoPartGruppo = '11' AND CoPartMastro = '01' AND CoPartConto = '0022'",
+         "3",
+         "CoPartConto \"0022\"",
+         nullptr},
+        {"PdcProgIva",
+         "CliCoint",
+         &PrimoTrimestreA,
+         {L::Aggiornamento},
+         QDate(2024, 1, 31),
+         nullptr,
+         "Anno = 2024 AND CoPartGruppo = '11' AND CoPartMastro = '01' AND CoPartConto = '0022'",
+         "N",
+         "CoPartConto \"0022\"",
+         nullptr},
     };
     return campi;
 }
