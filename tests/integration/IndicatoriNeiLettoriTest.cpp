@@ -97,6 +97,10 @@ struct Filiera {
     int tipoRegistro;     // the register window's kind: 0 sales, 1 purchases, 2 receipts
     const char *libro;    // the book it prints
     std::vector<Lettore> lettori;
+    // 01's month that the summary adds up with a quarter of 02, settled by the trial and definitive
+    // readers after the filiera's own; 0: none.
+    int meseDi01 = 0;
+    const char *acconto = nullptr; // the advance typed in the other data of the filiera's own settlement
 };
 
 using L = Lettore;
@@ -112,6 +116,8 @@ const Filiera PrimoTrimestreV2{"02", 1, QDate(2024, 3, 31), true, 0, "V2", FinoA
 const Filiera TerzoTrimestre02{"02", 3, QDate(2024, 9, 30), true, 0, "", FinoAllaCassa};
 // January settled definitively, then read again: its reprint and the summary of the month.
 const Filiera GennaioMemorizzato{"01", 1, QDate(2024, 1, 31), false, 0, "V", {L::Ristampa, L::Riepilogo}};
+// The fourth quarter of 02, its advance paid, and 01's December: the summary of December.
+const Filiera QuartoTrimestre02{"02", 4, QDate(2024, 12, 31), true, 0, "", {L::Riepilogo}, 12, "100,00"};
 
 // The damaged row of a column of the list, and how the readers see it.
 struct Campo {
@@ -529,6 +535,28 @@ const std::vector<Campo> &Campi()
          "N",
          "CoPartConto \"0022\"",
          nullptr},
+        // The fourth quarter of 02 stored by its trial, paid with the annual return and its advance
+        // by method 1, which the summary of December adds up with 01's December.
+        {"IvaDichPeriod",
+         "IvaDichPerCamp2",
+         &QuartoTrimestre02,
+         {L::Aggiornamento, L::Cassa, L::Prova},
+         {},
+         nullptr,
+         "Anno = 2024 AND DitAttivita = '02' AND Periodo = 4",
+         "S",
+         "\"02\" del periodo 4",
+         nullptr},
+        {"IvaDichPeriod",
+         "IvaDichPerCamp7",
+         &QuartoTrimestre02,
+         {L::Aggiornamento, L::Cassa, L::Prova},
+         {},
+         nullptr,
+         "Anno = 2024 AND DitAttivita = '02' AND Periodo = 4",
+         "1",
+         "\"02\" del periodo 4",
+         nullptr},
     };
     return campi;
 }
@@ -911,9 +939,18 @@ private:
     // and the trial the summary closing's. True when every run reached its other data and stored.
     bool Chiusura(int tipoElab, QString &stampa)
     {
+        const bool completa = Chiude(m_p.attivita, m_p.periodo, m_p.viaggi, m_p.acconto, tipoElab, stampa);
+        if (!m_p.meseDi01)
+            return completa;
+        return Chiude("01", m_p.meseDi01, false, nullptr, tipoElab, stampa) && completa;
+    }
+
+    bool Chiude(const char *attivita, int periodo, bool viaggi, const char *acconto, int tipoElab,
+                QString &stampa)
+    {
         const bool definitiva = tipoElab == 1;
         std::vector<int> tipi74{-1};
-        if (m_p.viaggi)
+        if (viaggi)
             tipi74 = definitiva ? std::vector<int>{1, 2} : std::vector<int>{2};
         bool completa = true;
         for (int tipo74 : tipi74) {
@@ -928,12 +965,12 @@ private:
             }
             MostraAttiva(f);
             Avviso(prima);
-            if (QString::fromLatin1(m_p.attivita) != u"01")
-                Digita(f, f->Txt(20), QString::fromLatin1(m_p.attivita));
+            if (QString::fromLatin1(attivita) != u"01")
+                Digita(f, f->Txt(20), QString::fromLatin1(attivita));
             if (tipo74 >= 0)
                 Opzione(f, QStringLiteral("OptTipoChiusura74Ter"), tipo74)->click();
             Opzione(f, QStringLiteral("OptTipoElab"), tipoElab)->click();
-            Digita(f, f->Txt(30), QString::number(m_p.periodo));
+            Digita(f, f->Txt(30), QString::number(periodo));
             Premi(f, QStringLiteral("ComStampa"));
             EXPECT_TRUE(Attendi([&] {
                 return Risponditore::NessunaFinestra() &&
@@ -941,13 +978,16 @@ private:
             }));
             QPointer<frmChiuIvaAltDat> altri = f->ogChiuIvaAltDat;
             if (altri) {
+                if (acconto)
+                    Digita(altri, altri->findChild<QLineEdit *>(QStringLiteral("Txt(190)")),
+                           QString::fromLatin1(acconto));
                 Premi(altri, QStringLiteral("ComConfermi"));
                 EXPECT_TRUE(Attendi(
                     [&] { return altri.isNull() && f->oiInDett == -1 && Risponditore::NessunaFinestra(); }));
             } else if (tipoElab == 2) {
                 // A reprint has no other data: it went to its end when it printed.
                 completa = completa && QFile::exists(File("chiusura.txt"));
-            } else if (tipo74 != 1 || UltimoArt74() != m_p.periodo) {
+            } else if (tipo74 != 1 || UltimoArt74(attivita) != periodo) {
                 // The "Art. 74 Ter" closing has no other data: it went to its end when it closed the
                 // period.
                 completa = false;
@@ -958,12 +998,12 @@ private:
         return completa;
     }
 
-    int UltimoArt74()
+    int UltimoArt74(const char *attivita)
     {
         return az
             .Valore(QStringLiteral(
                         "SELECT Art74UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = ?"),
-                    {Variant(QString::fromLatin1(m_p.attivita))})
+                    {Variant(QString::fromLatin1(attivita))})
             .toString()
             .toInt();
     }
@@ -1074,7 +1114,8 @@ private:
         c.errore = [this](const QString &testo) { m_parole << testo; };
         RichiestaRiep r;
         r.oiAnno = 2024;
-        r.oiMese = qint16(m_p.periodo);
+        // 02 settles by quarters: the summary of the quarter's last month.
+        r.oiMese = qint16(QString::fromLatin1(m_p.attivita) == u"02" ? m_p.periodo * 3 : m_p.periodo);
         r.osAttivita = QStringLiteral("01");
         StatoRiep stato;
         return ChiRiep::ElaboraDati(c, r, stato);
