@@ -101,6 +101,9 @@ struct Filiera {
     // readers after the filiera's own; 0: none.
     int meseDi01 = 0;
     const char *acconto = nullptr; // the advance typed in the other data of the filiera's own settlement
+    // 01's earlier month, settled by the trial and definitive readers before the filiera's own with
+    // the year's credit forced into it (VP16), then summed up by the summary; 0: none.
+    int mesePrecedente = 0;
 };
 
 using L = Lettore;
@@ -118,6 +121,8 @@ const Filiera TerzoTrimestre02{"02", 3, QDate(2024, 9, 30), true, 0, "", FinoAll
 const Filiera GennaioMemorizzato{"01", 1, QDate(2024, 1, 31), false, 0, "V", {L::Ristampa, L::Riepilogo}};
 // The fourth quarter of 02, its advance paid, and 01's December: the summary of December.
 const Filiera QuartoTrimestre02{"02", 4, QDate(2024, 12, 31), true, 0, "", {L::Riepilogo}, 12, "100,00"};
+// February after January's summary, which used the year's credit.
+const Filiera FebbraioDopoGennaio{"01", 2, QDate(2024, 2, 29), false, 0, "V", {L::Riepilogo}, 0, nullptr, 1};
 
 // The damaged row of a column of the list, and how the readers see it.
 struct Campo {
@@ -557,6 +562,17 @@ const std::vector<Campo> &Campi()
          "1",
          "\"02\" del periodo 4",
          nullptr},
+        // January's summary row, the year's credit forced into January (VP16), read by February's.
+        {"IvaDichPeriodRiep",
+         "IvaDichPerCamp3",
+         &FebbraioDopoGennaio,
+         {L::Aggiornamento, L::Cassa, L::Prova},
+         {},
+         nullptr,
+         "Anno = 2024 AND Mese = 1",
+         "S",
+         "riepilogativa precedente",
+         nullptr},
     };
     return campi;
 }
@@ -939,14 +955,18 @@ private:
     // and the trial the summary closing's. True when every run reached its other data and stored.
     bool Chiusura(int tipoElab, QString &stampa)
     {
-        const bool completa = Chiude(m_p.attivita, m_p.periodo, m_p.viaggi, m_p.acconto, tipoElab, stampa);
+        bool completa = true;
+        if (m_p.mesePrecedente)
+            completa = Chiude("01", m_p.mesePrecedente, false, nullptr, tipoElab, stampa, true) &&
+                       RiepilogoDi(m_p.mesePrecedente);
+        completa = Chiude(m_p.attivita, m_p.periodo, m_p.viaggi, m_p.acconto, tipoElab, stampa) && completa;
         if (!m_p.meseDi01)
             return completa;
         return Chiude("01", m_p.meseDi01, false, nullptr, tipoElab, stampa) && completa;
     }
 
     bool Chiude(const char *attivita, int periodo, bool viaggi, const char *acconto, int tipoElab,
-                QString &stampa)
+                QString &stampa, bool forzaVP16 = false)
     {
         const bool definitiva = tipoElab == 1;
         std::vector<int> tipi74{-1};
@@ -981,6 +1001,8 @@ private:
                 if (acconto)
                     Digita(altri, altri->findChild<QLineEdit *>(QStringLiteral("Txt(190)")),
                            QString::fromLatin1(acconto));
+                if (forzaVP16)
+                    altri->findChild<QAbstractButton *>(QStringLiteral("CheAbilVP16"))->click();
                 Premi(altri, QStringLiteral("ComConfermi"));
                 EXPECT_TRUE(Attendi(
                     [&] { return altri.isNull() && f->oiInDett == -1 && Risponditore::NessunaFinestra(); }));
@@ -1102,6 +1124,12 @@ private:
     // The summary settlement of the settled month, with activity 01 as the reference.
     bool Riepilogo()
     {
+        // 02 settles by quarters: the summary of the quarter's last month.
+        return RiepilogoDi(QString::fromLatin1(m_p.attivita) == u"02" ? m_p.periodo * 3 : m_p.periodo);
+    }
+
+    bool RiepilogoDi(int mese)
+    {
         ContestoRiep c;
         c.db = &az.db;
         c.conn = az.conn;
@@ -1114,8 +1142,7 @@ private:
         c.errore = [this](const QString &testo) { m_parole << testo; };
         RichiestaRiep r;
         r.oiAnno = 2024;
-        // 02 settles by quarters: the summary of the quarter's last month.
-        r.oiMese = qint16(QString::fromLatin1(m_p.attivita) == u"02" ? m_p.periodo * 3 : m_p.periodo);
+        r.oiMese = qint16(mese);
         r.osAttivita = QStringLiteral("01");
         StatoRiep stato;
         return ChiRiep::ElaboraDati(c, r, stato);
