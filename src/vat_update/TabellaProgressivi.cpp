@@ -104,6 +104,7 @@ void TabellaProgressivi::IndicatoriNellaChiave(
 {
     m_indicatori = std::move(indicatori);
     m_leggiAltre.reset();
+    m_altriModi.reset();
 }
 
 bool TabellaProgressivi::TrovaPerIndicatori(Riga &r)
@@ -112,6 +113,21 @@ bool TabellaProgressivi::TrovaPerIndicatori(Riga &r)
         return std::any_of(m_indicatori.cbegin(), m_indicatori.cend(),
                            [i](const auto &ind) { return ind.first == i; });
     };
+    // Only a table where some flag key is written another way pays for the search.
+    if (!m_altriModi) {
+        QStringList altrimenti;
+        for (const auto &[indice, colonna] : std::as_const(m_indicatori))
+            altrimenti << QStringLiteral("%1 <> TRIM(%1) OR ").arg(m_chiavi[indice]) +
+                              ElencoIndicatori::SqlNonPrevisto(*colonna, m_chiavi[indice]);
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        DbIva::Prepara(q, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                              .arg(m_tabella, altrimenti.join(QStringLiteral(" OR "))));
+        DbIva::Esegui(q);
+        m_altriModi = q.next();
+    }
+    if (!*m_altriModi)
+        return false;
     if (!m_leggiAltre) {
         QStringList colonne, dove, ordine;
         for (const auto &[indice, colonna] : std::as_const(m_indicatori))

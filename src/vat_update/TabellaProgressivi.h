@@ -75,6 +75,7 @@ private:
     std::optional<QSqlQuery> m_leggi;
     QList<std::pair<int, const ElencoIndicatori::Colonna *>> m_indicatori;
     std::optional<QSqlQuery> m_leggiAltre; // by the keys that are no flags
+    std::optional<bool> m_altriModi;       // some row's flag key is not its plain letter
     std::map<std::pair<quint64, bool>, QSqlQuery> m_comandi;
     QHash<QString, Riga *> m_indice;
     std::deque<Riga> m_righe;
