@@ -411,6 +411,7 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
             const QString fermata = esame.Fermata(stato.simula, rq.censisci);
             if (!fermata.isEmpty())
                 return fermata;
+            prog.ControllaPdcProgIva(qint16(a.year()));
             percorri(true);
         } else {
             percorri(true);

@@ -2,6 +2,7 @@
 
 #include "DbDialetto.h"
 #include "DbIva.h"
+#include "ElencoIndicatori.h"
 #include "RegoleIvaProg.h"
 
 namespace
@@ -61,6 +62,13 @@ ProgressiviIva::ProgressiviIva(const StatoRunIva &stato)
             {"Anno", "PartTipo", "CoPartGruppo", "CoPartMastro", "CoPartConto", "CliCoint"}, ColonnePdc,
             {"NumFat"})
 {
+    m_pdc.IndicatoriNellaChiave({{1, &ElencoIndicatori::Di("PdcProgIva", "PartTipo")},
+                                 {5, &ElencoIndicatori::Di("PdcProgIva", "CliCoint")}});
+}
+
+void ProgressiviIva::ControllaPdcProgIva(qint16 finoAnno)
+{
+    m_pdc.ControllaIndicatori(QStringLiteral("Anno <= ?"), {finoAnno});
 }
 
 void ProgressiviIva::Aggiorna(const RigaSelIva &r, const DestinazioneIva::Destinazione &d, bool cassa)

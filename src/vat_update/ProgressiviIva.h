@@ -30,6 +30,10 @@ public:
     // The finished registration's totals into PdcProgIva (own rows and joint holders); the
     // caller calls it in real runs only.
     void AggiornaPdcProgIva(const TotPdcProgIva &t);
+    // Raises ErroreIva naming a row of PdcProgIva up to the year whose flag key (PartTipo,
+    // CliCoint) the rule places nowhere: a real run checks before it writes, as it would meet it
+    // half way.
+    void ControllaPdcProgIva(qint16 finoAnno);
 
     // Writes every row changed since the last call.
     void Scrivi();

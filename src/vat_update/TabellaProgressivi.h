@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ElencoIndicatori.h"
 #include "Valuta.h"
 
 #include <QHash>
@@ -34,8 +35,18 @@ public:
     TabellaProgressivi(QSqlDatabase db, QString tabella, QStringList chiavi, QStringList colonne,
                        QStringList colonneIntere = {});
 
+    // Key columns that are flags of the list (ElencoIndicatori), by their place in chiavi: the row of
+    // a key is also one whose stored flag the rule reads as the key's (" 3" for "3"), and it keeps
+    // its key as stored.
+    void IndicatoriNellaChiave(QList<std::pair<int, const ElencoIndicatori::Colonna *>> indicatori);
+    // Raises ErroreIva naming the first row, among those of the condition (on the table's columns,
+    // with its bound values), whose flag key the rule places nowhere: a run checks before it writes.
+    void ControllaIndicatori(const QString &condizione, const QVariantList &valori);
+
     // The row of a key, read on first touch. A missing row is created when crea is set,
-    // else the result is null. Text key parts compare without regard to case.
+    // else the result is null. Text key parts compare without regard to case. A row of the same
+    // other keys whose flag key the rule places nowhere raises ErroreIva naming it: it may be the
+    // key's own row.
     Riga *Trova(const QVariantList &chiave, bool crea);
 
     // Stored value (Null = 0) plus the amount for "+", minus it otherwise, rounded at
@@ -51,6 +62,10 @@ public:
 
 private:
     QSqlQuery &Comando(quint64 maschera, bool inserisci);
+    void Carica(Riga &r, const QSqlQuery &q, int primaColonna);
+    bool TrovaPerIndicatori(Riga &r);
+    [[noreturn]] void NominaIndicatore(const QVariantList &chiave, int indice, const QString &scritto) const;
+    QString DescriviChiave(const QVariantList &chiave, bool conIndicatori) const;
 
     QSqlDatabase m_db;
     QString m_tabella;
@@ -58,6 +73,9 @@ private:
     QStringList m_colonne;
     quint64 m_intere = 0;
     std::optional<QSqlQuery> m_leggi;
+    QList<std::pair<int, const ElencoIndicatori::Colonna *>> m_indicatori;
+    std::optional<QSqlQuery> m_leggiAltre; // by the keys that are no flags
+    std::optional<bool> m_altriModi;       // some row's flag key is not its plain letter
     std::map<std::pair<quint64, bool>, QSqlQuery> m_comandi;
     QHash<QString, Riga *> m_indice;
     std::deque<Riga> m_righe;

@@ -97,6 +97,13 @@ struct Filiera {
     int tipoRegistro;     // the register window's kind: 0 sales, 1 purchases, 2 receipts
     const char *libro;    // the book it prints
     std::vector<Lettore> lettori;
+    // 01's month that the summary adds up with a quarter of 02, settled by the trial and definitive
+    // readers after the filiera's own; 0: none.
+    int meseDi01 = 0;
+    const char *acconto = nullptr; // the advance typed in the other data of the filiera's own settlement
+    // 01's earlier month, settled by the trial and definitive readers before the filiera's own with
+    // the year's credit forced into it (VP16), then summed up by the summary; 0: none.
+    int mesePrecedente = 0;
 };
 
 using L = Lettore;
@@ -112,6 +119,10 @@ const Filiera PrimoTrimestreV2{"02", 1, QDate(2024, 3, 31), true, 0, "V2", FinoA
 const Filiera TerzoTrimestre02{"02", 3, QDate(2024, 9, 30), true, 0, "", FinoAllaCassa};
 // January settled definitively, then read again: its reprint and the summary of the month.
 const Filiera GennaioMemorizzato{"01", 1, QDate(2024, 1, 31), false, 0, "V", {L::Ristampa, L::Riepilogo}};
+// The fourth quarter of 02, its advance paid, and 01's December: the summary of December.
+const Filiera QuartoTrimestre02{"02", 4, QDate(2024, 12, 31), true, 0, "", {L::Riepilogo}, 12, "100,00"};
+// February after January's summary, which used the year's credit.
+const Filiera FebbraioDopoGennaio{"01", 2, QDate(2024, 2, 29), false, 0, "V", {L::Riepilogo}, 0, nullptr, 1};
 
 // The damaged row of a column of the list, and how the readers see it.
 struct Campo {
@@ -507,6 +518,61 @@ const std::vector<Campo> &Campi()
          "S",
          "DaTrasmettere",
          nullptr},
+        // The customer total of 11-01-0022, written by January's update, then added to by the
+        // first quarter's (Reg.Nr. 97 and 98).
+        {"PdcProgIva",
+         "PartTipo",
+         &PrimoTrimestreA,
+         {L::Aggiornamento},
+         QDate(2024, 1, 31),
+         nullptr,
+         "Anno = 2024 AND CoPartGruppo = '11' AND CoPartMastro = '01' AND CoPartConto = '0022'",
+         "3",
+         "CoPartConto \"0022\"",
+         nullptr},
+        {"PdcProgIva",
+         "CliCoint",
+         &PrimoTrimestreA,
+         {L::Aggiornamento},
+         QDate(2024, 1, 31),
+         nullptr,
+         "Anno = 2024 AND CoPartGruppo = '11' AND CoPartMastro = '01' AND CoPartConto = '0022'",
+         "N",
+         "CoPartConto \"0022\"",
+         nullptr},
+        // The fourth quarter of 02 stored by its trial, paid with the annual return and its advance
+        // by method 1, which the summary of December adds up with 01's December.
+        {"IvaDichPeriod",
+         "IvaDichPerCamp2",
+         &QuartoTrimestre02,
+         {L::Aggiornamento, L::Cassa, L::Prova},
+         {},
+         nullptr,
+         "Anno = 2024 AND DitAttivita = '02' AND Periodo = 4",
+         "S",
+         "\"02\" del periodo 4",
+         nullptr},
+        {"IvaDichPeriod",
+         "IvaDichPerCamp7",
+         &QuartoTrimestre02,
+         {L::Aggiornamento, L::Cassa, L::Prova},
+         {},
+         nullptr,
+         "Anno = 2024 AND DitAttivita = '02' AND Periodo = 4",
+         "1",
+         "\"02\" del periodo 4",
+         nullptr},
+        // January's summary row, the year's credit forced into January (VP16), read by February's.
+        {"IvaDichPeriodRiep",
+         "IvaDichPerCamp3",
+         &FebbraioDopoGennaio,
+         {L::Aggiornamento, L::Cassa, L::Prova},
+         {},
+         nullptr,
+         "Anno = 2024 AND Mese = 1",
+         "S",
+         "riepilogativa precedente",
+         nullptr},
     };
     return campi;
 }
@@ -889,9 +955,22 @@ private:
     // and the trial the summary closing's. True when every run reached its other data and stored.
     bool Chiusura(int tipoElab, QString &stampa)
     {
+        bool completa = true;
+        if (m_p.mesePrecedente)
+            completa = Chiude("01", m_p.mesePrecedente, false, nullptr, tipoElab, stampa, true) &&
+                       RiepilogoDi(m_p.mesePrecedente);
+        completa = Chiude(m_p.attivita, m_p.periodo, m_p.viaggi, m_p.acconto, tipoElab, stampa) && completa;
+        if (!m_p.meseDi01)
+            return completa;
+        return Chiude("01", m_p.meseDi01, false, nullptr, tipoElab, stampa) && completa;
+    }
+
+    bool Chiude(const char *attivita, int periodo, bool viaggi, const char *acconto, int tipoElab,
+                QString &stampa, bool forzaVP16 = false)
+    {
         const bool definitiva = tipoElab == 1;
         std::vector<int> tipi74{-1};
-        if (m_p.viaggi)
+        if (viaggi)
             tipi74 = definitiva ? std::vector<int>{1, 2} : std::vector<int>{2};
         bool completa = true;
         for (int tipo74 : tipi74) {
@@ -906,12 +985,12 @@ private:
             }
             MostraAttiva(f);
             Avviso(prima);
-            if (QString::fromLatin1(m_p.attivita) != u"01")
-                Digita(f, f->Txt(20), QString::fromLatin1(m_p.attivita));
+            if (QString::fromLatin1(attivita) != u"01")
+                Digita(f, f->Txt(20), QString::fromLatin1(attivita));
             if (tipo74 >= 0)
                 Opzione(f, QStringLiteral("OptTipoChiusura74Ter"), tipo74)->click();
             Opzione(f, QStringLiteral("OptTipoElab"), tipoElab)->click();
-            Digita(f, f->Txt(30), QString::number(m_p.periodo));
+            Digita(f, f->Txt(30), QString::number(periodo));
             Premi(f, QStringLiteral("ComStampa"));
             EXPECT_TRUE(Attendi([&] {
                 return Risponditore::NessunaFinestra() &&
@@ -919,13 +998,18 @@ private:
             }));
             QPointer<frmChiuIvaAltDat> altri = f->ogChiuIvaAltDat;
             if (altri) {
+                if (acconto)
+                    Digita(altri, altri->findChild<QLineEdit *>(QStringLiteral("Txt(190)")),
+                           QString::fromLatin1(acconto));
+                if (forzaVP16)
+                    altri->findChild<QAbstractButton *>(QStringLiteral("CheAbilVP16"))->click();
                 Premi(altri, QStringLiteral("ComConfermi"));
                 EXPECT_TRUE(Attendi(
                     [&] { return altri.isNull() && f->oiInDett == -1 && Risponditore::NessunaFinestra(); }));
             } else if (tipoElab == 2) {
                 // A reprint has no other data: it went to its end when it printed.
                 completa = completa && QFile::exists(File("chiusura.txt"));
-            } else if (tipo74 != 1 || UltimoArt74() != m_p.periodo) {
+            } else if (tipo74 != 1 || UltimoArt74(attivita) != periodo) {
                 // The "Art. 74 Ter" closing has no other data: it went to its end when it closed the
                 // period.
                 completa = false;
@@ -936,12 +1020,12 @@ private:
         return completa;
     }
 
-    int UltimoArt74()
+    int UltimoArt74(const char *attivita)
     {
         return az
             .Valore(QStringLiteral(
                         "SELECT Art74UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = ?"),
-                    {Variant(QString::fromLatin1(m_p.attivita))})
+                    {Variant(QString::fromLatin1(attivita))})
             .toString()
             .toInt();
     }
@@ -1040,6 +1124,12 @@ private:
     // The summary settlement of the settled month, with activity 01 as the reference.
     bool Riepilogo()
     {
+        // 02 settles by quarters: the summary of the quarter's last month.
+        return RiepilogoDi(QString::fromLatin1(m_p.attivita) == u"02" ? m_p.periodo * 3 : m_p.periodo);
+    }
+
+    bool RiepilogoDi(int mese)
+    {
         ContestoRiep c;
         c.db = &az.db;
         c.conn = az.conn;
@@ -1052,7 +1142,7 @@ private:
         c.errore = [this](const QString &testo) { m_parole << testo; };
         RichiestaRiep r;
         r.oiAnno = 2024;
-        r.oiMese = qint16(m_p.periodo);
+        r.oiMese = qint16(mese);
         r.osAttivita = QStringLiteral("01");
         StatoRiep stato;
         return ChiRiep::ElaboraDati(c, r, stato);

@@ -195,10 +195,14 @@ constexpr Colonna Colonne[] = {
     // PdcProgIva
     {"PdcProgIva", "PartTipo", nullptr, Aperta, "1 2 3", "",
      "the kind of the row's account (part of its key), as MovPnIva.TipoPartita",
-     "ProgressiviIva::AggiornaPdcProgIva finds and writes its rows by the plain letter"},
+     "ProgressiviIva::AggiornaPdcProgIva writes new rows by the plain letter; TabellaProgressivi finds a"
+     " row whose key the rule reads as the letter and names one it places nowhere, as"
+     " ProgressiviIva::ControllaPdcProgIva does before the update writes"},
     {"PdcProgIva", "CliCoint", nullptr, Chiusa, "S N", "",
      "part of the row's key: N the account's own row, S the row of a joint holding",
-     "ProgressiviIva::AggiornaPdcProgIva finds and writes its rows by the plain letter"},
+     "ProgressiviIva::AggiornaPdcProgIva writes new rows by the plain letter; TabellaProgressivi finds a"
+     " row whose key the rule reads as the letter and names one it places nowhere, as"
+     " ProgressiviIva::ControllaPdcProgIva does before the update writes"},
     // MovPnCassaTes
     {"MovPnCassaTes", "Saldato", "MovPnCassaTesApp", Chiusa, "S N", "N",
      "S settled (collected or paid in full, or made due at its one-year date), N (Null, blank) open",
