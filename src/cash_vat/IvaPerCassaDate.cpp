@@ -222,21 +222,41 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
               {}, dataPag, true);
         // Open headers whose effective one-year date has come, from their one-year date (the window
         // only moves it later), at the latest the scheme's end; without one, from the day it falls due.
+        // Apart, so that the planners take the earliest one-year date from its index and stop at the
+        // first open header due, instead of reading every open header.
         const Espressione scadenza = Scadenza(motore, fine);
-        QString restituita = QStringLiteral("MovPnCassaTes.DataSaldo");
+        QString unAnno = QStringLiteral("MIN(MovPnCassaTes.DataSaldo)");
         QVariantList valori;
         if (fine) {
-            restituita = QStringLiteral(
-                "CASE WHEN MovPnCassaTes.DataSaldo > ? THEN ? ELSE MovPnCassaTes.DataSaldo END");
+            unAnno = QStringLiteral("CASE WHEN %1 > ? THEN ? ELSE %1 END").arg(unAnno);
             valori << *fine << *fine;
         }
-        restituita =
-            QStringLiteral("COALESCE(") + restituita + QStringLiteral(", ") + scadenza.sql + QLatin1Char(')');
+        // Each bounded, as every search, by the date found before it.
+        QString dovute;
+        QVariantList valoriDovute;
+        if (trovata || limite) {
+            dovute = QStringLiteral(" AND ") + scadenza.sql + QStringLiteral(" < ?");
+            valoriDovute = scadenza.valori;
+            valoriDovute << (trovata ? data : *limite);
+        }
+        valori += valoriDovute;
         valori += scadenza.valori;
-        if (trovata || limite)
-            valori += scadenza.valori;
-        cerca(QStringLiteral("SELECT MIN(") + restituita + QLatin1Char(')') + TestateAperte(), valori,
-              scadenza.sql, false);
+        valori += valoriDovute;
+        QSqlQuery q = DbIva::Esegui(
+            db,
+            QStringLiteral("SELECT MIN(Prima) FROM (SELECT ") + unAnno + QStringLiteral(" AS Prima") +
+                TestateAperte() + QStringLiteral(" AND MovPnCassaTes.DataSaldo IS NOT NULL") + dovute +
+                QStringLiteral(" UNION ALL SELECT MIN(") + scadenza.sql + QStringLiteral(") AS Prima") +
+                TestateAperte() + QStringLiteral(" AND MovPnCassaTes.DataSaldo IS NULL") + dovute +
+                QStringLiteral(") Prime"),
+            valori);
+        if (q.next()) {
+            const QDate minimo = DbIva::AData(q.value(0));
+            if (!Data::EVuota(minimo)) {
+                data = minimo;
+                trovata = true;
+            }
+        }
         return trovata;
     } catch (const ErroreIva &e) {
         if (errore) {

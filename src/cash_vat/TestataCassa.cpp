@@ -92,12 +92,14 @@ QString TestataCassa::NonLeggibile() const
 
 QString TestataCassa::SqlNonChiusa(const QString &saldato)
 {
-    return DbDialetto::Indicatore(saldato) + QStringLiteral(" <> 'S'");
+    return DbDialetto::IndicatoreFuori(saldato, {QStringLiteral("S")},
+                                       DbDialetto::FormaIndicatore::RigaPerRiga);
 }
 
 QString TestataCassa::SqlNonAperta(const QString &saldato)
 {
-    return DbDialetto::Indicatore(saldato) + QStringLiteral(" <> 'N'");
+    return DbDialetto::IndicatoreFuori(saldato, {QStringLiteral("N")},
+                                       DbDialetto::FormaIndicatore::RigaPerRiga);
 }
 
 QString TestataCassa::SqlLeggibile(const QString &saldato, const QString &segno)

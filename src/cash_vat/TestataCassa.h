@@ -66,9 +66,9 @@ struct TestataCassa {
     static QString SegnoNonLeggibile(const QString &segno);
     // The side by the flag rule, "D" or "A"; empty for any other value.
     static QString SegnoDi(const QString &segno);
-    // In SQL, by the flag rule (DbDialetto::Indicatore): the headers not closed, that is open or with
-    // a settled flag no rule reads, which every selection of open headers takes so as to name them;
-    // the headers not open (closed, or unreadable), for the take-back of expiries; the headers whose
+    // In SQL, by the flag rule (DbDialetto::IndicatoreFuori, row by row): the headers not closed, that is
+    // open or with a settled flag no rule reads, which every selection of open headers takes so as to name
+    // them; the headers not open (closed, or unreadable), for the take-back of expiries; the headers whose
     // settled flag and side both read.
     static QString SqlNonChiusa(const QString &saldato);
     static QString SqlNonAperta(const QString &saldato);

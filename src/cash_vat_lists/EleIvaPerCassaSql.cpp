@@ -249,8 +249,10 @@ QString EleIvaPerCassaSql::BloccoSenzaIncassi(const Lato &lato, bool app, bool r
         r +=
             QStringLiteral(" LEFT JOIN MovPnCassaTesApp ON MovPnCassaTes.Identif = MovPnCassaTesApp.Identif");
     r += QStringLiteral(" Where ") + TipoConto(QStringLiteral("PianoConti"), lato.tipoConto) +
-         QStringLiteral(" AND %1 = 'N' AND (%2.AnnoIva < %3 OR (%2.AnnoIva = %3")
-             .arg(DbDialetto::Indicatore(T + QStringLiteral(".Saldato")), T, Intero(oiAnno));
+         QStringLiteral(" AND %1 AND (%2.AnnoIva < %3 OR (%2.AnnoIva = %3")
+             .arg(DbDialetto::IndicatoreTra(T + QStringLiteral(".Saldato"), {QStringLiteral("N")},
+                                            DbDialetto::FormaIndicatore::RigaPerRiga),
+                  T, Intero(oiAnno));
     if (oiPeriodo != 0)
         r += QStringLiteral(" AND %1.PeriodoIva <= %2").arg(T, Intero(meseLimite));
     r += QStringLiteral("))");

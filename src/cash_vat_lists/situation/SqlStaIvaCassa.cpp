@@ -145,8 +145,9 @@ SqlStaIvaCassa::Istruzione SqlStaIvaCassa::SqlBase(const QString &psNomeTabTes, 
     if (obScaduti) {
         condizioni << QStringLiteral("%1.AnnoIva = %2 AND %1.DataAggioFine IS NOT NULL").arg(tes, yPrec);
     } else {
-        QStringList aperte = {DbDialetto::Indicatore(tes + QStringLiteral(".Saldato")) +
-                              QStringLiteral(" = 'N'")};
+        QStringList aperte = {DbDialetto::IndicatoreTra(tes + QStringLiteral(".Saldato"),
+                                                        {QStringLiteral("N")},
+                                                        DbDialetto::FormaIndicatore::RigaPerRiga)};
         auto incassoNellAnno = [&](const QString &confronto) {
             return QStringLiteral(
                        "EXISTS (SELECT Inc01.Identif FROM %2 Inc01 WHERE Inc01.Identif = %1.Identif"

@@ -144,38 +144,36 @@ QString UgualeA(const QString &espressione, const QStringList &valori)
 
 // The row-by-row test. The value as stored is compared first, by the column's own collation, which
 // for a flag is case-blind as for a key (NOCASE, citext): a letter in either case is the letter, as
-// a plain comparison reads it. Two literals at a time: a longer list would make the embedded
-// database build a table for it on every run of the statement. Only a value longer than the
-// shortest one asked can hold blanks to trim, so that no function but LENGTH runs on a flag as it is
-// usually stored; TRIM drops the collation, hence both cases there. Null is none.
+// a plain comparison reads it. One equality per value, the value asked first: on the embedded
+// database an IN list reads the column twice and tests it for Null on every row, and a longer one
+// builds a table on every run of the statement. Only a value longer than the shortest one asked can
+// hold blanks to trim, so that no function runs on a flag stored as asked; TRIM drops the collation,
+// hence both cases there. Null is none, tested last: a flag is seldom Null.
 QString RigaPerRiga(const QString &colonna, const QStringList &valori)
 {
-    QStringList scritti, trimmati, coppie;
+    QStringList confronti, trimmati;
     qsizetype lunghezza = std::numeric_limits<qsizetype>::max();
     for (const QString &valore : valori) {
         if (valore.isEmpty())
             continue;
         lunghezza = std::min(lunghezza, valore.size());
-        scritti << valore;
+        confronti << colonna + QStringLiteral(" = ") + Letterale(valore);
         trimmati += Scritture(valore);
     }
     const bool vuoto = valori.contains(QString());
     if (vuoto) {
         // None is also a lone blank, as stored; more blanks are trimmed.
-        scritti << QString() << QStringLiteral(" ");
+        confronti << colonna + QStringLiteral(" = ''") << colonna + QStringLiteral(" = ' '");
         trimmati << QString();
         lunghezza = 1;
     }
-    for (qsizetype i = 0; i < scritti.size(); i += 2)
-        coppie << UgualeA(colonna, scritti.mid(i, 2));
-    const QString daTrimmare = QStringLiteral("(LENGTH(%1) > %2 AND %3)")
-                                   .arg(colonna, QString::number(lunghezza),
-                                        UgualeA(QStringLiteral("TRIM(%1)").arg(colonna), trimmati));
-    const QString confronti = coppie.join(QStringLiteral(" OR ")) + QStringLiteral(" OR ") + daTrimmare;
+    confronti << QStringLiteral("(LENGTH(%1) > %2 AND %3)")
+                     .arg(colonna, QString::number(lunghezza),
+                          UgualeA(QStringLiteral("TRIM(%1)").arg(colonna), trimmati));
     // Null is none: taken with it, or read as false rather than unknown, so that NOT turns it over.
     if (vuoto)
-        return QStringLiteral("(%1 IS NULL OR %2)").arg(colonna, confronti);
-    return QStringLiteral("((%1) IS TRUE)").arg(confronti);
+        return QStringLiteral("(%1 OR %2 IS NULL)").arg(confronti.join(QStringLiteral(" OR ")), colonna);
+    return QStringLiteral("((%1) IS TRUE)").arg(confronti.join(QStringLiteral(" OR ")));
 }
 } // namespace
 

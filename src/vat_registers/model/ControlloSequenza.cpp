@@ -64,9 +64,10 @@ QString Passo(const ContestoLibro &ctx, const SelRegIva &sel, bool separate, boo
         // Invoices carry the register's main sign, credit notes the opposite one, read as the decision
         // reads flags.
         const bool dare = DbDialetto::StessaChiave(sel.gsTipoRegistro, QStringLiteral("V")) != note;
-        sql += QStringLiteral(" AND ") + DbDialetto::Indicatore(QStringLiteral("Causali.SegnoPrinc")) +
-               QStringLiteral(" = ?");
-        parametri << Variant(QString::fromLatin1(dare ? "D" : "A"));
+        sql += QStringLiteral(" AND ") +
+               DbDialetto::IndicatoreTra(QStringLiteral("Causali.SegnoPrinc"),
+                                         {dare ? QStringLiteral("D") : QStringLiteral("A")},
+                                         DbDialetto::FormaIndicatore::RigaPerRiga);
     }
     // The prefixes as their key compares them: Null and '' are one, as 'v' and 'V'.
     sql += QStringLiteral(" ORDER BY ") + DbDialetto::Chiave(QStringLiteral("MovPnTes.PreProt")) +

@@ -3282,7 +3282,8 @@ INSTANTIATE_TEST_SUITE_P(Backend, NonAggiornateDellaDitta,
 // header with the day it falls due; once the cash-basis update has run to that day, February closes. A
 // window that moves the day past February stops nothing. A settled flag the rule cannot read ("N" and a
 // tab) was no open header to the search: February closed "ok" without the header's VAT; now the refusal
-// names the header and its flag, which the cash-basis update names too.
+// names the header and its flag, which the cash-basis update names too. So with a long s, which the
+// flag rule reads as no "S" but SQL's UPPER read as one: the search took the header for settled.
 struct CasoScadenza {
     const char *nome;
     const char *unAnno;                 // the header's one-year date; empty: as the engine wrote it
@@ -3309,6 +3310,10 @@ const CasoScadenza CasiScadenza[] = {
     {"FlagDiSaldoIlleggibile", "2024-02-10", "", "", "", "N\t", "10/02/2024",
      "fattura con IVA per cassa che scade a un anno il 10/02/2024, ma l'indicatore di saldo 'N\t' non è né"
      " 'S' né 'N'",
+     false},
+    {"FlagDiSaldoNonAscii", "2024-02-10", "", "", "", "\u017f", "10/02/2024",
+     "fattura con IVA per cassa che scade a un anno il 10/02/2024, ma l'indicatore di saldo '\u017f' non è"
+     " né 'S' né 'N'",
      false},
 };
 
@@ -3354,7 +3359,7 @@ TEST_P(TestateScaduteDellaDitta, LaDefinitivaNominaLaTestataFinoAllAggiornamento
     }
     if (*c.saldato)
         az.Esegui(QStringLiteral("UPDATE MovPnCassaTes SET Saldato = ?"),
-                  {Variant(QString::fromLatin1(c.saldato))});
+                  {Variant(QString::fromUtf8(c.saldato))});
 
     Apri();
     ASSERT_EQ(T(30)->text(), QStringLiteral("2"));
@@ -3381,7 +3386,7 @@ TEST_P(TestateScaduteDellaDitta, LaDefinitivaNominaLaTestataFinoAllAggiornamento
                     " 11-01-0008 (Reg.Nr. %1 Anno 2024) perchè l'indicatore di saldo '%2' non è né 'S'"
                     " né 'N'")
                     .arg(az.Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnCassaTes")).toString(),
-                         QString::fromLatin1(c.saldato))));
+                         QString::fromUtf8(c.saldato))));
         }
         if (!c.aggiornabile)
             return;
