@@ -130,9 +130,12 @@ const Filiera PrimoTrimestreV2{"02", 1, QDate(2024, 3, 31), true, 0, "V2", FinoA
 const Filiera TerzoTrimestre02{"02", 3, QDate(2024, 9, 30), true, 0, "", FinoAllaCassa};
 // January settled definitively, then read again: its reprint and the summary of the month.
 const Filiera GennaioMemorizzato{"01", 1, QDate(2024, 1, 31), false, 0, "V", {L::Ristampa, L::Riepilogo}};
-// The journal's final print and its reprint.
+// The journal's final print and its reprint, with the VAT register of the same days where the row is a
+// VAT line's account.
 const Filiera GennaioGiornale{"01", 1, QDate(2024, 1, 31), false, 0, "", {L::Giornale, L::RistampaGiornale}};
 const Filiera FebbraioGiornale{"01", 1, QDate(2024, 2, 29), false, 0, "", {L::Giornale, L::RistampaGiornale}};
+const Filiera GennaioGiornaleV{
+    "01", 1, QDate(2024, 1, 31), false, 0, "V", {L::Giornale, L::RistampaGiornale, L::Registro}};
 
 bool DelGiornale(const Filiera &f)
 {
@@ -284,6 +287,17 @@ const std::vector<Campo> &Campi()
          {},
          nullptr,
          "Anno = 2024 AND NumReg = 7 AND RigReg = 2",
+         "3",
+         "Reg.Nr. 7 Anno 2024",
+         nullptr},
+        // The customer of Reg.Nr. 7 (and of the note Reg.Nr. 8).
+        {"PianoConti",
+         "Tipo",
+         &GennaioGiornaleV,
+         {L::Aggiornamento},
+         {},
+         nullptr,
+         "Gruppo = '11' AND Mastro = '01' AND Conto = '0002'",
          "3",
          "Reg.Nr. 7 Anno 2024",
          nullptr},
