@@ -5,9 +5,10 @@
 // VAT update, the settlement window's trial (which simulates the cash-basis part on the working twins),
 // the real cash-basis update (AggiornamentoIvaDemo, the road of genera-demo's --aggiorna-iva-al), the
 // settlement window's definitive run and reprint, a VAT register's and the margin register's final
-// print through their windows, the summary settlement. After each reader its words, its print and
-// every table a reader writes are compared with those of the same readers on the undamaged company,
-// run the same way once per column and backend.
+// print through their windows, the summary settlement, the journal's final print and its reprint
+// through the journal's window. After each reader its words, its print and every table a reader
+// writes are compared with those of the same readers on the undamaged company, run the same way once
+// per column and backend.
 //
 // The one reading (ElencoIndicatori::Leggi) trims blanks and folds case: a blank before, a blank after
 // and lower case are counted whole by every reader (the undamaged company's words, print and tables),
@@ -32,6 +33,7 @@
 #include "FinestraChiuIvaProva.h"
 #include "FinestreModaliAperta.h"
 #include "FrmRegIvaMargine.h"
+#include "FrmStaGioBol.h"
 #include "FrmStaRegIva.h"
 #include "Globali.h"
 #include "GuardiaModali.h"
@@ -44,6 +46,7 @@
 #include "frmStaRegIvaAltDat.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFile>
 #include <QMap>
 #include <QRadioButton>
@@ -63,7 +66,18 @@ namespace
 
 using Motore = AziendaChiuIva::Motore;
 
-enum class Lettore { Aggiornamento, Prova, Cassa, Definitiva, Ristampa, Registro, Margine, Riepilogo };
+enum class Lettore {
+    Aggiornamento,
+    Prova,
+    Cassa,
+    Definitiva,
+    Ristampa,
+    Registro,
+    Margine,
+    Riepilogo,
+    Giornale,
+    RistampaGiornale
+};
 
 const char *Nome(Lettore l)
 {
@@ -84,6 +98,10 @@ const char *Nome(Lettore l)
         return "stampa definitiva del registro del margine";
     case Lettore::Riepilogo:
         return "chiusura riepilogativa";
+    case Lettore::Giornale:
+        return "stampa definitiva del giornale";
+    case Lettore::RistampaGiornale:
+        return "ristampa del giornale";
     }
     return "";
 }
@@ -123,6 +141,17 @@ const Filiera GennaioMemorizzato{"01", 1, QDate(2024, 1, 31), false, 0, "V", {L:
 const Filiera QuartoTrimestre02{"02", 4, QDate(2024, 12, 31), true, 0, "", {L::Riepilogo}, 12, "100,00"};
 // February after January's summary, which used the year's credit.
 const Filiera FebbraioDopoGennaio{"01", 2, QDate(2024, 2, 29), false, 0, "V", {L::Riepilogo}, 0, nullptr, 1};
+// The journal's final print and its reprint, with the VAT register of the same days where the row is a
+// VAT line's account.
+const Filiera GennaioGiornale{"01", 1, QDate(2024, 1, 31), false, 0, "", {L::Giornale, L::RistampaGiornale}};
+const Filiera FebbraioGiornale{"01", 1, QDate(2024, 2, 29), false, 0, "", {L::Giornale, L::RistampaGiornale}};
+const Filiera GennaioGiornaleV{
+    "01", 1, QDate(2024, 1, 31), false, 0, "V", {L::Giornale, L::RistampaGiornale, L::Registro}};
+
+bool DelGiornale(const Filiera &f)
+{
+    return std::find(f.lettori.begin(), f.lettori.end(), L::Giornale) != f.lettori.end();
+}
 
 // The damaged row of a column of the list, and how the readers see it.
 struct Campo {
@@ -203,6 +232,83 @@ const std::vector<Campo> &Campi()
          {},
          nullptr,
          "Anno = 2024 AND NumReg = 7 AND RigaIva = 1",
+         "3",
+         "Reg.Nr. 7 Anno 2024",
+         nullptr},
+        // The journal state of the sale Reg.Nr. 7, printed on the journal of January, and of the sale
+        // Reg.Nr. 36 of February, still to print.
+        {"MovPnTes",
+         "StatoGio",
+         &FebbraioGiornale,
+         {L::Giornale},
+         QDate(2024, 1, 31),
+         nullptr,
+         "Anno = 2024 AND NumReg = 7",
+         "S",
+         "Reg.Nr. 7 Anno 2024",
+         nullptr},
+        {"MovPnTes",
+         "StatoGio",
+         &FebbraioGiornale,
+         {L::Giornale},
+         QDate(2024, 1, 31),
+         "UPDATE MovPnTes SET StatoGio = '' WHERE Anno = 2024 AND NumReg = 36",
+         "Anno = 2024 AND NumReg = 36",
+         "",
+         "Reg.Nr. 36 Anno 2024",
+         nullptr,
+         0,
+         "DaStampare"},
+        {"MovPnDett",
+         "StatoGio",
+         &FebbraioGiornale,
+         {L::Giornale},
+         QDate(2024, 1, 31),
+         nullptr,
+         "Anno = 2024 AND NumReg = 7 AND RigReg = 1",
+         "S",
+         "Reg.Nr. 7 Anno 2024",
+         nullptr},
+        // The lines of Reg.Nr. 7: its customer's, in Dare, and a revenue's, whose counterpart is the
+        // customer. The final print checks that the entries balance.
+        {"MovPnDett",
+         "DareAvere",
+         &GennaioGiornale,
+         {},
+         {},
+         nullptr,
+         "Anno = 2024 AND NumReg = 7 AND RigReg = 1",
+         "D",
+         "Reg.Nr. 7 Anno 2024",
+         "nr. 7 del 05/01/2024"},
+        {"MovPnDett",
+         "TipoPartita",
+         &GennaioGiornale,
+         {},
+         {},
+         nullptr,
+         "Anno = 2024 AND NumReg = 7 AND RigReg = 1",
+         "3",
+         "Reg.Nr. 7 Anno 2024",
+         nullptr},
+        {"MovPnDett",
+         "TipoCPartita",
+         &GennaioGiornale,
+         {},
+         {},
+         nullptr,
+         "Anno = 2024 AND NumReg = 7 AND RigReg = 2",
+         "3",
+         "Reg.Nr. 7 Anno 2024",
+         nullptr},
+        // The customer of Reg.Nr. 7 (and of the note Reg.Nr. 8).
+        {"PianoConti",
+         "Tipo",
+         &GennaioGiornaleV,
+         {L::Aggiornamento},
+         {},
+         nullptr,
+         "Gruppo = '11' AND Mastro = '01' AND Conto = '0002'",
          "3",
          "Reg.Nr. 7 Anno 2024",
          nullptr},
@@ -636,7 +742,7 @@ const QStringList TabelleScritte =
         "MovPnTes MovPnDett MovPnIva LibriIva IvaRiep Plafond IvaProg IvaProgApp IvaProgPeriod"
         " IvaProgPeriodApp PdcProgIva MovPnCassaTes MovPnCassaTesApp MovPnCassaDet MovPnCassaDetApp"
         " MovPnCassaIncassi MovPnCassaIncassiApp MovPnCassaIncDet MovPnCassaIncDetApp"
-        " IvaDichPeriodGen IvaDichPeriod IvaDichPeriodRiep AppoggioTemp")
+        " IvaDichPeriodGen IvaDichPeriod IvaDichPeriodRiep AppoggioTemp TabEseCoge")
         .split(u' ');
 
 using Foto = QMap<QString, QString>; // table: its rows, one a line
@@ -742,6 +848,12 @@ public:
                       .arg(File("margine.txt"))
                       .toLocal8Bit());
         ini.close();
+        // The firm prints the accounts' addresses and the documents' years on its journal, which read
+        // the lines' account kinds.
+        if (DelGiornale(m_p)) {
+            az.ImpostaParPers(QStringLiteral("Giornale"), QStringLiteral("StaIndir"), QStringLiteral("S"));
+            az.ImpostaParPers(QStringLiteral("Fiscali"), QStringLiteral("StaAnnoDoc"), QStringLiteral("/yy"));
+        }
         if (c.preparazione)
             az.Esegui(QString::fromLatin1(c.preparazione));
         if (c.primaFino.isValid())
@@ -811,6 +923,12 @@ public:
             break;
         case Lettore::Riepilogo:
             e.completo = Riepilogo();
+            break;
+        case Lettore::Giornale:
+            e.completo = Giornale(1, e.stampa);
+            break;
+        case Lettore::RistampaGiornale:
+            e.completo = Giornale(2, e.stampa);
             break;
         }
         for (QString p : m_parole.mid(prima))
@@ -1119,6 +1237,47 @@ private:
         delete f;
         stampa = Stampato(File("margine.txt"));
         return !stampa.isEmpty();
+    }
+
+    // The journal through its window, from 1 January: the final print (tipo 1), which leaves out by
+    // their state the entries printed before, with the check that the entries balance; the reprint
+    // (tipo 2) of the journal printed so far from its first line and page. True when the request went
+    // to its end (the window back on a preliminary print) and printed.
+    bool Giornale(int tipo, QString &stampa)
+    {
+        const qsizetype prima = m_parole.size();
+        QPointer<FrmStaGioBol> f = new FrmStaGioBol(ContestoLibri());
+        f->osNomeTerminale = az.terminale;
+        f->osSuffissoChiave = QStringLiteral("~1");
+        f->setOsKeySec(QStringLiteral("GIOBOL"));
+        f->Form_Load();
+        EXPECT_EQ(f->oiLoadOk(), 1);
+        f->ogOpzSta->oiStaVid = OpzSta::TestoFisso;
+        f->ogOpzSta->osFisFileName = File("giornale.txt");
+        f->ogOpzSta->oiFisColonne = 132;
+        f->ogOpzSta->oiFisRighe = 66;
+        f->show();
+        Avviso(prima);
+        Opzione(f, QStringLiteral("OptTipoStampa"), tipo)->click();
+        f->Txt(20)->setText(QStringLiteral("01/01/2024"));
+        if (tipo == 2) {
+            for (int campo : {60, 70, 80, 90})
+                f->Txt(campo)->setText(QStringLiteral("0"));
+            f->Txt(100)->setText(QStringLiteral("1"));
+        }
+        f->Txt(30)->setText(m_fino.toString(QStringLiteral("dd/MM/yyyy")));
+        f->Txt(40)->setText(QStringLiteral("2"));
+        f->Txt(50)->setText(QStringLiteral("2"));
+        Opzione(f, QStringLiteral("OptOrdinamento"), 0)->click();
+        for (int i = 0; i < 4; ++i)
+            f->findChild<QCheckBox *>(QStringLiteral("CheDati(%1)").arg(i))->setChecked(true);
+        f->findChild<QCheckBox *>(QStringLiteral("CheControlloQuadratura"))->setChecked(tipo == 1);
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_TRUE(Attendi(&Risponditore::NessunaFinestra));
+        const bool finita = f && Opzione(f, QStringLiteral("OptTipoStampa"), 0)->isChecked();
+        delete f;
+        stampa = Stampato(File("giornale.txt"));
+        return finita && !stampa.isEmpty();
     }
 
     // The summary settlement of the settled month, with activity 01 as the reference.

@@ -161,8 +161,8 @@ constexpr Colonna Colonne[] = {
      "the account's kind: 1 general, 2 supplier, 3 customer; any other kind, none (Null, blank) included,"
      " is none of those the readers pick out",
      "FiltroGiornale (TipoContoIgnoto) for GioBolla (RigheIgnote names it) and StGioBolla, ProgressiviIva"
-     " (members of a joint holding), StRegIva and StRegIvaMargine (join), ValoriIgnotiCassa::TipoConto for"
-     " EleIvaPerCassaSql and SqlStaIvaCassa (names it)"},
+     " (members of a joint holding), StRegIva and StRegIvaMargine (join; RegIva::IndicatoriIgnoti names it),"
+     " ValoriIgnotiCassa::TipoConto for EleIvaPerCassaSql and SqlStaIvaCassa (names it)"},
     {"PianoConti", "CliForFittizio", nullptr, Chiusa, "S N", "N",
      "S an account standing for many counterparts, N (Null, blank) not", "StRegIva, RegIva::IndicatoriIgnoti (names it)"},
     // Monete

@@ -441,8 +441,9 @@ namespace
 // A flag or kind of a document that the register reads, with the row it belongs to.
 struct LettoDalRegistro {
     const char *tabella, *colonna;
-    const char *riga;   // its row, %1 the row's key
-    const char *chiave; // the column of the select list holding that key; nullptr: none
+    const char *riga;          // its row, %1 the row's key
+    const char *chiave;        // the column of the select list holding that key; nullptr: none
+    const char *sql = nullptr; // the table as the statement names it, when not tabella
 };
 // The register reads these besides the cash-basis flag, the code's kind and the causal's kind, which
 // keep their own words. The margin-scheme register reads the purchase's kind and the causal's
@@ -456,6 +457,9 @@ const LettoDalRegistro LettiDalRegistro[] = {
     {"Causali", "AcqMarg", "della causale \"%1\"", "Causale"},
     {"TabIva", "EsclBollato", "del codice IVA \"%1\"", "Iva"},
     {"PianoConti", "CliForFittizio", "del conto %1", "Conto"},
+    // The print finds the line's account by its kind too: a kind no reading places finds none, and the
+    // line would print without its customer or supplier. The account is read here by its key alone.
+    {"PianoConti", "Tipo", "del conto %1", "Conto", "ContoPerChiave"},
 };
 
 } // namespace
@@ -476,7 +480,7 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
     QStringList colonne, fuori;
     for (const LettoDalRegistro &l : LettiDalRegistro) {
         const ElencoIndicatori::Colonna &c = ElencoIndicatori::Di(l.tabella, l.colonna);
-        const QString colonna = QLatin1String(l.tabella) + u'.' + QLatin1String(l.colonna);
+        const QString colonna = QLatin1String(l.sql ? l.sql : l.tabella) + u'.' + QLatin1String(l.colonna);
         colonne << colonna + QStringLiteral(" AS ") + QLatin1String(l.tabella) + QLatin1String(l.colonna);
         fuori << ElencoIndicatori::SqlNonPrevisto(c, colonna);
     }
@@ -498,7 +502,9 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
                        " AND MovPnIva.GruppoPartita = PianoConti.Gruppo"
                        " AND ") +
         SqlLibri::StessoTipo(QStringLiteral("MovPnIva.TipoPartita"), QStringLiteral("PianoConti.Tipo")) +
-        QStringLiteral(" WHERE ") +
+        QStringLiteral(" LEFT JOIN PianoConti ContoPerChiave ON MovPnIva.ContoPartita = ContoPerChiave.Conto"
+                       " AND MovPnIva.MastroPartita = ContoPerChiave.Mastro"
+                       " AND MovPnIva.GruppoPartita = ContoPerChiave.Gruppo WHERE ") +
         StatoDaStampare(sel);
     sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri);
     sql += FiltroRegistro::Causali(sel.gsTipoRegistro);

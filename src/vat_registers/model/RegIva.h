@@ -114,7 +114,7 @@ QString MsgDocumentiFuori(const QString &prefisso, const QStringList &documenti,
 // update's decision names it), a VAT line whose code's kind is none of the summaries' (neither
 // none nor "0" to "5"), each read as DbDialetto::IndicatoreDi reads it, a causal whose kind no
 // reading places (DbDialetto::IndicatoreLeggibile: a tab left in it), as the decision names it, or
-// one of the causal's, the code's, the line's or its account's flags the print reads, by its one
+// one of the causal's, the code's, the line's or its account's flags and kinds the print reads, by its one
 // reading (ElencoIndicatori): "Reg.Nr. 17 Anno 2024, protocollo V/5: <reasons>" each, by protocol.
 // False after a reading error (errore says why).
 bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
