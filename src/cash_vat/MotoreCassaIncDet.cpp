@@ -1,5 +1,6 @@
 #include "DbDialetto.h"
 #include "DbIva.h"
+#include "ElencoIndicatori.h"
 #include "ErroreIva.h"
 #include "MotoreCassa.h"
 
@@ -161,6 +162,18 @@ bool MotoreCassa::CancIncDet(TestataCassa &t, qint16 annoReg, qint32 numReg, qin
     QString where = QStringLiteral(" WHERE Identif = ?");
     QVariantList valori = {t.identif};
     if (passatoAnno) {
+        // A share whose flag no rule reads may be the expiry's: named, never left counted beside it.
+        static const ElencoIndicatori::Colonna &colonna =
+            ElencoIndicatori::Di("MovPnCassaIncDet", "PassatoAnno");
+        auto q = Esegui(QStringLiteral("SELECT PassatoAnno FROM ") + m_s.tabCassaIncDet +
+                            QStringLiteral(" WHERE Identif = ? AND ") +
+                            ElencoIndicatori::SqlNonPrevisto(colonna, QStringLiteral("PassatoAnno")) +
+                            QStringLiteral(" ORDER BY AnnoReg, NumReg, RigReg, Iva, AnnoPer, Periodo"),
+                        {t.identif});
+        if (q->next())
+            throw ErroreIva(0, QStringLiteral("Fattura ") + t.Documento() + QStringLiteral(": ") +
+                                   ElencoIndicatori::NonPrevisto(colonna, DbIva::ATesto(q->value(0)),
+                                                                 QStringLiteral("della sua ripartizione")));
         where += QStringLiteral(" AND ") +
                  DbDialetto::IndicatoreTra(QStringLiteral("PassatoAnno"), {QStringLiteral("S")},
                                            DbDialetto::FormaIndicatore::RigaPerRiga);

@@ -793,6 +793,74 @@ TEST_P(DanniCassa, FlagDiSaldoDellaScadenzaNelSecondoAnno)
     }
 }
 
+// The same sale of 26/10/2024 made due on 26/10/2025 by the real update of 2025, then collected for
+// half its total, 1.508,09, paid on 20/10/2025 but registered on 10/11/2025: the collection reopens the
+// header, and the 543,90 made due goes back, 271,95 of it being collected. The flag of the share made
+// due as an import or a repair may leave it: " S", "S " or "s" is "S", and the update of November does
+// as on the sound company, every table alike. "S" followed by a tab, or "X", was no share of the expiry
+// to the take-back: the 543,90 stayed due beside the 271,95 collected, 815,85 of VAT due on an invoice
+// of 543,90. Now the update names the share and writes nothing for the collection.
+TEST_P(DanniCassa, QuotaScadutaIllegibileInUnaFatturaRiaperta)
+{
+    struct Esito {
+        QString testo;
+        Valuta scaduta;
+        QMap<QString, QStringList> prima, quadro;
+    };
+    // The company up to the collection, the flag of the share made due written as given (an SQL
+    // literal; empty: as the engine wrote it), and the update of November.
+    const auto corsa = [](AziendaCassa &a, const QString &passatoAnno) {
+        Esito e;
+        Doc vendita;
+        vendita.data = QDate(2024, 10, 26);
+        vendita.numDoc = "337";
+        vendita.righe = {{"22", E("2472.28"), E("543.90")}};
+        a.Registra(vendita);
+        EXPECT_EQ(Corri(a, Rq("01/10/2024", "31/10/2024", 0, "+", 0)), "");
+        a.Incasso(QDate(2025, 11, 10), vendita, E("1508.09"), "INC", QDate(2025, 10, 20));
+        EXPECT_EQ(CorriReale(a, Rq("01/01/2025", "31/10/2025", 0, "+", 0)), "");
+        EXPECT_EQ(a.Prog("IvaProg", "ImpostaIvaCassaIncPagScad", 2025, 10), E("543.90"));
+        if (!passatoAnno.isEmpty())
+            a.Esegui("UPDATE MovPnCassaIncDet SET PassatoAnno = " + passatoAnno);
+        e.prima = a.Quadro();
+        e.testo = CorriReale(a, Rq("01/11/2025", "30/11/2025", 0, "+", 0));
+        e.scaduta = a.Importo("SELECT SUM(ImpostaIvaCassaIncPagScad) FROM IvaProg");
+        e.quadro = a.Quadro();
+        return e;
+    };
+    const Esito sano = corsa(*az, {});
+    EXPECT_EQ(sano.testo, "");
+    // The share made due taken back, half the VAT collected.
+    EXPECT_EQ(sano.scaduta, Valuta());
+    EXPECT_EQ(az->Importo("SELECT SUM(ImpostaIvaCassaIncPag) FROM IvaProg WHERE Anno = 2025"), E("271.95"));
+    EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnCassaIncDet WHERE RigReg = 0"), "0");
+
+    const struct {
+        const char *scritto;
+        const char *valore; // nullptr: read whole
+    } casi[] = {
+        {"' S'", nullptr}, {"'S '", nullptr}, {"'s'", nullptr}, {"'S\t'", "S\t"}, {"'X'", "X"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.scritto);
+        AziendaCassa a(GetParam());
+        const Esito e = corsa(a, QString::fromLatin1(c.scritto));
+        if (!c.valore) {
+            EXPECT_EQ(e.testo, "");
+            EXPECT_EQ(e.quadro, sano.quadro);
+            continue;
+        }
+        EXPECT_TRUE(
+            e.testo.contains("Fattura A 337 26/10/2024 Conto 20-01-0001 (Reg.Nr. 1 Anno 2024): il valore '" +
+                             QString::fromLatin1(c.valore) +
+                             "' di MovPnCassaIncDet.PassatoAnno della sua ripartizione non è uno di"
+                             " quelli previsti ('S', 'N' o vuoto)"))
+            << e.testo.toStdString();
+        EXPECT_EQ(e.scaduta, E("543.90"));
+        EXPECT_EQ(e.quadro, e.prima);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, DanniCassa, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

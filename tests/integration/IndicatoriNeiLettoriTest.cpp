@@ -152,6 +152,10 @@ bool DelGiornale(const Filiera &f)
 {
     return std::find(f.lettori.begin(), f.lettori.end(), L::Giornale) != f.lettori.end();
 }
+// The demo's books carried into 2025: the cash-basis update reaches the one-year dates of the 2024
+// invoices still open, and the fourth quarter of 2025 is settled.
+const Filiera QuartoTrimestre2025{
+    "02", 4, QDate(2025, 12, 31), true, 0, "", {L::Aggiornamento, L::Prova, L::Cassa, L::Definitiva}};
 
 // The damaged row of a column of the list, and how the readers see it.
 struct Campo {
@@ -583,6 +587,56 @@ const std::vector<Campo> &Campi()
          "DareAvere",
          "registrazione 2024 14",
          12},
+        // The header of the cash-basis sale Reg.Nr. 47, booked by the update of February, then
+        // collected in part by Reg.Nr. 92 in March.
+        {"MovPnCassaTes",
+         "SegnoPrinc",
+         &PrimoTrimestreV2,
+         {L::Cassa},
+         QDate(2024, 2, 29),
+         nullptr,
+         "AnnoReg = 2024 AND NumReg = 47",
+         "D",
+         "V2 8 11/02/2024",
+         nullptr,
+         92},
+        // The side of every sales invoice, the cash-basis ones of V2 among them (Reg.Nr. 12 first).
+        {"Causali",
+         "SegnoPrinc",
+         &PrimoTrimestreV2,
+         {},
+         {},
+         nullptr,
+         "Causale = 'FV'",
+         "D",
+         "\"FV\"",
+         nullptr,
+         12},
+        // The collecting line of Reg.Nr. 92 on the cash-basis sale Reg.Nr. 47.
+        {"MovPnDett",
+         "IvaPerCassa",
+         &PrimoTrimestreV2,
+         {},
+         {},
+         nullptr,
+         "Anno = 2024 AND NumReg = 92 AND RigReg = 1",
+         "S",
+         "registrazione 2024 92",
+         nullptr,
+         92},
+        // The sale Reg.Nr. 337 of 26/10/2024, never collected, open at the end of 2024: the update of
+        // 2025 makes its VAT due on 26/10/2025.
+        {"MovPnCassaTes",
+         "Saldato",
+         &QuartoTrimestre2025,
+         {L::Cassa},
+         QDate(2024, 12, 31),
+         "UPDATE IvaRiep SET UltPerElab = 3, Art74UltPerElab = 3 WHERE Anno = 2025 AND DitAttivita = '02'",
+         "AnnoReg = 2024 AND NumReg = 337",
+         "N",
+         "Reg.Nr. 337 Anno 2024",
+         "V2 52 26/10/2024",
+         337},
         {"IvaDichPeriodGen",
          "LireEuro",
          &GennaioV,
@@ -854,6 +908,8 @@ public:
             az.ImpostaParPers(QStringLiteral("Giornale"), QStringLiteral("StaIndir"), QStringLiteral("S"));
             az.ImpostaParPers(QStringLiteral("Fiscali"), QStringLiteral("StaAnnoDoc"), QStringLiteral("/yy"));
         }
+        for (int anno = 2025; anno <= m_p.fino.year(); ++anno)
+            AnnoNuovo(anno);
         if (c.preparazione)
             az.Esegui(QString::fromLatin1(c.preparazione));
         if (c.primaFino.isValid())
@@ -900,9 +956,14 @@ public:
             e.completo = m_parole.size() == prima;
             break;
         case Lettore::Cassa: {
-            OpzioniDemo opz;
-            opz.registrazioni = 400;
-            Parola(AggiornamentoIvaDemo::AggiornaConnessione(az.db, az.conn, opz, m_fino));
+            // Year by year, each with the menu's accounting year, from where the last run stopped.
+            for (int anno = 2024; anno <= m_fino.year() && m_parole.size() == prima; ++anno) {
+                OpzioniDemo opz;
+                opz.registrazioni = 400;
+                opz.anno = anno;
+                Parola(AggiornamentoIvaDemo::AggiornaConnessione(
+                    az.db, az.conn, opz, anno < m_fino.year() ? QDate(anno, 12, 31) : m_fino));
+            }
             e.completo = m_parole.size() == prima;
             break;
         }
@@ -1035,6 +1096,30 @@ public:
 private:
     QString File(const char *nome) const { return az.cartella.filePath(QString::fromLatin1(nome)); }
 
+    // The books and the VAT data of 2024 carried into a later year, as its opening leaves them: no
+    // page printed, nothing updated, settled or carried over yet.
+    void AnnoNuovo(int anno)
+    {
+        az.Esegui(
+            QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione, Trasportatori,"
+                           " RegimeMargine, UltDocStam, UltPagRegistro, PercDetrAcq, PercDetrAcqAnnuale)"
+                           " SELECT ?, TipoReg, Pref, Attivita, Intestazione, Trasportatori, RegimeMargine,"
+                           " 0, 0, PercDetrAcq, PercDetrAcqAnnuale FROM LibriIva WHERE Anno = 2024"),
+            {Variant(anno)});
+        az.Esegui(QStringLiteral("INSERT INTO IvaRiep (Anno, DitAttivita, TipoLiq, Plafond, PercDetrAcq,"
+                                 " PercDetrAcqAnnuale, PercRecVend, ImpMinVersIva, CreditoInizioAnno,"
+                                 " DebitoInizioAnno, IncrIvaTrim, Art74Ter, UltPerElab, Art74UltPerElab,"
+                                 " CredIniMargine, Art74TerCredCosIni)"
+                                 " SELECT ?, DitAttivita, TipoLiq, Plafond, PercDetrAcq, PercDetrAcqAnnuale,"
+                                 " PercRecVend, ImpMinVersIva, 0, 0, IncrIvaTrim, Art74Ter, 0, 0, 0, 0"
+                                 " FROM IvaRiep WHERE Anno = 2024"),
+                  {Variant(anno)});
+        az.Esegui(
+            QStringLiteral("INSERT INTO Plafond (Anno, Periodo, DitAttivita, Plafond, PlafondUtil)"
+                           " SELECT ?, Periodo, DitAttivita, Plafond, 0 FROM Plafond WHERE Anno = 2024"),
+            {Variant(anno)});
+    }
+
     void Parola(const QString &testo)
     {
         if (!testo.isEmpty())
@@ -1103,6 +1188,8 @@ private:
             }
             MostraAttiva(f);
             Avviso(prima);
+            if (m_p.fino.year() != 2024)
+                Digita(f, f->Txt(10), QString::number(m_p.fino.year()));
             if (QString::fromLatin1(attivita) != u"01")
                 Digita(f, f->Txt(20), QString::fromLatin1(attivita));
             if (tipo74 >= 0)
@@ -1141,9 +1228,9 @@ private:
     int UltimoArt74(const char *attivita)
     {
         return az
-            .Valore(QStringLiteral(
-                        "SELECT Art74UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = ?"),
-                    {Variant(QString::fromLatin1(attivita))})
+            .Valore(
+                QStringLiteral("SELECT Art74UltPerElab AS v FROM IvaRiep WHERE Anno = ? AND DitAttivita = ?"),
+                {Variant(m_p.fino.year()), Variant(QString::fromLatin1(attivita))})
             .toString()
             .toInt();
     }

@@ -225,7 +225,7 @@ constexpr Colonna Colonne[] = {
     // MovPnCassaIncDet
     {"MovPnCassaIncDet", "PassatoAnno", "MovPnCassaIncDetApp", Chiusa, "S N", "N",
      "S the share made due at the invoice's one-year date, N (Null, blank) collected or paid within it",
-     "MotoreCassaRicerca, MotoreCassaIncDet"},
+     "MotoreCassaRicerca, MotoreCassaIncDet (CancIncDet names it)"},
     // IvaDichPeriodGen
     {"IvaDichPeriodGen", "LireEuro", nullptr, Chiusa, "L E", "",
      "the currency of the periodic return: L lire, E euro; none (Null, blank) the company's currency",
