@@ -327,12 +327,14 @@ const std::vector<std::pair<qint16, qint32>> &MotoreCassa::OperazioniDelDocument
                     registrazioni.push_back(r);
             }
         };
-        aggiungi(QStringLiteral("SELECT Anno, NumReg, NumDoc, DataDoc FROM MovPnDett WHERE ") +
-                 FlagCassa(QStringLiteral("IvaPerCassa")) +
-                 QStringLiteral(" AND NumDoc IS NOT NULL AND DataDoc IS NOT NULL"));
-        aggiungi(QStringLiteral("SELECT Anno, NumReg, NumDocOrig, DataDocOrig FROM MovPnTes WHERE ") +
-                 FlagCassa(QStringLiteral("IvaPerCassa")) +
-                 QStringLiteral(" AND NumDocOrig IS NOT NULL AND DataDocOrig IS NOT NULL"));
+        // The plain Null tests first: most rows name no document, and so skip the flag's.
+        aggiungi(QStringLiteral("SELECT Anno, NumReg, NumDoc, DataDoc FROM MovPnDett WHERE NumDoc IS NOT NULL"
+                                " AND DataDoc IS NOT NULL AND ") +
+                 FlagCassa(QStringLiteral("IvaPerCassa")));
+        aggiungi(QStringLiteral(
+                     "SELECT Anno, NumReg, NumDocOrig, DataDocOrig FROM MovPnTes WHERE NumDocOrig IS NOT"
+                     " NULL AND DataDocOrig IS NOT NULL AND ") +
+                 FlagCassa(QStringLiteral("IvaPerCassa")));
     }
     static const std::vector<std::pair<qint16, qint32>> nessuna;
     const auto it = operazioni->constFind(ChiaveDocumento(doc.dataDoc, Testo(doc.numDoc).toString()));
