@@ -204,14 +204,15 @@ constexpr Colonna Colonne[] = {
      " row whose key the rule reads as the letter and names one it places nowhere, as"
      " ProgressiviIva::ControllaPdcProgIva does before the update writes"},
     // MovPnCassaTes
-    {"MovPnCassaTes", "Saldato", "MovPnCassaTesApp", Chiusa, "S N", "N",
-     "S settled (collected or paid in full, or made due at its one-year date), N (Null, blank) open",
+    {"MovPnCassaTes", "Saldato", "MovPnCassaTesApp", Chiusa, "S N", nullptr,
+     "S settled (collected or paid in full, or made due at its one-year date), N open; the program writes"
+     " one on every header, so Null and blanks are named",
      "TestataCassa (SaldatoNonLeggibile names it; SqlNonChiusa, SqlNonAperta, SqlLeggibile) for"
      " MotoreCassaTestata, MotoreCassaScaduti, IvaPerCassaDate (names it), IvaPerCassaGemelle,"
      " EleIvaPerCassaSql, SqlStaIvaCassa"},
-    {"MovPnCassaTes", "SegnoPrinc", "MovPnCassaTesApp", Chiusa, "D A", "",
-     "the invoice's side on its account, copied from its causal: D debit, A credit; none (Null, blank) no"
-     " side",
+    {"MovPnCassaTes", "SegnoPrinc", "MovPnCassaTesApp", Chiusa, "D A", nullptr,
+     "the invoice's side on its account, copied from its causal: D debit, A credit; the engine writes"
+     " one on every header, so Null and blanks are named",
      "TestataCassa (SegnoNonLeggibile names it, SegnoDi, SqlLeggibile) for MotoreCassaTestata,"
      " MotoreCassaRicerca, IvaPerCassaDate (names it), SqlStaIvaCassa"},
     // MovPnCassaIncassi
@@ -379,8 +380,11 @@ QStringList Valori(const Colonna &c)
 std::optional<QString> Leggi(const Colonna &c, const QString &valore)
 {
     const QString letto = DbDialetto::IndicatoreDi(valore);
-    if (letto.isEmpty())
+    if (letto.isEmpty()) {
+        if (!c.vuoto)
+            return std::nullopt;
         return QString::fromLatin1(c.vuoto);
+    }
     switch (c.regola) {
     case Regola::Chiusa:
         if (TraIValori(c.valori, letto))
@@ -412,7 +416,8 @@ QString NonPrevisto(const Colonna &c, const QString &valore, const QString &riga
     QStringList previsti;
     for (const QString &v : Valori(c))
         previsti << QLatin1Char('\'') + v + QLatin1Char('\'');
-    const QString elenco = previsti.join(QStringLiteral(", ")) + QStringLiteral(" o vuoto");
+    const QString elenco = c.vuoto ? previsti.join(QStringLiteral(", ")) + QStringLiteral(" o vuoto")
+                                   : previsti.join(QStringLiteral(" o "));
     QString testo = QStringLiteral("il valore '%1' di %2.%3")
                         .arg(valore, QLatin1String(c.tabella), QLatin1String(c.colonna));
     if (!riga.isEmpty())
@@ -436,7 +441,9 @@ QString SqlNonPrevisto(const Colonna &c, const QString &espressione)
         return QLatin1Char('(') + contiene.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
     // Null reads as '': never unknown, so NOT takes exactly the rows the test leaves.
-    return QStringLiteral("NOT ") + DbDialetto::IndicatoreTra(espressione, QStringList{QString()} + Valori(c),
+    return QStringLiteral("NOT ") + DbDialetto::IndicatoreTra(espressione,
+                                                              (c.vuoto ? QStringList{QString()} : QStringList()) +
+                                                                  Valori(c),
                                                               DbDialetto::FormaIndicatore::RigaPerRiga);
 }
 

@@ -36,7 +36,9 @@ struct Colonna {
     const char *gemella; // the working twin holding the same column, or nullptr
     Regola regola;
     const char *valori;      // as the rule reads them, separated by a blank
-    const char *vuoto;       // the value Null and blanks read as; "" when they are a value of their own
+    // The value Null and blanks read as; "" when they are a value of their own; nullptr when they are
+    // none of the column's values (the program writes a value on every row) and are named.
+    const char *vuoto;
     const char *significato; // what the values, Null and blanks mean
     const char *lettori;     // the code places that read it
 };

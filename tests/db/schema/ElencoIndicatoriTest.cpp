@@ -134,7 +134,7 @@ TEST(ElencoIndicatori, OgniColonnaDiTestoDelloSchemaEInElencoOChiaveOTesto)
         EXPECT_FALSE(valori.isEmpty()) << nome.toStdString();
         for (const QString &v : valori)
             EXPECT_EQ(ElencoIndicatori::Leggi(c, v), v) << nome.toStdString();
-        EXPECT_TRUE(!*c.vuoto || valori.contains(QLatin1String(c.vuoto))) << nome.toStdString();
+        EXPECT_TRUE(!c.vuoto || !*c.vuoto || valori.contains(QLatin1String(c.vuoto))) << nome.toStdString();
         EXPECT_EQ(ElencoIndicatori::Trova(QLatin1String(c.tabella), QLatin1String(c.colonna)), &c);
     }
 }
@@ -184,6 +184,9 @@ TEST(ElencoIndicatori, LetturaDiOgniScrittura)
         {"Causali", "TipoCausale", "CV\t", std::nullopt},
         {"Causali", "AcqMarg", "t", "T"},
         {"MovPnCassaTesApp", "Saldato", "s ", "S"},
+        // The program writes a settled flag on every header: none is named.
+        {"MovPnCassaTes", "Saldato", nullptr, std::nullopt},
+        {"MovPnCassaTes", "Saldato", " ", std::nullopt},
     };
     for (const CasoLettura &caso : casi) {
         const ElencoIndicatori::Colonna &c = ElencoIndicatori::Di(caso.tabella, caso.colonna);
