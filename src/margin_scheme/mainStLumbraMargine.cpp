@@ -297,6 +297,23 @@ QString ChiaveAliqMargine(double pdAliquota)
 // would count in no total, with no word. Named in osErrore; false then, or after a reading error.
 bool CausaliIgnote(const RichiestaMargine &r, FigureMargine &f)
 {
+    static const ElencoIndicatori::Colonna &regime = ElencoIndicatori::Di("Causali", "RegimeMargine");
+    static const ElencoIndicatori::Colonna &tipo = ElencoIndicatori::Di("Causali", "MargNormExp");
+    // The causals are few: the period's entries are read only when some causal has such a flag.
+    {
+        SelezioneAperta tutte(*r.db, r.conn,
+                              QStringLiteral("SELECT 1 FROM Causali WHERE ") +
+                                  ElencoIndicatori::SqlNonPrevisto(regime, QStringLiteral("RegimeMargine")) +
+                                  QStringLiteral(" OR ") +
+                                  ElencoIndicatori::SqlNonPrevisto(tipo, QStringLiteral("MargNormExp")),
+                              {});
+        if (!tutte.Aperta()) {
+            f.osErrore = tutte.Errore();
+            return false;
+        }
+        if (tutte.Rs().Fine(tutte.Handle()))
+            return true;
+    }
     QStringList cause;
     for (const char *tipoReg : {"V", "A"}) {
         QList<Variant> parametri;

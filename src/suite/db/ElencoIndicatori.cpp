@@ -379,6 +379,9 @@ QStringList Valori(const Colonna &c)
 
 std::optional<QString> Leggi(const Colonna &c, const QString &valore)
 {
+    // A value written as the program writes it reads as itself: read for every row of a selection.
+    if (c.regola == Regola::Chiusa && !valore.isEmpty() && TraIValori(c.valori, valore))
+        return valore;
     const QString letto = DbDialetto::IndicatoreDi(valore);
     if (letto.isEmpty()) {
         if (!c.vuoto)
