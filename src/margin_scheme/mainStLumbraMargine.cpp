@@ -66,16 +66,7 @@ QString Luogo(const RichiestaMargine &r, const QString &tipoReg, bool conAliquot
     parametri << Variant(tipoReg);
     if (ignoti) {
         // The lines whose causal's margin flag, or margin kind, no reading places.
-        static const ElencoIndicatori::Colonna &regime = ElencoIndicatori::Di("Causali", "RegimeMargine");
-        static const ElencoIndicatori::Colonna &tipo = ElencoIndicatori::Di("Causali", "MargNormExp");
-        sql += QStringLiteral("(") +
-               ElencoIndicatori::SqlNonPrevisto(regime, QStringLiteral("Causali.RegimeMargine")) +
-               QStringLiteral(" OR (") +
-               DbDialetto::IndicatoreTra(QStringLiteral("Causali.RegimeMargine"), {QStringLiteral("S")},
-                                         DbDialetto::FormaIndicatore::RigaPerRiga) +
-               QStringLiteral(" AND ") +
-               ElencoIndicatori::SqlNonPrevisto(tipo, QStringLiteral("Causali.MargNormExp")) +
-               QStringLiteral(")) AND ");
+        sql += ElencoIndicatori::SqlCausaleMargineIgnota(QStringLiteral("Causali")) + QStringLiteral(" AND ");
     } else {
         sql += DbDialetto::IndicatoreTra(QStringLiteral("Causali.RegimeMargine"), {QStringLiteral("S")},
                                          DbDialetto::FormaIndicatore::RigaPerRiga) +
@@ -297,15 +288,11 @@ QString ChiaveAliqMargine(double pdAliquota)
 // would count in no total, with no word. Named in osErrore; false then, or after a reading error.
 bool CausaliIgnote(const RichiestaMargine &r, FigureMargine &f)
 {
-    static const ElencoIndicatori::Colonna &regime = ElencoIndicatori::Di("Causali", "RegimeMargine");
-    static const ElencoIndicatori::Colonna &tipo = ElencoIndicatori::Di("Causali", "MargNormExp");
     // The causals are few: the period's entries are read only when some causal has such a flag.
     {
         SelezioneAperta tutte(*r.db, r.conn,
                               QStringLiteral("SELECT 1 FROM Causali WHERE ") +
-                                  ElencoIndicatori::SqlNonPrevisto(regime, QStringLiteral("RegimeMargine")) +
-                                  QStringLiteral(" OR ") +
-                                  ElencoIndicatori::SqlNonPrevisto(tipo, QStringLiteral("MargNormExp")),
+                                  ElencoIndicatori::SqlCausaleMargineIgnota(QStringLiteral("Causali")),
                               {});
         if (!tutte.Aperta()) {
             f.osErrore = tutte.Errore();

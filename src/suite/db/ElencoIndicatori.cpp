@@ -444,10 +444,22 @@ QString SqlNonPrevisto(const Colonna &c, const QString &espressione)
         return QLatin1Char('(') + contiene.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
     // Null reads as '': never unknown, so NOT takes exactly the rows the test leaves.
-    return QStringLiteral("NOT ") + DbDialetto::IndicatoreTra(espressione,
-                                                              (c.vuoto ? QStringList{QString()} : QStringList()) +
-                                                                  Valori(c),
-                                                              DbDialetto::FormaIndicatore::RigaPerRiga);
+    return QStringLiteral("NOT ") +
+           DbDialetto::IndicatoreTra(espressione,
+                                     (c.vuoto ? QStringList{QString()} : QStringList()) + Valori(c),
+                                     DbDialetto::FormaIndicatore::RigaPerRiga);
+}
+
+QString SqlCausaleMargineIgnota(const QString &causali)
+{
+    const QString regime = causali + QStringLiteral(".RegimeMargine");
+    return QStringLiteral("(") + SqlNonPrevisto(Di("Causali", "RegimeMargine"), regime) +
+           QStringLiteral(" OR (") +
+           DbDialetto::IndicatoreTra(regime, {QStringLiteral("S")},
+                                     DbDialetto::FormaIndicatore::RigaPerRiga) +
+           QStringLiteral(" AND ") +
+           SqlNonPrevisto(Di("Causali", "MargNormExp"), causali + QStringLiteral(".MargNormExp")) +
+           QStringLiteral("))");
 }
 
 } // namespace ElencoIndicatori

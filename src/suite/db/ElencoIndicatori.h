@@ -64,5 +64,8 @@ QString NonPrevisto(const Colonna &c, const QString &valore, const QString &riga
 // and '' (Null reads as ''); for one read by Regola::Aperta that expression holding a blank, a tab or
 // a line control, the characters an import leaves (the C++ reading names any other control too).
 QString SqlNonPrevisto(const Colonna &c, const QString &espressione);
+// The causals (causali: the table as the statement names it) whose margin flag, or whose margin kind
+// as a margin-scheme causal, no reading places: the margin's calculation and print name them.
+QString SqlCausaleMargineIgnota(const QString &causali);
 
 } // namespace ElencoIndicatori

@@ -651,14 +651,8 @@ bool MargineIgnoto(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &
         parametri << Variant(sel.gtDataRegDa);
     if (al)
         parametri << Variant(sel.gtDataRegA);
-    sql += QStringLiteral(" AND (") +
-           ElencoIndicatori::SqlNonPrevisto(regime, QStringLiteral("Causali.RegimeMargine")) +
-           QStringLiteral(" OR (") +
-           DbDialetto::IndicatoreTra(QStringLiteral("Causali.RegimeMargine"), {QStringLiteral("S")},
-                                     DbDialetto::FormaIndicatore::RigaPerRiga) +
-           QStringLiteral(" AND ") +
-           ElencoIndicatori::SqlNonPrevisto(tipo, QStringLiteral("Causali.MargNormExp")) +
-           QStringLiteral(")) ORDER BY Causali.Causale");
+    sql += QStringLiteral(" AND ") + ElencoIndicatori::SqlCausaleMargineIgnota(QStringLiteral("Causali")) +
+           QStringLiteral(" ORDER BY Causali.Causale");
     const auto causale = [&cause](DbRecordset &rs, const QString &h) {
         const QString riga =
             QStringLiteral("della causale \"%1\"").arg(rs.Campo(h, QStringLiteral("Causale")).toString());
