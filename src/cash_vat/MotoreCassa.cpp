@@ -20,6 +20,12 @@ MotoreCassa::MotoreCassa(StatoRunCassa &stato) : m_s(stato)
 
 DbIva::Istruzioni &MotoreCassa::Ist()
 {
+    if (m_s.simulazione) {
+        std::optional<DbIva::Istruzioni> &condivise = m_s.simulazione->istruzioni;
+        if (!condivise || condivise->Db().driver() != Db().driver())
+            condivise.emplace(Db());
+        return *condivise;
+    }
     m_ist.Imposta(Db());
     return m_ist;
 }
@@ -193,6 +199,7 @@ std::shared_ptr<SimulazioneCassa> NuovaSimulazione()
 bool ConcludiSimulazione(SimulazioneCassa &simulazione, QString *errore)
 {
     QString testo;
+    simulazione.istruzioni.reset();
     if (TransCassa::ConcludiLotto(simulazione, &testo))
         return true;
     if (errore)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CollocazioneIva.h"
+#include "DbIva.h"
 #include "TransAzienda.h"
 
 #include <QDate>
@@ -65,6 +66,11 @@ public:
         std::optional<TransAzienda> trans;
         QElapsedTimer aperto;
     } lotto;
+
+    // The statements of its runs, kept prepared from the first run to the last (given up by
+    // ConcludiSimulazione): a day's run compiles none of them again. Declared after the lotto,
+    // so that they go before its transaction does.
+    std::optional<DbIva::Istruzioni> istruzioni;
 };
 
 } // namespace IvaPerCassa
