@@ -6,6 +6,7 @@
 #include "DbDialetto.h"
 #include "DestinazioneIva.h"
 #include "OpzSta.h"
+#include "RegIva.h"
 #include "SqlLibri.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
@@ -258,7 +259,8 @@ void StRegIva::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
                                       " AND ") +
                            SqlLibri::StessoTipo(QStringLiteral("CS.TipoPartita"), QStringLiteral("PCS.Tipo"))
                      : QString(),
-                 SqlLibri::StessoTipo(QStringLiteral("MovPnIva.TipoPartita"), QStringLiteral("PianoConti.Tipo")));
+                 SqlLibri::StessoTipo(QStringLiteral("MovPnIva.TipoPartita"),
+                                      QStringLiteral("PianoConti.Tipo")));
     psSql += CondizioniRegistro(pgParametri).join(QStringLiteral(" AND "));
 
     // Keys ordered as they compare: a prefix Null and one '' are one book, a day's receipts of one
@@ -405,29 +407,10 @@ void StRegIva::LeggiTipoContabilita()
     msTipoContabilita.clear();
     if (!m_ctx.db)
         return;
-    const QString sql = QStringLiteral("SELECT TipoContabilita FROM TabEseCoge WHERE TabEseCoge.Anno = ?");
-    auto leggi = [&](int anno, bool *trovato) {
-        DbRecordset rs;
-        const QString h =
-            rs.Apri(*m_ctx.db, m_ctx.conn, sql, {Variant(qint16(anno))}, DbRecordset::SoloLettura);
-        if (h.isEmpty())
-            return false;
-        *trovato = !rs.Vuoto(h);
-        // The kind as the flags read: ' G' is ordinary accounting, a blank one none.
-        if (*trovato)
-            msTipoContabilita =
-                DbDialetto::IndicatoreDi(rs.Campo(h, QStringLiteral("TipoContabilita")).toString());
-        rs.Chiudi(h);
-        return true;
-    };
-    bool trovato = false;
-    bool ok = leggi(m_sel.giAnnoReg, &trovato);
-    if (ok && msTipoContabilita.isEmpty()) {
-        ok = leggi(m_sel.giAnnoReg - 1, &trovato);
-        if (ok && !trovato)
-            msTipoContabilita = QStringLiteral("G");
-    }
-    if (!ok && m_ctx.avviso)
+    const std::optional<QString> tipo = RegIva::TipoContabilita(*m_ctx.db, m_ctx.conn, m_sel.giAnnoReg);
+    if (tipo)
+        msTipoContabilita = *tipo;
+    else if (m_ctx.avviso)
         m_ctx.avviso(QStringLiteral("Errore durante la lettura del tipo contabilità"),
                      QStringLiteral("Registri IVA"));
 }

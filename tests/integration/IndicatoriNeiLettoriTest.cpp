@@ -147,6 +147,10 @@ const Filiera GennaioGiornale{"01", 1, QDate(2024, 1, 31), false, 0, "", {L::Gio
 const Filiera FebbraioGiornale{"01", 1, QDate(2024, 2, 29), false, 0, "", {L::Giornale, L::RistampaGiornale}};
 const Filiera GennaioGiornaleV{
     "01", 1, QDate(2024, 1, 31), false, 0, "V", {L::Giornale, L::RistampaGiornale, L::Registro}};
+// Off ordinary accounting (the year's kind made "S" on both companies) the register prints each
+// document's counter-entry account, found by the line's kind and the account's.
+const Filiera GennaioVSemplificata{"01", 1, QDate(2024, 1, 31), false, 0, "V", {L::Registro}};
+const char *const ContabilitaSemplificata = "UPDATE TabEseCoge SET TipoContabilita = 'S' WHERE Anno = 2024";
 
 bool DelGiornale(const Filiera &f)
 {
@@ -316,6 +320,31 @@ const std::vector<Campo> &Campi()
          "3",
          "Reg.Nr. 7 Anno 2024",
          nullptr},
+        // The counter-entry of Reg.Nr. 7's last VAT line, the revenue account its text shows.
+        {"MovPnDett",
+         "TipoPartita",
+         &GennaioVSemplificata,
+         {L::Aggiornamento},
+         {},
+         ContabilitaSemplificata,
+         "Anno = 2024 AND NumReg = 7 AND RigReg = 4",
+         "1",
+         "Reg.Nr. 7 Anno 2024",
+         nullptr,
+         0,
+         "Contropartita"},
+        {"PianoConti",
+         "Tipo",
+         &GennaioVSemplificata,
+         {L::Aggiornamento},
+         {},
+         ContabilitaSemplificata,
+         "Gruppo = '60' AND Mastro = '01' AND Conto = '0001'",
+         "1",
+         "60-01-0001",
+         nullptr,
+         0,
+         "Contropartita"},
         {"Causali", "TipoCausale", &GennaioC, {}, {}, nullptr, "Causale = 'CVE'", "CV", "\"CVE\"", nullptr},
         {"Causali",
          "NotaVar",

@@ -44,7 +44,8 @@ constexpr Colonna Colonne[] = {
      " kind, none (Null, blank) included, is none of those the readers pick out",
      "FiltroGiornale (TipoContoIgnoto, StessoTipoConto) for GioBolla (RigheIgnote names it) and StGioBolla,"
      " ProgressiviIva (the account of a registration whose VAT line has none), MotoreCassaGiroconto (writes"
-     " the giro's lines), ValoriIgnotiCassa::TipoConto for EleIvaPerCassaSql and SqlStaIvaCassa (names it)"},
+     " the giro's lines), ValoriIgnotiCassa::TipoConto for EleIvaPerCassaSql and SqlStaIvaCassa (names it),"
+     " StRegIva off ordinary accounting (the counter-entry's account; RegIva::IndicatoriIgnoti names it)"},
     {"MovPnDett", "TipoCPartita", nullptr, Aperta, "1 2 3", "",
      "the kind of the line's counterpart account, as TipoPartita",
      "FiltroGiornale (TipoContoIgnoto) for GioBolla (RigheIgnote names it) and StGioBolla,"
@@ -161,7 +162,8 @@ constexpr Colonna Colonne[] = {
      "the account's kind: 1 general, 2 supplier, 3 customer; any other kind, none (Null, blank) included,"
      " is none of those the readers pick out",
      "FiltroGiornale (TipoContoIgnoto) for GioBolla (RigheIgnote names it) and StGioBolla, ProgressiviIva"
-     " (members of a joint holding), StRegIva and StRegIvaMargine (join; RegIva::IndicatoriIgnoti names it),"
+     " (members of a joint holding), StRegIva (the line's account and, off ordinary accounting, its"
+     " counter-entry's) and StRegIvaMargine (join; RegIva::IndicatoriIgnoti names it),"
      " ValoriIgnotiCassa::TipoConto for EleIvaPerCassaSql and SqlStaIvaCassa (names it)"},
     {"PianoConti", "CliForFittizio", nullptr, Chiusa, "S N", "N",
      "S an account standing for many counterparts, N (Null, blank) not", "StRegIva, RegIva::IndicatoriIgnoti (names it)"},

@@ -461,6 +461,12 @@ const LettoDalRegistro LettiDalRegistro[] = {
     // line would print without its customer or supplier. The account is read here by its key alone.
     {"PianoConti", "Tipo", "del conto %1", "Conto", "ContoPerChiave"},
 };
+// Off ordinary accounting the print shows the account of each VAT line's counter-entry, found by the
+// line's kind and the account's: a kind no reading places would print the line without it.
+const LettoDalRegistro LettiDallaContropartita[] = {
+    {"MovPnDett", "TipoPartita", "della riga %1, contropartita della riga IVA", "RigRegCs", "CS"},
+    {"PianoConti", "Tipo", "del conto %1", "ContoCs", "ContoCsPerChiave"},
+};
 
 } // namespace
 
@@ -477,11 +483,22 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
                                 QStringLiteral("SELECT Causale, TipoCausale FROM Causali ORDER BY Causale"),
                                 {}, causale, errore))
         return false;
+    const std::optional<QString> contabilita = TipoContabilita(ctx.Db(), ctx.Conn(), sel.giAnnoReg);
+    if (!contabilita) {
+        if (errore)
+            *errore = QStringLiteral("Errore durante la lettura del tipo contabilità");
+        return false;
+    }
+    const bool conScarico = *contabilita != u"G";
+    std::vector<LettoDalRegistro> letti(std::begin(LettiDalRegistro), std::end(LettiDalRegistro));
+    if (conScarico)
+        letti.insert(letti.end(), std::begin(LettiDallaContropartita), std::end(LettiDallaContropartita));
     QStringList colonne, fuori;
-    for (const LettoDalRegistro &l : LettiDalRegistro) {
+    for (const LettoDalRegistro &l : letti) {
         const ElencoIndicatori::Colonna &c = ElencoIndicatori::Di(l.tabella, l.colonna);
         const QString colonna = QLatin1String(l.sql ? l.sql : l.tabella) + u'.' + QLatin1String(l.colonna);
-        colonne << colonna + QStringLiteral(" AS ") + QLatin1String(l.tabella) + QLatin1String(l.colonna);
+        colonne << colonna + QStringLiteral(" AS ") + QLatin1String(l.sql ? l.sql : l.tabella) +
+                       QLatin1String(l.colonna);
         fuori << ElencoIndicatori::SqlNonPrevisto(c, colonna);
     }
     QList<Variant> parametri;
@@ -492,6 +509,9 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
                        " Causali.Causale AS Causale, Causali.TipoCausale AS TipoCausale,"
                        " MovPnIva.GruppoPartita AS Gruppo, MovPnIva.MastroPartita AS Mastro,"
                        " MovPnIva.ContoPartita AS Conto, ") +
+        (conScarico ? QStringLiteral("CS.RigReg AS RigRegCs, CS.GruppoPartita AS GruppoCs,"
+                                     " CS.MastroPartita AS MastroCs, CS.ContoPartita AS ContoCs, ")
+                    : QString()) +
         colonne.join(QStringLiteral(", ")) +
         QStringLiteral(" FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
                        " INNER JOIN MovPnIva ON MovPnIva.Anno = MovPnTes.Anno"
@@ -504,8 +524,15 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
         SqlLibri::StessoTipo(QStringLiteral("MovPnIva.TipoPartita"), QStringLiteral("PianoConti.Tipo")) +
         QStringLiteral(" LEFT JOIN PianoConti ContoPerChiave ON MovPnIva.ContoPartita = ContoPerChiave.Conto"
                        " AND MovPnIva.MastroPartita = ContoPerChiave.Mastro"
-                       " AND MovPnIva.GruppoPartita = ContoPerChiave.Gruppo WHERE ") +
-        StatoDaStampare(sel);
+                       " AND MovPnIva.GruppoPartita = ContoPerChiave.Gruppo") +
+        (conScarico ? QStringLiteral(" LEFT JOIN MovPnDett CS ON CS.Anno = MovPnIva.Anno"
+                                     " AND CS.NumReg = MovPnIva.NumReg AND CS.RigReg = MovPnIva.RigaIva + 1"
+                                     " LEFT JOIN PianoConti ContoCsPerChiave"
+                                     " ON CS.GruppoPartita = ContoCsPerChiave.Gruppo"
+                                     " AND CS.MastroPartita = ContoCsPerChiave.Mastro"
+                                     " AND CS.ContoPartita = ContoCsPerChiave.Conto")
+                    : QString()) +
+        QStringLiteral(" WHERE ") + StatoDaStampare(sel);
     sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri);
     sql += FiltroRegistro::Causali(sel.gsTipoRegistro);
     // Null is "N" (ordinary); the kinds of the summaries, none (no row of the code, or blank) included.
@@ -563,18 +590,21 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
         if (tipo.Ignoto())
             aggiungi(
                 DestinazioneIva::CausaTipoIva(rs.Campo(h, QStringLiteral("Iva")).toString(), tipo).testo);
-        for (const LettoDalRegistro &l : LettiDalRegistro) {
+        for (const LettoDalRegistro &l : letti) {
             const ElencoIndicatori::Colonna &c = ElencoIndicatori::Di(l.tabella, l.colonna);
             const QString valore =
-                rs.Campo(h, QLatin1String(l.tabella) + QLatin1String(l.colonna)).toString();
+                rs.Campo(h, QLatin1String(l.sql ? l.sql : l.tabella) + QLatin1String(l.colonna)).toString();
             if (ElencoIndicatori::Leggi(c, valore))
                 continue;
-            const QString chiave = QLatin1String(l.chiave) == u"Conto"
+            // An account by its three parts: the line's ("Conto") or the counter-entry's ("ContoCs").
+            const QString chiaveDi = QLatin1String(l.chiave);
+            const QString conto = chiaveDi.startsWith(u"Conto") ? chiaveDi.mid(5) : QString();
+            const QString chiave = chiaveDi.startsWith(u"Conto")
                                        ? QStringLiteral("%1-%2-%3")
-                                             .arg(rs.Campo(h, QStringLiteral("Gruppo")).toString(),
-                                                  rs.Campo(h, QStringLiteral("Mastro")).toString(),
-                                                  rs.Campo(h, QStringLiteral("Conto")).toString())
-                                       : rs.Campo(h, QLatin1String(l.chiave)).toString();
+                                             .arg(rs.Campo(h, QStringLiteral("Gruppo") + conto).toString(),
+                                                  rs.Campo(h, QStringLiteral("Mastro") + conto).toString(),
+                                                  rs.Campo(h, QStringLiteral("Conto") + conto).toString())
+                                       : rs.Campo(h, chiaveDi).toString();
             aggiungi(ElencoIndicatori::NonPrevisto(c, valore, QString::fromUtf8(l.riga).arg(chiave)));
         }
     };
@@ -597,6 +627,35 @@ QString MsgIndicatoriIgnoti(const QString &prefisso, const QStringList &document
                " leggere:\r\n")
                .arg(prefisso) +
            elenco;
+}
+
+std::optional<QString> TipoContabilita(DbConnessioni &db, const QString &conn, int anno)
+{
+    QString tipo;
+    const auto leggi = [&](int a, bool *trovato) {
+        DbRecordset rs;
+        const QString h =
+            rs.Apri(db, conn, QStringLiteral("SELECT TipoContabilita FROM TabEseCoge WHERE Anno = ?"),
+                    {Variant(qint16(a))}, DbRecordset::SoloLettura);
+        if (h.isEmpty())
+            return false;
+        *trovato = !rs.Vuoto(h);
+        // The kind as the flags read: ' G' is ordinary accounting, a blank one none.
+        if (*trovato)
+            tipo = DbDialetto::IndicatoreDi(rs.Campo(h, QStringLiteral("TipoContabilita")).toString());
+        rs.Chiudi(h);
+        return true;
+    };
+    bool trovato = false;
+    if (!leggi(anno, &trovato))
+        return std::nullopt;
+    if (tipo.isEmpty()) {
+        if (!leggi(anno - 1, &trovato))
+            return std::nullopt;
+        if (!trovato)
+            tipo = QStringLiteral("G");
+    }
+    return tipo;
 }
 
 bool FuoriDalMargine(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore)

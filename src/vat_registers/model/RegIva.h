@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // One ordinary VAT book of a print request.
@@ -117,8 +118,15 @@ QString MsgDocumentiFuori(const QString &prefisso, const QStringList &documenti,
 // one of the causal's, the code's, the line's or its account's flags and kinds the print reads, by its one
 // reading (ElencoIndicatori): "Reg.Nr. 17 Anno 2024, protocollo V/5: <reasons>" each, by protocol.
 // False after a reading error (errore says why).
+// Off ordinary accounting the print also reads each VAT line's counter-entry (the detail line after
+// it) and its account by their kinds: those are read here too.
 bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
                       QString *errore);
+
+// The accounting kind of a year as the register reads it (DbDialetto::IndicatoreDi): the year's own,
+// else the year before's when that year is in TabEseCoge, else "G" (ordinary). nullopt when it cannot
+// be read.
+std::optional<QString> TipoContabilita(DbConnessioni &db, const QString &conn, int anno);
 QString MsgIndicatoriIgnoti(const QString &prefisso, const QStringList &documenti, bool definitiva);
 
 // The documents with VAT lines of the margin-scheme book being printed (gsPrefCorr) that the print would
