@@ -192,6 +192,7 @@ private:
             testi << b->text();
         Invia(QJsonObject{{QStringLiteral("id"), id},
                           {QStringLiteral("titolo"), finestra->windowTitle()},
+                          {QStringLiteral("nativa"), qint64(finestra->internalWinId())},
                           {QStringLiteral("testo"), Testo(finestra)},
                           {QStringLiteral("pulsanti"), testi}});
     }

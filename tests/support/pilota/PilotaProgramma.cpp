@@ -88,6 +88,7 @@ void PilotaProgramma::Leggi(QLocalSocket *s)
         Finestra f;
         f.titolo = o.value(QStringLiteral("titolo")).toString();
         f.testo = o.value(QStringLiteral("testo")).toString();
+        f.nativa = quint64(o.value(QStringLiteral("nativa")).toInteger());
         for (const QJsonValue &p : o.value(QStringLiteral("pulsanti")).toArray())
             f.pulsanti << p.toString();
         m_finestre << f;

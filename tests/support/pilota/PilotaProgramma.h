@@ -28,6 +28,8 @@ public:
         QString titolo;
         QString testo;
         QStringList pulsanti;
+        // The window system's id of the window (an X window under xcb), 0 when it has none.
+        quint64 nativa = 0;
     };
     // The 0-based button to press, -1 for Esc, Aspetta to leave the window open until
     // RispondiAspettate. By default the last one, the one that gives up, so that a program never
@@ -91,8 +93,8 @@ private:
     void Leggi(QLocalSocket *s);
     void Rispondi(QLocalSocket *s, int id, int premi);
 
-    int m_quiete = 0;                          // the last question sent
-    QList<QLocalSocket *> m_quieti;            // the agents that answered it
+    int m_quiete = 0;               // the last question sent
+    QList<QLocalSocket *> m_quieti; // the agents that answered it
     // The others' last word on what keeps them busy, and a fingerprint of what they show.
     struct Occupato {
         QString motivo;

@@ -1251,11 +1251,19 @@ protected:
     // modale>, <resta davanti | va sotto> al clic su <the window clicked>". The click is the mouse's
     // left button on a point of the blocked window that no other window covers or, when a bigger
     // window in front of it covers it whole, of the window that one stands over.
-    QString Osserva(const QString &nome, const QString &titolo, const QString &bloccata)
+    // The window is the one the agent named by its X id where it named one: a window of the same
+    // title going away (the print's progress window, before the printer's refusal) may still be
+    // managed when the agent tells of the new one.
+    QString Osserva(const QString &nome, const QString &titolo, const QString &bloccata,
+                    xcb_window_t nativa = 0)
     {
         xcb_window_t modale = 0;
         if (!QTest::qWaitFor(
                 [&] {
+                    if (nativa) {
+                        modale = ConTitolo(titolo).contains(nativa) ? nativa : 0;
+                        return modale != 0;
+                    }
                     const QList<xcb_window_t> mappate = ConTitolo(titolo);
                     modale = mappate.isEmpty() ? 0 : mappate.last();
                     return modale && !m_osservate.contains(modale);
@@ -1314,7 +1322,7 @@ protected:
             return nome + QStringLiteral(": non mostrata (") + Messaggi() + u')';
         const PilotaProgramma::Finestra f = m_pilota.Finestre().at(m_servite++);
         EXPECT_TRUE(f.testo.startsWith(testo)) << f.testo.toStdString();
-        const QString visto = Osserva(nome, f.titolo, bloccata);
+        const QString visto = Osserva(nome, f.titolo, bloccata, xcb_window_t(f.nativa));
         if (!clic.isEmpty()) {
             m_pilota.Clic(clic);
             return visto;
