@@ -450,7 +450,8 @@ void FrmSceltaStam::Form_Activate()
     CheInviaEmail->setEnabled(pdf);
     if (CheInviaEmail->isVisibleTo(this) && ogOpzSta->LeggiValore(QStringLiteral("EmailInvia"), 12).toBool())
         CheInviaEmail->setChecked(true);
-    QCoreApplication::processEvents();
+    // The boxes' handlers ran as they were set. No event runs here: the window system's next
+    // activation would be handled inside this one.
     miInCaricamento = 0;
 }
 

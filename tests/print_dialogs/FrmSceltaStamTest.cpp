@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest/QTest>
 
 namespace
@@ -286,6 +287,51 @@ TEST_F(SceltaStam, ApriMostraModaleEScaricaAllaChiusura)
     EXPECT_TRUE(FrmSceltaStam::Apri(m_opz));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(FrmSceltaStam::Caricata());
+}
+
+// The dialog reads its options each time it becomes the active window, and runs none of the program's
+// events meanwhile: one of them may be the window system's next activation, which Qt would then handle
+// inside the one still in progress (the program ended by a segmentation fault there, under a window
+// manager, when a click on the blocked window came while the dialog was being activated).
+TEST_F(SceltaStam, LAttivazioneNonFaGirareAltriEventi)
+{
+    // Hands the dialog its activation itself, so as to know when the dialog is done with it; an event
+    // posted as the activation arrives runs only after.
+    class Osservatore : public QObject
+    {
+    public:
+        bool attivata = false;
+        bool dentro = false;
+
+    protected:
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            auto *d = qobject_cast<FrmSceltaStam *>(o);
+            if (!d || e->type() != QEvent::ActivationChange || m_inConsegna || !d->isActiveWindow())
+                return false;
+            attivata = true;
+            QMetaObject::invokeMethod(
+                this, [this] { dentro = dentro || m_inConsegna; }, Qt::QueuedConnection);
+            m_inConsegna = true;
+            QCoreApplication::sendEvent(o, e);
+            m_inConsegna = false;
+            return true;
+        }
+
+    private:
+        bool m_inConsegna = false;
+    } osservatore;
+    qApp->installEventFilter(&osservatore);
+    m_opz.oiStaVid = 1;
+    QTimer::singleShot(50, [] {
+        if (FrmSceltaStam::Caricata())
+            FrmSceltaStam::Carica().ComChiudi->click();
+    });
+    EXPECT_TRUE(FrmSceltaStam::Apri(m_opz));
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&osservatore);
+    EXPECT_TRUE(osservatore.attivata);
+    EXPECT_FALSE(osservatore.dentro);
 }
 
 TEST_F(SceltaStam, FotografieDiOgniFrame)
