@@ -252,11 +252,10 @@ void StRegIva::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
                                              ",PCS.Conto AS CsTrovato")
                             : QString(),
                  conScarico
-                     ? QStringLiteral(" LEFT JOIN MovPnDett CS ON CS.Anno = MovPnIva.Anno"
-                                      " AND CS.NumReg = MovPnIva.NumReg AND CS.RigReg = MovPnIva.RigaIva + 1"
-                                      " LEFT JOIN PianoConti PCS ON CS.GruppoPartita = PCS.Gruppo"
-                                      " AND CS.MastroPartita = PCS.Mastro AND CS.ContoPartita = PCS.Conto"
-                                      " AND ") +
+                     ? SqlLibri::Contropartita(QStringLiteral("CS")) +
+                           QStringLiteral(" LEFT JOIN PianoConti PCS ON CS.GruppoPartita = PCS.Gruppo"
+                                          " AND CS.MastroPartita = PCS.Mastro AND CS.ContoPartita = PCS.Conto"
+                                          " AND ") +
                            SqlLibri::StessoTipo(QStringLiteral("CS.TipoPartita"), QStringLiteral("PCS.Tipo"))
                      : QString(),
                  SqlLibri::StessoTipo(QStringLiteral("MovPnIva.TipoPartita"),

@@ -107,12 +107,14 @@ void TabellaProgressivi::IndicatoriNellaChiave(
     m_altriModi.reset();
 }
 
+bool TabellaProgressivi::Indicatore(int chiave) const
+{
+    return std::any_of(m_indicatori.cbegin(), m_indicatori.cend(),
+                       [chiave](const auto &ind) { return ind.first == chiave; });
+}
+
 bool TabellaProgressivi::TrovaPerIndicatori(Riga &r)
 {
-    const auto indicatore = [this](int i) {
-        return std::any_of(m_indicatori.cbegin(), m_indicatori.cend(),
-                           [i](const auto &ind) { return ind.first == i; });
-    };
     // Only a table where some flag key is written another way pays for the search.
     if (!m_altriModi) {
         QStringList altrimenti;
@@ -135,7 +137,7 @@ bool TabellaProgressivi::TrovaPerIndicatori(Riga &r)
         ordine = colonne;
         colonne += m_colonne;
         for (int i = 0; i < m_chiavi.size(); ++i)
-            if (!indicatore(i))
+            if (!Indicatore(i))
                 dove << m_chiavi[i] + QStringLiteral(" = ?");
         m_leggiAltre.emplace(m_db);
         m_leggiAltre->setForwardOnly(true);
@@ -146,7 +148,7 @@ bool TabellaProgressivi::TrovaPerIndicatori(Riga &r)
     }
     int legato = 0;
     for (int i = 0; i < r.chiave.size(); ++i)
-        if (!indicatore(i))
+        if (!Indicatore(i))
             m_leggiAltre->bindValue(legato++, r.chiave[i]);
     DbIva::Esegui(*m_leggiAltre);
     bool trovata = false;
@@ -218,8 +220,7 @@ QString TabellaProgressivi::DescriviChiave(const QVariantList &chiave, bool conI
     QStringList parti;
     // A code as stored, in quotes ("22 " is not "22"); a year or period as a number.
     for (int i = 0; i < m_chiavi.size() && i < chiave.size(); ++i) {
-        if (!conIndicatori && std::any_of(m_indicatori.cbegin(), m_indicatori.cend(),
-                                          [i](const auto &ind) { return ind.first == i; }))
+        if (!conIndicatori && Indicatore(i))
             continue;
         const QVariant &v = chiave[i];
         parti << m_chiavi[i] + QLatin1Char(' ') +

@@ -63,6 +63,8 @@ public:
 private:
     QSqlQuery &Comando(quint64 maschera, bool inserisci);
     void Carica(Riga &r, const QSqlQuery &q, int primaColonna);
+    // The key column at that place is a flag of IndicatoriNellaChiave.
+    bool Indicatore(int chiave) const;
     bool TrovaPerIndicatori(Riga &r);
     [[noreturn]] void NominaIndicatore(const QVariantList &chiave, int indice, const QString &scritto) const;
     QString DescriviChiave(const QVariantList &chiave, bool conIndicatori) const;

@@ -102,6 +102,19 @@ protected:
         return IvaPerCassa::AggiornaIvaCassa(rq, s);
     }
 
+    // The sale of 26/10/2024, 2.472,28 + 543,90 at 22 %, registered and its header written by the
+    // update of October 2024.
+    static Doc VenditaDiOttobre(AziendaCassa &a)
+    {
+        Doc vendita;
+        vendita.data = QDate(2024, 10, 26);
+        vendita.numDoc = "337";
+        vendita.righe = {{"22", E("2472.28"), E("543.90")}};
+        a.Registra(vendita);
+        EXPECT_EQ(Corri(a, Rq("01/10/2024", "31/10/2024", 0, "+", 0)), "");
+        return vendita;
+    }
+
     // A real run that posts its giro entries: a journal host that numbers them after the company's
     // registrations of their year, writes their header and deletes them when they are taken back.
     static QString CorriReale(AziendaCassa &a, const RichiestaIvaCassa &rq)
@@ -241,8 +254,7 @@ TEST_P(DanniCassa, RegistrazioniDanneggiate)
          {},
          [](const Scenario &, bool pg) {
              return QString("\r\n Impossibile inserire Fattura A 2  perchè ") +
-                    (pg ? "manca la data del documento"
-                        : "la data del documento '2024-01-1' non è una data");
+                    (pg ? "manca la data del documento" : "la data del documento '2024-01-1' non è una data");
          },
          Nulla},
         // A collection date that is none: collected on the registration's date.
@@ -429,9 +441,10 @@ TEST_P(DanniCassa, IndicatoriLettiComeLaDecisione)
              {},
              [=](const Scenario &s, bool) {
                  return nominato
-                            ? QString("\r\nFattura A 2 15/01/2024 non elaborata, resterebbe fuori dalle"
-                                      " liquidazioni IVA: Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"02\":"
-                                      " l'indicatore di IVA per cassa 'S\t' non è né 'S' né 'N'")
+                            ? QString(
+                                  "\r\nFattura A 2 15/01/2024 non elaborata, resterebbe fuori dalle"
+                                  " liquidazioni IVA: Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"02\":"
+                                  " l'indicatore di IVA per cassa 'S\t' non è né 'S' né 'N'")
                                   .arg(s.numVendita2)
                             : QString();
              },
@@ -726,12 +739,7 @@ TEST_P(DanniCassa, FlagDiSaldoDellaScadenzaNelSecondoAnno)
     // and what each reader of 2025 makes of it.
     const auto corsa = [](AziendaCassa &a, const QString &saldato) {
         Esito e;
-        Doc vendita;
-        vendita.data = QDate(2024, 10, 26);
-        vendita.numDoc = "337";
-        vendita.righe = {{"22", E("2472.28"), E("543.90")}};
-        a.Registra(vendita);
-        EXPECT_EQ(Corri(a, Rq("01/10/2024", "31/10/2024", 0, "+", 0)), "");
+        VenditaDiOttobre(a);
         if (!saldato.isEmpty())
             a.Esegui("UPDATE MovPnCassaTes SET Saldato = " + saldato);
         QDate data;
@@ -811,12 +819,7 @@ TEST_P(DanniCassa, QuotaScadutaIllegibileInUnaFatturaRiaperta)
     // literal; empty: as the engine wrote it), and the update of November.
     const auto corsa = [](AziendaCassa &a, const QString &passatoAnno) {
         Esito e;
-        Doc vendita;
-        vendita.data = QDate(2024, 10, 26);
-        vendita.numDoc = "337";
-        vendita.righe = {{"22", E("2472.28"), E("543.90")}};
-        a.Registra(vendita);
-        EXPECT_EQ(Corri(a, Rq("01/10/2024", "31/10/2024", 0, "+", 0)), "");
+        const Doc vendita = VenditaDiOttobre(a);
         a.Incasso(QDate(2025, 11, 10), vendita, E("1508.09"), "INC", QDate(2025, 10, 20));
         EXPECT_EQ(CorriReale(a, Rq("01/01/2025", "31/10/2025", 0, "+", 0)), "");
         EXPECT_EQ(a.Prog("IvaProg", "ImpostaIvaCassaIncPagScad", 2025, 10), E("543.90"));

@@ -1292,22 +1292,32 @@ private:
         f->Txt(60)->setText(QStringLiteral("2"));
     }
 
+    // A book window of the test's terminal, loaded with its print options under chiave; with a file,
+    // its print goes there as fixed-length text of 132 columns by 66 lines.
+    template <class Finestra> QPointer<Finestra> ApriLibro(const QString &chiave, const char *file = nullptr)
+    {
+        QPointer<Finestra> f = new Finestra(ContestoLibri());
+        f->osNomeTerminale = az.terminale;
+        f->osSuffissoChiave = QStringLiteral("~1");
+        f->setOsKeySec(chiave);
+        f->Form_Load();
+        EXPECT_EQ(f->oiLoadOk(), 1);
+        if (file) {
+            f->ogOpzSta->oiStaVid = OpzSta::TestoFisso;
+            f->ogOpzSta->osFisFileName = File(file);
+            f->ogOpzSta->oiFisColonne = 132;
+            f->ogOpzSta->oiFisRighe = 66;
+        }
+        f->show();
+        return f;
+    }
+
     // The final print of the filiera's book through the register window: each book's window is
     // answered with "&Stampa" as it comes. True when it printed.
     bool Registro(QString &stampa)
     {
         const qsizetype prima = m_parole.size();
-        QPointer<FrmStaRegIva> f = new FrmStaRegIva(ContestoLibri());
-        f->osNomeTerminale = az.terminale;
-        f->osSuffissoChiave = QStringLiteral("~1");
-        f->setOsKeySec(QStringLiteral("RegIva"));
-        f->Form_Load();
-        EXPECT_EQ(f->oiLoadOk(), 1);
-        f->ogOpzSta->oiStaVid = OpzSta::TestoFisso;
-        f->ogOpzSta->osFisFileName = File("registro.txt");
-        f->ogOpzSta->oiFisColonne = 132;
-        f->ogOpzSta->oiFisRighe = 66;
-        f->show();
+        QPointer<FrmStaRegIva> f = ApriLibro<FrmStaRegIva>(QStringLiteral("RegIva"), "registro.txt");
         Avviso(prima);
         Opzione(f, QStringLiteral("OptTipoRegistro"), m_p.tipoRegistro)->click();
         Intervallo(f);
@@ -1329,14 +1339,8 @@ private:
     bool Margine(QString &stampa)
     {
         const qsizetype prima = m_parole.size();
-        QPointer<FrmRegIvaMargine> f = new FrmRegIvaMargine(ContestoLibri());
-        f->osNomeTerminale = az.terminale;
-        f->osSuffissoChiave = QStringLiteral("~1");
-        f->setOsKeySec(QStringLiteral("RegIvaMargine"));
-        f->Form_Load();
-        EXPECT_EQ(f->oiLoadOk(), 1);
+        QPointer<FrmRegIvaMargine> f = ApriLibro<FrmRegIvaMargine>(QStringLiteral("RegIvaMargine"));
         EXPECT_EQ(f->ogOpzSta->oiStaVid, int(OpzSta::TestoFisso));
-        f->show();
         Avviso(prima);
         Intervallo(f);
         Opzione(f, QStringLiteral("OptTipoRegistro"), 0)->click();
@@ -1362,17 +1366,7 @@ private:
     bool Giornale(int tipo, QString &stampa)
     {
         const qsizetype prima = m_parole.size();
-        QPointer<FrmStaGioBol> f = new FrmStaGioBol(ContestoLibri());
-        f->osNomeTerminale = az.terminale;
-        f->osSuffissoChiave = QStringLiteral("~1");
-        f->setOsKeySec(QStringLiteral("GIOBOL"));
-        f->Form_Load();
-        EXPECT_EQ(f->oiLoadOk(), 1);
-        f->ogOpzSta->oiStaVid = OpzSta::TestoFisso;
-        f->ogOpzSta->osFisFileName = File("giornale.txt");
-        f->ogOpzSta->oiFisColonne = 132;
-        f->ogOpzSta->oiFisRighe = 66;
-        f->show();
+        QPointer<FrmStaGioBol> f = ApriLibro<FrmStaGioBol>(QStringLiteral("GIOBOL"), "giornale.txt");
         Avviso(prima);
         Opzione(f, QStringLiteral("OptTipoStampa"), tipo)->click();
         f->Txt(20)->setText(QStringLiteral("01/01/2024"));

@@ -36,3 +36,10 @@ QString SqlLibri::StessoTipo(const QString &psTipoRiga, const QString &psTipoCon
 {
     return DbDialetto::Indicatore(psTipoRiga) + QStringLiteral(" = ") + DbDialetto::Indicatore(psTipoConto);
 }
+
+QString SqlLibri::Contropartita(const QString &psAlias)
+{
+    return QStringLiteral(" LEFT JOIN MovPnDett %1 ON %1.Anno = MovPnIva.Anno AND %1.NumReg = MovPnIva.NumReg"
+                          " AND %1.RigReg = MovPnIva.RigaIva + 1")
+        .arg(psAlias);
+}

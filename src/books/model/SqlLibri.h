@@ -20,6 +20,10 @@ QString AnagStorico(const QString &psRighe, const QString &psSeparatore);
 // kind still finds its account: a condition beside the key's columns, which keep their index.
 QString StessoTipo(const QString &psTipoRiga, const QString &psTipoConto);
 
+// " LEFT JOIN MovPnDett <psAlias> ...": the counter-entry of each MovPnIva line, the detail line after
+// it, which off ordinary accounting the VAT register shows the account of.
+QString Contropartita(const QString &psAlias);
+
 // " AND ..." for a range of registration dates, read as DbDialetto::ConfrontaData reads them; an
 // empty date leaves its end open.
 QString DateRegistrazione(DbDialetto::Motore motore, const QDate &da, const QDate &a,

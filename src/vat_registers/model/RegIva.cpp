@@ -468,6 +468,12 @@ const LettoDalRegistro LettiDallaContropartita[] = {
     {"PianoConti", "Tipo", "del conto %1", "ContoCs", "ContoCsPerChiave"},
 };
 
+// The name the statement gives the column's table.
+QLatin1String Tabella(const LettoDalRegistro &l)
+{
+    return QLatin1String(l.sql ? l.sql : l.tabella);
+}
+
 } // namespace
 
 bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore)
@@ -496,9 +502,8 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
     QStringList colonne, fuori;
     for (const LettoDalRegistro &l : letti) {
         const ElencoIndicatori::Colonna &c = ElencoIndicatori::Di(l.tabella, l.colonna);
-        const QString colonna = QLatin1String(l.sql ? l.sql : l.tabella) + u'.' + QLatin1String(l.colonna);
-        colonne << colonna + QStringLiteral(" AS ") + QLatin1String(l.sql ? l.sql : l.tabella) +
-                       QLatin1String(l.colonna);
+        const QString colonna = Tabella(l) + u'.' + QLatin1String(l.colonna);
+        colonne << colonna + QStringLiteral(" AS ") + Tabella(l) + QLatin1String(l.colonna);
         fuori << ElencoIndicatori::SqlNonPrevisto(c, colonna);
     }
     QList<Variant> parametri;
@@ -525,12 +530,11 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
         QStringLiteral(" LEFT JOIN PianoConti ContoPerChiave ON MovPnIva.ContoPartita = ContoPerChiave.Conto"
                        " AND MovPnIva.MastroPartita = ContoPerChiave.Mastro"
                        " AND MovPnIva.GruppoPartita = ContoPerChiave.Gruppo") +
-        (conScarico ? QStringLiteral(" LEFT JOIN MovPnDett CS ON CS.Anno = MovPnIva.Anno"
-                                     " AND CS.NumReg = MovPnIva.NumReg AND CS.RigReg = MovPnIva.RigaIva + 1"
-                                     " LEFT JOIN PianoConti ContoCsPerChiave"
-                                     " ON CS.GruppoPartita = ContoCsPerChiave.Gruppo"
-                                     " AND CS.MastroPartita = ContoCsPerChiave.Mastro"
-                                     " AND CS.ContoPartita = ContoCsPerChiave.Conto")
+        (conScarico ? SqlLibri::Contropartita(QStringLiteral("CS")) +
+                          QStringLiteral(" LEFT JOIN PianoConti ContoCsPerChiave"
+                                         " ON CS.GruppoPartita = ContoCsPerChiave.Gruppo"
+                                         " AND CS.MastroPartita = ContoCsPerChiave.Mastro"
+                                         " AND CS.ContoPartita = ContoCsPerChiave.Conto")
                     : QString()) +
         QStringLiteral(" WHERE ") + StatoDaStampare(sel);
     sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri);
@@ -592,8 +596,7 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
                 DestinazioneIva::CausaTipoIva(rs.Campo(h, QStringLiteral("Iva")).toString(), tipo).testo);
         for (const LettoDalRegistro &l : letti) {
             const ElencoIndicatori::Colonna &c = ElencoIndicatori::Di(l.tabella, l.colonna);
-            const QString valore =
-                rs.Campo(h, QLatin1String(l.sql ? l.sql : l.tabella) + QLatin1String(l.colonna)).toString();
+            const QString valore = rs.Campo(h, Tabella(l) + QLatin1String(l.colonna)).toString();
             if (ElencoIndicatori::Leggi(c, valore))
                 continue;
             // An account by its three parts: the line's ("Conto") or the counter-entry's ("ContoCs").
