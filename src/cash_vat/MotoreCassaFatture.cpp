@@ -12,6 +12,7 @@
 #include "StatoIva.h"
 #include "TotPdcProgIva.h"
 #include "TransCassa.h"
+#include "UtilComuni.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -286,7 +287,8 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
                             .arg(p.Documento())
                             .arg(p.numReg)
                             .arg(p.anno)
-                            .arg(p.notaVarTesto, p.causale));
+                            .arg(UtilComuni::ValoreVisibile(p.notaVarTesto),
+                                 UtilComuni::ValoreVisibile(p.causale)));
                 else
                     Aggiungi(QStringLiteral("Documento %1 non elaborato: Reg.Nr. %2 Anno %3: ")
                                  .arg(p.Documento())

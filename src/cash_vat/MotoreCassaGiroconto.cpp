@@ -4,6 +4,7 @@
 #include "ErroreIva.h"
 #include "MotoreCassa.h"
 #include "StatoIva.h"
+#include "UtilComuni.h"
 #include "mainStLumbra.h"
 
 #include <QSqlQuery>
@@ -157,7 +158,7 @@ bool MotoreCassa::CancRegGirocontoIva(TestataCassa &t, std::optional<Giro> giro)
                 stato += QStringLiteral("Giornale In Stampa");
             else
                 stato += QStringLiteral("'%1', che non è nessuno di quelli previsti (nessuno, 'E', 'S')")
-                             .arg(statoGioTesto);
+                             .arg(UtilComuni::ValoreVisibile(statoGioTesto));
         } else {
             stato = QStringLiteral("del Libro Iva: ");
             if (statoIva == u"A")

@@ -9,6 +9,7 @@
 #include "SimulazioneCassa.h"
 #include "StatoIva.h"
 #include "TransCassa.h"
+#include "UtilComuni.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -86,7 +87,8 @@ QString MotoreCassa::FlagNonValido(const QString &flag)
     const QString letto = DbDialetto::IndicatoreDi(flag);
     if (letto.isEmpty() || letto == u"S" || letto == u"N")
         return {};
-    return QStringLiteral("l'indicatore di IVA per cassa '%1' non è né 'S' né 'N'").arg(flag);
+    return QStringLiteral("l'indicatore di IVA per cassa '%1' non è né 'S' né 'N'")
+        .arg(UtilComuni::ValoreVisibile(flag));
 }
 
 QString MotoreCassa::LatoNonValido(const QString &lato)
@@ -94,7 +96,7 @@ QString MotoreCassa::LatoNonValido(const QString &lato)
     const QString letto = DbDialetto::IndicatoreDi(lato);
     if (letto == u"D" || letto == u"A")
         return {};
-    return QStringLiteral("il segno '%1' non è né 'D' né 'A'").arg(lato);
+    return QStringLiteral("il segno '%1' non è né 'D' né 'A'").arg(UtilComuni::ValoreVisibile(lato));
 }
 
 std::pair<QString, QVariantList>

@@ -2,6 +2,7 @@
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "MotoreCassa.h"
+#include "UtilComuni.h"
 
 #include <QSqlQuery>
 
@@ -105,7 +106,7 @@ bool MotoreCassa::InsTesCassa(const RigaFattura &r, qint16 annoIva, qint16 meseI
             Aggiungi(inizio + (r.dataDocTesto.trimmed().isEmpty()
                                    ? QStringLiteral(" perchè manca la data del documento")
                                    : QStringLiteral(" perchè la data del documento '%1' non è una data")
-                                         .arg(r.dataDocTesto)));
+                                         .arg(UtilComuni::ValoreVisibile(r.dataDocTesto))));
             return false;
         }
         identif = CalcNuovoIdentif();

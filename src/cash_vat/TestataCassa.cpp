@@ -2,6 +2,7 @@
 
 #include "DbDialetto.h"
 #include "DbIva.h"
+#include "UtilComuni.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -73,15 +74,17 @@ QString TestataCassa::SaldatoNonLeggibile(const QString &saldato)
     if (letto == u"S" || letto == u"N")
         return {};
     return saldato.isEmpty() ? QStringLiteral("l'indicatore di saldo non è indicato ('S' o 'N')")
-                             : QStringLiteral("l'indicatore di saldo '%1' non è né 'S' né 'N'").arg(saldato);
+                             : QStringLiteral("l'indicatore di saldo '%1' non è né 'S' né 'N'")
+                                   .arg(UtilComuni::ValoreVisibile(saldato));
 }
 
 QString TestataCassa::SegnoNonLeggibile(const QString &segno)
 {
     if (!SegnoDi(segno).isEmpty())
         return {};
-    return segno.isEmpty() ? QStringLiteral("il segno non è indicato ('D' o 'A')")
-                           : QStringLiteral("il segno '%1' non è né 'D' né 'A'").arg(segno);
+    return segno.isEmpty()
+               ? QStringLiteral("il segno non è indicato ('D' o 'A')")
+               : QStringLiteral("il segno '%1' non è né 'D' né 'A'").arg(UtilComuni::ValoreVisibile(segno));
 }
 
 QString TestataCassa::NonLeggibile() const

@@ -79,8 +79,9 @@ bool Cerca(DbConnessioni &db, const QString &conn, const QList<Tabelle> &tabelle
                                       DbDialetto::FormaIndicatore::Indice) +
             QStringLiteral(" ORDER BY %1.Identif").arg(tes);
         const auto tipo = [](DbRecordset &rs, const QString &h) {
-            return Fattura(rs, h) + QStringLiteral(": il tipo del conto '%1' non è né '2' né '3'")
-                                        .arg(rs.Campo(h, QStringLiteral("Tipo")).toString());
+            return Fattura(rs, h) +
+                   QStringLiteral(": il tipo del conto '%1' non è né '2' né '3'")
+                       .arg(UtilComuni::ValoreVisibile(rs.Campo(h, QStringLiteral("Tipo")).toString()));
         };
         if (!Leggi(db, conn, tipi, tipo, trovati, errore))
             return false;
@@ -104,7 +105,7 @@ bool Cerca(DbConnessioni &db, const QString &conn, const QList<Tabelle> &tabelle
                        .arg(rs.Campo(h, QStringLiteral("AnnoReg")).toString(),
                             rs.Campo(h, QStringLiteral("NumReg")).toString(),
                             rs.Campo(h, QStringLiteral("RigReg")).toString(),
-                            rs.Campo(h, QStringLiteral("DareAvere")).toString());
+                            UtilComuni::ValoreVisibile(rs.Campo(h, QStringLiteral("DareAvere")).toString()));
         };
         if (!Leggi(db, conn, lati, lato, trovati, errore))
             return false;

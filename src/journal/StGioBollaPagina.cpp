@@ -238,7 +238,7 @@ void StGioBolla::StampaRiga(const RigaGio &pRiga)
                 .arg(pRiga.NumReg)
                 .arg(pRiga.Anno)
                 .arg(pRiga.RigReg)
-                .arg(pRiga.DareAvere));
+                .arg(UtilComuni::ValoreVisibile(pRiga.DareAvere)));
     // Lines up to the last one printed correctly keep their numbers and print nothing: their
     // amounts are in the progressives the reprint starts from.
     if (m_sel.glUltRigaBuona < numero) {

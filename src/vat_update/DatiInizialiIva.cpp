@@ -1,6 +1,7 @@
 #include "DatiInizialiIva.h"
 
 #include "DbDialetto.h"
+#include "UtilComuni.h"
 
 namespace DatiInizialiIva
 {
@@ -34,7 +35,7 @@ QString CausaTipoLiq(const QString &valore)
     if (valore.isEmpty())
         return QStringLiteral("il tipo di liquidazione non è indicato ('M' mensile o 'T' trimestrale)");
     return QStringLiteral("il tipo di liquidazione '%1' non è né 'M' (mensile) né 'T' (trimestrale)")
-        .arg(valore);
+        .arg(UtilComuni::ValoreVisibile(valore));
 }
 
 QString MsgMancanti(int anno, const QString &attivita)

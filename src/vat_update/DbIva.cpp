@@ -62,7 +62,7 @@ constexpr int CifreIntere = 15;
 QString ImportoComeScritto(const QVariant &valore, Lettura lettura)
 {
     if (lettura != Lettura::FuoriLimite)
-        return ATesto(valore);
+        return UtilComuni::ValoreVisibile(ATesto(valore));
     // Read as LeggiImporto read it.
     const double numero = valore.typeId() == QMetaType::QString || valore.typeId() == QMetaType::QByteArray
                               ? UtilComuni::NumeroTesto(valore.toString()).value_or(0)

@@ -26,7 +26,8 @@ enum class Lettura : quint8 { Valore, Nulla, NonNumero, FuoriLimite };
 Valuta LeggiImporto(const QVariant &valore, Lettura &lettura);
 // The same, none read as 0.
 Valuta AValuta(const QVariant &valore);
-// How a stored amount that is no amount is named: as stored (a text, "" or " " when blank, "nan"), one
+// How a stored amount that is no amount is named: as stored (a text, "" or " " when blank, "nan"; a
+// character outside printable ASCII by its code, UtilComuni::ValoreVisibile), one
 // beyond the limits in the Italian form of the program's amounts ("999.999.999.999.999,00"), or, past
 // the 15 integer digits a double holds, by its first groups of thousands and its number of integer
 // digits ("1.000.000.000.000… (301 cifre)").

@@ -26,7 +26,7 @@ QString Chiave(int anno, const QString &a, const QString &b = QString())
 // A flag or a state as the message shows it: as stored, in the quotes SQL writes a text in.
 QString ComeScritto(const QString &testo)
 {
-    return QLatin1Char('\'') + testo + QLatin1Char('\'');
+    return QLatin1Char('\'') + UtilComuni::ValoreVisibile(testo) + QLatin1Char('\'');
 }
 
 const char *const NomiImporti[] = {"l'imponibile", "l'imposta", "l'imponibile indetraibile",
@@ -259,7 +259,8 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
         Aggiungi(d, Motivo::DataNonValida,
                  r.dataRegTesto.trimmed().isEmpty()
                      ? QStringLiteral("non ha data di registrazione")
-                     : QStringLiteral("la data di registrazione '%1' non è una data").arg(r.dataRegTesto));
+                     : QStringLiteral("la data di registrazione '%1' non è una data")
+                           .arg(UtilComuni::ValoreVisibile(r.dataRegTesto)));
     const bool periodoValido = r.periodoIva == 0 || (r.periodoIva >= 1 && r.periodoIva <= 12);
     if (!periodoValido)
         Aggiungi(d, Motivo::PeriodoNonValido,
@@ -385,7 +386,7 @@ void DestinazioneIva::Riga(const RigaSelIva &r, const Richiesta &rq, Destinazion
             Aggiungi(d, Motivo::ImportoNonValido,
                      QStringLiteral("nella riga IVA %1 %2 '%3' %4")
                          .arg(r.rigaIva)
-                         .arg(nome, l.testo, DbIva::MotivoImporto(l.lettura)));
+                         .arg(nome, UtilComuni::ValoreVisibile(l.testo), DbIva::MotivoImporto(l.lettura)));
             break;
         }
     }
@@ -476,7 +477,7 @@ DestinazioneIva::Causa DestinazioneIva::CausaTipoIva(const QString &codice, cons
 {
     return {Motivo::TipoIvaNonValido,
             QStringLiteral("il tipo IVA '%1' del codice IVA \"%2\" non è uno di quelli previsti (da 0 a 5)")
-                .arg(tipo.testo, codice),
+                .arg(UtilComuni::ValoreVisibile(tipo.testo), codice),
             codice};
 }
 

@@ -1,6 +1,7 @@
 #include "StatoIva.h"
 
 #include "DbIva.h"
+#include "UtilComuni.h"
 
 #include <QSqlQuery>
 
@@ -39,7 +40,7 @@ QString IgnotaSql(const QString &colonna, DbDialetto::FormaIndicatore forma)
 QString MotivoIgnota(const QString &stato)
 {
     return QStringLiteral("lo stato IVA '%1' non è uno di quelli previsti (nessuno, 'A', 'E', 'S')")
-        .arg(stato);
+        .arg(UtilComuni::ValoreVisibile(stato));
 }
 
 QString MarcataSql(const QString &colonna)

@@ -8,6 +8,7 @@
 #include "ProvaCassa.h"
 #include "StampaQt.h"
 #include "SuDueMotori.h"
+#include "UtilComuni.h"
 
 #include <gtest/gtest.h>
 
@@ -444,7 +445,7 @@ TEST_P(DanniCassa, IndicatoriLettiComeLaDecisione)
                             ? QString(
                                   "\r\nFattura A 2 15/01/2024 non elaborata, resterebbe fuori dalle"
                                   " liquidazioni IVA: Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"02\":"
-                                  " l'indicatore di IVA per cassa 'S\t' non è né 'S' né 'N'")
+                                  " l'indicatore di IVA per cassa 'S<U+0009>' non è né 'S' né 'N'")
                                   .arg(s.numVendita2)
                             : QString();
              },
@@ -461,12 +462,13 @@ TEST_P(DanniCassa, IndicatoriLettiComeLaDecisione)
                         {},
                         Nulla,
                         [=](const Scenario &s, bool) {
-                            return nominato ? QString("\r\n Impossibile inserire Pagamento per documento A 2"
-                                                      " 15/01/2024 nella registrazione 2024 %1 perchè nella"
-                                                      " riga 1 l'indicatore di IVA per cassa 'S\t' non è né"
-                                                      " 'S' né 'N'")
-                                                  .arg(s.incasso2)
-                                            : QString();
+                            return nominato
+                                       ? QString("\r\n Impossibile inserire Pagamento per documento A 2"
+                                                 " 15/01/2024 nella registrazione 2024 %1 perchè nella"
+                                                 " riga 1 l'indicatore di IVA per cassa 'S<U+0009>' non è né"
+                                                 " 'S' né 'N'")
+                                             .arg(s.incasso2)
+                                       : QString();
                         }});
         // The credit note of March, in the simulation: on its day; or named, by the range's run and again
         // by its day's, and then an earlier operation on the invoice not updated, which refuses the
@@ -492,7 +494,7 @@ TEST_P(DanniCassa, IndicatoriLettiComeLaDecisione)
                  const int nota = s.incasso2 + 2;
                  const QString riga =
                      QString("\r\nDocumento A NC5 05/03/2024 non elaborato: Reg.Nr. %1 Anno 2024:"
-                             " l'indicatore di nota di variazione 'S\t' della causale \"NCV\" non è"
+                             " l'indicatore di nota di variazione 'S<U+0009>' della causale \"NCV\" non è"
                              " né 'S' né 'N'")
                          .arg(nota);
                  return riga + riga +
@@ -558,7 +560,7 @@ TEST_P(DanniCassa, SegnoDellIncassoLettoComeLaRegola)
                                            " nella registrazione 2024 %1 perchè nella riga 1 il segno '%2'"
                                            " non è né 'D' né 'A'")
                                        .arg(s.incasso2)
-                                       .arg(lato)
+                                       .arg(UtilComuni::ValoreVisibile(lato))
                                  : QString();
              }});
     }
@@ -770,7 +772,7 @@ TEST_P(DanniCassa, FlagDiSaldoDellaScadenzaNelSecondoAnno)
         {"' N'", nullptr},
         {"'N '", nullptr},
         {"'n'", nullptr},
-        {"'N\t'", "l'indicatore di saldo 'N\t' non è né 'S' né 'N'"},
+        {"'N\t'", "l'indicatore di saldo 'N<U+0009>' non è né 'S' né 'N'"},
         {"'X'", "l'indicatore di saldo 'X' non è né 'S' né 'N'"},
         {"' '", "l'indicatore di saldo ' ' non è né 'S' né 'N'"},
         {"NULL", "l'indicatore di saldo non è indicato ('S' o 'N')"},
@@ -855,7 +857,7 @@ TEST_P(DanniCassa, QuotaScadutaIllegibileInUnaFatturaRiaperta)
         }
         EXPECT_TRUE(
             e.testo.contains("Fattura A 337 26/10/2024 Conto 20-01-0001 (Reg.Nr. 1 Anno 2024): il valore '" +
-                             QString::fromLatin1(c.valore) +
+                             UtilComuni::ValoreVisibile(QString::fromLatin1(c.valore)) +
                              "' di MovPnCassaIncDet.PassatoAnno della sua ripartizione non è uno di"
                              " quelli previsti ('S', 'N' o vuoto)"))
             << e.testo.toStdString();

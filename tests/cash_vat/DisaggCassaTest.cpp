@@ -2,6 +2,7 @@
 #include "ProvaCassa.h"
 #include "StampaQt.h"
 #include "SuDueMotori.h"
+#include "UtilComuni.h"
 
 #include <gtest/gtest.h>
 
@@ -151,7 +152,7 @@ TEST_P(DisaggCassa, SegnoDellIncassoNellaRegistrazioneDellaFattura)
         EXPECT_EQ(testo,
                   QString("\r\n Impossibile inserire Pagamenti da reg. fattura per registrazione \r\nAnno:"
                           " 2024 Numero: 1\r\nnella riga 2 il segno '%1' non è né 'D' né 'A'")
-                      .arg(v.lato));
+                      .arg(UtilComuni::ValoreVisibile(QString::fromLatin1(v.lato))));
         EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPag", 2024, 3), Valuta());
         EXPECT_EQ(Conta("MovPnCassaIncassiApp"), "0");
     }

@@ -558,7 +558,7 @@ TEST_P(FattureCassa, SegnoDellaCausaleLettoComeIndicatore)
         {"' D'", nullptr},
         {"'D '", nullptr},
         {"'d'", nullptr},
-        {"'D\t'", "il segno 'D\t' non è né 'D' né 'A'"},
+        {"'D\t'", "il segno 'D<U+0009>' non è né 'D' né 'A'"},
         {"'X'", "il segno 'X' non è né 'D' né 'A'"},
         {"' '", "il segno ' ' non è né 'D' né 'A'"},
         {"NULL", "il segno non è indicato ('D' o 'A')"},

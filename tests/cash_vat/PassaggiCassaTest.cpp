@@ -490,7 +490,7 @@ TEST_P(PassaggiCassa, UnFlagDiSaldoIlleggibileSiNomina)
         const char *motivo;
     } casi[] = {
         {"N", nullptr},
-        {"N\t", "l'indicatore di saldo 'N\t' non è né 'S' né 'N'"},
+        {"N\t", "l'indicatore di saldo 'N<U+0009>' non è né 'S' né 'N'"},
         {"X", "l'indicatore di saldo 'X' non è né 'S' né 'N'"},
         {" ", "l'indicatore di saldo ' ' non è né 'S' né 'N'"},
         {"", "l'indicatore di saldo non è indicato ('S' o 'N')"},
@@ -519,9 +519,10 @@ TEST_P(PassaggiCassa, UnFlagDiSaldoIlleggibileSiNomina)
     // Closed by that expiry, then written "S" and a tab: the take-back names it and leaves it.
     az->Esegui("UPDATE MovPnCassaTesApp SET Saldato = 'S\t' WHERE Identif = 1");
     az->Esegui("DELETE FROM MovPnCassaTesApp WHERE Identif <> 1");
-    EXPECT_EQ(Esegui(Rq(T(da), T(a), 1, "-", 2, -1)),
-              "\r\n Impossibile disaggiornare la scadenza a un anno della fattura A 1 10/03/2024 Conto"
-              " 20-01-0001 (Reg.Nr. 1 Anno 2024) perchè l'indicatore di saldo 'S\t' non è né 'S' né 'N'");
+    EXPECT_EQ(
+        Esegui(Rq(T(da), T(a), 1, "-", 2, -1)),
+        "\r\n Impossibile disaggiornare la scadenza a un anno della fattura A 1 10/03/2024 Conto"
+        " 20-01-0001 (Reg.Nr. 1 Anno 2024) perchè l'indicatore di saldo 'S<U+0009>' non è né 'S' né 'N'");
     EXPECT_EQ(Iva("Identif = 1 AND PassatoAnno = 'S'"), E("22"));
     EXPECT_EQ(az->Prog("IvaProgApp", "ImpostaIvaCassaIncPagScad", 2025, 3), E("22"));
 }
@@ -538,7 +539,7 @@ TEST_P(PassaggiCassa, IlSegnoDellaTestataSiLeggeComeOgniIndicatore)
     } casi[] = {
         {" D", nullptr},
         {"d", nullptr},
-        {"D\t", "il segno 'D\t' non è né 'D' né 'A'"},
+        {"D\t", "il segno 'D<U+0009>' non è né 'D' né 'A'"},
         {"X", "il segno 'X' non è né 'D' né 'A'"},
     };
     bool primo = true;
@@ -590,9 +591,10 @@ TEST_P(PassaggiCassa, IlRicalcoloNominaLaTestataCheNonSiLegge)
         const int incasso = az->Incasso(QDate(2024, 4, 5), f, E("61"));
         const QString testo = Esegui(Rq("05/04/2024", "05/04/2024", 1, "+", 2, -1));
         if (QString(segno).contains(u'\t')) {
-            EXPECT_EQ(testo, "\r\nErrore durante la simulazione dell'aggiornamento dei pagamenti: Fattura A 1"
-                             " 10/03/2024 Conto 20-01-0001 (Reg.Nr. 1 Anno 2024): il segno 'D\t' non è né 'D'"
-                             " né 'A'");
+            EXPECT_EQ(testo,
+                      "\r\nErrore durante la simulazione dell'aggiornamento dei pagamenti: Fattura A 1"
+                      " 10/03/2024 Conto 20-01-0001 (Reg.Nr. 1 Anno 2024): il segno 'D<U+0009>' non è né 'D'"
+                      " né 'A'");
             EXPECT_EQ(Conta("MovPnCassaIncassiApp"), "0");
             EXPECT_EQ(Conta("MovPnCassaTesApp"), "0");
         } else {

@@ -262,7 +262,7 @@ TEST_P(SaldoCassa, InsolutoRegistratoARovescioRiapreLaTestata)
                              .toStdString();
     } catch (const ErroreIva &e) {
         EXPECT_EQ(e.TestoStandard(),
-                  "Incasso o pagamento della registrazione 2024 20 riga 1: il segno 'A\t' non è"
+                  "Incasso o pagamento della registrazione 2024 20 riga 1: il segno 'A<U+0009>' non è"
                   " né 'D' né 'A'");
     }
     az->Esegui("UPDATE MovPnCassaIncassiApp SET DareAvere = 'A' WHERE NumReg = 20");

@@ -410,9 +410,9 @@ TEST_P(SuCassa, SegniETipiLettiComeLaRegolaONominati)
         {"segno e tabulazione",
          "UPDATE MovPnCassaIncassi SET DareAvere = ? WHERE NumReg = 47",
          "A\t",
-         {v9 +
-          QStringLiteral(", incasso o pagamento della registrazione 2024 47 riga 1: il segno 'A\t' non è né"
-                         " 'D' né 'A'")}},
+         {v9 + QStringLiteral(
+                   ", incasso o pagamento della registrazione 2024 47 riga 1: il segno 'A<U+0009>' non è né"
+                   " 'D' né 'A'")}},
         {"segno che non è un segno",
          "UPDATE MovPnCassaIncassi SET DareAvere = ? WHERE NumReg = 47",
          "x",
@@ -430,8 +430,8 @@ TEST_P(SuCassa, SegniETipiLettiComeLaRegolaONominati)
         {"tipo e tabulazione",
          "UPDATE PianoConti SET Tipo = ? WHERE Gruppo = '20' AND Conto = '0102'",
          "3\t",
-         {v9 + QStringLiteral(": il tipo del conto '3\t' non è né '2' né '3'"),
-          v12 + QStringLiteral(": il tipo del conto '3\t' non è né '2' né '3'")}},
+         {v9 + QStringLiteral(": il tipo del conto '3<U+0009>' non è né '2' né '3'"),
+          v12 + QStringLiteral(": il tipo del conto '3<U+0009>' non è né '2' né '3'")}},
         {"tipo che non è un tipo",
          "UPDATE PianoConti SET Tipo = ? WHERE Gruppo = '20' AND Conto = '0102'",
          "x",
@@ -479,7 +479,7 @@ TEST_P(SuCassa, FlagDiSaldoIlleggibileNominato)
     } casi[] = {
         {"' N'", nullptr},
         {"'n'", nullptr},
-        {"'N\t'", "l'indicatore di saldo 'N\t' non è né 'S' né 'N'"},
+        {"'N\t'", "l'indicatore di saldo 'N<U+0009>' non è né 'S' né 'N'"},
         {"'X'", "l'indicatore di saldo 'X' non è né 'S' né 'N'"},
         {"' '", "l'indicatore di saldo ' ' non è né 'S' né 'N'"},
         {"NULL", "l'indicatore di saldo non è indicato ('S' o 'N')"},

@@ -41,6 +41,7 @@
 #include "OpzioniDemo.h"
 #include "StatoRiep.h"
 #include "SuDueMotori.h"
+#include "UtilComuni.h"
 #include "frmChiuIvaAltDat.h"
 #include "frmReIvaAltDatMarg.h"
 #include "frmStaRegIvaAltDat.h"
@@ -1436,11 +1437,13 @@ void Intero(const Esito &e, const Esito &atteso)
     EXPECT_EQ(e.cella, atteso.cella != atteso.cellaPrima ? atteso.cella : e.cellaPrima);
 }
 
-// Whether a reader named the damaged value, quoted as stored.
+// Whether a reader named the damaged value, quoted as stored (a character outside printable ASCII by
+// its code).
 bool Nominato(const Esito &e, const QString &valore)
 {
     const QString detto = e.parole.join(u'\n');
-    return detto.contains(u'\'' + valore + u'\'') || detto.contains(u'"' + valore + u'"');
+    const QString visibile = UtilComuni::ValoreVisibile(valore);
+    return detto.contains(u'\'' + visibile + u'\'') || detto.contains(u'"' + visibile + u'"');
 }
 
 class IndicatoriNeiLettori : public SuMotore<std::tuple<size_t, Motore>>

@@ -308,7 +308,7 @@ TEST_P(Margine, FiltroStatoLeggeGliStatiComeLaDecisione)
     const FigureMargine nominata =
         CalcMarginePeriodo(az.Richiesta(Gen1, Gen31, RichiestaMargine::FiltroAggiornateOStampate));
     const QString motivo =
-        QStringLiteral(": lo stato IVA 'A\t' non è uno di quelli previsti (nessuno, 'A', 'E', 'S')");
+        QStringLiteral(": lo stato IVA 'A<U+0009>' non è uno di quelli previsti (nessuno, 'A', 'E', 'S')");
     EXPECT_EQ(
         nominata.osErrore,
         QStringLiteral("Queste registrazioni del regime del margine del periodo non entrerebbero nel calcolo"
@@ -414,7 +414,7 @@ TEST_P(Margine, TipoLiquidazioneNeMensileNeTrimestrale)
     };
     const Caso casi[] = {
         {"X", "il tipo di liquidazione 'X' non è né 'M' (mensile) né 'T' (trimestrale)"},
-        {"T\t", "il tipo di liquidazione 'T\t' non è né 'M' (mensile) né 'T' (trimestrale)"},
+        {"T\t", "il tipo di liquidazione 'T<U+0009>' non è né 'M' (mensile) né 'T' (trimestrale)"},
         {" ", "il tipo di liquidazione ' ' non è né 'M' (mensile) né 'T' (trimestrale)"},
         {"", "il tipo di liquidazione non è indicato ('M' mensile o 'T' trimestrale)"},
         {nullptr, "il tipo di liquidazione non è indicato ('M' mensile o 'T' trimestrale)"},

@@ -13,6 +13,7 @@
 #include "RegIva.h"
 #include "StampaQt.h"
 #include "SuDueMotori.h"
+#include "UtilComuni.h"
 #include "frmReIvaAltDatMarg.h"
 #include "frmStaRegIvaRecupero.h"
 #include "frmStampaInCorso.h"
@@ -405,7 +406,7 @@ TEST_P(StatiDelMargine, NominatiOStampatiInteri)
                                   " Anno 2024, protocollo BU/2: lo stato IVA '%2' non è uno di quelli"
                                   " previsti (nessuno, 'A', 'E', 'S')\r\nCorreggerli e ripetere la"
                                   " stampa.")
-                                  .arg(numero, stato)});
+                                  .arg(numero, UtilComuni::ValoreVisibile(stato))});
         EXPECT_EQ(az.Stati() + az.Contatori(), libri);
         EXPECT_EQ(statoDocumento(), stato);
         EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
@@ -609,12 +610,13 @@ TEST_P(IndicatoriDelMargine, NominatiOStampatiInteri)
                          ? QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo BU/%2: la causale \"%3\" non è"
                                           " del regime del margine (indicatore '%4')")
                                .arg(d.section(u' ', 0, 0), d.section(u' ', 1, 1), QLatin1String(c.causale),
-                                    valore)
+                                    UtilComuni::ValoreVisibile(valore))
                          : QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo BU/%2: il valore '%3' di"
                                           " Causali.%4 della causale \"%5\" non si legge: ha un carattere"
                                           " che nessun valore ha")
-                               .arg(d.section(u' ', 0, 0), d.section(u' ', 1, 1), valore,
-                                    QLatin1String(c.colonna), QLatin1String(c.causale)));
+                               .arg(d.section(u' ', 0, 0), d.section(u' ', 1, 1),
+                                    UtilComuni::ValoreVisibile(valore), QLatin1String(c.colonna),
+                                    QLatin1String(c.causale)));
     if (c.acquistiPrima) {
         // The purchases, printed before, are named by the sales book's margin summary with their causal.
         EXPECT_EQ(
@@ -623,7 +625,8 @@ TEST_P(IndicatoriDelMargine, NominatiOStampatiInteri)
                                        "il valore '%1' di Causali.%2 della causale \"%3\" non si legge: ha"
                                        " un carattere che nessun valore ha\r\nCorreggerli e ripetere la"
                                        " stampa.")
-                            .arg(valore, QLatin1String(c.colonna), QLatin1String(c.causale))});
+                            .arg(UtilComuni::ValoreVisibile(valore), QLatin1String(c.colonna),
+                                 QLatin1String(c.causale))});
         EXPECT_EQ(stampa.testo, QString());
         EXPECT_EQ(stampa.libri, libri);
         return;

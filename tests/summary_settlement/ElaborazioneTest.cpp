@@ -9,6 +9,7 @@
 #include "ChiRiep.h"
 #include "StampaQt.h"
 #include "SuDueMotori.h"
+#include "UtilComuni.h"
 
 #include <QDir>
 #include <QFile>
@@ -370,8 +371,8 @@ TEST_P(Riepilogo, TipoDiLiquidazioneLettoComeIndicatore)
         {"01", "m", ""},
         {"01", "M ", ""},
         {"03", "X", "il tipo di liquidazione 'X' non è né 'M' (mensile) né 'T' (trimestrale)"},
-        {"03", "T\t", "il tipo di liquidazione 'T\t' non è né 'M' (mensile) né 'T' (trimestrale)"},
-        {"01", "M\t", "il tipo di liquidazione 'M\t' non è né 'M' (mensile) né 'T' (trimestrale)"},
+        {"03", "T\t", "il tipo di liquidazione 'T<U+0009>' non è né 'M' (mensile) né 'T' (trimestrale)"},
+        {"01", "M\t", "il tipo di liquidazione 'M<U+0009>' non è né 'M' (mensile) né 'T' (trimestrale)"},
         {"03", " ", "il tipo di liquidazione ' ' non è né 'M' (mensile) né 'T' (trimestrale)"},
         {"03", "", "il tipo di liquidazione non è indicato ('M' mensile o 'T' trimestrale)"},
         {"03", nullptr, "il tipo di liquidazione non è indicato ('M' mensile o 'T' trimestrale)"},
@@ -475,8 +476,9 @@ TEST_P(Riepilogo, MarcheDelleChiusureLetteComeIndicatori)
                 colonna == u"IvaDichPerCamp7"
                     ? QStringLiteral("il valore '%1' di IvaDichPeriod.IvaDichPerCamp7 non è uno di quelli"
                                      " previsti ('1', '2', '3', '4' o vuoto)")
-                          .arg(scritto)
-                    : QStringLiteral("l'indicatore %1 '%2' non è né 'S' né 'N'").arg(colonna, scritto);
+                          .arg(UtilComuni::ValoreVisibile(scritto))
+                    : QStringLiteral("l'indicatore %1 '%2' non è né 'S' né 'N'")
+                          .arg(colonna, UtilComuni::ValoreVisibile(scritto));
             EXPECT_EQ(az->messaggi,
                       QStringList{QStringLiteral("La chiusura dell'attività \"%1\" del periodo %2"
                                                  " non è leggibile: ")
@@ -519,7 +521,7 @@ TEST_P(Riepilogo, MarcaDellaRigaRiepilogativaPrecedente)
                   letto ? QStringList()
                         : QStringList{QStringLiteral("La chiusura riepilogativa precedente non è leggibile:"
                                                      " l'indicatore IvaDichPerCamp3 '%1' non è né 'S' né 'N'")
-                                          .arg(valore)});
+                                          .arg(UtilComuni::ValoreVisibile(valore))});
         EXPECT_EQ(az->Righe(2035).toStdString(), prima.toStdString());
         EXPECT_EQ(az->Valore(2035, 1, 2, "IvaDovutaPer"), febbraio);
     }

@@ -9,6 +9,7 @@
 #include "RigaRiep.h"
 #include "StChiRiep.h"
 #include "StampaQt.h"
+#include "UtilComuni.h"
 
 #include <QDir>
 #include <QFile>
@@ -303,9 +304,10 @@ TEST_F(CorpoRiepilogo, MarcheDellaRigaLetteComeIndicatori)
                           QStringLiteral("200,00"));
             } else {
                 EXPECT_EQ(s.esito, EsitoStampa::Fallita);
-                const QString nominata = QStringLiteral("Chiusura riepilogativa memorizzata non leggibile:"
-                                                        " l'indicatore %1 '%2' non è né 'S' né 'N'")
-                                             .arg(QString::fromLatin1(colonna), valore);
+                const QString nominata =
+                    QStringLiteral("Chiusura riepilogativa memorizzata non leggibile:"
+                                   " l'indicatore %1 '%2' non è né 'S' né 'N'")
+                        .arg(QString::fromLatin1(colonna), UtilComuni::ValoreVisibile(valore));
                 EXPECT_TRUE(st.osErrore().contains(nominata)) << st.osErrore().toStdString();
                 EXPECT_EQ(Linea(s.testo, QStringLiteral("Credito anno precedente")), QString());
             }

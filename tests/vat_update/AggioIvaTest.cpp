@@ -8,6 +8,7 @@
 #include "RigaDelFiglio.h"
 #include "StampaQt.h"
 #include "SuDueMotori.h"
+#include "UtilComuni.h"
 
 #include "Globali.h"
 #include "MenuClient.h"
@@ -1645,7 +1646,7 @@ TEST_P(AggioIvaDb, TipoDiLiquidazioneLettoComeIndicatore)
         const QString causa =
             c.tipoLiq && *c.tipoLiq
                 ? QStringLiteral("il tipo di liquidazione '%1' non è né 'M' (mensile) né 'T' (trimestrale)")
-                      .arg(tipoLiq)
+                      .arg(UtilComuni::ValoreVisibile(tipoLiq))
                 : QStringLiteral("il tipo di liquidazione non è indicato ('M' mensile o 'T' trimestrale)");
         const QString voce =
             Voce(numero, "V", pref,

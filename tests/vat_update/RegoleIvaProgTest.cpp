@@ -299,5 +299,5 @@ TEST(DestinazioneIva, TipoIvaLettoComeOgniLettore)
     EXPECT_EQ(causa.codice, "22");
     EXPECT_EQ(causa.testo,
               QString::fromUtf8(
-                  "il tipo IVA '2\t' del codice IVA \"22\" non è uno di quelli previsti (da 0 a 5)"));
+                  "il tipo IVA '2<U+0009>' del codice IVA \"22\" non è uno di quelli previsti (da 0 a 5)"));
 }

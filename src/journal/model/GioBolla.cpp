@@ -321,7 +321,8 @@ bool StatiIgnoti(const ContestoGioBolla &ctx, const SelGioBolla &sel, QStringLis
             registrazioni << QStringLiteral("Reg.Nr. %1 Anno %2, stato '%3'")
                                  .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumReg"))))
                                  .arg(UtilComuni::AInteger(rs.Campo(h, QStringLiteral("Anno"))))
-                                 .arg(rs.Campo(h, QStringLiteral("StatoGio")).toString());
+                                 .arg(UtilComuni::ValoreVisibile(
+                                     rs.Campo(h, QStringLiteral("StatoGio")).toString()));
         },
         errore);
 }
@@ -372,7 +373,8 @@ bool RigheIgnote(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 tip
         QStringList motivi;
         const QString lato = DbDialetto::IndicatoreDi(valore("DareAvere"));
         if (lato != u"D" && lato != u"A")
-            motivi << QStringLiteral("il segno '%1' non è né 'D' né 'A'").arg(valore("DareAvere"));
+            motivi << QStringLiteral("il segno '%1' non è né 'D' né 'A'")
+                          .arg(UtilComuni::ValoreVisibile(valore("DareAvere")));
         const struct {
             const char *colonna;
             const char *nome;
@@ -383,7 +385,8 @@ bool RigheIgnote(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 tip
             const QString tipo = DbDialetto::IndicatoreDi(valore(t.colonna));
             if (!tipo.isEmpty() && tipo != u"1" && tipo != u"2" && tipo != u"3")
                 motivi << QStringLiteral("%1 '%2' non è nessuno di quelli previsti (nessuno, '1', '2', '3')")
-                              .arg(QString::fromLatin1(t.nome), valore(t.colonna));
+                              .arg(QString::fromLatin1(t.nome),
+                                   UtilComuni::ValoreVisibile(valore(t.colonna)));
         }
         righe << QStringLiteral("Reg.Nr. %1 Anno %2 riga %3: ")
                          .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumReg"))))
@@ -491,7 +494,7 @@ Quadratura ControllaQuadratura(const ContestoGioBolla &ctx, const SelGioBolla &s
                     registrazione(rs, h) +
                     QStringLiteral(", riga %1 con il segno '%2'")
                         .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("RigReg"))))
-                        .arg(rs.Campo(h, QStringLiteral("DareAvere")).toString());
+                        .arg(UtilComuni::ValoreVisibile(rs.Campo(h, QStringLiteral("DareAvere")).toString()));
         },
         &q.msg);
     if (!letto) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbDialetto.h"
+#include "UtilComuni.h"
 #include "Valuta.h"
 #include "scChiuIvaDati.h"
 #include "scChiuIvaTot.h"
@@ -158,7 +159,8 @@ inline std::optional<bool> LeggiFlag(const QString &valore)
 // The words that name such a flag: its column and its value as stored.
 inline QString FlagNonValido(const QString &colonna, const QString &valore)
 {
-    return QStringLiteral("l'indicatore %1 '%2' non è né 'S' né 'N'").arg(colonna, valore);
+    return QStringLiteral("l'indicatore %1 '%2' non è né 'S' né 'N'")
+        .arg(colonna, UtilComuni::ValoreVisibile(valore));
 }
 // The SQL test of a flag column that LeggiFlag reads (Null, blanks, "S" or "N" by the flag rule).
 inline QString SqlFlagLeggibile(const QString &colonna)

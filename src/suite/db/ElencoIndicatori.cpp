@@ -1,6 +1,7 @@
 #include "ElencoIndicatori.h"
 
 #include "DbDialetto.h"
+#include "UtilComuni.h"
 
 #include <QtGlobal>
 
@@ -423,8 +424,9 @@ QString NonPrevisto(const Colonna &c, const QString &valore, const QString &riga
         previsti << QLatin1Char('\'') + v + QLatin1Char('\'');
     const QString elenco = c.vuoto ? previsti.join(QStringLiteral(", ")) + QStringLiteral(" o vuoto")
                                    : previsti.join(QStringLiteral(" o "));
-    QString testo = QStringLiteral("il valore '%1' di %2.%3")
-                        .arg(valore, QLatin1String(c.tabella), QLatin1String(c.colonna));
+    QString testo =
+        QStringLiteral("il valore '%1' di %2.%3")
+            .arg(UtilComuni::ValoreVisibile(valore), QLatin1String(c.tabella), QLatin1String(c.colonna));
     if (!riga.isEmpty())
         testo += QLatin1Char(' ') + riga;
     if (c.regola == Regola::Aperta)

@@ -184,6 +184,12 @@ QString SostituisciTutti(const QString &testo, const CoppieSostituzione &coppie,
 // is the 1-based position where replacing starts (the text before it is kept as it is).
 QString SostituisciTutti(const QList<Variant> &argomenti);
 
+// A stored value (a flag, a kind, a code) as a message quotes it: every character outside printable
+// ASCII (a non-breaking space, a tab, a line feed, a letter of another alphabet) written as its code,
+// "<U+00A0>S", "N<U+0009>", so that the value reads as what it holds, not as a value it looks like, and
+// no line of the message breaks. Printable ASCII stands as it is.
+QString ValoreVisibile(const QString &valore);
+
 // 1-based position of the last occurrence of cerca within the first lunghezza characters of
 // testo (0 when none). modoConfronto 1 compares without regard to case, 0 exactly.
 int PosizioneCursore(int lunghezza, const QString &testo, const QString &cerca, int modoConfronto = 0);

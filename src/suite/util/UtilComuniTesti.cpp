@@ -47,6 +47,25 @@ QString valoreDi(QStringView resto)
 
 } // namespace
 
+QString ValoreVisibile(const QString &valore)
+{
+    QString visibile;
+    visibile.reserve(valore.size());
+    for (qsizetype i = 0; i < valore.size(); ++i) {
+        const QChar c = valore.at(i);
+        if (c >= u' ' && c <= u'~') {
+            visibile += c;
+            continue;
+        }
+        // A character beyond the first plane is one code of two halves.
+        char32_t codice = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < valore.size() && valore.at(i + 1).isLowSurrogate())
+            codice = QChar::surrogateToUcs4(c, valore.at(++i));
+        visibile += QStringLiteral("<U+%1>").arg(uint(codice), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return visibile;
+}
+
 QString SostituisciTutti(const QString &testo, const CoppieSostituzione &coppie,
                          Qt::CaseSensitivity maiuscole)
 {

@@ -144,7 +144,8 @@ QString SegnoIgnoto(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeM
         msg = QStringLiteral(
                   "Segno della causale \"%1\" non previsto ('%2', né 'D' né 'A') per la registrazione ")
                   .arg(rs.Campo(h, QStringLiteral("MovPnTes.Causale")).toString(),
-                       rs.Campo(h, QStringLiteral("Causali.SegnoPrinc")).toString()) +
+                       UtilComuni::ValoreVisibile(
+                           rs.Campo(h, QStringLiteral("Causali.SegnoPrinc")).toString())) +
               ControlloSequenza::Riferimento(
                   rs.Campo(h, QStringLiteral("MovPnTes.PreProt")).toString(),
                   rs.Campo(h, QStringLiteral("MovPnTes.NumProt")).toString(),

@@ -687,7 +687,7 @@ bool FuoriDalMargine(const ContestoLibro &ctx, const SelRegIva &sel, QStringList
         const QString flag = rs.Campo(h, QStringLiteral("RegimeMargine")).toString();
         const QString letto = DbDialetto::IndicatoreDi(flag);
         if (!letto.isEmpty() && letto != u"N")
-            motivo += QStringLiteral(" (indicatore '%1')").arg(flag);
+            motivo += QStringLiteral(" (indicatore '%1')").arg(UtilComuni::ValoreVisibile(flag));
         documenti << Documento(rs, h) + QStringLiteral(": ") + motivo;
     };
     return ProtocolloLibro::Righe(ctx, sql, parametri, documento, errore);

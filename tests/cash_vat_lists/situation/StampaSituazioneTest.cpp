@@ -402,9 +402,10 @@ TEST_P(Situazione, TipiDeiContiLettiComeLaRegolaONominati)
                                                         " fatture con IVA per cassa un tipo di conto o un "
                                                         "segno ha un valore che non si sa leggere:\r\n")))
                 << testo.toStdString();
-            EXPECT_TRUE(testo.contains(QString::fromLatin1(caso.nominato) +
-                                       QStringLiteral(": il tipo del conto '%1' non è né '2' né '3'\r\n")
-                                           .arg(QString::fromLatin1(caso.valore))))
+            EXPECT_TRUE(
+                testo.contains(QString::fromLatin1(caso.nominato) +
+                               QStringLiteral(": il tipo del conto '%1' non è né '2' né '3'\r\n")
+                                   .arg(UtilComuni::ValoreVisibile(QString::fromLatin1(caso.valore)))))
                 << testo.toStdString();
             EXPECT_TRUE(t.righe.isEmpty());
         }
@@ -429,7 +430,7 @@ TEST_P(Situazione, FlagDiSaldoIlleggibileNominato)
     } casi[] = {
         {"' N'", nullptr},
         {"'n'", nullptr},
-        {"'N\t'", "l'indicatore di saldo 'N\t' non è né 'S' né 'N'"},
+        {"'N\t'", "l'indicatore di saldo 'N<U+0009>' non è né 'S' né 'N'"},
         {"'X'", "l'indicatore di saldo 'X' non è né 'S' né 'N'"},
         {"' '", "l'indicatore di saldo ' ' non è né 'S' né 'N'"},
         {"NULL", "l'indicatore di saldo non è indicato ('S' o 'N')"},

@@ -200,11 +200,11 @@ TEST(ElencoIndicatori, LetturaDiOgniScrittura)
                                             QStringLiteral("della causale \"FV\"")),
               QStringLiteral("il valore 'X' di Causali.IntraCee della causale \"FV\" non è uno di quelli"
                              " previsti ('S', 'N' o vuoto)"));
-    EXPECT_EQ(
-        ElencoIndicatori::NonPrevisto(ElencoIndicatori::Di("Causali", "TipoCausale"), QStringLiteral("CV\t"),
-                                      QStringLiteral("della causale \"CVE\"")),
-        QStringLiteral("il valore 'CV\t' di Causali.TipoCausale della causale \"CVE\" non si legge: ha un"
-                       " carattere che nessun valore ha"));
+    EXPECT_EQ(ElencoIndicatori::NonPrevisto(ElencoIndicatori::Di("Causali", "TipoCausale"),
+                                            QStringLiteral("CV\t"), QStringLiteral("della causale \"CVE\"")),
+              QStringLiteral(
+                  "il valore 'CV<U+0009>' di Causali.TipoCausale della causale \"CVE\" non si legge: ha un"
+                  " carattere che nessun valore ha"));
 }
 
 // The SQL test of a value placed nowhere takes, on each backend, the rows the C++ reading places

@@ -138,9 +138,17 @@ TEST(FinestraGiornale, TipoContabilitaLettoComeUnIndicatore)
         {"S", QStringLiteral(
                   "ATTENZIONE: AZIENDA IN REGIME DI SEMPLIFICATA O FORFETTARIA. QUESTA STAMPA NON HA VALORE "
                   "FISCALE")},
-        {"G\t",
-         QStringLiteral("ATTENZIONE: il valore 'G\t' di TabEseCoge.TipoContabilita dell'esercizio non si"
-                        " legge: ha un carattere che nessun valore ha")},
+        {"G\t", QStringLiteral(
+                    "ATTENZIONE: il valore 'G<U+0009>' di TabEseCoge.TipoContabilita dell'esercizio non si"
+                    " legge: ha un carattere che nessun valore ha")},
+        // A non-breaking space looks like the blank the rule trims: named by its code.
+        {"\xa0G", QStringLiteral(
+                      "ATTENZIONE: il valore '<U+00A0>G' di TabEseCoge.TipoContabilita dell'esercizio non si"
+                      " legge: ha un carattere che nessun valore ha")},
+        // Another letter is other than ordinary, as the register's layout reads it.
+        {"X", QStringLiteral(
+                  "ATTENZIONE: AZIENDA IN REGIME DI SEMPLIFICATA O FORFETTARIA. QUESTA STAMPA NON HA VALORE "
+                  "FISCALE")},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.valore);

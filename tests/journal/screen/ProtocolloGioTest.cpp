@@ -709,7 +709,9 @@ TEST_P(Protocollo, StatoIllegibileFermaLaStampaPrimaDiScrivere)
     const QString libri = Libri(intatta);
     ASSERT_TRUE(libri.contains(QStringLiteral("contatori: 341 259454.17 259454.17 "))) << libri.toStdString();
 
-    for (const char *stato : {"S\t", "x", "E\t"}) {
+    for (const char *stato : {"S\t", "x", "E\t",
+                              "\xa0"
+                              "S"}) {
         SCOPED_TRACE(QString::fromLatin1(stato).toStdString());
         AziendaGiornale prova(GetParam());
         const ContestoGioBolla c = Contesto(prova);
@@ -717,8 +719,8 @@ TEST_P(Protocollo, StatoIllegibileFermaLaStampaPrimaDiScrivere)
                      {Variant(QString::fromLatin1(stato))});
         const QString statoIgnoto = QStringLiteral(
             "hanno uno stato del giornale che non è nessuno di quelli previsti (nessuno, 'E', 'S')");
-        const QString elenco =
-            QStringLiteral("Reg.Nr. 1 Anno 2023, stato '%1'").arg(QString::fromLatin1(stato));
+        const QString elenco = QStringLiteral("Reg.Nr. 1 Anno 2023, stato '%1'")
+                                   .arg(UtilComuni::ValoreVisibile(QString::fromLatin1(stato)));
         const QString nominata =
             QStringLiteral("queste registrazioni ") + statoIgnoto + QStringLiteral(":\r\n") + elenco;
         const QString prima = Libri(prova);
@@ -795,17 +797,24 @@ const ValoreRiga ValoriRiga[] = {
     {"segno, spazio prima", Dare1, " D", nullptr, true},
     {"segno, spazio dopo", Dare1, "D ", nullptr, true},
     {"segno minuscolo", Dare1, "d", nullptr, true},
-    {"segno e tabulazione", Dare1, "D\t", "il segno 'D\t' non è né 'D' né 'A'", true},
+    {"segno e tabulazione", Dare1, "D\t", "il segno 'D<U+0009>' non è né 'D' né 'A'", true},
     {"segno che non è un segno", Dare1, "x", "il segno 'x' non è né 'D' né 'A'", true},
     {"tipo del conto, spazio prima", Tipo1, " 3", nullptr, false},
     {"tipo del conto, spazio dopo", Tipo1, "3 ", nullptr, false},
     {"tipo del conto e tabulazione", Tipo1, "3\t",
-     "il tipo del conto '3\t' non è nessuno di quelli previsti (nessuno, '1', '2', '3')", false},
+     "il tipo del conto '3<U+0009>' non è nessuno di quelli previsti (nessuno, '1', '2', '3')", false},
     {"tipo del conto che non è un tipo", Tipo1, "x",
      "il tipo del conto 'x' non è nessuno di quelli previsti (nessuno, '1', '2', '3')", false},
+    {"tipo del conto dopo uno spazio inseparabile", Tipo1,
+     "\xa0"
+     "3",
+     "il tipo del conto '<U+00A0>3' non è nessuno di quelli previsti (nessuno, '1', '2', '3')", false},
+    {"tipo del conto che non è del piano dei conti", Tipo1, "4",
+     "il tipo del conto '4' non è nessuno di quelli previsti (nessuno, '1', '2', '3')", false},
     {"tipo della contropartita, spazio prima", TipoC2, " 3", nullptr, false},
     {"tipo della contropartita e tabulazione", TipoC2, "3\t",
-     "il tipo della contropartita '3\t' non è nessuno di quelli previsti (nessuno, '1', '2', '3')", false},
+     "il tipo della contropartita '3<U+0009>' non è nessuno di quelli previsti (nessuno, '1', '2', '3')",
+     false},
     {"tipo nel piano dei conti, spazio dopo", Conto, "3 ", nullptr, false},
     {"tipo nel piano dei conti che non è un tipo", Conto, "x",
      "il tipo del conto nel piano dei conti 'x' non è nessuno di quelli previsti (nessuno, '1', '2', '3')",
@@ -878,7 +887,7 @@ TEST_P(Protocollo, SegnoETipiDelContoLettiComeLaRegolaONominati)
                              ? QStringLiteral("Esistono registrazioni con righe né in Dare né in"
                                               " Avere : nr. 1 del 01/01/2023, riga 1 con il"
                                               " segno '%1'")
-                                   .arg(QString::fromLatin1(v.valore))
+                                   .arg(UtilComuni::ValoreVisibile(QString::fromLatin1(v.valore)))
                              : QString());
 
         const QString prima = Libri(prova);
@@ -956,7 +965,7 @@ TEST_P(Protocollo, IlRecuperoNominaCioCheNonSaLeggere)
          "UPDATE MovPnTes SET StatoGio = 'E' WHERE Anno = 2023 AND NumReg = 1",
          QStringLiteral(
              "queste registrazioni hanno uno stato del giornale che non è nessuno di quelli previsti"
-             " (nessuno, 'E', 'S'):\r\nReg.Nr. 1 Anno 2023, stato 'E\t'")},
+             " (nessuno, 'E', 'S'):\r\nReg.Nr. 1 Anno 2023, stato 'E<U+0009>'")},
         {"segno che non è un segno",
          "UPDATE MovPnDett SET DareAvere = 'x' WHERE Anno = 2023 AND NumReg = 1 AND RigReg = 1",
          "UPDATE MovPnDett SET DareAvere = 'D' WHERE Anno = 2023 AND NumReg = 1 AND RigReg = 1",

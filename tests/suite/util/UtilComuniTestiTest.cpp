@@ -52,6 +52,29 @@ TEST(Testi, SostituisciTutti)
     EXPECT_EQ(SostituisciTutti({"anno §A§", "§A§", Variant(qint32(2024))}), "anno 2024");
 }
 
+// A stored value as a message quotes it: what would look like another value (a non-breaking space
+// before a letter looks like the blank the flags' rule trims) or break the message (a line feed) is
+// written by its code; printable ASCII, the blank included, stands as it is.
+TEST(Testi, ValoreVisibile)
+{
+    const struct {
+        const char16_t *valore;
+        const char *atteso;
+    } casi[] = {
+        {u"S", "S"},
+        {u" S ", " S "},
+        {u"", ""},
+        {u"\u00a0S", "<U+00A0>S"},
+        {u"N\t", "N<U+0009>"},
+        {u"A\nB", "A<U+000A>B"},
+        {u"\u00e0", "<U+00E0>"},
+        {u"~\u007f", "~<U+007F>"},
+        {u"\U0001F600", "<U+1F600>"},
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(ValoreVisibile(QString::fromUtf16(c.valore)), QString::fromLatin1(c.atteso)) << c.atteso;
+}
+
 TEST(Testi, PosizioneCursore)
 {
     EXPECT_EQ(PosizioneCursore(6, "abcabc", "bc"), 5);

@@ -1129,7 +1129,7 @@ const CasoStatoRegistro CasiStatoRegistro[] = {
     {"Tabulazione", "A\t", "", false,
      "Stampa definitiva del registro \"V\" non eseguita: questi documenti del registro resterebbero fuori "
      "dalla"
-     " stampa:\r\nReg.Nr. %1 Anno 2024, protocollo V/5: lo stato IVA 'A\t' non è uno di quelli previsti"
+     " stampa:\r\nReg.Nr. %1 Anno 2024, protocollo V/5: lo stato IVA 'A<U+0009>' non è uno di quelli previsti"
      " (nessuno, 'A', 'E', 'S')\r\nCorreggerli e ripetere la stampa."},
     {"SpazioPrimaSenzaDataDiRegistrazione", " A", "DataReg = NULL", false,
      "Stampa definitiva del registro \"V\" non eseguita: questi documenti sono senza data di registrazione e"
@@ -1336,13 +1336,14 @@ TEST_P(SuOgniBackend, SegnoDellaCausaleNelControlloDiSequenza)
     const struct {
         const char *segno;
         QString msg;
-    } casi[] = {{"D", buco},
-                {" D", buco},
-                {"D ", buco},
-                {"d", buco},
-                {"D\t", QStringLiteral("Segno della causale \"FV\" non previsto ('D\t', né 'D' né 'A') per la"
-                                       " registrazione V/1 del ") +
-                            data1}};
+    } casi[] = {
+        {"D", buco},
+        {" D", buco},
+        {"D ", buco},
+        {"d", buco},
+        {"D\t", QStringLiteral("Segno della causale \"FV\" non previsto ('D<U+0009>', né 'D' né 'A') per la"
+                               " registrazione V/1 del ") +
+                    data1}};
     const QString libri = az->Stati() + az->Contatori();
     for (const auto &c : casi) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.segno)));
@@ -1607,7 +1608,7 @@ TEST_P(IndicatoriDelRegistro, NominatiOStampatiInteri)
                   QStringList{
                       QStringLiteral("Registri IVA: Stampa definitiva del registro \"%1\" non eseguita:\r\n")
                           .arg(QLatin1String(c.libro)) +
-                      QString::fromUtf8(c.motivo).arg(valore) +
+                      QString::fromUtf8(c.motivo).arg(UtilComuni::ValoreVisibile(valore)) +
                       QStringLiteral("\r\nCorreggerli e ripetere la stampa.")});
         EXPECT_EQ(stampa.testo, QString());
         EXPECT_EQ(stampa.libri, libri);
@@ -1617,7 +1618,7 @@ TEST_P(IndicatoriDelRegistro, NominatiOStampatiInteri)
     for (const QString &d : documenti)
         nominati << QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo %2/%3: ")
                             .arg(d.section(u' ', 0, 0), QLatin1String(c.libro), d.section(u' ', 1, 1)) +
-                        QString::fromUtf8(c.motivo).arg(valore);
+                        QString::fromUtf8(c.motivo).arg(UtilComuni::ValoreVisibile(valore));
     QString elenco = nominati.mid(0, 20).join(QStringLiteral("\r\n"));
     if (nominati.size() > 20)
         elenco += QStringLiteral("\r\n... e altri %1").arg(nominati.size() - 20);

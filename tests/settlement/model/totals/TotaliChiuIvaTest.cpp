@@ -7,6 +7,7 @@
 #include "AziendaTotali.h"
 #include "StampaQt.h"
 #include "SuDueMotori.h"
+#include "UtilComuni.h"
 
 #include <gtest/gtest.h>
 
@@ -826,7 +827,7 @@ TEST_P(TotaliDb, IlTipoDelCodiceSiLeggeComeLaDecisione)
         // A mark that no reading places is named: the code would be the rate's or not with no word.
         EXPECT_EQ(a.errore,
                   QString::fromLatin1(c.flag) == u"S\t"
-                      ? QStringLiteral("il valore 'S\t' di TabIva.A74IvaArt74Ter del codice IVA \"T74\""
+                      ? QStringLiteral("il valore 'S<U+0009>' di TabIva.A74IvaArt74Ter del codice IVA \"T74\""
                                        " non è uno di quelli previsti ('S', 'N' o vuoto): correggerlo nella"
                                        " tabella dei codici IVA e ripetere la liquidazione")
                       : QString());
@@ -929,7 +930,7 @@ TEST_P(TotaliDb, TipoDelCodiceUnaLetturaPerOgniLettore)
         const QString motivo =
             QStringLiteral("il tipo IVA '%1' del codice IVA \"%2\" non è uno di quelli previsti"
                            " (da 0 a 5)")
-                .arg(QString::fromLatin1(c.scritto ? c.scritto : ""), codice);
+                .arg(UtilComuni::ValoreVisibile(QString::fromLatin1(c.scritto ? c.scritto : "")), codice);
         const int numero = codice == "T74" ? v.viaggio : codice == "22" ? v.vendita : v.acquisto;
         const QString voce = QStringLiteral("Reg.Nr. %1 Anno 2024 registro \"%2\" prefisso \"01\": ")
                                  .arg(numero)
@@ -1009,7 +1010,7 @@ TEST_P(TotaliDb, RegistroDelMargineLettoComeOgniIndicatore)
             EXPECT_FALSE(esito.Ok());
             EXPECT_TRUE(esito.psMsgErrore.contains(
                 QStringLiteral("il valore '%1' di LibriIva.RegimeMargine del registro \"V\" \"M\" del 2024")
-                    .arg(QString::fromLatin1(c.flag))))
+                    .arg(UtilComuni::ValoreVisibile(QString::fromLatin1(c.flag)))))
                 << esito.psMsgErrore.toStdString();
             continue;
         }
@@ -1048,8 +1049,9 @@ TEST_P(TotaliDb, GliIndicatoriDellAttivitaEDeiCodiciSiLegganoComeOgniIndicatore)
         if (!v.si) {
             const EsitoPasso esito = Totali(az->Richiesta(5));
             EXPECT_FALSE(esito.Ok());
-            EXPECT_TRUE(esito.psMsgErrore.contains(QStringLiteral(
-                "il valore 'S\t' di TabIva.OpAttPass del codice IVA \"E10\" non è uno di quelli previsti")))
+            EXPECT_TRUE(
+                esito.psMsgErrore.contains(QStringLiteral("il valore 'S<U+0009>' di TabIva.OpAttPass del "
+                                                          "codice IVA \"E10\" non è uno di quelli previsti")))
                 << esito.psMsgErrore.toStdString();
             continue;
         }

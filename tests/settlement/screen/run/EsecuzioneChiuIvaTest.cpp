@@ -17,6 +17,7 @@
 #include "OsservaAnteprima.h"
 #include "StChiuIvaSta.h"
 #include "SuDueMotori.h"
+#include "UtilComuni.h"
 #include "frmChiuIvaAltDat.h"
 #include "mainStLumbraChiusura.h"
 
@@ -2371,7 +2372,7 @@ const CasoChiave CasiChiave[] = {
     {"TipoDelCodiceConUnoSpazioDopo", "UPDATE TabIva SET TipoIva = '0 ' WHERE Iva = 'DX'", ""},
     {"TipoDelCodiceConUnoZeroPrima", "UPDATE TabIva SET TipoIva = '00' WHERE Iva = 'DX'", ""},
     {"TipoDelCodiceConUnaTabulazione", "UPDATE TabIva SET TipoIva = '0\t' WHERE Iva = 'DX'",
-     " registro \"V\" prefisso \"VX\": il tipo IVA '0\t' del codice IVA \"DX\" non è uno di quelli "
+     " registro \"V\" prefisso \"VX\": il tipo IVA '0<U+0009>' del codice IVA \"DX\" non è uno di quelli "
      "previsti "
      "(da 0"
      " a 5)"},
@@ -2937,7 +2938,7 @@ TEST_P(TipoDiLiquidazione, ContatoInteroONominato)
         const QString causa =
             c.tipoLiq && *c.tipoLiq
                 ? QStringLiteral("il tipo di liquidazione '%1' non è né 'M' (mensile) né 'T' (trimestrale)")
-                      .arg(tipoLiq)
+                      .arg(UtilComuni::ValoreVisibile(tipoLiq))
                 : QStringLiteral("il tipo di liquidazione non è indicato ('M' mensile o 'T' trimestrale)");
         const QString aggiornamento =
             AggiornaIvaReale(az, QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024"));
@@ -3308,11 +3309,12 @@ const CasoScadenza CasiScadenza[] = {
      " 06/02/2025)",
      false},
     {"FlagDiSaldoIlleggibile", "2024-02-10", "", "", "", "N\t", "10/02/2024",
-     "fattura con IVA per cassa che scade a un anno il 10/02/2024, ma l'indicatore di saldo 'N\t' non è né"
+     "fattura con IVA per cassa che scade a un anno il 10/02/2024, ma l'indicatore di saldo 'N<U+0009>' non "
+     "è né"
      " 'S' né 'N'",
      false},
     {"FlagDiSaldoNonAscii", "2024-02-10", "", "", "", "\u017f", "10/02/2024",
-     "fattura con IVA per cassa che scade a un anno il 10/02/2024, ma l'indicatore di saldo '\u017f' non è"
+     "fattura con IVA per cassa che scade a un anno il 10/02/2024, ma l'indicatore di saldo '<U+017F>' non è"
      " né 'S' né 'N'",
      false},
 };
@@ -3386,7 +3388,7 @@ TEST_P(TestateScaduteDellaDitta, LaDefinitivaNominaLaTestataFinoAllAggiornamento
                     " 11-01-0008 (Reg.Nr. %1 Anno 2024) perchè l'indicatore di saldo '%2' non è né 'S'"
                     " né 'N'")
                     .arg(az.Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnCassaTes")).toString(),
-                         QString::fromUtf8(c.saldato))));
+                         UtilComuni::ValoreVisibile(QString::fromUtf8(c.saldato)))));
         }
         if (!c.aggiornabile)
             return;
