@@ -314,15 +314,12 @@ bool CausaliIgnote(const RichiestaMargine &r, FigureMargine &f)
             return false;
         }
         for (; !sel.Rs().Fine(sel.Handle()); sel.Rs().Succ(sel.Handle())) {
-            const QString causale =
-                QStringLiteral("della causale \"%1\"")
-                    .arg(sel.Rs().Campo(sel.Handle(), QStringLiteral("Causale")).toString());
-            for (const char *colonna : {"RegimeMargine", "MargNormExp"}) {
-                const ElencoIndicatori::Colonna &c = ElencoIndicatori::Di("Causali", colonna);
-                const QString valore = sel.Rs().Campo(sel.Handle(), QLatin1String(colonna)).toString();
-                if (!ElencoIndicatori::Leggi(c, valore))
-                    cause << ElencoIndicatori::NonPrevisto(c, valore, causale);
-            }
+            const auto campo = [&sel](const char *nome) {
+                return sel.Rs().Campo(sel.Handle(), QLatin1String(nome)).toString();
+            };
+            cause << ElencoIndicatori::CausaMargineIgnota(
+                campo("RegimeMargine"), campo("MargNormExp"),
+                QStringLiteral("della causale \"%1\"").arg(campo("Causale")));
         }
     }
     if (cause.isEmpty())

@@ -162,11 +162,10 @@ qint16 DestinazioneIva::Periodo(int mese, bool mensile)
     return static_cast<qint16>(std::floor((mese - 1) / 3.0) + 1);
 }
 
-QString DestinazioneIva::TipoCausaleIllegibile(const QString &tipo, const QString &causale)
+QString DestinazioneIva::TipoCausaleNonPrevisto(const QString &tipo, const QString &causale)
 {
-    return QStringLiteral("il tipo %1 della causale \"%2\" non si legge: ha un carattere che nessun tipo di"
-                          " causale ha")
-        .arg(ComeScritto(tipo), causale);
+    return ElencoIndicatori::NonPrevisto(ElencoIndicatori::Di("Causali", "TipoCausale"), tipo,
+                                         QStringLiteral("della causale \"%1\"").arg(causale));
 }
 
 QString DestinazioneIva::Testi(const QList<Causa> &cause)
@@ -244,12 +243,13 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
                            .arg(r.causale)
                      : QStringLiteral("il tipo di registro IVA '%1' della causale \"%2\" non è né V, né A,"
                                       " né C")
-                           .arg(r.tipoReg, r.causale));
+                           .arg(UtilComuni::ValoreVisibile(r.tipoReg), r.causale));
 
-    // The causal's kind tells the receipts to spread and the deferred VAT; one that holds a tab or a
-    // line break is no kind, and every reader would take it for an ordinary one with no word.
-    if (r.causaleTrovata && !DbDialetto::IndicatoreLeggibile(r.tipoCausaleTesto))
-        Aggiungi(d, Motivo::TipoCausaleNonValido, TipoCausaleIllegibile(r.tipoCausaleTesto, r.causale));
+    // The causal's kind tells the receipts to spread, the deferred VAT and the customer and supplier
+    // totals; one that is none of the kinds would be taken for an ordinary one with no word.
+    if (r.causaleTrovata &&
+        !ElencoIndicatori::Leggi(ElencoIndicatori::Di("Causali", "TipoCausale"), r.tipoCausaleTesto))
+        Aggiungi(d, Motivo::TipoCausaleNonValido, TipoCausaleNonPrevisto(r.tipoCausaleTesto, r.causale));
     // A flag of the registration or its causal that no reading places: every rule would take it for
     // "no", with no word.
     for (const QString &testo : r.ignotiRegistrazione)

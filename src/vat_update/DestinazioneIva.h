@@ -26,7 +26,7 @@ public:
     enum class Motivo {
         CausaleAssente,            // the causal is in no row of Causali
         TipoRegistroNonValido,     // the causal names no register kind ("V", "A", "C")
-        TipoCausaleNonValido,      // the causal's kind holds a character no kind has (a tab)
+        TipoCausaleNonValido,      // the causal's kind is none of the kinds (ElencoIndicatori)
         IndicatoreNonValido,       // a flag or kind of the registration, its causal, line, code or year's
                                    // VAT data that its one reading (ElencoIndicatori) places nowhere
         IvaPerCassaNonValida,      // the cash-basis flag is neither "S" nor "N" (nor blank)
@@ -118,9 +118,9 @@ public:
     static qint16 Periodo(int mese, bool mensile);
     // The first reasons' texts of a registration: "; " between them.
     static QString Testi(const QList<Causa> &cause);
-    // Why a causal's kind places nothing (DbDialetto::IndicatoreLeggibile), the kind quoted as stored;
-    // the registers name it in the same words.
-    static QString TipoCausaleIllegibile(const QString &tipo, const QString &causale);
+    // Why a causal's kind places nothing (none of the kinds, ElencoIndicatori), the kind quoted as
+    // stored.
+    static QString TipoCausaleNonPrevisto(const QString &tipo, const QString &causale);
     // A code's VAT kind (TabIva.TipoIva, "0" to "5" held as text) as every reader reads it: the flag
     // rule first (DbDialetto::IndicatoreDi: the blanks around it go), then a whole number from 0 to 5
     // written in digits ("02" is 2). Null and a blank text are none: the update and the settlement sum

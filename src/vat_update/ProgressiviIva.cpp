@@ -3,6 +3,7 @@
 #include "DbDialetto.h"
 #include "DbIva.h"
 #include "ElencoIndicatori.h"
+#include "ErroreIva.h"
 #include "RegoleIvaProg.h"
 
 namespace
@@ -50,6 +51,17 @@ QSqlQuery &Preparata(std::optional<QSqlQuery> &q, const QSqlDatabase &db, const 
         DbIva::Prepara(*q, sql);
     }
     return *q;
+}
+
+// The kind of an account that the totals are filed under, read as their key reads it: one no reading
+// places would file them under a key of its own, apart from the account's other totals.
+QString TipoConto(const ElencoIndicatori::Colonna &c, const QString &valore, const QString &riga)
+{
+    const std::optional<QString> letto = ElencoIndicatori::Leggi(c, valore);
+    if (!letto)
+        throw ErroreIva(0, ElencoIndicatori::NonPrevisto(c, valore, riga) +
+                               QStringLiteral(": correggerlo e ripetere l'aggiornamento"));
+    return *letto;
 }
 } // namespace
 
@@ -172,6 +184,9 @@ const QList<ProgressiviIva::Membro> &ProgressiviIva::Membri(const QString &coint
         membri.append({DbIva::ATesto(q.value(3)), DbIva::ATesto(q.value(0)), DbIva::ATesto(q.value(1)),
                        DbIva::ATesto(q.value(2))});
     q.finish();
+    for (Membro &m : membri)
+        m.tipo = TipoConto(ElencoIndicatori::Di("PianoConti", "Tipo"), m.tipo,
+                           QStringLiteral("del conto %1-%2-%3").arg(m.gruppo, m.mastro, m.conto));
     return *m_membri.insert(chiave, membri);
 }
 
@@ -205,6 +220,11 @@ void ProgressiviIva::AggiornaPdcProgIva(const TotPdcProgIva &t)
             cointest = DbIva::ATesto(q.value(4)).trimmed();
         }
         q.finish();
+        if (cointest)
+            tipo = TipoConto(ElencoIndicatori::Di("MovPnDett", "TipoPartita"), tipo,
+                             QStringLiteral("della riga 1 della registrazione Reg.Nr. %1 Anno %2")
+                                 .arg(t.numReg)
+                                 .arg(t.anno));
     } else {
         cointest = Cointest(gruppo, mastro, conto);
     }

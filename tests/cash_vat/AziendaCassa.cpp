@@ -8,7 +8,7 @@
 const QStringList AziendaCassa::Cliente = {"3", "20", "01", "0001"};
 const QStringList AziendaCassa::Cliente2 = {"3", "20", "01", "0002"};
 const QStringList AziendaCassa::Fornitore = {"2", "30", "01", "0001"};
-const QStringList AziendaCassa::Banca = {"G", "10", "02", "0001"};
+const QStringList AziendaCassa::Banca = {"1", "10", "02", "0001"};
 
 namespace
 {
@@ -229,7 +229,7 @@ int AziendaCassa::Giroconto(const QDate &data)
     az.Inserisci("MovPnDett", {{"Anno", anno},
                                {"NumReg", num},
                                {"RigReg", 1},
-                               {"TipoPartita", "G"},
+                               {"TipoPartita", "1"},
                                {"GruppoPartita", "25"},
                                {"MastroPartita", "01"},
                                {"ContoPartita", "0004"},

@@ -27,7 +27,7 @@ public:
     static const QStringList Cliente;   // 3 20 01 0001, debited by a sale
     static const QStringList Cliente2;  // 3 20 01 0002
     static const QStringList Fornitore; // 2 30 01 0001, credited by a purchase
-    static const QStringList Banca;     // G 10 02 0001
+    static const QStringList Banca;     // 1 10 02 0001
 
     struct Riga {
         QString iva;

@@ -219,7 +219,7 @@ TEST_P(DateCassa, TestateApertePerDataEffettivaDiScadenza)
     Testata(3, QDate(2024, 4, 1), AziendaCassa::Fornitore, "A");
     EXPECT_EQ(Prima("31/12/2025").data, QDate(2024, 4, 1));
     // A header whose account is not in the chart of accounts counts too.
-    Testata(4, QDate(2024, 3, 1), {"C", "99", "99", "9999"});
+    Testata(4, QDate(2024, 3, 1), {"3", "99", "99", "9999"});
     EXPECT_EQ(Prima("31/12/2025").data, QDate(2024, 3, 1));
     // The scheme's end makes every open header due at the latest on that day.
     az->Esegui("DELETE FROM MovPnCassaTes WHERE Identif IN (3, 4)");
@@ -252,7 +252,7 @@ TEST_P(DateCassa, TestateScaduteQuelleCheLaRicercaTrova)
     // account is not in the chart of accounts at its own; in the order of the day.
     Finestra(AziendaCassa::Fornitore, "2024-01-01", "");
     Testata(3, QDate(2024, 4, 1), AziendaCassa::Fornitore, "A");
-    Testata(4, QDate(2024, 3, 1), {"C", "99", "99", "9999"});
+    Testata(4, QDate(2024, 3, 1), {"3", "99", "99", "9999"});
     const QString terza = voce.arg("3", "01/04/2023", "30-01-0001") + "a un anno il 01/04/2024";
     const QString quarta = voce.arg("4", "01/03/2023", "99-99-9999") + "a un anno il 01/03/2024";
     Confronta(QDate(2024, 12, 31), {quarta, terza}, QDate(2024, 3, 1));

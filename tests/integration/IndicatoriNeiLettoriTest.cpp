@@ -767,22 +767,31 @@ const std::vector<Campo> &Campi()
     return campi;
 }
 
-enum class Scrittura { SpazioPrima, SpazioDopo, Minuscolo, Tabulazione, Altro };
-const char *const NomiScritture[] = {"SpazioPrima", "SpazioDopo", "Minuscolo", "Tabulazione", "Altro"};
+enum class Scrittura { SpazioPrima, SpazioDopo, Minuscolo, Tabulazione, SpazioInseparabile, Altro };
+const char *const NomiScritture[] = {"SpazioPrima", "SpazioDopo",         "Minuscolo",
+                                     "Tabulazione", "SpazioInseparabile", "Altro"};
 
-// A value that is none of the column's: a letter, or a number beyond the values; nullopt for a column
-// whose other readable values mean something of their own.
-std::optional<QString> Altro(const ElencoIndicatori::Colonna &c)
+// A value that is none of the column's: a letter, or for a column of digits the digit after its last
+// ("4" for an account's kind), or a number beyond the values.
+QString Altro(const ElencoIndicatori::Colonna &c)
 {
-    switch (c.regola) {
-    case ElencoIndicatori::Regola::Chiusa:
-        return QStringLiteral("X");
-    case ElencoIndicatori::Regola::Numero:
+    if (c.regola == ElencoIndicatori::Regola::Numero)
         return QStringLiteral("9");
-    case ElencoIndicatori::Regola::Aperta:
-        break;
-    }
-    return std::nullopt;
+    const QStringList valori = ElencoIndicatori::Valori(c);
+    const bool cifre = std::all_of(valori.cbegin(), valori.cend(), [](const QString &v) {
+        return v.size() == 1 && v.at(0).isDigit() && v.at(0) < u'9';
+    });
+    if (cifre)
+        return QString(QChar(valori.last().at(0).unicode() + 1));
+    return QStringLiteral("X");
+}
+
+// A letter that is none of the open column's values reads as itself, which the readers give a meaning
+// of its own (a purchase of transport): nothing to name, nothing to compare with the sound company.
+bool AltroConSignificato(const Campo &c, Scrittura s)
+{
+    return s == Scrittura::Altro &&
+           ElencoIndicatori::Di(c.tabella, c.colonna).regola == ElencoIndicatori::Regola::Aperta;
 }
 
 QString Scritto(const Campo &c, Scrittura s)
@@ -797,21 +806,22 @@ QString Scritto(const Campo &c, Scrittura s)
         return v.toLower();
     case Scrittura::Tabulazione:
         return v + u'\t';
+    case Scrittura::SpazioInseparabile:
+        // As a word processor or a web page leaves it: it looks like the blank the rule trims.
+        return QChar(0x00a0) + v;
     case Scrittura::Altro:
-        return Altro(ElencoIndicatori::Di(c.tabella, c.colonna)).value_or(v);
+        return Altro(ElencoIndicatori::Di(c.tabella, c.colonna));
     }
     return v;
 }
 
-// The ways of writing a column's sound value that are ways of their own (a digit has no lower case,
-// an open column no other value).
+// The ways of writing a column's sound value that are ways of their own (a digit has no lower case).
 std::vector<Scrittura> Scritture(const Campo &c)
 {
     std::vector<Scrittura> s;
     for (Scrittura w : {Scrittura::SpazioPrima, Scrittura::SpazioDopo, Scrittura::Minuscolo,
-                        Scrittura::Tabulazione, Scrittura::Altro})
-        if ((w != Scrittura::Minuscolo || Scritto(c, w) != QString::fromLatin1(c.sano)) &&
-            (w != Scrittura::Altro || Altro(ElencoIndicatori::Di(c.tabella, c.colonna))))
+                        Scrittura::Tabulazione, Scrittura::SpazioInseparabile, Scrittura::Altro})
+        if (w != Scrittura::Minuscolo || Scritto(c, w) != QString::fromLatin1(c.sano))
             s.push_back(w);
     return s;
 }
@@ -1475,6 +1485,21 @@ TEST_P(IndicatoriNeiLettori, ContatiInteriONominati)
         const QString valore = Scritto(c, s);
         const bool letto =
             ElencoIndicatori::Leggi(ElencoIndicatori::Di(c.tabella, c.colonna), valore) == sano;
+        if (AltroConSignificato(c, s)) {
+            // Read as itself: the readers one after the other, each to its end, none naming it.
+            corsa.Ripristina(0);
+            corsa.Scrivi(valore);
+            for (size_t i = 0; i < lettori.size(); ++i) {
+                SCOPED_TRACE(Nome(lettori[i]));
+                const Esito e = corsa.Esegui(lettori[i]);
+                RecordProperty(std::string(NomiScritture[int(s)]) + " " + Nome(lettori[i]),
+                               e.parole.join(QStringLiteral(" | ")).toStdString());
+                EXPECT_TRUE(e.completo) << e.parole.join(u'|').toStdString();
+                EXPECT_FALSE(Nominato(e, valore)) << e.parole.join(u'|').toStdString();
+                EXPECT_EQ(e.parole.join(QStringLiteral("\n|")), attesi[i].parole.join(QStringLiteral("\n|")));
+            }
+            continue;
+        }
         if (letto) {
             // Read as the sound value: the readers one after the other, each as on the undamaged company.
             corsa.Ripristina(0);
@@ -1506,6 +1531,8 @@ TEST_P(IndicatoriNeiLettori, ContatiInteriONominati)
             // Named: the row and its value as stored, and nothing written; a trial that goes on stores
             // its row of the period.
             const QString detto = e.parole.join(u'\n');
+            EXPECT_FALSE(detto.contains(valore) && valore.contains(QChar(0x00a0)))
+                << "quoted by its code: " << detto.toStdString();
             EXPECT_TRUE(detto.contains(QString::fromUtf8(c.chiave)) ||
                         (c.altraChiave && detto.contains(QString::fromUtf8(c.altraChiave))))
                 << detto.toStdString();

@@ -159,16 +159,14 @@ TEST_P(Margine, TreAliquotePariSiSpartisconoIlMargineIntero)
     EXPECT_EQ(f.odImpostaMarg, E("10.32"));
 }
 
-// Normal and export sales are the sales; a margin causal with neither flag counts nowhere, not
-// even in its rate's value, so the rates' values add up to the sales and their shares to 100 %.
-// The purchases' taxable total leaves their VAT out.
+// Normal and export sales are the sales; a causal of no margin scheme counts nowhere, not even in its
+// rate's value, so the rates' values add up to the sales and their shares to 100 %. The purchases'
+// taxable total leaves their VAT out.
 TEST_P(Margine, VenditeNormaliEdExportCostiEImportazioni)
 {
     AziendaMargine &az = Azienda();
     az.Vendita(QDate(2024, 1, 10), "VMN", "M22", "1000.00");
     az.Vendita(QDate(2024, 1, 11), "VME", "M22", "500.00");
-    az.Vendita(QDate(2024, 1, 12), "VMX", "M22", "300.00");
-    az.Vendita(QDate(2024, 1, 12), "VMX", "M10", "300.00");
     az.Vendita(QDate(2024, 1, 13), "FV", "M22", "700.00");
     az.Acquisto(QDate(2024, 1, 3), "AMN", "400.00", "A", "M", "40.00");
     az.Acquisto(QDate(2024, 1, 4), "AME", "100.00");
@@ -179,10 +177,38 @@ TEST_P(Margine, VenditeNormaliEdExportCostiEImportazioni)
     EXPECT_EQ(f.odTotGenAcquistiExpo, E("100.00"));
     EXPECT_EQ(f.odTotImponAcquisti, E("460.00"));
     EXPECT_EQ(f.odDifferenza, E("1000.00"));
-    ASSERT_EQ(f.ocCollIvaMarg.size(), 1) << "a rate with no normal or export sale gets no record";
+    ASSERT_EQ(f.ocCollIvaMarg.size(), 1);
     EXPECT_EQ(f.ocCollIvaMarg.first().odImponibileBU, E("1500.00"));
     EXPECT_EQ(f.ocCollIvaMarg.first().odPercIncid, 100);
     EXPECT_EQ(f.ocCollIvaMarg.first().odMargineLordo, E("1000.00"));
+}
+
+// A margin-scheme causal whose kind is neither normal nor export would count its sales in no total: a
+// month's margin VAT would leave the settlement with no word (600,00 of sales of "VMX" gave a margin of
+// 1.000,00 instead of 1.600,00). Whatever the kind holds, a letter, nothing, or a letter after a
+// non-breaking space, the calculation names the causal and counts nothing.
+TEST_P(Margine, CausaleDelMargineSenzaTipoNominata)
+{
+    for (const char *tipo : std::initializer_list<const char *>{"X", "", nullptr,
+                                                                "\xa0"
+                                                                "N"}) {
+        SCOPED_TRACE(tipo ? tipo : "Null");
+        AziendaMargine &az = Azienda();
+        az.az.Esegui(QStringLiteral("UPDATE Causali SET MargNormExp = %1 WHERE Causale = 'VMX'")
+                         .arg(tipo ? u'\'' + QString::fromLatin1(tipo) + u'\'' : QStringLiteral("NULL")));
+        az.Vendita(QDate(2024, 1, 10), "VMN", "M22", "1000.00");
+        az.Vendita(QDate(2024, 1, 12), "VMX", "M22", "300.00");
+        az.Vendita(QDate(2024, 1, 12), "VMX", "M10", "300.00");
+        const FigureMargine f = CalcMarginePeriodo(az.Richiesta(Gen1, Gen31));
+        EXPECT_EQ(
+            f.osErrore,
+            QStringLiteral("Calcolo del margine non eseguito: il valore '%1' di Causali.MargNormExp della"
+                           " causale \"VMX\", causale del regime del margine, non è né 'N' (normale) né"
+                           " 'E' (esportazione): correggerlo e ripetere.")
+                .arg(tipo && *tipo == '\xa0' ? QStringLiteral("<U+00A0>N") : QString::fromLatin1(tipo)));
+        EXPECT_EQ(f.odTotValCessioni, Valuta());
+        EXPECT_TRUE(f.ocCollIvaMarg.isEmpty());
+    }
 }
 
 // Two VAT codes at the same margin rate make one record; a sale's VAT part counts in its value.

@@ -5,6 +5,7 @@
 #include "AttesaCups.h"
 #include "BloccoLibro.h"
 #include "Colori.h"
+#include "ElencoIndicatori.h"
 #include "FrmVStampa.h"
 #include "GeneraDemo.h"
 #include "Globali.h"
@@ -457,7 +458,11 @@ INSTANTIATE_TEST_SUITE_P(
 // (ElencoIndicatori), never read as another value: a causal of the book that is no margin-scheme causal
 // ('S' and a tab) would leave its documents out of the print; a kind ('N' and a tab, which counted in no
 // total as an 'X') or a purchase's kind ('A' and a tab, printed as transport as a 'T') would put them
-// where the sound company's are not. Each is named, and nothing is written.
+// where the sound company's are not. Each is named, and nothing is written. So is a value after a
+// non-breaking space, which looks like the blank the rule trims (the purchase's kind, open to other
+// letters, named too), and a letter that is none of the column's: a causal that is no margin-scheme
+// causal, a margin kind that would count the lines in no margin total; a purchase's kind of another
+// letter is transport, printed as a 'T' is.
 struct IndicatoreMargine {
     const char *nome;
     const char *tipo;    // the book printed: "V" the used-goods sales, "A" the purchases
@@ -467,6 +472,7 @@ struct IndicatoreMargine {
     const char *sano;    // its sound value
     const char *letto;   // what it reads followed by a tab as; empty: named
     bool margine = true; // named as no margin-scheme causal; else as a flag the register cannot read
+    const char *altro = nullptr; // what a letter none of the column's reads as; nullptr: named
 };
 
 void PrintTo(const IndicatoreMargine &c, std::ostream *os)
@@ -482,12 +488,23 @@ const IndicatoreMargine IndicatoriMargine[] = {
     {"RegimeMargineAcquisti", "A", false, "AMU", "RegimeMargine", "S", ""},
     {"MargNormExpVendite", "V", false, "VMU", "MargNormExp", "N", "", false},
     {"MargNormExpAcquisti", "V", true, "AMU", "MargNormExp", "N", "", false},
-    {"AcqMargAcquisti", "A", false, "AMU", "AcqMarg", "A", "", false},
-    {"AcqMargSpese", "A", false, "AMS", "AcqMarg", "S", "", false},
+    {"AcqMargAcquisti", "A", false, "AMU", "AcqMarg", "A", "", false, "T"},
+    {"AcqMargSpese", "A", false, "AMS", "AcqMarg", "S", "", false, "T"},
 };
 
-enum class ScritturaMargine { Sano, SpazioPrima, SpazioDopo, Minuscolo, Tabulazione, Letto };
-const char *const NomiScritture[] = {"", "SpazioPrima", "SpazioDopo", "Minuscolo", "Tabulazione", ""};
+enum class ScritturaMargine {
+    Sano,
+    SpazioPrima,
+    SpazioDopo,
+    Minuscolo,
+    Tabulazione,
+    SpazioInseparabile,
+    Altro,
+    Letto,
+    AltroLetto
+};
+const char *const NomiScritture[] = {
+    "", "SpazioPrima", "SpazioDopo", "Minuscolo", "Tabulazione", "SpazioInseparabile", "Altro", "", ""};
 
 QString Scritto(const IndicatoreMargine &c, ScritturaMargine s)
 {
@@ -503,8 +520,14 @@ QString Scritto(const IndicatoreMargine &c, ScritturaMargine s)
         return v.toLower();
     case ScritturaMargine::Tabulazione:
         return v + u'\t';
+    case ScritturaMargine::SpazioInseparabile:
+        return QChar(0x00a0) + v;
+    case ScritturaMargine::Altro:
+        return QStringLiteral("X");
     case ScritturaMargine::Letto:
         return QString::fromLatin1(c.letto);
+    case ScritturaMargine::AltroLetto:
+        return QString::fromLatin1(c.altro);
     }
     return v;
 }
@@ -575,13 +598,16 @@ TEST_P(IndicatoriDelMargine, NominatiOStampatiInteri)
 {
     const auto &[c, s, motore] = GetParam();
     const QString valore = Scritto(c, s);
-    const bool nominato = s == ScritturaMargine::Tabulazione && !*c.letto;
+    const bool nominato = (s == ScritturaMargine::Tabulazione && !*c.letto) ||
+                          s == ScritturaMargine::SpazioInseparabile ||
+                          (s == ScritturaMargine::Altro && !c.altro);
     const StampaMargineFinestra atteso =
-        nominato
-            ? StampaMargineFinestra{}
-            : StampaAttesaIndicatore(
-                  c, s == ScritturaMargine::Tabulazione ? ScritturaMargine::Letto : ScritturaMargine::Sano,
-                  motore);
+        nominato ? StampaMargineFinestra{}
+                 : StampaAttesaIndicatore(c,
+                                          s == ScritturaMargine::Tabulazione ? ScritturaMargine::Letto
+                                          : s == ScritturaMargine::Altro     ? ScritturaMargine::AltroLetto
+                                                                             : ScritturaMargine::Sano,
+                                          motore);
     if (!nominato) {
         ASSERT_FALSE(atteso.testo.isEmpty()) << atteso.messaggi.join(u'\n').toStdString();
     }
@@ -604,29 +630,32 @@ TEST_P(IndicatoriDelMargine, NominatiOStampatiInteri)
             .split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(documenti.isEmpty());
     ASSERT_LE(documenti.size(), 20);
+    // The value by its code where it holds a character outside printable ASCII.
+    const QString visibile = UtilComuni::ValoreVisibile(valore);
+    const QString causa =
+        ElencoIndicatori::NonPrevisto(ElencoIndicatori::Di("Causali", c.colonna), valore,
+                                      QStringLiteral("della causale \"%1\"").arg(QLatin1String(c.causale)));
+    EXPECT_FALSE(causa.contains(QChar(0x00a0)) || causa.contains(u'\t')) << causa.toStdString();
     QStringList nominati;
     for (const QString &d : documenti)
         nominati << (c.margine
                          ? QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo BU/%2: la causale \"%3\" non è"
                                           " del regime del margine (indicatore '%4')")
                                .arg(d.section(u' ', 0, 0), d.section(u' ', 1, 1), QLatin1String(c.causale),
-                                    UtilComuni::ValoreVisibile(valore))
-                         : QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo BU/%2: il valore '%3' di"
-                                          " Causali.%4 della causale \"%5\" non si legge: ha un carattere"
-                                          " che nessun valore ha")
-                               .arg(d.section(u' ', 0, 0), d.section(u' ', 1, 1),
-                                    UtilComuni::ValoreVisibile(valore), QLatin1String(c.colonna),
-                                    QLatin1String(c.causale)));
+                                    visibile)
+                         : QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo BU/%2: ")
+                                   .arg(d.section(u' ', 0, 0), d.section(u' ', 1, 1)) +
+                               causa);
     if (c.acquistiPrima) {
         // The purchases, printed before, are named by the sales book's margin summary with their causal.
-        EXPECT_EQ(
-            stampa.messaggi,
-            QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro \"BU\" non eseguita:\r\n"
-                                       "il valore '%1' di Causali.%2 della causale \"%3\" non si legge: ha"
-                                       " un carattere che nessun valore ha\r\nCorreggerli e ripetere la"
-                                       " stampa.")
-                            .arg(UtilComuni::ValoreVisibile(valore), QLatin1String(c.colonna),
-                                 QLatin1String(c.causale))});
+        EXPECT_EQ(stampa.messaggi,
+                  QStringList{QStringLiteral(
+                                  "Registri IVA: Stampa definitiva del registro \"BU\" non eseguita:\r\n") +
+                              ElencoIndicatori::CausaMargineIgnota(
+                                  QStringLiteral("S"), valore,
+                                  QStringLiteral("della causale \"%1\"").arg(QLatin1String(c.causale)))
+                                  .join(QString()) +
+                              QStringLiteral("\r\nCorreggerli e ripetere la stampa.")});
         EXPECT_EQ(stampa.testo, QString());
         EXPECT_EQ(stampa.libri, libri);
         return;
@@ -648,7 +677,8 @@ INSTANTIATE_TEST_SUITE_P(
     Casi, IndicatoriDelMargine,
     ::testing::Combine(::testing::ValuesIn(IndicatoriMargine),
                        ::testing::Values(ScritturaMargine::SpazioPrima, ScritturaMargine::SpazioDopo,
-                                         ScritturaMargine::Minuscolo, ScritturaMargine::Tabulazione),
+                                         ScritturaMargine::Minuscolo, ScritturaMargine::Tabulazione,
+                                         ScritturaMargine::SpazioInseparabile, ScritturaMargine::Altro),
                        ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL)),
     [](const auto &info) {
         return std::string(std::get<0>(info.param).nome) + NomiScritture[int(std::get<1>(info.param))] +

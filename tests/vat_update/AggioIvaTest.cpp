@@ -37,8 +37,8 @@ Valuta E(const char *euro)
     return AziendaProva::E(euro);
 }
 
-const QStringList Cliente = {"C", "20", "01", "0001"};
-const QStringList Fornitore = {"F", "30", "01", "0001"};
+const QStringList Cliente = {"3", "20", "01", "0001"};
+const QStringList Fornitore = {"2", "30", "01", "0001"};
 
 // Two activities: "01" settles monthly and keeps a plafond, "02" settles quarterly. Every case
 // runs on SQLite and, when SF_ODBC_CONNECT names one, on PostgreSQL through ODBC.
@@ -1080,12 +1080,12 @@ TEST_P(AggioIvaDb, PlafondPerDataDocumentoNellAnnoPrima)
 
 TEST_P(AggioIvaDb, CointestatariEAnnoDelDocumento)
 {
-    az->Conto("C", "20", "01", "0002", "K1");
-    az->Conto("C", "20", "01", "0003");
-    az->Conto("C", "20", "01", "0004");
+    az->Conto("3", "20", "01", "0002", "K1");
+    az->Conto("3", "20", "01", "0003");
+    az->Conto("3", "20", "01", "0004");
     az->Cointestazione("K1", {{"20", "01", "0002"}, {"20", "01", "0003"}, {"20", "01", "0099"}});
     AziendaProva::Reg r{QDate(2024, 1, 15), "FV"};
-    r.conto = {"C", "20", "01", "0002"};
+    r.conto = {"3", "20", "01", "0002"};
     r.dataDoc = QDate(2023, 12, 20);
     r.rifAnniPrec = "s";
     r.righe = {{"22", E("1000"), E("220")}, {"E10", E("50")}};
@@ -1122,7 +1122,7 @@ TEST_P(AggioIvaDb, ContoDallaPrimaRigaECausaliSenzaTotaliElenco)
     incasso.righe = {{"22", E("50"), E("11")}};
     az->Registra(incasso);
     AziendaProva::Reg ignoto{QDate(2024, 2, 3), "FV"}; // first row on an account not in the chart
-    ignoto.conto = {"C", "20", "01", "0777"};
+    ignoto.conto = {"3", "20", "01", "0777"};
     ignoto.partitaSulleRigheIva = false;
     ignoto.righe = {{"22", E("7"), E("1.54")}};
     az->Registra(ignoto);

@@ -53,7 +53,7 @@ public:
         QString causale;
         QString pref = "01";
         QList<Riga> righe;
-        QStringList conto = {"C", "20", "01", "0001"}; // party of the first row (tipo, g, m, c)
+        QStringList conto = {"3", "20", "01", "0001"}; // party of the first row (tipo, g, m, c)
         bool partitaSulleRigheIva = true;              // the VAT lines repeat it
         int annoIva = 0, periodoIva = 0;
         QDate dataDoc;

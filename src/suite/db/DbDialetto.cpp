@@ -213,8 +213,25 @@ QString IndicatoreDi(const QString &valore)
 bool IndicatoreLeggibile(const QString &valore)
 {
     const QString letto = IndicatoreDi(valore);
-    return std::none_of(letto.cbegin(), letto.cend(),
-                        [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
+    return std::all_of(letto.cbegin(), letto.cend(), [](QChar c) { return c > u' ' && c <= u'~'; });
+}
+
+QString IndicatoreIllegibile(Motore m, const QString &colonna)
+{
+    // '!' to '~' is printable ASCII but the blank: TRIM has taken the blanks around the value.
+    const QString letto = QStringLiteral("TRIM(COALESCE(%1, ''))").arg(colonna);
+    switch (m) {
+    case Motore::SQLite:
+        return letto + QStringLiteral(" GLOB '*[^!-~]*'");
+    case Motore::PostgreSQL:
+        // As text: the case-blind match of citext is not asked for.
+        return QStringLiteral("CAST(%1 AS TEXT) ~ '[^!-~]'").arg(letto);
+    case Motore::SqlServer:
+        return letto + QStringLiteral(" COLLATE Latin1_General_BIN LIKE '%[^!-~]%'");
+    case Motore::AltroOdbc:
+        break;
+    }
+    return QStringLiteral("1 = 1");
 }
 
 QString Chiave(const QString &colonna)

@@ -70,10 +70,15 @@ QString IndicatoreVuoto(const QString &colonna);
 // letters in upper case.
 QString IndicatoreDi(const QString &valore);
 // False when a flag's or kind's value holds, once those blanks are trimmed, a character no flag or
-// kind is written with: a control character (a tab, a line break) or another blank. No reading
-// places such a value (the rule keeps the character), and a reader names it rather than take it for
+// kind is written with: any character outside printable ASCII (a tab, a line break, a non-breaking
+// space, an accented letter) or a blank inside it. No reading places such a value (the rule keeps the
+// character, and the value looks like one it is not), and a reader names it rather than take it for
 // another value.
 bool IndicatoreLeggibile(const QString &valore);
+// The same test in SQL, true exactly where IndicatoreLeggibile is false (Null reads as ''): a
+// character class the backend matches in its own code, no function of ours on every row. On a backend
+// of no known dialect it is true on every row: the reader's C++ reading then decides on each.
+QString IndicatoreIllegibile(Motore m, const QString &colonna);
 
 // A key (causal, register kind, protocol prefix, book, activity, VAT code, special ventilation code)
 // compares as the schema declares it: without case (the ASCII letters, as SQLite's NOCASE folds them),

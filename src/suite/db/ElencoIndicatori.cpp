@@ -40,14 +40,15 @@ constexpr Colonna Colonne[] = {
      "S amounts in a foreign currency, N (Null, blank) not",
      "none: MotoreCassaGiroconto writes N on its giro entries"},
     // MovPnDett
-    {"MovPnDett", "TipoPartita", nullptr, Aperta, "1 2 3", "",
-     "the kind of the line's account (PianoConti.Tipo): 1 general, 2 supplier, 3 customer; any other"
-     " kind, none (Null, blank) included, is none of those the readers pick out",
+    {"MovPnDett", "TipoPartita", nullptr, Chiusa, "1 2 3", "",
+     "the kind of the line's account (PianoConti.Tipo): 1 general, 2 supplier, 3 customer; none (Null,"
+     " blank) no kind. The readers join the account by it: any other kind would leave the line without"
+     " its account, and is named",
      "FiltroGiornale (TipoContoIgnoto, StessoTipoConto) for GioBolla (RigheIgnote names it) and StGioBolla,"
-     " ProgressiviIva (the account of a registration whose VAT line has none), MotoreCassaGiroconto (writes"
+     " ProgressiviIva (the account of a registration whose VAT line has none; names it), MotoreCassaGiroconto (writes"
      " the giro's lines), ValoriIgnotiCassa::TipoConto for EleIvaPerCassaSql and SqlStaIvaCassa (names it),"
      " StRegIva off ordinary accounting (the counter-entry's account; RegIva::IndicatoriIgnoti names it)"},
-    {"MovPnDett", "TipoCPartita", nullptr, Aperta, "1 2 3", "",
+    {"MovPnDett", "TipoCPartita", nullptr, Chiusa, "1 2 3", "",
      "the kind of the line's counterpart account, as TipoPartita",
      "FiltroGiornale (TipoContoIgnoto) for GioBolla (RigheIgnote names it) and StGioBolla,"
      " MotoreCassaGiroconto (writes the giro's lines)"},
@@ -63,18 +64,21 @@ constexpr Colonna Colonne[] = {
      "S a collection or payment line of a cash-basis invoice, N (Null, blank) not",
      "MotoreCassaPagamenti, MotoreCassaDisagg, IvaPerCassaDate, CensimentoIva (names it)"},
     // MovPnIva
-    {"MovPnIva", "TipoPartita", nullptr, Aperta, "1 2 3", "",
-     "the kind of the VAT line's account, as MovPnDett.TipoPartita",
+    {"MovPnIva", "TipoPartita", nullptr, Chiusa, "1 2 3", "",
+     "the kind of the VAT line's account, as MovPnDett.TipoPartita; the update files the customer and"
+     " supplier totals under it (PdcProgIva.PartTipo)",
      "RigaSelIva and DestinazioneIva (names it), TotPdcProgIva and ProgressiviIva (PdcProgIva.PartTipo),"
      " StRegIva, RegIva::IndicatoriIgnoti (names it), StRegIvaMargine"},
     // Causali
-    {"Causali", "TipoCausale", nullptr, Aperta, "V A C CV VS AS IS PS I P G", "",
-     "the causal's kind: CV receipts to spread by ventilation, VS and AS deferred chargeability, IS and PS"
-     " their collections and payments, I and P collections and payments; any other kind, none (Null,"
-     " blank) included, ordinary",
-     "RigaSelIva and DestinazioneIva (names it), RegoleIvaProg, ProgressiviIva, FiltroRegistro,"
-     " StampaRegistroIva, StRegIva, RegIva::IndicatoriIgnoti (names it), StRegIvaMargine,"
-     " MotoreCassaPagamenti, frmContrMancaIva"},
+    {"Causali", "TipoCausale", nullptr, Chiusa, "V A C CV VS AS IS PS I P G", "",
+     "the causal's kind: V, A and C sales, purchases and receipts, CV receipts to spread by ventilation, VS"
+     " and AS deferred chargeability, IS and PS their collections and payments, I and P collections and"
+     " payments, G general entries; none (Null, blank) ordinary. Any other kind is named: read as an"
+     " ordinary one it would take receipts to spread out of the ventilation and drop the customer and"
+     " supplier totals",
+     "RigaSelIva and DestinazioneIva (names it) for the update, the settlement's census and the cash-basis"
+     " invoice pass, RegoleIvaProg, ProgressiviIva, FiltroRegistro, StampaRegistroIva, StRegIva,"
+     " RegIva::IndicatoriIgnoti (names it), StRegIvaMargine, MotoreCassaPagamenti, frmContrMancaIva"},
     {"Causali", "SegnoPrinc", nullptr, Chiusa, "D A", "",
      "the side of the invoice on the customer's or supplier's account: D debit, A credit; none (Null,"
      " blank) no side",
@@ -107,11 +111,14 @@ constexpr Colonna Colonne[] = {
      " RegIva::FuoriDalMargine, IndicatoriIgnoti and MargineIgnoto (name it)"},
     {"Causali", "AcqMarg", nullptr, Aperta, "A S", "",
      "a margin-scheme purchase's kind: A purchase, S accessory costs; any other value, none (Null, blank)"
-     " included, transport",
+     " included, transport. Open: the kind only heads the purchase's line and picks its subtotal in the"
+     " purchases book's summary; the line, its value and the margin's figures are the same whatever it"
+     " is. Every causal of no margin scheme holds one (the suite writes N)",
      "StRegIvaMargine, RegIva::IndicatoriIgnoti (names it)"},
-    {"Causali", "MargNormExp", nullptr, Aperta, "N E", "",
-     "a margin-scheme causal's kind: N normal, E export; any other value, none (Null, blank) included,"
-     " counts in no margin total",
+    {"Causali", "MargNormExp", nullptr, Chiusa, "N E", "",
+     "a margin-scheme causal's kind: N normal, E export; none (Null, blank) on a causal of no margin"
+     " scheme. On a margin-scheme causal (RegimeMargine S) anything but N or E, none included, would count"
+     " its lines in no margin total, and is named (SqlCausaleMargineIgnota, CausaMargineIgnota)",
      "mainStLumbraMargine (names it), StRegIvaMargine, RegIva::IndicatoriIgnoti and MargineIgnoto (name it)"},
     {"Causali", "RegInsoluto", nullptr, Chiusa, "S N", "N",
      "S the causal books an unpaid (returned) collection, N (Null, blank) not", "MotoreCassaPagamenti (names it)"},
@@ -159,11 +166,11 @@ constexpr Colonna Colonne[] = {
     {"TabIva", "A74IvaArt74Ter", nullptr, Chiusa, "S N", "N",
      "S the code of the travel agencies' margin VAT, N (Null, blank) not", "Art74Ter (stops on it)"},
     // PianoConti
-    {"PianoConti", "Tipo", nullptr, Aperta, "1 2 3", "",
-     "the account's kind: 1 general, 2 supplier, 3 customer; any other kind, none (Null, blank) included,"
-     " is none of those the readers pick out",
+    {"PianoConti", "Tipo", nullptr, Chiusa, "1 2 3", "",
+     "the account's kind: 1 general, 2 supplier, 3 customer; none (Null, blank) no kind. The readers"
+     " join the account by it: any other kind would leave the lines without their account, and is named",
      "FiltroGiornale (TipoContoIgnoto) for GioBolla (RigheIgnote names it) and StGioBolla, ProgressiviIva"
-     " (members of a joint holding), StRegIva (the line's account and, off ordinary accounting, its"
+     " (members of a joint holding; names it), StRegIva (the line's account and, off ordinary accounting, its"
      " counter-entry's) and StRegIvaMargine (join; RegIva::IndicatoriIgnoti names it),"
      " ValoriIgnotiCassa::TipoConto for EleIvaPerCassaSql and SqlStaIvaCassa (names it)"},
     {"PianoConti", "CliForFittizio", nullptr, Chiusa, "S N", "N",
@@ -176,8 +183,11 @@ constexpr Colonna Colonne[] = {
      "none decides by it: AziendaUtil::LeggiMoneta reads it with the currency"},
     // TabEseCoge
     {"TabEseCoge", "TipoContabilita", nullptr, Aperta, "G S F", "",
-     "the year's accounting: G ordinary, S simplified, F flat-rate; any other value, none (Null, blank)"
-     " included, other than ordinary",
+     "the year's accounting: G ordinary, S simplified, F flat-rate; none (Null, blank) the year before's,"
+     " else ordinary. Open: the readers ask only whether it is G (a register's layout and counter-entry"
+     " column, the journal's warning that its print is not the legal one) or F (the VAT due reduced by"
+     " the sales' recovery percentage); any other letter is other than ordinary and not flat-rate, which"
+     " moves no amount and leaves nothing off a book",
      "StRegIva (names it before a final print), FrmStaGioBol (names it), CalcolaVendite (stops on it)"},
     // LibriIva
     {"LibriIva", "Trasportatori", nullptr, Chiusa, "S N", "N", "S a road hauliers' book, N (Null, blank) not",
@@ -196,7 +206,7 @@ constexpr Colonna Colonne[] = {
      "S the activity settles under the travel agencies' scheme, N (Null, blank) not",
      "LettureDatiIniziali (names it)"},
     // PdcProgIva
-    {"PdcProgIva", "PartTipo", nullptr, Aperta, "1 2 3", "",
+    {"PdcProgIva", "PartTipo", nullptr, Chiusa, "1 2 3", "",
      "the kind of the row's account (part of its key), as MovPnIva.TipoPartita",
      "ProgressiviIva::AggiornaPdcProgIva writes new rows by the plain letter; TabellaProgressivi finds a"
      " row whose key the rule reads as the letter and names one it places nowhere, as"
@@ -436,22 +446,22 @@ QString NonPrevisto(const Colonna &c, const QString &valore, const QString &riga
 
 QString SqlNonPrevisto(const Colonna &c, const QString &espressione)
 {
-    Q_ASSERT_X(c.regola != Regola::Numero, "ElencoIndicatori::SqlNonPrevisto",
-               "a column read by its letters");
-    if (c.regola == Regola::Aperta) {
-        // The blanks and the line controls an import leaves inside a value, as literals both databases
-        // take; the case does not change them, so no UPPER runs on every row.
-        const QString letto = QStringLiteral("TRIM(COALESCE(%1, ''))").arg(espressione);
-        QStringList contiene;
-        for (const char *carattere : {" ", "\t", "\n", "\r", "\v", "\f"})
-            contiene << letto + QStringLiteral(" LIKE '%") + QLatin1String(carattere) + QStringLiteral("%'");
-        return QLatin1Char('(') + contiene.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    }
+    Q_ASSERT_X(c.regola == Regola::Chiusa, "ElencoIndicatori::SqlNonPrevisto",
+               "a closed column: an open one is tested in its backend's form");
     // Null reads as '': never unknown, so NOT takes exactly the rows the test leaves.
     return QStringLiteral("NOT ") +
            DbDialetto::IndicatoreTra(espressione,
                                      (c.vuoto ? QStringList{QString()} : QStringList()) + Valori(c),
                                      DbDialetto::FormaIndicatore::RigaPerRiga);
+}
+
+QString SqlNonPrevisto(const Colonna &c, const QString &espressione, DbDialetto::Motore motore)
+{
+    Q_ASSERT_X(c.regola != Regola::Numero, "ElencoIndicatori::SqlNonPrevisto",
+               "a column read by its letters");
+    if (c.regola == Regola::Aperta)
+        return QLatin1Char('(') + DbDialetto::IndicatoreIllegibile(motore, espressione) + QLatin1Char(')');
+    return SqlNonPrevisto(c, espressione);
 }
 
 QString SqlCausaleMargineIgnota(const QString &causali)
@@ -462,8 +472,29 @@ QString SqlCausaleMargineIgnota(const QString &causali)
            DbDialetto::IndicatoreTra(regime, {QStringLiteral("S")},
                                      DbDialetto::FormaIndicatore::RigaPerRiga) +
            QStringLiteral(" AND ") +
-           SqlNonPrevisto(Di("Causali", "MargNormExp"), causali + QStringLiteral(".MargNormExp")) +
+           DbDialetto::IndicatoreFuori(causali + QStringLiteral(".MargNormExp"),
+                                       {QStringLiteral("N"), QStringLiteral("E")},
+                                       DbDialetto::FormaIndicatore::RigaPerRiga) +
            QStringLiteral("))");
+}
+
+QStringList CausaMargineIgnota(const QString &regimeMargine, const QString &margNormExp, const QString &riga)
+{
+    static const Colonna &regime = Di("Causali", "RegimeMargine");
+    static const Colonna &tipo = Di("Causali", "MargNormExp");
+    const std::optional<QString> margine = Leggi(regime, regimeMargine);
+    if (!margine)
+        return {NonPrevisto(regime, regimeMargine, riga)};
+    if (*margine != u"S")
+        return {};
+    const std::optional<QString> letto = Leggi(tipo, margNormExp);
+    if (letto && (*letto == u"N" || *letto == u"E"))
+        return {};
+    // A margin-scheme causal's kind: none is no kind either, since the lines would count nowhere.
+    return {QStringLiteral("il valore '%1' di %2.%3 %4, causale del regime del margine, non è né 'N'"
+                           " (normale) né 'E' (esportazione)")
+                .arg(UtilComuni::ValoreVisibile(margNormExp), QLatin1String(tipo.tabella),
+                     QLatin1String(tipo.colonna), riga)};
 }
 
 } // namespace ElencoIndicatori

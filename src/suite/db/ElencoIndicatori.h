@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbDialetto.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,10 +23,12 @@ enum class Regola {
     // One of the column's values, or the value of Null and blanks; anything else is none of the
     // column's and is named.
     Chiusa,
-    // The column's values are those the readers pick out; any other value has, by the program's
-    // rules, a meaning of its own (an ordinary causal kind, a purchase's transport cost): read as it
-    // is. Only a value holding a character no value is written with (DbDialetto::IndicatoreLeggibile:
-    // a tab, a line break) is named.
+    // The column's values are those the readers pick out; any other value written in printable ASCII
+    // has, by the program's rules, a meaning of its own that moves no amount and leaves nothing off a
+    // book (a purchase's transport cost): read as it is. A value holding a character no value is
+    // written with (DbDialetto::IndicatoreLeggibile: anything outside printable ASCII, such as a tab or
+    // a non-breaking space, or a blank inside it) is named. Only where every reader gives other values
+    // such a meaning: a column a reader selects, joins or decides by is Chiusa.
     Aperta,
     // A whole number written in digits ("02" is 2) that is one of the column's values.
     Numero,
@@ -59,13 +63,19 @@ std::optional<QString> Leggi(const Colonna &c, const QString &valore);
 // (riga: "della causale \"FV\"", "della registrazione Reg.Nr. 7 Anno 2024"), as in "il valore 'X'
 // di Causali.IntraCee della causale "FV" non è uno di quelli previsti ('S', 'N' o vuoto)".
 QString NonPrevisto(const Colonna &c, const QString &valore, const QString &riga);
-// The SQL test that the column (an expression naming it) holds a value the reading places nowhere:
-// for a column read by Regola::Chiusa the flag rule's expression compared with the column's values
-// and '' (Null reads as ''); for one read by Regola::Aperta that expression holding a blank, a tab or
-// a line control, the characters an import leaves (the C++ reading names any other control too).
+// The SQL test that the column (an expression naming it) holds a value the reading places nowhere,
+// true exactly where Leggi gives nullopt: for a column read by Regola::Chiusa the flag rule's expression
+// compared with the column's values and '' (Null reads as ''); for one read by Regola::Aperta the value
+// holding a character outside printable ASCII (DbDialetto::IndicatoreIllegibile, in the backend's
+// form: the one without a backend is for closed columns only).
 QString SqlNonPrevisto(const Colonna &c, const QString &espressione);
-// The causals (causali: the table as the statement names it) whose margin flag, or whose margin kind
-// as a margin-scheme causal, no reading places: the margin's calculation and print name them.
+QString SqlNonPrevisto(const Colonna &c, const QString &espressione, DbDialetto::Motore motore);
+// The causals (causali: the table as the statement names it) whose margin flag no reading places, or
+// which are margin-scheme causals whose margin kind is neither "N" nor "E" (none included): their lines
+// would count in no margin total. The margin's calculation and print name them (CausaMargineIgnota).
 QString SqlCausaleMargineIgnota(const QString &causali);
+// Why a causal's lines would count in no margin total, as SqlCausaleMargineIgnota takes it, each value
+// quoted as stored and the causal named by riga; empty when they count.
+QStringList CausaMargineIgnota(const QString &regimeMargine, const QString &margNormExp, const QString &riga);
 
 } // namespace ElencoIndicatori

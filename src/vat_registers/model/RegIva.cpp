@@ -445,11 +445,12 @@ struct LettoDalRegistro {
     const char *chiave;        // the column of the select list holding that key; nullptr: none
     const char *sql = nullptr; // the table as the statement names it, when not tabella
 };
-// The register reads these besides the cash-basis flag, the code's kind and the causal's kind, which
-// keep their own words. The margin-scheme register reads the purchase's kind and the causal's
+// The register reads these besides the cash-basis flag and the code's kind, which keep their own
+// words. The margin-scheme register reads the purchase's kind and the causal's
 // margin kind.
 const LettoDalRegistro LettiDalRegistro[] = {
     {"MovPnIva", "TipoPartita", "della riga IVA %1", "RigaIva"},
+    {"Causali", "TipoCausale", "della causale \"%1\"", "Causale"},
     {"Causali", "FattDett", "della causale \"%1\"", "Causale"},
     {"Causali", "IntraCee", "della causale \"%1\"", "Causale"},
     {"Causali", "SplitPay", "della causale \"%1\"", "Causale"},
@@ -479,16 +480,6 @@ QLatin1String Tabella(const LettoDalRegistro &l)
 bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore)
 {
     documenti.clear();
-    // The causals whose kind no reading places (a tab left in it), as stored: few, read whole.
-    QList<Variant> illeggibili;
-    const auto causale = [&illeggibili](DbRecordset &rs, const QString &h) {
-        if (!DbDialetto::IndicatoreLeggibile(rs.Campo(h, QStringLiteral("TipoCausale")).toString()))
-            illeggibili << Variant(rs.Campo(h, QStringLiteral("Causale")).toString());
-    };
-    if (!ProtocolloLibro::Righe(ctx,
-                                QStringLiteral("SELECT Causale, TipoCausale FROM Causali ORDER BY Causale"),
-                                {}, causale, errore))
-        return false;
     const std::optional<QString> contabilita = TipoContabilita(ctx.Db(), ctx.Conn(), sel.giAnnoReg);
     if (!contabilita) {
         if (errore)
@@ -504,14 +495,14 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
         const ElencoIndicatori::Colonna &c = ElencoIndicatori::Di(l.tabella, l.colonna);
         const QString colonna = Tabella(l) + u'.' + QLatin1String(l.colonna);
         colonne << colonna + QStringLiteral(" AS ") + Tabella(l) + QLatin1String(l.colonna);
-        fuori << ElencoIndicatori::SqlNonPrevisto(c, colonna);
+        fuori << ElencoIndicatori::SqlNonPrevisto(c, colonna, ctx.libro.Motore());
     }
     QList<Variant> parametri;
     QString sql =
         QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.PreProt AS"
                        " PreProt, MovPnTes.NumProt AS NumProt, MovPnTes.IvaPerCassa AS IvaPerCassa,"
                        " MovPnIva.Iva AS Iva, MovPnIva.RigaIva AS RigaIva, TabIva.TipoIva AS TipoIva,"
-                       " Causali.Causale AS Causale, Causali.TipoCausale AS TipoCausale,"
+                       " Causali.Causale AS Causale,"
                        " MovPnIva.GruppoPartita AS Gruppo, MovPnIva.MastroPartita AS Mastro,"
                        " MovPnIva.ContoPartita AS Conto, ") +
         (conScarico ? QStringLiteral("CS.RigReg AS RigRegCs, CS.GruppoPartita AS GruppoCs,"
@@ -550,15 +541,6 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
            QStringLiteral(" OR ") +
            DbDialetto::IndicatoreFuori(QStringLiteral("TabIva.TipoIva"), tipi, forma) +
            QStringLiteral(" OR ") + fuori.join(QStringLiteral(" OR "));
-    if (!illeggibili.isEmpty()) {
-        QStringList segnaposti;
-        for (const Variant &c : std::as_const(illeggibili)) {
-            segnaposti << QStringLiteral("?");
-            parametri << c;
-        }
-        sql += QStringLiteral(" OR Causali.Causale IN (") + segnaposti.join(QStringLiteral(", ")) +
-               QLatin1Char(')');
-    }
     sql += QStringLiteral(")"
                           " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
                           " MovPnTes.Anno, MovPnTes.NumReg, MovPnIva.RigaIva");
@@ -581,12 +563,8 @@ bool IndicatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringLis
         }
         const QString ivaPerCassa = rs.Campo(h, QStringLiteral("IvaPerCassa")).toString();
         if (!cassa.contains(DbDialetto::IndicatoreDi(ivaPerCassa)))
-            aggiungi(
-                QStringLiteral("l'indicatore di IVA per cassa '%1' non è né 'S' né 'N'").arg(ivaPerCassa));
-        const QString tipoCausale = rs.Campo(h, QStringLiteral("TipoCausale")).toString();
-        if (!DbDialetto::IndicatoreLeggibile(tipoCausale))
-            aggiungi(DestinazioneIva::TipoCausaleIllegibile(
-                tipoCausale, rs.Campo(h, QStringLiteral("Causale")).toString()));
+            aggiungi(QStringLiteral("l'indicatore di IVA per cassa '%1' non è né 'S' né 'N'")
+                         .arg(UtilComuni::ValoreVisibile(ivaPerCassa)));
         // The statement takes every kind that is not plainly one of them; the one reading of every
         // reader tells which are none ("02" is 2).
         const DestinazioneIva::LetturaTipoIva tipo =
@@ -696,8 +674,6 @@ bool FuoriDalMargine(const ContestoLibro &ctx, const SelRegIva &sel, QStringList
 bool MargineIgnoto(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &cause, QString *errore)
 {
     cause.clear();
-    static const ElencoIndicatori::Colonna &regime = ElencoIndicatori::Di("Causali", "RegimeMargine");
-    static const ElencoIndicatori::Colonna &tipo = ElencoIndicatori::Di("Causali", "MargNormExp");
     QList<Variant> parametri{Variant(sel.gsPrefCorr)};
     QString sql =
         QStringLiteral("SELECT DISTINCT Causali.Causale AS Causale, Causali.RegimeMargine AS RegimeMargine,"
@@ -716,13 +692,10 @@ bool MargineIgnoto(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &
     sql += QStringLiteral(" AND ") + ElencoIndicatori::SqlCausaleMargineIgnota(QStringLiteral("Causali")) +
            QStringLiteral(" ORDER BY Causali.Causale");
     const auto causale = [&cause](DbRecordset &rs, const QString &h) {
-        const QString riga =
-            QStringLiteral("della causale \"%1\"").arg(rs.Campo(h, QStringLiteral("Causale")).toString());
-        for (const ElencoIndicatori::Colonna *c : {&regime, &tipo}) {
-            const QString valore = rs.Campo(h, QLatin1String(c->colonna)).toString();
-            if (!ElencoIndicatori::Leggi(*c, valore))
-                cause << ElencoIndicatori::NonPrevisto(*c, valore, riga);
-        }
+        const auto campo = [&](const char *nome) { return rs.Campo(h, QLatin1String(nome)).toString(); };
+        cause << ElencoIndicatori::CausaMargineIgnota(
+            campo("RegimeMargine"), campo("MargNormExp"),
+            QStringLiteral("della causale \"%1\"").arg(campo("Causale")));
     };
     return ProtocolloLibro::Righe(ctx, sql, parametri, causale, errore);
 }

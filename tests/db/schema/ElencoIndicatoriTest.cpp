@@ -180,9 +180,33 @@ TEST(ElencoIndicatori, LetturaDiOgniScrittura)
         {"TabIva", "TipoIva", "0\t", std::nullopt},
         {"TabIva", "TipoIva", nullptr, ""},
         {"Causali", "TipoCausale", " cv", "CV"},
-        {"Causali", "TipoCausale", "ZZ", "ZZ"},
+        {"Causali", "TipoCausale", nullptr, ""},
+        {"Causali", "TipoCausale", "ZZ", std::nullopt},
         {"Causali", "TipoCausale", "CV\t", std::nullopt},
+        {"Causali", "TipoCausale",
+         "\xa0"
+         "CV",
+         std::nullopt},
+        {"PianoConti", "Tipo", "4", std::nullopt},
+        {"PianoConti", "Tipo", " 3", "3"},
+        {"Causali", "MargNormExp", "X", std::nullopt},
+        {"TabEseCoge", "TipoContabilita", "X", "X"},
+        // The purchase's kind stays open: another letter is transport; a character outside printable
+        // ASCII, a blank inside included, is no letter of any kind.
         {"Causali", "AcqMarg", "t", "T"},
+        {"Causali", "AcqMarg", "N", "N"},
+        {"Causali", "AcqMarg",
+         "\xa0"
+         "A",
+         std::nullopt},
+        {"Causali", "AcqMarg", "A\xa0", std::nullopt},
+        {"Causali", "AcqMarg", "\xe0", std::nullopt},
+        {"Causali", "AcqMarg", "A S", std::nullopt},
+        {"Causali", "AcqMarg", "A\n", std::nullopt},
+        {"Causali", "IntraCee",
+         "\xa0"
+         "S",
+         std::nullopt},
         {"MovPnCassaTesApp", "Saldato", "s ", "S"},
         // The program writes a settled flag on every header: none is named.
         {"MovPnCassaTes", "Saldato", nullptr, std::nullopt},
@@ -190,6 +214,7 @@ TEST(ElencoIndicatori, LetturaDiOgniScrittura)
     };
     for (const CasoLettura &caso : casi) {
         const ElencoIndicatori::Colonna &c = ElencoIndicatori::Di(caso.tabella, caso.colonna);
+        // Latin-1: "\xa0" is the non-breaking space.
         const QString scritto = caso.scritto ? QString::fromLatin1(caso.scritto) : QString();
         const std::optional<QString> atteso =
             caso.letto ? std::optional<QString>(QString::fromLatin1(*caso.letto)) : std::nullopt;
@@ -200,11 +225,41 @@ TEST(ElencoIndicatori, LetturaDiOgniScrittura)
                                             QStringLiteral("della causale \"FV\"")),
               QStringLiteral("il valore 'X' di Causali.IntraCee della causale \"FV\" non è uno di quelli"
                              " previsti ('S', 'N' o vuoto)"));
+    // A character outside printable ASCII is quoted by its code: a non-breaking space would look like a
+    // blank the rule trims, a line feed would break the message.
     EXPECT_EQ(ElencoIndicatori::NonPrevisto(ElencoIndicatori::Di("Causali", "TipoCausale"),
                                             QStringLiteral("CV\t"), QStringLiteral("della causale \"CVE\"")),
               QStringLiteral(
-                  "il valore 'CV<U+0009>' di Causali.TipoCausale della causale \"CVE\" non si legge: ha un"
-                  " carattere che nessun valore ha"));
+                  "il valore 'CV<U+0009>' di Causali.TipoCausale della causale \"CVE\" non è uno di quelli"
+                  " previsti ('V', 'A', 'C', 'CV', 'VS', 'AS', 'IS', 'PS', 'I', 'P', 'G' o vuoto)"));
+    EXPECT_EQ(
+        ElencoIndicatori::NonPrevisto(ElencoIndicatori::Di("Causali", "AcqMarg"),
+                                      QString::fromUtf8("\u00a0A\n"),
+                                      QStringLiteral("della causale \"AMU\"")),
+        QStringLiteral("il valore '<U+00A0>A<U+000A>' di Causali.AcqMarg della causale \"AMU\" non si legge:"
+                       " ha un carattere che nessun valore ha"));
+    // A margin-scheme causal counts its lines in a margin total only as normal or export.
+    for (const char *tipo : {"N", " e", "e "})
+        EXPECT_EQ(ElencoIndicatori::CausaMargineIgnota(QStringLiteral("s"), QString::fromLatin1(tipo),
+                                                       QStringLiteral("della causale \"VMU\"")),
+                  QStringList())
+            << tipo;
+    EXPECT_EQ(ElencoIndicatori::CausaMargineIgnota(QStringLiteral("N"), QString(), QString()), QStringList());
+    EXPECT_EQ(
+        ElencoIndicatori::CausaMargineIgnota(QStringLiteral("S"), QString(),
+                                             QStringLiteral("della causale \"VMU\"")),
+        QStringList{QStringLiteral("il valore '' di Causali.MargNormExp della causale \"VMU\", causale del"
+                                   " regime del margine, non è né 'N' (normale) né 'E' (esportazione)")});
+    EXPECT_EQ(ElencoIndicatori::CausaMargineIgnota(QStringLiteral("S"), QString::fromUtf8("\u00a0N"),
+                                                   QStringLiteral("della causale \"VMU\""))
+                  .value(0),
+              QStringLiteral("il valore '<U+00A0>N' di Causali.MargNormExp della causale \"VMU\", causale del"
+                             " regime del margine, non è né 'N' (normale) né 'E' (esportazione)"));
+    EXPECT_EQ(ElencoIndicatori::CausaMargineIgnota(QString::fromUtf8("\u00a0S"), QStringLiteral("N"),
+                                                   QStringLiteral("della causale \"VMU\"")),
+              QStringList{
+                  QStringLiteral("il valore '<U+00A0>S' di Causali.RegimeMargine della causale \"VMU\" non è"
+                                 " uno di quelli previsti ('S', 'N' o vuoto)")});
 }
 
 // The SQL test of a value placed nowhere takes, on each backend, the rows the C++ reading places
@@ -218,6 +273,8 @@ TEST_P(ElencoIndicatoriSql, SqlNonPrevistoComeLaLettura)
     if (GetParam() == Dialetto::Postgres && !PostgresDisponibile())
         GTEST_SKIP() << SenzaPostgres;
     BancoProva banco(GetParam());
+    const DbDialetto::Motore motore =
+        GetParam() == Dialetto::Sqlite ? DbDialetto::Motore::SQLite : DbDialetto::Motore::PostgreSQL;
     QSqlDatabase db = banco.Db();
     ASSERT_TRUE(db.isOpen()) << banco.Errore().toStdString();
     QString errore;
@@ -264,7 +321,17 @@ TEST_P(ElencoIndicatoriSql, SqlNonPrevistoComeLaLettura)
                                     QStringLiteral("/"),
                                     QStringLiteral("4"),
                                     QStringLiteral("C V"),
-                                    QStringLiteral(" CV\n")};
+                                    QStringLiteral(" CV\n"),
+                                    QStringLiteral("CV"),
+                                    QStringLiteral("G"),
+                                    QStringLiteral("T"),
+                                    QString::fromUtf8("\u00a0S"),
+                                    QString::fromUtf8("S\u00a0"),
+                                    QString::fromUtf8("\u00a03"),
+                                    QString::fromUtf8("\u00e0"),
+                                    QString::fromUtf8("\u00c0"),
+                                    QString::fromUtf8("A\u200b"),
+                                    QString::fromUtf8("\U0001F600")};
     // One transaction: a commit per statement would make the test wait on the disk.
     ASSERT_TRUE(db.transaction()) << db.lastError().text().toStdString();
     for (const ElencoIndicatori::Colonna &c : ElencoIndicatori::Elenco()) {
@@ -284,7 +351,7 @@ TEST_P(ElencoIndicatoriSql, SqlNonPrevistoComeLaLettura)
                 ASSERT_TRUE(u.exec()) << colonna.toStdString() << ": " << u.lastError().text().toStdString();
                 QSqlQuery s(db);
                 ASSERT_TRUE(s.exec(QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END FROM %2")
-                                       .arg(ElencoIndicatori::SqlNonPrevisto(c, colonna), tabella)))
+                                       .arg(ElencoIndicatori::SqlNonPrevisto(c, colonna, motore), tabella)))
                     << s.lastError().text().toStdString();
                 ASSERT_TRUE(s.next());
                 EXPECT_EQ(s.value(0).toInt() == 1, !ElencoIndicatori::Leggi(c, scritto.toString()))

@@ -1384,7 +1384,10 @@ INSTANTIATE_TEST_SUITE_P(Backend, SuOgniBackend,
 // kind (printed as another accounting's layout), or a VAT kind that has no place in the summaries (nor
 // "0" to "5"), is named and nothing is written. A VAT kind
 // with a zero before it ('03') is that kind to every reader, as the update and the settlement count it:
-// the print named it as unknown and wrote nothing.
+// the print named it as unknown and wrote nothing. A value after a non-breaking space, which looks like
+// the blank the rule trims, is named, quoted by its code; so is a letter that is none of the flag's (a
+// causal's kind 'X' was printed as an ordinary one), but for the year's accounting kind, where any letter
+// but 'G' is an accounting other than ordinary and prints its layout.
 struct IndicatoreRegistro {
     const char *nome;
     int tipo;              // the register printed: 0 sales, 1 purchases, 2 receipts
@@ -1396,6 +1399,7 @@ struct IndicatoreRegistro {
     const char *sano;      // the sound value
     const char *letto;     // what the decision reads it followed by a tab as; empty: named
     const char *motivo;    // named: why each document is (%1 the value as stored)
+    const char *altro = nullptr; // what a letter none of the flag's reads as; nullptr: named
 };
 
 void PrintTo(const IndicatoreRegistro &c, std::ostream *os)
@@ -1416,12 +1420,14 @@ const IndicatoreRegistro IndicatoriRegistro[] = {
      "SELECT CAST(NumReg AS TEXT) || ' ' || CAST(NumProt AS TEXT) AS v FROM MovPnTes WHERE PreProt = 'V'"
      " AND Causale = 'FVD' ORDER BY NumProt, NumReg",
      "UPDATE Causali SET TipoCausale = ? WHERE Causale = 'FVD'", "VS", "",
-     "il tipo '%1' della causale \"FVD\" non si legge: ha un carattere che nessun tipo di causale ha"},
+     "il valore '%1' di Causali.TipoCausale della causale \"FVD\" non è uno di quelli previsti ('V', 'A', "
+     "'C', 'CV', 'VS', 'AS', 'IS', 'PS', 'I', 'P', 'G' o vuoto)"},
     {"TipoCausaleVentilazione", 2, "C", "",
      "SELECT CAST(NumReg AS TEXT) || ' ' || CAST(NumProt AS TEXT) AS v FROM MovPnTes WHERE PreProt = 'C'"
      " AND Causale = 'CVE' ORDER BY NumProt, NumReg",
      "UPDATE Causali SET TipoCausale = ? WHERE Causale = 'CVE'", "CV", "",
-     "il tipo '%1' della causale \"CVE\" non si legge: ha un carattere che nessun tipo di causale ha"},
+     "il valore '%1' di Causali.TipoCausale della causale \"CVE\" non è uno di quelli previsti ('V', 'A', "
+     "'C', 'CV', 'VS', 'AS', 'IS', 'PS', 'I', 'P', 'G' o vuoto)"},
     {"IvaPerCassa", 0, "V2", "",
      "SELECT CAST(NumReg AS TEXT) || ' ' || CAST(NumProt AS TEXT) AS v FROM MovPnTes WHERE PreProt = 'V2'"
      " AND NumProt = (SELECT MIN(NumProt) FROM MovPnTes WHERE PreProt = 'V2' AND IvaPerCassa = 'S')",
@@ -1448,7 +1454,8 @@ const IndicatoreRegistro IndicatoriRegistro[] = {
     {"TipoContabilita", 0, "V", "", "", "UPDATE TabEseCoge SET TipoContabilita = ? WHERE Anno = 2024", "G",
      "",
      "il valore '%1' di TabEseCoge.TipoContabilita dell'esercizio 2024 non si legge: ha un carattere che"
-     " nessun valore ha"},
+     " nessun valore ha",
+     "S"},
 };
 
 // The documents the flag is on, "NumReg NumProt" each, by protocol: those the case selects, or those of
@@ -1470,8 +1477,20 @@ QStringList Documenti(AziendaRegIva &az, const IndicatoreRegistro &c)
 }
 
 // How a value is written: the sound one, with a blank before or after it, in lower case, followed by a
-// tab, or (a number) with a zero before it.
-enum class Scrittura { Sano, SpazioPrima, SpazioDopo, Minuscolo, Tabulazione, Letto, ZeroPrima };
+// tab, after a non-breaking space, as a letter (a digit) that is none of the flag's, or (a number) with
+// a zero before it.
+enum class Scrittura {
+    Sano,
+    SpazioPrima,
+    SpazioDopo,
+    Minuscolo,
+    Tabulazione,
+    Letto,
+    ZeroPrima,
+    SpazioInseparabile,
+    Altro,
+    AltroLetto
+};
 
 QString Scritto(const IndicatoreRegistro &c, Scrittura s)
 {
@@ -1491,6 +1510,12 @@ QString Scritto(const IndicatoreRegistro &c, Scrittura s)
         return QString::fromUtf8(c.letto);
     case Scrittura::ZeroPrima:
         return u'0' + v;
+    case Scrittura::SpazioInseparabile:
+        return QChar(0x00a0) + v;
+    case Scrittura::Altro:
+        return v.at(0).isDigit() ? QStringLiteral("9") : QStringLiteral("X");
+    case Scrittura::AltroLetto:
+        return QString::fromUtf8(c.altro);
     }
     return v;
 }
@@ -1552,8 +1577,8 @@ StampaLibroFinestra StampaAttesaIndicatore(const IndicatoreRegistro &c, Scrittur
     return attese.value(chiave);
 }
 
-const char *const NomiScritture[] = {"", "SpazioPrima", "SpazioDopo", "Minuscolo", "Tabulazione",
-                                     "", "ZeroPrima"};
+const char *const NomiScritture[] = {"", "SpazioPrima", "SpazioDopo",         "Minuscolo", "Tabulazione",
+                                     "", "ZeroPrima",   "SpazioInseparabile", "Altro",     ""};
 
 // Every flag written each way, on both backends; lower case only where the flag has a letter, a zero
 // before it only where it is a number.
@@ -1561,8 +1586,9 @@ std::vector<std::tuple<IndicatoreRegistro, Scrittura, MotoreAzienda>> CasiIndica
 {
     std::vector<std::tuple<IndicatoreRegistro, Scrittura, MotoreAzienda>> casi;
     for (const IndicatoreRegistro &c : IndicatoriRegistro)
-        for (Scrittura s : {Scrittura::SpazioPrima, Scrittura::SpazioDopo, Scrittura::Minuscolo,
-                            Scrittura::Tabulazione, Scrittura::ZeroPrima})
+        for (Scrittura s :
+             {Scrittura::SpazioPrima, Scrittura::SpazioDopo, Scrittura::Minuscolo, Scrittura::Tabulazione,
+              Scrittura::ZeroPrima, Scrittura::SpazioInseparabile, Scrittura::Altro})
             if ((s != Scrittura::Minuscolo || Scritto(c, s) != QString::fromUtf8(c.sano)) &&
                 (s != Scrittura::ZeroPrima || QString::fromUtf8(c.sano).toInt() > 0 ||
                  QString::fromUtf8(c.sano) == u"0"))
@@ -1581,10 +1607,14 @@ TEST_P(IndicatoriDelRegistro, NominatiOStampatiInteri)
 {
     const auto &[c, s, motore] = GetParam();
     const QString valore = Scritto(c, s);
-    const bool nominato = s == Scrittura::Tabulazione && !*c.letto;
+    const bool nominato = (s == Scrittura::Tabulazione && !*c.letto) || s == Scrittura::SpazioInseparabile ||
+                          (s == Scrittura::Altro && !c.altro);
     const StampaLibroFinestra atteso =
         nominato ? StampaLibroFinestra{}
-                 : StampaAttesaIndicatore(c, s == Scrittura::Tabulazione ? Scrittura::Letto : Scrittura::Sano,
+                 : StampaAttesaIndicatore(c,
+                                          s == Scrittura::Tabulazione ? Scrittura::Letto
+                                          : s == Scrittura::Altro     ? Scrittura::AltroLetto
+                                                                      : Scrittura::Sano,
                                           motore);
     if (!nominato) {
         ASSERT_FALSE(atteso.testo.isEmpty()) << atteso.messaggi.join(u'\n').toStdString();

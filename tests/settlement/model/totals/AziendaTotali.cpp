@@ -7,8 +7,8 @@
 
 namespace
 {
-const QStringList Cliente = {"C", "20", "01", "0001"};
-const QStringList Fornitore = {"F", "30", "01", "0001"};
+const QStringList Cliente = {"3", "20", "01", "0001"};
+const QStringList Fornitore = {"2", "30", "01", "0001"};
 
 AziendaProva::Riga RigaIva(const QString &iva, const char *imponibile, const char *imposta,
                            const char *imponibileND = "0", const char *impostaND = "0",
