@@ -655,6 +655,9 @@ QString frmStaIvaCassa::SimulaGiorni(IvaPerCassa::RichiestaIvaCassa &rq, const Q
     QString errori = m_motore->AggiornaIvaCassa(rq);
     if (errori.trimmed().isEmpty()) {
         errori.clear();
+        // An invoice a day cannot take is met again by every later day (an open header's flag no rule
+        // reads, each day's expiry): each of the days' lines is shown once.
+        QStringList righe;
         picElab->show();
         rq.modoNote = 0;
         for (QDate giorno = mtDataPriNonAgg; giorno <= situazione; giorno = giorno.addDays(1)) {
@@ -671,10 +674,14 @@ QString frmStaIvaCassa::SimulaGiorni(IvaPerCassa::RichiestaIvaCassa &rq, const Q
                 break;
             }
             if (!erroriGiorno.trimmed().isEmpty())
-                errori += CRLF + erroriGiorno;
+                for (const QString &riga : erroriGiorno.split(CRLF))
+                    if (!riga.trimmed().isEmpty() && !righe.contains(riga))
+                        righe << riga;
             ultAgg = txtInElab->text();
         }
         picElab->hide();
+        if (errori.isEmpty() && !righe.isEmpty())
+            errori = CRLF + righe.join(CRLF);
     }
     return errori;
 }

@@ -472,6 +472,8 @@ TEST_F(FinestraSituazione, QuindiciGiorniUnaCorsaFattureEQuindiciGiorni)
     EXPECT_FALSE(f->findChild<QWidget *>("picElab")->isVisible());
 }
 
+// The errors of every day in one message, each line once: an invoice that every later day meets again
+// (each day's expiry pass on a header it cannot read) was named once a day, six times in six days.
 TEST_F(FinestraSituazione, ErroriInDueGiorniUnSoloMessaggioNienteStampaTabelleVuote)
 {
     az->UltimoAggiornamento(2024, QDate(2024, 5, 31));
@@ -479,14 +481,19 @@ TEST_F(FinestraSituazione, ErroriInDueGiorniUnSoloMessaggioNienteStampaTabelleVu
     Apri(QDate(2024, 6, 15));
     motore->errori[{QStringLiteral("03/06/2024"), 0}] = QStringLiteral("\r\nIncasso 2024/7 senza fattura");
     motore->errori[{QStringLiteral("07/06/2024"), 0}] = QStringLiteral("\r\nPagamento 2024/9 senza fattura");
+    const QString scaduta = QStringLiteral(" Impossibile aggiornare la scadenza a un anno della fattura V 1");
+    for (int giorno = 10; giorno <= 15; ++giorno)
+        motore->errori[{QStringLiteral("%1/06/2024").arg(giorno), 0}] =
+            QStringLiteral("\r\n") + scaduta +
+            (giorno == 12 ? QStringLiteral("\r\nIncasso 2024/7 senza fattura") : QString());
     // A day that answers only blanks went well.
     motore->errori[{QStringLiteral("05/06/2024"), 0}] = QStringLiteral("  ");
     pilota.Premi("Ok");
     Premi("ComStampa");
     ASSERT_EQ(pilota.Testi().size(), 1);
     EXPECT_EQ(pilota.Testi().first(),
-              QStringLiteral("Incasso 2024/7 senza fattura\r\n\r\nPagamento 2024/9 senza fattura")
-                  .prepend(QStringLiteral("\r\n\r\n")));
+              QStringLiteral("\r\nIncasso 2024/7 senza fattura\r\nPagamento 2024/9 senza fattura\r\n") +
+                  scaduta);
     EXPECT_EQ(pilota.Titoli().first(), QStringLiteral("Stampa situazione fatture iva per cassa"));
     // Every day of the span was still simulated.
     EXPECT_EQ(motore->chiamate.filter("note 0").size(), 15);
