@@ -2,6 +2,8 @@
 
 #include "DbConnessioni.h"
 #include "IvaPerCassa.h"
+#include "MancantiCassa.h"
+#include "RigheMancanti.h"
 #include "UtilComuni.h"
 #include "ValoriIgnotiCassa.h"
 
@@ -48,6 +50,16 @@ ElencoIvaPerCassa::Esito ElencoIvaPerCassa::Costruisci(DbConnessioni &db, const 
         return fallita(lettura);
     if (!ignoti.isEmpty())
         return fallita(ValoriIgnotiCassa::Messaggio(QStringLiteral("Elenco non eseguito"), ignoti));
+    // A header whose customer or supplier, or whose book when the list is one activity's, is missing would
+    // be left out of the list.
+    QStringList testate;
+    for (const auto &t : std::as_const(tabelle))
+        testate << t.first;
+    if (!MancantiCassa::Cerca(db, conn, testate, !ogSql.osAttivita.trimmed().isEmpty(), 0, ogSql.oiAnno,
+                              ignoti, &lettura))
+        return fallita(lettura);
+    if (!ignoti.isEmpty())
+        return fallita(RigheMancanti::Messaggio(QStringLiteral("Elenco non eseguito"), ignoti));
 
     // The open invoices are read by their settled flag: one no rule reads is named, not left out.
     if (ogSql.obMostraFatNoInc) {

@@ -1,6 +1,7 @@
 #include "SqlStaIvaCassa.h"
 
 #include "DbDialetto.h"
+#include "MancantiCassa.h"
 #include "UtilComuni.h"
 #include "ValoriIgnotiCassa.h"
 
@@ -110,20 +111,17 @@ SqlStaIvaCassa::Istruzione SqlStaIvaCassa::SqlBase(const QString &psNomeTabTes, 
     colonne << NoteVariazione(tes, QStringLiteral("MAX(") + AnnoIvaNota() + u')', QString()) +
                    QStringLiteral(" AS AnnoNV");
 
-    QString da = tes + QStringLiteral(" INNER JOIN PianoConti ON ") + tes +
-                 QStringLiteral(".ContoPartita = PianoConti.Conto AND ") + tes +
-                 QStringLiteral(".MastroPartita = PianoConti.Mastro AND ") + tes +
-                 QStringLiteral(".GruppoPartita = PianoConti.Gruppo");
+    // A header whose account or book is missing stops the print before the statement runs
+    // (MancantiCassa).
+    QString da = tes + QStringLiteral(" INNER JOIN PianoConti ON ") +
+                 MancantiCassa::ContoDellaTestata(tes, QStringLiteral("PianoConti"));
     if (pbAttuale)
         da += QStringLiteral(" LEFT JOIN MovPnCassaTesApp ON ") + tes +
               QStringLiteral(".Identif = MovPnCassaTesApp.Identif");
     // The invoice's book by the key rule: one without a prefix is the book ''.
     if (mbMultiAtt)
-        da += QStringLiteral(" LEFT JOIN LibriIva ON ") + tes +
-              QStringLiteral(".AnnoIva = LibriIva.Anno AND ") +
-              DbDialetto::ChiaviUguali(tes + QStringLiteral(".TipoReg"), QStringLiteral("LibriIva.TipoReg")) +
-              QStringLiteral(" AND ") +
-              DbDialetto::ChiaviUguali(tes + QStringLiteral(".PreProt"), QStringLiteral("LibriIva.Pref"));
+        da += QStringLiteral(" LEFT JOIN LibriIva ON ") +
+              MancantiCassa::LibroDellaTestata(tes, QStringLiteral("LibriIva"));
 
     QStringList condizioni;
     // A real header with a working copy is listed by the working half.

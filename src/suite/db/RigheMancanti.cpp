@@ -155,12 +155,20 @@ QString Stato()
     return QStringLiteral("lo stato \"%1\" del conto %2-%3-%4 non è nella tabella degli stati");
 }
 
-QString RegistroIva(const QString &prefisso, int anno, const QString &tipoRegistro)
+QString ContoSenzaTipo()
+{
+    return QStringLiteral("il conto %1-%2-%3 non è nel piano dei conti");
+}
+
+QString RegistroIva()
 {
     return QStringLiteral("il registro IVA di tipo \"%1\" e prefisso \"%2\" del %3 non è nella tabella dei"
-                          " registri IVA")
-        .arg(tipoRegistro, prefisso)
-        .arg(anno);
+                          " registri IVA");
+}
+
+QString RegistroIva(const QString &prefisso, int anno, const QString &tipoRegistro)
+{
+    return Sostituisci(RegistroIva(), {tipoRegistro, prefisso, QString::number(anno)});
 }
 
 QString Esercizio(int anno)
