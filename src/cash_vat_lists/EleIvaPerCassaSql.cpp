@@ -132,6 +132,20 @@ QString EleIvaPerCassaSql::CondAttivita(const QString &aliasTes) const
              Testo(osAttivita.trimmed()));
 }
 
+QString EleIvaPerCassaSql::TestateLette(const QString &psTes, const QString &psIncDet) const
+{
+    QString c =
+        QStringLiteral("EXISTS (SELECT 1 FROM %2 WHERE %2.Identif = %1.Identif AND %2.AnnoPer = %3%4)")
+            .arg(psTes, psIncDet, Intero(oiAnno), CondPeriodo(psIncDet + QStringLiteral(".Periodo")));
+    if (obMostraFatNoInc)
+        c = QStringLiteral("(%1 OR (%2 AND %3.AnnoIva <= %4))")
+                .arg(c,
+                     DbDialetto::IndicatoreTra(psTes + QStringLiteral(".Saldato"), {QStringLiteral("N")},
+                                               DbDialetto::FormaIndicatore::RigaPerRiga),
+                     psTes, Intero(oiAnno));
+    return c;
+}
+
 QString EleIvaPerCassaSql::SenzaCopiaApp(const QString &aliasTes) const
 {
     return QStringLiteral(" And Not Exists(Select identif from MovPnCassaTesApp Where %1.identif = "

@@ -52,11 +52,18 @@ ElencoIvaPerCassa::Esito ElencoIvaPerCassa::Costruisci(DbConnessioni &db, const 
         return fallita(ValoriIgnotiCassa::Messaggio(QStringLiteral("Elenco non eseguito"), ignoti));
     // A header whose customer or supplier, or whose book when the list is one activity's, is missing would
     // be left out of the list.
-    QStringList testate;
-    for (const auto &t : std::as_const(tabelle))
-        testate << t.first;
-    if (!MancantiCassa::Cerca(db, conn, testate, !ogSql.osAttivita.trimmed().isEmpty(), 0, ogSql.oiAnno,
-                              ignoti, &lettura))
+    QList<MancantiCassa::Testate> testate{
+        {ogSql.osMovPnCassaTes,
+         QString(),
+         ogSql.TestateLette(ogSql.osMovPnCassaTes, ogSql.osMovPnCassaIncDet),
+         {}}};
+    if (ogSql.obAppo)
+        testate << MancantiCassa::Testate{
+            EleIvaPerCassaSql::TabTes,
+            QString(),
+            ogSql.TestateLette(EleIvaPerCassaSql::TabTes, EleIvaPerCassaSql::TabIncDet),
+            {}};
+    if (!MancantiCassa::Cerca(db, conn, testate, !ogSql.osAttivita.trimmed().isEmpty(), ignoti, &lettura))
         return fallita(lettura);
     if (!ignoti.isEmpty())
         return fallita(RigheMancanti::Messaggio(QStringLiteral("Elenco non eseguito"), ignoti));

@@ -22,13 +22,14 @@ QString LibroDellaTestata(const QString &tes, const QString &libri)
            DbDialetto::ChiaviUguali(tes + QStringLiteral(".PreProt"), libri + QStringLiteral(".Pref"));
 }
 
-bool Cerca(DbConnessioni &db, const QString &conn, const QStringList &testate, bool perAttivita, int annoDa,
-           int annoA, QStringList &trovati, QString *errore)
+bool Cerca(DbConnessioni &db, const QString &conn, const QList<Testate> &testate, bool perAttivita,
+           QStringList &trovati, QString *errore)
 {
     trovati.clear();
-    for (const QString &tes : testate) {
+    for (const Testate &t : testate) {
+        const QString &tes = t.tabella;
         RigheMancanti::Selezione s;
-        s.da = tes + QStringLiteral(" LEFT JOIN PianoConti ON ") +
+        s.da = tes + t.da + QStringLiteral(" LEFT JOIN PianoConti ON ") +
                ContoDellaTestata(tes, QStringLiteral("PianoConti"));
         QList<RigheMancanti::Ricerca> ricerche{
             {QStringLiteral("PianoConti.Conto IS NULL"),
@@ -44,16 +45,8 @@ bool Cerca(DbConnessioni &db, const QString &conn, const QStringList &testate, b
                                                 tes + QStringLiteral(".AnnoIva")},
                                                RigheMancanti::RegistroIva()};
         }
-        QStringList anni;
-        if (annoA > 0) {
-            anni << tes + QStringLiteral(".AnnoIva <= ?");
-            s.parametri << Variant(annoA);
-        }
-        if (annoDa > 0) {
-            anni << tes + QStringLiteral(".AnnoIva >= ?");
-            s.parametri << Variant(annoDa);
-        }
-        s.dove = anni.join(QStringLiteral(" AND "));
+        s.dove = t.dove;
+        s.parametri = t.parametri;
         for (const char *colonna :
              {"PreDoc", "NumDoc", "DataDoc", "GruppoPartita", "MastroPartita", "ContoPartita"})
             s.documento << tes + u'.' + QLatin1String(colonna);
@@ -70,9 +63,9 @@ bool Cerca(DbConnessioni &db, const QString &conn, const QStringList &testate, b
         QStringList questi;
         if (!RigheMancanti::Cerca(db, conn, s, ricerche, questi, errore))
             return false;
-        for (const QString &t : std::as_const(questi))
-            if (!trovati.contains(t))
-                trovati << t;
+        for (const QString &voce : std::as_const(questi))
+            if (!trovati.contains(voce))
+                trovati << voce;
     }
     return true;
 }

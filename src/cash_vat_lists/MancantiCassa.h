@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Variant.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,11 +22,20 @@ QString ContoDellaTestata(const QString &tes, const QString &conti);
 // rule, an invoice without a prefix the book ''.
 QString LibroDellaTestata(const QString &tes, const QString &libri);
 
-// The headers of the tables given, of the VAT years from annoDa to annoA (0: no bound), whose
-// account is not in the chart or, with perAttivita, whose book is not among the books: "fattura 12/A del
-// 01/02/2024 conto 11-01-0001: il conto 11-01-0001 non è nel piano dei conti" each, once (a header copied
-// into the working twin is one). False after a reading error (errore says why).
-bool Cerca(DbConnessioni &db, const QString &conn, const QStringList &testate, bool perAttivita, int annoDa,
-           int annoA, QStringList &trovati, QString *errore);
+// The headers a reader reads of one header table: the table, the joins its conditions need, the
+// conditions (on the reader's own selection) and their bound values.
+struct Testate {
+    QString tabella;
+    QString da;
+    QString dove;
+    QList<Variant> parametri;
+};
+
+// The headers given whose account is not in the chart or, with perAttivita, whose book is not among the
+// books: "fattura 12/A del 01/02/2024 conto 11-01-0001: il conto 11-01-0001 non è nel piano dei conti"
+// each, once (a header copied into the working twin is one). False after a reading error (errore says
+// why).
+bool Cerca(DbConnessioni &db, const QString &conn, const QList<Testate> &testate, bool perAttivita,
+           QStringList &trovati, QString *errore);
 
 } // namespace MancantiCassa

@@ -188,17 +188,18 @@ const std::vector<Ricerca> &Ricerche()
         {"DatiIniziali04", Lettore::RiepilogoAnnuale, "IvaRiep", "Anno = 2024 AND DitAttivita = '04'",
          "DitAttivita = '09'", "mancano i dati iniziali IVA dell'anno 2024 per l'attività \"04\"", nullptr},
         // The demo's cash-basis invoices of activity 02, book V2 and A2.
-        {"ClientiSituazione", Lettore::Situazione, "PianoConti",
-         "Gruppo = '11' AND Mastro = '01' AND Conto = '0002'", "Conto = '9002'",
-         "conto 11-01-0002: il conto 11-01-0002 non è nel piano dei conti", nullptr},
+        // 11-01-0007 has one invoice still open at 30/09 (its settled ones the situation does not list).
+        {"ClienteSituazione", Lettore::Situazione, "PianoConti",
+         "Gruppo = '11' AND Mastro = '01' AND Conto = '0007'", "Conto = '9007'",
+         "conto 11-01-0007: il conto 11-01-0007 non è nel piano dei conti", nullptr},
         {"FornitoreSituazione", Lettore::Situazione, "PianoConti",
          "Gruppo = '30' AND Mastro = '01' AND Conto = '0020'", "Conto = '9020'",
          "conto 30-01-0020: il conto 30-01-0020 non è nel piano dei conti", nullptr},
         {"LibroSituazione", Lettore::Situazione, "LibriIva", "Anno = 2024 AND TipoReg = 'V' AND Pref = 'V2'",
          "Pref = 'VX'", "il registro IVA di tipo \"V\" e prefisso \"V2\" del 2024 non è nella tabella",
          nullptr},
-        {"ClientiElenco", Lettore::Elenco, "PianoConti", "Gruppo = '11' AND Mastro = '01' AND Conto = '0002'",
-         "Conto = '9002'", "conto 11-01-0002: il conto 11-01-0002 non è nel piano dei conti", nullptr},
+        {"ClienteElenco", Lettore::Elenco, "PianoConti", "Gruppo = '11' AND Mastro = '01' AND Conto = '0007'",
+         "Conto = '9007'", "conto 11-01-0007: il conto 11-01-0007 non è nel piano dei conti", nullptr},
         {"LibroElenco", Lettore::Elenco, "LibriIva", "Anno = 2024 AND TipoReg = 'V' AND Pref = 'V2'",
          "Pref = 'VX'", "il registro IVA di tipo \"V\" e prefisso \"V2\" del 2024 non è nella tabella",
          nullptr},
@@ -816,6 +817,80 @@ INSTANTIATE_TEST_SUITE_P(Tabella, RicercheNeiLettori, ::testing::ValuesIn(Casi()
     return std::string(Ricerche().at(std::get<0>(info.param)).nome) +
            (std::get<1>(info.param) == MotoreProva::PostgreSQL ? "PostgreSQL" : "");
 });
+
+namespace
+{
+
+// What a reader does not look up: a key not stored, a row the reader does not use, a document it does not
+// take. The reader goes to its end with nothing named.
+struct NonCercata {
+    const char *nome;
+    Lettore lettore;
+    const char *sql;
+};
+
+const std::vector<NonCercata> &NonCercate()
+{
+    static const std::vector<NonCercata> casi = {
+        // In ordinary accounting the register prints no counter-entry.
+        {"ContropartitaInOrdinaria", Lettore::Registro,
+         "DELETE FROM PianoConti WHERE Gruppo = '60' AND Mastro = '01' AND Conto = '0001'"},
+        // A blank country: the VAT number is printed as it is.
+        {"StatoVuoto", Lettore::Registro,
+         "UPDATE PianoConti SET Stato = '' WHERE Gruppo = '11' AND Mastro = '02' AND Conto = '0003'"},
+        // A VAT line with no account, as a receipt's with no customer.
+        {"RigaSenzaConto", Lettore::Registro,
+         "UPDATE MovPnIva SET TipoPartita = NULL, GruppoPartita = NULL, MastroPartita = NULL, ContoPartita = "
+         "NULL"
+         " WHERE Anno = 2024 AND NumReg = 1"},
+        // 11-01-0002's cash-basis invoices are all settled at 30/09: the current situation lists none.
+        {"ClienteSaldato", Lettore::Situazione,
+         "DELETE FROM PianoConti WHERE Gruppo = '11' AND Mastro = '01' AND Conto = '0002'"},
+        // A settlement stored for a year with no initial data is no summary's of 2024.
+        {"AltroAnno", Lettore::Riepilogo,
+         "INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo) VALUES (2023, '05', 1)"},
+    };
+    return casi;
+}
+
+class NonCercateNeiLettori : public SuMotore<std::tuple<size_t, MotoreProva>>
+{
+};
+
+} // namespace
+
+TEST_P(NonCercateNeiLettori, FinoInFondo)
+{
+    const NonCercata &c = NonCercate().at(std::get<0>(GetParam()));
+    Corsa corsa(std::get<1>(GetParam()), c.lettore);
+    corsa.Esegui(QString::fromUtf8(c.sql));
+    corsa.Prepara();
+    const Esito e = corsa.Leggi();
+    EXPECT_TRUE(e.completo) << Nome(c.lettore) << ": " << e.parole.join(u'|').toStdString();
+    EXPECT_NE(e.stampa, QString()) << Nome(c.lettore);
+    EXPECT_FALSE(e.parole.join(u'\n').contains(QStringLiteral("mancano")))
+        << e.parole.join(u'|').toStdString();
+}
+
+namespace
+{
+
+std::vector<std::tuple<size_t, MotoreProva>> CasiNonCercati()
+{
+    std::vector<std::tuple<size_t, MotoreProva>> casi;
+    for (size_t i = 0; i < NonCercate().size(); ++i)
+        for (MotoreProva m : {MotoreProva::SQLite, MotoreProva::PostgreSQL})
+            casi.emplace_back(i, m);
+    return casi;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Tabella, NonCercateNeiLettori, ::testing::ValuesIn(CasiNonCercati()),
+                         [](const auto &info) {
+                             return std::string(NonCercate().at(std::get<0>(info.param)).nome) +
+                                    (std::get<1>(info.param) == MotoreProva::PostgreSQL ? "PostgreSQL" : "");
+                         });
 
 namespace
 {

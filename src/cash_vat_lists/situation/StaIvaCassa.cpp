@@ -90,10 +90,20 @@ bool StaIvaCassa::CiSonoDati()
         throw ErroreStampa(ValoriIgnotiCassa::Messaggio(QStringLiteral("Stampa non eseguita"), ignoti));
     // A header whose customer or supplier, or whose book where the activity is read from it, is missing
     // would be left out of its half.
+    const SqlStaIvaCassa sql = Impostazioni();
+    QList<MancantiCassa::Testate> testate;
+    for (const bool attuale : {true, false}) {
+        MancantiCassa::Testate t;
+        t.tabella = attuale ? QStringLiteral("MovPnCassaTes") : QStringLiteral("MovPnCassaTesApp");
+        const SqlStaIvaCassa::Istruzione lette = sql.TestateLette(
+            t.tabella, attuale ? QStringLiteral("MovPnCassaIncassi") : QStringLiteral("MovPnCassaIncassiApp"),
+            attuale, t.da);
+        t.dove = lette.testo;
+        t.parametri = lette.parametri;
+        testate << t;
+    }
     QStringList mancanti;
-    if (!MancantiCassa::Cerca(*m_ctx.db, m_ctx.conn,
-                              {QStringLiteral("MovPnCassaTes"), QStringLiteral("MovPnCassaTesApp")},
-                              mbMultiAtt, oiAnno - 1, oiAnno, mancanti, &errore))
+    if (!MancantiCassa::Cerca(*m_ctx.db, m_ctx.conn, testate, mbMultiAtt, mancanti, &errore))
         throw ErroreStampa(errore);
     if (!mancanti.isEmpty())
         throw ErroreStampa(RigheMancanti::Messaggio(QStringLiteral("Stampa non eseguita"), mancanti));
