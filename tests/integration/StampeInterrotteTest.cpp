@@ -243,7 +243,9 @@ TEST_P(StampeInterrotte, MargineDellaStampaRifiutataNellaDefinitiva)
 // recovers it, the settlement goes on from the page after the recovered print's last.
 TEST_P(StampeInterrotte, PagineDelRegistroInterrottoNominateDaChiLeNumera)
 {
-    Aggiorna(QDate(2024, 1, 31));
+    // The other terminal prints the book for the year: a final print takes only a range the VAT update
+    // has taken whole.
+    Aggiorna(QDate(2024, 12, 31));
     QProcess figlio;
     figlio.start(QStringLiteral(SF_FIGLIO_REGIVA),
                  {az->nome, QStringLiteral("stampato"), QStringLiteral("muori"), QStringLiteral("T2")});
