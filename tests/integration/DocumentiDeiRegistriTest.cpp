@@ -5,16 +5,20 @@
 //   is written; updated, it goes on the register with the others;
 // - a VAT-updated document registered late with a date in a period already printed: the VAT update that
 //   marks it, and the final print of the next period, name it at their end without stopping; the final
-//   print of its own period then takes it.
+//   print of its own period then takes it;
+// - the used-goods sales book printed before its purchases book: its margin would count no cost, so the
+//   sales print stops, naming the purchases of its period not yet on a final register.
 #include "AggiornamentoIvaDemo.h"
 #include "Attendi.h"
 #include "AziendaChiuIva.h"
+#include "FrmRegIvaMargine.h"
 #include "FrmStaRegIva.h"
 #include "OpzSta.h"
 #include "OpzioniDemo.h"
 #include "PilotaModali.h"
 #include "StampaQt.h"
 #include "SuDueMotori.h"
+#include "frmReIvaAltDatMarg.h"
 #include "frmStaRegIvaAltDat.h"
 
 #include <QApplication>
@@ -139,6 +143,12 @@ protected:
         return Definitiva<FrmStaRegIva, frmStaRegIvaAltDat>(QStringLiteral("RegIva"), tipoRegistro, libro,
                                                             dal, al);
     }
+    Stampa Margine(int tipoRegistro, const QString &dal, const QString &al)
+    {
+        return Definitiva<FrmRegIvaMargine, frmReIvaAltDatMarg>(QStringLiteral("RegIvaMargine"), tipoRegistro,
+                                                                QStringLiteral("BU"), dal, al);
+    }
+
     QString Testo(const QString &sql, const QList<Variant> &valori = {})
     {
         const Variant v = az->Valore(sql, valori);
@@ -299,6 +309,55 @@ TEST_P(DocumentiDeiRegistri, RegistratoInUnPeriodoStampatoNominatoFinoAllaStampa
     EXPECT_EQ(
         Registro(1, QStringLiteral("A"), QStringLiteral("01/07/2024"), QStringLiteral("30/09/2024")).detti,
         QStringList());
+}
+
+// The used-goods sales book BU of 2024 printed final before its purchases book: its margin counts as
+// costs only the purchases on a final register, so it printed "Costi 0,00" and the margin's VAT on the
+// whole sales (6.267,83) where the year's documents give 2.632,40, with no word, and no later print of
+// the purchases brought their cost onto a sales register. Now the sales print stops, naming the year's
+// purchases of the book not yet on a final register; printed after them, it counts them.
+TEST_P(DocumentiDeiRegistri, VenditeDelMarginePrimaDegliAcquistiFermate)
+{
+    ASSERT_EQ(Aggiorna(QDate(2024, 12, 31)), QString());
+    const QString prima = Libro(QStringLiteral("V"), QStringLiteral("BU")) + u' ' +
+                          Libro(QStringLiteral("A"), QStringLiteral("BU"));
+    QStringList acquisti;
+    for (int protocollo = 1; protocollo <= 12; ++protocollo)
+        acquisti << QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo BU/%2")
+                        .arg(Testo(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + Documento(),
+                                   {Variant(QStringLiteral("BU")), Variant(protocollo),
+                                    Variant(QStringLiteral("A"))}))
+                        .arg(protocollo);
+
+    const Stampa fermata = Margine(0, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
+    EXPECT_EQ(
+        fermata.detti,
+        QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro \"BU\" non eseguita: il"
+                                   " riepilogo del regime del margine conta come costi solo gli acquisti"
+                                   " già stampati in definitivo, e questi acquisti del periodo non sono"
+                                   " ancora in nessuna stampa definitiva:\r\n") +
+                    acquisti.join(QStringLiteral("\r\n")) +
+                    QStringLiteral("\r\nEseguire prima la stampa definitiva del registro degli acquisti"
+                                   " \"BU\" del periodo, poi ripetere questa.")});
+    EXPECT_EQ(fermata.testo, QString());
+    EXPECT_EQ(Libro(QStringLiteral("V"), QStringLiteral("BU")) + u' ' +
+                  Libro(QStringLiteral("A"), QStringLiteral("BU")),
+              prima);
+
+    EXPECT_EQ(Margine(1, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")).detti, QStringList());
+    const Stampa vendite = Margine(0, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
+    EXPECT_EQ(vendite.detti, QStringList());
+    // By hand: the sales 34.757,98 less the costs 20.160,10 (BU/1-12, taxable plus VAT) give a margin of
+    // 14.597,88, at 22% 11.965,48 taxable and 2.632,40 of VAT.
+    QString costi, margine;
+    for (const QString &riga : vendite.testo.split(u'\n')) {
+        if (riga.trimmed().startsWith(QStringLiteral("Costi")))
+            costi = riga.simplified();
+        if (riga.contains(QStringLiteral("14.597,88")) && riga.contains(QStringLiteral("11.965,48")))
+            margine = riga.simplified();
+    }
+    EXPECT_EQ(costi, QStringLiteral("Costi 20.160,10")) << vendite.testo.toStdString();
+    EXPECT_TRUE(margine.endsWith(QStringLiteral("2.632,40"))) << vendite.testo.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, DocumentiDeiRegistri, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),

@@ -925,7 +925,7 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
 }
 
 int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
-                const QString &prefPagine, bool regimeMargine)
+                const QString &prefPagine, bool regimeMargine, const std::vector<ControlloProprio> &propri)
 {
     const bool definitiva = sel.giTipoStaReg == 1;
     // A document without a registration date falls in no range, one whose causal the table lacks
@@ -963,6 +963,18 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
                 ctx.Messaggio(c.messaggio(sel.gsPrefCorr, senzaData, definitiva), Titolo);
                 if (definitiva)
                     return 1;
+            }
+        }
+        for (const ControlloProprio &c : definitiva ? propri : std::vector<ControlloProprio>{}) {
+            QStringList trovati;
+            QString errore;
+            if (!c.cerca(trovati, &errore)) {
+                ctx.Errore(errore);
+                return 1;
+            }
+            if (!trovati.isEmpty()) {
+                ctx.Messaggio(c.messaggio(trovati), Titolo);
+                return 1;
             }
         }
         // The margin's print names the kind to a preliminary print itself, with its figures.

@@ -179,6 +179,13 @@ bool InPeriodoStampato(const ContestoLibro &ctx, const SelRegIva &sel, QStringLi
 // The text that names them at the end of a final print.
 QString MsgInPeriodoStampato(const QString &prefisso, const QStringList &documenti);
 
+// A check of a register's own that stops its final print before it writes anything: cerca lists what
+// it finds (false after a reading error, errore saying why), messaggio names it.
+struct ControlloProprio {
+    std::function<bool(QStringList &trovati, QString *errore)> cerca;
+    std::function<QString(const QStringList &trovati)> messaggio;
+};
+
 // A final print of the book of sel from a phase on, on the road of the books' final prints
 // (ProtocolloLibro::Prosegui), its pages continuing the counter of prefPagine. 0 done; 1 stopped
 // where the phase row shows.
@@ -186,7 +193,8 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
              const QString &prefPagine);
 
 // The road of one book, every print kind: documents without a registration or a protocol date, those
-// DocumentiFuori names, for a final print those NonAggiornati names, for a margin-scheme book (regimeMargine) those FuoriDalMargine names and
+// DocumentiFuori names, for a final print those NonAggiornati names and the register's own checks
+// (propri), for a margin-scheme book (regimeMargine) those FuoriDalMargine names and
 // the causals MargineIgnoto names, those IndicatoriIgnoti names, the book's flags IndicatoriDelLibro names
 // and a settlement kind TipoLiqIgnoto names, stop a final print of the book before it writes anything, naming
 // them, and are named to a preliminary print (the kind only to an ordinary book's: the margin's print names
@@ -199,7 +207,8 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
 // printing writes nothing. A print whose window was unloaded during its preview stops at once
 // (FinestraScaricata). 0: go on with the next book; 1: the request stops here.
 int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
-                const QString &prefPagine, bool regimeMargine = false);
+                const QString &prefPagine, bool regimeMargine = false,
+                const std::vector<ControlloProprio> &propri = {});
 
 // The text shown when a final print did not complete: stopped by the user (interrotta) or failed.
 QString MsgStampaDaRiprendere(const QString &prefisso, bool interrotta = false);
