@@ -12,6 +12,7 @@
 #include "ElencoIndicatori.h"
 #include "ErroreIva.h"
 #include "FiltroRegistro.h"
+#include "PeriodiStampati.h"
 #include "ProtocolloLibro.h"
 #include "RigaSelIva.h"
 #include "RigheMancanti.h"
@@ -1011,6 +1012,73 @@ QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &docum
            elenco;
 }
 
+bool NonAggiornati(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore)
+{
+    documenti.clear();
+    QList<Variant> parametri;
+    // A simulation's mark counts as not updated: its run, live or dead, is no update.
+    QString sql =
+        QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.PreProt AS"
+                       " PreProt, MovPnTes.NumProt AS NumProt"
+                       " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale WHERE ") +
+        StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::NonAggiornata,
+                                   DbDialetto::FormaIndicatore::RigaPerRiga) +
+        QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri) +
+        FiltroRegistro::Causali(sel.gsTipoRegistro) +
+        QStringLiteral(" AND EXISTS (SELECT 1 FROM MovPnIva WHERE MovPnIva.Anno = MovPnTes.Anno"
+                       " AND MovPnIva.NumReg = MovPnTes.NumReg)"
+                       " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
+                       " MovPnTes.Anno, MovPnTes.NumReg");
+    const auto documento = [&documenti](DbRecordset &rs, const QString &h) { documenti << Documento(rs, h); };
+    return ProtocolloLibro::Righe(ctx, sql, parametri, documento, errore);
+}
+
+QString MsgNonAggiornati(const QString &prefisso, const QStringList &documenti, bool definitiva)
+{
+    const QString elenco = ProtocolloLibro::Elenco(documenti, QStringLiteral("altri"));
+    if (definitiva)
+        return QStringLiteral(
+                   "Stampa definitiva del registro \"%1\" non eseguita: questi documenti del periodo non"
+                   " hanno l'aggiornamento IVA e resterebbero fuori dal registro:\r\n")
+                   .arg(prefisso) +
+               elenco + QStringLiteral("\r\nEseguire l'aggiornamento IVA e ripetere la stampa.");
+    return QStringLiteral("Nel registro \"%1\" questi documenti non hanno l'aggiornamento IVA:\r\n")
+               .arg(prefisso) +
+           elenco;
+}
+
+bool InPeriodoStampato(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
+                       QString *errore)
+{
+    documenti.clear();
+    // A print from the first day there is has nothing before it.
+    if (Data::EVuota(sel.gtDataRegDa) || !sel.gtDataRegDa.isValid())
+        return true;
+    try {
+        const QList<PeriodiStampati::Libro> libri = PeriodiStampati::Cerca(
+            ctx.Db().DatabaseDao(ctx.Conn()), ctx.libro.Motore(), sel.giAnnoReg, QDate(sel.giAnnoReg, 1, 1),
+            sel.gtDataRegDa.addDays(-1), sel.gsTipoRegistro, sel.gsPrefCorr);
+        for (const PeriodiStampati::Libro &l : libri)
+            documenti << l.documenti;
+        return true;
+    } catch (const ErroreIva &e) {
+        if (errore)
+            *errore = e.TestoStandard();
+        return false;
+    }
+}
+
+QString MsgInPeriodoStampato(const QString &prefisso, const QStringList &documenti)
+{
+    return QStringLiteral(
+               "Nel registro \"%1\" questi documenti aggiornati ai fini IVA non sono in nessuna stampa"
+               " definitiva, ma la loro data di registrazione cade in un periodo già stampato in definitivo,"
+               " che le stampe dei periodi successivi non riprendono:\r\n")
+               .arg(prefisso) +
+           ProtocolloLibro::Elenco(documenti, QStringLiteral("altri")) +
+           QStringLiteral("\r\nStamparli con una stampa definitiva del loro periodo.");
+}
+
 namespace
 {
 
@@ -1078,7 +1146,7 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
 }
 
 int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
-                const QString &prefPagine, bool regimeMargine)
+                const QString &prefPagine, bool regimeMargine, const std::vector<ControlloProprio> &propri)
 {
     const bool definitiva = sel.giTipoStaReg == 1;
     // A document without a registration date falls in no range, one whose causal the table lacks
@@ -1094,6 +1162,9 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
         };
         std::vector<Controllo> controlli{{SenzaDataRegistrazione, MsgSenzaDataRegistrazione},
                                          {DocumentiFuori, MsgDocumentiFuori}};
+        // A preliminary print takes the documents not updated too.
+        if (definitiva)
+            controlli.push_back({NonAggiornati, MsgNonAggiornati});
         if (regimeMargine)
             controlli.push_back({FuoriDalMargine, MsgDocumentiFuori});
         controlli.push_back({IndicatoriIgnoti, MsgIndicatoriIgnoti});
@@ -1113,6 +1184,18 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
                 ctx.Messaggio(c.messaggio(sel.gsPrefCorr, senzaData, definitiva), Titolo);
                 if (definitiva)
                     return 1;
+            }
+        }
+        for (const ControlloProprio &c : definitiva ? propri : std::vector<ControlloProprio>{}) {
+            QStringList trovati;
+            QString errore;
+            if (!c.cerca(trovati, &errore)) {
+                ctx.Errore(errore);
+                return 1;
+            }
+            if (!trovati.isEmpty()) {
+                ctx.Messaggio(c.messaggio(trovati), Titolo);
+                return 1;
             }
         }
         // The margin's print names the kind to a preliminary print itself, with its figures.
@@ -1143,7 +1226,19 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
         ctx.Passo("stampato");
         return 0;
     }
-    return ProtocolloLibro::Avvia(ctx, PassiDefinitiva(ctx, sel, prefPagine), stampa);
+    if (ProtocolloLibro::Avvia(ctx, PassiDefinitiva(ctx, sel, prefPagine), stampa) != 0)
+        return 1;
+    // What lies before the range in a printed period is named at the end, with the counters this
+    // print moved: a period printed ahead of an earlier one leaves that one's documents there.
+    QStringList prima;
+    QString errore;
+    if (!InPeriodoStampato(ctx, sel, prima, &errore)) {
+        ctx.Errore(errore);
+        return 1;
+    }
+    if (!prima.isEmpty())
+        ctx.Messaggio(MsgInPeriodoStampato(sel.gsPrefCorr, prima), Titolo);
+    return 0;
 }
 
 } // namespace RegIva
