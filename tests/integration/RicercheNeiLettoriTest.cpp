@@ -370,6 +370,12 @@ public:
             EXPECT_EQ(GioBolla::StampaGiornale(ContestoLibri(), sel, [] { return EsitoStampa::Fallita; }), 1);
             break;
         }
+        case Lettore::Margine: {
+            // The sales book's final print asks for the period's purchases on a final register first.
+            QString stampa;
+            EXPECT_TRUE(Margine(1, stampa)) << m_parole.join(u'|').toStdString();
+            break;
+        }
         default:
             break;
         }
@@ -388,7 +394,7 @@ public:
             e.completo = RecuperoRegistro(e.stampa);
             break;
         case Lettore::Margine:
-            e.completo = Margine(e.stampa);
+            e.completo = Margine(0, e.stampa);
             break;
         case Lettore::Giornale:
             e.completo = Giornale(1, e.stampa);
@@ -610,12 +616,14 @@ private:
         return esito == 0;
     }
 
-    // The used-goods sales book "BU" of 2024 through the margin register's window.
-    bool Margine(QString &stampa)
+    // The used-goods book "BU" of 2024 through the margin register's window: sales (0) or purchases (1).
+    bool Margine(int tipoRegistro, QString &stampa)
     {
+        const QString stampati = QStringLiteral("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'S'");
+        const QString primaDellaStampa = Valore(stampati);
         QPointer<FrmRegIvaMargine> f = ApriLibro<FrmRegIvaMargine>(QStringLiteral("RegIvaMargine"));
         Intervallo(f, 2024);
-        Opzione(f, QStringLiteral("OptTipoRegistro"), 0)->click();
+        Opzione(f, QStringLiteral("OptTipoRegistro"), tipoRegistro)->click();
         Opzione(f, QStringLiteral("OptTipoStampa"), 1)->click();
         f->Txt(40)->setText(QStringLiteral("BU"));
         f->txt_LostFocus(40);
@@ -628,8 +636,7 @@ private:
         EXPECT_TRUE(Attendi(&Risponditore::NessunaFinestra));
         delete f;
         stampa = Stampato();
-        return !stampa.isEmpty() &&
-               Valore(QStringLiteral("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'S'")) != u"0";
+        return !stampa.isEmpty() && Valore(stampati) != primaDellaStampa;
     }
 
     // The journal of 2023 through its window: the final print (tipo 1) with the balance check, or the
