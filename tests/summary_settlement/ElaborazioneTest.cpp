@@ -119,12 +119,14 @@ TEST_P(Riepilogo, AnnoCompletoEChiusuraAnnuale)
     EXPECT_EQ(az->Valore(2024, 4, 5, "DebRisultPeriodo"), QStringLiteral("400,00"));
     EXPECT_EQ(az->Valore(2024, 4, 5, "IvaDovutaPer"), QStringLiteral("Null"));
     // The year: 3.584,56 of VAT less the advance and the credit net of F24, against what the
-    // periods paid; the periods' interest (13,45) is above the year's (5,55 on 554,56).
+    // periods paid; the periods' interest (13,45) is above the year's (5,55 on 554,56). What the
+    // periods paid (2.910,01) holds that interest: 3.296,56 - 2.896,56 of VAT paid leaves 400,00, the
+    // fourth quarter of 04 stored to be paid with the year.
     EXPECT_EQ(az->Valore(2024, 98, -1, "IvaDovutaPer"), QStringLiteral("3.296,56"));
     EXPECT_EQ(az->Valore(2024, 98, -1, "Interessi"), QStringLiteral("13,45"));
     EXPECT_EQ(az->Valore(2024, 98, -1, "IvaDichPerImp8"), QStringLiteral("0,00"));
     EXPECT_EQ(az->Valore(2024, 98, -1, "ImpVersato"), QStringLiteral("2.910,01"));
-    EXPECT_EQ(az->Valore(2024, 98, -1, "ImpDaVersare"), QStringLiteral("386,55"));
+    EXPECT_EQ(az->Valore(2024, 98, -1, "ImpDaVersare"), QStringLiteral("400,00"));
 }
 
 // Requests already computed, computed again, give the same rows; only their own rows are
