@@ -158,6 +158,10 @@ public:
 
     // "D" for "A", "A" for anything else.
     static QString SegnoOpposto(const QString &lato);
+    // Why the run may not work a header, empty when it may: a flag, side or register kind no rule
+    // reads (TestataCassa::NonLeggibile), or allocation rows of it in the run's table that stand
+    // twice (TestataCassa::QuoteDoppie). The pass names the registration and writes nothing of it.
+    QString NonLavorabile(const TestataCassa &t);
 
     // The header of a document in the run's header table. modo 1 looks through the document's
     // registration when the header is missing, and turns to 2 when it follows a variation note

@@ -23,6 +23,13 @@ QString MotoreCassa::SegnoOpposto(const QString &lato)
     return lato.trimmed().compare(u"A", Qt::CaseInsensitive) == 0 ? QStringLiteral("D") : QStringLiteral("A");
 }
 
+QString MotoreCassa::NonLavorabile(const TestataCassa &t)
+{
+    if (QString motivo = t.NonLeggibile(); !motivo.isEmpty())
+        return motivo;
+    return TestataCassa::QuoteDoppie(Ist(), m_s.tabCassaIncDet, t.identif);
+}
+
 Valuta MotoreCassa::TotaleIncassato(DbIva::Istruzioni &ist, const QString &tabella, qint32 identif,
                                     const QString &latoIncasso)
 {

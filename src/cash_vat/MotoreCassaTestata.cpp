@@ -76,7 +76,7 @@ bool MotoreCassa::InsTesCassa(const RigaFattura &r, qint16 annoIva, qint16 meseI
                 return false;
             }
             identif = t->identif;
-            if (const QString motivo = t->NonLeggibile(); !motivo.isEmpty()) {
+            if (const QString motivo = NonLavorabile(*t); !motivo.isEmpty()) {
                 Aggiungi(inizio + QStringLiteral(" perchè nella fattura a cui si riferisce ") + motivo);
                 return false;
             }

@@ -1,6 +1,7 @@
 #include "EleIvaPerCassaSql.h"
 
 #include "DbDialetto.h"
+#include "TestataCassa.h"
 #include "UtilComuni.h"
 #include "ValoriIgnotiCassa.h"
 
@@ -124,13 +125,14 @@ QString EleIvaPerCassaSql::CondAttivita(const QString &aliasTes) const
 {
     if (osAttivita.trimmed().isEmpty())
         return QString();
-    // The book of the invoice's VAT year, as the progressives of the settlement are kept: its kind and
-    // prefix by the key rule, an invoice without a prefix the book ''.
+    // The book of the invoice's VAT year, as the progressives of the settlement are kept: the header's
+    // kind by the flag rule, as the engine writes the progressives under it (a kind no rule reads
+    // stopped the list before), the prefix by the key rule, an invoice without a prefix the book ''.
     return QStringLiteral(" And Exists(Select LibriIva.Anno from LibriIva Where LibriIva.Anno = %1.AnnoIva"
                           " And %2 And %3 And LibriIva.Attivita = %4)")
         .arg(aliasTes,
-             DbDialetto::ChiaviUguali(QStringLiteral("LibriIva.TipoReg"),
-                                      aliasTes + QStringLiteral(".TipoReg")),
+             DbDialetto::Chiave(QStringLiteral("LibriIva.TipoReg")) + QStringLiteral(" = ") +
+                 TestataCassa::SqlTipoReg(aliasTes + QStringLiteral(".TipoReg")),
              DbDialetto::ChiaviUguali(QStringLiteral("LibriIva.Pref"), aliasTes + QStringLiteral(".PreProt")),
              Testo(osAttivita.trimmed()));
 }

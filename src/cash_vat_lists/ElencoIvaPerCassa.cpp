@@ -49,13 +49,25 @@ ElencoIvaPerCassa::Esito ElencoIvaPerCassa::Costruisci(DbConnessioni &db, const 
     if (!ignoti.isEmpty())
         return fallita(ValoriIgnotiCassa::Messaggio(QStringLiteral("Elenco non eseguito"), ignoti));
 
-    // The open invoices are read by their settled flag: one no rule reads is named, not left out.
-    if (ogSql.obMostraFatNoInc) {
+    // The invoices are read by their register kind, the open ones by their settled flag too: one no
+    // rule reads is named, not left out.
+    {
         QStringList tabelle{EleIvaPerCassaSql::TabTes};
         if (ogSql.obAppo)
             tabelle << EleIvaPerCassaSql::TabTesApp;
         for (const QString &tabella : tabelle)
-            if (const QString motivo = IvaPerCassa::TestataNonLeggibile(db, conn, tabella); !motivo.isEmpty())
+            if (const QString motivo =
+                    IvaPerCassa::TestataNonLeggibile(db, conn, tabella, !ogSql.obMostraFatNoInc);
+                !motivo.isEmpty())
+                return fallita(motivo);
+    }
+    // A share that stands twice would count its VAT twice.
+    {
+        QList<std::pair<QString, QString>> tabelle{{EleIvaPerCassaSql::TabTes, EleIvaPerCassaSql::TabIncDet}};
+        if (ogSql.obAppo)
+            tabelle.append({EleIvaPerCassaSql::TabTesApp, EleIvaPerCassaSql::TabIncDetApp});
+        for (const auto &[tes, incDet] : tabelle)
+            if (const QString motivo = IvaPerCassa::QuoteDoppie(db, conn, tes, incDet); !motivo.isEmpty())
                 return fallita(motivo);
     }
 

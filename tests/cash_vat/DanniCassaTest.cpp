@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <functional>
 #include <memory>
 
@@ -862,6 +865,103 @@ TEST_P(DanniCassa, QuotaScadutaIllegibileInUnaFatturaRiaperta)
         EXPECT_EQ(e.scaduta, E("543.90"));
         EXPECT_EQ(e.quadro, e.prima);
     }
+}
+
+// The same sale of 26/10/2024 and its 543,90 made due by the real update of 2025, its header's register
+// kind as an import or a repair may leave it. " V", "V " or "v" is "V": the update of 2025 writes the
+// progressives of the expiry under "V", as on the sound company, every table alike but the header,
+// which keeps its kind as stored. Those were written under the kind as stored (" V"), a row no
+// settlement reads, and the update said ok. U+00A0 and "V", a letter that is neither, a tab, Null: the
+// update now names the invoice and its kind and writes nothing for it.
+TEST_P(DanniCassa, TipoRegistroDellaTestataNelSecondoAnno)
+{
+    struct Esito {
+        QString testo;
+        QMap<QString, QStringList> quadro;
+    };
+    const auto corsa = [](AziendaCassa &a, const std::optional<QString> &tipoReg) {
+        Esito e;
+        VenditaDiOttobre(a);
+        if (tipoReg) {
+            QSqlQuery q(a.az.db());
+            q.prepare("UPDATE MovPnCassaTes SET TipoReg = ?");
+            q.addBindValue(tipoReg->isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(*tipoReg));
+            EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+        e.testo = CorriReale(a, Rq("01/01/2025", "31/10/2025", 0, "+", 0));
+        e.quadro = a.Quadro();
+        return e;
+    };
+    const Esito sano = corsa(*az, std::nullopt);
+    EXPECT_EQ(sano.testo, "");
+    EXPECT_EQ(az->Prog("IvaProg", "ImpostaIvaCassaIncPagScad", 2025, 10), E("543.90"));
+
+    const struct {
+        QString scritto;    // a null text: Null
+        const char *motivo; // nullptr: read whole
+    } casi[] = {
+        {" V", nullptr},
+        {"V ", nullptr},
+        {"v", nullptr},
+        {QString(QChar(0xA0)) + u'V', "il tipo di registro '\u00a0V' non è né 'V' né 'A'"},
+        {"X", "il tipo di registro 'X' non è né 'V' né 'A'"},
+        {"V\t", "il tipo di registro 'V\t' non è né 'V' né 'A'"},
+        {QString(), "il tipo di registro non è indicato ('V' o 'A')"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.scritto.isNull() ? std::string("Null") : c.scritto.toStdString());
+        AziendaCassa a(GetParam());
+        Esito e = corsa(a, c.scritto);
+        if (!c.motivo) {
+            EXPECT_EQ(e.testo, "");
+            EXPECT_EQ(a.Testo("SELECT TipoReg FROM MovPnCassaTes"), c.scritto);
+            e.quadro.remove("movpncassates");
+            QMap<QString, QStringList> atteso = sano.quadro;
+            atteso.remove("movpncassates");
+            EXPECT_EQ(e.quadro, atteso);
+            continue;
+        }
+        EXPECT_EQ(e.testo, "\r\n Impossibile aggiornare la scadenza a un anno della fattura A 337 26/10/2024"
+                           " Conto 20-01-0001 (Reg.Nr. 1 Anno 2024) perchè " +
+                               QString::fromUtf8(c.motivo));
+        EXPECT_EQ(a.Importo("SELECT SUM(ImpostaIvaCassaIncPagScad) FROM IvaProg"), Valuta());
+        EXPECT_EQ(a.Testo("SELECT COUNT(*) FROM MovPnCassaIncDet"), "0");
+        EXPECT_EQ(a.Testo("SELECT COUNT(*) FROM MovPnCassaTes WHERE DataAggioFine IS NULL"), "1");
+    }
+}
+
+// A sale of 15/03/2024, 1.000,00 + 220,00 (1.220,00), half collected on 20/05/2024: 110,00 falls due in
+// May, the other 110,00 on 15/03/2025, one year on (art. 32-bis D.L. 83/2012), both by the real updates.
+// The share of May written twice left nothing to fall due: the update of 2025 said ok and March 2025
+// got 0,00 instead of 110,00. It now names the invoice and the share, and writes nothing for it.
+TEST_P(DanniCassa, QuotaRegistrataDueVolte)
+{
+    const auto corsa = [](AziendaCassa &a, bool doppia) {
+        Doc vendita;
+        vendita.data = QDate(2024, 3, 15);
+        vendita.numDoc = "1";
+        vendita.righe = {{"22", E("1000"), E("220")}};
+        a.Registra(vendita);
+        a.Incasso(QDate(2024, 5, 20), vendita, E("610"));
+        EXPECT_EQ(CorriReale(a, Rq("01/01/2024", "31/12/2024", 0, "+", 0)), "");
+        EXPECT_EQ(a.Prog("IvaProg", "ImpostaIvaCassaIncPag", 2024, 5), E("110"));
+        if (doppia)
+            a.Esegui("INSERT INTO MovPnCassaIncDet SELECT * FROM MovPnCassaIncDet");
+        const QMap<QString, QStringList> prima = a.Quadro();
+        const QString testo = CorriReale(a, Rq("01/01/2025", "31/03/2025", 0, "+", 0));
+        return std::pair{testo, prima};
+    };
+    const auto sano = corsa(*az, false);
+    EXPECT_EQ(sano.first, "");
+    EXPECT_EQ(az->Prog("IvaProg", "ImpostaIvaCassaIncPagScad", 2025, 3), E("110"));
+
+    AziendaCassa a(GetParam());
+    const auto doppia = corsa(a, true);
+    EXPECT_EQ(doppia.first,
+              "\r\n Impossibile aggiornare la scadenza a un anno della fattura A 1 15/03/2024"
+              " Conto 20-01-0001 (Reg.Nr. 1 Anno 2024) perchè la quota del codice IVA \"22\" della"
+              " registrazione 2024 2 riga 1 nel periodo 5/2024 è registrata 2 volte");
+    EXPECT_EQ(a.Quadro(), doppia.second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, DanniCassa, testing::Values(false, true), NomeDelMotore());

@@ -1,6 +1,7 @@
 #include "SqlStaIvaCassa.h"
 
 #include "DbDialetto.h"
+#include "TestataCassa.h"
 #include "UtilComuni.h"
 #include "ValoriIgnotiCassa.h"
 
@@ -117,12 +118,14 @@ SqlStaIvaCassa::Istruzione SqlStaIvaCassa::SqlBase(const QString &psNomeTabTes, 
     if (pbAttuale)
         da += QStringLiteral(" LEFT JOIN MovPnCassaTesApp ON ") + tes +
               QStringLiteral(".Identif = MovPnCassaTesApp.Identif");
-    // The invoice's book by the key rule: one without a prefix is the book ''.
+    // The invoice's book: its kind by the flag rule, as the engine writes the progressives under it (a
+    // kind no rule reads stopped the print before), its prefix by the key rule, one without a prefix
+    // the book ''.
     if (mbMultiAtt)
         da += QStringLiteral(" LEFT JOIN LibriIva ON ") + tes +
               QStringLiteral(".AnnoIva = LibriIva.Anno AND ") +
-              DbDialetto::ChiaviUguali(tes + QStringLiteral(".TipoReg"), QStringLiteral("LibriIva.TipoReg")) +
-              QStringLiteral(" AND ") +
+              TestataCassa::SqlTipoReg(tes + QStringLiteral(".TipoReg")) + QStringLiteral(" = ") +
+              DbDialetto::Chiave(QStringLiteral("LibriIva.TipoReg")) + QStringLiteral(" AND ") +
               DbDialetto::ChiaviUguali(tes + QStringLiteral(".PreProt"), QStringLiteral("LibriIva.Pref"));
 
     QStringList condizioni;
