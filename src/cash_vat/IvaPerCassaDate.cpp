@@ -292,7 +292,7 @@ QString TestateScadute(DbConnessioni &dbc, const QString &conn, const LettorePar
             QStringLiteral("SELECT MovPnCassaTes.AnnoReg, MovPnCassaTes.NumReg, MovPnCassaTes.PreDoc,"
                            " MovPnCassaTes.NumDoc, MovPnCassaTes.DataDoc, MovPnCassaTes.GruppoPartita,"
                            " MovPnCassaTes.MastroPartita, MovPnCassaTes.ContoPartita,"
-                           " MovPnCassaTes.DataSaldo, MovPnCassaTes.Saldato, ") +
+                           " MovPnCassaTes.DataSaldo, MovPnCassaTes.Saldato, MovPnCassaTes.TipoReg, ") +
                 finestra + TestateAperte() + QStringLiteral(" AND ") + scadenza.sql +
                 QStringLiteral(" < ? ORDER BY CASE WHEN (") + finestra +
                 QStringLiteral(") IS NULL THEN 1 ELSE 0 END, ") + finestra +
@@ -309,7 +309,8 @@ QString TestateScadute(DbConnessioni &dbc, const QString &conn, const LettorePar
                           DbIva::ATesto(q.value(6)) + QLatin1Char('-') + DbIva::ATesto(q.value(7));
             const QDate unAnno = DbIva::AData(q.value(8));
             const QString saldato = DbIva::ATesto(q.value(9));
-            const QDate nellaFinestra = DbIva::AData(q.value(10));
+            const QString tipoReg = DbIva::ATesto(q.value(10));
+            const QDate nellaFinestra = DbIva::AData(q.value(11));
             // The day it falls due, as Scadenza decides it; a one-year date that another day
             // replaces is said after it.
             const bool perFineRegime = fine && (!nellaFinestra.isValid() || nellaFinestra > *fine);
@@ -324,9 +325,12 @@ QString TestateScadute(DbConnessioni &dbc, const QString &conn, const LettorePar
                           giorno(scade) +
                           (unAnno.isValid() ? QStringLiteral(" (a un anno il %1)").arg(giorno(unAnno))
                                             : QStringLiteral(" (senza data di scadenza a un anno)"));
-            // A settled flag no rule reads: the expiry pass names the header instead of working it.
-            if (const QString flag = TestataCassa::SaldatoNonLeggibile(saldato); !flag.isEmpty())
-                motivo += QStringLiteral(", ma ") + flag;
+            // A settled flag or a register kind no rule reads: the expiry pass names the header instead
+            // of working it.
+            for (const QString &flag :
+                 {TestataCassa::SaldatoNonLeggibile(saldato), TestataCassa::TipoRegNonLeggibile(tipoReg)})
+                if (!flag.isEmpty())
+                    motivo += QStringLiteral(", ma ") + flag;
             CensimentoIva::NonAggiornata(v);
             v.cause.append({CensimentoIva::Motivo::NonAggiornata, motivo, {}});
             nomina(std::move(v));

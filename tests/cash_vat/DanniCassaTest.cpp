@@ -872,10 +872,12 @@ TEST_P(DanniCassa, QuotaScadutaIllegibileInUnaFatturaRiaperta)
 // progressives of the expiry under "V", as on the sound company, every table alike but the header,
 // which keeps its kind as stored. Those were written under the kind as stored (" V"), a row no
 // settlement reads, and the update said ok. U+00A0 and "V", a letter that is neither, a tab, Null: the
-// update now names the invoice and its kind and writes nothing for it.
+// list of the invoices due and the update now name the invoice and its kind, and the update writes
+// nothing for it.
 TEST_P(DanniCassa, TipoRegistroDellaTestataNelSecondoAnno)
 {
     struct Esito {
+        QStringList scadute;
         QString testo;
         QMap<QString, QStringList> quadro;
     };
@@ -888,11 +890,17 @@ TEST_P(DanniCassa, TipoRegistroDellaTestataNelSecondoAnno)
             q.addBindValue(tipoReg->isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(*tipoReg));
             EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
         }
+        EXPECT_EQ(IvaPerCassa::TestateScadute(a.az.dbc, a.az.conn, a.Lettore(), QDate(2025, 10, 31),
+                                              [&e](CensimentoIva::Voce &&v) { e.scadute << v.Testo(); }),
+                  "");
         e.testo = CorriReale(a, Rq("01/01/2025", "31/10/2025", 0, "+", 0));
         e.quadro = a.Quadro();
         return e;
     };
     const Esito sano = corsa(*az, std::nullopt);
+    const QString scaduta = "Fattura A 337 26/10/2024 Conto 20-01-0001: non ha l'aggiornamento IVA; fattura"
+                            " con IVA per cassa che scade a un anno il 26/10/2025";
+    EXPECT_EQ(sano.scadute, QStringList{scaduta});
     EXPECT_EQ(sano.testo, "");
     EXPECT_EQ(az->Prog("IvaProg", "ImpostaIvaCassaIncPagScad", 2025, 10), E("543.90"));
 
@@ -913,6 +921,7 @@ TEST_P(DanniCassa, TipoRegistroDellaTestataNelSecondoAnno)
         AziendaCassa a(GetParam());
         Esito e = corsa(a, c.scritto);
         if (!c.motivo) {
+            EXPECT_EQ(e.scadute, sano.scadute);
             EXPECT_EQ(e.testo, "");
             EXPECT_EQ(a.Testo("SELECT TipoReg FROM MovPnCassaTes"), c.scritto);
             e.quadro.remove("movpncassates");
@@ -921,6 +930,7 @@ TEST_P(DanniCassa, TipoRegistroDellaTestataNelSecondoAnno)
             EXPECT_EQ(e.quadro, atteso);
             continue;
         }
+        EXPECT_EQ(e.scadute, QStringList{scaduta + ", ma " + QString::fromUtf8(c.motivo)});
         EXPECT_EQ(e.testo, "\r\n Impossibile aggiornare la scadenza a un anno della fattura A 337 26/10/2024"
                            " Conto 20-01-0001 (Reg.Nr. 1 Anno 2024) perchè " +
                                QString::fromUtf8(c.motivo));
