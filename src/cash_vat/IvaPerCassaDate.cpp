@@ -112,7 +112,8 @@ QString ScadenzaNellaFinestra(DbDialetto::Motore motore)
     const QString procDa = DbDialetto::DataONull(motore, QStringLiteral("PianoConti.DataProcConcDa"));
     const QString procA = DbDialetto::DataONull(motore, QStringLiteral("PianoConti.DataProcConcA"));
     // A purchase's kind by the flag rule, as the engine reads it.
-    return QStringLiteral("CASE WHEN ") + TestataCassa::SqlAcquisti(QStringLiteral("MovPnCassaTes.TipoReg")) +
+    static const QString acquisto = TestataCassa::SqlAcquisti(QStringLiteral("MovPnCassaTes.TipoReg"));
+    return QStringLiteral("CASE WHEN ") + acquisto +
            QStringLiteral(" OR %1 IS NULL"
                           " OR MovPnCassaTes.DataSaldo < %1"
                           " OR MovPnCassaTes.DataSaldo > %2"

@@ -51,8 +51,15 @@ std::vector<std::pair<QString, QVariantList>> MotoreCassa::SqlScaduti(const Rich
                                              " OR %1.DataSaldo > %3 THEN %1.DataSaldo ELSE %3 END")
                                   .arg(t, procDa, procA);
     // A purchase by the flag rule; any other kind by the customer's window, one no rule reads too, so
-    // that the pass names it when it falls due.
-    const QString acquisto = TestataCassa::SqlAcquisti(t + QStringLiteral(".TipoReg"));
+    // that the pass names it when it falls due. The text of the register's and of its twin's, made once.
+    static const QString acquistoReale = TestataCassa::SqlAcquisti(QStringLiteral("MovPnCassaTes.TipoReg"));
+    static const QString acquistoGemella =
+        TestataCassa::SqlAcquisti(QStringLiteral("MovPnCassaTesApp.TipoReg"));
+    const QString &acquisto = t.compare(u"MovPnCassaTes", Qt::CaseInsensitive) == 0
+                                  ? acquistoReale
+                                  : (t.compare(u"MovPnCassaTesApp", Qt::CaseInsensitive) == 0
+                                         ? acquistoGemella
+                                         : TestataCassa::SqlAcquisti(t + QStringLiteral(".TipoReg")));
     const QString scade = QStringLiteral(" AND ((") + acquisto + QStringLiteral(" AND ") + t +
                           QStringLiteral(".DataSaldo <= ?) OR (NOT ") + acquisto + QStringLiteral(" AND ") +
                           effettiva + QStringLiteral(" >= ? AND ") + effettiva + QStringLiteral(" <= ?))");

@@ -137,6 +137,7 @@ bool MotoreCassa::InsTesCassa(const RigaFattura &r, qint16 annoIva, qint16 meseI
             Aggiungi(inizio + QStringLiteral(" perchè già esistente: registrazione non aggiornata"));
             return false;
         }
+        TestataNuova(identif);
         return true;
     } catch (const ErroreIva &e) {
         if (e.InUso())

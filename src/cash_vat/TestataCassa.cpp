@@ -62,6 +62,9 @@ QString TestataCassa::SegnoDi(const QString &segno)
 
 QString TestataCassa::TipoRegDi(const QString &tipoReg)
 {
+    // Read for every header: the letter as the engine writes it needs no reading.
+    if (tipoReg == u"V" || tipoReg == u"A")
+        return tipoReg;
     const QString letto = DbDialetto::IndicatoreDi(tipoReg);
     return letto == u"V" || letto == u"A" ? letto : QString();
 }
@@ -148,18 +151,17 @@ QString TestataCassa::SqlTipoReg(const QString &tipoReg)
     return DbDialetto::Indicatore(tipoReg);
 }
 
-namespace
+const QString &TestataCassa::ChiaveQuota()
 {
-// The key of one share: the header, the VAT code, the period it falls due in and the collecting row
-// (the header's own registration and row 0 for the share made due at the one-year date).
-const QString ChiaveQuota = QStringLiteral("Identif, Iva, AnnoPer, Periodo, AnnoReg, NumReg, RigReg");
-} // namespace
+    static const QString chiave = QStringLiteral("Identif, Iva, AnnoPer, Periodo, AnnoReg, NumReg, RigReg");
+    return chiave;
+}
 
 QString TestataCassa::QuoteDoppie(DbIva::Istruzioni &ist, const QString &tabella, qint32 identif)
 {
     auto q =
         ist.Esegui(QStringLiteral("SELECT Iva, AnnoReg, NumReg, RigReg, Periodo, AnnoPer, COUNT(*) FROM ") +
-                       tabella + QStringLiteral(" WHERE Identif = ? GROUP BY ") + ChiaveQuota +
+                       tabella + QStringLiteral(" WHERE Identif = ? GROUP BY ") + ChiaveQuota() +
                        QStringLiteral(" HAVING COUNT(*) > 1 ORDER BY AnnoReg, NumReg, RigReg, Iva, AnnoPer,"
                                       " Periodo"),
                    {identif});
@@ -176,7 +178,7 @@ QString TestataCassa::QuoteDoppie(DbIva::Istruzioni &ist, const QString &tabella
 std::optional<qint32> TestataCassa::ConQuoteDoppie(DbIva::Istruzioni &ist, const QString &tabella)
 {
     auto q = ist.Esegui(QStringLiteral("SELECT MIN(Identif) FROM (SELECT Identif FROM ") + tabella +
-                            QStringLiteral(" GROUP BY ") + ChiaveQuota +
+                            QStringLiteral(" GROUP BY ") + ChiaveQuota() +
                             QStringLiteral(" HAVING COUNT(*) > 1) Doppie"),
                         {});
     if (!q->next() || q->value(0).isNull())

@@ -91,6 +91,9 @@ struct TestataCassa {
     // due). The words that name them, empty when none: "la quota del codice IVA "22" della
     // registrazione 2024 5 riga 2 nel periodo 5/2024 è registrata 2 volte". Failures raise ErroreIva.
     static QString QuoteDoppie(DbIva::Istruzioni &ist, const QString &tabella, qint32 identif);
+    // The key of one share: the header, the VAT code, the period it falls due in and the collecting
+    // row (the header's own registration and row 0 for the share made due at the one-year date).
+    static const QString &ChiaveQuota();
     // The first header of the table given (in the order of its key) whose allocation rows stand
     // twice; nullopt when none.
     static std::optional<qint32> ConQuoteDoppie(DbIva::Istruzioni &ist, const QString &tabella);

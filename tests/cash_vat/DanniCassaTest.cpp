@@ -941,12 +941,13 @@ TEST_P(DanniCassa, TipoRegistroDellaTestataNelSecondoAnno)
 }
 
 // A sale of 15/03/2024, 1.000,00 + 220,00 (1.220,00), half collected on 20/05/2024: 110,00 falls due in
-// May, the other 110,00 on 15/03/2025, one year on (art. 32-bis D.L. 83/2012), both by the real updates.
-// The share of May written twice left nothing to fall due: the update of 2025 said ok and March 2025
-// got 0,00 instead of 110,00. It now names the invoice and the share, and writes nothing for it.
+// May, the other 110,00 on 15/03/2025, one year on (art. 32-bis D.L. 83/2012), or when the rest is
+// collected, on 10/02/2025; each by the real updates. The share of May written twice left nothing to
+// fall due: the update of 2025 said ok and March (or February) 2025 got 0,00 instead of 110,00. It now
+// names the invoice and the share, and writes nothing for it.
 TEST_P(DanniCassa, QuotaRegistrataDueVolte)
 {
-    const auto corsa = [](AziendaCassa &a, bool doppia) {
+    const auto corsa = [](AziendaCassa &a, bool doppia, bool incassoDelResto) {
         Doc vendita;
         vendita.data = QDate(2024, 3, 15);
         vendita.numDoc = "1";
@@ -955,23 +956,44 @@ TEST_P(DanniCassa, QuotaRegistrataDueVolte)
         a.Incasso(QDate(2024, 5, 20), vendita, E("610"));
         EXPECT_EQ(CorriReale(a, Rq("01/01/2024", "31/12/2024", 0, "+", 0)), "");
         EXPECT_EQ(a.Prog("IvaProg", "ImpostaIvaCassaIncPag", 2024, 5), E("110"));
+        if (incassoDelResto)
+            a.Incasso(QDate(2025, 2, 10), vendita, E("610"));
         if (doppia)
             a.Esegui("INSERT INTO MovPnCassaIncDet SELECT * FROM MovPnCassaIncDet");
         const QMap<QString, QStringList> prima = a.Quadro();
         const QString testo = CorriReale(a, Rq("01/01/2025", "31/03/2025", 0, "+", 0));
         return std::pair{testo, prima};
     };
-    const auto sano = corsa(*az, false);
-    EXPECT_EQ(sano.first, "");
-    EXPECT_EQ(az->Prog("IvaProg", "ImpostaIvaCassaIncPagScad", 2025, 3), E("110"));
+    const QString quota =
+        "la quota del codice IVA \"22\" della registrazione 2024 2 riga 1 nel periodo 5/2024 è"
+        " registrata 2 volte";
+    const QString scadenza = "\r\n Impossibile aggiornare la scadenza a un anno della fattura A 1 15/03/2024"
+                             " Conto 20-01-0001 (Reg.Nr. 1 Anno 2024) perchè " +
+                             quota;
+    const struct {
+        bool incassoDelResto;
+        int mese;            // the month of 2025 the other 110,00 falls due in
+        const char *colonna; // of the progressives
+        QString detto;       // by the update of the damaged company
+    } casi[] = {
+        {false, 3, "ImpostaIvaCassaIncPagScad", scadenza},
+        // The collection left as it was, the invoice stays open to its one-year date, named again.
+        {true, 2, "ImpostaIvaCassaIncPag",
+         "\r\n Impossibile inserire Pagamento per documento A 1 15/03/2024 nella registrazione 2025 1 perchè"
+         " nella fattura " +
+             quota + scadenza},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.incassoDelResto ? "incasso del resto" : "scadenza a un anno");
+        AziendaCassa sana(GetParam());
+        EXPECT_EQ(corsa(sana, false, c.incassoDelResto).first, "");
+        EXPECT_EQ(sana.Prog("IvaProg", c.colonna, 2025, c.mese), E("110"));
 
-    AziendaCassa a(GetParam());
-    const auto doppia = corsa(a, true);
-    EXPECT_EQ(doppia.first,
-              "\r\n Impossibile aggiornare la scadenza a un anno della fattura A 1 15/03/2024"
-              " Conto 20-01-0001 (Reg.Nr. 1 Anno 2024) perchè la quota del codice IVA \"22\" della"
-              " registrazione 2024 2 riga 1 nel periodo 5/2024 è registrata 2 volte");
-    EXPECT_EQ(a.Quadro(), doppia.second);
+        AziendaCassa a(GetParam());
+        const auto doppia = corsa(a, true, c.incassoDelResto);
+        EXPECT_EQ(doppia.first, c.detto);
+        EXPECT_EQ(a.Quadro(), doppia.second);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, DanniCassa, testing::Values(false, true), NomeDelMotore());
