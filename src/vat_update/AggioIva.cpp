@@ -15,6 +15,7 @@
 #include "ErroreIva.h"
 #include "Globali.h"
 #include "Messaggi.h"
+#include "PeriodiStampati.h"
 #include "ProgressiviIva.h"
 #include "RigaSelIva.h"
 #include "StatoIva.h"
@@ -434,6 +435,18 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
             u.bindValue(1, a.year());
             u.bindValue(2, a);
             DbIva::Esegui(u);
+        }
+        // What the run marked in a period its register already printed stays off the register: the
+        // final prints of later periods never take it.
+        if (!stato.simula && stato.piu && stato.avviso) {
+            QList<PeriodiStampati::Libro> libri;
+            for (int anno = da.year(); anno <= a.year(); ++anno)
+                libri << PeriodiStampati::Cerca(stato.db, motore, qint16(anno),
+                                                std::max(da, QDate(anno, 1, 1)),
+                                                std::min(a, QDate(anno, 12, 31)));
+            const QString avviso = PeriodiStampati::MsgAggiornamento(libri);
+            if (!avviso.isEmpty())
+                stato.avviso(avviso);
         }
         return {};
     } catch (const ErroreIva &e) {

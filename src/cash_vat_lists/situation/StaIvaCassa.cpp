@@ -4,7 +4,9 @@
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
 #include "IvaPerCassa.h"
+#include "MancantiCassa.h"
 #include "OpzSta.h"
+#include "RigheMancanti.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
 #include "ValoriIgnotiCassa.h"
@@ -93,6 +95,25 @@ bool StaIvaCassa::CiSonoDati()
                 IvaPerCassa::TestataNonLeggibile(*m_ctx.db, m_ctx.conn, tabella, obScaduti);
             !motivo.isEmpty())
             throw ErroreStampa(motivo);
+    // A header whose customer or supplier, or whose book where the activity is read from it, is missing
+    // would be left out of its half.
+    const SqlStaIvaCassa sql = Impostazioni();
+    QList<MancantiCassa::Testate> testate;
+    for (const bool attuale : {true, false}) {
+        MancantiCassa::Testate t;
+        t.tabella = attuale ? QStringLiteral("MovPnCassaTes") : QStringLiteral("MovPnCassaTesApp");
+        const SqlStaIvaCassa::Istruzione lette = sql.TestateLette(
+            t.tabella, attuale ? QStringLiteral("MovPnCassaIncassi") : QStringLiteral("MovPnCassaIncassiApp"),
+            attuale, t.da);
+        t.dove = lette.testo;
+        t.parametri = lette.parametri;
+        testate << t;
+    }
+    QStringList mancanti;
+    if (!MancantiCassa::Cerca(*m_ctx.db, m_ctx.conn, testate, mbMultiAtt, mancanti, &errore))
+        throw ErroreStampa(errore);
+    if (!mancanti.isEmpty())
+        throw ErroreStampa(RigheMancanti::Messaggio(QStringLiteral("Stampa non eseguita"), mancanti));
     // A share that stands twice would count its VAT twice.
     for (const auto &[tes, incDet] :
          {std::pair{QStringLiteral("MovPnCassaTes"), QStringLiteral("MovPnCassaIncDet")},

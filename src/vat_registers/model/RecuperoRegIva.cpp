@@ -128,7 +128,7 @@ int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QSt
 }
 
 int Recupera(const ContestoLibro &ctx, SelRegIva &sel, const RegIva::LancioStampa &stampa,
-             const QString &prefPagine)
+             const QString &prefPagine, bool regimeMargine)
 {
     RegIva::BlocchiLibri blocchi;
     if (!RegIva::PrendiLibri(ctx, sel, prefPagine, blocchi))
@@ -148,7 +148,7 @@ int Recupera(const ContestoLibro &ctx, SelRegIva &sel, const RegIva::LancioStamp
         return 0;
     }
     sel.giFaseReg = fase;
-    return RegIva::Prosegui(ctx, sel, fase, stampa, prefPagine);
+    return RegIva::Prosegui(ctx, sel, fase, stampa, prefPagine, regimeMargine);
 }
 
 } // namespace RecuperoRegIva
