@@ -74,10 +74,19 @@ QString TestateScadute(DbConnessioni &db, const QString &conn, const LettorePara
                        const QDate &fino, const std::function<void(CensimentoIva::Voce &&)> &nomina);
 
 // The first header of a cash register table (MovPnCassaTes or its working twin), in the order of
-// its key, whose settled flag or side no rule reads (TestataCassa::NonLeggibile), named as the
-// engine names it: "Fattura A 1 … (Reg.Nr. 1 Anno 2024): l'indicatore di saldo …". A list of the
-// register reads no further. Empty when every header reads; the text of a failed reading otherwise.
-QString TestataNonLeggibile(DbConnessioni &db, const QString &conn, const QString &tabella);
+// its key, whose settled flag, side or register kind no rule reads (TestataCassa::NonLeggibile), or
+// with soloTipoReg whose register kind no rule reads, named as the engine names it: "Fattura A 1 …
+// (Reg.Nr. 1 Anno 2024): l'indicatore di saldo …". A list of the register reads no further. Empty
+// when every header reads; the text of a failed reading otherwise.
+QString TestataNonLeggibile(DbConnessioni &db, const QString &conn, const QString &tabella,
+                            bool soloTipoReg = false);
+
+// The first header of the cash register (tabTes and tabIncDet: the real tables, or their twins),
+// in the order of its key, whose allocation rows stand twice (TestataCassa::QuoteDoppie), named as
+// the engine names it: "Fattura A 1 … (Reg.Nr. 1 Anno 2024): la quota del codice IVA …". A list or
+// the situation, which sum the allocation rows, shows nothing then. Empty when none stands twice;
+// the text of a failed reading otherwise.
+QString QuoteDoppie(DbConnessioni &db, const QString &conn, const QString &tabTes, const QString &tabIncDet);
 
 // Working twins of the cash register. Each answers 0 (true) when done, 1 (false) after a
 // failure, whose standard text goes to errore; what was done before the failure stays done.

@@ -111,11 +111,14 @@ QString ScadenzaNellaFinestra(DbDialetto::Motore motore)
 {
     const QString procDa = DbDialetto::DataONull(motore, QStringLiteral("PianoConti.DataProcConcDa"));
     const QString procA = DbDialetto::DataONull(motore, QStringLiteral("PianoConti.DataProcConcA"));
-    return QStringLiteral("CASE WHEN MovPnCassaTes.TipoReg = 'A' OR %1 IS NULL"
+    // A purchase's kind by the flag rule, as the engine reads it.
+    static const QString acquisto = TestataCassa::SqlAcquisti(QStringLiteral("MovPnCassaTes.TipoReg"));
+    return QStringLiteral("CASE WHEN ") + acquisto +
+           QStringLiteral(" OR %1 IS NULL"
                           " OR MovPnCassaTes.DataSaldo < %1"
                           " OR MovPnCassaTes.DataSaldo > %2"
                           " THEN MovPnCassaTes.DataSaldo ELSE %2 END")
-        .arg(procDa, procA);
+               .arg(procDa, procA);
 }
 
 // The day an open header falls due: ScadenzaNellaFinestra, at the latest the scheme's end, which
@@ -290,7 +293,7 @@ QString TestateScadute(DbConnessioni &dbc, const QString &conn, const LettorePar
             QStringLiteral("SELECT MovPnCassaTes.AnnoReg, MovPnCassaTes.NumReg, MovPnCassaTes.PreDoc,"
                            " MovPnCassaTes.NumDoc, MovPnCassaTes.DataDoc, MovPnCassaTes.GruppoPartita,"
                            " MovPnCassaTes.MastroPartita, MovPnCassaTes.ContoPartita,"
-                           " MovPnCassaTes.DataSaldo, MovPnCassaTes.Saldato, ") +
+                           " MovPnCassaTes.DataSaldo, MovPnCassaTes.Saldato, MovPnCassaTes.TipoReg, ") +
                 finestra + TestateAperte() + QStringLiteral(" AND ") + scadenza.sql +
                 QStringLiteral(" < ? ORDER BY CASE WHEN (") + finestra +
                 QStringLiteral(") IS NULL THEN 1 ELSE 0 END, ") + finestra +
@@ -307,7 +310,8 @@ QString TestateScadute(DbConnessioni &dbc, const QString &conn, const LettorePar
                           DbIva::ATesto(q.value(6)) + QLatin1Char('-') + DbIva::ATesto(q.value(7));
             const QDate unAnno = DbIva::AData(q.value(8));
             const QString saldato = DbIva::ATesto(q.value(9));
-            const QDate nellaFinestra = DbIva::AData(q.value(10));
+            const QString tipoReg = DbIva::ATesto(q.value(10));
+            const QDate nellaFinestra = DbIva::AData(q.value(11));
             // The day it falls due, as Scadenza decides it; a one-year date that another day
             // replaces is said after it.
             const bool perFineRegime = fine && (!nellaFinestra.isValid() || nellaFinestra > *fine);
@@ -322,9 +326,12 @@ QString TestateScadute(DbConnessioni &dbc, const QString &conn, const LettorePar
                           giorno(scade) +
                           (unAnno.isValid() ? QStringLiteral(" (a un anno il %1)").arg(giorno(unAnno))
                                             : QStringLiteral(" (senza data di scadenza a un anno)"));
-            // A settled flag no rule reads: the expiry pass names the header instead of working it.
-            if (const QString flag = TestataCassa::SaldatoNonLeggibile(saldato); !flag.isEmpty())
-                motivo += QStringLiteral(", ma ") + flag;
+            // A settled flag or a register kind no rule reads: the expiry pass names the header instead
+            // of working it.
+            for (const QString &flag :
+                 {TestataCassa::SaldatoNonLeggibile(saldato), TestataCassa::TipoRegNonLeggibile(tipoReg)})
+                if (!flag.isEmpty())
+                    motivo += QStringLiteral(", ma ") + flag;
             CensimentoIva::NonAggiornata(v);
             v.cause.append({CensimentoIva::Motivo::NonAggiornata, motivo, {}});
             nomina(std::move(v));
@@ -338,29 +345,57 @@ QString TestateScadute(DbConnessioni &dbc, const QString &conn, const LettorePar
     }
 }
 
-QString TestataNonLeggibile(DbConnessioni &dbc, const QString &conn, const QString &tabella)
+QString TestataNonLeggibile(DbConnessioni &dbc, const QString &conn, const QString &tabella, bool soloTipoReg)
 {
     try {
         // The table's name goes into the statement's text: only the register or its twin.
         if (tabella.compare(u"MovPnCassaTes", Qt::CaseInsensitive) != 0 &&
             tabella.compare(u"MovPnCassaTesApp", Qt::CaseInsensitive) != 0)
             throw ErroreIva(0, QStringLiteral("Tabella non prevista: %1").arg(tabella));
-        QSqlQuery q = DbIva::Esegui(
-            dbc.DatabaseDao(conn),
-            QStringLiteral("SELECT ") + TestataCassa::Colonne() + QStringLiteral(" FROM ") + tabella +
-                QStringLiteral(" WHERE NOT (") +
-                TestataCassa::SqlLeggibile(QStringLiteral("Saldato"), QStringLiteral("SegnoPrinc")) +
-                QStringLiteral(") ORDER BY Identif"),
-            {});
+        QSqlQuery q =
+            DbIva::Esegui(dbc.DatabaseDao(conn),
+                          QStringLiteral("SELECT ") + TestataCassa::Colonne() + QStringLiteral(" FROM ") +
+                              tabella + QStringLiteral(" WHERE NOT (") +
+                              (soloTipoReg ? TestataCassa::SqlTipoRegLeggibile(QStringLiteral("TipoReg"))
+                                           : TestataCassa::SqlLeggibile(QStringLiteral("Saldato"),
+                                                                        QStringLiteral("SegnoPrinc"),
+                                                                        QStringLiteral("TipoReg"))) +
+                              QStringLiteral(") ORDER BY Identif"),
+                          {});
         if (q.next()) {
             const TestataCassa t = TestataCassa::Da(q);
-            return QStringLiteral("Fattura ") + t.Documento() + QStringLiteral(": ") + t.NonLeggibile();
+            return QStringLiteral("Fattura ") + t.Documento() + QStringLiteral(": ") +
+                   (soloTipoReg ? TestataCassa::TipoRegNonLeggibile(t.tipoRegTesto) : t.NonLeggibile());
         }
         if (q.lastError().isValid())
             throw ErroreIva::DaSql(q);
         return {};
     } catch (const ErroreIva &e) {
         return e.DelPasso(QStringLiteral("Errore durante la lettura delle fatture con IVA per cassa"));
+    }
+}
+
+QString QuoteDoppie(DbConnessioni &dbc, const QString &conn, const QString &tabTes, const QString &tabIncDet)
+{
+    try {
+        // The tables' names go into the statements' text: only the register's or its twins'.
+        const bool reali = tabTes.compare(u"MovPnCassaTes", Qt::CaseInsensitive) == 0 &&
+                           tabIncDet.compare(u"MovPnCassaIncDet", Qt::CaseInsensitive) == 0;
+        const bool gemelle = tabTes.compare(u"MovPnCassaTesApp", Qt::CaseInsensitive) == 0 &&
+                             tabIncDet.compare(u"MovPnCassaIncDetApp", Qt::CaseInsensitive) == 0;
+        if (!reali && !gemelle)
+            throw ErroreIva(0, QStringLiteral("Tabelle non previste: %1, %2").arg(tabTes, tabIncDet));
+        DbIva::Istruzioni ist(dbc.DatabaseDao(conn));
+        const std::optional<qint32> identif = TestataCassa::ConQuoteDoppie(ist, tabIncDet);
+        if (!identif)
+            return {};
+        const QString quote = TestataCassa::QuoteDoppie(ist, tabIncDet, *identif);
+        if (const auto t = TestataCassa::Leggi(ist, tabTes, *identif))
+            return QStringLiteral("Fattura ") + t->Documento() + QStringLiteral(": ") + quote;
+        return QStringLiteral("Ripartizione della fattura con chiave %1 (senza testata): ").arg(*identif) +
+               quote;
+    } catch (const ErroreIva &e) {
+        return e.DelPasso(QStringLiteral("Errore durante la lettura delle ripartizioni dell'IVA per cassa"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "DestinazioneIva.h"
 #include "IvaPerCassa.h"
 #include "RigaFattura.h"
+#include "SimulazioneCassa.h"
 #include "StatoRunCassa.h"
 #include "TestataCassa.h"
 #include "TransCassa.h"
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QVariantList>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -158,6 +160,11 @@ public:
 
     // "D" for "A", "A" for anything else.
     static QString SegnoOpposto(const QString &lato);
+    // Why the run may not work a header, empty when it may: a flag, side or register kind no rule
+    // reads (TestataCassa::NonLeggibile), or allocation rows of it in the run's table that stand
+    // twice (TestataCassa::QuoteDoppie, asked through ConQuoteDoppie). The pass names the
+    // registration and writes nothing of it.
+    QString NonLavorabile(const TestataCassa &t);
 
     // The header of a document in the run's header table. modo 1 looks through the document's
     // registration when the header is missing, and turns to 2 when it follows a variation note
@@ -198,6 +205,11 @@ public:
     // VAT already allocated to the header (to one code, or to all when iva is empty); the taxable
     // goes to imponibile.
     Valuta CalcTotIvaPrec(qint32 identif, const QString &iva, Valuta &imponibile);
+    // Whether allocation rows of the header stand twice (TestataCassa::QuoteDoppie names them): their
+    // VAT would count twice. The headers not closed are read once a run, or once a simulation; any
+    // other the first time it is asked for; a header the run makes (TestataNuova) has none.
+    bool ConQuoteDoppie(qint32 identif);
+    void TestataNuova(qint32 identif);
     // Adds an allocation to the cash-basis columns of the progressive row, created at 0 when missing.
     void AggIvaProgCassa(qint16 anno, const QString &iva, const QString &tipoReg, const QString &pref,
                          qint16 periodo, Valuta imponibile, Valuta imposta, TipoAgg tipo);
@@ -228,6 +240,10 @@ public:
     // the allocation rows and the cash-basis progressives and asks for the giro entries of the
     // VAT due in the period (giro) and by expiry (giroPass), whose years stay -1 when none is made.
     bool RipartisciIncasso(TestataCassa &t, const Operazione &op, Giro &giro, Giro &giroPass);
+    // An allocation that meets shares of the header standing twice (quote: TestataCassa::QuoteDoppie's
+    // words): the line that names them and the registration; false, so that the caller takes the
+    // registration back whole.
+    bool QuoteDoppie(const TestataCassa &t, const QString &registrazione, const QString &quote);
 
     // The two-row giro registration moving the VAT that fell due from the cash-basis VAT account
     // to the ordinary one (real runs; nothing in a simulation). giro receives its year and number.
@@ -319,4 +335,6 @@ private:
     // The decision on the lines a collection is booked on, read once a run when first asked.
     std::optional<DestinazioneIva> m_destinazione;
     DbIva::Istruzioni m_ist;
+    // ConQuoteDoppie's headers, for a run that keeps no simulation's state.
+    IvaPerCassa::QuoteLette m_quoteDoppie;
 };

@@ -117,7 +117,7 @@ bool MotoreCassa::CtrDisaggFattura(const RigaFattura &r, qint32 &identif, Valuta
                 (Data::EVuota(doc.dataDoc) ? QStringLiteral(" (data documento mancante)") : QString()));
             return false;
         }
-        if (const QString motivo = t->NonLeggibile(); !motivo.isEmpty()) {
+        if (const QString motivo = NonLavorabile(*t); !motivo.isEmpty()) {
             Aggiungi(inizio +
                      (r.Nota() ? QStringLiteral(" perchè nella fattura a cui si riferisce ")
                                : QStringLiteral(" perchè nella fattura ")) +

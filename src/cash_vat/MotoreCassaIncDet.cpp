@@ -3,9 +3,11 @@
 #include "ElencoIndicatori.h"
 #include "ErroreIva.h"
 #include "MotoreCassa.h"
+#include "SimulazioneCassa.h"
 
 #include <QSqlQuery>
 #include <array>
+#include <set>
 #include <vector>
 
 // The store layer of collections and allocations: collection rows, allocation rows over VAT
@@ -21,6 +23,14 @@ const QStringList ColonneCassa = {"ImponibIvaCassaIncPag",     "ImpostaIvaCassaI
 QString MotoreCassa::SegnoOpposto(const QString &lato)
 {
     return lato.trimmed().compare(u"A", Qt::CaseInsensitive) == 0 ? QStringLiteral("D") : QStringLiteral("A");
+}
+
+QString MotoreCassa::NonLavorabile(const TestataCassa &t)
+{
+    if (QString motivo = t.NonLeggibile(); !motivo.isEmpty())
+        return motivo;
+    return ConQuoteDoppie(t.identif) ? TestataCassa::QuoteDoppie(Ist(), m_s.tabCassaIncDet, t.identif)
+                                     : QString();
 }
 
 Valuta MotoreCassa::TotaleIncassato(DbIva::Istruzioni &ist, const QString &tabella, qint32 identif,
@@ -111,6 +121,39 @@ Valuta MotoreCassa::CalcTotIvaPrec(qint32 identif, const QString &iva, Valuta &i
     return DbIva::AValuta(q->value(0));
 }
 
+bool MotoreCassa::ConQuoteDoppie(qint32 identif)
+{
+    IvaPerCassa::QuoteLette &quote = m_s.simulazione ? m_s.simulazione->quoteDoppie : m_quoteDoppie;
+    if (!quote.iniziate) {
+        // The engine writes no share twice: what stands twice was stored so before the run, in the
+        // real register, which a simulation's working copies come from (the headers it makes are
+        // new). Its headers not closed, which the runs work, are read once; a closed one, which
+        // takes a share again only when reopened, by itself when worked.
+        quote.iniziate = true;
+        static const QString aperte =
+            QStringLiteral("SELECT T.Identif, CASE WHEN EXISTS (SELECT D.Identif FROM MovPnCassaIncDet D"
+                           " WHERE D.Identif = T.Identif GROUP BY ") +
+            TestataCassa::ChiaveQuota() +
+            QStringLiteral(" HAVING COUNT(*) > 1) THEN 1 ELSE 0 END FROM MovPnCassaTes T WHERE ") +
+            TestataCassa::SqlNonChiusa(QStringLiteral("T.Saldato"));
+        auto a = Esegui(aperte, {});
+        while (a->next()) {
+            quote.lette.insert(a->value(0).toInt());
+            if (a->value(1).toInt() == 1)
+                quote.doppie.insert(a->value(0).toInt());
+        }
+    }
+    if (quote.lette.insert(identif).second &&
+        !TestataCassa::QuoteDoppie(Ist(), m_s.tabCassaIncDet, identif).isEmpty())
+        quote.doppie.insert(identif);
+    return quote.doppie.count(identif) > 0;
+}
+
+void MotoreCassa::TestataNuova(qint32 identif)
+{
+    (m_s.simulazione ? m_s.simulazione->quoteDoppie : m_quoteDoppie).lette.insert(identif);
+}
+
 void MotoreCassa::AggIvaProgCassa(qint16 anno, const QString &iva, const QString &tipoReg,
                                   const QString &pref, qint16 periodo, Valuta imponibile, Valuta imposta,
                                   TipoAgg tipo)
@@ -187,6 +230,11 @@ bool MotoreCassa::CancIncDet(TestataCassa &t, qint16 annoReg, qint32 numReg, qin
         Valuta imponibile, imposta;
     };
     std::vector<Riga> righe;
+    // Taken back twice, a share written twice would leave the progressives short of it.
+    if (ConQuoteDoppie(t.identif))
+        if (const QString quote = TestataCassa::QuoteDoppie(Ist(), m_s.tabCassaIncDet, t.identif);
+            !quote.isEmpty())
+            throw ErroreIva(0, QStringLiteral("Fattura ") + t.Documento() + QStringLiteral(": ") + quote);
     {
         auto q = Esegui(QStringLiteral("SELECT Iva, AnnoPer, Periodo, Imponibile, Imposta FROM ") +
                             m_s.tabCassaIncDet + where + QStringLiteral(" ORDER BY Iva, AnnoPer, Periodo"),

@@ -538,7 +538,7 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
                 annulla();
                 continue;
             }
-            if (const QString motivo = t->NonLeggibile(); !motivo.isEmpty()) {
+            if (const QString motivo = NonLavorabile(*t); !motivo.isEmpty()) {
                 Aggiungi(QStringLiteral(" Impossibile inserire Pagamento per documento ") + documento +
                          QStringLiteral(" perchè nella fattura ") + motivo);
                 annulla();

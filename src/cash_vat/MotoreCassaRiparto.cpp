@@ -21,6 +21,16 @@ struct RigaIvaCassa {
 };
 } // namespace
 
+bool MotoreCassa::QuoteDoppie(const TestataCassa &t, const QString &registrazione, const QString &quote)
+{
+    // The expiry of the residual has no registration of its own.
+    Aggiungi(
+        QStringLiteral(" Impossibile ripartire sulle aliquote l'IVA della fattura ") + t.Documento() +
+        (registrazione.isEmpty() ? QString() : QStringLiteral(" per la registrazione ") + registrazione) +
+        QStringLiteral(" perchè ") + quote);
+    return false;
+}
+
 bool MotoreCassa::RipartisciIncasso(TestataCassa &t, const Operazione &op, Giro &giro, Giro &giroPass)
 {
     giro = Giro{};
@@ -33,6 +43,12 @@ bool MotoreCassa::RipartisciIncasso(TestataCassa &t, const Operazione &op, Giro 
     const QString conto =
         QStringLiteral(" Conto ") + op.gruppo + QLatin1Char('-') + op.mastro + QLatin1Char('-') + op.conto;
     const QString registrazione = QString::number(op.annoReg) + QLatin1Char(' ') + QString::number(op.numReg);
+
+    // A share standing twice would count its VAT twice and leave less to fall due.
+    if (ConQuoteDoppie(t.identif))
+        if (const QString quote = TestataCassa::QuoteDoppie(Ist(), m_s.tabCassaIncDet, t.identif);
+            !quote.isEmpty())
+            return QuoteDoppie(t, op.numReg ? registrazione + conto : QString(), quote);
 
     const Valuta totale = t.Totale();
     Valuta a = op.importo;

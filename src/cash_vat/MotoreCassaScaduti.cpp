@@ -50,10 +50,19 @@ std::vector<std::pair<QString, QVariantList>> MotoreCassa::SqlScaduti(const Rich
     const QString effettiva = QStringLiteral("CASE WHEN %2 IS NULL OR %1.DataSaldo < %2"
                                              " OR %1.DataSaldo > %3 THEN %1.DataSaldo ELSE %3 END")
                                   .arg(t, procDa, procA);
-    const QString scade = QStringLiteral(" AND ((") + t + QStringLiteral(".TipoReg = 'A' AND ") + t +
-                          QStringLiteral(".DataSaldo <= ?) OR (COALESCE(") + t +
-                          QStringLiteral(".TipoReg, '') <> 'A' AND ") + effettiva +
-                          QStringLiteral(" >= ? AND ") + effettiva + QStringLiteral(" <= ?))");
+    // A purchase by the flag rule; any other kind by the customer's window, one no rule reads too, so
+    // that the pass names it when it falls due. The text of the register's and of its twin's, made once.
+    static const QString acquistoReale = TestataCassa::SqlAcquisti(QStringLiteral("MovPnCassaTes.TipoReg"));
+    static const QString acquistoGemella =
+        TestataCassa::SqlAcquisti(QStringLiteral("MovPnCassaTesApp.TipoReg"));
+    const QString &acquisto = t.compare(u"MovPnCassaTes", Qt::CaseInsensitive) == 0
+                                  ? acquistoReale
+                                  : (t.compare(u"MovPnCassaTesApp", Qt::CaseInsensitive) == 0
+                                         ? acquistoGemella
+                                         : TestataCassa::SqlAcquisti(t + QStringLiteral(".TipoReg")));
+    const QString scade = QStringLiteral(" AND ((") + acquisto + QStringLiteral(" AND ") + t +
+                          QStringLiteral(".DataSaldo <= ?) OR (NOT ") + acquisto + QStringLiteral(" AND ") +
+                          effettiva + QStringLiteral(" >= ? AND ") + effettiva + QStringLiteral(" <= ?))");
     // The effective date is never before a one-year date: bounded by the latter, the planners
     // read the index on it instead of every open header. A header without one (the engine
     // writes none, the table allows it) reaches the range only by its customer's window: those
@@ -95,7 +104,7 @@ void MotoreCassa::AggiornaScadutiCassa(const RichiestaIvaCassa &rq, const QStrin
             NuovaUnita(trans);
             TestataCassa testata = *TestataCassa::Leggi(Ist(), t, s.identif);
             bool esito;
-            if (const QString motivo = testata.NonLeggibile(); !motivo.isEmpty()) {
+            if (const QString motivo = NonLavorabile(testata); !motivo.isEmpty()) {
                 Aggiungi(QStringLiteral(" Impossibile ") +
                          (m_s.piu ? QStringLiteral("aggiornare") : QStringLiteral("disaggiornare")) +
                          QStringLiteral(" la scadenza a un anno della fattura ") + testata.Documento() +

@@ -77,7 +77,7 @@ bool MotoreCassa::InsTesCassa(const RigaFattura &r, qint16 annoIva, qint16 meseI
                 return false;
             }
             identif = t->identif;
-            if (const QString motivo = t->NonLeggibile(); !motivo.isEmpty()) {
+            if (const QString motivo = NonLavorabile(*t); !motivo.isEmpty()) {
                 Aggiungi(inizio + QStringLiteral(" perchè nella fattura a cui si riferisce ") + motivo);
                 return false;
             }
@@ -138,6 +138,7 @@ bool MotoreCassa::InsTesCassa(const RigaFattura &r, qint16 annoIva, qint16 meseI
             Aggiungi(inizio + QStringLiteral(" perchè già esistente: registrazione non aggiornata"));
             return false;
         }
+        TestataNuova(identif);
         return true;
     } catch (const ErroreIva &e) {
         if (e.InUso())

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,14 @@ namespace IvaPerCassa
 // update driven the same way (over its range, then day by day) may keep the registrations its
 // invoice pass takes by their VAT period or year (periodiEspliciti, senzaData) from its first run
 // to its last as well; the rest is a simulation's own.
+// The headers of the cash register whose allocation rows a run has read for shares standing twice
+// (lette), and those among them that have such rows (doppie); iniziate once the headers not closed
+// are read.
+struct QuoteLette {
+    bool iniziate = false;
+    std::set<qint32> lette, doppie;
+};
+
 class SimulazioneCassa
 {
 public:
@@ -56,6 +65,10 @@ public:
     // notes of the scheme on it), by MotoreCassa::ChiaveDocumento, once read: the order check
     // reads only those, each by its key.
     std::optional<QHash<QString, std::vector<std::pair<qint16, qint32>>>> operazioni;
+
+    // The headers whose allocation rows were read for shares standing twice, and those that have
+    // them (MotoreCassa::ConQuoteDoppie).
+    QuoteLette quoteDoppie;
 
     // The open transaction of a simulation on the embedded database (TransCassa): its days are
     // committed together while they hold the database for less than half a second, the last ones

@@ -27,8 +27,9 @@ TestataCassa TestataCassa::Da(const QSqlQuery &q)
     t.saldato = ATesto(q.value(12));
     t.segnoPrincTesto = ATesto(q.value(13));
     t.segnoPrinc = TestataCassa::SegnoDi(t.segnoPrincTesto);
-    // A key, as stored: the progressives' rows of its collections go under it.
-    t.tipoReg = ATesto(q.value(14));
+    // Read by the flag rule: the progressives' rows of its collections go under the plain letter.
+    t.tipoRegTesto = ATesto(q.value(14));
+    t.tipoReg = TestataCassa::TipoRegDi(t.tipoRegTesto);
     t.annoIva = static_cast<qint16>(q.value(15).toInt());
     t.periodoIva = static_cast<qint16>(q.value(16).toInt());
     t.preProt = ATesto(q.value(17));
@@ -60,6 +61,15 @@ QString TestataCassa::SegnoDi(const QString &segno)
     return letto == u"D" || letto == u"A" ? letto : QString();
 }
 
+QString TestataCassa::TipoRegDi(const QString &tipoReg)
+{
+    // Read for every header: the letter as the engine writes it needs no reading.
+    if (tipoReg == u"V" || tipoReg == u"A")
+        return tipoReg;
+    const QString letto = DbDialetto::IndicatoreDi(tipoReg);
+    return letto == u"V" || letto == u"A" ? letto : QString();
+}
+
 QString TestataCassa::Documento() const
 {
     return doc.preDoc + QLatin1Char(' ') + doc.numDoc + QLatin1Char(' ') +
@@ -87,10 +97,21 @@ QString TestataCassa::SegnoNonLeggibile(const QString &segno)
                : QStringLiteral("il segno '%1' non è né 'D' né 'A'").arg(UtilComuni::ValoreVisibile(segno));
 }
 
+QString TestataCassa::TipoRegNonLeggibile(const QString &tipoReg)
+{
+    if (!TipoRegDi(tipoReg).isEmpty())
+        return {};
+    return tipoReg.isEmpty() ? QStringLiteral("il tipo di registro non è indicato ('V' o 'A')")
+                             : QStringLiteral("il tipo di registro '%1' non è né 'V' né 'A'").arg(tipoReg);
+}
+
 QString TestataCassa::NonLeggibile() const
 {
-    const QString motivo = SaldatoNonLeggibile(saldato);
-    return motivo.isEmpty() ? SegnoNonLeggibile(segnoPrincTesto) : motivo;
+    for (const QString &motivo : {SaldatoNonLeggibile(saldato), SegnoNonLeggibile(segnoPrincTesto),
+                                  TipoRegNonLeggibile(tipoRegTesto)})
+        if (!motivo.isEmpty())
+            return motivo;
+    return {};
 }
 
 QString TestataCassa::SqlNonChiusa(const QString &saldato)
@@ -105,14 +126,67 @@ QString TestataCassa::SqlNonAperta(const QString &saldato)
                                        DbDialetto::FormaIndicatore::RigaPerRiga);
 }
 
-QString TestataCassa::SqlLeggibile(const QString &saldato, const QString &segno)
+QString TestataCassa::SqlLeggibile(const QString &saldato, const QString &segno, const QString &tipoReg)
 {
     using DbDialetto::FormaIndicatore;
     return DbDialetto::IndicatoreTra(saldato, {QStringLiteral("S"), QStringLiteral("N")},
                                      FormaIndicatore::RigaPerRiga) +
            QStringLiteral(" AND ") +
            DbDialetto::IndicatoreTra(segno, {QStringLiteral("D"), QStringLiteral("A")},
-                                     FormaIndicatore::RigaPerRiga);
+                                     FormaIndicatore::RigaPerRiga) +
+           QStringLiteral(" AND ") + SqlTipoRegLeggibile(tipoReg);
+}
+
+QString TestataCassa::SqlTipoRegLeggibile(const QString &tipoReg)
+{
+    return DbDialetto::IndicatoreTra(tipoReg, {QStringLiteral("V"), QStringLiteral("A")},
+                                     DbDialetto::FormaIndicatore::RigaPerRiga);
+}
+
+QString TestataCassa::SqlAcquisti(const QString &tipoReg)
+{
+    return DbDialetto::IndicatoreTra(tipoReg, {QStringLiteral("A")},
+                                     DbDialetto::FormaIndicatore::RigaPerRiga);
+}
+
+QString TestataCassa::SqlTipoReg(const QString &tipoReg)
+{
+    return DbDialetto::Indicatore(tipoReg);
+}
+
+const QString &TestataCassa::ChiaveQuota()
+{
+    static const QString chiave = QStringLiteral("Identif, Iva, AnnoPer, Periodo, AnnoReg, NumReg, RigReg");
+    return chiave;
+}
+
+QString TestataCassa::QuoteDoppie(DbIva::Istruzioni &ist, const QString &tabella, qint32 identif)
+{
+    auto q =
+        ist.Esegui(QStringLiteral("SELECT Iva, AnnoReg, NumReg, RigReg, Periodo, AnnoPer, COUNT(*) FROM ") +
+                       tabella + QStringLiteral(" WHERE Identif = ? GROUP BY ") + ChiaveQuota() +
+                       QStringLiteral(" HAVING COUNT(*) > 1 ORDER BY AnnoReg, NumReg, RigReg, Iva, AnnoPer,"
+                                      " Periodo"),
+                   {identif});
+    QStringList quote;
+    while (q->next())
+        quote << QStringLiteral("la quota del codice IVA \"%1\" della registrazione %2 %3 riga %4 nel periodo"
+                                " %5/%6 è registrata %7 volte")
+                     .arg(DbIva::ATesto(q->value(0)), q->value(1).toString(), q->value(2).toString(),
+                          q->value(3).toString(), q->value(4).toString(), q->value(5).toString(),
+                          q->value(6).toString());
+    return quote.join(QStringLiteral("; "));
+}
+
+std::optional<qint32> TestataCassa::ConQuoteDoppie(DbIva::Istruzioni &ist, const QString &tabella)
+{
+    auto q = ist.Esegui(QStringLiteral("SELECT MIN(Identif) FROM (SELECT Identif FROM ") + tabella +
+                            QStringLiteral(" GROUP BY ") + ChiaveQuota() +
+                            QStringLiteral(" HAVING COUNT(*) > 1) Doppie"),
+                        {});
+    if (!q->next() || q->value(0).isNull())
+        return std::nullopt;
+    return q->value(0).toInt();
 }
 
 const QString &TestataCassa::Colonne()

@@ -39,7 +39,8 @@ struct TestataCassa {
     QString saldato;         // as stored
     QString segnoPrinc;      // "D" or "A" by the flag rule, empty for any other value
     QString segnoPrincTesto; // as stored
-    QString tipoReg;
+    QString tipoReg;         // "V" or "A" by the flag rule, empty for any other value
+    QString tipoRegTesto;    // as stored
     qint16 annoIva = 0, periodoIva = 0;
     QString preProt;
     qint32 numProt = 0;
@@ -56,23 +57,46 @@ struct TestataCassa {
     // The document as the engine's lines name it: "A 1 01/08/2023 Conto 20-01-0001 (Reg.Nr. 7 Anno
     // 2023)".
     QString Documento() const;
-    // Why no reader may work the header as stored, empty when it may: its settled flag or its side
-    // reads, by the flag rule, as none of their values ("S" or "N"; "D" or "A"). The engine writes
-    // both on every header, so Null and blanks are no value either: the reader names the header
-    // before it writes anything, never taking the flag for open or the side for either.
+    // Why no reader may work the header as stored, empty when it may: its settled flag, its side or
+    // its register kind reads, by the flag rule, as none of their values ("S" or "N"; "D" or "A";
+    // "V" or "A"). The engine writes all three on every header, so Null and blanks are no value
+    // either: the reader names the header before it writes anything, never taking the flag for open,
+    // the side for either or the kind for a sale.
     QString NonLeggibile() const;
-    // The same words for a settled flag, or a side, alone.
+    // The same words for a settled flag, a side or a register kind alone.
     static QString SaldatoNonLeggibile(const QString &saldato);
     static QString SegnoNonLeggibile(const QString &segno);
+    static QString TipoRegNonLeggibile(const QString &tipoReg);
     // The side by the flag rule, "D" or "A"; empty for any other value.
     static QString SegnoDi(const QString &segno);
+    // The register kind by the flag rule, "V" sales or "A" purchases; empty for any other value. The
+    // progressives of the header's collections go under it, the plain letter.
+    static QString TipoRegDi(const QString &tipoReg);
     // In SQL, by the flag rule (DbDialetto::IndicatoreFuori, row by row): the headers not closed, that is
     // open or with a settled flag no rule reads, which every selection of open headers takes so as to name
     // them; the headers not open (closed, or unreadable), for the take-back of expiries; the headers whose
-    // settled flag and side both read.
+    // settled flag, side and register kind all read.
     static QString SqlNonChiusa(const QString &saldato);
     static QString SqlNonAperta(const QString &saldato);
-    static QString SqlLeggibile(const QString &saldato, const QString &segno);
+    static QString SqlLeggibile(const QString &saldato, const QString &segno, const QString &tipoReg);
+    // The headers whose register kind reads, and those of purchases, by the same rule; the kind as it
+    // reads (upper case, blanks around it gone) to join the book of its kind by.
+    static QString SqlTipoRegLeggibile(const QString &tipoReg);
+    static QString SqlAcquisti(const QString &tipoReg);
+    static QString SqlTipoReg(const QString &tipoReg);
+
+    // The allocation rows of a header (tabella: MovPnCassaIncDet or its twin) that stand twice: the
+    // program writes one share of a VAT code per collection or payment row and period, and one per
+    // code at the one-year date, so a second one would count that VAT twice (and leave nothing to fall
+    // due). The words that name them, empty when none: "la quota del codice IVA "22" della
+    // registrazione 2024 5 riga 2 nel periodo 5/2024 è registrata 2 volte". Failures raise ErroreIva.
+    static QString QuoteDoppie(DbIva::Istruzioni &ist, const QString &tabella, qint32 identif);
+    // The key of one share: the header, the VAT code, the period it falls due in and the collecting
+    // row (the header's own registration and row 0 for the share made due at the one-year date).
+    static const QString &ChiaveQuota();
+    // The first header of the table given (in the order of its key) whose allocation rows stand
+    // twice; nullopt when none.
+    static std::optional<qint32> ConQuoteDoppie(DbIva::Istruzioni &ist, const QString &tabella);
 
     // Every column of the table, in the order of the schema; Da reads a row selected with them.
     static const QString &Colonne();

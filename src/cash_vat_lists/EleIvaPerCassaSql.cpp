@@ -124,8 +124,9 @@ QString EleIvaPerCassaSql::CondAttivita(const QString &aliasTes) const
 {
     if (osAttivita.trimmed().isEmpty())
         return QString();
-    // The book of the invoice's VAT year, as the progressives of the settlement are kept: its kind and
-    // prefix by the key rule, an invoice without a prefix the book ''.
+    // The book of the invoice's VAT year, as the progressives of the settlement are kept: the header's
+    // kind by the flag rule, as the engine writes the progressives under it (a kind no rule reads
+    // stopped the list before), the prefix by the key rule, an invoice without a prefix the book ''.
     return QStringLiteral(
                " And Exists(Select LibriIva.Anno from LibriIva Where %1 And LibriIva.Attivita = %2)")
         .arg(MancantiCassa::LibroDellaTestata(aliasTes, QStringLiteral("LibriIva")),

@@ -50,6 +50,18 @@ ElencoIvaPerCassa::Esito ElencoIvaPerCassa::Costruisci(DbConnessioni &db, const 
         return fallita(lettura);
     if (!ignoti.isEmpty())
         return fallita(ValoriIgnotiCassa::Messaggio(QStringLiteral("Elenco non eseguito"), ignoti));
+    // The invoices are read by their register kind, the open ones by their settled flag too: one no
+    // rule reads is named, not left out.
+    {
+        QStringList tabelle{EleIvaPerCassaSql::TabTes};
+        if (ogSql.obAppo)
+            tabelle << EleIvaPerCassaSql::TabTesApp;
+        for (const QString &tabella : tabelle)
+            if (const QString motivo =
+                    IvaPerCassa::TestataNonLeggibile(db, conn, tabella, !ogSql.obMostraFatNoInc);
+                !motivo.isEmpty())
+                return fallita(motivo);
+    }
     // A header whose customer or supplier, or whose book when the list is one activity's, is missing would
     // be left out of the list.
     QList<MancantiCassa::Testate> testate{
@@ -67,14 +79,13 @@ ElencoIvaPerCassa::Esito ElencoIvaPerCassa::Costruisci(DbConnessioni &db, const 
         return fallita(lettura);
     if (!ignoti.isEmpty())
         return fallita(RigheMancanti::Messaggio(QStringLiteral("Elenco non eseguito"), ignoti));
-
-    // The open invoices are read by their settled flag: one no rule reads is named, not left out.
-    if (ogSql.obMostraFatNoInc) {
-        QStringList tabelle{EleIvaPerCassaSql::TabTes};
+    // A share that stands twice would count its VAT twice.
+    {
+        QList<std::pair<QString, QString>> tabelle{{EleIvaPerCassaSql::TabTes, EleIvaPerCassaSql::TabIncDet}};
         if (ogSql.obAppo)
-            tabelle << EleIvaPerCassaSql::TabTesApp;
-        for (const QString &tabella : tabelle)
-            if (const QString motivo = IvaPerCassa::TestataNonLeggibile(db, conn, tabella); !motivo.isEmpty())
+            tabelle.append({EleIvaPerCassaSql::TabTesApp, EleIvaPerCassaSql::TabIncDetApp});
+        for (const auto &[tes, incDet] : tabelle)
+            if (const QString motivo = IvaPerCassa::QuoteDoppie(db, conn, tes, incDet); !motivo.isEmpty())
                 return fallita(motivo);
     }
 

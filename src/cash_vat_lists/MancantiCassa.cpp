@@ -2,6 +2,7 @@
 
 #include "DbDialetto.h"
 #include "RigheMancanti.h"
+#include "TestataCassa.h"
 #include "UtilComuni.h"
 
 namespace MancantiCassa
@@ -17,7 +18,8 @@ QString ContoDellaTestata(const QString &tes, const QString &conti)
 QString LibroDellaTestata(const QString &tes, const QString &libri)
 {
     return QStringLiteral("%1.AnnoIva = %2.Anno AND ").arg(tes, libri) +
-           DbDialetto::ChiaviUguali(tes + QStringLiteral(".TipoReg"), libri + QStringLiteral(".TipoReg")) +
+           TestataCassa::SqlTipoReg(tes + QStringLiteral(".TipoReg")) + QStringLiteral(" = ") +
+           DbDialetto::Chiave(libri + QStringLiteral(".TipoReg")) +
            QStringLiteral(" AND ") +
            DbDialetto::ChiaviUguali(tes + QStringLiteral(".PreProt"), libri + QStringLiteral(".Pref"));
 }

@@ -18,8 +18,9 @@ namespace MancantiCassa
 
 // The condition that joins a header to its account in the chart (conti), by the account's three parts.
 QString ContoDellaTestata(const QString &tes, const QString &conti);
-// The condition that joins a header to its book of its VAT year (libri): the kind and the prefix by the key
-// rule, an invoice without a prefix the book ''.
+// The condition that joins a header to its book of its VAT year (libri): the header's kind by the flag rule,
+// as the engine writes the progressives under it, the book's kind and the prefix by the key rule, an
+// invoice without a prefix the book ''.
 QString LibroDellaTestata(const QString &tes, const QString &libri);
 
 // The headers a reader reads of one header table: the table, the joins its conditions need, the

@@ -248,6 +248,25 @@ bool CreditoPeriodo(const RichiestaMargine &r, int periodo, Valuta &credito, QSt
     return true;
 }
 
+// Each rate's share of the sales in hundredths of a percent, exact: the last rate takes what the
+// rounding leaves to reach 100. Written into the records' odPercIncid too.
+QList<qint64> PercentualiIncidenza(FigureMargine &f)
+{
+    const Valuta totale = f.odTotValCessioni + f.odTotValCessioniExp;
+    QList<qint64> perc;
+    if (totale.eZero() || f.ocCollIvaMarg.isEmpty())
+        return perc;
+    qint64 sommaPerc = 0;
+    for (const ScIvaMargine &rec : std::as_const(f.ocCollIvaMarg)) {
+        perc << DividiArrotonda(static_cast<__int128>(rec.odImponibileBU.grezzo()) * 10000, totale.grezzo());
+        sommaPerc += perc.last();
+    }
+    perc.last() += 10000 - sommaPerc;
+    for (qsizetype i = 0; i < f.ocCollIvaMarg.size(); ++i)
+        f.ocCollIvaMarg[i].odPercIncid = static_cast<double>(perc.at(i)) / 100;
+    return perc;
+}
+
 // A positive gross margin split over the rates by their share of the sales.
 void RipartisciMargine(const RichiestaMargine &r, FigureMargine &f)
 {
@@ -260,19 +279,10 @@ void RipartisciMargine(const RichiestaMargine &r, FigureMargine &f)
                                r.dataA.toString(QStringLiteral("dd/MM/yyyy")));
         return;
     }
-    // Percentages in hundredths, exact: the last rate takes what the rounding leaves to reach 100.
-    QList<qint64> perc;
-    qint64 sommaPerc = 0;
-    for (const ScIvaMargine &rec : std::as_const(f.ocCollIvaMarg)) {
-        perc << DividiArrotonda(static_cast<__int128>(rec.odImponibileBU.grezzo()) * 10000, totale.grezzo());
-        sommaPerc += perc.last();
-    }
-    perc.last() += 10000 - sommaPerc;
-
+    const QList<qint64> perc = PercentualiIncidenza(f);
     Valuta quote;
     for (qsizetype i = 0; i < f.ocCollIvaMarg.size(); ++i) {
         ScIvaMargine &rec = f.ocCollIvaMarg[i];
-        rec.odPercIncid = static_cast<double>(perc.at(i)) / 100;
         // Each share to the cent; the last one takes the rest, so the shares add up to the margin
         // and the whole margin is taxed (art. 36 D.L. 41/1995).
         if (i + 1 < f.ocCollIvaMarg.size())
@@ -287,6 +297,44 @@ void RipartisciMargine(const RichiestaMargine &r, FigureMargine &f)
         f.odImponibileMarg += rec.odImponibileMarg;
         f.odImpostaMarg += rec.odImpostaMarg;
     }
+}
+
+// The kind of settlement and the initial margin credit of the year (IvaRiep). False, with
+// obDatiInizialiMancanti or osErrore, when the year has no row or a kind that tells no previous
+// period: there is no credit to carry, and the caller must not store the figures.
+bool DatiIniziali(const RichiestaMargine &r, FigureMargine &f, DatiInizialiIva::TipoLiq &tipo)
+{
+    Variant campi(
+        QList<Variant>{Variant(QStringLiteral("TipoLiq")), Variant(QStringLiteral("CredIniMargine"))});
+    QString errore;
+    const bool trovata =
+        AziendaUtil::LeggiIvaRiep(*r.db, r.conn, campi, qint16(r.anno), r.attivita, false, &errore).toBool();
+    if (!errore.isEmpty()) {
+        f.osErrore = errore;
+        return false;
+    }
+    const QString tipoLiq = campi.toArray().value(0).toString();
+    tipo = DatiInizialiIva::LeggiTipoLiq(tipoLiq);
+    if (!trovata || tipo == DatiInizialiIva::TipoLiq::Nessuno) {
+        f.obDatiInizialiMancanti = true;
+        f.osAvvisi << (trovata ? DatiInizialiIva::MsgTipoLiqNonValido(r.anno, r.attivita, tipoLiq)
+                               : DatiInizialiIva::MsgMancanti(r.anno, r.attivita));
+        return false;
+    }
+    f.odCredIniMargine = UtilComuni::AValuta(campi.toArray().value(1));
+    return true;
+}
+
+// The period's margin from its sales, its costs and the credit carried into it: a positive one
+// split over the rates, a negative one the credit of cost for the next period.
+void Margine(const RichiestaMargine &r, FigureMargine &f)
+{
+    f.odDifferenza =
+        (f.odTotValCessioniExp + f.odTotValCessioni) - (f.odTotGenAcquisti + f.odTotGenAcquistiExpo);
+    f.odMargineLordo = f.odDifferenza - f.odCredPrecMargine;
+    f.odCreditoDiCosto = f.odMargineLordo < Valuta() ? -f.odMargineLordo : Valuta();
+    if (f.odMargineLordo > Valuta())
+        RipartisciMargine(r, f);
 }
 
 } // namespace
@@ -361,26 +409,9 @@ FigureMargine CalcMarginePeriodo(const RichiestaMargine &pgRichiesta)
     if (!CausaliIgnote(r, f) || !CalcCessioniMargine(r, f) || !CalcCostiMargine(r, f))
         return f;
 
-    Variant campi(
-        QList<Variant>{Variant(QStringLiteral("TipoLiq")), Variant(QStringLiteral("CredIniMargine"))});
-    QString errore;
-    const bool trovata =
-        AziendaUtil::LeggiIvaRiep(*r.db, r.conn, campi, qint16(r.anno), r.attivita, false, &errore).toBool();
-    if (!errore.isEmpty()) {
-        f.osErrore = errore;
+    DatiInizialiIva::TipoLiq tipo = DatiInizialiIva::TipoLiq::Nessuno;
+    if (!DatiIniziali(r, f, tipo))
         return f;
-    }
-    // Without the initial data, or with a kind that tells no previous period, there is no credit to
-    // carry: the caller must not store these figures.
-    const QString tipoLiq = campi.toArray().value(0).toString();
-    const DatiInizialiIva::TipoLiq tipo = DatiInizialiIva::LeggiTipoLiq(tipoLiq);
-    if (!trovata || tipo == DatiInizialiIva::TipoLiq::Nessuno) {
-        f.obDatiInizialiMancanti = true;
-        f.osAvvisi << (trovata ? DatiInizialiIva::MsgTipoLiqNonValido(r.anno, r.attivita, tipoLiq)
-                               : DatiInizialiIva::MsgMancanti(r.anno, r.attivita));
-        return f;
-    }
-    f.odCredIniMargine = UtilComuni::AValuta(campi.toArray().value(1));
 
     // The cost credit of the previous period is carried forward (art. 36 c. 6 D.L. 41/1995); the
     // first period of the year takes the year's initial credit.
@@ -391,12 +422,84 @@ FigureMargine CalcMarginePeriodo(const RichiestaMargine &pgRichiesta)
     else if (!CreditoPeriodo(r, precedente, f.odCredPrecMargine, f.osErrore))
         return f;
 
+    Margine(r, f);
+    return f;
+}
+
+FigureMargine CalcMargineAnno(const RichiestaMargine &pgRichiesta)
+{
+    const RichiestaMargine &r = pgRichiesta;
+    FigureMargine f;
+    if (!r.db) {
+        f.osErrore = QStringLiteral("Database della ditta non disponibile.");
+        return f;
+    }
+    if (!r.dataDa.isValid() || !r.dataA.isValid()) {
+        f.osErrore = QStringLiteral("Periodo del calcolo del margine non valido.");
+        return f;
+    }
+    if (r.filtroStato == RichiestaMargine::FiltroAggiornateOStampate && !StatiIgnoti(r, f))
+        return f;
+    if (!CausaliIgnote(r, f))
+        return f;
+    DatiInizialiIva::TipoLiq tipo = DatiInizialiIva::TipoLiq::Nessuno;
+    if (!DatiIniziali(r, f, tipo)) {
+        // The year's sales and costs, as a period's computation leaves them without the initial data.
+        if (f.osErrore.isEmpty() && CalcCessioniMargine(r, f))
+            CalcCostiMargine(r, f);
+        return f;
+    }
+
+    // Period by period, as the settlements of the year computed it: each period's excess of costs
+    // goes into the next one's costs, the last one's into the next year (art. 36 c. 6 D.L. 41/1995).
+    const int mesiPeriodo = tipo == DatiInizialiIva::TipoLiq::Trimestrale ? 3 : 1;
+    Valuta riportato = f.odCredIniMargine;
+    for (int mese = 1; mese <= 12; mese += mesiPeriodo) {
+        const QDate inizio(r.dataDa.year(), mese, 1);
+        RichiestaMargine rp = r;
+        rp.dataDa = std::max(inizio, r.dataDa);
+        rp.dataA = std::min(inizio.addMonths(mesiPeriodo).addDays(-1), r.dataA);
+        if (rp.dataDa > rp.dataA)
+            continue;
+        FigureMargine p;
+        if (!CalcCessioniMargine(rp, p) || !CalcCostiMargine(rp, p)) {
+            f.osErrore = p.osErrore;
+            return f;
+        }
+        p.odCredPrecMargine = riportato;
+        Margine(rp, p);
+        riportato = p.odCreditoDiCosto;
+
+        f.odTotValCessioni += p.odTotValCessioni;
+        f.odTotValCessioniExp += p.odTotValCessioniExp;
+        f.odTotGenAcquisti += p.odTotGenAcquisti;
+        f.odTotGenAcquistiExpo += p.odTotGenAcquistiExpo;
+        f.odTotImponAcquisti += p.odTotImponAcquisti;
+        if (p.odMargineLordo > Valuta())
+            f.odMargineLordo += p.odMargineLordo;
+        f.odImponibileMarg += p.odImponibileMarg;
+        f.odImpostaMarg += p.odImpostaMarg;
+        f.osAvvisi << p.osAvvisi;
+        for (const ScIvaMargine &rec : std::as_const(p.ocCollIvaMarg)) {
+            ScIvaMargine &anno = RecordAliquota(f.ocCollIvaMarg, rec.odAliquotaMargine);
+            anno.odImponibileBU += rec.odImponibileBU;
+            anno.odMargineLordo += rec.odMargineLordo;
+            anno.odImponibileMarg += rec.odImponibileMarg;
+            anno.odImpostaMarg += rec.odImpostaMarg;
+        }
+    }
+    std::sort(f.ocCollIvaMarg.begin(), f.ocCollIvaMarg.end(),
+              [](const ScIvaMargine &a, const ScIvaMargine &b) {
+                  return a.odAliquotaMargine < b.odAliquotaMargine;
+              });
+    // The year's margin is what the periods taxed; their excess of costs at the year's end is
+    // carried, never netted against it.
+    f.odCredPrecMargine = f.odCredIniMargine;
     f.odDifferenza =
         (f.odTotValCessioniExp + f.odTotValCessioni) - (f.odTotGenAcquisti + f.odTotGenAcquistiExpo);
-    f.odMargineLordo = f.odDifferenza - f.odCredPrecMargine;
-    f.odCreditoDiCosto = f.odMargineLordo < Valuta() ? -f.odMargineLordo : Valuta();
+    f.odCreditoDiCosto = riportato;
     if (f.odMargineLordo > Valuta())
-        RipartisciMargine(r, f);
+        PercentualiIncidenza(f);
     return f;
 }
 

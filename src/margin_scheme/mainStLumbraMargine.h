@@ -79,6 +79,12 @@ QString ChiaveAliqMargine(double pdAliquota);
 // Computes the margin-scheme figures of the period, activity and entries of the request. Reads
 // the company database and writes nothing; shows no window.
 FigureMargine CalcMarginePeriodo(const RichiestaMargine &pgRichiesta);
+// The figures of the annual closing over the request's dates (the year): computed period by period
+// (months, or quarters for a quarterly payer) with each period's credit of cost carried into the
+// next, as the year's settlements computed them (art. 36 c. 6 D.L. 41/1995). The margin and its VAT
+// are the sums of the periods' positive margins and of their VAT; the credit of cost is the last
+// period's, carried into the next year; the difference and the previous credit are the year's.
+FigureMargine CalcMargineAnno(const RichiestaMargine &pgRichiesta);
 
 // The margin-scheme purchases that the costs of the request count, but for their state: those that
 // no final print of their register has taken yet (neither "S" nor "E"), which the costs of a final

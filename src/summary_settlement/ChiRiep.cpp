@@ -376,6 +376,18 @@ bool Elabora(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s)
             s.mdIncrIvaTrim = a.incrIvaTrim;
         s.muCreditoAnnoPrec += a.creditoInizioAnno;
     }
+    // The firm's credit at the start of the year is what its own summary of the year before left:
+    // there one activity's credit has paid another's debt, which their own opening credits do not
+    // say. A year in debt leaves none (its debt is paid with the annual return).
+    if (const auto annoPrec = PrimaRiga(
+            db, ctx.conn,
+            QStringLiteral(
+                "SELECT IvaDovutaPer, IvaCreditoPer FROM IvaDichPeriodRiep WHERE Anno = ? AND NumCom = ?"),
+            {Variant(qint16(r.oiAnno - 1)), Variant(qint16(98))},
+            {QStringLiteral("IvaDovutaPer"), QStringLiteral("IvaCreditoPer")}))
+        s.muCreditoAnnoPrec = Importo(*annoPrec, QStringLiteral("IvaDovutaPer")) > Valuta()
+                                  ? Valuta()
+                                  : std::max(Valuta(), Importo(*annoPrec, QStringLiteral("IvaCreditoPer")));
     if (!SommaAttivita(ctx, r, attivita, s, rec2, rec3))
         return false;
 

@@ -212,7 +212,9 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
         if (saldo > Valuta()) {
             g.IvaDovutaPer = saldo;
             g.IvaCreditoPer = Valuta();
-            g.ImpDaVersare = saldo - versato + interessiDaVersare;
+            // What the periods paid holds their quarterly interest, which the year's balance does not:
+            // it is no VAT paid (as the settlement's own annual adds its interest paid back).
+            g.ImpDaVersare = saldo + v.muInteressi - versato + interessiDaVersare;
         } else {
             // The year's credit is kept in the row.
             g.IvaDovutaPer = Valuta();

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <functional>
 #include <memory>
 
@@ -863,6 +866,135 @@ TEST_P(DanniCassa, QuotaScadutaIllegibileInUnaFatturaRiaperta)
             << e.testo.toStdString();
         EXPECT_EQ(e.scaduta, E("543.90"));
         EXPECT_EQ(e.quadro, e.prima);
+    }
+}
+
+// The same sale of 26/10/2024 and its 543,90 made due by the real update of 2025, its header's register
+// kind as an import or a repair may leave it. " V", "V " or "v" is "V": the update of 2025 writes the
+// progressives of the expiry under "V", as on the sound company, every table alike but the header,
+// which keeps its kind as stored. Those were written under the kind as stored (" V"), a row no
+// settlement reads, and the update said ok. U+00A0 and "V", a letter that is neither, a tab, Null: the
+// list of the invoices due and the update now name the invoice and its kind, and the update writes
+// nothing for it.
+TEST_P(DanniCassa, TipoRegistroDellaTestataNelSecondoAnno)
+{
+    struct Esito {
+        QStringList scadute;
+        QString testo;
+        QMap<QString, QStringList> quadro;
+    };
+    const auto corsa = [](AziendaCassa &a, const std::optional<QString> &tipoReg) {
+        Esito e;
+        VenditaDiOttobre(a);
+        if (tipoReg) {
+            QSqlQuery q(a.az.db());
+            q.prepare("UPDATE MovPnCassaTes SET TipoReg = ?");
+            q.addBindValue(tipoReg->isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(*tipoReg));
+            EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+        EXPECT_EQ(IvaPerCassa::TestateScadute(a.az.dbc, a.az.conn, a.Lettore(), QDate(2025, 10, 31),
+                                              [&e](CensimentoIva::Voce &&v) { e.scadute << v.Testo(); }),
+                  "");
+        e.testo = CorriReale(a, Rq("01/01/2025", "31/10/2025", 0, "+", 0));
+        e.quadro = a.Quadro();
+        return e;
+    };
+    const Esito sano = corsa(*az, std::nullopt);
+    const QString scaduta = "Fattura A 337 26/10/2024 Conto 20-01-0001: non ha l'aggiornamento IVA; fattura"
+                            " con IVA per cassa che scade a un anno il 26/10/2025";
+    EXPECT_EQ(sano.scadute, QStringList{scaduta});
+    EXPECT_EQ(sano.testo, "");
+    EXPECT_EQ(az->Prog("IvaProg", "ImpostaIvaCassaIncPagScad", 2025, 10), E("543.90"));
+
+    const struct {
+        QString scritto;    // a null text: Null
+        const char *motivo; // nullptr: read whole
+    } casi[] = {
+        {" V", nullptr},
+        {"V ", nullptr},
+        {"v", nullptr},
+        {QString(QChar(0xA0)) + u'V', "il tipo di registro '\u00a0V' non è né 'V' né 'A'"},
+        {"X", "il tipo di registro 'X' non è né 'V' né 'A'"},
+        {"V\t", "il tipo di registro 'V\t' non è né 'V' né 'A'"},
+        {QString(), "il tipo di registro non è indicato ('V' o 'A')"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.scritto.isNull() ? std::string("Null") : c.scritto.toStdString());
+        AziendaCassa a(GetParam());
+        Esito e = corsa(a, c.scritto);
+        if (!c.motivo) {
+            EXPECT_EQ(e.scadute, sano.scadute);
+            EXPECT_EQ(e.testo, "");
+            EXPECT_EQ(a.Testo("SELECT TipoReg FROM MovPnCassaTes"), c.scritto);
+            e.quadro.remove("movpncassates");
+            QMap<QString, QStringList> atteso = sano.quadro;
+            atteso.remove("movpncassates");
+            EXPECT_EQ(e.quadro, atteso);
+            continue;
+        }
+        EXPECT_EQ(e.scadute, QStringList{scaduta + ", ma " + QString::fromUtf8(c.motivo)});
+        EXPECT_EQ(e.testo, "\r\n Impossibile aggiornare la scadenza a un anno della fattura A 337 26/10/2024"
+                           " Conto 20-01-0001 (Reg.Nr. 1 Anno 2024) perchè " +
+                               QString::fromUtf8(c.motivo));
+        EXPECT_EQ(a.Importo("SELECT SUM(ImpostaIvaCassaIncPagScad) FROM IvaProg"), Valuta());
+        EXPECT_EQ(a.Testo("SELECT COUNT(*) FROM MovPnCassaIncDet"), "0");
+        EXPECT_EQ(a.Testo("SELECT COUNT(*) FROM MovPnCassaTes WHERE DataAggioFine IS NULL"), "1");
+    }
+}
+
+// A sale of 15/03/2024, 1.000,00 + 220,00 (1.220,00), half collected on 20/05/2024: 110,00 falls due in
+// May, the other 110,00 on 15/03/2025, one year on (art. 32-bis D.L. 83/2012), or when the rest is
+// collected, on 10/02/2025; each by the real updates. The share of May written twice left nothing to
+// fall due: the update of 2025 said ok and March (or February) 2025 got 0,00 instead of 110,00. It now
+// names the invoice and the share, and writes nothing for it.
+TEST_P(DanniCassa, QuotaRegistrataDueVolte)
+{
+    const auto corsa = [](AziendaCassa &a, bool doppia, bool incassoDelResto) {
+        Doc vendita;
+        vendita.data = QDate(2024, 3, 15);
+        vendita.numDoc = "1";
+        vendita.righe = {{"22", E("1000"), E("220")}};
+        a.Registra(vendita);
+        a.Incasso(QDate(2024, 5, 20), vendita, E("610"));
+        EXPECT_EQ(CorriReale(a, Rq("01/01/2024", "31/12/2024", 0, "+", 0)), "");
+        EXPECT_EQ(a.Prog("IvaProg", "ImpostaIvaCassaIncPag", 2024, 5), E("110"));
+        if (incassoDelResto)
+            a.Incasso(QDate(2025, 2, 10), vendita, E("610"));
+        if (doppia)
+            a.Esegui("INSERT INTO MovPnCassaIncDet SELECT * FROM MovPnCassaIncDet");
+        const QMap<QString, QStringList> prima = a.Quadro();
+        const QString testo = CorriReale(a, Rq("01/01/2025", "31/03/2025", 0, "+", 0));
+        return std::pair{testo, prima};
+    };
+    const QString quota =
+        "la quota del codice IVA \"22\" della registrazione 2024 2 riga 1 nel periodo 5/2024 è"
+        " registrata 2 volte";
+    const QString scadenza = "\r\n Impossibile aggiornare la scadenza a un anno della fattura A 1 15/03/2024"
+                             " Conto 20-01-0001 (Reg.Nr. 1 Anno 2024) perchè " +
+                             quota;
+    const struct {
+        bool incassoDelResto;
+        int mese;            // the month of 2025 the other 110,00 falls due in
+        const char *colonna; // of the progressives
+        QString detto;       // by the update of the damaged company
+    } casi[] = {
+        {false, 3, "ImpostaIvaCassaIncPagScad", scadenza},
+        // The collection left as it was, the invoice stays open to its one-year date, named again.
+        {true, 2, "ImpostaIvaCassaIncPag",
+         "\r\n Impossibile inserire Pagamento per documento A 1 15/03/2024 nella registrazione 2025 1 perchè"
+         " nella fattura " +
+             quota + scadenza},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.incassoDelResto ? "incasso del resto" : "scadenza a un anno");
+        AziendaCassa sana(GetParam());
+        EXPECT_EQ(corsa(sana, false, c.incassoDelResto).first, "");
+        EXPECT_EQ(sana.Prog("IvaProg", c.colonna, 2025, c.mese), E("110"));
+
+        AziendaCassa a(GetParam());
+        const auto doppia = corsa(a, true, c.incassoDelResto);
+        EXPECT_EQ(doppia.first, c.detto);
+        EXPECT_EQ(a.Quadro(), doppia.second);
     }
 }
 

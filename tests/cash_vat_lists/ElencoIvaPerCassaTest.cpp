@@ -586,6 +586,99 @@ TEST_P(SuCassa, SoloLaAttivitaDellaLiquidazione)
     EXPECT_EQ(ImportiRiga(tutte.elenco.Modello(), 24).value(1), E("66"));
 }
 
+// The third quarter of activity "02": its one collection, of 15/08 on the sale 1 of book V2 (200,00 +
+// 44,00), as the list finds it by the book of the header's register kind. That kind read as every
+// reader reads it: "V" written " V", "v" or "V " lists the collection as "V" does. Any other value
+// found no book of "02": the collection and its 44,00 of VAT were left out and the list said nothing;
+// now it names the invoice and its kind as stored, on the real tables and in a simulation, and shows
+// nothing. A share written twice counted its VAT twice (88,00): now it is named too.
+TEST_P(SuCassa, TipoRegistroEQuoteDoppieNominati)
+{
+    c->Esegui(QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita) VALUES"
+                             " (2024, 'V', 'V', '01'), (2024, 'V', 'V2', '02')"));
+    c->Cliente(QStringLiteral("0102"), QStringLiteral("Delta Costruzioni S.n.c."));
+    ContabilitaCassa::Fattura trimestrale{QStringLiteral("0102"),
+                                          QStringLiteral("V2"),
+                                          QStringLiteral("1"),
+                                          QDate(2024, 7, 5),
+                                          2024,
+                                          20,
+                                          2024,
+                                          7,
+                                          E("200"),
+                                          E("44")};
+    trimestrale.pref = QStringLiteral("V2");
+    const int t = c->Registra(trimestrale);
+    c->Incasso(t, {2024, 40, QDate(2024, 8, 15), QStringLiteral("INC")}, 2, E("244"), QStringLiteral("A"),
+               {{2024, 3, E("200"), E("44")}});
+    const QString fattura =
+        QStringLiteral("Fattura V2 1 05/07/2024 Conto 20-01-0102 (Reg.Nr. 20 Anno 2024): ");
+    const QString nbsp = QString(QChar(0xA0)) + u'V';
+    const struct {
+        std::optional<QString> scritto; // nullopt: Null
+        const char *motivo;             // nullptr: read whole
+    } casi[] = {
+        {QStringLiteral(" V"), nullptr},
+        {QStringLiteral("v"), nullptr},
+        {QStringLiteral("V "), nullptr},
+        {nbsp, "il tipo di registro '\u00a0V' non è né 'V' né 'A'"},
+        {QStringLiteral("X"), "il tipo di registro 'X' non è né 'V' né 'A'"},
+        {QStringLiteral("V\t"), "il tipo di registro 'V\t' non è né 'V' né 'A'"},
+        {std::nullopt, "il tipo di registro non è indicato ('V' o 'A')"},
+    };
+    for (bool appo : {false, true}) {
+        const QString tes = appo ? QStringLiteral("MovPnCassaTesApp") : QStringLiteral("MovPnCassaTes");
+        const QString incDet =
+            appo ? QStringLiteral("MovPnCassaIncDetApp") : QStringLiteral("MovPnCassaIncDet");
+        if (appo)
+            c->CopiaInLavoro(t);
+        const auto lista = [&](QString *errore) {
+            Lista l(2024, 3, QStringLiteral("T"), appo);
+            l.elenco.ogSql.osAttivita = QStringLiteral("02");
+            const Esito e = l.elenco.Costruisci(c->db, c->conn, errore);
+            return std::tuple{e, l.Righe(), ImportiRiga(l.elenco.Modello(), 24).value(1)};
+        };
+        QString errore;
+        const auto sana = lista(&errore);
+        ASSERT_EQ(std::get<0>(sana), Esito::ConMovimenti) << errore.toStdString();
+        ASSERT_EQ(std::get<1>(sana).filter(QRegularExpression(QStringLiteral("^22 "))).size(), 1);
+        ASSERT_EQ(std::get<2>(sana), E("44"));
+        for (const auto &caso : casi) {
+            SCOPED_TRACE(testing::Message() << (caso.scritto ? caso.scritto->toStdString() : "Null")
+                                            << (appo ? " simulazione" : ""));
+            c->Esegui(QStringLiteral("UPDATE %1 SET TipoReg = ? WHERE Identif = ?").arg(tes),
+                      {caso.scritto ? Variant(*caso.scritto) : Variant::Null(), Variant(qint32(t))});
+            errore.clear();
+            const auto esito = lista(&errore);
+            if (!caso.motivo) {
+                EXPECT_EQ(std::get<0>(esito), Esito::ConMovimenti) << errore.toStdString();
+                EXPECT_EQ(std::get<1>(esito), std::get<1>(sana));
+            } else {
+                EXPECT_EQ(std::get<0>(esito), Esito::Errore);
+                EXPECT_EQ(errore, fattura + QString::fromUtf8(caso.motivo));
+                EXPECT_EQ(std::get<1>(esito), QStringList());
+            }
+            c->Esegui(QStringLiteral("UPDATE %1 SET TipoReg = 'V' WHERE Identif = ?").arg(tes),
+                      {Variant(qint32(t))});
+        }
+        // The collection's share written twice.
+        c->Esegui(QStringLiteral("INSERT INTO %1 SELECT * FROM %1 WHERE Identif = ?").arg(incDet),
+                  {Variant(qint32(t))});
+        errore.clear();
+        const auto doppia = lista(&errore);
+        EXPECT_EQ(std::get<0>(doppia), Esito::Errore);
+        EXPECT_EQ(errore,
+                  fattura + QStringLiteral("la quota del codice IVA \"22\" della registrazione 2024 40"
+                                           " riga 2 nel periodo 3/2024 è registrata 2 volte"));
+        EXPECT_EQ(std::get<1>(doppia), QStringList());
+        c->Esegui(QStringLiteral("DELETE FROM %1 WHERE Identif = ?").arg(incDet), {Variant(qint32(t))});
+        c->Esegui(QStringLiteral("INSERT INTO %1 (Identif, Iva, AnnoPer, Periodo, AnnoReg, NumReg, RigReg,"
+                                 " Imponibile, Imposta) VALUES (?, '22', 2024, 3, 2024, 40, 2, 200, 44)")
+                      .arg(incDet),
+                  {Variant(qint32(t))});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, SuCassa, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          NomeDelMotore());
 

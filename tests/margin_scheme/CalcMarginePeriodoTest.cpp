@@ -496,6 +496,52 @@ TEST_P(Margine, ErroreDelDatabaseNonPassaPerCompleto)
     EXPECT_EQ(f.odMargineLordo, Valuta());
 }
 
+// The annual closing of a quarterly dealer who starts the year with 100,00 of credit of cost:
+// quarter by quarter 1.250,00 - 1.000,00 - 100,00 = 150,00 taxed; 600,00 - 1.000,00 leaves 400,00;
+// 1.250,00 - 600,00 - 400,00 = 250,00 taxed; 700,00 - 1.000,00 leaves 300,00, carried into the next
+// year (art. 36 c. 6 D.L. 41/1995). The year taxes 400,00, as its quarters did, and carries 300,00:
+// the year's difference less the initial credit, 100,00, would give back the VAT of the 300,00 the
+// quarters taxed and leave the next year without the excess.
+TEST_P(Margine, AnnualeTassaIMarginiDeiPeriodiERiportaLUltimoCredito)
+{
+    AziendaMargine &az = Azienda(QStringLiteral("T"));
+    az.CreditoIniziale("100.00");
+    const struct {
+        int mese;
+        const char *vendita, *costo;
+    } trimestri[] = {{2, "1250.00", "1000.00"},
+                     {5, "600.00", "1000.00"},
+                     {8, "1250.00", "600.00"},
+                     {11, "700.00", "1000.00"}};
+    for (const auto &t : trimestri) {
+        az.Acquisto(QDate(2024, t.mese, 3), "AMN", t.costo);
+        az.Vendita(QDate(2024, t.mese, 20), "VMN", "M22", t.vendita);
+    }
+    const FigureMargine f = mainStLumbra::CalcMargineAnno(az.Richiesta(Gen1, QDate(2024, 12, 31)));
+    ASSERT_TRUE(f.osErrore.isEmpty()) << f.osErrore.toStdString();
+    EXPECT_EQ(f.odTotValCessioni, E("3800.00"));
+    EXPECT_EQ(f.odTotGenAcquisti, E("3600.00"));
+    EXPECT_EQ(f.odDifferenza, E("200.00"));
+    EXPECT_EQ(f.odCredIniMargine, E("100.00"));
+    EXPECT_EQ(f.odCredPrecMargine, E("100.00"));
+    EXPECT_EQ(f.odMargineLordo, E("400.00"));
+    EXPECT_EQ(f.odCreditoDiCosto, E("300.00"));
+    // 150,00 -> 122,95 + 27,05; 250,00 -> 204,92 + 45,08.
+    EXPECT_EQ(f.odImponibileMarg, E("327.87"));
+    EXPECT_EQ(f.odImpostaMarg, E("72.13"));
+    ASSERT_EQ(f.ocCollIvaMarg.size(), 1);
+    EXPECT_EQ(f.ocCollIvaMarg.first().odImponibileBU, E("3800.00"));
+    EXPECT_EQ(f.ocCollIvaMarg.first().odPercIncid, 100);
+    EXPECT_EQ(f.ocCollIvaMarg.first().odMargineLordo, E("400.00"));
+    EXPECT_EQ(f.ocCollIvaMarg.first().odImpostaMarg, E("72.13"));
+    EXPECT_TRUE(f.Memorizzabili());
+
+    // The same year as the fourth quarter's computation sees it, its third quarter's excess stored.
+    az.CreditoPeriodo(3, "0.00");
+    const FigureMargine quarto = CalcMarginePeriodo(az.Richiesta(QDate(2024, 10, 1), QDate(2024, 12, 31)));
+    EXPECT_EQ(quarto.odCreditoDiCosto, f.odCreditoDiCosto);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, Margine, testing::Values(false, true), NomeDelMotore());
 
 TEST(ChiaveAliqMargine, NumeroSenzaSpaziConIlPunto)

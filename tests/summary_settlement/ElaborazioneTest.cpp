@@ -120,12 +120,14 @@ TEST_P(Riepilogo, AnnoCompletoEChiusuraAnnuale)
     EXPECT_EQ(az->Valore(2024, 4, 5, "DebRisultPeriodo"), QStringLiteral("400,00"));
     EXPECT_EQ(az->Valore(2024, 4, 5, "IvaDovutaPer"), QStringLiteral("Null"));
     // The year: 3.584,56 of VAT less the advance and the credit net of F24, against what the
-    // periods paid; the periods' interest (13,45) is above the year's (5,55 on 554,56).
+    // periods paid; the periods' interest (13,45) is above the year's (5,55 on 554,56). What the
+    // periods paid (2.910,01) holds that interest: 3.296,56 - 2.896,56 of VAT paid leaves 400,00, the
+    // fourth quarter of 04 stored to be paid with the year.
     EXPECT_EQ(az->Valore(2024, 98, -1, "IvaDovutaPer"), QStringLiteral("3.296,56"));
     EXPECT_EQ(az->Valore(2024, 98, -1, "Interessi"), QStringLiteral("13,45"));
     EXPECT_EQ(az->Valore(2024, 98, -1, "IvaDichPerImp8"), QStringLiteral("0,00"));
     EXPECT_EQ(az->Valore(2024, 98, -1, "ImpVersato"), QStringLiteral("2.910,01"));
-    EXPECT_EQ(az->Valore(2024, 98, -1, "ImpDaVersare"), QStringLiteral("386,55"));
+    EXPECT_EQ(az->Valore(2024, 98, -1, "ImpDaVersare"), QStringLiteral("400,00"));
 }
 
 // Requests already computed, computed again, give the same rows; only their own rows are
@@ -307,6 +309,46 @@ TEST_P(Riepilogo, CreditoAnnoPrecedenteForzato)
 
     ASSERT_TRUE(Elabora(AziendaRiep::Annuale(2030))) << Tutto().toStdString();
     EXPECT_EQ(az->Valore(2030, 98, -1, "IvaDichPerCamp4"), QStringLiteral("\"N\""));
+}
+
+// The firm's year starts from its own summary of the year before. 2037 left activity 01 with a credit
+// of 500,00 and activity 02 with its fourth quarter, 300,00, due with the year (303,00 with the 1 %):
+// the summary's year nets them, a credit of 200,00 and 3,00 of interest to pay. 2038 opens 01 with
+// its own 500,00 and 02 with its debt of 303,00 (paid with the annual return): January's 220,00 due
+// takes the firm's 200,00 and leaves 20,00 to pay, no credit after it.
+TEST_P(Riepilogo, PrimoPeriodoDallAnnualeRiepilogativaPrecedente)
+{
+    az->AttivitaIva(QStringLiteral("01"), 2037, QStringLiteral("M"), "100", 0, "0");
+    az->AttivitaIva(QStringLiteral("02"), 2037, QStringLiteral("T"), "100", 1, "0");
+    az->Liquidazione(QStringLiteral("01"), 2037, 12, "1000", "1500");
+    az->Liquidazione(QStringLiteral("02"), 2037, 4, "300", "0",
+                     {{QStringLiteral("IvaDichPerCamp2"), QStringLiteral("S")}});
+    az->ChiusuraAnnuale(QStringLiteral("01"), 2037);
+    az->ChiusuraAnnuale(QStringLiteral("02"), 2037);
+    ASSERT_TRUE(Elabora(AziendaRiep::Annuale(2037))) << Tutto().toStdString();
+    EXPECT_EQ(az->Valore(2037, 98, -1, "IvaCreditoPer"), QStringLiteral("200,00"));
+    EXPECT_EQ(az->Valore(2037, 98, -1, "ImpDaVersare"), QStringLiteral("3,00"));
+
+    az->AttivitaIva(QStringLiteral("01"), 2038, QStringLiteral("M"), "100", 0, "500");
+    az->AttivitaIva(QStringLiteral("02"), 2038, QStringLiteral("T"), "100", 1, "0");
+    az->Esegui(
+        QStringLiteral("UPDATE IvaRiep SET DebitoInizioAnno = 303 WHERE Anno = 2038 AND DitAttivita = '02'"));
+    az->Liquidazione(QStringLiteral("01"), 2038, 1, "220", "0");
+    ASSERT_TRUE(Elabora(AziendaRiep::Mese(2038, 1))) << Tutto().toStdString();
+    EXPECT_EQ(Tutto(), QString());
+    EXPECT_EQ(az->Valore(2038, 1, 1, "CreditoAnnoPrec"), QStringLiteral("200,00"));
+    EXPECT_EQ(az->Valore(2038, 1, 1, "IvaDovutaPer"), QStringLiteral("20,00"));
+    EXPECT_EQ(az->Valore(2038, 1, 1, "IvaCreditoPer"), QStringLiteral("0,00"));
+    EXPECT_EQ(az->Valore(2038, 1, 1, "CreditoCompRimasto"), QStringLiteral("0,00"));
+    EXPECT_EQ(az->Valore(2038, 1, 1, "ImpVersato"), QStringLiteral("0,00"));
+
+    // A year in debt leaves no credit, whatever an activity opens with.
+    az->Esegui(QStringLiteral("UPDATE IvaDichPeriodRiep SET IvaDovutaPer = 50, IvaCreditoPer = 0"
+                              " WHERE Anno = 2037 AND NumCom = 98"));
+    az->risposte = {2};
+    ASSERT_TRUE(Elabora(AziendaRiep::Mese(2038, 1))) << Tutto().toStdString();
+    EXPECT_EQ(az->Valore(2038, 1, 1, "CreditoAnnoPrec"), QStringLiteral("0,00"));
+    EXPECT_EQ(az->Valore(2038, 1, 1, "IvaDovutaPer"), QStringLiteral("220,00"));
 }
 
 // The activities are read by code: the last quarterly activity by code sets the interest and

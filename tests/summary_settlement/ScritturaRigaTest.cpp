@@ -228,10 +228,12 @@ struct CasoAnnuale {
 };
 
 const CasoAnnuale Annuali[] = {
-    // In debt: what is left to pay after the year's payments, with the interest still owed.
-    {"ADebito", "10000", "7000", "500", "30", "20", "2000", "2500", "0", "10", "510"},
-    // More interest paid in the periods than the year's: nothing more, never below 0.
-    {"InteressiGiaVersati", "10000", "7000", "500", "8.05", "13.45", "2000", "2500", "0", "0", "500"},
+    // In debt: the VAT left to pay after the year's payments, which held the periods' 20,00 of interest
+    // (2.500,00 - 1.980,00), with the interest still owed (10,00).
+    {"ADebito", "10000", "7000", "500", "30", "20", "2000", "2500", "0", "10", "530"},
+    // More interest paid in the periods than the year's: nothing more, never below 0; the 13,45 paid
+    // with the periods is no VAT paid (2.500,00 - 1.986,55).
+    {"InteressiGiaVersati", "10000", "7000", "500", "8.05", "13.45", "2000", "2500", "0", "0", "513.45"},
     // In credit: the credit is kept in IvaCreditoPer; only the interest still owed is to pay.
     {"ACredito", "7000", "9000", "500", "12", "2", "0", "0", "2500", "10", "10"},
 };

@@ -186,7 +186,9 @@ SqlStaIvaCassa::Istruzione SqlStaIvaCassa::SqlBase(const QString &psNomeTabTes, 
     if (pbAttuale)
         da += QStringLiteral(" LEFT JOIN MovPnCassaTesApp ON ") + tes +
               QStringLiteral(".Identif = MovPnCassaTesApp.Identif");
-    // The invoice's book by the key rule: one without a prefix is the book ''.
+    // The invoice's book: its kind by the flag rule, as the engine writes the progressives under it (a
+    // kind no rule reads stopped the print before), its prefix by the key rule, one without a prefix
+    // the book ''.
     if (mbMultiAtt)
         da += QStringLiteral(" LEFT JOIN LibriIva ON ") +
               MancantiCassa::LibroDellaTestata(tes, QStringLiteral("LibriIva"));

@@ -88,6 +88,13 @@ bool StaIvaCassa::CiSonoDati()
         throw ErroreStampa(errore);
     if (!ignoti.isEmpty())
         throw ErroreStampa(ValoriIgnotiCassa::Messaggio(QStringLiteral("Stampa non eseguita"), ignoti));
+    // The invoices are read by their register kind, the open ones by their settled flag too: one no
+    // rule reads is named, not left out.
+    for (const QString &tabella : {QStringLiteral("MovPnCassaTes"), QStringLiteral("MovPnCassaTesApp")})
+        if (const QString motivo =
+                IvaPerCassa::TestataNonLeggibile(*m_ctx.db, m_ctx.conn, tabella, obScaduti);
+            !motivo.isEmpty())
+            throw ErroreStampa(motivo);
     // A header whose customer or supplier, or whose book where the activity is read from it, is missing
     // would be left out of its half.
     const SqlStaIvaCassa sql = Impostazioni();
@@ -107,12 +114,13 @@ bool StaIvaCassa::CiSonoDati()
         throw ErroreStampa(errore);
     if (!mancanti.isEmpty())
         throw ErroreStampa(RigheMancanti::Messaggio(QStringLiteral("Stampa non eseguita"), mancanti));
-    // The open invoices are read by their settled flag: one no rule reads is named, not left out.
-    if (!obScaduti)
-        for (const QString &tabella : {QStringLiteral("MovPnCassaTes"), QStringLiteral("MovPnCassaTesApp")})
-            if (const QString motivo = IvaPerCassa::TestataNonLeggibile(*m_ctx.db, m_ctx.conn, tabella);
-                !motivo.isEmpty())
-                throw ErroreStampa(motivo);
+    // A share that stands twice would count its VAT twice.
+    for (const auto &[tes, incDet] :
+         {std::pair{QStringLiteral("MovPnCassaTes"), QStringLiteral("MovPnCassaIncDet")},
+          std::pair{QStringLiteral("MovPnCassaTesApp"), QStringLiteral("MovPnCassaIncDetApp")}})
+        if (const QString motivo = IvaPerCassa::QuoteDoppie(*m_ctx.db, m_ctx.conn, tes, incDet);
+            !motivo.isEmpty())
+            throw ErroreStampa(motivo);
     const SqlStaIvaCassa::Istruzione ist = ComponiSql();
     const bool odbc = DbDialetto::EOdbc(m_ctx.db->MotoreDi(m_ctx.conn).value_or(DbDialetto::Motore::SQLite));
     msHandle = mgRs.Apri(*m_ctx.db, m_ctx.conn, ist.testo, ist.parametri, DbRecordset::SoloLettura,

@@ -754,7 +754,10 @@ bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
     rm.filtroStato = selettoreStati;
     rm.attivita = Txt(20)->text();
     rm.anno = UtilComuni::AInteger(Variant(Txt(10)->text()));
-    m_margine = mainStLumbra::CalcMarginePeriodo(rm);
+    // The annual closing taxes the margins the periods taxed and carries the last period's excess of
+    // costs into the next year, never netting it against the year's earlier margins.
+    m_margine = TipoChiusura() == ChiuIva::TipoChiusura::Annuale ? mainStLumbra::CalcMargineAnno(rm)
+                                                                 : mainStLumbra::CalcMarginePeriodo(rm);
     for (const QString &avviso : std::as_const(m_margine.osAvvisi))
         Msg(avviso);
     if (!m_margine.osErrore.isEmpty()) {

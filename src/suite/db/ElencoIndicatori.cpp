@@ -228,6 +228,12 @@ constexpr Colonna Colonne[] = {
      " one on every header, so Null and blanks are named",
      "TestataCassa (SegnoNonLeggibile names it, SegnoDi, SqlLeggibile) for MotoreCassaTestata,"
      " MotoreCassaRicerca, IvaPerCassaDate (names it), SqlStaIvaCassa"},
+    {"MovPnCassaTes", "TipoReg", "MovPnCassaTesApp", Chiusa, "V A", nullptr,
+     "the invoice's register kind, copied from its causal: V sales, A purchases; the engine writes one on"
+     " every header, so Null and blanks are named",
+     "TestataCassa (TipoRegNonLeggibile names it, TipoRegDi, SqlLeggibile, SqlAcquisti, SqlTipoReg) for"
+     " MotoreCassaIncDet and MotoreCassaRiparto (the progressives' key), MotoreCassaSaldo, MotoreCassaGiroconto,"
+     " MotoreCassaScaduti, IvaPerCassaDate (names it), EleIvaPerCassaSql and SqlStaIvaCassa (the book)"},
     // MovPnCassaIncassi
     {"MovPnCassaIncassi", "DareAvere", "MovPnCassaIncassiApp", Chiusa, "D A", "",
      "the collection's or payment's side, copied from its journal line: D debit, A credit; none (Null,"

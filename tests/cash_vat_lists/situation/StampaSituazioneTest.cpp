@@ -461,6 +461,70 @@ TEST_P(Situazione, FlagDiSaldoIlleggibileNominato)
     }
 }
 
+// The register kind of a header read as every reader reads it: V/20 of book V2 (activity 02, in the
+// working twins), its "V" written " V", "v" or "V " prints as the sound one does. Any other value found
+// no book of "02": V/20 was left out of activity 02's situation, its 400,00 + 88,00 gone from the sales
+// still to collect, with nothing said; the print now stops before its first page, naming the invoice
+// and its kind as stored. A share written twice (V/9's collection of 05/03/2024) counted its 44,00 of
+// VAT collected twice: it is named the same way.
+TEST_P(Situazione, TipoRegistroEQuoteDoppieNominati)
+{
+    ambiente->Menu().impostaParametro(QStringLiteral("CoGe.MultiAttivita"), QStringLiteral("s"));
+    const auto stampa = [&] {
+        auto s = Stampa(true);
+        s->osAttivita = QStringLiteral("02");
+        return s;
+    };
+    auto sana = stampa();
+    const AmbienteSituazione::Testo atteso = ambiente->StampaTesto(*sana);
+    ASSERT_EQ(atteso.esito, EsitoStampa::Completata);
+    ASSERT_FALSE(Riga(atteso.righe, QStringLiteral("V/20")).isEmpty());
+    const struct {
+        std::optional<QString> scritto; // nullopt: Null
+        const char *motivo;             // nullptr: read whole
+    } casi[] = {
+        {QStringLiteral(" V"), nullptr},
+        {QStringLiteral("v"), nullptr},
+        {QStringLiteral("V "), nullptr},
+        {QString(QChar(0xA0)) + u'V', "il tipo di registro '\u00a0V' non è né 'V' né 'A'"},
+        {QStringLiteral("X"), "il tipo di registro 'X' non è né 'V' né 'A'"},
+        {std::nullopt, "il tipo di registro non è indicato ('V' o 'A')"},
+    };
+    const auto nominato = [&](const char *motivo, const QString &fattura) {
+        PilotaModali pilota;
+        pilota.Premi(QStringLiteral("OK"));
+        auto s = stampa();
+        const AmbienteSituazione::Testo t = ambiente->StampaTesto(*s);
+        EXPECT_EQ(t.esito, EsitoStampa::Fallita);
+        EXPECT_TRUE(t.righe.isEmpty());
+        ASSERT_EQ(pilota.Testi().size(), 1);
+        EXPECT_TRUE(pilota.Testi().first().endsWith(fattura + QString::fromUtf8(motivo)))
+            << pilota.Testi().first().toStdString();
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.scritto ? caso.scritto->toStdString() : "Null");
+        c->Esegui(QStringLiteral("UPDATE MovPnCassaTesApp SET TipoReg = ? WHERE Identif = ?"),
+                  {caso.scritto ? Variant(*caso.scritto) : Variant::Null(), Variant(qint32(f.v20))});
+        if (!caso.motivo) {
+            auto s = stampa();
+            const AmbienteSituazione::Testo t = ambiente->StampaTesto(*s);
+            EXPECT_EQ(t.esito, EsitoStampa::Completata);
+            EXPECT_EQ(t.Tutto(), atteso.Tutto());
+        } else {
+            nominato(caso.motivo,
+                     QStringLiteral("Fattura V 20 05/12/2024 Conto 20-01-0003 (Reg.Nr. 92 Anno 2024): "));
+        }
+        c->Esegui(QStringLiteral("UPDATE MovPnCassaTesApp SET TipoReg = 'V' WHERE Identif = ?"),
+                  {Variant(qint32(f.v20))});
+    }
+    c->Esegui(QStringLiteral("INSERT INTO MovPnCassaIncDet SELECT * FROM MovPnCassaIncDet WHERE Identif = ?"),
+              {Variant(qint32(f.v9))});
+    nominato(
+        "la quota del codice IVA \"22\" della registrazione 2024 22 riga 2 nel periodo 3/2024 è registrata 2"
+        " volte",
+        QStringLiteral("Fattura V 9 28/02/2024 Conto 20-01-0004 (Reg.Nr. 6 Anno 2024): "));
+}
+
 // What a recording back end saw, kept after the job releases it.
 class UscitaCopiata : public UscitaRegistra
 {

@@ -45,8 +45,8 @@ const QMap<QString, QString> ChiaviECodici = {
     {"IvaProgPeriod", "DitAttivita"},
     {"IvaProgPeriodApp", "DitAttivita"},
     {"PdcProgIva", "CoPartGruppo CoPartMastro CoPartConto"},
-    {"MovPnCassaTes", "PreDoc NumDoc GruppoPartita MastroPartita ContoPartita TipoReg PreProt"},
-    {"MovPnCassaTesApp", "PreDoc NumDoc GruppoPartita MastroPartita ContoPartita TipoReg PreProt"},
+    {"MovPnCassaTes", "PreDoc NumDoc GruppoPartita MastroPartita ContoPartita PreProt"},
+    {"MovPnCassaTesApp", "PreDoc NumDoc GruppoPartita MastroPartita ContoPartita PreProt"},
     {"MovPnCassaDet", "Iva"},
     {"MovPnCassaDetApp", "Iva"},
     {"MovPnCassaIncDet", "Iva"},
@@ -211,6 +211,13 @@ TEST(ElencoIndicatori, LetturaDiOgniScrittura)
         // The program writes a settled flag on every header: none is named.
         {"MovPnCassaTes", "Saldato", nullptr, std::nullopt},
         {"MovPnCassaTes", "Saldato", " ", std::nullopt},
+        // A header's register kind, which the engine writes: "V" or "A", anything else named.
+        {"MovPnCassaTes", "TipoReg", " V", "V"},
+        {"MovPnCassaTesApp", "TipoReg", "a", "A"},
+        {"MovPnCassaTes", "TipoReg", "\xa0V", std::nullopt},
+        {"MovPnCassaTes", "TipoReg", "X", std::nullopt},
+        {"MovPnCassaTes", "TipoReg", "C", std::nullopt},
+        {"MovPnCassaTes", "TipoReg", nullptr, std::nullopt},
     };
     for (const CasoLettura &caso : casi) {
         const ElencoIndicatori::Colonna &c = ElencoIndicatori::Di(caso.tabella, caso.colonna);

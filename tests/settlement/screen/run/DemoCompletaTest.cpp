@@ -7,6 +7,7 @@
 #include "AggiornamentoIvaDemo.h"
 #include "EsecuzioneProva.h"
 #include "OpzioniDemo.h"
+#include "UtilComuni.h"
 #include "frmChiuIvaAltDat.h"
 
 #include <QRadioButton>
@@ -92,6 +93,7 @@ protected:
             .toString();
     }
     int Intero(const QString &sql) { return az.Valore(sql).toString().toInt(); }
+    Valuta Importo(const char *sql) { return UtilComuni::AValuta(az.Valore(QString::fromLatin1(sql))); }
 
     AziendaChiuIva az{400};
     PilotaModali pilota;
@@ -144,6 +146,34 @@ TEST_F(DemoCompleta, DefinitiveDellAnnoEChiusureAnnuali)
         ASSERT_TRUE(Corsa("01", mese, Nessuna, Esecuzione));
     ASSERT_TRUE(Corsa("01", 0, Nessuna, Esecuzione));
     EXPECT_EQ(Memorizzata("01", 98), QStringLiteral("S"));
+    // Each month paid what it owed (its amount paid left as the other data propose it). The months
+    // owe 60.307,41: 3.179,14 of it the margin VAT of January, June, August, October and November;
+    // December's excess of margin costs, 3.031,95, goes into 2025 (art. 36 c. 6 D.L. 41/1995), so
+    // the year taxes the months' margins and nets none of it back (546,74 of VAT). The year's
+    // receipts are spread by the year's purchases, the months' by those up to each month: that
+    // adjustment leaves the year's VAT 86,55 below the months', its credit.
+    EXPECT_EQ(Importo("SELECT SUM(IvaDebPeriodo) AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                      " AND DitAttivita = '01' AND Periodo <= 12"),
+              E("60307.41"));
+    EXPECT_EQ(Importo("SELECT SUM(IvaDovutaPer - ImpVersato) AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                      " AND DitAttivita = '01' AND Periodo <= 12"),
+              Valuta());
+    EXPECT_EQ(Importo("SELECT IvaDichPerImp7 AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                      " AND DitAttivita = '01' AND Periodo = 12"),
+              E("3031.95"));
+    EXPECT_EQ(Importo("SELECT IvaDebPeriodo AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                      " AND DitAttivita = '01' AND Periodo = 98"),
+              E("60220.86"));
+    EXPECT_EQ(Importo("SELECT IvaCreditoPer AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                      " AND DitAttivita = '01' AND Periodo = 98"),
+              E("86.55"));
+    EXPECT_EQ(Importo("SELECT IvaDichPerImp7 AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                      " AND DitAttivita = '01' AND Periodo = 98"),
+              E("3031.95"));
+    EXPECT_EQ(Importo("SELECT CredIniMargine AS v FROM IvaRiep WHERE Anno = 2025 AND DitAttivita = '01'"),
+              E("3031.95"));
+    EXPECT_EQ(Importo("SELECT CreditoInizioAnno AS v FROM IvaRiep WHERE Anno = 2025 AND DitAttivita = '01'"),
+              E("86.55"));
     for (int trimestre = 1; trimestre <= 4; ++trimestre) {
         ASSERT_TRUE(Corsa("02", trimestre, Art74, Esecuzione));
         ASSERT_TRUE(Corsa("02", trimestre, Riepilogativa, Esecuzione));
