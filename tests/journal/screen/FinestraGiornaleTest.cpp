@@ -21,7 +21,10 @@
 #include "StampaBase.h"
 #include "StampaQt.h"
 #include "StatoStampa.h"
+#include "SuDueMotori.h"
+#include "UtilClientFrame.h"
 #include "UtilComuni.h"
+#include "frmPrincipale.h"
 #include "frmStaGioBolAltriDati.h"
 #include "mainStLumbraChiusura.h"
 #include "modHTMLHelp.h"
@@ -652,6 +655,36 @@ TEST(FinestraGiornale, RecuperoProposto)
     Premi(rec, QStringLiteral("ComEsci"));
     EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
     EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+}
+
+// A book's recovery window asks how to resume another terminal's interrupted print: the program's end
+// (the menu's "fine") is refused as while a dialog is open, "Maschera Modal", and the recovery window,
+// the journal window and the print's phase stay as they were.
+TEST(FinestraGiornale, FineRifiutataMentreIlRecuperoChiede)
+{
+    AziendaGiornale az;
+    Interrotta(az, "stampato");
+    PilotaModali pilota;
+    QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"));
+    ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull(); }));
+    QPointer<frmStaGioBolAltriDati> rec = f->Recupero();
+    QPointer<frmPrincipale> principale = frmPrincipale::Carica([] {});
+    gsEsitoFine.clear();
+    EXPECT_FALSE(UtilClient::TerminaProgramma());
+    EXPECT_EQ(gsEsitoFine, QStringLiteral("Maschera Modal"));
+    ASSERT_FALSE(rec.isNull());
+    EXPECT_TRUE(rec->isVisible());
+    ASSERT_FALSE(f.isNull());
+    EXPECT_TRUE(Forms::Caricata(f));
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+
+    Premi(rec, QStringLiteral("ComEsci"));
+    EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+    if (principale) {
+        Forms::Rimuovi(principale);
+        delete principale;
+    }
+    ggFormPrinc = nullptr;
 }
 
 // The restart data of a print stopped while printing, in the recovery window: checked by the same
