@@ -52,6 +52,7 @@ void frmReIvaAltDatMarg::Carica()
     AziendaUtil::InizioLoadForm(this, false);
     SelRegIva &sel = m_registro->Sel();
     oiSalta = 0;
+    sel.glPaginaProposta.reset();
     if (m_registro->NumeraPagine()) {
         m_picNumPag->setVisible(true);
         sel.giNumPagReg = -1;
@@ -63,6 +64,8 @@ void frmReIvaAltDatMarg::Carica()
             if (const auto pagina = UltimaPagina())
                 sel.glPaginaReg = *pagina;
             Txt(20)->setText(QString::number(sel.glPaginaReg + 1));
+            // Only a proposal: a final print reads the counter again under the book's lock.
+            sel.glPaginaProposta = sel.glPaginaReg + 1;
         }
     } else {
         m_picNumPag->setVisible(false);
@@ -84,19 +87,6 @@ void frmReIvaAltDatMarg::ComStampa_Click()
             frmMsgCom::msgCom(QStringLiteral("Errore nel numero della prima pagina da stampare"));
             UtilComuni::RiportaFuoco(Txt(20));
             return;
-        }
-        // The pages of the final register are numbered on: a final print never starts on a page
-        // already printed, so that the book's page counter never goes back.
-        if (sel.giTipoStaReg == 1) {
-            const auto ultima = UltimaPagina();
-            if (ultima && pagina <= *ultima) {
-                frmMsgCom::msgCom(
-                    QStringLiteral("La prima pagina non può precedere quelle già stampate sul registro"
-                                   " (ultima pagina stampata: %1)")
-                        .arg(*ultima));
-                UtilComuni::RiportaFuoco(Txt(20));
-                return;
-            }
         }
     }
     sel.glPaginaReg = UtilComuni::ALong(Variant(Txt(20)->text()));

@@ -45,6 +45,7 @@ void frmStaRegIvaAltDat::Carica()
     AziendaUtil::InizioLoadForm(this, false);
     SelRegIva &sel = m_registro->Sel();
     oiSalta = 0;
+    sel.glPaginaProposta.reset();
     sel.gtDataRegSost = Data::Vuota();
     Txt(10)->clear();
     if (m_registro->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->isChecked()) {
@@ -71,6 +72,8 @@ void frmStaRegIvaAltDat::Carica()
                 ctx.Errore(rs.UltimoErrore());
             }
             Txt(20)->setText(QString::number(sel.glPaginaReg + 1));
+            // Only a proposal: a final print reads the counter again under the book's lock.
+            sel.glPaginaProposta = sel.glPaginaReg + 1;
         }
     } else {
         m_picNumPag->setVisible(false);
