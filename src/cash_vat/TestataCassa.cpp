@@ -2,6 +2,7 @@
 
 #include "DbDialetto.h"
 #include "DbIva.h"
+#include "ElencoIndicatori.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -78,10 +79,9 @@ QString TestataCassa::SaldatoNonLeggibile(const QString &saldato)
 
 QString TestataCassa::SegnoNonLeggibile(const QString &segno)
 {
-    if (!SegnoDi(segno).isEmpty())
-        return {};
-    return segno.isEmpty() ? QStringLiteral("il segno non è indicato ('D' o 'A')")
-                           : QStringLiteral("il segno '%1' non è né 'D' né 'A'").arg(segno);
+    if (segno.isEmpty())
+        return QStringLiteral("il segno non è indicato ('D' o 'A')");
+    return ElencoIndicatori::SegnoNonValido(ElencoIndicatori::Di("MovPnCassaTes", "SegnoPrinc"), segno);
 }
 
 QString TestataCassa::NonLeggibile() const

@@ -400,9 +400,10 @@ bool RigheIgnote(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 tip
             return rs.Campo(h, QString::fromLatin1(colonna)).toString();
         };
         QStringList motivi;
-        const QString lato = DbDialetto::IndicatoreDi(valore("DareAvere"));
-        if (lato != u"D" && lato != u"A")
-            motivi << QStringLiteral("il segno '%1' non è né 'D' né 'A'").arg(valore("DareAvere"));
+        static const ElencoIndicatori::Colonna &dareAvere = ElencoIndicatori::Di("MovPnDett", "DareAvere");
+        if (const QString lato = ElencoIndicatori::SegnoNonValido(dareAvere, valore("DareAvere"));
+            !lato.isEmpty())
+            motivi << lato;
         const struct {
             const char *colonna;
             const char *nome;
