@@ -868,8 +868,9 @@ TEST(FinestraMargine, PrimaPaginaDelLibroEFinestraCheAttende)
          {std::pair{"", "Numero della prima pagina obbligatorio"},
           std::pair{"x", "Errore nel numero della prima pagina da stampare"},
           std::pair{"0", "Errore nel numero della prima pagina da stampare"},
-          std::pair{"12", "La prima pagina non può precedere quelle già stampate sul registro (ultima pagina "
-                          "stampata: 12)"}}) {
+          std::pair{"12", "La prima pagina indicata, 12, è già stata stampata: l'ultima pagina stampata del"
+                          " registro \"BU\" dell'anno 2024 è la 12.\r\nIndicare una pagina successiva (la prossima è"
+                          " la 13)."}}) {
         altDat->Txt(20)->setText(QString::fromUtf8(pagina));
         pilota.Premi(QStringLiteral("Ok"));
         Premi(altDat, QStringLiteral("ComStampa"));

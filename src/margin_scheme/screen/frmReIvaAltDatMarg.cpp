@@ -3,6 +3,7 @@
 #include "AziendaUtilFinestre.h"
 #include "DbRecordset.h"
 #include "FrmRegIvaMargine.h"
+#include "PagineLibro.h"
 #include "UtilComuni.h"
 #include "UtilComuniFinestre.h"
 #include "frmMsgCom.h"
@@ -87,6 +88,20 @@ void frmReIvaAltDatMarg::ComStampa_Click()
             frmMsgCom::msgCom(QStringLiteral("Errore nel numero della prima pagina da stampare"));
             UtilComuni::RiportaFuoco(Txt(20));
             return;
+        }
+        // A page typed on the pages already printed is told here, the window kept; the final print
+        // reads the counter again under the book's lock (the page rule).
+        const bool digitata = !sel.glPaginaProposta || pagina != *sel.glPaginaProposta;
+        if (sel.giTipoStaReg == 1 && digitata) {
+            const auto ultima = UltimaPagina();
+            const auto libro = PagineLibro::Libro::Registro(
+                qint16(UtilComuni::AInteger(Variant(m_registro->Txt(30)->text()))), sel.gsTipoRegistro,
+                sel.gsPrefCorr);
+            if (ultima && pagina <= *ultima) {
+                frmMsgCom::msgCom(PagineLibro::PrimaPagina(libro, *ultima, pagina, sel.glPaginaProposta).rifiuto);
+                UtilComuni::RiportaFuoco(Txt(20));
+                return;
+            }
         }
     }
     sel.glPaginaReg = UtilComuni::ALong(Variant(Txt(20)->text()));

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -85,7 +86,7 @@ TEST(GeneraDemoProgramma, AggiornaLIvaFinoAllaDataDellAnno)
 
 // genera-demo --odbc-env into the tests' own database, where the codes' type (citext) lives in a schema
 // of its own that the connection's search path does not name: the company is made all the same, its
-// codes comparing without case.
+// codes of that type.
 TEST(GeneraDemoProgramma, OdbcNelDatabaseDeiTest)
 {
     if (!PostgresDisponibile())
@@ -121,10 +122,16 @@ TEST(GeneraDemoProgramma, OdbcNelDatabaseDeiTest)
                                      QStringLiteral("search_path TO ") + SchemaProvaPg::Percorso(schema)));
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
-        ASSERT_TRUE(
-            q.exec(QStringLiteral("SELECT COUNT(*) FROM Causali c WHERE c.Causale = LOWER(c.Causale)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM Causali"))) << q.lastError().text().toStdString();
         ASSERT_TRUE(q.next());
-        EXPECT_GT(q.value(0).toInt(), 0);
+        EXPECT_GT(q.value(0).toInt(), 0) << q.value(0).toString().toStdString() << uscita.toStdString();
+        // Its codes are of the type that compares without case.
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT CAST(udt_name AS TEXT) FROM information_schema.columns"
+                                          " WHERE table_schema = '%1' AND table_name = 'causali'"
+                                          " AND column_name = 'causale'")
+                               .arg(schema)));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("citext"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("demo"));
     EXPECT_TRUE(amministra(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(schema)));

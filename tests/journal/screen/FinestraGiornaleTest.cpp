@@ -1295,6 +1295,8 @@ TEST_P(GiornaleDueTerminali, PaginaDigitataGiaStampataRifiutata)
 
     Richiesta(f, QStringLiteral("01/12/2023"), QStringLiteral("31/12/2023"), 1);
     f->Txt(100)->setText(QStringLiteral("1"));
+    // The last line printed is of a day before 30 November: the print from December is confirmed.
+    pilota.Premi(QStringLiteral("Ok"));
     Premi(f, QStringLiteral("ComStampa"));
     EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
     EXPECT_EQ(
