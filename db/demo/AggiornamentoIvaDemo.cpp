@@ -254,8 +254,10 @@ QString AggiornaCassa(DbConnessioni &db, const QString &conn, const OpzioniDemo 
 } // namespace
 
 QString AggiornaConnessione(DbConnessioni &db, const QString &conn, const OpzioniDemo &opzioni,
-                            const QDate &fino)
+                            const QDate &fino, QString *avviso)
 {
+    if (avviso)
+        avviso->clear();
     if (!fino.isValid() || fino.year() != opzioni.anno)
         return QStringLiteral("La data dell'aggiornamento IVA deve cadere nell'anno %1").arg(opzioni.anno);
     const LettoreParametri lettore = Lettore(opzioni);
@@ -282,6 +284,8 @@ QString AggiornaConnessione(DbConnessioni &db, const QString &conn, const Opzion
     richiesta.dataA = Testo(fino);
     richiesta.simula = 0;
     richiesta.titolo = QStringLiteral("Aggiornamento IVA della ditta dimostrativa");
+    if (avviso)
+        stato.avviso = [avviso](const QString &testo) { *avviso = testo; };
     const QString errore = AggioIva::AggiornaIva(richiesta, stato);
     if (!errore.isEmpty())
         return errore;
@@ -294,7 +298,7 @@ QString AggiornaConnessione(DbConnessioni &db, const QString &conn, const Opzion
     return AggiornaCassa(db, conn, opzioni, fino, numDecMon, numDecEuro < 0 ? 2 : numDecEuro);
 }
 
-QString Aggiorna(const QString &database, const OpzioniDemo &opzioni, const QDate &fino)
+QString Aggiorna(const QString &database, const OpzioniDemo &opzioni, const QDate &fino, QString *avviso)
 {
     if (!fino.isValid() || fino.year() != opzioni.anno)
         return QStringLiteral("La data dell'aggiornamento IVA deve cadere nell'anno %1").arg(opzioni.anno);
@@ -311,7 +315,7 @@ QString Aggiorna(const QString &database, const OpzioniDemo &opzioni, const QDat
             return esito.errore;
         }
     }
-    QString errore = AggiornaConnessione(db, conn, opzioni, fino);
+    QString errore = AggiornaConnessione(db, conn, opzioni, fino, avviso);
     db.ChiudiConnessione(conn);
     return errore;
 }

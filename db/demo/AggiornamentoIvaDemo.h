@@ -18,11 +18,13 @@ namespace AggiornamentoIvaDemo
 // 1 January to fino, then the real cash-basis update over the same dates (the invoices first,
 // then day by day from the first day not yet brought to fino), its VAT giro entries written into
 // the journal as the entry module would. A second call for a later date carries on where the
-// first stopped. Empty on success, else the reason.
+// first stopped. Empty on success, else the reason; avviso, when given, gets the end message of the
+// ordinary update (empty when it has none).
 QString AggiornaConnessione(DbConnessioni &db, const QString &conn, const OpzioniDemo &opzioni,
-                            const QDate &fino);
+                            const QDate &fino, QString *avviso = nullptr);
 
 // The same on the database (SQLite file or "ODBC;" connect text) of a demo just created.
-QString Aggiorna(const QString &database, const OpzioniDemo &opzioni, const QDate &fino);
+QString Aggiorna(const QString &database, const OpzioniDemo &opzioni, const QDate &fino,
+                 QString *avviso = nullptr);
 
 } // namespace AggiornamentoIvaDemo

@@ -109,12 +109,15 @@ int main(int argc, char *argv[])
                    .arg(ParametriDemo::PercorsoAccanto(parser.value(sqlite)));
     if (fineAggiornamento.isValid()) {
         out.flush();
-        errore = AggiornamentoIvaDemo::Aggiorna(database, opzioni, fineAggiornamento);
+        QString avviso;
+        errore = AggiornamentoIvaDemo::Aggiorna(database, opzioni, fineAggiornamento, &avviso);
         if (!errore.isEmpty()) {
             err << QStringLiteral("Aggiornamento IVA non riuscito: %1\n").arg(errore);
             return 1;
         }
         out << QStringLiteral("IVA aggiornata fino al %1\n").arg(parser.value(aggiornaIva));
+        if (!avviso.isEmpty())
+            out << QString(avviso).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
     }
     return 0;
 }

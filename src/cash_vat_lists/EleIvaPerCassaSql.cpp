@@ -1,5 +1,7 @@
 #include "EleIvaPerCassaSql.h"
 
+#include "MancantiCassa.h"
+
 #include "DbDialetto.h"
 #include "UtilComuni.h"
 #include "ValoriIgnotiCassa.h"
@@ -57,9 +59,7 @@ QString TipoConto(const QString &conti, const QString &tipo)
 
 QString JoinConti(const QString &tes, const QString &conti)
 {
-    return QStringLiteral(" ON %1.ContoPartita = %2.Conto AND %1.MastroPartita = %2.Mastro"
-                          " AND %1.GruppoPartita = %2.Gruppo")
-        .arg(tes, conti);
+    return QStringLiteral(" ON ") + MancantiCassa::ContoDellaTestata(tes, conti);
 }
 
 // The registration columns hold 'Scaduto' and 'Anno' in the expiry rows, so they are text.
@@ -126,13 +126,24 @@ QString EleIvaPerCassaSql::CondAttivita(const QString &aliasTes) const
         return QString();
     // The book of the invoice's VAT year, as the progressives of the settlement are kept: its kind and
     // prefix by the key rule, an invoice without a prefix the book ''.
-    return QStringLiteral(" And Exists(Select LibriIva.Anno from LibriIva Where LibriIva.Anno = %1.AnnoIva"
-                          " And %2 And %3 And LibriIva.Attivita = %4)")
-        .arg(aliasTes,
-             DbDialetto::ChiaviUguali(QStringLiteral("LibriIva.TipoReg"),
-                                      aliasTes + QStringLiteral(".TipoReg")),
-             DbDialetto::ChiaviUguali(QStringLiteral("LibriIva.Pref"), aliasTes + QStringLiteral(".PreProt")),
+    return QStringLiteral(
+               " And Exists(Select LibriIva.Anno from LibriIva Where %1 And LibriIva.Attivita = %2)")
+        .arg(MancantiCassa::LibroDellaTestata(aliasTes, QStringLiteral("LibriIva")),
              Testo(osAttivita.trimmed()));
+}
+
+QString EleIvaPerCassaSql::TestateLette(const QString &psTes, const QString &psIncDet) const
+{
+    QString c =
+        QStringLiteral("EXISTS (SELECT 1 FROM %2 WHERE %2.Identif = %1.Identif AND %2.AnnoPer = %3%4)")
+            .arg(psTes, psIncDet, Intero(oiAnno), CondPeriodo(psIncDet + QStringLiteral(".Periodo")));
+    if (obMostraFatNoInc)
+        c = QStringLiteral("(%1 OR (%2 AND %3.AnnoIva <= %4))")
+                .arg(c,
+                     DbDialetto::IndicatoreTra(psTes + QStringLiteral(".Saldato"), {QStringLiteral("N")},
+                                               DbDialetto::FormaIndicatore::RigaPerRiga),
+                     psTes, Intero(oiAnno));
+    return c;
 }
 
 QString EleIvaPerCassaSql::SenzaCopiaApp(const QString &aliasTes) const

@@ -42,6 +42,10 @@ public:
     QString SostNomiTab(const QString &psSql, QString &psSqlUn, const QString &psGroup) const;
     // One heading row (pbIntest) or the leading columns of a total row, as a UNION part.
     QString SqlRigheIntest(const QString &psTipo, const QString &psTesto, bool pbIntest) const;
+    // The headers of a header table (its split rows in psIncDet) the list may show, for the check of the
+    // rows it looks up (MancantiCassa): those with a split row of the year and period (a collection or
+    // payment, VAT fallen due), and with obMostraFatNoInc those still open of the year or before.
+    QString TestateLette(const QString &psTes, const QString &psIncDet) const;
     // " as ASub" and the next number of this build.
     QString AliasSub();
 

@@ -2,6 +2,8 @@
 
 #include "DbConnessioni.h"
 #include "IvaPerCassa.h"
+#include "MancantiCassa.h"
+#include "RigheMancanti.h"
 #include "UtilComuni.h"
 #include "ValoriIgnotiCassa.h"
 
@@ -48,6 +50,23 @@ ElencoIvaPerCassa::Esito ElencoIvaPerCassa::Costruisci(DbConnessioni &db, const 
         return fallita(lettura);
     if (!ignoti.isEmpty())
         return fallita(ValoriIgnotiCassa::Messaggio(QStringLiteral("Elenco non eseguito"), ignoti));
+    // A header whose customer or supplier, or whose book when the list is one activity's, is missing would
+    // be left out of the list.
+    QList<MancantiCassa::Testate> testate{
+        {ogSql.osMovPnCassaTes,
+         QString(),
+         ogSql.TestateLette(ogSql.osMovPnCassaTes, ogSql.osMovPnCassaIncDet),
+         {}}};
+    if (ogSql.obAppo)
+        testate << MancantiCassa::Testate{
+            EleIvaPerCassaSql::TabTes,
+            QString(),
+            ogSql.TestateLette(EleIvaPerCassaSql::TabTes, EleIvaPerCassaSql::TabIncDet),
+            {}};
+    if (!MancantiCassa::Cerca(db, conn, testate, !ogSql.osAttivita.trimmed().isEmpty(), ignoti, &lettura))
+        return fallita(lettura);
+    if (!ignoti.isEmpty())
+        return fallita(RigheMancanti::Messaggio(QStringLiteral("Elenco non eseguito"), ignoti));
 
     // The open invoices are read by their settled flag: one no rule reads is named, not left out.
     if (ogSql.obMostraFatNoInc) {

@@ -76,17 +76,8 @@ void StGioBolla::ComponiSql(QString &psSql, QList<Variant> &pgParametri) const
                 ",PianoConti.Descrizione AS DesConto,PianoConti.Indirizzo AS Indirizzo,PianoConti.CAP AS Cap"
                 ",PianoConti.Localita AS Localita,PianoConti.Pr AS Pr") +
             SqlLibri::AnagStorico(QStringLiteral("MovPnDett"), sep) +
-            QStringLiteral(",%1 AS DataProtReg"
-                           " FROM ((MovPnTes LEFT JOIN MovPnDett"
-                           " ON MovPnTes.Anno = MovPnDett.Anno AND MovPnTes.NumReg = MovPnDett.NumReg)"
-                           " LEFT JOIN PianoConti ON %2"
-                           " AND MovPnDett.GruppoPartita = PianoConti.Gruppo"
-                           " AND MovPnDett.MastroPartita = PianoConti.Mastro"
-                           " AND MovPnDett.ContoPartita = PianoConti.Conto)"
-                           " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-                           " WHERE ")
-                .arg(protocollo, FiltroGiornale::StessoTipoConto(QStringLiteral("MovPnDett.TipoPartita"),
-                                                                 QStringLiteral("PianoConti.Tipo")));
+            QStringLiteral(",%1 AS DataProtReg FROM ").arg(protocollo) + FiltroGiornale::Righe() +
+            QStringLiteral(" WHERE ");
 
     // A final print takes the headers it marked (the same year and range as the marking), the
     // other prints the unprinted or the printed ones of the range: every line of each.

@@ -145,6 +145,21 @@ bool StatiIgnoti(const RichiestaMargine &r, FigureMargine &f)
     return false;
 }
 
+// A registration as the checks name it: "Reg.Nr. 40 Anno 2024, protocollo BU/3".
+QString Documento(SelezioneAperta &sel)
+{
+    DbRecordset &rs = sel.Rs();
+    QString testo = QStringLiteral("Reg.Nr. %1 Anno %2")
+                        .arg(UtilComuni::ALong(rs.Campo(sel.Handle(), QStringLiteral("NumReg"))))
+                        .arg(UtilComuni::AInteger(rs.Campo(sel.Handle(), QStringLiteral("Anno"))));
+    const QString numero = rs.Campo(sel.Handle(), QStringLiteral("NumProt")).toString();
+    const QString pref = rs.Campo(sel.Handle(), QStringLiteral("PreProt")).toString();
+    if (!numero.isEmpty())
+        testo += QStringLiteral(", protocollo ") +
+                 (pref.isEmpty() || pref == u"." ? numero : pref + u'/' + numero);
+    return testo;
+}
+
 // Taxable plus VAT of the normal ("N") or the export ("E") columns of the current row.
 Valuta Valore(SelezioneAperta &sel, const QString &prefisso, bool esportazioni)
 {
@@ -386,6 +401,25 @@ FigureMargine CalcMarginePeriodo(const RichiestaMargine &pgRichiesta)
     if (f.odMargineLordo > Valuta())
         RipartisciMargine(r, f);
     return f;
+}
+
+QString AcquistiNonStampati(const RichiestaMargine &pgRichiesta, QStringList &documenti)
+{
+    documenti.clear();
+    QList<Variant> parametri;
+    const QString sql = QStringLiteral("SELECT DISTINCT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg,"
+                                       " MovPnTes.PreProt AS PreProt, MovPnTes.NumProt AS NumProt") +
+                        Luogo(pgRichiesta, QStringLiteral("A"), false, parametri) + QStringLiteral(" AND ") +
+                        DbDialetto::IndicatoreFuori(QStringLiteral("MovPnTes.StatoIva"),
+                                                    {QStringLiteral("S"), QStringLiteral("E")},
+                                                    DbDialetto::FormaIndicatore::RigaPerRiga) +
+                        QStringLiteral(" ORDER BY MovPnTes.NumProt, MovPnTes.Anno, MovPnTes.NumReg");
+    SelezioneAperta sel(*pgRichiesta.db, pgRichiesta.conn, sql, parametri);
+    if (!sel.Aperta())
+        return sel.Errore();
+    for (; !sel.Rs().Fine(sel.Handle()); sel.Rs().Succ(sel.Handle()))
+        documenti << Documento(sel);
+    return {};
 }
 
 } // namespace mainStLumbra

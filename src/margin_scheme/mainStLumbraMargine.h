@@ -80,4 +80,10 @@ QString ChiaveAliqMargine(double pdAliquota);
 // the company database and writes nothing; shows no window.
 FigureMargine CalcMarginePeriodo(const RichiestaMargine &pgRichiesta);
 
+// The margin-scheme purchases that the costs of the request count, but for their state: those that
+// no final print of their register has taken yet (neither "S" nor "E"), which the costs of a final
+// print (FiltroRegistroDefinitivo) leave out. "Reg.Nr. 40 Anno 2024, protocollo BU/3" each, by
+// protocol. Empty on success, else the reading error.
+QString AcquistiNonStampati(const RichiestaMargine &pgRichiesta, QStringList &documenti);
+
 } // namespace mainStLumbra

@@ -9,6 +9,7 @@
 #include "ElencoIndicatori.h"
 #include "ErroreEsecuzione.h"
 #include "LetturaDichPeriod.h"
+#include "RigheMancanti.h"
 #include "TransAzienda.h"
 #include "UtilComuni.h"
 #include "mainStLumbra.h"
@@ -147,6 +148,37 @@ QString MsgInCorso(qint16 anno, qint16 numCom, const QString &terminale)
            (numCom == 98 ? QStringLiteral("annuale") : QStringLiteral("della comunicazione %1").arg(numCom)) +
            QStringLiteral(" dell'anno %1 è in corso ").arg(anno) + BloccoLibro::SulTerminale(terminale) +
            u'.' + CRLF + QStringLiteral("Attenderne la fine prima di rielaborarla.");
+}
+
+// The activities with settlements of the year stored and no initial data of the year (IvaRiep), which the
+// sum would leave out: named in the settlement's words. False after the message.
+bool AttivitaSenzaDati(const ContestoRiep &ctx, qint16 anno)
+{
+    RigheMancanti::Selezione s;
+    s.da = QStringLiteral("IvaDichPeriod LEFT JOIN IvaRiep ON IvaRiep.Anno = IvaDichPeriod.Anno"
+                          " AND IvaRiep.DitAttivita = IvaDichPeriod.DitAttivita");
+    s.dove = QStringLiteral("IvaDichPeriod.Anno = ?");
+    s.parametri << Variant(anno);
+    s.documento = QStringList{QStringLiteral("IvaDichPeriod.DitAttivita")};
+    s.nome = [](const QList<Variant> &v) {
+        return QStringLiteral("le liquidazioni memorizzate dell'attività \"%1\"").arg(v.at(0).toString());
+    };
+    s.ordine = QStringLiteral("IvaDichPeriod.DitAttivita, IvaDichPeriod.Periodo");
+    const QList<RigheMancanti::Ricerca> ricerche{
+        {QStringLiteral("IvaRiep.DitAttivita IS NULL"),
+         {QStringLiteral("IvaDichPeriod.Anno"), QStringLiteral("IvaDichPeriod.DitAttivita")},
+         QStringLiteral("mancano i dati iniziali IVA dell'anno %1 per l'attività \"%2\"")}};
+    QStringList trovate;
+    QString errore;
+    if (!RigheMancanti::Cerca(*ctx.db, ctx.conn, s, ricerche, trovate, &errore))
+        throw ErroreEsecuzione(0, errore);
+    if (trovate.isEmpty())
+        return true;
+    ctx.Messaggio(QStringLiteral("Chiusura riepilogativa non eseguita: le liquidazioni di queste attività non"
+                                 " entrerebbero nella chiusura:") +
+                  CRLF + trovate.join(CRLF) + CRLF +
+                  QStringLiteral("Indicare i dati iniziali IVA dell'anno delle attività e ripetere."));
+    return false;
 }
 
 // Adds up the activities' settlements of the request into the slots. False, after its message,
@@ -320,6 +352,10 @@ bool Elabora(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s)
         throw ErroreEsecuzione(0, blocco.Errore());
 
     const QList<AttivitaIva> attivita = LeggiAttivita(db, ctx.conn, r.oiAnno);
+    // An activity whose settlements of the year are stored while its initial data are not would be
+    // left out of every period and of the year with no word.
+    if (!AttivitaSenzaDati(ctx, r.oiAnno))
+        return false;
     const auto riferimento = std::find_if(attivita.cbegin(), attivita.cend(), [&](const AttivitaIva &a) {
         return DbDialetto::StessaChiave(a.codice, r.osAttivita);
     });

@@ -236,10 +236,7 @@ void StRegIva::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
             " INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
             " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
             " LEFT JOIN TabIva ON MovPnIva.Iva = TabIva.Iva"
-            " LEFT JOIN PianoConti ON MovPnIva.ContoPartita = PianoConti.Conto"
-            " AND MovPnIva.MastroPartita = PianoConti.Mastro"
-            " AND MovPnIva.GruppoPartita = PianoConti.Gruppo"
-            " AND %3"
+            "%3"
             " LEFT JOIN Stati ON PianoConti.Stato = Stati.Stato"
             " LEFT JOIN FatTestFe ON MovPnTes.AnnoFat = FatTestFe.Anno AND MovPnTes.NumRifFat = "
             "FatTestFe.NumRif"
@@ -251,15 +248,10 @@ void StRegIva::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
                                              ",CS.ContoPartita AS CsConto,PCS.Descrizione AS CsDescrizione"
                                              ",PCS.Conto AS CsTrovato")
                             : QString(),
-                 conScarico
-                     ? SqlLibri::Contropartita(QStringLiteral("CS")) +
-                           QStringLiteral(" LEFT JOIN PianoConti PCS ON CS.GruppoPartita = PCS.Gruppo"
-                                          " AND CS.MastroPartita = PCS.Mastro AND CS.ContoPartita = PCS.Conto"
-                                          " AND ") +
-                           SqlLibri::StessoTipo(QStringLiteral("CS.TipoPartita"), QStringLiteral("PCS.Tipo"))
-                     : QString(),
-                 SqlLibri::StessoTipo(QStringLiteral("MovPnIva.TipoPartita"),
-                                      QStringLiteral("PianoConti.Tipo")));
+                 conScarico ? SqlLibri::Contropartita(QStringLiteral("CS")) +
+                                  SqlLibri::ContoDellaRiga(QStringLiteral("CS"), QStringLiteral("PCS"))
+                            : QString(),
+                 SqlLibri::ContoDellaRiga(QStringLiteral("MovPnIva"), QStringLiteral("PianoConti")));
     psSql += CondizioniRegistro(pgParametri).join(QStringLiteral(" AND "));
 
     // Keys ordered as they compare: a prefix Null and one '' are one book, a day's receipts of one

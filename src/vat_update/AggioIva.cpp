@@ -15,6 +15,7 @@
 #include "ErroreIva.h"
 #include "Globali.h"
 #include "Messaggi.h"
+#include "PeriodiStampati.h"
 #include "ProgressiviIva.h"
 #include "RigaSelIva.h"
 #include "StatoIva.h"
@@ -222,7 +223,7 @@ class Aggiornamento
 {
 public:
     Aggiornamento(const RichiestaAggiornaIva &rq, StatoRunIva &stato, const QDate &da, const QDate &a)
-        : rq(rq), stato(stato), a(a), didascalia(QLatin1Char(' ') + rq.titolo),
+        : rq(rq), stato(stato), da(da), a(a), didascalia(QLatin1Char(' ') + rq.titolo),
           parti(Selezione(rq, da, a, stato.piu, stato.tuttiStati,
                           stato.connessioni->MotoreDi(stato.conn).value_or(DbDialetto::Motore::SQLite))),
           destinazione(stato.db, stato.regime), richiesta{false, stato.tuttiStati, stato.piu},
@@ -281,6 +282,7 @@ public:
             Conferma();
         }
         UltimoAggiornamento();
+        AvvisaPeriodiStampati();
         return {};
     }
 
@@ -445,8 +447,25 @@ private:
         DbIva::Esegui(u);
     }
 
+    // What the run marked in a period its register already printed stays off the register: the
+    // final prints of later periods never take it.
+    void AvvisaPeriodiStampati()
+    {
+        if (stato.simula || !stato.piu || !stato.avviso)
+            return;
+        const auto motore = stato.connessioni->MotoreDi(stato.conn).value_or(DbDialetto::Motore::SQLite);
+        QList<PeriodiStampati::Libro> libri;
+        for (int anno = da.year(); anno <= a.year(); ++anno)
+            libri << PeriodiStampati::Cerca(stato.db, motore, qint16(anno), std::max(da, QDate(anno, 1, 1)),
+                                            std::min(a, QDate(anno, 12, 31)));
+        const QString avviso = PeriodiStampati::MsgAggiornamento(libri);
+        if (!avviso.isEmpty())
+            stato.avviso(avviso);
+    }
+
     const RichiestaAggiornaIva &rq;
     StatoRunIva &stato;
+    const QDate da;
     const QDate a;
     const QString didascalia;
     const std::vector<ParteSelezione> parti;

@@ -55,7 +55,9 @@ QString ChiaveBloccoAggiornamento();
 // (connessioni and conn), the optional progress and test hooks and, for a caller without the program's frame,
 // the currency decimals and the plafond setting (else the run takes them from the start-up settings and the
 // menu); the run sets its table set, mode and sign from the request. Returns an empty text on success, else
-// the error text (after rolling back the open batch; earlier batches stay committed).
+// the error text (after rolling back the open batch; earlier batches stay committed). A real adding run that
+// went to its end tells stato.avviso, when set, of the VAT-updated registrations of its range that their
+// register's final prints leave out, registered in a period already printed (PeriodiStampati).
 QString AggiornaIva(const RichiestaAggiornaIva &richiesta, StatoRunIva stato);
 
 // The selection of a run in the order the run reads it, one statement each (after RigaSelIva's

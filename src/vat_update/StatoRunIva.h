@@ -54,6 +54,9 @@ struct StatoRunIva {
     // Each registration the run names (its lines without a destination), as it names it. Optional: a
     // simulation whose caller goes on tells its user of those outside the caller's own census.
     std::function<void(const CensimentoIva::Voce &)> nominata;
+    // The end message of a real run that went to its end, when it has one (registrations it leaves
+    // outside the final registers, PeriodiStampati). Optional.
+    std::function<void(const QString &)> avviso;
     // Test hook, called after each line with the count of lines read: a non-empty answer
     // fails the run with that description, as a database failure at that point would.
     std::function<QString(qint32)> guastoDopoRiga;

@@ -2,6 +2,7 @@
 // test runs once on a 1366x768 and once on a 1920x1080 offscreen screen): each text whole, each
 // control inside its window, no window much larger than what it shows, a screenshot under
 // build/screenshots. The windows are the real ones, reached as a user reaches them.
+#include "AggiornamentoIvaDemo.h"
 #include "Attendi.h"
 #include "AttesaCups.h"
 #include "AziAiuto.h"
@@ -513,9 +514,12 @@ TEST_F(GeometriaFinestre, PagineDelDialogoDiDestinazione)
 }
 
 // The recovery window of an interrupted final print of the VAT registers: a final print stopped
-// by the user leaves its phase, and the next print request offers the recovery.
+// by the user leaves its phase, and the next print request offers the recovery. The month printed is
+// VAT-updated first, as a final print asks.
 TEST_F(GeometriaFinestre, RecuperoDellaStampaDefinitiva)
 {
+    ASSERT_EQ(AggiornamentoIvaDemo::AggiornaConnessione(m_db, gsConnAzie, OpzioniDemo(), QDate(2024, 1, 31)),
+              QString());
     auto *f = qobject_cast<FrmStaRegIva *>(Apri(QStringLiteral("FrmStaRegIva"), QStringLiteral("REGIVA")));
     ASSERT_NE(f, nullptr);
     f->Txt(10)->setText(QStringLiteral("01/01/2024"));

@@ -4,9 +4,9 @@
 // and the company then taken through the readers of that column a firm runs, in the firm's order: the
 // VAT update, the settlement window's trial (which simulates the cash-basis part on the working twins),
 // the real cash-basis update (AggiornamentoIvaDemo, the road of genera-demo's --aggiorna-iva-al), the
-// settlement window's definitive run and reprint, a VAT register's and the margin register's final
-// print through their windows, the summary settlement, the journal's final print and its reprint
-// through the journal's window. After each reader its words, its print and every table a reader
+// settlement window's definitive run and reprint, a VAT register's and the margin registers' final
+// prints (purchases, then sales) through their windows, the summary settlement, the journal's final print and
+// its reprint through the journal's window. After each reader its words, its print and every table a reader
 // writes are compared with those of the same readers on the undamaged company, run the same way once
 // per column and backend.
 //
@@ -73,6 +73,7 @@ enum class Lettore {
     Definitiva,
     Ristampa,
     Registro,
+    AcquistiMargine,
     Margine,
     Riepilogo,
     Giornale,
@@ -94,6 +95,8 @@ const char *Nome(Lettore l)
         return "ristampa della chiusura IVA";
     case Lettore::Registro:
         return "stampa definitiva del registro IVA";
+    case Lettore::AcquistiMargine:
+        return "stampa definitiva degli acquisti del margine";
     case Lettore::Margine:
         return "stampa definitiva del registro del margine";
     case Lettore::Riepilogo:
@@ -125,8 +128,9 @@ struct Filiera {
 };
 
 using L = Lettore;
-const std::vector<Lettore> TuttiILettori{L::Aggiornamento, L::Prova,   L::Cassa,    L::Definitiva,
-                                         L::Registro,      L::Margine, L::Riepilogo};
+// The used-goods purchases book before the sales book, whose final print asks for them on a final register.
+const std::vector<Lettore> TuttiILettori{L::Aggiornamento, L::Prova,           L::Cassa,   L::Definitiva,
+                                         L::Registro,      L::AcquistiMargine, L::Margine, L::Riepilogo};
 const std::vector<Lettore> FinoAlRegistro{L::Aggiornamento, L::Prova, L::Cassa, L::Definitiva, L::Registro};
 const std::vector<Lettore> FinoAllaCassa{L::Aggiornamento, L::Prova, L::Cassa};
 
@@ -1008,8 +1012,11 @@ public:
         case Lettore::Registro:
             e.completo = Registro(e.stampa);
             break;
+        case Lettore::AcquistiMargine:
+            e.completo = Margine(1, e.stampa);
+            break;
         case Lettore::Margine:
-            e.completo = Margine(e.stampa);
+            e.completo = Margine(0, e.stampa);
             break;
         case Lettore::Riepilogo:
             e.completo = Riepilogo();
@@ -1335,15 +1342,16 @@ private:
         return !stampa.isEmpty();
     }
 
-    // The final print of the used-goods sales book BU through the margin register's window.
-    bool Margine(QString &stampa)
+    // The final print of the used-goods book BU through the margin register's window: the sales
+    // (tipoRegistro 0) or the purchases (1).
+    bool Margine(int tipoRegistro, QString &stampa)
     {
         const qsizetype prima = m_parole.size();
         QPointer<FrmRegIvaMargine> f = ApriLibro<FrmRegIvaMargine>(QStringLiteral("RegIvaMargine"));
         EXPECT_EQ(f->ogOpzSta->oiStaVid, int(OpzSta::TestoFisso));
         Avviso(prima);
         Intervallo(f);
-        Opzione(f, QStringLiteral("OptTipoRegistro"), 0)->click();
+        Opzione(f, QStringLiteral("OptTipoRegistro"), tipoRegistro)->click();
         Opzione(f, QStringLiteral("OptTipoStampa"), 1)->click();
         f->Txt(40)->setText(QStringLiteral("BU"));
         f->txt_LostFocus(40);

@@ -163,9 +163,9 @@ protected:
 } // namespace
 
 // The used-goods sales of the first quarter (four, of January to March) VAT-updated; their book's
-// final print refused by the printer leaves them "E", its counters as they were and its phase for
-// the recovery. The definitive settlement of January then counts the margin of its sales as the trial
-// of the same company counts it: their VAT is to be paid.
+// final print, after the purchases book's, refused by the printer leaves them "E", its counters as they were
+// and its phase for the recovery. The definitive settlement of January then counts the margin of its sales as
+// the trial of the same company counts it: their VAT is to be paid.
 TEST_P(StampeInterrotte, MargineDellaStampaRifiutataNellaDefinitiva)
 {
     if (!AttesaCups::Attivo())
@@ -189,27 +189,33 @@ TEST_P(StampeInterrotte, MargineDellaStampaRifiutataNellaDefinitiva)
         MostraAttiva(f);
         ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
         f->ogOpzSta->oiStaVid = OpzSta::TestoFisso;
-        f->ogOpzSta->obFisStampante = true;
-        f->ogOpzSta->osFisFileName = QStringLiteral("rifiuta");
         f->ogOpzSta->oiFisColonne = 132;
         f->ogOpzSta->oiFisRighe = 66;
-        f->Txt(10)->setText(QStringLiteral("01/01/2024"));
-        f->Txt(20)->setText(QStringLiteral("31/03/2024"));
-        f->Txt(30)->setText(QStringLiteral("2024"));
-        f->Txt(50)->setText(QStringLiteral("2"));
-        f->Txt(60)->setText(QStringLiteral("2"));
-        f->findChild<QRadioButton *>(QStringLiteral("OptTipoRegistro(0)"))->click();
-        f->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(1)"))->click();
-        f->Txt(40)->setText(QStringLiteral("BU"));
-        f->txt_LostFocus(40);
-        Premi(f, QStringLiteral("ComStampa"));
-        while (f && f->AltDat()) {
-            QPointer<frmReIvaAltDatMarg> altri = f->AltDat();
-            Premi(altri, QStringLiteral("ComStampa"));
-            ASSERT_TRUE(Attendi([&] { return !f || f->AltDat() != altri; }));
+        // The purchases book first, to a file: the sales book's final print asks for the purchases of
+        // its period on a final register, the only costs its margin counts.
+        for (const int tipoRegistro : {1, 0}) {
+            f->ogOpzSta->obFisStampante = tipoRegistro == 0;
+            f->ogOpzSta->osFisFileName = tipoRegistro == 0
+                                             ? QStringLiteral("rifiuta")
+                                             : az->cartella.filePath(QStringLiteral("acquisti.txt"));
+            f->Txt(10)->setText(QStringLiteral("01/01/2024"));
+            f->Txt(20)->setText(QStringLiteral("31/03/2024"));
+            f->Txt(30)->setText(QStringLiteral("2024"));
+            f->Txt(50)->setText(QStringLiteral("2"));
+            f->Txt(60)->setText(QStringLiteral("2"));
+            f->findChild<QRadioButton *>(QStringLiteral("OptTipoRegistro(%1)").arg(tipoRegistro))->click();
+            f->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(1)"))->click();
+            f->Txt(40)->setText(QStringLiteral("BU"));
+            f->txt_LostFocus(40);
+            Premi(f, QStringLiteral("ComStampa"));
+            while (f && f->AltDat()) {
+                QPointer<frmReIvaAltDatMarg> altri = f->AltDat();
+                Premi(altri, QStringLiteral("ComStampa"));
+                ASSERT_TRUE(Attendi([&] { return !f || f->AltDat() != altri; }));
+            }
+            ASSERT_TRUE(Attendi([&] { return f && f->oiInDett == -1; }))
+                << pilota.Testi().join(u'|').toStdString();
         }
-        ASSERT_TRUE(Attendi([&] { return f && f->oiInDett == -1; }))
-            << pilota.Testi().join(u'|').toStdString();
         delete f;
     }
     const QString detto = detti.join(u'\n');
@@ -243,7 +249,9 @@ TEST_P(StampeInterrotte, MargineDellaStampaRifiutataNellaDefinitiva)
 // recovers it, the settlement goes on from the page after the recovered print's last.
 TEST_P(StampeInterrotte, PagineDelRegistroInterrottoNominateDaChiLeNumera)
 {
-    Aggiorna(QDate(2024, 1, 31));
+    // The other terminal prints the book for the year: a final print takes only a range the VAT update
+    // has taken whole.
+    Aggiorna(QDate(2024, 12, 31));
     QProcess figlio;
     figlio.start(QStringLiteral(SF_FIGLIO_REGIVA),
                  {az->nome, QStringLiteral("stampato"), QStringLiteral("muori"), QStringLiteral("T2")});

@@ -89,13 +89,22 @@ bool Recupera(DemoMargine &az, const QString &terminale)
     return Attendi([&] { return f.isNull() && rec.isNull(); });
 }
 
-QString LibriDopoStampaCompleta(MotoreAzienda motore)
+void StampaAcquisti(DemoMargine &az)
+{
+    SelRegIva sel = az.Libro(QStringLiteral("A"), QStringLiteral("BU"), 1);
+    EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr, true), 0);
+}
+
+QString LibriDopoStampaCompleta(MotoreAzienda motore, bool acquistiPrima)
 {
     static QHash<int, QString> libri;
-    if (libri.contains(int(motore)))
-        return libri.value(int(motore));
-    return libri[int(motore)] = [motore] {
+    const int chiave = int(motore) * 2 + (acquistiPrima ? 1 : 0);
+    if (libri.contains(chiave))
+        return libri.value(chiave);
+    return libri[chiave] = [motore, acquistiPrima] {
         DemoMargine az(motore);
+        if (acquistiPrima)
+            StampaAcquisti(az);
         SelRegIva sel = az.Libro(QStringLiteral("V"), QStringLiteral("BU"), 1);
         EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr, true), 0);
         return az.Libri();

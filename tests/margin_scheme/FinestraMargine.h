@@ -32,8 +32,13 @@ void StampaTutti(FrmRegIvaMargine *f, const QString &pulsante = QStringLiteral("
 // first page; true once both windows have closed.
 bool Recupera(DemoMargine &az, const QString &terminale);
 
+// The used-goods purchases book "BU" printed final for the year by T1 on the books' road: the sales
+// book's final print asks for the purchases of its period on a final register first, since its margin
+// counts only those as costs.
+void StampaAcquisti(DemoMargine &az);
+
 // The books after an uninterrupted final print of the used-goods sales book by T1 (entry states,
-// counters and phase rows), on the database engine given.
-QString LibriDopoStampaCompleta(MotoreAzienda motore = MotoreAzienda::SQLite);
+// counters and phase rows), on the database engine given; with acquistiPrima after StampaAcquisti.
+QString LibriDopoStampaCompleta(MotoreAzienda motore = MotoreAzienda::SQLite, bool acquistiPrima = false);
 
 } // namespace FinestraMargine

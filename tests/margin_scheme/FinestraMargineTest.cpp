@@ -190,6 +190,7 @@ TEST(FinestraMargine, StampaDefinitivaFallitaOFermataSiRecuperaAllaProssimaApert
     for (const bool fermata : {false, true}) {
         SCOPED_TRACE(fermata ? "fermata" : "fallita");
         DemoMargine az;
+        StampaAcquisti(az);
         const QString contatoriPrima = az.Contatori();
         ContestoLibro ctx = az.Contesto();
         if (fermata) {
@@ -221,7 +222,7 @@ TEST(FinestraMargine, StampaDefinitivaFallitaOFermataSiRecuperaAllaProssimaApert
             << az.messaggi.join(u'\n').toStdString();
 
         ASSERT_TRUE(Recupera(az, T1));
-        EXPECT_EQ(az.Libri(), LibriDopoStampaCompleta());
+        EXPECT_EQ(az.Libri(), LibriDopoStampaCompleta(MotoreAzienda::SQLite, true));
     }
 }
 
@@ -248,6 +249,7 @@ TEST_P(SenzaDataMargine, VenditaSenzaDataDiRegistrazioneFermaLaStampaDefinitiva)
     const QString numero =
         az.AziendaRegIva::Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + vendita);
     ASSERT_FALSE(numero.isEmpty());
+    StampaAcquisti(az);
     az.Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = %1").arg(QLatin1String(c.vuoto)) + vendita);
     const QString libri = az.Stati() + az.Contatori();
     PilotaModali pilota;
@@ -268,7 +270,7 @@ TEST_P(SenzaDataMargine, VenditaSenzaDataDiRegistrazioneFermaLaStampaDefinitiva)
     az.messaggi.clear();
     Selezioni(f, QStringLiteral("V"), 1, QStringLiteral("BU"));
     StampaTutti(f);
-    EXPECT_EQ(az.Libri(), LibriDopoStampaCompleta(c.motore));
+    EXPECT_EQ(az.Libri(), LibriDopoStampaCompleta(c.motore, true));
     delete f;
 }
 
@@ -287,14 +289,14 @@ INSTANTIATE_TEST_SUITE_P(
 // book's counters past it, with no word, while the settlement counted it. A state now reads as the
 // decision reads it: the book prints whole, the sale declared as plain 'S'; one that is no known
 // state ('A' and a tab) is named and nothing is written. The register's margin counts the purchases
-// already on the final register ('S ' from an import included), and the recovery of an interrupted
-// print takes a mark left as 'E ' as the decision reads it.
+// already on the final register ('S ' from an import included), so the purchases book is printed first,
+// as the sales book's final print asks; the recovery of an interrupted print takes a mark left as 'E '
+// as the decision reads it.
 struct CasoStatoMargine {
     const char *nome;
     MotoreAzienda motore;
     const char *tipoReg; // the book of the document damaged: its protocol 2
     const char *stato;   // its state: before the sales print, or over its mark after an interrupted one
-    bool acquistiPrima;  // the purchases book printed final before the sales book
     bool recupero;       // the sales print was interrupted and the next opening recovers it
     bool nominata;       // the sales print names the document and writes nothing
 };
@@ -311,23 +313,21 @@ class StatiDelMargine : public SuMotore<CasoStatoMargine>
 namespace
 {
 
-// The books and the text of uninterrupted final prints through the window: of the sales book "BU",
-// after the purchases book when asked.
+// The books and the text of uninterrupted final prints through the window: of the purchases book,
+// then of the sales book "BU".
 struct Attesi {
     QString libri, testo;
 };
 
-Attesi StampeAttese(MotoreAzienda motore, bool acquistiPrima)
+Attesi StampeAttese(MotoreAzienda motore)
 {
     static QHash<int, Attesi> attesi;
-    const int chiave = int(motore) * 2 + (acquistiPrima ? 1 : 0);
+    const int chiave = int(motore);
     if (!attesi.contains(chiave)) {
         DemoMargine az(motore);
         PilotaModali pilota;
         QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
         for (const char *tipo : {"A", "V"}) {
-            if (*tipo == 'A' && !acquistiPrima)
-                continue;
             Selezioni(f, QString::fromLatin1(tipo), 1, QStringLiteral("BU"));
             StampaTutti(f);
         }
@@ -343,7 +343,7 @@ Attesi StampeAttese(MotoreAzienda motore, bool acquistiPrima)
 TEST_P(StatiDelMargine, NominatiOStampatiInteri)
 {
     const CasoStatoMargine &c = GetParam();
-    const Attesi attesi = StampeAttese(c.motore, c.acquistiPrima);
+    const Attesi attesi = StampeAttese(c.motore);
     DemoMargine az(c.motore);
     const QString documento = QStringLiteral(
         " WHERE Anno = 2024 AND NumReg = (SELECT MIN(t.NumReg) FROM MovPnTes t JOIN Causali c"
@@ -365,10 +365,8 @@ TEST_P(StatiDelMargine, NominatiOStampatiInteri)
     {
         PilotaModali pilota;
         QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
-        if (c.acquistiPrima) {
-            Selezioni(f, QStringLiteral("A"), 1, QStringLiteral("BU"));
-            StampaTutti(f);
-        }
+        Selezioni(f, QStringLiteral("A"), 1, QStringLiteral("BU"));
+        StampaTutti(f);
         if (c.recupero) {
             Selezioni(f, QStringLiteral("V"), 1, QStringLiteral("BU"));
             // Its output cannot be written: the print fails, its marks stay for the recovery.
@@ -379,6 +377,8 @@ TEST_P(StatiDelMargine, NominatiOStampatiInteri)
         }
         delete f;
     }
+    // The purchases' print is not the one looked at.
+    QFile::remove(az.cartella.filePath(QStringLiteral("finestra.txt")));
     ASSERT_NO_FATAL_FAILURE(guasta());
     if (c.recupero) {
         ASSERT_TRUE(Recupera(az, T1));
@@ -426,24 +426,20 @@ TEST_P(StatiDelMargine, NominatiOStampatiInteri)
 INSTANTIATE_TEST_SUITE_P(
     Casi, StatiDelMargine,
     ::testing::Values(
-        CasoStatoMargine{"VenditaSpazioPrima", MotoreAzienda::SQLite, "V", " A", false, false, false},
-        CasoStatoMargine{"VenditaSpazioDopo", MotoreAzienda::SQLite, "V", "A ", false, false, false},
-        CasoStatoMargine{"VenditaMinuscola", MotoreAzienda::SQLite, "V", "a", false, false, false},
-        CasoStatoMargine{"VenditaTabulazione", MotoreAzienda::SQLite, "V", "A\t", false, false, true},
-        CasoStatoMargine{"AcquistoStampatoConSpazio", MotoreAzienda::SQLite, "A", "S ", true, false, false},
-        CasoStatoMargine{"RecuperoMarcaConSpazio", MotoreAzienda::SQLite, "V", "E ", false, true, false},
-        CasoStatoMargine{"VenditaSpazioPrimaPostgreSQL", MotoreAzienda::PostgreSQL, "V", " A", false, false,
+        CasoStatoMargine{"VenditaSpazioPrima", MotoreAzienda::SQLite, "V", " A", false, false},
+        CasoStatoMargine{"VenditaSpazioDopo", MotoreAzienda::SQLite, "V", "A ", false, false},
+        CasoStatoMargine{"VenditaMinuscola", MotoreAzienda::SQLite, "V", "a", false, false},
+        CasoStatoMargine{"VenditaTabulazione", MotoreAzienda::SQLite, "V", "A\t", false, true},
+        CasoStatoMargine{"AcquistoStampatoConSpazio", MotoreAzienda::SQLite, "A", "S ", false, false},
+        CasoStatoMargine{"RecuperoMarcaConSpazio", MotoreAzienda::SQLite, "V", "E ", true, false},
+        CasoStatoMargine{"VenditaSpazioPrimaPostgreSQL", MotoreAzienda::PostgreSQL, "V", " A", false, false},
+        CasoStatoMargine{"VenditaSpazioDopoPostgreSQL", MotoreAzienda::PostgreSQL, "V", "A ", false, false},
+        CasoStatoMargine{"VenditaMinuscolaPostgreSQL", MotoreAzienda::PostgreSQL, "V", "a", false, false},
+        CasoStatoMargine{"VenditaTabulazionePostgreSQL", MotoreAzienda::PostgreSQL, "V", "A\t", false, true},
+        CasoStatoMargine{"AcquistoStampatoConSpazioPostgreSQL", MotoreAzienda::PostgreSQL, "A", "S ", false,
                          false},
-        CasoStatoMargine{"VenditaSpazioDopoPostgreSQL", MotoreAzienda::PostgreSQL, "V", "A ", false, false,
-                         false},
-        CasoStatoMargine{"VenditaMinuscolaPostgreSQL", MotoreAzienda::PostgreSQL, "V", "a", false, false,
-                         false},
-        CasoStatoMargine{"VenditaTabulazionePostgreSQL", MotoreAzienda::PostgreSQL, "V", "A\t", false, false,
-                         true},
-        CasoStatoMargine{"AcquistoStampatoConSpazioPostgreSQL", MotoreAzienda::PostgreSQL, "A", "S ", true,
-                         false, false},
-        CasoStatoMargine{"RecuperoMarcaConSpazioPostgreSQL", MotoreAzienda::PostgreSQL, "V", "E ", false,
-                         true, false}),
+        CasoStatoMargine{"RecuperoMarcaConSpazioPostgreSQL", MotoreAzienda::PostgreSQL, "V", "E ", true,
+                         false}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 // A flag of a used-goods causal that decides what the margin-scheme register prints, written with a
@@ -460,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct IndicatoreMargine {
     const char *nome;
     const char *tipo;    // the book printed: "V" the used-goods sales, "A" the purchases
-    bool acquistiPrima;  // the purchases book printed final before the sales book
+    bool acquistiPrima;  // the flag is a purchase's, met by the sales book's margin on printed purchases
     const char *causale; // the causal whose flag is written
     const char *colonna; // the flag
     const char *sano;    // its sound value
@@ -522,15 +518,18 @@ struct StampaMargineFinestra {
     QString libriPrima; // the states and counters before the book's print
 };
 
-// The flag written, then the book printed; a purchases book printed first is printed before the flag
-// is written, so that the sales book's margin summary is the one that meets it on printed purchases.
+// The flag written, then the book printed. A sales book's final print asks for the purchases of its
+// period on a final register: they are printed first, before the flag is written, so that the sales
+// book's print is the one that meets it (and, for a purchases causal, its margin summary on printed
+// purchases).
 StampaMargineFinestra StampaIndicatore(DemoMargine &az, const IndicatoreMargine &c, const QString &valore)
 {
-    if (!c.acquistiPrima)
+    const bool acquistiPrima = c.acquistiPrima || *c.tipo == 'V';
+    if (!acquistiPrima)
         ScriviIndicatore(az, c, valore);
     PilotaModali pilota;
     QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
-    if (c.acquistiPrima) {
+    if (acquistiPrima) {
         Selezioni(f, QStringLiteral("A"), 1, QStringLiteral("BU"));
         StampaTutti(f);
         ScriviIndicatore(az, c, valore);
@@ -702,6 +701,7 @@ INSTANTIATE_TEST_SUITE_P(Backend, LibriDelMargine,
 TEST(FinestraMargine, StampaDefinitivaPiuStrettaDellaRigaNonLasciaNulla)
 {
     DemoMargine az;
+    StampaAcquisti(az);
     const QString prima = az.Stati() + QStringLiteral("\n") + az.Contatori();
     {
         PilotaModali pilota;
@@ -838,6 +838,7 @@ TEST(FinestraMargine, StampaInCorsoSuUnAltroTerminale)
 TEST(FinestraMargine, PrimaPaginaDelLibroEFinestraCheAttende)
 {
     DemoMargine az;
+    StampaAcquisti(az);
     az.Esegui(QStringLiteral("UPDATE LibriIva SET UltPagRegistro = 12 WHERE Anno = 2024 AND TipoReg = 'V'"
                              " AND Pref = 'BU'"));
     PilotaModali pilota;
@@ -1056,6 +1057,7 @@ TEST(FinestraMargine, StampaAVideoChiedeConfermaERestituisceLaDestinazione)
 TEST(FinestraMargine, StampaDefinitivaAVideoSiChiudeConLAnteprima)
 {
     DemoMargine az;
+    StampaAcquisti(az);
     PilotaModali pilota;
     QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
     Selezioni(f, QStringLiteral("V"), 1, QStringLiteral("BU"));
@@ -1077,7 +1079,7 @@ TEST(FinestraMargine, StampaDefinitivaAVideoSiChiudeConLAnteprima)
     EXPECT_EQ(fasiConAnteprima, QStringLiteral("T1 2"));
     EXPECT_EQ(statoConAnteprima, QStringLiteral("E"));
     EXPECT_EQ(az.errori, QStringList());
-    EXPECT_EQ(az.Libri(), LibriDopoStampaCompleta());
+    EXPECT_EQ(az.Libri(), LibriDopoStampaCompleta(MotoreAzienda::SQLite, true));
     // The destination before the screen comes back.
     EXPECT_EQ(f->ogOpzSta->oiStaVid, int(OpzSta::TestoFisso));
     delete f;

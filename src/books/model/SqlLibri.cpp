@@ -43,3 +43,20 @@ QString SqlLibri::Contropartita(const QString &psAlias)
                           " AND %1.RigReg = MovPnIva.RigaIva + 1")
         .arg(psAlias);
 }
+
+QString SqlLibri::ContoDellaRiga(const QString &psRighe, const QString &psAlias)
+{
+    return QStringLiteral(
+               " LEFT JOIN PianoConti %2 ON %1.ContoPartita = %2.Conto AND %1.MastroPartita = %2.Mastro"
+               " AND %1.GruppoPartita = %2.Gruppo AND ")
+               .arg(psRighe, psAlias) +
+           StessoTipo(psRighe + QStringLiteral(".TipoPartita"), psAlias + QStringLiteral(".Tipo"));
+}
+
+QString SqlLibri::BeneDellaRiga()
+{
+    return QStringLiteral(
+        " LEFT JOIN MovPnDett ON MovPnDett.Anno = MovPnIva.Anno AND MovPnDett.NumReg = MovPnIva.NumReg"
+        " AND MovPnDett.RigReg = MovPnIva.RigaIva + 1"
+        " LEFT JOIN BeniUsati ON MovPnDett.BeneUsato = BeniUsati.BeneUsato");
+}

@@ -20,6 +20,15 @@ QString AnagStorico(const QString &psRighe, const QString &psSeparatore);
 // kind still finds its account: a condition beside the key's columns, which keep their index.
 QString StessoTipo(const QString &psTipoRiga, const QString &psTipoConto);
 
+// " LEFT JOIN PianoConti <psAlias> ...": the account of an entry line (psRighe: MovPnIva, or a MovPnDett
+// alias), found by its three parts and its kind (StessoTipo), as the books print it.
+QString ContoDellaRiga(const QString &psRighe, const QString &psAlias);
+
+// " LEFT JOIN MovPnDett ... LEFT JOIN BeniUsati ...": the used goods of each MovPnIva line of a
+// margin-scheme book, on the detail line that follows it (MovPnDett.BeneUsato), which the margin-scheme
+// register prints.
+QString BeneDellaRiga();
+
 // " LEFT JOIN MovPnDett <psAlias> ...": the counter-entry of each MovPnIva line, the detail line after
 // it, which off ordinary accounting the VAT register shows the account of.
 QString Contropartita(const QString &psAlias);

@@ -1,6 +1,7 @@
 #include "SqlStaIvaCassa.h"
 
 #include "DbDialetto.h"
+#include "MancantiCassa.h"
 #include "UtilComuni.h"
 #include "ValoriIgnotiCassa.h"
 
@@ -71,6 +72,74 @@ QString SqlStaIvaCassa::SommaIncassi(const QString &tes, const QString &inc, con
         .arg(tes, inc, incDet, colonna, condizione);
 }
 
+QStringList SqlStaIvaCassa::Condizioni(const QString &tes, const QString &inc, bool pbAttuale, bool pbRicerca,
+                                       QList<Variant> &parametri) const
+{
+    QStringList condizioni;
+    const QString y = Numero(oiAnno);
+    const QString yPrec = Numero(qint16(oiAnno - 1));
+    // A real header with a working copy is listed by the working half.
+    if (pbAttuale)
+        condizioni << QStringLiteral("MovPnCassaTesApp.Identif IS NULL");
+    // The check of the rows it looks up takes the headers whatever their book's activity and their
+    // account's kind, which it cannot read without those rows.
+    if (mbMultiAtt && !pbRicerca) {
+        condizioni << QStringLiteral("LibriIva.Attivita = ?");
+        parametri << Variant(osAttivita);
+    }
+    // A kind that is neither stops the print before the statement runs (ValoriIgnotiCassa).
+    if (!obAcquisti && !pbRicerca)
+        condizioni << ValoriIgnotiCassa::TipoConto(QStringLiteral("PianoConti.Tipo"), QStringLiteral("3"));
+    if (!obVendite && !pbRicerca)
+        condizioni << ValoriIgnotiCassa::TipoConto(QStringLiteral("PianoConti.Tipo"), QStringLiteral("2"));
+    if (!UtilComuni::ValoreVuoto(Variant(osDataSaldo), UtilComuni::TipoTesto)) {
+        condizioni << tes + QStringLiteral(".DataSaldo <= ?");
+        parametri << Variant(UtilComuni::AData(Variant(osDataSaldo)));
+    }
+    if (obScaduti) {
+        condizioni << QStringLiteral("%1.AnnoIva = %2 AND %1.DataAggioFine IS NOT NULL").arg(tes, yPrec);
+    } else {
+        QStringList aperte = {DbDialetto::IndicatoreTra(tes + QStringLiteral(".Saldato"),
+                                                        {QStringLiteral("N")},
+                                                        DbDialetto::FormaIndicatore::RigaPerRiga)};
+        auto incassoNellAnno = [&](const QString &confronto) {
+            return QStringLiteral(
+                       "EXISTS (SELECT Inc01.Identif FROM %2 Inc01 WHERE Inc01.Identif = %1.Identif"
+                       " AND Inc01.AnnoReg %3 %4)")
+                .arg(tes, inc, confronto, y);
+        };
+        // Collected or paid after the year: still open at its end.
+        if (obFineAnno)
+            aperte << incassoNellAnno(QStringLiteral(">"));
+        if (obAnniPrec)
+            aperte << QStringLiteral("(%1.AnnoIva < %2 AND (%3 OR %1.DataAggioFine IS NOT NULL))")
+                          .arg(tes, y, incassoNellAnno(QStringLiteral("=")));
+        if (obFineAnno || obAnniPrec)
+            aperte << QStringLiteral("EXISTS ") +
+                          NoteVariazione(tes, QStringLiteral("MovPnTes.NumReg"),
+                                         QStringLiteral(" AND ") + AnnoIvaNota() + QStringLiteral(" > ") +
+                                             tes + QStringLiteral(".AnnoIva"));
+        condizioni << QStringLiteral("%1.AnnoIva <= %2 AND %1.AnnoIva >= %3").arg(tes, y, yPrec)
+                   << u'(' + aperte.join(QStringLiteral(" OR ")) + u')';
+    }
+
+    return condizioni;
+}
+
+SqlStaIvaCassa::Istruzione SqlStaIvaCassa::TestateLette(const QString &psNomeTabTes,
+                                                        const QString &psNomeTabInc, bool pbAttuale,
+                                                        QString &da) const
+{
+    da.clear();
+    if (pbAttuale)
+        da = QStringLiteral(" LEFT JOIN MovPnCassaTesApp ON ") + psNomeTabTes +
+             QStringLiteral(".Identif = MovPnCassaTesApp.Identif");
+    Istruzione ist;
+    ist.testo =
+        Condizioni(psNomeTabTes, psNomeTabInc, pbAttuale, true, ist.parametri).join(QStringLiteral(" AND "));
+    return ist;
+}
+
 SqlStaIvaCassa::Istruzione SqlStaIvaCassa::SqlBase(const QString &psNomeTabTes, const QString &psNomeTabInc,
                                                    const QString &psNomeTabDet,
                                                    const QString &psNomeTabIncDet, bool pbAttuale) const
@@ -110,65 +179,19 @@ SqlStaIvaCassa::Istruzione SqlStaIvaCassa::SqlBase(const QString &psNomeTabTes, 
     colonne << NoteVariazione(tes, QStringLiteral("MAX(") + AnnoIvaNota() + u')', QString()) +
                    QStringLiteral(" AS AnnoNV");
 
-    QString da = tes + QStringLiteral(" INNER JOIN PianoConti ON ") + tes +
-                 QStringLiteral(".ContoPartita = PianoConti.Conto AND ") + tes +
-                 QStringLiteral(".MastroPartita = PianoConti.Mastro AND ") + tes +
-                 QStringLiteral(".GruppoPartita = PianoConti.Gruppo");
+    // A header whose account or book is missing stops the print before the statement runs
+    // (MancantiCassa).
+    QString da = tes + QStringLiteral(" INNER JOIN PianoConti ON ") +
+                 MancantiCassa::ContoDellaTestata(tes, QStringLiteral("PianoConti"));
     if (pbAttuale)
         da += QStringLiteral(" LEFT JOIN MovPnCassaTesApp ON ") + tes +
               QStringLiteral(".Identif = MovPnCassaTesApp.Identif");
     // The invoice's book by the key rule: one without a prefix is the book ''.
     if (mbMultiAtt)
-        da += QStringLiteral(" LEFT JOIN LibriIva ON ") + tes +
-              QStringLiteral(".AnnoIva = LibriIva.Anno AND ") +
-              DbDialetto::ChiaviUguali(tes + QStringLiteral(".TipoReg"), QStringLiteral("LibriIva.TipoReg")) +
-              QStringLiteral(" AND ") +
-              DbDialetto::ChiaviUguali(tes + QStringLiteral(".PreProt"), QStringLiteral("LibriIva.Pref"));
+        da += QStringLiteral(" LEFT JOIN LibriIva ON ") +
+              MancantiCassa::LibroDellaTestata(tes, QStringLiteral("LibriIva"));
 
-    QStringList condizioni;
-    // A real header with a working copy is listed by the working half.
-    if (pbAttuale)
-        condizioni << QStringLiteral("MovPnCassaTesApp.Identif IS NULL");
-    if (mbMultiAtt) {
-        condizioni << QStringLiteral("LibriIva.Attivita = ?");
-        ist.parametri << Variant(osAttivita);
-    }
-    // A kind that is neither stops the print before the statement runs (ValoriIgnotiCassa).
-    if (!obAcquisti)
-        condizioni << ValoriIgnotiCassa::TipoConto(QStringLiteral("PianoConti.Tipo"), QStringLiteral("3"));
-    if (!obVendite)
-        condizioni << ValoriIgnotiCassa::TipoConto(QStringLiteral("PianoConti.Tipo"), QStringLiteral("2"));
-    if (!UtilComuni::ValoreVuoto(Variant(osDataSaldo), UtilComuni::TipoTesto)) {
-        condizioni << tes + QStringLiteral(".DataSaldo <= ?");
-        ist.parametri << Variant(UtilComuni::AData(Variant(osDataSaldo)));
-    }
-    if (obScaduti) {
-        condizioni << QStringLiteral("%1.AnnoIva = %2 AND %1.DataAggioFine IS NOT NULL").arg(tes, yPrec);
-    } else {
-        QStringList aperte = {DbDialetto::IndicatoreTra(tes + QStringLiteral(".Saldato"),
-                                                        {QStringLiteral("N")},
-                                                        DbDialetto::FormaIndicatore::RigaPerRiga)};
-        auto incassoNellAnno = [&](const QString &confronto) {
-            return QStringLiteral(
-                       "EXISTS (SELECT Inc01.Identif FROM %2 Inc01 WHERE Inc01.Identif = %1.Identif"
-                       " AND Inc01.AnnoReg %3 %4)")
-                .arg(tes, psNomeTabInc, confronto, y);
-        };
-        // Collected or paid after the year: still open at its end.
-        if (obFineAnno)
-            aperte << incassoNellAnno(QStringLiteral(">"));
-        if (obAnniPrec)
-            aperte << QStringLiteral("(%1.AnnoIva < %2 AND (%3 OR %1.DataAggioFine IS NOT NULL))")
-                          .arg(tes, y, incassoNellAnno(QStringLiteral("=")));
-        if (obFineAnno || obAnniPrec)
-            aperte << QStringLiteral("EXISTS ") +
-                          NoteVariazione(tes, QStringLiteral("MovPnTes.NumReg"),
-                                         QStringLiteral(" AND ") + AnnoIvaNota() + QStringLiteral(" > ") +
-                                             tes + QStringLiteral(".AnnoIva"));
-        condizioni << QStringLiteral("%1.AnnoIva <= %2 AND %1.AnnoIva >= %3").arg(tes, y, yPrec)
-                   << u'(' + aperte.join(QStringLiteral(" OR ")) + u')';
-    }
-
+    const QStringList condizioni = Condizioni(tes, psNomeTabInc, pbAttuale, false, ist.parametri);
     ist.testo = QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                 da + QStringLiteral(" WHERE ") + condizioni.join(QStringLiteral(" AND "));
     return ist;

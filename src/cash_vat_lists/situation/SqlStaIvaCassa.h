@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The statement of the situation of the cash-basis invoices: one row per invoice header with
 // its account, its VAT rows' sums, what was collected or paid on it (at year end only in the
@@ -43,8 +44,16 @@ public:
                        const QString &psNomeTabIncDet, bool pbAttuale) const;
     // The whole statement: the real half, the working half, the order.
     Istruzione ComponiSql() const;
+    // The headers of one set of tables the statement reads, for the check of the rows it looks up
+    // (MancantiCassa): the join of the real headers to their working copies (da, empty for the twins)
+    // and the statement's conditions but those on the looked-up rows (the book's activity, the
+    // account's kind), which that check cannot read without them.
+    Istruzione TestateLette(const QString &psNomeTabTes, const QString &psNomeTabInc, bool pbAttuale,
+                            QString &da) const;
 
 private:
+    QStringList Condizioni(const QString &tes, const QString &inc, bool pbAttuale, bool pbRicerca,
+                           QList<Variant> &parametri) const;
     QString Anno(const QString &data) const;
     QString AnnoIvaNota() const;
     QString NoteVariazione(const QString &tes, const QString &cosa, const QString &condizione) const;

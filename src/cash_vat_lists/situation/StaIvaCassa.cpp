@@ -4,7 +4,9 @@
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
 #include "IvaPerCassa.h"
+#include "MancantiCassa.h"
 #include "OpzSta.h"
+#include "RigheMancanti.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
 #include "ValoriIgnotiCassa.h"
@@ -86,6 +88,25 @@ bool StaIvaCassa::CiSonoDati()
         throw ErroreStampa(errore);
     if (!ignoti.isEmpty())
         throw ErroreStampa(ValoriIgnotiCassa::Messaggio(QStringLiteral("Stampa non eseguita"), ignoti));
+    // A header whose customer or supplier, or whose book where the activity is read from it, is missing
+    // would be left out of its half.
+    const SqlStaIvaCassa sql = Impostazioni();
+    QList<MancantiCassa::Testate> testate;
+    for (const bool attuale : {true, false}) {
+        MancantiCassa::Testate t;
+        t.tabella = attuale ? QStringLiteral("MovPnCassaTes") : QStringLiteral("MovPnCassaTesApp");
+        const SqlStaIvaCassa::Istruzione lette = sql.TestateLette(
+            t.tabella, attuale ? QStringLiteral("MovPnCassaIncassi") : QStringLiteral("MovPnCassaIncassiApp"),
+            attuale, t.da);
+        t.dove = lette.testo;
+        t.parametri = lette.parametri;
+        testate << t;
+    }
+    QStringList mancanti;
+    if (!MancantiCassa::Cerca(*m_ctx.db, m_ctx.conn, testate, mbMultiAtt, mancanti, &errore))
+        throw ErroreStampa(errore);
+    if (!mancanti.isEmpty())
+        throw ErroreStampa(RigheMancanti::Messaggio(QStringLiteral("Stampa non eseguita"), mancanti));
     // The open invoices are read by their settled flag: one no rule reads is named, not left out.
     if (!obScaduti)
         for (const QString &tabella : {QStringLiteral("MovPnCassaTes"), QStringLiteral("MovPnCassaTesApp")})

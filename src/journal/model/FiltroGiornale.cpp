@@ -133,4 +133,16 @@ QString StessoTipoConto(const QString &a, const QString &b)
     return QStringLiteral("TRIM(COALESCE(%1, '')) = TRIM(COALESCE(%2, ''))").arg(a, b);
 }
 
+QString Righe()
+{
+    return QStringLiteral("((MovPnTes LEFT JOIN MovPnDett"
+                          " ON MovPnTes.Anno = MovPnDett.Anno AND MovPnTes.NumReg = MovPnDett.NumReg)"
+                          " LEFT JOIN PianoConti ON ") +
+           StessoTipoConto(QStringLiteral("MovPnDett.TipoPartita"), QStringLiteral("PianoConti.Tipo")) +
+           QStringLiteral(" AND MovPnDett.GruppoPartita = PianoConti.Gruppo"
+                          " AND MovPnDett.MastroPartita = PianoConti.Mastro"
+                          " AND MovPnDett.ContoPartita = PianoConti.Conto)"
+                          " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale");
+}
+
 } // namespace FiltroGiornale

@@ -34,6 +34,11 @@ QString TipoContoIgnoto(const QString &colonna);
 // Two account kind columns equal by the flag rule.
 QString StessoTipoConto(const QString &a, const QString &b);
 
+// "MovPnTes LEFT JOIN MovPnDett ... LEFT JOIN PianoConti ... LEFT JOIN Causali ...": the headers, their
+// lines, each line's account (by its three parts and its kind, StessoTipoConto) and the header's causal,
+// as the journal prints them.
+QString Righe();
+
 // The registration's protocol date: the earliest of its lines' (an SQL expression on MovPnTes).
 QString ProtocolloRegistrazione(DbDialetto::Motore motore);
 

@@ -9,6 +9,7 @@
 #include "FiltroGiornale.h"
 #include "PagineLibro.h"
 #include "ProtocolloLibro.h"
+#include "RigheMancanti.h"
 #include "SqlLibri.h"
 #include "UtilComuni.h"
 
@@ -245,6 +246,17 @@ ProtocolloLibro::Passi PassiDefinitiva(const ContestoGioBolla &ctx, SelGioBolla 
 namespace
 {
 
+// The states of the headers a print of the kind given takes: a final print the entries it marks and
+// those marked "E" that it prints with them.
+QStringList StatiDellaStampa(qint16 tipoStampa)
+{
+    if (tipoStampa == 1)
+        return {QString(), QStringLiteral("E")};
+    if (tipoStampa == 2)
+        return {QStringLiteral("S")};
+    return {QString()};
+}
+
 // The checks of the entries a print takes that stop it before it writes or prints anything: true when
 // it may go on. A preliminary print is only told of the registrations whose state no reading places,
 // which it leaves out as every print does.
@@ -270,6 +282,37 @@ bool Leggibili(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 tipoS
         ctx.Messaggio(MsgRigheIgnote(trovate, Fermata(tipoStampa, recupero)),
                       QStringLiteral("Giornale Bollato"));
         return false;
+    }
+    // A print that writes the year's counters (a final print, its recovery, a reprint) needs the year's
+    // row: without it the whole journal would be printed before the counters could not be written.
+    if (tipoStampa != 0) {
+        const std::optional<bool> esercizio =
+            RigheMancanti::Esiste(ctx.Db(), ctx.Conn(), QStringLiteral("TabEseCoge"),
+                                  QStringLiteral("Anno = ?"), {Variant(sel.giAnnoEseGio)}, &errore);
+        if (!esercizio) {
+            ctx.Errore(errore);
+            return false;
+        }
+        if (!*esercizio) {
+            ctx.Messaggio(fermata + QStringLiteral(": ") + RigheMancanti::Esercizio(sel.giAnnoEseGio) +
+                              QStringLiteral(", i contatori del giornale non potrebbero essere aggiornati."),
+                          QStringLiteral("Giornale Bollato"));
+            return false;
+        }
+    }
+    if (!DatiMancanti(ctx, sel, tipoStampa, trovate, &errore)) {
+        ctx.Errore(errore);
+        return false;
+    }
+    if (!trovate.isEmpty()) {
+        ctx.Messaggio(tipoStampa == 0
+                          ? QStringLiteral("Queste registrazioni rimandano a dati che mancano e ne sono"
+                                           " stampate senza:\r\n") +
+                                ProtocolloLibro::Elenco(trovate, QStringLiteral("altre"))
+                          : RigheMancanti::Messaggio(fermata, trovate),
+                      QStringLiteral("Giornale Bollato"));
+        if (tipoStampa != 0)
+            return false;
     }
     return true;
 }
@@ -372,13 +415,7 @@ bool RigheIgnote(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 tip
                  QString *errore)
 {
     righe.clear();
-    // The states of the headers the print takes: a final print the entries it marks and those marked
-    // "E" that it prints with them.
-    QStringList stati{QString()};
-    if (tipoStampa == 1)
-        stati << QStringLiteral("E");
-    else if (tipoStampa == 2)
-        stati = QStringList{QStringLiteral("S")};
+    const QStringList stati = StatiDellaStampa(tipoStampa);
     QList<Variant> parametri;
     const QString sql =
         QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnDett.RigReg AS RigReg,"
@@ -423,6 +460,34 @@ bool RigheIgnote(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 tip
                      motivi.join(QStringLiteral("; "));
     };
     return ProtocolloLibro::Righe(ctx, sql, parametri, riga, errore);
+}
+
+bool DatiMancanti(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 tipoStampa,
+                  QStringList &registrazioni, QString *errore)
+{
+    RigheMancanti::Selezione s;
+    s.da = FiltroGiornale::Righe();
+    s.dove = FiltroGiornale::InStati(StatiDellaStampa(tipoStampa)) +
+             FiltroGiornale::Testate(sel, MotoreDb(ctx), s.parametri);
+    s.documento = QStringList{QStringLiteral("MovPnTes.Anno"), QStringLiteral("MovPnTes.NumReg")};
+    s.nome = [](const QList<Variant> &v) {
+        return QStringLiteral("Reg.Nr. %1 Anno %2")
+            .arg(UtilComuni::ALong(v.at(1)))
+            .arg(UtilComuni::AInteger(v.at(0)));
+    };
+    s.ordine = QStringLiteral("MovPnTes.Anno, MovPnTes.NumReg, MovPnDett.RigReg");
+    const QList<RigheMancanti::Ricerca> ricerche{
+        {QStringLiteral("Causali.Causale IS NULL AND ") +
+             RigheMancanti::Memorizzata(QStringLiteral("MovPnTes.Causale")),
+         {QStringLiteral("MovPnTes.Causale")},
+         RigheMancanti::Causale()},
+        {QStringLiteral("MovPnDett.RigReg IS NOT NULL AND PianoConti.Conto IS NULL AND ") +
+             RigheMancanti::ContoMemorizzato(QStringLiteral("MovPnDett")),
+         {QStringLiteral("MovPnDett.TipoPartita"), QStringLiteral("MovPnDett.GruppoPartita"),
+          QStringLiteral("MovPnDett.MastroPartita"), QStringLiteral("MovPnDett.ContoPartita"),
+          QStringLiteral("MovPnDett.RigReg")},
+         RigheMancanti::Conto(QStringLiteral("della riga %5"))}};
+    return RigheMancanti::Cerca(ctx.Db(), ctx.Conn(), s, ricerche, registrazioni, errore);
 }
 
 QString MsgRigheIgnote(const QStringList &righe, const QString &fermata)

@@ -77,10 +77,10 @@ int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::opt
 int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel, bool ristampa);
 
 // From a phase of a final print on, as its recovery resumes it: phases 1 and 2 first stop, naming
-// them, at the registrations and lines StatiIgnoti and RigheIgnote name, with nothing written and the
-// phase kept; phase 1 marks the entries and writes phase 2; phases 1 and 2 print and, when the print
-// completed, write the counters with phase 3; every phase then declares the lines and the headers
-// printed and writes phase 0. A print with nothing to print
+// them, at the registrations and lines StatiIgnoti, RigheIgnote and DatiMancanti name and at a year
+// without its row in TabEseCoge, with nothing written and the phase kept; phase 1 marks the entries and
+// writes phase 2; phases 1 and 2 print and, when the print completed, write the counters with phase 3; every
+// phase then declares the lines and the headers printed and writes phase 0. A print with nothing to print
 // gives the marking back and writes phase 0, and so does one refused before its first page; one
 // stopped or failed keeps phase 2 with nothing declared and no counter moved, and the user is told
 // it can be resumed. 0 done; 1 stopped where the phase row shows (a refused print answers 1).
@@ -113,6 +113,12 @@ QString MsgStatiIgnoti(const QStringList &registrazioni, const QString &fermata)
 bool RigheIgnote(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 tipoStampa, QStringList &righe,
                  QString *errore);
 QString MsgRigheIgnote(const QStringList &righe, const QString &fermata);
+// The registrations a print of the kind given takes (as RigheIgnote) with a row the journal looks up by
+// a key they store that is not there: the header's causal, a line's account (by its kind): "Reg.Nr. 3
+// Anno 2023: il conto 60-01-0001 di tipo '1' della riga 2 non è nel piano dei conti" each, by year and
+// number (RigheMancanti). False after a reading error (errore says why).
+bool DatiMancanti(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 tipoStampa,
+                  QStringList &registrazioni, QString *errore);
 // The words that start the stop of a print of the kind given, or of the recovery of a final print.
 QString Fermata(qint16 tipoStampa, bool recupero = false);
 
@@ -121,7 +127,9 @@ QString Fermata(qint16 tipoStampa, bool recupero = false);
 // registrations without a date out of the journal stops here, naming them, and a preliminary print warns of
 // them; registrations whose journal state no reading places stop a final print or a reprint and are
 // named to a preliminary print in the same way (StatiIgnoti); lines whose side or account kind no reading
-// places stop every print (RigheIgnote); then this terminal's scratch rows are replaced by the selections
+// places stop every print (RigheIgnote); a year of the counters without its row stops a final print and a
+// reprint, and rows looked up that are missing (DatiMancanti) stop them and are named to a preliminary
+// print; then this terminal's scratch rows are replaced by the selections
 // with phase 0; a final print runs its protocol from phase 1 (Prosegui); a reprint that completed moves the
 // counters on. A print whose window was unloaded during its preview stops at once (FinestraScaricata). 0:
 // the request went through; 1: it stopped here.

@@ -1,6 +1,8 @@
 #include "RegIvaMargine.h"
 
 #include "DbDialetto.h"
+#include "ProtocolloLibro.h"
+#include "mainStLumbraMargine.h"
 
 namespace
 {
@@ -36,6 +38,43 @@ QList<LibroRegIva> CaricaPrefissiMargine(const ContestoLibro &ctx, const SelRegI
                                                              {QStringLiteral("S")},
                                                              DbDialetto::FormaIndicatore::RigaPerRiga),
          false, Titolo});
+}
+
+std::vector<ControlloProprio> ControlliMargine(const ContestoLibro &ctx, const SelRegIva &sel)
+{
+    if (!DbDialetto::StessaChiave(sel.gsTipoRegistro, QStringLiteral("V")))
+        return {};
+    // The costs as the sales book's summary reads them, but for their state.
+    RichiestaMargine r;
+    r.db = &ctx.Db();
+    r.conn = ctx.Conn();
+    r.dataDa = sel.gtDataRegDa;
+    r.dataA = sel.gtDataRegA;
+    r.attivita = sel.gsAttivitaLibro;
+    r.anno = sel.giAnnoReg;
+    r.prefisso = sel.gsPrefCorr;
+    const QString prefisso = sel.gsPrefCorr;
+    return {{[r](QStringList &trovati, QString *errore) {
+                 const QString e = mainStLumbra::AcquistiNonStampati(r, trovati);
+                 if (errore)
+                     *errore = e;
+                 return e.isEmpty();
+             },
+             [prefisso](const QStringList &trovati) { return MsgAcquistiNonStampati(prefisso, trovati); }}};
+}
+
+QString MsgAcquistiNonStampati(const QString &prefisso, const QStringList &documenti)
+{
+    return QStringLiteral(
+               "Stampa definitiva del registro \"%1\" non eseguita: il riepilogo del regime del margine conta"
+               " come costi solo gli acquisti già stampati in definitivo, e questi acquisti del periodo non"
+               " sono ancora in nessuna stampa definitiva:\r\n")
+               .arg(prefisso) +
+           ProtocolloLibro::Elenco(documenti, QStringLiteral("altri")) +
+           QStringLiteral(
+               "\r\nEseguire prima la stampa definitiva del registro degli acquisti \"%1\" del periodo,"
+               " poi ripetere questa.")
+               .arg(prefisso);
 }
 
 } // namespace RegIva

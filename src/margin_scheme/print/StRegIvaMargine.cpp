@@ -65,37 +65,29 @@ void StRegIvaMargine::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
 {
     pgParametri.clear();
     const QString sep = UtilComuni::LiteraleSql(Variant(msSepStorico), UtilComuni::TipoTesto);
-    psSql =
-        QStringLiteral(
-            "SELECT MovPnTes.NumReg,MovPnTes.DataReg,MovPnTes.DescrAgg,MovPnTes.PreProt,MovPnTes.NumProt"
-            ",MovPnTes.DataProt,MovPnTes.PreDoc,MovPnTes.NumDoc,MovPnTes.DataDoc,MovPnTes.Anno"
-            ",MovPnTes.Causale"
-            ",COALESCE(MovPnTes.DescrCausale,Causali.Descrizione) AS DescrCausale"
-            ",Causali.TipoCausale,Causali.MargNormExp,Causali.AcqMarg"
-            ",MovPnIva.RigaIva,MovPnIva.TipoPartita,MovPnIva.GruppoPartita"
-            ",MovPnIva.MastroPartita,MovPnIva.ContoPartita,MovPnIva.Iva"
-            ",MovPnIva.Imponibile,MovPnIva.Imposta"
-            ",PianoConti.Descrizione AS PdcDescrizione,PianoConti.PartIva,PianoConti.CodFisc"
-            ",TabIva.IvaMargine,TabIva.TipoIva,BeniUsati.Descrizione AS DescrBene") +
-        SqlLibri::AnagStorico(QStringLiteral("MovPnIva"), sep) +
-        QStringLiteral(
-            " FROM MovPnTes"
-            " INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
-            " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
-            " LEFT JOIN TabIva ON MovPnIva.Iva = TabIva.Iva"
-            // The goods are on the detail line that follows the VAT line; a VAT line without one
-            // still prints, with no goods.
-            " LEFT JOIN MovPnDett ON MovPnDett.Anno = MovPnIva.Anno AND MovPnDett.NumReg = MovPnIva.NumReg"
-            " AND MovPnDett.RigReg = MovPnIva.RigaIva + 1"
-            " LEFT JOIN BeniUsati ON MovPnDett.BeneUsato = BeniUsati.BeneUsato"
-            " LEFT JOIN PianoConti ON MovPnIva.ContoPartita = PianoConti.Conto"
-            " AND MovPnIva.MastroPartita = PianoConti.Mastro"
-            " AND MovPnIva.GruppoPartita = PianoConti.Gruppo"
-            " AND ") +
-        SqlLibri::StessoTipo(QStringLiteral("MovPnIva.TipoPartita"), QStringLiteral("PianoConti.Tipo")) +
-        QStringLiteral(" WHERE ") +
-        DbDialetto::IndicatoreTra(QStringLiteral("Causali.RegimeMargine"), {QStringLiteral("S")},
-                                  DbDialetto::FormaIndicatore::RigaPerRiga);
+    psSql = QStringLiteral(
+                "SELECT MovPnTes.NumReg,MovPnTes.DataReg,MovPnTes.DescrAgg,MovPnTes.PreProt,MovPnTes.NumProt"
+                ",MovPnTes.DataProt,MovPnTes.PreDoc,MovPnTes.NumDoc,MovPnTes.DataDoc,MovPnTes.Anno"
+                ",MovPnTes.Causale"
+                ",COALESCE(MovPnTes.DescrCausale,Causali.Descrizione) AS DescrCausale"
+                ",Causali.TipoCausale,Causali.MargNormExp,Causali.AcqMarg"
+                ",MovPnIva.RigaIva,MovPnIva.TipoPartita,MovPnIva.GruppoPartita"
+                ",MovPnIva.MastroPartita,MovPnIva.ContoPartita,MovPnIva.Iva"
+                ",MovPnIva.Imponibile,MovPnIva.Imposta"
+                ",PianoConti.Descrizione AS PdcDescrizione,PianoConti.PartIva,PianoConti.CodFisc"
+                ",TabIva.IvaMargine,TabIva.TipoIva,BeniUsati.Descrizione AS DescrBene") +
+            SqlLibri::AnagStorico(QStringLiteral("MovPnIva"), sep) +
+            QStringLiteral(
+                " FROM MovPnTes"
+                " INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno AND MovPnTes.NumReg = MovPnIva.NumReg"
+                " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                " LEFT JOIN TabIva ON MovPnIva.Iva = TabIva.Iva") +
+            // The goods of each line: a final print names first a line without them (RegIva::DatiMancanti).
+            SqlLibri::BeneDellaRiga() +
+            SqlLibri::ContoDellaRiga(QStringLiteral("MovPnIva"), QStringLiteral("PianoConti")) +
+            QStringLiteral(" WHERE ") +
+            DbDialetto::IndicatoreTra(QStringLiteral("Causali.RegimeMargine"), {QStringLiteral("S")},
+                                      DbDialetto::FormaIndicatore::RigaPerRiga);
     // Margin-scheme causals, their flag read as the decision reads flags (' S' is "S"): the final
     // print names the book's documents of other causals before it marks them (RegIva::FuoriDalMargine).
     // The same entries as the VAT register of the book chooses.

@@ -53,6 +53,10 @@ protected:
     int TipiRegistro() const override { return 2; }
     bool RegistriMargine() const override { return true; }
     QList<LibroRegIva> LibriConMovimenti() override { return RegIva::CaricaPrefissiMargine(m_ctx, m_sel); }
+    std::vector<RegIva::ControlloProprio> ControlliPropri() override
+    {
+        return RegIva::ControlliMargine(m_ctx, m_sel);
+    }
     QString TestoSenzaMovimenti() const override;
     // Only a margin-scheme book.
     bool LibroPrefissoValido() const override { return mbLibroMargine; }

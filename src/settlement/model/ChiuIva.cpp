@@ -99,4 +99,15 @@ bool ImportoRinviato(Valuta importo, Valuta minimo, int anno, int periodo, QStri
     return anno < 2024 || periodo <= ultimo - 2;
 }
 
+QString MsgPlafondSuperato(const scChiuIvaDati &dati, const QString &formVal)
+{
+    const Valuta residuo = dati.ouPlafDisp - dati.ouPlafUtil;
+    if (residuo >= Valuta() || (dati.ouPlafDisp.eZero() && dati.ouPlafUtil.eZero()))
+        return {};
+    const auto f = [&formVal](Valuta v) { return UtilComuni::Formatta(Variant(v), formVal); };
+    return QStringLiteral("Plafond superato di %1: utilizzato %2 a fronte di %3 disponibile (residuo plafond"
+                          " %4).\r\nSugli acquisti fatti senza IVA oltre il plafond l'IVA è dovuta.")
+        .arg(f(-residuo), f(dati.ouPlafUtil), f(dati.ouPlafDisp), f(residuo));
+}
+
 } // namespace ChiuIva

@@ -88,4 +88,10 @@ Valuta SogliaVersamento(Valuta memorizzata, int anno, QStringView lireEuro);
 bool ImportoRinviato(Valuta importo, Valuta minimo, int anno, int periodo, QStringView tipoLiq,
                      QStringView lireEuro);
 
+// The words of a run whose plafond used (ouPlafUtil) goes beyond the plafond available (ouPlafDisp): the
+// print keeps its negative residual, and the purchases made without VAT beyond it owe their VAT (art. 8
+// c.1 lett. c DPR 633/1972 allows them only within it). Empty when the plafond is not exceeded; amounts
+// in the settlement's mask formVal.
+QString MsgPlafondSuperato(const scChiuIvaDati &dati, const QString &formVal);
+
 } // namespace ChiuIva

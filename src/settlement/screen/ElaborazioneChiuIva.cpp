@@ -9,6 +9,7 @@
 #include "BloccoLibro.h"
 #include "BloccoProgressivi.h"
 #include "CensimentoIva.h"
+#include "ChiuIva.h"
 #include "Colori.h"
 #include "ControllaRegIvaMancanti.h"
 #include "DatiInizialiIva.h"
@@ -961,6 +962,12 @@ void frmChiuIva::DopoStampa()
                 Msg(m_pagineDaNonConservare);
             if (completata && tipo != ChiuIva::TipoElab::Ristampa)
                 memorizzata = Memorizza();
+            // The print keeps the residual as it is; the run's last words say what it means.
+            if (completata) {
+                const QString plafond = ChiuIva::MsgPlafondSuperato(*ogChiuIvaDati(), m_stato.msFormVal);
+                if (!plafond.isEmpty())
+                    Msg(plafond);
+            }
         }
         if (corsa && tipo == ChiuIva::TipoElab::Esecuzione) {
             LeggiDatiInizialiIva();

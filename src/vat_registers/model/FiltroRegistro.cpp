@@ -1,6 +1,7 @@
 #include "FiltroRegistro.h"
 
 #include "DbDialetto.h"
+#include "PeriodiStampati.h"
 #include "SqlLibri.h"
 
 namespace FiltroRegistro
@@ -8,19 +9,7 @@ namespace FiltroRegistro
 
 QString Causali(const QString &tipoRegistro)
 {
-    const QString tipo = DbDialetto::ChiaveDi(tipoRegistro);
-    // Flags as the decision reads them: trimmed, upper case, Null none.
-    const auto forma = DbDialetto::FormaIndicatore::RigaPerRiga;
-    if (tipo == u"V")
-        return QStringLiteral(" AND ") +
-               DbDialetto::IndicatoreFuori(QStringLiteral("Causali.TipoCausale"), {QStringLiteral("IS")},
-                                           forma) +
-               QStringLiteral(" AND ") +
-               DbDialetto::IndicatoreFuori(QStringLiteral("Causali.FattDett"), {QStringLiteral("S")}, forma);
-    if (tipo == u"A")
-        return QStringLiteral(" AND ") + DbDialetto::IndicatoreFuori(QStringLiteral("Causali.TipoCausale"),
-                                                                     {QStringLiteral("PS")}, forma);
-    return QString();
+    return PeriodiStampati::CausaliDelRegistro(tipoRegistro);
 }
 
 QString Libro(const SelRegIva &sel, QList<Variant> &parametri)

@@ -142,7 +142,7 @@ int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QSt
 }
 
 int Recupera(const ContestoLibro &ctx, SelRegIva &sel, const RegIva::LancioStampa &stampa,
-             const QString &prefPagineAttuale)
+             const QString &prefPagineAttuale, bool regimeMargine)
 {
     // The pages continue the counter the interrupted print numbered them on, whoever recovers it.
     const QString prefPagine = sel.gsPrefPagine.isEmpty() ? prefPagineAttuale : sel.gsPrefPagine;
@@ -164,7 +164,7 @@ int Recupera(const ContestoLibro &ctx, SelRegIva &sel, const RegIva::LancioStamp
         return 0;
     }
     sel.giFaseReg = fase;
-    return RegIva::Prosegui(ctx, sel, fase, stampa, prefPagine);
+    return RegIva::Prosegui(ctx, sel, fase, stampa, prefPagine, regimeMargine);
 }
 
 } // namespace RecuperoRegIva

@@ -61,6 +61,6 @@ int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QSt
 // the final print does; a print that does not complete keeps phase 2; a book another terminal is
 // printing is left alone. 0 done; 1 stopped where the phase row shows.
 int Recupera(const ContestoLibro &ctx, SelRegIva &sel, const RegIva::LancioStampa &stampa,
-             const QString &prefPagine);
+             const QString &prefPagine, bool regimeMargine = false);
 
 } // namespace RecuperoRegIva

@@ -13,9 +13,11 @@
 #include "ErroreIva.h"
 #include "FiltroRegistro.h"
 #include "PagineLibro.h"
+#include "PeriodiStampati.h"
 #include "ProtocolloLibro.h"
 #include "RecuperoRegIva.h"
 #include "RigaSelIva.h"
+#include "RigheMancanti.h"
 #include "SqlLibri.h"
 #include "StatoIva.h"
 #include "UtilComuni.h"
@@ -644,6 +646,187 @@ QString MsgIndicatoriIgnoti(const QString &prefisso, const QStringList &document
            elenco;
 }
 
+namespace
+{
+
+// The entries of the book a print takes, by their VAT state: a preliminary print those not updated and
+// "A", a final print "A" (it marks them), a reprint "S", a recovery those its phase left marked ("E",
+// and "A" while the marking may not have ended); a reprint and a recovery from the protocol after the
+// last one printed, as their prints leave out the documents up to it.
+QString StatoDellaStampa(const ContestoLibro &ctx, const SelRegIva &sel, qint16 faseRecupero,
+                         QList<Variant> &parametri)
+{
+    const auto forma = DbDialetto::FormaIndicatore::RigaPerRiga;
+    const QString colonna = QStringLiteral("MovPnTes.StatoIva");
+    QString stato;
+    if (faseRecupero == 1)
+        stato = DbDialetto::IndicatoreTra(colonna, {QStringLiteral("A"), QStringLiteral("E")}, forma);
+    else if (faseRecupero > 1)
+        stato = DbDialetto::IndicatoreTra(colonna, {QStringLiteral("E")}, forma);
+    else if (sel.giTipoStaReg == 2)
+        stato = DbDialetto::IndicatoreTra(colonna, {QStringLiteral("S")}, forma);
+    else
+        return StatoDaStampare(sel);
+    if (sel.glNumRistampa > 0) {
+        stato += QStringLiteral(" AND MovPnTes.NumProt > ?");
+        parametri << Variant(double(sel.glNumRistampa));
+    } else if (faseRecupero == 0 && !Data::EVuota(sel.gtDataRistampa)) {
+        stato += QStringLiteral(" AND ") + DbDialetto::ConfrontaData(ctx.libro.Motore(),
+                                                                     QStringLiteral("MovPnTes.DataProt"),
+                                                                     DbDialetto::Confronto::DopoIl);
+        parametri << Variant(sel.gtDataRistampa);
+    }
+    return stato;
+}
+
+} // namespace
+
+bool DatiMancanti(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, qint16 faseRecupero,
+                  QStringList &documenti, QString *errore)
+{
+    documenti.clear();
+    using RigheMancanti::Memorizzata;
+    RigheMancanti::Selezione s;
+    // The print's own joins: the code, the line's account by its kind and the account's country, off
+    // ordinary accounting the counter-entry and its account, in a margin-scheme book the goods' line.
+    s.da = QStringLiteral("MovPnTes INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno"
+                          " AND MovPnTes.NumReg = MovPnIva.NumReg"
+                          " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                          " LEFT JOIN TabIva ON MovPnIva.Iva = TabIva.Iva") +
+           SqlLibri::ContoDellaRiga(QStringLiteral("MovPnIva"), QStringLiteral("PianoConti"));
+    QList<RigheMancanti::Ricerca> ricerche{
+        {QStringLiteral("TabIva.Iva IS NULL AND ") + Memorizzata(QStringLiteral("MovPnIva.Iva")),
+         {QStringLiteral("MovPnIva.Iva")},
+         RigheMancanti::CodiceIva()},
+        {QStringLiteral("PianoConti.Conto IS NULL AND ") +
+             RigheMancanti::ContoMemorizzato(QStringLiteral("MovPnIva")),
+         {QStringLiteral("MovPnIva.TipoPartita"), QStringLiteral("MovPnIva.GruppoPartita"),
+          QStringLiteral("MovPnIva.MastroPartita"), QStringLiteral("MovPnIva.ContoPartita")},
+         RigheMancanti::Conto()}};
+    if (regimeMargine) {
+        s.da += SqlLibri::BeneDellaRiga();
+        ricerche << RigheMancanti::Ricerca{
+            QStringLiteral("MovPnDett.RigReg IS NULL"),
+            {QStringLiteral("MovPnIva.RigaIva + 1"), QStringLiteral("MovPnIva.RigaIva")},
+            QStringLiteral("manca la riga %1 con il bene usato della riga IVA %2")};
+        ricerche << RigheMancanti::Ricerca{
+            QStringLiteral("MovPnDett.RigReg IS NOT NULL AND BeniUsati.BeneUsato IS NULL AND ") +
+                Memorizzata(QStringLiteral("MovPnDett.BeneUsato")),
+            {QStringLiteral("MovPnDett.BeneUsato"), QStringLiteral("MovPnDett.RigReg")},
+            QStringLiteral("il bene usato \"%1\" della riga %2 non è nella tabella dei beni usati")};
+    } else {
+        // The country gives the prefix of a VAT number.
+        s.da += QStringLiteral(" LEFT JOIN Stati ON PianoConti.Stato = Stati.Stato");
+        ricerche << RigheMancanti::Ricerca{
+            QStringLiteral("PianoConti.Conto IS NOT NULL AND Stati.Stato IS NULL AND ") +
+                Memorizzata(QStringLiteral("PianoConti.Stato")) + QStringLiteral(" AND ") +
+                Memorizzata(QStringLiteral("PianoConti.PartIva")),
+            {QStringLiteral("PianoConti.Stato"), QStringLiteral("PianoConti.Gruppo"),
+             QStringLiteral("PianoConti.Mastro"), QStringLiteral("PianoConti.Conto")},
+            RigheMancanti::Stato()};
+        const std::optional<QString> contabilita = TipoContabilita(ctx.Db(), ctx.Conn(), sel.giAnnoReg);
+        if (!contabilita) {
+            if (errore)
+                *errore = QStringLiteral("Errore durante la lettura del tipo contabilità");
+            return false;
+        }
+        // In ordinary accounting the print shows no counter-entry.
+        if (*contabilita != u"G") {
+            s.da += SqlLibri::Contropartita(QStringLiteral("CS")) +
+                    SqlLibri::ContoDellaRiga(QStringLiteral("CS"), QStringLiteral("PCS"));
+            ricerche << RigheMancanti::Ricerca{
+                QStringLiteral("CS.RigReg IS NULL"),
+                {QStringLiteral("MovPnIva.RigaIva + 1"), QStringLiteral("MovPnIva.RigaIva")},
+                QStringLiteral("manca la riga %1, contropartita della riga IVA %2")};
+            ricerche << RigheMancanti::Ricerca{
+                QStringLiteral("CS.RigReg IS NOT NULL AND PCS.Conto IS NULL AND ") +
+                    RigheMancanti::ContoMemorizzato(QStringLiteral("CS")),
+                {QStringLiteral("CS.TipoPartita"), QStringLiteral("CS.GruppoPartita"),
+                 QStringLiteral("CS.MastroPartita"), QStringLiteral("CS.ContoPartita"),
+                 QStringLiteral("CS.RigReg"), QStringLiteral("MovPnIva.RigaIva")},
+                RigheMancanti::Conto(QStringLiteral("della riga %5, contropartita della riga IVA %6,"))};
+        }
+    }
+    s.dove = StatoDellaStampa(ctx, sel, faseRecupero, s.parametri) + QStringLiteral(" AND ") +
+             FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, s.parametri) +
+             FiltroRegistro::Causali(sel.gsTipoRegistro);
+    s.documento = QStringList{QStringLiteral("MovPnTes.Anno"), QStringLiteral("MovPnTes.NumReg"),
+                              QStringLiteral("MovPnTes.PreProt"), QStringLiteral("MovPnTes.NumProt")};
+    s.nome = [](const QList<Variant> &v) {
+        QString testo = QStringLiteral("Reg.Nr. %1 Anno %2")
+                            .arg(UtilComuni::ALong(v.at(1)))
+                            .arg(UtilComuni::AInteger(v.at(0)));
+        const QString numero = v.at(3).toString();
+        const QString pref = v.at(2).toString();
+        if (!numero.isEmpty())
+            testo += QStringLiteral(", protocollo ") +
+                     (pref.isEmpty() || pref == u"." ? numero : pref + u'/' + numero);
+        return testo;
+    };
+    s.ordine = QStringLiteral("CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
+                              " MovPnTes.Anno, MovPnTes.NumReg, MovPnIva.RigaIva");
+    return RigheMancanti::Cerca(ctx.Db(), ctx.Conn(), s, ricerche, documenti, errore);
+}
+
+bool LibroMancante(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefPagine,
+                   QStringList &libri, QString *errore)
+{
+    libri.clear();
+    QStringList prefissi{sel.gsPrefCorr};
+    // The book whose page counter the print continues, when it numbers its pages.
+    if (sel.giNumPagReg != 0 && !DbDialetto::StessaChiave(prefPagine, sel.gsPrefCorr))
+        prefissi << prefPagine;
+    for (const QString &prefisso : std::as_const(prefissi)) {
+        const std::optional<bool> c = RigheMancanti::Esiste(
+            ctx.Db(), ctx.Conn(), QStringLiteral("LibriIva"),
+            QStringLiteral("Anno = ? AND TipoReg = ? AND Pref = ?"),
+            {Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro), Variant(prefisso)}, errore);
+        if (!c)
+            return false;
+        if (!*c)
+            libri << RigheMancanti::RegistroIva(prefisso, sel.giAnnoReg, sel.gsTipoRegistro);
+    }
+    return true;
+}
+
+QString MsgDatiMancanti(const QString &prefisso, const QStringList &documenti, qint16 tipoStampa,
+                        bool recupero)
+{
+    if (recupero)
+        return RigheMancanti::Messaggio(
+            QStringLiteral("La stampa definitiva interrotta del registro \"%1\" non è stata ripresa")
+                .arg(prefisso),
+            documenti);
+    switch (tipoStampa) {
+    case 1:
+        return RigheMancanti::Messaggio(
+            QStringLiteral("Stampa definitiva del registro \"%1\" non eseguita").arg(prefisso), documenti);
+    case 2:
+        return RigheMancanti::Messaggio(
+            QStringLiteral("Ristampa del registro \"%1\" non eseguita").arg(prefisso), documenti);
+    default:
+        return QStringLiteral("Nel registro \"%1\" questi documenti rimandano a dati che mancano e ne sono"
+                              " stampati senza:\r\n")
+                   .arg(prefisso) +
+               ProtocolloLibro::Elenco(documenti, QStringLiteral("altri"));
+    }
+}
+
+QString MsgLibroMancante(const QString &prefisso, const QStringList &libri, qint16 tipoStampa, bool recupero)
+{
+    const QString elenco = libri.join(QStringLiteral("\r\n"));
+    if (recupero)
+        return QStringLiteral("La stampa definitiva interrotta del registro \"%1\" non è stata ripresa: ")
+                   .arg(prefisso) +
+               elenco + QStringLiteral(".\r\nRipristinare il registro IVA e ripetere.");
+    if (tipoStampa == 1 || tipoStampa == 2)
+        return (tipoStampa == 1 ? QStringLiteral("Stampa definitiva del registro \"%1\" non eseguita: ")
+                                : QStringLiteral("Ristampa del registro \"%1\" non eseguita: "))
+                   .arg(prefisso) +
+               elenco + QStringLiteral(".\r\nRipristinare il registro IVA e ripetere la stampa.");
+    return QStringLiteral("Nel registro \"%1\": ").arg(prefisso) + elenco + u'.';
+}
+
 std::optional<QString> TipoContabilita(DbConnessioni &db, const QString &conn, int anno)
 {
     QString tipo;
@@ -841,6 +1024,73 @@ QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &docum
            elenco;
 }
 
+bool NonAggiornati(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore)
+{
+    documenti.clear();
+    QList<Variant> parametri;
+    // A simulation's mark counts as not updated: its run, live or dead, is no update.
+    QString sql =
+        QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.PreProt AS"
+                       " PreProt, MovPnTes.NumProt AS NumProt"
+                       " FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale WHERE ") +
+        StatoIva::NonAggiornataSql(QStringLiteral("MovPnTes.StatoIva"), StatoIva::Marca::NonAggiornata,
+                                   DbDialetto::FormaIndicatore::RigaPerRiga) +
+        QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri) +
+        FiltroRegistro::Causali(sel.gsTipoRegistro) +
+        QStringLiteral(" AND EXISTS (SELECT 1 FROM MovPnIva WHERE MovPnIva.Anno = MovPnTes.Anno"
+                       " AND MovPnIva.NumReg = MovPnTes.NumReg)"
+                       " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
+                       " MovPnTes.Anno, MovPnTes.NumReg");
+    const auto documento = [&documenti](DbRecordset &rs, const QString &h) { documenti << Documento(rs, h); };
+    return ProtocolloLibro::Righe(ctx, sql, parametri, documento, errore);
+}
+
+QString MsgNonAggiornati(const QString &prefisso, const QStringList &documenti, bool definitiva)
+{
+    const QString elenco = ProtocolloLibro::Elenco(documenti, QStringLiteral("altri"));
+    if (definitiva)
+        return QStringLiteral(
+                   "Stampa definitiva del registro \"%1\" non eseguita: questi documenti del periodo non"
+                   " hanno l'aggiornamento IVA e resterebbero fuori dal registro:\r\n")
+                   .arg(prefisso) +
+               elenco + QStringLiteral("\r\nEseguire l'aggiornamento IVA e ripetere la stampa.");
+    return QStringLiteral("Nel registro \"%1\" questi documenti non hanno l'aggiornamento IVA:\r\n")
+               .arg(prefisso) +
+           elenco;
+}
+
+bool InPeriodoStampato(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
+                       QString *errore)
+{
+    documenti.clear();
+    // A print from the first day there is has nothing before it.
+    if (Data::EVuota(sel.gtDataRegDa) || !sel.gtDataRegDa.isValid())
+        return true;
+    try {
+        const QList<PeriodiStampati::Libro> libri = PeriodiStampati::Cerca(
+            ctx.Db().DatabaseDao(ctx.Conn()), ctx.libro.Motore(), sel.giAnnoReg, QDate(sel.giAnnoReg, 1, 1),
+            sel.gtDataRegDa.addDays(-1), sel.gsTipoRegistro, sel.gsPrefCorr);
+        for (const PeriodiStampati::Libro &l : libri)
+            documenti << l.documenti;
+        return true;
+    } catch (const ErroreIva &e) {
+        if (errore)
+            *errore = e.TestoStandard();
+        return false;
+    }
+}
+
+QString MsgInPeriodoStampato(const QString &prefisso, const QStringList &documenti)
+{
+    return QStringLiteral(
+               "Nel registro \"%1\" questi documenti aggiornati ai fini IVA non sono in nessuna stampa"
+               " definitiva, ma la loro data di registrazione cade in un periodo già stampato in definitivo,"
+               " che le stampe dei periodi successivi non riprendono:\r\n")
+               .arg(prefisso) +
+           ProtocolloLibro::Elenco(documenti, QStringLiteral("altri")) +
+           QStringLiteral("\r\nStamparli con una stampa definitiva del loro periodo.");
+}
+
 namespace
 {
 
@@ -862,9 +1112,48 @@ ProtocolloLibro::Passi PassiDefinitiva(const ContestoLibro &ctx, SelRegIva &sel,
 
 } // namespace
 
-int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
-             const QString &prefPagine)
+namespace
 {
+
+// The book's rows and the rows its documents look up, before anything is written or printed: a final
+// print, a reprint and a recovery (faseRecupero) stop on one that is missing, a preliminary print names
+// it and goes on. 0 go on; 1 stopped, the user told.
+int ControllaMancanti(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefPagine,
+                      bool regimeMargine, qint16 faseRecupero)
+{
+    const bool recupero = faseRecupero != 0;
+    const bool ferma = recupero || sel.giTipoStaReg != 0;
+    QStringList trovati;
+    QString errore;
+    if (!LibroMancante(ctx, sel, prefPagine, trovati, &errore)) {
+        ctx.Errore(errore);
+        return 1;
+    }
+    if (!trovati.isEmpty()) {
+        ctx.Messaggio(MsgLibroMancante(sel.gsPrefCorr, trovati, sel.giTipoStaReg, recupero), Titolo);
+        if (ferma)
+            return 1;
+    }
+    if (!DatiMancanti(ctx, sel, regimeMargine, faseRecupero, trovati, &errore)) {
+        ctx.Errore(errore);
+        return 1;
+    }
+    if (!trovati.isEmpty()) {
+        ctx.Messaggio(MsgDatiMancanti(sel.gsPrefCorr, trovati, sel.giTipoStaReg, recupero), Titolo);
+        if (ferma)
+            return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
+             const QString &prefPagine, bool regimeMargine)
+{
+    // What the recovery will print is read again: a row it looks up may have gone since it stopped.
+    if ((fase == 1 || fase == 2) && ControllaMancanti(ctx, sel, prefPagine, regimeMargine, fase) != 0)
+        return 1;
     return ProtocolloLibro::Prosegui(ctx, PassiDefinitiva(ctx, sel, prefPagine), fase, stampa);
 }
 
@@ -928,7 +1217,7 @@ int PrimaPaginaDefinitiva(const ContestoLibro &ctx, SelRegIva &sel, const QStrin
 }
 
 int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
-                const QString &prefPagine, bool regimeMargine)
+                const QString &prefPagine, bool regimeMargine, const std::vector<ControlloProprio> &propri)
 {
     const bool definitiva = sel.giTipoStaReg == 1;
     // A document without a registration date falls in no range, one whose causal the table lacks
@@ -944,6 +1233,9 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
         };
         std::vector<Controllo> controlli{{SenzaDataRegistrazione, MsgSenzaDataRegistrazione},
                                          {DocumentiFuori, MsgDocumentiFuori}};
+        // A preliminary print takes the documents not updated too.
+        if (definitiva)
+            controlli.push_back({NonAggiornati, MsgNonAggiornati});
         if (regimeMargine)
             controlli.push_back({FuoriDalMargine, MsgDocumentiFuori});
         controlli.push_back({IndicatoriIgnoti, MsgIndicatoriIgnoti});
@@ -965,6 +1257,18 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
                     return 1;
             }
         }
+        for (const ControlloProprio &c : definitiva ? propri : std::vector<ControlloProprio>{}) {
+            QStringList trovati;
+            QString errore;
+            if (!c.cerca(trovati, &errore)) {
+                ctx.Errore(errore);
+                return 1;
+            }
+            if (!trovati.isEmpty()) {
+                ctx.Messaggio(c.messaggio(trovati), Titolo);
+                return 1;
+            }
+        }
         // The margin's print names the kind to a preliminary print itself, with its figures.
         if (definitiva || !regimeMargine) {
             QStringList cause;
@@ -980,6 +1284,8 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
             }
         }
     }
+    if (ControllaMancanti(ctx, sel, prefPagine, regimeMargine, 0) != 0)
+        return 1;
     BlocchiLibri blocchi;
     if (definitiva &&
         (!PrendiLibri(ctx, sel, prefPagine, blocchi) || PrimaPaginaDefinitiva(ctx, sel, prefPagine) != 0))
@@ -993,7 +1299,19 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
         return 0;
     }
     sel.gsPrefPagine = prefPagine;
-    return ProtocolloLibro::Avvia(ctx, PassiDefinitiva(ctx, sel, prefPagine), stampa);
+    if (ProtocolloLibro::Avvia(ctx, PassiDefinitiva(ctx, sel, prefPagine), stampa) != 0)
+        return 1;
+    // What lies before the range in a printed period is named at the end, with the counters this
+    // print moved: a period printed ahead of an earlier one leaves that one's documents there.
+    QStringList prima;
+    QString errore;
+    if (!InPeriodoStampato(ctx, sel, prima, &errore)) {
+        ctx.Errore(errore);
+        return 1;
+    }
+    if (!prima.isEmpty())
+        ctx.Messaggio(MsgInPeriodoStampato(sel.gsPrefCorr, prima), Titolo);
+    return 0;
 }
 
 } // namespace RegIva

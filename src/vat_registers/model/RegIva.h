@@ -155,6 +155,27 @@ bool IndicatoriDelLibro(const ContestoLibro &ctx, const SelRegIva &sel, QStringL
 QString MsgIndicatoriDelLibro(const QString &prefisso, const QStringList &cause, bool definitiva);
 QString MsgTipoLiqIgnoto(const QString &prefisso, const QStringList &cause, bool definitiva);
 
+// The documents of the book being printed (gsPrefCorr) that the print takes (its kind: preliminary,
+// final, reprint; or the recovery from its phase, faseRecupero) with a row the print looks up by a key
+// they store that is not there: a VAT code, the line's account (by its kind), the account's country
+// where the VAT number is printed, off ordinary accounting the counter-entry (the detail line after the
+// VAT line) and its account, in a margin-scheme book (regimeMargine) the detail line with the used goods
+// and the goods: "Reg.Nr. 17 Anno 2024, protocollo V/5: il codice IVA "22" non è nella tabella dei codici
+// IVA" each, by protocol (RigheMancanti). A causal the table lacks is DocumentiFuori's. False after a
+// reading error (errore says why).
+bool DatiMancanti(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, qint16 faseRecupero,
+                  QStringList &documenti, QString *errore);
+// The book printed (and the one whose page counter it continues) when the year has no row of it in
+// LibriIva: its counters would go to no row, its heading and activity would be none. False after a
+// reading error.
+bool LibroMancante(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefPagine,
+                   QStringList &libri, QString *errore);
+// The texts that name them: the stop of a final print, a reprint or a recovery, the notice of a
+// preliminary print.
+QString MsgDatiMancanti(const QString &prefisso, const QStringList &documenti, qint16 tipoStampa,
+                        bool recupero);
+QString MsgLibroMancante(const QString &prefisso, const QStringList &libri, qint16 tipoStampa, bool recupero);
+
 // The documents of the book being printed (gsPrefCorr) that the print would take and that have
 // no protocol date (Null, or text that is no date): "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by
 // protocol. False after a reading error (errore says why).
@@ -163,11 +184,36 @@ bool SenzaDataProtocollo(const ContestoLibro &ctx, const SelRegIva &sel, QString
 // The text that names them: the stop of a final print, or the notice of a preliminary print.
 QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &documenti, bool definitiva);
 
+// The documents of the print's range that the VAT update has not taken (their state none, or a
+// cash-basis simulation's "T"), which a final print leaves off the register, where only VAT-updated
+// documents go: "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by protocol. Only documents with VAT
+// lines and of the causals the register prints. False after a reading error (errore says why).
+bool NonAggiornati(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore);
+QString MsgNonAggiornati(const QString &prefisso, const QStringList &documenti, bool definitiva);
+
+// The VAT-updated documents of the book being printed that no final print took, registered in the
+// book's year before the print's range and on or before the protocol date of the last document
+// printed on the book (PeriodiStampati): the final prints of later periods never take them. False
+// after a reading error (errore says why).
+bool InPeriodoStampato(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
+                       QString *errore);
+// The text that names them at the end of a final print.
+QString MsgInPeriodoStampato(const QString &prefisso, const QStringList &documenti);
+
+// A check of a register's own that stops its final print before it writes anything: cerca lists what
+// it finds (false after a reading error, errore saying why), messaggio names it.
+struct ControlloProprio {
+    std::function<bool(QStringList &trovati, QString *errore)> cerca;
+    std::function<QString(const QStringList &trovati)> messaggio;
+};
+
 // A final print of the book of sel from a phase on, on the road of the books' final prints
-// (ProtocolloLibro::Prosegui), its pages continuing the counter of prefPagine. 0 done; 1 stopped
-// where the phase row shows.
+// (ProtocolloLibro::Prosegui), its pages continuing the counter of prefPagine. Before phases 1 and 2
+// print, the book and the rows its documents look up (LibroMancante, DatiMancanti; the used goods of a
+// margin-scheme book, regimeMargine) are read again: one missing stops it, named, with nothing written.
+// 0 done; 1 stopped where the phase row shows.
 int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
-             const QString &prefPagine);
+             const QString &prefPagine, bool regimeMargine = false);
 
 // The first page of a final print with numbered pages, under the locks of its books (the page rule,
 // PagineLibro): the book's pages numbered on another counter before, a final print that numbered the
@@ -178,20 +224,24 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
 int PrimaPaginaDefinitiva(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine);
 
 // The road of one book, every print kind: documents without a registration or a protocol date, those
-// DocumentiFuori names, for a margin-scheme book (regimeMargine) those FuoriDalMargine names and
+// DocumentiFuori names, for a final print those NonAggiornati names and the register's own checks
+// (propri), for a margin-scheme book (regimeMargine) those FuoriDalMargine names and
 // the causals MargineIgnoto names, those IndicatoriIgnoti names, the book's flags IndicatoriDelLibro names
 // and a settlement kind TipoLiqIgnoto names, stop a final print of the book before it writes anything, naming
 // them, and are named to a preliminary print (the kind only to an ordinary book's: the margin's print names
-// it itself); then phase 0; for a final print the book's locks and its first page read under them
-// (PrimaPaginaDefinitiva), its prefix and the book of its pages saved, phase 1, the marking, phase 2; the
-// print; for a final print that completed, the counters with phase 3, the declaration and phase 0;
-// with nothing printed the marking is given back and the phase is 0, also when the print was refused before
-// its first page, which stops the request. A final print stopped or failed keeps phase 2 with nothing
-// declared and no counter moved, and the user is told it can be resumed; one whose book another terminal is
-// printing writes nothing. A print whose window was unloaded during its preview stops at once
-// (FinestraScaricata). 0: go on with the next book; 1: the request stops here.
+// it itself); a book without its row and the rows its documents look up that are missing (LibroMancante,
+// DatiMancanti) stop a final print and a reprint the same way; then phase 0; for a final print the book's
+// locks and its first page read under them (PrimaPaginaDefinitiva), its prefix and the book of its pages
+// saved, phase 1, the marking, phase 2; the print; for a final print that completed, the counters with
+// phase 3, the declaration and phase 0; with nothing printed the marking is given back and the phase is 0,
+// also when the print was refused before its first page, which stops the request. A final print done names,
+// without stopping, the documents InPeriodoStampato names. A final print stopped or failed keeps phase 2
+// with nothing declared and no counter moved, and the user is told it can be resumed; one whose book
+// another terminal is printing writes nothing. A print whose window was unloaded during its preview stops
+// at once (FinestraScaricata). 0: go on with the next book; 1: the request stops here.
 int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
-                const QString &prefPagine, bool regimeMargine = false);
+                const QString &prefPagine, bool regimeMargine = false,
+                const std::vector<ControlloProprio> &propri = {});
 
 // The text shown when a final print did not complete: stopped by the user (interrotta) or failed.
 QString MsgStampaDaRiprendere(const QString &prefisso, bool interrotta = false);

@@ -110,7 +110,9 @@ protected:
     virtual int TipiRegistro() const = 0;
     // Whether the window prints the margin-scheme registers: their sequence check reads only
     // the entries of margin-scheme causals.
-    virtual bool RegistriMargine() const = 0;
+    bool RegistriMargine() const override = 0;
+    // The checks of the window's own that stop a final print of the current book (RegIva::StampaLibro).
+    virtual std::vector<RegIva::ControlloProprio> ControlliPropri() { return {}; }
     // The books with entries of the request, each window's kind of books.
     virtual QList<LibroRegIva> LibriConMovimenti() = 0;
     // The message of a request without books.

@@ -197,7 +197,7 @@ void frmStaRegIvaRecupero::ComProsegui_Click()
         const RecuperoInCorso inCorso(*this);
         esito = RecuperoRegIva::Recupera(
             opener->Contesto(), sel, [opener] { return opener->StampaLibroRecupero(); },
-            opener->PrefissoPagine());
+            opener->PrefissoPagine(), opener->RegistriMargine());
         if (trattieni.Scaricata())
             return;
     }

@@ -778,6 +778,37 @@ TEST_F(FinestraSituazione, IvaPerCassaNonAttivaChiudeLaFinestra)
 
 // ---- the real engine ------------------------------------------------------------------------
 
+// The customer of an invoice deleted from the chart (or given another code): the invoice would be left
+// out of the sales with no word. The print names it, prints nothing, and the run leaves everything as it
+// was.
+TEST_F(FinestraSituazione, ClienteMancanteNominatoNienteStampa)
+{
+    for (const char *danno : {"DELETE FROM PianoConti WHERE Conto = '0011'",
+                              "UPDATE PianoConti SET Conto = '9011' WHERE Conto = '0011'"}) {
+        SCOPED_TRACE(danno);
+        az = std::make_unique<AziendaSituazione>();
+        az->UltimoAggiornamento(2024, QDate(2024, 5, 31));
+        const AziendaCassa::Documento v1 = az->Vendita(QDate(2024, 6, 3), "1");
+        az->Incasso(QDate(2024, 6, 10), v1, E("61.00"));
+        az->Esegui(QString::fromLatin1(danno));
+        const auto prima = az->az.Fotografia();
+        Apri(QDate(2024, 6, 15));
+        pilota.Premi("Ok");
+        Premi("ComStampa");
+        EXPECT_TRUE(Attendi([this] { return pilota.InAttesa() == 0; }));
+        const QString detto = pilota.Testi().join(u'\n');
+        EXPECT_TRUE(
+            detto.contains("fattura V/1 del 03/06/2024 conto 20-01-0011: il conto 20-01-0011 non è nel"
+                           " piano dei conti"))
+            << detto.toStdString();
+        EXPECT_FALSE(Stampato());
+        EXPECT_EQ(az->Residui(), Vuote);
+        EXPECT_EQ(az->az.Fotografia(), prima);
+        delete f;
+        ambiente.reset();
+    }
+}
+
 TEST_F(FinestraSituazione, MotoreVeroSimulaStampaELasciaTuttoComEra)
 {
     az->UltimoAggiornamento(2024, QDate(2024, 5, 31));

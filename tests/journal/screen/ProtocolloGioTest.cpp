@@ -579,14 +579,20 @@ TEST_P(Protocollo, IlContatoreDellePagineNonTornaIndietro)
     EXPECT_EQ(az->Fasi(), QStringLiteral("T1 0"));
 }
 
+// A year without its row would have its whole journal printed before the counters could not be
+// written: the print is named and stopped before it marks or prints anything.
 TEST_P(Protocollo, AnnoSenzaEsercizioNonScriveContatori)
 {
     az->Esegui(QStringLiteral("DELETE FROM TabEseCoge"));
     SelGioBolla sel = Definitiva(*az, T1, G(1, 1), G(1, 31));
     EXPECT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel)), 1);
-    ASSERT_EQ(az->errori.size(), 1);
-    EXPECT_TRUE(az->errori.first().contains(QStringLiteral("non è presente negli esercizi")));
-    EXPECT_EQ(az->Fasi(), QStringLiteral("T1 2"));
+    EXPECT_TRUE(az->errori.isEmpty()) << az->errori.join(u'|').toStdString();
+    ASSERT_EQ(az->messaggi.size(), 1);
+    EXPECT_TRUE(az->messaggi.first().contains(QStringLiteral("l'anno contabile 2023 non è negli esercizi")))
+        << az->messaggi.first().toStdString();
+    EXPECT_TRUE(az->stampati.isEmpty());
+    EXPECT_EQ(az->Fasi(), QString());
+    EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) FROM MovPnTes WHERE StatoGio = 'E'")), 0);
 }
 
 TEST_P(Protocollo, FaseMancanteVieneCreata)

@@ -254,6 +254,19 @@ QStringList AltriDatiChiuIva::LostFocus(int indice)
                                 F(limite);
                 c.errore = true;
             }
+        } else if (indice == 220) {
+            // The F24 form offsets no more than the yearly credit there is at the start of the period,
+            // the one the print shows there.
+            const Valuta limite =
+                std::max(Valuta(), Periodica() ? D().ouCreditoCompensabile : D().ouCreditoInizioAnno);
+            if (Importo(220) > limite) {
+                messaggi
+                    << QStringLiteral(
+                           "Nel campo: Credito da utilizzare in compensazione per F24 si può mettere un "
+                           "importo non superiore al credito IVA compensabile all'inizio del periodo: ") +
+                           F(limite);
+                c.errore = true;
+            }
         } else if (indice == 165) {
             const Valuta limite = Importo(164) + mdCredInfraResiduo;
             if (Importo(165) > limite) {

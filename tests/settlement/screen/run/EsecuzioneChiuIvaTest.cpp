@@ -569,6 +569,36 @@ TEST_F(EsecuzioneChiuIva, AnnualeDefinitivaGiaMemorizzata)
     EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
 }
 
+// The habitual exporter's plafond of 2024 lowered to 1.539,23 while May uses 2.539,23 of it (the
+// purchase of 11 May without VAT, code N8C): the trial of May printed "Residuo plafond: -1.000,00" and
+// said nothing. The figure stays; the run's last words now say the plafond is exceeded and that the VAT
+// of the purchases beyond it is due.
+TEST_F(EsecuzioneChiuIva, PlafondSuperatoDettoAllaFine)
+{
+    az.Esegui(QStringLiteral("UPDATE Plafond SET Plafond = 1539.23 WHERE Anno = 2024 AND DitAttivita = '01'"
+                             " AND Periodo = 0"));
+    Apri();
+    Digita(f, T(30), QStringLiteral("5"));
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    pilota.Premi(QStringLiteral("Ok"));
+    FineAltriDati(true);
+    QFile uscita(az.cartella.filePath(QStringLiteral("chiusura.txt")));
+    ASSERT_TRUE(uscita.open(QIODevice::ReadOnly));
+    QStringList plafond;
+    for (const QString &riga : QString::fromUtf8(uscita.readAll()).split(u'\n'))
+        if (riga.simplified().startsWith(QStringLiteral("Plafond ")) ||
+            riga.simplified().startsWith(QStringLiteral("Residuo plafond")))
+            plafond << riga.simplified();
+    EXPECT_EQ(plafond, (QStringList{QStringLiteral("Plafond disponibile: 1.539,23"),
+                                    QStringLiteral("Plafond utilizzato: 2.539,23"),
+                                    QStringLiteral("Residuo plafond: -1.000,00")}));
+    EXPECT_EQ(UltimoTesto(),
+              QStringLiteral("Plafond superato di 1.000,00: utilizzato 2.539,23 a fronte di 1.539,23"
+                             " disponibile (residuo plafond -1.000,00).\r\nSugli acquisti fatti"
+                             " senza IVA oltre il plafond l'IVA è dovuta."));
+}
+
 // An activity's pro rata typed as 12,5 deducts 12 % (art. 19-bis c.1 DPR 633/1972): the same 12
 // deducts, labels the print and stays in the period figures; IvaRiep keeps what was typed.
 TEST_F(EsecuzioneChiuIva, ProrataArrotondatoUnaVolta)

@@ -344,6 +344,55 @@ TEST_F(FinestraAltriDati, DueImportiOltreIlLimiteNonSiSommano)
     EXPECT_EQ(d->ouVP20, Valuta());
 }
 
+// January of a monthly payer with a credit of 1.000,00 from the year before and 300,00 of VAT due:
+// 1.200,00 typed in "Credito da utilizzare in compensazione per F24" was taken without a word, January
+// stored with 500,00 to pay and its print saying "Credito iva compensabile alla fine del periodo:
+// -200,00". The box now takes no more than the credit at the start of the period, naming it, as the
+// two infra-annual credit boxes are limited; 900,00 is taken as before (VP16 100,00, 200,00 to pay).
+TEST_F(FinestraAltriDati, CompensazioneF24OltreIlCreditoRifiutata)
+{
+    d->oiPeriod = 1;
+    d->ouVP10 = E("300");
+    d->ouVP11 = Valuta();
+    d->ouVP12Deb = E("300");
+    d->ouCreditoCompensabile = E("1000");
+    d->obForzatoCredMesiPrec = true;
+    d->ouVP16 = E("300");
+    d->ouVP21 = Valuta();
+    ApriAltriDati();
+    EXPECT_EQ(Lab("LabVP16"), QStringLiteral("1.000,00"));
+    EXPECT_EQ(T(140)->text(), QStringLiteral("300,00"));
+
+    pilota.Premi(QStringLiteral("Ok"));
+    Scrivi(220, QStringLiteral("1200"));
+    ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+    EXPECT_EQ(
+        pilota.Testi().last(),
+        QStringLiteral("Nel campo: Credito da utilizzare in compensazione per F24 si può mettere un importo"
+                       " non superiore al credito IVA compensabile all'inizio del periodo: 1.000,00"));
+    EXPECT_EQ(Colori::BackColor(T(220)), glColErrore);
+    pilota.Premi(QStringLiteral("Ok"));
+    Premi(a, QStringLiteral("ComConfermi"));
+    ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+    EXPECT_EQ(pilota.Testi().last(), QStringLiteral("Ci sono dei dati errati"));
+    ASSERT_FALSE(a.isNull());
+    EXPECT_EQ(f->oiAltriDati, 0);
+    EXPECT_EQ(d->ouCredF24, Valuta());
+
+    // The whole credit, or less, is taken: what the form uses is no longer there for VP16.
+    Scrivi(220, QStringLiteral("900"));
+    EXPECT_NE(Colori::BackColor(T(220)), glColErrore);
+    EXPECT_EQ(T(140)->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(T(200)->text(), QStringLiteral("200,00"));
+    Scrivi(230, QStringLiteral("16/02/2024"));
+    Premi(a, QStringLiteral("ComConfermi"));
+    FineElaborazione();
+    EXPECT_EQ(f->oiAltriDati, 1);
+    EXPECT_EQ(d->ouCredF24, E("900"));
+    EXPECT_EQ(d->ouVP16, E("100"));
+    EXPECT_EQ(d->ouVP21, E("200"));
+}
+
 TEST_F(FinestraAltriDati, AnnullaEChiusuraNonMemorizzanoNulla)
 {
     ApriAltriDati();

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "DbDialetto.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The VAT-updated documents ("A") that no final print of their register took though their
+// registration date falls in a period the register already printed: on or before the protocol date
+// of the last document printed on the book (LibriIva.DataUltDocStam). A final print takes the
+// documents of its own range only, so the prints of later periods never take them: the user prints
+// them with a final print of their period. The VAT update that marks them and the final prints of
+// the book name them.
+namespace PeriodiStampati
+{
+
+// " AND ..." leaving out the causals a register does not print: for sales those of kind "IS" and
+// the retail invoices, for purchases those of kind "PS", their flags read as the decision reads
+// them (an unset flag is not "S").
+QString CausaliDelRegistro(const QString &tipoRegistro);
+
+// A book of the year with such documents: "Reg.Nr. 5 Anno 2024, protocollo A/2, registrata il
+// 04/01/2024" each, by protocol.
+struct Libro {
+    QString tipoReg;
+    QString pref;
+    QDate dataUltDocStam;
+    QStringList documenti;
+};
+
+// Those registered from dal to al in the books of the year anno (every book, or the one of tipoReg
+// and pref when tipoReg is given), each book's search ending at its DataUltDocStam; a book without
+// that date (none printed yet) has none. Only documents with VAT lines and of the causals their
+// register prints. Raises ErroreIva.
+QList<Libro> Cerca(const QSqlDatabase &db, DbDialetto::Motore motore, qint16 anno, const QDate &dal,
+                   const QDate &al, const QString &tipoReg = {}, const QString &pref = {});
+
+// "registro degli acquisti \"A\"": a book by its kind and prefix.
+QString NomeRegistro(const QString &tipoReg, const QString &pref);
+
+// The end message of a VAT update that leaves such documents (empty without them).
+QString MsgAggiornamento(const QList<Libro> &libri);
+
+} // namespace PeriodiStampati

@@ -1,0 +1,364 @@
+// No document falls off its final register: on the demo company (400 operations of 2024), brought up
+// to date by the real VAT update (AggiornamentoIvaDemo, the road of genera-demo's --aggiorna-iva-al)
+// and printed through the registers' windows as a user prints them, once per backend:
+// - a document of the range not VAT-updated stops the final print of its book, named, before anything
+//   is written; updated, it goes on the register with the others;
+// - a VAT-updated document registered late with a date in a period already printed: the VAT update that
+//   marks it, and the final print of the next period, name it at their end without stopping; the final
+//   print of its own period then takes it;
+// - the used-goods sales book printed before its purchases book: its margin would count no cost, so the
+//   sales print stops, naming the purchases of its period not yet on a final register.
+#include "AggiornamentoIvaDemo.h"
+#include "Attendi.h"
+#include "AziendaChiuIva.h"
+#include "FrmRegIvaMargine.h"
+#include "FrmStaRegIva.h"
+#include "OpzSta.h"
+#include "OpzioniDemo.h"
+#include "PilotaModali.h"
+#include "StampaQt.h"
+#include "SuDueMotori.h"
+#include "frmReIvaAltDatMarg.h"
+#include "frmStaRegIvaAltDat.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+void Premi(QWidget *finestra, const QString &nome)
+{
+    auto *p = finestra->findChild<QPushButton *>(nome);
+    ASSERT_NE(p, nullptr) << nome.toStdString();
+    p->click();
+}
+
+using Motore = AziendaChiuIva::Motore;
+
+const QString Avviso =
+    QStringLiteral("ATTENZIONE: CONTROLLARE CHE NON CI SIANO TRASFERIMENTI / REGISTRAZIONI IN CORSO");
+
+// What a final print through a register window left: the books' words, the text printed (empty when
+// nothing was).
+struct Stampa {
+    QStringList detti;
+    QString testo;
+};
+
+class DocumentiDeiRegistri : public SuMotore<Motore>
+{
+protected:
+    void PreparaCaso() override { az = std::make_unique<AziendaChiuIva>(GetParam(), QString(), 400); }
+
+    // The real VAT update, cash-basis part included, from 1 January to the day: its end message.
+    QString Aggiorna(const QDate &fino)
+    {
+        OpzioniDemo opz;
+        opz.registrazioni = 400;
+        QString avviso;
+        EXPECT_EQ(AggiornamentoIvaDemo::AggiornaConnessione(az->db, az->conn, opz, fino, &avviso), QString());
+        return avviso;
+    }
+
+    ContestoLibro Libri()
+    {
+        ContestoLibro c;
+        c.libro.db = &az->db;
+        c.libro.conn = az->conn;
+        c.libro.leggiParam = [this](const QString &nome, const QString &predefinito) {
+            return az->parametri.value(nome.toLower(), predefinito);
+        };
+        c.libro.avviso = [this](const QString &testo, const QString &titolo) {
+            detti << titolo + QStringLiteral(": ") + testo;
+        };
+        c.errore = [this](const QString &testo) { detti << testo; };
+        c.messaggio = [this](const QString &testo, const QString &titolo) {
+            detti << titolo + QStringLiteral(": ") + testo;
+        };
+        return c;
+    }
+
+    // The final print of a book of 2024 through its window (tipoRegistro: 0 sales, 1 purchases), each
+    // book's window answered with "&Stampa", to fixed-length text in a file of the company's folder.
+    template <class Finestra, class AltriDati>
+    Stampa Definitiva(const QString &chiave, int tipoRegistro, const QString &libro, const QString &dal,
+                      const QString &al)
+    {
+        detti.clear();
+        const QString file = az->cartella.filePath(QStringLiteral("registro.txt"));
+        QFile::remove(file);
+        pilota.Premi(QStringLiteral("Ok"));
+        QPointer<Finestra> f = new Finestra(Libri());
+        f->osNomeTerminale = az->terminale;
+        f->osSuffissoChiave = QStringLiteral("~1");
+        f->setOsKeySec(chiave);
+        f->Form_Load();
+        EXPECT_EQ(f->oiLoadOk(), 1);
+        f->show();
+        f->activateWindow();
+        QApplication::setActiveWindow(f);
+        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+        EXPECT_EQ(pilota.Testi().value(pilota.Testi().size() - 1), Avviso);
+        f->ogOpzSta->oiStaVid = OpzSta::TestoFisso;
+        f->ogOpzSta->obFisStampante = false;
+        f->ogOpzSta->osFisFileName = file;
+        f->ogOpzSta->oiFisColonne = 132;
+        f->ogOpzSta->oiFisRighe = 66;
+        f->Txt(10)->setText(dal);
+        f->Txt(20)->setText(al);
+        f->Txt(30)->setText(QStringLiteral("2024"));
+        f->Txt(50)->setText(QStringLiteral("2"));
+        f->Txt(60)->setText(QStringLiteral("2"));
+        f->template findChild<QRadioButton *>(QStringLiteral("OptTipoRegistro(%1)").arg(tipoRegistro))
+            ->click();
+        f->template findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(1)"))->click();
+        f->Txt(40)->setText(libro);
+        f->txt_LostFocus(40);
+        Premi(f, QStringLiteral("ComStampa"));
+        while (f && f->AltDat()) {
+            QPointer<AltriDati> altri = f->AltDat();
+            Premi(altri, QStringLiteral("ComStampa"));
+            EXPECT_TRUE(Attendi([&] { return !f || f->AltDat() != altri; }));
+        }
+        EXPECT_TRUE(Attendi([&] { return f && f->oiInDett == -1 && pilota.InAttesa() == 0; }))
+            << pilota.Testi().join(u'|').toStdString();
+        delete f;
+        Stampa s;
+        // The run's end names the file it wrote: that is no word about the books.
+        for (const QString &d : std::as_const(detti))
+            if (!d.contains(QStringLiteral("La stampa è stata salvata nel file")))
+                s.detti << d;
+        QFile uscita(file);
+        if (uscita.open(QIODevice::ReadOnly))
+            s.testo = QString::fromLatin1(uscita.readAll());
+        return s;
+    }
+    Stampa Registro(int tipoRegistro, const QString &libro, const QString &dal, const QString &al)
+    {
+        return Definitiva<FrmStaRegIva, frmStaRegIvaAltDat>(QStringLiteral("RegIva"), tipoRegistro, libro,
+                                                            dal, al);
+    }
+    Stampa Margine(int tipoRegistro, const QString &dal, const QString &al)
+    {
+        return Definitiva<FrmRegIvaMargine, frmReIvaAltDatMarg>(QStringLiteral("RegIvaMargine"), tipoRegistro,
+                                                                QStringLiteral("BU"), dal, al);
+    }
+
+    QString Testo(const QString &sql, const QList<Variant> &valori = {})
+    {
+        const Variant v = az->Valore(sql, valori);
+        return v.isNull() ? QStringLiteral("<Null>") : v.toString();
+    }
+    // A document of a book by its protocol, as the statements below select it.
+    static QString Documento()
+    {
+        return QStringLiteral(" WHERE Anno = 2024 AND PreProt = ? AND NumProt = ? AND Causale IN"
+                              " (SELECT Causale FROM Causali WHERE TipoReg = ?)");
+    }
+    // The book's last protocol printed, its date and its entry states: "22 20/03/2024 A:0 E:0 S:22".
+    QString Libro(const QString &tipoReg, const QString &pref)
+    {
+        const QList<Variant> libro{Variant(tipoReg), Variant(pref)};
+        QString testo =
+            Testo(QStringLiteral("SELECT COALESCE(UltDocStam, 0) AS v FROM LibriIva WHERE Anno = 2024"
+                                 " AND TipoReg = ? AND Pref = ?"),
+                  libro) +
+            u' ' +
+            Testo(QStringLiteral("SELECT DataUltDocStam AS v FROM LibriIva WHERE Anno = 2024 AND TipoReg = ?"
+                                 " AND Pref = ?"),
+                  libro)
+                .left(10);
+        for (const char *stato : {"A", "E", "S"})
+            testo += QStringLiteral(" %1:%2").arg(
+                QLatin1String(stato),
+                Testo(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes"
+                                     " WHERE PreProt = ? AND StatoIva = ? AND"
+                                     " Causale IN (SELECT Causale FROM Causali"
+                                     " WHERE TipoReg = ?)"),
+                      {Variant(pref), Variant(QLatin1String(stato)), Variant(tipoReg)}));
+        return testo;
+    }
+
+    std::unique_ptr<AziendaChiuIva> az;
+    PilotaModali pilota;
+    QStringList detti; // what the books' notices and errors said
+};
+
+} // namespace
+
+// A document of the first quarter not VAT-updated (entered after the last update) when the quarter's
+// final print is made: the print left it out without a word, marked the others printed and moved the
+// book's counters to the quarter's last protocol, so that no later final print took it. Now the print
+// stops, naming it, and writes nothing; once the update has taken it, the quarter prints whole.
+TEST_P(DocumentiDeiRegistri, NonAggiornatoFermaLaStampaDefinitiva)
+{
+    ASSERT_EQ(Aggiorna(QDate(2024, 3, 31)), QString());
+    const struct {
+        int tipoRegistro;
+        const char *tipoReg, *libro;
+        int protocollo;
+        const char *ultimo; // the book's last protocol of the quarter and its date, once printed
+    } casi[] = {
+        {1, "A", "A", 2, "22 20/03/2024"},
+        {0, "V", "V", 2, "17 28/03/2024"},
+        {0, "V", "V2", 3, "18 30/03/2024"},
+    };
+    for (const auto &c : casi) {
+        const QString tipoReg = QLatin1String(c.tipoReg), libro = QLatin1String(c.libro);
+        SCOPED_TRACE(libro.toStdString());
+        const QList<Variant> documento{Variant(libro), Variant(c.protocollo), Variant(tipoReg)};
+        const QString numReg =
+            Testo(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + Documento(), documento);
+        az->Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = NULL") + Documento(), documento);
+        const QString prima = Libro(tipoReg, libro);
+
+        const Stampa fermata =
+            Registro(c.tipoRegistro, libro, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
+        EXPECT_EQ(
+            fermata.detti,
+            QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro \"%1\" non eseguita:"
+                                       " questi documenti del periodo non hanno l'aggiornamento IVA e"
+                                       " resterebbero fuori dal registro:\r\nReg.Nr. %2 Anno 2024,"
+                                       " protocollo %1/%3\r\nEseguire l'aggiornamento IVA e ripetere la"
+                                       " stampa.")
+                            .arg(libro, numReg)
+                            .arg(c.protocollo)});
+        EXPECT_EQ(fermata.testo, QString());
+        EXPECT_EQ(Libro(tipoReg, libro), prima);
+
+        // The update takes it (it is in no printed period: nothing to name), and the quarter prints whole.
+        EXPECT_EQ(Aggiorna(QDate(2024, 3, 31)), QString());
+        const Stampa completa =
+            Registro(c.tipoRegistro, libro, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
+        EXPECT_EQ(completa.detti, QStringList());
+        // The register writes a protocol as its number, "/" and the prefix: " 2/A 04/01/24".
+        EXPECT_TRUE(completa.testo.contains(QStringLiteral(" %1/%2 ").arg(c.protocollo).arg(libro)))
+            << completa.testo.toStdString();
+        EXPECT_EQ(Testo(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + Documento(), documento),
+                  QStringLiteral("S"));
+        // Left "A" only what a later month's date keeps out of the quarter (A/29 of 12/04, VAT period 3).
+        EXPECT_TRUE(Libro(tipoReg, libro).startsWith(QLatin1String(c.ultimo) + QStringLiteral(" A:")))
+            << Libro(tipoReg, libro).toStdString();
+        EXPECT_TRUE(Libro(tipoReg, libro).contains(QStringLiteral(" E:0 ")))
+            << Libro(tipoReg, libro).toStdString();
+    }
+}
+
+// The purchase A/23, registered on 01/04/2024 and not yet VAT-updated, moved to 20/03/2024 after the
+// first quarter's final print, whose last protocol is A/22 of 20/03/2024: the update marks it "A" and
+// the final prints of the second quarter take their own dates, so it stayed on no register while the
+// book's counters went past it, with no word. The update and the second quarter's print now name it;
+// the final print of its own quarter then takes it alone, the book's counters staying where they are.
+TEST_P(DocumentiDeiRegistri, RegistratoInUnPeriodoStampatoNominatoFinoAllaStampa)
+{
+    ASSERT_EQ(Aggiorna(QDate(2024, 3, 31)), QString());
+    const Stampa primo =
+        Registro(1, QStringLiteral("A"), QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(primo.detti, QStringList());
+    ASSERT_EQ(Libro(QStringLiteral("A"), QStringLiteral("A")), QStringLiteral("22 20/03/2024 A:1 E:0 S:22"));
+
+    const QList<Variant> a23{Variant(QStringLiteral("A")), Variant(23), Variant(QStringLiteral("A"))};
+    const QString numReg = Testo(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + Documento(), a23);
+    ASSERT_EQ(Testo(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + Documento(), a23),
+              QStringLiteral("<Null>"));
+    az->Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = ?") + Documento(),
+               QList<Variant>{Variant(QDate(2024, 3, 20))} + a23);
+    const QString documento =
+        QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo A/23, registrata il 20/03/2024").arg(numReg);
+
+    EXPECT_EQ(Aggiorna(QDate(2024, 6, 30)),
+              QStringLiteral("Aggiornamento IVA eseguito. Queste registrazioni aggiornate hanno la data di"
+                             " registrazione in un periodo già stampato in definitivo sul loro registro e non"
+                             " sono in nessuna stampa definitiva:\r\nregistro degli acquisti \"A\" (ultimo"
+                             " protocollo stampato del 20/03/2024):\r\n") +
+                  documento +
+                  QStringLiteral("\r\nStamparle con una stampa definitiva del registro del loro periodo."));
+
+    // The second quarter prints, and names it at its end.
+    const Stampa secondo =
+        Registro(1, QStringLiteral("A"), QStringLiteral("01/04/2024"), QStringLiteral("30/06/2024"));
+    EXPECT_EQ(
+        secondo.detti,
+        QStringList{QStringLiteral("Registri IVA: Nel registro \"A\" questi documenti aggiornati ai fini IVA"
+                                   " non sono in nessuna stampa definitiva, ma la loro data di"
+                                   " registrazione cade in un periodo già stampato in definitivo, che le"
+                                   " stampe dei periodi successivi non riprendono:\r\n") +
+                    documento + QStringLiteral("\r\nStamparli con una stampa definitiva del loro periodo.")});
+    EXPECT_FALSE(secondo.testo.isEmpty());
+    EXPECT_FALSE(secondo.testo.contains(QStringLiteral(" 23/A "))) << secondo.testo.toStdString();
+    EXPECT_EQ(Testo(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + Documento(), a23),
+              QStringLiteral("A"));
+    const QString dopoSecondo = Libro(QStringLiteral("A"), QStringLiteral("A"));
+    EXPECT_EQ(dopoSecondo, QStringLiteral("51 28/06/2024 A:2 E:0 S:50"));
+
+    // Its own quarter printed again takes it alone; nothing is left to name.
+    const Stampa ripreso =
+        Registro(1, QStringLiteral("A"), QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(ripreso.detti, QStringList());
+    EXPECT_TRUE(ripreso.testo.contains(QStringLiteral(" 23/A "))) << ripreso.testo.toStdString();
+    EXPECT_FALSE(ripreso.testo.contains(QStringLiteral(" 22/A "))) << ripreso.testo.toStdString();
+    EXPECT_EQ(Testo(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + Documento(), a23),
+              QStringLiteral("S"));
+    EXPECT_EQ(Libro(QStringLiteral("A"), QStringLiteral("A")), QStringLiteral("51 28/06/2024 A:1 E:0 S:51"));
+    EXPECT_EQ(Aggiorna(QDate(2024, 9, 30)), QString());
+    EXPECT_EQ(
+        Registro(1, QStringLiteral("A"), QStringLiteral("01/07/2024"), QStringLiteral("30/09/2024")).detti,
+        QStringList());
+}
+
+// The used-goods sales book BU of 2024 printed final before its purchases book: its margin counts as
+// costs only the purchases on a final register, so it printed "Costi 0,00" and the margin's VAT on the
+// whole sales (6.267,83) where the year's documents give 2.632,40, with no word, and no later print of
+// the purchases brought their cost onto a sales register. Now the sales print stops, naming the year's
+// purchases of the book not yet on a final register; printed after them, it counts them.
+TEST_P(DocumentiDeiRegistri, VenditeDelMarginePrimaDegliAcquistiFermate)
+{
+    ASSERT_EQ(Aggiorna(QDate(2024, 12, 31)), QString());
+    const QString prima = Libro(QStringLiteral("V"), QStringLiteral("BU")) + u' ' +
+                          Libro(QStringLiteral("A"), QStringLiteral("BU"));
+    QStringList acquisti;
+    for (int protocollo = 1; protocollo <= 12; ++protocollo)
+        acquisti << QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo BU/%2")
+                        .arg(Testo(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + Documento(),
+                                   {Variant(QStringLiteral("BU")), Variant(protocollo),
+                                    Variant(QStringLiteral("A"))}))
+                        .arg(protocollo);
+
+    const Stampa fermata = Margine(0, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
+    EXPECT_EQ(
+        fermata.detti,
+        QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro \"BU\" non eseguita: il"
+                                   " riepilogo del regime del margine conta come costi solo gli acquisti"
+                                   " già stampati in definitivo, e questi acquisti del periodo non sono"
+                                   " ancora in nessuna stampa definitiva:\r\n") +
+                    acquisti.join(QStringLiteral("\r\n")) +
+                    QStringLiteral("\r\nEseguire prima la stampa definitiva del registro degli acquisti"
+                                   " \"BU\" del periodo, poi ripetere questa.")});
+    EXPECT_EQ(fermata.testo, QString());
+    EXPECT_EQ(Libro(QStringLiteral("V"), QStringLiteral("BU")) + u' ' +
+                  Libro(QStringLiteral("A"), QStringLiteral("BU")),
+              prima);
+
+    EXPECT_EQ(Margine(1, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")).detti, QStringList());
+    const Stampa vendite = Margine(0, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
+    EXPECT_EQ(vendite.detti, QStringList());
+    // By hand: the sales 34.757,98 less the costs 20.160,10 (BU/1-12, taxable plus VAT) give a margin of
+    // 14.597,88, at 22% 11.965,48 taxable and 2.632,40 of VAT.
+    QString costi, margine;
+    for (const QString &riga : vendite.testo.split(u'\n')) {
+        if (riga.trimmed().startsWith(QStringLiteral("Costi")))
+            costi = riga.simplified();
+        if (riga.contains(QStringLiteral("14.597,88")) && riga.contains(QStringLiteral("11.965,48")))
+            margine = riga.simplified();
+    }
+    EXPECT_EQ(costi, QStringLiteral("Costi 20.160,10")) << vendite.testo.toStdString();
+    EXPECT_TRUE(margine.endsWith(QStringLiteral("2.632,40"))) << vendite.testo.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, DocumentiDeiRegistri, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
+                         NomeDelMotore());
