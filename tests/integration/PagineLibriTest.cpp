@@ -243,7 +243,7 @@ TEST_P(PagineLibri, PrimaPaginaDigitataGiaStampataRifiutata)
 {
     Aggiorna(QDate(2024, 1, 31));
     EXPECT_EQ(Esegui(Liquidazione(false)), QStringLiteral("1"));
-    AltroTerminale({});
+    AltroTerminale({QStringLiteral("al=2024-01-31")});
     const int stampate = Pagine();
     ASSERT_GE(stampate, 1);
     const QString firma = Scritto();
@@ -276,7 +276,8 @@ TEST_P(PagineLibri, StampaInterrottaDiUnAltroLibroSullePagineNominata)
 {
     Aggiorna(QDate(2024, 1, 31));
     EXPECT_EQ(Esegui(Liquidazione(false)), QStringLiteral("1"));
-    AltroTerminale({QStringLiteral("libro=V2"), QStringLiteral("pagine=V")}, "stampato");
+    AltroTerminale({QStringLiteral("libro=V2"), QStringLiteral("pagine=V"), QStringLiteral("al=2024-01-31")},
+                   "stampato");
     ASSERT_EQ(Pagine(), 0);
     const QString firma = Scritto();
     const QString interrotta = QStringLiteral(
@@ -310,7 +311,7 @@ TEST_P(PagineLibri, StampaInterrottaDiUnAltroLibroSullePagineNominata)
 TEST_P(PagineLibri, ContatoreIlleggibileOLibroMancanteNominati)
 {
     Aggiorna(QDate(2024, 1, 31));
-    AltroTerminale({});
+    AltroTerminale({QStringLiteral("al=2024-01-31")});
     ASSERT_GE(Pagine(), 1);
     const QString vuoto = QStringLiteral(
         "Chiusura IVA non eseguita: Il contatore delle pagine del registro \"V\" dell'anno 2024"
@@ -382,6 +383,7 @@ TEST_P(PagineLibri, LaChiusuraInCorsoNominataDalRegistro)
 
     AziendaRegIva registri(120, az->nome);
     SelRegIva sel = registri.Selezioni(QStringLiteral("T1"), QStringLiteral("V"), QStringLiteral("V"));
+    sel.gtDataRegA = QDate(2024, 1, 31);
     const QString prima = registri.Libri();
     EXPECT_EQ(RegIva::StampaLibro(registri.Contesto(), sel, registri.Lancio(sel), QStringLiteral("V")), 1);
     EXPECT_EQ(registri.messaggi, QStringList{QStringLiteral(

@@ -1,7 +1,6 @@
 #include "frmReIvaAltDatMarg.h"
 
 #include "AziendaUtilFinestre.h"
-#include "DbRecordset.h"
 #include "FrmRegIvaMargine.h"
 #include "PagineLibro.h"
 #include "UtilComuni.h"
@@ -29,22 +28,14 @@ std::optional<qint32> frmReIvaAltDatMarg::UltimaPagina() const
 {
     const ContestoLibro &ctx = m_registro->Contesto();
     const SelRegIva &sel = m_registro->Sel();
-    DbRecordset rs;
-    const QString h =
-        rs.Apri(ctx.Db(), ctx.Conn(),
-                QStringLiteral("SELECT UltPagRegistro FROM LibriIva WHERE Anno = ? AND TipoReg = ?"
-                               " AND Pref = ?"),
-                {Variant(double(UtilComuni::AInteger(Variant(m_registro->Txt(30)->text())))),
-                 Variant(sel.gsTipoRegistro), Variant(sel.gsPrefCorr)});
-    if (h.isEmpty()) {
-        ctx.Errore(rs.UltimoErrore());
-        return std::nullopt;
-    }
-    std::optional<qint32> pagina;
-    if (!rs.Vuoto(h))
-        pagina = UtilComuni::ALong(rs.Campo(h, QStringLiteral("UltPagRegistro")));
-    rs.Chiudi(h);
-    return pagina;
+    const auto libro =
+        PagineLibro::Libro::Registro(qint16(UtilComuni::AInteger(Variant(m_registro->Txt(30)->text()))),
+                                     sel.gsTipoRegistro, sel.gsPrefCorr);
+    PagineLibro::Contatore contatore;
+    QString errore;
+    if (!PagineLibro::Leggi(ctx.Db(), ctx.Conn(), libro, contatore, &errore))
+        ctx.Errore(errore);
+    return contatore.ultima;
 }
 
 void frmReIvaAltDatMarg::Carica()
@@ -98,7 +89,8 @@ void frmReIvaAltDatMarg::ComStampa_Click()
                 qint16(UtilComuni::AInteger(Variant(m_registro->Txt(30)->text()))), sel.gsTipoRegistro,
                 sel.gsPrefCorr);
             if (ultima && pagina <= *ultima) {
-                frmMsgCom::msgCom(PagineLibro::PrimaPagina(libro, *ultima, pagina, sel.glPaginaProposta).rifiuto);
+                frmMsgCom::msgCom(
+                    PagineLibro::PrimaPagina(libro, *ultima, pagina, sel.glPaginaProposta).rifiuto);
                 UtilComuni::RiportaFuoco(Txt(20));
                 return;
             }

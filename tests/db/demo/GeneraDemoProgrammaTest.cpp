@@ -122,7 +122,8 @@ TEST(GeneraDemoProgramma, OdbcNelDatabaseDeiTest)
                                      QStringLiteral("search_path TO ") + SchemaProvaPg::Percorso(schema)));
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM Causali"))) << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM Causali")))
+            << q.lastError().text().toStdString();
         ASSERT_TRUE(q.next());
         EXPECT_GT(q.value(0).toInt(), 0) << q.value(0).toString().toStdString() << uscita.toStdString();
         // Its codes are of the type that compares without case.
