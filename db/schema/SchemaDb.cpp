@@ -40,6 +40,22 @@ bool Crea(QSqlDatabase &db, Archivio archivio, QString *errore)
         return false;
     }
     QSqlQuery query(db);
+    // The codes' type where the extension already lives in a schema the session's path does not name
+    // (a database whose extensions have a schema of their own): the path takes that schema too.
+    if (*dialetto == Dialetto::Postgres &&
+        (!query.exec(istruzioni.takeFirst()) ||
+         !query.exec(QStringLiteral(
+             "SELECT set_config('search_path', current_setting('search_path') || ', ' || "
+             "quote_ident(n.nspname),"
+             " false) FROM pg_catalog.pg_extension e JOIN pg_catalog.pg_namespace n ON n.oid = e.extnamespace"
+             " WHERE e.extname = 'citext' AND to_regtype('citext') IS NULL")))) {
+        const QString testo =
+            QStringLiteral("Errore nella creazione dello schema: %1").arg(query.lastError().text());
+        query.finish();
+        db.rollback();
+        ImpostaErrore(errore, testo);
+        return false;
+    }
     for (const QString &istruzione : std::as_const(istruzioni)) {
         if (!query.exec(istruzione)) {
             const QString testo =

@@ -25,7 +25,9 @@ QStringList Istruzioni(Archivio archivio, Dialetto dialetto);
 std::optional<Dialetto> DialettoDi(const QSqlDatabase &db);
 
 // Creates every table on an open, empty database, in one transaction: either all
-// tables exist afterwards or none. On PostgreSQL the citext extension is created first.
+// tables exist afterwards or none. On PostgreSQL the citext extension is created first; when it
+// already lives in a schema the session's search path does not name (the tests' database keeps it
+// in "sf_estensioni"), that schema is added to the session's path, so that the tables find the type.
 bool CreaAzienda(QSqlDatabase &db, QString *errore = nullptr);
 bool CreaComune(QSqlDatabase &db, QString *errore = nullptr);
 

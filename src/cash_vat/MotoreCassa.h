@@ -29,6 +29,8 @@ class MotoreCassa
 {
 public:
     explicit MotoreCassa(StatoRunCassa &stato);
+    // A row of the payments pass.
+    struct RigaPagamento;
 
     const QSqlDatabase &Db() const { return m_s.db; }
     // The run's statements, each compiled once; Esegui binds the values in order and runs one.
@@ -122,6 +124,14 @@ public:
     // Payments pass: the collections and payments of the scheme registered in the range apart
     // from their invoice, booked on (or taken from) its header, one transaction per registration.
     void AggiornaPagamentiCassa(const IvaPerCassa::RichiestaIvaCassa &rq, const QString &titolo);
+    // Its steps for one row: the row's flags no reading places (the reason, empty when it reads);
+    // the month and period a payment is booked in (nullopt, with the reasons, when the decision places
+    // the invoice's lines nowhere then; any period taking back); the row booked on, or taken from,
+    // its invoice's header, false after naming it when it cannot be.
+    static QString PagamentoNonLeggibile(const RigaPagamento &r);
+    std::optional<qint16> MesePagamento(const RigaPagamento &r, const TestataCassa &t, qint16 &annoPer,
+                                        QString &motivi);
+    bool RegistraPagamento(const RigaPagamento &r, const QDate &ultData);
     // Expiry pass: open headers whose effective one-year date falls in the range made due ("+"),
     // or headers closed by expiry in the range reopened; one transaction per header.
     void AggiornaScadutiCassa(const IvaPerCassa::RichiestaIvaCassa &rq, const QString &titolo);

@@ -23,10 +23,8 @@ using IvaPerCassa::RichiestaIvaCassa;
 // The payments pass: the collections and payments of the scheme registered apart from their
 // invoice, booked on the invoice's header so that their VAT falls in the period of the payment;
 // and the order check that keeps the operations on a document in the order of their registrations.
-namespace
-{
 // One row of the selection: a journal row that settles a document of the scheme.
-struct RigaPagamento {
+struct MotoreCassa::RigaPagamento {
     qint16 anno = 0;
     qint32 numReg = 0, rigReg = 0;
     QDate dataReg, dataPag;
@@ -39,6 +37,10 @@ struct RigaPagamento {
     QString tipoCausale;
     QString ivaPerCassa; // the row's flag as stored
 };
+
+namespace
+{
+using RigaPagamento = MotoreCassa::RigaPagamento;
 
 // The date before which an operation is checked for its order (the latest one updated).
 QDate UltimaData(DbIva::Istruzioni &ist, DbDialetto::Motore motore)
@@ -93,10 +95,7 @@ QString MotoreCassa::FlagNonValido(const QString &flag)
 
 QString MotoreCassa::LatoNonValido(const QString &lato)
 {
-    const QString letto = DbDialetto::IndicatoreDi(lato);
-    if (letto == u"D" || letto == u"A")
-        return {};
-    return QStringLiteral("il segno '%1' non è né 'D' né 'A'").arg(UtilComuni::ValoreVisibile(lato));
+    return ElencoIndicatori::SegnoNonValido(ElencoIndicatori::Di("MovPnDett", "DareAvere"), lato);
 }
 
 std::pair<QString, QVariantList>
@@ -473,11 +472,7 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
         QDate dataReg;
         QString tipoCausale;
         bool esito = true;
-        auto annulla = [&] {
-            esito = false;
-            m_guasti = true;
-            trans.reset();
-        };
+        // One transaction per registration: a row that fails takes its registration's back.
         for (const RigaPagamento &r : righe) {
             ++lette;
             if (m_s.avanzamento)
@@ -495,119 +490,11 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
                 NuovaUnita(trans);
                 MarcaRegistrazione(r.anno, r.numReg);
             }
-            if (!esito)
-                continue;
-            const QString documento = r.doc.preDoc + QLatin1Char(' ') + r.doc.numDoc + QLatin1Char(' ') +
-                                      r.doc.dataDoc.toString(QStringLiteral("dd/MM/yyyy")) +
-                                      QStringLiteral(" nella registrazione ") + QString::number(r.anno) +
-                                      QLatin1Char(' ') + QString::number(r.numReg);
-            // A flag that is neither "S" nor "N" is named, as the VAT update's decision names it on an
-            // invoice, instead of being read as either.
-            if (const QString flag = FlagNonValido(r.ivaPerCassa); !flag.isEmpty()) {
-                Aggiungi(QStringLiteral(" Impossibile inserire Pagamento per documento ") + documento +
-                         QStringLiteral(" perchè nella riga %1 ").arg(r.rigReg) + flag);
-                annulla();
-                continue;
+            if (esito && !RegistraPagamento(r, ultData)) {
+                esito = false;
+                m_guasti = true;
+                trans.reset();
             }
-            // A side read as neither would book the row as a take-back, or a take-back as a payment.
-            if (const QString lato = LatoNonValido(r.dareAvere); !lato.isEmpty()) {
-                Aggiungi(QStringLiteral(" Impossibile inserire Pagamento per documento ") + documento +
-                         QStringLiteral(" perchè nella riga %1 ").arg(r.rigReg) + lato);
-                annulla();
-                continue;
-            }
-            // So is a causal's unpaid-item flag, instead of being read as "no".
-            static const ElencoIndicatori::Colonna &insoluto = ElencoIndicatori::Di("Causali", "RegInsoluto");
-            if (!ElencoIndicatori::Leggi(insoluto, r.insolutoTesto)) {
-                Aggiungi(QStringLiteral(" Impossibile inserire Pagamento per documento ") + documento +
-                         QStringLiteral(" perchè ") +
-                         ElencoIndicatori::NonPrevisto(insoluto, r.insolutoTesto,
-                                                       QStringLiteral("della causale della registrazione")));
-                annulla();
-                continue;
-            }
-            int modo = 1;
-            std::optional<TestataCassa> t = CercaTesCassa(r.doc, modo, 0);
-            if (!t) {
-                Aggiungi(
-                    QStringLiteral(" Impossibile inserire Pagamento per registrazione per documento ") +
-                    documento +
-                    QStringLiteral(
-                        " perchè la registrazione della fattura a cui si riferisce non è aggiornata") +
-                    (Data::EVuota(r.doc.dataDoc) ? QStringLiteral(" (data documento mancante)") : QString()));
-                annulla();
-                continue;
-            }
-            if (const QString motivo = NonLavorabile(*t); !motivo.isEmpty()) {
-                Aggiungi(QStringLiteral(" Impossibile inserire Pagamento per documento ") + documento +
-                         QStringLiteral(" perchè nella fattura ") + motivo);
-                annulla();
-                continue;
-            }
-            // The order check's query is spared for a payment after the latest one updated,
-            // unless an update meets a header with variation notes.
-            if (r.dataReg <= ultData || (piu && FunVarie::ConfrImporti(t->impNotaVar, Valuta(), -8) != 0)) {
-                QString registrazione, parole;
-                if (CtrOrdineOperazioni(*t, r.dataReg, r.numReg, piu, true, registrazione, parole) &&
-                    !m_s.tuttiStati) {
-                    Aggiungi(QStringLiteral(" Impossibile inserire Pagamento per documento ") + documento +
-                             QStringLiteral(" perchè esiste una operazione (registrazione: ") +
-                             registrazione + QStringLiteral(") ") + parole);
-                    annulla();
-                    continue;
-                }
-            }
-            // After the one-year date only a payment inside an insolvency window begun by then
-            // still counts as a payment.
-            QDate scadenza;
-            int finestra =
-                CalcDataProcConc(r.procConcDa, r.procConcA, t->dataSaldo, r.dataPag, t->tipoReg, scadenza);
-            if (t->dataSaldo >= r.dataPag)
-                finestra = 2;
-            if (finestra != 2)
-                continue;
-            Pagamento p;
-            // In the invoice's VAT month when paid then, else in the month of the payment (or of
-            // the document, for a payment dated before it).
-            QDate mese;
-            if (r.dataPag.year() == t->annoIva && r.dataPag.month() == t->periodoIva)
-                mese = QDate(t->annoIva, t->periodoIva, 1);
-            else if (r.dataPag >= r.doc.dataDoc)
-                mese = r.dataPag;
-            else
-                mese = r.doc.dataDoc;
-            p.annoPer = static_cast<qint16>(mese.year());
-            // A take-back needs no period: it takes back the allocation rows as they were written.
-            if (piu) {
-                // Booked where the VAT update's decision places the invoice's lines in that month,
-                // or named: a code that is in no table, a book missing in that year, would leave
-                // its VAT out of every settlement.
-                QString motivi;
-                const std::optional<qint16> periodo = PeriodoPagamento(*t, p.annoPer, mese.month(), motivi);
-                if (!periodo) {
-                    Aggiungi(QStringLiteral(" Impossibile inserire Pagamento per documento ") + documento +
-                             QStringLiteral(" perchè resterebbe fuori dalle liquidazioni IVA: ") + motivi);
-                    annulla();
-                    continue;
-                }
-                p.periodo = *periodo;
-            }
-            p.importo = r.importo;
-            p.dareAvere = DbDialetto::IndicatoreDi(r.dareAvere);
-            p.annoReg = r.anno;
-            p.numReg = r.numReg;
-            p.rigReg = r.rigReg;
-            p.gruppo = r.doc.gruppo;
-            p.mastro = r.doc.mastro;
-            p.conto = r.doc.conto;
-            p.dataPag = r.dataPag;
-            p.dataScad = scadenza;
-            p.modoRicerca = modo;
-            p.insoluto = r.insoluto;
-            p.procConcDa = r.procConcDa;
-            p.procConcA = r.procConcA;
-            if (!(piu ? InsPagamento(*t, p) : CancPagamento(*t, p)))
-                annulla();
         }
         if (trans) {
             Conferma(trans);
@@ -619,4 +506,107 @@ void MotoreCassa::AggiornaPagamentiCassa(const RichiestaIvaCassa &rq, const QStr
         m_guasti = true;
         Fermata(QStringLiteral("dei pagamenti"), e);
     }
+}
+
+QString MotoreCassa::PagamentoNonLeggibile(const RigaPagamento &r)
+{
+    // A flag that is neither "S" nor "N" is named, as the VAT update's decision names it on an
+    // invoice, instead of being read as either.
+    if (const QString flag = FlagNonValido(r.ivaPerCassa); !flag.isEmpty())
+        return QStringLiteral("nella riga %1 ").arg(r.rigReg) + flag;
+    // A side read as neither would book the row as a take-back, or a take-back as a payment.
+    if (const QString lato = LatoNonValido(r.dareAvere); !lato.isEmpty())
+        return QStringLiteral("nella riga %1 ").arg(r.rigReg) + lato;
+    // So is a causal's unpaid-item flag, instead of being read as "no".
+    static const ElencoIndicatori::Colonna &insoluto = ElencoIndicatori::Di("Causali", "RegInsoluto");
+    if (!ElencoIndicatori::Leggi(insoluto, r.insolutoTesto))
+        return ElencoIndicatori::NonPrevisto(insoluto, r.insolutoTesto,
+                                             QStringLiteral("della causale della registrazione"));
+    return {};
+}
+
+std::optional<qint16> MotoreCassa::MesePagamento(const RigaPagamento &r, const TestataCassa &t,
+                                                 qint16 &annoPer, QString &motivi)
+{
+    // In the invoice's VAT month when paid then, else in the month of the payment (or of the
+    // document, for a payment dated before it).
+    QDate mese;
+    if (r.dataPag.year() == t.annoIva && r.dataPag.month() == t.periodoIva)
+        mese = QDate(t.annoIva, t.periodoIva, 1);
+    else if (r.dataPag >= r.doc.dataDoc)
+        mese = r.dataPag;
+    else
+        mese = r.doc.dataDoc;
+    annoPer = static_cast<qint16>(mese.year());
+    // A take-back needs no period: it takes back the allocation rows as they were written.
+    if (!m_s.piu)
+        return qint16(0);
+    // Booked where the VAT update's decision places the invoice's lines in that month, or named: a
+    // code that is in no table, a book missing in that year, would leave its VAT out of every
+    // settlement.
+    return PeriodoPagamento(t, annoPer, mese.month(), motivi);
+}
+
+bool MotoreCassa::RegistraPagamento(const RigaPagamento &r, const QDate &ultData)
+{
+    const bool piu = m_s.piu;
+    const QString documento = r.doc.preDoc + QLatin1Char(' ') + r.doc.numDoc + QLatin1Char(' ') +
+                              r.doc.dataDoc.toString(QStringLiteral("dd/MM/yyyy")) +
+                              QStringLiteral(" nella registrazione ") + QString::number(r.anno) +
+                              QLatin1Char(' ') + QString::number(r.numReg);
+    const auto rifiuta = [&](const QString &perche) {
+        Aggiungi(QStringLiteral(" Impossibile inserire Pagamento per documento ") + documento + perche);
+        return false;
+    };
+    if (const QString motivo = PagamentoNonLeggibile(r); !motivo.isEmpty())
+        return rifiuta(QStringLiteral(" perchè ") + motivo);
+    int modo = 1;
+    std::optional<TestataCassa> t = CercaTesCassa(r.doc, modo, 0);
+    if (!t) {
+        Aggiungi(
+            QStringLiteral(" Impossibile inserire Pagamento per registrazione per documento ") + documento +
+            QStringLiteral(" perchè la registrazione della fattura a cui si riferisce non è aggiornata") +
+            (Data::EVuota(r.doc.dataDoc) ? QStringLiteral(" (data documento mancante)") : QString()));
+        return false;
+    }
+    if (const QString motivo = NonLavorabile(*t); !motivo.isEmpty())
+        return rifiuta(QStringLiteral(" perchè nella fattura ") + motivo);
+    // The order check's query is spared for a payment after the latest one updated, unless an update
+    // meets a header with variation notes.
+    if (r.dataReg <= ultData || (piu && FunVarie::ConfrImporti(t->impNotaVar, Valuta(), -8) != 0)) {
+        QString registrazione, parole;
+        if (CtrOrdineOperazioni(*t, r.dataReg, r.numReg, piu, true, registrazione, parole) && !m_s.tuttiStati)
+            return rifiuta(QStringLiteral(" perchè esiste una operazione (registrazione: ") + registrazione +
+                           QStringLiteral(") ") + parole);
+    }
+    // After the one-year date only a payment inside an insolvency window begun by then still counts as
+    // a payment.
+    QDate scadenza;
+    int finestra = CalcDataProcConc(r.procConcDa, r.procConcA, t->dataSaldo, r.dataPag, t->tipoReg, scadenza);
+    if (t->dataSaldo >= r.dataPag)
+        finestra = 2;
+    if (finestra != 2)
+        return true;
+    Pagamento p;
+    QString motivi;
+    const std::optional<qint16> periodo = MesePagamento(r, *t, p.annoPer, motivi);
+    if (!periodo)
+        return rifiuta(QStringLiteral(" perchè resterebbe fuori dalle liquidazioni IVA: ") + motivi);
+    if (piu)
+        p.periodo = *periodo;
+    p.importo = r.importo;
+    p.dareAvere = DbDialetto::IndicatoreDi(r.dareAvere);
+    p.annoReg = r.anno;
+    p.numReg = r.numReg;
+    p.rigReg = r.rigReg;
+    p.gruppo = r.doc.gruppo;
+    p.mastro = r.doc.mastro;
+    p.conto = r.doc.conto;
+    p.dataPag = r.dataPag;
+    p.dataScad = scadenza;
+    p.modoRicerca = modo;
+    p.insoluto = r.insoluto;
+    p.procConcDa = r.procConcDa;
+    p.procConcA = r.procConcA;
+    return piu ? InsPagamento(*t, p) : CancPagamento(*t, p);
 }

@@ -3,6 +3,7 @@
 #include "DbDialetto.h"
 #include "DbIva.h"
 #include "UtilComuni.h"
+#include "ElencoIndicatori.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -90,11 +91,9 @@ QString TestataCassa::SaldatoNonLeggibile(const QString &saldato)
 
 QString TestataCassa::SegnoNonLeggibile(const QString &segno)
 {
-    if (!SegnoDi(segno).isEmpty())
-        return {};
-    return segno.isEmpty()
-               ? QStringLiteral("il segno non è indicato ('D' o 'A')")
-               : QStringLiteral("il segno '%1' non è né 'D' né 'A'").arg(UtilComuni::ValoreVisibile(segno));
+    if (segno.isEmpty())
+        return QStringLiteral("il segno non è indicato ('D' o 'A')");
+    return ElencoIndicatori::SegnoNonValido(ElencoIndicatori::Di("MovPnCassaTes", "SegnoPrinc"), segno);
 }
 
 QString TestataCassa::TipoRegNonLeggibile(const QString &tipoReg)
@@ -102,7 +101,7 @@ QString TestataCassa::TipoRegNonLeggibile(const QString &tipoReg)
     if (!TipoRegDi(tipoReg).isEmpty())
         return {};
     return tipoReg.isEmpty() ? QStringLiteral("il tipo di registro non è indicato ('V' o 'A')")
-                             : QStringLiteral("il tipo di registro '%1' non è né 'V' né 'A'").arg(tipoReg);
+                             : QStringLiteral("il tipo di registro '%1' non è né 'V' né 'A'").arg(UtilComuni::ValoreVisibile(tipoReg));
 }
 
 QString TestataCassa::NonLeggibile() const

@@ -2,6 +2,7 @@
 
 #include "DbDialetto.h"
 #include "DbRecordset.h"
+#include "ElencoIndicatori.h"
 #include "UtilComuni.h"
 
 #include <functional>
@@ -99,13 +100,12 @@ bool Cerca(DbConnessioni &db, const QString &conn, const QList<Tabelle> &tabelle
             QStringLiteral(" ORDER BY %1.Identif, %2.AnnoReg, %2.NumReg, %2.RigReg").arg(tes, incassi);
         const auto lato = [](DbRecordset &rs, const QString &h) {
             return Fattura(rs, h) +
-                   QStringLiteral(
-                       ", incasso o pagamento della registrazione %1 %2 riga %3: il segno '%4' non è né"
-                       " 'D' né 'A'")
+                   QStringLiteral(", incasso o pagamento della registrazione %1 %2 riga %3: ")
                        .arg(rs.Campo(h, QStringLiteral("AnnoReg")).toString(),
                             rs.Campo(h, QStringLiteral("NumReg")).toString(),
-                            rs.Campo(h, QStringLiteral("RigReg")).toString(),
-                            UtilComuni::ValoreVisibile(rs.Campo(h, QStringLiteral("DareAvere")).toString()));
+                            rs.Campo(h, QStringLiteral("RigReg")).toString()) +
+                   ElencoIndicatori::SegnoNonValido(ElencoIndicatori::Di("MovPnCassaIncassi", "DareAvere"),
+                                                    rs.Campo(h, QStringLiteral("DareAvere")).toString());
         };
         if (!Leggi(db, conn, lati, lato, trovati, errore))
             return false;

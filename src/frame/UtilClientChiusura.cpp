@@ -1,4 +1,5 @@
 #include "AziendaUtilFinestre.h"
+#include "FinestraBase.h"
 #include "FinestreModali.h"
 #include "Forms.h"
 #include "FunVarieFinestre.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 namespace
 {
@@ -186,7 +188,12 @@ bool TerminaProgramma()
     QCoreApplication::processEvents();
     if (!ggFormPrinc)
         return false;
-    if (FinestreModali::Aperta()) {
+    const QList<QWidget *> finestre = Forms::Elenco();
+    const bool attende = std::any_of(finestre.cbegin(), finestre.cend(), [](QWidget *w) {
+        const auto *f = qobject_cast<FinestraBase *>(w);
+        return f && f->AttendeRisposta();
+    });
+    if (FinestreModali::Aperta() || attende) {
         gsEsitoFine = QStringLiteral("Maschera Modal");
         return false;
     }

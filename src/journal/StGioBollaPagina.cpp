@@ -2,6 +2,7 @@
 // row and the totals lines.
 #include "StGioBolla.h"
 
+#include "ElencoIndicatori.h"
 #include "IStampaInCorso.h"
 #include "OpzSta.h"
 #include "Stampa.h"
@@ -233,12 +234,12 @@ void StGioBolla::StampaRiga(const RigaGio &pRiga)
     const qint32 numero = m_sel.glUltRigaGio;
     // The print's checks named such a line before it began: one found now changed meanwhile.
     if (pRiga.ConRiga && !pRiga.Dare() && !pRiga.Avere())
-        throw ErroreStampaLibro(
-            QStringLiteral("Reg.Nr. %1 Anno %2 riga %3: il segno '%4' non è né 'D' né 'A'")
-                .arg(pRiga.NumReg)
-                .arg(pRiga.Anno)
-                .arg(pRiga.RigReg)
-                .arg(UtilComuni::ValoreVisibile(pRiga.DareAvere)));
+        throw ErroreStampaLibro(QStringLiteral("Reg.Nr. %1 Anno %2 riga %3: ")
+                                    .arg(pRiga.NumReg)
+                                    .arg(pRiga.Anno)
+                                    .arg(pRiga.RigReg) +
+                                ElencoIndicatori::SegnoNonValido(
+                                    ElencoIndicatori::Di("MovPnDett", "DareAvere"), pRiga.DareAvere));
     // Lines up to the last one printed correctly keep their numbers and print nothing: their
     // amounts are in the progressives the reprint starts from.
     if (m_sel.glUltRigaBuona < numero) {

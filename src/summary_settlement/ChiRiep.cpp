@@ -400,12 +400,16 @@ bool Elabora(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s)
         const int scelta = ctx.Domanda(QStringLiteral("Chiusura riepilogativa già effettuata") + CRLF +
                                            QStringLiteral("Si vuole ristampare o rielaborare"),
                                        {QStringLiteral("Ri&stampare"), QStringLiteral("Ri&elaborare")});
-        if (scelta == 1)
+        if (scelta == 1) {
+            s.mbRistampa = true;
             return true;
+        }
         // No answer (another message was on screen) deletes nothing.
         if (scelta != 2)
             return false;
     }
+    if (ctx.primaDiScrivere && !ctx.primaDiScrivere())
+        return false;
 
     // The old rows go only with the new ones.
     TransAzienda trans(db, ctx.conn, TransAzienda::Inizio::Immediato);

@@ -28,7 +28,8 @@ struct Selezione {
 Selezione SelezioneRichiesta(const RichiestaRiep &richiesta, bool mensile);
 
 // Computes and stores the rows of the request. True when they are ready to print: computed now,
-// or kept as stored when the user chose to reprint them. False when the computation stopped (a
+// or kept as stored when the user chose to reprint them (stato.mbRistampa); the context's
+// primaDiScrivere may stop a computation before it writes. False when the computation stopped (a
 // missing settlement, nothing to add up, the summary being written on another terminal, an
 // error), after its message; then the stored rows are as they were. The old rows of the request
 // are replaced in one transaction, under the lock of the request's communication.

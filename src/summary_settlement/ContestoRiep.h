@@ -22,6 +22,9 @@ struct ContestoRiep {
     std::function<int(const QString &testo, const QStringList &pulsanti)> domanda;
     // The standard error text of a computation that failed.
     std::function<void(const QString &errore)> errore;
+    // Called once the rows are to be computed and written anew, before anything is written: false
+    // stops the request (it has told the user why). The window's page rule for the rows' print.
+    std::function<bool()> primaDiScrivere;
 
     void Messaggio(const QString &testo) const
     {

@@ -55,6 +55,7 @@ struct StatoRiep {
     Valuta muCreditoAnnoPrec;   // previous year's credit of all the activities
     RiportatiRiep mRiportati;
     Valuta muCreditIvaCompPrec; // previous year's credit already used in the year
+    bool mbRistampa = false;    // the user chose to print again the rows stored, as they are
 
     // Slot 1, 2 or 3.
     SlotRiep &Slot(int p) { return mSlot.at(std::size_t(p - 1)); }

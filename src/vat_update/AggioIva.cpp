@@ -213,6 +213,280 @@ struct Esame {
 
 } // namespace
 
+namespace
+{
+
+// One run of the update, in its steps: the locks, a reading of the selection that decides every line
+// (and, writing, sends each registration's lines to the progressives in batches), and the last
+// update's date. Its methods throw ErroreIva; the caller turns it into the run's text.
+class Aggiornamento
+{
+public:
+    Aggiornamento(const RichiestaAggiornaIva &rq, StatoRunIva &stato, const QDate &da, const QDate &a)
+        : rq(rq), stato(stato), da(da), a(a), didascalia(QLatin1Char(' ') + rq.titolo),
+          parti(Selezione(rq, da, a, stato.piu, stato.tuttiStati,
+                          stato.connessioni->MotoreDi(stato.conn).value_or(DbDialetto::Motore::SQLite))),
+          destinazione(stato.db, stato.regime), richiesta{false, stato.tuttiStati, stato.piu},
+          righeLotto(std::max(RigheLottoMinime, stato.righeLotto)), prog(stato)
+    {
+        esame.nominata = stato.nominata;
+    }
+
+    // Two real runs of one company would add the same lines twice: one at a time, and none while a
+    // run reads the progressives to settle, which would read them half written. A simulation is such
+    // a run. The text of a refusal, empty once the lock is held.
+    QString Blocca()
+    {
+        QString messaggio;
+        if (stato.simula) {
+            blocco = BloccaLetturaProgressivi(*stato.connessioni, stato.conn, stato.terminale, messaggio);
+            return blocco ? QString() : messaggio;
+        }
+        bool guasto = false;
+        blocco =
+            BloccaScritturaProgressivi(*stato.connessioni, stato.conn, stato.terminale, messaggio, guasto);
+        if (!blocco && guasto)
+            throw ErroreIva(0, messaggio);
+        if (!blocco)
+            return messaggio;
+        // Every simulation holds the lock shared: no mark found now belongs to a live one.
+        StatoIva::AzzeraMarche(stato.db);
+        return {};
+    }
+
+    // Nothing is written before every line is decided. A real run reads its selection twice: its
+    // batches of 50 lines commit as they go. A simulation reads it once: its rows of the working
+    // twins, one per key and so as few as the keys whatever the lines, stay in memory and are
+    // written in one transaction at its end. The stop's text, empty when the run went through.
+    QString Esegui()
+    {
+        totale = stato.avanzamento ? ContaRighe(stato.db, parti) : 0;
+        // The selection grows with the range: where the server's driver would hold it whole in memory
+        // it is read by cursor on a connection of its own, which the batches' commits leave open.
+        const DbLettura lettura(*stato.connessioni, stato.conn);
+        if (!stato.simula) {
+            Percorri(lettura, false);
+            const QString fermata = esame.Fermata(stato.simula, rq.censisci);
+            if (!fermata.isEmpty())
+                return fermata;
+            prog.ControllaPdcProgIva(qint16(a.year()));
+            Percorri(lettura, true);
+        } else {
+            Percorri(lettura, true);
+            const QString fermata = esame.Fermata(stato.simula, rq.censisci);
+            if (!fermata.isEmpty()) {
+                prog.Dimentica();
+                return fermata;
+            }
+            Inizia();
+            Conferma();
+        }
+        UltimoAggiornamento();
+        AvvisaPeriodiStampati();
+        return {};
+    }
+
+    // The open batch goes back, on any failure.
+    void Annulla()
+    {
+        if (batch)
+            batch->Annulla();
+    }
+
+private:
+    struct Linea {
+        RigaSelIva r;
+        DestinazioneIva::Destinazione d;
+        qint32 numero;
+    };
+
+    void Inizia()
+    {
+        batch.emplace(*stato.connessioni, stato.conn);
+        if (!batch->Attiva())
+            throw ErroreIva(0, batch->Errore());
+    }
+
+    void Conferma()
+    {
+        prog.Scrivi();
+        const bool ok = batch->Conferma();
+        const QString errore = batch->Errore();
+        batch.reset();
+        if (!ok)
+            throw ErroreIva(0, errore);
+        prog.Dimentica();
+        nelBatch = 0;
+    }
+
+    // A real run marks the registration whose lines it adds, in the same batch, and only while its
+    // state is still the one the run selected: a count of 0 means another run took it meanwhile.
+    void MarcaRegistrazione(const TotPdcProgIva &tot)
+    {
+        if (!marca) {
+            marca.emplace(stato.db);
+            QString sql = QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE Anno = ? AND NumReg = ?");
+            if (!stato.tuttiStati)
+                sql += QStringLiteral(" AND ") +
+                       (stato.piu
+                            ? StatoIva::NonAggiornataSql(QStringLiteral("StatoIva"), StatoIva::Marca::Esclusa,
+                                                         DbDialetto::FormaIndicatore::RigaPerRiga)
+                            : DbDialetto::IndicatoreTra(QStringLiteral("StatoIva"), {QStringLiteral("A")},
+                                                        DbDialetto::FormaIndicatore::RigaPerRiga));
+            DbIva::Prepara(*marca, sql);
+        }
+        marca->bindValue(0, stato.piu ? QVariant(QStringLiteral("A"))
+                                      : QVariant(QMetaType::fromType<QString>()));
+        marca->bindValue(1, tot.anno);
+        marca->bindValue(2, tot.numReg);
+        DbIva::Esegui(*marca);
+        if (marca->numRowsAffected() != 1)
+            throw ErroreIva(
+                0, QStringLiteral("la registrazione Reg.Nr. %1 Anno %2 è stata aggiornata da un'altra"
+                                  " elaborazione durante questo aggiornamento")
+                       .arg(tot.numReg)
+                       .arg(tot.anno));
+    }
+
+    // One registration read whole: named when one of its lines has no destination; writing, its lines
+    // go to the progressives where their destinations send them.
+    void Elabora(bool scrivi)
+    {
+        if (registrazione.empty())
+            return;
+        const bool altroMotore = raccolta.AltroMotore();
+        const bool valida = raccolta.Valida();
+        CensimentoIva::Voce voce = raccolta.Chiudi();
+        if (altroMotore) {
+            registrazione.clear();
+            return;
+        }
+        if (!valida) {
+            registrazione.clear();
+            // The decision pass has named it: only a registration changed since stops here.
+            if (scrivi && !stato.simula)
+                throw ErroreIva(0, QStringLiteral("una registrazione è cambiata durante l'aggiornamento: ") +
+                                       voce.Testo());
+            esame.Nomina(std::move(voce));
+            return;
+        }
+        if (!scrivi) {
+            registrazione.clear();
+            return;
+        }
+        if (!stato.simula) {
+            if (batch && nelBatch >= righeLotto)
+                Conferma();
+            if (!batch)
+                Inizia();
+        }
+        TotPdcProgIva tot = TotPdcProgIva::Da(registrazione.front().r);
+        for (const Linea &l : registrazione) {
+            ++nelBatch;
+            tot.AggiornaTotPdcProgIva(l.r, stato.piu, stato.numDecMon);
+            prog.Aggiorna(l.r, l.d);
+            if (stato.guastoDopoRiga) {
+                const QString guasto = stato.guastoDopoRiga(l.numero);
+                if (!guasto.isEmpty())
+                    throw ErroreIva(0, guasto);
+            }
+        }
+        // Its customer and supplier totals and its mark belong to the batch that holds its lines.
+        if (!stato.simula) {
+            prog.AggiornaPdcProgIva(tot);
+            MarcaRegistrazione(tot);
+        }
+        registrazione.clear();
+    }
+
+    // One reading of the selection, a registration at a time, each line's destination decided.
+    void Percorri(const DbLettura &lettura, bool scrivi)
+    {
+        righe = 0;
+        registrazione.clear();
+        raccolta = CensimentoIva::Raccolta();
+        for (const ParteSelezione &p : parti) {
+            QSqlQuery q(lettura.Db());
+            q.setForwardOnly(true);
+            DbIva::Prepara(q, RigaSelIva::SelectFrom() + p.where +
+                                  QStringLiteral(" ORDER BY MovPnTes.DataReg, MovPnTes.NumReg, MovPnTes.Anno,"
+                                                 " MovPnIva.RigaIva"));
+            Lega(q, p.valori);
+            DbIva::Esegui(q);
+            while (q.next()) {
+                RigaSelIva r = RigaSelIva::Leggi(q);
+                ++righe;
+                if (stato.avanzamento)
+                    stato.avanzamento(righe, totale, didascalia);
+                if (!raccolta.Stessa(r))
+                    Elabora(scrivi);
+                DestinazioneIva::Destinazione d = destinazione.Decidi(r, richiesta);
+                raccolta.Aggiungi(r, d);
+                registrazione.push_back({std::move(r), std::move(d), righe});
+            }
+            if (q.lastError().isValid())
+                throw ErroreIva::DaSql(q);
+        }
+        Elabora(scrivi);
+        if (batch)
+            Conferma();
+    }
+
+    // The last update moves to the end of the range, in the year of that date, and never back.
+    void UltimoAggiornamento()
+    {
+        const QDate ultAgg = DbIva::DaTestoData(rq.dataUltAgg);
+        if (stato.simula || !stato.piu || (ultAgg.isValid() && !Data::EVuota(ultAgg) && a <= ultAgg))
+            return;
+        QSqlQuery u(stato.db);
+        DbIva::Prepara(u, QStringLiteral("UPDATE IvaRiep SET DataUltAgg = ? WHERE Anno = ?"
+                                         " AND (DataUltAgg IS NULL OR DataUltAgg < ?)"));
+        u.bindValue(0, a);
+        u.bindValue(1, a.year());
+        u.bindValue(2, a);
+        DbIva::Esegui(u);
+    }
+
+    // What the run marked in a period its register already printed stays off the register: the
+    // final prints of later periods never take it.
+    void AvvisaPeriodiStampati()
+    {
+        if (stato.simula || !stato.piu || !stato.avviso)
+            return;
+        const auto motore = stato.connessioni->MotoreDi(stato.conn).value_or(DbDialetto::Motore::SQLite);
+        QList<PeriodiStampati::Libro> libri;
+        for (int anno = da.year(); anno <= a.year(); ++anno)
+            libri << PeriodiStampati::Cerca(stato.db, motore, qint16(anno), std::max(da, QDate(anno, 1, 1)),
+                                            std::min(a, QDate(anno, 12, 31)));
+        const QString avviso = PeriodiStampati::MsgAggiornamento(libri);
+        if (!avviso.isEmpty())
+            stato.avviso(avviso);
+    }
+
+    const RichiestaAggiornaIva &rq;
+    StatoRunIva &stato;
+    const QDate da;
+    const QDate a;
+    const QString didascalia;
+    const std::vector<ParteSelezione> parti;
+    const DestinazioneIva destinazione;
+    const DestinazioneIva::Richiesta richiesta;
+    const int righeLotto;
+    std::unique_ptr<BloccoLibro> blocco;
+    ProgressiviIva prog;
+    std::optional<TransAzienda> batch;
+    std::optional<QSqlQuery> marca;
+    int nelBatch = 0;
+    qint32 totale = 0;
+    qint32 righe = 0;
+    Esame esame;
+    // The registration being read.
+    std::vector<Linea> registrazione;
+    CensimentoIva::Raccolta raccolta;
+};
+
+} // namespace
+
 QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
 {
     Q_ASSERT(stato.connessioni);
@@ -222,9 +496,8 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
     stato.ImpostaTabelle(rq.simula != 0);
     stato.tuttiStati = rq.tuttiStati != 0;
     stato.piu = rq.segno == QStringLiteral("+");
-    const QString didascalia = QLatin1Char(' ') + rq.titolo;
 
-    std::optional<TransAzienda> batch;
+    std::optional<Aggiornamento> run;
     try {
         ImpostaRun(stato);
         const QDate da = DbIva::DaTestoData(rq.dataDa);
@@ -233,225 +506,13 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
             throw ErroreIva(
                 0,
                 QStringLiteral("Date dell'intervallo non valide: \"%1\" - \"%2\"").arg(rq.dataDa, rq.dataA));
-        const auto motore = stato.connessioni->MotoreDi(stato.conn).value_or(DbDialetto::Motore::SQLite);
-        const std::vector<ParteSelezione> parti = Selezione(rq, da, a, stato.piu, stato.tuttiStati, motore);
-        const DestinazioneIva destinazione(stato.db, stato.regime);
-        const DestinazioneIva::Richiesta richiesta{false, stato.tuttiStati, stato.piu};
-        // Two real runs of one company would add the same lines twice: one at a time, and none
-        // while a run reads the progressives to settle, which would read them half written. A
-        // simulation is such a run.
-        std::unique_ptr<BloccoLibro> blocco;
-        if (!stato.simula) {
-            QString messaggio;
-            bool guasto = false;
-            blocco = BloccaScritturaProgressivi(*stato.connessioni, stato.conn, stato.terminale, messaggio,
-                                                guasto);
-            if (!blocco && guasto)
-                throw ErroreIva(0, messaggio);
-            if (!blocco)
-                return messaggio;
-            // Every simulation holds the lock shared: no mark found now belongs to a live one.
-            StatoIva::AzzeraMarche(stato.db);
-        } else {
-            QString messaggio;
-            blocco = BloccaLetturaProgressivi(*stato.connessioni, stato.conn, stato.terminale, messaggio);
-            if (!blocco)
-                return messaggio;
-        }
-        const qint32 totale = stato.avanzamento ? ContaRighe(stato.db, parti) : 0;
-        // The selection grows with the range: where the server's driver would hold it whole in memory
-        // it is read by cursor on a connection of its own, which the batches' commits leave open.
-        const DbLettura lettura(*stato.connessioni, stato.conn);
-
-        ProgressiviIva prog(stato);
-        std::optional<QSqlQuery> marca;
-        const int righeLotto = std::max(RigheLottoMinime, stato.righeLotto);
-        int nelBatch = 0;
-        auto inizia = [&] {
-            batch.emplace(*stato.connessioni, stato.conn);
-            if (!batch->Attiva())
-                throw ErroreIva(0, batch->Errore());
-        };
-        auto conferma = [&] {
-            prog.Scrivi();
-            const bool ok = batch->Conferma();
-            const QString errore = batch->Errore();
-            batch.reset();
-            if (!ok)
-                throw ErroreIva(0, errore);
-            prog.Dimentica();
-            nelBatch = 0;
-        };
-        // A real run marks the registration whose lines it adds, in the same batch, and only while its
-        // state is still the one the run selected: a count of 0 means another run took it meanwhile.
-        auto marcaRegistrazione = [&](const TotPdcProgIva &tot) {
-            if (!marca) {
-                marca.emplace(stato.db);
-                QString sql =
-                    QStringLiteral("UPDATE MovPnTes SET StatoIva = ? WHERE Anno = ? AND NumReg = ?");
-                if (!stato.tuttiStati)
-                    sql += QStringLiteral(" AND ") +
-                           (stato.piu
-                                ? StatoIva::NonAggiornataSql(QStringLiteral("StatoIva"),
-                                                             StatoIva::Marca::Esclusa,
-                                                             DbDialetto::FormaIndicatore::RigaPerRiga)
-                                : DbDialetto::IndicatoreTra(QStringLiteral("StatoIva"), {QStringLiteral("A")},
-                                                            DbDialetto::FormaIndicatore::RigaPerRiga));
-                DbIva::Prepara(*marca, sql);
-            }
-            marca->bindValue(0, stato.piu ? QVariant(QStringLiteral("A"))
-                                          : QVariant(QMetaType::fromType<QString>()));
-            marca->bindValue(1, tot.anno);
-            marca->bindValue(2, tot.numReg);
-            DbIva::Esegui(*marca);
-            if (marca->numRowsAffected() != 1)
-                throw ErroreIva(
-                    0, QStringLiteral("la registrazione Reg.Nr. %1 Anno %2 è stata aggiornata da un'altra"
-                                      " elaborazione durante questo aggiornamento")
-                           .arg(tot.numReg)
-                           .arg(tot.anno));
-        };
-
-        // One reading of the selection, a registration at a time: each line's destination decided,
-        // the registration named when one of its lines has none. Writing, the registration's lines
-        // go to the progressives where their destinations send them.
-        Esame esame;
-        esame.nominata = stato.nominata;
-        qint32 righe = 0;
-        auto percorri = [&](bool scrivi) {
-            righe = 0;
-            struct Linea {
-                RigaSelIva r;
-                DestinazioneIva::Destinazione d;
-                qint32 numero;
-            };
-            std::vector<Linea> registrazione;
-            CensimentoIva::Raccolta raccolta;
-            auto elabora = [&] {
-                if (registrazione.empty())
-                    return;
-                const bool altroMotore = raccolta.AltroMotore();
-                const bool valida = raccolta.Valida();
-                CensimentoIva::Voce voce = raccolta.Chiudi();
-                if (altroMotore) {
-                    registrazione.clear();
-                    return;
-                }
-                if (!valida) {
-                    registrazione.clear();
-                    // The decision pass has named it: only a registration changed since stops here.
-                    if (scrivi && !stato.simula)
-                        throw ErroreIva(
-                            0, QStringLiteral("una registrazione è cambiata durante l'aggiornamento: ") +
-                                   voce.Testo());
-                    esame.Nomina(std::move(voce));
-                    return;
-                }
-                if (!scrivi) {
-                    registrazione.clear();
-                    return;
-                }
-                if (!stato.simula) {
-                    if (batch && nelBatch >= righeLotto)
-                        conferma();
-                    if (!batch)
-                        inizia();
-                }
-                TotPdcProgIva tot = TotPdcProgIva::Da(registrazione.front().r);
-                for (const Linea &l : registrazione) {
-                    ++nelBatch;
-                    tot.AggiornaTotPdcProgIva(l.r, stato.piu, stato.numDecMon);
-                    prog.Aggiorna(l.r, l.d);
-                    if (stato.guastoDopoRiga) {
-                        const QString guasto = stato.guastoDopoRiga(l.numero);
-                        if (!guasto.isEmpty())
-                            throw ErroreIva(0, guasto);
-                    }
-                }
-                // Its customer and supplier totals and its mark belong to the batch that holds its lines.
-                if (!stato.simula) {
-                    prog.AggiornaPdcProgIva(tot);
-                    marcaRegistrazione(tot);
-                }
-                registrazione.clear();
-            };
-            for (const ParteSelezione &p : parti) {
-                QSqlQuery q(lettura.Db());
-                q.setForwardOnly(true);
-                DbIva::Prepara(
-                    q, RigaSelIva::SelectFrom() + p.where +
-                           QStringLiteral(" ORDER BY MovPnTes.DataReg, MovPnTes.NumReg, MovPnTes.Anno,"
-                                          " MovPnIva.RigaIva"));
-                Lega(q, p.valori);
-                DbIva::Esegui(q);
-                while (q.next()) {
-                    RigaSelIva r = RigaSelIva::Leggi(q);
-                    ++righe;
-                    if (stato.avanzamento)
-                        stato.avanzamento(righe, totale, didascalia);
-                    if (!raccolta.Stessa(r))
-                        elabora();
-                    DestinazioneIva::Destinazione d = destinazione.Decidi(r, richiesta);
-                    raccolta.Aggiungi(r, d);
-                    registrazione.push_back({std::move(r), std::move(d), righe});
-                }
-                if (q.lastError().isValid())
-                    throw ErroreIva::DaSql(q);
-            }
-            elabora();
-            if (batch)
-                conferma();
-        };
-
-        // Nothing is written before every line is decided. A real run reads its selection twice: its
-        // batches of 50 lines commit as they go. A simulation reads it once: its rows of the working
-        // twins, one per key and so as few as the keys whatever the lines, stay in memory and are
-        // written in one transaction at its end.
-        if (!stato.simula) {
-            percorri(false);
-            const QString fermata = esame.Fermata(stato.simula, rq.censisci);
-            if (!fermata.isEmpty())
-                return fermata;
-            prog.ControllaPdcProgIva(qint16(a.year()));
-            percorri(true);
-        } else {
-            percorri(true);
-            const QString fermata = esame.Fermata(stato.simula, rq.censisci);
-            if (!fermata.isEmpty()) {
-                prog.Dimentica();
-                return fermata;
-            }
-            inizia();
-            conferma();
-        }
-
-        // The last update moves to the end of the range, in the year of that date, and never back.
-        const QDate ultAgg = DbIva::DaTestoData(rq.dataUltAgg);
-        if (!stato.simula && stato.piu && (!ultAgg.isValid() || Data::EVuota(ultAgg) || a > ultAgg)) {
-            QSqlQuery u(stato.db);
-            DbIva::Prepara(u, QStringLiteral("UPDATE IvaRiep SET DataUltAgg = ? WHERE Anno = ?"
-                                             " AND (DataUltAgg IS NULL OR DataUltAgg < ?)"));
-            u.bindValue(0, a);
-            u.bindValue(1, a.year());
-            u.bindValue(2, a);
-            DbIva::Esegui(u);
-        }
-        // What the run marked in a period its register already printed stays off the register: the
-        // final prints of later periods never take it.
-        if (!stato.simula && stato.piu && stato.avviso) {
-            QList<PeriodiStampati::Libro> libri;
-            for (int anno = da.year(); anno <= a.year(); ++anno)
-                libri << PeriodiStampati::Cerca(stato.db, motore, qint16(anno),
-                                                std::max(da, QDate(anno, 1, 1)),
-                                                std::min(a, QDate(anno, 12, 31)));
-            const QString avviso = PeriodiStampati::MsgAggiornamento(libri);
-            if (!avviso.isEmpty())
-                stato.avviso(avviso);
-        }
-        return {};
+        run.emplace(rq, stato, da, a);
+        if (const QString rifiuto = run->Blocca(); !rifiuto.isEmpty())
+            return rifiuto;
+        return run->Esegui();
     } catch (const ErroreIva &e) {
-        if (batch)
-            batch->Annulla();
+        if (run)
+            run->Annulla();
         if (e.InUso())
             return e.descrizione();
         QString testo = TestoErroreRun(stato.simula, e.numero(), e.descrizione());
@@ -461,8 +522,8 @@ QString AggiornaIva(const RichiestaAggiornaIva &rq, StatoRunIva stato)
     } catch (const ErroreValuta &e) {
         // An amount with no figure (beyond what a Valuta holds, a division by zero, no number): the
         // open batch goes back, as on any failure.
-        if (batch)
-            batch->Annulla();
+        if (run)
+            run->Annulla();
         return TestoErroreRun(stato.simula, e.numero(), QString::fromUtf8(e.what()));
     }
 }

@@ -902,8 +902,11 @@ TEST(FinestraMargine, PrimaPaginaDelLibroEFinestraCheAttende)
          {std::pair{"", "Numero della prima pagina obbligatorio"},
           std::pair{"x", "Errore nel numero della prima pagina da stampare"},
           std::pair{"0", "Errore nel numero della prima pagina da stampare"},
-          std::pair{"12", "La prima pagina non può precedere quelle già stampate sul registro (ultima pagina "
-                          "stampata: 12)"}}) {
+          std::pair{
+              "12",
+              "La prima pagina indicata, 12, è già stata stampata: l'ultima pagina stampata del"
+              " registro \"BU\" dell'anno 2024 è la 12.\r\nIndicare una pagina successiva (la prossima è"
+              " la 13)."}}) {
         altDat->Txt(20)->setText(QString::fromUtf8(pagina));
         pilota.Premi(QStringLiteral("Ok"));
         Premi(altDat, QStringLiteral("ComStampa"));
@@ -934,6 +937,32 @@ TEST(FinestraMargine, PrimaPaginaDelLibroEFinestraCheAttende)
     EXPECT_TRUE(f->AltDat()->PicNumPag()->isHidden());
     EXPECT_EQ(f->Sel().giNumPagReg, 0);
     Premi(f->AltDat(), QStringLiteral("ComPassa"));
+    delete f;
+}
+
+// The per-book window proposed page 13 and was left open while the book's counter moved on to page 20
+// (another terminal's final print of "BU"): its final print, the proposal left as it was, numbers its
+// pages from 21, and the counter moves past them.
+TEST(FinestraMargine, FinestraLasciataApertaProsegueDopoIlContatore)
+{
+    DemoMargine az;
+    StampaAcquisti(az);
+    const QString libro = QStringLiteral(" WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'BU'");
+    az.Esegui(QStringLiteral("UPDATE LibriIva SET UltPagRegistro = 12") + libro);
+    PilotaModali pilota;
+    QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
+    Selezioni(f, QStringLiteral("V"), 1, QStringLiteral("BU"));
+    Premi(f, QStringLiteral("ComStampa"));
+    QPointer<frmReIvaAltDatMarg> altDat = f->AltDat();
+    ASSERT_TRUE(altDat);
+    ASSERT_EQ(altDat->Txt(20)->text(), QStringLiteral("13"));
+
+    az.Esegui(QStringLiteral("UPDATE LibriIva SET UltPagRegistro = 20") + libro);
+    Premi(altDat, QStringLiteral("ComStampa"));
+    EXPECT_TRUE(Attendi([&] { return f->oiInDett == -1; }));
+    EXPECT_TRUE(Stampato(f).contains(QStringLiteral("2024/21"))) << Stampato(f).left(400).toStdString();
+    EXPECT_FALSE(Stampato(f).contains(QStringLiteral("2024/13")));
+    EXPECT_GE(az.Conta(QStringLiteral("SELECT UltPagRegistro AS v FROM LibriIva") + libro), 21);
     delete f;
 }
 

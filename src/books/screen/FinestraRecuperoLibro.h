@@ -29,6 +29,10 @@ public:
     virtual void ComProsegui_Click() = 0;
     void comSceStam_Click();
     void ComEsci_Click();
+    // Open and idle, it asks the user how to resume the interrupted print: the program's end waits
+    // for the answer, as for a dialog ("Maschera Modal"); while the recovery runs it refuses in its
+    // book window's words.
+    bool AttendeRisposta() const override { return isVisible() && !m_chiuso && m_recuperi == 0; }
 
 protected:
     // Held while the window's recovery runs, a print to the screen until its preview closes: the

@@ -24,6 +24,7 @@ namespace
 // The books held by this process, by scope and book.
 struct Detenzione {
     QString terminale; // the first holder's
+    QString attivita;  // what it runs
     int condivise = 0; // shared holders; 0 for the one exclusive holder
 };
 QHash<QString, Detenzione> &Detenuti()
@@ -107,6 +108,36 @@ void VaSeVuoto(const QString &percorso)
     QFile::remove(percorso);
 }
 
+// The lock files named in the folder, swept in the company's turn: one left empty by a holder that
+// died before it wrote its process, or free (its holder died), goes with its terminal's file. The
+// first one a live holder keeps is given in tenuto; empty when none is. False when one cannot be
+// tested (errore says why).
+bool Spazza(const QDir &cartella, const QStringList &nomi, QString &tenuto, QString &errore)
+{
+    tenuto.clear();
+    for (const QString &nome : nomi) {
+        const QString percorso = cartella.filePath(nome);
+        VaSeVuoto(percorso);
+        if (!QFileInfo::exists(percorso))
+            continue;
+        QLockFile file(percorso);
+        // Taken, it was left by a holder that died: it goes, with its terminal.
+        if (file.tryLock(0)) {
+            QFile::remove(percorso + QStringLiteral(".terminale"));
+            file.unlock();
+            continue;
+        }
+        if (file.error() != QLockFile::LockFailedError) {
+            errore = NonScrivibile(cartella.absolutePath(),
+                                   QStringLiteral("Impossibile verificare il blocco %1").arg(percorso));
+            return false;
+        }
+        tenuto = percorso;
+        return true;
+    }
+    return true;
+}
+
 // Every take, give-back and probe of the books of one SQLite company runs in turn, under a short
 // lock of the company's lock folder: a terminal refused a book always finds the holder's terminal
 // written next to it, and a probe, which takes the book and gives it back at once, is never seen
@@ -156,12 +187,22 @@ private:
     bool m_scaduto = false;
 };
 
-QString LeggiTerminale(const QString &file)
+// The terminal's file of a holder: its terminal on the first line, what it runs on the second.
+QString LeggiTerminale(const QString &file, QString *attivita = nullptr)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(f.readAll()).trimmed();
+    const QString testo = QString::fromUtf8(f.readAll());
+    if (attivita)
+        *attivita = testo.section(u'\n', 1).trimmed();
+    return testo.section(u'\n', 0, 0).trimmed();
+}
+
+// A session's application name: the terminal, then what the holder runs after "|".
+QString NomeSessione(const QString &terminale, const QString &attivita)
+{
+    return (attivita.isEmpty() ? terminale : terminale + u'|' + attivita).left(63);
 }
 
 // One value of a one-row query, or an error.
@@ -261,15 +302,33 @@ QString BloccoLibro::SulTerminale(const QString &detentore)
 
 BloccoLibro::BloccoLibro(DbConnessioni &db, const QString &conn, const QString &libro,
                          const QString &terminale, Uso uso)
-    : BloccoLibro(db, conn, libro, terminale, uso, Modo::Presa)
+    : BloccoLibro(db, conn, libro, terminale, QString(), uso, Modo::Presa)
 {
 }
 
 BloccoLibro::BloccoLibro(DbConnessioni &db, const QString &conn, const QString &libro,
-                         const QString &terminale, Uso uso, Modo modo)
-    : m_db(db), m_conn(conn), m_libro(Normalizzata(libro)), m_terminale(terminale), m_uso(uso)
+                         const QString &terminale, const QString &attivita, Uso uso)
+    : BloccoLibro(db, conn, libro, terminale, attivita, uso, Modo::Presa)
+{
+}
+
+BloccoLibro::BloccoLibro(DbConnessioni &db, const QString &conn, const QString &libro,
+                         const QString &terminale, const QString &attivita, Uso uso, Modo modo)
+    : m_db(db), m_conn(conn), m_libro(Normalizzata(libro)), m_terminale(terminale),
+      m_attivitaPropria(attivita), m_uso(uso)
 {
     Prendi(modo);
+}
+
+QString BloccoLibro::TerminaleDi(const QString &nomeSessione)
+{
+    return nomeSessione.section(u'|', 0, 0);
+}
+
+void BloccoLibro::DetentoreDa(const QString &nomeSessione)
+{
+    m_detentore = TerminaleDi(nomeSessione);
+    m_attivita = nomeSessione.section(u'|', 1);
 }
 
 BloccoLibro::~BloccoLibro()
@@ -298,6 +357,7 @@ void BloccoLibro::Prendi(Modo modo)
     if (gia != Detenuti().constEnd() && (m_uso == Uso::Esclusivo || gia->condivise == 0)) {
         m_stato = Stato::Occupato;
         m_detentore = gia->terminale;
+        m_attivita = gia->attivita;
         m_detentoreCondiviso = gia->condivise > 0;
         return;
     }
@@ -332,7 +392,7 @@ void BloccoLibro::Prendi(Modo modo)
         if (!m_terminale.isEmpty()) {
             Variant v;
             Valore(m_db, m_conn, QStringLiteral("SELECT set_config('application_name', ?, false) AS v"),
-                   {Variant(m_terminale.left(63))}, v, nullptr);
+                   {Variant(NomeSessione(m_terminale, m_attivitaPropria))}, v, nullptr);
         }
         if (!PrendiPg())
             return;
@@ -349,8 +409,10 @@ void BloccoLibro::Prendi(Modo modo)
     m_stato = Stato::Preso;
     m_registro = ambito;
     Detenzione &detenzione = Detenuti()[ambito];
-    if (detenzione.condivise == 0)
+    if (detenzione.condivise == 0) {
         detenzione.terminale = m_terminale;
+        detenzione.attivita = m_attivitaPropria;
+    }
     if (m_uso == Uso::Condiviso)
         ++detenzione.condivise;
     if (modo == Modo::Sonda)
@@ -383,7 +445,7 @@ bool BloccoLibro::PrendiSqlite(const QString &ambito, Modo modo)
         if (file->error() != QLockFile::LockFailedError)
             return nonCreato(*file);
         m_stato = Stato::Occupato;
-        m_detentore = LeggiTerminale(terminale);
+        m_detentore = LeggiTerminale(terminale, &m_attivita);
         return false;
     }
     if (m_uso == Uso::Condiviso) {
@@ -410,7 +472,8 @@ bool BloccoLibro::PrendiSqlite(const QString &ambito, Modo modo)
     // Written while the turn is held: whoever is refused the book from now on reads it.
     QFile nome(terminale);
     if (nome.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        nome.write(m_terminale.toUtf8());
+        nome.write(
+            (m_attivitaPropria.isEmpty() ? m_terminale : m_terminale + u'\n' + m_attivitaPropria).toUtf8());
     m_file = std::move(file);
     m_fileTerminale = terminale;
     return true;
@@ -418,32 +481,17 @@ bool BloccoLibro::PrendiSqlite(const QString &ambito, Modo modo)
 
 bool BloccoLibro::CercaCondivisiSqlite(const QString &ambito, bool &trovato)
 {
-    trovato = false;
     const QFileInfo libro(ambito);
     const QDir cartella = libro.absoluteDir();
-    const QStringList nomi =
-        cartella.entryList({libro.completeBaseName() + QStringLiteral(".*.condiviso")}, QDir::Files);
-    for (const QString &nome : nomi) {
-        const QString percorso = cartella.filePath(nome);
-        VaSeVuoto(percorso);
-        if (!QFileInfo::exists(percorso))
-            continue;
-        QLockFile condiviso(percorso);
-        // Taken, it was left by a holder that died: it goes, with its terminal.
-        if (condiviso.tryLock(0)) {
-            QFile::remove(percorso + QStringLiteral(".terminale"));
-            condiviso.unlock();
-            continue;
-        }
-        if (condiviso.error() != QLockFile::LockFailedError) {
-            m_errore = NonScrivibile(cartella.absolutePath(),
-                                     QStringLiteral("Impossibile verificare il blocco %1").arg(percorso));
-            return false;
-        }
-        trovato = true;
-        m_detentore = LeggiTerminale(percorso + QStringLiteral(".terminale"));
+    QString tenuto;
+    if (!Spazza(cartella,
+                cartella.entryList({libro.completeBaseName() + QStringLiteral(".*.condiviso")}, QDir::Files),
+                tenuto, m_errore))
+        return false;
+    trovato = !tenuto.isEmpty();
+    if (trovato) {
+        m_detentore = LeggiTerminale(tenuto + QStringLiteral(".terminale"), &m_attivita);
         m_detentoreCondiviso = true;
-        return true;
     }
     return true;
 }
@@ -470,7 +518,7 @@ bool BloccoLibro::PrendiPg()
         if (preso)
             return true;
         if (trovato || volta == 20) {
-            m_detentore = trovato ? detentore.toString() : QString();
+            DetentoreDa(trovato ? detentore.toString() : QString());
             m_detentoreCondiviso = condiviso;
             m_stato = Stato::Occupato;
             return false;
@@ -505,7 +553,7 @@ bool BloccoLibro::CercaDetentorePg(bool &trovato)
         return false;
     }
     trovato = !rs.Vuoto(h);
-    m_detentore = trovato ? rs.CampoNull(h, QStringLiteral("v")).toString() : QString();
+    DetentoreDa(trovato ? rs.CampoNull(h, QStringLiteral("v")).toString() : QString());
     m_detentoreCondiviso = trovato && rs.CampoNull(h, QStringLiteral("condiviso")).toLongLong() == 1;
     rs.Chiudi(h);
     return true;
@@ -541,7 +589,7 @@ void BloccoLibro::Rilascia()
 BloccoLibro::Stato BloccoLibro::Sonda(DbConnessioni &db, const QString &conn, const QString &libro,
                                       QString *detentore, QString *errore)
 {
-    BloccoLibro prova(db, conn, libro, QString(), Uso::Esclusivo, Modo::Sonda);
+    BloccoLibro prova(db, conn, libro, QString(), QString(), Uso::Esclusivo, Modo::Sonda);
     if (detentore)
         *detentore = prova.Detentore();
     if (errore)
@@ -591,7 +639,7 @@ BloccoLibro::Stato BloccoLibro::DittaLibera(DbConnessioni &db, const QString &co
         }
         const bool trovato = !rs.Vuoto(h);
         if (trovato)
-            chi = rs.CampoNull(h, QStringLiteral("v")).toString();
+            chi = TerminaleDi(rs.CampoNull(h, QStringLiteral("v")).toString());
         rs.Chiudi(h);
         if (trovato)
             return esito(Stato::Occupato);
@@ -614,26 +662,13 @@ BloccoLibro::Stato BloccoLibro::DittaLibera(DbConnessioni &db, const QString &co
         return esito(Stato::Errore);
     }
     const QDir cartella(blocchi);
-    const QStringList nomi =
-        cartella.entryList({QStringLiteral("*.lock"), QStringLiteral("*.condiviso")}, QDir::Files);
-    for (const QString &nome : nomi) {
-        const QString percorso = cartella.filePath(nome);
-        VaSeVuoto(percorso);
-        if (!QFileInfo::exists(percorso))
-            continue;
-        QLockFile file(percorso);
-        // Taken, it was left by a holder that died: it goes, with its terminal.
-        if (file.tryLock(0)) {
-            QFile::remove(percorso + QStringLiteral(".terminale"));
-            file.unlock();
-            continue;
-        }
-        if (file.error() != QLockFile::LockFailedError) {
-            perche =
-                NonScrivibile(blocchi, QStringLiteral("Impossibile verificare il blocco %1").arg(percorso));
-            return esito(Stato::Errore);
-        }
-        chi = LeggiTerminale(percorso + QStringLiteral(".terminale"));
+    QString tenuto;
+    if (!Spazza(cartella,
+                cartella.entryList({QStringLiteral("*.lock"), QStringLiteral("*.condiviso")}, QDir::Files),
+                tenuto, perche))
+        return esito(Stato::Errore);
+    if (!tenuto.isEmpty()) {
+        chi = LeggiTerminale(tenuto + QStringLiteral(".terminale"));
         return esito(Stato::Occupato);
     }
     azione();

@@ -21,11 +21,11 @@ class QLockFile;
 //   rollback and ends with the session (at once when the process dies, after a host crash only
 //   when the server's keepalive notices). The holder's terminal is the session's
 //   application_name, set before the lock is asked for: take it outside a transaction, or a
-//   rollback takes the name back.
+//   rollback takes the name back. The name carries, after "|", what the holder runs, when it says.
 // - SQL Server: sp_getapplock owned by the session; the holder's terminal is not known.
 // - SQLite: one QLockFile per book in the folder "<company file>.blocchi", with Qt's default
-//   stale time; the holder's terminal is in a file next to it, written and removed in turn with
-//   the others' takes, so that a terminal refused always finds it.
+//   stale time; the holder's terminal (and, on a second line, what it runs) is in a file next to it,
+//   written and removed in turn with the others' takes, so that a terminal refused always finds it.
 // On PostgreSQL and SQLite a probe (Sonda) only looks: nobody is refused a book because of it.
 // Within one process a book has one holder too: a second take fails as on another terminal.
 //
@@ -69,6 +69,10 @@ public:
     // Tries once to take the book's lock, without waiting.
     BloccoLibro(DbConnessioni &db, const QString &conn, const QString &libro, const QString &terminale,
                 Uso uso = Uso::Esclusivo);
+    // The same, saying what the holder runs (plain ASCII words, "la chiusura IVA definitiva"), which
+    // a terminal refused the book is told (Attivita).
+    BloccoLibro(DbConnessioni &db, const QString &conn, const QString &libro, const QString &terminale,
+                const QString &attivita, Uso uso = Uso::Esclusivo);
     ~BloccoLibro();
     BloccoLibro(const BloccoLibro &) = delete;
     BloccoLibro &operator=(const BloccoLibro &) = delete;
@@ -77,6 +81,11 @@ public:
     bool Preso() const { return m_stato == Stato::Preso; }
     // Occupato: the holder's terminal, empty when it is not known.
     QString Detentore() const { return m_detentore; }
+    // Occupato: what the holder runs, as it said it; empty when it said nothing or it is not known.
+    QString Attivita() const { return m_attivita; }
+    // The terminal a PostgreSQL session's application name names (the holders' name carries what they
+    // run after it).
+    static QString TerminaleDi(const QString &nomeSessione);
     // Occupato: the holder named holds the lock shared.
     bool DetentoreCondiviso() const { return m_detentoreCondiviso; }
     QString Errore() const { return m_errore; }
@@ -102,7 +111,9 @@ public:
 private:
     enum class Modo { Presa, Sonda };
     BloccoLibro(DbConnessioni &db, const QString &conn, const QString &libro, const QString &terminale,
-                Uso uso, Modo modo);
+                const QString &attivita, Uso uso, Modo modo);
+    // The holder as a PostgreSQL session names it, into m_detentore and m_attivita.
+    void DetentoreDa(const QString &nomeSessione);
     void Prendi(Modo modo);
     QString Ambito() const;
     // False when the book is not held (m_stato says why; Libero after a probe).
@@ -118,9 +129,11 @@ private:
     QString m_conn;
     QString m_libro;
     QString m_terminale;
+    QString m_attivitaPropria; // what this holder runs
     Uso m_uso = Uso::Esclusivo;
     Stato m_stato = Stato::Errore;
     QString m_detentore;
+    QString m_attivita;
     bool m_detentoreCondiviso = false;
     QString m_errore;
     QString m_registro;  // key of this holder in the process's list of held books

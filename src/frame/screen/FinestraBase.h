@@ -46,6 +46,10 @@ public:
     // to the screen until its preview closed) returns at once then, touching nothing more: the
     // program's end may have released its options, its context and the database.
     bool Scaricata() const { return m_scaricata; }
+    // True while the window, shown over its owner, waits for the user's answer before the program
+    // goes on (a book's recovery window): the program's end is refused then, as with a modal display
+    // ("Maschera Modal"), and the window keeps its place.
+    virtual bool AttendeRisposta() const { return false; }
 
 protected:
     // Runs when the window is asked to unload; set annulla to keep it loaded. A window whose unload

@@ -163,6 +163,10 @@ std::optional<QString> TabellaInUsoPg(QSqlDatabase &db, QString *errore)
     if (!q.exec(QStringLiteral("SELECT CAST(a.application_name AS TEXT) FROM pg_catalog.pg_locks l"
                                " LEFT JOIN pg_catalog.pg_stat_activity a ON a.pid = l.pid"
                                " WHERE l.locktype = 'relation' AND l.relation = to_regclass('MovPnTes')"
+                               // A relation's number is the database's own: another database's table
+                               // may have the same (a company copied from this one).
+                               " AND l.database = (SELECT oid FROM pg_catalog.pg_database"
+                               " WHERE datname = current_database())"
                                " AND l.pid <> pg_backend_pid()"
                                " AND COALESCE(a.backend_type, '') <> 'autovacuum worker'"
                                " ORDER BY l.pid LIMIT 1"))) {
@@ -170,7 +174,7 @@ std::optional<QString> TabellaInUsoPg(QSqlDatabase &db, QString *errore)
         return std::nullopt;
     }
     if (q.next())
-        return q.value(0).toString();
+        return BloccoLibro::TerminaleDi(q.value(0).toString());
     if (q.lastError().isValid())
         *errore = TestoErrore(q.lastError());
     return std::nullopt;
@@ -306,20 +310,16 @@ QStringList Aggiungi(DbConnessioni &db, const QString &conn, bool soloLettura)
         QString detentore;
         QString errore;
         const qint64 resta = scadenza.remainingTime();
-        switch (resta == 0
-                    ? BloccoLibro::Stato::Errore
-                    : BloccoLibro::DittaLibera(db, conn, crea, int(std::min<qint64>(resta, kAttesaBloccoMs)),
-                                               &detentore, &errore)) {
-        case BloccoLibro::Stato::Libero:
-        case BloccoLibro::Stato::Preso:
-            break;
-        case BloccoLibro::Stato::Occupato:
-            rifiuto = ARiprovare(QStringLiteral("un'elaborazione della ditta è in corso "), detentore);
-            break;
-        case BloccoLibro::Stato::Errore:
-            rifiuto = resta == 0 ? TempoEsaurito()
-                                 : QStringLiteral("impossibile verificare se la ditta è in uso: ") + errore;
-            break;
+        if (resta == 0) {
+            rifiuto = TempoEsaurito();
+        } else {
+            // Free (crea has run), held by a run, or not known.
+            const BloccoLibro::Stato stato = BloccoLibro::DittaLibera(
+                db, conn, crea, int(std::min<qint64>(resta, kAttesaBloccoMs)), &detentore, &errore);
+            if (stato == BloccoLibro::Stato::Occupato)
+                rifiuto = ARiprovare(QStringLiteral("un'elaborazione della ditta è in corso "), detentore);
+            else if (stato == BloccoLibro::Stato::Errore)
+                rifiuto = QStringLiteral("impossibile verificare se la ditta è in uso: ") + errore;
         }
     }
     if (!provati) {

@@ -5,7 +5,9 @@
 #include "BloccoLibro.h"
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
+#include "ElencoIndicatori.h"
 #include "FiltroGiornale.h"
+#include "PagineLibro.h"
 #include "ProtocolloLibro.h"
 #include "RigheMancanti.h"
 #include "SqlLibri.h"
@@ -127,6 +129,30 @@ int AggiornaStatoGio(const ContestoGioBolla &ctx, const SelGioBolla &sel, const 
     return 0;
 }
 
+int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::optional<qint32> proposta,
+                qint32 &pagina)
+{
+    const auto libro = PagineLibro::Libro::Giornale(anno);
+    PagineLibro::Contatore contatore;
+    QString errore;
+    if (!PagineLibro::Leggi(ctx.Db(), ctx.Conn(), libro, contatore, &errore)) {
+        ctx.Errore(errore);
+        return 1;
+    }
+    const QString titolo = QStringLiteral("Giornale Bollato");
+    if (!contatore.ultima) {
+        ctx.Messaggio(Fermata(1) + QStringLiteral(": ") + contatore.motivo, titolo);
+        return 1;
+    }
+    const PagineLibro::Prima prima = PagineLibro::PrimaPagina(libro, *contatore.ultima, campo, proposta);
+    if (!prima.rifiuto.isEmpty()) {
+        ctx.Messaggio(Fermata(1) + QStringLiteral(": ") + prima.rifiuto, titolo);
+        return 1;
+    }
+    pagina = prima.pagina;
+    return 0;
+}
+
 int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel, bool ristampa)
 {
     // Read and written in one transaction that holds the write lock from its start.
@@ -171,15 +197,19 @@ int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel, bool ristam
                 " DataUltArtStamp = ?");
             QList<Variant> parametri{Variant(sel.glUltRigaGio), Variant(sel.gdProgrDareGio),
                                      Variant(sel.gdProgrAvereGio), Variant(sel.gtDataUltArtStamp)};
-            if (sel.giNumPagGio != 0) {
-                sql += QStringLiteral(", UltPagGiornale = ?");
-                parametri << Variant(sel.glUltPagGio);
-            }
             sql += QStringLiteral(" WHERE TabEseCoge.Anno = ?");
             parametri << Variant(sel.giAnnoEseGio);
             const auto esito = ctx.Db().Esegui(ctx.Conn(), sql, parametri);
             if (!esito.ok()) {
                 ctx.Errore(esito.errore);
+                return 1;
+            }
+            // The last page only rises: a print numbered from below it hands out no page twice.
+            QString errore;
+            if (sel.giNumPagGio != 0 &&
+                !PagineLibro::Alza(ctx.Db(), ctx.Conn(), PagineLibro::Libro::Giornale(sel.giAnnoEseGio),
+                                   sel.glUltPagGio, &errore)) {
+                ctx.Errore(errore);
                 return 1;
             }
         }
@@ -408,10 +438,10 @@ bool RigheIgnote(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 tip
             return rs.Campo(h, QString::fromLatin1(colonna)).toString();
         };
         QStringList motivi;
-        const QString lato = DbDialetto::IndicatoreDi(valore("DareAvere"));
-        if (lato != u"D" && lato != u"A")
-            motivi << QStringLiteral("il segno '%1' non è né 'D' né 'A'")
-                          .arg(UtilComuni::ValoreVisibile(valore("DareAvere")));
+        static const ElencoIndicatori::Colonna &dareAvere = ElencoIndicatori::Di("MovPnDett", "DareAvere");
+        if (const QString lato = ElencoIndicatori::SegnoNonValido(dareAvere, valore("DareAvere"));
+            !lato.isEmpty())
+            motivi << lato;
         const struct {
             const char *colonna;
             const char *nome;

@@ -305,21 +305,26 @@ void FrmStaGioBol::AssegnaDefault()
 
 void FrmStaGioBol::PaginaProposta()
 {
-    Txt(100)->setText(Opzione(QStringLiteral("OptTipoStampa"), 2)->isChecked()
-                          ? QString()
-                          : QString::number(m_sel.glUltPagGio + 1));
+    miPaginaProposta.reset();
+    if (Opzione(QStringLiteral("OptTipoStampa"), 2)->isChecked()) {
+        Txt(100)->clear();
+        return;
+    }
+    miPaginaProposta = m_sel.glUltPagGio + 1;
+    Txt(100)->setText(QString::number(*miPaginaProposta));
 }
 
 // ---- options and fields ---------------------------------------------------------------------
 
 void FrmStaGioBol::OptTipoStampa_Click(int indice)
 {
+    FrmRistampa->setEnabled(indice == 2);
+    miPaginaProposta.reset();
     if (indice == 2) {
-        FrmRistampa->setEnabled(true);
         Txt(100)->clear();
     } else {
-        FrmRistampa->setEnabled(false);
-        Txt(100)->setText(QString::number(m_sel.glUltPagGio + 1));
+        miPaginaProposta = m_sel.glUltPagGio + 1;
+        Txt(100)->setText(QString::number(*miPaginaProposta));
     }
 }
 
@@ -330,6 +335,7 @@ void FrmStaGioBol::OptIntestazione_Click(int indice)
         CheStaNumPag->setEnabled(false);
         Txt(100)->setEnabled(false);
         Txt(100)->clear();
+        miPaginaProposta.reset();
     } else {
         CheStaNumPag->setEnabled(true);
         CheStaNumPag->setChecked(Uguale(msStaPagFisc, "S"));
@@ -596,6 +602,16 @@ void FrmStaGioBol::ComStampa_Click()
     ogStStampa->olNumPag = Txt(100)->text().trimmed().isEmpty()
                                ? m_sel.glUltPagGio + 1
                                : UtilComuni::ALong(Variant(Txt(100)->text()));
+    // A final print's first page is the counter's as it stands under the lock (the page rule).
+    if (definitiva && m_sel.giNumPagGio != 0) {
+        qint32 prima = 0;
+        if (GioBolla::PrimaPagina(m_ctx, m_sel.giAnnoEseGio, ogStStampa->olNumPag, miPaginaProposta, prima) !=
+            0)
+            return;
+        ogStStampa->olNumPag = prima;
+        Txt(100)->setText(QString::number(prima));
+        miPaginaProposta = prima;
+    }
     ogStStampa->oiAnno = miAnnoPagine;
     FunVarie::Clessidra(true);
     const int esito = GioBolla::StampaGiornale(m_ctx, m_sel, [this] { return AvviaStampaGiornale(); });
@@ -616,6 +632,9 @@ void FrmStaGioBol::ComStampa_Click()
         labDataUltimo->setText(DataLunga(m_es.dataUltArt));
     }
     MostraSelezioni();
+    // The next print is proposed the page after the one this print ended on.
+    if (definitiva && CheStaNumPag->isChecked() && LeggiEsercizio(Variant(Txt(20)->text()), 1))
+        PaginaProposta();
     return;
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BloccoLibro;
 class QCheckBox;
@@ -95,6 +96,9 @@ private:
     SelGioBolla m_sel;
     GioBolla::Esercizio m_es; // the year's counters last read
     qint16 miAnnoPagine = 0;  // the year of the page numbers
+    // The first page the window proposed in Txt(100) (nullopt: none): only a proposal, which a final
+    // print reads again under the journal's lock.
+    std::optional<qint32> miPaginaProposta;
 
     QGroupBox *FrmOrdinamento = nullptr;
     QCheckBox *CheControlloQuadratura = nullptr;

@@ -1,8 +1,8 @@
 #include "frmReIvaAltDatMarg.h"
 
 #include "AziendaUtilFinestre.h"
-#include "DbRecordset.h"
 #include "FrmRegIvaMargine.h"
+#include "PagineLibro.h"
 #include "UtilComuni.h"
 #include "UtilComuniFinestre.h"
 #include "frmMsgCom.h"
@@ -28,22 +28,14 @@ std::optional<qint32> frmReIvaAltDatMarg::UltimaPagina() const
 {
     const ContestoLibro &ctx = m_registro->Contesto();
     const SelRegIva &sel = m_registro->Sel();
-    DbRecordset rs;
-    const QString h =
-        rs.Apri(ctx.Db(), ctx.Conn(),
-                QStringLiteral("SELECT UltPagRegistro FROM LibriIva WHERE Anno = ? AND TipoReg = ?"
-                               " AND Pref = ?"),
-                {Variant(double(UtilComuni::AInteger(Variant(m_registro->Txt(30)->text())))),
-                 Variant(sel.gsTipoRegistro), Variant(sel.gsPrefCorr)});
-    if (h.isEmpty()) {
-        ctx.Errore(rs.UltimoErrore());
-        return std::nullopt;
-    }
-    std::optional<qint32> pagina;
-    if (!rs.Vuoto(h))
-        pagina = UtilComuni::ALong(rs.Campo(h, QStringLiteral("UltPagRegistro")));
-    rs.Chiudi(h);
-    return pagina;
+    const auto libro =
+        PagineLibro::Libro::Registro(qint16(UtilComuni::AInteger(Variant(m_registro->Txt(30)->text()))),
+                                     sel.gsTipoRegistro, sel.gsPrefCorr);
+    PagineLibro::Contatore contatore;
+    QString errore;
+    if (!PagineLibro::Leggi(ctx.Db(), ctx.Conn(), libro, contatore, &errore))
+        ctx.Errore(errore);
+    return contatore.ultima;
 }
 
 void frmReIvaAltDatMarg::Carica()
@@ -52,6 +44,7 @@ void frmReIvaAltDatMarg::Carica()
     AziendaUtil::InizioLoadForm(this, false);
     SelRegIva &sel = m_registro->Sel();
     oiSalta = 0;
+    sel.glPaginaProposta.reset();
     if (m_registro->NumeraPagine()) {
         m_picNumPag->setVisible(true);
         sel.giNumPagReg = -1;
@@ -63,6 +56,8 @@ void frmReIvaAltDatMarg::Carica()
             if (const auto pagina = UltimaPagina())
                 sel.glPaginaReg = *pagina;
             Txt(20)->setText(QString::number(sel.glPaginaReg + 1));
+            // Only a proposal: a final print reads the counter again under the book's lock.
+            sel.glPaginaProposta = sel.glPaginaReg + 1;
         }
     } else {
         m_picNumPag->setVisible(false);
@@ -85,15 +80,17 @@ void frmReIvaAltDatMarg::ComStampa_Click()
             UtilComuni::RiportaFuoco(Txt(20));
             return;
         }
-        // The pages of the final register are numbered on: a final print never starts on a page
-        // already printed, so that the book's page counter never goes back.
-        if (sel.giTipoStaReg == 1) {
+        // A page typed on the pages already printed is told here, the window kept; the final print
+        // reads the counter again under the book's lock (the page rule).
+        const bool digitata = !sel.glPaginaProposta || pagina != *sel.glPaginaProposta;
+        if (sel.giTipoStaReg == 1 && digitata) {
             const auto ultima = UltimaPagina();
+            const auto libro = PagineLibro::Libro::Registro(
+                qint16(UtilComuni::AInteger(Variant(m_registro->Txt(30)->text()))), sel.gsTipoRegistro,
+                sel.gsPrefCorr);
             if (ultima && pagina <= *ultima) {
                 frmMsgCom::msgCom(
-                    QStringLiteral("La prima pagina non può precedere quelle già stampate sul registro"
-                                   " (ultima pagina stampata: %1)")
-                        .arg(*ultima));
+                    PagineLibro::PrimaPagina(libro, *ultima, pagina, sel.glPaginaProposta).rifiuto);
                 UtilComuni::RiportaFuoco(Txt(20));
                 return;
             }

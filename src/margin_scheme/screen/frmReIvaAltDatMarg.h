@@ -24,7 +24,8 @@ public:
     void txt_LostFocus(int indice) override;
 
 private:
-    // The last page stored for the book, when the book has a row.
+    // The last page printed of the book, as the page rule reads it (PagineLibro::Leggi): none when
+    // the book has no row or its counter cannot be read, which the final print names.
     std::optional<qint32> UltimaPagina() const;
 
     QPointer<FrmRegIvaMargine> m_registro;

@@ -4,6 +4,7 @@
 #include "DbRecordset.h"
 #include "ErroreEsecuzione.h"
 #include "LiquidazioneIva.h"
+#include "PagineLibro.h"
 #include "TransAzienda.h"
 #include "UtilComuni.h"
 #include "scChiuIve.h"
@@ -410,17 +411,16 @@ private:
             parametri, DatiInizialiIva::MsgMancanti(p.anno, p.attivita));
     }
 
-    // The register's last page never goes back.
+    // The register's last page never goes back (the page rule).
     void UltimaPagina()
     {
-        EseguiUnaRiga(
-            QStringLiteral("UPDATE LibriIva SET UltPagRegistro = CASE WHEN COALESCE(UltPagRegistro, 0) < ?"
-                           " THEN ? ELSE UltPagRegistro END WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
-            {Variant(r.ultPagRegIva), Variant(r.ultPagRegIva), Variant(p.anno), Variant(r.tipoRegPag),
-             Variant(r.prefRegPag)},
-            QStringLiteral("il registro \"%1\" prefisso \"%2\" non esiste nell'anno %3")
-                .arg(r.tipoRegPag, r.prefRegPag)
-                .arg(p.anno));
+        const auto libro = PagineLibro::Libro::Registro(p.anno, r.tipoRegPag, r.prefRegPag);
+        const PagineLibro::Istruzione alza = PagineLibro::SqlAlza(
+            m_db.MotoreDi(m_conn).value_or(DbDialetto::Motore::SQLite), libro, r.ultPagRegIva);
+        EseguiUnaRiga(alza.sql, alza.parametri,
+                      QStringLiteral("il registro \"%1\" prefisso \"%2\" non esiste nell'anno %3")
+                          .arg(r.tipoRegPag, r.prefRegPag)
+                          .arg(p.anno));
     }
 
     void EseguiUnaRiga(const QString &sql, const QList<Variant> &parametri, const QString &senzaRighe)

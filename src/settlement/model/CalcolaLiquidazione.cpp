@@ -197,6 +197,8 @@ private:
         const EsitoRistampa ristampa = RistampaLiquidazione(c.lettura.Db(), c.lettura.Conn(), r.periodo, d);
         if (!ristampa.errore.isEmpty())
             throw ErroreEsecuzione(0, ristampa.errore);
+        if (!ristampa.illeggibile.isEmpty())
+            throw DatoIlleggibile{ristampa.illeggibile};
         if (!ristampa.trovata) {
             esito.piEsito = 1;
             esito.psMsgErrore = QStringLiteral("Non e' ancora stato elaborato il periodo ") +
@@ -231,6 +233,10 @@ EsitoLiquidazione CalcolaLiquidazione(DbConnessioni &db, const QString &conn,
     } catch (const ErroreEsecuzione &e) {
         esito.piEsito = 1;
         esito.psMsgErrore = Messaggi::ErroreDelPasso(FraseErrore, e.numero(), e.descrizione());
+    } catch (const DatoIlleggibile &d) {
+        // The stored row is named as it stands, alone.
+        esito.piEsito = 1;
+        esito.psMsgErrore = d.testo;
     } catch (const ErroreValuta &e) {
         // A figure no amount can hold: the settlement stops here, before anything is stored.
         esito.piEsito = 1;

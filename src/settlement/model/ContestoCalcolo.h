@@ -18,6 +18,12 @@ struct ContestoCalcolo {
     Valuta Lire(Valuta importo) const { return ChiuIva::ArrotondaLire(importo, r.lireEuro); }
 };
 
+// A stored value the computation cannot read (a flag no rule reads), named: the computation stops
+// and says it alone, with no step's words before it.
+struct DatoIlleggibile {
+    QString testo;
+};
+
 // The lines carried from the earlier periods of the year (steps of the computation).
 namespace RigheRiportate
 {

@@ -109,6 +109,7 @@ EsitoLiquidazione CalcolaLiquidazione(DbConnessioni &db, const QString &conn,
 struct EsitoRistampa {
     bool trovata = false;
     QString errore;        // a failed read
+    QString illeggibile;   // a stored flag no rule reads, named: the reprint stops on it
     Valuta creditoDiCosto; // IvaDichPerImp7
 };
 // Loads the return lines of the period's stored row into dati.

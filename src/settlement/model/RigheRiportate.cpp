@@ -123,11 +123,11 @@ void CreditoCompensabile(ContestoCalcolo &c)
             if (const Variant periodo = s.value("NonLeggibile"); !periodo.isNull()) {
                 const qint16 p = UtilComuni::AInteger(periodo);
                 const auto riga = c.lettura.Riga(forzato, {"IvaDichPerCamp3"}, QStringLiteral("="), p);
-                throw ErroreEsecuzione(
-                    0, QStringLiteral("Liquidazione memorizzata del periodo %1: ").arg(p) +
-                           ColonneIvaDichPeriod::FlagNonValido(
-                               QStringLiteral("IvaDichPerCamp3"),
-                               riga ? riga->value(QStringLiteral("IvaDichPerCamp3")).toString() : QString()));
+                throw DatoIlleggibile{
+                    QStringLiteral("Liquidazione memorizzata del periodo %1: ").arg(p) +
+                    ColonneIvaDichPeriod::FlagNonValido(
+                        QStringLiteral("IvaDichPerCamp3"),
+                        riga ? riga->value(QStringLiteral("IvaDichPerCamp3")).toString() : QString())};
             }
             c.d.ouCreditoCompensabile =
                 std::max(Valuta(), creditoAnno - Importo(s, "Credit") - Importo(s, "CredF24") -

@@ -72,7 +72,7 @@ EsitoRistampa RistampaLiquidazione(DbConnessioni &db, const QString &conn, const
         const QString nome = QString::fromLatin1(c.nome);
         const std::optional<bool> letto = LeggiFlag(testo(c.nome));
         if (!letto) {
-            esito.errore =
+            esito.illeggibile =
                 QStringLiteral("La liquidazione memorizzata del periodo %1 non si può ristampare: ")
                     .arg(periodo.periodo) +
                 FlagNonValido(nome, testo(c.nome));
@@ -88,9 +88,10 @@ EsitoRistampa RistampaLiquidazione(DbConnessioni &db, const QString &conn, const
     const QString metodoTesto = riga->value(MetodoAcconto).toString();
     const std::optional<QString> metodoLetto = ElencoIndicatori::Leggi(metodo, metodoTesto);
     if (!metodoLetto) {
-        esito.errore = QStringLiteral("La liquidazione memorizzata del periodo %1 non si può ristampare: ")
-                           .arg(periodo.periodo) +
-                       ElencoIndicatori::NonPrevisto(metodo, metodoTesto, QString());
+        esito.illeggibile =
+            QStringLiteral("La liquidazione memorizzata del periodo %1 non si può ristampare: ")
+                .arg(periodo.periodo) +
+            ElencoIndicatori::NonPrevisto(metodo, metodoTesto, QString());
         return esito;
     }
     dati.osMetodoAcconto = *metodoLetto;

@@ -20,6 +20,7 @@
 #include "GlobaliStampa.h"
 #include "IvaPerCassa.h"
 #include "Messaggi.h"
+#include "PagineLibro.h"
 #include "RecuperoRegIva.h"
 #include "RegistraLibro.h"
 #include "StChiuIvaSta.h"
@@ -244,6 +245,7 @@ bool frmChiuIva::EseguiElaborazione()
         return false;
     if (tipoElab == ChiuIva::TipoElab::Esecuzione && (!BloccaRegistro() || !RileggiSottoBlocco()))
         return false;
+    m_pagineDaNonConservare = tipoElab == ChiuIva::TipoElab::Esecuzione ? QString() : PagineDaNonConservare();
     if (tipoElab == ChiuIva::TipoElab::Esecuzione && TipoChiusura() == ChiuIva::TipoChiusura::Annuale &&
         !ConfermaChiusuraAnnuale())
         return false;
@@ -492,38 +494,61 @@ bool frmChiuIva::BloccaProgressivi()
 bool frmChiuIva::BloccaRegistro()
 {
     m_bloccoRegistro.reset();
-    // Only a register whose page counter the run writes.
-    if (m_stato.msTipoRegUltPag.isEmpty() || !CheStaNumPag->isChecked())
+    // Only a run that numbers its pages writes a counter.
+    if (!CheStaNumPag->isChecked())
         return true;
-    const int anno = UtilComuni::AInteger(Variant(Txt(10)->text()));
-    auto blocco = std::make_unique<BloccoLibro>(
-        *m_ctx.db, m_ctx.conn,
-        BloccoLibro::ChiaveLibroIva(anno, m_stato.msTipoRegUltPag, m_stato.msPrefUltPag), m_ctx.terminale);
+    const qint16 anno = UtilComuni::AInteger(Variant(Txt(10)->text()));
+    // The book found again now: the window's reading may be old.
+    PagineLibro::Chiusure chiusure;
+    QString errore;
+    if (!PagineLibro::LibroChiusure(
+            *m_ctx.db, m_ctx.conn, anno,
+            m_ctx.ParPers(QStringLiteral("fiscali"), QStringLiteral("NumPagChiuIvaPref"), QString()),
+            m_ctx.Param(QStringLiteral("ditta.RegIvaVen")), m_ctx.Param(QStringLiteral("ditta.RegIvaCorr")),
+            chiusure, &errore)) {
+        Msg(QStringLiteral("Impossibile leggere il registro su cui numerare le pagine: ") + errore);
+        return false;
+    }
+    if (!chiusure.trovato) {
+        // Numbered on no book, every definitive run would print the same pages.
+        Msg(QStringLiteral(
+                "Chiusura IVA non eseguita: nell'anno %1 non c'è né il registro delle vendite \"%2\""
+                " né quello dei corrispettivi \"%3\" (LibriIva) su cui numerarne le pagine.\r\nAggiungere"
+                " il registro, o stampare senza numero di pagina.")
+                .arg(anno)
+                .arg(chiusure.vendite.pref, chiusure.libro.pref));
+        return false;
+    }
+    const PagineLibro::Libro &libro = chiusure.libro;
+    m_stato.msTipoRegUltPag = libro.tipoReg;
+    m_stato.msPrefUltPag = libro.pref;
+    auto blocco = std::make_unique<BloccoLibro>(*m_ctx.db, m_ctx.conn, libro.Chiave(), m_ctx.terminale,
+                                                PagineLibro::AttivitaChiusura);
     if (blocco->Esito() == BloccoLibro::Stato::Occupato) {
-        Msg(QStringLiteral("La stampa definitiva del registro \"%1\" dell'anno %2 è in corso ")
-                .arg(m_stato.msPrefUltPag)
-                .arg(anno) +
-            BloccoLibro::SulTerminale(blocco->Detentore()) +
-            QStringLiteral(": attenderne la fine prima di eseguire la chiusura IVA"));
+        const QString altrove =
+            PagineLibro::MsgNumerateAltrove(libro, blocco->Detentore(), blocco->Attivita());
+        Msg(altrove.isEmpty()
+                ? QStringLiteral("La stampa definitiva del registro \"%1\" dell'anno %2 è in corso ")
+                          .arg(libro.pref)
+                          .arg(anno) +
+                      BloccoLibro::SulTerminale(blocco->Detentore()) +
+                      QStringLiteral(": attenderne la fine prima di eseguire la chiusura IVA")
+                : altrove + QStringLiteral(" Attenderne la fine prima di eseguire la chiusura IVA."));
         return false;
     }
     if (!blocco->Preso()) {
-        Msg(QStringLiteral("Impossibile verificare se il registro \"%1\" è in stampa: ")
-                .arg(m_stato.msPrefUltPag) +
+        Msg(QStringLiteral("Impossibile verificare se il registro \"%1\" è in stampa: ").arg(libro.pref) +
             blocco->Errore());
         return false;
     }
-    // Under the register's lock a final print of it that left its phase row was interrupted: its pages
-    // may be on paper while the counter this run continues has not moved.
-    ContestoLibro libro;
-    libro.libro.db = m_ctx.db;
-    libro.libro.conn = m_ctx.conn;
+    // Under the register's lock a final print that numbered its pages and left its phase row was
+    // interrupted: its pages may be on paper while the counter this run continues has not moved.
+    ContestoLibro libri;
+    libri.libro.db = m_ctx.db;
+    libri.libro.conn = m_ctx.conn;
     QList<RecuperoRegIva::StampaInterrotta> interrotte;
-    QString errore;
-    if (!RecuperoRegIva::DelLibro(libro, qint16(anno), m_stato.msTipoRegUltPag, m_stato.msPrefUltPag, false,
-                                  interrotte, &errore)) {
-        Msg(QStringLiteral("Impossibile verificare se il registro \"%1\" è in stampa: ")
-                .arg(m_stato.msPrefUltPag) +
+    if (!RecuperoRegIva::DelLibro(libri, anno, libro.tipoReg, libro.pref, false, interrotte, &errore)) {
+        Msg(QStringLiteral("Impossibile verificare se il registro \"%1\" è in stampa: ").arg(libro.pref) +
             errore);
         return false;
     }
@@ -532,8 +557,59 @@ bool frmChiuIva::BloccaRegistro()
                                                  QStringLiteral(" prima di eseguire la chiusura IVA")));
         return false;
     }
+    // The first page from the counter as it stands under the lock (the page rule).
+    PagineLibro::Contatore contatore;
+    if (!PagineLibro::Leggi(*m_ctx.db, m_ctx.conn, libro, contatore, &errore)) {
+        Msg(QStringLiteral("Impossibile leggere il contatore delle pagine del registro \"%1\": ")
+                .arg(libro.pref) +
+            errore);
+        return false;
+    }
+    if (!contatore.ultima) {
+        Msg(QStringLiteral("Chiusura IVA non eseguita: ") + contatore.motivo);
+        return false;
+    }
+    const PagineLibro::Prima prima = PagineLibro::PrimaPagina(
+        libro, *contatore.ultima, UtilComuni::ALong(Variant(Txt(80)->text())), m_paginaProposta);
+    if (!prima.rifiuto.isEmpty()) {
+        Msg(QStringLiteral("Chiusura IVA non eseguita: ") + prima.rifiuto);
+        return false;
+    }
+    m_stato.mlUltPagRegIva = *contatore.ultima;
+    Txt(80)->setText(QString::number(prima.pagina));
+    m_paginaProposta = prima.pagina;
     m_bloccoRegistro = std::move(blocco);
     return true;
+}
+
+QString frmChiuIva::PagineDaNonConservare()
+{
+    if (!CheStaNumPag->isChecked() || m_stato.msTipoRegUltPag.isEmpty())
+        return QString();
+    const qint16 anno = UtilComuni::AInteger(Variant(Txt(10)->text()));
+    ContestoLibro libri;
+    libri.libro.db = m_ctx.db;
+    libri.libro.conn = m_ctx.conn;
+    QList<RecuperoRegIva::StampaInterrotta> incompiute;
+    QString errore;
+    if (!RecuperoRegIva::DelLibro(libri, anno, m_stato.msTipoRegUltPag, m_stato.msPrefUltPag, true,
+                                  incompiute, &errore))
+        return QStringLiteral("Impossibile verificare se una stampa definitiva del registro \"%1\" è rimasta"
+                              " incompiuta: ")
+                   .arg(m_stato.msPrefUltPag) +
+               errore;
+    if (incompiute.isEmpty())
+        return QString();
+    const QString cosa = TipoElab() == ChiuIva::TipoElab::Prova
+                             ? QStringLiteral("Questa chiusura di prova")
+                             : QStringLiteral("Questa ristampa della chiusura");
+    return cosa +
+           QStringLiteral(
+               " non registra le sue pagine, che portano i numeri delle prossime pagine del registro"
+               " \"%1\": non va conservata tra le pagine del registro.\r\n")
+               .arg(m_stato.msPrefUltPag) +
+           RecuperoRegIva::MsgLibroDaCompletare(incompiute.first(),
+                                                QStringLiteral(" prima di stamparvi altre pagine"));
 }
 
 // ---- working twins --------------------------------------------------------------------------
@@ -884,6 +960,9 @@ void frmChiuIva::DopoStampa()
             if (completata && tipo == ChiuIva::TipoElab::Esecuzione)
                 m_stato.mlUltPagRegIva = mgStChiuIvaSta->olUltPagRegIva;
             ProponiPrimaPagina();
+            // A trial's or a reprint's pages over an unfinished final print's paper are said at the end.
+            if (completata && !m_pagineDaNonConservare.isEmpty())
+                Msg(m_pagineDaNonConservare);
             if (completata && tipo != ChiuIva::TipoElab::Ristampa)
                 memorizzata = Memorizza();
             // The print keeps the residual as it is; the run's last words say what it means.

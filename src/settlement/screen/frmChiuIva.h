@@ -195,7 +195,14 @@ private:
     // The company's cash-basis scheme, as the VAT update and the census read it.
     DestinazioneIva::Regime RegimeIvaCassa() const;
     bool PreparaGemelle();
+    // A definitive run with numbered pages: the book whose pages it numbers (found again), its lock,
+    // and under it the first page by the page rule (PagineLibro); false, named, when the book has no
+    // row, an unfinished final print numbered its pages, its counter cannot be read or a first page
+    // typed at or below it.
     bool BloccaRegistro();
+    // A trial or a reprint with numbered pages records no page: when a final print of their book is
+    // unfinished they print over its paper, which the end of the run says (the text, else empty).
+    QString PagineDaNonConservare();
     void ApriAltriDati();
     bool Memorizza();
     ChiuIva::PeriodoLiquidazione PeriodoCorrente() const;
@@ -222,6 +229,11 @@ private:
     // destination, which the census of the period may not hold (another period's, closed since).
     std::vector<CensimentoIva::Voce> m_fuoriSimulazione;
     std::unique_ptr<BloccoLibro> m_bloccoRegistro;
+    // The first page the window proposed in Txt(80) (nullopt: none): a definitive run reads it again
+    // from the counter under the register's lock.
+    std::optional<qint32> m_paginaProposta;
+    // What the end of a trial or reprint says of an unfinished final print of its book.
+    QString m_pagineDaNonConservare;
     bool mbGemelleInUso = false; // the run emptied the twins: the clean-up empties them again
     // Held from a run's start to its end (its clean-up), the other data and the print included.
     std::optional<RichiestaInCorso> m_corsa;

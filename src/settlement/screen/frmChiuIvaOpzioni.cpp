@@ -34,7 +34,8 @@ PeriodoChiuIva::Date frmChiuIva::CalcolaDatePeriodo(const QString &psTipoLiq, in
 
 void frmChiuIva::ProponiPrimaPagina()
 {
-    Txt(80)->setText(QString::number(m_stato.mlUltPagRegIva + 1));
+    m_paginaProposta = m_stato.mlUltPagRegIva + 1;
+    Txt(80)->setText(QString::number(*m_paginaProposta));
 }
 
 void frmChiuIva::OptTipoChiusura_Click(int)

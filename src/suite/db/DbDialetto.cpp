@@ -195,11 +195,6 @@ QString IndicatoreFuori(const QString &colonna, const QStringList &valori, Forma
     return QStringLiteral("NOT (") + IndicatoreTra(colonna, valori, forma) + QLatin1Char(')');
 }
 
-QString IndicatoreVuoto(const QString &colonna)
-{
-    return IndicatoreTra(colonna, {QString()}, FormaIndicatore::Indice);
-}
-
 QString IndicatoreDi(const QString &valore)
 {
     qsizetype inizio = 0, fine = valore.size();

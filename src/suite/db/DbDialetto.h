@@ -64,8 +64,6 @@ enum class FormaIndicatore { Indice, RigaPerRiga };
 QString IndicatoreTra(const QString &colonna, const QStringList &valori, FormaIndicatore forma);
 // The opposite test: the column reads as none of the values given.
 QString IndicatoreFuori(const QString &colonna, const QStringList &valori, FormaIndicatore forma);
-// The test that a flag or state column is none (Null, '' or blanks), in the index's form.
-QString IndicatoreVuoto(const QString &colonna);
 // The same reading of a flag's value in C++: the blanks SQL's TRIM takes away (' ' only), the ASCII
 // letters in upper case.
 QString IndicatoreDi(const QString &valore);

@@ -450,6 +450,16 @@ QString NonPrevisto(const Colonna &c, const QString &valore, const QString &riga
     return testo + QStringLiteral(" non è uno di quelli previsti (%1)").arg(elenco);
 }
 
+QString SegnoNonValido(const Colonna &c, const QString &valore)
+{
+    Q_ASSERT_X(QLatin1String(c.valori) == QLatin1String("D A"), "ElencoIndicatori::SegnoNonValido",
+               "not a side");
+    const std::optional<QString> letto = Leggi(c, valore);
+    if (letto && (*letto == u"D" || *letto == u"A"))
+        return {};
+    return QStringLiteral("il segno '%1' non è né 'D' né 'A'").arg(UtilComuni::ValoreVisibile(valore));
+}
+
 QString SqlNonPrevisto(const Colonna &c, const QString &espressione)
 {
     Q_ASSERT_X(c.regola == Regola::Chiusa, "ElencoIndicatori::SqlNonPrevisto",

@@ -63,6 +63,10 @@ std::optional<QString> Leggi(const Colonna &c, const QString &valore);
 // (riga: "della causale \"FV\"", "della registrazione Reg.Nr. 7 Anno 2024"), as in "il valore 'X'
 // di Causali.IntraCee della causale "FV" non è uno di quelli previsti ('S', 'N' o vuoto)".
 QString NonPrevisto(const Colonna &c, const QString &valore, const QString &riga);
+// A side column (a line's or a causal's "Dare" or "Avere": DareAvere, SegnoPrinc) as every reader of
+// it names a value that reads as neither "D" nor "A", none included: "il segno 'x' non è né 'D' né 'A'";
+// empty for a side it reads.
+QString SegnoNonValido(const Colonna &c, const QString &valore);
 // The SQL test that the column (an expression naming it) holds a value the reading places nowhere,
 // true exactly where Leggi gives nullopt: for a column read by Regola::Chiusa the flag rule's expression
 // compared with the column's values and '' (Null reads as ''); for one read by Regola::Aperta the value

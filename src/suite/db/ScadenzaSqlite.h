@@ -9,7 +9,8 @@ struct sqlite3;
 // While it lives, the statements of an SQLite connection end by one deadline, and each of their
 // waits for another connection's lock lasts at most attesaMs: a statement still running then fails
 // as interrupted, one still waiting as busy ("database is locked"), and is rolled back. The
-// connection's busy time-out is given back at the end.
+// connection's busy time-out is given back at the end. A driver that gives no SQLite handle is left
+// unbounded.
 class ScadenzaSqlite
 {
 public:
@@ -17,9 +18,6 @@ public:
     ~ScadenzaSqlite();
     ScadenzaSqlite(const ScadenzaSqlite &) = delete;
     ScadenzaSqlite &operator=(const ScadenzaSqlite &) = delete;
-
-    // False when the driver gives no SQLite handle: nothing is bounded.
-    bool Attiva() const { return m_sqlite != nullptr; }
 
 private:
     static int Occupato(void *scadenza, int volte);

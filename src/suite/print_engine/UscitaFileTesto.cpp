@@ -23,6 +23,20 @@ QString UscitaFileTesto::Apri(const ContestoUscita &)
     return QString();
 }
 
+namespace
+{
+
+// A text a spreadsheet would take for a formula when the file is opened: one beginning with "=", "+",
+// "-", "@", a tab or a carriage return (a causal's description "=1+1", an account "=HYPERLINK(...)").
+// A number as the print writes it ("-244,00") is none.
+bool ComeFormula(const QString &testo)
+{
+    static const QString inizi = QStringLiteral("=+-@\t\r");
+    return !testo.isEmpty() && inizi.contains(testo.front()) && !RigheFile::Numero(testo);
+}
+
+} // namespace
+
 QByteArray UscitaFileTesto::Riga(const QList<CellaFile> &pgCelle, const QString &psSep, const QString &psQual,
                                  bool pbNumNoForm, bool pbCompatibileExcel)
 {
@@ -31,6 +45,10 @@ QByteArray UscitaFileTesto::Riga(const QList<CellaFile> &pgCelle, const QString 
         QString senzaFormato;
         const bool numero = cella.numerica && RigheFile::Numero(cella.testo, &senzaFormato);
         QString c = (numero && pbNumNoForm) ? senzaFormato : cella.testo;
+        // Written so that a spreadsheet reads it as text: the leading apostrophe of the common
+        // guidance against formula injection.
+        if (!numero && ComeFormula(c))
+            c.prepend(u'\'');
         bool racchiudi = false;
         if (!psQual.isEmpty()) {
             if (pbCompatibileExcel)

@@ -10,7 +10,9 @@
 // position order, fields divided by the separator. The Excel-compatible form quotes a
 // field only when it must and starts with a UTF-8 mark; the text form encloses every
 // field that is not an amount in the qualifier. Only the fields the print gave as amounts
-// lose their format. The file appears only when the job ends.
+// lose their format. A text field that a spreadsheet would take for a formula (it begins with
+// "=", "+", "-", "@", a tab or a carriage return) starts with an apostrophe, so that it is read as
+// text. The file appears only when the job ends.
 class UscitaFileTesto : public UscitaStampa
 {
 public:

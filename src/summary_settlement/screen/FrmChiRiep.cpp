@@ -5,6 +5,7 @@
 #include "AziendaUtilFinestre.h"
 #include "AziendaUtilStampe.h"
 #include "AziendaUtilStampeFinestre.h"
+#include "BloccoLibro.h"
 #include "ChiRiep.h"
 #include "Colori.h"
 #include "DatiInizialiIva.h"
@@ -19,6 +20,7 @@
 #include "RecuperoRegIva.h"
 #include "StChiRiep.h"
 #include "StampaBase.h"
+#include "TransAzienda.h"
 #include "UtilClient.h"
 #include "UtilComuni.h"
 #include "UtilComuniFinestre.h"
@@ -217,7 +219,7 @@ bool FrmChiRiep::Carica()
             Txt(40)->setText(QStringLiteral("0"));
         } else {
             LeggiUltPagRegIva();
-            Txt(40)->setText(QString::number(mlUltPagReg + 1));
+            ProponiPrimaPagina();
         }
         OptTipoChiusura(0)->setChecked(true);
     } catch (const std::exception &e) {
@@ -283,58 +285,86 @@ void FrmChiRiep::Decodifica()
     AziendaUtil::DecodCampo(QStringLiteral("DitAttivita"), Txt(5), Lab5);
 }
 
-bool FrmChiRiep::LibroPagine(qint16 anno, QString &tipoReg, QString &prefisso, qint32 &pagina) const
+bool FrmChiRiep::LibroPagine(qint16 anno, PagineLibro::Chiusure &libro) const
 {
-    const QString prefissoPers =
-        m_ctx.libro.ParPers(QStringLiteral("fiscali"), QStringLiteral("NumPagChiuIvaPref"), QString());
-    for (const bool vendite : {true, false}) {
-        tipoReg = vendite ? QStringLiteral("V") : QStringLiteral("C");
-        prefisso = !prefissoPers.isEmpty() ? prefissoPers
-                                           : m_ctx.libro.Param(vendite ? QStringLiteral("ditta.RegIvaVen")
-                                                                       : QStringLiteral("ditta.RegIvaCorr"));
-        DbRecordset rs;
-        const QString h = rs.Apri(
-            *m_ctx.libro.db, m_ctx.libro.conn,
-            QStringLiteral("SELECT UltPagRegistro FROM LibriIva WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
-            {Variant(anno), Variant(tipoReg), Variant(prefisso)});
-        if (h.isEmpty())
-            throw std::runtime_error(rs.UltimoErrore().toStdString());
-        const bool trovato = !rs.Vuoto(h);
-        if (trovato)
-            pagina = UtilComuni::ALong(rs.Campo(h, QStringLiteral("UltPagRegistro")));
-        rs.Chiudi(h);
-        if (trovato)
-            return true;
-    }
-    return false;
+    QString errore;
+    if (!PagineLibro::LibroChiusure(
+            *m_ctx.libro.db, m_ctx.libro.conn, anno,
+            m_ctx.libro.ParPers(QStringLiteral("fiscali"), QStringLiteral("NumPagChiuIvaPref"), QString()),
+            m_ctx.libro.Param(QStringLiteral("ditta.RegIvaVen")),
+            m_ctx.libro.Param(QStringLiteral("ditta.RegIvaCorr")), libro, &errore))
+        throw std::runtime_error(errore.toStdString());
+    return libro.trovato;
 }
 
 void FrmChiRiep::LeggiUltPagRegIva()
 {
     // Looked up afresh for every year: a year without registers proposes page 1.
-    mlUltPagReg = 0;
-    QString tipoReg, prefisso;
-    LibroPagine(UtilComuni::AInteger(Variant(Txt(30)->text())), tipoReg, prefisso, mlUltPagReg);
+    PagineLibro::Chiusure libro;
+    LibroPagine(UtilComuni::AInteger(Variant(Txt(30)->text())), libro);
+    mlUltPagReg = libro.ultima;
 }
 
-bool FrmChiRiep::RegistroSenzaStampeDaCompletare(qint16 anno)
+void FrmChiRiep::ProponiPrimaPagina()
 {
-    QString tipoReg, prefisso;
-    qint32 pagina = 0;
-    if (!LibroPagine(anno, tipoReg, prefisso, pagina))
-        return true;
-    ContestoLibro libro;
-    libro.libro = m_ctx.libro;
+    m_paginaProposta = mlUltPagReg + 1;
+    Txt(40)->setText(QString::number(*m_paginaProposta));
+}
+
+bool FrmChiRiep::PrendiPagine(qint16 anno, PagineRiep &pagine)
+{
+    PagineLibro::Chiusure chiusure;
+    if (!LibroPagine(anno, chiusure)) {
+        // Numbered on no book, every summary would print the same pages.
+        Msg(QStringLiteral(
+                "Chiusura riepilogativa non eseguita: nell'anno %1 non c'è né il registro delle vendite"
+                " \"%2\" né quello dei corrispettivi \"%3\" (LibriIva) su cui numerarne le pagine.\r\n"
+                "Aggiungere il registro, o stampare senza numero di pagina (prima pagina 0).")
+                .arg(anno)
+                .arg(chiusure.vendite.pref, chiusure.libro.pref));
+        return false;
+    }
+    pagine.libro = chiusure.libro;
+    // Held until the pages are recorded: another terminal numbers none of them meanwhile.
+    pagine.blocco = std::make_unique<BloccoLibro>(*m_ctx.libro.db, m_ctx.libro.conn, pagine.libro.Chiave(),
+                                                  m_ctx.terminale, PagineLibro::AttivitaRiepilogo);
+    if (pagine.blocco->Esito() == BloccoLibro::Stato::Occupato) {
+        const QString altrove = PagineLibro::MsgNumerateAltrove(pagine.libro, pagine.blocco->Detentore(),
+                                                                pagine.blocco->Attivita());
+        Msg((altrove.isEmpty()
+                 ? QStringLiteral("La stampa definitiva del registro \"%1\" dell'anno %2 è in corso ")
+                           .arg(pagine.libro.pref)
+                           .arg(anno) +
+                       BloccoLibro::SulTerminale(pagine.blocco->Detentore()) + u'.'
+                 : altrove) +
+            QStringLiteral(" Attenderne la fine prima di stampare la chiusura IVA riepilogativa."));
+        return false;
+    }
+    if (!pagine.blocco->Preso())
+        throw std::runtime_error(pagine.blocco->Errore().toStdString());
+    // Under the lock a final print that numbered these pages and left its phase was interrupted.
+    ContestoLibro libri;
+    libri.libro = m_ctx.libro;
     QList<RecuperoRegIva::StampaInterrotta> trovate;
     QString errore;
-    if (!RecuperoRegIva::DelLibro(libro, anno, tipoReg, prefisso, true, trovate, &errore))
+    if (!RecuperoRegIva::DelLibro(libri, anno, pagine.libro.tipoReg, pagine.libro.pref, false, trovate,
+                                  &errore))
         throw std::runtime_error(errore.toStdString());
-    if (trovate.isEmpty())
-        return true;
-    Msg(RecuperoRegIva::MsgLibroDaCompletare(
-        trovate.first(),
-        QStringLiteral(" prima di stampare la chiusura IVA riepilogativa sulle sue pagine")));
-    return false;
+    if (!trovate.isEmpty()) {
+        Msg(RecuperoRegIva::MsgLibroDaCompletare(
+            trovate.first(),
+            QStringLiteral(" prima di stampare la chiusura IVA riepilogativa sulle sue pagine")));
+        return false;
+    }
+    PagineLibro::Contatore contatore;
+    if (!PagineLibro::Leggi(*m_ctx.libro.db, m_ctx.libro.conn, pagine.libro, contatore, &errore))
+        throw std::runtime_error(errore.toStdString());
+    if (!contatore.ultima) {
+        Msg(QStringLiteral("Chiusura riepilogativa non eseguita: ") + contatore.motivo);
+        return false;
+    }
+    pagine.ultima = *contatore.ultima;
+    return true;
 }
 
 void FrmChiRiep::PeriodDiverse()
@@ -427,7 +457,7 @@ void FrmChiRiep::txt_LostFocus(int indice)
                 // The register's page is proposed here whatever the setting proposed at load.
                 if (anno > 0 && !Txt(5)->text().trimmed().isEmpty()) {
                     LeggiUltPagRegIva();
-                    Txt(40)->setText(QString::number(mlUltPagReg + 1));
+                    ProponiPrimaPagina();
                     PeriodDiverse();
                 }
                 miAnnoPrec = anno;
@@ -525,14 +555,6 @@ void FrmChiRiep::ComStampa_Click()
             return;
         }
     }
-    // Numbered pages are the register's: a final print of it left unfinished may have them on paper.
-    try {
-        if (UtilComuni::ALong(Variant(Txt(40)->text())) != 0 && !RegistroSenzaStampeDaCompletare(r.oiAnno))
-            return;
-    } catch (const std::exception &e) {
-        frmMsgCom::MsgErrfrm(QString::fromUtf8(e.what()));
-        return;
-    }
     EseguiRichiesta(r);
 }
 
@@ -555,14 +577,38 @@ void FrmChiRiep::EseguiRichiesta(const RichiestaRiep &richiesta)
     } corsa(this);
     m_esito.reset();
     try {
-        if (!ChiRiep::ElaboraDati(m_riep, richiesta, m_stato))
+        // Numbered pages are the register's (the page rule): its lock for the whole run, its counter
+        // read under it, the pages recorded by a run that stores its rows.
+        const qint32 campo = UtilComuni::ALong(Variant(Txt(40)->text()));
+        PagineRiep pagine;
+        if (campo != 0 && !PrendiPagine(richiesta.oiAnno, pagine))
             return;
+        qint32 prima = campo;
+        m_riep.primaDiScrivere = [&] {
+            if (campo == 0)
+                return true;
+            const PagineLibro::Prima p =
+                PagineLibro::PrimaPagina(pagine.libro, pagine.ultima, campo, m_paginaProposta);
+            if (!p.rifiuto.isEmpty()) {
+                Msg(QStringLiteral("Chiusura riepilogativa non eseguita: ") + p.rifiuto);
+                return false;
+            }
+            prima = p.pagina;
+            return true;
+        };
+        const bool elaborata = ChiRiep::ElaboraDati(m_riep, richiesta, m_stato);
+        m_riep.primaDiScrivere = nullptr;
+        if (!elaborata)
+            return;
+        // A reprint records no page: the proposal left as it was is the page after the counter.
+        if (campo != 0 && m_stato.mbRistampa && m_paginaProposta && campo == *m_paginaProposta)
+            prima = pagine.ultima + 1;
         if (!mgSta)
             mgSta = std::make_unique<StChiRiep>(m_ctx.libro);
         mgSta->oiAnno = richiesta.oiAnno;
         mgSta->oiMese = richiesta.oiMese;
         mgSta->obMensile = m_stato.mbMensile;
-        mgSta->olNumPag = UtilComuni::ALong(Variant(Txt(40)->text()));
+        mgSta->olNumPag = prima;
         mgSta->oiTipoChiusura = richiesta.obAnnuale ? 1 : 0;
         mgSta->ogOpzSta = mgOpzSta.get();
         const bool video = mgOpzSta->oiStaVid == OpzSta::Video;
@@ -573,9 +619,33 @@ void FrmChiRiep::EseguiRichiesta(const RichiestaRiep &richiesta)
         // left as it is.
         if (video && !FunVarie::AttendiMentre(this, ogAnteprimaAperta))
             return;
+        if (campo != 0 && !m_stato.mbRistampa && m_esito == EsitoStampa::Completata)
+            RegistraPagine(pagine, mgSta->olNumPag - 1);
+        if (campo != 0) {
+            LeggiUltPagRegIva();
+            ProponiPrimaPagina();
+        }
     } catch (const std::exception &e) {
+        m_riep.primaDiScrivere = nullptr;
         frmMsgCom::MsgErrfrm(QString::fromUtf8(e.what()));
     }
+}
+
+void FrmChiRiep::RegistraPagine(const PagineRiep &pagine, qint32 ultima)
+{
+    TransAzienda trans(*m_ctx.libro.db, m_ctx.libro.conn, TransAzienda::Inizio::Immediato);
+    QString errore = trans.Attiva() ? QString() : trans.Errore();
+    if (errore.isEmpty() &&
+        PagineLibro::Alza(*m_ctx.libro.db, m_ctx.libro.conn, pagine.libro, ultima, &errore) &&
+        !trans.Conferma())
+        errore = trans.Errore();
+    if (!errore.isEmpty())
+        frmMsgCom::MsgErrfrm(
+            QStringLiteral("La chiusura riepilogativa è stata stampata fino alla pagina %1, ma il"
+                           " contatore delle pagine %2 non è stato aggiornato: ")
+                .arg(ultima)
+                .arg(pagine.libro.Nome()) +
+            errore);
 }
 
 void FrmChiRiep::cmdStaVid_Click()

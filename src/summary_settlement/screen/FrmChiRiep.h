@@ -7,6 +7,7 @@
 #include "FinestraPrincipale.h"
 #include "IFinestraStampa.h"
 #include "OpzSta.h"
+#include "PagineLibro.h"
 #include "RichiestaRiep.h"
 #include "StatoRiep.h"
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class BloccoLibro;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -84,12 +86,24 @@ private:
     bool Versata(QLineEdit *campo, std::optional<Valuta> &importo) const;
     void Decodifica();
     void EseguiRichiesta(const RichiestaRiep &richiesta);
-    // The register whose pages the summary numbers, for the year: the sales register, else the
-    // receipts register, with its last page; false when neither has a book. Raises on a reading error.
-    bool LibroPagine(qint16 anno, QString &tipoReg, QString &prefisso, qint32 &pagina) const;
-    // No final print of the register whose pages the summary numbers is left unfinished or running:
-    // else it is named, and the request ends (false). Raises on a reading error.
-    bool RegistroSenzaStampeDaCompletare(qint16 anno);
+    // The register whose pages the summary numbers, for the year (PagineLibro::LibroChiusure): the
+    // sales register, else the receipts register, with its last page; false when neither has a book.
+    // Raises on a reading error.
+    bool LibroPagine(qint16 anno, PagineLibro::Chiusure &libro) const;
+    // The first page proposed in Txt(40): the page after the register's last one.
+    void ProponiPrimaPagina();
+    // A run with numbered pages, by the page rule: the register's lock, taken for the run; under it no
+    // final print of its pages unfinished and its counter read. False, after the message, when the
+    // register has no book, is held elsewhere, has such a print or a counter that cannot be read.
+    // Raises on a reading error.
+    struct PagineRiep {
+        PagineLibro::Libro libro;
+        std::unique_ptr<BloccoLibro> blocco;
+        qint32 ultima = 0;
+    };
+    bool PrendiPagine(qint16 anno, PagineRiep &pagine);
+    // The pages a run that stored its rows printed, up to ultima, raise the register's counter.
+    void RegistraPagine(const PagineRiep &pagine, qint32 ultima);
 
     ContestoChiRiep m_ctx;
     ContestoRiep m_riep;
@@ -100,6 +114,8 @@ private:
     QString msAttivitaPrec;
     qint16 miMesePrec = 0;
     qint32 mlUltPagReg = 0;
+    // The first page the window proposed (nullopt: none); a run reads the counter again under the lock.
+    std::optional<qint32> m_paginaProposta;
 
     QLabel *Lab5 = nullptr;
     QLabel *labStaAttuale = nullptr;

@@ -3,6 +3,7 @@
 #include "AppoTemp.h"
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
+#include "PagineLibro.h"
 #include "ProtocolloLibro.h"
 #include "UtilComuni.h"
 
@@ -32,6 +33,11 @@ bool LeggiLibro(const ContestoLibro &ctx, const QString &idPrg, StampaInterrotta
         s.tipoRegistro = Salvato(ctx, s.utente, idPrg, "TipoRegistro", 1, &motivo).toString();
     if (motivo.isEmpty())
         s.prefisso = Salvato(ctx, s.utente, idPrg, "PrefCorr", 1, &motivo).toString();
+    // A print of an earlier build kept no book of its pages: they were its own.
+    if (motivo.isEmpty()) {
+        const Variant pagine = Salvato(ctx, s.utente, idPrg, PagineLibro::CampoPrefPagine, 1, &motivo);
+        s.prefPagine = pagine.isEmpty() || pagine.toString().isEmpty() ? s.prefisso : pagine.toString();
+    }
     if (!motivo.isEmpty() && errore)
         *errore = motivo;
     return motivo.isEmpty();
@@ -59,6 +65,12 @@ bool StampaInterrotta::StessoLibro(qint16 pAnno, const QString &pTipo, const QSt
 {
     return anno == pAnno && tipoRegistro.compare(pTipo, Qt::CaseInsensitive) == 0 &&
            prefisso.compare(pPrefisso, Qt::CaseInsensitive) == 0;
+}
+
+bool StampaInterrotta::NumeraLibro(qint16 pAnno, const QString &pTipo, const QString &pPrefisso) const
+{
+    return anno == pAnno && tipoRegistro.compare(pTipo, Qt::CaseInsensitive) == 0 &&
+           prefPagine.compare(pPrefisso, Qt::CaseInsensitive) == 0;
 }
 
 bool CercaFase(const ContestoLibro &ctx, const QString &idPrg, QList<StampaInterrotta> &trovate,
@@ -97,7 +109,7 @@ bool DelLibro(const ContestoLibro &ctx, qint16 anno, const QString &tipoRegistro
     for (auto &[idPrg, s] : fasi) {
         if (!LeggiLibro(ctx, idPrg, s, errore))
             return false;
-        if (!s.StessoLibro(anno, tipoRegistro, prefisso))
+        if (!s.NumeraLibro(anno, tipoRegistro, prefisso))
             continue;
         if (sonda && !Sonda(ctx, s, errore))
             return false;
@@ -108,8 +120,10 @@ bool DelLibro(const ContestoLibro &ctx, qint16 anno, const QString &tipoRegistro
 
 QString MsgLibroDaCompletare(const StampaInterrotta &s, const QString &prima)
 {
-    const QString libro =
+    QString libro =
         QStringLiteral("La stampa definitiva del registro \"%1\" dell'anno %2 ").arg(s.prefisso).arg(s.anno);
+    if (s.prefPagine.compare(s.prefisso, Qt::CaseInsensitive) != 0)
+        libro += QStringLiteral("(sulle pagine del registro \"%1\") ").arg(s.prefPagine);
     if (s.inCorso)
         return libro + QStringLiteral("è in corso ") + BloccoLibro::SulTerminale(s.detentore) +
                QStringLiteral(": attenderne la fine") + prima + QLatin1Char('.');
@@ -128,8 +142,10 @@ int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QSt
 }
 
 int Recupera(const ContestoLibro &ctx, SelRegIva &sel, const RegIva::LancioStampa &stampa,
-             const QString &prefPagine, bool regimeMargine)
+             const QString &prefPagineAttuale, bool regimeMargine)
 {
+    // The pages continue the counter the interrupted print numbered them on, whoever recovers it.
+    const QString prefPagine = sel.gsPrefPagine.isEmpty() ? prefPagineAttuale : sel.gsPrefPagine;
     RegIva::BlocchiLibri blocchi;
     if (!RegIva::PrendiLibri(ctx, sel, prefPagine, blocchi))
         return 1;

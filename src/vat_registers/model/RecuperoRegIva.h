@@ -19,10 +19,13 @@ struct StampaInterrotta {
     qint16 anno = 0;
     QString tipoRegistro;
     QString prefisso;
+    QString prefPagine; // the book whose pages it numbered: its own when it kept none
     bool inCorso = false;
     QString detentore; // running: the terminal holding the book, when known
 
     bool StessoLibro(qint16 pAnno, const QString &pTipo, const QString &pPrefisso) const;
+    // Whether it numbered the pages of that book.
+    bool NumeraLibro(qint16 pAnno, const QString &pTipo, const QString &pPrefisso) const;
 };
 
 // Every non-zero phase row of the program key, of any terminal, in terminal order. False after
@@ -30,9 +33,10 @@ struct StampaInterrotta {
 bool CercaFase(const ContestoLibro &ctx, const QString &idPrg, QList<StampaInterrotta> &trovate,
                QString *errore);
 
-// Every final print of the VAT book (year, register kind, prefix) left unfinished by any terminal
-// under any register window's key: a program that prints on the book's pages names it first, since
-// its pages may already be on paper while the book's page counter has not moved. With sonda, whether
+// Every final print that numbered the pages of the VAT book (year, register kind, prefix), whatever
+// book it printed, left unfinished by any terminal under any register window's key: a program that
+// prints on the book's pages names it first, since its pages may already be on paper while the book's
+// page counter has not moved. With sonda, whether
 // each is still running (its book's lock held); without it, for a caller that holds that lock
 // itself, each is interrupted. False after a reading error (errore says why).
 bool DelLibro(const ContestoLibro &ctx, qint16 anno, const QString &tipoRegistro, const QString &prefisso,
@@ -47,7 +51,8 @@ QString MsgLibroDaCompletare(const StampaInterrotta &s, const QString &prima);
 // are read back. 0 done; 1 when they could not be read (errore says why).
 int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QString *errore);
 
-// Resumes the interrupted print under the locks of its books, from its phase read again once they
+// Resumes the interrupted print under the locks of its books (the one printed and the one whose pages
+// it numbered, as it kept it, else prefPagine), from its phase read again once they
 // are held (another terminal may have gone on meanwhile), on the final print's own road
 // (RegIva::Prosegui): phase 1 marks the book again and writes phase 2; phases 1 and 2 print
 // (leaving out the documents up to glNumRistampa) and, when the print completed, write the

@@ -12,8 +12,10 @@
 #include "ElencoIndicatori.h"
 #include "ErroreIva.h"
 #include "FiltroRegistro.h"
+#include "PagineLibro.h"
 #include "PeriodiStampati.h"
 #include "ProtocolloLibro.h"
+#include "RecuperoRegIva.h"
 #include "RigaSelIva.h"
 #include "RigheMancanti.h"
 #include "SqlLibri.h"
@@ -108,17 +110,20 @@ int AggiornaLibroIva(const ContestoLibro &ctx, SelRegIva &sel, const QString &pr
                      Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro), Variant(sel.gsPrefCorr),
                      Variant(double(sel.glUltProtSta)), Variant(sel.gtDataUltProtSta)}))
             return 1;
-        // The last page printed never goes back, as the settlement keeps it: a print numbered from below
-        // it (a recovery started at page 1, a first page typed lower) must not hand out again the pages
-        // already used above its own.
-        const qint32 ultima = sel.glPaginaReg - 1;
-        if (sel.giNumPagReg != 0 &&
-            !esegui(QStringLiteral(
-                        "UPDATE LibriIva SET UltPagRegistro = CASE WHEN COALESCE(UltPagRegistro, 0) < ?"
-                        " THEN ? ELSE UltPagRegistro END WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
-                    {Variant(ultima), Variant(ultima), Variant(double(sel.giAnnoReg)),
-                     Variant(sel.gsTipoRegistro), Variant(prefPagine)}))
-            return 1;
+        // The last page goes to the book whose counter the pages continued, only upward (the page rule);
+        // pages numbered on another book's counter are recorded as such.
+        if (sel.giNumPagReg != 0) {
+            const auto pagine = PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, prefPagine);
+            const auto stampato =
+                PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, sel.gsPrefCorr);
+            QString errore;
+            if (!PagineLibro::Alza(ctx.Db(), ctx.Conn(), pagine, sel.glPaginaReg - 1, &errore) ||
+                (!(pagine == stampato) &&
+                 !PagineLibro::RegistraContatore(ctx.Db(), ctx.Conn(), stampato, pagine, &errore))) {
+                ctx.Errore(errore);
+                return 1;
+            }
+        }
         return 0;
     };
     return ProtocolloLibro::Contatori(ctx, sel.giFaseReg, contatori, [&] { return ScriviFase(ctx, sel, 3); });
@@ -126,9 +131,7 @@ int AggiornaLibroIva(const ContestoLibro &ctx, SelRegIva &sel, const QString &pr
 
 QString PrefissoPagine(const ContestoStampaLibro &ctx, const SelRegIva &sel)
 {
-    const QString daReg = ctx.ParPers(
-        QStringLiteral("fiscali"), QStringLiteral("numpagdareg") + sel.gsTipoRegistro.toUpper(), QString());
-    return daReg.isEmpty() ? sel.gsPrefCorr : daReg;
+    return PagineLibro::LibroRegistro(ctx, sel.giAnnoReg, sel.gsTipoRegistro, sel.gsPrefCorr).pref;
 }
 
 bool LeggiLibroIva(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefisso,
@@ -227,9 +230,18 @@ bool PrendiLibri(const ContestoLibro &ctx, const SelRegIva &sel, const QString &
         prefissi << prefPagine;
     for (const QString &prefisso : prefissi) {
         auto blocco = std::make_unique<BloccoLibro>(ctx.Db(), ctx.Conn(), ChiaveLibro(sel, prefisso),
-                                                    sel.gsTerminaleReg);
+                                                    sel.gsTerminaleReg, PagineLibro::AttivitaStampa);
         if (blocco->Esito() == BloccoLibro::Stato::Occupato) {
-            ctx.Messaggio(MsgInCorso(prefisso, blocco->Detentore()), Titolo);
+            // A run that numbers the book's pages is named as what it is.
+            const QString altrove = PagineLibro::MsgNumerateAltrove(
+                PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, prefisso),
+                blocco->Detentore(), blocco->Attivita());
+            ctx.Messaggio(altrove.isEmpty()
+                              ? MsgInCorso(prefisso, blocco->Detentore())
+                              : altrove +
+                                    QStringLiteral("\r\nAttenderne la fine prima di stampare o recuperare il"
+                                                   " registro."),
+                          Titolo);
             return false;
         }
         if (!blocco->Preso()) {
@@ -1118,6 +1130,65 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
     return ProtocolloLibro::Prosegui(ctx, PassiDefinitiva(ctx, sel, prefPagine), fase, stampa);
 }
 
+int PrimaPaginaDefinitiva(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine)
+{
+    if (sel.giNumPagReg == 0)
+        return 0;
+    const auto pagine = PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, prefPagine);
+    const auto stampato = PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, sel.gsPrefCorr);
+    QString errore;
+    QString rifiuto;
+    if (!PagineLibro::AltroContatore(ctx.Db(), ctx.Conn(), stampato, pagine, rifiuto, &errore)) {
+        ctx.Errore(errore);
+        return 1;
+    }
+    if (!rifiuto.isEmpty()) {
+        ctx.Messaggio(
+            QStringLiteral("Stampa definitiva del registro \"%1\" non eseguita: ").arg(sel.gsPrefCorr) +
+                rifiuto,
+            Titolo);
+        return 1;
+    }
+    // Under the locks a final print that numbered these pages and left its phase was interrupted,
+    // whatever book it printed: its pages may be on paper while the counter has not moved.
+    QList<RecuperoRegIva::StampaInterrotta> interrotte;
+    if (!RecuperoRegIva::DelLibro(ctx, sel.giAnnoReg, sel.gsTipoRegistro, prefPagine, false, interrotte,
+                                  &errore)) {
+        ctx.Errore(errore);
+        return 1;
+    }
+    if (!interrotte.isEmpty()) {
+        ctx.Messaggio(RecuperoRegIva::MsgLibroDaCompletare(
+                          interrotte.first(),
+                          QStringLiteral(" prima di stampare il registro \"%1\"").arg(sel.gsPrefCorr)),
+                      Titolo);
+        return 1;
+    }
+    PagineLibro::Contatore contatore;
+    if (!PagineLibro::Leggi(ctx.Db(), ctx.Conn(), pagine, contatore, &errore)) {
+        ctx.Errore(errore);
+        return 1;
+    }
+    if (!contatore.ultima) {
+        ctx.Messaggio(
+            QStringLiteral("Stampa definitiva del registro \"%1\" non eseguita: ").arg(sel.gsPrefCorr) +
+                contatore.motivo,
+            Titolo);
+        return 1;
+    }
+    const PagineLibro::Prima prima =
+        PagineLibro::PrimaPagina(pagine, *contatore.ultima, sel.glPaginaReg, sel.glPaginaProposta);
+    if (!prima.rifiuto.isEmpty()) {
+        ctx.Messaggio(
+            QStringLiteral("Stampa definitiva del registro \"%1\" non eseguita: ").arg(sel.gsPrefCorr) +
+                prima.rifiuto,
+            Titolo);
+        return 1;
+    }
+    sel.glPaginaReg = prima.pagina;
+    return 0;
+}
+
 int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
                 const QString &prefPagine, bool regimeMargine, const std::vector<ControlloProprio> &propri)
 {
@@ -1189,7 +1260,8 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
     if (ControllaMancanti(ctx, sel, prefPagine, regimeMargine, 0) != 0)
         return 1;
     BlocchiLibri blocchi;
-    if (definitiva && !PrendiLibri(ctx, sel, prefPagine, blocchi))
+    if (definitiva &&
+        (!PrendiLibri(ctx, sel, prefPagine, blocchi) || PrimaPaginaDefinitiva(ctx, sel, prefPagine) != 0))
         return 1;
     if (ScriviFase(ctx, sel, 0) != 0)
         return 1;
@@ -1199,6 +1271,7 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
         ctx.Passo("stampato");
         return 0;
     }
+    sel.gsPrefPagine = prefPagine;
     if (ProtocolloLibro::Avvia(ctx, PassiDefinitiva(ctx, sel, prefPagine), stampa) != 0)
         return 1;
     // What lies before the range in a printed period is named at the end, with the counters this

@@ -45,13 +45,13 @@ int AggiornaStatoIva(const ContestoLibro &ctx, const SelRegIva &sel, const QStri
 // The book's counters and phase 3 in one transaction. The last protocol printed
 // (glUltProtSta, gtDataUltProtSta) replaces the stored one only when it is higher and not
 // dated before it, tested by the update itself so that the counters never move back; with
-// numbered pages the last page (glPaginaReg - 1) goes to the book prefPagine, the one whose
-// counter the first page was proposed from, only when it is higher: no print hands out again
-// the pages a later one used.
+// numbered pages the last page (glPaginaReg - 1) raises the counter of the book prefPagine, whose
+// pages the print numbered, by the page rule (PagineLibro), and a book numbered on another book's
+// counter is recorded as such. A book of the pages without its row fails.
 int AggiornaLibroIva(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine);
 
-// The book whose page counter a print continues: the personal setting "fiscali",
-// "numpagdareg" + the register kind when set, else the book printed.
+// The book whose page counter a print continues (PagineLibro::LibroRegistro): the personal setting
+// "fiscali", "numpagdareg" + the register kind when set, else the book printed.
 QString PrefissoPagine(const ContestoStampaLibro &ctx, const SelRegIva &sel);
 
 // Carriers flag, heading and activity of the ordinary book of giAnnoReg, gsTipoRegistro and the
@@ -215,6 +215,14 @@ struct ControlloProprio {
 int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
              const QString &prefPagine, bool regimeMargine = false);
 
+// The first page of a final print with numbered pages, under the locks of its books (the page rule,
+// PagineLibro): the book's pages numbered on another counter before, a final print that numbered the
+// same pages left unfinished, a book of the pages without its row or with a counter that cannot be
+// read stop it, named; the per-book window's proposal left as it was (glPaginaProposta) gives the page
+// after the counter, a page typed at or below the counter stops it, naming the last page printed.
+// 0: glPaginaReg is the first page; 1: stopped (the user has been told).
+int PrimaPaginaDefinitiva(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine);
+
 // The road of one book, every print kind: documents without a registration or a protocol date, those
 // DocumentiFuori names, for a final print those NonAggiornati names and the register's own checks
 // (propri), for a margin-scheme book (regimeMargine) those FuoriDalMargine names and
@@ -223,13 +231,14 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
 // them, and are named to a preliminary print (the kind only to an ordinary book's: the margin's print names
 // it itself); a book without its row and the rows its documents look up that are missing (LibroMancante,
 // DatiMancanti) stop a final print and a reprint the same way; then phase 0; for a final print the book's
-// locks, its prefix saved, phase 1, the marking, phase 2; the print; for a final print that completed, the
-// counters with phase 3, the declaration and phase 0; with nothing printed the marking is given back and the
-// phase is 0, also when the print was refused before its first page, which stops the request. A final print
-// done names, without stopping, the documents InPeriodoStampato names. A final print stopped or failed keeps
-// phase 2 with nothing declared and no counter moved, and the user is told it can be resumed; one whose book
-// another terminal is printing writes nothing. A print whose window was unloaded during its preview stops at
-// once (FinestraScaricata). 0: go on with the next book; 1: the request stops here.
+// locks and its first page read under them (PrimaPaginaDefinitiva), its prefix and the book of its pages
+// saved, phase 1, the marking, phase 2; the print; for a final print that completed, the counters with
+// phase 3, the declaration and phase 0; with nothing printed the marking is given back and the phase is 0,
+// also when the print was refused before its first page, which stops the request. A final print done names,
+// without stopping, the documents InPeriodoStampato names. A final print stopped or failed keeps phase 2
+// with nothing declared and no counter moved, and the user is told it can be resumed; one whose book
+// another terminal is printing writes nothing. A print whose window was unloaded during its preview stops
+// at once (FinestraScaricata). 0: go on with the next book; 1: the request stops here.
 int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
                 const QString &prefPagine, bool regimeMargine = false,
                 const std::vector<ControlloProprio> &propri = {});

@@ -2,6 +2,7 @@
 
 #include "AppoTemp.h"
 #include "ChiaviSelezioni.h"
+#include "PagineLibro.h"
 #include "TransAzienda.h"
 
 namespace
@@ -35,6 +36,16 @@ const QList<Chiave<SelRegIva>> &Chiavi()
     };
     return chiavi;
 }
+
+// Kept beside the phase by a final print: a print of an earlier build kept none.
+const QList<Chiave<SelRegIva>> &ChiaviPagine()
+{
+    static const QList<Chiave<SelRegIva>> chiavi = {
+        {PagineLibro::CampoPrefPagine, Testo, [](const SelRegIva &s) { return Variant(s.gsPrefPagine); },
+         [](SelRegIva &s, const Variant &v) { s.gsPrefPagine = v.toString(); }},
+    };
+    return chiavi;
+}
 } // namespace
 
 QString SelRegIva::ComponiIdPrg(const QString &osKeySec, const QString &suffissoChiave)
@@ -63,12 +74,20 @@ int SelRegIva::Salva(DbConnessioni &db, const QString &conn, QString *errore) co
 
 int SelRegIva::Rileggi(DbConnessioni &db, const QString &conn, QString *errore)
 {
-    return ChiaviSelezioni::Rileggi(db, conn, gsTermAppReg, gsIdPrgReg, *this, Chiavi(), 1, Mancante::Errore,
-                                    errore);
+    gsPrefPagine.clear();
+    if (ChiaviSelezioni::Rileggi(db, conn, gsTermAppReg, gsIdPrgReg, *this, Chiavi(), 1, Mancante::Errore,
+                                 errore) != 0)
+        return 1;
+    return ChiaviSelezioni::Rileggi(db, conn, gsTermAppReg, gsIdPrgReg, *this, ChiaviPagine(), 0,
+                                    Mancante::Lasciata, errore);
 }
 
 int SelRegIva::SalvaPrefCorr(DbConnessioni &db, const QString &conn, QString *errore) const
 {
-    return AppoTemp::ScriviAppoTemp(db, conn, gsTermAppReg, gsIdPrgReg, CampoPrefCorr, Variant(gsPrefCorr),
+    if (AppoTemp::ScriviAppoTemp(db, conn, gsTermAppReg, gsIdPrgReg, CampoPrefCorr, Variant(gsPrefCorr),
+                                 Testo, errore) != 0)
+        return 1;
+    return AppoTemp::ScriviAppoTemp(db, conn, gsTermAppReg, gsIdPrgReg,
+                                    QString::fromLatin1(PagineLibro::CampoPrefPagine), Variant(gsPrefPagine),
                                     Testo, errore);
 }

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 class DbConnessioni;
 
@@ -49,6 +50,10 @@ public:
     QString gsIntestLibro;
     QString gsAttivitaLibro;
     qint32 glPaginaReg = 0; // next page to print
+    // The first page the per-book window proposed (nullopt: none): a field left as proposed is read
+    // again from the counter under the book's lock (PagineLibro).
+    std::optional<qint32> glPaginaProposta;
+    QString gsPrefPagine;   // the book whose page counter the book printed continues (upper case as typed)
     qint16 giNumPagReg = 0; // -1 pages numbered
     QDate gtDataRegSost = Data::Vuota();
 
@@ -69,10 +74,12 @@ public:
     // 0 on success; 1 with the message in errore.
     int Salva(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;
     // Reads them back under gsTermAppReg and gsIdPrgReg ("Fase" excepted), stopping at the
-    // first missing row. 0 on success; 1 with the message in errore.
+    // first missing row; the book of the pages when it was kept (else gsPrefPagine is emptied).
+    // 0 on success; 1 with the message in errore.
     int Rileggi(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
-    // Keeps the prefix of the book now printed in its own scratch row, so that a recovery
-    // knows which book was interrupted; written under gsTermAppReg like the phase.
-    // 0 on success; 1 with the reason in errore.
+    // Keeps the prefix of the book now printed, and of the book whose pages it numbers
+    // (gsPrefPagine), in their own scratch rows, so that a recovery knows which book was interrupted
+    // and the programs that number a book's pages find it; written under gsTermAppReg like the
+    // phase. 0 on success; 1 with the reason in errore.
     int SalvaPrefCorr(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;
 };

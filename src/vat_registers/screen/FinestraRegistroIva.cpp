@@ -15,6 +15,7 @@
 #include "Globali.h"
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
+#include "PagineLibro.h"
 #include "StampaBase.h"
 #include "UtilComuni.h"
 #include "UtilComuniFinestre.h"
@@ -482,7 +483,12 @@ void FinestraRegistroIva::StampaRichiesta()
     }
     for (const auto &s : std::as_const(inSospeso)) {
         for (const LibroRegIva &libro : std::as_const(m_libri)) {
-            if (s.StessoLibro(m_sel.giAnnoReg, m_sel.gsTipoRegistro, libro.prefisso)) {
+            // The same book, or the same pages: a print of another book on this one's counter.
+            const QString pagine =
+                PagineLibro::LibroRegistro(m_ctx.libro, m_sel.giAnnoReg, m_sel.gsTipoRegistro, libro.prefisso)
+                    .pref;
+            if (s.StessoLibro(m_sel.giAnnoReg, m_sel.gsTipoRegistro, libro.prefisso) ||
+                s.NumeraLibro(m_sel.giAnnoReg, m_sel.gsTipoRegistro, pagine)) {
                 FermaPer(s);
                 m_libri.clear();
                 return;

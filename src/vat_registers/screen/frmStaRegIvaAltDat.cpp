@@ -3,10 +3,10 @@
 #include "AziendaUtilFinestre.h"
 #include "Colori.h"
 #include "Data.h"
-#include "DbRecordset.h"
 #include "FrmStaRegIva.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
+#include "PagineLibro.h"
 #include "UtilComuni.h"
 #include "UtilComuniFinestre.h"
 #include "frmMsgCom.h"
@@ -45,6 +45,7 @@ void frmStaRegIvaAltDat::Carica()
     AziendaUtil::InizioLoadForm(this, false);
     SelRegIva &sel = m_registro->Sel();
     oiSalta = 0;
+    sel.glPaginaProposta.reset();
     sel.gtDataRegSost = Data::Vuota();
     Txt(10)->clear();
     if (m_registro->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->isChecked()) {
@@ -53,24 +54,21 @@ void frmStaRegIvaAltDat::Carica()
         if (m_registro->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(2)"))->isChecked()) {
             Txt(20)->clear();
         } else {
-            // The page after the last one stored, on the book the pages continue from.
+            // The page after the last one stored, on the book the pages continue from; a book the
+            // final print would name (no row, a counter it cannot read) proposes the page the loop knew.
             const ContestoLibro &ctx = m_registro->Contesto();
-            DbRecordset rs;
-            const QString h =
-                rs.Apri(ctx.Db(), ctx.Conn(),
-                        QStringLiteral("SELECT UltPagRegistro FROM LibriIva"
-                                       " WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
-                        {Variant(double(UtilComuni::AInteger(Variant(m_registro->Txt(30)->text())))),
-                         Variant(sel.gsTipoRegistro), Variant(RegIva::PrefissoPagine(ctx.libro, sel))});
-            if (!h.isEmpty()) {
-                if (!rs.Vuoto(h))
-                    sel.glPaginaReg = UtilComuni::ALong(rs.Campo(h, QStringLiteral("UltPagRegistro")));
-                rs.Chiudi(h);
-            } else {
-                // The proposal below then continues from the page the loop knew.
-                ctx.Errore(rs.UltimoErrore());
-            }
+            const auto libro = PagineLibro::LibroRegistro(
+                ctx.libro, qint16(UtilComuni::AInteger(Variant(m_registro->Txt(30)->text()))),
+                sel.gsTipoRegistro, sel.gsPrefCorr);
+            PagineLibro::Contatore contatore;
+            QString errore;
+            if (!PagineLibro::Leggi(ctx.Db(), ctx.Conn(), libro, contatore, &errore))
+                ctx.Errore(errore);
+            else if (contatore.ultima)
+                sel.glPaginaReg = *contatore.ultima;
             Txt(20)->setText(QString::number(sel.glPaginaReg + 1));
+            // Only a proposal: a final print reads the counter again under the book's lock.
+            sel.glPaginaProposta = sel.glPaginaReg + 1;
         }
     } else {
         m_picNumPag->setVisible(false);

@@ -1,21 +1,28 @@
 // genera-demo as scripts/demo runs it: the demo company VAT-updated up to a date of its year.
 #include "Attesa.h"
+#include "SchemaProvaPg.h"
 #include "StampaQt.h"
+#include "SuDueMotori.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
-int Esegui(const QStringList &argomenti, QString *uscita = nullptr)
+int Esegui(const QStringList &argomenti, QString *uscita = nullptr, const QProcessEnvironment &ambiente = {})
 {
     QProcess p;
+    if (!ambiente.isEmpty())
+        p.setProcessEnvironment(ambiente);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(SF_GENERA_DEMO), argomenti);
     EXPECT_TRUE(p.waitForFinished(kAttesaMassimaMs));
@@ -75,6 +82,60 @@ TEST(GeneraDemoProgramma, AggiornaLIvaFinoAllaDataDellAnno)
         EXPECT_EQ(numero("SELECT COUNT(*) FROM IvaProgApp"), 0);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("demo"));
+}
+
+// genera-demo --odbc-env into the tests' own database, where the codes' type (citext) lives in a schema
+// of its own that the connection's search path does not name: the company is made all the same, its
+// codes of that type.
+TEST(GeneraDemoProgramma, OdbcNelDatabaseDeiTest)
+{
+    if (!PostgresDisponibile())
+        GTEST_SKIP() << SenzaPostgres;
+    const QString schema = QStringLiteral("sf_gd_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString base = qEnvironmentVariable("SF_ODBC_CONNECT");
+    const auto amministra = [&](const QString &sql) {
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("amm"));
+            db.setDatabaseName(base);
+            ok = db.open() && QSqlQuery(db).exec(sql);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("amm"));
+        return ok;
+    };
+    ASSERT_TRUE(amministra(QStringLiteral("CREATE SCHEMA ") + schema));
+    QString connect = base;
+    if (!connect.endsWith(u';'))
+        connect += u';';
+    connect += QStringLiteral("ConnSettings={SET search_path TO %1};").arg(schema);
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("SF_ODBC_CONNECT"), connect);
+    QString uscita;
+    EXPECT_EQ(Esegui({QStringLiteral("--odbc-env"), QStringLiteral("--registrazioni"), QStringLiteral("40")},
+                     &uscita, ambiente),
+              0)
+        << uscita.toStdString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("demo"));
+        db.setDatabaseName(
+            QString(connect).replace(QStringLiteral("search_path TO ") + schema,
+                                     QStringLiteral("search_path TO ") + SchemaProvaPg::Percorso(schema)));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM Causali")))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.next());
+        EXPECT_GT(q.value(0).toInt(), 0) << q.value(0).toString().toStdString() << uscita.toStdString();
+        // Its codes are of the type that compares without case.
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT CAST(udt_name AS TEXT) FROM information_schema.columns"
+                                          " WHERE table_schema = '%1' AND table_name = 'causali'"
+                                          " AND column_name = 'causale'")
+                               .arg(schema)));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("citext"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("demo"));
+    EXPECT_TRUE(amministra(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(schema)));
 }
 
 TEST(GeneraDemoProgramma, DataFuoriDallAnnoRifiutata)

@@ -253,7 +253,8 @@ TEST_P(ComportamentoTest, StatoIvaVuotoLettoSullIndice)
     for (const auto &[numero, stato] : stati)
         ASSERT_TRUE(
             Esegui("INSERT INTO MovPnTes (Anno, NumReg, StatoIva) VALUES (?, ?, ?)", {2024, numero, stato}));
-    const QString vuoto = DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva"));
+    const QString vuoto = DbDialetto::IndicatoreTra(QStringLiteral("MovPnTes.StatoIva"), {QString()},
+                                                    DbDialetto::FormaIndicatore::Indice);
     const QString sql = QStringLiteral("SELECT MovPnTes.NumReg FROM MovPnTes WHERE ") + vuoto +
                         QStringLiteral(" ORDER BY MovPnTes.NumReg");
     const QVariantList senzaStato{1, 2, 3};

@@ -678,7 +678,8 @@ protected:
     // months read, on the opened connection: the rows, and whether the index serves them.
     void LettureSulleTabelle(const QString &conn, bool conIndici)
     {
-        const QString vuoto = DbDialetto::IndicatoreVuoto(QStringLiteral("MovPnTes.StatoIva"));
+        const QString vuoto = DbDialetto::IndicatoreTra(QStringLiteral("MovPnTes.StatoIva"), {QString()},
+                                                        DbDialetto::FormaIndicatore::Indice);
         EXPECT_EQ(Prese(conn, vuoto), (QStringList{"1", "2", "3"}));
         const CollocazioneIva::Condizione marzo =
             CollocazioneIva::ProprioPeriodoNei(Motore(), CollocazioneIva::Mesi::DellAnno(2024, 3, 3));
@@ -844,6 +845,47 @@ TEST_P(ArchivioVecchio, UnRifiutoLasciaProseguireLApertura)
     LettureSulleTabelle(conn, true);
     EXPECT_EQ(Dati(), m_dati);
     db->ChiudiConnessione(conn);
+}
+
+// On PostgreSQL a table's number is its database's own: a company's database copied from this one
+// (CREATE DATABASE ... TEMPLATE) has MovPnTes under the same number, and a terminal writing it there holds
+// nothing of this company. The opening adds the indexes as with nobody at work, and names no terminal of
+// the other company.
+TEST_P(ArchivioVecchio, UnaDittaCopiataDaQuestaNonNeTieneLaTabella)
+{
+    if (!Postgres())
+        GTEST_SKIP() << "a company file shares no table numbers with another";
+    QSqlDatabase::database(m_altro, false).close();
+    const QString copia = QStringLiteral("sf_copia_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    ASSERT_TRUE(EseguiSu(qEnvironmentVariable("SF_ODBC_CONNECT"),
+                         QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(copia, m_pg->dsn())));
+    ASSERT_TRUE(QSqlDatabase::database(m_altro, false).open());
+    const QString nome = QStringLiteral("copia-") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase altra = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nome);
+        altra.setDatabaseName(ConDatabase(copia));
+        ASSERT_TRUE(altra.open()) << altra.lastError().text().toStdString();
+        QSqlQuery q(altra);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT set_config('application_name', 'T9', false)")));
+        ASSERT_TRUE(altra.transaction());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE MovPnTes SET StatoIva = StatoIva WHERE NumReg = 4")))
+            << q.lastError().text().toStdString();
+        {
+            Registro registro;
+            const QString conn = Apri();
+            EXPECT_EQ(Registro::Indici(),
+                      (QStringList{
+                          QStringLiteral("Indice MovPnTes_StatoIvaVuoto aggiunto all'archivio della ditta"),
+                          QStringLiteral("Indice MovPnTes_AnnoIva aggiunto all'archivio della ditta")}));
+            EXPECT_EQ(Definizioni(), m_definizioni);
+            db->ChiudiConnessione(conn);
+        }
+        altra.rollback();
+        altra.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    EXPECT_TRUE(EseguiSu(qEnvironmentVariable("SF_ODBC_CONNECT"),
+                         QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(copia)));
 }
 
 // On PostgreSQL the index is built concurrently, so that no writer waits for it; a build cancelled

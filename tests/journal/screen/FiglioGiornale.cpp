@@ -1,9 +1,9 @@
 // A final print of the whole journal of 2023 by one terminal, under the lock of the year's
 // journal, as another program on another terminal would run it:
-//   figlio-giornale COMPANY TERMINAL STEP MODE
-// COMPANY is a file or "ODBC;" and a connect text. At STEP, MODE "muori" ends the process at once
-// (as a program killed there); "attendi" writes "pronto" and waits until it is killed; "pausa"
-// writes "pronto" and goes on once it reads a line; "completa" goes on to the end. Writes
+//   figlio-giornale COMPANY TERMINAL STEP MODE [yyyy-mm-dd]
+// COMPANY is a file or "ODBC;" and a connect text; a date ends the print's range there. At STEP, MODE "muori"
+// ends the process at once (as a program killed there); "attendi" writes "pronto" and waits until it is
+// killed; "pausa" writes "pronto" and goes on once it reads a line; "completa" goes on to the end. Writes
 // "occupato" and exits 4 when another terminal holds the journal; before "fine" and the result,
 // "messaggio" and each notice the print showed.
 #include "BloccoLibro.h"
@@ -53,8 +53,9 @@ int main(int argc, char *argv[])
                 QThread::sleep(1);
         }
     };
-    SelGioBolla sel = ProvaGiornale::Definitiva(az, terminale, QDate(AziendaGiornale::Anno, 1, 1),
-                                                QDate(AziendaGiornale::Anno, 12, 31));
+    const QDate fine = argc > 5 ? QDate::fromString(QString::fromLatin1(argv[5]), Qt::ISODate)
+                                : QDate(AziendaGiornale::Anno, 12, 31);
+    SelGioBolla sel = ProvaGiornale::Definitiva(az, terminale, QDate(AziendaGiornale::Anno, 1, 1), fine);
     const int esito = GioBolla::StampaGiornale(ctx, sel, az.Lancio(sel, sel.glUltPagGio + 1));
     for (const QString &m : std::as_const(az.messaggi))
         std::printf("messaggio %s\n", qPrintable(m));

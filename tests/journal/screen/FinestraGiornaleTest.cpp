@@ -21,7 +21,10 @@
 #include "StampaBase.h"
 #include "StampaQt.h"
 #include "StatoStampa.h"
+#include "SuDueMotori.h"
+#include "UtilClientFrame.h"
 #include "UtilComuni.h"
+#include "frmPrincipale.h"
 #include "frmStaGioBolAltriDati.h"
 #include "mainStLumbraChiusura.h"
 #include "modHTMLHelp.h"
@@ -662,6 +665,36 @@ TEST(FinestraGiornale, RecuperoProposto)
     EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
 }
 
+// A book's recovery window asks how to resume another terminal's interrupted print: the program's end
+// (the menu's "fine") is refused as while a dialog is open, "Maschera Modal", and the recovery window,
+// the journal window and the print's phase stay as they were.
+TEST(FinestraGiornale, FineRifiutataMentreIlRecuperoChiede)
+{
+    AziendaGiornale az;
+    Interrotta(az, "stampato");
+    PilotaModali pilota;
+    QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"));
+    ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull(); }));
+    QPointer<frmStaGioBolAltriDati> rec = f->Recupero();
+    QPointer<frmPrincipale> principale = frmPrincipale::Carica([] {});
+    gsEsitoFine.clear();
+    EXPECT_FALSE(UtilClient::TerminaProgramma());
+    EXPECT_EQ(gsEsitoFine, QStringLiteral("Maschera Modal"));
+    ASSERT_FALSE(rec.isNull());
+    EXPECT_TRUE(rec->isVisible());
+    ASSERT_FALSE(f.isNull());
+    EXPECT_TRUE(Forms::Caricata(f));
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+
+    Premi(rec, QStringLiteral("ComEsci"));
+    EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+    if (principale) {
+        Forms::Rimuovi(principale);
+        delete principale;
+    }
+    ggFormPrinc = nullptr;
+}
+
 // The restart data of a print stopped while printing, in the recovery window: checked by the same
 // rules as the reprint's fields of the journal window, each failure named with the field to mend
 // focused and nothing recovered.
@@ -1196,6 +1229,100 @@ TEST(FinestraGiornale, SenzaPrimaPaginaIlContatorePagineResta)
     EXPECT_EQ(f->Txt(100)->text(), QStringLiteral("8"));
     delete f;
 }
+
+namespace
+{
+
+class GiornaleDueTerminali : public SuMotore<AziendaGiornale::Motore>
+{
+protected:
+    // Another terminal's final print of January to the day given, to its end.
+    void AltroTerminale(AziendaGiornale &az, const QString &fino)
+    {
+        QProcess figlio;
+        figlio.start(
+            QStringLiteral(SF_FIGLIO_GIORNALE),
+            {az.Nome(), QStringLiteral("T2"), QStringLiteral("nessuno"), QStringLiteral("completa"), fino});
+        ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
+        ASSERT_EQ(figlio.exitCode(), 0)
+            << figlio.readAllStandardOutput().toStdString() << figlio.readAllStandardError().toStdString();
+    }
+
+    static qint32 UltimaPagina(FrmStaGioBol *f)
+    {
+        GioBolla::Esercizio es;
+        EXPECT_TRUE(GioBolla::LeggiEsercizio(f->Contesto(), AziendaGiornale::Anno, es, nullptr));
+        return es.ultPag;
+    }
+
+    // The first page number the window's print wrote ("2023/6" gives 6); 0 when none.
+    static int PrimaPaginaStampata(FrmStaGioBol *f)
+    {
+        static const QRegularExpression pagina(QStringLiteral("2023/(\\d+)"));
+        const QRegularExpressionMatch m = pagina.match(Stampato(f));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    }
+};
+
+} // namespace
+
+// The journal window proposed page 1 and was left open while another terminal made the final print of
+// January to June: its final print of the rest numbers its lines after that terminal's, and its pages
+// after that terminal's last page; the year's page counter moves past it.
+TEST_P(GiornaleDueTerminali, FinestraLasciataApertaProsegueDopoLAltroTerminale)
+{
+    AziendaGiornale az(GetParam());
+    PilotaModali pilota;
+    QPointer<FrmStaGioBol> f = Apri(az, pilota);
+    ASSERT_EQ(f->Txt(100)->text(), QStringLiteral("1"));
+    AltroTerminale(az, QStringLiteral("2023-06-30"));
+    const qint32 semestre = UltimaPagina(f);
+    ASSERT_GE(semestre, 1);
+
+    Richiesta(f, QStringLiteral("01/07/2023"), QStringLiteral("31/12/2023"), 1);
+    Premi(f, QStringLiteral("ComStampa"));
+    EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(PrimaPaginaStampata(f), semestre + 1);
+    EXPECT_GT(UltimaPagina(f), semestre);
+    delete f;
+}
+
+// A first page typed at or below the year's page counter stops the final print before it writes
+// anything, naming the last page printed: the counter stays, no registration is marked.
+TEST_P(GiornaleDueTerminali, PaginaDigitataGiaStampataRifiutata)
+{
+    AziendaGiornale az(GetParam());
+    AltroTerminale(az, QStringLiteral("2023-11-30"));
+    PilotaModali pilota;
+    QPointer<FrmStaGioBol> f = Apri(az, pilota);
+    const qint32 stampate = UltimaPagina(f);
+    ASSERT_GE(stampate, 2);
+    EXPECT_EQ(f->Txt(100)->text(), QString::number(stampate + 1));
+    const QString prima = az.Stati() + az.Contatori();
+
+    Richiesta(f, QStringLiteral("01/12/2023"), QStringLiteral("31/12/2023"), 1);
+    f->Txt(100)->setText(QStringLiteral("1"));
+    // The last line printed is of a day before 30 November: the print from December is confirmed.
+    pilota.Premi(QStringLiteral("Ok"));
+    Premi(f, QStringLiteral("ComStampa"));
+    EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+    EXPECT_EQ(
+        az.messaggi.value(az.messaggi.size() - 1),
+        QStringLiteral("Giornale Bollato: Stampa definitiva non eseguita: La prima pagina indicata, 1, è già"
+                       " stata stampata: l'ultima pagina stampata del giornale dell'anno 2023 è la %1.\r\n"
+                       "Indicare una pagina successiva (la prossima è la %2).")
+            .arg(stampate)
+            .arg(stampate + 1));
+    EXPECT_EQ(az.Stati() + az.Contatori(), prima);
+    EXPECT_TRUE(Stampato(f).isEmpty());
+    delete f;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, GiornaleDueTerminali,
+                         ::testing::Values(AziendaGiornale::Motore::SQLite,
+                                           AziendaGiornale::Motore::PostgreSQL),
+                         NomeDelMotore());
 
 // The menu counts this print running twice on this computer: the second window refuses to open.
 TEST(FinestraGiornale, SecondaIstanzaSulloStessoComputerRifiutata)

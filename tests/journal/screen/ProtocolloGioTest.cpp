@@ -557,6 +557,28 @@ TEST_P(Protocollo, ContatoriMossiDaAltraStampaNonSonoSovrascritti)
     EXPECT_EQ(az->Fasi(), QStringLiteral("T1 2"));
 }
 
+// January printed on pages from 100, then the rest of the year numbered from page 1 (as a recovery
+// prints the pages of the print it completes, or as a program set the first page lower): the year's
+// page counter stays on January's last page, so that no later print numbers again pages on paper.
+TEST_P(Protocollo, IlContatoreDellePagineNonTornaIndietro)
+{
+    SelGioBolla gennaio = Definitiva(*az, T1, G(1, 1), G(1, 31));
+    ASSERT_EQ(GioBolla::StampaGiornale(ctx, gennaio, az->Lancio(gennaio, 100)), 0);
+    GioBolla::Esercizio es;
+    ASSERT_TRUE(GioBolla::LeggiEsercizio(ctx, AziendaGiornale::Anno, es, nullptr));
+    const qint32 ultima = es.ultPag;
+    ASSERT_GE(ultima, 100);
+
+    SelGioBolla resto = Definitiva(*az, T1, G(2, 1), G(12, 31));
+    ASSERT_EQ(GioBolla::StampaGiornale(ctx, resto, az->Lancio(resto, 1)), 0);
+    ASSERT_GT(resto.glUltPagGio, 1);
+    ASSERT_LT(resto.glUltPagGio, ultima);
+    ASSERT_TRUE(GioBolla::LeggiEsercizio(ctx, AziendaGiornale::Anno, es, nullptr));
+    EXPECT_EQ(es.ultPag, ultima);
+    EXPECT_EQ(es.ultRiga, resto.glUltRigaGio);
+    EXPECT_EQ(az->Fasi(), QStringLiteral("T1 0"));
+}
+
 // A year without its row would have its whole journal printed before the counters could not be
 // written: the print is named and stopped before it marks or prints anything.
 TEST_P(Protocollo, AnnoSenzaEsercizioNonScriveContatori)

@@ -315,7 +315,7 @@ TEST_P(ArchiviazioneTest, RistampaNominaIFlagCheNonSiLeggono)
                                  " '3', '4' o vuoto)")
                       .arg(valore, colonna)
                 : QStringLiteral("l'indicatore %1 '%2' non è né 'S' né 'N'").arg(colonna, valore);
-        EXPECT_EQ(esito.errore,
+        EXPECT_EQ(esito.illeggibile,
                   QStringLiteral("La liquidazione memorizzata del periodo %1 non si può ristampare: ")
                           .arg(periodo) +
                       motivo)

@@ -311,12 +311,12 @@ TEST_P(CalcolaLiquidazioneTest, IlContrassegnoDelCreditoForzatoSiLeggeComeOgniIn
         const EsitoLiquidazione esito = CalcolaLiquidazione(caso.dbc, caso.conn, r, tot, dati);
         if (c.nominato) {
             EXPECT_EQ(esito.piEsito, 1);
-            EXPECT_TRUE(esito.psMsgErrore.endsWith(
-                QStringLiteral(
-                    "Liquidazione memorizzata del periodo 1: l'indicatore IvaDichPerCamp3 '%1' non è"
-                    " né 'S' né 'N'")
-                    .arg(QString::fromLatin1(c.contrassegno))))
-                << esito.psMsgErrore.toStdString();
+            // The stored row's mark named alone, in no step's words.
+            EXPECT_EQ(esito.psMsgErrore,
+                      QStringLiteral(
+                          "Liquidazione memorizzata del periodo 1: l'indicatore IvaDichPerCamp3 '%1' non è"
+                          " né 'S' né 'N'")
+                          .arg(QString::fromLatin1(c.contrassegno)));
             continue;
         }
         ASSERT_EQ(esito.piEsito, 0) << esito.psMsgErrore.toStdString();
@@ -673,11 +673,11 @@ TEST_P(CalcolaLiquidazioneTest, RistampaDellaRigaMemorizzata)
         r.periodo.periodo = 4;
         const EsitoLiquidazione illeggibile = CalcolaLiquidazione(az().dbc, az().conn, r, tot, dati);
         EXPECT_EQ(illeggibile.piEsito, 1);
-        EXPECT_TRUE(illeggibile.psMsgErrore.endsWith(
+        EXPECT_EQ(
+            illeggibile.psMsgErrore,
             QStringLiteral("La liquidazione memorizzata del periodo 4 non si può ristampare: l'indicatore"
                            " IvaDichPerCamp6 '%1' non è né 'S' né 'N'")
-                .arg(QString::fromLatin1(scritto))))
-            << illeggibile.psMsgErrore.toStdString();
+                .arg(QString::fromLatin1(scritto)));
     }
 }
 

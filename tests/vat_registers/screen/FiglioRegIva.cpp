@@ -3,12 +3,14 @@
 // first page. At the named step it dies, as a program killed in the middle of it would ("muori",
 // exit code 3), or stops there holding what it holds until a line comes on its standard input
 // ("attendi"). Then it writes what the print told the user, how many prints came out and how the
-// road ended.
+// road ended. Options after them: "libro=V2" prints another sales book, "pagine=V" numbers its pages
+// on that book's counter (the personal setting "numpagdareg"), "al=2024-03-31" ends its range there.
 #include "AziendaRegIva.h"
 #include "RecuperoRegIva.h"
 #include "RegIva.h"
 
 #include <QApplication>
+#include <QDate>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -47,6 +49,18 @@ int main(int argc, char *argv[])
     const bool attendi = argc > 3 && QByteArray(argv[3]) == "attendi";
     const QString terminale = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("T1");
     const bool recupero = argc > 5 && QByteArray(argv[5]) == "recupero";
+    QString libro = QStringLiteral("V");
+    QString pagine;
+    QDate al;
+    for (int i = 5; i < argc; ++i) {
+        const QString opzione = QString::fromLocal8Bit(argv[i]);
+        if (opzione.startsWith(QStringLiteral("libro=")))
+            libro = opzione.section(u'=', 1);
+        else if (opzione.startsWith(QStringLiteral("pagine=")))
+            pagine = opzione.section(u'=', 1);
+        else if (opzione.startsWith(QStringLiteral("al=")))
+            al = QDate::fromString(opzione.section(u'=', 1), Qt::ISODate);
+    }
     AziendaRegIva az(120, QString::fromLocal8Bit(argv[1]));
     ContestoLibro ctx = az.Contesto();
     ctx.passo = [&](const char *nome) {
@@ -63,8 +77,21 @@ int main(int argc, char *argv[])
     if (recupero) {
         esito = Recupera(az, ctx, terminale);
     } else {
-        SelRegIva sel = az.Selezioni(terminale, QStringLiteral("V"), QStringLiteral("V"));
-        esito = RegIva::StampaLibro(ctx, sel, az.Lancio(sel), QStringLiteral("V"));
+        if (!pagine.isEmpty())
+            az.ImpostaParPers(QStringLiteral("fiscali"), QStringLiteral("numpagdaregV"), pagine);
+        SelRegIva sel = az.Selezioni(terminale, QStringLiteral("V"), libro);
+        if (al.isValid()) {
+            sel.gtDataRegA = al;
+            sel.Salva(az.db, az.conn);
+        }
+        const QString prefPagine = RegIva::PrefissoPagine(ctx.libro, sel);
+        // The first page as the per-book window proposes it: the one after the counter.
+        sel.glPaginaReg = az.Valore(QStringLiteral("SELECT COALESCE(UltPagRegistro, 0) AS v FROM LibriIva"
+                                                   " WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = ?"),
+                                    {Variant(prefPagine)})
+                              .toInt() +
+                          1;
+        esito = RegIva::StampaLibro(ctx, sel, az.Lancio(sel), prefPagine);
     }
     for (const QString &m : az.messaggi + az.errori)
         std::printf("messaggio %s\n", m.simplified().toUtf8().constData());

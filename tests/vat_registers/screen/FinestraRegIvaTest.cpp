@@ -36,6 +36,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -539,10 +540,12 @@ namespace
 class AltroTerminale
 {
 public:
-    AltroTerminale(const AziendaRegIva &az, const char *passo, const QString &terminale)
+    // opzioni: figlio_regiva's ("al=2024-03-31", "libro=V2", "pagine=V").
+    AltroTerminale(const AziendaRegIva &az, const char *passo, const QString &terminale,
+                   const QStringList &opzioni = {})
     {
         m_p.start(QStringLiteral(SF_FIGLIO_REGIVA),
-                  {az.file, QLatin1String(passo), QStringLiteral("attendi"), terminale});
+                  QStringList{az.file, QLatin1String(passo), QStringLiteral("attendi"), terminale} + opzioni);
     }
     ~AltroTerminale()
     {
@@ -706,6 +709,194 @@ TEST_P(DueTerminali, RecuperoDiUnaStampaInCorsoRifiutato)
     EXPECT_EQ(az->Libri(), prima);
     EXPECT_TRUE(t1.Fine().contains(QStringLiteral("esito 0")));
     EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), LibriAttesi(GetParam()));
+}
+
+namespace
+{
+
+// The last page printed of a sales book of 2024.
+int Pagine(AziendaRegIva &az, const QString &pref = QStringLiteral("V"))
+{
+    return az
+        .Valore(QStringLiteral("SELECT COALESCE(UltPagRegistro, 0) AS v FROM LibriIva"
+                               " WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = ?"),
+                {Variant(pref)})
+        .toInt();
+}
+
+// The first page number the window's print wrote ("2024/7" gives 7); 0 when none.
+int PrimaPaginaStampata(AziendaRegIva &az)
+{
+    QFile file(az.cartella.filePath(QStringLiteral("finestra.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QRegularExpression pagina(QStringLiteral("2024/(\\d+)"));
+    const QRegularExpressionMatch m = pagina.match(QString::fromLatin1(file.readAll()));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// The window's final request of the sales book "V" from April, with numbered pages: its per-book window
+// is open, its first page proposed.
+QPointer<frmStaRegIvaAltDat> DaAprile(FrmStaRegIva *f, const QString &prefisso = QStringLiteral("V"))
+{
+    Definitiva(f, prefisso);
+    f->Txt(10)->setText(QStringLiteral("01/04/2024"));
+    f->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(true);
+    Premi(f, QStringLiteral("ComStampa"));
+    return f->AltDat();
+}
+
+} // namespace
+
+// The per-book window proposed page 1 and was left open while another terminal made the final print of
+// the same book for the first quarter: the print goes on after that terminal's last page, and the
+// book's counter past its own.
+TEST_P(DueTerminali, FinestraLasciataApertaProsegueDopoLAltroTerminale)
+{
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+    QPointer<frmStaRegIvaAltDat> altDat = DaAprile(f);
+    ASSERT_FALSE(altDat.isNull());
+    ASSERT_EQ(altDat->Txt(20)->text(), QStringLiteral("1"));
+    AltroTerminale t2(*az, "nessuno", QStringLiteral("T2"), {QStringLiteral("al=2024-03-31")});
+    EXPECT_TRUE(t2.Fine().contains(QStringLiteral("esito 0")));
+    const int trimestre = Pagine(*az);
+    ASSERT_GE(trimestre, 1);
+
+    Premi(altDat, QStringLiteral("ComStampa"));
+    ASSERT_TRUE(Attendi([&] { return f->oiInDett == -1; }));
+    EXPECT_EQ(az->errori, QStringList());
+    EXPECT_EQ(PrimaPaginaStampata(*az), trimestre + 1);
+    EXPECT_GT(Pagine(*az), trimestre);
+    EXPECT_EQ(az->Fasi(), QStringLiteral("T1 0\nT2 0"));
+    delete f;
+}
+
+// A first page typed at or below the book's counter stops the final print before it writes anything,
+// naming the last page printed; the book and its entries stay as they were.
+TEST_P(DueTerminali, PaginaDigitataGiaStampataRifiutata)
+{
+    AltroTerminale t2(*az, "nessuno", QStringLiteral("T2"), {QStringLiteral("al=2024-03-31")});
+    EXPECT_TRUE(t2.Fine().contains(QStringLiteral("esito 0")));
+    const int trimestre = Pagine(*az);
+    ASSERT_GE(trimestre, 1);
+    const QString prima = az->Stati() + QStringLiteral("\n") + az->Contatori();
+
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+    QPointer<frmStaRegIvaAltDat> altDat = DaAprile(f);
+    ASSERT_FALSE(altDat.isNull());
+    EXPECT_EQ(altDat->Txt(20)->text(), QString::number(trimestre + 1));
+    altDat->Txt(20)->setText(QString::number(trimestre));
+    Premi(altDat, QStringLiteral("ComStampa"));
+    ASSERT_TRUE(Attendi([&] { return f->oiInDett == -1; }));
+    EXPECT_EQ(
+        az->messaggi.value(az->messaggi.size() - 1),
+        QStringLiteral("Registri IVA: Stampa definitiva del registro \"V\" non eseguita: La prima pagina"
+                       " indicata, %1, è già stata stampata: l'ultima pagina stampata del registro \"V\""
+                       " dell'anno 2024 è la %1.\r\nIndicare una pagina successiva (la prossima è la %2).")
+            .arg(trimestre)
+            .arg(trimestre + 1));
+    EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), prima);
+    EXPECT_FALSE(QFile::exists(az->cartella.filePath(QStringLiteral("finestra.txt"))));
+    delete f;
+}
+
+// Another terminal's final print of book "V2", numbered on "V"'s counter (its user's setting
+// "numpagdareg"), died after its pages came out while this terminal's window was open: the window's
+// final print of "V" itself is stopped at "Stampa", the dead print's recovery offered, and "V" keeps
+// its counter and its entries.
+TEST_P(DueTerminali, StampaInterrottaSullePagineDelLibroFermaLaStampaDelLibro)
+{
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(*az, pilota, QStringLiteral("T1"));
+    ASSERT_TRUE(f->Recupero().isNull());
+    {
+        QProcess figlio;
+        figlio.start(QStringLiteral(SF_FIGLIO_REGIVA),
+                     {az->file, QStringLiteral("stampato"), QStringLiteral("muori"), QStringLiteral("T2"),
+                      QStringLiteral("libro=V2"), QStringLiteral("pagine=V")});
+        ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
+        ASSERT_EQ(figlio.exitCode(), 3) << figlio.readAllStandardError().toStdString();
+    }
+    ASSERT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+    QElapsedTimer t;
+    t.start();
+    for (const char *libro : {"V", "V2"})
+        while (BloccoLibro::Sonda(az->db, az->conn,
+                                  BloccoLibro::ChiaveLibroIva(2024, "V", QLatin1String(libro))) !=
+                   BloccoLibro::Stato::Libero &&
+               t.elapsed() < kAttesaMassimaMs)
+            QThread::msleep(100);
+
+    Definitiva(f, QStringLiteral("V"));
+    f->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(true);
+    pilota.Premi(QStringLiteral("Ok"));
+    Premi(f, QStringLiteral("ComStampa"));
+    ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+    EXPECT_TRUE(f.isNull() || f->AltDat().isNull());
+    ASSERT_FALSE(f.isNull());
+    EXPECT_FALSE(f->Recupero().isNull());
+    EXPECT_EQ(Pagine(*az), 0);
+    EXPECT_EQ(az->Conta(QStringLiteral(
+                  "SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'V' AND StatoIva = 'S'")),
+              0);
+    EXPECT_TRUE(az->Fasi().contains(QStringLiteral("T2 2"))) << az->Fasi().toStdString();
+    if (!f->Recupero().isNull()) {
+        Premi(f->Recupero(), QStringLiteral("ComEsci"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull(); }));
+    }
+    delete f;
+}
+
+// The pages of book "V2" of a year go on one counter: after a user whose setting numbers them on "V"
+// printed the first half of the year, a user without the setting is refused the second half, naming
+// the setting; after pages numbered on "V2"'s own counter, so is a user with the setting.
+TEST_P(DueTerminali, PagineDiUnLibroSuUnSoloContatore)
+{
+    for (const bool conImpostazione : {true, false}) {
+        SCOPED_TRACE(conImpostazione ? "prima con l'impostazione" : "prima senza");
+        AziendaRegIva ditta(GetParam());
+        QStringList opzioni{QStringLiteral("libro=V2"), QStringLiteral("al=2024-06-30")};
+        if (conImpostazione)
+            opzioni << QStringLiteral("pagine=V");
+        AltroTerminale t2(ditta, "nessuno", QStringLiteral("T2"), opzioni);
+        EXPECT_TRUE(t2.Fine().contains(QStringLiteral("esito 0")));
+        ASSERT_GE(Pagine(ditta, conImpostazione ? QStringLiteral("V") : QStringLiteral("V2")), 1);
+        const QString prima = ditta.Stati() + QStringLiteral("\n") + ditta.Contatori();
+
+        if (!conImpostazione)
+            ditta.ImpostaParPers(QStringLiteral("fiscali"), QStringLiteral("numpagdaregV"),
+                                 QStringLiteral("V"));
+        SelRegIva sel = ditta.Selezioni(QStringLiteral("T1"), QStringLiteral("V"), QStringLiteral("V2"));
+        sel.gtDataRegDa = QDate(2024, 7, 1);
+        ASSERT_EQ(sel.Salva(ditta.db, ditta.conn), 0);
+        const ContestoLibro ctx = ditta.Contesto();
+        EXPECT_EQ(RegIva::StampaLibro(ctx, sel, ditta.Lancio(sel), RegIva::PrefissoPagine(ctx.libro, sel)),
+                  1);
+        const QString impostazione =
+            QStringLiteral("l'impostazione personale \"numpagdaregV\" della sezione \"fiscali\"");
+        const QString atteso =
+            conImpostazione
+                ? QStringLiteral(
+                      "Registri IVA: Stampa definitiva del registro \"V2\" non eseguita: Le pagine del"
+                      " registro \"V2\" dell'anno 2024 sono già state numerate sul contatore del registro"
+                      " \"V\" (%1 di chi le ha stampate), mentre questa stampa le numererebbe sul"
+                      " contatore del registro \"V2\": gli stessi numeri di pagina andrebbero su due"
+                      " fogli.\r\nStampare il registro con la stessa impostazione.")
+                      .arg(impostazione)
+                : QStringLiteral(
+                      "Registri IVA: Stampa definitiva del registro \"V2\" non eseguita: Le pagine del"
+                      " registro \"V2\" dell'anno 2024 sono già state numerate sul suo contatore (ultima"
+                      " pagina %1), mentre %2 di questo utente le numera sul contatore del registro \"V\":"
+                      " gli stessi numeri di pagina andrebbero su due fogli.\r\nStampare il registro senza"
+                      " l'impostazione.")
+                      .arg(Pagine(ditta, QStringLiteral("V2")))
+                      .arg(impostazione);
+        EXPECT_EQ(ditta.messaggi, QStringList{atteso});
+        EXPECT_TRUE(ditta.stampati.isEmpty());
+        EXPECT_EQ(ditta.Stati() + QStringLiteral("\n") + ditta.Contatori(), prima);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, DueTerminali,

@@ -78,9 +78,10 @@ TEST(ProtocolloRegIva, ContatoriNonTornanoIndietroEPagineSulLibroDellaProposta)
 {
     AziendaRegIva az;
     // A later protocol already recorded: it stays; the page counter goes to the book the
-    // first page was proposed from ("numpagdareg"), the printed book's own stays.
+    // first page was proposed from ("numpagdareg"), the printed book's own stays as it was (no page
+    // of it numbered on its own counter: those would stop the print).
     az.Esegui(QStringLiteral("UPDATE LibriIva SET UltDocStam = 9999, DataUltDocStam = '2023-12-31',"
-                             " UltPagRegistro = 7 WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'"));
+                             " UltPagRegistro = NULL WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'"));
     az.Esegui(QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Intestazione, UltPagRegistro)"
                              " VALUES (2024, 'V', 'VX', 'Pagine comuni', 40)"));
     az.ImpostaParPers(QStringLiteral("fiscali"), QStringLiteral("numpagdareg") + QStringLiteral("V"),
@@ -90,9 +91,10 @@ TEST(ProtocolloRegIva, ContatoriNonTornanoIndietroEPagineSulLibroDellaProposta)
     EXPECT_EQ(prefPagine, QStringLiteral("VX"));
     sel.glPaginaReg = 41;
     ASSERT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), prefPagine), 0);
-    EXPECT_EQ(az.Valore(QStringLiteral("SELECT UltDocStam || ' ' || DataUltDocStam || ' ' || UltPagRegistro AS v"
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT UltDocStam || ' ' || DataUltDocStam || ' ' ||"
+                                       " COALESCE(CAST(UltPagRegistro AS TEXT), '-') AS v"
                                        " FROM LibriIva WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'")),
-              QStringLiteral("9999 2023-12-31 7"));
+              QStringLiteral("9999 2023-12-31 -"));
     EXPECT_EQ(az.Valore(QStringLiteral("SELECT UltPagRegistro AS v FROM LibriIva WHERE Pref = 'VX'")),
               QString::number(sel.glPaginaReg - 1));
     EXPECT_GT(sel.glPaginaReg, 41);
@@ -453,9 +455,10 @@ class PagineRegIva : public SuMotore<MotoreAzienda>
 } // namespace
 
 // January's final print of the sales book on pages from 100; then the rest of the year numbered from
-// page 1, as a user may type it or as the recovery of an interrupted print starts: the book's page
-// counter stays on January's last page, so that the next print does not number again pages that
-// are on paper.
+// page 1: typed so, the final print stops before it writes anything, naming the last page printed; as
+// the recovery of an interrupted print starts, it prints the dead print's pages and the book's page
+// counter stays on January's last page, so that the next print does not number again pages that are on
+// paper.
 TEST_P(PagineRegIva, IlContatoreDellePagineNonTornaIndietro)
 {
     for (const bool recupero : {false, true}) {
@@ -473,8 +476,9 @@ TEST_P(PagineRegIva, IlContatoreDellePagineNonTornaIndietro)
         SelRegIva resto = az.Selezioni(T1, QStringLiteral("V"), QStringLiteral("V"));
         resto.gtDataRegDa = QDate(2024, 2, 1);
         ASSERT_EQ(resto.Salva(az.db, az.conn), 0);
-        qint32 ultimaDelResto = 0;
         if (recupero) {
+            // Interrupted after its first page came out, the print started where the counter stood.
+            resto.glPaginaReg = ultima + 1;
             ASSERT_EQ(RegIva::StampaLibro(
                           ctx, resto, [] { return EsitoStampa::Interrotta; }, QStringLiteral("V")),
                       1);
@@ -485,13 +489,23 @@ TEST_P(PagineRegIva, IlContatoreDellePagineNonTornaIndietro)
             rec.glPaginaReg = 1;
             rec.giNumPagReg = -1;
             ASSERT_EQ(RecuperoRegIva::Recupera(ctx, rec, az.Lancio(rec), QStringLiteral("V")), 0);
-            ultimaDelResto = rec.glPaginaReg - 1;
+            const qint32 ultimaDelResto = rec.glPaginaReg - 1;
+            ASSERT_GE(ultimaDelResto, 1);
+            ASSERT_LT(ultimaDelResto, ultima);
+            EXPECT_TRUE(az.errori.isEmpty()) << az.errori.join(u'\n').toStdString();
         } else {
-            ASSERT_EQ(RegIva::StampaLibro(ctx, resto, az.Lancio(resto), QStringLiteral("V")), 0);
-            ultimaDelResto = resto.glPaginaReg - 1;
+            const QString prima = az.Stati();
+            ASSERT_EQ(RegIva::StampaLibro(ctx, resto, az.Lancio(resto), QStringLiteral("V")), 1);
+            EXPECT_EQ(
+                az.messaggi.value(az.messaggi.size() - 1),
+                QStringLiteral("Registri IVA: Stampa definitiva del registro \"V\" non eseguita: La prima"
+                               " pagina indicata, 1, è già stata stampata: l'ultima pagina stampata del"
+                               " registro \"V\" dell'anno 2024 è la %1.\r\nIndicare una pagina successiva"
+                               " (la prossima è la %2).")
+                    .arg(ultima)
+                    .arg(ultima + 1));
+            EXPECT_EQ(az.Stati(), prima);
         }
-        ASSERT_GE(ultimaDelResto, 1);
-        ASSERT_LT(ultimaDelResto, ultima);
         EXPECT_EQ(az.Valore(QStringLiteral("SELECT UltPagRegistro AS v FROM LibriIva"
                                            " WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'")),
                   QString::number(ultima));
@@ -499,7 +513,6 @@ TEST_P(PagineRegIva, IlContatoreDellePagineNonTornaIndietro)
                       "SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'V' AND StatoIva = 'E'")),
                   0);
         EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
-        EXPECT_TRUE(az.errori.isEmpty()) << az.errori.join(u'\n').toStdString();
     }
 }
 

@@ -66,6 +66,7 @@ struct UltimaPagina {
     bool trovata = false;
     QString tipoReg; // "V" or "C"; empty when no register was found
     QString pref;    // the prefix of the register found, or of the last one tried
+    QString prefVendite; // when none was found, the prefix of the sales register tried first
     qint32 pagina = 0;
     QString errore;
 };

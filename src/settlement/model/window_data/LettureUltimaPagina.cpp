@@ -1,7 +1,6 @@
 #include "LettureChiuIva.h"
 
-#include "SelezioneAperta.h"
-#include "UtilComuni.h"
+#include "PagineLibro.h"
 
 namespace LettureChiuIva
 {
@@ -10,27 +9,19 @@ UltimaPagina LeggiUltimaPagina(DbConnessioni &db, const QString &conn, qint16 an
                                const QString &prefPersonale, const QString &prefVendite,
                                const QString &prefCorrispettivi)
 {
+    // The book is the page rule's (PagineLibro::LibroChiusure).
     UltimaPagina esito;
-    for (const bool vendite : {true, false}) {
-        // The personal prefix, when set, names the register of both kinds.
-        esito.pref = UtilComuni::ValoreVuoto(Variant(prefPersonale), UtilComuni::TipoTesto)
-                         ? (vendite ? prefVendite : prefCorrispettivi)
-                         : prefPersonale;
-        const QString tipo = vendite ? QStringLiteral("V") : QStringLiteral("C");
-        SelezioneAperta sel(db, conn,
-                            QStringLiteral("SELECT UltPagRegistro FROM LibriIva"
-                                           " WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
-                            {Variant(anno), Variant(tipo), Variant(esito.pref)});
-        if (!sel.Aperta()) {
-            esito.errore = sel.Errore();
-            return esito;
-        }
-        if (!sel.Rs().Vuoto(sel.Handle())) {
-            esito.trovata = true;
-            esito.tipoReg = tipo;
-            esito.pagina = UtilComuni::ALong(sel.Rs().Campo(sel.Handle(), QStringLiteral("UltPagRegistro")));
-            return esito;
-        }
+    PagineLibro::Chiusure libro;
+    if (!PagineLibro::LibroChiusure(db, conn, anno, prefPersonale, prefVendite, prefCorrispettivi, libro,
+                                    &esito.errore))
+        return esito;
+    esito.pref = libro.libro.pref;
+    if (libro.trovato) {
+        esito.trovata = true;
+        esito.tipoReg = libro.libro.tipoReg;
+        esito.pagina = libro.ultima;
+    } else {
+        esito.prefVendite = libro.vendite.pref;
     }
     return esito;
 }

@@ -1,0 +1,334 @@
+#include "PagineLibro.h"
+
+#include "AppoTemp.h"
+#include "BloccoLibro.h"
+#include "ContestoStampaLibro.h"
+#include "DbConnessioni.h"
+#include "DbRecordset.h"
+#include "UtilComuni.h"
+
+namespace PagineLibro
+{
+
+namespace
+{
+
+// The record of the counters books' pages were numbered on: company-wide rows of the scratch
+// table, under no terminal (a terminal without a code makes no final print).
+const QString UtenteContatori = QStringLiteral("*");
+const QString ProgrammaContatori = QStringLiteral("NumeroPagine");
+
+QString CampoContatore(const Libro &libro)
+{
+    return QStringLiteral("%1|%2|%3")
+        .arg(libro.anno)
+        .arg(DbDialetto::ChiaveDi(libro.tipoReg), DbDialetto::ChiaveDi(libro.pref));
+}
+
+// The first row's value "v" of a query (Empty without rows), or false with the reason.
+bool Valore(DbConnessioni &db, const QString &conn, const QString &sql, const QList<Variant> &parametri,
+            bool &trovato, Variant &valore, QString *errore)
+{
+    DbRecordset rs;
+    const QString h = rs.Apri(db, conn, sql, parametri, DbRecordset::SoloLettura);
+    if (h.isEmpty()) {
+        if (errore)
+            *errore = rs.UltimoErrore();
+        return false;
+    }
+    trovato = !rs.Vuoto(h);
+    valore = trovato ? rs.CampoNull(h, QStringLiteral("v")) : Variant();
+    rs.Chiudi(h);
+    return true;
+}
+
+// Whether a page of the book's year may have been printed: a document of the book in "S", or a
+// registration of the journal's year printed on it.
+bool Stampato(DbConnessioni &db, const QString &conn, const Libro &libro, bool &stampato, QString *errore)
+{
+    const DbDialetto::Motore motore = db.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite);
+    const auto stato = [](const char *colonna) {
+        return DbDialetto::IndicatoreTra(QString::fromLatin1(colonna), {QStringLiteral("S")},
+                                         DbDialetto::FormaIndicatore::RigaPerRiga);
+    };
+    QString sql;
+    QList<Variant> parametri;
+    if (libro.tipo == Libro::Tipo::Giornale) {
+        sql = QStringLiteral("SELECT 1 AS v FROM MovPnTes WHERE MovPnTes.Anno = ? AND ") +
+              stato("MovPnTes.StatoGio");
+        parametri << Variant(libro.anno);
+    } else {
+        sql = QStringLiteral(
+                  "SELECT 1 AS v FROM MovPnTes INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                  " WHERE ") +
+              DbDialetto::ChiaveUguale(QStringLiteral("MovPnTes.PreProt")) + QStringLiteral(" AND ") +
+              DbDialetto::ChiaveUguale(QStringLiteral("Causali.TipoReg")) + QStringLiteral(" AND ") +
+              stato("MovPnTes.StatoIva") + QStringLiteral(" AND (MovPnTes.Anno = ? OR MovPnTes.AnnoIva = ?)");
+        parametri << Variant(libro.pref) << Variant(libro.tipoReg) << Variant(libro.anno)
+                  << Variant(libro.anno);
+    }
+    Variant v;
+    return Valore(db, conn, DbDialetto::Limita(motore, sql, 1), parametri, stampato, v, errore);
+}
+
+QString Colonna(const Libro &libro)
+{
+    return libro.tipo == Libro::Tipo::Giornale ? QStringLiteral("TabEseCoge.UltPagGiornale")
+                                               : QStringLiteral("LibriIva.UltPagRegistro");
+}
+
+} // namespace
+
+Libro Libro::Registro(qint16 anno, const QString &tipoReg, const QString &pref)
+{
+    Libro l;
+    l.anno = anno;
+    l.tipoReg = tipoReg;
+    l.pref = pref;
+    return l;
+}
+
+Libro Libro::Giornale(qint16 anno)
+{
+    Libro l;
+    l.tipo = Tipo::Giornale;
+    l.anno = anno;
+    return l;
+}
+
+bool Libro::operator==(const Libro &altro) const
+{
+    return tipo == altro.tipo && anno == altro.anno && DbDialetto::StessaChiave(tipoReg, altro.tipoReg) &&
+           DbDialetto::StessaChiave(pref, altro.pref);
+}
+
+QString Libro::Chiave() const
+{
+    if (tipo == Tipo::Giornale)
+        return BloccoLibro::Chiave({QStringLiteral("Giornale"), QString::number(anno)});
+    return BloccoLibro::ChiaveLibroIva(anno, tipoReg, pref);
+}
+
+QString Libro::Nome() const
+{
+    if (tipo == Tipo::Giornale)
+        return QStringLiteral("del giornale dell'anno %1").arg(anno);
+    return QStringLiteral("del registro \"%1\" dell'anno %2").arg(pref).arg(anno);
+}
+
+Libro LibroRegistro(const ContestoStampaLibro &ctx, qint16 anno, const QString &tipoReg,
+                    const QString &prefisso)
+{
+    const QString daReg =
+        ctx.ParPers(QStringLiteral("fiscali"), QStringLiteral("numpagdareg") + tipoReg.toUpper(), QString());
+    return Libro::Registro(anno, tipoReg, daReg.isEmpty() ? prefisso : daReg);
+}
+
+bool LibroChiusure(DbConnessioni &db, const QString &conn, qint16 anno, const QString &prefPersonale,
+                   const QString &prefVendite, const QString &prefCorrispettivi, Chiusure &esito,
+                   QString *errore)
+{
+    esito = Chiusure();
+    for (const bool vendite : {true, false}) {
+        // The personal prefix, when set, names the register of both kinds.
+        const QString pref = UtilComuni::ValoreVuoto(Variant(prefPersonale), UtilComuni::TipoTesto)
+                                 ? (vendite ? prefVendite : prefCorrispettivi)
+                                 : prefPersonale;
+        esito.libro = Libro::Registro(anno, vendite ? QStringLiteral("V") : QStringLiteral("C"), pref);
+        if (vendite)
+            esito.vendite = esito.libro;
+        bool trovato = false;
+        Variant v;
+        if (!Valore(
+                db, conn,
+                QStringLiteral(
+                    "SELECT UltPagRegistro AS v FROM LibriIva WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
+                {Variant(anno), Variant(esito.libro.tipoReg), Variant(pref)}, trovato, v, errore))
+            return false;
+        if (trovato) {
+            esito.trovato = true;
+            esito.ultima = UtilComuni::ALong(v.isNull() ? Variant() : v);
+            return true;
+        }
+    }
+    return true;
+}
+
+bool Leggi(DbConnessioni &db, const QString &conn, const Libro &libro, Contatore &contatore, QString *errore)
+{
+    contatore = Contatore();
+    bool trovato = false;
+    Variant v;
+    const bool letto =
+        libro.tipo == Libro::Tipo::Giornale
+            ? Valore(db, conn, QStringLiteral("SELECT UltPagGiornale AS v FROM TabEseCoge WHERE Anno = ?"),
+                     {Variant(libro.anno)}, trovato, v, errore)
+            : Valore(
+                  db, conn,
+                  QStringLiteral(
+                      "SELECT UltPagRegistro AS v FROM LibriIva WHERE Anno = ? AND TipoReg = ? AND Pref = ?"),
+                  {Variant(libro.anno), Variant(libro.tipoReg), Variant(libro.pref)}, trovato, v, errore);
+    if (!letto)
+        return false;
+    if (!trovato) {
+        contatore.motivo = NonTrovato(libro);
+        return true;
+    }
+    // A number stands; text (SQLite keeps it in any column) is read by the rule numbers share.
+    const QString testo = v.isNull() ? QString() : v.toString().trimmed();
+    if (!v.isNull() && v.tipo() != Variant::Tipo::String) {
+        contatore.ultima = qint32(v.toLongLong());
+        return true;
+    }
+    if (!testo.isEmpty()) {
+        const std::optional<double> numero = DbDialetto::NumeroDaTesto(testo);
+        if (numero && *numero == qint32(*numero)) {
+            contatore.ultima = qint32(*numero);
+            return true;
+        }
+        contatore.motivo =
+            QStringLiteral("Il contatore delle pagine %1 (%2) vale '%3', che non è un numero di "
+                           "pagina: indicarvi l'ultima pagina stampata.")
+                .arg(libro.Nome(), Colonna(libro), v.toString());
+        return true;
+    }
+    // Null or blank: none printed yet, unless the year has something printed on the book.
+    bool stampato = false;
+    if (!Stampato(db, conn, libro, stampato, errore))
+        return false;
+    if (!stampato) {
+        contatore.ultima = 0;
+        return true;
+    }
+    contatore.motivo =
+        QStringLiteral("Il contatore delle pagine %1 (%2) è vuoto, ma %3 dell'anno sono già stati stampati in"
+                       " definitiva: indicarvi l'ultima pagina stampata prima di numerarne altre.")
+            .arg(libro.Nome(), Colonna(libro),
+                 libro.tipo == Libro::Tipo::Giornale ? QStringLiteral("movimenti")
+                                                     : QStringLiteral("documenti"));
+    return true;
+}
+
+Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional<qint32> proposta)
+{
+    Prima p;
+    if (proposta && campo == *proposta) {
+        p.pagina = ultima + 1;
+        return p;
+    }
+    if (campo <= ultima) {
+        p.rifiuto =
+            QStringLiteral("La prima pagina indicata, %1, è già stata stampata: l'ultima pagina stampata %2"
+                           " è la %3.\r\nIndicare una pagina successiva (la prossima è la %4).")
+                .arg(campo)
+                .arg(libro.Nome())
+                .arg(ultima)
+                .arg(ultima + 1);
+        return p;
+    }
+    p.pagina = campo;
+    return p;
+}
+
+Istruzione SqlAlza(DbDialetto::Motore motore, const Libro &libro, qint32 ultima)
+{
+    const bool giornale = libro.tipo == Libro::Tipo::Giornale;
+    const QString colonna = giornale ? QStringLiteral("UltPagGiornale") : QStringLiteral("UltPagRegistro");
+    Istruzione i;
+    i.sql =
+        QStringLiteral("UPDATE %1 SET %2 = CASE WHEN COALESCE(%3, 0) < ? THEN ? ELSE %2 END WHERE Anno = ?")
+            .arg(giornale ? QStringLiteral("TabEseCoge") : QStringLiteral("LibriIva"), colonna,
+                 DbDialetto::NumeroONull(motore, colonna));
+    i.parametri = {Variant(ultima), Variant(ultima), Variant(libro.anno)};
+    if (!giornale) {
+        i.sql += QStringLiteral(" AND TipoReg = ? AND Pref = ?");
+        i.parametri << Variant(libro.tipoReg) << Variant(libro.pref);
+    }
+    return i;
+}
+
+bool Alza(DbConnessioni &db, const QString &conn, const Libro &libro, qint32 ultima, QString *errore)
+{
+    const Istruzione i = SqlAlza(db.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite), libro, ultima);
+    const auto esito = db.Esegui(conn, i.sql, i.parametri);
+    if (!esito.ok() || esito.righe != 1) {
+        if (errore)
+            *errore = esito.ok() ? NonTrovato(libro) : esito.errore;
+        return false;
+    }
+    return true;
+}
+
+QString NonTrovato(const Libro &libro)
+{
+    if (libro.tipo == Libro::Tipo::Giornale)
+        return QStringLiteral("L'anno contabile %1 non è presente negli esercizi (TabEseCoge): le pagine del"
+                              " giornale non possono essere numerate.")
+            .arg(libro.anno);
+    return QStringLiteral(
+               "Il registro \"%1\" (tipo \"%2\") dell'anno %3 non è presente nei libri IVA (LibriIva):"
+               " le sue pagine non possono essere numerate.")
+        .arg(libro.pref, libro.tipoReg)
+        .arg(libro.anno);
+}
+
+QString MsgNumerateAltrove(const Libro &libro, const QString &detentore, const QString &attivita)
+{
+    if (attivita != AttivitaChiusura && attivita != AttivitaRiepilogo)
+        return {};
+    return QStringLiteral("Il registro \"%1\" dell'anno %2 è in uso ").arg(libro.pref).arg(libro.anno) +
+           BloccoLibro::SulTerminale(detentore) + QStringLiteral(", dove è in corso ") + attivita +
+           QStringLiteral(", che ne numera le pagine.");
+}
+
+bool RegistraContatore(DbConnessioni &db, const QString &conn, const Libro &stampato, const Libro &pagine,
+                       QString *errore)
+{
+    return AppoTemp::ScriviAppoTemp(db, conn, UtenteContatori, ProgrammaContatori, CampoContatore(stampato),
+                                    Variant(pagine.pref), 1, errore) == 0;
+}
+
+bool AltroContatore(DbConnessioni &db, const QString &conn, const Libro &stampato, const Libro &pagine,
+                    QString &rifiuto, QString *errore)
+{
+    rifiuto.clear();
+    QString motivo;
+    const Variant registrato = AppoTemp::LeggiAppoTemp(db, conn, UtenteContatori, ProgrammaContatori,
+                                                       CampoContatore(stampato), 1, &motivo);
+    if (!motivo.isEmpty()) {
+        if (errore)
+            *errore = motivo;
+        return false;
+    }
+    const QString impostazione =
+        QStringLiteral("l'impostazione personale \"numpagdareg%1\" della sezione \"fiscali\"")
+            .arg(stampato.tipoReg.toUpper());
+    const QString su = registrato.toString();
+    if (su != u"~") {
+        if (!DbDialetto::StessaChiave(su, pagine.pref))
+            rifiuto = QStringLiteral(
+                          "Le pagine %1 sono già state numerate sul contatore del registro \"%2\" (%3 di chi"
+                          " le ha stampate), mentre questa stampa le numererebbe sul contatore del registro"
+                          " \"%4\": gli stessi numeri di pagina andrebbero su due fogli.\r\nStampare il"
+                          " registro con la stessa impostazione.")
+                          .arg(stampato.Nome(), su, impostazione, pagine.pref);
+        return true;
+    }
+    if (pagine == stampato)
+        return true;
+    // Numbered on its own counter before (a final print without the setting): that counter has moved.
+    Contatore proprio;
+    if (!Leggi(db, conn, stampato, proprio, errore))
+        return false;
+    if (proprio.ultima && *proprio.ultima > 0)
+        rifiuto = QStringLiteral(
+                      "Le pagine %1 sono già state numerate sul suo contatore (ultima pagina %2), mentre %3"
+                      " di questo utente le numera sul contatore del registro \"%4\": gli stessi numeri di"
+                      " pagina andrebbero su due fogli.\r\nStampare il registro senza l'impostazione.")
+                      .arg(stampato.Nome())
+                      .arg(*proprio.ultima)
+                      .arg(impostazione, pagine.pref);
+    return true;
+}
+
+} // namespace PagineLibro

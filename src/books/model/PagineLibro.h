@@ -1,0 +1,138 @@
+#pragma once
+
+#include "DbDialetto.h"
+#include "Variant.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class DbConnessioni;
+struct ContestoStampaLibro;
+
+// The page rule of the legal books: every program that prints on a book's numbered pages (the VAT
+// and margin-scheme registers and their recoveries, the journal and its recovery, the definitive
+// settlement and its annual closing, the summary settlement) reads and raises the book's page
+// counter through here.
+//
+// - The book: a print numbers the pages of one book and continues its counter. A register's pages
+//   continue the counter of the book the personal setting "numpagdareg" + the register kind names,
+//   else its own (LibroRegistro); the settlement's and the summary's that of the sales register of
+//   "NumPagChiuIvaPref" (else the company's), or when it has no book that of the receipts register
+//   (LibroChiusure); the journal's that of its accounting year (TabEseCoge.UltPagGiornale).
+// - Read when it prints: a final run (a register's or the journal's final print, a definitive
+//   settlement, a summary that stores its rows) holds the book's lock from before its first page
+//   until its counter is written, and reads the counter under it (Leggi). What a window read when it
+//   opened is only its proposal: a proposal left as it was is read again under the lock (the page
+//   after the counter); a first page the user typed at or below the counter stops the run, naming
+//   the last page printed (PrimaPagina). A reprint, a trial and the summary's reprint record no page
+//   and take the page they are given; a recovery prints the dead print's own pages.
+// - Raised by what records its output: the run that records its output (the counters of a final
+//   print, the storing of a definitive settlement or of a summary's rows) raises, in the same
+//   transaction, the counter of the book whose pages it numbered (not the book it printed, when
+//   they differ) to its last page; no writer lowers it (SqlAlza).
+// - A book without its row cannot be numbered: a final run stops, naming it. A counter found Null or
+//   blank reads 0 while no page of the book's year can have been printed (no document of the book in
+//   "S"; for the journal no registration of the year with its journal state "S"), and is named
+//   otherwise, as text that is no number is.
+// - An unfinished final print is found by the book whose pages it numbered, which it keeps with its
+//   phase (CampoPrefPagine): a run that numbers a book's pages stops on one, whatever book it
+//   printed.
+// - One counter for a book's pages of a year: a register's pages numbered on another book's counter
+//   (the setting) are recorded as such; a final print that would number the same book's pages of
+//   the year on another counter stops, naming the setting (AltroContatore).
+namespace PagineLibro
+{
+
+// A book whose pages a print numbers.
+struct Libro {
+    enum class Tipo { Registro, Giornale };
+    Tipo tipo = Tipo::Registro;
+    qint16 anno = 0;
+    QString tipoReg; // a register's kind: "V", "A", "C"
+    QString pref;    // a register's prefix
+
+    static Libro Registro(qint16 anno, const QString &tipoReg, const QString &pref);
+    static Libro Giornale(qint16 anno);
+    bool Valido() const { return anno != 0 && (tipo == Tipo::Giornale || !tipoReg.isEmpty()); }
+    bool operator==(const Libro &altro) const;
+    // The key of the book's lock (BloccoLibro).
+    QString Chiave() const;
+    // As messages name it: "del registro "V" dell'anno 2024", "del giornale dell'anno 2023".
+    QString Nome() const;
+};
+
+// The book whose counter a register's final print of prefisso continues: the one the personal
+// setting "fiscali", "numpagdareg" + the register kind names, else the book printed.
+Libro LibroRegistro(const ContestoStampaLibro &ctx, qint16 anno, const QString &tipoReg,
+                    const QString &prefisso);
+
+// The book whose pages the settlement and the summary settlement number: the sales register of the
+// personal prefix (else of the company's sales prefix), else the receipts register of the personal
+// prefix (else of the company's receipts prefix). trovato false when neither has its row: libro is
+// then the last one tried; ultima is its counter as stored (0 when Null, blank or not found). False
+// after a reading error (errore says why).
+struct Chiusure {
+    Libro libro;
+    bool trovato = false;
+    qint32 ultima = 0;
+    // The book tried first when neither is found, to name it.
+    Libro vendite;
+};
+bool LibroChiusure(DbConnessioni &db, const QString &conn, qint16 anno, const QString &prefPersonale,
+                   const QString &prefVendite, const QString &prefCorrispettivi, Chiusure &esito,
+                   QString *errore);
+
+// The counter as read for a run that numbers the book's pages.
+struct Contatore {
+    std::optional<qint32> ultima; // the last page printed; nullopt when motivo names why there is none
+    QString motivo;               // a book without its row, or a counter that cannot be read
+};
+// Reads the counter of the book (under its lock, for a final run). False after a reading error
+// (errore says why).
+bool Leggi(DbConnessioni &db, const QString &conn, const Libro &libro, Contatore &contatore, QString *errore);
+
+// The first page of a final run, from the counter read under the lock: the field as the user left it
+// (campo) and the window's proposal (nullopt when it showed none). The proposal left as it was gives
+// the page after the counter; a page typed at or below the counter is refused (rifiuto names the last
+// page printed); a page typed above it stands.
+struct Prima {
+    qint32 pagina = 0;
+    QString rifiuto;
+};
+Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional<qint32> proposta);
+
+// The statement that raises the book's counter to its last page printed, never lowering it (a Null,
+// blank or unreadable counter reads lower), with its values: run by the caller in the transaction
+// that records its output. It touches one row, none when the book has no row (NonTrovato names it).
+struct Istruzione {
+    QString sql;
+    QList<Variant> parametri;
+};
+Istruzione SqlAlza(DbDialetto::Motore motore, const Libro &libro, qint32 ultima);
+// Runs it: false with the database's text, or NonTrovato when no row was touched.
+bool Alza(DbConnessioni &db, const QString &conn, const Libro &libro, qint32 ultima, QString *errore);
+QString NonTrovato(const Libro &libro);
+
+// What a run that holds a book's lock says it runs (BloccoLibro), so that a terminal refused the
+// book is told; and the refusal of a register's final print by a holder that numbers the book's pages
+// (a definitive settlement, a summary), naming it: empty for another holder.
+inline const QString AttivitaStampa = QStringLiteral("la stampa definitiva del registro");
+inline const QString AttivitaChiusura = QStringLiteral("la chiusura IVA definitiva");
+inline const QString AttivitaRiepilogo = QStringLiteral("la chiusura IVA riepilogativa");
+QString MsgNumerateAltrove(const Libro &libro, const QString &detentore, const QString &attivita);
+
+// The saved selection, beside a final print's phase, that names the book whose pages it numbers.
+inline constexpr const char *CampoPrefPagine = "PrefPagine";
+
+// A register's pages of its year numbered on another book's counter (the setting): recorded by the
+// final print that numbers them, in its counters' transaction. False with the database's text.
+bool RegistraContatore(DbConnessioni &db, const QString &conn, const Libro &stampato, const Libro &pagine,
+                       QString *errore);
+// Whether a final print of stampato may number its pages on the counter of pagine: empty when it may,
+// else the refusal naming the setting ("numpagdareg"): the book's pages of the year were numbered on
+// another book's counter, or on its own while pagine is another book. False after a reading error.
+bool AltroContatore(DbConnessioni &db, const QString &conn, const Libro &stampato, const Libro &pagine,
+                    QString &rifiuto, QString *errore);
+
+} // namespace PagineLibro

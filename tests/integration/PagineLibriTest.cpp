@@ -1,0 +1,405 @@
+// The page numbers of the sales book "V" of the demo company (400 operations of 2024), as the programs
+// that print on its pages number them through their windows (the definitive settlement, the summary
+// settlement), while another terminal prints on the same book, once per backend: a window left open
+// takes its first page from the book's counter as it stands when it prints, a first page typed at or
+// below it stops the run, the summary records its pages, a final print of another book numbered on
+// "V" and left unfinished is named, a trial over such a print says so, a counter that cannot be read
+// or a book that is missing is named, and a register's final print refused by a settlement running
+// on another terminal is told what runs there.
+#include "AggiornamentoIvaDemo.h"
+#include "Attesa.h"
+#include "AziendaChiuIva.h"
+#include "AziendaRegIva.h"
+#include "DbRecordset.h"
+#include "FinestraChiuIvaProva.h"
+#include "FrmChiRiep.h"
+#include "Globali.h"
+#include "OpzSta.h"
+#include "OpzioniDemo.h"
+#include "RegIva.h"
+#include "SuDueMotori.h"
+#include "frmChiuIvaAltDat.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QProcess>
+#include <QRadioButton>
+
+using namespace FinestraChiuIvaProva;
+
+namespace
+{
+
+using Motore = AziendaChiuIva::Motore;
+
+class PagineLibri : public SuMotore<Motore>
+{
+protected:
+    void PreparaCaso() override { az = std::make_unique<AziendaChiuIva>(GetParam(), QString(), 400); }
+
+    bool Sqlite() const { return GetParam() == Motore::SQLite; }
+
+    // The real VAT update, cash-basis part included, up to the day.
+    void Aggiorna(const QDate &fino)
+    {
+        OpzioniDemo opz;
+        opz.registrazioni = 400;
+        ASSERT_EQ(AggiornamentoIvaDemo::AggiornaConnessione(az->db, az->conn, opz, fino), QString());
+    }
+
+    QString Testo(const QString &sql, const QList<Variant> &valori = {})
+    {
+        const Variant v = az->Valore(sql, valori);
+        return v.isNull() ? QStringLiteral("<Null>") : v.toString();
+    }
+
+    // The last page printed of a sales book of 2024.
+    int Pagine(const QString &pref = QStringLiteral("V"))
+    {
+        return Testo(QStringLiteral("SELECT COALESCE(UltPagRegistro, 0) AS v FROM LibriIva"
+                                    " WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = ?"),
+                     {Variant(pref)})
+            .toInt();
+    }
+
+    // Another terminal's final print of a sales book (figlio_regiva with its options: "al=2024-01-31",
+    // "libro=V2", "pagine=V"), to its end, or killed at the step: what it wrote.
+    QString AltroTerminale(const QStringList &opzioni, const char *muoreA = nullptr)
+    {
+        QProcess figlio;
+        figlio.start(QStringLiteral(SF_FIGLIO_REGIVA),
+                     QStringList{az->nome, QLatin1String(muoreA ? muoreA : "nessuno"),
+                                 QLatin1String(muoreA ? "muori" : "attendi"), QStringLiteral("T2")} +
+                         opzioni);
+        figlio.closeWriteChannel();
+        EXPECT_TRUE(figlio.waitForFinished(kAttesaMassimaMs)) << figlio.errorString().toStdString();
+        const QString uscita = QString::fromUtf8(figlio.readAllStandardOutput());
+        EXPECT_EQ(figlio.exitCode(), muoreA ? 3 : 0)
+            << uscita.toStdString() << figlio.readAllStandardError().toStdString();
+        if (!muoreA) {
+            EXPECT_TRUE(uscita.contains(QStringLiteral("esito 0"))) << uscita.toStdString();
+        }
+        return uscita;
+    }
+
+    // The settlement window opened now on January of activity "01", a trial or a definitive run: it
+    // proposes its first page as it loads.
+    QPointer<frmChiuIva> Liquidazione(bool definitiva)
+    {
+        QPointer<frmChiuIva> f = ApriFinestra(*az, pilota);
+        f->findChild<QRadioButton *>(QStringLiteral("OptTipoElab(%1)").arg(definitiva ? 1 : 0))->click();
+        Digita(f, f->Txt(30), QStringLiteral("1"));
+        return f;
+    }
+
+    // Its run, its messages answered with "Ok" (the confirmation first), and those after its other
+    // data: the first page its other data were printed from, empty when it stopped before them. The
+    // window goes.
+    QString Esegui(QPointer<frmChiuIva> f, int messaggi = 1, int dopo = 0)
+    {
+        for (int i = 0; i < messaggi; ++i)
+            pilota.Premi(QStringLiteral("Ok"));
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }))
+            << pilota.Testi().join(u'|').toStdString();
+        QPointer<frmChiuIvaAltDat> altri = f->ogChiuIvaAltDat;
+        QString prima;
+        if (!altri.isNull()) {
+            prima = f->Txt(80)->text();
+            for (int i = 0; i < dopo; ++i)
+                pilota.Premi(QStringLiteral("Ok"));
+            Premi(altri, QStringLiteral("ComConfermi"));
+            EXPECT_TRUE(Attendi([&] {
+                return altri.isNull() && f->oiInDett == -1 && pilota.InAttesa() == 0;
+            })) << pilota.Testi().join(u'|').toStdString();
+        }
+        delete f;
+        return prima;
+    }
+
+    // The summary settlement window opened now on January, printing to a fixed-length file: it
+    // proposes its first page as it loads.
+    QPointer<FrmChiRiep> Riepilogo()
+    {
+        ContestoChiRiep c;
+        c.libro.db = &az->db;
+        c.libro.conn = az->conn;
+        c.libro.leggiParam = [this](const QString &nome, const QString &predefinito) {
+            return az->parametri.value(nome.toLower(), predefinito);
+        };
+        c.terminale = az->terminale;
+        c.decimali = {giNumDecLira, giNumDecEuro, gsArrotIvaEuro};
+        QPointer<FrmChiRiep> f = new FrmChiRiep(c);
+        f->setOsKeySec(QStringLiteral("ChiRiep"));
+        f->Form_Load();
+        EXPECT_EQ(f->oiLoadOk(), 1);
+        MostraAttiva(f);
+        f->mgOpzSta->oiStaVid = OpzSta::TestoFisso;
+        f->mgOpzSta->osFisFileName = az->cartella.filePath(QStringLiteral("riepilogo.txt"));
+        f->mgOpzSta->oiFisColonne = 132;
+        f->mgOpzSta->oiFisRighe = 66;
+        Digita(f, f->Txt(20), QStringLiteral("1"));
+        return f;
+    }
+
+    // Its print button, the answers given in order: what it said. The window goes.
+    QStringList Stampa(QPointer<FrmChiRiep> f, const QStringList &risposte = {})
+    {
+        const qsizetype prima = pilota.Testi().size();
+        for (const QString &r : risposte)
+            pilota.Premi(r);
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->ElabInCorso(); }))
+            << pilota.Testi().join(u'|').toStdString();
+        delete f;
+        return pilota.Testi().mid(prima);
+    }
+
+    QString Riepiloghi() { return Testo(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriodRiep")); }
+
+    // What a definitive settlement writes: the stored periods, the year's last period settled and the
+    // registers' pages.
+    QString Scritto()
+    {
+        return Testo(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod")) + u' ' +
+               Testo(QStringLiteral("SELECT COALESCE(SUM(UltPerElab), 0) AS v FROM IvaRiep")) + u' ' +
+               Testo(QStringLiteral("SELECT COALESCE(SUM(UltPagRegistro), 0) AS v FROM LibriIva"));
+    }
+
+    QString Riepilogato() const
+    {
+        QFile f(az->cartella.filePath(QStringLiteral("riepilogo.txt")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
+    std::unique_ptr<AziendaChiuIva> az;
+    PilotaModali pilota;
+};
+
+QString Gia(int ultima)
+{
+    return QStringLiteral(
+               "La prima pagina indicata, 1, è già stata stampata: l'ultima pagina stampata del registro"
+               " \"V\" dell'anno 2024 è la %1.\r\nIndicare una pagina successiva (la prossima è la %2).")
+        .arg(ultima)
+        .arg(ultima + 1);
+}
+
+} // namespace
+
+// The settlement window, then the summary settlement window, opened while the book's counter stood at
+// one page and left open while another terminal printed "V"'s final pages: each goes on after that
+// terminal's last page, and the counter moves past its own.
+TEST_P(PagineLibri, FinestraApertaProsegueDopoLeStampeDiUnAltroTerminale)
+{
+    Aggiorna(QDate(2024, 2, 29));
+    QPointer<frmChiuIva> f = Liquidazione(true);
+    ASSERT_EQ(f->Txt(80)->text(), QStringLiteral("1"));
+    AltroTerminale({QStringLiteral("al=2024-01-31")});
+    const int gennaio = Pagine();
+    ASSERT_GE(gennaio, 1);
+    EXPECT_EQ(Esegui(f), QString::number(gennaio + 1));
+    const int liquidazione = Pagine();
+    EXPECT_GT(liquidazione, gennaio);
+
+    QPointer<FrmChiRiep> r = Riepilogo();
+    ASSERT_EQ(r->Txt(40)->text(), QString::number(liquidazione + 1));
+    AltroTerminale({QStringLiteral("al=2024-02-29")});
+    const int febbraio = Pagine();
+    ASSERT_GT(febbraio, liquidazione);
+    EXPECT_EQ(Stampa(r), QStringList());
+    // One stored row, on one page: the one after February's.
+    EXPECT_TRUE(Riepilogato().contains(QStringLiteral("2024/%1").arg(febbraio + 1)))
+        << Riepilogato().left(600).toStdString();
+    EXPECT_EQ(Pagine(), febbraio + 1);
+}
+
+// The summary settlement printed on "V"'s pages records them, as the definitive settlement does: the
+// definitive January that follows goes on after them. Its "Ristampare" records none.
+TEST_P(PagineLibri, IlRiepilogoRegistraLeSuePagine)
+{
+    Aggiorna(QDate(2024, 1, 31));
+    // A trial stores January's row, to be summed up, and records no page.
+    EXPECT_EQ(Esegui(Liquidazione(false)), QStringLiteral("1"));
+    ASSERT_EQ(Pagine(), 0);
+    EXPECT_EQ(Stampa(Riepilogo()), QStringList());
+    EXPECT_TRUE(Riepilogato().contains(QStringLiteral("2024/1"))) << Riepilogato().left(600).toStdString();
+    EXPECT_EQ(Pagine(), 1);
+
+    EXPECT_EQ(Esegui(Liquidazione(true)), QStringLiteral("2"));
+    const int dopo = Pagine();
+    EXPECT_GT(dopo, 1);
+
+    QPointer<FrmChiRiep> r = Riepilogo();
+    EXPECT_EQ(r->Txt(40)->text(), QString::number(dopo + 1));
+    EXPECT_EQ(Stampa(r, {QStringLiteral("Ri&stampare")}).value(0),
+              QStringLiteral("Chiusura riepilogativa già effettuata\r\nSi vuole ristampare o rielaborare"));
+    EXPECT_EQ(Pagine(), dopo);
+}
+
+// A first page typed at or below the book's counter stops the definitive settlement and the summary
+// before they write anything, naming the last page printed; one typed above it stands.
+TEST_P(PagineLibri, PrimaPaginaDigitataGiaStampataRifiutata)
+{
+    Aggiorna(QDate(2024, 1, 31));
+    EXPECT_EQ(Esegui(Liquidazione(false)), QStringLiteral("1"));
+    AltroTerminale({QStringLiteral("al=2024-01-31")});
+    const int stampate = Pagine();
+    ASSERT_GE(stampate, 1);
+    const QString firma = Scritto();
+
+    QPointer<frmChiuIva> f = Liquidazione(true);
+    ASSERT_EQ(f->Txt(80)->text(), QString::number(stampate + 1));
+    Digita(f, f->Txt(80), QStringLiteral("1"));
+    EXPECT_EQ(Esegui(f, 2), QString());
+    EXPECT_EQ(pilota.Testi().last(), QStringLiteral("Chiusura IVA non eseguita: ") + Gia(stampate));
+    EXPECT_EQ(Scritto(), firma);
+
+    QPointer<FrmChiRiep> r = Riepilogo();
+    Digita(r, r->Txt(40), QStringLiteral("1"));
+    EXPECT_EQ(Stampa(r, {QStringLiteral("Ok")}),
+              QStringList{QStringLiteral("Chiusura riepilogativa non eseguita: ") + Gia(stampate)});
+    EXPECT_EQ(Riepiloghi(), QStringLiteral("0"));
+    EXPECT_EQ(Pagine(), stampate);
+
+    f = Liquidazione(true);
+    Digita(f, f->Txt(80), QString::number(stampate + 5));
+    EXPECT_EQ(Esegui(f), QString::number(stampate + 5));
+    EXPECT_GT(Pagine(), stampate + 5);
+}
+
+// Another terminal's final print of book "V2", numbered on "V"'s counter (its user's setting
+// "numpagdareg"), died after its pages came out: the definitive settlement and the summary, which
+// number "V"'s pages, name it and stop before they write anything; a trial says at its end that its
+// pages carry the numbers of that print's paper.
+TEST_P(PagineLibri, StampaInterrottaDiUnAltroLibroSullePagineNominata)
+{
+    Aggiorna(QDate(2024, 1, 31));
+    EXPECT_EQ(Esegui(Liquidazione(false)), QStringLiteral("1"));
+    AltroTerminale({QStringLiteral("libro=V2"), QStringLiteral("pagine=V"), QStringLiteral("al=2024-01-31")},
+                   "stampato");
+    ASSERT_EQ(Pagine(), 0);
+    const QString firma = Scritto();
+    const QString interrotta = QStringLiteral(
+        "La stampa definitiva del registro \"V2\" dell'anno 2024 (sulle pagine del registro \"V\") risulta"
+        " interrotta sul terminale \"T2\": le sue pagine possono essere già stampate, ma il contatore delle"
+        " pagine del registro non è stato aggiornato.\r\nOccorre completarla con il recupero, che la finestra"
+        " del registro propone alla sua apertura,");
+
+    EXPECT_EQ(Esegui(Liquidazione(true), 2), QString());
+    EXPECT_EQ(pilota.Testi().last(), interrotta + QStringLiteral(" prima di eseguire la chiusura IVA."));
+    EXPECT_EQ(Scritto(), firma);
+
+    EXPECT_EQ(
+        Stampa(Riepilogo(), {QStringLiteral("Ok")}),
+        QStringList{interrotta +
+                    QStringLiteral(" prima di stampare la chiusura IVA riepilogativa sulle sue pagine.")});
+    EXPECT_EQ(Riepiloghi(), QStringLiteral("0"));
+
+    EXPECT_EQ(Esegui(Liquidazione(false), 1, 1), QStringLiteral("1"));
+    EXPECT_EQ(pilota.Testi().last(),
+              QStringLiteral("Questa chiusura di prova non registra le sue pagine, che portano i numeri delle"
+                             " prossime pagine del registro \"V\": non va conservata tra le pagine del"
+                             " registro.\r\n") +
+                  interrotta + QStringLiteral(" prima di stamparvi altre pagine."));
+    EXPECT_EQ(Pagine(), 0);
+}
+
+// A counter that cannot be read once the book has printed documents, and a setting that names a book
+// that is not there: the definitive settlement stops, naming them, before it writes anything. A Null
+// counter of a book with nothing printed yet reads as no page.
+TEST_P(PagineLibri, ContatoreIlleggibileOLibroMancanteNominati)
+{
+    Aggiorna(QDate(2024, 1, 31));
+    AltroTerminale({QStringLiteral("al=2024-01-31")});
+    ASSERT_GE(Pagine(), 1);
+    const QString vuoto = QStringLiteral(
+        "Chiusura IVA non eseguita: Il contatore delle pagine del registro \"V\" dell'anno 2024"
+        " (LibriIva.UltPagRegistro) è vuoto, ma documenti dell'anno sono già stati stampati in definitiva:"
+        " indicarvi l'ultima pagina stampata prima di numerarne altre.");
+    struct Caso {
+        const char *nome;
+        QString sql;
+        QString detto;
+        bool soloSqlite = false;
+    };
+    const Caso casi[] = {
+        {"contatore Null",
+         QStringLiteral(
+             "UPDATE LibriIva SET UltPagRegistro = NULL WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'"),
+         vuoto},
+        {"contatore vuoto",
+         QStringLiteral(
+             "UPDATE LibriIva SET UltPagRegistro = '  ' WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'"),
+         vuoto, true},
+        {"contatore che non è un numero",
+         QStringLiteral(
+             "UPDATE LibriIva SET UltPagRegistro = 'x' WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'"),
+         QStringLiteral(
+             "Chiusura IVA non eseguita: Il contatore delle pagine del registro \"V\" dell'anno 2024"
+             " (LibriIva.UltPagRegistro) vale 'x', che non è un numero di pagina: indicarvi l'ultima"
+             " pagina stampata."),
+         true},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (c.soloSqlite && !Sqlite())
+            continue;
+        az->Esegui(c.sql);
+        const QString firma = Scritto();
+        EXPECT_EQ(Esegui(Liquidazione(true), 2), QString());
+        EXPECT_EQ(pilota.Testi().last(), c.detto);
+        EXPECT_EQ(Scritto(), firma);
+    }
+
+    az->ImpostaParPers(QStringLiteral("fiscali"), QStringLiteral("NumPagChiuIvaPref"), QStringLiteral("X"));
+    EXPECT_EQ(Esegui(Liquidazione(true), 2), QString());
+    EXPECT_EQ(pilota.Testi().last(),
+              QStringLiteral(
+                  "Chiusura IVA non eseguita: nell'anno 2024 non c'è né il registro delle vendite \"X\""
+                  " né quello dei corrispettivi \"X\" (LibriIva) su cui numerarne le pagine.\r\nAggiungere"
+                  " il registro, o stampare senza numero di pagina."));
+
+    // "V2" has nothing printed: its Null counter is no page yet.
+    az->ImpostaParPers(QStringLiteral("fiscali"), QStringLiteral("NumPagChiuIvaPref"), QStringLiteral("V2"));
+    az->Esegui(QStringLiteral(
+        "UPDATE LibriIva SET UltPagRegistro = NULL WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V2'"));
+    EXPECT_EQ(Esegui(Liquidazione(true)), QStringLiteral("1"));
+    EXPECT_GE(Pagine(QStringLiteral("V2")), 1);
+}
+
+// While a definitive settlement runs on terminal "T2" (its other data open, the register's lock held),
+// a final print of book "V" on this terminal is refused with what runs there, writing nothing.
+TEST_P(PagineLibri, LaChiusuraInCorsoNominataDalRegistro)
+{
+    Aggiorna(QDate(2024, 1, 31));
+    QProcess figlio;
+    figlio.start(QStringLiteral(SF_FIGLIO_CHIUSURA), {az->nome, QStringLiteral("T2")});
+    ASSERT_TRUE(figlio.waitForStarted(kAttesaMassimaMs));
+    QByteArray uscita;
+    while (!uscita.contains("pronto") && figlio.waitForReadyRead(kAttesaMassimaMs))
+        uscita += figlio.readAllStandardOutput();
+    ASSERT_TRUE(uscita.contains("pronto")) << uscita.toStdString();
+
+    AziendaRegIva registri(120, az->nome);
+    SelRegIva sel = registri.Selezioni(QStringLiteral("T1"), QStringLiteral("V"), QStringLiteral("V"));
+    sel.gtDataRegA = QDate(2024, 1, 31);
+    const QString prima = registri.Libri();
+    EXPECT_EQ(RegIva::StampaLibro(registri.Contesto(), sel, registri.Lancio(sel), QStringLiteral("V")), 1);
+    EXPECT_EQ(registri.messaggi, QStringList{QStringLiteral(
+                                     "Registri IVA: Il registro \"V\" dell'anno 2024 è in uso sul terminale"
+                                     " \"T2\", dove è in corso la chiusura IVA definitiva, che ne numera le"
+                                     " pagine.\r\nAttenderne la fine prima di stampare o recuperare il"
+                                     " registro.")});
+    EXPECT_TRUE(registri.stampati.isEmpty());
+    EXPECT_EQ(registri.Libri(), prima);
+
+    figlio.write("\n");
+    figlio.closeWriteChannel();
+    ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
+    uscita += figlio.readAllStandardOutput();
+    EXPECT_TRUE(uscita.contains("fatto")) << uscita.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, PagineLibri, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),
+                         NomeDelMotore());
