@@ -4,6 +4,7 @@
 #include "ColonneIvaDichPeriod.h"
 #include "LiquidazioneIva.h"
 #include "SuDueMotori.h"
+#include "UtilComuni.h"
 #include "scChiuIvaDati.h"
 #include "scChiuIve.h"
 
@@ -308,7 +309,8 @@ TEST_P(ArchiviazioneTest, RistampaNominaIFlagCheNonSiLeggono)
         riletti.ClearDati();
         const EsitoRistampa esito =
             RistampaLiquidazione(az->dbc, az->conn, Richiesta(periodo, TipoElab::Ristampa).periodo, riletti);
-        const QString valore = QString::fromLatin1(c.valore), colonna = QString::fromLatin1(c.colonna);
+        const QString valore = UtilComuni::ValoreVisibile(QString::fromLatin1(c.valore)),
+                      colonna = QString::fromLatin1(c.colonna);
         const QString motivo =
             colonna == u"IvaDichPerCamp7"
                 ? QStringLiteral("il valore '%1' di IvaDichPeriod.%2 non è uno di quelli previsti ('1', '2',"

@@ -4,6 +4,7 @@
 #include "AziendaLiquidazione.h"
 #include "LiquidazioneIva.h"
 #include "SuDueMotori.h"
+#include "UtilComuni.h"
 #include "scChiuIvaDati.h"
 #include "scChiuIve.h"
 
@@ -316,7 +317,7 @@ TEST_P(CalcolaLiquidazioneTest, IlContrassegnoDelCreditoForzatoSiLeggeComeOgniIn
                       QStringLiteral(
                           "Liquidazione memorizzata del periodo 1: l'indicatore IvaDichPerCamp3 '%1' non è"
                           " né 'S' né 'N'")
-                          .arg(QString::fromLatin1(c.contrassegno)));
+                          .arg(UtilComuni::ValoreVisibile(QString::fromLatin1(c.contrassegno))));
             continue;
         }
         ASSERT_EQ(esito.piEsito, 0) << esito.psMsgErrore.toStdString();
@@ -677,7 +678,7 @@ TEST_P(CalcolaLiquidazioneTest, RistampaDellaRigaMemorizzata)
             illeggibile.psMsgErrore,
             QStringLiteral("La liquidazione memorizzata del periodo 4 non si può ristampare: l'indicatore"
                            " IvaDichPerCamp6 '%1' non è né 'S' né 'N'")
-                .arg(QString::fromLatin1(scritto)));
+                .arg(UtilComuni::ValoreVisibile(QString::fromLatin1(scritto))));
     }
 }
 
