@@ -10,6 +10,7 @@
 #include "DbRecordset.h"
 #include "DestinazioneIva.h"
 #include "ElencoIndicatori.h"
+#include "ElencoValori.h"
 #include "ErroreIva.h"
 #include "FiltroRegistro.h"
 #include "PeriodiStampati.h"
@@ -1012,6 +1013,60 @@ QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &docum
            elenco;
 }
 
+bool ValoriMancanti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore)
+{
+    documenti.clear();
+    QList<Variant> parametri;
+    const QString dataDoc = ctx.Db().DataONull(ctx.Conn(), QStringLiteral("MovPnTes.DataDoc"));
+    const QString imponibile = ctx.Db().NumeroONull(ctx.Conn(), QStringLiteral("MovPnIva.Imponibile"));
+    const QString imposta = ctx.Db().NumeroONull(ctx.Conn(), QStringLiteral("MovPnIva.Imposta"));
+    QString sql =
+        QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.PreProt AS"
+                       " PreProt, MovPnTes.NumProt AS NumProt, MovPnTes.DataDoc AS DataDoc, %1 AS"
+                       " DataDocLetta, MovPnIva.RigaIva AS RigaIva, MovPnIva.Imponibile AS"
+                       " Imponibile, MovPnIva.Imposta AS Imposta"
+                       " FROM (MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale)"
+                       " INNER JOIN MovPnIva ON MovPnIva.Anno = MovPnTes.Anno AND MovPnIva.NumReg ="
+                       " MovPnTes.NumReg WHERE ")
+            .arg(dataDoc) +
+        StatoIn(QStringLiteral("A")) + QStringLiteral(" AND ") +
+        FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri) +
+        FiltroRegistro::Causali(sel.gsTipoRegistro) +
+        QStringLiteral(" AND (%1 IS NULL OR %2 IS NULL OR %3 IS NULL)").arg(dataDoc, imponibile, imposta) +
+        QStringLiteral(" ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END,"
+                       " MovPnTes.NumProt, MovPnTes.Anno, MovPnTes.NumReg, MovPnIva.RigaIva");
+    QString ultimo;
+    const auto documento = [&](DbRecordset &rs, const QString &h) {
+        const QString doc = Documento(rs, h);
+        if (doc != ultimo && rs.CampoNull(h, QStringLiteral("DataDocLetta")).isNull())
+            documenti << ElencoValori::NonLeggibile(ElencoValori::Di("MovPnTes", "DataDoc"),
+                                                    rs.CampoNull(h, QStringLiteral("DataDoc")), doc);
+        ultimo = doc;
+        const QString riga =
+            doc + QStringLiteral(", riga IVA %1").arg(rs.Campo(h, QStringLiteral("RigaIva")).toString());
+        for (const char *colonna : {"Imponibile", "Imposta"}) {
+            const Variant valore = rs.CampoNull(h, QString::fromLatin1(colonna));
+            if (!ElencoValori::Importo(valore))
+                documenti << ElencoValori::NonLeggibile(ElencoValori::Di("MovPnIva", colonna), valore, riga);
+        }
+    };
+    return ProtocolloLibro::Righe(ctx, sql, parametri, documento, errore);
+}
+
+QString MsgValoriMancanti(const QString &prefisso, const QStringList &documenti, bool definitiva)
+{
+    const QString elenco = ProtocolloLibro::Elenco(documenti, QStringLiteral("altri"));
+    if (definitiva)
+        return QStringLiteral(
+                   "Stampa definitiva del registro \"%1\" non eseguita: questi documenti già aggiornati"
+                   " hanno valori che mancano:\r\n")
+                   .arg(prefisso) +
+               elenco + QStringLiteral("\r\nIndicarli e ripetere la stampa.");
+    return QStringLiteral("Nel registro \"%1\" questi documenti già aggiornati hanno valori che mancano:\r\n")
+               .arg(prefisso) +
+           elenco;
+}
+
 bool NonAggiornati(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore)
 {
     documenti.clear();
@@ -1172,6 +1227,7 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
         if (regimeMargine)
             controlli.push_back({MargineIgnoto, MsgIndicatoriDelLibro});
         controlli.push_back({SenzaDataProtocollo, MsgSenzaDataProtocollo});
+        controlli.push_back({ValoriMancanti, MsgValoriMancanti});
         controlli.push_back({IndicatoriDelLibro, MsgIndicatoriDelLibro});
         for (const auto &c : controlli) {
             QStringList senzaData;

@@ -967,6 +967,98 @@ TEST(FinestraRegIva, DataDiProtocolloVuotaFermaLaStampaDefinitiva)
     delete f;
 }
 
+// The VAT-updated sale V/5 with a value the VAT update always writes left Null (or, on the embedded
+// database, blank): its first VAT line's taxable amount or VAT, or its document date. The final print
+// printed 0,00 (or an empty document date) on the legal book, where the update and the settlement name
+// the amount, and completed. It now stops naming the value as the settlement names it, with nothing
+// written; a preliminary print names it and prints; with the value back the book prints whole.
+struct CasoValoreRegistro {
+    const char *nome;
+    const char *guasto; // on the document V/5 (%1) or its first VAT line (%2)
+    const char *voce;   // how it is named after "Reg.Nr. N Anno 2024, protocollo V/5"
+    bool postgres = true;
+};
+
+class ValoriDelRegistro : public SuMotore<std::tuple<CasoValoreRegistro, MotoreAzienda>>
+{
+protected:
+    void PreparaCaso() override
+    {
+        if (std::get<1>(GetParam()) == MotoreAzienda::PostgreSQL && !std::get<0>(GetParam()).postgres)
+            GTEST_SKIP() << "PostgreSQL cannot hold the value in the column";
+        az = std::make_unique<AziendaRegIva>(std::get<1>(GetParam()));
+    }
+
+    std::unique_ptr<AziendaRegIva> az;
+};
+
+TEST_P(ValoriDelRegistro, NominatiPrimaDiScrivere)
+{
+    const CasoValoreRegistro &c = std::get<0>(GetParam());
+    const QString doc5 = QStringLiteral(" WHERE PreProt = 'V' AND NumProt = 5");
+    const QString numero5 = az->Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + doc5);
+    const QString riga =
+        az->Valore(QStringLiteral("SELECT MIN(RigaIva) AS v FROM MovPnIva WHERE Anno = 2024 AND NumReg = %1")
+                       .arg(numero5));
+    const QString dove = QStringLiteral(" WHERE Anno = 2024 AND NumReg = %1").arg(numero5);
+    const QString doveRiga = dove + QStringLiteral(" AND RigaIva = %1").arg(riga);
+    const QString colonna = QString::fromLatin1(c.guasto).section(u' ', 0, 0);
+    const QString tabella = colonna == u"DataDoc" ? QStringLiteral("MovPnTes") : QStringLiteral("MovPnIva");
+    const QString doveGuasto = tabella == u"MovPnTes" ? dove : doveRiga;
+    // Put back: the amount as it stood; the document date as the registration's, which the print's
+    // counters do not read.
+    const QString giusto =
+        tabella == u"MovPnTes"
+            ? QStringLiteral("DataReg")
+            : az->Valore(QStringLiteral("SELECT %1 AS v FROM %2").arg(colonna, tabella) + doveGuasto);
+    ASSERT_FALSE(giusto.isEmpty());
+    az->Esegui(QStringLiteral("UPDATE %1 SET %2").arg(tabella, QString::fromLatin1(c.guasto)) + doveGuasto);
+    const QString nominato = QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo V/5").arg(numero5) +
+                             QString::fromUtf8(c.voce).arg(riga);
+    const QString libri = az->Stati() + az->Contatori();
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+    Definitiva(f, QStringLiteral("V"));
+    StampaTutti(f);
+    EXPECT_EQ(
+        az->messaggi,
+        QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro \"V\" non eseguita: questi"
+                                   " documenti già aggiornati hanno valori che mancano:\r\n") +
+                    nominato + QStringLiteral("\r\nIndicarli e ripetere la stampa.")});
+    EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+    EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+
+    az->messaggi.clear();
+    f->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(0)"))->click();
+    f->Txt(40)->setText(QStringLiteral("V"));
+    StampaTutti(f);
+    EXPECT_EQ(az->messaggi.value(0), QStringLiteral("Registri IVA: Nel registro \"V\" questi documenti già"
+                                                    " aggiornati hanno valori che mancano:\r\n") +
+                                         nominato);
+    EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+
+    az->Esegui(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tabella, colonna, giusto) + doveGuasto);
+    az->messaggi.clear();
+    Definitiva(f, QStringLiteral("V"));
+    StampaTutti(f);
+    EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), LibriAttesi(std::get<1>(GetParam())));
+    delete f;
+}
+
+const CasoValoreRegistro CasiValoreRegistro[] = {
+    {"ImpostaNull", "Imposta = NULL", ", riga IVA %1: l'importo Imposta '' non è un numero"},
+    {"ImponibileNull", "Imponibile = NULL", ", riga IVA %1: l'importo Imponibile '' non è un numero"},
+    {"ImpostaVuota", "Imposta = ''", ", riga IVA %1: l'importo Imposta '' non è un numero", false},
+    {"DataDocumentoNull", "DataDoc = NULL", ": la data DataDoc '' non è una data"},
+    {"DataDocumentoVuota", "DataDoc = ''", ": la data DataDoc '' non è una data", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casi, ValoriDelRegistro,
+                         ::testing::Combine(::testing::ValuesIn(CasiValoreRegistro),
+                                            ::testing::Values(MotoreAzienda::SQLite,
+                                                              MotoreAzienda::PostgreSQL)),
+                         NomeDelCaso());
+
 // The final print of the sales book "V" with a key of a sales document, or of the company's rows it goes
 // through, written with a blank or in lower case. A key compares as the schema declares it: the print
 // takes a document whose prefix is "v" as the book's and prints the book whole (its states and counters
