@@ -57,16 +57,17 @@ constexpr Colonna Colonne[] = {
     // TabEseCoge
     {"TabEseCoge", "UltRigaGiornale", nullptr, Contatore, ZeroAInizioAnno,
      "the journal's last line printed in the year",
-     "GioBolla::LeggiEsercizio and AggiornaEsercizio (ContatoriGiornale names it), FrmStaGioBol"},
+     "GioBolla::LeggiEsercizio, FrmStaGioBol; a final print and its recovery name it (GioBolla::Leggibili)"},
     {"TabEseCoge", "ProgrDareGio", nullptr, Contatore, ZeroAInizioAnno,
-     "the journal's running debit total of the year", "GioBolla::LeggiEsercizio (ContatoriGiornale names it)"},
+     "the journal's running debit total of the year", "GioBolla::LeggiEsercizio, as UltRigaGiornale"},
     {"TabEseCoge", "ProgrAvereGio", nullptr, Contatore, ZeroAInizioAnno,
-     "the journal's running credit total of the year", "GioBolla::LeggiEsercizio (ContatoriGiornale names it)"},
+     "the journal's running credit total of the year", "GioBolla::LeggiEsercizio, as UltRigaGiornale"},
     {"TabEseCoge", "DataUltArtStamp", nullptr, Data, ZeroAInizioAnno,
      "the day of the journal's last entry printed: the next final print's first day",
-     "GioBolla::LeggiEsercizio (ContatoriGiornale names it), FrmStaGioBol (its proposal)"},
+     "GioBolla::LeggiEsercizio, FrmStaGioBol (its proposal), as UltRigaGiornale"},
     {"TabEseCoge", "UltPagGiornale", nullptr, Contatore, ZeroAInizioAnno,
-     "the journal's last page printed in the year", "the page rule of the books' numbered pages"},
+     "the journal's last page printed in the year",
+     "the page rule of the books' numbered pages; a final print names it as UltRigaGiornale"},
     // LibriIva
     {"LibriIva", "UltDocStam", nullptr, Contatore, ZeroAInizioAnno,
      "the last protocol printed on the register's final print",
@@ -250,8 +251,8 @@ QString NonLeggibile(const Colonna &c, const Variant &valore, const QString &rig
     testo += QStringLiteral("%1 %2 '%3' ")
                  .arg(QLatin1String(genere), QLatin1String(c.colonna), ComeScritto(valore));
     if (Vuoto(valore) && c.nullo == Nullo::ZeroAInizioAnno)
-        return testo +
-               QStringLiteral("è vuoto, ma documenti dell'anno sono già stati stampati in definitiva");
+        return testo + (c.genere == Genere::Data ? QStringLiteral("è vuota") : QStringLiteral("è vuoto")) +
+               QStringLiteral(", ma documenti dell'anno sono già stati stampati in definitiva");
     return testo +
            (c.genere == Genere::Data ? QStringLiteral("non è una data") : QStringLiteral("non è un numero"));
 }
