@@ -77,7 +77,8 @@ constexpr Colonna Colonne[] = {
      "RegIva::ContatoriIgnoti (a final print names it), AggiornaLibroIva, FrmStaRegIva (shows it)"},
     {"LibriIva", "UltPagRegistro", nullptr, Contatore, ZeroAInizioAnno,
      "the register's last page printed, by its final prints and the definitive settlements",
-     "the page rule of the books' numbered pages"},
+     "the page rule of the books' numbered pages (LettureUltimaPagina, frmStaRegIvaAltDat,"
+     " frmReIvaAltDatMarg, FrmChiRiep)"},
     // IvaProg
     {"IvaProg", "Anno", "IvaProgApp", Chiave, Nominato,
      "the progressive's VAT year; on the embedded database a text ('', a word) is no year and the row is"
@@ -103,21 +104,7 @@ constexpr Colonna Colonne[] = {
     {"MovPnCassaTes", "DataSaldo", "MovPnCassaTesApp", Data, Nominato,
      "the invoice's one-year date, which the engine writes on every header: an open header without it"
      " would never fall due",
-     "TestataCassa::NonLeggibile and SqlLeggibile for the expiry pass (MotoreCassaScaduti), IvaPerCassaDate,"
-     " the situation and the list of collections and payments (each names it)"},
-    // MovPnCassaIncDet
-    {"MovPnCassaIncDet", "Iva", "MovPnCassaIncDetApp", Chiave, Nominato,
-     "the VAT code a share of a collection, payment or expiry went to",
-     "QuoteCassa (MotoreCassaIncDet, EleIvaPerCassaSql, SqlStaIvaCassa: each names it)"},
-    {"MovPnCassaIncDet", "AnnoPer", "MovPnCassaIncDetApp", Periodo, Nominato,
-     "the VAT year of the period the share went to", "QuoteCassa, as Iva"},
-    {"MovPnCassaIncDet", "Periodo", "MovPnCassaIncDetApp", Periodo, Nominato,
-     "the VAT month of the period the share went to", "QuoteCassa, as Iva"},
-    {"MovPnCassaIncDet", "Imponibile", "MovPnCassaIncDetApp", Importo, Nominato,
-     "the share's taxable amount", "QuoteCassa, as Iva"},
-    {"MovPnCassaIncDet", "Imposta", "MovPnCassaIncDetApp", Importo, Nominato,
-     "the share's VAT: a settled share read as 0 would leave the invoice's VAT to fall due again",
-     "QuoteCassa, as Iva"},
+     "MotoreCassa::AggiornaScadutiCassa (the expiry pass takes every open header without it and names it)"},
     // IvaDichPeriod
     {"IvaDichPeriod", "Anno", nullptr, Chiave, Nominato,
      "a stored settlement's year; on the embedded database a text is no year and the row is read by no"

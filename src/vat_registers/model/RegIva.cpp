@@ -103,8 +103,9 @@ int AggiornaLibroIva(const ContestoLibro &ctx, SelRegIva &sel, const QString &pr
         if (sel.glUltProtSta > 0 &&
             !esegui(QStringLiteral("UPDATE LibriIva SET UltDocStam = ?, DataUltDocStam = ?"
                                    " WHERE Anno = ? AND TipoReg = ? AND Pref = ?"
-                                   " AND (UltDocStam IS NULL OR UltDocStam < ?)"
-                                   " AND (DataUltDocStam IS NULL OR DataUltDocStam <= ?)"),
+                                   " AND (%1 IS NULL OR %1 < ?) AND (%2 IS NULL OR %2 <= ?)")
+                        .arg(ctx.Db().NumeroONull(ctx.Conn(), QStringLiteral("UltDocStam")),
+                             ctx.Db().DataONull(ctx.Conn(), QStringLiteral("DataUltDocStam"))),
                     {Variant(double(sel.glUltProtSta)), Variant(sel.gtDataUltProtSta),
                      Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro), Variant(sel.gsPrefCorr),
                      Variant(double(sel.glUltProtSta)), Variant(sel.gtDataUltProtSta)}))
@@ -1013,6 +1014,44 @@ QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &docum
            elenco;
 }
 
+bool ContatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &cause, QString *errore)
+{
+    cause.clear();
+    QList<Variant> parametri;
+    const QString libro = FiltroRegistro::Libro(sel, parametri);
+    parametri << Variant(double(sel.giAnnoReg)) << Variant(double(sel.giAnnoReg))
+              << Variant(double(sel.giAnnoReg)) << Variant(sel.gsTipoRegistro) << Variant(sel.gsPrefCorr);
+    const QString sql =
+        QStringLiteral("SELECT UltDocStam, DataUltDocStam, CASE WHEN EXISTS (SELECT 1 FROM MovPnTes LEFT JOIN"
+                       " Causali ON MovPnTes.Causale = Causali.Causale WHERE ") +
+        libro + QStringLiteral(" AND (MovPnTes.Anno = ? OR MovPnTes.AnnoIva = ?) AND ") +
+        StatoIn(QStringLiteral("S")) +
+        QStringLiteral(
+            ") THEN 1 ELSE 0 END AS Stampato FROM LibriIva WHERE Anno = ? AND TipoReg = ? AND Pref = ?");
+    const auto riga = [&](DbRecordset &rs, const QString &h) {
+        const bool stampato = UtilComuni::ALong(rs.Campo(h, QStringLiteral("Stampato"))) != 0;
+        const QString nome = QStringLiteral("registro \"%1\" del %2").arg(sel.gsPrefCorr).arg(sel.giAnnoReg);
+        const Variant ultimo = rs.CampoNull(h, QStringLiteral("UltDocStam"));
+        if (!ElencoValori::LeggiContatore(ultimo, stampato))
+            cause << ElencoValori::NonLeggibile(ElencoValori::Di("LibriIva", "UltDocStam"), ultimo, nome);
+        const Variant data = rs.CampoNull(h, QStringLiteral("DataUltDocStam"));
+        if (!ElencoValori::LeggiDataContatore(data, stampato))
+            cause << ElencoValori::NonLeggibile(ElencoValori::Di("LibriIva", "DataUltDocStam"), data, nome);
+    };
+    return ProtocolloLibro::PrimaRiga(ctx, sql, parametri, riga, errore);
+}
+
+QString MsgContatoriIgnoti(const QString &prefisso, const QStringList &cause, bool definitiva)
+{
+    Q_UNUSED(definitiva);
+    return QStringLiteral(
+               "Stampa definitiva del registro \"%1\" non eseguita: i contatori del registro non si"
+               " possono leggere:\r\n")
+               .arg(prefisso) +
+           cause.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\nIndicarne il valore e ripetere la stampa.");
+}
+
 bool ValoriMancanti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore)
 {
     documenti.clear();
@@ -1228,6 +1267,9 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
             controlli.push_back({MargineIgnoto, MsgIndicatoriDelLibro});
         controlli.push_back({SenzaDataProtocollo, MsgSenzaDataProtocollo});
         controlli.push_back({ValoriMancanti, MsgValoriMancanti});
+        // The book's last protocol a final print moves on from.
+        if (definitiva)
+            controlli.push_back({ContatoriIgnoti, MsgContatoriIgnoti});
         controlli.push_back({IndicatoriDelLibro, MsgIndicatoriDelLibro});
         for (const auto &c : controlli) {
             QStringList senzaData;

@@ -193,6 +193,13 @@ bool ValoriMancanti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList 
 // The text that names them: the stop of a final print, or the notice of a preliminary print.
 QString MsgValoriMancanti(const QString &prefisso, const QStringList &documenti, bool definitiva);
 
+// The book's last protocol printed and its date (LibriIva.UltDocStam, DataUltDocStam), which a final
+// print moves on: Null or blank read as none while no document of the book's year is in state "S", and
+// are named once one is, as is a value that is no number or date. False after a reading error.
+bool ContatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &cause, QString *errore);
+// The stop of a final print that names them.
+QString MsgContatoriIgnoti(const QString &prefisso, const QStringList &cause, bool definitiva);
+
 // The documents of the print's range that the VAT update has not taken (their state none, or a
 // cash-basis simulation's "T"), which a final print leaves off the register, where only VAT-updated
 // documents go: "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by protocol. Only documents with VAT

@@ -1059,6 +1059,65 @@ INSTANTIATE_TEST_SUITE_P(Casi, ValoriDelRegistro,
                                                               MotoreAzienda::PostgreSQL)),
                          NomeDelCaso());
 
+// The book's last protocol printed (LibriIva.UltDocStam) and its date left blank before the year's first
+// final print: the print of the year answered done and recorded neither (a blank is no number to the
+// conditional update), so that the next print would start again. Blank is none at the start of a year:
+// the print records both. After the first quarter's final print, either of them Null or blank made the
+// rest of the year's print go on as if none were printed; it is now named and nothing is written.
+TEST_P(SuOgniBackend, UltimoProtocolloVuotoInizioAnnoONominato)
+{
+    const bool pg = GetParam() == MotoreAzienda::PostgreSQL;
+    const QString libro = QStringLiteral(" WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'");
+    if (!pg) {
+        az->Esegui(QStringLiteral("UPDATE LibriIva SET UltDocStam = '', DataUltDocStam = ''") + libro);
+        SelRegIva sel = az->Selezioni(QStringLiteral("T1"), QStringLiteral("V"), QStringLiteral("V"));
+        EXPECT_EQ(RegIva::StampaLibro(az->Contesto(), sel, az->Lancio(sel), QStringLiteral("V")), 0);
+        EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), LibriAttesi(GetParam()));
+        az = std::make_unique<AziendaRegIva>(GetParam());
+    }
+    SelRegIva primo = az->Selezioni(QStringLiteral("T1"), QStringLiteral("V"), QStringLiteral("V"));
+    primo.gtDataRegA = QDate(2024, 3, 31);
+    ASSERT_EQ(RegIva::StampaLibro(az->Contesto(), primo, az->Lancio(primo), QStringLiteral("V")), 0);
+    const QString libri = az->Stati() + az->Contatori();
+    az->Esegui(QStringLiteral("CREATE TABLE SfCopiaLibri AS SELECT * FROM LibriIva"));
+    const struct {
+        const char *colonna;
+        const char *valore;
+        const char *detto;
+        bool postgres;
+    } casi[] = {
+        {"UltDocStam", "NULL", "il contatore UltDocStam '' è vuoto", true},
+        {"UltDocStam", "''", "il contatore UltDocStam '' è vuoto", false},
+        {"DataUltDocStam", "NULL", "la data DataUltDocStam '' è vuota", true},
+        {"DataUltDocStam", "''", "la data DataUltDocStam '' è vuota", false},
+    };
+    for (const auto &c : casi) {
+        if (pg && !c.postgres)
+            continue;
+        SCOPED_TRACE(testing::Message() << c.colonna << " = " << c.valore);
+        const QString colonna = QString::fromLatin1(c.colonna);
+        az->Esegui(QStringLiteral("UPDATE LibriIva SET %1 = %2").arg(colonna, QLatin1String(c.valore)) +
+                   libro);
+        az->messaggi.clear();
+        SelRegIva sel = az->Selezioni(QStringLiteral("T1"), QStringLiteral("V"), QStringLiteral("V"));
+        sel.gtDataRegDa = QDate(2024, 4, 1);
+        EXPECT_EQ(RegIva::StampaLibro(az->Contesto(), sel, az->Lancio(sel), QStringLiteral("V")), 1);
+        EXPECT_EQ(
+            az->messaggi,
+            QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro \"V\" non eseguita: i"
+                                       " contatori del registro non si possono leggere:\r\nregistro \"V\""
+                                       " del 2024: %1, ma documenti dell'anno sono già stati stampati in"
+                                       " definitiva\r\nIndicarne il valore e ripetere la stampa.")
+                            .arg(QString::fromUtf8(c.detto))});
+        az->Esegui(QStringLiteral(
+                       "UPDATE LibriIva SET %1 = (SELECT %1 FROM SfCopiaLibri S WHERE S.Anno = LibriIva.Anno"
+                       " AND S.TipoReg = LibriIva.TipoReg AND S.Pref = LibriIva.Pref)")
+                       .arg(colonna) +
+                   libro);
+        EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+    }
+}
+
 // The final print of the sales book "V" with a key of a sales document, or of the company's rows it goes
 // through, written with a blank or in lower case. A key compares as the schema declares it: the print
 // takes a document whose prefix is "v" as the book's and prints the book whole (its states and counters
