@@ -233,13 +233,14 @@ QStringList StatiDellaStampa(qint16 tipoStampa)
 bool ContatoriIgnoti(const ContestoGioBolla &ctx, qint16 anno, QStringList &cause, QString *errore)
 {
     cause.clear();
+    // The day of the last entry printed only proposes the next range's start: not among them.
     static const char *const colonne[] = {"UltRigaGiornale", "ProgrDareGio", "ProgrAvereGio",
-                                          "DataUltArtStamp", "UltPagGiornale"};
+                                          "UltPagGiornale"};
     QHash<QString, Variant> valori;
     bool stampato = false;
     const bool letto = ProtocolloLibro::PrimaRiga(
         ctx,
-        QStringLiteral("SELECT UltRigaGiornale, ProgrDareGio, ProgrAvereGio, DataUltArtStamp, UltPagGiornale,"
+        QStringLiteral("SELECT UltRigaGiornale, ProgrDareGio, ProgrAvereGio, UltPagGiornale,"
                        " CASE WHEN EXISTS (SELECT 1 FROM MovPnTes WHERE MovPnTes.Anno = ? AND ") +
             FiltroGiornale::InStato("S") +
             QStringLiteral(") THEN 1 ELSE 0 END AS Stampato FROM TabEseCoge WHERE Anno = ?"),
@@ -255,10 +256,9 @@ bool ContatoriIgnoti(const ContestoGioBolla &ctx, qint16 anno, QStringList &caus
     for (const char *c : colonne) {
         const QString colonna = QString::fromLatin1(c);
         const Variant &v = valori.value(colonna);
-        const bool leggibile =
-            colonna.startsWith(u"Progr")  ? ElencoValori::LeggiTotale(v, stampato).has_value()
-            : colonna.startsWith(u"Data") ? ElencoValori::LeggiDataContatore(v, stampato).has_value()
-                                          : ElencoValori::LeggiContatore(v, stampato).has_value();
+        const bool leggibile = colonna.startsWith(u"Progr")
+                                   ? ElencoValori::LeggiTotale(v, stampato).has_value()
+                                   : ElencoValori::LeggiContatore(v, stampato).has_value();
         if (!leggibile && !valori.isEmpty())
             cause << ElencoValori::NonLeggibile(ElencoValori::Di("TabEseCoge", c), v,
                                                 QStringLiteral("anno contabile %1").arg(anno));

@@ -23,8 +23,8 @@ constexpr Colonna Colonne[] = {
      "DestinazioneIva (names it), CensimentoIva, the books' final prints (RegIva::SenzaDataRegistrazione,"
      " FiltroGiornale), MotoreCassaFatture"},
     {"MovPnTes", "DataDoc", nullptr, Data, Nominato,
-     "the document's date; the decision reads the registration date in its place, a VAT register prints it"
-     " and the cash-basis engine counts the invoice's year from it",
+     "an invoice's document date (receipts have none); the decision reads the registration date in its"
+     " place, a VAT register prints it and the cash-basis engine counts the invoice's year from it",
      "RegIva::ValoriMancanti (a VAT-updated document of a final print, reprint or recovery: named),"
      " MotoreCassaFatture (a cash-basis invoice: named), RigaSelIva (the registration date in its place)"},
     {"MovPnTes", "DataProt", nullptr, Data, Nominato,
@@ -62,9 +62,10 @@ constexpr Colonna Colonne[] = {
      "the journal's running debit total of the year", "GioBolla::LeggiEsercizio, as UltRigaGiornale"},
     {"TabEseCoge", "ProgrAvereGio", nullptr, Contatore, ZeroAInizioAnno,
      "the journal's running credit total of the year", "GioBolla::LeggiEsercizio, as UltRigaGiornale"},
-    {"TabEseCoge", "DataUltArtStamp", nullptr, Data, ZeroAInizioAnno,
-     "the day of the journal's last entry printed: the next final print's first day",
-     "GioBolla::LeggiEsercizio, FrmStaGioBol (its proposal), as UltRigaGiornale"},
+    {"TabEseCoge", "DataUltArtStamp", nullptr, Data, Zero,
+     "the day of the journal's last entry printed, which only proposes the next final print's first day:"
+     " Null and blank none, the accounting start proposed then",
+     "GioBolla::LeggiEsercizio, FrmStaGioBol (its proposal)"},
     {"TabEseCoge", "UltPagGiornale", nullptr, Contatore, ZeroAInizioAnno,
      "the journal's last page printed in the year",
      "the page rule of the books' numbered pages; a final print names it as UltRigaGiornale"},

@@ -1056,7 +1056,10 @@ bool ValoriMancanti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList 
 {
     documenti.clear();
     QList<Variant> parametri;
-    const QString dataDoc = ctx.Db().DataONull(ctx.Conn(), QStringLiteral("MovPnTes.DataDoc"));
+    // The receipts' book prints by day, with no document date: only invoices have one.
+    const bool conData = DbDialetto::ChiaveDi(sel.gsTipoRegistro) != u"C";
+    const QString dataDoc = conData ? ctx.Db().DataONull(ctx.Conn(), QStringLiteral("MovPnTes.DataDoc"))
+                                    : QStringLiteral("MovPnTes.DataReg");
     const QString imponibile = ctx.Db().NumeroONull(ctx.Conn(), QStringLiteral("MovPnIva.Imponibile"));
     const QString imposta = ctx.Db().NumeroONull(ctx.Conn(), QStringLiteral("MovPnIva.Imposta"));
     QString sql =
@@ -1071,13 +1074,15 @@ bool ValoriMancanti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList 
         StatoIn(QStringLiteral("A")) + QStringLiteral(" AND ") +
         FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri) +
         FiltroRegistro::Causali(sel.gsTipoRegistro) +
-        QStringLiteral(" AND (%1 IS NULL OR %2 IS NULL OR %3 IS NULL)").arg(dataDoc, imponibile, imposta) +
+        (conData ? QStringLiteral(" AND (%1 IS NULL OR %2 IS NULL OR %3 IS NULL)")
+                       .arg(dataDoc, imponibile, imposta)
+                 : QStringLiteral(" AND (%1 IS NULL OR %2 IS NULL)").arg(imponibile, imposta)) +
         QStringLiteral(" ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END,"
                        " MovPnTes.NumProt, MovPnTes.Anno, MovPnTes.NumReg, MovPnIva.RigaIva");
     QString ultimo;
     const auto documento = [&](DbRecordset &rs, const QString &h) {
         const QString doc = Documento(rs, h);
-        if (doc != ultimo && rs.CampoNull(h, QStringLiteral("DataDocLetta")).isNull())
+        if (conData && doc != ultimo && rs.CampoNull(h, QStringLiteral("DataDocLetta")).isNull())
             documenti << ElencoValori::NonLeggibile(ElencoValori::Di("MovPnTes", "DataDoc"),
                                                     rs.CampoNull(h, QStringLiteral("DataDoc")), doc);
         ultimo = doc;

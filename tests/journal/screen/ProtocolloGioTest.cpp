@@ -584,9 +584,10 @@ TEST_P(Protocollo, ContatoriVuotiDopoUnaStampaDefinitivaFermanoLaSeguente)
         const char *colonna;
         const char *valore;
         bool postgres;
-    } casi[] = {{"UltRigaGiornale", "NULL", true}, {"UltRigaGiornale", "''", false},
-                {"ProgrDareGio", "NULL", true},    {"ProgrAvereGio", "''", false},
-                {"DataUltArtStamp", "NULL", true}, {"DataUltArtStamp", "''", false},
+    } casi[] = {{"UltRigaGiornale", "NULL", true},
+                {"UltRigaGiornale", "''", false},
+                {"ProgrDareGio", "NULL", true},
+                {"ProgrAvereGio", "''", false},
                 {"UltPagGiornale", "NULL", true}};
     SelGioBolla primo = Definitiva(*az, T1, G(1, 1), G(6, 30));
     ASSERT_EQ(GioBolla::StampaGiornale(ctx, primo, az->Lancio(primo, 1)), 0)
@@ -606,15 +607,13 @@ TEST_P(Protocollo, ContatoriVuotiDopoUnaStampaDefinitivaFermanoLaSeguente)
         EXPECT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel, sel.glUltPagGio + 1)), 1)
             << az->Contatori().toStdString();
         ASSERT_EQ(az->messaggi.size(), 1) << az->messaggi.join(u'|').toStdString();
-        EXPECT_EQ(
-            az->messaggi.first(),
-            QStringLiteral("Giornale Bollato: Stampa definitiva non eseguita: i contatori del giornale non si"
-                           " possono leggere:\r\nanno contabile 2023: %1 '' %2, ma documenti dell'anno"
-                           " sono già stati stampati in definitiva\r\nIndicarne il valore e ripetere la"
-                           " stampa.")
-                .arg(colonna.startsWith(u"Data") ? QStringLiteral("la data ") + colonna
-                                                 : QStringLiteral("il contatore ") + colonna,
-                     colonna.startsWith(u"Data") ? QStringLiteral("è vuota") : QStringLiteral("è vuoto")));
+        EXPECT_EQ(az->messaggi.first(),
+                  QStringLiteral(
+                      "Giornale Bollato: Stampa definitiva non eseguita: i contatori del giornale non si"
+                      " possono leggere:\r\nanno contabile 2023: il contatore %1 '' è vuoto, ma documenti"
+                      " dell'anno sono già stati stampati in definitiva\r\nIndicarne il valore e ripetere"
+                      " la stampa.")
+                      .arg(colonna));
         EXPECT_TRUE(az->stampati.isEmpty());
         EXPECT_EQ(az->Stati(), stati);
         az->Esegui(
