@@ -102,6 +102,7 @@ public:
     // The backend of the run's connection (SQLite when it is not known).
     DbDialetto::Motore MotoreDb() const;
     std::vector<std::pair<QString, QVariantList>> SqlScaduti(const IvaPerCassa::RichiestaIvaCassa &rq) const;
+    static bool NominaSenzaScadenza(size_t istruzioni, size_t i);
 
     // The VAT lines of the invoice pass, in the order of its run.
     std::vector<RigaFattura> SelezioneFatture(const IvaPerCassa::RichiestaIvaCassa &rq);

@@ -1,6 +1,7 @@
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
+#include "ElencoValori.h"
 #include "ErroreIva.h"
 #include "FunVarie.h"
 #include "MotoreCassa.h"
@@ -64,13 +65,31 @@ std::vector<std::pair<QString, QVariantList>> MotoreCassa::SqlScaduti(const Rich
                           QStringLiteral(".DataSaldo <= ?) OR (NOT ") + acquisto + QStringLiteral(" AND ") +
                           effettiva + QStringLiteral(" >= ? AND ") + effettiva + QStringLiteral(" <= ?))");
     // The effective date is never before a one-year date: bounded by the latter, the planners
-    // read the index on it instead of every open header. A header without one (the engine
-    // writes none, the table allows it) reaches the range only by its customer's window: those
-    // apart, on the same index.
+    // read the index on it instead of every open header. A header without one reaches the range
+    // by its customer's window: those apart, on the same index. The engine writes the one-year
+    // date on every header: an open one without it (Null, or text that is no date) and without a
+    // window to fall due by would never fall due, and every pass takes it to name it (the third
+    // statement, which NominaSenzaScadenza tells apart).
+    // On the index: on SQLite a blank or a number sorts before any date kept as text (a bound that
+    // reads as no number, so that the column's affinity leaves it text).
+    const QString senzaData =
+        motore == DbDialetto::Motore::SQLite
+            ? QStringLiteral("(%1.DataSaldo IS NULL OR %1.DataSaldo < '1000-01-01')").arg(t)
+            : t + QStringLiteral(".DataSaldo IS NULL");
     return {{aperte + QStringLiteral(" AND ") + t + QStringLiteral(".DataSaldo <= ?") + scade + ordine,
              {a, a, da, a}},
             {aperte + QStringLiteral(" AND ") + t + QStringLiteral(".DataSaldo IS NULL") + scade + ordine,
-             {a, da, a}}};
+             {a, da, a}},
+            {aperte + QStringLiteral(" AND ") + senzaData + QStringLiteral(" AND (") + procDa +
+                 QStringLiteral(" IS NULL OR ") + acquisto + QStringLiteral(")") + ordine,
+             {}}};
+}
+
+// Whether the rows of statement i of SqlScaduti are the open headers without a one-year date or
+// window, met only to be named.
+bool MotoreCassa::NominaSenzaScadenza(size_t istruzioni, size_t i)
+{
+    return istruzioni == 3 && i == 2;
 }
 
 // The expiry pass: the open headers whose effective one-year date falls in the range have their
@@ -84,17 +103,27 @@ void MotoreCassa::AggiornaScadutiCassa(const RichiestaIvaCassa &rq, const QStrin
         struct Scadenza {
             qint32 identif;
             QDate procConcDa, procConcA;
+            bool senzaScadenza; // met only to be named: no one-year date and no window to fall due by
         };
         std::vector<Scadenza> testate;
-        for (const auto &[sql, valori] : SqlScaduti(rq)) {
-            auto q = Esegui(sql, valori);
+        const auto istruzioni = SqlScaduti(rq);
+        for (size_t i = 0; i < istruzioni.size(); ++i) {
+            auto q = Esegui(istruzioni[i].first, istruzioni[i].second);
             while (q->next())
-                testate.push_back(
-                    {q->value(0).toInt(), DbIva::AData(q->value(1)), DbIva::AData(q->value(2))});
+                testate.push_back({q->value(0).toInt(), DbIva::AData(q->value(1)), DbIva::AData(q->value(2)),
+                                   NominaSenzaScadenza(istruzioni.size(), i)});
         }
         // In the order of their keys, as one statement would give them.
         std::stable_sort(testate.begin(), testate.end(),
                          [](const Scadenza &x, const Scadenza &y) { return x.identif < y.identif; });
+        // A one-year date kept as text that is no date may be met by two statements: named once.
+        for (size_t i = 1; i < testate.size(); ++i)
+            if (testate[i].identif == testate[i - 1].identif)
+                testate[i - 1].senzaScadenza = testate[i].senzaScadenza = true;
+        testate.erase(
+            std::unique(testate.begin(), testate.end(),
+                        [](const Scadenza &x, const Scadenza &y) { return x.identif == y.identif; }),
+            testate.end());
         const QString didascalia = QLatin1Char(' ') + titolo;
         qint32 fatte = 0;
         for (const Scadenza &s : testate) {
@@ -104,7 +133,16 @@ void MotoreCassa::AggiornaScadutiCassa(const RichiestaIvaCassa &rq, const QStrin
             NuovaUnita(trans);
             TestataCassa testata = *TestataCassa::Leggi(Ist(), t, s.identif);
             bool esito;
-            if (const QString motivo = NonLavorabile(testata); !motivo.isEmpty()) {
+            // Met only to be named: one whose date reads after all is none of this range's.
+            if (s.senzaScadenza && testata.dataSaldo.isValid()) {
+                Conferma(trans);
+                continue;
+            }
+            QString motivo = NonLavorabile(testata);
+            if (motivo.isEmpty() && s.senzaScadenza)
+                motivo = ElencoValori::NonLeggibile(ElencoValori::Di("MovPnCassaTes", "DataSaldo"), Variant(),
+                                                    QString());
+            if (!motivo.isEmpty()) {
                 Aggiungi(QStringLiteral(" Impossibile ") +
                          (m_s.piu ? QStringLiteral("aggiornare") : QStringLiteral("disaggiornare")) +
                          QStringLiteral(" la scadenza a un anno della fattura ") + testata.Documento() +

@@ -806,6 +806,29 @@ TEST_P(DanniCassa, FlagDiSaldoDellaScadenzaNelSecondoAnno)
     }
 }
 
+// The same sale of 26/10/2024, its header's one-year date (DataSaldo), which the engine writes on every
+// header, left Null or (on the embedded database) blank: the real update of 2025 never made its 543,90 due
+// (October 2025's progressive 0,00) and said nothing. The expiry pass now names the invoice and writes
+// nothing for it; the header stays to be processed.
+TEST_P(DanniCassa, DataDiScadenzaVuotaNominata)
+{
+    for (const char *scritto : {"NULL", "''"}) {
+        if (GetParam() && QByteArray(scritto) == "''")
+            continue;
+        SCOPED_TRACE(scritto);
+        AziendaCassa a(GetParam());
+        VenditaDiOttobre(a);
+        a.Esegui(QStringLiteral("UPDATE MovPnCassaTes SET DataSaldo = %1").arg(QLatin1String(scritto)));
+        const QString testo = CorriReale(a, Rq("01/01/2025", "31/10/2025", 0, "+", 0));
+        EXPECT_EQ(testo,
+                  "\r\n Impossibile aggiornare la scadenza a un anno della fattura A 337 26/10/2024"
+                  " Conto 20-01-0001 (Reg.Nr. 1 Anno 2024) perchè la data DataSaldo '' non è una data");
+        EXPECT_EQ(a.Prog("IvaProg", "ImpostaIvaCassaIncPagScad", 2025, 10), Valuta());
+        EXPECT_EQ(a.Testo("SELECT COUNT(*) FROM MovPnCassaIncDet"), "0");
+        EXPECT_EQ(a.Testo("SELECT COUNT(*) FROM MovPnCassaTes WHERE DataAggioFine IS NULL"), "1");
+    }
+}
+
 // The same sale of 26/10/2024 made due on 26/10/2025 by the real update of 2025, then collected for
 // half its total, 1.508,09, paid on 20/10/2025 but registered on 10/11/2025: the collection reopens the
 // header, and the 543,90 made due goes back, 271,95 of it being collected. The flag of the share made

@@ -96,9 +96,10 @@ TEST_P(PianiCassa, UnGiornoLeggeSoloIlSuoGiorno)
         const auto [pagamenti, valoriPagamenti] = MotoreCassa::SqlPagamenti(MotoreDb(), rq, true, false);
         AttraversoIndice(Piano(pagamenti, valoriPagamenti), "MovPnTes",
                          GetParam() ? "movpntes_datareg" : "MovPnTes_DataReg");
-        // The headers with a one-year date up to the day's, and those without one.
+        // The headers with a one-year date up to the day's, those without one that a window takes, and
+        // those without one or a window, met to be named.
         const auto scaduti = Motore(true).SqlScaduti(rq);
-        EXPECT_EQ(scaduti.size(), 2u);
+        EXPECT_EQ(scaduti.size(), 3u);
         for (const auto &[sql, valori] : scaduti)
             AttraversoIndice(Piano(sql, valori), "MovPnCassaTesApp",
                              GetParam() ? "movpncassatesapp_datasaldo_saldato"

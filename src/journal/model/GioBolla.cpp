@@ -6,6 +6,7 @@
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
 #include "ElencoIndicatori.h"
+#include "ElencoValori.h"
 #include "FiltroGiornale.h"
 #include "PagineLibro.h"
 #include "ProtocolloLibro.h"
@@ -257,6 +258,44 @@ QStringList StatiDellaStampa(qint16 tipoStampa)
     return {QString()};
 }
 
+// The year's counters a final print continues (ElencoValori): Null or blank read 0 while no registration
+// of the year is printed (state "S"), and are named once one is, as is a value that is no number or date.
+bool ContatoriIgnoti(const ContestoGioBolla &ctx, qint16 anno, QStringList &cause, QString *errore)
+{
+    cause.clear();
+    // The day of the last entry printed only proposes the next range's start: not among them.
+    static const char *const colonne[] = {"UltRigaGiornale", "ProgrDareGio", "ProgrAvereGio",
+                                          "UltPagGiornale"};
+    QHash<QString, Variant> valori;
+    bool stampato = false;
+    const bool letto = ProtocolloLibro::PrimaRiga(
+        ctx,
+        QStringLiteral("SELECT UltRigaGiornale, ProgrDareGio, ProgrAvereGio, UltPagGiornale,"
+                       " CASE WHEN EXISTS (SELECT 1 FROM MovPnTes WHERE MovPnTes.Anno = ? AND ") +
+            FiltroGiornale::InStato("S") +
+            QStringLiteral(") THEN 1 ELSE 0 END AS Stampato FROM TabEseCoge WHERE Anno = ?"),
+        {Variant(anno), Variant(anno)},
+        [&](DbRecordset &rs, const QString &h) {
+            for (const char *c : colonne)
+                valori.insert(QString::fromLatin1(c), rs.CampoNull(h, QString::fromLatin1(c)));
+            stampato = UtilComuni::ALong(rs.Campo(h, QStringLiteral("Stampato"))) != 0;
+        },
+        errore);
+    if (!letto)
+        return false;
+    for (const char *c : colonne) {
+        const QString colonna = QString::fromLatin1(c);
+        const Variant &v = valori.value(colonna);
+        const bool leggibile = colonna.startsWith(u"Progr")
+                                   ? ElencoValori::LeggiTotale(v, stampato).has_value()
+                                   : ElencoValori::LeggiContatore(v, stampato).has_value();
+        if (!leggibile && !valori.isEmpty())
+            cause << ElencoValori::NonLeggibile(ElencoValori::Di("TabEseCoge", c), v,
+                                                QStringLiteral("anno contabile %1").arg(anno));
+    }
+    return true;
+}
+
 // The checks of the entries a print takes that stop it before it writes or prints anything: true when
 // it may go on. A preliminary print is only told of the registrations whose state no reading places,
 // which it leaves out as every print does.
@@ -298,6 +337,21 @@ bool Leggibili(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 tipoS
                               QStringLiteral(", i contatori del giornale non potrebbero essere aggiornati."),
                           QStringLiteral("Giornale Bollato"));
             return false;
+        }
+        // A final print and its recovery number the lines and pages and carry the totals on from them.
+        if (tipoStampa == 1) {
+            if (!ContatoriIgnoti(ctx, sel.giAnnoEseGio, trovate, &errore)) {
+                ctx.Errore(errore);
+                return false;
+            }
+            if (!trovate.isEmpty()) {
+                ctx.Messaggio(fermata +
+                                  QStringLiteral(": i contatori del giornale non si possono leggere:\r\n") +
+                                  trovate.join(QStringLiteral("\r\n")) +
+                                  QStringLiteral("\r\nIndicarne il valore e ripetere la stampa."),
+                              QStringLiteral("Giornale Bollato"));
+                return false;
+            }
         }
     }
     if (!DatiMancanti(ctx, sel, tipoStampa, trovate, &errore)) {

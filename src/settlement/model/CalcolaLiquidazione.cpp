@@ -36,6 +36,9 @@ public:
 
     void Esegui()
     {
+        // A stored row of the activity that no step finds by its year and period would drop out of
+        // what the period carries and the annual sums: named before anything is computed.
+        c.lettura.FermaSuRigheIgnote();
         CopiaDatiFinestra();
         OperazioniAttive();
         OperazioniPassive();

@@ -25,3 +25,45 @@ std::optional<QHash<QString, Variant>> LetturaDichPeriod::Riga(const QString &se
     rs.Chiudi(h);
     return riga;
 }
+
+QStringList LetturaDichPeriod::RigheIgnote(DbConnessioni &db, const QString &conn, const QString &attivita)
+{
+    // On the key's index: the activity's rows of no year, then those of a period no settlement has.
+    DbRecordset rs;
+    const QString h =
+        rs.Apri(db, conn,
+                QStringLiteral("SELECT Anno, Periodo FROM IvaDichPeriod WHERE DitAttivita = ? AND (Anno < 1"
+                               " OR Anno > 9999 OR Periodo < 1 OR (Periodo > 13 AND Periodo <> 98))"
+                               " ORDER BY Anno, Periodo"),
+                {Variant(attivita)});
+    if (h.isEmpty())
+        throw ErroreEsecuzione(0, rs.UltimoErrore());
+    QStringList righe;
+    for (; !rs.Fine(h); rs.Succ(h)) {
+        const Variant anno = rs.CampoNull(h, QStringLiteral("Anno"));
+        const Variant periodo = rs.CampoNull(h, QStringLiteral("Periodo"));
+        const qint64 a = anno.tipo() == Variant::Tipo::String ? 0 : anno.toLongLong();
+        const QString testoAnno = anno.isNull() ? QString() : anno.toString();
+        const QString testoPeriodo = periodo.isNull() ? QString() : periodo.toString();
+        righe << QStringLiteral("anno %1 periodo '%2': ").arg(testoAnno, testoPeriodo) +
+                     (a < 1 || a > 9999 ? QStringLiteral("l'anno '%1' non è un anno").arg(testoAnno)
+                                        : QStringLiteral("il periodo '%1' non è un periodo di liquidazione")
+                                              .arg(testoPeriodo));
+    }
+    rs.Chiudi(h);
+    return righe;
+}
+
+void LetturaDichPeriod::FermaSuRigheIgnote() const
+{
+    const QStringList righe = RigheIgnote(m_db, m_conn, m_attivita);
+    if (righe.isEmpty())
+        return;
+    throw ErroreEsecuzione(
+        0,
+        QStringLiteral("queste liquidazioni memorizzate dell'attività \"%1\" non hanno un anno o un periodo"
+                       " che le liquidazioni sappiano leggere:\r\n")
+                .arg(m_attivita) +
+            righe.join(QStringLiteral("\r\n")) +
+            QStringLiteral("\r\nIndicarne l'anno e il periodo e ripetere l'elaborazione."));
+}

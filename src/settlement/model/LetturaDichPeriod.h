@@ -26,6 +26,14 @@ public:
                                                 const QString &confronto, qint16 periodo,
                                                 const QString &altraCondizione = {}) const;
 
+    // The stored rows of the activity that no reader finds by its year and period: on the embedded
+    // database a text ('', a word) kept in the year or the period, or a period that is none of the
+    // settlements' (1 to 12, 13 and 98 the annual closings). Each named: "anno 2024 periodo '': il periodo
+    // '' non è un periodo di liquidazione". Every reader of the stored rows names them before it writes.
+    static QStringList RigheIgnote(DbConnessioni &db, const QString &conn, const QString &attivita);
+    // Throws ErroreEsecuzione naming them, when there are any.
+    void FermaSuRigheIgnote() const;
+
     DbConnessioni &Db() const { return m_db; }
     const QString &Conn() const { return m_conn; }
 

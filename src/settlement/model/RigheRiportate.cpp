@@ -1,6 +1,7 @@
 #include "ColonneIvaDichPeriod.h"
 #include "ContestoCalcolo.h"
 #include "DbDialetto.h"
+#include "ElencoValori.h"
 #include "ErroreEsecuzione.h"
 
 #include "UtilComuni.h"
@@ -21,6 +22,24 @@ QString SoloTreTrimestri(const ContestoCalcolo &c)
     return c.Trimestrale() && !c.r.tenerConto ? QStringLiteral(" AND IvaDichPeriod.Periodo < 4") : QString();
 }
 
+// The previous period's amounts that every store of its figures writes, and that the period carries:
+// a row that holds its result (the 74-ter closing's own run stores none, and reads as no row) with one
+// of them Null, blank or no number is named, never carried as 0 (its credit would be lost).
+void ImportiRiportati(const QHash<QString, Variant> &riga, qint16 periodo)
+{
+    if (!ElencoValori::Importo(riga.value(QStringLiteral("DebRisultPeriodo"))) &&
+        !ElencoValori::Importo(riga.value(QStringLiteral("CredRisultPeriodo"))))
+        return;
+    for (const char *colonna : {"IvaCreditoPer", "CredRimb", "IvaDichPerImp6"}) {
+        const Variant valore = riga.value(QString::fromLatin1(colonna));
+        if (!ElencoValori::Importo(valore))
+            throw ErroreEsecuzione(
+                0, ElencoValori::NonLeggibile(
+                       ElencoValori::Di("IvaDichPeriod", colonna), valore,
+                       QStringLiteral("Liquidazione memorizzata del periodo %1").arg(periodo)));
+    }
+}
+
 } // namespace
 
 namespace RigheRiportate
@@ -36,9 +55,13 @@ void DebitoCreditoPrecedente(ContestoCalcolo &c)
     const auto riga =
         c.lettura.Riga(QStringLiteral("IvaDichPeriod.IvaCreditoPer, IvaDichPeriod.CredRimb,"
                                       " IvaDichPeriod.IvaDichPerImp6, IvaDichPeriod.ImpDaVersare,"
-                                      " IvaDichPeriod.Interessi"),
-                       {"IvaCreditoPer", "CredRimb", "IvaDichPerImp6", "ImpDaVersare", "Interessi"},
+                                      " IvaDichPeriod.Interessi, IvaDichPeriod.DebRisultPeriodo,"
+                                      " IvaDichPeriod.CredRisultPeriodo"),
+                       {"IvaCreditoPer", "CredRimb", "IvaDichPerImp6", "ImpDaVersare", "Interessi",
+                        "DebRisultPeriodo", "CredRisultPeriodo"},
                        QStringLiteral("="), precedente);
+    if (riga)
+        ImportiRiportati(*riga, precedente);
     if (riga) {
         const Valuta credito = Importo(*riga, "IvaCreditoPer");
         const Valuta daVersare = Importo(*riga, "ImpDaVersare");

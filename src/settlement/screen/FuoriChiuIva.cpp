@@ -26,6 +26,40 @@ struct NonLetti {
     QStringList testi;
 };
 
+// The progressives whose year or period no settlement can read: on the embedded database a text ('', a
+// word) kept in the key (or a month beyond 1 to 12), which every settlement's "Anno = ? AND Periodo = ?"
+// passes over. Rows of the year with such a period, and rows of any year whose year is no year. Both
+// ranges run on the key's index.
+void ChiaviNonLette(DbConnessioni &dbc, const QString &conn, qint16 anno, NonLetti &n)
+{
+    for (const char *tabella : {"IvaProg", "IvaProgPeriod"}) {
+        const bool prog = qstrcmp(tabella, "IvaProg") == 0;
+        const QString chiave =
+            prog ? QStringLiteral("P.TipoReg, P.Pref, P.Iva") : QStringLiteral("P.DitAttivita");
+        QSqlQuery q = DbIva::Esegui(dbc.DatabaseDao(conn),
+                                    QStringLiteral("SELECT %1, P.Anno, P.Periodo FROM %2 P"
+                                                   " WHERE (P.Anno = ? AND (P.Periodo < 1 OR P.Periodo > 12))"
+                                                   " OR P.Anno < 1 OR P.Anno > 9999 ORDER BY %1")
+                                        .arg(chiave, QLatin1String(tabella)),
+                                    {anno});
+        const int colonne = prog ? 3 : 1;
+        while (q.next()) {
+            const QVariant a = q.value(colonne), p = q.value(colonne + 1);
+            const bool annoLetto = a.toString().trimmed() == QString::number(anno);
+            const QString perche = annoLetto
+                                       ? QStringLiteral("il periodo '%1' non è un mese").arg(DbIva::ATesto(p))
+                                       : QStringLiteral("l'anno '%1' non è un anno").arg(DbIva::ATesto(a));
+            if (prog)
+                n.testi << QStringLiteral("registro \"%1\" prefisso \"%2\" codice IVA \"%3\": %4")
+                               .arg(DbIva::ATesto(q.value(0)), DbIva::ATesto(q.value(1)),
+                                    DbIva::ATesto(q.value(2)), perche);
+            else
+                n.testi << QStringLiteral("corrispettivi da ventilare dell'attività \"%1\": %2")
+                               .arg(DbIva::ATesto(q.value(0)), perche);
+        }
+    }
+}
+
 NonLetti ProgressiviNonLetti(DbConnessioni &dbc, const QString &conn, const QString &tabella, qint16 anno,
                              int periodoDa, int periodoA, QString &errore)
 {
@@ -58,6 +92,7 @@ NonLetti ProgressiviNonLetti(DbConnessioni &dbc, const QString &conn, const QStr
             n.testi << QStringLiteral("registro \"%1\" prefisso \"%2\" codice IVA \"%3\": %4")
                            .arg(tipo, pref, codice, perche);
         }
+        ChiaviNonLette(dbc, conn, anno, n);
     } catch (const ErroreIva &e) {
         errore = e.DelPasso(QStringLiteral("Errore durante la ricerca dei progressivi IVA del periodo"));
     }

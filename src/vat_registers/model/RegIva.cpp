@@ -10,6 +10,7 @@
 #include "DbRecordset.h"
 #include "DestinazioneIva.h"
 #include "ElencoIndicatori.h"
+#include "ElencoValori.h"
 #include "ErroreIva.h"
 #include "FiltroRegistro.h"
 #include "PagineLibro.h"
@@ -104,8 +105,9 @@ int AggiornaLibroIva(const ContestoLibro &ctx, SelRegIva &sel, const QString &pr
         if (sel.glUltProtSta > 0 &&
             !esegui(QStringLiteral("UPDATE LibriIva SET UltDocStam = ?, DataUltDocStam = ?"
                                    " WHERE Anno = ? AND TipoReg = ? AND Pref = ?"
-                                   " AND (UltDocStam IS NULL OR UltDocStam < ?)"
-                                   " AND (DataUltDocStam IS NULL OR DataUltDocStam <= ?)"),
+                                   " AND (%1 IS NULL OR %1 < ?) AND (%2 IS NULL OR %2 <= ?)")
+                        .arg(ctx.Db().NumeroONull(ctx.Conn(), QStringLiteral("UltDocStam")),
+                             ctx.Db().DataONull(ctx.Conn(), QStringLiteral("DataUltDocStam"))),
                     {Variant(double(sel.glUltProtSta)), Variant(sel.gtDataUltProtSta),
                      Variant(double(sel.giAnnoReg)), Variant(sel.gsTipoRegistro), Variant(sel.gsPrefCorr),
                      Variant(double(sel.glUltProtSta)), Variant(sel.gtDataUltProtSta)}))
@@ -997,6 +999,103 @@ QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &docum
            elenco;
 }
 
+bool ContatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &cause, QString *errore)
+{
+    cause.clear();
+    QList<Variant> parametri;
+    const QString libro = FiltroRegistro::Libro(sel, parametri);
+    parametri << Variant(double(sel.giAnnoReg)) << Variant(double(sel.giAnnoReg))
+              << Variant(double(sel.giAnnoReg)) << Variant(sel.gsTipoRegistro) << Variant(sel.gsPrefCorr);
+    const QString sql =
+        QStringLiteral("SELECT UltDocStam, DataUltDocStam, CASE WHEN EXISTS (SELECT 1 FROM MovPnTes LEFT JOIN"
+                       " Causali ON MovPnTes.Causale = Causali.Causale WHERE ") +
+        libro + QStringLiteral(" AND (MovPnTes.Anno = ? OR MovPnTes.AnnoIva = ?) AND ") +
+        StatoIn(QStringLiteral("S")) +
+        QStringLiteral(
+            ") THEN 1 ELSE 0 END AS Stampato FROM LibriIva WHERE Anno = ? AND TipoReg = ? AND Pref = ?");
+    const auto riga = [&](DbRecordset &rs, const QString &h) {
+        const bool stampato = UtilComuni::ALong(rs.Campo(h, QStringLiteral("Stampato"))) != 0;
+        const QString nome = QStringLiteral("registro \"%1\" del %2").arg(sel.gsPrefCorr).arg(sel.giAnnoReg);
+        const Variant ultimo = rs.CampoNull(h, QStringLiteral("UltDocStam"));
+        if (!ElencoValori::LeggiContatore(ultimo, stampato))
+            cause << ElencoValori::NonLeggibile(ElencoValori::Di("LibriIva", "UltDocStam"), ultimo, nome);
+        const Variant data = rs.CampoNull(h, QStringLiteral("DataUltDocStam"));
+        if (!ElencoValori::LeggiDataContatore(data, stampato))
+            cause << ElencoValori::NonLeggibile(ElencoValori::Di("LibriIva", "DataUltDocStam"), data, nome);
+    };
+    return ProtocolloLibro::PrimaRiga(ctx, sql, parametri, riga, errore);
+}
+
+QString MsgContatoriIgnoti(const QString &prefisso, const QStringList &cause, bool definitiva)
+{
+    Q_UNUSED(definitiva);
+    return QStringLiteral(
+               "Stampa definitiva del registro \"%1\" non eseguita: i contatori del registro non si"
+               " possono leggere:\r\n")
+               .arg(prefisso) +
+           cause.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\nIndicarne il valore e ripetere la stampa.");
+}
+
+bool ValoriMancanti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore)
+{
+    documenti.clear();
+    QList<Variant> parametri;
+    // The receipts' book prints by day, with no document date: only invoices have one.
+    const bool conData = DbDialetto::ChiaveDi(sel.gsTipoRegistro) != u"C";
+    const QString dataDoc = conData ? ctx.Db().DataONull(ctx.Conn(), QStringLiteral("MovPnTes.DataDoc"))
+                                    : QStringLiteral("MovPnTes.DataReg");
+    const QString imponibile = ctx.Db().NumeroONull(ctx.Conn(), QStringLiteral("MovPnIva.Imponibile"));
+    const QString imposta = ctx.Db().NumeroONull(ctx.Conn(), QStringLiteral("MovPnIva.Imposta"));
+    QString sql =
+        QStringLiteral("SELECT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg, MovPnTes.PreProt AS"
+                       " PreProt, MovPnTes.NumProt AS NumProt, MovPnTes.DataDoc AS DataDoc, %1 AS"
+                       " DataDocLetta, MovPnIva.RigaIva AS RigaIva, MovPnIva.Imponibile AS"
+                       " Imponibile, MovPnIva.Imposta AS Imposta"
+                       " FROM (MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale)"
+                       " INNER JOIN MovPnIva ON MovPnIva.Anno = MovPnTes.Anno AND MovPnIva.NumReg ="
+                       " MovPnTes.NumReg WHERE ")
+            .arg(dataDoc) +
+        StatoIn(QStringLiteral("A")) + QStringLiteral(" AND ") +
+        FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri) +
+        FiltroRegistro::Causali(sel.gsTipoRegistro) +
+        (conData ? QStringLiteral(" AND (%1 IS NULL OR %2 IS NULL OR %3 IS NULL)")
+                       .arg(dataDoc, imponibile, imposta)
+                 : QStringLiteral(" AND (%1 IS NULL OR %2 IS NULL)").arg(imponibile, imposta)) +
+        QStringLiteral(" ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END,"
+                       " MovPnTes.NumProt, MovPnTes.Anno, MovPnTes.NumReg, MovPnIva.RigaIva");
+    QString ultimo;
+    const auto documento = [&](DbRecordset &rs, const QString &h) {
+        const QString doc = Documento(rs, h);
+        if (conData && doc != ultimo && rs.CampoNull(h, QStringLiteral("DataDocLetta")).isNull())
+            documenti << ElencoValori::NonLeggibile(ElencoValori::Di("MovPnTes", "DataDoc"),
+                                                    rs.CampoNull(h, QStringLiteral("DataDoc")), doc);
+        ultimo = doc;
+        const QString riga =
+            doc + QStringLiteral(", riga IVA %1").arg(rs.Campo(h, QStringLiteral("RigaIva")).toString());
+        for (const char *colonna : {"Imponibile", "Imposta"}) {
+            const Variant valore = rs.CampoNull(h, QString::fromLatin1(colonna));
+            if (!ElencoValori::Importo(valore))
+                documenti << ElencoValori::NonLeggibile(ElencoValori::Di("MovPnIva", colonna), valore, riga);
+        }
+    };
+    return ProtocolloLibro::Righe(ctx, sql, parametri, documento, errore);
+}
+
+QString MsgValoriMancanti(const QString &prefisso, const QStringList &documenti, bool definitiva)
+{
+    const QString elenco = ProtocolloLibro::Elenco(documenti, QStringLiteral("altri"));
+    if (definitiva)
+        return QStringLiteral(
+                   "Stampa definitiva del registro \"%1\" non eseguita: questi documenti già aggiornati"
+                   " hanno valori che mancano:\r\n")
+                   .arg(prefisso) +
+               elenco + QStringLiteral("\r\nIndicarli e ripetere la stampa.");
+    return QStringLiteral("Nel registro \"%1\" questi documenti già aggiornati hanno valori che mancano:\r\n")
+               .arg(prefisso) +
+           elenco;
+}
+
 bool NonAggiornati(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore)
 {
     documenti.clear();
@@ -1216,6 +1315,10 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
         if (regimeMargine)
             controlli.push_back({MargineIgnoto, MsgIndicatoriDelLibro});
         controlli.push_back({SenzaDataProtocollo, MsgSenzaDataProtocollo});
+        controlli.push_back({ValoriMancanti, MsgValoriMancanti});
+        // The book's last protocol a final print moves on from.
+        if (definitiva)
+            controlli.push_back({ContatoriIgnoti, MsgContatoriIgnoti});
         controlli.push_back({IndicatoriDelLibro, MsgIndicatoriDelLibro});
         for (const auto &c : controlli) {
             QStringList senzaData;

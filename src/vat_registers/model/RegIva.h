@@ -184,6 +184,22 @@ bool SenzaDataProtocollo(const ContestoLibro &ctx, const SelRegIva &sel, QString
 // The text that names them: the stop of a final print, or the notice of a preliminary print.
 QString MsgSenzaDataProtocollo(const QString &prefisso, const QStringList &documenti, bool definitiva);
 
+// The VAT-updated documents of the book being printed whose document date or a VAT line's taxable amount
+// or VAT, which the update always writes, is Null or no value: the register's rule reads a Null amount
+// as 0, and the legal book would disagree with the settlement, which names it. Each value named as the
+// settlement names an amount it cannot sum: "Reg.Nr. 17 Anno 2024, protocollo V/5, riga IVA 1:
+// l'importo Imposta '' non è un numero". False after a reading error (errore says why).
+bool ValoriMancanti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore);
+// The text that names them: the stop of a final print, or the notice of a preliminary print.
+QString MsgValoriMancanti(const QString &prefisso, const QStringList &documenti, bool definitiva);
+
+// The book's last protocol printed and its date (LibriIva.UltDocStam, DataUltDocStam), which a final
+// print moves on: Null or blank read as none while no document of the book's year is in state "S", and
+// are named once one is, as is a value that is no number or date. False after a reading error.
+bool ContatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &cause, QString *errore);
+// The stop of a final print that names them.
+QString MsgContatoriIgnoti(const QString &prefisso, const QStringList &cause, bool definitiva);
+
 // The documents of the print's range that the VAT update has not taken (their state none, or a
 // cash-basis simulation's "T"), which a final print leaves off the register, where only VAT-updated
 // documents go: "Reg.Nr. 17 Anno 2024, protocollo V/5" each, by protocol. Only documents with VAT

@@ -595,6 +595,74 @@ TEST_P(Protocollo, AnnoSenzaEsercizioNonScriveContatori)
     EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) FROM MovPnTes WHERE StatoGio = 'E'")), 0);
 }
 
+// After the January-June final print, a counter of the year left Null or blank (an import, a repair): the
+// July-December print numbered its lines and pages from 1 and its totals from 0, and completed. Once the
+// year has lines printed, such a counter is now named and the print stops before it marks or prints
+// anything; with the counters back it goes on from them. Before any print of the year, Null counters are
+// the journal's start: the first print goes from line 1.
+TEST_P(Protocollo, ContatoriVuotiDopoUnaStampaDefinitivaFermanoLaSeguente)
+{
+    const struct {
+        const char *colonna;
+        const char *valore;
+        bool postgres;
+    } casi[] = {{"UltRigaGiornale", "NULL", true},
+                {"UltRigaGiornale", "''", false},
+                {"ProgrDareGio", "NULL", true},
+                {"ProgrAvereGio", "''", false},
+                {"UltPagGiornale", "NULL", true}};
+    SelGioBolla primo = Definitiva(*az, T1, G(1, 1), G(6, 30));
+    ASSERT_EQ(GioBolla::StampaGiornale(ctx, primo, az->Lancio(primo, 1)), 0)
+        << az->errori.join(u'\n').toStdString();
+    const QString contatori = az->Contatori();
+    const QString stati = az->Stati();
+    az->Esegui(QStringLiteral("CREATE TABLE SfCopiaEse AS SELECT * FROM TabEseCoge"));
+    for (const auto &c : casi) {
+        if (GetParam() == Motore::PostgreSQL && !c.postgres)
+            continue;
+        SCOPED_TRACE(testing::Message() << c.colonna << " = " << c.valore);
+        const QString colonna = QString::fromLatin1(c.colonna);
+        az->Esegui(QStringLiteral("UPDATE TabEseCoge SET %1 = %2").arg(colonna, QLatin1String(c.valore)));
+        az->messaggi.clear();
+        az->stampati.clear();
+        SelGioBolla sel = Definitiva(*az, T1, G(7, 1), G(12, 31));
+        EXPECT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel, sel.glUltPagGio + 1)), 1)
+            << az->Contatori().toStdString();
+        ASSERT_EQ(az->messaggi.size(), 1) << az->messaggi.join(u'|').toStdString();
+        EXPECT_EQ(az->messaggi.first(),
+                  QStringLiteral(
+                      "Giornale Bollato: Stampa definitiva non eseguita: i contatori del giornale non si"
+                      " possono leggere:\r\nanno contabile 2023: il contatore %1 '' è vuoto, ma documenti"
+                      " dell'anno sono già stati stampati in definitiva\r\nIndicarne il valore e ripetere"
+                      " la stampa.")
+                      .arg(colonna));
+        EXPECT_TRUE(az->stampati.isEmpty());
+        EXPECT_EQ(az->Stati(), stati);
+        az->Esegui(
+            QStringLiteral("UPDATE TabEseCoge SET %1 = (SELECT %1 FROM SfCopiaEse WHERE SfCopiaEse.Anno ="
+                           " TabEseCoge.Anno)")
+                .arg(colonna));
+        EXPECT_EQ(az->Contatori(), contatori);
+    }
+    SelGioBolla secondo = Definitiva(*az, T1, G(7, 1), G(12, 31));
+    ASSERT_EQ(GioBolla::StampaGiornale(ctx, secondo, az->Lancio(secondo, secondo.glUltPagGio + 1)), 0)
+        << az->errori.join(u'\n').toStdString();
+    GioBolla::Esercizio es;
+    ASSERT_TRUE(GioBolla::LeggiEsercizio(ctx, AziendaGiornale::Anno, es, nullptr));
+    EXPECT_EQ(es.ultRiga, az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnDett")));
+}
+
+TEST_P(Protocollo, ContatoriVuotiAllInizioDellAnnoSonoZero)
+{
+    az->Esegui(
+        QStringLiteral("UPDATE TabEseCoge SET UltRigaGiornale = NULL, ProgrDareGio = NULL, ProgrAvereGio ="
+                       " NULL, DataUltArtStamp = NULL, UltPagGiornale = NULL"));
+    SelGioBolla sel = Definitiva(*az, T1, G(1, 1), G(12, 31));
+    ASSERT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel, 1)), 0)
+        << az->messaggi.join(u'|').toStdString();
+    EXPECT_EQ(Libri(*az), LibriAttesi());
+}
+
 TEST_P(Protocollo, FaseMancanteVieneCreata)
 {
     SelGioBolla sel = Definitiva(*az, QStringLiteral("T7"), G(1, 1), G(1, 31));

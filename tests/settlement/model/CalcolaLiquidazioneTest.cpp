@@ -327,6 +327,65 @@ TEST_P(CalcolaLiquidazioneTest, IlContrassegnoDelCreditoForzatoSiLeggeComeOgniIn
     }
 }
 
+// April ended in credit by 726,81, stored as every store of a period writes it (its result, the credit
+// it carries, nothing asked back or set aside); May's own debit is 1.007,66, so May pays 280,85. A credit
+// the store always writes found Null or blank (or its period no period), April's credit was read as 0:
+// May stored 1.007,66 to pay with no word. It is now named and nothing is computed.
+TEST_P(CalcolaLiquidazioneTest, IlCreditoRiportatoVuotoSiNomina)
+{
+    const bool pg = GetParam();
+    const struct {
+        const char *nome;
+        const char *sql; // the damage to April's row; nullptr: the sound row
+        const char *detto;
+        bool sqlite;
+        bool postgres;
+    } casi[] = {
+        {"sound", nullptr, nullptr, true, true},
+        {"credit Null", "UPDATE IvaDichPeriod SET IvaCreditoPer = NULL WHERE Periodo = 4",
+         "Liquidazione memorizzata del periodo 4: l'importo IvaCreditoPer '' non è un numero", true, true},
+        {"credit blank", "UPDATE IvaDichPeriod SET IvaCreditoPer = '' WHERE Periodo = 4",
+         "Liquidazione memorizzata del periodo 4: l'importo IvaCreditoPer '' non è un numero", true, false},
+        {"credit asked back Null", "UPDATE IvaDichPeriod SET CredRimb = NULL WHERE Periodo = 4",
+         "Liquidazione memorizzata del periodo 4: l'importo CredRimb '' non è un numero", true, true},
+        {"period blank", "UPDATE IvaDichPeriod SET Periodo = '' WHERE Periodo = 4",
+         "anno 2024 periodo '': il periodo '' non è un periodo di liquidazione", true, false},
+        {"period no period", "UPDATE IvaDichPeriod SET Periodo = 0 WHERE Periodo = 4",
+         "anno 2024 periodo '0': il periodo '0' non è un periodo di liquidazione", true, true},
+    };
+    for (const auto &c : casi) {
+        if (!(pg ? c.postgres : c.sqlite))
+            continue;
+        SCOPED_TRACE(c.nome);
+        AziendaLiquidazione caso(pg);
+        caso.DatiIva(2024, "M");
+        caso.Riga(2024, 4,
+                  {{"DebRisultPeriodo", caso.M("0")},
+                   {"CredRisultPeriodo", caso.M("726.81")},
+                   {"IvaCreditoPer", caso.M("726.81")},
+                   {"IvaDovutaPer", caso.M("0")},
+                   {"CredRimb", caso.M("0")},
+                   {"IvaDichPerImp6", caso.M("0")},
+                   {"ImpDaVersare", caso.M("0")}});
+        if (c.sql)
+            caso.Esegui(QString::fromUtf8(c.sql));
+        RichiestaLiquidazione r = Richiesta(2024, 5, "M");
+        r.vp10 = E("2007.66");
+        r.vp11 = E("1000");
+        dati.ClearDati();
+        const EsitoLiquidazione esito = CalcolaLiquidazione(caso.dbc, caso.conn, r, tot, dati);
+        if (!c.detto) {
+            ASSERT_EQ(esito.piEsito, 0) << esito.psMsgErrore.toStdString();
+            EXPECT_EQ(dati.ouVP15Cre, E("726.81"));
+            EXPECT_EQ(dati.ouVP21, E("280.85"));
+            continue;
+        }
+        EXPECT_EQ(esito.piEsito, 1) << "VP21 " << dati.ouVP21.aTesto().toStdString();
+        EXPECT_TRUE(esito.psMsgErrore.contains(QString::fromUtf8(c.detto)))
+            << esito.psMsgErrore.toStdString();
+    }
+}
+
 TEST_P(CalcolaLiquidazioneTest, CreditoCompensabileDellAnno)
 {
     struct Caso {
@@ -624,6 +683,10 @@ TEST_P(CalcolaLiquidazioneTest, RistampaDellaRigaMemorizzata)
                {"IvaCredPeriodo", az().M("1000")},
                {"DebRisultPeriodo", az().M("1200")},
                {"IvaDovutaPer", az().M("150")},
+               // Written by every store of a period's figures, and carried by the next period.
+               {"IvaCreditoPer", az().M("0")},
+               {"CredRimb", az().M("0")},
+               {"IvaDichPerImp6", az().M("0")},
                {"ImpDaVersare", az().M("150")},
                {"ImpVersato", az().M("150")},
                {"IvaDichPerImp7", 321.5},

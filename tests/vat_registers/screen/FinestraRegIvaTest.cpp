@@ -1158,6 +1158,157 @@ TEST(FinestraRegIva, DataDiProtocolloVuotaFermaLaStampaDefinitiva)
     delete f;
 }
 
+// The VAT-updated sale V/5 with a value the VAT update always writes left Null (or, on the embedded
+// database, blank): its first VAT line's taxable amount or VAT, or its document date. The final print
+// printed 0,00 (or an empty document date) on the legal book, where the update and the settlement name
+// the amount, and completed. It now stops naming the value as the settlement names it, with nothing
+// written; a preliminary print names it and prints; with the value back the book prints whole.
+struct CasoValoreRegistro {
+    const char *nome;
+    const char *guasto; // on the document V/5 (%1) or its first VAT line (%2)
+    const char *voce;   // how it is named after "Reg.Nr. N Anno 2024, protocollo V/5"
+    bool postgres = true;
+};
+
+class ValoriDelRegistro : public SuMotore<std::tuple<CasoValoreRegistro, MotoreAzienda>>
+{
+protected:
+    void PreparaCaso() override
+    {
+        if (std::get<1>(GetParam()) == MotoreAzienda::PostgreSQL && !std::get<0>(GetParam()).postgres)
+            GTEST_SKIP() << "PostgreSQL cannot hold the value in the column";
+        az = std::make_unique<AziendaRegIva>(std::get<1>(GetParam()));
+    }
+
+    std::unique_ptr<AziendaRegIva> az;
+};
+
+TEST_P(ValoriDelRegistro, NominatiPrimaDiScrivere)
+{
+    const CasoValoreRegistro &c = std::get<0>(GetParam());
+    const QString doc5 = QStringLiteral(" WHERE PreProt = 'V' AND NumProt = 5");
+    const QString numero5 = az->Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + doc5);
+    const QString riga =
+        az->Valore(QStringLiteral("SELECT MIN(RigaIva) AS v FROM MovPnIva WHERE Anno = 2024 AND NumReg = %1")
+                       .arg(numero5));
+    const QString dove = QStringLiteral(" WHERE Anno = 2024 AND NumReg = %1").arg(numero5);
+    const QString doveRiga = dove + QStringLiteral(" AND RigaIva = %1").arg(riga);
+    const QString colonna = QString::fromLatin1(c.guasto).section(u' ', 0, 0);
+    const QString tabella = colonna == u"DataDoc" ? QStringLiteral("MovPnTes") : QStringLiteral("MovPnIva");
+    const QString doveGuasto = tabella == u"MovPnTes" ? dove : doveRiga;
+    // Put back: the amount as it stood; the document date as the registration's, which the print's
+    // counters do not read.
+    const QString giusto =
+        tabella == u"MovPnTes"
+            ? QStringLiteral("DataReg")
+            : az->Valore(QStringLiteral("SELECT %1 AS v FROM %2").arg(colonna, tabella) + doveGuasto);
+    ASSERT_FALSE(giusto.isEmpty());
+    az->Esegui(QStringLiteral("UPDATE %1 SET %2").arg(tabella, QString::fromLatin1(c.guasto)) + doveGuasto);
+    const QString nominato = QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo V/5").arg(numero5) +
+                             QString::fromUtf8(c.voce).arg(riga);
+    const QString libri = az->Stati() + az->Contatori();
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+    Definitiva(f, QStringLiteral("V"));
+    StampaTutti(f);
+    EXPECT_EQ(
+        az->messaggi,
+        QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro \"V\" non eseguita: questi"
+                                   " documenti già aggiornati hanno valori che mancano:\r\n") +
+                    nominato + QStringLiteral("\r\nIndicarli e ripetere la stampa.")});
+    EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+    EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
+
+    az->messaggi.clear();
+    f->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(0)"))->click();
+    f->Txt(40)->setText(QStringLiteral("V"));
+    StampaTutti(f);
+    EXPECT_EQ(az->messaggi.value(0), QStringLiteral("Registri IVA: Nel registro \"V\" questi documenti già"
+                                                    " aggiornati hanno valori che mancano:\r\n") +
+                                         nominato);
+    EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+
+    az->Esegui(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tabella, colonna, giusto) + doveGuasto);
+    az->messaggi.clear();
+    Definitiva(f, QStringLiteral("V"));
+    StampaTutti(f);
+    EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), LibriAttesi(std::get<1>(GetParam())));
+    delete f;
+}
+
+const CasoValoreRegistro CasiValoreRegistro[] = {
+    {"ImpostaNull", "Imposta = NULL", ", riga IVA %1: l'importo Imposta '' non è un numero"},
+    {"ImponibileNull", "Imponibile = NULL", ", riga IVA %1: l'importo Imponibile '' non è un numero"},
+    {"ImpostaVuota", "Imposta = ''", ", riga IVA %1: l'importo Imposta '' non è un numero", false},
+    {"DataDocumentoNull", "DataDoc = NULL", ": la data DataDoc '' non è una data"},
+    {"DataDocumentoVuota", "DataDoc = ''", ": la data DataDoc '' non è una data", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casi, ValoriDelRegistro,
+                         ::testing::Combine(::testing::ValuesIn(CasiValoreRegistro),
+                                            ::testing::Values(MotoreAzienda::SQLite,
+                                                              MotoreAzienda::PostgreSQL)),
+                         NomeDelCaso());
+
+// The book's last protocol printed (LibriIva.UltDocStam) and its date left blank before the year's first
+// final print: the print of the year answered done and recorded neither (a blank is no number to the
+// conditional update), so that the next print would start again. Blank is none at the start of a year:
+// the print records both. After the first quarter's final print, either of them Null or blank made the
+// rest of the year's print go on as if none were printed; it is now named and nothing is written.
+TEST_P(SuOgniBackend, UltimoProtocolloVuotoInizioAnnoONominato)
+{
+    const bool pg = GetParam() == MotoreAzienda::PostgreSQL;
+    const QString libro = QStringLiteral(" WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'");
+    if (!pg) {
+        az->Esegui(QStringLiteral("UPDATE LibriIva SET UltDocStam = '', DataUltDocStam = ''") + libro);
+        SelRegIva sel = az->Selezioni(QStringLiteral("T1"), QStringLiteral("V"), QStringLiteral("V"));
+        EXPECT_EQ(RegIva::StampaLibro(az->Contesto(), sel, az->Lancio(sel), QStringLiteral("V")), 0);
+        EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), LibriAttesi(GetParam()));
+        az = std::make_unique<AziendaRegIva>(GetParam());
+    }
+    SelRegIva primo = az->Selezioni(QStringLiteral("T1"), QStringLiteral("V"), QStringLiteral("V"));
+    primo.gtDataRegA = QDate(2024, 3, 31);
+    ASSERT_EQ(RegIva::StampaLibro(az->Contesto(), primo, az->Lancio(primo), QStringLiteral("V")), 0);
+    const QString libri = az->Stati() + az->Contatori();
+    az->Esegui(QStringLiteral("CREATE TABLE SfCopiaLibri AS SELECT * FROM LibriIva"));
+    const struct {
+        const char *colonna;
+        const char *valore;
+        const char *detto;
+        bool postgres;
+    } casi[] = {
+        {"UltDocStam", "NULL", "il contatore UltDocStam '' è vuoto", true},
+        {"UltDocStam", "''", "il contatore UltDocStam '' è vuoto", false},
+        {"DataUltDocStam", "NULL", "la data DataUltDocStam '' è vuota", true},
+        {"DataUltDocStam", "''", "la data DataUltDocStam '' è vuota", false},
+    };
+    for (const auto &c : casi) {
+        if (pg && !c.postgres)
+            continue;
+        SCOPED_TRACE(testing::Message() << c.colonna << " = " << c.valore);
+        const QString colonna = QString::fromLatin1(c.colonna);
+        az->Esegui(QStringLiteral("UPDATE LibriIva SET %1 = %2").arg(colonna, QLatin1String(c.valore)) +
+                   libro);
+        az->messaggi.clear();
+        SelRegIva sel = az->Selezioni(QStringLiteral("T1"), QStringLiteral("V"), QStringLiteral("V"));
+        sel.gtDataRegDa = QDate(2024, 4, 1);
+        EXPECT_EQ(RegIva::StampaLibro(az->Contesto(), sel, az->Lancio(sel), QStringLiteral("V")), 1);
+        EXPECT_EQ(
+            az->messaggi,
+            QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro \"V\" non eseguita: i"
+                                       " contatori del registro non si possono leggere:\r\nregistro \"V\""
+                                       " del 2024: %1, ma documenti dell'anno sono già stati stampati in"
+                                       " definitiva\r\nIndicarne il valore e ripetere la stampa.")
+                            .arg(QString::fromUtf8(c.detto))});
+        az->Esegui(QStringLiteral(
+                       "UPDATE LibriIva SET %1 = (SELECT %1 FROM SfCopiaLibri S WHERE S.Anno = LibriIva.Anno"
+                       " AND S.TipoReg = LibriIva.TipoReg AND S.Pref = LibriIva.Pref)")
+                       .arg(colonna) +
+                   libro);
+        EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+    }
+}
+
 // The final print of the sales book "V" with a key of a sales document, or of the company's rows it goes
 // through, written with a blank or in lower case. A key compares as the schema declares it: the print
 // takes a document whose prefix is "v" as the book's and prints the book whole (its states and counters

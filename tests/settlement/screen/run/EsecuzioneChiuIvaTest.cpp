@@ -2012,6 +2012,91 @@ TEST_F(EsecuzioneChiuIva, DefinitivaFermaSuiProgressiviCheNessunaLiquidazioneLeg
     EXPECT_EQ(IvaDebitoMarzo(az), E("937.69"));
 }
 
+// January's progressive of the sales book "V" at 22 % with its year or period left as no settlement
+// reads it (on the embedded database a text, '' or a word; on both a month beyond 1 to 12): every
+// "Anno = ? AND Periodo = ?" passed over it and the definitive January stored its VAT due without the
+// row's VAT, with no word. The definitive run now stops naming it, and the trial names it; with the row
+// back, January stores its 1.167,00.
+struct CasoChiaveProgressivo {
+    const char *nome;
+    const char *assegna; // SET of the damaged key
+    const char *dove;    // the damaged row found again
+    const char *perche;  // how the stop names it
+    bool postgres = true;
+};
+
+class ChiaviDeiProgressivi
+    : public SuMotore<std::tuple<CasoChiaveProgressivo, AziendaChiuIva::Motore>, EsecuzioneChiuIva>
+{
+protected:
+    ChiaviDeiProgressivi() : SuMotore(MotoreDelCaso()) {}
+    void PreparaCaso() override
+    {
+        if (MotoreDelCaso() == AziendaChiuIva::Motore::PostgreSQL && !std::get<0>(GetParam()).postgres)
+            GTEST_SKIP() << "PostgreSQL cannot hold the value in the column";
+    }
+};
+
+TEST_P(ChiaviDeiProgressivi, DefinitivaFermaProvaAvvisa)
+{
+    const CasoChiaveProgressivo &c = std::get<0>(GetParam());
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
+    const QString riga =
+        QStringLiteral(" WHERE Anno = 2024 AND Periodo = 1 AND TipoReg = 'V' AND Pref = 'V' AND Iva = '22'");
+    ASSERT_GT(UtilComuni::AValuta(az.Valore(QStringLiteral("SELECT Imposta AS v FROM IvaProg") + riga)),
+              Valuta());
+    az.Esegui(QStringLiteral("UPDATE IvaProg SET %1").arg(QLatin1String(c.assegna)) + riga);
+    const QString nominato = QStringLiteral("registro \"V\" prefisso \"V\" codice IVA \"22\": %1")
+                                 .arg(QString::fromUtf8(c.perche));
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    EXPECT_EQ(UltimoTesto(), QStringLiteral("Questi progressivi IVA del periodo non entrano nelle cifre della"
+                                            " chiusura di prova:\r\n") +
+                                 nominato);
+    FineAltriDati(false);
+    Elab(1);
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Chiusura IVA non eseguita: questi progressivi IVA del periodo non entrano in"
+                       " nessuna liquidazione IVA:\r\n") +
+            nominato +
+            QStringLiteral("\r\nRipristinare il registro IVA o il codice IVA che manca, o togliere"
+                           " l'aggiornamento IVA delle registrazioni che li hanno scritti, e ripetere la"
+                           " chiusura."));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    if (!f->ogChiuIvaAltDat.isNull())
+        FineAltriDati(true);
+    EXPECT_EQ(Firma(az), righe) << "stored: " << IvaDebitoMemorizzata(az).aTesto().toStdString();
+    EXPECT_TRUE(BlocchiLiberi(az));
+
+    az.Esegui(QStringLiteral("UPDATE IvaProg SET Anno = 2024, Periodo = 1 WHERE TipoReg = 'V' AND Pref = 'V'"
+                             " AND Iva = '22' AND %1")
+                  .arg(QLatin1String(c.dove)));
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoMemorizzata(az), IvaDebitoGennaio);
+}
+
+const CasoChiaveProgressivo CasiChiaveProgressivo[] = {
+    {"PeriodoVuoto", "Periodo = ''", "Anno = 2024 AND Periodo = ''", "il periodo '' non è un mese", false},
+    {"PeriodoParola", "Periodo = 'x'", "Anno = 2024 AND Periodo = 'x'", "il periodo 'x' non è un mese",
+     false},
+    {"PeriodoTredici", "Periodo = 13", "Anno = 2024 AND Periodo = 13", "il periodo '13' non è un mese"},
+    {"AnnoVuoto", "Anno = ''", "Anno = '' AND Periodo = 1", "l'anno '' non è un anno", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casi, ChiaviDeiProgressivi,
+                         ::testing::Combine(::testing::ValuesIn(CasiChiaveProgressivo),
+                                            ::testing::Values(AziendaChiuIva::Motore::SQLite,
+                                                              AziendaChiuIva::Motore::PostgreSQL)),
+                         NomeDelCaso());
+
 // Each of these left the same sale of March of 2.500,00 + 250,00 at 10 % (under "VX", a book of
 // activity "01", entered once the rest of March was updated and February settled) out of the
 // settlement with no word: the VAT update of March said "OK" and the definitive run of March stored

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Variant.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <span>
+
+// Every key, date, period, counter and stored amount of the company schema (db/schema/azienda.*.sql)
+// that the program's readers read and that the suite writes on every row it keeps: what Null and a
+// blank mean for each, and the code places that read it. ElencoIndicatori is the same list for the
+// flags, states and kinds. On the embedded database a column keeps any text: '' and blanks read as
+// Null, and a text that is no date (DbDialetto::DataONull) or no number (DbDialetto::NumeroONull) as
+// what the column's kind says of it.
+//
+// A value whose Null reading is Nominata is named by every reader that meets it, before it writes or
+// prints anything: never read as 0, as nothing or as "start again".
+namespace ElencoValori
+{
+
+enum class Genere { Chiave, Data, Periodo, Contatore, Importo };
+
+// What Null (and a blank, and on the embedded database a text that is no value of the column's kind)
+// reads as.
+enum class Nullo {
+    // 0, or none: the rules make it so, and no legal figure depends on it.
+    Zero,
+    // The suite writes a value on every row: named.
+    Nominato,
+    // A book's counter: 0 (none printed, the book starts) while no document of the book's year has
+    // been printed, named once one has (StatoIva "S" of the book; StatoGio "S" of the journal's year).
+    ZeroAInizioAnno,
+};
+
+struct Colonna {
+    const char *tabella;
+    const char *colonna;
+    const char *gemella; // the working twin holding the same column, or nullptr
+    Genere genere;
+    Nullo nullo;
+    const char *significato; // what it holds, and what Null reads as
+    const char *lettori;     // the code places that read it
+};
+
+// The list, by table in the schema's order, then by column.
+std::span<const Colonna> Elenco();
+// The column of a table or of its working twin, without case; nullptr when the list has none.
+const Colonna *Trova(const QString &tabella, const QString &colonna);
+// A column the list holds (a programming error otherwise).
+const Colonna &Di(const char *tabella, const char *colonna);
+
+// A counter of the last document, line or page printed, or a running total of a book (Nullo::
+// ZeroAInizioAnno), read for a run that continues it: the number stored (a whole number for a counter,
+// an amount of ten-thousandths for a total); Null, a blank or empty text 0 when nothing of the book's
+// year is printed (stampato false), else nullopt, as for a text that is no number (or, for a counter,
+// no whole number from 0 on).
+std::optional<qint64> LeggiContatore(const Variant &valore, bool stampato);
+std::optional<Valuta> LeggiTotale(const Variant &valore, bool stampato);
+// A date counter of the same rule (the last day printed): the day; none (an invalid date) when Null or
+// blank and nothing of the year is printed; nullopt when it must be named.
+std::optional<QDate> LeggiDataContatore(const Variant &valore, bool stampato);
+// The words that name such a value, as the settlement names an amount it cannot sum, the row named by
+// the caller: "Liquidazione memorizzata del periodo 4: l'importo IvaCreditoPer '' non è un numero", or
+// for a counter of a year already printed "il contatore UltDocStam '' è vuoto, ma documenti dell'anno
+// sono già stati stampati in definitiva".
+QString NonLeggibile(const Colonna &c, const Variant &valore, const QString &riga);
+
+// A stored amount the suite always writes (Nullo::Nominato): the amount; nullopt for Null, a blank and
+// a text that is no number (or a value beyond an amount's limits), which the reader names.
+std::optional<Valuta> Importo(const Variant &valore);
+
+// The value as the words quote it: '' for Null, the text as stored.
+QString ComeScritto(const Variant &valore);
+
+} // namespace ElencoValori

@@ -1,0 +1,55 @@
+#include "ElencoValori.h"
+#include "Ddl.h"
+#include "SchemaDb.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+using SchemaDb::Archivio;
+using SchemaDb::Dialetto;
+
+// Every column of the list, and of its working twin, is a column of the company schema, listed once.
+TEST(ElencoValori, OgniColonnaENelloSchema)
+{
+    for (Dialetto d : {Dialetto::Sqlite, Dialetto::Postgres}) {
+        const SchemaLetto::Ddl ddl(SchemaDb::Istruzioni(Archivio::Azienda, d));
+        QSet<QString> colonne;
+        for (const SchemaLetto::Tabella &t : ddl.tabelle)
+            for (const SchemaLetto::Colonna &c : t.colonne)
+                colonne << (t.nome + u'.' + c.nome).toLower();
+        QSet<QString> visti;
+        for (const ElencoValori::Colonna &c : ElencoValori::Elenco()) {
+            const QString nome = QLatin1String(c.tabella) + u'.' + QLatin1String(c.colonna);
+            EXPECT_TRUE(colonne.contains(nome.toLower())) << nome.toStdString();
+            if (c.gemella) {
+                EXPECT_TRUE(
+                    colonne.contains((QLatin1String(c.gemella) + u'.' + QLatin1String(c.colonna)).toLower()))
+                    << c.gemella << "." << c.colonna;
+            }
+            EXPECT_FALSE(visti.contains(nome)) << nome.toStdString();
+            visti << nome;
+            EXPECT_EQ(ElencoValori::Trova(QLatin1String(c.tabella), QLatin1String(c.colonna)), &c);
+        }
+    }
+}
+
+// A counter reads 0 when Null or blank while nothing of its year is printed, and is named once something
+// is; a stored amount the suite always writes is named when Null or blank, read when it is a number.
+TEST(ElencoValori, LetturaDiNullEVuoto)
+{
+    for (const Variant &vuoto : {Variant(), Variant(QString()), Variant(QStringLiteral(" "))}) {
+        EXPECT_EQ(ElencoValori::LeggiContatore(vuoto, false), 0);
+        EXPECT_EQ(ElencoValori::LeggiContatore(vuoto, true), std::nullopt);
+        EXPECT_EQ(ElencoValori::LeggiDataContatore(vuoto, false), QDate());
+        EXPECT_EQ(ElencoValori::LeggiDataContatore(vuoto, true), std::nullopt);
+        EXPECT_EQ(ElencoValori::Importo(vuoto), std::nullopt);
+    }
+    EXPECT_EQ(ElencoValori::LeggiContatore(Variant(QStringLiteral("x")), false), std::nullopt);
+    EXPECT_EQ(ElencoValori::LeggiContatore(Variant(12.0), true), 12);
+    EXPECT_EQ(ElencoValori::Importo(Variant(QStringLiteral("726,81"))), Valuta::daTesto(u"726.81"));
+    EXPECT_EQ(
+        ElencoValori::NonLeggibile(ElencoValori::Di("IvaDichPeriod", "IvaCreditoPer"), Variant(),
+                                   QStringLiteral("Liquidazione memorizzata del periodo 4")),
+        QStringLiteral("Liquidazione memorizzata del periodo 4: l'importo IvaCreditoPer '' non è un numero"));
+}
