@@ -2,8 +2,8 @@
 
 #include "DbDialetto.h"
 #include "DbIva.h"
-#include "UtilComuni.h"
 #include "ElencoIndicatori.h"
+#include "UtilComuni.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -101,7 +101,8 @@ QString TestataCassa::TipoRegNonLeggibile(const QString &tipoReg)
     if (!TipoRegDi(tipoReg).isEmpty())
         return {};
     return tipoReg.isEmpty() ? QStringLiteral("il tipo di registro non è indicato ('V' o 'A')")
-                             : QStringLiteral("il tipo di registro '%1' non è né 'V' né 'A'").arg(UtilComuni::ValoreVisibile(tipoReg));
+                             : QStringLiteral("il tipo di registro '%1' non è né 'V' né 'A'")
+                                   .arg(UtilComuni::ValoreVisibile(tipoReg));
 }
 
 QString TestataCassa::NonLeggibile() const

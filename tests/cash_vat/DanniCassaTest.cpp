@@ -936,9 +936,9 @@ TEST_P(DanniCassa, TipoRegistroDellaTestataNelSecondoAnno)
         {" V", nullptr},
         {"V ", nullptr},
         {"v", nullptr},
-        {QString(QChar(0xA0)) + u'V', "il tipo di registro '\u00a0V' non è né 'V' né 'A'"},
+        {QString(QChar(0xA0)) + u'V', "il tipo di registro '<U+00A0>V' non è né 'V' né 'A'"},
         {"X", "il tipo di registro 'X' non è né 'V' né 'A'"},
-        {"V\t", "il tipo di registro 'V\t' non è né 'V' né 'A'"},
+        {"V\t", "il tipo di registro 'V<U+0009>' non è né 'V' né 'A'"},
         {QString(), "il tipo di registro non è indicato ('V' o 'A')"},
     };
     for (const auto &c : casi) {

@@ -621,9 +621,9 @@ TEST_P(SuCassa, TipoRegistroEQuoteDoppieNominati)
         {QStringLiteral(" V"), nullptr},
         {QStringLiteral("v"), nullptr},
         {QStringLiteral("V "), nullptr},
-        {nbsp, "il tipo di registro '\u00a0V' non è né 'V' né 'A'"},
+        {nbsp, "il tipo di registro '<U+00A0>V' non è né 'V' né 'A'"},
         {QStringLiteral("X"), "il tipo di registro 'X' non è né 'V' né 'A'"},
-        {QStringLiteral("V\t"), "il tipo di registro 'V\t' non è né 'V' né 'A'"},
+        {QStringLiteral("V\t"), "il tipo di registro 'V<U+0009>' non è né 'V' né 'A'"},
         {std::nullopt, "il tipo di registro non è indicato ('V' o 'A')"},
     };
     for (bool appo : {false, true}) {

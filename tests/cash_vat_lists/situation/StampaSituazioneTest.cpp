@@ -486,7 +486,7 @@ TEST_P(Situazione, TipoRegistroEQuoteDoppieNominati)
         {QStringLiteral(" V"), nullptr},
         {QStringLiteral("v"), nullptr},
         {QStringLiteral("V "), nullptr},
-        {QString(QChar(0xA0)) + u'V', "il tipo di registro '\u00a0V' non è né 'V' né 'A'"},
+        {QString(QChar(0xA0)) + u'V', "il tipo di registro '<U+00A0>V' non è né 'V' né 'A'"},
         {QStringLiteral("X"), "il tipo di registro 'X' non è né 'V' né 'A'"},
         {std::nullopt, "il tipo di registro non è indicato ('V' o 'A')"},
     };
