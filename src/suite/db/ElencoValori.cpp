@@ -1,5 +1,6 @@
 #include "ElencoValori.h"
 
+#include "ColonnaDellElenco.h"
 #include "DbDialetto.h"
 
 #include <QtGlobal>
@@ -160,14 +161,7 @@ std::span<const Colonna> Elenco()
 
 const Colonna *Trova(const QString &tabella, const QString &colonna)
 {
-    for (const Colonna &c : Colonne) {
-        const bool tabellaUguale =
-            tabella.compare(QLatin1String(c.tabella), Qt::CaseInsensitive) == 0 ||
-            (c.gemella && tabella.compare(QLatin1String(c.gemella), Qt::CaseInsensitive) == 0);
-        if (tabellaUguale && colonna.compare(QLatin1String(c.colonna), Qt::CaseInsensitive) == 0)
-            return &c;
-    }
-    return nullptr;
+    return TrovaColonnaDellElenco(Elenco(), tabella, colonna);
 }
 
 const Colonna &Di(const char *tabella, const char *colonna)
