@@ -392,21 +392,28 @@ bool CausaliIgnote(const RichiestaMargine &r, FigureMargine &f)
     return false;
 }
 
+// What a period's and a year's computation check before they sum: the database, the range, the
+// states and the causals they select by.
+static bool RichiestaLeggibile(const RichiestaMargine &r, FigureMargine &f)
+{
+    if (!r.db) {
+        f.osErrore = QStringLiteral("Database della ditta non disponibile.");
+        return false;
+    }
+    if (!r.dataDa.isValid() || !r.dataA.isValid()) {
+        f.osErrore = QStringLiteral("Periodo del calcolo del margine non valido.");
+        return false;
+    }
+    if (r.filtroStato == RichiestaMargine::FiltroAggiornateOStampate && !StatiIgnoti(r, f))
+        return false;
+    return CausaliIgnote(r, f);
+}
+
 FigureMargine CalcMarginePeriodo(const RichiestaMargine &pgRichiesta)
 {
     const RichiestaMargine &r = pgRichiesta;
     FigureMargine f;
-    if (!r.db) {
-        f.osErrore = QStringLiteral("Database della ditta non disponibile.");
-        return f;
-    }
-    if (!r.dataDa.isValid() || !r.dataA.isValid()) {
-        f.osErrore = QStringLiteral("Periodo del calcolo del margine non valido.");
-        return f;
-    }
-    if (r.filtroStato == RichiestaMargine::FiltroAggiornateOStampate && !StatiIgnoti(r, f))
-        return f;
-    if (!CausaliIgnote(r, f) || !CalcCessioniMargine(r, f) || !CalcCostiMargine(r, f))
+    if (!RichiestaLeggibile(r, f) || !CalcCessioniMargine(r, f) || !CalcCostiMargine(r, f))
         return f;
 
     DatiInizialiIva::TipoLiq tipo = DatiInizialiIva::TipoLiq::Nessuno;
@@ -430,17 +437,7 @@ FigureMargine CalcMargineAnno(const RichiestaMargine &pgRichiesta)
 {
     const RichiestaMargine &r = pgRichiesta;
     FigureMargine f;
-    if (!r.db) {
-        f.osErrore = QStringLiteral("Database della ditta non disponibile.");
-        return f;
-    }
-    if (!r.dataDa.isValid() || !r.dataA.isValid()) {
-        f.osErrore = QStringLiteral("Periodo del calcolo del margine non valido.");
-        return f;
-    }
-    if (r.filtroStato == RichiestaMargine::FiltroAggiornateOStampate && !StatiIgnoti(r, f))
-        return f;
-    if (!CausaliIgnote(r, f))
+    if (!RichiestaLeggibile(r, f))
         return f;
     DatiInizialiIva::TipoLiq tipo = DatiInizialiIva::TipoLiq::Nessuno;
     if (!DatiIniziali(r, f, tipo)) {
