@@ -94,8 +94,12 @@ struct CasoAtteso {
 };
 
 const CasoAtteso Attesi[] = {
-    {"mensile_maggio.txt", false, 5, true, 15}, {"accorpata_marzo.txt", false, 3, true, 0},
-    {"dicembre.txt", false, 12, true, 0},       {"trimestrale_giugno.txt", true, 6, false, 7},
+    {"mensile_maggio.txt", false, 5, true, 15},
+    {"accorpata_marzo.txt", false, 3, true, 0},
+    {"dicembre.txt", false, 12, true, 0},
+    {"trimestrale_giugno.txt", true, 6, false, 7},
+    // The annual's "IVA da versare" is its page's debits less its credits: 3.584,56 + 13,45 of
+    // interest - 200,00 - 88,00 - 2.910,01 paid = 400,00 (the interest paid is no VAT paid).
     {"annuale.txt", false, 0, true, 0},
 };
 
