@@ -44,6 +44,13 @@ const Filiera FebbraioRegistroV{"01", 2, QDate(2024, 2, 29), false, 0, "V", {L::
 const Filiera GennaioGiornale{"01", 1, QDate(2024, 1, 31), false, 0, "", {L::Giornale}};
 const Filiera FebbraioGiornale{"01", 1, QDate(2024, 2, 29), false, 0, "", {L::Giornale}};
 
+// The demo's books carried into 2025, the first three quarters of 02 settled: the cash-basis update
+// reaches the one-year dates of the 2024 invoices still open.
+const Filiera QuartoTrimestre2025{
+    "02", 4, QDate(2025, 12, 31), true, 0, "", {L::Cassa, L::Prova, L::Definitiva}};
+const char *const TreTrimestri2025 =
+    "UPDATE IvaRiep SET UltPerElab = 3, Art74UltPerElab = 3 WHERE Anno = 2025 AND DitAttivita = '02'";
+
 const char *const SoloGennaio = "Anno = 2024";
 const std::vector<Lettore> Aggiornato{L::Aggiornamento, L::Cassa};
 const std::vector<Lettore> GennaioDefinitivo{L::Aggiornamento, L::Cassa, L::Definitiva};
@@ -63,6 +70,8 @@ struct Caso {
     const char *variante = nullptr;
     // The writings left out of the table ("Null", "''", "' '", '|' between them), or nullptr.
     const char *fuori = nullptr;
+    const char *preparazione = nullptr; // SQL run on both companies first
+    int registrazione = 0; // the registration the cash-basis pass leaves as it was when it names the row
 };
 
 std::string NomeCaso(const Caso &c)
@@ -162,6 +171,28 @@ const std::vector<Caso> &Casi()
          nullptr,
          true,
          "Stampato"},
+        {"LibriIva",
+         "UltPagRegistro",
+         &FebbraioRegistroV,
+         {L::Aggiornamento, L::Registro},
+         QDate(2024, 1, 31),
+         LibroV,
+         "UltPagRegistro",
+         true,
+         "Stampato"},
+        // The sale Reg.Nr. 337 of 26/10/2024, never collected, open at the end of 2024.
+        {"MovPnCassaTes",
+         "DataSaldo",
+         &QuartoTrimestre2025,
+         {L::Cassa},
+         QDate(2024, 12, 31),
+         "AnnoReg = 2024 AND NumReg = 337",
+         nullptr,
+         false,
+         nullptr,
+         nullptr,
+         TreTrimestri2025,
+         337},
         // A progressive of January: its key (a text on the embedded database only), its amounts.
         {"IvaProg", "Anno", &GennaioChiusura, Aggiornato, {}, ProgressivoV, "l'anno '"},
         {"IvaProg", "Periodo", &GennaioChiusura, Aggiornato, {}, ProgressivoV, "il periodo '"},
@@ -252,7 +283,7 @@ TEST_P(ValoriNeiLettori, NominatiOLettiZero)
         GTEST_SKIP() << "no writing of the column in the table on this backend";
     const std::vector<Lettore> &lettori = c.filiera->lettori;
 
-    Corsa corsa(motore, *c.filiera, Riga{c.tabella, c.colonna, c.dove, nullptr, c.prima, c.primaFino});
+    Corsa corsa(motore, *c.filiera, Riga{c.tabella, c.colonna, c.dove, c.preparazione, c.prima, c.primaFino});
 
     if (Legge0(c, *col)) {
         // The company with 0 written in its place, through the readers one after the other.
@@ -299,6 +330,7 @@ TEST_P(ValoriNeiLettori, NominatiOLettiZero)
             corsa.Ripristina(int(i));
             corsa.Scrivi(valore);
             const Foto prima = corsa.Fotografa();
+            const QString registrazione = c.registrazione ? corsa.Registrazione(c.registrazione) : QString();
             const Esito e = corsa.Esegui(l);
             RecordProperty(Nome(l), e.parole.join(QStringLiteral(" | ")).toStdString());
             if (!Detto(c, e, testo)) {
@@ -307,7 +339,7 @@ TEST_P(ValoriNeiLettori, NominatiOLettiZero)
             }
             ++nominato;
             EXPECT_EQ(e.cella, valore.isNull() ? QStringLiteral("<Null>") : testo);
-            NullaScritto(corsa, l, e, prima);
+            NullaScritto(corsa, l, e, prima, c.registrazione, registrazione);
         }
         EXPECT_GT(nominato, 0) << "no reader named it";
     }
