@@ -837,21 +837,8 @@ TEST_P(IndicatoriNeiLettori, ContatiInteriONominati)
     }
 }
 
-namespace
-{
-
-std::vector<std::tuple<size_t, Motore>> Casi()
-{
-    std::vector<std::tuple<size_t, Motore>> casi;
-    for (size_t i = 0; i < Campi().size(); ++i)
-        for (Motore m : {Motore::SQLite, Motore::PostgreSQL})
-            casi.emplace_back(i, m);
-    return casi;
-}
-
-} // namespace
-
-INSTANTIATE_TEST_SUITE_P(Tabella, IndicatoriNeiLettori, ::testing::ValuesIn(Casi()), [](const auto &info) {
-    return NomeCampo(Campi().at(std::get<0>(info.param))) +
-           (std::get<1>(info.param) == Motore::PostgreSQL ? "PostgreSQL" : "");
-});
+INSTANTIATE_TEST_SUITE_P(Tabella, IndicatoriNeiLettori, ::testing::ValuesIn(SuDueMotori(Campi().size())),
+                         [](const auto &info) {
+                             return NomeCampo(Campi().at(std::get<0>(info.param))) +
+                                    (std::get<1>(info.param) == Motore::PostgreSQL ? "PostgreSQL" : "");
+                         });

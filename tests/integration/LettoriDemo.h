@@ -32,6 +32,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <tuple>
 #include <vector>
 
 namespace LettoriDemo
@@ -782,6 +783,16 @@ inline void NullaScritto(Corsa &corsa, Lettore l, const Esito &e, const Foto &pr
         EXPECT_EQ(Differenze(e.foto, prima), QString());
         EXPECT_EQ(e.stampa, QString());
     }
+}
+
+// The cases of a table of n rows, each on both backends.
+inline std::vector<std::tuple<size_t, Motore>> SuDueMotori(size_t n)
+{
+    std::vector<std::tuple<size_t, Motore>> casi;
+    for (size_t i = 0; i < n; ++i)
+        for (Motore m : {Motore::SQLite, Motore::PostgreSQL})
+            casi.emplace_back(i, m);
+    return casi;
 }
 
 } // namespace LettoriDemo

@@ -345,21 +345,8 @@ TEST_P(ValoriNeiLettori, NominatiOLettiZero)
     }
 }
 
-namespace
-{
-
-std::vector<std::tuple<size_t, Motore>> Tabella()
-{
-    std::vector<std::tuple<size_t, Motore>> casi;
-    for (size_t i = 0; i < Casi().size(); ++i)
-        for (Motore m : {Motore::SQLite, Motore::PostgreSQL})
-            casi.emplace_back(i, m);
-    return casi;
-}
-
-} // namespace
-
-INSTANTIATE_TEST_SUITE_P(Tabella, ValoriNeiLettori, ::testing::ValuesIn(Tabella()), [](const auto &info) {
-    return NomeCaso(Casi().at(std::get<0>(info.param))) +
-           (std::get<1>(info.param) == Motore::PostgreSQL ? "PostgreSQL" : "");
-});
+INSTANTIATE_TEST_SUITE_P(Tabella, ValoriNeiLettori, ::testing::ValuesIn(SuDueMotori(Casi().size())),
+                         [](const auto &info) {
+                             return NomeCaso(Casi().at(std::get<0>(info.param))) +
+                                    (std::get<1>(info.param) == Motore::PostgreSQL ? "PostgreSQL" : "");
+                         });
