@@ -1021,6 +1021,36 @@ TEST_P(DanniCassa, QuotaRegistrataDueVolte)
     }
 }
 
+// The customer totals of the second sale's customer, held jointly with an account whose kind in the chart
+// of accounts no reading places (a non-breaking space before it, a kind none of the suite's): the
+// invoice is named and left as it was, as the company without it, before its unit writes its cash rows.
+// Named by the totals' writer, the pass stopped after the sale's header was written and took it back.
+TEST_P(DanniCassa, TipoDiContoDeiTotaliNominatoPrimaDellaFattura)
+{
+    for (const QString &tipo : {QString(QChar(0x00a0)) + u'3', QStringLiteral("4")}) {
+        Confronta({"tipo di conto del cointestatario '" + tipo + u'\'',
+                   true,
+                   [tipo](AziendaCassa &a, const Scenario &s, bool danno, bool) {
+                       if (!danno) {
+                           a.Cancella(2024, s.numVendita2);
+                           return;
+                       }
+                       a.Esegui("UPDATE PianoConti SET Cointest = 'K1' WHERE Gruppo = '20' AND Mastro = '01'"
+                                " AND Conto = '0002'");
+                       a.az.Conto(tipo, "20", "01", "0009");
+                       a.az.Cointestazione("K1", {{"20", "01", "0002"}, {"20", "01", "0009"}});
+                   },
+                   {},
+                   [tipo](const Scenario &, bool) {
+                       return QString("\r\nDocumento A 2 15/01/2024 non elaborato: il valore '%1' di"
+                                      " PianoConti.Tipo del conto 20-01-0009 non è uno di quelli previsti"
+                                      " ('1', '2', '3' o vuoto): correggerlo e ripetere l'aggiornamento")
+                           .arg(UtilComuni::ValoreVisibile(tipo));
+                   },
+                   Nulla});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, DanniCassa, testing::Values(false, true), NomeDelMotore());
 
 } // namespace
