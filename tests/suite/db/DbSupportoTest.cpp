@@ -97,6 +97,9 @@ TEST(DbSupporto, TestoInColonnaDataONumero)
         {"abc", TipoColonna::Numero, Variant::Null()},
         {"22%", TipoColonna::Numero, Variant::Null()},
         {"", TipoColonna::Intero, Variant::Null()},
+        {" ", TipoColonna::Intero, Variant::Null()},
+        {"  ", TipoColonna::Intero, Variant::Null()},
+        {" 7", TipoColonna::Intero, Variant(7)},
     };
     for (const auto &c : casi) {
         const Variant letto = DbSupporto::DaDb(QVariant(QString::fromUtf8(c.testo)), c.tipo);
