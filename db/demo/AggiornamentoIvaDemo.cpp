@@ -181,7 +181,7 @@ int Decimali(const QSqlDatabase &db, const QString &moneta)
 // the invoices of the range first (notes left out), then one run a day with notes, collections,
 // payments and expiries.
 QString AggiornaCassa(DbConnessioni &db, const QString &conn, const OpzioniDemo &opzioni, const QDate &fino,
-                      int numDecMon, int numDecEuro)
+                      int numDecMon, int numDecEuro, QString *avviso)
 {
     const LettoreParametri lettore = Lettore(opzioni);
     PrimaNotaDemo primaNota(db, conn);
@@ -230,9 +230,14 @@ QString AggiornaCassa(DbConnessioni &db, const QString &conn, const OpzioniDemo 
     rq.dataUltAgg = Testo(fino);
     rq.segno = QStringLiteral("+");
     rq.modoNote = 1;
+    // The run over the whole range names what lies in a printed period after its invoices are marked:
+    // the ordinary update's documents with its own.
+    if (avviso)
+        stato.avviso = [avviso](const QString &testo) { *avviso = testo; };
     QString errori = IvaPerCassa::AggiornaIvaCassa(rq, stato);
     if (!errori.trimmed().isEmpty())
         return errore(fino, errori);
+    stato.avviso = nullptr;
     rq.modoNote = 0;
     for (QDate giorno = primo; giorno <= fino; giorno = giorno.addDays(1)) {
         rq.dataDa = Testo(giorno);
@@ -295,7 +300,7 @@ QString AggiornaConnessione(DbConnessioni &db, const QString &conn, const Opzion
             .trimmed()
             .compare(u"N", Qt::CaseInsensitive) == 0)
         return {};
-    return AggiornaCassa(db, conn, opzioni, fino, numDecMon, numDecEuro < 0 ? 2 : numDecEuro);
+    return AggiornaCassa(db, conn, opzioni, fino, numDecMon, numDecEuro < 0 ? 2 : numDecEuro, avviso);
 }
 
 QString Aggiorna(const QString &database, const OpzioniDemo &opzioni, const QDate &fino, QString *avviso)

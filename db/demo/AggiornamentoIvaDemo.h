@@ -19,7 +19,8 @@ namespace AggiornamentoIvaDemo
 // then day by day from the first day not yet brought to fino), its VAT giro entries written into
 // the journal as the entry module would. A second call for a later date carries on where the
 // first stopped. Empty on success, else the reason; avviso, when given, gets the end message of the
-// ordinary update (empty when it has none).
+// cash-basis run over the whole range, which names the ordinary update's documents too, or without
+// one the ordinary update's (empty when neither has one).
 QString AggiornaConnessione(DbConnessioni &db, const QString &conn, const OpzioniDemo &opzioni,
                             const QDate &fino, QString *avviso = nullptr);
 

@@ -34,7 +34,9 @@ struct RichiestaIvaCassa : AggioIva::RichiestaAggiornaIva {
 // set, mode and sign from the request. Returns the run's error text: empty when every pass went
 // through; the driver's own message alone when a common causal or account is missing; otherwise
 // the lines the passes appended, each beginning with CRLF. A failing registration is rolled back
-// alone, the others stay committed.
+// alone, the others stay committed. A real adding run with no failure tells stato.avviso, when set,
+// of the VAT-updated registrations of its range that their register's final prints leave out,
+// registered in a period already printed (PeriodiStampati), as the ordinary update does.
 QString AggiornaIvaCassa(const RichiestaIvaCassa &richiesta, StatoRunCassa stato);
 
 // A simulation's state for its runs (StatoRunCassa::simulazione): a caller that runs the

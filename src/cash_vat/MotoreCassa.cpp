@@ -7,6 +7,7 @@
 #include "DbIva.h"
 #include "ErroreIva.h"
 #include "Messaggi.h"
+#include "PeriodiStampati.h"
 #include "SimulazioneCassa.h"
 #include "StatoIva.h"
 
@@ -188,6 +189,22 @@ void MotoreCassa::ScriviUltimoAggiornamento(const RichiestaIvaCassa &rq)
     }
 }
 
+void MotoreCassa::AvvisaPeriodiStampati(const RichiestaIvaCassa &rq)
+{
+    // As the ordinary update: what a real adding run that went to its end marked in a period its
+    // register already printed stays off the register, and the end message names it.
+    if (m_s.simula || !m_s.piu || m_guasti || !m_s.msgErr.isEmpty() || !m_s.avviso)
+        return;
+    try {
+        const QString avviso = PeriodiStampati::AvvisoAggiornamento(Db(), MotoreDb(), DbIva::DaTestoData(rq.dataDa),
+                                                                    DbIva::DaTestoData(rq.dataA));
+        if (!avviso.isEmpty())
+            m_s.avviso(avviso);
+    } catch (const ErroreIva &e) {
+        Fermata(QStringLiteral("della ricerca delle registrazioni nei periodi stampati"), e);
+    }
+}
+
 namespace IvaPerCassa
 {
 
@@ -267,6 +284,7 @@ QString AggiornaIvaCassa(const RichiestaIvaCassa &rq, StatoRunCassa s)
     }
     motore.EseguiPassaggi(rq);
     motore.ScriviUltimoAggiornamento(rq);
+    motore.AvvisaPeriodiStampati(rq);
     if (s.nelGiorno) {
         s.nelGiorno = false;
         const bool ok = giorno ? TransCassa::ConfermaGiorno(*s.connessioni, s.conn, giorno, &errore)

@@ -119,6 +119,10 @@ public:
     // year of that date and never backwards, only when no pass failed (a registration rolled
     // back or a pass stopped), so that it never passes an entry the run did not process.
     void ScriviUltimoAggiornamento(const IvaPerCassa::RichiestaIvaCassa &rq);
+    // After the passes of a real update that failed nowhere: tells the run's avviso, when set, of the
+    // VAT-updated registrations of the range in a period their register already printed
+    // (PeriodiStampati), as the ordinary update does.
+    void AvvisaPeriodiStampati(const IvaPerCassa::RichiestaIvaCassa &rq);
 
     // Invoice pass: the registrations of the scheme in the range, one transaction each.
     void AggiornaFattureCassa(const IvaPerCassa::RichiestaIvaCassa &rq, const QString &titolo);

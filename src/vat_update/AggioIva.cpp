@@ -463,11 +463,7 @@ private:
         if (stato.simula || !stato.piu || !stato.avviso)
             return;
         const auto motore = stato.connessioni->MotoreDi(stato.conn).value_or(DbDialetto::Motore::SQLite);
-        QList<PeriodiStampati::Libro> libri;
-        for (int anno = da.year(); anno <= a.year(); ++anno)
-            libri << PeriodiStampati::Cerca(stato.db, motore, qint16(anno), std::max(da, QDate(anno, 1, 1)),
-                                            std::min(a, QDate(anno, 12, 31)));
-        const QString avviso = PeriodiStampati::MsgAggiornamento(libri);
+        const QString avviso = PeriodiStampati::AvvisoAggiornamento(stato.db, motore, da, a);
         if (!avviso.isEmpty())
             stato.avviso(avviso);
     }

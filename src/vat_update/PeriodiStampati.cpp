@@ -47,7 +47,7 @@ QList<Libro> Cerca(const QSqlDatabase &db, DbDialetto::Motore motore, qint16 ann
                    const QDate &al, const QString &tipoReg, const QString &pref)
 {
     QList<Libro> libri;
-    if (!dal.isValid() || !al.isValid() || al < dal)
+    if (!al.isValid() || (dal.isValid() && al < dal))
         return libri;
     QString sqlLibri = QStringLiteral("SELECT TipoReg, Pref, DataUltDocStam FROM LibriIva WHERE Anno = ?");
     QVariantList valoriLibri{anno};
@@ -68,7 +68,7 @@ QList<Libro> Cerca(const QSqlDatabase &db, DbDialetto::Motore motore, qint16 ann
     QList<Libro> trovati;
     for (Libro &l : libri) {
         const QDate fine = std::min(al, l.dataUltDocStam);
-        if (fine < dal)
+        if (dal.isValid() && fine < dal)
             continue;
         // The book's documents as a register takes them: its kind, its prefix by the key rule, the
         // causals it prints, VAT lines.
@@ -81,13 +81,17 @@ QList<Libro> Cerca(const QSqlDatabase &db, DbDialetto::Motore motore, qint16 ann
                                       DbDialetto::FormaIndicatore::RigaPerRiga) +
             QStringLiteral(" AND Causali.TipoReg = ? AND ") +
             DbDialetto::ChiaveUguale(QStringLiteral("MovPnTes.PreProt")) + QStringLiteral(" AND ") +
-            DbDialetto::IntervalloDate(motore, QStringLiteral("MovPnTes.DataReg"), true, true) +
+            DbDialetto::IntervalloDate(motore, QStringLiteral("MovPnTes.DataReg"), dal.isValid(), true) +
             CausaliDelRegistro(l.tipoReg) +
             QStringLiteral(" AND EXISTS (SELECT 1 FROM MovPnIva WHERE MovPnIva.Anno = MovPnTes.Anno"
                            " AND MovPnIva.NumReg = MovPnTes.NumReg)"
                            " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
                            " MovPnTes.Anno, MovPnTes.NumReg");
-        QSqlQuery q = DbIva::Esegui(db, sql, {l.tipoReg, l.pref, dal, fine});
+        QVariantList valori{l.tipoReg, l.pref};
+        if (dal.isValid())
+            valori << dal;
+        valori << fine;
+        QSqlQuery q = DbIva::Esegui(db, sql, valori);
         while (q.next())
             l.documenti << Documento(q);
         if (q.lastError().isValid())
@@ -123,6 +127,16 @@ QString MsgAggiornamento(const QList<Libro> &libri)
             testo += QStringLiteral("\r\n") + d;
     }
     return testo + QStringLiteral("\r\nStamparle con una stampa definitiva del registro del loro periodo.");
+}
+
+QString AvvisoAggiornamento(const QSqlDatabase &db, DbDialetto::Motore motore, const QDate &da, const QDate &a)
+{
+    QList<Libro> libri;
+    if (!da.isValid() || !a.isValid())
+        return {};
+    for (int anno = da.year(); anno <= a.year(); ++anno)
+        libri << Cerca(db, motore, qint16(anno), std::max(da, QDate(anno, 1, 1)), std::min(a, QDate(anno, 12, 31)));
+    return MsgAggiornamento(libri);
 }
 
 } // namespace PeriodiStampati

@@ -5,7 +5,9 @@
 //   is written; updated, it goes on the register with the others;
 // - a VAT-updated document registered late with a date in a period already printed: the VAT update that
 //   marks it, and the final print of the next period, name it at their end without stopping; the final
-//   print of its own period then takes it;
+//   print of its own period then takes it; so do the cash-basis update that marks a cash-basis document
+//   registered late, and the recovery of an interrupted final print of a later period; a document of the
+//   year before left unprinted lies before the range of the book's final prints too;
 // - the used-goods sales book printed before its purchases book: its margin would count no cost, so the
 //   sales print stops, naming the purchases of its period not yet on a final register.
 #include "AggiornamentoIvaDemo.h"
@@ -16,6 +18,10 @@
 #include "OpzSta.h"
 #include "OpzioniDemo.h"
 #include "PilotaModali.h"
+#include "RecuperoRegIva.h"
+#include "RegIva.h"
+#include "SelRegIva.h"
+#include "StRegIva.h"
 #include "StampaQt.h"
 #include "SuDueMotori.h"
 #include "frmReIvaAltDatMarg.h"
@@ -45,7 +51,7 @@ const QString Avviso =
 
 // What a final print through a register window left: the books' words, the text printed (empty when
 // nothing was).
-struct Stampa {
+struct Uscita {
     QStringList detti;
     QString testo;
 };
@@ -86,7 +92,7 @@ protected:
     // The final print of a book of 2024 through its window (tipoRegistro: 0 sales, 1 purchases), each
     // book's window answered with "&Stampa", to fixed-length text in a file of the company's folder.
     template <class Finestra, class AltriDati>
-    Stampa Definitiva(const QString &chiave, int tipoRegistro, const QString &libro, const QString &dal,
+    Uscita Definitiva(const QString &chiave, int tipoRegistro, const QString &libro, const QString &dal,
                       const QString &al)
     {
         detti.clear();
@@ -128,7 +134,7 @@ protected:
         EXPECT_TRUE(Attendi([&] { return f && f->oiInDett == -1 && pilota.InAttesa() == 0; }))
             << pilota.Testi().join(u'|').toStdString();
         delete f;
-        Stampa s;
+        Uscita s;
         // The run's end names the file it wrote: that is no word about the books.
         for (const QString &d : std::as_const(detti))
             if (!d.contains(QStringLiteral("La stampa è stata salvata nel file")))
@@ -138,15 +144,59 @@ protected:
             s.testo = QString::fromLatin1(uscita.readAll());
         return s;
     }
-    Stampa Registro(int tipoRegistro, const QString &libro, const QString &dal, const QString &al)
+    Uscita Registro(int tipoRegistro, const QString &libro, const QString &dal, const QString &al)
     {
         return Definitiva<FrmStaRegIva, frmStaRegIvaAltDat>(QStringLiteral("RegIva"), tipoRegistro, libro,
                                                             dal, al);
     }
-    Stampa Margine(int tipoRegistro, const QString &dal, const QString &al)
+    Uscita Margine(int tipoRegistro, const QString &dal, const QString &al)
     {
         return Definitiva<FrmRegIvaMargine, frmReIvaAltDatMarg>(QStringLiteral("RegIvaMargine"), tipoRegistro,
                                                                 QStringLiteral("BU"), dal, al);
+    }
+
+    // The selections of a final print of a book of 2024 by this terminal (pages not numbered), with the
+    // scratch rows the print button writes.
+    SelRegIva Selezioni(const QString &tipoReg, const QString &libro, const QDate &dal, const QDate &al)
+    {
+        SelRegIva s;
+        s.gsTerminaleReg = az->terminale;
+        s.gsTermAppReg = az->terminale;
+        s.gsIdPrgReg = SelRegIva::ComponiIdPrg(QStringLiteral("RegIva"), QStringLiteral("~1"));
+        s.giTipoStaReg = 1;
+        s.gtDataRegDa = dal;
+        s.gtDataRegA = al;
+        s.giAnnoReg = 2024;
+        s.gsTipoRegistro = tipoReg;
+        s.gsPrefissoReg = libro;
+        s.gsPrefCorr = libro;
+        s.giDatiInStampa1 = 1;
+        s.gdMargAltReg = 2;
+        s.gdMargBasReg = 2;
+        s.glPaginaReg = 1;
+        s.giNumPagReg = 0;
+        QString errore;
+        EXPECT_EQ(s.Salva(az->db, az->conn, &errore), 0) << errore.toStdString();
+        return s;
+    }
+    // The real register print to fixed-length text: what it printed goes to testo.
+    RegIva::LancioStampa Lancio(const ContestoLibro &ctx, SelRegIva &sel, QString &testo)
+    {
+        return [this, &ctx, &sel, &testo] {
+            OpzSta opz;
+            opz.osChiaveSta = QStringLiteral("RegIva");
+            opz.oiStaVid = OpzSta::TestoFisso;
+            opz.osFisFileName = az->cartella.filePath(QStringLiteral("ripresa.txt"));
+            QFile::remove(opz.osFisFileName);
+            opz.oiFisColonne = 132;
+            opz.oiFisRighe = 66;
+            StRegIva st(ctx.libro, sel);
+            st.ogOpzSta = &opz;
+            const EsitoStampa esito = st.AvviaStampa();
+            QFile f(opz.osFisFileName);
+            testo = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+            return esito;
+        };
     }
 
     QString Testo(const QString &sql, const QList<Variant> &valori = {})
@@ -217,7 +267,7 @@ TEST_P(DocumentiDeiRegistri, NonAggiornatoFermaLaStampaDefinitiva)
         az->Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = NULL") + Documento(), documento);
         const QString prima = Libro(tipoReg, libro);
 
-        const Stampa fermata =
+        const Uscita fermata =
             Registro(c.tipoRegistro, libro, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
         EXPECT_EQ(
             fermata.detti,
@@ -233,7 +283,7 @@ TEST_P(DocumentiDeiRegistri, NonAggiornatoFermaLaStampaDefinitiva)
 
         // The update takes it (it is in no printed period: nothing to name), and the quarter prints whole.
         EXPECT_EQ(Aggiorna(QDate(2024, 3, 31)), QString());
-        const Stampa completa =
+        const Uscita completa =
             Registro(c.tipoRegistro, libro, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
         EXPECT_EQ(completa.detti, QStringList());
         // The register writes a protocol as its number, "/" and the prefix: " 2/A 04/01/24".
@@ -257,7 +307,7 @@ TEST_P(DocumentiDeiRegistri, NonAggiornatoFermaLaStampaDefinitiva)
 TEST_P(DocumentiDeiRegistri, RegistratoInUnPeriodoStampatoNominatoFinoAllaStampa)
 {
     ASSERT_EQ(Aggiorna(QDate(2024, 3, 31)), QString());
-    const Stampa primo =
+    const Uscita primo =
         Registro(1, QStringLiteral("A"), QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
     EXPECT_EQ(primo.detti, QStringList());
     ASSERT_EQ(Libro(QStringLiteral("A"), QStringLiteral("A")), QStringLiteral("22 20/03/2024 A:1 E:0 S:22"));
@@ -280,7 +330,7 @@ TEST_P(DocumentiDeiRegistri, RegistratoInUnPeriodoStampatoNominatoFinoAllaStampa
                   QStringLiteral("\r\nStamparle con una stampa definitiva del registro del loro periodo."));
 
     // The second quarter prints, and names it at its end.
-    const Stampa secondo =
+    const Uscita secondo =
         Registro(1, QStringLiteral("A"), QStringLiteral("01/04/2024"), QStringLiteral("30/06/2024"));
     EXPECT_EQ(
         secondo.detti,
@@ -297,7 +347,7 @@ TEST_P(DocumentiDeiRegistri, RegistratoInUnPeriodoStampatoNominatoFinoAllaStampa
     EXPECT_EQ(dopoSecondo, QStringLiteral("51 28/06/2024 A:2 E:0 S:50"));
 
     // Its own quarter printed again takes it alone; nothing is left to name.
-    const Stampa ripreso =
+    const Uscita ripreso =
         Registro(1, QStringLiteral("A"), QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
     EXPECT_EQ(ripreso.detti, QStringList());
     EXPECT_TRUE(ripreso.testo.contains(QStringLiteral(" 23/A "))) << ripreso.testo.toStdString();
@@ -309,6 +359,109 @@ TEST_P(DocumentiDeiRegistri, RegistratoInUnPeriodoStampatoNominatoFinoAllaStampa
     EXPECT_EQ(
         Registro(1, QStringLiteral("A"), QStringLiteral("01/07/2024"), QStringLiteral("30/09/2024")).detti,
         QStringList());
+}
+
+// The cash-basis sale V2/20 of 03/05/2024, not yet VAT-updated, its registration moved to 28/03/2024 after
+// the first quarter's final print of V2, whose last protocol is V2/18 of 30/03/2024: the cash-basis update
+// marks it "A" (the ordinary update leaves it to that one), and its end message said nothing. It now names
+// it as the ordinary update does. The second quarter's final print, interrupted after its marking and
+// resumed, named nothing at the end of the recovery: it now ends as the final print does.
+TEST_P(DocumentiDeiRegistri, PerCassaERipresaNominanoIlRegistratoInUnPeriodoStampato)
+{
+    ASSERT_EQ(Aggiorna(QDate(2024, 3, 31)), QString());
+    const Uscita primo =
+        Registro(0, QStringLiteral("V2"), QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(primo.detti, QStringList());
+    ASSERT_TRUE(Libro(QStringLiteral("V"), QStringLiteral("V2")).startsWith(QStringLiteral("18 30/03/2024 ")))
+        << Libro(QStringLiteral("V"), QStringLiteral("V2")).toStdString();
+
+    const QList<Variant> v20{Variant(QStringLiteral("V2")), Variant(20), Variant(QStringLiteral("V"))};
+    ASSERT_EQ(Testo(QStringLiteral("SELECT IvaPerCassa AS v FROM MovPnTes") + Documento(), v20),
+              QStringLiteral("S"));
+    ASSERT_EQ(Testo(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + Documento(), v20),
+              QStringLiteral("<Null>"));
+    const QString numReg = Testo(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + Documento(), v20);
+    az->Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = ?") + Documento(),
+               QList<Variant>{Variant(QDate(2024, 3, 28))} + v20);
+    const QString documento =
+        QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo V2/20, registrata il 28/03/2024").arg(numReg);
+
+    EXPECT_EQ(Aggiorna(QDate(2024, 6, 30)),
+              QStringLiteral("Aggiornamento IVA eseguito. Queste registrazioni aggiornate hanno la data di"
+                             " registrazione in un periodo già stampato in definitivo sul loro registro e non"
+                             " sono in nessuna stampa definitiva:\r\nregistro delle vendite \"V2\" (ultimo"
+                             " protocollo stampato del 30/03/2024):\r\n") +
+                  documento +
+                  QStringLiteral("\r\nStamparle con una stampa definitiva del registro del loro periodo."));
+    EXPECT_EQ(Testo(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + Documento(), v20), QStringLiteral("A"));
+
+    // The second quarter's final print fails after its marking: phase 2 is left, nothing named.
+    detti.clear();
+    const ContestoLibro ctx = Libri();
+    SelRegIva sel = Selezioni(QStringLiteral("V"), QStringLiteral("V2"), QDate(2024, 4, 1), QDate(2024, 6, 30));
+    EXPECT_EQ(RegIva::StampaLibro(ctx, sel, [] { return EsitoStampa::Fallita; }, QStringLiteral("V2")), 1);
+    EXPECT_EQ(Testo(QStringLiteral("SELECT ValoreNumero AS v FROM AppoggioTemp WHERE IdCampo = 'Fase'"
+                                   " AND Utente = ? AND IdProgramma = ?"),
+                    {Variant(az->terminale), Variant(sel.gsIdPrgReg)})
+                  .left(1),
+              QStringLiteral("2"));
+
+    // The recovery prints the quarter, and names the document at its end.
+    detti.clear();
+    SelRegIva rec;
+    rec.gsTerminaleReg = az->terminale;
+    rec.gsIdPrgReg = sel.gsIdPrgReg;
+    ASSERT_EQ(RecuperoRegIva::Prepara(ctx, rec, az->terminale, nullptr), 0);
+    rec.glPaginaReg = 1;
+    rec.giNumPagReg = 0;
+    QString ripresa;
+    EXPECT_EQ(RecuperoRegIva::Recupera(ctx, rec, Lancio(ctx, rec, ripresa), QStringLiteral("V2")), 0);
+    EXPECT_TRUE(ripresa.contains(QStringLiteral(" 19/V2 "))) << ripresa.toStdString();
+    EXPECT_FALSE(ripresa.contains(QStringLiteral(" 20/V2 "))) << ripresa.toStdString();
+    EXPECT_EQ(detti.value(detti.size() - 1),
+              QStringLiteral("Registri IVA: Nel registro \"V2\" questi documenti aggiornati ai fini IVA non sono"
+                             " in nessuna stampa definitiva, ma la loro data di registrazione cade in un periodo"
+                             " già stampato in definitivo, che le stampe dei periodi successivi non"
+                             " riprendono:\r\n") +
+                  documento + QStringLiteral("\r\nStamparli con una stampa definitiva del loro periodo."))
+        << detti.join(u'|').toStdString();
+    EXPECT_TRUE(Libro(QStringLiteral("V"), QStringLiteral("V2")).contains(QStringLiteral(" E:0 ")))
+        << Libro(QStringLiteral("V"), QStringLiteral("V2")).toStdString();
+    EXPECT_EQ(Testo(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + Documento(), v20), QStringLiteral("A"));
+}
+
+// The register takes its documents by date, of any year: the purchase A/23, entered as a registration of
+// 20/12/2023 and VAT-updated by that year's update but on no final register, lies before the range of
+// every final print of 2024 of book A. The final prints looked from 1 January of the book's year only and
+// never named it; the first quarter's print now names it at its end.
+TEST_P(DocumentiDeiRegistri, DellAnnoPrimaNominatoDalleStampeDellAnno)
+{
+    ASSERT_EQ(Aggiorna(QDate(2024, 3, 31)), QString());
+    const QList<Variant> a23{Variant(QStringLiteral("A")), Variant(23), Variant(QStringLiteral("A"))};
+    const QString numReg = Testo(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + Documento(), a23);
+    ASSERT_EQ(Testo(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE Anno = 2023")), QStringLiteral("0"));
+    for (const char *tabella : {"MovPnIva", "MovPnDett"})
+        az->Esegui(QStringLiteral("UPDATE %1 SET Anno = 2023 WHERE Anno = 2024 AND NumReg = ?")
+                       .arg(QLatin1String(tabella)),
+                   {Variant(numReg.toInt())});
+    az->Esegui(QStringLiteral("UPDATE MovPnTes SET Anno = 2023, DataReg = ?, StatoIva = 'A'") + Documento(),
+               QList<Variant>{Variant(QDate(2023, 12, 20))} + a23);
+    const QString documento =
+        QStringLiteral("Reg.Nr. %1 Anno 2023, protocollo A/23, registrata il 20/12/2023").arg(numReg);
+
+    const Uscita primo =
+        Registro(1, QStringLiteral("A"), QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(
+        primo.detti,
+        QStringList{QStringLiteral("Registri IVA: Nel registro \"A\" questi documenti aggiornati ai fini IVA"
+                                   " non sono in nessuna stampa definitiva, ma la loro data di"
+                                   " registrazione cade in un periodo già stampato in definitivo, che le"
+                                   " stampe dei periodi successivi non riprendono:\r\n") +
+                    documento + QStringLiteral("\r\nStamparli con una stampa definitiva del loro periodo.")});
+    EXPECT_FALSE(primo.testo.isEmpty());
+    EXPECT_FALSE(primo.testo.contains(QStringLiteral(" 23/A "))) << primo.testo.toStdString();
+    // Left "A": A/23 and A/29 (of 12/04, VAT period 3).
+    EXPECT_EQ(Libro(QStringLiteral("A"), QStringLiteral("A")), QStringLiteral("22 20/03/2024 A:2 E:0 S:22"));
 }
 
 // The used-goods sales book BU of 2024 printed final before its purchases book: its margin counts as
@@ -329,7 +482,7 @@ TEST_P(DocumentiDeiRegistri, VenditeDelMarginePrimaDegliAcquistiFermate)
                                     Variant(QStringLiteral("A"))}))
                         .arg(protocollo);
 
-    const Stampa fermata = Margine(0, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
+    const Uscita fermata = Margine(0, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
     EXPECT_EQ(
         fermata.detti,
         QStringList{QStringLiteral("Registri IVA: Stampa definitiva del registro \"BU\" non eseguita: il"
@@ -345,7 +498,7 @@ TEST_P(DocumentiDeiRegistri, VenditeDelMarginePrimaDegliAcquistiFermate)
               prima);
 
     EXPECT_EQ(Margine(1, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")).detti, QStringList());
-    const Stampa vendite = Margine(0, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
+    const Uscita vendite = Margine(0, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
     EXPECT_EQ(vendite.detti, QStringList());
     // By hand: the sales 34.757,98 less the costs 20.160,10 (BU/1-12, taxable plus VAT) give a margin of
     // 14.597,88, at 22% 11.965,48 taxable and 2.632,40 of VAT.

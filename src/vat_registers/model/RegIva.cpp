@@ -1139,8 +1139,10 @@ bool InPeriodoStampato(const ContestoLibro &ctx, const SelRegIva &sel, QStringLi
     if (Data::EVuota(sel.gtDataRegDa) || !sel.gtDataRegDa.isValid())
         return true;
     try {
+        // The register takes its documents by date, of any year: one of the year before left
+        // unprinted lies before the range as well.
         const QList<PeriodiStampati::Libro> libri = PeriodiStampati::Cerca(
-            ctx.Db().DatabaseDao(ctx.Conn()), ctx.libro.Motore(), sel.giAnnoReg, QDate(sel.giAnnoReg, 1, 1),
+            ctx.Db().DatabaseDao(ctx.Conn()), ctx.libro.Motore(), sel.giAnnoReg, QDate(),
             sel.gtDataRegDa.addDays(-1), sel.gsTipoRegistro, sel.gsPrefCorr);
         for (const PeriodiStampati::Libro &l : libri)
             documenti << l.documenti;
@@ -1218,6 +1220,22 @@ int ControllaMancanti(const ContestoLibro &ctx, const SelRegIva &sel, const QStr
     return 0;
 }
 
+// The end of a final print done, first or resumed: what lies before the range in a printed period
+// is named, with the counters the print moved (a period printed ahead of an earlier one leaves that
+// one's documents there). 0 done; 1 after a reading error, the user told.
+int NominaInPeriodoStampato(const ContestoLibro &ctx, const SelRegIva &sel)
+{
+    QStringList prima;
+    QString errore;
+    if (!InPeriodoStampato(ctx, sel, prima, &errore)) {
+        ctx.Errore(errore);
+        return 1;
+    }
+    if (!prima.isEmpty())
+        ctx.Messaggio(MsgInPeriodoStampato(sel.gsPrefCorr, prima), Titolo);
+    return 0;
+}
+
 } // namespace
 
 int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
@@ -1226,7 +1244,9 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
     // What the recovery will print is read again: a row it looks up may have gone since it stopped.
     if ((fase == 1 || fase == 2) && ControllaMancanti(ctx, sel, prefPagine, regimeMargine, fase) != 0)
         return 1;
-    return ProtocolloLibro::Prosegui(ctx, PassiDefinitiva(ctx, sel, prefPagine), fase, stampa);
+    if (ProtocolloLibro::Prosegui(ctx, PassiDefinitiva(ctx, sel, prefPagine), fase, stampa) != 0)
+        return 1;
+    return NominaInPeriodoStampato(ctx, sel);
 }
 
 int PrimaPaginaDefinitiva(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine)
@@ -1377,17 +1397,7 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
     sel.gsPrefPagine = prefPagine;
     if (ProtocolloLibro::Avvia(ctx, PassiDefinitiva(ctx, sel, prefPagine), stampa) != 0)
         return 1;
-    // What lies before the range in a printed period is named at the end, with the counters this
-    // print moved: a period printed ahead of an earlier one leaves that one's documents there.
-    QStringList prima;
-    QString errore;
-    if (!InPeriodoStampato(ctx, sel, prima, &errore)) {
-        ctx.Errore(errore);
-        return 1;
-    }
-    if (!prima.isEmpty())
-        ctx.Messaggio(MsgInPeriodoStampato(sel.gsPrefCorr, prima), Titolo);
-    return 0;
+    return NominaInPeriodoStampato(ctx, sel);
 }
 
 } // namespace RegIva

@@ -207,9 +207,10 @@ QString MsgContatoriIgnoti(const QString &prefisso, const QStringList &cause, bo
 bool NonAggiornati(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti, QString *errore);
 QString MsgNonAggiornati(const QString &prefisso, const QStringList &documenti, bool definitiva);
 
-// The VAT-updated documents of the book being printed that no final print took, registered in the
-// book's year before the print's range and on or before the protocol date of the last document
-// printed on the book (PeriodiStampati): the final prints of later periods never take them. False
+// The VAT-updated documents of the book being printed that no final print took, registered before
+// the print's range (in the book's year or a year before: the register takes its documents by date)
+// and on or before the protocol date of the last document printed on the book (PeriodiStampati):
+// the final prints of later periods never take them. False
 // after a reading error (errore says why).
 bool InPeriodoStampato(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
                        QString *errore);
@@ -227,6 +228,7 @@ struct ControlloProprio {
 // (ProtocolloLibro::Prosegui), its pages continuing the counter of prefPagine. Before phases 1 and 2
 // print, the book and the rows its documents look up (LibroMancante, DatiMancanti; the used goods of a
 // margin-scheme book, regimeMargine) are read again: one missing stops it, named, with nothing written.
+// Once done it names, without stopping, the documents InPeriodoStampato names, as a final print does.
 // 0 done; 1 stopped where the phase row shows.
 int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
              const QString &prefPagine, bool regimeMargine = false);
