@@ -357,6 +357,8 @@ int Corsa(const QString &motore, const QString &database, int registrazioni, boo
         Out() << "    the run stopped: " << pilota.Testi().join(QStringLiteral(" | ")) << "\n";
         return 1;
     }
+    // The generated company uses its export ceiling beyond what is left: the run ends saying so.
+    pilota.Premi(QStringLiteral("Ok"));
     Premi(ad, QStringLiteral("ComConfermi"));
     while (!(ad.isNull() && f->oiInDett == -1) && attesa.elapsed() < 3600000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -409,6 +411,8 @@ int Corsa(const QString &motore, const QString &database, int registrazioni, boo
           << "    stored trial row: " << RigaProva(az) << "\n";
     if (profila)
         profilo.Stampa();
+    if (!pilota.Testi().isEmpty())
+        Out() << "    windows answered: " << pilota.Testi().join(QStringLiteral(" | ")) << "\n";
     if (!pilota.Errori().isEmpty())
         Out() << "    unanswered: " << pilota.Errori().join(QStringLiteral(" | ")) << "\n";
     Out().flush();

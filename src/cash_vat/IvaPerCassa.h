@@ -88,6 +88,16 @@ QString TestataNonLeggibile(DbConnessioni &db, const QString &conn, const QStrin
 // the text of a failed reading otherwise.
 QString QuoteDoppie(DbConnessioni &db, const QString &conn, const QString &tabTes, const QString &tabIncDet);
 
+// The first header of the cash register (tabTes and tabIncDet: the real tables, or their twins), in the
+// order of its key, with a value the engine writes on every row that does not read (ElencoValori): an
+// allocation row's VAT code, period or amounts (TestataCassa::QuoteIllegibili), or an open header's
+// one-year date (DataSaldo), without which its VAT would never fall due. Named as the engine names the
+// header: "Fattura A 1 … (Reg.Nr. 1 Anno 2024): la data DataSaldo '' non è una data". A list or the
+// situation, which sum those rows and show what falls due, shows nothing then. One statement per
+// table. Empty when every value reads; the text of a failed reading otherwise.
+QString ValoriCassaNonLeggibili(DbConnessioni &db, const QString &conn, const QString &tabTes,
+                                const QString &tabIncDet);
+
 // Working twins of the cash register. Each answers 0 (true) when done, 1 (false) after a
 // failure, whose standard text goes to errore; what was done before the failure stays done.
 

@@ -5,6 +5,7 @@
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
+#include "ElencoValori.h"
 #include "ErroreIva.h"
 #include "IvaPerCassa.h"
 #include "MotoreCassa.h"
@@ -121,6 +122,20 @@ QString ScadenzaNellaFinestra(DbDialetto::Motore motore)
                .arg(procDa, procA);
 }
 
+// The open headers (after TestateAperte) whose one-year date, which the engine writes on every header,
+// does not read, and that no window makes due: the expiry pass names them at every run, and they are
+// still to process from their document's date, the day their header was made.
+QString SenzaScadenza(DbDialetto::Motore motore)
+{
+    static const QString acquisto = TestataCassa::SqlAcquisti(QStringLiteral("MovPnCassaTes.TipoReg"));
+    return QStringLiteral("(") +
+           ElencoValori::SqlNonLeggibile(motore, ElencoValori::Di("MovPnCassaTes", "DataSaldo"),
+                                         QStringLiteral("MovPnCassaTes.DataSaldo")) +
+           QStringLiteral(" AND (") +
+           DbDialetto::DataONull(motore, QStringLiteral("PianoConti.DataProcConcDa")) +
+           QStringLiteral(" IS NULL OR ") + acquisto + QStringLiteral("))");
+}
+
 // The day an open header falls due: ScadenzaNellaFinestra, at the latest the scheme's end, which
 // makes every header due. What the search for the first day to process and the list of the headers
 // due both compare.
@@ -223,6 +238,11 @@ bool CercaPrimaDataNonAgg(DbConnessioni &dbc, const QString &conn, const Lettore
                   MotoreCassa::FlagNonOrdinario(QStringLiteral("MovPnDett.IvaPerCassa")) +
                   QStringLiteral(" AND ") + nonAggiornata,
               {}, dataPag, true);
+        // Open headers without a one-year date or a window to fall due by: from their document's date.
+        const QString dataDoc = DbDialetto::DataONull(motore, QStringLiteral("MovPnCassaTes.DataDoc"));
+        cerca(QStringLiteral("SELECT MIN(") + dataDoc + QLatin1Char(')') + TestateAperte() +
+                  QStringLiteral(" AND ") + SenzaScadenza(motore),
+              {}, dataDoc, true);
         // Open headers whose effective one-year date has come, from their one-year date (the window
         // only moves it later), at the latest the scheme's end; without one, from the day it falls due.
         // Apart, so that the planners take the earliest one-year date from its index and stop at the
@@ -294,9 +314,9 @@ QString TestateScadute(DbConnessioni &dbc, const QString &conn, const LettorePar
                            " MovPnCassaTes.NumDoc, MovPnCassaTes.DataDoc, MovPnCassaTes.GruppoPartita,"
                            " MovPnCassaTes.MastroPartita, MovPnCassaTes.ContoPartita,"
                            " MovPnCassaTes.DataSaldo, MovPnCassaTes.Saldato, MovPnCassaTes.TipoReg, ") +
-                finestra + TestateAperte() + QStringLiteral(" AND ") + scadenza.sql +
-                QStringLiteral(" < ? ORDER BY CASE WHEN (") + finestra +
-                QStringLiteral(") IS NULL THEN 1 ELSE 0 END, ") + finestra +
+                finestra + TestateAperte() + QStringLiteral(" AND NOT ") + SenzaScadenza(motore) +
+                QStringLiteral(" AND ") + scadenza.sql + QStringLiteral(" < ? ORDER BY CASE WHEN (") +
+                finestra + QStringLiteral(") IS NULL THEN 1 ELSE 0 END, ") + finestra +
                 QStringLiteral(", MovPnCassaTes.Identif"),
             valori);
         const auto giorno = [](const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
@@ -338,6 +358,39 @@ QString TestateScadute(DbConnessioni &dbc, const QString &conn, const LettorePar
         }
         if (q.lastError().isValid())
             throw ErroreIva::DaSql(q);
+        // Those without a one-year date or a window, from their document's date: never due, named.
+        const QString dataDoc = DbDialetto::DataONull(motore, QStringLiteral("MovPnCassaTes.DataDoc"));
+        QSqlQuery s = DbIva::Esegui(
+            db,
+            QStringLiteral(
+                "SELECT MovPnCassaTes.AnnoReg, MovPnCassaTes.NumReg, MovPnCassaTes.PreDoc,"
+                " MovPnCassaTes.NumDoc, MovPnCassaTes.DataDoc, MovPnCassaTes.GruppoPartita,"
+                " MovPnCassaTes.MastroPartita, MovPnCassaTes.ContoPartita, MovPnCassaTes.DataSaldo") +
+                TestateAperte() + QStringLiteral(" AND ") + SenzaScadenza(motore) + QStringLiteral(" AND ") +
+                dataDoc + QStringLiteral(" < ? ORDER BY ") + dataDoc +
+                QStringLiteral(", MovPnCassaTes.Identif"),
+            {fino.addDays(1)});
+        while (s.next()) {
+            CensimentoIva::Voce v;
+            v.anno = static_cast<qint16>(s.value(0).toInt());
+            v.numReg = s.value(1).toInt();
+            v.documento = QStringLiteral("Fattura ") + DbIva::ATesto(s.value(2)) + QLatin1Char(' ') +
+                          DbIva::ATesto(s.value(3)) + QLatin1Char(' ') + giorno(DbIva::AData(s.value(4))) +
+                          QStringLiteral(" Conto ") + DbIva::ATesto(s.value(5)) + QLatin1Char('-') +
+                          DbIva::ATesto(s.value(6)) + QLatin1Char('-') + DbIva::ATesto(s.value(7));
+            CensimentoIva::NonAggiornata(v);
+            v.cause.append(
+                {CensimentoIva::Motivo::NonAggiornata,
+                 QStringLiteral("fattura con IVA per cassa senza scadenza a un anno: ") +
+                     ElencoValori::NonLeggibile(ElencoValori::Di("MovPnCassaTes", "DataSaldo"),
+                                                s.value(8).isNull() ? Variant::Null()
+                                                                    : Variant(DbIva::ATesto(s.value(8))),
+                                                QString()),
+                 {}});
+            nomina(std::move(v));
+        }
+        if (s.lastError().isValid())
+            throw ErroreIva::DaSql(s);
         return {};
     } catch (const ErroreIva &e) {
         return e.DelPasso(QStringLiteral("Errore durante la ricerca delle fatture con IVA per cassa scadute"
@@ -396,6 +449,59 @@ QString QuoteDoppie(DbConnessioni &dbc, const QString &conn, const QString &tabT
                quote;
     } catch (const ErroreIva &e) {
         return e.DelPasso(QStringLiteral("Errore durante la lettura delle ripartizioni dell'IVA per cassa"));
+    }
+}
+
+QString ValoriCassaNonLeggibili(DbConnessioni &dbc, const QString &conn, const QString &tabTes,
+                                const QString &tabIncDet)
+{
+    try {
+        // The tables' names go into the statements' text: only the register's or its twins'.
+        const bool reali = tabTes.compare(u"MovPnCassaTes", Qt::CaseInsensitive) == 0 &&
+                           tabIncDet.compare(u"MovPnCassaIncDet", Qt::CaseInsensitive) == 0;
+        const bool gemelle = tabTes.compare(u"MovPnCassaTesApp", Qt::CaseInsensitive) == 0 &&
+                             tabIncDet.compare(u"MovPnCassaIncDetApp", Qt::CaseInsensitive) == 0;
+        if (!reali && !gemelle)
+            throw ErroreIva(0, QStringLiteral("Tabelle non previste: %1, %2").arg(tabTes, tabIncDet));
+        const DbDialetto::Motore motore = dbc.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite);
+        DbIva::Istruzioni ist(dbc.DatabaseDao(conn));
+        const ElencoValori::Colonna &dataSaldo = ElencoValori::Di("MovPnCassaTes", "DataSaldo");
+        std::optional<qint32> quote = TestataCassa::ConQuoteIllegibili(ist, motore, tabIncDet);
+        std::optional<qint32> senzaData;
+        {
+            auto q = ist.Esegui(
+                QStringLiteral("SELECT MIN(T.Identif) FROM ") + tabTes + QStringLiteral(" T WHERE ") +
+                    TestataCassa::SqlNonChiusa(QStringLiteral("T.Saldato")) + QStringLiteral(" AND ") +
+                    ElencoValori::SqlNonLeggibile(motore, dataSaldo, QStringLiteral("T.DataSaldo")),
+                {});
+            if (q->next() && !q->value(0).isNull())
+                senzaData = q->value(0).toInt();
+        }
+        if (!quote && !senzaData)
+            return {};
+        // The first header of either, with what it has of both.
+        const qint32 identif = quote && senzaData ? std::min(*quote, *senzaData)
+                               : quote            ? *quote
+                                                  : *senzaData;
+        QStringList cause;
+        if (quote == identif)
+            cause << TestataCassa::QuoteIllegibili(ist, motore, tabIncDet, identif);
+        const std::optional<TestataCassa> t = TestataCassa::Leggi(ist, tabTes, identif);
+        if (senzaData == identif) {
+            auto q = ist.Esegui(QStringLiteral("SELECT DataSaldo FROM ") + tabTes +
+                                    QStringLiteral(" WHERE Identif = ?"),
+                                {identif});
+            const Variant valore =
+                q->next() && !q->value(0).isNull() ? Variant(DbIva::ATesto(q->value(0))) : Variant::Null();
+            cause.prepend(ElencoValori::NonLeggibile(dataSaldo, valore, QString()));
+        }
+        if (t)
+            return QStringLiteral("Fattura ") + t->Documento() + QStringLiteral(": ") +
+                   cause.join(QStringLiteral("; "));
+        return QStringLiteral("Ripartizione della fattura con chiave %1 (senza testata): ").arg(identif) +
+               cause.join(QStringLiteral("; "));
+    } catch (const ErroreIva &e) {
+        return e.DelPasso(QStringLiteral("Errore durante la lettura delle fatture con IVA per cassa"));
     }
 }
 

@@ -173,7 +173,7 @@ public:
     static QString SegnoOpposto(const QString &lato);
     // Why the run may not work a header, empty when it may: a flag, side or register kind no rule
     // reads (TestataCassa::NonLeggibile), or allocation rows of it in the run's table that stand
-    // twice (TestataCassa::QuoteDoppie, asked through ConQuoteDoppie). The pass names the
+    // twice or do not read (TestataCassa::QuoteDaNominare, asked through ConQuoteDoppie). The pass names the
     // registration and writes nothing of it.
     QString NonLavorabile(const TestataCassa &t);
 
@@ -216,9 +216,10 @@ public:
     // VAT already allocated to the header (to one code, or to all when iva is empty); the taxable
     // goes to imponibile.
     Valuta CalcTotIvaPrec(qint32 identif, const QString &iva, Valuta &imponibile);
-    // Whether allocation rows of the header stand twice (TestataCassa::QuoteDoppie names them): their
-    // VAT would count twice. The headers not closed are read once a run, or once a simulation; any
-    // other the first time it is asked for; a header the run makes (TestataNuova) has none.
+    // Whether allocation rows of the header stand twice or hold a code, period or amount that does not
+    // read (TestataCassa::QuoteDaNominare names them): their VAT would count twice, or as 0. The headers not
+    // closed are read once a run, or once a simulation; any other the first time it is asked for; a header
+    // the run makes (TestataNuova) has none.
     bool ConQuoteDoppie(qint32 identif);
     void TestataNuova(qint32 identif);
     // Adds an allocation to the cash-basis columns of the progressive row, created at 0 when missing.

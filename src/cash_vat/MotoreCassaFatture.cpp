@@ -271,7 +271,11 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
             }
             const bool valida = raccolta.Valida();
             const CensimentoIva::Voce voce = raccolta.Chiudi();
-            if (!valida || p.NotaNonValida() || p.SegnoNonValido()) {
+            // The customer and supplier totals' account kinds, named before the invoice's unit
+            // begins rather than by its writer once its cash rows are written.
+            const QStringList tipiConto =
+                valida && !m_s.simula ? prog->TipiContoIgnoti(TotPdcProgIva::Da(p)) : QStringList();
+            if (!valida || p.NotaNonValida() || p.SegnoNonValido() || !tipiConto.isEmpty()) {
                 lette += static_cast<qint32>(fine - i);
                 if (m_s.avanzamento)
                     m_s.avanzamento(lette, totale, didascalia);
@@ -280,6 +284,9 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
                              QStringLiteral(" non elaborata, resterebbe fuori dalle"
                                             " liquidazioni IVA: ") +
                              voce.Testo());
+                else if (!tipiConto.isEmpty())
+                    Aggiungi(QStringLiteral("Documento %1 non elaborato: ").arg(p.Documento()) +
+                             tipiConto.join(QStringLiteral("; ")));
                 else if (p.NotaNonValida())
                     Aggiungi(
                         QStringLiteral("Documento %1 non elaborato: Reg.Nr. %2 Anno %3: l'indicatore di nota"

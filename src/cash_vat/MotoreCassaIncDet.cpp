@@ -29,8 +29,9 @@ QString MotoreCassa::NonLavorabile(const TestataCassa &t)
 {
     if (QString motivo = t.NonLeggibile(); !motivo.isEmpty())
         return motivo;
-    return ConQuoteDoppie(t.identif) ? TestataCassa::QuoteDoppie(Ist(), m_s.tabCassaIncDet, t.identif)
-                                     : QString();
+    return ConQuoteDoppie(t.identif)
+               ? TestataCassa::QuoteDaNominare(Ist(), MotoreDb(), m_s.tabCassaIncDet, t.identif)
+               : QString();
 }
 
 Valuta MotoreCassa::TotaleIncassato(DbIva::Istruzioni &ist, const QString &tabella, qint32 identif,
@@ -125,16 +126,19 @@ bool MotoreCassa::ConQuoteDoppie(qint32 identif)
 {
     IvaPerCassa::QuoteLette &quote = m_s.simulazione ? m_s.simulazione->quoteDoppie : m_quoteDoppie;
     if (!quote.iniziate) {
-        // The engine writes no share twice: what stands twice was stored so before the run, in the
-        // real register, which a simulation's working copies come from (the headers it makes are
-        // new). Its headers not closed, which the runs work, are read once; a closed one, which
-        // takes a share again only when reopened, by itself when worked.
+        // The engine writes no share twice, nor one without its code, period or amounts: such a share
+        // was stored so before the run, in the real register, which a simulation's working copies come
+        // from (the headers it makes are new). Its headers not closed, which the runs work, are read
+        // once; a closed one, which takes a share again only when reopened, by itself when worked.
         quote.iniziate = true;
-        static const QString aperte =
+        const QString aperte =
             QStringLiteral("SELECT T.Identif, CASE WHEN EXISTS (SELECT D.Identif FROM MovPnCassaIncDet D"
                            " WHERE D.Identif = T.Identif GROUP BY ") +
             TestataCassa::ChiaveQuota() +
-            QStringLiteral(" HAVING COUNT(*) > 1) THEN 1 ELSE 0 END FROM MovPnCassaTes T WHERE ") +
+            QStringLiteral(" HAVING COUNT(*) > 1) OR EXISTS (SELECT I.Identif FROM MovPnCassaIncDet I"
+                           " WHERE I.Identif = T.Identif AND ") +
+            TestataCassa::SqlQuotaIllegibile(MotoreDb(), QStringLiteral("I")) +
+            QStringLiteral(") THEN 1 ELSE 0 END FROM MovPnCassaTes T WHERE ") +
             TestataCassa::SqlNonChiusa(QStringLiteral("T.Saldato"));
         auto a = Esegui(aperte, {});
         while (a->next()) {
@@ -144,7 +148,7 @@ bool MotoreCassa::ConQuoteDoppie(qint32 identif)
         }
     }
     if (quote.lette.insert(identif).second &&
-        !TestataCassa::QuoteDoppie(Ist(), m_s.tabCassaIncDet, identif).isEmpty())
+        !TestataCassa::QuoteDaNominare(Ist(), MotoreDb(), m_s.tabCassaIncDet, identif).isEmpty())
         quote.doppie.insert(identif);
     return quote.doppie.count(identif) > 0;
 }
@@ -230,9 +234,11 @@ bool MotoreCassa::CancIncDet(TestataCassa &t, qint16 annoReg, qint32 numReg, qin
         Valuta imponibile, imposta;
     };
     std::vector<Riga> righe;
-    // Taken back twice, a share written twice would leave the progressives short of it.
+    // Taken back twice, a share written twice would leave the progressives short of it; one whose code,
+    // period or amounts do not read would be taken from no progressive, or for nothing.
     if (ConQuoteDoppie(t.identif))
-        if (const QString quote = TestataCassa::QuoteDoppie(Ist(), m_s.tabCassaIncDet, t.identif);
+        if (const QString quote =
+                TestataCassa::QuoteDaNominare(Ist(), MotoreDb(), m_s.tabCassaIncDet, t.identif);
             !quote.isEmpty())
             throw ErroreIva(0, QStringLiteral("Fattura ") + t.Documento() + QStringLiteral(": ") + quote);
     {

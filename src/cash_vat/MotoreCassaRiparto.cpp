@@ -44,9 +44,11 @@ bool MotoreCassa::RipartisciIncasso(TestataCassa &t, const Operazione &op, Giro 
         QStringLiteral(" Conto ") + op.gruppo + QLatin1Char('-') + op.mastro + QLatin1Char('-') + op.conto;
     const QString registrazione = QString::number(op.annoReg) + QLatin1Char(' ') + QString::number(op.numReg);
 
-    // A share standing twice would count its VAT twice and leave less to fall due.
+    // A share standing twice would count its VAT twice and leave less to fall due; one whose VAT does
+    // not read would leave more.
     if (ConQuoteDoppie(t.identif))
-        if (const QString quote = TestataCassa::QuoteDoppie(Ist(), m_s.tabCassaIncDet, t.identif);
+        if (const QString quote =
+                TestataCassa::QuoteDaNominare(Ist(), MotoreDb(), m_s.tabCassaIncDet, t.identif);
             !quote.isEmpty())
             return QuoteDoppie(t, op.numReg ? registrazione + conto : QString(), quote);
 

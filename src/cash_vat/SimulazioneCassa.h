@@ -24,9 +24,9 @@ namespace IvaPerCassa
 // update driven the same way (over its range, then day by day) may keep the registrations its
 // invoice pass takes by their VAT period or year (periodiEspliciti, senzaData) from its first run
 // to its last as well; the rest is a simulation's own.
-// The headers of the cash register whose allocation rows a run has read for shares standing twice
-// (lette), and those among them that have such rows (doppie); iniziate once the headers not closed
-// are read.
+// The headers of the cash register whose allocation rows a run has read for shares standing twice or
+// not read (lette), and those among them that have such rows (doppie); iniziate once the headers not
+// closed are read.
 struct QuoteLette {
     bool iniziate = false;
     std::set<qint32> lette, doppie;

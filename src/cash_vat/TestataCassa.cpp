@@ -3,6 +3,7 @@
 #include "DbDialetto.h"
 #include "DbIva.h"
 #include "ElencoIndicatori.h"
+#include "ElencoValori.h"
 #include "UtilComuni.h"
 
 #include <QSqlQuery>
@@ -183,6 +184,87 @@ std::optional<qint32> TestataCassa::ConQuoteDoppie(DbIva::Istruzioni &ist, const
     auto q = ist.Esegui(QStringLiteral("SELECT MIN(Identif) FROM (SELECT Identif FROM ") + tabella +
                             QStringLiteral(" GROUP BY ") + ChiaveQuota() +
                             QStringLiteral(" HAVING COUNT(*) > 1) Doppie"),
+                        {});
+    if (!q->next() || q->value(0).isNull())
+        return std::nullopt;
+    return q->value(0).toInt();
+}
+
+namespace
+{
+// The columns of a share the engine writes on every row, as the list of stored values names them.
+constexpr const char *ColonneQuota[] = {"Iva", "AnnoPer", "Periodo", "Imponibile", "Imposta"};
+
+// A value as the database gave it, text kept as text, for the reading of the list of stored values.
+Variant Letto(const QVariant &v)
+{
+    if (v.isNull())
+        return Variant::Null();
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return Variant(v.toString());
+    case QMetaType::QDate:
+        return Variant(v.toDate());
+    default:
+        return v.canConvert<double>() ? Variant(v.toDouble()) : Variant(v.toString());
+    }
+}
+} // namespace
+
+QString TestataCassa::SqlQuotaIllegibile(DbDialetto::Motore m, const QString &alias)
+{
+    QStringList condizioni;
+    for (const char *colonna : ColonneQuota)
+        condizioni << ElencoValori::SqlNonLeggibile(m, ElencoValori::Di("MovPnCassaIncDet", colonna),
+                                                    alias + u'.' + QLatin1String(colonna));
+    return u'(' + condizioni.join(QStringLiteral(" OR ")) + u')';
+}
+
+QString TestataCassa::QuoteIllegibili(DbIva::Istruzioni &ist, DbDialetto::Motore m, const QString &tabella,
+                                      qint32 identif)
+{
+    auto q =
+        ist.Esegui(QStringLiteral("SELECT Q.Iva, Q.AnnoPer, Q.Periodo, Q.Imponibile, Q.Imposta, Q.AnnoReg,"
+                                  " Q.NumReg, Q.RigReg FROM ") +
+                       tabella + QStringLiteral(" Q WHERE Q.Identif = ? AND ") +
+                       SqlQuotaIllegibile(m, QStringLiteral("Q")) +
+                       QStringLiteral(" ORDER BY Q.AnnoReg, Q.NumReg, Q.RigReg, Q.Iva, Q.AnnoPer, Q.Periodo"),
+                   {identif});
+    QStringList quote;
+    while (q->next()) {
+        const QString quota =
+            QStringLiteral("la quota del codice IVA \"%1\" della registrazione %2 %3 riga %4 nel"
+                           " periodo %5/%6")
+                .arg(DbIva::ATesto(q->value(0)), q->value(5).toString(), q->value(6).toString(),
+                     q->value(7).toString(), DbIva::ATesto(q->value(2)), DbIva::ATesto(q->value(1)));
+        QStringList cause;
+        for (int i = 0; i < 5; ++i) {
+            const ElencoValori::Colonna &c = ElencoValori::Di("MovPnCassaIncDet", ColonneQuota[i]);
+            const Variant valore = Letto(q->value(i));
+            if (!ElencoValori::Leggibile(c, valore))
+                cause << ElencoValori::NonLeggibile(c, valore, QString());
+        }
+        quote << quota + QStringLiteral(": ") + cause.join(QStringLiteral(", "));
+    }
+    return quote.join(QStringLiteral("; "));
+}
+
+QString TestataCassa::QuoteDaNominare(DbIva::Istruzioni &ist, DbDialetto::Motore m, const QString &tabella,
+                                      qint32 identif)
+{
+    QStringList quote;
+    for (const QString &parole :
+         {QuoteDoppie(ist, tabella, identif), QuoteIllegibili(ist, m, tabella, identif)})
+        if (!parole.isEmpty())
+            quote << parole;
+    return quote.join(QStringLiteral("; "));
+}
+
+std::optional<qint32> TestataCassa::ConQuoteIllegibili(DbIva::Istruzioni &ist, DbDialetto::Motore m,
+                                                       const QString &tabella)
+{
+    auto q = ist.Esegui(QStringLiteral("SELECT MIN(Q.Identif) FROM ") + tabella +
+                            QStringLiteral(" Q WHERE ") + SqlQuotaIllegibile(m, QStringLiteral("Q")),
                         {});
     if (!q->next() || q->value(0).isNull())
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbDialetto.h"
 #include "DbIva.h"
 #include "Valuta.h"
 
@@ -97,6 +98,23 @@ struct TestataCassa {
     // The first header of the table given (in the order of its key) whose allocation rows stand
     // twice; nullopt when none.
     static std::optional<qint32> ConQuoteDoppie(DbIva::Istruzioni &ist, const QString &tabella);
+
+    // The allocation rows of a header (tabella: MovPnCassaIncDet or its twin) whose VAT code, period or
+    // amounts, which the engine writes on every row (ElencoValori), do not read: a share read as 0 would
+    // leave the VAT it collected to fall due again, one read as no period would fall out of the lists.
+    // The words that name them, empty when none: "la quota del codice IVA "22" della registrazione
+    // 2024 5 riga 2 nel periodo 5/2024: l'importo Imposta '' non è un numero". Failures raise ErroreIva.
+    static QString QuoteIllegibili(DbIva::Istruzioni &ist, DbDialetto::Motore m, const QString &tabella,
+                                   qint32 identif);
+    // In SQL: the allocation row of the alias holds such a value.
+    static QString SqlQuotaIllegibile(DbDialetto::Motore m, const QString &alias);
+    // The words of both faults of a header's shares (QuoteDoppie, then QuoteIllegibili), empty when none.
+    static QString QuoteDaNominare(DbIva::Istruzioni &ist, DbDialetto::Motore m, const QString &tabella,
+                                   qint32 identif);
+    // The first header of the table given (in the order of its key) with an allocation row that does not
+    // read; nullopt when none.
+    static std::optional<qint32> ConQuoteIllegibili(DbIva::Istruzioni &ist, DbDialetto::Motore m,
+                                                    const QString &tabella);
 
     // Every column of the table, in the order of the schema; Da reads a row selected with them.
     static const QString &Colonne();

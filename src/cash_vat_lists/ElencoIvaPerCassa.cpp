@@ -79,14 +79,19 @@ ElencoIvaPerCassa::Esito ElencoIvaPerCassa::Costruisci(DbConnessioni &db, const 
         return fallita(lettura);
     if (!ignoti.isEmpty())
         return fallita(RigheMancanti::Messaggio(QStringLiteral("Elenco non eseguito"), ignoti));
-    // A share that stands twice would count its VAT twice.
+    // A share that stands twice would count its VAT twice; one without its code, period or amounts would
+    // be left out or count as 0, and an open invoice without its one-year date would never fall due.
     {
         QList<std::pair<QString, QString>> tabelle{{EleIvaPerCassaSql::TabTes, EleIvaPerCassaSql::TabIncDet}};
         if (ogSql.obAppo)
             tabelle.append({EleIvaPerCassaSql::TabTesApp, EleIvaPerCassaSql::TabIncDetApp});
-        for (const auto &[tes, incDet] : tabelle)
+        for (const auto &[tes, incDet] : tabelle) {
             if (const QString motivo = IvaPerCassa::QuoteDoppie(db, conn, tes, incDet); !motivo.isEmpty())
                 return fallita(motivo);
+            if (const QString motivo = IvaPerCassa::ValoriCassaNonLeggibili(db, conn, tes, incDet);
+                !motivo.isEmpty())
+                return fallita(motivo);
+        }
     }
 
     const QString h = mgRsElenco.Apri(db, conn, sql, {}, DbRecordset::SoloLettura,

@@ -164,6 +164,7 @@ struct Esame {
     QStringList senzaAliquota;
     QStringList aliquoteNegative;
     QStringList aliquoteNonNumeri; // the reasons' texts, which quote the rate as stored
+    QStringList tipiConto;         // the account kinds the totals' writer would name, as it names them
 
     void Nomina(CensimentoIva::Voce &&v)
     {
@@ -207,6 +208,8 @@ struct Esame {
             return TestoErroreRun(simula, 0, testi.join(QStringLiteral("\r\n")));
         if (censisci && !fuori.Vuoto())
             return MsgRegistrazioniFuori(simula, fuori);
+        if (!tipiConto.isEmpty())
+            return TestoErroreRun(simula, 0, tipiConto.join(QStringLiteral("\r\n")));
         return {};
     }
 };
@@ -371,6 +374,12 @@ private:
             return;
         }
         if (!scrivi) {
+            // The customer and supplier totals read account kinds the lines do not carry: one the
+            // writer would name half way, after batches were committed, is named before any.
+            if (!stato.simula)
+                for (const QString &t : prog.TipiContoIgnoti(TotPdcProgIva::Da(registrazione.front().r)))
+                    if (!esame.tipiConto.contains(t))
+                        esame.tipiConto << t;
             registrazione.clear();
             return;
         }

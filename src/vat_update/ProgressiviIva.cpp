@@ -54,14 +54,26 @@ QSqlQuery &Preparata(std::optional<QSqlQuery> &q, const QSqlDatabase &db, const 
 }
 
 // The kind of an account that the totals are filed under, read as their key reads it: one no reading
-// places would file them under a key of its own, apart from the account's other totals.
-QString TipoConto(const ElencoIndicatori::Colonna &c, const QString &valore, const QString &riga)
+// places would file them under a key of its own, apart from the account's other totals. Such a kind
+// adds its words to ignoti.
+QString TipoConto(const ElencoIndicatori::Colonna &c, const QString &valore, const QString &riga,
+                  QStringList &ignoti)
 {
     const std::optional<QString> letto = ElencoIndicatori::Leggi(c, valore);
-    if (!letto)
-        throw ErroreIva(0, ElencoIndicatori::NonPrevisto(c, valore, riga) +
-                               QStringLiteral(": correggerlo e ripetere l'aggiornamento"));
+    if (!letto) {
+        const QString testo = ElencoIndicatori::NonPrevisto(c, valore, riga) +
+                              QStringLiteral(": correggerlo e ripetere l'aggiornamento");
+        if (!ignoti.contains(testo))
+            ignoti << testo;
+        return valore;
+    }
     return *letto;
+}
+
+void FermaSuTipiIgnoti(const QStringList &ignoti)
+{
+    if (!ignoti.isEmpty())
+        throw ErroreIva(0, ignoti.join(QStringLiteral("\r\n")));
 }
 } // namespace
 
@@ -160,7 +172,7 @@ std::optional<QString> ProgressiviIva::Cointest(const QString &gruppo, const QSt
     return risultato;
 }
 
-const QList<ProgressiviIva::Membro> &ProgressiviIva::Membri(const QString &cointest)
+const QList<ProgressiviIva::Membro> &ProgressiviIva::Membri(const QString &cointest, QStringList &ignoti)
 {
     const QString chiave = cointest.toUpper();
     auto it = m_membri.constFind(chiave);
@@ -184,52 +196,80 @@ const QList<ProgressiviIva::Membro> &ProgressiviIva::Membri(const QString &coint
         membri.append({DbIva::ATesto(q.value(3)), DbIva::ATesto(q.value(0)), DbIva::ATesto(q.value(1)),
                        DbIva::ATesto(q.value(2))});
     q.finish();
+    const qsizetype giaIgnoti = ignoti.size();
     for (Membro &m : membri)
         m.tipo = TipoConto(ElencoIndicatori::Di("PianoConti", "Tipo"), m.tipo,
-                           QStringLiteral("del conto %1-%2-%3").arg(m.gruppo, m.mastro, m.conto));
+                           QStringLiteral("del conto %1-%2-%3").arg(m.gruppo, m.mastro, m.conto), ignoti);
+    // A holding with a kind no reading places is read again, to be named again.
+    if (ignoti.size() > giaIgnoti) {
+        m_membriIgnoti = membri;
+        return m_membriIgnoti;
+    }
     return *m_membri.insert(chiave, membri);
+}
+
+std::optional<ProgressiviIva::Partita> ProgressiviIva::PartitaDi(const TotPdcProgIva &t, QStringList &ignoti)
+{
+    static const QStringList causaliScritte = {"V", "A", "VS", "AS", "CV", "C"};
+    if (!causaliScritte.contains(t.tipoCausale.toUpper()))
+        return std::nullopt;
+
+    Partita p{t.tipoPartita, t.gruppoPartita, t.mastroPartita, t.contoPartita, {}};
+    if (!p.gruppo.trimmed().isEmpty() && !p.conto.trimmed().isEmpty()) {
+        const std::optional<QString> cointest = Cointest(p.gruppo, p.mastro, p.conto);
+        if (!cointest)
+            return std::nullopt;
+        p.cointest = *cointest;
+        return p;
+    }
+    QSqlQuery &q =
+        Preparata(m_qPrimaRiga, m_stato.db,
+                  QStringLiteral("SELECT MovPnDett.TipoPartita, MovPnDett.GruppoPartita,"
+                                 " MovPnDett.MastroPartita, MovPnDett.ContoPartita, PianoConti.Cointest"
+                                 " FROM MovPnDett INNER JOIN PianoConti"
+                                 " ON MovPnDett.ContoPartita = PianoConti.Conto"
+                                 " AND MovPnDett.MastroPartita = PianoConti.Mastro"
+                                 " AND MovPnDett.GruppoPartita = PianoConti.Gruppo"
+                                 " WHERE MovPnDett.Anno = ? AND MovPnDett.NumReg = ?"
+                                 " AND MovPnDett.RigReg = 1"));
+    q.bindValue(0, t.anno);
+    q.bindValue(1, t.numReg);
+    DbIva::Esegui(q);
+    const bool trovata = q.next();
+    if (trovata) {
+        p.tipo = DbIva::ATesto(q.value(0));
+        p.gruppo = DbIva::ATesto(q.value(1));
+        p.mastro = DbIva::ATesto(q.value(2));
+        p.conto = DbIva::ATesto(q.value(3));
+        p.cointest = DbIva::ATesto(q.value(4)).trimmed();
+    }
+    q.finish();
+    if (!trovata)
+        return std::nullopt;
+    p.tipo = TipoConto(
+        ElencoIndicatori::Di("MovPnDett", "TipoPartita"), p.tipo,
+        QStringLiteral("della riga 1 della registrazione Reg.Nr. %1 Anno %2").arg(t.numReg).arg(t.anno),
+        ignoti);
+    return p;
+}
+
+QStringList ProgressiviIva::TipiContoIgnoti(const TotPdcProgIva &t)
+{
+    QStringList ignoti;
+    const std::optional<Partita> p = PartitaDi(t, ignoti);
+    if (p && !p->cointest.isEmpty())
+        Membri(p->cointest, ignoti);
+    return ignoti;
 }
 
 void ProgressiviIva::AggiornaPdcProgIva(const TotPdcProgIva &t)
 {
-    static const QStringList causaliScritte = {"V", "A", "VS", "AS", "CV", "C"};
-    if (!causaliScritte.contains(t.tipoCausale.toUpper()))
+    QStringList ignoti;
+    const std::optional<Partita> p = PartitaDi(t, ignoti);
+    FermaSuTipiIgnoti(ignoti);
+    if (!p)
         return;
-
-    QString tipo = t.tipoPartita, gruppo = t.gruppoPartita, mastro = t.mastroPartita, conto = t.contoPartita;
-    std::optional<QString> cointest;
-    if (gruppo.trimmed().isEmpty() || conto.trimmed().isEmpty()) {
-        QSqlQuery &q =
-            Preparata(m_qPrimaRiga, m_stato.db,
-                      QStringLiteral("SELECT MovPnDett.TipoPartita, MovPnDett.GruppoPartita,"
-                                     " MovPnDett.MastroPartita, MovPnDett.ContoPartita, PianoConti.Cointest"
-                                     " FROM MovPnDett INNER JOIN PianoConti"
-                                     " ON MovPnDett.ContoPartita = PianoConti.Conto"
-                                     " AND MovPnDett.MastroPartita = PianoConti.Mastro"
-                                     " AND MovPnDett.GruppoPartita = PianoConti.Gruppo"
-                                     " WHERE MovPnDett.Anno = ? AND MovPnDett.NumReg = ?"
-                                     " AND MovPnDett.RigReg = 1"));
-        q.bindValue(0, t.anno);
-        q.bindValue(1, t.numReg);
-        DbIva::Esegui(q);
-        if (q.next()) {
-            tipo = DbIva::ATesto(q.value(0));
-            gruppo = DbIva::ATesto(q.value(1));
-            mastro = DbIva::ATesto(q.value(2));
-            conto = DbIva::ATesto(q.value(3));
-            cointest = DbIva::ATesto(q.value(4)).trimmed();
-        }
-        q.finish();
-        if (cointest)
-            tipo = TipoConto(ElencoIndicatori::Di("MovPnDett", "TipoPartita"), tipo,
-                             QStringLiteral("della riga 1 della registrazione Reg.Nr. %1 Anno %2")
-                                 .arg(t.numReg)
-                                 .arg(t.anno));
-    } else {
-        cointest = Cointest(gruppo, mastro, conto);
-    }
-    if (!cointest)
-        return;
+    const QString &tipo = p->tipo, &gruppo = p->gruppo, &mastro = p->mastro, &conto = p->conto;
 
     const int dec = m_stato.numDecMon;
     TabellaProgressivi::Riga *rigaReg = m_pdc.Trova({t.annoDataReg, tipo, gruppo, mastro, conto, "N"}, true);
@@ -238,11 +278,11 @@ void ProgressiviIva::AggiornaPdcProgIva(const TotPdcProgIva &t)
     m_pdc.Somma(*rigaReg, pEsente, t.esente, true, dec);
     m_pdc.Somma(*rigaReg, pNumFat, Valuta::daUnita(1), m_stato.piu, 0);
     if (t.annoDataDoc == t.annoDataReg) {
-        AggiornaPdcProgIvaDett(*rigaReg, t, *cointest);
+        AggiornaPdcProgIvaDett(*rigaReg, t, p->cointest);
     } else {
         TabellaProgressivi::Riga *rigaDoc =
             m_pdc.Trova({t.annoDataDoc, tipo, gruppo, mastro, conto, "N"}, true);
-        AggiornaPdcProgIvaDett(*rigaDoc, t, *cointest);
+        AggiornaPdcProgIvaDett(*rigaDoc, t, p->cointest);
     }
 }
 
@@ -269,7 +309,10 @@ void ProgressiviIva::AggiornaPdcProgIvaDett(TabellaProgressivi::Riga &riga, cons
     if (cointest.isEmpty())
         return;
     const QVariant anno = riga.chiave.at(0);
-    for (const Membro &m : Membri(cointest)) {
+    QStringList ignoti;
+    const QList<Membro> &membri = Membri(cointest, ignoti);
+    FermaSuTipiIgnoti(ignoti);
+    for (const Membro &m : membri) {
         TabellaProgressivi::Riga *membro =
             m_pdc.Trova({anno, m.tipo, m.gruppo, m.mastro, m.conto, "S"}, true);
         aggiungi(*membro);

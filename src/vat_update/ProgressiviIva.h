@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QSqlQuery>
+#include <QStringList>
 #include <optional>
 
 // The per-line steps that carry a VAT line into the progressives (the line's own row by VAT
@@ -30,6 +31,10 @@ public:
     // The finished registration's totals into PdcProgIva (own rows and joint holders); the
     // caller calls it in real runs only.
     void AggiornaPdcProgIva(const TotPdcProgIva &t);
+    // The words naming each account kind of the registration that AggiornaPdcProgIva reads and the
+    // rule places nowhere (its first row's, a joint holder's in the chart of accounts); empty when it
+    // would write. A real run asks it of every registration before it writes its first batch.
+    QStringList TipiContoIgnoti(const TotPdcProgIva &t);
     // Raises ErroreIva naming a row of PdcProgIva up to the year whose flag key (PartTipo,
     // CliCoint) the rule places nowhere: a real run checks before it writes, as it would meet it
     // half way.
@@ -49,10 +54,19 @@ private:
     struct Membro {
         QString tipo, gruppo, mastro, conto;
     };
+    // The account a registration's totals are filed under, its kind read, and its joint holding.
+    struct Partita {
+        QString tipo, gruppo, mastro, conto, cointest;
+    };
+    // nullopt: the registration files no totals (its causal's kind keeps none, its account is not in
+    // the chart). A kind no reading places adds its words to ignoti.
+    std::optional<Partita> PartitaDi(const TotPdcProgIva &t, QStringList &ignoti);
     void AggiornaPdcProgIvaDett(TabellaProgressivi::Riga &riga, const TotPdcProgIva &t,
                                 const QString &cointest);
     std::optional<QString> Cointest(const QString &gruppo, const QString &mastro, const QString &conto);
-    const QList<Membro> &Membri(const QString &cointest);
+    // The holding's members in the chart of accounts, their kinds read; one no reading places adds its
+    // words to ignoti.
+    const QList<Membro> &Membri(const QString &cointest, QStringList &ignoti);
 
     const StatoRunIva &m_stato;
     TabellaProgressivi m_prog;
@@ -61,5 +75,6 @@ private:
     TabellaProgressivi m_pdc;
     QHash<QString, std::optional<QString>> m_cointest;
     QHash<QString, QList<Membro>> m_membri;
+    QList<Membro> m_membriIgnoti;
     std::optional<QSqlQuery> m_qCointest, m_qPrimaRiga, m_qMembri;
 };

@@ -1021,6 +1021,99 @@ TEST_P(DanniCassa, QuotaRegistrataDueVolte)
     }
 }
 
+// The customer totals of the second sale's customer, held jointly with an account whose kind in the chart
+// of accounts no reading places (a non-breaking space before it, a kind none of the suite's): the
+// invoice is named and left as it was, as the company without it, before its unit writes its cash rows.
+// Named by the totals' writer, the pass stopped after the sale's header was written and took it back.
+TEST_P(DanniCassa, TipoDiContoDeiTotaliNominatoPrimaDellaFattura)
+{
+    for (const QString &tipo : {QString(QChar(0x00a0)) + u'3', QStringLiteral("4")}) {
+        Confronta({"tipo di conto del cointestatario '" + tipo + u'\'',
+                   true,
+                   [tipo](AziendaCassa &a, const Scenario &s, bool danno, bool) {
+                       if (!danno) {
+                           a.Cancella(2024, s.numVendita2);
+                           return;
+                       }
+                       a.Esegui("UPDATE PianoConti SET Cointest = 'K1' WHERE Gruppo = '20' AND Mastro = '01'"
+                                " AND Conto = '0002'");
+                       a.az.Conto(tipo, "20", "01", "0009");
+                       a.az.Cointestazione("K1", {{"20", "01", "0002"}, {"20", "01", "0009"}});
+                   },
+                   {},
+                   [tipo](const Scenario &, bool) {
+                       return QString("\r\nDocumento A 2 15/01/2024 non elaborato: il valore '%1' di"
+                                      " PianoConti.Tipo del conto 20-01-0009 non è uno di quelli previsti"
+                                      " ('1', '2', '3' o vuoto): correggerlo e ripetere l'aggiornamento")
+                           .arg(UtilComuni::ValoreVisibile(tipo));
+                   },
+                   Nulla});
+    }
+}
+
+// The same sale of 15/03/2024, 1.220,00, half collected on 20/05/2024: 110,00 of VAT falls due in May
+// and the other 110,00 on 15/03/2025. The May share's VAT (Imposta), which the engine writes on every
+// share, found Null (or blank on the embedded database): the update of the first quarter of 2025 read
+// the share as 0 and made the invoice's whole 220,00 due in March, saying nothing. Its taxable, code and
+// period alike. The expiry pass now names the invoice and the share, and writes nothing for it.
+TEST_P(DanniCassa, QuotaConValoriNonLeggibili)
+{
+    const auto corsa = [](AziendaCassa &a, const QString &danno) {
+        Doc vendita;
+        vendita.data = QDate(2024, 3, 15);
+        vendita.numDoc = "1";
+        vendita.righe = {{"22", E("1000"), E("220")}};
+        a.Registra(vendita);
+        a.Incasso(QDate(2024, 5, 20), vendita, E("610"));
+        EXPECT_EQ(CorriReale(a, Rq("01/01/2024", "31/12/2024", 0, "+", 0)), "");
+        EXPECT_EQ(a.Prog("IvaProg", "ImpostaIvaCassaIncPag", 2024, 5), E("110"));
+        if (!danno.isEmpty())
+            a.Esegui("UPDATE MovPnCassaIncDet SET " + danno);
+        const QMap<QString, QStringList> prima = a.Quadro();
+        const QString testo = CorriReale(a, Rq("01/01/2025", "31/03/2025", 0, "+", 0));
+        return std::pair{testo, prima};
+    };
+    {
+        AziendaCassa sana(GetParam());
+        EXPECT_EQ(corsa(sana, {}).first, "");
+        EXPECT_EQ(sana.Prog("IvaProg", "ImpostaIvaCassaIncPagScad", 2025, 3), E("110"));
+    }
+    const struct {
+        const char *danno;
+        bool soloSQLite; // a text a server's number column cannot hold
+        const char *quota, *motivo;
+    } casi[] = {
+        {"Imposta = NULL", false, "\"22\" della registrazione 2024 2 riga 1 nel periodo 5/2024",
+         "l'importo Imposta '' non è un numero"},
+        {"Imposta = ''", true, "\"22\" della registrazione 2024 2 riga 1 nel periodo 5/2024",
+         "l'importo Imposta '' non è un numero"},
+        {"Imponibile = NULL", false, "\"22\" della registrazione 2024 2 riga 1 nel periodo 5/2024",
+         "l'importo Imponibile '' non è un numero"},
+        {"Iva = NULL", false, "\"\" della registrazione 2024 2 riga 1 nel periodo 5/2024",
+         "la chiave Iva '' è vuota"},
+        {"Iva = ' '", false, "\" \" della registrazione 2024 2 riga 1 nel periodo 5/2024",
+         "la chiave Iva ' ' è vuota"},
+        {"AnnoPer = NULL", false, "\"22\" della registrazione 2024 2 riga 1 nel periodo 5/",
+         "il periodo AnnoPer '' non è un numero"},
+        {"Periodo = ''", true, "\"22\" della registrazione 2024 2 riga 1 nel periodo /2024",
+         "il periodo Periodo '' non è un numero"},
+        {"Periodo = 'x', Imposta = NULL", true, "\"22\" della registrazione 2024 2 riga 1 nel periodo x/2024",
+         "il periodo Periodo 'x' non è un numero, l'importo Imposta '' non è un numero"},
+    };
+    for (const auto &c : casi) {
+        if (GetParam() && c.soloSQLite)
+            continue;
+        SCOPED_TRACE(c.danno);
+        AziendaCassa a(GetParam());
+        const auto [testo, prima] = corsa(a, QString::fromUtf8(c.danno));
+        EXPECT_EQ(testo, "\r\n Impossibile aggiornare la scadenza a un anno della fattura A 1 15/03/2024"
+                         " Conto 20-01-0001 (Reg.Nr. 1 Anno 2024) perchè la quota del codice IVA " +
+                             QString::fromUtf8(c.quota) + ": " + QString::fromUtf8(c.motivo));
+        EXPECT_EQ(a.Prog("IvaProg", "ImpostaIvaCassaIncPagScad", 2025, 3), Valuta());
+        EXPECT_EQ(a.Quadro(), prima);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, DanniCassa, testing::Values(false, true), NomeDelMotore());
 
 } // namespace

@@ -285,6 +285,37 @@ TEST_P(DateCassa, TestateScaduteQuelleCheLaRicercaTrova)
               QDate(2024, 10, 31));
 }
 
+// An open header whose one-year date, which the engine writes on every header, is Null (or on SQLite a
+// text that is no date) and that no customer's window makes due: its VAT never fell due, and neither
+// the search for the first day to process nor the list of the headers due (which stop a definitive
+// settlement) found it, so March 2025 was settled with 0,00 of its VAT. It is now still to process from
+// its document's date, and named with its one-year date as stored, before and after the scheme's end.
+TEST_P(DateCassa, TestataSenzaScadenzaDaElaborareDallaDataDelDocumento)
+{
+    QStringList testi{"NULL"};
+    if (!GetParam())
+        testi << "''"
+              << "'abc'";
+    for (const QString &testo : testi) {
+        SCOPED_TRACE(testo.toStdString());
+        az->Esegui("DELETE FROM MovPnCassaTes");
+        az->parametri.remove("CoGe.IvaCassaAttiva");
+        Testata(7, QDate());
+        az->Esegui("UPDATE MovPnCassaTes SET DataSaldo = " + testo);
+        const QString scritto = testo == "NULL" ? QString() : testo.mid(1, testo.size() - 2);
+        const QString settima = "Fattura A 7 01/06/2023 Conto 20-01-0001: non ha l'aggiornamento IVA; fattura"
+                                " con IVA per cassa senza scadenza a un anno: la data DataSaldo '" +
+                                scritto + "' non è una data";
+        Confronta(QDate(2023, 5, 31), {});
+        Confronta(QDate(2023, 6, 1), {settima}, QDate(2023, 6, 1));
+        Confronta(QDate(2025, 3, 31), {settima}, QDate(2023, 6, 1));
+        // Named once after the scheme's end too.
+        az->parametri["CoGe.IvaCassaAttiva"] = "S";
+        az->parametri["CoGe.IvaPerCassaA"] = "31/10/2024";
+        Confronta(QDate(2024, 12, 31), {settima}, QDate(2023, 6, 1));
+    }
+}
+
 // Dates that are none (Null, or on SQLite text an import can leave there) count as missing: a
 // customer's window without a start holds nothing back; a registration or a collection without
 // a date hides none of the dated ones.

@@ -679,6 +679,88 @@ TEST_P(SuCassa, TipoRegistroEQuoteDoppieNominati)
     }
 }
 
+// The third quarter: the sale 1 of 05/07/2024, 200,00 + 44,00, half collected on 15/08 (100,00 +
+// 22,00). Its share's VAT, taxable, code, year or period, which the engine writes on every share, found
+// Null (or blank on the embedded database): a Null VAT or period left the collection out of the list and
+// its 22,00 out of the total (a Null taxable with it), a Null code was read as none, with nothing said.
+// The invoice's one-year date found Null on the open header: its VAT would never fall due, and the list
+// of its period would never show it. Each is now named, on the real tables and in a simulation, and
+// the list shows nothing.
+TEST_P(SuCassa, ValoriDellaQuotaNonLeggibiliNominati)
+{
+    c->Cliente(QStringLiteral("0102"), QStringLiteral("Delta Costruzioni S.n.c."));
+    ContabilitaCassa::Fattura fattura{QStringLiteral("0102"),
+                                      QStringLiteral("V"),
+                                      QStringLiteral("1"),
+                                      QDate(2024, 7, 5),
+                                      2024,
+                                      20,
+                                      2024,
+                                      7,
+                                      E("200"),
+                                      E("44")};
+    const int t = c->Registra(fattura);
+    c->Incasso(t, {2024, 40, QDate(2024, 8, 15), QStringLiteral("INC")}, 2, E("122"), QStringLiteral("A"),
+               {{2024, 8, E("100"), E("22")}});
+    const QString documento =
+        QStringLiteral("Fattura V 1 05/07/2024 Conto 20-01-0102 (Reg.Nr. 20 Anno 2024): ");
+    const QString quota = QStringLiteral(
+        "la quota del codice IVA \"%1\" della registrazione 2024 40 riga 2 nel periodo %2/%3: ");
+    const struct {
+        const char *tabella, *danno;
+        bool soloSQLite;
+        QString motivo;
+    } casi[] = {
+        {"MovPnCassaIncDet", "Imposta = NULL", false,
+         quota.arg(u"22", u"8", u"2024") + QStringLiteral("l'importo Imposta '' non è un numero")},
+        {"MovPnCassaIncDet", "Imposta = ''", true,
+         quota.arg(u"22", u"8", u"2024") + QStringLiteral("l'importo Imposta '' non è un numero")},
+        {"MovPnCassaIncDet", "Imponibile = NULL, Imposta = NULL", false,
+         quota.arg(u"22", u"8", u"2024") +
+             QStringLiteral("l'importo Imponibile '' non è un numero, l'importo Imposta '' non è un numero")},
+        {"MovPnCassaIncDet", "Periodo = NULL", false,
+         quota.arg(u"22", u"", u"2024") + QStringLiteral("il periodo Periodo '' non è un numero")},
+        {"MovPnCassaIncDet", "AnnoPer = ''", true,
+         quota.arg(u"22", u"8", u"") + QStringLiteral("il periodo AnnoPer '' non è un numero")},
+        {"MovPnCassaIncDet", "Iva = NULL", false,
+         quota.arg(u"", u"8", u"2024") + QStringLiteral("la chiave Iva '' è vuota")},
+        {"MovPnCassaTes", "DataSaldo = NULL", false, QStringLiteral("la data DataSaldo '' non è una data")},
+        {"MovPnCassaTes", "DataSaldo = ''", true, QStringLiteral("la data DataSaldo '' non è una data")},
+    };
+    for (bool appo : {false, true}) {
+        if (appo)
+            c->CopiaInLavoro(t);
+        const auto lista = [&](QString *errore) {
+            Lista l(2024, 8, QStringLiteral("M"), appo);
+            const Esito e = l.elenco.Costruisci(c->db, c->conn, errore);
+            return std::tuple{e, l.Righe(), ImportiRiga(l.elenco.Modello(), 24).value(1)};
+        };
+        QString errore;
+        const auto sana = lista(&errore);
+        ASSERT_EQ(std::get<0>(sana), Esito::ConMovimenti) << errore.toStdString();
+        ASSERT_EQ(std::get<2>(sana), E("22"));
+        for (const auto &caso : casi) {
+            if (GetParam() == Backend::PostgreSQL && caso.soloSQLite)
+                continue;
+            SCOPED_TRACE(testing::Message()
+                         << caso.tabella << " " << caso.danno << (appo ? " simulazione" : ""));
+            const QString tabella =
+                QString::fromLatin1(caso.tabella) + (appo ? QStringLiteral("App") : QString());
+            c->Esegui(QStringLiteral("CREATE TABLE Sana AS SELECT * FROM %1").arg(tabella));
+            c->Esegui(QStringLiteral("UPDATE %1 SET %2").arg(tabella, QString::fromLatin1(caso.danno)));
+            errore.clear();
+            const auto esito = lista(&errore);
+            EXPECT_EQ(std::get<0>(esito), Esito::Errore);
+            EXPECT_EQ(errore, documento + caso.motivo);
+            EXPECT_EQ(std::get<1>(esito), QStringList());
+            c->Esegui(QStringLiteral("DELETE FROM %1").arg(tabella));
+            c->Esegui(QStringLiteral("INSERT INTO %1 SELECT * FROM Sana").arg(tabella));
+            c->Esegui(QStringLiteral("DROP TABLE Sana"));
+        }
+        EXPECT_EQ(std::get<1>(lista(&errore)), std::get<1>(sana));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, SuCassa, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          NomeDelMotore());
 

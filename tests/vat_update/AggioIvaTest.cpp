@@ -1134,6 +1134,63 @@ TEST_P(AggioIvaDb, ContoDallaPrimaRigaECausaliSenzaTotaliElenco)
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM MovPnTes WHERE StatoIva = 'A'"), "3");
 }
 
+// The customer and supplier totals read two account kinds the VAT lines do not carry: the first row's,
+// when the lines name no account, and each joint holder's in the chart of accounts. One the rule
+// places nowhere (a non-breaking space before the kind, a kind none of the suite's) was named only
+// when the registration was written: 40 sales of three lines each, the last damaged, left the first 34
+// updated, their totals filed, and the run stopped half way. The run now names it before its first
+// batch and writes nothing.
+TEST_P(AggioIvaDb, TipiDiContoDeiTotaliNominatiPrimaDiScrivere)
+{
+    const QString nbsp = QString(QChar(0x00a0));
+    const struct {
+        const char *nome;
+        bool cointestato; // the last sale's customer is held jointly; else its lines name no account
+        QString tipo;     // written on the first row, or on a joint holder's account
+    } casi[] = {
+        {"prima riga, spazio inseparabile", false, nbsp + "3"},
+        {"prima riga, tipo estraneo", false, "4"},
+        {"cointestatario, spazio inseparabile", true, nbsp + "3"},
+        {"cointestatario, tipo estraneo", true, "4"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaDelCaso();
+        az->Conto("3", "20", "01", "0002", "K1");
+        az->Conto("3", "20", "01", "0003");
+        az->Cointestazione("K1", {{"20", "01", "0002"}, {"20", "01", "0003"}});
+        for (int i = 0; i < 40; ++i) {
+            AziendaProva::Reg r{QDate(2024, 1, 1).addDays(i), "FV"};
+            r.conto = Cliente;
+            if (i == 39) {
+                r.conto = c.cointestato ? QStringList{"3", "20", "01", "0002"} : Cliente;
+                r.partitaSulleRigheIva = c.cointestato;
+            }
+            r.righe = {{"22", E("100"), E("22")}, {"10", E("10"), E("1")}, {"E10", E("1")}};
+            az->Registra(r);
+        }
+        QSqlQuery u(az->db());
+        ASSERT_TRUE(u.prepare(c.cointestato ? "UPDATE PianoConti SET Tipo = ? WHERE Conto = '0003'"
+                                            : "UPDATE MovPnDett SET TipoPartita = ? WHERE NumReg = 40"));
+        u.addBindValue(c.tipo);
+        ASSERT_TRUE(u.exec()) << u.lastError().text().toStdString();
+        const QString riga =
+            c.cointestato ? QStringLiteral("PianoConti.Tipo del conto 20-01-0003")
+                          : QStringLiteral("MovPnDett.TipoPartita della riga 1 della registrazione Reg.Nr. 40"
+                                           " Anno 2024");
+        const auto prima = az->Fotografia();
+        EXPECT_EQ(
+            Esegui(0, "01/01/2024", "31/12/2024"),
+            QStringLiteral("Errore durante l'aggiornamento IVA: il valore '%1' di %2 non è uno di quelli"
+                           " previsti ('1', '2', '3' o vuoto): correggerlo e ripetere l'aggiornamento")
+                .arg(UtilComuni::ValoreVisibile(c.tipo), riga));
+        EXPECT_EQ(az->Fotografia(), prima);
+        // A simulation files no such totals: it reads no such kind.
+        ASSERT_EQ(Esegui(1, "01/01/2024", "31/12/2024"), "");
+        EXPECT_EQ(Prog("IvaProgApp", "Imponibile", 1), E("3100"));
+    }
+}
+
 TEST_P(AggioIvaDb, DataUltimoAggiornamentoNellAnnoDiFineENonIndietro)
 {
     az->Attivita("01", 2023, "M", "S");

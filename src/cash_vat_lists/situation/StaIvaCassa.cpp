@@ -114,13 +114,18 @@ bool StaIvaCassa::CiSonoDati()
         throw ErroreStampa(errore);
     if (!mancanti.isEmpty())
         throw ErroreStampa(RigheMancanti::Messaggio(QStringLiteral("Stampa non eseguita"), mancanti));
-    // A share that stands twice would count its VAT twice.
+    // A share that stands twice would count its VAT twice; one whose VAT does not read would leave what
+    // was collected still to collect, and an open invoice without its one-year date would never fall due.
     for (const auto &[tes, incDet] :
          {std::pair{QStringLiteral("MovPnCassaTes"), QStringLiteral("MovPnCassaIncDet")},
-          std::pair{QStringLiteral("MovPnCassaTesApp"), QStringLiteral("MovPnCassaIncDetApp")}})
+          std::pair{QStringLiteral("MovPnCassaTesApp"), QStringLiteral("MovPnCassaIncDetApp")}}) {
         if (const QString motivo = IvaPerCassa::QuoteDoppie(*m_ctx.db, m_ctx.conn, tes, incDet);
             !motivo.isEmpty())
             throw ErroreStampa(motivo);
+        if (const QString motivo = IvaPerCassa::ValoriCassaNonLeggibili(*m_ctx.db, m_ctx.conn, tes, incDet);
+            !motivo.isEmpty())
+            throw ErroreStampa(motivo);
+    }
     const SqlStaIvaCassa::Istruzione ist = ComponiSql();
     const bool odbc = DbDialetto::EOdbc(m_ctx.db->MotoreDi(m_ctx.conn).value_or(DbDialetto::Motore::SQLite));
     msHandle = mgRs.Apri(*m_ctx.db, m_ctx.conn, ist.testo, ist.parametri, DbRecordset::SoloLettura,

@@ -380,7 +380,7 @@ const Colonna *Trova(const QString &tabella, const QString &colonna)
 
 const Colonna &Di(const char *tabella, const char *colonna)
 {
-    const Colonna *c = Trova(QString::fromLatin1(tabella), QString::fromLatin1(colonna));
+    const Colonna *c = TrovaColonnaDellElenco(Elenco(), tabella, colonna);
     Q_ASSERT_X(c, "ElencoIndicatori::Di", "a column the list holds");
     return c ? *c : Colonne[0];
 }

@@ -111,7 +111,26 @@ constexpr Colonna Colonne[] = {
     {"MovPnCassaTes", "DataSaldo", "MovPnCassaTesApp", Data, Nominato,
      "the invoice's one-year date, which the engine writes on every header: an open header without it"
      " would never fall due",
-     "MotoreCassa::AggiornaScadutiCassa (the expiry pass takes every open header without it and names it)"},
+     "MotoreCassa::AggiornaScadutiCassa (the expiry pass takes every open header without it and names it),"
+     " IvaPerCassa::ValoriCassaNonLeggibili (the situation and the list of collections and payments name an"
+     " open one), IvaPerCassa::CercaPrimaDataNonAgg and TestateScadute (one without a window is still to"
+     " process from its document's date, so that a definitive settlement stops naming it)"},
+    // MovPnCassaIncDet
+    {"MovPnCassaIncDet", "Iva", "MovPnCassaIncDetApp", Chiave, Nominato,
+     "the VAT code a share of a collection, payment or expiry went to, whose progressive it moved",
+     "TestataCassa::QuoteIllegibili: the engine (MotoreCassa::NonLavorabile, RipartisciIncasso, CancIncDet),"
+     " the list of collections and payments and the situation (IvaPerCassa::ValoriCassaNonLeggibili)"
+     " name it"},
+    {"MovPnCassaIncDet", "AnnoPer", "MovPnCassaIncDetApp", Periodo, Nominato,
+     "the VAT year of the period the share went to", "TestataCassa::QuoteIllegibili, as Iva"},
+    {"MovPnCassaIncDet", "Periodo", "MovPnCassaIncDetApp", Periodo, Nominato,
+     "the VAT month of the period the share went to", "TestataCassa::QuoteIllegibili, as Iva"},
+    {"MovPnCassaIncDet", "Imponibile", "MovPnCassaIncDetApp", Importo, Nominato,
+     "the share's taxable amount", "TestataCassa::QuoteIllegibili, as Iva"},
+    {"MovPnCassaIncDet", "Imposta", "MovPnCassaIncDetApp", Importo, Nominato,
+     "the share's VAT: read as 0 on a collected share, the invoice's VAT would fall due again at one year,"
+     " and the list and the situation would leave it out of what was collected",
+     "TestataCassa::QuoteIllegibili, as Iva"},
     // IvaDichPeriod
     {"IvaDichPeriod", "Anno", nullptr, Chiave, Nominato,
      "a stored settlement's year; on the embedded database a text is no year and the row is read by no"
@@ -171,7 +190,7 @@ const Colonna *Trova(const QString &tabella, const QString &colonna)
 
 const Colonna &Di(const char *tabella, const char *colonna)
 {
-    const Colonna *c = Trova(QString::fromLatin1(tabella), QString::fromLatin1(colonna));
+    const Colonna *c = TrovaColonnaDellElenco(Elenco(), tabella, colonna);
     Q_ASSERT_X(c, "ElencoValori::Di", "a column the list holds");
     return c ? *c : Colonne[0];
 }
@@ -218,6 +237,40 @@ std::optional<QDate> LeggiDataContatore(const Variant &valore, bool stampato)
     return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
 }
 
+bool Leggibile(const Colonna &c, const Variant &valore)
+{
+    if (Vuoto(valore))
+        return false;
+    switch (c.genere) {
+    case Genere::Chiave:
+        return true;
+    case Genere::Data:
+        if (valore.tipo() == Variant::Tipo::Date)
+            return valore.toDate().isValid();
+        return DbDialetto::DataDaTesto(valore.toString()).isValid();
+    case Genere::Importo:
+        return ElencoValori::Importo(valore).has_value();
+    case Genere::Periodo:
+    case Genere::Contatore:
+        break;
+    }
+    const std::optional<double> n = Numero(valore);
+    return n && std::isfinite(*n);
+}
+
+QString SqlNonLeggibile(DbDialetto::Motore m, const Colonna &c, const QString &colonna)
+{
+    if (c.genere == Genere::Chiave)
+        return QStringLiteral("(%1 IS NULL OR TRIM(%1) = '')").arg(colonna);
+    if (m != DbDialetto::Motore::SQLite)
+        return colonna + QStringLiteral(" IS NULL");
+    if (c.genere == Genere::Data)
+        return QStringLiteral("(%1 IS NULL)").arg(DbDialetto::DataONull(m, colonna));
+    // A number is read with no call; Null and text go through the shared rule.
+    return QStringLiteral("(typeof(%1) NOT IN ('integer', 'real') AND %2 IS NULL)")
+        .arg(colonna, DbDialetto::NumeroONull(m, colonna));
+}
+
 QString ComeScritto(const Variant &valore)
 {
     if (valore.isNull() || valore.isEmpty())
@@ -233,10 +286,13 @@ QString NonLeggibile(const Colonna &c, const Variant &valore, const QString &rig
     const char *genere = c.genere == Genere::Importo     ? "l'importo"
                          : c.genere == Genere::Data      ? "la data"
                          : c.genere == Genere::Contatore ? "il contatore"
-                                                         : "la colonna";
+                         : c.genere == Genere::Periodo   ? "il periodo"
+                                                         : "la chiave";
     QString testo = riga.isEmpty() ? QString() : riga + QStringLiteral(": ");
     testo += QStringLiteral("%1 %2 '%3' ")
                  .arg(QLatin1String(genere), QLatin1String(c.colonna), ComeScritto(valore));
+    if (Vuoto(valore) && c.genere == Genere::Chiave)
+        return testo + QStringLiteral("è vuota");
     if (Vuoto(valore) && c.nullo == Nullo::ZeroAInizioAnno)
         return testo + (c.genere == Genere::Data ? QStringLiteral("è vuota") : QStringLiteral("è vuoto")) +
                QStringLiteral(", ma documenti dell'anno sono già stati stampati in definitiva");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbDialetto.h"
 #include "Variant.h"
 
 #include <QDate>
@@ -70,6 +71,16 @@ QString NonLeggibile(const Colonna &c, const Variant &valore, const QString &rig
 // A stored amount the suite always writes (Nullo::Nominato): the amount; nullopt for Null, a blank and
 // a text that is no number (or a value beyond an amount's limits), which the reader names.
 std::optional<Valuta> Importo(const Variant &valore);
+
+// A value the suite always writes (Nullo::Nominato) as every reader reads it: a key neither Null nor
+// blank (a key of numbers, a year or a month, is read for its range by its own reader); a period, counter or
+// amount a number by the rule numbers share (NumeroDaTesto for a text); a date a day (DataDaTesto for a
+// text). False for what the reader names (NonLeggibile).
+bool Leggibile(const Colonna &c, const Variant &valore);
+// The same test in SQL, true exactly where Leggibile is false (Null too): on the embedded database the
+// shared rule runs only on a value kept as text, so that a row of numbers costs a type test; the servers
+// hold only numbers and dates in such columns, and there Null alone fails.
+QString SqlNonLeggibile(DbDialetto::Motore m, const Colonna &c, const QString &colonna);
 
 // The value as the words quote it: '' for Null, the text as stored.
 QString ComeScritto(const Variant &valore);

@@ -525,6 +525,74 @@ TEST_P(Situazione, TipoRegistroEQuoteDoppieNominati)
         QStringLiteral("Fattura V 9 28/02/2024 Conto 20-01-0004 (Reg.Nr. 6 Anno 2024): "));
 }
 
+// V/9's collection of 05/03/2024 (200,00 + 44,00) with its share's VAT, taxable, code or period Null
+// (or blank on the embedded database), which the engine writes on every share: a Null VAT left the 44,00
+// collected among the VAT still to collect, with nothing said. The open V/9's one-year date Null (or
+// blank), in the register or in the working twins, left its VAT never to fall due. The print now stops
+// before its first page, naming the invoice and the value.
+TEST_P(Situazione, ValoriDellaQuotaNonLeggibiliNominati)
+{
+    auto sana = Stampa(true);
+    const AmbienteSituazione::Testo atteso = ambiente->StampaTesto(*sana);
+    ASSERT_EQ(atteso.esito, EsitoStampa::Completata);
+    const QString v9 = QStringLiteral("Fattura V 9 28/02/2024 Conto 20-01-0004 (Reg.Nr. 6 Anno 2024): ");
+    const QString quota =
+        QStringLiteral("la quota del codice IVA \"%1\" della registrazione 2024 22 riga 2 nel periodo %2: ");
+    const struct {
+        const char *tabella, *danno;
+        bool soloSQLite;
+        QString motivo;
+    } casi[] = {
+        {"MovPnCassaIncDet", "Imposta = NULL", false,
+         quota.arg(QStringLiteral("22"), QStringLiteral("3/2024")) +
+             QStringLiteral("l'importo Imposta '' non è un numero")},
+        {"MovPnCassaIncDet", "Imposta = ''", true,
+         quota.arg(QStringLiteral("22"), QStringLiteral("3/2024")) +
+             QStringLiteral("l'importo Imposta '' non è un numero")},
+        {"MovPnCassaIncDet", "Imponibile = NULL", false,
+         quota.arg(QStringLiteral("22"), QStringLiteral("3/2024")) +
+             QStringLiteral("l'importo Imponibile '' non è un numero")},
+        {"MovPnCassaIncDet", "AnnoPer = NULL", false,
+         quota.arg(QStringLiteral("22"), QStringLiteral("3/")) +
+             QStringLiteral("il periodo AnnoPer '' non è un numero")},
+        {"MovPnCassaIncDet", "Iva = ''", false,
+         quota.arg(QString(), QStringLiteral("3/2024")) + QStringLiteral("la chiave Iva '' è vuota")},
+        {"MovPnCassaTes", "DataSaldo = NULL", false, QStringLiteral("la data DataSaldo '' non è una data")},
+        {"MovPnCassaTes", "DataSaldo = ''", true, QStringLiteral("la data DataSaldo '' non è una data")},
+        {"MovPnCassaTesApp", "DataSaldo = NULL", false,
+         QStringLiteral("la data DataSaldo '' non è una data")},
+    };
+    for (const auto &caso : casi) {
+        if (GetParam() == Backend::PostgreSQL && caso.soloSQLite)
+            continue;
+        SCOPED_TRACE(testing::Message() << caso.tabella << " " << caso.danno);
+        const QString tabella = QString::fromLatin1(caso.tabella);
+        // V/9 is in the register only; the twins' case damages the open 5 the simulation copied.
+        const bool gemella = tabella.endsWith(QStringLiteral("App"));
+        const int fattura = gemella ? f.v5 : f.v9;
+        c->Esegui(QStringLiteral("CREATE TABLE Sana AS SELECT * FROM %1").arg(tabella));
+        c->Esegui(QStringLiteral("UPDATE %1 SET %2 WHERE Identif = ?")
+                      .arg(tabella, QString::fromLatin1(caso.danno)),
+                  {Variant(qint32(fattura))});
+        PilotaModali pilota;
+        pilota.Premi(QStringLiteral("OK"));
+        auto s = Stampa(true);
+        const AmbienteSituazione::Testo t = ambiente->StampaTesto(*s);
+        EXPECT_EQ(t.esito, EsitoStampa::Fallita);
+        EXPECT_TRUE(t.righe.isEmpty());
+        ASSERT_EQ(pilota.Testi().size(), 1);
+        const QString documento =
+            gemella ? QStringLiteral("Fattura . 5 01/12/2024 Conto 20-01-0004 (Reg.Nr. 90 Anno 2024): ") : v9;
+        EXPECT_TRUE(pilota.Testi().first().endsWith(documento + caso.motivo))
+            << pilota.Testi().first().toStdString();
+        c->Esegui(QStringLiteral("DELETE FROM %1").arg(tabella));
+        c->Esegui(QStringLiteral("INSERT INTO %1 SELECT * FROM Sana").arg(tabella));
+        c->Esegui(QStringLiteral("DROP TABLE Sana"));
+    }
+    auto dopo = Stampa(true);
+    EXPECT_EQ(ambiente->StampaTesto(*dopo).Tutto(), atteso.Tutto());
+}
+
 // What a recording back end saw, kept after the job releases it.
 class UscitaCopiata : public UscitaRegistra
 {
