@@ -269,6 +269,23 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
     d.anno = r.annoDataReg;
     if (periodoValido && r.periodoDataReg >= 1 && r.periodoDataReg <= 12)
         d.mese = r.periodoDataReg;
+    // A VAT year or month set alone takes the other half from the registration date. For what an
+    // update is to write, a half that names another year, or a period before the document's, is a
+    // slip: its VAT would go to another year's settlement, or be deducted before the invoice exists.
+    // What an update wrote is read where it wrote it, so that it can be taken back.
+    const bool soloAnno = r.annoIva >= 1 && r.periodoIva == 0;
+    const bool soloMese = r.annoIva == 0 && r.periodoIva >= 1 && r.periodoIva <= 12;
+    const bool parziale = (soloAnno || soloMese) && r.dataReg.isValid() &&
+                          (!Aggiornata(stato) || (rq.aggiunge && rq.tuttiStati));
+    const QString dataReg = r.dataReg.toString(QStringLiteral("dd/MM/yyyy"));
+    if (parziale && soloAnno && r.annoIva != r.dataReg.year()) {
+        Aggiungi(d, Motivo::PeriodoIvaParziale,
+                 QStringLiteral("l'anno IVA %1 è indicato senza il periodo IVA e non è l'anno della"
+                                " registrazione del %2")
+                     .arg(r.annoIva)
+                     .arg(dataReg));
+        return;
+    }
     if (!r.causaleTrovata || !tipoValido || d.anno == 0)
         return;
 
@@ -322,6 +339,21 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
         d.periodo = Periodo(d.mese, mensile);
     if (r.periodoDataDoc >= 1 && r.periodoDataDoc <= 12)
         d.periodoDoc = Periodo(r.periodoDataDoc, mensile);
+    // Settlement periods compared: a quarter holds its document's month.
+    if (parziale && d.periodo != 0 && d.periodoDoc != 0 &&
+        d.anno * 100 + d.periodo < r.annoDataDoc * 100 + d.periodoDoc)
+        Aggiungi(d, Motivo::PeriodoIvaParziale,
+                 (soloMese ? QStringLiteral("il periodo IVA %1 è indicato senza l'anno IVA: con l'anno")
+                                 .arg(r.periodoIva)
+                           : QStringLiteral("l'anno IVA %1 è indicato senza il periodo IVA: con il mese")
+                                 .arg(r.annoIva)) +
+                     QStringLiteral(" della registrazione del %1 cade in %2/%3, prima ")
+                         .arg(dataReg)
+                         .arg(d.mese)
+                         .arg(d.anno) +
+                     (r.dataDoc.isValid() ? QStringLiteral("del documento del %1")
+                                                .arg(r.dataDoc.toString(QStringLiteral("dd/MM/yyyy")))
+                                          : QStringLiteral("della sua data di registrazione")));
     // A line added now to a period settled definitively would never be read again; a run over
     // every state rebuilds such periods on purpose.
     if (!rq.tuttiStati && stato.isEmpty() && d.periodo != 0 && d.periodo <= riep->ultPerElab)

@@ -34,6 +34,8 @@ public:
         StatoNonValido,            // a VAT state no step knows
         DataNonValida,             // the registration date is no day
         PeriodoNonValido,          // the VAT period is no month
+        PeriodoIvaParziale,        // not updated, its VAT year or month set alone names another year than its
+                                   // registration's, or places it before its document's period
         SenzaLibro,                // no VAT book of its kind and prefix in its VAT year
         LibroSenzaAttivita,        // its book names no VAT activity
         AttivitaAssente,           // its book's activity is not one of the company's

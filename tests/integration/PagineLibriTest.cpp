@@ -82,13 +82,13 @@ protected:
         return uscita;
     }
 
-    // The settlement window opened now on January of activity "01", a trial or a definitive run: it
-    // proposes its first page as it loads.
-    QPointer<frmChiuIva> Liquidazione(bool definitiva)
+    // The settlement window opened now on a month (January unless told) of activity "01", a trial or
+    // a definitive run: it proposes its first page as it loads.
+    QPointer<frmChiuIva> Liquidazione(bool definitiva, const QString &mese = QStringLiteral("1"))
     {
         QPointer<frmChiuIva> f = ApriFinestra(*az, pilota);
         f->findChild<QRadioButton *>(QStringLiteral("OptTipoElab(%1)").arg(definitiva ? 1 : 0))->click();
-        Digita(f, f->Txt(30), QStringLiteral("1"));
+        Digita(f, f->Txt(30), mese);
         return f;
     }
 
@@ -366,6 +366,48 @@ TEST_P(PagineLibri, ContatoreIlleggibileOLibroMancanteNominati)
         "UPDATE LibriIva SET UltPagRegistro = NULL WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V2'"));
     EXPECT_EQ(Esegui(Liquidazione(true)), QStringLiteral("1"));
     EXPECT_GE(Pagine(QStringLiteral("V2")), 1);
+}
+
+// Book "V" with no document printed, its pages numbered only by the definitive settlements and the
+// summary. A counter left blank at the year's start reads no page: January's definitive prints from
+// page 1 and writes the counter (the blank was no number to the counter's update, which left it as it
+// was). Found Null or blank once January's pages are numbered on it, February's definitive printed
+// pages 1-2 again; now the definitive and the summary stop, naming it, before they write anything,
+// and go on after the pages once it is mended.
+TEST_P(PagineLibri, ContatoreVuotoDopoLePagineDelleChiusureNominato)
+{
+    Aggiorna(QDate(2024, 2, 29));
+    const QString libroV = QStringLiteral(" WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'");
+    az->Esegui(QStringLiteral("UPDATE LibriIva SET UltPagRegistro = %1").arg(Sqlite() ? "''" : "NULL") +
+               libroV);
+    EXPECT_EQ(Esegui(Liquidazione(true)), QStringLiteral("1"));
+    const int gennaio = Pagine();
+    ASSERT_GE(gennaio, 1);
+    ASSERT_EQ(Testo(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'S'")),
+              QStringLiteral("0"));
+
+    const QString motivo = QStringLiteral(
+        "Il contatore delle pagine del registro \"V\" dell'anno 2024 (LibriIva.UltPagRegistro) è vuoto, ma"
+        " pagine dell'anno sono già state numerate su di esso: indicarvi l'ultima pagina stampata prima di"
+        " numerarne altre.");
+    for (const char *valore : {"NULL", "''", "'  '"}) {
+        SCOPED_TRACE(valore);
+        if (!Sqlite() && qstrcmp(valore, "NULL") != 0)
+            continue;
+        az->Esegui(QStringLiteral("UPDATE LibriIva SET UltPagRegistro = %1").arg(QLatin1String(valore)) +
+                   libroV);
+        const QString firma = Scritto();
+        EXPECT_EQ(Esegui(Liquidazione(true, QStringLiteral("2")), 2), QString());
+        EXPECT_EQ(pilota.Testi().last(), QStringLiteral("Chiusura IVA non eseguita: ") + motivo);
+        EXPECT_EQ(Scritto(), firma);
+        EXPECT_EQ(Stampa(Riepilogo(), {QStringLiteral("Ok")}),
+                  QStringList{QStringLiteral("Chiusura riepilogativa non eseguita: ") + motivo});
+        EXPECT_EQ(Riepiloghi(), QStringLiteral("0"));
+    }
+
+    az->Esegui(QStringLiteral("UPDATE LibriIva SET UltPagRegistro = %1").arg(gennaio) + libroV);
+    EXPECT_EQ(Esegui(Liquidazione(true, QStringLiteral("2"))), QString::number(gennaio + 1));
+    EXPECT_GT(Pagine(), gennaio);
 }
 
 // While a definitive settlement runs on terminal "T2" (its other data open, the register's lock held),

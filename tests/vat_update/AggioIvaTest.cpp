@@ -1462,6 +1462,97 @@ TEST_P(AggioIvaDb, RegistrazioniFuoriDalleLiquidazioniFermanoLaCorsa)
     }
 }
 
+// A purchase of 30/12/2024 registered on 31/12/2024, 500,00 + 110,00 at 22 %, with its VAT year or
+// month set alone: the other half comes from the registration date. With AnnoIva 2025 and no month
+// it was written in December 2025 (110,00 deducted a year late), with PeriodoIva 1 and no year in
+// January 2024 (before the invoice existed), each with "OK". Now the update names, before it writes,
+// a half that names another year than the registration's or that places it before its document's
+// settlement period; inside the registration's year and not before the document it stays as it was
+// read. Activity "01" settles monthly, "02" by quarter: September is before December's quarter,
+// October is not.
+TEST_P(AggioIvaDb, PeriodoIvaConUnaSolaMetaNominatoPrimaDiScrivere)
+{
+    const char *nessuno = nullptr;
+    const struct {
+        const char *nome;
+        const char *annoIva, *periodoIva; // nullptr: Null
+        QString pref;
+        QString motivo;    // how the update names it; empty: written
+        int anno, periodo; // where it is written
+    } casi[] = {
+        {"anno IVA 2025 senza mese", "2025", nessuno, "01",
+         "l'anno IVA 2025 è indicato senza il periodo IVA e non è l'anno della registrazione del 31/12/2024"},
+        {"anno IVA 2025 con mese 0", "2025", "0", "01",
+         "l'anno IVA 2025 è indicato senza il periodo IVA e non è l'anno della registrazione del 31/12/2024"},
+        {"anno IVA 2023 senza mese", "2023", nessuno, "01",
+         "l'anno IVA 2023 è indicato senza il periodo IVA e non è l'anno della registrazione del 31/12/2024"},
+        {"mese 1 senza anno IVA", nessuno, "1", "01",
+         "il periodo IVA 1 è indicato senza l'anno IVA: con l'anno della registrazione del 31/12/2024 cade in"
+         " 1/2024, prima del documento del 30/12/2024"},
+        {"mese 1 con anno IVA 0", "0", "1", "01",
+         "il periodo IVA 1 è indicato senza l'anno IVA: con l'anno della registrazione del 31/12/2024 cade in"
+         " 1/2024, prima del documento del 30/12/2024"},
+        {"trimestrale, mese 9 senza anno IVA", nessuno, "9", "02",
+         "il periodo IVA 9 è indicato senza l'anno IVA: con l'anno della registrazione del 31/12/2024 cade in"
+         " 9/2024, prima del documento del 30/12/2024"},
+        {"anno IVA 2024 senza mese", "2024", nessuno, "01", "", 2024, 12},
+        {"mese 12 senza anno IVA", nessuno, "12", "01", "", 2024, 12},
+        {"trimestrale, mese 10 senza anno IVA", nessuno, "10", "02", "", 2024, 4},
+        {"anno IVA 2025 e mese 1", "2025", "1", "01", "", 2025, 1},
+    };
+    const auto sql = [](const char *valore) {
+        return valore ? QString::fromLatin1(valore) : QString("NULL");
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaDelCaso();
+        az->Attivita("01", 2025, "M", "S");
+        az->Libro(2025, "A", "01", "01");
+        Acquisto(QDate(2024, 12, 2), {{"10", E("100"), E("10")}}); // a sound one of the range
+        AziendaProva::Reg r{QDate(2024, 12, 31), "FA"};
+        r.pref = c.pref;
+        r.dataDoc = QDate(2024, 12, 30);
+        r.conto = Fornitore;
+        r.righe = {{"22", E("500"), E("110")}};
+        const int n = az->Registra(r);
+        az->Esegui(QString("UPDATE MovPnTes SET AnnoIva = %1, PeriodoIva = %2 WHERE NumReg = %3")
+                       .arg(sql(c.annoIva), sql(c.periodoIva))
+                       .arg(n));
+        if (!c.motivo.isEmpty()) {
+            const auto prima = az->Fotografia();
+            const QStringList voci{Voce(n, "A", c.pref, c.motivo)};
+            EXPECT_EQ(Esegui(1, "01/12/2024", "31/12/2024"), Fuori(1, voci));
+            EXPECT_EQ(az->Fotografia(), prima);
+            EXPECT_EQ(Esegui(0, "01/12/2024", "31/12/2024"), Fuori(0, voci));
+            EXPECT_EQ(az->Fotografia(), prima);
+            continue;
+        }
+        ASSERT_EQ(Esegui(0, "01/12/2024", "31/12/2024"), "");
+        EXPECT_EQ(Prog("IvaProg", "Imposta", c.periodo, "22", "A", c.pref, c.anno), E("110"));
+        EXPECT_EQ(az->Importo("IvaProg", "Imposta", "TipoReg = 'A'"), E("120"));
+    }
+
+    // Written before with both halves, where its update put it (December 2025), then left with its
+    // year alone: taken back from there, as it was written.
+    AziendaDelCaso();
+    az->Attivita("01", 2025, "M", "S");
+    az->Libro(2025, "A", "01", "01");
+    AziendaProva::Reg r{QDate(2024, 12, 31), "FA"};
+    r.dataDoc = QDate(2024, 12, 30);
+    r.annoIva = 2025;
+    r.periodoIva = 12;
+    r.conto = Fornitore;
+    r.righe = {{"22", E("500"), E("110")}};
+    const int n = az->Registra(r);
+    ASSERT_EQ(Esegui(0, "01/12/2024", "31/12/2024"), "");
+    ASSERT_EQ(Prog("IvaProg", "Imposta", 12, "22", "A", "01", 2025), E("110"));
+    az->Esegui(QString("UPDATE MovPnTes SET PeriodoIva = NULL WHERE NumReg = %1").arg(n));
+    ASSERT_EQ(Esegui(0, "01/12/2024", "31/12/2024", "-"), "");
+    EXPECT_EQ(Prog("IvaProg", "Imposta", 12, "22", "A", "01", 2025), E("0"));
+    EXPECT_EQ(az->Testo(QString("SELECT COALESCE(StatoIva, '-') FROM MovPnTes WHERE NumReg = %1").arg(n)),
+              "-");
+}
+
 // Lines the update's decision places or names, each against the figure of the same line sound: a
 // purchase of 4.000,00 + 880,00 without VAT code was left out of the progressives with "OK" (880,00 of
 // deductible VAT short); a line feeding the ventilation base under a special code the table lacks went

@@ -17,6 +17,9 @@ namespace
 // table, under no terminal (a terminal without a code makes no final print).
 const QString UtenteContatori = QStringLiteral("*");
 const QString ProgrammaContatori = QStringLiteral("NumeroPagine");
+// The registers' counters that numbered pages in their year, whatever run printed them: a settlement
+// leaves no document of the book printed to tell it.
+const QString ProgrammaUsati = QStringLiteral("ContatoriUsati");
 
 QString CampoContatore(const Libro &libro)
 {
@@ -39,6 +42,24 @@ bool Valore(DbConnessioni &db, const QString &conn, const QString &sql, const QL
     trovato = !rs.Vuoto(h);
     valore = trovato ? rs.CampoNull(h, QStringLiteral("v")) : Variant();
     rs.Chiudi(h);
+    return true;
+}
+
+// Whether a register's counter numbered pages of its year (RegistraUso).
+bool Usato(DbConnessioni &db, const QString &conn, const Libro &libro, bool &usato, QString *errore)
+{
+    usato = false;
+    if (libro.tipo == Libro::Tipo::Giornale)
+        return true;
+    QString motivo;
+    const Variant v =
+        AppoTemp::LeggiAppoTemp(db, conn, UtenteContatori, ProgrammaUsati, CampoContatore(libro), 1, &motivo);
+    if (!motivo.isEmpty()) {
+        if (errore)
+            *errore = motivo;
+        return false;
+    }
+    usato = v.toString() != u"~";
     return true;
 }
 
@@ -192,20 +213,24 @@ bool Leggi(DbConnessioni &db, const QString &conn, const Libro &libro, Contatore
                 .arg(libro.Nome(), Colonna(libro), v.toString());
         return true;
     }
-    // Null or blank: none printed yet, unless the year has something printed on the book.
+    // Null or blank: none printed yet, unless the year has something printed on the book or its
+    // counter numbered pages of the year.
     bool stampato = false;
-    if (!Stampato(db, conn, libro, stampato, errore))
+    bool usato = false;
+    if (!Stampato(db, conn, libro, stampato, errore) || (!stampato && !Usato(db, conn, libro, usato, errore)))
         return false;
-    if (!stampato) {
+    if (!stampato && !usato) {
         contatore.ultima = 0;
         return true;
     }
     contatore.motivo =
-        QStringLiteral("Il contatore delle pagine %1 (%2) è vuoto, ma %3 dell'anno sono già stati stampati in"
-                       " definitiva: indicarvi l'ultima pagina stampata prima di numerarne altre.")
+        QStringLiteral("Il contatore delle pagine %1 (%2) è vuoto, ma %3: indicarvi l'ultima pagina stampata"
+                       " prima di numerarne altre.")
             .arg(libro.Nome(), Colonna(libro),
-                 libro.tipo == Libro::Tipo::Giornale ? QStringLiteral("movimenti")
-                                                     : QStringLiteral("documenti"));
+                 !stampato ? QStringLiteral("pagine dell'anno sono già state numerate su di esso")
+                 : libro.tipo == Libro::Tipo::Giornale
+                     ? QStringLiteral("movimenti dell'anno sono già stati stampati in definitiva")
+                     : QStringLiteral("documenti dell'anno sono già stati stampati in definitiva"));
     return true;
 }
 
@@ -256,7 +281,16 @@ bool Alza(DbConnessioni &db, const QString &conn, const Libro &libro, qint32 ult
             *errore = esito.ok() ? NonTrovato(libro) : esito.errore;
         return false;
     }
-    return true;
+    return RegistraUso(db, conn, libro, errore);
+}
+
+bool RegistraUso(DbConnessioni &db, const QString &conn, const Libro &libro, QString *errore)
+{
+    // The journal's printed registrations tell its year's pages.
+    if (libro.tipo == Libro::Tipo::Giornale)
+        return true;
+    return AppoTemp::ScriviAppoTemp(db, conn, UtenteContatori, ProgrammaUsati, CampoContatore(libro),
+                                    Variant(QStringLiteral("S")), 1, errore) == 0;
 }
 
 QString NonTrovato(const Libro &libro)

@@ -33,8 +33,8 @@ struct ContestoStampaLibro;
 //   they differ) to its last page; no writer lowers it (SqlAlza).
 // - A book without its row cannot be numbered: a final run stops, naming it. A counter found Null or
 //   blank reads 0 while no page of the book's year can have been printed (no document of the book in
-//   "S"; for the journal no registration of the year with its journal state "S"), and is named
-//   otherwise, as text that is no number is.
+//   "S" and no pages numbered on its counter in the year, RegistraUso; for the journal no registration
+//   of the year with its journal state "S"), and is named otherwise, as text that is no number is.
 // - An unfinished final print is found by the book whose pages it numbered, which it keeps with its
 //   phase (CampoPrefPagine): a run that numbers a book's pages stops on one, whatever book it
 //   printed.
@@ -110,8 +110,12 @@ struct Istruzione {
     QList<Variant> parametri;
 };
 Istruzione SqlAlza(DbDialetto::Motore motore, const Libro &libro, qint32 ultima);
-// Runs it: false with the database's text, or NonTrovato when no row was touched.
+// Runs it, and RegistraUso: false with the database's text, or NonTrovato when no row was touched.
 bool Alza(DbConnessioni &db, const QString &conn, const Libro &libro, qint32 ultima, QString *errore);
+// Records that a register's counter numbered pages of its year, so that the counter found Null or
+// blank afterwards is named: run with SqlAlza, in the same transaction. False with the database's
+// text.
+bool RegistraUso(DbConnessioni &db, const QString &conn, const Libro &libro, QString *errore);
 QString NonTrovato(const Libro &libro);
 
 // What a run that holds a book's lock says it runs (BloccoLibro), so that a terminal refused the

@@ -421,6 +421,9 @@ private:
                       QStringLiteral("il registro \"%1\" prefisso \"%2\" non esiste nell'anno %3")
                           .arg(r.tipoRegPag, r.prefRegPag)
                           .arg(p.anno));
+        QString errore;
+        if (!PagineLibro::RegistraUso(m_db, m_conn, libro, &errore))
+            throw ErroreEsecuzione(0, errore);
     }
 
     void EseguiUnaRiga(const QString &sql, const QList<Variant> &parametri, const QString &senzaRighe)

@@ -32,10 +32,13 @@ constexpr Colonna Colonne[] = {
      "the protocol date a VAT register prints and orders by",
      "RegIva::SenzaDataProtocollo (names it)"},
     {"MovPnTes", "AnnoIva", nullptr, Periodo, Zero,
-     "the registration's own VAT year: Null and 0 none, the registration date's year then",
+     "the registration's own VAT year: Null and 0 none, the registration date's year then; set without"
+     " PeriodoIva on a registration not updated, a year other than the date's is named (PeriodoIvaParziale)",
      "CollocazioneIva, RigaSelIva and DestinazioneIva, MotoreCassaFatture"},
     {"MovPnTes", "PeriodoIva", nullptr, Periodo, Zero,
-     "the registration's own VAT month: Null and 0 none, the registration date's month then",
+     "the registration's own VAT month: Null and 0 none, the registration date's month then; either half"
+     " set alone on a registration not updated that places it before its document's period is named"
+     " (PeriodoIvaParziale)",
      "CollocazioneIva, RigaSelIva and DestinazioneIva (PeriodoNonValido names a month beyond 1 to 12),"
      " MotoreCassaFatture"},
     // MovPnIva
@@ -78,7 +81,9 @@ constexpr Colonna Colonne[] = {
      "the date of the last protocol printed on the register's final print",
      "RegIva::ContatoriIgnoti (a final print names it), AggiornaLibroIva, FrmStaRegIva (shows it)"},
     {"LibriIva", "UltPagRegistro", nullptr, Contatore, ZeroAInizioAnno,
-     "the register's last page printed, by its final prints and the definitive settlements",
+     "the register's last page printed, by its final prints and the definitive settlements; Null or blank"
+     " is also named once its counter numbered pages of the year (PagineLibro::RegistraUso), as a"
+     " settlement does on a register with no document printed",
      "the page rule of the books' numbered pages (LettureUltimaPagina, frmStaRegIvaAltDat,"
      " frmReIvaAltDatMarg, FrmChiRiep)"},
     // IvaProg

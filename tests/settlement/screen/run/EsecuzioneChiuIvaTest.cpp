@@ -2264,10 +2264,12 @@ const CasoFuori CasiFuori[] = {
     {"PeriodoIva13", "UPDATE MovPnTes SET AnnoIva = 2024, PeriodoIva = 13 WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET AnnoIva = NULL, PeriodoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
      "il periodo IVA 13 non è un mese"},
-    // Of March 2023 by its VAT year: not updated, it is the first registration to update, of 2023.
+    // Of March 2023 by its VAT year set alone: not updated, it is the first registration to update, of
+    // 2023; named for its year, not for the book 2023 lacks.
     {"AnnoIvaDiUnAltroAnno", "UPDATE MovPnTes SET AnnoIva = 2023 WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET AnnoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
-     "manca il registro IVA del suo tipo e prefisso nel 2023", false, true, false, false, true, true},
+     "l'anno IVA 2023 è indicato senza il periodo IVA e non è l'anno della registrazione del 15/03/2024",
+     false, true, false, false, true, true},
     {"PeriodoGiaChiuso",
      "UPDATE MovPnTes SET AnnoIva = 2024, PeriodoIva = 2 WHERE Anno = 2024 AND NumReg = %1",
      "UPDATE MovPnTes SET AnnoIva = NULL, PeriodoIva = NULL WHERE Anno = 2024 AND NumReg = %1",
@@ -2518,8 +2520,10 @@ INSTANTIATE_TEST_SUITE_P(Casi, ChiaviDellaVendita,
 // and the settlement's first registration to update only when AnnoIva was above 0: dated in April
 // with PeriodoIva 3 and AnnoIva Null or 0, March's trial stored 687,69 with no word, March's update
 // said "OK" without it and the definitive run refused it as not updated, which no update of March
-// cured. Every run of March now reads what the decision places in March.
-enum class Dove { Marzo, Aprile, FebbraioChiuso };
+// cured. Every run of March now reads what the decision places in March. Dated in April with its VAT
+// month March set alone, it falls before its document: named by every run of March (the VAT of an
+// invoice is not due before the invoice exists).
+enum class Dove { Marzo, Aprile, FebbraioChiuso, PrimaDelDocumento };
 struct CasoPeriodo {
     const char *nome;
     const char *annoIva;
@@ -2557,11 +2561,23 @@ TEST_P(PeriodoDellaRegistrazione, ContataNelSuoPeriodoONominata)
         QStringLiteral("%1") +
         QStringLiteral("il periodo IVA 2/2024 è già chiuso dalla liquidazione IVA definitiva");
 
+    const QString primaDelDocumento =
+        QStringLiteral("Reg.Nr. %1 Anno 2024 registro \"V\" prefisso \"VX\": ").arg(vendita) +
+        QStringLiteral("%1") +
+        QStringLiteral("il periodo IVA 3 è indicato senza l'anno IVA: con l'anno della registrazione del"
+                       " 10/04/2024 cade in 3/2024, prima del documento del 10/04/2024");
+
     // The trial simulates what is not updated of March and before: it counts the sale in March, or
-    // leaves it to April with no word, or names it, in a closed period.
+    // leaves it to April with no word, or names it, in a closed period or before its document.
     Apri();
     ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
-    if (c.dove == Dove::FebbraioChiuso) {
+    if (c.dove == Dove::PrimaDelDocumento) {
+        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(),
+                  QStringLiteral("Queste registrazioni del periodo restano fuori dalla chiusura"
+                                 " di prova, le cui cifre non sono esatte:\r\n") +
+                      primaDelDocumento.arg(QString()));
+    } else if (c.dove == Dove::FebbraioChiuso) {
         Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
         EXPECT_EQ(UltimoTesto(),
                   QStringLiteral("Queste registrazioni dell'aggiornamento IVA simulato, di altri periodi, non"
@@ -2575,8 +2591,15 @@ TEST_P(PeriodoDellaRegistrazione, ContataNelSuoPeriodoONominata)
     EXPECT_EQ(IvaDebitoMarzo(az), attesa);
     delete f;
 
-    // March's update takes it when the decision places it in March, and says nothing of the others.
-    EXPECT_EQ(AggiornaIvaReale(az, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")), QString());
+    // March's update takes it when the decision places it in March, says nothing of the others and
+    // stops on one before its document.
+    EXPECT_EQ(AggiornaIvaReale(az, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")),
+              c.dove == Dove::PrimaDelDocumento
+                  ? QStringLiteral("Aggiornamento IVA non eseguito: queste registrazioni dell'intervallo"
+                                   " resterebbero fuori dalle liquidazioni IVA:\r\n") +
+                        primaDelDocumento.arg(QString()) +
+                        QStringLiteral("\r\nCorreggerle e ripetere l'aggiornamento.")
+                  : QString());
     const QString stato = QStringLiteral("SELECT COALESCE(StatoIva, '-') AS v FROM MovPnTes"
                                          " WHERE Anno = 2024 AND NumReg = ?");
     EXPECT_EQ(Valore(stato, vendita), marzo ? QStringLiteral("A") : QStringLiteral("-"));
@@ -2584,6 +2607,18 @@ TEST_P(PeriodoDellaRegistrazione, ContataNelSuoPeriodoONominata)
     Apri();
     ASSERT_EQ(T(30)->text(), QStringLiteral("3"));
     Elab(1);
+    if (c.dove == Dove::PrimaDelDocumento) {
+        // Not updated, of March: refused, naming what keeps it out.
+        const QString righe = Firma(az);
+        Stampa({QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(),
+                  QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto ci"
+                                 " sono movimenti non aggiornati:\r\n") +
+                      primaDelDocumento.arg(QStringLiteral("non ha l'aggiornamento IVA; ")));
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        EXPECT_EQ(Firma(az), righe);
+        return;
+    }
     if (c.dove == Dove::FebbraioChiuso) {
         // Not updated before March: refused, naming it with what places it there.
         const QString righe = Firma(az);
@@ -2624,7 +2659,7 @@ const CasoPeriodo CasiPeriodo[] = {
     {"SenzaAnnoMese0InAprile", "NULL", "0", {2024, 4, 10}, Dove::Aprile},
     {"SenzaAnnoMarzoInMarzo", "NULL", "3", {2024, 3, 15}, Dove::Marzo},
     {"SenzaAnnoMarzoInFebbraio", "NULL", "3", {2024, 2, 10}, Dove::Marzo},
-    {"SenzaAnnoMarzoInAprile", "NULL", "3", {2024, 4, 10}, Dove::Marzo},
+    {"SenzaAnnoMarzoInAprile", "NULL", "3", {2024, 4, 10}, Dove::PrimaDelDocumento},
     {"Anno0SenzaMeseInMarzo", "0", "NULL", {2024, 3, 15}, Dove::Marzo},
     {"Anno0SenzaMeseInFebbraio", "0", "NULL", {2024, 2, 10}, Dove::FebbraioChiuso},
     {"Anno0SenzaMeseInAprile", "0", "NULL", {2024, 4, 10}, Dove::Aprile},
@@ -2633,7 +2668,7 @@ const CasoPeriodo CasiPeriodo[] = {
     {"Anno0Mese0InAprile", "0", "0", {2024, 4, 10}, Dove::Aprile},
     {"Anno0MarzoInMarzo", "0", "3", {2024, 3, 15}, Dove::Marzo},
     {"Anno0MarzoInFebbraio", "0", "3", {2024, 2, 10}, Dove::Marzo},
-    {"Anno0MarzoInAprile", "0", "3", {2024, 4, 10}, Dove::Marzo},
+    {"Anno0MarzoInAprile", "0", "3", {2024, 4, 10}, Dove::PrimaDelDocumento},
     {"AnnoSenzaMeseInMarzo", "2024", "NULL", {2024, 3, 15}, Dove::Marzo},
     {"AnnoSenzaMeseInFebbraio", "2024", "NULL", {2024, 2, 10}, Dove::FebbraioChiuso},
     {"AnnoSenzaMeseInAprile", "2024", "NULL", {2024, 4, 10}, Dove::Aprile},
