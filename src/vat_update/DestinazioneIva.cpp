@@ -277,13 +277,14 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
     const bool soloMese = r.annoIva == 0 && r.periodoIva >= 1 && r.periodoIva <= 12;
     const bool parziale = (soloAnno || soloMese) && r.dataReg.isValid() &&
                           (!Aggiornata(stato) || (rq.aggiunge && rq.tuttiStati));
-    const QString dataReg = r.dataReg.toString(QStringLiteral("dd/MM/yyyy"));
+    // Only a named registration spells its date: the decision runs on every VAT line.
+    const auto dataReg = [&r] { return r.dataReg.toString(QStringLiteral("dd/MM/yyyy")); };
     if (parziale && soloAnno && r.annoIva != r.dataReg.year()) {
         Aggiungi(d, Motivo::PeriodoIvaParziale,
                  QStringLiteral("l'anno IVA %1 è indicato senza il periodo IVA e non è l'anno della"
                                 " registrazione del %2")
                      .arg(r.annoIva)
-                     .arg(dataReg));
+                     .arg(dataReg()));
         return;
     }
     if (!r.causaleTrovata || !tipoValido || d.anno == 0)
@@ -348,7 +349,7 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
                            : QStringLiteral("l'anno IVA %1 è indicato senza il periodo IVA: con il mese")
                                  .arg(r.annoIva)) +
                      QStringLiteral(" della registrazione del %1 cade in %2/%3, prima ")
-                         .arg(dataReg)
+                         .arg(dataReg())
                          .arg(d.mese)
                          .arg(d.anno) +
                      (r.dataDoc.isValid() ? QStringLiteral("del documento del %1")

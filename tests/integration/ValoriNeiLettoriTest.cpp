@@ -198,7 +198,11 @@ const std::vector<Caso> &Casi()
          &GennaioChiusura,
          Aggiornato,
          {},
-         ProgressivoVImporti},
+         ProgressivoVImporti,
+         nullptr,
+         false,
+         nullptr,
+         "''|' '"},
         // January's stored settlement, which February's carries.
         {"IvaDichPeriod", "Anno", &FebbraioChiusura, GennaioDefinitivo, QDate(2024, 1, 31),
          GennaioMemorizzatoRiga, "l'anno '"},

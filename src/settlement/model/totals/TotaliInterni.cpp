@@ -77,9 +77,10 @@ Valuta Letture::Importo(const QString &riga, const QString &colonna, const QVari
 {
     DbIva::Lettura lettura;
     const Valuta v = DbIva::LeggiImporto(valore, lettura);
-    // Blank text on the embedded database is Null, which adds nothing, as the SQL sums read it.
-    if (lettura == DbIva::Lettura::Valore || lettura == DbIva::Lettura::Nulla)
+    if (lettura == DbIva::Lettura::Valore || valore.isNull() || !valore.isValid())
         return v;
+    // A blank text is none to the update too; in a progressive, which the update always writes, it is
+    // text where a number belongs.
     constexpr qsizetype Mostrati = 20;
     if (m_importi++ < Mostrati)
         m_primiImporti << QStringLiteral("%1: l'importo %2 '%3' %4")
