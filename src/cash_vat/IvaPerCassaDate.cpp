@@ -136,6 +136,16 @@ QString SenzaScadenza(DbDialetto::Motore motore)
            QStringLiteral(" IS NULL OR ") + acquisto + QStringLiteral("))");
 }
 
+// An open header as the lists of headers due name it, from its columns AnnoReg, NumReg, PreDoc, NumDoc,
+// DataDoc and the account's three codes, first in the row.
+QString Fattura(const QSqlQuery &q)
+{
+    return QStringLiteral("Fattura ") + DbIva::ATesto(q.value(2)) + QLatin1Char(' ') + DbIva::ATesto(q.value(3)) +
+           QLatin1Char(' ') + DbIva::AData(q.value(4)).toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral(" Conto ") + DbIva::ATesto(q.value(5)) + QLatin1Char('-') + DbIva::ATesto(q.value(6)) +
+           QLatin1Char('-') + DbIva::ATesto(q.value(7));
+}
+
 // The day an open header falls due: ScadenzaNellaFinestra, at the latest the scheme's end, which
 // makes every header due. What the search for the first day to process and the list of the headers
 // due both compare.
@@ -324,10 +334,7 @@ QString TestateScadute(DbConnessioni &dbc, const QString &conn, const LettorePar
             CensimentoIva::Voce v;
             v.anno = static_cast<qint16>(q.value(0).toInt());
             v.numReg = q.value(1).toInt();
-            v.documento = QStringLiteral("Fattura ") + DbIva::ATesto(q.value(2)) + QLatin1Char(' ') +
-                          DbIva::ATesto(q.value(3)) + QLatin1Char(' ') + giorno(DbIva::AData(q.value(4))) +
-                          QStringLiteral(" Conto ") + DbIva::ATesto(q.value(5)) + QLatin1Char('-') +
-                          DbIva::ATesto(q.value(6)) + QLatin1Char('-') + DbIva::ATesto(q.value(7));
+            v.documento = Fattura(q);
             const QDate unAnno = DbIva::AData(q.value(8));
             const QString saldato = DbIva::ATesto(q.value(9));
             const QString tipoReg = DbIva::ATesto(q.value(10));
@@ -374,10 +381,7 @@ QString TestateScadute(DbConnessioni &dbc, const QString &conn, const LettorePar
             CensimentoIva::Voce v;
             v.anno = static_cast<qint16>(s.value(0).toInt());
             v.numReg = s.value(1).toInt();
-            v.documento = QStringLiteral("Fattura ") + DbIva::ATesto(s.value(2)) + QLatin1Char(' ') +
-                          DbIva::ATesto(s.value(3)) + QLatin1Char(' ') + giorno(DbIva::AData(s.value(4))) +
-                          QStringLiteral(" Conto ") + DbIva::ATesto(s.value(5)) + QLatin1Char('-') +
-                          DbIva::ATesto(s.value(6)) + QLatin1Char('-') + DbIva::ATesto(s.value(7));
+            v.documento = Fattura(s);
             CensimentoIva::NonAggiornata(v);
             v.cause.append(
                 {CensimentoIva::Motivo::NonAggiornata,

@@ -15,6 +15,7 @@
 #include "FrmStaRegIva.h"
 #include "Globali.h"
 #include "GuardiaModali.h"
+#include "Risponditore.h"
 #include "OpzSta.h"
 #include "OpzioniDemo.h"
 #include "StatoRiep.h"
@@ -172,52 +173,6 @@ inline QString Differenze(const Foto &a, const Foto &b, const QString &salvo = {
     }
     return d.join(u'\n');
 }
-
-// Answers every message window as it comes, with its first choice ("Ok", "Sì"), as a user who reads
-// it, and keeps its text.
-class Risponditore : public QObject
-{
-public:
-    explicit Risponditore(QStringList &testi) : m_testi(testi)
-    {
-        GuardiaModali::Istanza();
-        connect(&m_timer, &QTimer::timeout, this, &Risponditore::Controlla);
-        m_timer.start(5);
-    }
-
-    static bool NessunaFinestra() { return FinestreModali::Aperta() == nullptr; }
-
-private:
-    void Controlla()
-    {
-        QWidget *m = FinestreModali::Aperta();
-        if (!m) {
-            m_ultima = nullptr;
-            return;
-        }
-        if (m == m_ultima)
-            return;
-        m_ultima = m;
-        m_testi << PilotaModali::TestoDi(m);
-        QList<QAbstractButton *> pulsanti;
-        for (QAbstractButton *b : m->findChildren<QAbstractButton *>())
-            if (b->isVisible() && b->isEnabled())
-                pulsanti << b;
-        for (const char *scelta : {"Ok", "Sì", "Si", "Yes"})
-            for (QAbstractButton *b : pulsanti)
-                if (GuardiaModali::SenzaAcceleratore(b->text()).compare(QString::fromUtf8(scelta),
-                                                                        Qt::CaseInsensitive) == 0) {
-                    b->click();
-                    return;
-                }
-        if (!pulsanti.isEmpty())
-            pulsanti.first()->click();
-    }
-
-    QStringList &m_testi;
-    QTimer m_timer;
-    QPointer<QWidget> m_ultima;
-};
 
 // The demo company of a backend, a column's row prepared, and the readers run on it.
 class Corsa
