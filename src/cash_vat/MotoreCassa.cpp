@@ -31,6 +31,14 @@ DbIva::Istruzioni &MotoreCassa::Ist()
     return m_ist;
 }
 
+const DestinazioneIva &MotoreCassa::Destinazione()
+{
+    std::optional<DestinazioneIva> &d = m_s.simulazione ? m_s.simulazione->destinazione : m_destinazione;
+    if (!d || d->RegimeLetto() != m_s.regime)
+        d.emplace(Db(), m_s.regime);
+    return *d;
+}
+
 DbIva::Istruzioni::Prestito MotoreCassa::Esegui(const QString &sql, const QVariantList &valori)
 {
     return Ist().Esegui(sql, valori);

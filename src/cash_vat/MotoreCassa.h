@@ -35,6 +35,9 @@ public:
     const QSqlDatabase &Db() const { return m_s.db; }
     // The run's statements, each compiled once; Esegui binds the values in order and runs one.
     DbIva::Istruzioni &Ist();
+    // The decision on the lines this run books: the simulation's when the run is one of its days,
+    // else the run's own; read when first asked.
+    const DestinazioneIva &Destinazione();
     DbIva::Istruzioni::Prestito Esegui(const QString &sql, const QVariantList &valori);
     // Appends one line to the run's error text. The busy company file's message
     // (DbConnessioni::MsgInUso) becomes the whole text, alone, and the lines after it are left out.
@@ -348,7 +351,7 @@ private:
     StatoRunCassa &m_s;
     // A pass of this run rolled a registration or a header back, or stopped on a fault.
     bool m_guasti = false;
-    // The decision on the lines a collection is booked on, read once a run when first asked.
+    // Destinazione's decision for a run outside a simulation, read once a run when first asked.
     std::optional<DestinazioneIva> m_destinazione;
     DbIva::Istruzioni m_ist;
     // ConQuoteDoppie's headers, for a run that keeps no simulation's state.

@@ -253,7 +253,7 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
         prog.emplace(m_s);
         // The lines go where the VAT update's decision sends them, the cash-basis flag being this
         // pass's: an invoice with a line that has no destination is named and left as it is.
-        const DestinazioneIva destinazione(Db(), m_s.regime);
+        const DestinazioneIva &destinazione = Destinazione();
         const DestinazioneIva::Richiesta richiesta{true, m_s.tuttiStati, piu};
         bool guasti = false;
         qint32 lette = 0;

@@ -383,8 +383,7 @@ bool MotoreCassa::CtrOrdineOperazioni(const TestataCassa &t, const QDate &dataRe
 std::optional<qint16> MotoreCassa::PeriodoPagamento(const TestataCassa &t, qint16 annoPer, int mese,
                                                     QString &motivi)
 {
-    if (!m_destinazione)
-        m_destinazione.emplace(Db(), m_s.regime);
+    const DestinazioneIva &destinazione = Destinazione();
     // The line that opened each VAT row of the header: the invoice's, or a variation note's.
     auto q = Esegui(RigaSelIva::SelectFrom() + QStringLiteral(" INNER JOIN ") + m_s.tabCassaDet +
                         QStringLiteral(" D ON D.AnnoReg = MovPnIva.Anno AND D.NumReg = MovPnIva.NumReg"
@@ -409,7 +408,7 @@ std::optional<qint16> MotoreCassa::PeriodoPagamento(const TestataCassa &t, qint1
         RigaSelIva::CalcolaAnniPeriodi(r);
         if (raccolta.Iniziata() && !raccolta.Stessa(r))
             chiudi();
-        const DestinazioneIva::Destinazione d = m_destinazione->Decidi(r, richiesta);
+        const DestinazioneIva::Destinazione d = destinazione.Decidi(r, richiesta);
         if (d.Valida() && !periodo && d.periodo != 0)
             periodo = d.periodo;
         raccolta.Aggiungi(r, d);
@@ -448,7 +447,7 @@ std::optional<qint16> MotoreCassa::PeriodoPagamento(const TestataCassa &t, qint1
     r.causaleTrovata = true;
     r.tipoReg = t.tipoReg;
     RigaSelIva::CalcolaAnniPeriodi(r);
-    const DestinazioneIva::Destinazione d = m_destinazione->DecidiRegistrazione(r, richiesta);
+    const DestinazioneIva::Destinazione d = destinazione.DecidiRegistrazione(r, richiesta);
     if (d.Valida() && d.periodo != 0)
         return d.periodo;
     raccolta.Aggiungi(r, d);

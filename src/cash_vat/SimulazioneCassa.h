@@ -2,6 +2,7 @@
 
 #include "CollocazioneIva.h"
 #include "DbIva.h"
+#include "DestinazioneIva.h"
 #include "TransAzienda.h"
 
 #include <QDate>
@@ -84,6 +85,11 @@ public:
     // ConcludiSimulazione): a day's run compiles none of them again. Declared after the lotto,
     // so that they go before its transaction does.
     std::optional<DbIva::Istruzioni> istruzioni;
+
+    // The decision on the lines its runs book (DestinazioneIva), read by the first run that asks:
+    // no run writes the books, activities, yearly VAT data or VAT codes it reads. With the scheme
+    // it was read for, which the runs share.
+    std::optional<DestinazioneIva> destinazione;
 };
 
 } // namespace IvaPerCassa

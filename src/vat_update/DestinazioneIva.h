@@ -94,6 +94,7 @@ public:
         // From the parameters' texts: any value but "N" keeps the scheme; its end counts when the
         // first is "S" and the second a date "dd/mm/yyyy".
         static Regime DaParametri(const QString &ivaCassaAttiva, const QString &ivaPerCassaA);
+        bool operator==(const Regime &) const = default;
     };
     // What asks.
     struct Richiesta {
@@ -112,6 +113,8 @@ public:
     // What places the registration (its causal, flags, state, date, period, book, activity and
     // year), without its line's code and amounts.
     Destinazione DecidiRegistrazione(const RigaSelIva &r, const Richiesta &rq) const;
+    // The scheme it decides by.
+    const Regime &RegimeLetto() const { return m_regime; }
 
     // VAT-updated (StatoIva::Aggiornata): "A", "E" or "S" as DbDialetto::IndicatoreDi reads the
     // state. A blank state is none.

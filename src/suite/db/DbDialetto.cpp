@@ -3,6 +3,7 @@
 #include "Data.h"
 #include "UtilComuni.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -177,10 +178,10 @@ QString RigaPerRiga(const QString &colonna, const QStringList &valori)
 }
 } // namespace
 
-QString IndicatoreTra(const QString &colonna, const QStringList &valori, FormaIndicatore forma)
+namespace
 {
-    Q_ASSERT_X(!valori.isEmpty() && std::all_of(valori.cbegin(), valori.cend(), ValoreIndicatore),
-               "IndicatoreTra", "'' or letters in upper case and digits");
+QString CostruisciIndicatoreTra(const QString &colonna, const QStringList &valori, FormaIndicatore forma)
+{
     if (forma == FormaIndicatore::RigaPerRiga)
         return RigaPerRiga(colonna, valori);
     // The index holds the text as stored: a letter is there in either case.
@@ -188,6 +189,32 @@ QString IndicatoreTra(const QString &colonna, const QStringList &valori, FormaIn
     for (const QString &valore : valori)
         scritti += Scritture(valore);
     return UgualeA(QStringLiteral("TRIM(COALESCE(%1, ''))").arg(colonna), scritti);
+}
+} // namespace
+
+QString IndicatoreTra(const QString &colonna, const QStringList &valori, FormaIndicatore forma)
+{
+    Q_ASSERT_X(!valori.isEmpty() && std::all_of(valori.cbegin(), valori.cend(), ValoreIndicatore),
+               "IndicatoreTra", "'' or letters in upper case and digits");
+    // The engines build the same few tests again at every statement of every day they simulate:
+    // each is built once per thread. The key cannot be taken for another: a column name and a
+    // value hold no control character.
+    thread_local QHash<QString, QString> fatti;
+    QString chiave = colonna;
+    chiave += QChar(forma == FormaIndicatore::RigaPerRiga ? u'\x1' : u'\x2');
+    for (const QString &valore : valori) {
+        chiave += valore;
+        chiave += QChar(u'\x3');
+    }
+    const auto it = fatti.constFind(chiave);
+    if (it != fatti.constEnd())
+        return *it;
+    QString sql = CostruisciIndicatoreTra(colonna, valori, forma);
+    // A bound in case a caller ever builds columns without end.
+    if (fatti.size() >= 4096)
+        fatti.clear();
+    fatti.insert(chiave, sql);
+    return sql;
 }
 
 QString IndicatoreFuori(const QString &colonna, const QStringList &valori, FormaIndicatore forma)

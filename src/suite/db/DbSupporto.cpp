@@ -5,6 +5,7 @@
 #include <odbcinst.h>
 
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlIndex>
@@ -61,10 +62,21 @@ QString Maschera(const QString &sql)
     return m;
 }
 
-qsizetype Cerca(const QString &maschera, const QString &modello, qsizetype da = 0)
+// The few words looked for in a statement, each compiled once: a statement is read this way every
+// time a recordset opens on it.
+const QRegularExpression &Parole(const char *modello)
 {
-    const QRegularExpression re(modello, QRegularExpression::CaseInsensitiveOption);
-    const auto t = re.match(maschera, da);
+    thread_local QHash<const char *, QRegularExpression> compilate;
+    auto it = compilate.find(modello);
+    if (it == compilate.end())
+        it = compilate.insert(modello, QRegularExpression(QString::fromLatin1(modello),
+                                                          QRegularExpression::CaseInsensitiveOption));
+    return *it;
+}
+
+qsizetype Cerca(const QString &maschera, const char *modello, qsizetype da = 0)
+{
+    const auto t = Parole(modello).match(maschera, da);
     return t.hasMatch() ? t.capturedStart() : -1;
 }
 
@@ -413,7 +425,7 @@ QString SenzaOrderBy(const QString &sql)
     const QString m = Maschera(sql);
     qsizetype ultima = -1;
     for (qsizetype da = 0;;) {
-        const qsizetype p = Cerca(m, QStringLiteral("\\bORDER\\s+BY\\b"), da);
+        const qsizetype p = Cerca(m, "\\bORDER\\s+BY\\b", da);
         if (p < 0)
             break;
         ultima = p;
@@ -433,7 +445,7 @@ QStringList ElementiQualificati(const QString &sql)
     if (!t.hasMatch())
         return risultato;
     const qsizetype da = t.capturedEnd();
-    qsizetype a = Cerca(m, QStringLiteral("\\bFROM\\b"), da);
+    qsizetype a = Cerca(m, "\\bFROM\\b", da);
     if (a < 0)
         a = m.size();
     static const QRegularExpression qualificato(
@@ -457,16 +469,14 @@ QStringList ElementiQualificati(const QString &sql)
 QString TabellaUnica(const QString &sql)
 {
     const QString m = Maschera(sql);
-    const qsizetype da = Cerca(m, QStringLiteral("\\bFROM\\b"));
+    const qsizetype da = Cerca(m, "\\bFROM\\b");
     if (da < 0)
         return {};
-    qsizetype a = Cerca(m, QStringLiteral("\\b(WHERE|GROUP|ORDER|HAVING|UNION|LIMIT)\\b"), da);
+    qsizetype a = Cerca(m, "\\b(WHERE|GROUP|ORDER|HAVING|UNION|LIMIT)\\b", da);
     if (a < 0)
         a = m.size();
     const QString clausola = m.mid(da + 4, a - da - 4);
-    if (clausola.contains(u',') || clausola.contains(u'(') ||
-        clausola.contains(
-            QRegularExpression(QStringLiteral("\\bJOIN\\b"), QRegularExpression::CaseInsensitiveOption)))
+    if (clausola.contains(u',') || clausola.contains(u'(') || clausola.contains(Parole("\\bJOIN\\b")))
         return {};
     static const QRegularExpression nome(QStringLiteral("^\\s*([A-Za-z_]\\w*)"));
     const auto t = nome.match(clausola);
