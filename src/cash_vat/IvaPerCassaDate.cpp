@@ -5,6 +5,7 @@
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
+#include "DbSupporto.h"
 #include "ElencoValori.h"
 #include "ErroreIva.h"
 #include "IvaPerCassa.h"
@@ -140,10 +141,11 @@ QString SenzaScadenza(DbDialetto::Motore motore)
 // DataDoc and the account's three codes, first in the row.
 QString Fattura(const QSqlQuery &q)
 {
-    return QStringLiteral("Fattura ") + DbIva::ATesto(q.value(2)) + QLatin1Char(' ') + DbIva::ATesto(q.value(3)) +
-           QLatin1Char(' ') + DbIva::AData(q.value(4)).toString(QStringLiteral("dd/MM/yyyy")) +
-           QStringLiteral(" Conto ") + DbIva::ATesto(q.value(5)) + QLatin1Char('-') + DbIva::ATesto(q.value(6)) +
-           QLatin1Char('-') + DbIva::ATesto(q.value(7));
+    return QStringLiteral("Fattura ") + DbIva::ATesto(q.value(2)) + QLatin1Char(' ') +
+           DbIva::ATesto(q.value(3)) + QLatin1Char(' ') +
+           DbIva::AData(q.value(4)).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Conto ") +
+           DbIva::ATesto(q.value(5)) + QLatin1Char('-') + DbIva::ATesto(q.value(6)) + QLatin1Char('-') +
+           DbIva::ATesto(q.value(7));
 }
 
 // The day an open header falls due: ScadenzaNellaFinestra, at the latest the scheme's end, which
@@ -386,10 +388,9 @@ QString TestateScadute(DbConnessioni &dbc, const QString &conn, const LettorePar
             v.cause.append(
                 {CensimentoIva::Motivo::NonAggiornata,
                  QStringLiteral("fattura con IVA per cassa senza scadenza a un anno: ") +
-                     ElencoValori::NonLeggibile(ElencoValori::Di("MovPnCassaTes", "DataSaldo"),
-                                                s.value(8).isNull() ? Variant::Null()
-                                                                    : Variant(DbIva::ATesto(s.value(8))),
-                                                QString()),
+                     ElencoValori::NonLeggibile(
+                         ElencoValori::Di("MovPnCassaTes", "DataSaldo"),
+                         DbSupporto::DaDb(s.value(8), DbSupporto::TipoColonna::Dinamico), QString()),
                  {}});
             nomina(std::move(v));
         }
@@ -432,25 +433,38 @@ QString TestataNonLeggibile(DbConnessioni &dbc, const QString &conn, const QStri
     }
 }
 
+namespace
+{
+// The tables' names go into the statements' text: only the register's or its twins'.
+void SoloTabelleCassa(const QString &tabTes, const QString &tabIncDet)
+{
+    const bool reali = tabTes.compare(u"MovPnCassaTes", Qt::CaseInsensitive) == 0 &&
+                       tabIncDet.compare(u"MovPnCassaIncDet", Qt::CaseInsensitive) == 0;
+    const bool gemelle = tabTes.compare(u"MovPnCassaTesApp", Qt::CaseInsensitive) == 0 &&
+                         tabIncDet.compare(u"MovPnCassaIncDetApp", Qt::CaseInsensitive) == 0;
+    if (!reali && !gemelle)
+        throw ErroreIva(0, QStringLiteral("Tabelle non previste: %1, %2").arg(tabTes, tabIncDet));
+}
+
+// A header of the cash register named as the engine names it, before what is wrong with it; its
+// allocation rows by their key when the header is gone.
+QString NomeTestata(DbIva::Istruzioni &ist, const QString &tabTes, qint32 identif, const QString &cause)
+{
+    if (const auto t = TestataCassa::Leggi(ist, tabTes, identif))
+        return QStringLiteral("Fattura ") + t->Documento() + QStringLiteral(": ") + cause;
+    return QStringLiteral("Ripartizione della fattura con chiave %1 (senza testata): ").arg(identif) + cause;
+}
+} // namespace
+
 QString QuoteDoppie(DbConnessioni &dbc, const QString &conn, const QString &tabTes, const QString &tabIncDet)
 {
     try {
-        // The tables' names go into the statements' text: only the register's or its twins'.
-        const bool reali = tabTes.compare(u"MovPnCassaTes", Qt::CaseInsensitive) == 0 &&
-                           tabIncDet.compare(u"MovPnCassaIncDet", Qt::CaseInsensitive) == 0;
-        const bool gemelle = tabTes.compare(u"MovPnCassaTesApp", Qt::CaseInsensitive) == 0 &&
-                             tabIncDet.compare(u"MovPnCassaIncDetApp", Qt::CaseInsensitive) == 0;
-        if (!reali && !gemelle)
-            throw ErroreIva(0, QStringLiteral("Tabelle non previste: %1, %2").arg(tabTes, tabIncDet));
+        SoloTabelleCassa(tabTes, tabIncDet);
         DbIva::Istruzioni ist(dbc.DatabaseDao(conn));
         const std::optional<qint32> identif = TestataCassa::ConQuoteDoppie(ist, tabIncDet);
         if (!identif)
             return {};
-        const QString quote = TestataCassa::QuoteDoppie(ist, tabIncDet, *identif);
-        if (const auto t = TestataCassa::Leggi(ist, tabTes, *identif))
-            return QStringLiteral("Fattura ") + t->Documento() + QStringLiteral(": ") + quote;
-        return QStringLiteral("Ripartizione della fattura con chiave %1 (senza testata): ").arg(*identif) +
-               quote;
+        return NomeTestata(ist, tabTes, *identif, TestataCassa::QuoteDoppie(ist, tabIncDet, *identif));
     } catch (const ErroreIva &e) {
         return e.DelPasso(QStringLiteral("Errore durante la lettura delle ripartizioni dell'IVA per cassa"));
     }
@@ -460,13 +474,7 @@ QString ValoriCassaNonLeggibili(DbConnessioni &dbc, const QString &conn, const Q
                                 const QString &tabIncDet)
 {
     try {
-        // The tables' names go into the statements' text: only the register's or its twins'.
-        const bool reali = tabTes.compare(u"MovPnCassaTes", Qt::CaseInsensitive) == 0 &&
-                           tabIncDet.compare(u"MovPnCassaIncDet", Qt::CaseInsensitive) == 0;
-        const bool gemelle = tabTes.compare(u"MovPnCassaTesApp", Qt::CaseInsensitive) == 0 &&
-                             tabIncDet.compare(u"MovPnCassaIncDetApp", Qt::CaseInsensitive) == 0;
-        if (!reali && !gemelle)
-            throw ErroreIva(0, QStringLiteral("Tabelle non previste: %1, %2").arg(tabTes, tabIncDet));
+        SoloTabelleCassa(tabTes, tabIncDet);
         const DbDialetto::Motore motore = dbc.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite);
         DbIva::Istruzioni ist(dbc.DatabaseDao(conn));
         const ElencoValori::Colonna &dataSaldo = ElencoValori::Di("MovPnCassaTes", "DataSaldo");
@@ -490,20 +498,16 @@ QString ValoriCassaNonLeggibili(DbConnessioni &dbc, const QString &conn, const Q
         QStringList cause;
         if (quote == identif)
             cause << TestataCassa::QuoteIllegibili(ist, motore, tabIncDet, identif);
-        const std::optional<TestataCassa> t = TestataCassa::Leggi(ist, tabTes, identif);
         if (senzaData == identif) {
             auto q = ist.Esegui(QStringLiteral("SELECT DataSaldo FROM ") + tabTes +
                                     QStringLiteral(" WHERE Identif = ?"),
                                 {identif});
-            const Variant valore =
-                q->next() && !q->value(0).isNull() ? Variant(DbIva::ATesto(q->value(0))) : Variant::Null();
+            const Variant valore = q->next()
+                                       ? DbSupporto::DaDb(q->value(0), DbSupporto::TipoColonna::Dinamico)
+                                       : Variant::Null();
             cause.prepend(ElencoValori::NonLeggibile(dataSaldo, valore, QString()));
         }
-        if (t)
-            return QStringLiteral("Fattura ") + t->Documento() + QStringLiteral(": ") +
-                   cause.join(QStringLiteral("; "));
-        return QStringLiteral("Ripartizione della fattura con chiave %1 (senza testata): ").arg(identif) +
-               cause.join(QStringLiteral("; "));
+        return NomeTestata(ist, tabTes, identif, cause.join(QStringLiteral("; ")));
     } catch (const ErroreIva &e) {
         return e.DelPasso(QStringLiteral("Errore durante la lettura delle fatture con IVA per cassa"));
     }

@@ -204,8 +204,8 @@ void MotoreCassa::AvvisaPeriodiStampati(const RichiestaIvaCassa &rq)
     if (m_s.simula || !m_s.piu || m_guasti || !m_s.msgErr.isEmpty() || !m_s.avviso)
         return;
     try {
-        const QString avviso = PeriodiStampati::AvvisoAggiornamento(Db(), MotoreDb(), DbIva::DaTestoData(rq.dataDa),
-                                                                    DbIva::DaTestoData(rq.dataA));
+        const QString avviso = PeriodiStampati::AvvisoAggiornamento(
+            Db(), MotoreDb(), DbIva::DaTestoData(rq.dataDa), DbIva::DaTestoData(rq.dataA));
         if (!avviso.isEmpty())
             m_s.avviso(avviso);
     } catch (const ErroreIva &e) {

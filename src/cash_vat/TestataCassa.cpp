@@ -2,6 +2,7 @@
 
 #include "DbDialetto.h"
 #include "DbIva.h"
+#include "DbSupporto.h"
 #include "ElencoIndicatori.h"
 #include "ElencoValori.h"
 #include "UtilComuni.h"
@@ -194,21 +195,6 @@ namespace
 {
 // The columns of a share the engine writes on every row, as the list of stored values names them.
 constexpr const char *ColonneQuota[] = {"Iva", "AnnoPer", "Periodo", "Imponibile", "Imposta"};
-
-// A value as the database gave it, text kept as text, for the reading of the list of stored values.
-Variant Letto(const QVariant &v)
-{
-    if (v.isNull())
-        return Variant::Null();
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        return Variant(v.toString());
-    case QMetaType::QDate:
-        return Variant(v.toDate());
-    default:
-        return v.canConvert<double>() ? Variant(v.toDouble()) : Variant(v.toString());
-    }
-}
 } // namespace
 
 QString TestataCassa::SqlQuotaIllegibile(DbDialetto::Motore m, const QString &alias)
@@ -240,7 +226,7 @@ QString TestataCassa::QuoteIllegibili(DbIva::Istruzioni &ist, DbDialetto::Motore
         QStringList cause;
         for (int i = 0; i < 5; ++i) {
             const ElencoValori::Colonna &c = ElencoValori::Di("MovPnCassaIncDet", ColonneQuota[i]);
-            const Variant valore = Letto(q->value(i));
+            const Variant valore = DbSupporto::DaDb(q->value(i), DbSupporto::TipoColonna::Dinamico);
             if (!ElencoValori::Leggibile(c, valore))
                 cause << ElencoValori::NonLeggibile(c, valore, QString());
         }

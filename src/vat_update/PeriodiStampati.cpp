@@ -129,13 +129,15 @@ QString MsgAggiornamento(const QList<Libro> &libri)
     return testo + QStringLiteral("\r\nStamparle con una stampa definitiva del registro del loro periodo.");
 }
 
-QString AvvisoAggiornamento(const QSqlDatabase &db, DbDialetto::Motore motore, const QDate &da, const QDate &a)
+QString AvvisoAggiornamento(const QSqlDatabase &db, DbDialetto::Motore motore, const QDate &da,
+                            const QDate &a)
 {
     QList<Libro> libri;
     if (!da.isValid() || !a.isValid())
         return {};
     for (int anno = da.year(); anno <= a.year(); ++anno)
-        libri << Cerca(db, motore, qint16(anno), std::max(da, QDate(anno, 1, 1)), std::min(a, QDate(anno, 12, 31)));
+        libri << Cerca(db, motore, qint16(anno), std::max(da, QDate(anno, 1, 1)),
+                       std::min(a, QDate(anno, 12, 31)));
     return MsgAggiornamento(libri);
 }
 

@@ -34,8 +34,8 @@ struct Libro {
 // Those registered from dal to al in the books of the year anno (every book, or the one of tipoReg
 // and pref when tipoReg is given), each book's search ending at its DataUltDocStam; a book without
 // that date (none printed yet) has none. A book takes its documents by kind, prefix and date, of
-// any year: an invalid dal leaves the search open before al (the years before too). Only documents with VAT lines and of the causals their
-// register prints. Raises ErroreIva.
+// any year: an invalid dal leaves the search open before al (the years before too). Only documents with VAT
+// lines and of the causals their register prints. Raises ErroreIva.
 QList<Libro> Cerca(const QSqlDatabase &db, DbDialetto::Motore motore, qint16 anno, const QDate &dal,
                    const QDate &al, const QString &tipoReg = {}, const QString &pref = {});
 
@@ -47,6 +47,7 @@ QString MsgAggiornamento(const QList<Libro> &libri);
 
 // The end message of a real run of an update over da to a (the ordinary VAT update, the cash-basis
 // one): the documents Cerca finds in each year of the range, in every book. Raises ErroreIva.
-QString AvvisoAggiornamento(const QSqlDatabase &db, DbDialetto::Motore motore, const QDate &da, const QDate &a);
+QString AvvisoAggiornamento(const QSqlDatabase &db, DbDialetto::Motore motore, const QDate &da,
+                            const QDate &a);
 
 } // namespace PeriodiStampati

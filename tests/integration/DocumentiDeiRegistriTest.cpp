@@ -393,13 +393,17 @@ TEST_P(DocumentiDeiRegistri, PerCassaERipresaNominanoIlRegistratoInUnPeriodoStam
                              " protocollo stampato del 30/03/2024):\r\n") +
                   documento +
                   QStringLiteral("\r\nStamparle con una stampa definitiva del registro del loro periodo."));
-    EXPECT_EQ(Testo(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + Documento(), v20), QStringLiteral("A"));
+    EXPECT_EQ(Testo(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + Documento(), v20),
+              QStringLiteral("A"));
 
     // The second quarter's final print fails after its marking: phase 2 is left, nothing named.
     detti.clear();
     const ContestoLibro ctx = Libri();
-    SelRegIva sel = Selezioni(QStringLiteral("V"), QStringLiteral("V2"), QDate(2024, 4, 1), QDate(2024, 6, 30));
-    EXPECT_EQ(RegIva::StampaLibro(ctx, sel, [] { return EsitoStampa::Fallita; }, QStringLiteral("V2")), 1);
+    SelRegIva sel =
+        Selezioni(QStringLiteral("V"), QStringLiteral("V2"), QDate(2024, 4, 1), QDate(2024, 6, 30));
+    EXPECT_EQ(RegIva::StampaLibro(
+                  ctx, sel, [] { return EsitoStampa::Fallita; }, QStringLiteral("V2")),
+              1);
     EXPECT_EQ(Testo(QStringLiteral("SELECT ValoreNumero AS v FROM AppoggioTemp WHERE IdCampo = 'Fase'"
                                    " AND Utente = ? AND IdProgramma = ?"),
                     {Variant(az->terminale), Variant(sel.gsIdPrgReg)})
@@ -418,16 +422,18 @@ TEST_P(DocumentiDeiRegistri, PerCassaERipresaNominanoIlRegistratoInUnPeriodoStam
     EXPECT_EQ(RecuperoRegIva::Recupera(ctx, rec, Lancio(ctx, rec, ripresa), QStringLiteral("V2")), 0);
     EXPECT_TRUE(ripresa.contains(QStringLiteral(" 19/V2 "))) << ripresa.toStdString();
     EXPECT_FALSE(ripresa.contains(QStringLiteral(" 20/V2 "))) << ripresa.toStdString();
-    EXPECT_EQ(detti.value(detti.size() - 1),
-              QStringLiteral("Registri IVA: Nel registro \"V2\" questi documenti aggiornati ai fini IVA non sono"
-                             " in nessuna stampa definitiva, ma la loro data di registrazione cade in un periodo"
-                             " già stampato in definitivo, che le stampe dei periodi successivi non"
-                             " riprendono:\r\n") +
-                  documento + QStringLiteral("\r\nStamparli con una stampa definitiva del loro periodo."))
+    EXPECT_EQ(
+        detti.value(detti.size() - 1),
+        QStringLiteral("Registri IVA: Nel registro \"V2\" questi documenti aggiornati ai fini IVA non sono"
+                       " in nessuna stampa definitiva, ma la loro data di registrazione cade in un periodo"
+                       " già stampato in definitivo, che le stampe dei periodi successivi non"
+                       " riprendono:\r\n") +
+            documento + QStringLiteral("\r\nStamparli con una stampa definitiva del loro periodo."))
         << detti.join(u'|').toStdString();
     EXPECT_TRUE(Libro(QStringLiteral("V"), QStringLiteral("V2")).contains(QStringLiteral(" E:0 ")))
         << Libro(QStringLiteral("V"), QStringLiteral("V2")).toStdString();
-    EXPECT_EQ(Testo(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + Documento(), v20), QStringLiteral("A"));
+    EXPECT_EQ(Testo(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + Documento(), v20),
+              QStringLiteral("A"));
 }
 
 // The register takes its documents by date, of any year: the purchase A/23, entered as a registration of
@@ -439,7 +445,8 @@ TEST_P(DocumentiDeiRegistri, DellAnnoPrimaNominatoDalleStampeDellAnno)
     ASSERT_EQ(Aggiorna(QDate(2024, 3, 31)), QString());
     const QList<Variant> a23{Variant(QStringLiteral("A")), Variant(23), Variant(QStringLiteral("A"))};
     const QString numReg = Testo(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + Documento(), a23);
-    ASSERT_EQ(Testo(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE Anno = 2023")), QStringLiteral("0"));
+    ASSERT_EQ(Testo(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE Anno = 2023")),
+              QStringLiteral("0"));
     for (const char *tabella : {"MovPnIva", "MovPnDett"})
         az->Esegui(QStringLiteral("UPDATE %1 SET Anno = 2023 WHERE Anno = 2024 AND NumReg = ?")
                        .arg(QLatin1String(tabella)),

@@ -24,7 +24,8 @@ const Colonna *TrovaColonnaDellElenco(std::span<const Colonna> colonne, const QS
 
 // The same for names the code spells (read on every row a reader reads): no text is built.
 template <class Colonna>
-const Colonna *TrovaColonnaDellElenco(std::span<const Colonna> colonne, const char *tabella, const char *colonna)
+const Colonna *TrovaColonnaDellElenco(std::span<const Colonna> colonne, const char *tabella,
+                                      const char *colonna)
 {
     for (const Colonna &c : colonne) {
         const bool tabellaUguale =

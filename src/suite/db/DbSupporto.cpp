@@ -230,7 +230,8 @@ Variant DaDb(const QVariant &v, TipoColonna t)
     // Empty or blank text in a whole-number column (the embedded database keeps it, an import or a
     // repair can leave it) is no value: it reads as Null, as DbDialetto::NumeroONull has the SQL read
     // it, never as 0 (a counter would start again).
-    if (t == TipoColonna::Intero && v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty())
+    if (t == TipoColonna::Intero && v.metaType().id() == QMetaType::QString &&
+        v.toString().trimmed().isEmpty())
         return Variant::Null();
     switch (t) {
     case TipoColonna::Data: {

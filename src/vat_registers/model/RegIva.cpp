@@ -1141,9 +1141,9 @@ bool InPeriodoStampato(const ContestoLibro &ctx, const SelRegIva &sel, QStringLi
     try {
         // The register takes its documents by date, of any year: one of the year before left
         // unprinted lies before the range as well.
-        const QList<PeriodiStampati::Libro> libri = PeriodiStampati::Cerca(
-            ctx.Db().DatabaseDao(ctx.Conn()), ctx.libro.Motore(), sel.giAnnoReg, QDate(),
-            sel.gtDataRegDa.addDays(-1), sel.gsTipoRegistro, sel.gsPrefCorr);
+        const QList<PeriodiStampati::Libro> libri =
+            PeriodiStampati::Cerca(ctx.Db().DatabaseDao(ctx.Conn()), ctx.libro.Motore(), sel.giAnnoReg,
+                                   QDate(), sel.gtDataRegDa.addDays(-1), sel.gsTipoRegistro, sel.gsPrefCorr);
         for (const PeriodiStampati::Libro &l : libri)
             documenti << l.documenti;
         return true;
