@@ -84,6 +84,12 @@ QString Luogo(const RichiestaMargine &r, const QString &tipoReg, bool conAliquot
     return sql;
 }
 
+// The filter of the entries of one register kind: the sales' one, or the purchases' own.
+int Filtro(const RichiestaMargine &r, const QString &tipoReg)
+{
+    return tipoReg == u"A" ? r.filtroStatoCosti.value_or(r.filtroStato) : r.filtroStato;
+}
+
 // FROM and WHERE of the sales and cost queries: the lines of Luogo of the entries the filter counts.
 QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliquota,
                 QList<Variant> &parametri, bool ignoti = false)
@@ -92,7 +98,7 @@ QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliqu
     // The states as the decision and the register's final print read them: ' A' is "A".
     const QString colonna = QStringLiteral("MovPnTes.StatoIva");
     const auto forma = DbDialetto::FormaIndicatore::RigaPerRiga;
-    switch (r.filtroStato) {
+    switch (Filtro(r, tipoReg)) {
     case RichiestaMargine::FiltroNonStampate:
         sql += QStringLiteral(" AND (") +
                StatoIva::NonAggiornataSql(colonna, StatoIva::Marca::Esclusa, forma) + QStringLiteral(" OR ") +
@@ -111,12 +117,15 @@ QString Origine(const RichiestaMargine &r, const QString &tipoReg, bool conAliqu
     return sql;
 }
 
-// The settlement counts what the update took: an entry of its lines whose state the rule places
-// nowhere would be left out of the margin unseen. Each is named, as stored, and nothing is counted.
+// The settlement counts what the update took (FiltroAggiornateOStampate): an entry of its lines whose
+// state the rule places nowhere would be left out of the margin unseen. Each is named, as stored, and
+// nothing is counted.
 bool StatiIgnoti(const RichiestaMargine &r, FigureMargine &f)
 {
     QStringList documenti;
     for (const QString &tipoReg : {QStringLiteral("V"), QStringLiteral("A")}) {
+        if (Filtro(r, tipoReg) != RichiestaMargine::FiltroAggiornateOStampate)
+            continue;
         QList<Variant> parametri;
         const QString sql = QStringLiteral("SELECT DISTINCT MovPnTes.Anno AS Anno, MovPnTes.NumReg AS NumReg,"
                                            " MovPnTes.StatoIva AS StatoIva") +
@@ -404,7 +413,7 @@ static bool RichiestaLeggibile(const RichiestaMargine &r, FigureMargine &f)
         f.osErrore = QStringLiteral("Periodo del calcolo del margine non valido.");
         return false;
     }
-    if (r.filtroStato == RichiestaMargine::FiltroAggiornateOStampate && !StatiIgnoti(r, f))
+    if (!StatiIgnoti(r, f))
         return false;
     return CausaliIgnote(r, f);
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class DbConnessioni;
 
@@ -35,6 +36,9 @@ struct RichiestaMargine {
     QString arrotIvaEuro; // personal setting "ArrotIvaEuro" (how ScorporaIva rounds)
     QDate dataDa, dataA;  // registration dates, both included
     int filtroStato = FiltroNonStampate;
+    // The purchases' filter where it is not the sales' one: the register's preliminary print counts
+    // every purchase of the period (FiltroTutte), since its final print follows the purchases' own.
+    std::optional<int> filtroStatoCosti;
     QString attivita; // VAT activity (LibriIva.Attivita, IvaRiep and IvaDichPeriod rows)
     int anno = 0;     // year of the IvaRiep and IvaDichPeriod rows
     QString prefisso; // protocol prefix of one book; empty: every book of the activity

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using mainStLumbra::CalcMarginePeriodo;
 
@@ -275,6 +276,7 @@ TEST_P(Margine, FiltroStatoDelleRegistrazioni)
     struct Caso {
         int filtro;
         const char *vendite, *costi;
+        std::optional<int> filtroCosti = std::nullopt;
     };
     const Caso casi[] = {
         {RichiestaMargine::FiltroNonStampate, "300.00", "3.00"},           // Null and "A"
@@ -282,10 +284,14 @@ TEST_P(Margine, FiltroStatoDelleRegistrazioni)
         {RichiestaMargine::FiltroAggiornateOStampate, "2600.00", "26.00"}, // "A", "E" and "S"
         {RichiestaMargine::FiltroRegistroDefinitivo, "2400.00", "24.00"},  // "E" and "S"
         {7, "2400.00", "24.00"}, // any other value as the final register
+        // The register's preliminary print: the sales not yet printed, every purchase of the period.
+        {RichiestaMargine::FiltroNonStampate, "300.00", "31.00", RichiestaMargine::FiltroTutte},
     };
     for (const Caso &c : casi) {
-        SCOPED_TRACE(c.filtro);
-        const FigureMargine f = CalcMarginePeriodo(az.Richiesta(Gen1, Gen31, c.filtro));
+        SCOPED_TRACE(testing::Message() << c.filtro << " " << c.filtroCosti.value_or(-1));
+        RichiestaMargine r = az.Richiesta(Gen1, Gen31, c.filtro);
+        r.filtroStatoCosti = c.filtroCosti;
+        const FigureMargine f = CalcMarginePeriodo(r);
         ASSERT_TRUE(f.osErrore.isEmpty()) << f.osErrore.toStdString();
         EXPECT_EQ(f.odTotValCessioni, E(c.vendite));
         EXPECT_EQ(f.odTotGenAcquisti, E(c.costi));

@@ -728,6 +728,73 @@ INSTANTIATE_TEST_SUITE_P(Backend, LibriDelMargine,
                          ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
                          NomeDelMotore());
 
+// The used-goods sales book "BU" of January-March 2024 through the window, as a user prints it: a
+// preliminary print, the final print of the purchases book, a preliminary print again, the final print.
+// By hand from the demo's entries (all at the margin code M22, rate 22 %, no VAT of their own): sales
+// BU/1-4 2.903,15 + 2.462,57 + 432,08 + 2.623,03 = 8.420,83; purchases BU/1-4 2.327,45 + 2.598,78 +
+// 277,58 + 2.998,03 = 8.201,84; no credit before January, so the gross margin is 218,99, whose VAT at
+// 22 % (art. 36 D.L. 41/1995, extracted as art. 27 DPR 633/1972 says) is 218,99 - 218,99 x 100 / 122 =
+// 218,99 - 179,50 = 39,49. The preliminary print after the purchases' final print counted none of them:
+// "Costi 0,00" and the VAT of the whole sales, 8.420,83 - 6.902,32 = 1.518,51, where the final print a
+// moment later printed 39,49. Every print now shows the final print's figures.
+class PrestampaDelMargine : public SuMotore<MotoreAzienda>
+{
+};
+
+TEST_P(PrestampaDelMargine, MostraLeCifreDellaStampaDefinitiva)
+{
+    DemoMargine az(GetParam());
+    PilotaModali pilota;
+    QPointer<FrmRegIvaMargine> f = Apri(az, pilota);
+    const auto trimestre = [&](const char *tipoRegistro, int tipoStampa) {
+        Selezioni(f, QString::fromLatin1(tipoRegistro), tipoStampa, QStringLiteral("BU"));
+        f->Txt(20)->setText(QStringLiteral("31/03/2024"));
+        StampaTutti(f);
+        EXPECT_EQ(f->oiInDett, -1);
+        return Stampato(f);
+    };
+    const char *const righe[] = {"Valore Cessioni +8\\.420,83\\r\\n",
+                                 "Costi +8\\.201,84\\r\\n",
+                                 "Differenza +218,99\\r\\n",
+                                 "Credito Precedente +0,00\\r\\n",
+                                 "Margine Lordo +218,99\\r\\n",
+                                 "Credito di costo +0,00\\r\\n",
+                                 "8\\.420,83 +Iva 22% \\(100,00%\\) +218,99 +179,50 +22% +39,49\\r\\n"};
+    const struct {
+        const char *passo, *tipoRegistro;
+        int tipoStampa;
+        bool vendite;
+    } passi[] = {{"prestampa", "V", 0, true},
+                 {"acquisti in definitiva", "A", 1, false},
+                 {"prestampa dopo gli acquisti", "V", 0, true},
+                 {"definitiva", "V", 1, true}};
+    for (const auto &p : passi) {
+        SCOPED_TRACE(p.passo);
+        az.messaggi.clear();
+        const QString testo = trimestre(p.tipoRegistro, p.tipoStampa);
+        EXPECT_EQ(az.errori, QStringList());
+        // Nothing stopped the print: it only says where it went.
+        ASSERT_EQ(az.messaggi.size(), 1) << az.messaggi.join(u'\n').toStdString();
+        EXPECT_TRUE(az.messaggi.first().contains(QStringLiteral("La stampa è stata salvata nel file")))
+            << az.messaggi.first().toStdString();
+        if (!p.vendite)
+            continue;
+        EXPECT_TRUE(testo.contains(QStringLiteral("Registro vendite beni usati"))) << testo.toStdString();
+        for (const char *riga : righe)
+            EXPECT_TRUE(testo.contains(QRegularExpression(QString::fromLatin1(riga)))) << riga << "\n"
+                                                                                       << testo.toStdString();
+    }
+    // Both books of the quarter went on the final register, and nothing else.
+    EXPECT_EQ(az.Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'BU'"
+                                      " AND StatoIva = 'S'")),
+              8);
+    delete f;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, PrestampaDelMargine,
+                         ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
+                         NomeDelMotore());
+
 // "Colonne:" fewer than the register's line: the final print of the sales book is refused before
 // any page and leaves the books as they were (entries, counters, this terminal's phase 0); the next
 // opening offers no recovery.

@@ -412,8 +412,15 @@ void StRegIvaMargine::StampaMargine()
         m_ctx.ParPers(QStringLiteral("Tutti"), QStringLiteral("ArrotIvaEuro"), QStringLiteral("A"));
     r.dataDa = m_sel.gtDataRegDa;
     r.dataA = m_sel.gtDataRegA;
-    r.filtroStato = m_sel.giTipoStaReg == 0 ? RichiestaMargine::FiltroNonStampate
-                                            : RichiestaMargine::FiltroRegistroDefinitivo;
+    // A final print counts as costs the purchases on a final register, which it asks for first; a
+    // preliminary print counts every purchase of the period, so that it shows the margin the final
+    // print will show, whether the purchases' final print came before it or not.
+    if (m_sel.giTipoStaReg == 0) {
+        r.filtroStato = RichiestaMargine::FiltroNonStampate;
+        r.filtroStatoCosti = RichiestaMargine::FiltroTutte;
+    } else {
+        r.filtroStato = RichiestaMargine::FiltroRegistroDefinitivo;
+    }
     r.attivita = m_sel.gsAttivitaLibro;
     r.anno = m_sel.giAnnoReg;
     r.prefisso = m_sel.gsPrefCorr;
