@@ -2,6 +2,7 @@
 
 #include "Globali.h"
 #include "RegIva.h"
+#include "RegIvaMargine.h"
 #include "frmReIvaAltDatMarg.h"
 #include "frmStaRegIvaRecupero.h"
 
@@ -92,7 +93,7 @@ bool Recupera(DemoMargine &az, const QString &terminale)
 void StampaAcquisti(DemoMargine &az)
 {
     SelRegIva sel = az.Libro(QStringLiteral("A"), QStringLiteral("BU"), 1);
-    EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr, true), 0);
+    EXPECT_EQ(RegIva::StampaLibroMargine(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr), 0);
 }
 
 QString LibriDopoStampaCompleta(MotoreAzienda motore, bool acquistiPrima)
@@ -106,7 +107,12 @@ QString LibriDopoStampaCompleta(MotoreAzienda motore, bool acquistiPrima)
         if (acquistiPrima)
             StampaAcquisti(az);
         SelRegIva sel = az.Libro(QStringLiteral("V"), QStringLiteral("BU"), 1);
-        EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr, true), 0);
+        // Without the purchases printed first, the sales book on the books' road without the margin's
+        // own checks, which would refuse it (the interrupted prints that books are compared with ran so).
+        EXPECT_EQ(acquistiPrima
+                      ? RegIva::StampaLibroMargine(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr)
+                      : RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr, true),
+                  0);
         return az.Libri();
     }();
 }

@@ -12,6 +12,7 @@
 #include "NienteInUscita.h"
 #include "OsservaAnteprima.h"
 #include "RegIva.h"
+#include "RegIvaMargine.h"
 #include "StampaQt.h"
 #include "SuDueMotori.h"
 #include "UtilComuni.h"
@@ -56,7 +57,7 @@ QString LibriDopoAcquistiEVendite()
     DemoMargine az;
     for (const char *tipo : {"A", "V"}) {
         SelRegIva sel = az.Libro(QString::fromLatin1(tipo), QStringLiteral("BU"), 1);
-        EXPECT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr, true), 0);
+        EXPECT_EQ(RegIva::StampaLibroMargine(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr), 0);
     }
     return az.Stati() + QStringLiteral("\n") + az.Contatori();
 }

@@ -2,12 +2,40 @@
 
 #include "DbDialetto.h"
 #include "ProtocolloLibro.h"
+#include "RecuperoRegIva.h"
 #include "mainStLumbraMargine.h"
+
+#include <vector>
 
 namespace
 {
 
 const QString Titolo = QStringLiteral("Registri IVA Beni Usati");
+
+// The sales book's own check of a final print: the costs as its summary reads them, but for their state.
+std::vector<RegIva::ControlloProprio> ControlliMargine(const ContestoLibro &ctx, const SelRegIva &sel)
+{
+    if (!DbDialetto::StessaChiave(sel.gsTipoRegistro, QStringLiteral("V")))
+        return {};
+    RichiestaMargine r;
+    r.db = &ctx.Db();
+    r.conn = ctx.Conn();
+    r.dataDa = sel.gtDataRegDa;
+    r.dataA = sel.gtDataRegA;
+    r.attivita = sel.gsAttivitaLibro;
+    r.anno = sel.giAnnoReg;
+    r.prefisso = sel.gsPrefCorr;
+    const QString prefisso = sel.gsPrefCorr;
+    return {{[r](QStringList &trovati, QString *errore) {
+                 const QString e = mainStLumbra::AcquistiNonStampati(r, trovati);
+                 if (errore)
+                     *errore = e;
+                 return e.isEmpty();
+             },
+             [prefisso](const QStringList &trovati) {
+                 return RegIva::MsgAcquistiNonStampati(prefisso, trovati);
+             }}};
+}
 
 } // namespace
 
@@ -40,27 +68,16 @@ QList<LibroRegIva> CaricaPrefissiMargine(const ContestoLibro &ctx, const SelRegI
          false, Titolo});
 }
 
-std::vector<ControlloProprio> ControlliMargine(const ContestoLibro &ctx, const SelRegIva &sel)
+int StampaLibroMargine(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
+                       const QString &prefPagine)
 {
-    if (!DbDialetto::StessaChiave(sel.gsTipoRegistro, QStringLiteral("V")))
-        return {};
-    // The costs as the sales book's summary reads them, but for their state.
-    RichiestaMargine r;
-    r.db = &ctx.Db();
-    r.conn = ctx.Conn();
-    r.dataDa = sel.gtDataRegDa;
-    r.dataA = sel.gtDataRegA;
-    r.attivita = sel.gsAttivitaLibro;
-    r.anno = sel.giAnnoReg;
-    r.prefisso = sel.gsPrefCorr;
-    const QString prefisso = sel.gsPrefCorr;
-    return {{[r](QStringList &trovati, QString *errore) {
-                 const QString e = mainStLumbra::AcquistiNonStampati(r, trovati);
-                 if (errore)
-                     *errore = e;
-                 return e.isEmpty();
-             },
-             [prefisso](const QStringList &trovati) { return MsgAcquistiNonStampati(prefisso, trovati); }}};
+    return StampaLibro(ctx, sel, stampa, prefPagine, true, ControlliMargine(ctx, sel));
+}
+
+int RecuperaMargine(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
+                    const QString &prefPagine)
+{
+    return RecuperoRegIva::Recupera(ctx, sel, stampa, prefPagine, true);
 }
 
 QString MsgAcquistiNonStampati(const QString &prefisso, const QStringList &documenti)

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 // The books of the margin-scheme registers (used goods); they are printed on the road of the
 // register prints' final-print protocol (RegIva::StampaLibro, the pages continuing the book's own
@@ -25,11 +24,21 @@ bool LeggiLibroIvaMargine(const ContestoLibro &ctx, const SelRegIva &sel, const 
 // year and kind. A reading error is reported and the books read so far are kept.
 QList<LibroRegIva> CaricaPrefissiMargine(const ContestoLibro &ctx, const SelRegIva &sel);
 
-// The margin-scheme book's own checks of a final print (RegIva::StampaLibro). A sales book's summary counts
-// as costs only the purchases already on a final register (RichiestaMargine::FiltroRegistroDefinitivo): the
-// period's margin-scheme purchases of the book's prefix and activity that no final print has taken yet stop
-// it, so that the purchases book is printed first.
-std::vector<ControlloProprio> ControlliMargine(const ContestoLibro &ctx, const SelRegIva &sel);
+// The road of one margin-scheme book (RegIva::StampaLibro), every print kind, with the book's own checks
+// before it writes: the documents of other causals and the causals whose margin kind no reading places,
+// the used goods of its lines, and for a sales book the purchases first: its summary counts as costs
+// only the purchases already on a final register (RichiestaMargine::FiltroRegistroDefinitivo), so the
+// period's margin-scheme purchases of the book's prefix and activity that no final print has taken yet
+// stop its final print, named. 0: go on with the next book; 1: the request stops here.
+int StampaLibroMargine(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
+                       const QString &prefPagine);
+
+// The recovery of an interrupted final print of a margin-scheme book (RecuperoRegIva::Recupera), the
+// used goods of its lines read again before it prints. The purchases are not asked for again: the print
+// it resumes asked for them before it wrote, and the window starts no other final print until this one
+// is recovered. 0 done; 1 stopped where the phase row shows.
+int RecuperaMargine(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,
+                    const QString &prefPagine);
 QString MsgAcquistiNonStampati(const QString &prefisso, const QStringList &documenti);
 
 } // namespace RegIva

@@ -31,6 +31,10 @@ public:
     // The recovery window's reader and print of this window's books.
     void LeggiLibro(const QString &prefisso, LibroRegIva &libro) override;
     EsitoStampa StampaLibroRecupero() override { return AvviaStampaRegIvaMargine(); }
+    int RecuperaLibro(SelRegIva &sel, const RegIva::LancioStampa &stampa, const QString &prefPagine) override
+    {
+        return RegIva::RecuperaMargine(m_ctx, sel, stampa, prefPagine);
+    }
     QString PrefissoPagine() const override { return m_sel.gsPrefCorr; }
 
     void ComStampa_Click() override;
@@ -53,9 +57,9 @@ protected:
     int TipiRegistro() const override { return 2; }
     bool RegistriMargine() const override { return true; }
     QList<LibroRegIva> LibriConMovimenti() override { return RegIva::CaricaPrefissiMargine(m_ctx, m_sel); }
-    std::vector<RegIva::ControlloProprio> ControlliPropri() override
+    int StampaLibroRegistro(const RegIva::LancioStampa &stampa, const QString &prefPagine) override
     {
-        return RegIva::ControlliMargine(m_ctx, m_sel);
+        return RegIva::StampaLibroMargine(m_ctx, m_sel, stampa, prefPagine);
     }
     QString TestoSenzaMovimenti() const override;
     // Only a margin-scheme book.

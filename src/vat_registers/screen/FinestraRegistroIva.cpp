@@ -578,9 +578,7 @@ void FinestraRegistroIva::DopoStampa()
 
     if (salta == 0) {
         // The pages continue the counter of the book msPrefPagine names.
-        const int esito = RegIva::StampaLibro(
-            m_ctx, m_sel, [this] { return StampaLibroRecupero(); }, msPrefPagine, RegistriMargine(),
-            ControlliPropri());
+        const int esito = StampaLibroRegistro([this] { return StampaLibroRecupero(); }, msPrefPagine);
         // Unloaded while the book's preview was open: nothing more runs on the window.
         if (Scaricata())
             return;

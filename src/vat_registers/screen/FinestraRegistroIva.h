@@ -59,6 +59,10 @@ public:
     void ScegliDestinazione() override;
     bool NumeraPagine() const override;
     void RecuperoFallito() override { oiErrore = 1; }
+    int RecuperaLibro(SelRegIva &sel, const RegIva::LancioStampa &stampa, const QString &prefPagine) override
+    {
+        return RecuperoRegIva::Recupera(m_ctx, sel, stampa, prefPagine);
+    }
 
     void cmdStaVid_Click() override;
     void comSceStam_Click() override;
@@ -110,9 +114,12 @@ protected:
     virtual int TipiRegistro() const = 0;
     // Whether the window prints the margin-scheme registers: their sequence check reads only
     // the entries of margin-scheme causals.
-    bool RegistriMargine() const override = 0;
-    // The checks of the window's own that stop a final print of the current book (RegIva::StampaLibro).
-    virtual std::vector<RegIva::ControlloProprio> ControlliPropri() { return {}; }
+    virtual bool RegistriMargine() const = 0;
+    // The road of the current book (RegIva::StampaLibro) with the checks of the window's kind of books.
+    virtual int StampaLibroRegistro(const RegIva::LancioStampa &stampa, const QString &prefPagine)
+    {
+        return RegIva::StampaLibro(m_ctx, m_sel, stampa, prefPagine);
+    }
     // The books with entries of the request, each window's kind of books.
     virtual QList<LibroRegIva> LibriConMovimenti() = 0;
     // The message of a request without books.

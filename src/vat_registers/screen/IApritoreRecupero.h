@@ -35,8 +35,10 @@ public:
     virtual void LeggiLibro(const QString &prefisso, LibroRegIva &libro) = 0;
     // The print of the book of the selections with the window's print options.
     virtual EsitoStampa StampaLibroRecupero() = 0;
-    // Whether the window prints the margin-scheme registers (the goods of their lines).
-    virtual bool RegistriMargine() const = 0;
+    // The recovery of the book of sel (RecuperoRegIva::Recupera) with the checks of the window's kind
+    // of books, its pages continuing the counter of prefPagine.
+    virtual int RecuperaLibro(SelRegIva &sel, const RegIva::LancioStampa &stampa,
+                              const QString &prefPagine) = 0;
     // The book whose page counter the print continues.
     virtual QString PrefissoPagine() const = 0;
     // Called when a step of the recovery failed (it has told the user).

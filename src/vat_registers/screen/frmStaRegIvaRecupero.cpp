@@ -195,9 +195,8 @@ void frmStaRegIvaRecupero::ComProsegui_Click()
         // more, should it be unloaded all the same.
         const Forms::Trattieni trattieni(this);
         const RecuperoInCorso inCorso(*this);
-        esito = RecuperoRegIva::Recupera(
-            opener->Contesto(), sel, [opener] { return opener->StampaLibroRecupero(); },
-            opener->PrefissoPagine(), opener->RegistriMargine());
+        esito = opener->RecuperaLibro(
+            sel, [opener] { return opener->StampaLibroRecupero(); }, opener->PrefissoPagine());
         if (trattieni.Scaricata())
             return;
     }
