@@ -446,6 +446,7 @@ FigureMargine CalcMargineAnno(const RichiestaMargine &pgRichiesta)
 {
     const RichiestaMargine &r = pgRichiesta;
     FigureMargine f;
+    f.obAnno = true;
     if (!RichiestaLeggibile(r, f))
         return f;
     DatiInizialiIva::TipoLiq tipo = DatiInizialiIva::TipoLiq::Nessuno;

@@ -62,6 +62,10 @@ struct FigureMargine {
     Valuta odImponibileMarg;           // sum of the records' taxable parts
     Valuta odImpostaMarg;              // sum of the records' VAT: the margin VAT of the period
 
+    // The figures of a year (CalcMargineAnno): its margin is the sum of the margins its periods taxed,
+    // so the excess of costs carried into the next year (odCreditoDiCosto) is netted against none of
+    // it, and the margin is the difference less the previous credit plus that excess.
+    bool obAnno = false;
     // No IvaRiep row for the year and activity: the credits, the difference, the margin and its
     // split are 0 and must not be stored as the period's figures.
     bool obDatiInizialiMancanti = false;

@@ -228,6 +228,23 @@ FigureMargine TreAliquoteDalDatabase()
     return f;
 }
 
+// A year computed from the books, month by month: January sells 1.000,00 against 400,00 of costs, a
+// margin of 600,00 taxed; December sells 200,00 against 500,00, an excess of 300,00 carried into the
+// next year and netted against none of the year's margin (art. 36 c. 6 D.L. 41/1995). The year's
+// difference is 300,00: less no previous credit, plus the 300,00 carried, it gives the 600,00 taxed.
+FigureMargine AnnoDalDatabase()
+{
+    AziendaMargine az;
+    az.Acquisto(QDate(2024, 1, 5), QStringLiteral("AMN"), "400.00");
+    az.Vendita(QDate(2024, 1, 20), QStringLiteral("VMN"), QStringLiteral("M22"), "1000.00");
+    az.Acquisto(QDate(2024, 12, 5), QStringLiteral("AMN"), "500.00");
+    az.Vendita(QDate(2024, 12, 20), QStringLiteral("VMN"), QStringLiteral("M22"), "200.00");
+    const FigureMargine f =
+        mainStLumbra::CalcMargineAnno(az.Richiesta(QDate(2024, 1, 1), QDate(2024, 12, 31)));
+    EXPECT_TRUE(f.osErrore.isEmpty()) << f.osErrore.toStdString();
+    return f;
+}
+
 struct CasoAtteso {
     const char *file;
     FigureMargine (*figure)();
@@ -245,6 +262,8 @@ const CasoAtteso Casi[] = {
     {"salto_prima_della_ripartizione.txt", SeiAliquote, 20, 0},
     // A negative margin: no split.
     {"credito_di_costo.txt", CreditoDiCosto, 40, 2},
+    // A year's figures: the credit carried into the next year between the previous credit and the margin.
+    {"anno_credito_riportato.txt", AnnoDalDatabase, 40, 2},
 };
 
 class RiepilogoAtteso : public testing::TestWithParam<CasoAtteso>
@@ -278,10 +297,16 @@ INSTANTIATE_TEST_SUITE_P(Margine, RiepilogoAtteso, testing::ValuesIn(Casi), [](c
     return QString::fromLatin1(info.param.file).section(u'.', 0, 0).toStdString();
 });
 
-// The room asked before each part: 11 lines for the title and amounts, 7 before the split, 1 per
-// rate line, 3 for the totals line and its rules; a negative margin asks only once.
+// The room asked before each part: 11 lines for the title and amounts (12 for a year's, with the credit
+// carried), 7 before the split, 1 per rate line, 3 for the totals line and its rules; a negative margin
+// asks only once.
 TEST(RiepilogoMargine, RigheChiesteAlControllo)
 {
+    RegistroProva anno(RegistroProva::TestoSuFile, 66);
+    anno.Riepilogo(AnnoDalDatabase());
+    anno.Fine();
+    EXPECT_EQ(anno.richieste, (QList<int>{12, 7, 1, 3}));
+
     RegistroProva positivo(RegistroProva::TestoSuFile, 66);
     positivo.Riepilogo(SeiAliquote());
     positivo.Fine();

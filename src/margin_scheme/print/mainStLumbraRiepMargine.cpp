@@ -3,6 +3,8 @@
 #include "Stampa.h"
 #include "UtilComuni.h"
 
+#include <vector>
+
 namespace
 {
 
@@ -37,7 +39,7 @@ void StampaRiepMargine(Stampa &pgSta, const ColonneRiepMargine &c, const QString
     const auto importo = [&](const Variant &valore) { return UtilComuni::Formatta(valore, psMaschera); };
 
     bool saltato = false;
-    pgClasseStampa.CtrRiga(11, saltato, 0);
+    pgClasseStampa.CtrRiga(f.obAnno ? 12 : 11, saltato, 0);
     // A block at the top of a new page needs no line to part it from what precedes it.
     if (!saltato)
         pgSta.NuovaRiga();
@@ -49,17 +51,21 @@ void StampaRiepMargine(Stampa &pgSta, const ColonneRiepMargine &c, const QString
     pgSta.StampaCampo(c.piColTitolo, QStringLiteral("RIEPILOGO REGIME DEL MARGINE"));
     pgSta.NuovaRiga();
 
-    // "Export" and "Import" stand right-aligned under the line they detail.
-    const Riga righe[] = {
+    // "Export" and "Import" stand right-aligned under the line they detail. A year's margin is its
+    // periods' own: the excess of costs it carries into the next year was netted against none of it,
+    // and its line makes the difference, the previous credit and the margin add up on the page.
+    std::vector<Riga> righe{
         {"Valore Cessioni", S, &FigureMargine::odTotValCessioni},
         {"Export", D, &FigureMargine::odTotValCessioniExp},
         {"Costi", S, &FigureMargine::odTotGenAcquisti},
         {"Import", D, &FigureMargine::odTotGenAcquistiExpo},
         {"Differenza", S, &FigureMargine::odDifferenza},
         {"Credito Precedente", S, &FigureMargine::odCredPrecMargine},
-        {"Margine Lordo", S, &FigureMargine::odMargineLordo},
-        {"Credito di costo", S, &FigureMargine::odCreditoDiCosto},
     };
+    if (f.obAnno)
+        righe.push_back({"Credito Riportato", S, &FigureMargine::odCreditoDiCosto});
+    righe.push_back({"Margine Lordo", S, &FigureMargine::odMargineLordo});
+    righe.push_back({"Credito di costo", S, &FigureMargine::odCreditoDiCosto});
     for (const Riga &r : righe) {
         pgSta.osAllin = r.allin;
         pgSta.StampaCampo(c.piColDescr, QString::fromUtf8(r.etichetta));

@@ -10,7 +10,9 @@
 #include "UtilComuni.h"
 #include "frmChiuIvaAltDat.h"
 
+#include <QFile>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 using namespace FinestraChiuIvaProva;
 
@@ -190,6 +192,40 @@ TEST_F(DemoCompleta, DefinitiveDellAnnoEChiusureAnnuali)
               4);
     // Next year's initial VAT data of both activities.
     EXPECT_EQ(Intero(QStringLiteral("SELECT COUNT(*) AS v FROM IvaRiep WHERE Anno = 2025")), 2);
+}
+
+// The annual closing's margin block on the demo, through the window. By hand from its used-goods
+// entries, month by month (sales less costs less the credit carried in, art. 36 c. 6 D.L. 41/1995):
+// January 5.365,72 - 2.327,45 = 3.038,27 taxed; February to May leave a credit (2.876,36, then
+// 3.055,11 - 2.998,03 - 2.876,36 = -2.819,28, 1.431,71 - 2.819,28 = -1.387,57, -1.083,66 - 1.387,57 =
+// -2.471,23); June 3.502,26 - 510,47 - 2.471,23 = 520,56; July -707,75; August 1.613,20 - 707,75 =
+// 905,45; September 1.741,60 - 2.646,27 = -904,67; October 10.919,50 - 904,67 = 10.014,83; November
+// 4.760,33 - 1.609,61 = 3.150,72; December 2.368,55 - 5.400,50 = -3.031,95, carried into 2025. The year
+// taxes 3.038,27 + 520,56 + 905,45 + 10.014,83 + 3.150,72 = 17.629,83; its sales 34.757,98 less its
+// costs 20.160,10 give 14.597,88, which less no previous credit gives the margin only with December's
+// 3.031,95 added back: carried, it is netted against none of the year's margins. The block prints it
+// between the previous credit and the margin, so that its lines add up.
+TEST_F(DemoCompleta, ChiusuraAnnualeRiepilogoDelMargineSiSommaSullaPagina)
+{
+    Aggiorna(QDate(2024, 12, 31));
+    ASSERT_TRUE(Corsa("01", 0, Nessuna, Prova));
+    QFile file(az.cartella.filePath(QStringLiteral("chiusura.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList righe = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    const qsizetype titolo =
+        righe.indexOf(QRegularExpression(QStringLiteral("^ *RIEPILOGO REGIME DEL MARGINE *$")));
+    ASSERT_GE(titolo, 0);
+    QStringList blocco;
+    for (const QString &riga : righe.mid(titolo + 1, 9))
+        blocco << riga.simplified();
+    // The settlement's fixed-length label column holds 17 characters: "Credito Precedente" is cut there.
+    EXPECT_EQ(
+        blocco,
+        (QStringList{QStringLiteral("Valore Cessioni 34.757,98"), QStringLiteral("Export 0,00"),
+                     QStringLiteral("Costi 20.160,10"), QStringLiteral("Import 0,00"),
+                     QStringLiteral("Differenza 14.597,88"), QStringLiteral("Credito Precedent 0,00"),
+                     QStringLiteral("Credito Riportato 3.031,95"), QStringLiteral("Margine Lordo 17.629,83"),
+                     QStringLiteral("Credito di costo 3.031,95")}));
 }
 
 } // namespace
