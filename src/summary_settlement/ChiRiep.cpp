@@ -87,6 +87,7 @@ struct AttivitaIva {
     double incrIvaTrim = 0;
     Valuta impMinVersIva;
     Valuta creditoInizioAnno;
+    Valuta debitoInizioAnno;
 };
 
 // In the order of the activity codes, so that the interest percentage and the advance method
@@ -94,13 +95,13 @@ struct AttivitaIva {
 QList<AttivitaIva> LeggiAttivita(DbConnessioni &db, const QString &conn, qint16 anno)
 {
     QList<AttivitaIva> elenco;
-    const QStringList campi{QStringLiteral("DitAttivita"), QStringLiteral("TipoLiq"),
-                            QStringLiteral("IncrIvaTrim"), QStringLiteral("ImpMinVersIva"),
-                            QStringLiteral("CreditoInizioAnno")};
+    const QStringList campi{QStringLiteral("DitAttivita"),       QStringLiteral("TipoLiq"),
+                            QStringLiteral("IncrIvaTrim"),       QStringLiteral("ImpMinVersIva"),
+                            QStringLiteral("CreditoInizioAnno"), QStringLiteral("DebitoInizioAnno")};
     const QList<Riga> righe =
         Righe(db, conn,
-              QStringLiteral("SELECT DitAttivita, TipoLiq, IncrIvaTrim, ImpMinVersIva, CreditoInizioAnno"
-                             " FROM IvaRiep WHERE Anno = ? ORDER BY DitAttivita"),
+              QStringLiteral("SELECT DitAttivita, TipoLiq, IncrIvaTrim, ImpMinVersIva, CreditoInizioAnno,"
+                             " DebitoInizioAnno FROM IvaRiep WHERE Anno = ? ORDER BY DitAttivita"),
               {Variant(anno)}, campi);
     for (const Riga &r : righe) {
         AttivitaIva a;
@@ -111,6 +112,7 @@ QList<AttivitaIva> LeggiAttivita(DbConnessioni &db, const QString &conn, qint16 
         a.incrIvaTrim = UtilComuni::ADouble(r.value(QStringLiteral("IncrIvaTrim")));
         a.impMinVersIva = Importo(r, QStringLiteral("ImpMinVersIva"));
         a.creditoInizioAnno = Importo(r, QStringLiteral("CreditoInizioAnno"));
+        a.debitoInizioAnno = Importo(r, QStringLiteral("DebitoInizioAnno"));
         elenco << a;
     }
     return elenco;
@@ -140,6 +142,49 @@ SlotRiep SlotDa(const Riga &r)
     s.muCredRimb = Importo(r, QStringLiteral("CredRimb"));
     s.muCreditIvaComp = Importo(r, QStringLiteral("CreditIvaComp"));
     return s;
+}
+
+// The first period of the year, which starts from the previous year's credit: January with monthly
+// activities, else the first quarter's.
+bool PrimoPeriodo(qint16 mese, bool mensile, bool trimestrali)
+{
+    return (mensile && mese == 1) || (!mensile && trimestrali && mese == 3);
+}
+
+// Without the firm's summary annual of the year before, the year starts from the sum of the
+// activities' opening credits: sound while none opens with a debt, which that annual pays with
+// another activity's credit. False, after naming the annual and the activities, when some open with
+// a credit and some with a debt.
+bool AperturaSenzaAnnualePrecedente(const ContestoRiep &ctx, qint16 anno, const QList<AttivitaIva> &attivita)
+{
+    const QString formato = QStringLiteral("#,##0.00");
+    QStringList righe;
+    bool credito = false;
+    bool debito = false;
+    for (const AttivitaIva &a : attivita) {
+        if (a.creditoInizioAnno > Valuta()) {
+            credito = true;
+            righe << QStringLiteral("attività \"%1\": credito %2")
+                         .arg(a.codice, UtilComuni::Formatta(Variant(a.creditoInizioAnno), formato));
+        }
+        if (a.debitoInizioAnno > Valuta()) {
+            debito = true;
+            righe << QStringLiteral("attività \"%1\": debito %2")
+                         .arg(a.codice, UtilComuni::Formatta(Variant(a.debitoInizioAnno), formato));
+        }
+    }
+    if (!credito || !debito)
+        return true;
+    const QString precedente = QString::number(anno - 1);
+    ctx.Messaggio(
+        QStringLiteral("Chiusura riepilogativa non eseguita: manca la chiusura riepilogativa annuale del "
+                       "%1, da cui parte il credito della ditta del %2. Le attività aprono il %2 con "
+                       "crediti e debiti che solo quella chiusura compensa:")
+            .arg(precedente, QString::number(anno)) +
+        CRLF + righe.join(CRLF) + CRLF +
+        QStringLiteral("Eseguire prima la chiusura riepilogativa annuale del %1 e ripetere.")
+            .arg(precedente));
+    return false;
 }
 
 QString MsgInCorso(qint16 anno, qint16 numCom, const QString &terminale)
@@ -379,16 +424,20 @@ bool Elabora(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s)
     // The firm's credit at the start of the year is what its own summary of the year before left:
     // there one activity's credit has paid another's debt, which their own opening credits do not
     // say. A year in debt leaves none (its debt is paid with the annual return).
-    if (const auto annoPrec = PrimaRiga(
-            db, ctx.conn,
-            QStringLiteral(
-                "SELECT IvaDovutaPer, IvaCreditoPer FROM IvaDichPeriodRiep WHERE Anno = ? AND NumCom = ?"),
-            {Variant(qint16(r.oiAnno - 1)), Variant(qint16(98))},
-            {QStringLiteral("IvaDovutaPer"), QStringLiteral("IvaCreditoPer")}))
+    const auto annoPrec = PrimaRiga(
+        db, ctx.conn,
+        QStringLiteral(
+            "SELECT IvaDovutaPer, IvaCreditoPer FROM IvaDichPeriodRiep WHERE Anno = ? AND NumCom = ?"),
+        {Variant(qint16(r.oiAnno - 1)), Variant(qint16(98))},
+        {QStringLiteral("IvaDovutaPer"), QStringLiteral("IvaCreditoPer")});
+    if (annoPrec)
         s.muCreditoAnnoPrec = Importo(*annoPrec, QStringLiteral("IvaDovutaPer")) > Valuta()
                                   ? Valuta()
                                   : std::max(Valuta(), Importo(*annoPrec, QStringLiteral("IvaCreditoPer")));
     if (!SommaAttivita(ctx, r, attivita, s, rec2, rec3))
+        return false;
+    if (!r.obAnnuale && !annoPrec && PrimoPeriodo(r.oiMese, s.mbMensile, rec2) &&
+        !AperturaSenzaAnnualePrecedente(ctx, r.oiAnno, attivita))
         return false;
 
     const ChiRiep::Selezione sel = ChiRiep::SelezioneRichiesta(r, s.mbMensile);
@@ -475,7 +524,7 @@ void CercaDatiPrec(DbConnessioni &db, const QString &conn, const RichiestaRiep &
         stato.mbPrimoNoForz = false;
         stato.muCreditIvaCompPrec = Valuta();
     };
-    if ((stato.mbMensile && m == 1) || (!stato.mbMensile && pbTrimestraleRec2 && m == 3)) {
+    if (PrimoPeriodo(m, stato.mbMensile, pbTrimestraleRec2)) {
         primoPeriodo();
         return;
     }

@@ -51,6 +51,28 @@ protected:
         return QString::fromUtf8(f.readAll());
     }
 
+    // 2037: activity 01 monthly ends with 500,00 of credit, 02 quarterly with its fourth quarter's 300,00
+    // due with the year; both annual closings stored.
+    void Anno2037()
+    {
+        az->AttivitaIva(QStringLiteral("01"), 2037, QStringLiteral("M"), "100", 0, "0");
+        az->AttivitaIva(QStringLiteral("02"), 2037, QStringLiteral("T"), "100", 1, "0");
+        az->Liquidazione(QStringLiteral("01"), 2037, 12, "1000", "1500");
+        az->Liquidazione(QStringLiteral("02"), 2037, 4, "300", "0",
+                         {{QStringLiteral("IvaDichPerCamp2"), QStringLiteral("S")}});
+        az->ChiusuraAnnuale(QStringLiteral("01"), 2037);
+        az->ChiusuraAnnuale(QStringLiteral("02"), 2037);
+    }
+    // 2038: 01 opens with its 500,00 of credit, 02 with its 303,00 to pay; 01's January owes 220,00.
+    void Apertura2038()
+    {
+        az->AttivitaIva(QStringLiteral("01"), 2038, QStringLiteral("M"), "100", 0, "500");
+        az->AttivitaIva(QStringLiteral("02"), 2038, QStringLiteral("T"), "100", 1, "0");
+        az->Esegui(QStringLiteral(
+            "UPDATE IvaRiep SET DebitoInizioAnno = 303 WHERE Anno = 2038 AND DitAttivita = '02'"));
+        az->Liquidazione(QStringLiteral("01"), 2038, 1, "220", "0");
+    }
+
     std::unique_ptr<AziendaRiep> az;
     StatoRiep stato;
 };
@@ -318,22 +340,12 @@ TEST_P(Riepilogo, CreditoAnnoPrecedenteForzato)
 // takes the firm's 200,00 and leaves 20,00 to pay, no credit after it.
 TEST_P(Riepilogo, PrimoPeriodoDallAnnualeRiepilogativaPrecedente)
 {
-    az->AttivitaIva(QStringLiteral("01"), 2037, QStringLiteral("M"), "100", 0, "0");
-    az->AttivitaIva(QStringLiteral("02"), 2037, QStringLiteral("T"), "100", 1, "0");
-    az->Liquidazione(QStringLiteral("01"), 2037, 12, "1000", "1500");
-    az->Liquidazione(QStringLiteral("02"), 2037, 4, "300", "0",
-                     {{QStringLiteral("IvaDichPerCamp2"), QStringLiteral("S")}});
-    az->ChiusuraAnnuale(QStringLiteral("01"), 2037);
-    az->ChiusuraAnnuale(QStringLiteral("02"), 2037);
+    Anno2037();
     ASSERT_TRUE(Elabora(AziendaRiep::Annuale(2037))) << Tutto().toStdString();
     EXPECT_EQ(az->Valore(2037, 98, -1, "IvaCreditoPer"), QStringLiteral("200,00"));
     EXPECT_EQ(az->Valore(2037, 98, -1, "ImpDaVersare"), QStringLiteral("3,00"));
 
-    az->AttivitaIva(QStringLiteral("01"), 2038, QStringLiteral("M"), "100", 0, "500");
-    az->AttivitaIva(QStringLiteral("02"), 2038, QStringLiteral("T"), "100", 1, "0");
-    az->Esegui(
-        QStringLiteral("UPDATE IvaRiep SET DebitoInizioAnno = 303 WHERE Anno = 2038 AND DitAttivita = '02'"));
-    az->Liquidazione(QStringLiteral("01"), 2038, 1, "220", "0");
+    Apertura2038();
     ASSERT_TRUE(Elabora(AziendaRiep::Mese(2038, 1))) << Tutto().toStdString();
     EXPECT_EQ(Tutto(), QString());
     EXPECT_EQ(az->Valore(2038, 1, 1, "CreditoAnnoPrec"), QStringLiteral("200,00"));
@@ -349,6 +361,45 @@ TEST_P(Riepilogo, PrimoPeriodoDallAnnualeRiepilogativaPrecedente)
     ASSERT_TRUE(Elabora(AziendaRiep::Mese(2038, 1))) << Tutto().toStdString();
     EXPECT_EQ(az->Valore(2038, 1, 1, "CreditoAnnoPrec"), QStringLiteral("0,00"));
     EXPECT_EQ(az->Valore(2038, 1, 1, "IvaDovutaPer"), QStringLiteral("220,00"));
+}
+
+// The same firm with 2038's January summed before the summary's annual of 2037: the activities open
+// 2038 with 500,00 of credit (01) and 303,00 to pay (02), which only that annual nets into the firm's
+// 200,00. January started from the activities' credits alone, 0,00 to pay and 280,00 of credit, where
+// the firm owes 20,00. It now stops, naming the missing annual and the activities, and writes nothing;
+// once the annual of 2037 is stored January pays its 20,00. A year whose activities open with credits
+// only still starts from their sum.
+TEST_P(Riepilogo, PrimoPeriodoSenzaAnnualeRiepilogativaPrecedente)
+{
+    Anno2037();
+    Apertura2038();
+
+    EXPECT_FALSE(Elabora(AziendaRiep::Mese(2038, 1)));
+    EXPECT_EQ(Tutto(),
+              QStringLiteral(
+                  "Chiusura riepilogativa non eseguita: manca la chiusura riepilogativa annuale del 2037, "
+                  "da cui parte il credito della ditta del 2038. Le attività aprono il 2038 con crediti e "
+                  "debiti che solo quella chiusura compensa:\r\nattività \"01\": credito 500,00\r\n"
+                  "attività \"02\": debito 303,00\r\nEseguire prima la chiusura riepilogativa annuale "
+                  "del 2037 e ripetere."));
+    EXPECT_EQ(az->Valore(2038, 1, 1, "IvaDovutaPer"), QString());
+
+    az->messaggi.clear();
+    ASSERT_TRUE(Elabora(AziendaRiep::Annuale(2037))) << Tutto().toStdString();
+    ASSERT_TRUE(Elabora(AziendaRiep::Mese(2038, 1))) << Tutto().toStdString();
+    EXPECT_EQ(Tutto(), QString());
+    EXPECT_EQ(az->Valore(2038, 1, 1, "CreditoAnnoPrec"), QStringLiteral("200,00"));
+    EXPECT_EQ(az->Valore(2038, 1, 1, "IvaDovutaPer"), QStringLiteral("20,00"));
+    EXPECT_EQ(az->Valore(2038, 1, 1, "IvaCreditoPer"), QStringLiteral("0,00"));
+
+    // Credits only: January takes the 500,00 of 01, owes nothing and carries 280,00.
+    az->Esegui(QStringLiteral("DELETE FROM IvaDichPeriodRiep"));
+    az->Esegui(
+        QStringLiteral("UPDATE IvaRiep SET DebitoInizioAnno = 0 WHERE Anno = 2038 AND DitAttivita = '02'"));
+    ASSERT_TRUE(Elabora(AziendaRiep::Mese(2038, 1))) << Tutto().toStdString();
+    EXPECT_EQ(Tutto(), QString());
+    EXPECT_EQ(az->Valore(2038, 1, 1, "IvaDovutaPer"), QStringLiteral("0,00"));
+    EXPECT_EQ(az->Valore(2038, 1, 1, "IvaCreditoPer"), QStringLiteral("280,00"));
 }
 
 // The activities are read by code: the last quarterly activity by code sets the interest and

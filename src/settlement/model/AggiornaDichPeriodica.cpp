@@ -1,8 +1,10 @@
 #include "ColonneIvaDichPeriod.h"
+#include "CreditoAnno.h"
 #include "DatiInizialiIva.h"
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
 #include "ErroreEsecuzione.h"
+#include "LetturaDichPeriod.h"
 #include "LiquidazioneIva.h"
 #include "PagineLibro.h"
 #include "TransAzienda.h"
@@ -70,13 +72,14 @@ public:
                 if (!ScriviRiga(datiGenerali, esito))
                     return esito;
             }
+            QString resto;
             if (p.tipoElab == TipoElab::Esecuzione) {
                 if (p.tipoChiusura == TipoChiusura::Periodica) {
                     etichetta = EtichettaChiusura;
                     ChiudiPeriodo();
                 } else if (p.Annuale() && !AttivitaNormale74Ter()) {
                     etichetta = EtichettaAnnoSeguente;
-                    DatiAnnoSeguente();
+                    resto = DatiAnnoSeguente();
                 }
                 if (r.staNumPag && !r.tipoRegPag.trimmed().isEmpty()) {
                     etichetta = EtichettaPagina;
@@ -85,6 +88,8 @@ public:
             }
             if (!trans.Conferma())
                 throw ErroreEsecuzione(0, trans.Errore());
+            if (!resto.isEmpty())
+                Messaggio(esito, resto);
         } catch (const ErroreEsecuzione &e) {
             Fallito(esito, Messaggi::ErroreDelPasso(QStringLiteral("Errore durante ") + etichetta, e.numero(),
                                                     e.descrizione()));
@@ -353,8 +358,9 @@ private:
     }
 
     // Next year's initial VAT data: the opening credit, debit and margin credit (or the 74-ter
-    // credit of cost) on next year's row, made from this year's when missing.
-    void DatiAnnoSeguente()
+    // credit of cost) on next year's row, made from this year's when missing. What the periods of next
+    // year stored already leave of the opening credit to the next one, to say once it is written.
+    QString DatiAnnoSeguente()
     {
         const qint16 anno = p.anno + 1;
         const bool art74 = p.Attivita74Ter() && Riga74Ter();
@@ -369,18 +375,21 @@ private:
         rs.Chiudi(h);
 
         if (esiste) {
-            if (art74)
+            if (art74) {
                 EseguiUnaRiga(QStringLiteral("UPDATE IvaRiep SET Art74TerCredCosIni = ? WHERE Anno = ?"
                                              " AND DitAttivita = ?"),
                               {Variant(d.odArt74TerCredCosto), Variant(anno), Variant(p.attivita)},
                               DatiInizialiIva::MsgMancanti(anno, p.attivita));
-            else
-                EseguiUnaRiga(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = ?, DebitoInizioAnno = ?,"
-                                             " CredIniMargine = ? WHERE Anno = ? AND DitAttivita = ?"),
-                              {Variant(d.odCredNuovoAnno), Variant(d.ouVP21), Variant(r.creditoDiCosto),
-                               Variant(anno), Variant(p.attivita)},
-                              DatiInizialiIva::MsgMancanti(anno, p.attivita));
-            return;
+                return QString();
+            }
+            EseguiUnaRiga(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = ?, DebitoInizioAnno = ?,"
+                                         " CredIniMargine = ? WHERE Anno = ? AND DitAttivita = ?"),
+                          {Variant(d.odCredNuovoAnno), Variant(d.ouVP21), Variant(r.creditoDiCosto),
+                           Variant(anno), Variant(p.attivita)},
+                          DatiInizialiIva::MsgMancanti(anno, p.attivita));
+            return CreditoAnno::MsgResto(
+                p.anno, CreditoAnno::Periodi(LetturaDichPeriod(m_db, m_conn, anno, p.attivita), 13),
+                d.odCredNuovoAnno, d.osFormVal);
         }
         // This year's definitive pro-rata is next year's provisional one (art. 19-bis DPR
         // 633/1972), and the minimum payment is never below the new year's legal one, in the
@@ -409,6 +418,7 @@ private:
                                " CASE WHEN COALESCE(ImpMinVersIva, 0) < ? THEN ? ELSE ImpMinVersIva END"
                                " FROM IvaRiep WHERE Anno = ? AND DitAttivita = ?"),
             parametri, DatiInizialiIva::MsgMancanti(p.anno, p.attivita));
+        return QString();
     }
 
     // The register's last page never goes back (the page rule).

@@ -64,6 +64,7 @@ public:
         d.ouImpostaTrasp = c.Annuale() ? r.impostaTrasp : Valuta();
         if (r.periodo.tipoChiusura == TipoChiusura::Periodica && r.periodo.tipoElab == TipoElab::Ristampa)
             Ristampa();
+        esito.avvisi = c.avvisi;
     }
 
 private:
@@ -229,8 +230,8 @@ EsitoLiquidazione CalcolaLiquidazione(DbConnessioni &db, const QString &conn,
     EsitoLiquidazione esito;
     esito.vp10 = richiesta.vp10;
     esito.vp10NoArrot = richiesta.vp10NoArrot;
-    ContestoCalcolo contesto{richiesta, dati,
-                             LetturaDichPeriod(db, conn, richiesta.periodo.anno, richiesta.periodo.attivita)};
+    ContestoCalcolo contesto{
+        richiesta, dati, LetturaDichPeriod(db, conn, richiesta.periodo.anno, richiesta.periodo.attivita), {}};
     try {
         Calcolo(contesto, totali, esito).Esegui();
     } catch (const ErroreEsecuzione &e) {

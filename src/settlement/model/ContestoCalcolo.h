@@ -10,6 +10,7 @@ struct ContestoCalcolo {
     const ChiuIva::RichiestaLiquidazione &r;
     scChiuIvaDati &d;
     LetturaDichPeriod lettura;
+    QStringList avvisi; // what the run says once the period is computed
 
     qint16 Periodo() const { return r.periodo.periodo; }
     bool Annuale() const { return r.periodo.Annuale(); }

@@ -8,22 +8,48 @@ std::optional<QHash<QString, Variant>> LetturaDichPeriod::Riga(const QString &se
                                                                const QString &confronto, qint16 periodo,
                                                                const QString &altraCondizione) const
 {
+    const QList<QHash<QString, Variant>> righe =
+        Leggi(selezione, campi, confronto, periodo, altraCondizione, false);
+    return righe.isEmpty() ? std::nullopt : std::optional<QHash<QString, Variant>>(righe.first());
+}
+
+QList<QHash<QString, Variant>> LetturaDichPeriod::Righe(const QString &selezione, const QStringList &campi,
+                                                        const QString &confronto, qint16 periodo) const
+{
+    return Leggi(selezione, campi, confronto, periodo, QStringLiteral(" ORDER BY IvaDichPeriod.Periodo"),
+                 true);
+}
+
+QList<QHash<QString, Variant>> LetturaDichPeriod::Leggi(const QString &selezione, const QStringList &campi,
+                                                        const QString &confronto, qint16 periodo,
+                                                        const QString &coda, bool tutte) const
+{
     const QString sql = QStringLiteral("SELECT ") + selezione +
                         QStringLiteral(" FROM IvaDichPeriod WHERE IvaDichPeriod.Anno = ?"
                                        " AND IvaDichPeriod.DitAttivita = ? AND IvaDichPeriod.Periodo ") +
-                        confronto + QStringLiteral(" ?") + altraCondizione;
+                        confronto + QStringLiteral(" ?") + coda;
     DbRecordset rs;
     const QString h = rs.Apri(m_db, m_conn, sql, {Variant(m_anno), Variant(m_attivita), Variant(periodo)});
     if (h.isEmpty())
         throw ErroreEsecuzione(0, rs.UltimoErrore());
-    std::optional<QHash<QString, Variant>> riga;
-    if (!rs.Vuoto(h)) {
-        riga.emplace();
+    QList<QHash<QString, Variant>> righe;
+    QString errore;
+    while (!rs.Vuoto(h) && !rs.Fine(h)) {
+        QHash<QString, Variant> riga;
         for (const QString &campo : campi)
-            riga->insert(campo, rs.CampoNull(h, campo));
+            riga.insert(campo, rs.CampoNull(h, campo));
+        righe << riga;
+        if (!tutte)
+            break;
+        if (!rs.Succ(h)) {
+            errore = rs.UltimoErrore();
+            break;
+        }
     }
     rs.Chiudi(h);
-    return riga;
+    if (!errore.isEmpty())
+        throw ErroreEsecuzione(0, errore);
+    return righe;
 }
 
 QStringList LetturaDichPeriod::RigheIgnote(DbConnessioni &db, const QString &conn, const QString &attivita)

@@ -3,6 +3,7 @@
 #include "Variant.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,6 +26,9 @@ public:
     std::optional<QHash<QString, Variant>> Riga(const QString &selezione, const QStringList &campi,
                                                 const QString &confronto, qint16 periodo,
                                                 const QString &altraCondizione = {}) const;
+    // Every row of the same selection, in the order of their period.
+    QList<QHash<QString, Variant>> Righe(const QString &selezione, const QStringList &campi,
+                                         const QString &confronto, qint16 periodo) const;
 
     // The stored rows of the activity that no reader finds by its year and period: on the embedded
     // database a text ('', a word) kept in the year or the period, or a period that is none of the
@@ -38,6 +42,10 @@ public:
     const QString &Conn() const { return m_conn; }
 
 private:
+    QList<QHash<QString, Variant>> Leggi(const QString &selezione, const QStringList &campi,
+                                         const QString &confronto, qint16 periodo, const QString &coda,
+                                         bool tutte) const;
+
     DbConnessioni &m_db;
     QString m_conn;
     qint16 m_anno;

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class DbConnessioni;
@@ -98,6 +99,7 @@ struct EsitoLiquidazione {
     Valuta vp10NoArrot;
     std::optional<Valuta> creditoDiCosto; // the stored margin credit of cost, on a reprint
     bool ristampaMancante = false;        // a reprint of a period never stored
+    QStringList avvisi;                   // notices for the run to show, the computation done
 };
 
 // Fills dati from the totals and the stored earlier periods; on the reprint of a periodic

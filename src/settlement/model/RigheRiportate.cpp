@@ -1,5 +1,6 @@
 #include "ColonneIvaDichPeriod.h"
 #include "ContestoCalcolo.h"
+#include "CreditoAnno.h"
 #include "DbDialetto.h"
 #include "ElencoValori.h"
 #include "ErroreEsecuzione.h"
@@ -38,6 +39,21 @@ void ImportiRiportati(const QHash<QString, Variant> &riga, qint16 periodo)
                        ElencoValori::Di("IvaDichPeriod", colonna), valore,
                        QStringLiteral("Liquidazione memorizzata del periodo %1").arg(periodo)));
     }
+}
+
+// The opening credit enters the credits of one period, whole: the first period settled after it is
+// known takes the part no earlier stored period entered (all of it when the annual closing of the year
+// before wrote it after them), never more than is left to use. An opening credit lowered after earlier
+// periods entered more of it: the credit they carry loses what it still holds of the difference, so
+// that no period carries a credit the year before did not leave.
+void CreditoEntrato(ContestoCalcolo &c, Valuta creditoAnno, Valuta usato)
+{
+    const Valuta entrato = CreditoAnno::Entrato(CreditoAnno::Periodi(c.lettura, c.Periodo()));
+    c.d.ouCreditoAnnoNelPeriodo =
+        std::min(std::max(Valuta(), creditoAnno - entrato), c.d.ouCreditoCompensabile);
+    const Valuta oltre = entrato - std::max(creditoAnno, usato);
+    if (oltre > Valuta())
+        c.d.ouVP15Cre = c.Lire(std::max(Valuta(), c.d.ouVP15Cre - oltre));
 }
 
 } // namespace
@@ -124,9 +140,19 @@ void CreditoCompensabile(ContestoCalcolo &c)
 
     const Valuta creditoAnno = c.r.creditoInizioAnno;
     c.d.ouCreditoCompensabile = Valuta();
+    c.d.ouCreditoAnnoNelPeriodo = Valuta();
+    if (c.Periodo() == 1 && c.r.periodo.tipoChiusura == ChiuIva::TipoChiusura::Periodica &&
+        c.r.periodo.tipoElab != ChiuIva::TipoElab::Ristampa && !c.r.periodo.Attivita74Ter()) {
+        const QString avviso =
+            CreditoAnno::AvvisoProvvisorio(c.lettura.Db(), c.lettura.Conn(), c.r.periodo.anno,
+                                           c.r.periodo.attivita, creditoAnno, c.r.formVal);
+        if (!avviso.isEmpty())
+            c.avvisi << avviso;
+    }
     if (!creditoAnno.eZero()) {
         if (c.Periodo() == 1) {
             c.d.ouCreditoCompensabile = creditoAnno;
+            c.d.ouCreditoAnnoNelPeriodo = creditoAnno;
             c.d.obForzatoCredMesiPrec = true;
         } else {
             const QString forzato = QStringLiteral("IvaDichPeriod.IvaDichPerCamp3");
@@ -152,14 +178,18 @@ void CreditoCompensabile(ContestoCalcolo &c)
                         QStringLiteral("IvaDichPerCamp3"),
                         riga ? riga->value(QStringLiteral("IvaDichPerCamp3")).toString() : QString())};
             }
-            c.d.ouCreditoCompensabile =
-                std::max(Valuta(), creditoAnno - Importo(s, "Credit") - Importo(s, "CredF24") -
-                                       Importo(s, "IvaDichPerImp14"));
+            const Valuta usato = Importo(s, "Credit") + Importo(s, "CredF24") + Importo(s, "IvaDichPerImp14");
+            c.d.ouCreditoCompensabile = std::max(Valuta(), creditoAnno - usato);
             // Every earlier period forced VP16 (or there is none): the credit is still the year's.
-            if (UtilComuni::ALong(s.value("ForzCred")) == 0)
+            if (UtilComuni::ALong(s.value("ForzCred")) == 0) {
                 c.d.obForzatoCredMesiPrec = true;
+                c.d.ouCreditoAnnoNelPeriodo = c.d.ouCreditoCompensabile;
+            } else {
+                CreditoEntrato(c, creditoAnno, usato);
+            }
         }
         c.d.ouCreditoCompensabile = c.Lire(c.d.ouCreditoCompensabile);
+        c.d.ouCreditoAnnoNelPeriodo = c.Lire(c.d.ouCreditoAnnoNelPeriodo);
     }
     // The credit covers the period's debit left after the previous credit, up to what is available.
     c.d.ouVP16 = Valuta();

@@ -19,6 +19,9 @@ public:
 
     Valuta ouCreditoInizioAnno;   // IvaRiep.CreditoInizioAnno of the year
     Valuta ouCreditoCompensabile; // yearly credit still available at the start of the period
+    // The part of the yearly credit that enters the period's credits: all of it in the first period,
+    // in a later one what no earlier stored period entered.
+    Valuta ouCreditoAnnoNelPeriodo;
     Valuta ouVP10pAtt;            // VP1 "Operazioni attive"
     Valuta ouVP1CessIntra;        // VP1, of which intra-EU supplies
     Valuta ouVP2OpPass;           // VP2 "Operazioni passive"

@@ -141,9 +141,11 @@ void StChiuIvaSta::DebitiECrediti(StatoRisultato &st)
     RigaImporti(QStringLiteral("Debito o credito riportato dal per.precedente:"), &d.ouVP15Deb, &d.ouVP15Cre);
 
     // The previous year's credit: in a periodic closing only where the year's credit is still the
-    // one to use (the first period, or every earlier period left it untouched).
+    // one to use (the first period, or every earlier period left it untouched), or where it enters
+    // the credits of a later period, settled first after it was known.
     const bool periodica = !Annuale();
-    if (!periodica || d.obForzatoCredMesiPrec || oiPeriodo == 1) {
+    const bool entra = periodica && !d.obForzatoCredMesiPrec && d.ouCreditoAnnoNelPeriodo > Valuta();
+    if (!periodica || d.obForzatoCredMesiPrec || oiPeriodo == 1 || entra) {
         QString tipo;
         Valuta credito = d.ouCreditoInizioAnno;
         if (d.obForzatoCredIniAnno) {
@@ -152,6 +154,9 @@ void StChiuIvaSta::DebitiECrediti(StatoRisultato &st)
         } else if (d.obForzatoCredMesiPrec) {
             tipo = QStringLiteral("Disponibile");
             credito = d.ouCreditoCompensabile;
+        } else if (entra) {
+            tipo = QStringLiteral("Disponibile");
+            credito = d.ouCreditoAnnoNelPeriodo;
         }
         RigaImporti(QStringLiteral("Credito iva anno precedente ") + tipo + QStringLiteral(":"), nullptr,
                     &credito);

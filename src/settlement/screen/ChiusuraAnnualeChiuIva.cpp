@@ -3,6 +3,9 @@
 // stored where the annual closing does not look for it are told to the user first.
 #include "frmChiuIva.h"
 
+#include "CreditoAnno.h"
+#include "ErroreEsecuzione.h"
+#include "LetturaDichPeriod.h"
 #include "LettureChiuIva.h"
 #include "Messaggi.h"
 #include "UtilComuni.h"
@@ -92,4 +95,25 @@ bool frmChiuIva::ConfermaChiusuraAnnuale()
                     .arg(ultimoAnno));
     }
     return true;
+}
+
+void frmChiuIva::AvvisoCreditoAnnoSeguente()
+{
+    const ChiuIva::PeriodoLiquidazione p = PeriodoCorrente();
+    // Only these closings write next year's opening credit.
+    if (!p.Annuale() || p.tipoElab != ChiuIva::TipoElab::Esecuzione ||
+        (p.Attivita74Ter() && p.tipo74Ter != ChiuIva::TipoChiusura74Ter::Riepilogativa))
+        return;
+    try {
+        const qint16 seguente = p.anno + 1;
+        const QString testo = CreditoAnno::MsgUsatoOltre(
+            p.anno, CreditoAnno::Periodi(LetturaDichPeriod(*m_ctx.db, m_ctx.conn, seguente, p.attivita), 13),
+            ogChiuIvaDati()->odCredNuovoAnno, m_stato.msFormVal);
+        if (!testo.isEmpty())
+            Msg(testo);
+    } catch (const ErroreEsecuzione &e) {
+        Msg(Messaggi::ErroreDelPasso(QStringLiteral("Errore durante la lettura delle liquidazioni dell'anno "
+                                                    "seguente"),
+                                     e.numero(), e.descrizione()));
+    }
 }

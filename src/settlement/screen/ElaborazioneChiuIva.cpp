@@ -852,6 +852,7 @@ bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
 
     const TotaliChiuIva::RichiestaTotali r = RichiestaTotaliPeriodo();
     const StatoChiuIva &s = m_stato;
+    QStringList avvisiCalcolo;
     const TotaliChiuIva::EsitoPasso esito =
         TotaliChiuIva::CalcolaTotaliTipoReg(r, m_totali, [&](const TotaliChiuIva::TotaliLiquidazione &tot) {
             ChiuIva::RichiestaLiquidazione liq;
@@ -878,6 +879,7 @@ bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
             // A reprint prints the credit of cost stored with the period.
             if (e.creditoDiCosto)
                 m_margine.odCreditoDiCosto = *e.creditoDiCosto;
+            avvisiCalcolo << e.avvisi;
             return TotaliChiuIva::EsitoPasso{e.piEsito, e.psMsgErrore};
         });
     for (const QString &avviso : std::as_const(m_totali.osAvvisi))
@@ -886,6 +888,8 @@ bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
         Msg(esito.psMsgErrore);
         return false;
     }
+    for (const QString &avviso : std::as_const(avvisiCalcolo))
+        Msg(avviso);
     return true;
 }
 
@@ -951,6 +955,7 @@ void frmChiuIva::DopoStampa()
                     RegistraLibro::ContestoStampa(m_ctx.db, m_ctx.conn, m_ctx.leggiParam, m_ctx.numDecMon));
             mgStChiuIvaSta->obStaPagRegIva = CheStaNumPag->isChecked();
             mgStChiuIvaSta->olUltPagRegIva = UtilComuni::ALong(Variant(Txt(80)->text()));
+            AvvisoCreditoAnnoSeguente();
             const EsitoStampa esito = AvviaStampaChiusura();
             // The window went while the preview was open: nothing more runs on it.
             if (esito == EsitoStampa::FinestraScaricata)

@@ -179,6 +179,9 @@ private:
     bool RileggiSottoBlocco();
     // Before a definitive annual closing: false when the user does not confirm it.
     bool ConfermaChiusuraAnnuale();
+    // Before a definitive annual closing writes next year's opening credit: the periods of that year
+    // stored already that used more than it, named.
+    void AvvisoCreditoAnnoSeguente();
     // An article 74-ter closing with a margin that bears VAT and no VAT code of its rate: false,
     // with the message that names the code to mark.
     bool ControllaAliquotaArt74Ter();

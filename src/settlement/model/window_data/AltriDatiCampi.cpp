@@ -70,38 +70,52 @@ void AltriDatiChiuIva::RicalcolaCampi(bool pbVP19Manuale)
     const Valuta debiti = d12 + d15;
     Valuta crediti = c12 + c15 + v20;
     // The yearly credit offset against the period: all of it at the annual closing, in the
-    // first period (or when earlier months forced it) the amount unlocked or the whole credit.
+    // first period (or when earlier months forced it) the amount unlocked or the whole credit;
+    // in a later period the part that enters it, when earlier periods were settled before it was
+    // known.
     Valuta compensato;
+    const bool primo = Periodica() && (d.oiPeriod == 1 || d.obForzatoCredMesiPrec);
     if (Annuale())
         compensato = k;
-    else if (Periodica() && (d.oiPeriod == 1 || d.obForzatoCredMesiPrec))
+    else if (primo)
         compensato = vp16Bloccato ? Importo(140) : k;
+    else if (Periodica())
+        compensato = d.ouCreditoAnnoNelPeriodo;
     // What the F24 form used of it is no longer there.
     const Valuta usatoF24 = vp16Bloccato ? Valuta() : f24;
     crediti += compensato - usatoF24;
     Valuta r = debiti - (autoUE + v18 + crediti);
 
+    // The yearly credit the credits carried hold besides what enters now; in the first period the
+    // credit entering is counted as theirs.
+    const Valuta kRiportato =
+        Annuale() || primo
+            ? k
+            : std::min(std::max(c15, Valuta()), std::max(Valuta(), k - d.ouCreditoAnnoNelPeriodo));
     Valuta w16;
     if (Annuale()) {
         Imposta(140, d.ouVP16);
     } else if (vp16Bloccato) {
         w16 = Importo(140);
     } else if (r + k > Valuta() && debiti - v18 - autoUE > Valuta()) {
+        // The period's own credits pay first; the yearly credit used is never more than the period
+        // holds of it.
         w16 = std::max(Valuta(), debiti - v18 - autoUE - v20);
-        if (c12 + c15 > k)
-            w16 = std::max(Valuta(), w16 - (c12 + c15 - k));
-        if (w16 > k - f24)
-            w16 = std::max(Valuta(), k - f24);
+        if (c12 + c15 > kRiportato)
+            w16 = std::max(Valuta(), w16 - (c12 + c15 - kRiportato));
+        const Valuta tenuto = primo ? k : compensato + kRiportato;
+        if (w16 > tenuto - f24)
+            w16 = std::max(Valuta(), tenuto - f24);
         Imposta(140, w16);
     } else {
         Campo(140).testo = QStringLiteral("0");
     }
 
-    const bool credPrec = c15 - k > Valuta();
+    const bool credPrec = c15 - kRiportato > Valuta();
     Controllo(QStringLiteral("LabelCredPerPrec")).visibile = credPrec;
     Controllo(QStringLiteral("LabCredPerPrec")).visibile = credPrec;
     if (credPrec)
-        Controllo(QStringLiteral("LabCredPerPrec")).testo = F(c15 - k);
+        Controllo(QStringLiteral("LabCredPerPrec")).testo = F(c15 - kRiportato);
     EtichettaF24(w16, k - w16);
 
     if (!pbVP19Manuale)

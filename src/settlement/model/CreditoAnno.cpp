@@ -1,0 +1,182 @@
+#include "CreditoAnno.h"
+
+#include "ColonneIvaDichPeriod.h"
+#include "ErroreEsecuzione.h"
+#include "LetturaDichPeriod.h"
+#include "UtilComuni.h"
+
+#include <QHash>
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+
+namespace CreditoAnno
+{
+
+namespace
+{
+
+using Riga = QHash<QString, Variant>;
+
+const QStringList Colonne{
+    QStringLiteral("Periodo"),        QStringLiteral("DebRisultPeriodo"), QStringLiteral("CredRisultPeriodo"),
+    QStringLiteral("IvaNonVersMin"),  QStringLiteral("CreditoPrec"),      QStringLiteral("IvaDichPerImp13"),
+    QStringLiteral("CredSpecDetr"),   QStringLiteral("AccontoVers"),      QStringLiteral("CredF24"),
+    QStringLiteral("IvaDovutaPer"),   QStringLiteral("IvaCreditoPer"),    QStringLiteral("Interessi"),
+    QStringLiteral("CreditIvaComp"),  QStringLiteral("IvaDichPerImp14"),  QStringLiteral("CredRimb"),
+    QStringLiteral("IvaDichPerImp6"), QStringLiteral("IvaDichPerCamp3")};
+
+Valuta Importo(const Riga &r, const char *colonna)
+{
+    return UtilComuni::AValuta(r.value(QString::fromLatin1(colonna)));
+}
+
+QString F(Valuta importo, const QString &formato)
+{
+    return UtilComuni::Formatta(Variant(importo), formato);
+}
+
+// The opening credit a stored period entered into its credits. Its window's result is
+// VP12 + VP15 debit - EU vehicles - VP18 - (VP12 credit + VP15 credit + VP20 + the credit entered - F24),
+// its VP17 (with the quarterly interest a debt bears): what is left is the credit entered. A period that
+// forced VP16 entered the amount it typed, with the F24 forms apart.
+Valuta EntratoDa(const Riga &r, bool forzato)
+{
+    if (forzato)
+        return std::max(Valuta(), Importo(r, "CreditIvaComp"));
+    const Valuta dovuta = Importo(r, "IvaDovutaPer");
+    const Valuta risultato =
+        dovuta > Valuta() ? dovuta - Importo(r, "Interessi") : Valuta() - Importo(r, "IvaCreditoPer");
+    const Valuta entrato = Importo(r, "DebRisultPeriodo") + Importo(r, "IvaNonVersMin") -
+                           Importo(r, "IvaDichPerImp13") - Importo(r, "CredSpecDetr") -
+                           Importo(r, "CredRisultPeriodo") - Importo(r, "CreditoPrec") -
+                           Importo(r, "AccontoVers") + Importo(r, "CredF24") - risultato;
+    return std::max(Valuta(), entrato);
+}
+
+// The credit a stored period carries to the next one (VP15 credit), as the next one reads it.
+Valuta Riportato(const Riga &r)
+{
+    const Valuta credito = Importo(r, "IvaCreditoPer");
+    if (credito <= Valuta())
+        return Valuta();
+    return std::max(Valuta(), credito - Importo(r, "CredRimb") - Importo(r, "IvaDichPerImp6"));
+}
+
+QString Elenco(const QList<Periodo> &periodi, const QString &formato, bool conUso)
+{
+    QStringList voci;
+    for (const Periodo &p : periodi) {
+        if (!conUso)
+            voci << QString::number(p.periodo);
+        else if (p.usato > Valuta())
+            voci << QStringLiteral("periodo %1: %2").arg(p.periodo).arg(F(p.usato, formato));
+    }
+    return voci.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QList<Periodo> Periodi(const LetturaDichPeriod &lettura, qint16 primaDi)
+{
+    QStringList selezione;
+    for (const QString &c : Colonne)
+        selezione << QStringLiteral("IvaDichPeriod.") + c;
+    const QList<Riga> righe = lettura.Righe(selezione.join(QStringLiteral(", ")), Colonne,
+                                            QStringLiteral("<"), std::min<qint16>(primaDi, 13));
+    QList<Periodo> periodi;
+    std::optional<std::pair<qint16, Valuta>> precedente; // a period and the credit it carries
+    for (const Riga &r : righe) {
+        Periodo p;
+        p.periodo = UtilComuni::AInteger(r.value(QStringLiteral("Periodo")));
+        const QString marca = r.value(QStringLiteral("IvaDichPerCamp3")).toString();
+        const std::optional<bool> forzato = ColonneIvaDichPeriod::LeggiFlag(marca);
+        if (!forzato)
+            throw ErroreEsecuzione(
+                0, QStringLiteral("Liquidazione memorizzata del periodo %1: ").arg(p.periodo) +
+                       ColonneIvaDichPeriod::FlagNonValido(QStringLiteral("IvaDichPerCamp3"), marca));
+        // What the period took of the credit its previous period carried is dropped from what it entered.
+        const Valuta arrivato =
+            precedente && precedente->first == p.periodo - 1 ? precedente->second : Valuta();
+        const Valuta lasciato = std::max(Valuta(), arrivato - Importo(r, "CreditoPrec"));
+        p.entrato = EntratoDa(r, *forzato) - lasciato;
+        p.usato = Importo(r, "CreditIvaComp") + Importo(r, "CredF24") + Importo(r, "IvaDichPerImp14");
+        precedente.emplace(p.periodo, Riportato(r));
+        periodi << p;
+    }
+    return periodi;
+}
+
+Valuta Entrato(const QList<Periodo> &periodi)
+{
+    Valuta somma;
+    for (const Periodo &p : periodi)
+        somma += p.entrato;
+    return somma;
+}
+
+Valuta Usato(const QList<Periodo> &periodi)
+{
+    Valuta somma;
+    for (const Periodo &p : periodi)
+        somma += p.usato;
+    return somma;
+}
+
+QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato)
+{
+    const Valuta usato = Usato(periodi);
+    if (usato <= credito)
+        return QString();
+    const QString seguente = QString::number(anno + 1);
+    return QStringLiteral(
+               "La chiusura annuale del %1 scrive nei dati iniziali IVA del %2 un credito di "
+               "%3, ma le liquidazioni del %2 già memorizzate ne hanno usato %4 (%5): %6 oltre il "
+               "credito, che restano da versare.\r\nI periodi successivi del %2 non riportano nulla "
+               "del credito di inizio anno oltre i %3.")
+        .arg(QString::number(anno), seguente, F(credito, formato), F(usato, formato),
+             Elenco(periodi, formato, true), F(usato - credito, formato));
+}
+
+QString MsgResto(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato)
+{
+    const Valuta usato = Usato(periodi);
+    if (periodi.isEmpty() || usato >= credito)
+        return QString();
+    return QStringLiteral("La chiusura annuale del %1 ha scritto nei dati iniziali IVA del %2 un credito di "
+                          "%3: le liquidazioni del %2 già memorizzate (%4 %5) ne hanno usato %6; il resto, "
+                          "%7, va al periodo successivo.")
+        .arg(QString::number(anno), QString::number(anno + 1), F(credito, formato),
+             periodi.size() == 1 ? QStringLiteral("periodo") : QStringLiteral("periodi"),
+             Elenco(periodi, formato, false), F(usato, formato), F(credito - usato, formato));
+}
+
+QString AvvisoProvvisorio(DbConnessioni &db, const QString &conn, qint16 anno, const QString &attivita,
+                          Valuta credito, const QString &formato)
+{
+    const qint16 precedente = anno - 1;
+    const QList<Riga> righe =
+        LetturaDichPeriod(db, conn, precedente, attivita)
+            .Righe(QStringLiteral("IvaDichPeriod.Periodo, IvaDichPeriod.IvaCreditoPer"),
+                   {QStringLiteral("Periodo"), QStringLiteral("IvaCreditoPer")}, QStringLiteral("<="), 98);
+    std::optional<Riga> ultimo;
+    for (const Riga &r : righe) {
+        const qint16 periodo = UtilComuni::AInteger(r.value(QStringLiteral("Periodo")));
+        if (periodo == 98)
+            return QString();
+        if (periodo <= 12)
+            ultimo = r;
+    }
+    if (!ultimo || Importo(*ultimo, "IvaCreditoPer") <= Valuta())
+        return QString();
+    return QStringLiteral(
+               "Il %1 si è chiuso a credito (periodo %2: %3) e la sua chiusura annuale non è ancora "
+               "memorizzata: questa liquidazione parte da un credito IVA di inizio anno provvisorio "
+               "(%4, dai dati iniziali IVA del %5).\r\nLa chiusura annuale del %1 ne scriverà il "
+               "credito definitivo: il primo periodo liquidato dopo di essa ne userà quanto resta.")
+        .arg(QString::number(precedente),
+             QString::number(UtilComuni::AInteger(ultimo->value(QStringLiteral("Periodo")))),
+             F(Importo(*ultimo, "IvaCreditoPer"), formato), F(credito, formato), QString::number(anno));
+}
+
+} // namespace CreditoAnno

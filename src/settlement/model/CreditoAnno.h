@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Valuta.h"
+
+#include <QList>
+#include <QString>
+
+class DbConnessioni;
+class LetturaDichPeriod;
+
+// The year's opening credit (IvaRiep.CreditoInizioAnno) as the stored periods of the year took it. It
+// enters a period's credits once, whole: in the first period, or in the first one settled after the
+// annual closing of the year before wrote it; the periods record what they used of it (VP16, the F24
+// forms, a refund). What a stored period entered is read back from its own lines: its result is its
+// debits less its credits, the opening credit it entered among them.
+namespace CreditoAnno
+{
+
+// What one stored period did with the opening credit.
+struct Periodo {
+    qint16 periodo = 0;
+    // The part it entered into its credits, less what it dropped of the credit carried to it (the part
+    // of an opening credit lowered after it was entered).
+    Valuta entrato;
+    Valuta usato; // for VAT, in F24 forms and with a refund (CreditIvaComp, CredF24, IvaDichPerImp14)
+};
+
+// The stored periods of the year before primaDi, in order. A forced-credit mark no rule reads is
+// named (ErroreEsecuzione), as a failed read is.
+QList<Periodo> Periodi(const LetturaDichPeriod &lettura, qint16 primaDi);
+Valuta Entrato(const QList<Periodo> &periodi);
+Valuta Usato(const QList<Periodo> &periodi);
+
+// The annual closing of anno writes credito as the next year's opening credit while periods of that
+// year are stored: before it writes, the periods that used more than it, with the excess; after, the
+// rest of it that goes to the next period when they used less. Empty when there is nothing to say.
+QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato);
+QString MsgResto(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato);
+
+// The first period of anno settled while the year before ended in credit and its annual closing is not
+// stored: the words that say it starts from a provisional opening credit (credito); empty otherwise.
+// A failed read throws ErroreEsecuzione.
+QString AvvisoProvvisorio(DbConnessioni &db, const QString &conn, qint16 anno, const QString &attivita,
+                          Valuta credito, const QString &formato);
+
+} // namespace CreditoAnno

@@ -1,0 +1,353 @@
+// The year's opening credit (IvaRiep.CreditoInizioAnno) used once, whole, whatever the order of the
+// periods and of the annual closing of the year before: a monthly company settled through the real
+// settlement window and its other-data window, on SQLite and PostgreSQL.
+#include "EsecuzioneProva.h"
+#include "SuDueMotori.h"
+#include "UtilComuni.h"
+#include "frmChiuIvaAltDat.h"
+
+#include <QFile>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+using namespace FinestraChiuIvaProva;
+using namespace EsecuzioneProva;
+
+namespace
+{
+
+const QString Confermi = QStringLiteral("Confermi la chiusura IVA ?");
+
+// The demo reduced to activity "01", monthly, with no registrations, opening credit, plafond or
+// cash-basis VAT, its 2024 settled definitively up to October; its books and initial VAT data carried
+// into 2025, with no opening credit yet.
+class CreditoAnnoChiuIva : public testing::Test
+{
+protected:
+    void Prepara(MotoreProva motore)
+    {
+        az = std::make_unique<AziendaChiuIva>(motore, QString(), 1);
+        SenzaIvaPerCassa(*az);
+        for (const char *tabella : {"MovPnIva", "MovPnDett", "MovPnTes"})
+            az->Esegui(QStringLiteral("DELETE FROM ") + QLatin1String(tabella));
+        az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = 0, Plafond = 'N', UltPerElab = 10"
+                                  " WHERE Anno = 2024 AND DitAttivita = '01'"));
+        az->Esegui(QStringLiteral(
+            "INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione, Trasportatori,"
+            " RegimeMargine, UltDocStam, UltPagRegistro) SELECT 2025, TipoReg, Pref, Attivita,"
+            " Intestazione, Trasportatori, RegimeMargine, 0, 0 FROM LibriIva WHERE Anno = 2024"));
+        az->Esegui(
+            QStringLiteral("INSERT INTO IvaRiep (Anno, DitAttivita, TipoLiq, Plafond, PercDetrAcq,"
+                           " PercDetrAcqAnnuale, PercRecVend, ImpMinVersIva, CreditoInizioAnno,"
+                           " DebitoInizioAnno, IncrIvaTrim, Art74Ter, UltPerElab, Art74UltPerElab,"
+                           " CredIniMargine, Art74TerCredCosIni) SELECT 2025, DitAttivita, TipoLiq, 'N',"
+                           " PercDetrAcq, PercDetrAcqAnnuale, PercRecVend, ImpMinVersIva, 0, 0,"
+                           " IncrIvaTrim, Art74Ter, 0, 0, 0, 0 FROM IvaRiep WHERE Anno = 2024"
+                           " AND DitAttivita = '01'"));
+    }
+
+    void TearDown() override
+    {
+        delete f;
+        if (az) {
+            EXPECT_TRUE(BlocchiLiberi(*az));
+        }
+    }
+
+    // A sale (causal FV, book V) or a purchase (FA, book A) of the date at 22 %.
+    void Registra(const QDate &data, bool vendita, const char *imponibile, const char *imposta)
+    {
+        const qint16 anno = qint16(data.year());
+        const qint32 numero = UtilComuni::ALong(az->Valore(
+            QStringLiteral("SELECT COALESCE(MAX(NumReg), 0) + 1 AS v FROM MovPnTes WHERE Anno = ?"),
+            {Variant(anno)}));
+        az->Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc,"
+                                  " DataDoc, PreProt, NumProt, DataProt, IvaPerCassa)"
+                                  " VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?, 'N')"),
+                   {Variant(anno), Variant(numero), Variant(data),
+                    Variant(vendita ? QStringLiteral("FV") : QStringLiteral("FA")),
+                    Variant(QString::number(numero)), Variant(data),
+                    Variant(vendita ? QStringLiteral("V") : QStringLiteral("A")), Variant(numero),
+                    Variant(data)});
+        az->Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
+                                  " VALUES (?, ?, 1, '22', ?, ?)"),
+                   {Variant(anno), Variant(numero), Variant(E(imponibile)), Variant(E(imposta))});
+    }
+
+    void Aggiorna(const char *da, const char *a)
+    {
+        ASSERT_EQ(AggiornaIvaReale(*az, QString::fromLatin1(da), QString::fromLatin1(a)), QString());
+    }
+
+    QRadioButton *Opt(const QString &gruppo, int indice)
+    {
+        return f->findChild<QRadioButton *>(QStringLiteral("%1(%2)").arg(gruppo).arg(indice));
+    }
+
+    // One definitive run of a period (0: the annual closing) from a window opened anew, the other data
+    // confirmed as proposed; the messages it showed, answered "&Ok" up to the count given (the driver
+    // of a run goes with it, answers it did not use too).
+    QStringList Definitiva(int anno, int periodo, int messaggi)
+    {
+        delete f;
+        pilota.emplace();
+        f = ApriFinestra(*az, *pilota);
+        const qsizetype prima = pilota->Testi().size();
+        if (anno != 2024)
+            Digita(f, f->Txt(10), QString::number(anno));
+        if (periodo == 0)
+            Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+        else
+            Digita(f, f->Txt(30), QString::number(periodo));
+        Opt(QStringLiteral("OptTipoElab"), 1)->click();
+        for (int i = 0; i < messaggi; ++i)
+            pilota->Premi(QStringLiteral("Ok"));
+        // The run shows its messages before the other data open, and the rest before it ends.
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_TRUE(Attendi([&] { return !f->ogChiuIvaAltDat.isNull() || !f->InElaborazione(); }));
+        QPointer<frmChiuIvaAltDat> a = f->ogChiuIvaAltDat;
+        EXPECT_FALSE(a.isNull()) << pilota->Testi().mid(prima).join(u'|').toStdString();
+        if (a) {
+            Premi(a, QStringLiteral("ComConfermi"));
+            EXPECT_TRUE(Attendi([&] { return a.isNull() && f->oiInDett == -1; }));
+        }
+        return pilota->Testi().mid(prima);
+    }
+
+    // A column of a stored period of activity "01", as the Italian form of its amount.
+    QString Memorizzato(int anno, int periodo, const char *colonna)
+    {
+        const Variant v = az->Valore(QStringLiteral("SELECT %1 AS v FROM IvaDichPeriod WHERE Anno = ?"
+                                                    " AND DitAttivita = '01' AND Periodo = ?")
+                                         .arg(QLatin1String(colonna)),
+                                     {Variant(anno), Variant(periodo)});
+        return UtilComuni::Formatta(Variant(UtilComuni::AValuta(v)), QStringLiteral("#,##0.00"));
+    }
+
+    QString CreditoInizioAnno(int anno)
+    {
+        return UtilComuni::Formatta(
+            Variant(UtilComuni::AValuta(az->Valore(QStringLiteral("SELECT CreditoInizioAnno AS v FROM IvaRiep"
+                                                                  " WHERE Anno = ? AND DitAttivita = '01'"),
+                                                   {Variant(anno)}))),
+            QStringLiteral("#,##0.00"));
+    }
+
+    // The page of the last print that holds the VAT to pay (the print's result stays on one page).
+    QString PaginaDelRisultato()
+    {
+        QFile uscita(az->cartella.filePath(QStringLiteral("chiusura.txt")));
+        EXPECT_TRUE(uscita.open(QIODevice::ReadOnly));
+        const QStringList pagine = QString::fromLatin1(uscita.readAll()).split(u'\f');
+        for (const QString &pagina : pagine)
+            if (pagina.contains(QStringLiteral("IVA DA VERSARE")) ||
+                pagina.contains(QStringLiteral("IVA A CREDITO")))
+                return pagina;
+        return QString();
+    }
+
+    // A printed line: its words, then its amount after the blanks of the columns.
+    static bool Riga(const QString &pagina, const QString &etichetta, const char *importo)
+    {
+        return pagina.contains(QRegularExpression(
+            QRegularExpression::escape(etichetta) + QStringLiteral("\\s+") +
+                QRegularExpression::escape(QString::fromLatin1(importo)) + QStringLiteral("\\s*$"),
+            QRegularExpression::MultilineOption));
+    }
+
+    std::unique_ptr<AziendaChiuIva> az;
+    std::optional<PilotaModali> pilota;
+    QPointer<frmChiuIva> f;
+};
+
+// The words of a first period settled while the year before ended in credit and its annual closing is
+// not stored.
+QString Provvisorio(const char *credito)
+{
+    return QStringLiteral(
+               "Il 2024 si è chiuso a credito (periodo 12: 330,00) e la sua chiusura annuale non è "
+               "ancora memorizzata: questa liquidazione parte da un credito IVA di inizio anno "
+               "provvisorio (%1, dai dati iniziali IVA del 2025).\r\nLa chiusura annuale del 2024 ne "
+               "scriverà il credito definitivo: il primo periodo liquidato dopo di essa ne userà "
+               "quanto resta.")
+        .arg(QString::fromLatin1(credito));
+}
+
+// 2024 ends with 330,00 of credit: November's sale of 1.000,00 + 220,00 is paid; December's sale of
+// 1.000,00 + 220,00 against purchases of 2.000,00 + 440,00 and 500,00 + 110,00 leaves 330,00. In 2025
+// January and February sell 2.000,00 + 440,00 each, March 1.000,00 + 220,00. January is settled before
+// the annual closing of 2024 (it is due on 16 February, the annual balance on 16 March), from the
+// opening credit typed then (none, or a provisional figure); the annual closing then writes 330,00.
+// By hand the year's 330,00 is used once: January and February owe 880,00 between them, 550,00 net.
+struct CasoCredito {
+    const char *nome;
+    const char *provvisorio; // the opening credit of 2025 typed before January, and as January says it
+    const char *provvisorioDetto;
+    // January: the credit it used (VP16), its VAT to pay, its credit carried.
+    const char *gennaioVP16, *gennaioDovuta, *gennaioCredito;
+    // What the annual closing says before it prints (the periods that used more than 330,00) and after
+    // it stores (the rest that goes to February).
+    const char *primaDiScrivere, *dopo;
+    // A purchase of February at 22 % (its taxable and VAT), or none.
+    const char *acquistoFebbraio, *ivaAcquistoFebbraio;
+    // February: the credit carried in, the opening credit it used, its VAT to pay or its credit.
+    const char *febbraioCreditoPrec, *febbraioVP16, *febbraioDovuta, *febbraioCredito;
+    // March: the credit carried in, its VAT to pay.
+    const char *marzoCreditoPrec, *marzoDovuta;
+};
+
+// What the annual closing says of January's 440,00 used from a provisional 500,00.
+const char *const UsatoOltre =
+    "La chiusura annuale del 2024 scrive nei dati iniziali IVA del 2025 un credito di 330,00, ma le "
+    "liquidazioni del 2025 già memorizzate ne hanno usato 440,00 (periodo 1: 440,00): 110,00 oltre il "
+    "credito, che restano da versare.\r\nI periodi successivi del 2025 non riportano nulla del credito "
+    "di inizio anno oltre i 330,00.";
+
+const CasoCredito CasiCredito[] = {
+    // No opening credit yet: January pays its 440,00; the 330,00 goes whole to February, which pays
+    // 110,00. Before, February showed and stored 330,00 as used and paid 440,00: the credit was lost.
+    {"SenzaCredito", "0", "0,00", "0,00", "440,00", "0,00", nullptr,
+     "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito di 330,00: le "
+     "liquidazioni del 2025 già memorizzate (periodo 1) ne hanno usato 0,00; il resto, 330,00, va al "
+     "periodo successivo.",
+     nullptr, nullptr, "0,00", "330,00", "110,00", "0,00", "0,00", "220,00"},
+    // 300,00 typed: January uses it and pays 140,00; the 30,00 the annual closing adds goes to
+    // February, which pays 410,00. Before, February showed 30,00 as used and paid 440,00.
+    {"ProvvisorioMinore", "300", "300,00", "300,00", "140,00", "0,00", nullptr,
+     "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito di 330,00: le "
+     "liquidazioni del 2025 già memorizzate (periodo 1) ne hanno usato 300,00; il resto, 30,00, va al "
+     "periodo successivo.",
+     nullptr, nullptr, "0,00", "30,00", "410,00", "0,00", "0,00", "220,00"},
+    // 500,00 typed: January uses 440,00 of it and carries 60,00. The annual closing names January and
+    // the 110,00 it used beyond the 330,00 (owed with January); February carries none of the 60,00
+    // and pays its 440,00. Before, the 500,00 was replaced with no word and February paid 380,00.
+    {"ProvvisorioMaggiore", "500", "500,00", "440,00", "0,00", "60,00", UsatoOltre, nullptr, nullptr, nullptr,
+     "0,00", "0,00", "440,00", "0,00", "0,00", "220,00"},
+    // The same, February buying 3.000,00 + 660,00: it ends with 220,00 of its own credit and none of
+    // the 60,00, and March's 220,00 takes that credit whole. Before, February carried the 60,00 and
+    // ended with 280,00.
+    {"ProvvisorioMaggioreFebbraioACredito", "500", "500,00", "440,00", "0,00", "60,00", UsatoOltre, nullptr,
+     "3000", "660", "0,00", "0,00", "0,00", "220,00", "220,00", "0,00"},
+};
+
+class CreditoDellAnno : public CreditoAnnoChiuIva,
+                        public testing::WithParamInterface<std::tuple<CasoCredito, MotoreProva>>
+{
+protected:
+    void SetUp() override
+    {
+        if (std::get<MotoreProva>(GetParam()) == MotoreProva::PostgreSQL && !PostgresDisponibile())
+            GTEST_SKIP() << SenzaPostgres;
+        Prepara(std::get<MotoreProva>(GetParam()));
+    }
+};
+
+TEST_P(CreditoDellAnno, UsatoUnaVoltaQualunqueSiaLOrdineDellaChiusuraAnnuale)
+{
+    const CasoCredito &c = std::get<CasoCredito>(GetParam());
+    Registra(QDate(2024, 11, 15), true, "1000", "220");
+    Registra(QDate(2024, 12, 10), true, "1000", "220");
+    Registra(QDate(2024, 12, 12), false, "2000", "440");
+    Registra(QDate(2024, 12, 20), false, "500", "110");
+    Registra(QDate(2025, 1, 15), true, "2000", "440");
+    Registra(QDate(2025, 2, 15), true, "2000", "440");
+    if (c.acquistoFebbraio)
+        Registra(QDate(2025, 2, 20), false, c.acquistoFebbraio, c.ivaAcquistoFebbraio);
+    Registra(QDate(2025, 3, 14), true, "1000", "220");
+    Aggiorna("01/11/2024", "31/12/2024");
+    Aggiorna("01/01/2025", "31/03/2025");
+    az->Esegui(
+        QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = ? WHERE Anno = 2025 AND DitAttivita = '01'"),
+        {Variant(E(c.provvisorio))});
+
+    ASSERT_EQ(Definitiva(2024, 11, 1), QStringList{Confermi});
+    EXPECT_EQ(Memorizzato(2024, 11, "IvaDovutaPer"), QStringLiteral("220,00"));
+    ASSERT_EQ(Definitiva(2024, 12, 1), QStringList{Confermi});
+    EXPECT_EQ(Memorizzato(2024, 12, "IvaCreditoPer"), QStringLiteral("330,00"));
+
+    // January, before the annual closing: it says its opening credit is provisional.
+    EXPECT_EQ(Definitiva(2025, 1, 2), (QStringList{Confermi, Provvisorio(c.provvisorioDetto)}));
+    EXPECT_EQ(Memorizzato(2025, 1, "CreditIvaComp"), QString::fromLatin1(c.gennaioVP16));
+    EXPECT_EQ(Memorizzato(2025, 1, "IvaDovutaPer"), QString::fromLatin1(c.gennaioDovuta));
+    EXPECT_EQ(Memorizzato(2025, 1, "IvaCreditoPer"), QString::fromLatin1(c.gennaioCredito));
+
+    // The annual closing of 2024 writes 330,00 and says what January left of it.
+    QStringList annuale{Confermi};
+    for (const char *t : {c.primaDiScrivere, c.dopo})
+        if (t)
+            annuale << QString::fromUtf8(t);
+    EXPECT_EQ(Definitiva(2024, 0, int(annuale.size())), annuale);
+    EXPECT_EQ(Memorizzato(2024, 98, "IvaCreditoPer"), QStringLiteral("330,00"));
+    EXPECT_EQ(CreditoInizioAnno(2025), QStringLiteral("330,00"));
+
+    // February takes what is left, once; its print shows what it used and what it pays.
+    EXPECT_EQ(Definitiva(2025, 2, 1), QStringList{Confermi});
+    EXPECT_EQ(Memorizzato(2025, 2, "CreditoPrec"), QString::fromLatin1(c.febbraioCreditoPrec));
+    EXPECT_EQ(Memorizzato(2025, 2, "CreditIvaComp"), QString::fromLatin1(c.febbraioVP16));
+    EXPECT_EQ(Memorizzato(2025, 2, "IvaDovutaPer"), QString::fromLatin1(c.febbraioDovuta));
+    EXPECT_EQ(Memorizzato(2025, 2, "ImpDaVersare"), QString::fromLatin1(c.febbraioDovuta));
+    EXPECT_EQ(Memorizzato(2025, 2, "IvaCreditoPer"), QString::fromLatin1(c.febbraioCredito));
+    const QString pagina = PaginaDelRisultato();
+    if (QByteArrayView(c.febbraioDovuta) != "0,00") {
+        EXPECT_TRUE(Riga(pagina, QStringLiteral("IVA DA VERSARE:"), c.febbraioDovuta))
+            << pagina.toStdString();
+    } else {
+        EXPECT_TRUE(Riga(pagina, QStringLiteral("IVA A CREDITO"), c.febbraioCredito)) << pagina.toStdString();
+    }
+    if (QByteArrayView(c.febbraioVP16) != "0,00") {
+        EXPECT_TRUE(
+            Riga(pagina, QStringLiteral("Credito iva utilizzato nel periodo per IVA:"), c.febbraioVP16))
+            << pagina.toStdString();
+    }
+
+    // March finds none of the opening credit left: its 220,00 take only February's own credit.
+    EXPECT_EQ(Definitiva(2025, 3, 1), QStringList{Confermi});
+    EXPECT_EQ(Memorizzato(2025, 3, "CreditoPrec"), QString::fromLatin1(c.marzoCreditoPrec));
+    EXPECT_EQ(Memorizzato(2025, 3, "CreditIvaComp"), QStringLiteral("0,00"));
+    EXPECT_EQ(Memorizzato(2025, 3, "IvaDovutaPer"), QString::fromLatin1(c.marzoDovuta));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, CreditoDellAnno,
+                         testing::Combine(testing::ValuesIn(CasiCredito),
+                                          testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL)),
+                         NomeDelCaso());
+
+// The ordinary year: an opening credit of 1.000,00 known before January, which owes 300,00 and carries
+// 700,00 of it; February owes 1.000,00 and pays 300,00, using the 700,00 left.
+class CreditoOrdinario : public CreditoAnnoChiuIva, public testing::WithParamInterface<MotoreProva>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == MotoreProva::PostgreSQL && !PostgresDisponibile())
+            GTEST_SKIP() << SenzaPostgres;
+        Prepara(GetParam());
+    }
+};
+
+TEST_P(CreditoOrdinario, GennaioNeUsaUnaParteFebbraioIlResto)
+{
+    az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = 1000, UltPerElab = 0 WHERE Anno = 2024"
+                              " AND DitAttivita = '01'"));
+    Registra(QDate(2024, 1, 15), true, "1363.64", "300");
+    Registra(QDate(2024, 2, 15), true, "4545.45", "1000");
+    Aggiorna("01/01/2024", "29/02/2024");
+
+    ASSERT_EQ(Definitiva(2024, 1, 1), QStringList{Confermi});
+    EXPECT_EQ(Memorizzato(2024, 1, "CreditIvaComp"), QStringLiteral("300,00"));
+    EXPECT_EQ(Memorizzato(2024, 1, "IvaCreditoPer"), QStringLiteral("700,00"));
+    ASSERT_EQ(Definitiva(2024, 2, 1), QStringList{Confermi});
+    EXPECT_EQ(Memorizzato(2024, 2, "CreditoPrec"), QStringLiteral("700,00"));
+    EXPECT_EQ(Memorizzato(2024, 2, "CreditIvaComp"), QStringLiteral("700,00"));
+    EXPECT_EQ(Memorizzato(2024, 2, "IvaDovutaPer"), QStringLiteral("300,00"));
+    const QString pagina = PaginaDelRisultato();
+    EXPECT_TRUE(Riga(pagina, QStringLiteral("IVA DA VERSARE:"), "300,00")) << pagina.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, CreditoOrdinario,
+                         testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL), NomeDelMotore());
+
+} // namespace
