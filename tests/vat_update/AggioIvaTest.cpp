@@ -1106,6 +1106,16 @@ TEST_P(AggioIvaDb, CointestatariEAnnoDelDocumento)
     az->Registra(r);
     ASSERT_EQ(Esegui(1, "01/01/2024", "31/01/2024"), "");
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM PdcProgIva"), "0"); // a simulation writes no list totals
+    // A member the chart of accounts lacks would be left out of the holding's totals: named, nothing
+    // written.
+    const auto prima = az->Fotografia();
+    EXPECT_EQ(
+        Esegui(0, "01/01/2024", "31/01/2024"),
+        "Aggiornamento IVA non eseguito: questi documenti rimandano a dati che mancano:\r\n"
+        "Reg.Nr. 1 Anno 2024: il conto 20-01-0099 della cointestazione \"K1\" non è nel piano dei conti\r\n"
+        "Ripristinare i dati che mancano e ripetere.");
+    EXPECT_EQ(az->Fotografia(), prima);
+    az->Esegui("DELETE FROM PdcCointDett WHERE Conto = '0099'");
     ASSERT_EQ(Esegui(0, "01/01/2024", "31/01/2024"), "");
 
     const QString proprio = "CoPartConto = '0002' AND CliCoint = 'N' AND Anno = ";
@@ -1119,7 +1129,7 @@ TEST_P(AggioIvaDb, CointestatariEAnnoDelDocumento)
     EXPECT_EQ(az->Importo("PdcProgIva", "CFEsente", proprio + "2023"), E("50"));
     EXPECT_EQ(az->Importo("PdcProgIva", "ImponRifAnnoPrec", proprio + "2023"), E("1000"));
     EXPECT_EQ(az->Importo("PdcProgIva", "Imponibile", proprio + "2023"), Valuta());
-    // Joint holders: two members in the chart of accounts, the third left out by the join.
+    // Joint holders: the two members.
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM PdcProgIva WHERE CliCoint = 'S'"), "2");
     EXPECT_EQ(az->Importo("PdcProgIva", "CFImposta", "CliCoint = 'S' AND Anno = 2023"), E("440"));
     EXPECT_EQ(az->Importo("PdcProgIva", "Imponibile", "CliCoint = 'S'"), Valuta());
@@ -1139,7 +1149,19 @@ TEST_P(AggioIvaDb, ContoDallaPrimaRigaECausaliSenzaTotaliElenco)
     ignoto.conto = {"3", "20", "01", "0777"};
     ignoto.partitaSulleRigheIva = false;
     ignoto.righe = {{"22", E("7"), E("1.54")}};
-    az->Registra(ignoto);
+    const int n = az->Registra(ignoto);
+    // Its totals would be filed nowhere: named, nothing written.
+    const auto prima = az->Fotografia();
+    EXPECT_EQ(Esegui(0, "01/02/2024", "29/02/2024"),
+              QString("Aggiornamento IVA non eseguito: questi documenti rimandano a dati che mancano:\r\n"
+                      "Reg.Nr. %1 Anno 2024: il conto 20-01-0777 di tipo '3' della riga 1 non è nel piano dei"
+                      " conti\r\nRipristinare i dati che mancano e ripetere.")
+                  .arg(n));
+    EXPECT_EQ(az->Fotografia(), prima);
+    // Its first row with no account: nothing to look up, no totals filed.
+    az->Esegui(QString("UPDATE MovPnDett SET TipoPartita = NULL, GruppoPartita = NULL, MastroPartita = NULL,"
+                       " ContoPartita = NULL WHERE Anno = 2024 AND NumReg = %1 AND RigReg = 1")
+                   .arg(n));
     ASSERT_EQ(Esegui(0, "01/02/2024", "29/02/2024"), "");
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM PdcProgIva"), "1");
     EXPECT_EQ(az->Importo("PdcProgIva", "CFImpon", "CoPartConto = '0001' AND CliCoint = 'N'"), E("100"));
