@@ -259,10 +259,10 @@ public:
     // the allocation rows and the cash-basis progressives and asks for the giro entries of the
     // VAT due in the period (giro) and by expiry (giroPass), whose years stay -1 when none is made.
     bool RipartisciIncasso(TestataCassa &t, const Operazione &op, Giro &giro, Giro &giroPass);
-    // An allocation that meets shares of the header standing twice (quote: TestataCassa::QuoteDoppie's
-    // words): the line that names them and the registration; false, so that the caller takes the
-    // registration back whole.
-    bool QuoteDoppie(const TestataCassa &t, const QString &registrazione, const QString &quote);
+    // An allocation that cannot be made (perche: shares of the header standing twice in
+    // TestataCassa::QuoteDoppie's words, a VAT row's code the table lacks in RigheMancanti's): the line
+    // that names it and the registration; false, so that the caller takes the registration back whole.
+    bool NonRipartibile(const TestataCassa &t, const QString &registrazione, const QString &perche);
 
     // The two-row giro registration moving the VAT that fell due from the cash-basis VAT account
     // to the ordinary one (real runs; nothing in a simulation). giro receives its year and number.

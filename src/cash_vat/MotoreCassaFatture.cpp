@@ -8,6 +8,7 @@
 #include "ErroreIva.h"
 #include "MotoreCassa.h"
 #include "ProgressiviIva.h"
+#include "RigheMancanti.h"
 #include "SimulazioneCassa.h"
 #include "StatoIva.h"
 #include "TotPdcProgIva.h"
@@ -271,11 +272,23 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
             }
             const bool valida = raccolta.Valida();
             const CensimentoIva::Voce voce = raccolta.Chiudi();
-            // The customer and supplier totals' account kinds, named before the invoice's unit
-            // begins rather than by its writer once its cash rows are written.
-            const QStringList tipiConto =
-                valida && !m_s.simula ? prog->TipiContoIgnoti(TotPdcProgIva::Da(p)) : QStringList();
-            if (!valida || p.NotaNonValida() || p.SegnoNonValido() || !tipiConto.isEmpty()) {
+            // The accounts the lines store, whose insolvency windows the header reads, and the customer
+            // and supplier totals' account kinds and accounts: named before the invoice's unit begins
+            // rather than by its writer once its cash rows are written, or read as no window.
+            ProgressiviIva::Ostacoli ostacoli;
+            if (valida && !m_s.simula)
+                ostacoli = prog->OstacoliPdcProgIva(TotPdcProgIva::Da(p));
+            const QStringList &tipiConto = ostacoli.tipiIgnoti;
+            QStringList mancanti;
+            for (std::size_t j = i; j < fine; ++j)
+                if (const RigaFattura &r = righe[j]; !r.contoTrovato)
+                    mancanti << RigheMancanti::Compila(
+                        RigheMancanti::Conto(),
+                        {r.tipoPartita, r.gruppoPartita, r.mastroPartita, r.contoPartita});
+            mancanti << ostacoli.mancanti;
+            mancanti.removeDuplicates();
+            if (!valida || p.NotaNonValida() || p.SegnoNonValido() || !tipiConto.isEmpty() ||
+                !mancanti.isEmpty()) {
                 lette += static_cast<qint32>(fine - i);
                 if (m_s.avanzamento)
                     m_s.avanzamento(lette, totale, didascalia);
@@ -287,6 +300,12 @@ void MotoreCassa::AggiornaFattureCassa(const RichiestaIvaCassa &rq, const QStrin
                 else if (!tipiConto.isEmpty())
                     Aggiungi(QStringLiteral("Documento %1 non elaborato: ").arg(p.Documento()) +
                              tipiConto.join(QStringLiteral("; ")));
+                else if (!mancanti.isEmpty())
+                    Aggiungi(QStringLiteral("Documento %1 non elaborato: Reg.Nr. %2 Anno %3: ")
+                                 .arg(p.Documento())
+                                 .arg(p.numReg)
+                                 .arg(p.anno) +
+                             mancanti.join(QStringLiteral("; ")));
                 else if (p.NotaNonValida())
                     Aggiungi(
                         QStringLiteral("Documento %1 non elaborato: Reg.Nr. %2 Anno %3: l'indicatore di nota"

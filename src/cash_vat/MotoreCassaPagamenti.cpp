@@ -6,6 +6,7 @@
 #include "ErroreIva.h"
 #include "FunVarie.h"
 #include "MotoreCassa.h"
+#include "RigheMancanti.h"
 #include "SimulazioneCassa.h"
 #include "StatoIva.h"
 #include "TransCassa.h"
@@ -36,6 +37,8 @@ struct MotoreCassa::RigaPagamento {
     QString insolutoTesto; // the causal's unpaid-item flag as stored
     QString tipoCausale;
     QString ivaPerCassa; // the row's flag as stored
+    QString tipoConto;   // the row's account kind as stored
+    bool contoTrovato = true; // the row's account is in the chart
 };
 
 namespace
@@ -103,22 +106,27 @@ MotoreCassa::SqlPagamenti(DbDialetto::Motore motore, const RichiestaIvaCassa &rq
 {
     const auto [da, a] = Intervallo(rq);
     const QString dataPag = DataPagamento(motore, QStringLiteral("MovPnTes"));
-    // Registrations without a VAT register: the invoice's own collections go with the invoice.
+    // Registrations without a VAT register: the invoice's own collections go with the invoice. A row's
+    // account is looked up in the chart (its insolvency window): one not there is named, a row without
+    // one is no collection of a document.
     QString sql =
         QStringLiteral("SELECT MovPnDett.Anno, MovPnDett.NumReg, MovPnDett.RigReg, MovPnTes.DataReg, ") +
         dataPag +
         QStringLiteral(", MovPnDett.PreDoc, MovPnDett.NumDoc, MovPnDett.DataDoc, MovPnDett.GruppoPartita,"
                        " MovPnDett.MastroPartita, MovPnDett.ContoPartita, MovPnDett.DareAvere,"
                        " MovPnDett.ImportoMon, PianoConti.DataProcConcDa, PianoConti.DataProcConcA,"
-                       " Causali.RegInsoluto, Causali.TipoCausale, MovPnDett.IvaPerCassa"
+                       " Causali.RegInsoluto, Causali.TipoCausale, MovPnDett.IvaPerCassa,"
+                       " MovPnDett.TipoPartita, PianoConti.Conto"
                        " FROM MovPnTes INNER JOIN Causali ON MovPnTes.Causale = Causali.Causale"
                        " INNER JOIN MovPnDett ON MovPnTes.Anno = MovPnDett.Anno"
                        " AND MovPnTes.NumReg = MovPnDett.NumReg"
-                       " INNER JOIN PianoConti ON PianoConti.Gruppo = MovPnDett.GruppoPartita"
+                       " LEFT JOIN PianoConti ON PianoConti.Gruppo = MovPnDett.GruppoPartita"
                        " AND PianoConti.Mastro = MovPnDett.MastroPartita"
                        " AND PianoConti.Conto = MovPnDett.ContoPartita"
                        " WHERE ") +
         DbDialetto::IntervalloDate(motore, QStringLiteral("MovPnTes.DataReg"), true, true) +
+        QStringLiteral(" AND (PianoConti.Conto IS NOT NULL OR ") +
+        RigheMancanti::ContoMemorizzato(QStringLiteral("MovPnDett")) + QLatin1Char(')') +
         QStringLiteral(" AND ") + FlagNonOrdinario(QStringLiteral("MovPnDett.IvaPerCassa")) +
         QStringLiteral(" AND ") + DbDialetto::Chiave(QStringLiteral("Causali.TipoReg")) +
         QStringLiteral(" = ''");
@@ -158,6 +166,8 @@ std::vector<RigaPagamento> Selezione(DbIva::Istruzioni &ist, DbDialetto::Motore 
             ElencoIndicatori::Leggi(ElencoIndicatori::Di("Causali", "RegInsoluto"), r.insolutoTesto) == u"S";
         r.tipoCausale = DbIva::ATesto(q.value(16));
         r.ivaPerCassa = DbIva::ATesto(q.value(17));
+        r.tipoConto = DbIva::ATesto(q.value(18));
+        r.contoTrovato = !q.value(19).isNull();
         righe.push_back(r);
     }
     if (q.lastError().isValid())
@@ -559,6 +569,11 @@ bool MotoreCassa::RegistraPagamento(const RigaPagamento &r, const QDate &ultData
     };
     if (const QString motivo = PagamentoNonLeggibile(r); !motivo.isEmpty())
         return rifiuta(QStringLiteral(" perchè ") + motivo);
+    if (!r.contoTrovato)
+        return rifiuta(QStringLiteral(" perchè ") +
+                       RigheMancanti::Compila(RigheMancanti::Conto(QStringLiteral("della riga %5")),
+                                              {r.tipoConto, r.doc.gruppo, r.doc.mastro, r.doc.conto,
+                                               QString::number(r.rigReg)}));
     int modo = 1;
     std::optional<TestataCassa> t = CercaTesCassa(r.doc, modo, 0);
     if (!t) {

@@ -3,6 +3,7 @@
 #include "ErroreIva.h"
 #include "FunVarie.h"
 #include "MotoreCassa.h"
+#include "RigheMancanti.h"
 
 #include <QSqlQuery>
 #include <optional>
@@ -21,13 +22,13 @@ struct RigaIvaCassa {
 };
 } // namespace
 
-bool MotoreCassa::QuoteDoppie(const TestataCassa &t, const QString &registrazione, const QString &quote)
+bool MotoreCassa::NonRipartibile(const TestataCassa &t, const QString &registrazione, const QString &perche)
 {
     // The expiry of the residual has no registration of its own.
     Aggiungi(
         QStringLiteral(" Impossibile ripartire sulle aliquote l'IVA della fattura ") + t.Documento() +
         (registrazione.isEmpty() ? QString() : QStringLiteral(" per la registrazione ") + registrazione) +
-        QStringLiteral(" perchè ") + quote);
+        QStringLiteral(" perchè ") + perche);
     return false;
 }
 
@@ -50,7 +51,7 @@ bool MotoreCassa::RipartisciIncasso(TestataCassa &t, const Operazione &op, Giro 
         if (const QString quote =
                 TestataCassa::QuoteDaNominare(Ist(), MotoreDb(), m_s.tabCassaIncDet, t.identif);
             !quote.isEmpty())
-            return QuoteDoppie(t, op.numReg ? registrazione + conto : QString(), quote);
+            return NonRipartibile(t, op.numReg ? registrazione + conto : QString(), quote);
 
     const Valuta totale = t.Totale();
     Valuta a = op.importo;
@@ -72,20 +73,28 @@ bool MotoreCassa::RipartisciIncasso(TestataCassa &t, const Operazione &op, Giro 
                                 ? Valuta()
                                 : Valuta::proporzione(a, totale - SommaRigheIvaCassa(t.identif), totale, dec);
 
-    // The rows by code, so the remainder always lands on the same one.
+    // The rows by code, so the remainder always lands on the same one. A code the table lacks has no
+    // rate to split at: named, as the readers name it.
     std::vector<RigaIvaCassa> righe;
+    QStringList senzaCodice;
     {
         auto q = Esegui(QStringLiteral("SELECT D.Iva, D.Imponibile, D.Imposta, D.ImponibileVar, D.ImpostaVar,"
-                                       " TabIva.Aliquota FROM ") +
+                                       " TabIva.Aliquota, TabIva.Iva FROM ") +
                             m_s.tabCassaDet +
                             QStringLiteral(" D LEFT JOIN TabIva ON D.Iva = TabIva.Iva"
                                            " WHERE D.Identif = ? ORDER BY D.Iva"),
                         {t.identif});
-        while (q->next())
+        while (q->next()) {
             righe.push_back({DbIva::ATesto(q->value(0)), DbIva::AValuta(q->value(1)),
                              DbIva::AValuta(q->value(2)), DbIva::AValuta(q->value(3)),
                              DbIva::AValuta(q->value(4)), q->value(5).toDouble()});
+            if (q->value(6).isNull() && !righe.back().iva.trimmed().isEmpty())
+                senzaCodice << RigheMancanti::Compila(RigheMancanti::CodiceIva(), {righe.back().iva});
+        }
     }
+    if (!senzaCodice.isEmpty())
+        return NonRipartibile(t, op.numReg ? registrazione + conto : QString(),
+                              senzaCodice.join(QStringLiteral("; ")));
     if (!op.scaduto && !op.saldato && righe.size() > 1 && totale.eZero()) {
         Aggiungi(
             QStringLiteral(" Impossibile ripartire l'incasso registrazione (") + registrazione + conto +

@@ -33,7 +33,8 @@ QString RigaFattura::SelectFrom()
            QStringLiteral(", MovPnTes.PreDoc, MovPnTes.NumDoc, MovPnTes.NumProt, MovPnTes.DataProt,"
                           " MovPnTes.PreDocOrig, MovPnTes.NumDocOrig, MovPnTes.DataDocOrig, MovPnIva.RigaIva,"
                           " Causali.NotaVar, Causali.SegnoPrinc,"
-                          " PianoConti.DataProcConcDa, PianoConti.DataProcConcA, MovPnTes.DataDoc") +
+                          " PianoConti.DataProcConcDa, PianoConti.DataProcConcA, MovPnTes.DataDoc,"
+                          " PianoConti.Conto") +
            RigaSelIva::Da() +
            QStringLiteral(" LEFT JOIN PianoConti ON PianoConti.Gruppo = MovPnIva.GruppoPartita"
                           " AND PianoConti.Mastro = MovPnIva.MastroPartita"
@@ -63,5 +64,8 @@ RigaFattura RigaFattura::Leggi(const QSqlQuery &q)
     const QVariant dataDoc = q.value(c++);
     if (!r.dataDoc.isValid())
         r.dataDocTesto = ATesto(dataDoc);
+    const bool conConto = !r.gruppoPartita.trimmed().isEmpty() || !r.mastroPartita.trimmed().isEmpty() ||
+                          !r.contoPartita.trimmed().isEmpty();
+    r.contoTrovato = !conConto || !q.value(c++).isNull();
     return r;
 }

@@ -22,6 +22,7 @@ struct RigaFattura : RigaSelIva {
     QString segnoPrinc;          // "D" or "A" by the flag rule, empty for any other value
     QString segnoPrincTesto;     // as stored, for the messages
     QDate procConcDa, procConcA; // invalid when Null
+    bool contoTrovato = true;    // its account is in the chart (none stored: nothing looked up)
     QString dataDocTesto;        // the document date as stored, when it is no date
 
     bool Nota() const { return notaVar == u"S"; }

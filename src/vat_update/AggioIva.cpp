@@ -18,6 +18,7 @@
 #include "PeriodiStampati.h"
 #include "ProgressiviIva.h"
 #include "RigaSelIva.h"
+#include "RigheMancanti.h"
 #include "StatoIva.h"
 #include "TotPdcProgIva.h"
 #include "TransAzienda.h"
@@ -165,6 +166,7 @@ struct Esame {
     QStringList aliquoteNegative;
     QStringList aliquoteNonNumeri; // the reasons' texts, which quote the rate as stored
     QStringList tipiConto;         // the account kinds the totals' writer would name, as it names them
+    QStringList mancanti;          // the registrations whose totals' writer would not find a row it looks up
 
     void Nomina(CensimentoIva::Voce &&v)
     {
@@ -210,6 +212,8 @@ struct Esame {
             return MsgRegistrazioniFuori(simula, fuori);
         if (!tipiConto.isEmpty())
             return TestoErroreRun(simula, 0, tipiConto.join(QStringLiteral("\r\n")));
+        if (!mancanti.isEmpty())
+            return RigheMancanti::Messaggio(QStringLiteral("Aggiornamento IVA non eseguito"), mancanti);
         return {};
     }
 };
@@ -374,12 +378,19 @@ private:
             return;
         }
         if (!scrivi) {
-            // The customer and supplier totals read account kinds the lines do not carry: one the
-            // writer would name half way, after batches were committed, is named before any.
-            if (!stato.simula)
-                for (const QString &t : prog.TipiContoIgnoti(TotPdcProgIva::Da(registrazione.front().r)))
+            // The customer and supplier totals read account kinds the lines do not carry, and look their
+            // accounts up: a kind the writer would name half way, after batches were committed, and an
+            // account it would not find, filing no totals, are named before any.
+            if (!stato.simula) {
+                const RigaSelIva &r = registrazione.front().r;
+                const ProgressiviIva::Ostacoli o = prog.OstacoliPdcProgIva(TotPdcProgIva::Da(r));
+                for (const QString &t : o.tipiIgnoti)
                     if (!esame.tipiConto.contains(t))
                         esame.tipiConto << t;
+                if (!o.mancanti.isEmpty())
+                    esame.mancanti << QStringLiteral("Reg.Nr. %1 Anno %2: ").arg(r.numReg).arg(r.anno) +
+                                          o.mancanti.join(QStringLiteral("; "));
+            }
             registrazione.clear();
             return;
         }

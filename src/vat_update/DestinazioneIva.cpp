@@ -287,6 +287,23 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
                      .arg(dataReg()));
         return;
     }
+    // A sale's VAT is due in its invoice's period: a half that, with the other from the registration
+    // date, places it in another year than its document's settles it in a year it does not belong to.
+    // A purchase may be deducted later.
+    if (parziale && tipoValido && tipoReg != u"A" && r.dataDoc.isValid() && d.anno != r.dataDoc.year()) {
+        Aggiungi(d, Motivo::PeriodoIvaParziale,
+                 (soloMese ? QStringLiteral("il periodo IVA %1 è indicato senza l'anno IVA: con l'anno")
+                                 .arg(r.periodoIva)
+                           : QStringLiteral("l'anno IVA %1 è indicato senza il periodo IVA: con il mese")
+                                 .arg(r.annoIva)) +
+                     QStringLiteral(" della registrazione del %1 cade in %2/%3, un anno diverso da quello del"
+                                    " documento del %4")
+                         .arg(dataReg())
+                         .arg(d.mese)
+                         .arg(d.anno)
+                         .arg(r.dataDoc.toString(QStringLiteral("dd/MM/yyyy"))));
+        return;
+    }
     if (!r.causaleTrovata || !tipoValido || d.anno == 0)
         return;
 

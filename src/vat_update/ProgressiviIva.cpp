@@ -5,6 +5,7 @@
 #include "ElencoIndicatori.h"
 #include "ErroreIva.h"
 #include "RegoleIvaProg.h"
+#include "RigheMancanti.h"
 
 namespace
 {
@@ -43,6 +44,13 @@ enum ColPdc {
     pFornImpSenzaSepDicAnnoPrec
 };
 
+// Each text once.
+void Aggiungi(QStringList &testi, const QString &testo)
+{
+    if (!testi.contains(testo))
+        testi << testo;
+}
+
 QSqlQuery &Preparata(std::optional<QSqlQuery> &q, const QSqlDatabase &db, const QString &sql)
 {
     if (!q) {
@@ -61,20 +69,13 @@ QString TipoConto(const ElencoIndicatori::Colonna &c, const QString &valore, con
 {
     const std::optional<QString> letto = ElencoIndicatori::Leggi(c, valore);
     if (!letto) {
-        const QString testo = ElencoIndicatori::NonPrevisto(c, valore, riga) +
-                              QStringLiteral(": correggerlo e ripetere l'aggiornamento");
-        if (!ignoti.contains(testo))
-            ignoti << testo;
+        Aggiungi(ignoti, ElencoIndicatori::NonPrevisto(c, valore, riga) +
+                             QStringLiteral(": correggerlo e ripetere l'aggiornamento"));
         return valore;
     }
     return *letto;
 }
 
-void FermaSuTipiIgnoti(const QStringList &ignoti)
-{
-    if (!ignoti.isEmpty())
-        throw ErroreIva(0, ignoti.join(QStringLiteral("\r\n")));
-}
 } // namespace
 
 ProgressiviIva::ProgressiviIva(const StatoRunIva &stato)
@@ -172,43 +173,49 @@ std::optional<QString> ProgressiviIva::Cointest(const QString &gruppo, const QSt
     return risultato;
 }
 
-const QList<ProgressiviIva::Membro> &ProgressiviIva::Membri(const QString &cointest, QStringList &ignoti)
+QList<ProgressiviIva::Membro> ProgressiviIva::Membri(const QString &cointest, Ostacoli &o)
 {
     const QString chiave = cointest.toUpper();
     auto it = m_membri.constFind(chiave);
-    if (it != m_membri.constEnd())
-        return *it;
-    QSqlQuery &q =
-        Preparata(m_qMembri, m_stato.db,
-                  QStringLiteral("SELECT PdcCointDett.Gruppo, PdcCointDett.Mastro, PdcCointDett.Conto,"
-                                 " PianoConti.Tipo"
-                                 " FROM PdcCointTest"
-                                 " INNER JOIN PdcCointDett ON PdcCointTest.Cointest = PdcCointDett.Cointest"
-                                 " INNER JOIN PianoConti ON PdcCointDett.Conto = PianoConti.Conto"
-                                 " AND PdcCointDett.Mastro = PianoConti.Mastro"
-                                 " AND PdcCointDett.Gruppo = PianoConti.Gruppo"
-                                 " WHERE PdcCointTest.Cointest = ?"
-                                 " ORDER BY PdcCointDett.Gruppo, PdcCointDett.Mastro, PdcCointDett.Conto"));
-    q.bindValue(0, cointest);
-    DbIva::Esegui(q);
-    QList<Membro> membri;
-    while (q.next())
-        membri.append({DbIva::ATesto(q.value(3)), DbIva::ATesto(q.value(0)), DbIva::ATesto(q.value(1)),
-                       DbIva::ATesto(q.value(2))});
-    q.finish();
-    const qsizetype giaIgnoti = ignoti.size();
-    for (Membro &m : membri)
-        m.tipo = TipoConto(ElencoIndicatori::Di("PianoConti", "Tipo"), m.tipo,
-                           QStringLiteral("del conto %1-%2-%3").arg(m.gruppo, m.mastro, m.conto), ignoti);
-    // A holding with a kind no reading places is read again, to be named again.
-    if (ignoti.size() > giaIgnoti) {
-        m_membriIgnoti = membri;
-        return m_membriIgnoti;
+    if (it == m_membri.constEnd()) {
+        // A member's account looked up in the chart as the holding's join compares it.
+        QSqlQuery &q = Preparata(
+            m_qMembri, m_stato.db,
+            QStringLiteral("SELECT PdcCointDett.Gruppo, PdcCointDett.Mastro, PdcCointDett.Conto,"
+                           " PianoConti.Tipo, PianoConti.Conto"
+                           " FROM PdcCointTest"
+                           " INNER JOIN PdcCointDett ON PdcCointTest.Cointest = PdcCointDett.Cointest"
+                           " LEFT JOIN PianoConti ON PdcCointDett.Conto = PianoConti.Conto"
+                           " AND PdcCointDett.Mastro = PianoConti.Mastro"
+                           " AND PdcCointDett.Gruppo = PianoConti.Gruppo"
+                           " WHERE PdcCointTest.Cointest = ?"
+                           " ORDER BY PdcCointDett.Gruppo, PdcCointDett.Mastro, PdcCointDett.Conto"));
+        q.bindValue(0, cointest);
+        DbIva::Esegui(q);
+        QList<Membro> membri;
+        while (q.next())
+            membri.append({DbIva::ATesto(q.value(3)), DbIva::ATesto(q.value(0)), DbIva::ATesto(q.value(1)),
+                           DbIva::ATesto(q.value(2)), !q.value(4).isNull()});
+        q.finish();
+        it = m_membri.insert(chiave, membri);
     }
-    return *m_membri.insert(chiave, membri);
+    // Read again at each registration, so that each names what it meets.
+    QList<Membro> membri = *it;
+    for (Membro &m : membri) {
+        if (!m.trovato) {
+            Aggiungi(o.mancanti, RigheMancanti::Compila(RigheMancanti::ContoSenzaTipo(
+                                                            QStringLiteral("della cointestazione \"%4\"")),
+                                                        {m.gruppo, m.mastro, m.conto, cointest}));
+            continue;
+        }
+        m.tipo =
+            TipoConto(ElencoIndicatori::Di("PianoConti", "Tipo"), m.tipo,
+                      QStringLiteral("del conto %1-%2-%3").arg(m.gruppo, m.mastro, m.conto), o.tipiIgnoti);
+    }
+    return membri;
 }
 
-std::optional<ProgressiviIva::Partita> ProgressiviIva::PartitaDi(const TotPdcProgIva &t, QStringList &ignoti)
+std::optional<ProgressiviIva::Partita> ProgressiviIva::PartitaDi(const TotPdcProgIva &t, Ostacoli &o)
 {
     static const QStringList causaliScritte = {"V", "A", "VS", "AS", "CV", "C"};
     if (!causaliScritte.contains(t.tipoCausale.toUpper()))
@@ -217,16 +224,21 @@ std::optional<ProgressiviIva::Partita> ProgressiviIva::PartitaDi(const TotPdcPro
     Partita p{t.tipoPartita, t.gruppoPartita, t.mastroPartita, t.contoPartita, {}};
     if (!p.gruppo.trimmed().isEmpty() && !p.conto.trimmed().isEmpty()) {
         const std::optional<QString> cointest = Cointest(p.gruppo, p.mastro, p.conto);
-        if (!cointest)
+        if (!cointest) {
+            Aggiungi(o.mancanti,
+                     RigheMancanti::Compila(RigheMancanti::Conto(), {p.tipo, p.gruppo, p.mastro, p.conto}));
             return std::nullopt;
+        }
         p.cointest = *cointest;
         return p;
     }
+    // The lines name no account: the registration's first row's, looked up in the chart as the lines'.
     QSqlQuery &q =
         Preparata(m_qPrimaRiga, m_stato.db,
                   QStringLiteral("SELECT MovPnDett.TipoPartita, MovPnDett.GruppoPartita,"
-                                 " MovPnDett.MastroPartita, MovPnDett.ContoPartita, PianoConti.Cointest"
-                                 " FROM MovPnDett INNER JOIN PianoConti"
+                                 " MovPnDett.MastroPartita, MovPnDett.ContoPartita, PianoConti.Cointest,"
+                                 " PianoConti.Conto"
+                                 " FROM MovPnDett LEFT JOIN PianoConti"
                                  " ON MovPnDett.ContoPartita = PianoConti.Conto"
                                  " AND MovPnDett.MastroPartita = PianoConti.Mastro"
                                  " AND MovPnDett.GruppoPartita = PianoConti.Gruppo"
@@ -235,38 +247,53 @@ std::optional<ProgressiviIva::Partita> ProgressiviIva::PartitaDi(const TotPdcPro
     q.bindValue(0, t.anno);
     q.bindValue(1, t.numReg);
     DbIva::Esegui(q);
-    const bool trovata = q.next();
-    if (trovata) {
+    const bool letta = q.next();
+    bool trovata = false;
+    if (letta) {
         p.tipo = DbIva::ATesto(q.value(0));
         p.gruppo = DbIva::ATesto(q.value(1));
         p.mastro = DbIva::ATesto(q.value(2));
         p.conto = DbIva::ATesto(q.value(3));
         p.cointest = DbIva::ATesto(q.value(4)).trimmed();
+        trovata = !q.value(5).isNull();
     }
     q.finish();
-    if (!trovata)
+    // No first row, or one without an account: nothing to look up.
+    if (!letta ||
+        (p.gruppo.trimmed().isEmpty() && p.mastro.trimmed().isEmpty() && p.conto.trimmed().isEmpty()))
         return std::nullopt;
+    if (!trovata) {
+        Aggiungi(o.mancanti, RigheMancanti::Compila(RigheMancanti::Conto(QStringLiteral("della riga 1")),
+                                                    {p.tipo, p.gruppo, p.mastro, p.conto}));
+        return std::nullopt;
+    }
     p.tipo = TipoConto(
         ElencoIndicatori::Di("MovPnDett", "TipoPartita"), p.tipo,
         QStringLiteral("della riga 1 della registrazione Reg.Nr. %1 Anno %2").arg(t.numReg).arg(t.anno),
-        ignoti);
+        o.tipiIgnoti);
     return p;
 }
 
-QStringList ProgressiviIva::TipiContoIgnoti(const TotPdcProgIva &t)
+ProgressiviIva::Ostacoli ProgressiviIva::OstacoliPdcProgIva(const TotPdcProgIva &t)
 {
-    QStringList ignoti;
-    const std::optional<Partita> p = PartitaDi(t, ignoti);
+    Ostacoli o;
+    const std::optional<Partita> p = PartitaDi(t, o);
     if (p && !p->cointest.isEmpty())
-        Membri(p->cointest, ignoti);
-    return ignoti;
+        Membri(p->cointest, o);
+    return o;
+}
+
+void ProgressiviIva::Ferma(const Ostacoli &o)
+{
+    if (!o.Nessuno())
+        throw ErroreIva(0, (o.tipiIgnoti + o.mancanti).join(QStringLiteral("\r\n")));
 }
 
 void ProgressiviIva::AggiornaPdcProgIva(const TotPdcProgIva &t)
 {
-    QStringList ignoti;
-    const std::optional<Partita> p = PartitaDi(t, ignoti);
-    FermaSuTipiIgnoti(ignoti);
+    Ostacoli o;
+    const std::optional<Partita> p = PartitaDi(t, o);
+    Ferma(o);
     if (!p)
         return;
     const QString &tipo = p->tipo, &gruppo = p->gruppo, &mastro = p->mastro, &conto = p->conto;
@@ -309,9 +336,9 @@ void ProgressiviIva::AggiornaPdcProgIvaDett(TabellaProgressivi::Riga &riga, cons
     if (cointest.isEmpty())
         return;
     const QVariant anno = riga.chiave.at(0);
-    QStringList ignoti;
-    const QList<Membro> &membri = Membri(cointest, ignoti);
-    FermaSuTipiIgnoti(ignoti);
+    Ostacoli o;
+    const QList<Membro> membri = Membri(cointest, o);
+    Ferma(o);
     for (const Membro &m : membri) {
         TabellaProgressivi::Riga *membro =
             m_pdc.Trova({anno, m.tipo, m.gruppo, m.mastro, m.conto, "S"}, true);

@@ -31,10 +31,17 @@ public:
     // The finished registration's totals into PdcProgIva (own rows and joint holders); the
     // caller calls it in real runs only.
     void AggiornaPdcProgIva(const TotPdcProgIva &t);
-    // The words naming each account kind of the registration that AggiornaPdcProgIva reads and the
-    // rule places nowhere (its first row's, a joint holder's in the chart of accounts); empty when it
-    // would write. A real run asks it of every registration before it writes its first batch.
-    QStringList TipiContoIgnoti(const TotPdcProgIva &t);
+    // What keeps the registration's totals from AggiornaPdcProgIva, each in its words: the account
+    // kinds it reads that the rule places nowhere (its first row's, a joint holder's in the chart of
+    // accounts), and the rows it looks up by a stored key and does not find (the account the totals are
+    // filed under, a joint holder's, in the chart: RigheMancanti's words). A blank key is no lookup.
+    // Both empty when it would write. A real run asks it of every registration before it writes.
+    struct Ostacoli {
+        QStringList tipiIgnoti;
+        QStringList mancanti;
+        bool Nessuno() const { return tipiIgnoti.isEmpty() && mancanti.isEmpty(); }
+    };
+    Ostacoli OstacoliPdcProgIva(const TotPdcProgIva &t);
     // Raises ErroreIva naming a row of PdcProgIva up to the year whose flag key (PartTipo,
     // CliCoint) the rule places nowhere: a real run checks before it writes, as it would meet it
     // half way.
@@ -53,20 +60,24 @@ private:
     void AggiornaPlafond(const RigaSelIva &r, const DestinazioneIva::Destinazione &d);
     struct Membro {
         QString tipo, gruppo, mastro, conto;
+        bool trovato = true; // its account is in the chart
     };
     // The account a registration's totals are filed under, its kind read, and its joint holding.
     struct Partita {
         QString tipo, gruppo, mastro, conto, cointest;
     };
-    // nullopt: the registration files no totals (its causal's kind keeps none, its account is not in
-    // the chart). A kind no reading places adds its words to ignoti.
-    std::optional<Partita> PartitaDi(const TotPdcProgIva &t, QStringList &ignoti);
+    // nullopt: the registration files no totals (its causal's kind keeps none, it stores no account, its
+    // account is not in the chart). A kind no reading places adds its words to o.tipiIgnoti, an account
+    // missing from the chart to o.mancanti.
+    std::optional<Partita> PartitaDi(const TotPdcProgIva &t, Ostacoli &o);
+    // Raises ErroreIva naming what o holds.
+    static void Ferma(const Ostacoli &o);
     void AggiornaPdcProgIvaDett(TabellaProgressivi::Riga &riga, const TotPdcProgIva &t,
                                 const QString &cointest);
     std::optional<QString> Cointest(const QString &gruppo, const QString &mastro, const QString &conto);
-    // The holding's members in the chart of accounts, their kinds read; one no reading places adds its
-    // words to ignoti.
-    const QList<Membro> &Membri(const QString &cointest, QStringList &ignoti);
+    // The holding's members, their kinds read: one no reading places adds its words to o.tipiIgnoti, one
+    // whose account is not in the chart to o.mancanti.
+    QList<Membro> Membri(const QString &cointest, Ostacoli &o);
 
     const StatoRunIva &m_stato;
     TabellaProgressivi m_prog;
@@ -74,7 +85,6 @@ private:
     TabellaProgressivi m_plafond;
     TabellaProgressivi m_pdc;
     QHash<QString, std::optional<QString>> m_cointest;
-    QHash<QString, QList<Membro>> m_membri;
-    QList<Membro> m_membriIgnoti;
+    QHash<QString, QList<Membro>> m_membri; // as stored
     std::optional<QSqlQuery> m_qCointest, m_qPrimaRiga, m_qMembri;
 };

@@ -2,6 +2,7 @@
 
 #include "DbDialetto.h"
 #include "DbIva.h"
+#include "ElencoValori.h"
 #include "ErroreIva.h"
 
 #include <QVariant>
@@ -29,6 +30,10 @@ TabellaProgressivi::TabellaProgressivi(QSqlDatabase db, QString tabella, QString
     Q_ASSERT(m_colonne.size() <= 64);
     for (const QString &c : colonneIntere)
         m_intere |= quint64(1) << m_colonne.indexOf(c);
+    for (int c = 0; c < m_colonne.size(); ++c)
+        if (const ElencoValori::Colonna *col = ElencoValori::Trova(m_tabella, m_colonne[c]);
+            col && col->nullo == ElencoValori::Nullo::Nominato)
+            m_nominate |= quint64(1) << c;
 }
 
 TabellaProgressivi::Riga *TabellaProgressivi::Trova(const QVariantList &chiaveData, bool crea)
@@ -82,8 +87,12 @@ void TabellaProgressivi::Carica(Riga &r, const QSqlQuery &q, int primaColonna)
 {
     for (int c = 0; c < m_colonne.size(); ++c) {
         const QVariant v = q.value(primaColonna + c);
-        if (v.isNull())
+        // Null adds nothing, but where the list says the update writes a value on every row it makes.
+        if (v.isNull()) {
+            if (m_nominate >> c & 1)
+                r.guaste.insert(c, QStringLiteral("un valore vuoto"));
             continue;
+        }
         if (m_intere >> c & 1) {
             r.valori[c] = Valuta::daUnita(v.toLongLong());
             continue;

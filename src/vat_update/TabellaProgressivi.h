@@ -51,7 +51,8 @@ public:
 
     // Stored value (Null = 0) plus the amount for "+", minus it otherwise, rounded at
     // numDec decimals, halves away from zero. A stored value that is no amount (text, a blank one
-    // too, or beyond the limit) raises ErroreIva naming the row: a sum on it would lose what it held.
+    // too, or beyond the limit, and Null where the list of stored values names it) raises ErroreIva
+    // naming the row: a sum on it would lose what it held.
     void Somma(Riga &riga, int colonna, Valuta importo, bool piu, int numDec);
     Valuta Valore(const Riga &riga, int colonna) const;
 
@@ -74,6 +75,7 @@ private:
     QStringList m_chiavi;
     QStringList m_colonne;
     quint64 m_intere = 0;
+    quint64 m_nominate = 0; // the columns whose Null the list of stored values names (ElencoValori)
     std::optional<QSqlQuery> m_leggi;
     QList<std::pair<int, const ElencoIndicatori::Colonna *>> m_indicatori;
     std::optional<QSqlQuery> m_leggiAltre; // by the keys that are no flags

@@ -1051,6 +1051,127 @@ TEST_P(DanniCassa, TipoDiContoDeiTotaliNominatoPrimaDellaFattura)
     }
 }
 
+// Rows the engine looks up by a key that its registrations or its register store, not there: the second
+// sale's customer in the chart of accounts (its insolvency window, its customer totals), deleted before
+// the January update or after it; the account of a line of that sale; a joint holder of its customer;
+// the VAT code of the first sale's header row, whose rate splits its collections. The sale was updated
+// with "OK" and its totals filed nowhere, a collection on the customer was left out of the run with no
+// word (the demo's update then stopped on "Restano operazioni IVA per cassa da aggiornare"), a
+// collection on a code the table lacks was split at rate 0. Now each run names the document and the row
+// it cannot find in the readers' words, and leaves that registration as it was: the company then holds
+// what the sound company without it holds.
+TEST_P(DanniCassa, RigheCercateENonTrovateNominate)
+{
+    const auto senzaCliente2 = [](AziendaCassa &a) {
+        a.Esegui("DELETE FROM PianoConti WHERE Gruppo = '20' AND Mastro = '01' AND Conto = '0002'");
+    };
+    // A damage done before the January update that the second sale meets; the sound company is without the
+    // sale (and without its collection, when the damage names that too).
+    const auto vendita2 = [](std::function<void(AziendaCassa &, const Scenario &)> danno, bool conIncasso) {
+        return [danno, conIncasso](AziendaCassa &a, const Scenario &s, bool danneggiata, bool) {
+            if (danneggiata) {
+                danno(a, s);
+                return;
+            }
+            a.Cancella(2024, s.numVendita2);
+            if (conIncasso)
+                a.Cancella(2024, s.incasso2);
+        };
+    };
+    const auto fattura = [](const Scenario &s, const QString &conto) {
+        return QString(
+                   "\r\nDocumento A 2 15/01/2024 non elaborato: Reg.Nr. %1 Anno 2024: %2 non è nel piano dei"
+                   " conti")
+            .arg(s.numVendita2)
+            .arg(conto);
+    };
+    const auto incasso = [](const Scenario &s) {
+        return QString(
+                   "\r\n Impossibile inserire Pagamento per documento A 2 15/01/2024 nella registrazione"
+                   " 2024 %1 perchè il conto 20-01-0002 di tipo '3' della riga 1 non è nel piano dei conti")
+            .arg(s.incasso2);
+    };
+    const Caso casi[] = {
+        {"cliente della fattura",
+         true,
+         vendita2([senzaCliente2](AziendaCassa &a, const Scenario &) { senzaCliente2(a); }, true),
+         {},
+         [fattura](const Scenario &s, bool) { return fattura(s, "il conto 20-01-0002 di tipo '3'"); },
+         [incasso](const Scenario &s, bool) { return incasso(s); }},
+        {"cliente dell'incasso",
+         true,
+         {},
+         [senzaCliente2](AziendaCassa &a, const Scenario &s, bool danno) {
+             if (danno)
+                 senzaCliente2(a);
+             else
+                 a.Cancella(2024, s.incasso2);
+         },
+         Nulla,
+         [incasso](const Scenario &s, bool) { return incasso(s); }},
+        {"conto di una riga della fattura",
+         true,
+         vendita2(
+             [](AziendaCassa &a, const Scenario &s) {
+                 a.az.Inserisci("MovPnIva", {{"Anno", 2024},
+                                             {"NumReg", s.numVendita2},
+                                             {"RigaIva", 2},
+                                             {"Iva", "10"},
+                                             {"Imponibile", 100},
+                                             {"Imposta", 10},
+                                             {"TipoPartita", "3"},
+                                             {"GruppoPartita", "20"},
+                                             {"MastroPartita", "01"},
+                                             {"ContoPartita", "0777"}});
+             },
+             false),
+         {},
+         [fattura](const Scenario &s, bool) { return fattura(s, "il conto 20-01-0777 di tipo '3'"); },
+         Nulla},
+        {"cointestatario del cliente",
+         true,
+         vendita2(
+             [](AziendaCassa &a, const Scenario &) {
+                 a.Esegui("UPDATE PianoConti SET Cointest = 'K1' WHERE Gruppo = '20' AND Mastro = '01'"
+                          " AND Conto = '0002'");
+                 a.az.Cointestazione("K1", {{"20", "01", "0002"}, {"20", "01", "0009"}});
+             },
+             false),
+         {},
+         [fattura](const Scenario &s, bool) {
+             return fattura(s, "il conto 20-01-0009 della cointestazione \"K1\"");
+         },
+         Nulla},
+        {"codice IVA della riga della testata",
+         true,
+         {},
+         [](AziendaCassa &a, const Scenario &s, bool danno) {
+             a.Esegui("UPDATE MovPnCassaDet SET Iva = 'Z22' WHERE Iva = '22'");
+             if (!danno) {
+                 a.Cancella(2024, s.incasso);
+                 a.Cancella(2024, s.incassoNota);
+             }
+         },
+         Nulla,
+         // The collection on the note's document then waits for the one before it.
+         [](const Scenario &s, bool) {
+             return QString(
+                        "\r\n Impossibile ripartire sulle aliquote l'IVA della fattura A 1 10/01/2024 Conto"
+                        " 20-01-0001 (Reg.Nr. %1 Anno 2024) per la registrazione 2024 %2 Conto 20-01-0001"
+                        " perchè il codice IVA \"Z22\" non è nella tabella dei codici IVA"
+                        "\r\n Impossibile inserire Pagamento per documento A ND1 10/01/2024 nella "
+                        "registrazione"
+                        " 2024 %3 perchè esiste una operazione (registrazione: 2024 / %2) precedente non"
+                        " aggiornata")
+                 .arg(s.numVendita)
+                 .arg(s.incasso)
+                 .arg(s.incassoNota);
+         }},
+    };
+    for (const Caso &c : casi)
+        Confronta(c);
+}
+
 // The same sale of 15/03/2024, 1.220,00, half collected on 20/05/2024: 110,00 of VAT falls due in May
 // and the other 110,00 on 15/03/2025. The May share's VAT (Imposta), which the engine writes on every
 // share, found Null (or blank on the embedded database): the update of the first quarter of 2025 read

@@ -1,11 +1,13 @@
 // Every row a reader looks up by a key it stores (a VAT code, a customer's or a counter-entry's account, a
 // country, used goods and the detail line that holds them, a causal, a book, a year, an activity's initial
-// data) deleted, or given another key, and the reader then run as a firm runs it: the final print of a VAT
-// register and of the margin-scheme register through their windows and the recovery of a final print, the
-// journal's final print and reprint through its window and the recovery of a final print, the summary
-// settlement, the cash-basis situation and the list of collections and payments. On the damaged company the
-// reader names the document and the row it cannot find, prints nothing and writes nothing; on the sound
-// company every reader goes to its end. Each case on SQLite and on PostgreSQL.
+// data, a joint holder's account) deleted, or given another key, and the reader then run as a firm runs it:
+// the real VAT update, the final print of a VAT register and of the margin-scheme register through their
+// windows and the recovery of a final print, the journal's final print and reprint through its window and the
+// recovery of a final print, the summary settlement, the cash-basis situation and the list of collections and
+// payments. On the damaged company the reader names the document and the row it cannot find, prints nothing
+// and writes nothing; on the sound company every reader goes to its end. Each case on SQLite and on
+// PostgreSQL.
+#include "AggioIva.h"
 #include "AggiornamentoIvaDemo.h"
 #include "AmbienteSituazione.h"
 #include "Attendi.h"
@@ -56,6 +58,7 @@ namespace
 {
 
 enum class Lettore {
+    Aggiornamento,    // the real VAT update of the demo's January 2024, which files the customer totals
     Registro,         // the final print of the sales book "V" of 2024, through the register window
     RecuperoRegistro, // the recovery of that final print, left at phase 2 by a print that failed
     Margine,          // the final print of the used-goods sales book "BU" of 2024, through its window
@@ -71,6 +74,8 @@ enum class Lettore {
 const char *Nome(Lettore l)
 {
     switch (l) {
+    case Lettore::Aggiornamento:
+        return "aggiornamento IVA";
     case Lettore::Registro:
         return "stampa definitiva del registro IVA";
     case Lettore::RecuperoRegistro:
@@ -204,15 +209,43 @@ const std::vector<Ricerca> &Ricerche()
         {"LibroElenco", Lettore::Elenco, "LibriIva", "Anno = 2024 AND TipoReg = 'V' AND Pref = 'V2'",
          "Pref = 'VX'", "il registro IVA di tipo \"V\" e prefisso \"V2\" del 2024 non è nella tabella",
          nullptr},
+        // The demo's January: the sales Reg.Nr. 7 and 8 on 11-01-0002, the purchases Reg.Nr. 9 and 16 on
+        // 30-01-0012, the sale Reg.Nr. 33 on 11-01-0015, each on its lines; the sale Reg.Nr. 15 on
+        // 11-01-0022.
+        {"ClienteAggiornamento", Lettore::Aggiornamento, "PianoConti",
+         "Gruppo = '11' AND Mastro = '01' AND Conto = '0002'", "Conto = '9002'",
+         "Reg.Nr. 7 Anno 2024: il conto 11-01-0002 di tipo '3' non è nel piano dei conti", nullptr},
+        {"FornitoreAggiornamento", Lettore::Aggiornamento, "PianoConti",
+         "Gruppo = '30' AND Mastro = '01' AND Conto = '0012'", "Conto = '9012'",
+         "Reg.Nr. 16 Anno 2024: il conto 30-01-0012 di tipo '2' non è nel piano dei conti", nullptr},
+        // Lines that name no account: the totals go to the registration's first row's.
+        {"PrimaRigaAggiornamento", Lettore::Aggiornamento, "PianoConti",
+         "Gruppo = '11' AND Mastro = '01' AND Conto = '0015'", "Conto = '9015'",
+         "Reg.Nr. 33 Anno 2024: il conto 11-01-0015 di tipo '3' della riga 1 non è nel piano dei conti",
+         "UPDATE MovPnIva SET TipoPartita = NULL, GruppoPartita = NULL, MastroPartita = NULL,"
+         " ContoPartita = NULL WHERE Anno = 2024 AND NumReg = 33"},
+        // 11-01-0022 held jointly with an account of its own.
+        {"CointestatarioAggiornamento", Lettore::Aggiornamento, "PianoConti",
+         "Gruppo = '11' AND Mastro = '01' AND Conto = '0998'", "Conto = '9998'",
+         "Reg.Nr. 15 Anno 2024: il conto 11-01-0998 della cointestazione \"K1\" non è nel piano dei conti",
+         "UPDATE PianoConti SET Cointest = 'K1' WHERE Gruppo = '11' AND Mastro = '01' AND Conto = '0022';"
+         "INSERT INTO PianoConti (Tipo, Gruppo, Mastro, Conto, Descrizione)"
+         " VALUES ('3', '11', '01', '0998', 'Cointestatario');"
+         "INSERT INTO PdcCointTest (Cointest, Descrizione) VALUES ('K1', 'Cointestazione');"
+         "INSERT INTO PdcCointDett (Cointest, Gruppo, Mastro, Conto) VALUES ('K1', '11', '01', '0022');"
+         "INSERT INTO PdcCointDett (Cointest, Gruppo, Mastro, Conto) VALUES ('K1', '11', '01', '0998')"},
     };
     return ricerche;
 }
 
-// The tables a reader may write: the entries' states, the books' and the year's counters, the stored summary
-// rows, the working twins and the phase rows of the final prints under way.
+// The tables a reader may write: the entries' states, the books' and the year's counters, the progressives,
+// the customer and supplier totals, the stored summary rows, the working twins and the phase rows of the
+// final prints under way.
 const QStringList TabelleScritte =
-    QStringLiteral("MovPnTes MovPnDett LibriIva TabEseCoge IvaRiep IvaDichPeriod IvaDichPeriodRiep IvaProgApp"
-                   " MovPnCassaTes MovPnCassaTesApp MovPnCassaIncassiApp AppoggioTemp")
+    QStringLiteral(
+        "MovPnTes MovPnDett LibriIva TabEseCoge IvaRiep IvaProg IvaProgPeriod Plafond PdcProgIva"
+        " IvaDichPeriod IvaDichPeriodRiep IvaProgApp MovPnCassaTes MovPnCassaTesApp MovPnCassaIncassiApp"
+        " AppoggioTemp")
         .split(u' ');
 
 // The company of a reader, whatever fixture holds it.
@@ -239,6 +272,11 @@ public:
     {
         const bool pg = motore == MotoreProva::PostgreSQL;
         switch (lettore) {
+        case Lettore::Aggiornamento: {
+            auto az = std::make_shared<AziendaChiuIva>(motore, QString(), 400);
+            Adotta(az, az->db, az->conn, az->parametri, az->cartella.path());
+            break;
+        }
         case Lettore::Registro:
         case Lettore::RecuperoRegistro: {
             auto az = std::make_shared<AziendaRegIva>(motore);
@@ -342,6 +380,9 @@ public:
         Esito e;
         const qsizetype prima = m_parole.size();
         switch (m_lettore) {
+        case Lettore::Aggiornamento:
+            e.completo = Aggiornamento(e.stampa);
+            break;
         case Lettore::Registro:
             e.completo = Registro(e.stampa);
             break;
@@ -524,6 +565,31 @@ private:
         f->Txt(30)->setText(QString::number(anno));
         f->Txt(50)->setText(QStringLiteral("2"));
         f->Txt(60)->setText(QStringLiteral("2"));
+    }
+
+    // The real VAT update of January 2024; what it wrote is the customer and supplier totals.
+    bool Aggiornamento(QString &stampa)
+    {
+        auto *az = static_cast<AziendaChiuIva *>(m_ditta.proprietario.get());
+        AggioIva::RichiestaAggiornaIva rq;
+        rq.dataDa = QStringLiteral("01/01/2024");
+        rq.dataA = QStringLiteral("31/01/2024");
+        rq.simula = 0;
+        rq.titolo = QStringLiteral("Aggiornamento IVA");
+        StatoRunIva stato;
+        stato.connessioni = &az->db;
+        stato.conn = az->conn;
+        stato.impostazioni = StatoRunIva::Impostazioni{
+            2, QString(),
+            DestinazioneIva::Regime::DaParametri(az->parametri.value(QStringLiteral("coge.ivacassaattiva")),
+                                                 az->parametri.value(QStringLiteral("coge.ivapercassaa")))};
+        const QString esito = AggioIva::AggiornaIva(rq, stato);
+        if (!esito.isEmpty()) {
+            m_parole << esito;
+            return false;
+        }
+        stampa = Valore(QStringLiteral("SELECT COUNT(*) FROM PdcProgIva"));
+        return stampa != u"0";
     }
 
     // The final print of the sales book "V" of 2024: each book's window answered with "&Stampa".
@@ -811,6 +877,13 @@ const std::vector<NonCercata> &NonCercate()
         // A settlement stored for a year with no initial data is no summary's of 2024.
         {"AltroAnno", Lettore::Riepilogo,
          "INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo) VALUES (2023, '05', 1)"},
+        // The receipts Reg.Nr. 4 with no customer: no account on its lines nor on its first row.
+        {"RicevutaSenzaCliente", Lettore::Aggiornamento,
+         "UPDATE MovPnIva SET TipoPartita = NULL, GruppoPartita = NULL, MastroPartita = NULL, ContoPartita = "
+         "NULL"
+         " WHERE Anno = 2024 AND NumReg = 4;"
+         "UPDATE MovPnDett SET TipoPartita = NULL, GruppoPartita = NULL, MastroPartita = NULL, ContoPartita ="
+         " NULL WHERE Anno = 2024 AND NumReg = 4 AND RigReg = 1"},
     };
     return casi;
 }
@@ -882,9 +955,9 @@ namespace
 std::vector<std::tuple<Lettore, MotoreProva>> Lettori()
 {
     std::vector<std::tuple<Lettore, MotoreProva>> casi;
-    for (Lettore l : {Lettore::Registro, Lettore::RecuperoRegistro, Lettore::Margine, Lettore::Giornale,
-                      Lettore::RistampaGiornale, Lettore::RecuperoGiornale, Lettore::Riepilogo,
-                      Lettore::RiepilogoAnnuale, Lettore::Situazione, Lettore::Elenco})
+    for (Lettore l : {Lettore::Aggiornamento, Lettore::Registro, Lettore::RecuperoRegistro, Lettore::Margine,
+                      Lettore::Giornale, Lettore::RistampaGiornale, Lettore::RecuperoGiornale,
+                      Lettore::Riepilogo, Lettore::RiepilogoAnnuale, Lettore::Situazione, Lettore::Elenco})
         for (MotoreProva m : {MotoreProva::SQLite, MotoreProva::PostgreSQL})
             casi.emplace_back(l, m);
     return casi;
@@ -893,6 +966,8 @@ std::vector<std::tuple<Lettore, MotoreProva>> Lettori()
 const char *NomeBreve(Lettore l)
 {
     switch (l) {
+    case Lettore::Aggiornamento:
+        return "Aggiornamento";
     case Lettore::Registro:
         return "Registro";
     case Lettore::RecuperoRegistro:

@@ -86,6 +86,7 @@ const char *const ProgressivoVImporti =
     "Anno = 2024 AND Periodo = 1 AND TipoReg = 'V' AND Pref = 'V' AND Iva = (SELECT MIN(Iva) FROM IvaProg"
     " WHERE Anno = 2024 AND Periodo = 1 AND TipoReg = 'V' AND Pref = 'V')";
 const char *const GennaioMemorizzato = "Anno = 2024 AND DitAttivita = '01' AND Periodo = 1";
+const char *const IncassiGennaio = "Anno = 2024 AND DitAttivita = '01' AND Periodo = 1";
 const char *const GennaioMemorizzatoRiga =
     "rowid = (SELECT MIN(rowid) FROM IvaDichPeriod WHERE DitAttivita = '01')";
 const char *const Vendita7 = "Anno = 2024 AND NumReg = 7";
@@ -203,6 +204,24 @@ const std::vector<Caso> &Casi()
          false,
          nullptr,
          "''|' '"},
+        // January's receipts to spread, read by the settlement's ventilation, and added to by the update
+        // of the rest of January.
+        {"IvaProgPeriod",
+         "IncassiDaVent",
+         &GennaioChiusura,
+         Aggiornato,
+         {},
+         IncassiGennaio,
+         "l'importo IncassiDaVent"},
+        {"IvaProgPeriod",
+         "IncassiDaVent",
+         &GennaioV,
+         {L::Aggiornamento},
+         QDate(2024, 1, 15),
+         IncassiGennaio,
+         "l'importo IncassiDaVent|nella colonna IncassiDaVent",
+         false,
+         "DaAggiornare"},
         // January's stored settlement, which February's carries.
         {"IvaDichPeriod", "Anno", &FebbraioChiusura, GennaioDefinitivo, QDate(2024, 1, 31),
          GennaioMemorizzatoRiga, "l'anno '"},

@@ -150,18 +150,32 @@ protected:
                  motivi);
     }
 
-    // The adding run over March stops, simulated and real, naming these registrations, and neither
-    // writes anything.
-    void FermaSenzaScrivere(const QStringList &voci)
+    // The adding run over March (or the given range) stops, simulated and real, naming these
+    // registrations, and neither writes anything.
+    void FermaSenzaScrivere(const QStringList &voci, const QString &da = "01/03/2024",
+                            const QString &a = "31/03/2024")
     {
         const auto prima = az->Fotografia();
         // The progress reaches the total it announced: the lines it names are counted too.
-        EXPECT_EQ(Esegui(1, "01/03/2024", "31/03/2024"), Fuori(1, voci));
+        EXPECT_EQ(Esegui(1, da, a), Fuori(1, voci));
         EXPECT_EQ(avanzamento.first, avanzamento.second);
         EXPECT_EQ(az->Fotografia(), prima);
-        EXPECT_EQ(Esegui(0, "01/03/2024", "31/03/2024"), Fuori(0, voci));
+        EXPECT_EQ(Esegui(0, da, a), Fuori(0, voci));
         EXPECT_EQ(avanzamento.first, avanzamento.second);
         EXPECT_EQ(az->Fotografia(), prima);
+    }
+
+    // A registration's VAT year and month as an import may leave them (nullptr: Null).
+    void PeriodoIva(int anno, int numReg, const char *annoIva, const char *periodoIva)
+    {
+        const auto sql = [](const char *valore) {
+            return valore ? QString::fromLatin1(valore) : QString("NULL");
+        };
+        az->Esegui(
+            QString("UPDATE MovPnTes SET AnnoIva = %1, PeriodoIva = %2 WHERE Anno = %3 AND NumReg = %4")
+                .arg(sql(annoIva), sql(periodoIva))
+                .arg(anno)
+                .arg(numReg));
     }
 
     // Each case of a table on a company of its own: SetUp's for the first, a fresh one for each
@@ -1092,6 +1106,16 @@ TEST_P(AggioIvaDb, CointestatariEAnnoDelDocumento)
     az->Registra(r);
     ASSERT_EQ(Esegui(1, "01/01/2024", "31/01/2024"), "");
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM PdcProgIva"), "0"); // a simulation writes no list totals
+    // A member the chart of accounts lacks would be left out of the holding's totals: named, nothing
+    // written.
+    const auto prima = az->Fotografia();
+    EXPECT_EQ(
+        Esegui(0, "01/01/2024", "31/01/2024"),
+        "Aggiornamento IVA non eseguito: questi documenti rimandano a dati che mancano:\r\n"
+        "Reg.Nr. 1 Anno 2024: il conto 20-01-0099 della cointestazione \"K1\" non è nel piano dei conti\r\n"
+        "Ripristinare i dati che mancano e ripetere.");
+    EXPECT_EQ(az->Fotografia(), prima);
+    az->Esegui("DELETE FROM PdcCointDett WHERE Conto = '0099'");
     ASSERT_EQ(Esegui(0, "01/01/2024", "31/01/2024"), "");
 
     const QString proprio = "CoPartConto = '0002' AND CliCoint = 'N' AND Anno = ";
@@ -1105,7 +1129,7 @@ TEST_P(AggioIvaDb, CointestatariEAnnoDelDocumento)
     EXPECT_EQ(az->Importo("PdcProgIva", "CFEsente", proprio + "2023"), E("50"));
     EXPECT_EQ(az->Importo("PdcProgIva", "ImponRifAnnoPrec", proprio + "2023"), E("1000"));
     EXPECT_EQ(az->Importo("PdcProgIva", "Imponibile", proprio + "2023"), Valuta());
-    // Joint holders: two members in the chart of accounts, the third left out by the join.
+    // Joint holders: the two members.
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM PdcProgIva WHERE CliCoint = 'S'"), "2");
     EXPECT_EQ(az->Importo("PdcProgIva", "CFImposta", "CliCoint = 'S' AND Anno = 2023"), E("440"));
     EXPECT_EQ(az->Importo("PdcProgIva", "Imponibile", "CliCoint = 'S'"), Valuta());
@@ -1125,7 +1149,19 @@ TEST_P(AggioIvaDb, ContoDallaPrimaRigaECausaliSenzaTotaliElenco)
     ignoto.conto = {"3", "20", "01", "0777"};
     ignoto.partitaSulleRigheIva = false;
     ignoto.righe = {{"22", E("7"), E("1.54")}};
-    az->Registra(ignoto);
+    const int n = az->Registra(ignoto);
+    // Its totals would be filed nowhere: named, nothing written.
+    const auto prima = az->Fotografia();
+    EXPECT_EQ(Esegui(0, "01/02/2024", "29/02/2024"),
+              QString("Aggiornamento IVA non eseguito: questi documenti rimandano a dati che mancano:\r\n"
+                      "Reg.Nr. %1 Anno 2024: il conto 20-01-0777 di tipo '3' della riga 1 non è nel piano dei"
+                      " conti\r\nRipristinare i dati che mancano e ripetere.")
+                  .arg(n));
+    EXPECT_EQ(az->Fotografia(), prima);
+    // Its first row with no account: nothing to look up, no totals filed.
+    az->Esegui(QString("UPDATE MovPnDett SET TipoPartita = NULL, GruppoPartita = NULL, MastroPartita = NULL,"
+                       " ContoPartita = NULL WHERE Anno = 2024 AND NumReg = %1 AND RigReg = 1")
+                   .arg(n));
     ASSERT_EQ(Esegui(0, "01/02/2024", "29/02/2024"), "");
     EXPECT_EQ(az->Testo("SELECT COUNT(*) FROM PdcProgIva"), "1");
     EXPECT_EQ(az->Importo("PdcProgIva", "CFImpon", "CoPartConto = '0001' AND CliCoint = 'N'"), E("100"));
@@ -1500,9 +1536,6 @@ TEST_P(AggioIvaDb, PeriodoIvaConUnaSolaMetaNominatoPrimaDiScrivere)
         {"trimestrale, mese 10 senza anno IVA", nessuno, "10", "02", "", 2024, 4},
         {"anno IVA 2025 e mese 1", "2025", "1", "01", "", 2025, 1},
     };
-    const auto sql = [](const char *valore) {
-        return valore ? QString::fromLatin1(valore) : QString("NULL");
-    };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
         AziendaDelCaso();
@@ -1515,16 +1548,9 @@ TEST_P(AggioIvaDb, PeriodoIvaConUnaSolaMetaNominatoPrimaDiScrivere)
         r.conto = Fornitore;
         r.righe = {{"22", E("500"), E("110")}};
         const int n = az->Registra(r);
-        az->Esegui(QString("UPDATE MovPnTes SET AnnoIva = %1, PeriodoIva = %2 WHERE NumReg = %3")
-                       .arg(sql(c.annoIva), sql(c.periodoIva))
-                       .arg(n));
+        PeriodoIva(2024, n, c.annoIva, c.periodoIva);
         if (!c.motivo.isEmpty()) {
-            const auto prima = az->Fotografia();
-            const QStringList voci{Voce(n, "A", c.pref, c.motivo)};
-            EXPECT_EQ(Esegui(1, "01/12/2024", "31/12/2024"), Fuori(1, voci));
-            EXPECT_EQ(az->Fotografia(), prima);
-            EXPECT_EQ(Esegui(0, "01/12/2024", "31/12/2024"), Fuori(0, voci));
-            EXPECT_EQ(az->Fotografia(), prima);
+            FermaSenzaScrivere({Voce(n, "A", c.pref, c.motivo)}, "01/12/2024", "31/12/2024");
             continue;
         }
         ASSERT_EQ(Esegui(0, "01/12/2024", "31/12/2024"), "");
@@ -1551,6 +1577,61 @@ TEST_P(AggioIvaDb, PeriodoIvaConUnaSolaMetaNominatoPrimaDiScrivere)
     EXPECT_EQ(Prog("IvaProg", "Imposta", 12, "22", "A", "01", 2025), E("0"));
     EXPECT_EQ(az->Testo(QString("SELECT COALESCE(StatoIva, '-') FROM MovPnTes WHERE NumReg = %1").arg(n)),
               "-");
+}
+
+// A sale of 20/12/2024, 1.000,00 + 220,00 at 22 %, registered on 10/01/2025 with its VAT month or year
+// set alone: the registration date gave the other half, and with the month 12 the update wrote it in
+// December 2025 with "OK", a year after the month its VAT is due in (the invoice's, art. 6 DPR
+// 633/1972). Now a half set alone that places a sale in another year than its document's is named
+// before the update writes; with both halves, or neither, the sale is written where they place it. A
+// purchase of the same dates with its month 12 alone is written in December 2025: a purchase may be
+// deducted later.
+TEST_P(AggioIvaDb, VenditaConUnaSolaMetaInUnAltroAnnoNominata)
+{
+    const char *nessuno = nullptr;
+    const QString altroAnno = QStringLiteral(" della registrazione del 10/01/2025 cade in %1, un anno "
+                                             "diverso da quello del documento del 20/12/2024");
+    const struct {
+        const char *nome;
+        const char *causale;
+        const char *annoIva, *periodoIva; // nullptr: Null
+        QString motivo;                   // how the update names it; empty: written
+        int anno, periodo;                // where it is written
+    } casi[] = {
+        {"vendita, mese 12 senza anno IVA", "FV", nessuno, "12",
+         "il periodo IVA 12 è indicato senza l'anno IVA: con l'anno" + altroAnno.arg("12/2025")},
+        {"vendita, mese 1 con anno IVA 0", "FV", "0", "1",
+         "il periodo IVA 1 è indicato senza l'anno IVA: con l'anno" + altroAnno.arg("1/2025")},
+        {"vendita, anno IVA 2025 senza mese", "FV", "2025", nessuno,
+         "l'anno IVA 2025 è indicato senza il periodo IVA: con il mese" + altroAnno.arg("1/2025")},
+        {"vendita, anno IVA 2024 e mese 12", "FV", "2024", "12", "", 2024, 12},
+        {"vendita senza anno né mese IVA", "FV", nessuno, nessuno, "", 2025, 1},
+        {"acquisto, mese 12 senza anno IVA", "FA", nessuno, "12", "", 2025, 12},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaDelCaso();
+        az->Attivita("01", 2025, "M", "S");
+        az->Libro(2025, "V", "01", "01");
+        az->Libro(2025, "A", "01", "01");
+        Acquisto(QDate(2025, 1, 5), {{"10", E("100"), E("10")}}); // a sound one of the range
+        const bool vendita = QByteArray(c.causale) == "FV";
+        AziendaProva::Reg r{QDate(2025, 1, 10), c.causale};
+        r.dataDoc = QDate(2024, 12, 20);
+        r.conto = vendita ? Cliente : Fornitore;
+        r.righe = {{"22", E("1000"), E("220")}};
+        const int n = az->Registra(r);
+        PeriodoIva(2025, n, c.annoIva, c.periodoIva);
+        if (!c.motivo.isEmpty()) {
+            FermaSenzaScrivere(
+                {QStringLiteral("Reg.Nr. %1 Anno 2025 registro \"V\" prefisso \"01\": ").arg(n) + c.motivo},
+                "01/01/2025", "31/01/2025");
+            continue;
+        }
+        ASSERT_EQ(Esegui(0, "01/01/2025", "31/01/2025"), "");
+        EXPECT_EQ(Prog("IvaProg", "Imposta", c.periodo, "22", vendita ? "V" : "A", "01", c.anno), E("220"));
+        EXPECT_EQ(az->Importo("IvaProg", "Imposta", "1 = 1"), E("230"));
+    }
 }
 
 // Lines the update's decision places or names, each against the figure of the same line sound: a

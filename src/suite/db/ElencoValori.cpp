@@ -37,8 +37,8 @@ constexpr Colonna Colonne[] = {
      "CollocazioneIva, RigaSelIva and DestinazioneIva, MotoreCassaFatture"},
     {"MovPnTes", "PeriodoIva", nullptr, Periodo, Zero,
      "the registration's own VAT month: Null and 0 none, the registration date's month then; either half"
-     " set alone on a registration not updated that places it before its document's period is named"
-     " (PeriodoIvaParziale)",
+     " set alone on a registration not updated that places it before its document's period, or a sale in"
+     " another year than its document's, is named (PeriodoIvaParziale)",
      "CollocazioneIva, RigaSelIva and DestinazioneIva (PeriodoNonValido names a month beyond 1 to 12),"
      " MotoreCassaFatture"},
     // MovPnIva
@@ -105,8 +105,10 @@ constexpr Colonna Colonne[] = {
     {"IvaProgPeriod", "Periodo", "IvaProgPeriodApp", Chiave, Nominato,
      "the receipts to spread's settlement period, 1 to 12",
      "frmChiuIva::ControllaRegistrazioniFuori (ProgressiviNonLetti names the row)"},
-    {"IvaProgPeriod", "IncassiDaVent", "IvaProgPeriodApp", Importo, Zero,
-     "the receipts to spread: Null adds nothing, as IvaProg's amounts", "CalcolaCorrispettivi"},
+    {"IvaProgPeriod", "IncassiDaVent", "IvaProgPeriodApp", Importo, Nominato,
+     "the receipts to spread, which the update writes on every row it makes: read as 0, the period's"
+     " receipts would be left out of the ventilation and of the VAT due",
+     "CalcolaCorrispettivi and the update's writer (TabellaProgressivi) name it"},
     // MovPnCassaTes
     {"MovPnCassaTes", "DataSaldo", "MovPnCassaTesApp", Data, Nominato,
      "the invoice's one-year date, which the engine writes on every header: an open header without it"

@@ -7,11 +7,8 @@
 namespace RigheMancanti
 {
 
-namespace
-{
-
-// The text with %1, %2, ... replaced by the values in one pass: a value holding "%1" stays as it is.
-QString Sostituisci(const QString &testo, const QStringList &valori)
+// In one pass: a value holding "%1" stays as it is.
+QString Compila(const QString &testo, const QStringList &valori)
 {
     QString fatto;
     for (qsizetype i = 0; i < testo.size(); ++i) {
@@ -28,8 +25,6 @@ QString Sostituisci(const QString &testo, const QStringList &valori)
     }
     return fatto;
 }
-
-} // namespace
 
 bool Cerca(DbConnessioni &db, const QString &conn, const Selezione &sel, const QList<Ricerca> &ricerche,
            QStringList &trovati, QString *errore)
@@ -86,7 +81,7 @@ bool Cerca(DbConnessioni &db, const QString &conn, const Selezione &sel, const Q
             QStringList valori;
             for (qsizetype v = 0; v < ricerche.at(r).valori.size(); ++v)
                 valori << rs.Campo(h, QStringLiteral("SfValore%1x%2").arg(r).arg(v)).toString();
-            const QString testo = Sostituisci(ricerche.at(r).testo, valori);
+            const QString testo = Compila(ricerche.at(r).testo, valori);
             if (!suoi.contains(testo))
                 suoi << testo;
         }
@@ -155,9 +150,10 @@ QString Stato()
     return QStringLiteral("lo stato \"%1\" del conto %2-%3-%4 non è nella tabella degli stati");
 }
 
-QString ContoSenzaTipo()
+QString ContoSenzaTipo(const QString &riga)
 {
-    return QStringLiteral("il conto %1-%2-%3 non è nel piano dei conti");
+    return QStringLiteral("il conto %1-%2-%3") + (riga.isEmpty() ? QString() : QStringLiteral(" ") + riga) +
+           QStringLiteral(" non è nel piano dei conti");
 }
 
 QString RegistroIva()
@@ -168,7 +164,7 @@ QString RegistroIva()
 
 QString RegistroIva(const QString &prefisso, int anno, const QString &tipoRegistro)
 {
-    return Sostituisci(RegistroIva(), {tipoRegistro, prefisso, QString::number(anno)});
+    return Compila(RegistroIva(), {tipoRegistro, prefisso, QString::number(anno)});
 }
 
 QString Esercizio(int anno)

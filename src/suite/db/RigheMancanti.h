@@ -63,13 +63,17 @@ QString CodiceIva(); // %1 the code
 QString Causale();   // %1 the causal
 // %1 the account's kind, %2-%3-%4 group, ledger and account; with riga, the row it is the account of.
 QString Conto(const QString &riga = {});
-// An account looked up by its three parts alone: %1-%2-%3.
-QString ContoSenzaTipo();
+// An account looked up by its three parts alone: %1-%2-%3; with riga, what it is the account of.
+QString ContoSenzaTipo(const QString &riga = {});
 QString Stato(); // %1 the country, %2-%3-%4 the account
 // %1 the register kind, %2 the prefix, %3 the year.
 QString RegistroIva();
 QString RegistroIva(const QString &prefisso, int anno, const QString &tipoRegistro);
 QString Esercizio(int anno);
+
+// The words of a lookup with %1, %2, ... replaced by the values, for a reader that looks its rows up one by
+// one.
+QString Compila(const QString &testo, const QStringList &valori);
 
 // The stop that names them: "<fermata>: questi documenti rimandano a dati che mancano:" and the list (the
 // first 20, then how many more), and what to do.

@@ -786,8 +786,8 @@ TEST_F(FinestraSituazione, IvaPerCassaNonAttivaChiudeLaFinestra)
 // ---- the real engine ------------------------------------------------------------------------
 
 // The customer of an invoice deleted from the chart (or given another code): the invoice would be left
-// out of the sales with no word. The print names it, prints nothing, and the run leaves everything as it
-// was.
+// out of the sales with no word. The print names it (its simulation of the invoice, which looks the
+// customer up), prints nothing, and the run leaves everything as it was.
 TEST_F(FinestraSituazione, ClienteMancanteNominatoNienteStampa)
 {
     for (const char *danno : {"DELETE FROM PianoConti WHERE Conto = '0011'",
@@ -804,9 +804,8 @@ TEST_F(FinestraSituazione, ClienteMancanteNominatoNienteStampa)
         Premi("ComStampa");
         EXPECT_TRUE(Attendi([this] { return pilota.InAttesa() == 0; }));
         const QString detto = pilota.Testi().join(u'\n');
-        EXPECT_TRUE(
-            detto.contains("fattura V/1 del 03/06/2024 conto 20-01-0011: il conto 20-01-0011 non è nel"
-                           " piano dei conti"))
+        EXPECT_TRUE(detto.contains("Documento V 1 03/06/2024 non elaborato: Reg.Nr. 1 Anno 2024: il conto"
+                                   " 20-01-0011 di tipo '3' non è nel piano dei conti"))
             << detto.toStdString();
         EXPECT_FALSE(Stampato());
         EXPECT_EQ(az->Residui(), Vuote);

@@ -25,7 +25,7 @@ EsitoPasso CalcolaCorrispettivi(const RichiestaTotali &r, TotaliLiquidazione &t)
     t.muIncassiDaVent = {};
     return Esegui(FraseCorrispettivi, [&] {
         // The receipts to ventilate of the period, or of the year at the annual closing, read as the
-        // VAT update reads an amount.
+        // VAT update reads an amount; the update writes them on every row it makes, so Null is named.
         const QString p = r.TabIvaProgPeriod();
         QList<Variant> parametri = {Variant(r.chiusura.anno), Variant(r.chiusura.attivita)};
         QString sql = QStringLiteral("SELECT %1.Anno, %1.Periodo, %1.DitAttivita, %1.IncassiDaVent FROM %1"
@@ -43,7 +43,7 @@ EsitoPasso CalcolaCorrispettivi(const RichiestaTotali &r, TotaliLiquidazione &t)
                 incassi += letture.Importo(
                     QStringLiteral("incassi da ventilare del periodo %1/%2 dell'attività \"%3\"")
                         .arg(q.value(1).toString(), q.value(0).toString(), q.value(2).toString()),
-                    QStringLiteral("IncassiDaVent"), q.value(3));
+                    ElencoValori::Di("IvaProgPeriod", "IncassiDaVent"), q.value(3));
             FineGrezza(q);
         }
         letture.Ferma();

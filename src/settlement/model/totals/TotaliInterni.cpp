@@ -81,12 +81,25 @@ Valuta Letture::Importo(const QString &riga, const QString &colonna, const QVari
         return v;
     // A blank text is none to the update too; in a progressive, which the update always writes, it is
     // text where a number belongs.
+    NominaImporto(
+        QStringLiteral("%1: l'importo %2 '%3' %4")
+            .arg(riga, colonna, DbIva::ImportoComeScritto(valore, lettura), DbIva::MotivoImporto(lettura)));
+    return {};
+}
+
+Valuta Letture::Importo(const QString &riga, const ElencoValori::Colonna &colonna, const QVariant &valore)
+{
+    if ((!valore.isNull() && valore.isValid()) || colonna.nullo != ElencoValori::Nullo::Nominato)
+        return Importo(riga, QLatin1String(colonna.colonna), valore);
+    NominaImporto(ElencoValori::NonLeggibile(colonna, Variant::Null(), riga));
+    return {};
+}
+
+void Letture::NominaImporto(const QString &testo)
+{
     constexpr qsizetype Mostrati = 20;
     if (m_importi++ < Mostrati)
-        m_primiImporti << QStringLiteral("%1: l'importo %2 '%3' %4")
-                              .arg(riga, colonna, DbIva::ImportoComeScritto(valore, lettura),
-                                   DbIva::MotivoImporto(lettura));
-    return {};
+        m_primiImporti << testo;
 }
 
 void Letture::Aliquota(const QString &codice, const QVariant &valore)

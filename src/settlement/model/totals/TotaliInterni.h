@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ElencoIndicatori.h"
+#include "ElencoValori.h"
 #include "SelezioneAperta.h"
 #include "TotaliChiuIva.h"
 #include "Variant.h"
@@ -56,6 +57,9 @@ public:
     // ever; text that is no number, a blank one too, a value that is none (NaN, infinite) and one
     // beyond an amount's limit are named. Its value, 0 when it is none.
     Valuta Importo(const QString &riga, const QString &colonna, const QVariant &valore);
+    // The same for an amount the list of stored values holds (ElencoValori): Null too is named where
+    // the suite writes it on every row.
+    Valuta Importo(const QString &riga, const ElencoValori::Colonna &colonna, const QVariant &valore);
     // The rate of a code the step computes by: none, no number or below 0, is named.
     void Aliquota(const QString &codice, const QVariant &valore);
     // The kind of a code whose rows the step adds: one that is none of 0 to 5 (nor blank) is named,
@@ -73,6 +77,9 @@ public:
     void Ferma() const;
 
 private:
+    // One amount more that cannot be summed: the first ones are named by their words.
+    void NominaImporto(const QString &testo);
+
     QStringList m_senzaAliquota;
     QStringList m_aliquoteGuaste;   // the reasons' texts of a rate that is no number or below 0
     QStringList m_tipiIgnoti;       // the reasons' texts of a kind that is none of 0 to 5

@@ -2686,6 +2686,95 @@ INSTANTIATE_TEST_SUITE_P(Casi, PeriodoDellaRegistrazione,
                                                               AziendaChiuIva::Motore::PostgreSQL)),
                          NomeDelCaso());
 
+// A sale of 20/12/2024, 1.000,00 + 220,00 at 22 %, registered on 10/01/2025 in book V with its VAT
+// month 12 set alone: with the year of its registration it fell in December 2025. January's update wrote
+// it there with no word, the trial of December 2025 charged its 220,00 and the definitive run stored
+// them, a year after the month its VAT is due in (December 2024, the invoice's: art. 6 DPR 633/1972).
+// Now the update names it before it writes, the trial of December 2025 names it and leaves it out, and
+// the definitive run refuses the period, naming it.
+class VenditaInUnAltroAnno : public SuMotore<AziendaChiuIva::Motore, EsecuzioneChiuIva>
+{
+protected:
+    VenditaInUnAltroAnno() : SuMotore(MotoreDelCaso()) {}
+    void ApriDicembre2025()
+    {
+        Apri();
+        Digita(f, T(10), QStringLiteral("2025"));
+        ASSERT_EQ(T(30)->text(), QStringLiteral("12"));
+    }
+    Valuta IvaDebitoDicembre2025()
+    {
+        return UtilComuni::AValuta(
+            az.Valore(QStringLiteral("SELECT IvaDebPeriodo AS v FROM IvaDichPeriod"
+                                     " WHERE Anno = 2025 AND DitAttivita = '01' AND Periodo = 12")));
+    }
+};
+
+TEST_P(VenditaInUnAltroAnno, NominataDallAggiornamentoEDallaChiusura)
+{
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")), QString());
+    // 2025 opened for activity 01, settled up to November.
+    az.Esegui(QStringLiteral(
+        "INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione)"
+        " SELECT 2025, TipoReg, Pref, Attivita, Intestazione FROM LibriIva WHERE Anno = 2024"));
+    az.Esegui(QStringLiteral(
+        "INSERT INTO IvaRiep (Anno, DitAttivita, TipoLiq, Plafond, PercDetrAcq, PercDetrAcqAnnuale, "
+        "PercRecVend,"
+        " ImpMinVersIva, CreditoInizioAnno, DebitoInizioAnno, IncrIvaTrim, Art74Ter, UltPerElab, "
+        "Art74UltPerElab)"
+        " SELECT 2025, DitAttivita, TipoLiq, Plafond, PercDetrAcq, PercDetrAcqAnnuale, PercRecVend,"
+        " ImpMinVersIva, 0, 0, IncrIvaTrim, Art74Ter, 11, 0 FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = "
+        "'01'"));
+    az.Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                             " PreProt, NumProt, DataProt, IvaPerCassa, PeriodoIva)"
+                             " VALUES (2025, 1, ?, 'FV', '', '950', ?, 'V', 1, ?, 'N', 12)"),
+              {Variant(QDate(2025, 1, 10)), Variant(QDate(2024, 12, 20)), Variant(QDate(2025, 1, 10))});
+    az.Esegui(
+        QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta, TipoPartita,"
+                       " GruppoPartita, MastroPartita, ContoPartita)"
+                       " VALUES (2025, 1, 1, '22', 1000, 220, '3', '11', '01', '0002')"));
+    const QString voce = QStringLiteral("Reg.Nr. 1 Anno 2025 registro \"V\" prefisso \"V\": %1il periodo IVA "
+                                        "12 è indicato senza l'anno IVA: con"
+                                        " l'anno della registrazione del 10/01/2025 cade in 12/2025, un anno "
+                                        "diverso da quello del documento del"
+                                        " 20/12/2024");
+
+    const QStringList stati = StatiIva(az);
+    ASSERT_EQ(
+        AggiornaIvaReale(az, QStringLiteral("01/01/2025"), QStringLiteral("31/01/2025")),
+        QStringLiteral("Aggiornamento IVA non eseguito: queste registrazioni dell'intervallo resterebbero"
+                       " fuori dalle liquidazioni IVA:\r\n") +
+            voce.arg(QString()) + QStringLiteral("\r\nCorreggerle e ripetere l'aggiornamento."));
+    EXPECT_EQ(StatiIva(az), stati);
+
+    ApriDicembre2025();
+    Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    EXPECT_EQ(UltimoTesto(), QStringLiteral("Queste registrazioni del periodo restano fuori dalla chiusura di"
+                                            " prova, le cui cifre non sono esatte:\r\n") +
+                                 voce.arg(QString()));
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoDicembre2025(), Valuta());
+    delete f;
+
+    ApriDicembre2025();
+    Elab(1);
+    const QString righe = Firma(az);
+    Stampa({QStringLiteral("Ok")});
+    EXPECT_EQ(UltimoTesto(),
+              QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto in quanto"
+                             " ci sono movimenti non aggiornati:\r\n") +
+                  voce.arg(QStringLiteral("non ha l'aggiornamento IVA; ")));
+    EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+    EXPECT_EQ(Firma(az), righe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, VenditaInUnAltroAnno,
+                         ::testing::Values(AziendaChiuIva::Motore::SQLite,
+                                           AziendaChiuIva::Motore::PostgreSQL),
+                         NomeDelMotore());
+
 // A cash-basis sale of 2.500,00 + 250,00 at 10 % under a book "VY" of activity "01", entered once
 // the demo was VAT-updated to 31 March, with a fault the cash-basis update refuses it for: the
 // real update's invoice pass names it and leaves it not updated, without a cash header. January
