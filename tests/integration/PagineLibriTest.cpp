@@ -92,19 +92,37 @@ protected:
         return f;
     }
 
+    // Whether every answer given was used; those left fail the test and are dropped, so that no later
+    // window takes them: their messages did not come.
+    bool RisposteUsate()
+    {
+        if (pilota.InAttesa() == 0)
+            return true;
+        ADD_FAILURE() << pilota.Scarta() << " answers left: their messages did not come; said: "
+                      << pilota.Testi().join(u'|').toStdString();
+        return false;
+    }
+
     // Its run, its messages answered with "Ok" (the confirmation first), and those after its other
-    // data: the first page its other data were printed from, empty when it stopped before them. The
-    // window goes.
+    // data: the first page its other data were printed from, empty when it stopped before them. A
+    // message of the run that does not come fails the test once the run is past it (over, or at its
+    // other data, which are then left without storing). The window goes.
     QString Esegui(QPointer<frmChiuIva> f, int messaggi = 1, int dopo = 0)
     {
         for (int i = 0; i < messaggi; ++i)
             pilota.Premi(QStringLiteral("Ok"));
         Premi(f, QStringLiteral("ComStampa"));
-        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }))
-            << pilota.Testi().join(u'|').toStdString();
+        EXPECT_TRUE(Attendi([&] {
+            return !f->InElaborazione() && (pilota.InAttesa() == 0 || !f->ogChiuIvaAltDat.isNull());
+        })) << pilota.Testi().join(u'|').toStdString();
         QPointer<frmChiuIvaAltDat> altri = f->ogChiuIvaAltDat;
+        const bool usate = RisposteUsate();
         QString prima;
-        if (!altri.isNull()) {
+        if (!altri.isNull() && !usate) {
+            prima = f->Txt(80)->text();
+            Premi(altri, QStringLiteral("ComAnnulla"));
+            EXPECT_TRUE(Attendi([&] { return altri.isNull(); }));
+        } else if (!altri.isNull()) {
             prima = f->Txt(80)->text();
             for (int i = 0; i < dopo; ++i)
                 pilota.Premi(QStringLiteral("Ok"));
@@ -142,15 +160,16 @@ protected:
         return f;
     }
 
-    // Its print button, the answers given in order: what it said. The window goes.
+    // Its print button, the answers given in order: what it said. Its messages come during its run: one
+    // that has not come once the run is over fails the test. The window goes.
     QStringList Stampa(QPointer<FrmChiRiep> f, const QStringList &risposte = {})
     {
         const qsizetype prima = pilota.Testi().size();
         for (const QString &r : risposte)
             pilota.Premi(r);
         Premi(f, QStringLiteral("ComStampa"));
-        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->ElabInCorso(); }))
-            << pilota.Testi().join(u'|').toStdString();
+        EXPECT_TRUE(Attendi([&] { return !f->ElabInCorso(); })) << pilota.Testi().join(u'|').toStdString();
+        RisposteUsate();
         delete f;
         return pilota.Testi().mid(prima);
     }

@@ -2,10 +2,13 @@
 // the named step it dies, as a program killed in the middle of it would ("muori", exit code 3),
 // or stops there holding what it holds until a line comes on its standard input ("attendi").
 // Then it writes what the print told the user, how many prints came out and how the road ended.
+// Options after them: "dal=2024-04-01" starts its range there, "al=2024-06-30" ends it there; its
+// first page is then the one after the book's counter, as the per-book window proposes it.
 #include "RegIva.h"
 #include "RegistroMargine.h"
 
 #include <QApplication>
+#include <QDate>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -16,7 +19,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fputs("uso: figlio-margine FILE PASSO [muori|attendi] [TERMINALE]\n", stderr);
+        std::fputs("uso: figlio-margine FILE PASSO [muori|attendi] [TERMINALE] [dal=...] [al=...]\n", stderr);
         return 1;
     }
     const QByteArray passo = argv[2];
@@ -24,6 +27,22 @@ int main(int argc, char *argv[])
     const QString terminale = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("T1");
     DemoMargine az(QString::fromLocal8Bit(argv[1]));
     SelRegIva sel = az.Libro(QStringLiteral("V"), QStringLiteral("BU"), 1, terminale);
+    if (argc > 5) {
+        for (int i = 5; i < argc; ++i) {
+            const QString opzione = QString::fromLocal8Bit(argv[i]);
+            const QDate data = QDate::fromString(opzione.section(u'=', 1), Qt::ISODate);
+            if (opzione.startsWith(QStringLiteral("dal=")))
+                sel.gtDataRegDa = data;
+            else if (opzione.startsWith(QStringLiteral("al=")))
+                sel.gtDataRegA = data;
+        }
+        sel.Salva(az.db, az.conn);
+        sel.glPaginaReg = az.AziendaRegIva::Valore(QStringLiteral("SELECT COALESCE(UltPagRegistro, 0) AS v"
+                                                                  " FROM LibriIva WHERE Anno = 2024"
+                                                                  " AND TipoReg = 'V' AND Pref = 'BU'"))
+                              .toInt() +
+                          1;
+    }
     ContestoLibro ctx = az.Contesto();
     ctx.passo = [&](const char *nome) {
         if (passo != nome)

@@ -3,12 +3,16 @@
 // each followed by the recovery through the margin-scheme register window.
 #include "Attesa.h"
 #include "FinestraMargine.h"
+#include "PaginaGiaStampata.h"
+#include "PrimaPaginaNelFile.h"
+#include "RecuperoDallaFinestra.h"
 #include "RegIva.h"
 #include "StampaQt.h"
 #include "SuDueMotori.h"
 
 #include "BloccoLibro.h"
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -94,10 +98,12 @@ namespace
 class AltroTerminale
 {
 public:
-    AltroTerminale(const DemoMargine &az, const char *passo, const QString &terminale = T1)
+    // opzioni: figlio_margine's ("dal=2024-04-01", "al=2024-06-30").
+    AltroTerminale(const DemoMargine &az, const char *passo, const QString &terminale = T1,
+                   const QStringList &opzioni = {})
     {
         m_p.start(QStringLiteral(SF_FIGLIO_MARGINE),
-                  {az.file, QLatin1String(passo), QStringLiteral("attendi"), terminale});
+                  QStringList{az.file, QLatin1String(passo), QStringLiteral("attendi"), terminale} + opzioni);
     }
     ~AltroTerminale()
     {
@@ -221,6 +227,53 @@ TEST_P(AltriTerminali, UnaSolaStampaDefinitivaDelLibro)
     EXPECT_TRUE(uscita.contains(QStringLiteral("stampati 1\nesito 0"))) << uscita.toStdString();
     EXPECT_EQ(az.Libri(), QString(atteso).replace(QStringLiteral("T1 0"), QStringLiteral("T1 0\nT2 0")));
     EXPECT_TRUE(LibroLibero(az));
+}
+
+// The used-goods sales book "BU" (its purchases printed first) printed final for the first quarter by
+// another terminal on pages 1 to n; its final print of the second quarter died after its pages came out,
+// before its counters. The recovery window over the margin-scheme window proposes the dead print's first
+// page, n + 1; page 1 typed instead is refused, naming the last page printed, with nothing printed or
+// written, and the phase stays; the next opening's recovery, left on its proposal, prints the second
+// quarter from page n + 1 and moves the counter past it.
+TEST_P(AltriTerminali, RecuperoNonRistampaLePagineGiaStampate)
+{
+    DemoMargine az(GetParam());
+    StampaAcquisti(az);
+    const auto pagine = [&az] {
+        return az
+            .AziendaRegIva::Valore(QStringLiteral("SELECT COALESCE(UltPagRegistro, 0) AS v FROM LibriIva"
+                                                  " WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'BU'"))
+            .toInt();
+    };
+    AltroTerminale primo(az, "nessuno", T2, {QStringLiteral("al=2024-03-31")});
+    EXPECT_TRUE(primo.Fine().contains(QStringLiteral("esito 0")));
+    const int trimestre = pagine();
+    ASSERT_GE(trimestre, 1);
+    AltroTerminale secondo(az, "stampato", T2,
+                           {QStringLiteral("dal=2024-04-01"), QStringLiteral("al=2024-06-30")});
+    ASSERT_TRUE(secondo.Fermo());
+    secondo.Uccidi();
+    ASSERT_EQ(az.Fasi(), QStringLiteral("T1 0\nT2 2"));
+    ASSERT_TRUE(LibroLibero(az));
+    const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
+
+    const QString prima = az.Libri();
+    {
+        PilotaModali pilota;
+        EXPECT_EQ(RecuperaDallaPagina(Apri(az, pilota, T1), QStringLiteral("1")),
+                  QString::number(trimestre + 1));
+    }
+    EXPECT_EQ(az.messaggi.value(az.messaggi.size() - 1),
+              PaginaGiaStampata(QStringLiteral("BU"), true, 1, trimestre));
+    EXPECT_EQ(az.Libri(), prima);
+    EXPECT_FALSE(QFile::exists(finestra));
+
+    PilotaModali pilota;
+    EXPECT_EQ(RecuperaDallaPagina(Apri(az, pilota, T1)), QString::number(trimestre + 1));
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(PrimaPaginaNelFile(finestra, 2024), trimestre + 1);
+    EXPECT_GT(pagine(), trimestre);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0\nT2 0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, AltriTerminali,

@@ -26,7 +26,11 @@ struct ContestoStampaLibro;
 //   opened is only its proposal: a proposal left as it was is read again under the lock (the page
 //   after the counter); a first page the user typed at or below the counter stops the run, naming
 //   the last page printed (PrimaPagina). A reprint, a trial and the summary's reprint record no page
-//   and take the page they are given; a recovery prints the dead print's own pages.
+//   and take the page they are given. A recovery that prints (a final print resumed from its marking
+//   or its print) prints the dead print's own pages, which begin after the counter (the dead print
+//   did not raise it): its window proposes the page after the counter, and it takes its first page
+//   under the lock as a final run does, so that a page at or below the counter, never one of the dead
+//   print's, is refused; a recovery left only its declaration prints nothing and takes no page.
 // - Raised by what records its output: the run that records its output (the counters of a final
 //   print, the storing of a definitive settlement or of a summary's rows) raises, in the same
 //   transaction, the counter of the book whose pages it numbered (not the book it printed, when
@@ -92,10 +96,10 @@ struct Contatore {
 // (errore says why).
 bool Leggi(DbConnessioni &db, const QString &conn, const Libro &libro, Contatore &contatore, QString *errore);
 
-// The first page of a final run, from the counter read under the lock: the field as the user left it
-// (campo) and the window's proposal (nullopt when it showed none). The proposal left as it was gives
-// the page after the counter; a page typed at or below the counter is refused (rifiuto names the last
-// page printed); a page typed above it stands.
+// The first page of a final run or of a recovery that prints, from the counter read under the lock:
+// the field as the user left it (campo) and the window's proposal (nullopt when it showed none). The
+// proposal left as it was gives the page after the counter; a page typed at or below the counter is
+// refused (rifiuto names the last page printed); a page typed above it stands.
 struct Prima {
     qint32 pagina = 0;
     QString rifiuto;

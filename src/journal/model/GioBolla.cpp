@@ -131,7 +131,7 @@ int AggiornaStatoGio(const ContestoGioBolla &ctx, const SelGioBolla &sel, const 
 }
 
 int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::optional<qint32> proposta,
-                qint32 &pagina)
+                qint32 &pagina, bool recupero)
 {
     const auto libro = PagineLibro::Libro::Giornale(anno);
     PagineLibro::Contatore contatore;
@@ -142,12 +142,12 @@ int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::opt
     }
     const QString titolo = QStringLiteral("Giornale Bollato");
     if (!contatore.ultima) {
-        ctx.Messaggio(Fermata(1) + QStringLiteral(": ") + contatore.motivo, titolo);
+        ctx.Messaggio(Fermata(1, recupero) + QStringLiteral(": ") + contatore.motivo, titolo);
         return 1;
     }
     const PagineLibro::Prima prima = PagineLibro::PrimaPagina(libro, *contatore.ultima, campo, proposta);
     if (!prima.rifiuto.isEmpty()) {
-        ctx.Messaggio(Fermata(1) + QStringLiteral(": ") + prima.rifiuto, titolo);
+        ctx.Messaggio(Fermata(1, recupero) + QStringLiteral(": ") + prima.rifiuto, titolo);
         return 1;
     }
     pagina = prima.pagina;

@@ -62,12 +62,13 @@ int ScriviFase(const ContestoGioBolla &ctx, SelGioBolla &sel, qint16 fase);
 // printed; an empty stato gives the marking back). Entries of other prints are never touched.
 int AggiornaStatoGio(const ContestoGioBolla &ctx, const SelGioBolla &sel, const QString &stato, int modo);
 
-// The first page of a final print with numbered pages of the journal of the year, read under the
-// journal's lock (the page rule, PagineLibro): the counter as it stands, the proposal left as it was
-// (campo equal to proposta) giving the page after it; a page typed at or below it, a counter that
-// cannot be read, stop the print with nothing written (the user is told). 0: pagina is the first page.
+// The first page of a final print with numbered pages of the journal of the year, or of its recovery
+// that prints (recupero: the dead print's pages begin after the counter), read under the journal's lock
+// (the page rule, PagineLibro): the counter as it stands, the proposal left as it was (campo equal to
+// proposta) giving the page after it; a page typed at or below it, a counter that cannot be read, stop
+// the print with nothing written (the user is told). 0: pagina is the first page.
 int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::optional<qint32> proposta,
-                qint32 &pagina);
+                qint32 &pagina, bool recupero = false);
 
 // The year's counters (last line, progressives, date of the last line, and the last page when
 // pages are numbered, which only rises: PagineLibro) in one transaction that reads the year's row

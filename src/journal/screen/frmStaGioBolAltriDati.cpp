@@ -96,6 +96,9 @@ frmStaGioBolAltriDati::frmStaGioBolAltriDati(FrmStaGioBol *giornale, const QStri
         Txt(40)->setText(Importo(es.progrAvere));
     }
     Txt(50)->setText(QString::number(sel.giFaseIniGio == 3 ? sel.glUltPagGio : sel.glUltPagGio + 1));
+    // Only a proposal: the recovery reads the counter again under the journal's lock.
+    if (sel.giFaseIniGio == 1 || sel.giFaseIniGio == 2)
+        m_paginaProposta = sel.glUltPagGio + 1;
     CheStaNumPag->setChecked(giornale->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->isChecked());
 
     oiNohelp = 0;
@@ -154,6 +157,17 @@ void frmStaGioBolAltriDati::ComProsegui_Click()
                                          ? sel.glUltPagGio + 1
                                          : UtilComuni::ALong(Variant(Txt(50)->text()));
     giornale->ogStStampa->oiAnno = sel.giAnnoEseGio;
+    // It prints the dead print's pages, which begin after the counter: never a page already printed.
+    if ((fase == 1 || fase == 2) && sel.giNumPagGio != 0) {
+        qint32 prima = 0;
+        if (GioBolla::PrimaPagina(giornale->Contesto(), sel.giAnnoEseGio, giornale->ogStStampa->olNumPag,
+                                  m_paginaProposta, prima, true) != 0) {
+            blocco.reset();
+            close();
+            return;
+        }
+        giornale->ogStStampa->olNumPag = prima;
+    }
     FunVarie::Clessidra(true);
     {
         // A print to the screen waits on its preview: the window refuses the program's end and its

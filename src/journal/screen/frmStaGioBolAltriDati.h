@@ -3,6 +3,7 @@
 #include "FinestraRecuperoLibro.h"
 
 #include <QPointer>
+#include <optional>
 
 class FrmStaGioBol;
 
@@ -27,4 +28,6 @@ protected:
 
 private:
     QPointer<FrmStaGioBol> m_giornale;
+    // The first page proposed (the dead print's), when the recovery prints.
+    std::optional<qint32> m_paginaProposta;
 };

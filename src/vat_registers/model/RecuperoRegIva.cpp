@@ -59,6 +59,13 @@ bool Sonda(const ContestoLibro &ctx, StampaInterrotta &s, QString *errore)
     return true;
 }
 
+// The book whose pages the interrupted print numbered: the one it kept with its phase, else the
+// caller's (a print of an earlier build kept none).
+QString PrefissoPagine(const SelRegIva &sel, const QString &prefPagineAttuale)
+{
+    return sel.gsPrefPagine.isEmpty() ? prefPagineAttuale : sel.gsPrefPagine;
+}
+
 } // namespace
 
 bool StampaInterrotta::StessoLibro(qint16 pAnno, const QString &pTipo, const QString &pPrefisso) const
@@ -141,11 +148,26 @@ int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QSt
     return sel.Rileggi(ctx.Db(), ctx.Conn(), errore);
 }
 
+bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefPagine,
+                    std::optional<qint32> &pagina, QString *errore)
+{
+    pagina.reset();
+    PagineLibro::Contatore contatore;
+    if (!PagineLibro::Leggi(
+            ctx.Db(), ctx.Conn(),
+            PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, PrefissoPagine(sel, prefPagine)),
+            contatore, errore))
+        return false;
+    if (contatore.ultima)
+        pagina = *contatore.ultima + 1;
+    return true;
+}
+
 int Recupera(const ContestoLibro &ctx, SelRegIva &sel, const RegIva::LancioStampa &stampa,
              const QString &prefPagineAttuale, bool regimeMargine)
 {
     // The pages continue the counter the interrupted print numbered them on, whoever recovers it.
-    const QString prefPagine = sel.gsPrefPagine.isEmpty() ? prefPagineAttuale : sel.gsPrefPagine;
+    const QString prefPagine = PrefissoPagine(sel, prefPagineAttuale);
     RegIva::BlocchiLibri blocchi;
     if (!RegIva::PrendiLibri(ctx, sel, prefPagine, blocchi))
         return 1;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The recovery of an interrupted final register print: the start check over every terminal's
 // phase rows, the preparation from the interrupted print's own saved selections, and the
@@ -51,13 +52,23 @@ QString MsgLibroDaCompletare(const StampaInterrotta &s, const QString &prima);
 // are read back. 0 done; 1 when they could not be read (errore says why).
 int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QString *errore);
 
+// The first page the recovery proposes: the dead print's, the page after the counter of the book whose
+// pages it numbered (the one it kept with its phase, else prefPagine); nullopt when the book has no row
+// or its counter cannot be read, which the recovery names. False after a reading error (errore says
+// why).
+bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefPagine,
+                    std::optional<qint32> &pagina, QString *errore);
+
 // Resumes the interrupted print under the locks of its books (the one printed and the one whose pages
 // it numbered, as it kept it, else prefPagine), from its phase read again once they
 // are held (another terminal may have gone on meanwhile), on the final print's own road
 // (RegIva::Prosegui): phase 1 marks the book again and writes phase 2; phases 1 and 2 print
 // (leaving out the documents up to glNumRistampa) and, when the print completed, write the
 // counters with phase 3; every phase then declares the book's marked entries printed and writes
-// phase 0. Nothing to print, or a print refused before its first page, gives the marking back as
+// phase 0. With numbered pages, phases 1 and 2 take their first page from the counter as it stands
+// under the locks, as a final print does (glPaginaProposta left as it was gives the dead print's first
+// page; a page at or below the counter is refused, naming the last page printed). Nothing to print, or
+// a print refused before its first page, gives the marking back as
 // the final print does; a print that does not complete keeps phase 2; a book another terminal is
 // printing is left alone. 0 done; 1 stopped where the phase row shows.
 int Recupera(const ContestoLibro &ctx, SelRegIva &sel, const RegIva::LancioStampa &stampa,

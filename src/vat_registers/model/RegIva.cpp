@@ -1236,6 +1236,42 @@ int NominaInPeriodoStampato(const ContestoLibro &ctx, const SelRegIva &sel)
     return 0;
 }
 
+// How a stop of the book's first page begins: its final print's, or its recovery's.
+QString PaginaNonPresa(const SelRegIva &sel, bool recupero)
+{
+    return (recupero
+                ? QStringLiteral("La stampa definitiva interrotta del registro \"%1\" non è stata ripresa: ")
+                : QStringLiteral("Stampa definitiva del registro \"%1\" non eseguita: "))
+        .arg(sel.gsPrefCorr);
+}
+
+// The first page under the locks, from the counter of the book of the pages as it stands (the page
+// rule): a counter that cannot be read, or a page typed at or below it, stops the final print or the
+// recovery, named. 0: glPaginaReg is the first page; 1: stopped (the user has been told).
+int PaginaDalContatore(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine, bool recupero)
+{
+    const auto pagine = PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, prefPagine);
+    const QString fermata = PaginaNonPresa(sel, recupero);
+    PagineLibro::Contatore contatore;
+    QString errore;
+    if (!PagineLibro::Leggi(ctx.Db(), ctx.Conn(), pagine, contatore, &errore)) {
+        ctx.Errore(errore);
+        return 1;
+    }
+    if (!contatore.ultima) {
+        ctx.Messaggio(fermata + contatore.motivo, Titolo);
+        return 1;
+    }
+    const PagineLibro::Prima prima =
+        PagineLibro::PrimaPagina(pagine, *contatore.ultima, sel.glPaginaReg, sel.glPaginaProposta);
+    if (!prima.rifiuto.isEmpty()) {
+        ctx.Messaggio(fermata + prima.rifiuto, Titolo);
+        return 1;
+    }
+    sel.glPaginaReg = prima.pagina;
+    return 0;
+}
+
 } // namespace
 
 int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
@@ -1243,6 +1279,10 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
 {
     // What the recovery will print is read again: a row it looks up may have gone since it stopped.
     if ((fase == 1 || fase == 2) && ControllaMancanti(ctx, sel, prefPagine, regimeMargine, fase) != 0)
+        return 1;
+    // It prints the dead print's pages, which begin after the counter: never a page already printed.
+    if ((fase == 1 || fase == 2) && sel.giNumPagReg != 0 &&
+        PaginaDalContatore(ctx, sel, prefPagine, true) != 0)
         return 1;
     if (ProtocolloLibro::Prosegui(ctx, PassiDefinitiva(ctx, sel, prefPagine), fase, stampa) != 0)
         return 1;
@@ -1262,10 +1302,7 @@ int PrimaPaginaDefinitiva(const ContestoLibro &ctx, SelRegIva &sel, const QStrin
         return 1;
     }
     if (!rifiuto.isEmpty()) {
-        ctx.Messaggio(
-            QStringLiteral("Stampa definitiva del registro \"%1\" non eseguita: ").arg(sel.gsPrefCorr) +
-                rifiuto,
-            Titolo);
+        ctx.Messaggio(PaginaNonPresa(sel, false) + rifiuto, Titolo);
         return 1;
     }
     // Under the locks a final print that numbered these pages and left its phase was interrupted,
@@ -1283,29 +1320,7 @@ int PrimaPaginaDefinitiva(const ContestoLibro &ctx, SelRegIva &sel, const QStrin
                       Titolo);
         return 1;
     }
-    PagineLibro::Contatore contatore;
-    if (!PagineLibro::Leggi(ctx.Db(), ctx.Conn(), pagine, contatore, &errore)) {
-        ctx.Errore(errore);
-        return 1;
-    }
-    if (!contatore.ultima) {
-        ctx.Messaggio(
-            QStringLiteral("Stampa definitiva del registro \"%1\" non eseguita: ").arg(sel.gsPrefCorr) +
-                contatore.motivo,
-            Titolo);
-        return 1;
-    }
-    const PagineLibro::Prima prima =
-        PagineLibro::PrimaPagina(pagine, *contatore.ultima, sel.glPaginaReg, sel.glPaginaProposta);
-    if (!prima.rifiuto.isEmpty()) {
-        ctx.Messaggio(
-            QStringLiteral("Stampa definitiva del registro \"%1\" non eseguita: ").arg(sel.gsPrefCorr) +
-                prima.rifiuto,
-            Titolo);
-        return 1;
-    }
-    sel.glPaginaReg = prima.pagina;
-    return 0;
+    return PaginaDalContatore(ctx, sel, prefPagine, false);
 }
 
 int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,

@@ -227,7 +227,10 @@ struct ControlloProprio {
 // A final print of the book of sel from a phase on, on the road of the books' final prints
 // (ProtocolloLibro::Prosegui), its pages continuing the counter of prefPagine. Before phases 1 and 2
 // print, the book and the rows its documents look up (LibroMancante, DatiMancanti; the used goods of a
-// margin-scheme book, regimeMargine) are read again: one missing stops it, named, with nothing written.
+// margin-scheme book, regimeMargine) are read again: one missing stops it, named, with nothing written;
+// with numbered pages their first page is read from the counter of prefPagine as a final print's is (the
+// proposal left as it was gives the page after it, the dead print's first; a page at or below it, or a
+// counter that cannot be read, stops it, named, with nothing written).
 // Once done it names, without stopping, the documents InPeriodoStampato names, as a final print does.
 // 0 done; 1 stopped where the phase row shows.
 int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,

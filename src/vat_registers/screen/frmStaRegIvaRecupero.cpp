@@ -127,6 +127,17 @@ frmStaRegIvaRecupero::frmStaRegIvaRecupero(IApritoreRecupero *opener, const QStr
         FrmTrasportatori->setVisible(libro.trasportatori == u"S");
     }
     CheStaNumPag->setChecked(opener->NumeraPagine());
+    // The dead print's first page, when the recovery prints: only a proposal, the recovery reads the
+    // counter again under the book's lock.
+    sel.glPaginaProposta.reset();
+    if (sel.giFaseIniReg == 1 || sel.giFaseIniReg == 2) {
+        QString errore;
+        if (!RecuperoRegIva::PaginaProposta(opener->Contesto(), sel, opener->PrefissoPagine(),
+                                            sel.glPaginaProposta, &errore))
+            opener->Contesto().Errore(errore);
+        if (sel.glPaginaProposta)
+            Txt(50)->setText(QString::number(*sel.glPaginaProposta));
+    }
 
     oiNohelp = 0;
     HelpContextID = 50350;

@@ -17,6 +17,7 @@
 #include "NienteInUscita.h"
 #include "OpzSta.h"
 #include "PilotaModali.h"
+#include "PrimaPaginaNelFile.h"
 #include "ProvaGiornale.h"
 #include "StampaBase.h"
 #include "StampaQt.h"
@@ -47,6 +48,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUuid>
 #include <functional>
@@ -1255,6 +1257,20 @@ protected:
         return es.ultPag;
     }
 
+    // What a final print (fermata "Stampa definitiva non eseguita") or its recovery says when it stops on a
+    // first page typed at or below the year's page counter.
+    static QString PaginaGiaStampata(const QString &fermata, int digitata, int ultima)
+    {
+        return QStringLiteral(
+                   "Giornale Bollato: %1: La prima pagina indicata, %2, è già stata stampata: l'ultima"
+                   " pagina stampata del giornale dell'anno 2023 è la %3.\r\nIndicare una pagina"
+                   " successiva (la prossima è la %4).")
+            .arg(fermata)
+            .arg(digitata)
+            .arg(ultima)
+            .arg(ultima + 1);
+    }
+
     // The first page number the window's print wrote ("2023/6" gives 6); 0 when none.
     static int PrimaPaginaStampata(FrmStaGioBol *f)
     {
@@ -1307,16 +1323,82 @@ TEST_P(GiornaleDueTerminali, PaginaDigitataGiaStampataRifiutata)
     pilota.Premi(QStringLiteral("Ok"));
     Premi(f, QStringLiteral("ComStampa"));
     EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
-    EXPECT_EQ(
-        az.messaggi.value(az.messaggi.size() - 1),
-        QStringLiteral("Giornale Bollato: Stampa definitiva non eseguita: La prima pagina indicata, 1, è già"
-                       " stata stampata: l'ultima pagina stampata del giornale dell'anno 2023 è la %1.\r\n"
-                       "Indicare una pagina successiva (la prossima è la %2).")
-            .arg(stampate)
-            .arg(stampate + 1));
+    EXPECT_EQ(az.messaggi.value(az.messaggi.size() - 1),
+              PaginaGiaStampata(QStringLiteral("Stampa definitiva non eseguita"), 1, stampate));
     EXPECT_EQ(az.Stati() + az.Contatori(), prima);
     EXPECT_TRUE(Stampato(f).isEmpty());
     delete f;
+}
+
+// Another terminal printed the journal final up to June on pages 1 to n; its final print of the rest of
+// the year died after its pages came out, before its counters. The recovery window proposes the dead
+// print's first page, n + 1; page 1 typed instead is refused, naming the last page printed, with nothing
+// printed or written, and the phase stays; the next opening's recovery, left on its proposal, prints the
+// rest of the year from page n + 1 and moves the counter past it.
+TEST_P(GiornaleDueTerminali, RecuperoNonRistampaLePagineGiaStampate)
+{
+    AziendaGiornale az(GetParam());
+    AltroTerminale(az, QStringLiteral("2023-06-30"));
+    const auto pagine = [&az] {
+        GioBolla::Esercizio es;
+        EXPECT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, es, nullptr));
+        return es.ultPag;
+    };
+    const qint32 semestre = pagine();
+    ASSERT_GE(semestre, 1);
+    {
+        QProcess figlio;
+        figlio.start(QStringLiteral(SF_FIGLIO_GIORNALE),
+                     {az.Nome(), QStringLiteral("T2"), QStringLiteral("stampato"), QStringLiteral("muori")});
+        ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
+        ASSERT_EQ(figlio.exitCode(), 3) << figlio.readAllStandardError().toStdString();
+    }
+    ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+    QElapsedTimer t;
+    t.start();
+    while (BloccoLibro::Sonda(az.db, az.conn, GioBolla::ChiaveBlocco(AziendaGiornale::Anno)) !=
+               BloccoLibro::Stato::Libero &&
+           t.elapsed() < kAttesaMassimaMs)
+        QThread::msleep(100);
+    const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
+
+    // The recovery window as the next opening by this terminal shows it, once its start check is over:
+    // the page it proposes, then the page given.
+    const auto recupera = [&](const QString &pagina) {
+        PilotaModali pilota;
+        QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"));
+        const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
+        EXPECT_TRUE(Attendi([&] { return !f->Recupero().isNull() || !controllo->isActive(); }));
+        QPointer<frmStaGioBolAltriDati> rec = f->Recupero();
+        if (rec.isNull()) {
+            ADD_FAILURE() << "no recovery window";
+            delete f;
+            return QString();
+        }
+        EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("Label1(50)"))->text(),
+                  QStringLiteral("Numero prossima pagina da stampare"));
+        const QString proposta = rec->Txt(50)->text();
+        Casella(rec, QStringLiteral("CheStaNumPag"))->setChecked(true);
+        if (!pagina.isEmpty())
+            rec->Txt(50)->setText(pagina);
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        return proposta;
+    };
+    const QString prima = az.Stati() + az.Contatori();
+    EXPECT_EQ(recupera(QStringLiteral("1")), QString::number(semestre + 1));
+    EXPECT_EQ(az.messaggi.value(az.messaggi.size() - 1),
+              PaginaGiaStampata(QStringLiteral("La stampa definitiva interrotta non è stata ripresa"), 1,
+                                semestre));
+    EXPECT_EQ(az.Stati() + az.Contatori(), prima);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+    EXPECT_FALSE(QFile::exists(finestra));
+
+    EXPECT_EQ(recupera(QString()), QString::number(semestre + 1));
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(PrimaPaginaNelFile(finestra, AziendaGiornale::Anno), semestre + 1);
+    EXPECT_GT(pagine(), semestre);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, GiornaleDueTerminali,

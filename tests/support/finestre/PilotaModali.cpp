@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QScopeGuard>
 #include <QWidget>
+#include <utility>
 
 PilotaModali::PilotaModali()
 {
@@ -26,6 +27,11 @@ QWidget *PilotaModali::InRisposta() const
 void PilotaModali::Premi(const QString &bottone, std::function<void(QWidget *)> azione)
 {
     m_risposte.append({bottone, std::move(azione)});
+}
+
+int PilotaModali::Scarta()
+{
+    return int(std::exchange(m_risposte, {}).size());
 }
 
 QString PilotaModali::Fotografa(QWidget *finestra, const QString &nome)

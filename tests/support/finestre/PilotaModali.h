@@ -37,6 +37,8 @@ public:
     // may open another window, which the next answer meets.
     void Premi(const QString &bottone, std::function<void(QWidget *)> azione = {});
     int InAttesa() const { return int(m_risposte.size()); }
+    // Drops the answers not used yet, whose windows a test found would not come: how many they were.
+    int Scarta();
     const QStringList &Testi() const { return m_testi; }
     const QStringList &Titoli() const { return m_titoli; }
     // Answers already given whose button was not found (each failed the test already).

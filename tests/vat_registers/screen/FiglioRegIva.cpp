@@ -1,10 +1,11 @@
 // Another terminal making a final print of the sales book "V" on a company database, or with
 // "recupero" recovering the final print it finds interrupted, as the recovery window does from the
-// first page. At the named step it dies, as a program killed in the middle of it would ("muori",
-// exit code 3), or stops there holding what it holds until a line comes on its standard input
-// ("attendi"). Then it writes what the print told the user, how many prints came out and how the
-// road ended. Options after them: "libro=V2" prints another sales book, "pagine=V" numbers its pages
-// on that book's counter (the personal setting "numpagdareg"), "al=2024-03-31" ends its range there.
+// first page it proposes. At the named step it dies, as a program killed in the middle of it would
+// ("muori", exit code 3), or stops there holding what it holds until a line comes on its standard
+// input ("attendi"). Then it writes what the print told the user, how many prints came out and how
+// the road ended. Options after them: "libro=V2" prints another sales book, "pagine=V" numbers its pages
+// on that book's counter (the personal setting "numpagdareg"), "dal=2024-04-01" starts its range there,
+// "al=2024-03-31" ends it there.
 #include "AziendaRegIva.h"
 #include "RecuperoRegIva.h"
 #include "RegIva.h"
@@ -19,7 +20,8 @@
 namespace
 {
 
-// The recovery of the first interrupted print found; 1 when there is none.
+// The recovery of the first interrupted print found, from the page its window proposes; 1 when there
+// is none.
 int Recupera(AziendaRegIva &az, const ContestoLibro &ctx, const QString &terminale)
 {
     SelRegIva rec;
@@ -30,7 +32,9 @@ int Recupera(AziendaRegIva &az, const ContestoLibro &ctx, const QString &termina
         RecuperoRegIva::Prepara(ctx, rec, trovate.first().utente, nullptr) != 0)
         return 1;
     rec.glNumRistampa = 0;
-    rec.glPaginaReg = 1;
+    if (!RecuperoRegIva::PaginaProposta(ctx, rec, rec.gsPrefCorr, rec.glPaginaProposta, nullptr))
+        return 1;
+    rec.glPaginaReg = rec.glPaginaProposta.value_or(1);
     rec.giNumPagReg = -1;
     return RecuperoRegIva::Recupera(ctx, rec, az.Lancio(rec), rec.gsPrefCorr);
 }
@@ -51,6 +55,7 @@ int main(int argc, char *argv[])
     const bool recupero = argc > 5 && QByteArray(argv[5]) == "recupero";
     QString libro = QStringLiteral("V");
     QString pagine;
+    QDate dal;
     QDate al;
     for (int i = 5; i < argc; ++i) {
         const QString opzione = QString::fromLocal8Bit(argv[i]);
@@ -58,6 +63,8 @@ int main(int argc, char *argv[])
             libro = opzione.section(u'=', 1);
         else if (opzione.startsWith(QStringLiteral("pagine=")))
             pagine = opzione.section(u'=', 1);
+        else if (opzione.startsWith(QStringLiteral("dal=")))
+            dal = QDate::fromString(opzione.section(u'=', 1), Qt::ISODate);
         else if (opzione.startsWith(QStringLiteral("al=")))
             al = QDate::fromString(opzione.section(u'=', 1), Qt::ISODate);
     }
@@ -80,8 +87,11 @@ int main(int argc, char *argv[])
         if (!pagine.isEmpty())
             az.ImpostaParPers(QStringLiteral("fiscali"), QStringLiteral("numpagdaregV"), pagine);
         SelRegIva sel = az.Selezioni(terminale, QStringLiteral("V"), libro);
-        if (al.isValid()) {
-            sel.gtDataRegA = al;
+        if (dal.isValid() || al.isValid()) {
+            if (dal.isValid())
+                sel.gtDataRegDa = dal;
+            if (al.isValid())
+                sel.gtDataRegA = al;
             sel.Salva(az.db, az.conn);
         }
         const QString prefPagine = RegIva::PrefissoPagine(ctx.libro, sel);

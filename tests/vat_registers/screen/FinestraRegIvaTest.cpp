@@ -12,7 +12,10 @@
 #include "IServiziStampanti.h"
 #include "NienteInUscita.h"
 #include "OpzSta.h"
+#include "PaginaGiaStampata.h"
 #include "PilotaModali.h"
+#include "PrimaPaginaNelFile.h"
+#include "RecuperoDallaFinestra.h"
 #include "RecuperoRegIva.h"
 #include "RegIva.h"
 #include "Scrivi.h"
@@ -598,6 +601,20 @@ protected:
         return BloccoLibro::Sonda(az->db, az->conn, BloccoLibro::ChiaveLibroIva(2024, "V", "V"));
     }
 
+    // Waits until the system has let the sales book go (a server once it has dropped a killed
+    // terminal's session): true once it is free.
+    bool LibroLasciato(const QString &prefisso = QStringLiteral("V"))
+    {
+        const auto libro = [&] {
+            return BloccoLibro::Sonda(az->db, az->conn, BloccoLibro::ChiaveLibroIva(2024, "V", prefisso));
+        };
+        QElapsedTimer t;
+        t.start();
+        while (libro() != BloccoLibro::Stato::Libero && t.elapsed() < kAttesaMassimaMs)
+            QThread::msleep(100);
+        return libro() == BloccoLibro::Stato::Libero;
+    }
+
     std::unique_ptr<AziendaRegIva> az;
 };
 
@@ -670,11 +687,7 @@ TEST_P(DueTerminali, TerminaleUccisoSiRecuperaDaUnAltro)
     ASSERT_TRUE(t1.Fermo());
     t1.Uccidi();
     EXPECT_EQ(az->Fasi(), QStringLiteral("T1 2"));
-    QElapsedTimer t;
-    t.start();
-    while (LibroV() != BloccoLibro::Stato::Libero && t.elapsed() < kAttesaMassimaMs)
-        QThread::msleep(100);
-    ASSERT_EQ(LibroV(), BloccoLibro::Stato::Libero);
+    ASSERT_TRUE(LibroLasciato());
 
     PilotaModali pilota;
     QPointer<FrmStaRegIva> f = Apri(*az, pilota, QStringLiteral("T2"));
@@ -727,12 +740,7 @@ int Pagine(AziendaRegIva &az, const QString &pref = QStringLiteral("V"))
 // The first page number the window's print wrote ("2024/7" gives 7); 0 when none.
 int PrimaPaginaStampata(AziendaRegIva &az)
 {
-    QFile file(az.cartella.filePath(QStringLiteral("finestra.txt")));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QRegularExpression pagina(QStringLiteral("2024/(\\d+)"));
-    const QRegularExpressionMatch m = pagina.match(QString::fromLatin1(file.readAll()));
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
+    return PrimaPaginaNelFile(az.cartella.filePath(QStringLiteral("finestra.txt")), 2024);
 }
 
 // The window's final request of the sales book "V" from April, with numbered pages: its per-book window
@@ -800,6 +808,64 @@ TEST_P(DueTerminali, PaginaDigitataGiaStampataRifiutata)
     EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), prima);
     EXPECT_FALSE(QFile::exists(az->cartella.filePath(QStringLiteral("finestra.txt"))));
     delete f;
+}
+
+// Another terminal printed the first quarter of "V" final on pages 1 to n; its next final print died after
+// its pages came out, before its counters: of "V"'s second quarter, or of "V2" to June numbered on "V"'s
+// counter (its user's setting "numpagdareg", which this terminal's user has not). The recovery window
+// proposes the dead print's first page, n + 1, on the counter that print numbered. A page at or below n
+// typed instead is refused, naming the last page printed, with nothing printed or written: the windows
+// close and the phase stays for the next opening, whose recovery, left on its proposal, prints the dead
+// print's documents from page n + 1 and moves "V"'s counter past it.
+TEST_P(DueTerminali, RecuperoNonRistampaLePagineGiaStampate)
+{
+    const struct {
+        const char *libro;
+        QStringList opzioni; // of the print that dies
+    } casi[] = {
+        {"V", {QStringLiteral("dal=2024-04-01"), QStringLiteral("al=2024-06-30")}},
+        {"V2", {QStringLiteral("libro=V2"), QStringLiteral("pagine=V"), QStringLiteral("al=2024-06-30")}},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.libro);
+        const QString libro = QLatin1String(c.libro);
+        az = std::make_unique<AziendaRegIva>(GetParam());
+        AltroTerminale primo(*az, "nessuno", QStringLiteral("T2"), {QStringLiteral("al=2024-03-31")});
+        EXPECT_TRUE(primo.Fine().contains(QStringLiteral("esito 0")));
+        const int trimestre = Pagine(*az);
+        ASSERT_GE(trimestre, 1);
+        AltroTerminale secondo(*az, "stampato", QStringLiteral("T2"), c.opzioni);
+        ASSERT_TRUE(secondo.Fermo());
+        secondo.Uccidi();
+        ASSERT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+        ASSERT_TRUE(LibroLasciato(libro) && LibroLasciato());
+        const QString finestra = az->cartella.filePath(QStringLiteral("finestra.txt"));
+
+        for (const int digitata : {1, trimestre}) {
+            SCOPED_TRACE(digitata);
+            const QString prima = az->Stati() + QStringLiteral("\n") + az->Contatori();
+            PilotaModali pilota;
+            EXPECT_EQ(RecuperaDallaPagina(Apri(*az, pilota), QString::number(digitata)),
+                      QString::number(trimestre + 1));
+            EXPECT_EQ(az->messaggi.value(az->messaggi.size() - 1),
+                      PaginaGiaStampata(libro, true, digitata, trimestre, QStringLiteral("V")));
+            EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), prima);
+            EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+            EXPECT_FALSE(QFile::exists(finestra));
+        }
+
+        const int proprie = Pagine(*az, libro);
+        PilotaModali pilota;
+        EXPECT_EQ(RecuperaDallaPagina(Apri(*az, pilota)), QString::number(trimestre + 1));
+        EXPECT_EQ(az->errori, QStringList());
+        EXPECT_EQ(PrimaPaginaStampata(*az), trimestre + 1);
+        EXPECT_GT(Pagine(*az), trimestre);
+        if (libro != u"V") {
+            EXPECT_EQ(Pagine(*az, libro), proprie);
+        }
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
+        EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'")), 0);
+    }
 }
 
 // Another terminal's final print of book "V2", numbered on "V"'s counter (its user's setting

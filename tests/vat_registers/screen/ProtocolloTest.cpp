@@ -1,5 +1,6 @@
 #include "AziendaRegIva.h"
 #include "BloccoLibro.h"
+#include "PaginaGiaStampata.h"
 #include "RecuperoRegIva.h"
 #include "RegIva.h"
 #include "StampaQt.h"
@@ -455,14 +456,14 @@ class PagineRegIva : public SuMotore<MotoreAzienda>
 } // namespace
 
 // January's final print of the sales book on pages from 100; then the rest of the year numbered from
-// page 1: typed so, the final print stops before it writes anything, naming the last page printed; as
-// the recovery of an interrupted print starts, it prints the dead print's pages and the book's page
-// counter stays on January's last page, so that the next print does not number again pages that are on
-// paper.
+// page 1: typed so, the final print, and the recovery of the rest's final print interrupted after its
+// first page came out, stop before they write anything, naming the last page printed, and the book's
+// page counter stays on January's last page. The recovery from the page it proposes, the dead print's
+// first, prints the rest after January's pages and moves the counter past them.
 TEST_P(PagineRegIva, IlContatoreDellePagineNonTornaIndietro)
 {
     for (const bool recupero : {false, true}) {
-        SCOPED_TRACE(recupero ? "recupero da pagina 1" : "prima pagina 1");
+        SCOPED_TRACE(recupero ? "recupero" : "stampa definitiva");
         AziendaRegIva az(GetParam());
         const ContestoLibro ctx = az.Contesto();
         SelRegIva gennaio = az.Selezioni(T1, QStringLiteral("V"), QStringLiteral("V"));
@@ -472,6 +473,8 @@ TEST_P(PagineRegIva, IlContatoreDellePagineNonTornaIndietro)
             << az.errori.join(u'\n').toStdString();
         const qint32 ultima = gennaio.glPaginaReg - 1;
         ASSERT_GE(ultima, 100);
+        const QString pagine = QStringLiteral("SELECT UltPagRegistro AS v FROM LibriIva"
+                                              " WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'");
 
         SelRegIva resto = az.Selezioni(T1, QStringLiteral("V"), QStringLiteral("V"));
         resto.gtDataRegDa = QDate(2024, 2, 1);
@@ -488,27 +491,33 @@ TEST_P(PagineRegIva, IlContatoreDellePagineNonTornaIndietro)
             ASSERT_EQ(RecuperoRegIva::Prepara(ctx, rec, T1, nullptr), 0);
             rec.glPaginaReg = 1;
             rec.giNumPagReg = -1;
+            const QString prima = az.Stati();
+            ASSERT_EQ(RecuperoRegIva::Recupera(ctx, rec, az.Lancio(rec), QStringLiteral("V")), 1);
+            EXPECT_EQ(az.messaggi.value(az.messaggi.size() - 1),
+                      PaginaGiaStampata(QStringLiteral("V"), true, 1, ultima));
+            EXPECT_EQ(az.Stati(), prima);
+            EXPECT_EQ(az.Fasi(), QStringLiteral("T1 2"));
+            EXPECT_EQ(az.Valore(pagine), QString::number(ultima));
+
+            // As its window proposes it.
+            ASSERT_TRUE(
+                RecuperoRegIva::PaginaProposta(ctx, rec, QStringLiteral("V"), rec.glPaginaProposta, nullptr));
+            ASSERT_EQ(rec.glPaginaProposta.value_or(0), ultima + 1);
+            rec.glPaginaReg = *rec.glPaginaProposta;
             ASSERT_EQ(RecuperoRegIva::Recupera(ctx, rec, az.Lancio(rec), QStringLiteral("V")), 0);
-            const qint32 ultimaDelResto = rec.glPaginaReg - 1;
-            ASSERT_GE(ultimaDelResto, 1);
-            ASSERT_LT(ultimaDelResto, ultima);
             EXPECT_TRUE(az.errori.isEmpty()) << az.errori.join(u'\n').toStdString();
+            EXPECT_TRUE(az.stampati.value(az.stampati.size() - 1)
+                            .contains(QStringLiteral("2024/%1").arg(ultima + 1)));
+            EXPECT_EQ(az.Valore(pagine), QString::number(rec.glPaginaReg - 1));
+            EXPECT_GT(rec.glPaginaReg - 1, ultima);
         } else {
             const QString prima = az.Stati();
             ASSERT_EQ(RegIva::StampaLibro(ctx, resto, az.Lancio(resto), QStringLiteral("V")), 1);
-            EXPECT_EQ(
-                az.messaggi.value(az.messaggi.size() - 1),
-                QStringLiteral("Registri IVA: Stampa definitiva del registro \"V\" non eseguita: La prima"
-                               " pagina indicata, 1, è già stata stampata: l'ultima pagina stampata del"
-                               " registro \"V\" dell'anno 2024 è la %1.\r\nIndicare una pagina successiva"
-                               " (la prossima è la %2).")
-                    .arg(ultima)
-                    .arg(ultima + 1));
+            EXPECT_EQ(az.messaggi.value(az.messaggi.size() - 1),
+                      PaginaGiaStampata(QStringLiteral("V"), false, 1, ultima));
             EXPECT_EQ(az.Stati(), prima);
+            EXPECT_EQ(az.Valore(pagine), QString::number(ultima));
         }
-        EXPECT_EQ(az.Valore(QStringLiteral("SELECT UltPagRegistro AS v FROM LibriIva"
-                                           " WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'")),
-                  QString::number(ultima));
         EXPECT_EQ(az.Conta(QStringLiteral(
                       "SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'V' AND StatoIva = 'E'")),
                   0);

@@ -1,0 +1,39 @@
+#pragma once
+
+// The recovery of an interrupted final register print as its user runs it from the recovery window that
+// a register window (the VAT registers' or the margin-scheme registers') shows at its opening, and the
+// words a final print or its recovery stops with on a first page already printed.
+#include "Attendi.h"
+#include "FinestraRegistroIva.h"
+#include "frmStaRegIvaRecupero.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+// Once the register window's start check has shown the recovery window over it: "Stampa numero pagina:"
+// ticked, the first page given typed (none: the page it proposes stays), "&Recupero" pressed, until both
+// windows have closed. The page it proposed; empty, the test failed and the register window gone, when
+// the check showed none.
+inline QString RecuperaDallaPagina(FinestraRegistroIva *finestra, const QString &pagina = {})
+{
+    QPointer<FinestraRegistroIva> f = finestra;
+    const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
+    EXPECT_TRUE(Attendi([&] { return f.isNull() || !f->Recupero().isNull() || !controllo->isActive(); }));
+    QPointer<frmStaRegIvaRecupero> rec = f ? f->Recupero() : nullptr;
+    if (rec.isNull()) {
+        ADD_FAILURE() << "no recovery window";
+        delete f;
+        return QString();
+    }
+    const QString proposta = rec->Txt(50)->text();
+    rec->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(true);
+    if (!pagina.isEmpty())
+        rec->Txt(50)->setText(pagina);
+    rec->findChild<QPushButton *>(QStringLiteral("ComProsegui"))->click();
+    EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+    return proposta;
+}
