@@ -1304,6 +1304,14 @@ int PrimaPaginaDefinitiva(const ContestoLibro &ctx, SelRegIva &sel, const QStrin
             Titolo);
         return 1;
     }
+    // Pages a settlement or a summary printed on the book and never recorded: their numbers go again.
+    QString avviso;
+    if (!PagineLibro::PagineNonValide(ctx.Db(), ctx.Conn(), pagine, avviso, &errore)) {
+        ctx.Errore(errore);
+        return 1;
+    }
+    if (!avviso.isEmpty())
+        ctx.Messaggio(avviso, Titolo);
     sel.glPaginaReg = prima.pagina;
     return 0;
 }
