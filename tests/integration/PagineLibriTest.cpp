@@ -486,7 +486,8 @@ TEST_P(PagineLibri, LePagineDiUnaChiusuraNonMemorizzataNominate)
 
     const QString gennaio = QStringLiteral("dalla chiusura IVA definitiva di gennaio, non memorizzata");
     QString pagina;
-    EXPECT_EQ(StampaRegistro(QDate(2024, 1, 31), &pagina),
+    // What follows relies on it: the run's further answers would wait for messages never shown.
+    ASSERT_EQ(StampaRegistro(QDate(2024, 1, 31), &pagina),
               QStringList{QStringLiteral("Registri IVA: ") + NonValide(1, gennaio)});
     EXPECT_TRUE(pagina.contains(QStringLiteral("2024/1"))) << pagina.left(600).toStdString();
     const int registro = Pagine();
@@ -519,7 +520,7 @@ TEST_P(PagineLibri, LePagineDiUnRiepilogoNonRegistrateNominate)
     EXPECT_NE(Riepiloghi(), QStringLiteral("0"));
 
     const QString gennaio = QStringLiteral("dalla chiusura IVA riepilogativa di gennaio, interrotta");
-    EXPECT_EQ(StampaRegistro(QDate(2024, 1, 31)),
+    ASSERT_EQ(StampaRegistro(QDate(2024, 1, 31)),
               QStringList{QStringLiteral("Registri IVA: ") + NonValide(1, gennaio)});
     const int registro = Pagine();
     ASSERT_GE(registro, 1);
