@@ -4,8 +4,9 @@
 // takes its first page from the book's counter as it stands when it prints, a first page typed at or
 // below it stops the run, the summary records its pages, a final print of another book numbered on
 // "V" and left unfinished is named, a trial over such a print says so, a counter that cannot be read
-// or a book that is missing is named, and a register's final print refused by a settlement running
-// on another terminal is told what runs there.
+// or a book that is missing is named, a register's final print refused by a settlement running on
+// another terminal is told what runs there, and the pages of a settlement or a summary that died after
+// its print, before it recorded them, are named not valid by the next run on the book.
 #include "AggiornamentoIvaDemo.h"
 #include "Attesa.h"
 #include "AziendaChiuIva.h"
@@ -17,6 +18,7 @@
 #include "OpzSta.h"
 #include "OpzioniDemo.h"
 #include "RegIva.h"
+#include "Risponditore.h"
 #include "SuDueMotori.h"
 #include "frmChiuIvaAltDat.h"
 
@@ -80,6 +82,44 @@ protected:
             EXPECT_TRUE(uscita.contains(QStringLiteral("esito 0"))) << uscita.toStdString();
         }
         return uscita;
+    }
+
+    // Another terminal's definitive settlement ("chiusura") or summary settlement ("riepilogo") of a
+    // month, printed to the screen and killed while its preview shows the ended print, before it
+    // records anything more; risposta answers the summary's question.
+    void MortaInAnteprima(const char *corsa, const QString &mese = QStringLiteral("1"),
+                          const QString &risposta = {})
+    {
+        QProcess figlio;
+        QStringList argomenti{az->nome, QStringLiteral("T2"), QLatin1String(corsa), mese};
+        if (!risposta.isEmpty())
+            argomenti << risposta;
+        figlio.start(QStringLiteral(SF_FIGLIO_ANTEPRIMA), argomenti);
+        ASSERT_TRUE(figlio.waitForStarted(kAttesaMassimaMs)) << figlio.errorString().toStdString();
+        QByteArray uscita;
+        while (!uscita.contains("anteprima") && !uscita.contains("errore") &&
+               figlio.waitForReadyRead(kAttesaMassimaMs))
+            uscita += figlio.readAllStandardOutput();
+        figlio.kill();
+        figlio.waitForFinished(kAttesaMassimaMs);
+        ASSERT_TRUE(uscita.contains("anteprima")) << uscita.toStdString();
+    }
+
+    // A final print of book "V" up to the day on this terminal, through the register's print: what it
+    // said, and its first page.
+    QStringList StampaRegistro(const QDate &al, QString *pagina = nullptr)
+    {
+        AziendaRegIva registri(400, az->nome);
+        SelRegIva sel = registri.Selezioni(QStringLiteral("T1"), QStringLiteral("V"), QStringLiteral("V"));
+        sel.gtDataRegA = al;
+        // The page the register's window proposes.
+        sel.glPaginaReg = Pagine() + 1;
+        sel.glPaginaProposta = sel.glPaginaReg;
+        EXPECT_EQ(RegIva::StampaLibro(registri.Contesto(), sel, registri.Lancio(sel), QStringLiteral("V")), 0)
+            << registri.messaggi.join(u'|').toStdString() << registri.errori.join(u'|').toStdString();
+        if (pagina)
+            *pagina = registri.stampati.value(0);
+        return registri.messaggi;
     }
 
     // The settlement window opened now on a month (January unless told) of activity "01", a trial or
@@ -195,6 +235,16 @@ protected:
     PilotaModali pilota;
 };
 
+// The words a run that numbers "V"'s pages says of those a run that recorded nothing printed.
+QString NonValide(int prima, const QString &corsa)
+{
+    return QStringLiteral("Attenzione: le pagine del registro \"V\" stampate dalla pagina %1 %2, non sono"
+                          " valide.\r\nVanno tolte dal registro: il contatore delle pagine non le conta e le"
+                          " prossime pagine ne riprendono i numeri.")
+        .arg(prima)
+        .arg(corsa);
+}
+
 QString Gia(int ultima)
 {
     return QStringLiteral(
@@ -234,7 +284,8 @@ TEST_P(PagineLibri, FinestraApertaProsegueDopoLeStampeDiUnAltroTerminale)
 }
 
 // The summary settlement printed on "V"'s pages records them, as the definitive settlement does: the
-// definitive January that follows goes on after them. Its "Ristampare" records none.
+// definitive January that follows goes on after them. Its "Ristampare" records none, and says at its
+// end that its pages, which carry the register's next numbers, are not to be kept.
 TEST_P(PagineLibri, IlRiepilogoRegistraLeSuePagine)
 {
     Aggiorna(QDate(2024, 1, 31));
@@ -251,8 +302,19 @@ TEST_P(PagineLibri, IlRiepilogoRegistraLeSuePagine)
 
     QPointer<FrmChiRiep> r = Riepilogo();
     EXPECT_EQ(r->Txt(40)->text(), QString::number(dopo + 1));
-    EXPECT_EQ(Stampa(r, {QStringLiteral("Ri&stampare")}).value(0),
-              QStringLiteral("Chiusura riepilogativa già effettuata\r\nSi vuole ristampare o rielaborare"));
+    // Its messages answered as they come, with their first choice ("Ri&stampare" to the question).
+    QStringList detto;
+    {
+        Risponditore utente(detto);
+        EXPECT_EQ(Stampa(r), QStringList());
+    }
+    EXPECT_EQ(
+        detto,
+        (QStringList{
+            QStringLiteral("Chiusura riepilogativa già effettuata\r\nSi vuole ristampare o rielaborare"),
+            QStringLiteral("Questa ristampa della chiusura riepilogativa non registra le sue pagine, che"
+                           " portano i numeri delle prossime pagine del registro \"V\": non va"
+                           " conservata tra le pagine del registro.")}));
     EXPECT_EQ(Pagine(), dopo);
 }
 
@@ -427,6 +489,76 @@ TEST_P(PagineLibri, ContatoreVuotoDopoLePagineDelleChiusureNominato)
     az->Esegui(QStringLiteral("UPDATE LibriIva SET UltPagRegistro = %1").arg(gennaio) + libroV);
     EXPECT_EQ(Esegui(Liquidazione(true, QStringLiteral("2"))), QString::number(gennaio + 1));
     EXPECT_GT(Pagine(), gennaio);
+}
+
+// A definitive January on terminal "T2", printed to the screen, is killed while its preview shows its
+// pages: nothing is stored and "V"'s counter stays. The final print of "V" that follows prints its
+// first page with the same number, and says that the dead run's pages are not valid; so does the next
+// definitive January, after another such run killed over the register's pages. Once a run records its
+// pages, nothing more is said: the summary that follows goes on after them.
+TEST_P(PagineLibri, LePagineDiUnaChiusuraNonMemorizzataNominate)
+{
+    Aggiorna(QDate(2024, 1, 31));
+    const QString firma = Scritto();
+    MortaInAnteprima("chiusura");
+    ASSERT_EQ(Scritto(), firma);
+
+    const QString gennaio = QStringLiteral("dalla chiusura IVA definitiva di gennaio, non memorizzata");
+    QString pagina;
+    // What follows relies on it: the run's further answers would wait for messages never shown.
+    ASSERT_EQ(StampaRegistro(QDate(2024, 1, 31), &pagina),
+              QStringList{QStringLiteral("Registri IVA: ") + NonValide(1, gennaio)});
+    EXPECT_TRUE(pagina.contains(QStringLiteral("2024/1"))) << pagina.left(600).toStdString();
+    const int registro = Pagine();
+    ASSERT_GE(registro, 1);
+
+    MortaInAnteprima("chiusura");
+    ASSERT_EQ(Pagine(), registro);
+    const qsizetype prima = pilota.Testi().size();
+    EXPECT_EQ(Esegui(Liquidazione(true), 2), QString::number(registro + 1));
+    EXPECT_TRUE(pilota.Testi().mid(prima).contains(NonValide(registro + 1, gennaio)))
+        << pilota.Testi().mid(prima).join(u'|').toStdString();
+    const int chiusura = Pagine();
+    EXPECT_GT(chiusura, registro);
+
+    EXPECT_EQ(Stampa(Riepilogo()), QStringList());
+    EXPECT_EQ(Pagine(), chiusura + 1);
+}
+
+// The summary of January on terminal "T2", printed to the screen, is killed while its preview shows
+// its pages: its rows are stored, "V"'s counter stays. The final print of "V" that follows says that
+// its pages are not valid, and so does the summary run again after another such run killed; once it
+// records its pages, the definitive January goes on after them, saying nothing of them.
+TEST_P(PagineLibri, LePagineDiUnRiepilogoNonRegistrateNominate)
+{
+    Aggiorna(QDate(2024, 1, 31));
+    EXPECT_EQ(Esegui(Liquidazione(false)), QStringLiteral("1"));
+    ASSERT_EQ(Pagine(), 0);
+    MortaInAnteprima("riepilogo");
+    ASSERT_EQ(Pagine(), 0);
+    EXPECT_NE(Riepiloghi(), QStringLiteral("0"));
+
+    const QString gennaio = QStringLiteral("dalla chiusura IVA riepilogativa di gennaio, interrotta");
+    ASSERT_EQ(StampaRegistro(QDate(2024, 1, 31)),
+              QStringList{QStringLiteral("Registri IVA: ") + NonValide(1, gennaio)});
+    const int registro = Pagine();
+    ASSERT_GE(registro, 1);
+
+    MortaInAnteprima("riepilogo", QStringLiteral("1"), QStringLiteral("Ri&elaborare"));
+    ASSERT_EQ(Pagine(), registro);
+    QPointer<FrmChiRiep> r = Riepilogo();
+    EXPECT_EQ(Stampa(r, {QStringLiteral("Ok"), QStringLiteral("Ri&elaborare")}),
+              (QStringList{NonValide(registro + 1, gennaio),
+                           QStringLiteral("Chiusura riepilogativa già effettuata\r\nSi vuole ristampare o"
+                                          " rielaborare")}));
+    EXPECT_TRUE(Riepilogato().contains(QStringLiteral("2024/%1").arg(registro + 1)))
+        << Riepilogato().left(600).toStdString();
+    EXPECT_EQ(Pagine(), registro + 1);
+
+    const qsizetype prima = pilota.Testi().size();
+    EXPECT_EQ(Esegui(Liquidazione(true)), QString::number(registro + 2));
+    EXPECT_EQ(pilota.Testi().mid(prima).filter(QStringLiteral("non sono valide")), QStringList());
+    EXPECT_GT(Pagine(), registro + 1);
 }
 
 // While a definitive settlement runs on terminal "T2" (its other data open, the register's lock held),

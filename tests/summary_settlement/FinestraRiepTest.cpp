@@ -509,9 +509,16 @@ TEST_F(FinestraRiep, NonSiChiudeMentreLavora)
         f->close();
         apertaDopoChiusura = f && Forms::Caricata(f);
     });
+    // The reprint's pages carry the register's next numbers: its end says they are not to be kept.
+    pilota.Premi(QStringLiteral("Ok"));
     Premi(f, "ComStampa");
     EXPECT_EQ(pilota.InAttesa(), 0);
-    EXPECT_EQ(pilota.Testi().size(), 1) << pilota.Testi().join(u'|').toStdString();
+    EXPECT_EQ(pilota.Testi().size(), 2) << pilota.Testi().join(u'|').toStdString();
+    EXPECT_EQ(pilota.Testi().value(1),
+              QStringLiteral(
+                  "Questa ristampa della chiusura riepilogativa non registra le sue pagine, che portano i"
+                  " numeri delle prossime pagine del registro \"V\": non va conservata tra le pagine del"
+                  " registro."));
     EXPECT_TRUE(inCorso);
     EXPECT_FALSE(pulsanteAttivo);
     EXPECT_TRUE(apertaDopoChiusura);

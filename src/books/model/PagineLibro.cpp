@@ -7,6 +7,8 @@
 #include "DbRecordset.h"
 #include "UtilComuni.h"
 
+#include <QStringList>
+
 namespace PagineLibro
 {
 
@@ -26,6 +28,13 @@ QString CampoContatore(const Libro &libro)
     return QStringLiteral("%1|%2|%3")
         .arg(libro.anno)
         .arg(DbDialetto::ChiaveDi(libro.tipoReg), DbDialetto::ChiaveDi(libro.pref));
+}
+
+// The runs that numbered a book's pages and recorded nothing yet: company-wide rows of the scratch
+// table, one program a book, one name a run.
+QString ProgrammaCorse(const Libro &libro)
+{
+    return QStringLiteral("PagineNonRegistrate|") + CampoContatore(libro);
 }
 
 // The first row's value "v" of a query (Empty without rows), or false with the reason.
@@ -286,11 +295,72 @@ bool Alza(DbConnessioni &db, const QString &conn, const Libro &libro, qint32 ult
 
 bool RegistraUso(DbConnessioni &db, const QString &conn, const Libro &libro, QString *errore)
 {
+    // The pages this run records take the numbers of those a run that recorded nothing printed, which
+    // the run named before its first page.
+    if (AppoTemp::CancAppoTemp(db, conn, UtenteContatori, ProgrammaCorse(libro), errore) != 0)
+        return false;
     // The journal's printed registrations tell its year's pages.
     if (libro.tipo == Libro::Tipo::Giornale)
         return true;
     return AppoTemp::ScriviAppoTemp(db, conn, UtenteContatori, ProgrammaUsati, CampoContatore(libro),
                                     Variant(QStringLiteral("S")), 1, errore) == 0;
+}
+
+bool RegistraCorsa(DbConnessioni &db, const QString &conn, const Libro &libro, const QString &corsa,
+                   const CorsaNonRegistrata &pagine, QString *errore)
+{
+    if (!TogliCorsa(db, conn, libro, corsa, errore))
+        return false;
+    const auto esito = db.Esegui(conn,
+                                 QStringLiteral("INSERT INTO AppoggioTemp (Utente, IdProgramma, IdCampo,"
+                                                " ValoreStringa, ValoreNumero) VALUES (?, ?, ?, ?, ?)"),
+                                 {Variant(UtenteContatori), Variant(ProgrammaCorse(libro)), Variant(corsa),
+                                  Variant(pagine.descrizione), Variant(double(pagine.prima))});
+    if (!esito.ok() && errore)
+        *errore = esito.errore;
+    return esito.ok();
+}
+
+bool TogliCorsa(DbConnessioni &db, const QString &conn, const Libro &libro, const QString &corsa,
+                QString *errore)
+{
+    const auto esito = db.Esegui(
+        conn, QStringLiteral("DELETE FROM AppoggioTemp WHERE Utente = ? AND IdProgramma = ? AND IdCampo = ?"),
+        {Variant(UtenteContatori), Variant(ProgrammaCorse(libro)), Variant(corsa)});
+    if (!esito.ok() && errore)
+        *errore = esito.errore;
+    return esito.ok();
+}
+
+bool PagineNonValide(DbConnessioni &db, const QString &conn, const Libro &libro, QString &avviso,
+                     QString *errore)
+{
+    avviso.clear();
+    DbRecordset rs;
+    const QString h =
+        rs.Apri(db, conn,
+                QStringLiteral("SELECT ValoreStringa, ValoreNumero FROM AppoggioTemp"
+                               " WHERE Utente = ? AND IdProgramma = ?"
+                               " ORDER BY ValoreNumero, IdCampo"),
+                {Variant(UtenteContatori), Variant(ProgrammaCorse(libro))}, DbRecordset::SoloLettura);
+    if (h.isEmpty()) {
+        if (errore)
+            *errore = rs.UltimoErrore();
+        return false;
+    }
+    QStringList nominate;
+    for (; !rs.Vuoto(h) && !rs.Fine(h); rs.Succ(h))
+        nominate << QStringLiteral("Attenzione: le pagine del registro \"%1\" stampate dalla pagina %2 %3,"
+                                   " non sono valide.")
+                        .arg(libro.pref)
+                        .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("ValoreNumero"))))
+                        .arg(rs.Campo(h, QStringLiteral("ValoreStringa")).toString());
+    rs.Chiudi(h);
+    if (!nominate.isEmpty())
+        avviso = nominate.join(QStringLiteral("\r\n")) +
+                 QStringLiteral("\r\nVanno tolte dal registro: il contatore delle pagine non le conta e le"
+                                " prossime pagine ne riprendono i numeri.");
+    return true;
 }
 
 QString NonTrovato(const Libro &libro)

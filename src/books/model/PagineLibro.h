@@ -42,6 +42,15 @@ struct ContestoStampaLibro;
 // - An unfinished final print is found by the book whose pages it numbered, which it keeps with its
 //   phase (CampoPrefPagine): a run that numbers a book's pages stops on one, whatever book it
 //   printed.
+// - A run that records its pages only after its print (a definitive settlement, a summary that stores
+//   its rows) leaves, before its first page goes out, a record of itself on the book (RegistraCorsa),
+//   taken back when its print numbered no page (TogliCorsa); the run that records its output clears
+//   every record of the book (RegistraUso). Pages printed by a run that recorded nothing (killed, its
+//   print stopped, its storing failed) are named not valid by the next run that numbers the book
+//   (PagineNonValide: a register's final print, a definitive settlement, a summary), which then goes
+//   on from the counter: no page number stands on two sheets that both look valid. Such a run can
+//   only be run again, so it is named, not waited for; a register's unfinished final print has its
+//   phase row for a record and its recovery to finish it. A trial and a reprint leave no record.
 // - One counter for a book's pages of a year: a register's pages numbered on another book's counter
 //   (the setting) are recorded as such; a final print that would number the same book's pages of
 //   the year on another counter stops, naming the setting (AltroContatore).
@@ -117,10 +126,33 @@ Istruzione SqlAlza(DbDialetto::Motore motore, const Libro &libro, qint32 ultima)
 // Runs it, and RegistraUso: false with the database's text, or NonTrovato when no row was touched.
 bool Alza(DbConnessioni &db, const QString &conn, const Libro &libro, qint32 ultima, QString *errore);
 // Records that a register's counter numbered pages of its year, so that the counter found Null or
-// blank afterwards is named: run with SqlAlza, in the same transaction. False with the database's
-// text.
+// blank afterwards is named, and clears the book's records of runs that recorded nothing (RegistraCorsa),
+// whose page numbers these pages take: run with SqlAlza, in the same transaction. False with the
+// database's text.
 bool RegistraUso(DbConnessioni &db, const QString &conn, const Libro &libro, QString *errore);
 QString NonTrovato(const Libro &libro);
+
+// The run that records its pages only after its print, as the next run on the book names it: the first
+// page it numbered and what it is ("dalla chiusura IVA definitiva di gennaio, non memorizzata").
+struct CorsaNonRegistrata {
+    qint32 prima = 0;
+    QString descrizione;
+};
+// Its record, left under the book's lock before its first page goes out, replacing the one an earlier
+// run of the same name (corsa: the program and what it closes) left: false with the database's text,
+// and the run prints nothing.
+bool RegistraCorsa(DbConnessioni &db, const QString &conn, const Libro &libro, const QString &corsa,
+                   const CorsaNonRegistrata &pagine, QString *errore);
+// Takes it back when the print numbered no page (its job never started, nothing to print). False with
+// the database's text.
+bool TogliCorsa(DbConnessioni &db, const QString &conn, const Libro &libro, const QString &corsa,
+                QString *errore);
+// What the next run that numbers the book, under its lock, tells its user of the pages of every such
+// run recorded on it ("Attenzione: le pagine del registro "V" stampate dalla pagina 1 dalla chiusura IVA
+// definitiva di gennaio, non memorizzata, non sono valide. ..."): empty when there is none. False after
+// a reading error.
+bool PagineNonValide(DbConnessioni &db, const QString &conn, const Libro &libro, QString &avviso,
+                     QString *errore);
 
 // What a run that holds a book's lock says it runs (BloccoLibro), so that a terminal refused the
 // book is told; and the refusal of a register's final print by a holder that numbers the book's pages

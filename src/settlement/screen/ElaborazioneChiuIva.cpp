@@ -5,6 +5,7 @@
 
 #include "AggioIva.h"
 #include "AvanzamentoMotore.h"
+#include "AziendaUtilIva.h"
 #include "BloccoGemelle.h"
 #include "BloccoLibro.h"
 #include "BloccoProgressivi.h"
@@ -83,6 +84,35 @@ QString StampataNonMemorizzata(const ChiuIva::PeriodoLiquidazione &p, const QStr
            QStringLiteral("Il periodo non risulta elaborato e le pagine del registro IVA non sono state "
                           "aggiornate: la stampa eseguita non vale. Rimossa la causa dell'errore, rieseguire "
                           "la chiusura IVA del periodo in Stampa effettiva (esecuzione).");
+}
+
+// The name of a definitive run's record on the register (PagineLibro::RegistraCorsa): one a settlement.
+QString ChiaveCorsa(const ChiuIva::PeriodoLiquidazione &p)
+{
+    return QStringLiteral("ChiusuraIva|%1|%2|%3")
+        .arg(DbDialetto::ChiaveDi(p.attivita))
+        .arg(p.Annuale() ? qint16(0) : p.periodo)
+        .arg(int(p.tipo74Ter));
+}
+
+// The definitive run as the next run on the register names the pages it printed, should it store
+// nothing: "dalla chiusura IVA definitiva di gennaio, non memorizzata".
+QString DescriviCorsa(const ChiuIva::PeriodoLiquidazione &p, const QString &tipoLiq)
+{
+    QString corsa;
+    if (p.Annuale())
+        corsa = QStringLiteral("dalla chiusura IVA annuale definitiva");
+    else if (tipoLiq.trimmed().compare(u"M", Qt::CaseInsensitive) == 0)
+        corsa = QStringLiteral("dalla chiusura IVA definitiva di ") +
+                AziendaUtil::DescPeriodo(u"M", p.periodo).toLower();
+    else
+        corsa =
+            QStringLiteral("dalla chiusura IVA definitiva del ") + AziendaUtil::DescPeriodo(u"T", p.periodo);
+    if (p.tipo74Ter == ChiuIva::TipoChiusura74Ter::Art74Ter)
+        corsa += QStringLiteral(" (Art. 74 Ter)");
+    else if (p.tipo74Ter == ChiuIva::TipoChiusura74Ter::Riepilogativa)
+        corsa += QStringLiteral(" (Riepilogativa)");
+    return corsa + QStringLiteral(", non memorizzata");
 }
 
 } // namespace
@@ -575,6 +605,16 @@ bool frmChiuIva::BloccaRegistro()
         Msg(QStringLiteral("Chiusura IVA non eseguita: ") + prima.rifiuto);
         return false;
     }
+    // Pages a run printed on the book and never recorded: this one prints their numbers again.
+    QString avviso;
+    if (!PagineLibro::PagineNonValide(*m_ctx.db, m_ctx.conn, libro, avviso, &errore)) {
+        Msg(QStringLiteral("Impossibile leggere le pagine del registro \"%1\" non registrate: ")
+                .arg(libro.pref) +
+            errore);
+        return false;
+    }
+    if (!avviso.isEmpty())
+        Msg(avviso);
     m_stato.mlUltPagRegIva = *contatore.ultima;
     Txt(80)->setText(QString::number(prima.pagina));
     m_paginaProposta = prima.pagina;
@@ -947,8 +987,28 @@ void frmChiuIva::DopoStampa()
     const bool corsa = mbCorsaAperta;
     mbCorsaAperta = false;
     bool memorizzata = false;
+    // A definitive run records the register's pages only when it stores: before its first page goes
+    // out it leaves on the register a record of its run, which names those pages to the next run
+    // there should it store nothing (the page rule).
+    const bool numera = tipo == ChiuIva::TipoElab::Esecuzione && m_bloccoRegistro;
+    const ChiuIva::PeriodoLiquidazione periodo = PeriodoCorrente();
+    const PagineLibro::Libro registro =
+        PagineLibro::Libro::Registro(periodo.anno, m_stato.msTipoRegUltPag, m_stato.msPrefUltPag);
+    const auto registraCorsa = [&] {
+        QString errore;
+        if (!numera || PagineLibro::RegistraCorsa(*m_ctx.db, m_ctx.conn, registro, ChiaveCorsa(periodo),
+                                                  {UtilComuni::ALong(Variant(Txt(80)->text())),
+                                                   DescriviCorsa(periodo, m_stato.msTipoLiq)},
+                                                  &errore))
+            return true;
+        Msg(QStringLiteral("Chiusura IVA non eseguita: la stampa sulle pagine del registro \"%1\" non si"
+                           " può registrare: ")
+                .arg(registro.pref) +
+            errore);
+        return false;
+    };
     try {
-        if (corsa && oiAltriDati == 1) {
+        if (corsa && oiAltriDati == 1 && registraCorsa()) {
             oiAltriDati = -1;
             if (!mgStChiuIvaSta)
                 mgStChiuIvaSta = std::make_unique<StChiuIvaSta>(
@@ -956,10 +1016,16 @@ void frmChiuIva::DopoStampa()
             mgStChiuIvaSta->obStaPagRegIva = CheStaNumPag->isChecked();
             mgStChiuIvaSta->olUltPagRegIva = UtilComuni::ALong(Variant(Txt(80)->text()));
             AvvisoCreditoAnnoSeguente();
+            const qint32 primaPagina = mgStChiuIvaSta->olUltPagRegIva;
             const EsitoStampa esito = AvviaStampaChiusura();
             // The window went while the preview was open: nothing more runs on it.
             if (esito == EsitoStampa::FinestraScaricata)
                 return;
+            // No page numbered (the job never started): there is nothing to name.
+            QString errore;
+            if (numera && mgStChiuIvaSta->olUltPagRegIva < primaPagina &&
+                !PagineLibro::TogliCorsa(*m_ctx.db, m_ctx.conn, registro, ChiaveCorsa(periodo), &errore))
+                Msg(errore);
             // Only a print that went to its end moves the register's pages and stores the period.
             const bool completata = esito == EsitoStampa::Completata && oiAltriDati == -1;
             if (completata && tipo == ChiuIva::TipoElab::Esecuzione)

@@ -3,6 +3,7 @@
 #include "AziendaUtilAiuto.h"
 #include "AziendaUtilDb.h"
 #include "AziendaUtilFinestre.h"
+#include "AziendaUtilIva.h"
 #include "AziendaUtilStampe.h"
 #include "AziendaUtilStampeFinestre.h"
 #include "BloccoLibro.h"
@@ -50,6 +51,27 @@ bool InErrore(const QWidget *campo)
 bool Uguale(const QString &a, const char *b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+// The name of a run's record on the register (PagineLibro::RegistraCorsa): one a summary of the year.
+QString ChiaveCorsa(const RichiestaRiep &r)
+{
+    return QStringLiteral("ChiusuraRiepilogativa|%1").arg(r.obAnnuale ? qint16(0) : r.oiMese);
+}
+
+// The run as the next run on the register names the pages it printed, should it record none:
+// "dalla chiusura IVA riepilogativa di gennaio, interrotta".
+QString DescriviCorsa(const RichiestaRiep &r)
+{
+    const QString mese = r.obAnnuale ? QString() : AziendaUtil::DescPeriodo(u"M", r.oiMese).toLower();
+    QString corsa;
+    if (r.obAnnuale)
+        corsa = QStringLiteral("dalla chiusura IVA riepilogativa annuale");
+    else if (mese.isEmpty())
+        corsa = QStringLiteral("dalla chiusura IVA riepilogativa del periodo %1").arg(r.oiMese);
+    else
+        corsa = QStringLiteral("dalla chiusura IVA riepilogativa di ") + mese;
+    return corsa + QStringLiteral(", interrotta");
 }
 
 } // namespace
@@ -363,6 +385,12 @@ bool FrmChiRiep::PrendiPagine(qint16 anno, PagineRiep &pagine)
         Msg(QStringLiteral("Chiusura riepilogativa non eseguita: ") + contatore.motivo);
         return false;
     }
+    // Pages a run printed on the book and never recorded: this one prints their numbers again.
+    QString avviso;
+    if (!PagineLibro::PagineNonValide(*m_ctx.libro.db, m_ctx.libro.conn, pagine.libro, avviso, &errore))
+        throw std::runtime_error(errore.toStdString());
+    if (!avviso.isEmpty())
+        Msg(avviso);
     pagine.ultima = *contatore.ultima;
     return true;
 }
@@ -576,11 +604,23 @@ void FrmChiRiep::EseguiRichiesta(const RichiestaRiep &richiesta)
         }
     } corsa(this);
     m_esito.reset();
+    // A run that stores its rows records its pages only after its print: before it writes, it leaves
+    // on the register a record of its run, which names those pages to the next run there should they
+    // stay unrecorded (the page rule), and takes it back when it prints no page.
+    PagineRiep pagine;
+    bool registrata = false;
+    const auto togliCorsa = [&] {
+        QString errore;
+        if (registrata && !PagineLibro::TogliCorsa(*m_ctx.libro.db, m_ctx.libro.conn, pagine.libro,
+                                                   ChiaveCorsa(richiesta), &errore))
+            frmMsgCom::MsgErrfrm(errore);
+        registrata = false;
+    };
+    bool stampata = false;
     try {
         // Numbered pages are the register's (the page rule): its lock for the whole run, its counter
         // read under it, the pages recorded by a run that stores its rows.
         const qint32 campo = UtilComuni::ALong(Variant(Txt(40)->text()));
-        PagineRiep pagine;
         if (campo != 0 && !PrendiPagine(richiesta.oiAnno, pagine))
             return;
         qint32 prima = campo;
@@ -594,6 +634,13 @@ void FrmChiRiep::EseguiRichiesta(const RichiestaRiep &richiesta)
                 return false;
             }
             prima = p.pagina;
+            // Its first write: what stops it is said as the computation's own writes say it.
+            QString errore;
+            if (!PagineLibro::RegistraCorsa(*m_ctx.libro.db, m_ctx.libro.conn, pagine.libro,
+                                            ChiaveCorsa(richiesta), {prima, DescriviCorsa(richiesta)},
+                                            &errore))
+                throw std::runtime_error(errore.toStdString());
+            registrata = true;
             return true;
         };
         const bool elaborata = ChiRiep::ElaboraDati(m_riep, richiesta, m_stato);
@@ -614,7 +661,10 @@ void FrmChiRiep::EseguiRichiesta(const RichiestaRiep &richiesta)
         const bool video = mgOpzSta->oiStaVid == OpzSta::Video;
         if (video)
             mbFattoVis = true;
+        stampata = true;
         m_esito = mgSta->AvviaStampa();
+        if (mgSta->olNumPag == prima)
+            togliCorsa();
         // A print to the screen is over when its preview closes; a window unloaded meanwhile is
         // left as it is.
         if (video && !FunVarie::AttendiMentre(this, ogAnteprimaAperta))
@@ -625,8 +675,15 @@ void FrmChiRiep::EseguiRichiesta(const RichiestaRiep &richiesta)
             LeggiUltPagRegIva();
             ProponiPrimaPagina();
         }
+        if (campo != 0 && m_stato.mbRistampa && mgSta->olNumPag > prima)
+            Msg(QStringLiteral("Questa ristampa della chiusura riepilogativa non registra le sue pagine, che"
+                               " portano i numeri delle prossime pagine del registro \"%1\": non va"
+                               " conservata tra le pagine del registro.")
+                    .arg(pagine.libro.pref));
     } catch (const std::exception &e) {
         m_riep.primaDiScrivere = nullptr;
+        if (!stampata)
+            togliCorsa();
         frmMsgCom::MsgErrfrm(QString::fromUtf8(e.what()));
     }
 }

@@ -1320,7 +1320,17 @@ int PrimaPaginaDefinitiva(const ContestoLibro &ctx, SelRegIva &sel, const QStrin
                       Titolo);
         return 1;
     }
-    return PaginaDalContatore(ctx, sel, prefPagine, false);
+    if (PaginaDalContatore(ctx, sel, prefPagine, false) != 0)
+        return 1;
+    // Pages a settlement or a summary printed on the book and never recorded: their numbers go again.
+    QString avviso;
+    if (!PagineLibro::PagineNonValide(ctx.Db(), ctx.Conn(), pagine, avviso, &errore)) {
+        ctx.Errore(errore);
+        return 1;
+    }
+    if (!avviso.isEmpty())
+        ctx.Messaggio(avviso, Titolo);
+    return 0;
 }
 
 int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &stampa,

@@ -240,7 +240,8 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
 // PagineLibro): the book's pages numbered on another counter before, a final print that numbered the
 // same pages left unfinished, a book of the pages without its row or with a counter that cannot be
 // read stop it, named; the per-book window's proposal left as it was (glPaginaProposta) gives the page
-// after the counter, a page typed at or below the counter stops it, naming the last page printed.
+// after the counter, a page typed at or below the counter stops it, naming the last page printed. Pages a
+// settlement or a summary printed on the book and never recorded are named not valid, and it goes on.
 // 0: glPaginaReg is the first page; 1: stopped (the user has been told).
 int PrimaPaginaDefinitiva(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine);
 

@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <optional>
 #include <tuple>
 
 using namespace FinestraChiuIvaProva;
@@ -64,6 +65,19 @@ protected:
         return f->findChild<QRadioButton *>(QStringLiteral("%1(%2)").arg(gruppo).arg(indice));
     }
     void Elab(int indice) { Opt(QStringLiteral("OptTipoElab"), indice)->click(); }
+    // January VAT-updated, the window opened on a definitive run, the company file waited for briefly
+    // when another terminal writes it: what the company holds before the run.
+    QString GennaioDefinitivoBreveAttesa()
+    {
+        SenzaIvaPerCassa(az);
+        EXPECT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")),
+                  QString());
+        az.Esegui(QStringLiteral("PRAGMA busy_timeout = 300"));
+        Apri();
+        const QString righe = Firma(az);
+        Elab(1);
+        return righe;
+    }
     // "&Stampa" pressed: the messages are answered in order, until the other-data window of the
     // run is open or the run has stopped.
     void Stampa(const QStringList &risposte)
@@ -1033,27 +1047,28 @@ TEST_F(EsecuzioneChiuIva, MemorizzazioneFallitaNonScriveNulla)
     EXPECT_EQ(f->oiInDett, -1);
 }
 
-// Another terminal writes the company file when a definitive run would store its period: the run
-// stores nothing, and its message says that the company is in use, in the words of the opening,
-// alone in the place of the store's error line (no empty step, no error number).
+// Another terminal writes the company file when a definitive run would store its period, after its
+// print (shown on the screen): the run stores nothing, and its message says that the company is in
+// use, in the words of the opening, alone in the place of the store's error line (no empty step, no
+// error number).
 TEST_F(EsecuzioneChiuIva, DittaInUsoDaUnAltroTerminaleAllaMemorizzazione)
 {
-    SenzaIvaPerCassa(az);
-    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")), QString());
-    // A short busy time-out keeps the wait brief.
-    az.Esegui(QStringLiteral("PRAGMA busy_timeout = 300"));
-    Apri();
-    const QString righe = Firma(az);
-    Elab(1);
+    const QString righe = GennaioDefinitivoBreveAttesa();
+    f->mgOpzSta->oiStaVid = OpzSta::Video;
     Stampa({QStringLiteral("Ok")});
     ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
     const int prima = pilota.Testi().size();
     {
-        AltraScrittura altro(az.nome);
-        ASSERT_TRUE(altro.Attiva());
+        // The other terminal begins its write once the print has ended, while its preview is open.
+        std::optional<AltraScrittura> altro;
+        OsservaAnteprima anteprima([&](FrmVStampa *) {
+            altro.emplace(az.nome);
+            EXPECT_TRUE(altro->Attiva());
+        });
         pilota.Premi(QStringLiteral("Ok"));
         pilota.Premi(QStringLiteral("Ok"));
         FineAltriDati(true);
+        EXPECT_TRUE(anteprima.Lasciata());
     }
     const QStringList mostrati = pilota.Testi().mid(prima);
     ASSERT_FALSE(mostrati.isEmpty());
@@ -1066,6 +1081,32 @@ TEST_F(EsecuzioneChiuIva, DittaInUsoDaUnAltroTerminaleAllaMemorizzazione)
                       " aggiornate: la stampa eseguita non vale. Rimossa la causa dell'errore, rieseguire"
                       " la chiusura IVA del periodo in Stampa effettiva (esecuzione)."))
         << mostrati.join(u'|').toStdString();
+    EXPECT_EQ(Firma(az), righe);
+    EXPECT_TRUE(BlocchiLiberi(az));
+    EXPECT_EQ(f->oiInDett, -1);
+}
+
+// Another terminal writes the company file when the other data of a definitive run are confirmed:
+// the run cannot leave the record of its pages on the register before its first page, so it prints
+// and stores nothing, saying that the company is in use.
+TEST_F(EsecuzioneChiuIva, DittaInUsoDaUnAltroTerminalePrimaDellaStampa)
+{
+    const QString righe = GennaioDefinitivoBreveAttesa();
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    const int prima = pilota.Testi().size();
+    {
+        AltraScrittura altro(az.nome);
+        ASSERT_TRUE(altro.Attiva());
+        pilota.Premi(QStringLiteral("Ok"));
+        FineAltriDati(true);
+    }
+    EXPECT_EQ(
+        pilota.Testi().mid(prima),
+        QStringList{QStringLiteral("Chiusura IVA non eseguita: la stampa sulle pagine del registro \"V\" non"
+                                   " si può registrare: ") +
+                    DbConnessioni::MsgInUso(QFileInfo(az.nome).absoluteFilePath())});
+    EXPECT_FALSE(QFile::exists(az.cartella.filePath(QStringLiteral("chiusura.txt"))));
     EXPECT_EQ(Firma(az), righe);
     EXPECT_TRUE(BlocchiLiberi(az));
     EXPECT_EQ(f->oiInDett, -1);
