@@ -445,11 +445,9 @@ bool frmChiuIva::ControllaDateSimulazione()
 
 bool frmChiuIva::RileggiSottoBlocco()
 {
-    // The reader proposes the period after the last closed one: the user's period stays.
-    const QString periodo = Txt(30)->text();
-    LeggiDatiInizialiIva();
-    Txt(30)->setText(periodo);
-    CercaMovimentiNonAggiornati();
+    // What another terminal may have stored is read again; the request stays as the user set it in
+    // the window, so that the definitive run prints what its trial printed.
+    LeggiDatiInizialiIva(false);
     return ControllaSequenzaPeriodo() && ControllaDateSimulazione() && ControllaChiusuraArt74Ter();
 }
 

@@ -97,7 +97,9 @@ public:
 
     // The year's data.
     void LeggiDatiGenDichPeriodica();
-    void LeggiDatiInizialiIva();
+    // proponi: the period after the last one closed, and the fourth quarter's box, as for a new
+    // request; otherwise the period and the box stay as the user set them.
+    void LeggiDatiInizialiIva(bool proponi = true);
     void CercaMovimentiNonAggiornati();
     // Throws ErroreEsecuzione when the register cannot be read.
     void LeggiUltPagRegIva();

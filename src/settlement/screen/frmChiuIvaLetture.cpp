@@ -56,7 +56,7 @@ void frmChiuIva::LeggiDatiGenDichPeriodica()
     s.msCabVersam = dati.cabVersam;
 }
 
-void frmChiuIva::LeggiDatiInizialiIva()
+void frmChiuIva::LeggiDatiInizialiIva(bool proponi)
 {
     if (UtilComuni::ValoreVuoto(Variant(Txt(10)->text()), UtilComuni::TipoTesto) ||
         UtilComuni::ValoreVuoto(Variant(Txt(20)->text()), UtilComuni::TipoTesto))
@@ -132,7 +132,8 @@ void frmChiuIva::LeggiDatiInizialiIva()
     LabUltPerElab->setText(QString::number(s.miUltPerElab));
     if (!annuale) {
         Txt(30)->setEnabled(true);
-        Txt(30)->setText(QString::number(PeriodoChiuIva::PeriodoProposto(s.msTipoLiq, s.miUltPerElab)));
+        if (proponi)
+            Txt(30)->setText(QString::number(PeriodoChiuIva::PeriodoProposto(s.msTipoLiq, s.miUltPerElab)));
         CheTenerConto->hide();
     } else if (Uguale(s.msTipoLiq, "T")) {
         CheTenerConto->show();
@@ -143,9 +144,11 @@ void frmChiuIva::LeggiDatiInizialiIva()
         cheNoStampo1921->hide();
     } else {
         LabTipoLiq->setText(QStringLiteral("Trimestrale"));
-        const bool quarto = UtilComuni::AInteger(Variant(Txt(30)->text())) == 4;
-        cheNoStampo1921->setChecked(quarto);
-        cheNoStampo1921->setVisible(quarto);
+        if (proponi) {
+            const bool quarto = UtilComuni::AInteger(Variant(Txt(30)->text())) == 4;
+            cheNoStampo1921->setChecked(quarto);
+            cheNoStampo1921->setVisible(quarto);
+        }
     }
     const bool cassa = !Uguale(s.msIvaCassaAttiva, "N");
     LabDataUltAggCassa->setVisible(cassa);
