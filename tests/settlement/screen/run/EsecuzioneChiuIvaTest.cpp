@@ -104,6 +104,20 @@ protected:
             2);
     }
 
+    // The habitual exporter's plafond of 2024 lowered to 1.539,23 and the trial of the period run, its
+    // last message answered: the print's plafond lines.
+    QStringList ProvaConPlafondRidotto(const QString &periodo)
+    {
+        az.Esegui(QStringLiteral("UPDATE Plafond SET Plafond = 1539.23 WHERE Anno = 2024"
+                                 " AND DitAttivita = '01' AND Periodo = 0"));
+        Apri();
+        Digita(f, T(30), periodo);
+        Stampa({QStringLiteral("Ok")});
+        EXPECT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+        pilota.Premi(QStringLiteral("Ok"));
+        FineAltriDati(true);
+        return RigheStampate({QStringLiteral("Plafond "), QStringLiteral("Residuo plafond")});
+    }
     // The lines of the settlement last printed (fixed-length output, Windows-1252) that begin with one
     // of the texts, their blanks collapsed.
     QStringList RigheStampate(const QStringList &inizi)
@@ -673,28 +687,32 @@ TEST_F(EsecuzioneChiuIva, AnnualeDefinitivaGiaMemorizzata)
 // of the purchases beyond it is due.
 TEST_F(EsecuzioneChiuIva, PlafondSuperatoDettoAllaFine)
 {
-    az.Esegui(QStringLiteral("UPDATE Plafond SET Plafond = 1539.23 WHERE Anno = 2024 AND DitAttivita = '01'"
-                             " AND Periodo = 0"));
-    Apri();
-    Digita(f, T(30), QStringLiteral("5"));
-    Stampa({QStringLiteral("Ok")});
-    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
-    pilota.Premi(QStringLiteral("Ok"));
-    FineAltriDati(true);
-    QFile uscita(az.cartella.filePath(QStringLiteral("chiusura.txt")));
-    ASSERT_TRUE(uscita.open(QIODevice::ReadOnly));
-    QStringList plafond;
-    for (const QString &riga : QString::fromUtf8(uscita.readAll()).split(u'\n'))
-        if (riga.simplified().startsWith(QStringLiteral("Plafond ")) ||
-            riga.simplified().startsWith(QStringLiteral("Residuo plafond")))
-            plafond << riga.simplified();
-    EXPECT_EQ(plafond, (QStringList{QStringLiteral("Plafond disponibile: 1.539,23"),
-                                    QStringLiteral("Plafond utilizzato: 2.539,23"),
-                                    QStringLiteral("Residuo plafond: -1.000,00")}));
+    EXPECT_EQ(ProvaConPlafondRidotto(QStringLiteral("5")),
+              (QStringList{QStringLiteral("Plafond disponibile: 1.539,23"),
+                           QStringLiteral("Plafond utilizzato: 2.539,23"),
+                           QStringLiteral("Residuo plafond: -1.000,00")}));
     EXPECT_EQ(UltimoTesto(),
               QStringLiteral("Plafond superato di 1.000,00: utilizzato 2.539,23 a fronte di 1.539,23"
                              " disponibile (residuo plafond -1.000,00).\r\nSugli acquisti fatti"
                              " senza IVA oltre il plafond l'IVA è dovuta."));
+}
+
+// The same plafond of 1.539,23, which May exceeds by 1.000,00, and the purchases without VAT (code
+// N8C) of 25 and 28 June, 2.009,47 + 2.021,96 = 4.031,43: June's trial said "Plafond superato di
+// 5.031,43", the year's excess, as if June had exceeded it by that much. June adds its own 4.031,43:
+// the run's last words say June's excess and the year's; the print keeps its figures (the plafond
+// less what May used, 1.539,23 - 2.539,23 = -1.000,00, and the residual -1.000,00 - 4.031,43).
+TEST_F(EsecuzioneChiuIva, PlafondGiaSuperatoDettoPerIlPeriodoEPerLAnno)
+{
+    EXPECT_EQ(ProvaConPlafondRidotto(QStringLiteral("6")),
+              (QStringList{QStringLiteral("Plafond disponibile: -1.000,00"),
+                           QStringLiteral("Plafond utilizzato: 4.031,43"),
+                           QStringLiteral("Residuo plafond: -5.031,43")}));
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Plafond superato di 4.031,43 nel periodo e di 5.031,43 dall'inizio dell'anno:"
+                       " utilizzato 4.031,43 a fronte di -1.000,00 disponibile (residuo plafond -5.031,43)."
+                       "\r\nSugli acquisti fatti senza IVA oltre il plafond l'IVA è dovuta."));
 }
 
 // An activity's pro rata typed as 12,5 deducts 12 % (art. 19-bis c.1 DPR 633/1972): the same 12
