@@ -502,8 +502,14 @@ TEST_F(EsecuzioneChiuIva, QuartoTrimestreVersatoConLaDichiarazione)
 // versata" and the user unticks it, to pay the quarter on its own: 2.500,00 + 1 % = 25,00 of interest
 // (art. 7 DPR 542/1999), 2.525,00 to pay. The trial and the definitive print the same lines, the
 // definitive stores that payment, and the annual closing that takes the fourth quarter's payment into
-// account owes nothing more: 2.500,00 of VAT + 25,00 of interest - 2.525,00 paid.
-TEST_F(EsecuzioneChiuIva, QuartoTrimestreVersatoDaSolo)
+// account owes nothing more: 2.500,00 of VAT + 25,00 of interest - 2.525,00 paid. On both backends.
+class EsecuzioneSuMotore : public SuMotore<AziendaChiuIva::Motore, EsecuzioneChiuIva>
+{
+protected:
+    EsecuzioneSuMotore() : SuMotore(MotoreDelCaso()) {}
+};
+
+TEST_P(EsecuzioneSuMotore, QuartoTrimestreVersatoDaSolo)
 {
     SenzaIvaPerCassa(az);
     for (const char *tabella : {"MovPnIva", "MovPnDett", "MovPnTes"})
@@ -577,6 +583,11 @@ TEST_F(EsecuzioneChiuIva, QuartoTrimestreVersatoDaSolo)
     EXPECT_EQ(UtilComuni::AValuta(az.Valore(QStringLiteral("SELECT ImpVersato AS v") + annuale)), Valuta());
     EXPECT_EQ(UtilComuni::AValuta(az.Valore(QStringLiteral("SELECT ImpDaVersare AS v") + annuale)), Valuta());
 }
+
+INSTANTIATE_TEST_SUITE_P(Motori, EsecuzioneSuMotore,
+                         ::testing::Values(AziendaChiuIva::Motore::SQLite,
+                                           AziendaChiuIva::Motore::PostgreSQL),
+                         NomeDelMotore());
 
 // A definitive annual closing writes next year's opening debit or credit: on a year not closed to
 // its December it asks first, "&No" by default, and stops with nothing written unless confirmed
