@@ -199,7 +199,7 @@ bool frmChiuIva::EseguiElaborazione()
         Txt(25)->setFocus();
         return false;
     }
-    if (!ControllaSequenzaPeriodo() || !ControllaDateSimulazione())
+    if (!RileggiUltimoPeriodo() || !ControllaSequenzaPeriodo() || !ControllaDateSimulazione())
         return false;
     if (!ControllaChiusuraArt74Ter())
         return false;
@@ -343,9 +343,7 @@ bool frmChiuIva::ControllaSequenzaPeriodo()
                 QStringLiteral("Tutti i periodi dell'anno sono già stati elaborati in Stampa effettiva "
                                "(esecuzione): è possibile solo la ristampa");
         else if (periodo != ultimo + 1)
-            messaggio = chiusura74
-                            ? QStringLiteral("Periodo non successivo all'ultimo elaborato (%1)").arg(ultimo)
-                            : QStringLiteral("Periodo non successivo all'ultimo elaborato");
+            messaggio = QStringLiteral("Periodo non successivo all'ultimo elaborato (%1)").arg(ultimo);
         break;
     case ChiuIva::TipoElab::Prova:
         if (!completo && periodo <= ultimo)

@@ -3376,7 +3376,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSequenza{"ProvaSuccessivo", "M", 5, false, 0, 6, ""},
         CasoSequenza{"ProvaAnnoCompleto", "M", 12, false, 0, 5, ""},
         CasoSequenza{"EsecuzioneSaltaUnPeriodo", "M", 5, false, 1, 7,
-                     "Periodo non successivo all'ultimo elaborato"},
+                     "Periodo non successivo all'ultimo elaborato (5)"},
         CasoSequenza{"EsecuzioneSuccessivo", "M", 5, false, 1, 6, ""},
         CasoSequenza{"EsecuzioneAnnoCompletoMensile", "M", 12, false, 1, 1,
                      "Tutti i periodi dell'anno sono già stati elaborati in Stampa effettiva (esecuzione): è "
