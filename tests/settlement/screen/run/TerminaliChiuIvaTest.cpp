@@ -277,14 +277,15 @@ TEST_P(DueTerminali, UnaSolaChiusuraDelPeriodo)
 }
 
 // A window opened before another terminal's definitive run of January still shows 0 as the last
-// period closed once that run has stored. The user, who knows January closed, asks February's
-// definitive run: it reads the last period closed when "Stampa" is pressed, finds February next
-// and closes it.
+// period closed once that run has stored. The user, who knew January was being closed there, has
+// asked February's definitive run: it reads the last period closed when "Stampa" is pressed, finds
+// February next and closes it.
 TEST_P(DueTerminali, PeriodoSuccessivoAllaDefinitivaDiUnAltroTerminale)
 {
     ASSERT_EQ(AggiornaIvaReale(*az, QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024")), QString());
     f = ApriFinestra(*az, pilota);
     f->findChild<QRadioButton *>(QStringLiteral("OptTipoElab(1)"))->click();
+    Digita(f, f->Txt(30), QStringLiteral("2"));
     auto *ultimo = f->findChild<QLabel *>(QStringLiteral("LabUltPerElab"));
     ASSERT_EQ(ultimo->text(), QStringLiteral("0"));
 
@@ -298,8 +299,8 @@ TEST_P(DueTerminali, PeriodoSuccessivoAllaDefinitivaDiUnAltroTerminale)
     ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
     ASSERT_TRUE(fine.startsWith(QStringLiteral("fatto"))) << fine.toStdString();
     ASSERT_EQ(ultimo->text(), QStringLiteral("0"));
+    ASSERT_EQ(f->Txt(30)->text(), QStringLiteral("2"));
 
-    Digita(f, f->Txt(30), QStringLiteral("2"));
     pilota.Premi(QStringLiteral("Ok"));
     Premi(f, QStringLiteral("ComStampa"));
     ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }));
