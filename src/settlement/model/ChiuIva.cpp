@@ -105,9 +105,17 @@ QString MsgPlafondSuperato(const scChiuIvaDati &dati, const QString &formVal)
     if (residuo >= Valuta() || (dati.ouPlafDisp.eZero() && dati.ouPlafUtil.eZero()))
         return {};
     const auto f = [&formVal](Valuta v) { return UtilComuni::Formatta(Variant(v), formVal); };
-    return QStringLiteral("Plafond superato di %1: utilizzato %2 a fronte di %3 disponibile (residuo plafond"
-                          " %4).\r\nSugli acquisti fatti senza IVA oltre il plafond l'IVA è dovuta.")
-        .arg(f(-residuo), f(dati.ouPlafUtil), f(dati.ouPlafDisp), f(residuo));
+    // A plafond that earlier periods exceeded (nothing left available): all the period uses is its
+    // own excess, and the residual is the year's excess so far, part of which they said already.
+    const QString superato =
+        dati.ouPlafDisp < Valuta()
+            ? QStringLiteral("Plafond superato di %1 nel periodo e di %2 dall'inizio dell'anno")
+                  .arg(f(dati.ouPlafUtil), f(-residuo))
+            : QStringLiteral("Plafond superato di %1").arg(f(-residuo));
+    return superato +
+           QStringLiteral(": utilizzato %1 a fronte di %2 disponibile (residuo plafond %3).\r\nSugli acquisti"
+                          " fatti senza IVA oltre il plafond l'IVA è dovuta.")
+               .arg(f(dati.ouPlafUtil), f(dati.ouPlafDisp), f(residuo));
 }
 
 } // namespace ChiuIva

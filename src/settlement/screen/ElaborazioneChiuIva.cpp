@@ -229,7 +229,7 @@ bool frmChiuIva::EseguiElaborazione()
         Txt(25)->setFocus();
         return false;
     }
-    if (!ControllaSequenzaPeriodo() || !ControllaDateSimulazione())
+    if (!RileggiUltimoPeriodo() || !ControllaSequenzaPeriodo() || !ControllaDateSimulazione())
         return false;
     if (!ControllaChiusuraArt74Ter())
         return false;
@@ -373,9 +373,7 @@ bool frmChiuIva::ControllaSequenzaPeriodo()
                 QStringLiteral("Tutti i periodi dell'anno sono già stati elaborati in Stampa effettiva "
                                "(esecuzione): è possibile solo la ristampa");
         else if (periodo != ultimo + 1)
-            messaggio = chiusura74
-                            ? QStringLiteral("Periodo non successivo all'ultimo elaborato (%1)").arg(ultimo)
-                            : QStringLiteral("Periodo non successivo all'ultimo elaborato");
+            messaggio = QStringLiteral("Periodo non successivo all'ultimo elaborato (%1)").arg(ultimo);
         break;
     case ChiuIva::TipoElab::Prova:
         if (!completo && periodo <= ultimo)
@@ -475,11 +473,9 @@ bool frmChiuIva::ControllaDateSimulazione()
 
 bool frmChiuIva::RileggiSottoBlocco()
 {
-    // The reader proposes the period after the last closed one: the user's period stays.
-    const QString periodo = Txt(30)->text();
-    LeggiDatiInizialiIva();
-    Txt(30)->setText(periodo);
-    CercaMovimentiNonAggiornati();
+    // What another terminal may have stored is read again; the request stays as the user set it in
+    // the window, so that the definitive run prints what its trial printed.
+    LeggiDatiInizialiIva(false);
     return ControllaSequenzaPeriodo() && ControllaDateSimulazione() && ControllaChiusuraArt74Ter();
 }
 

@@ -97,8 +97,12 @@ public:
 
     // The year's data.
     void LeggiDatiGenDichPeriodica();
-    void LeggiDatiInizialiIva();
+    // proponi: the period after the last one closed, and the fourth quarter's box, as for a new
+    // request; otherwise the period and the box stay as the user set them.
+    void LeggiDatiInizialiIva(bool proponi = true);
     void CercaMovimentiNonAggiornati();
+    // The last periods closed definitively, read again; false, with the message, when they cannot be.
+    bool RileggiUltimoPeriodo();
     // Throws ErroreEsecuzione when the register cannot be read.
     void LeggiUltPagRegIva();
     void AvvisoRegistrazioniInCorso();

@@ -20,6 +20,12 @@ namespace
 
 const QString FormatoData = QStringLiteral("dd/mm/yyyy");
 
+QString ErroreDatiIniziali(const QString &errore)
+{
+    return Messaggi::ErroreDelPasso(QStringLiteral("Errore durante la ricerca dei dati iniziali IVA"), 0,
+                                    errore);
+}
+
 QString TestoData(const Variant &valore)
 {
     const QDate d = UtilComuni::AData(valore);
@@ -56,7 +62,7 @@ void frmChiuIva::LeggiDatiGenDichPeriodica()
     s.msCabVersam = dati.cabVersam;
 }
 
-void frmChiuIva::LeggiDatiInizialiIva()
+void frmChiuIva::LeggiDatiInizialiIva(bool proponi)
 {
     if (UtilComuni::ValoreVuoto(Variant(Txt(10)->text()), UtilComuni::TipoTesto) ||
         UtilComuni::ValoreVuoto(Variant(Txt(20)->text()), UtilComuni::TipoTesto))
@@ -84,9 +90,7 @@ void frmChiuIva::LeggiDatiInizialiIva()
     const LettureChiuIva::EsitoDatiIniziali esito =
         LettureChiuIva::LeggiDatiIniziali(*m_ctx.db, m_ctx.conn, annoRichiesto, attivitaRichiesta);
     if (!esito.errore.isEmpty()) {
-        Msg(Messaggi::ErroreDelPasso(QStringLiteral("Errore durante la ricerca dei dati iniziali IVA"), 0,
-                                     esito.errore),
-            {QStringLiteral("&Ok")}, QString());
+        Msg(ErroreDatiIniziali(esito.errore), {QStringLiteral("&Ok")}, QString());
         return;
     }
     // A missing row, or a kind that is neither monthly nor quarterly, settles nothing: the window
@@ -132,7 +136,8 @@ void frmChiuIva::LeggiDatiInizialiIva()
     LabUltPerElab->setText(QString::number(s.miUltPerElab));
     if (!annuale) {
         Txt(30)->setEnabled(true);
-        Txt(30)->setText(QString::number(PeriodoChiuIva::PeriodoProposto(s.msTipoLiq, s.miUltPerElab)));
+        if (proponi)
+            Txt(30)->setText(QString::number(PeriodoChiuIva::PeriodoProposto(s.msTipoLiq, s.miUltPerElab)));
         CheTenerConto->hide();
     } else if (Uguale(s.msTipoLiq, "T")) {
         CheTenerConto->show();
@@ -143,9 +148,11 @@ void frmChiuIva::LeggiDatiInizialiIva()
         cheNoStampo1921->hide();
     } else {
         LabTipoLiq->setText(QStringLiteral("Trimestrale"));
-        const bool quarto = UtilComuni::AInteger(Variant(Txt(30)->text())) == 4;
-        cheNoStampo1921->setChecked(quarto);
-        cheNoStampo1921->setVisible(quarto);
+        if (proponi) {
+            const bool quarto = UtilComuni::AInteger(Variant(Txt(30)->text())) == 4;
+            cheNoStampo1921->setChecked(quarto);
+            cheNoStampo1921->setVisible(quarto);
+        }
     }
     const bool cassa = !Uguale(s.msIvaCassaAttiva, "N");
     LabDataUltAggCassa->setVisible(cassa);
@@ -153,6 +160,25 @@ void frmChiuIva::LeggiDatiInizialiIva()
     if (cassa)
         LabDataUltAggCassa->setText(TestoData(d.ivaPerCassaUltAgg));
     CercaMovimentiNonAggiornati();
+}
+
+bool frmChiuIva::RileggiUltimoPeriodo()
+{
+    // Another terminal may have closed a period since the window read the year: the sequence is
+    // checked against the last period stored now, which the window then shows. The rest of the
+    // request stays as the user set it.
+    const LettureChiuIva::EsitoDatiIniziali esito = LettureChiuIva::LeggiDatiIniziali(
+        *m_ctx.db, m_ctx.conn, UtilComuni::AInteger(Variant(Txt(10)->text())), Txt(20)->text());
+    if (!esito.errore.isEmpty()) {
+        Msg(ErroreDatiIniziali(esito.errore), {QStringLiteral("&Ok")}, QString());
+        return false;
+    }
+    if (esito.trovati) {
+        m_stato.miUltPerElab = esito.dati.ultPerElab;
+        m_stato.miArt74UltPerElab = esito.dati.art74UltPerElab;
+        LabUltPerElab->setText(QString::number(m_stato.miUltPerElab));
+    }
+    return true;
 }
 
 void frmChiuIva::CercaMovimentiNonAggiornati()

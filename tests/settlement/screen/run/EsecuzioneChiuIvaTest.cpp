@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 #include <tuple>
 
@@ -115,6 +116,34 @@ protected:
                 .toString()
                 .toInt(),
             2);
+    }
+
+    // The habitual exporter's plafond of 2024 lowered to 1.539,23 and the trial of the period run, its
+    // last message answered: the print's plafond lines.
+    QStringList ProvaConPlafondRidotto(const QString &periodo)
+    {
+        az.Esegui(QStringLiteral("UPDATE Plafond SET Plafond = 1539.23 WHERE Anno = 2024"
+                                 " AND DitAttivita = '01' AND Periodo = 0"));
+        Apri();
+        Digita(f, T(30), periodo);
+        Stampa({QStringLiteral("Ok")});
+        EXPECT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+        pilota.Premi(QStringLiteral("Ok"));
+        FineAltriDati(true);
+        return RigheStampate({QStringLiteral("Plafond "), QStringLiteral("Residuo plafond")});
+    }
+    // The lines of the settlement last printed (fixed-length output, Windows-1252) that begin with one
+    // of the texts, their blanks collapsed.
+    QStringList RigheStampate(const QStringList &inizi)
+    {
+        QFile uscita(az.cartella.filePath(QStringLiteral("chiusura.txt")));
+        EXPECT_TRUE(uscita.open(QIODevice::ReadOnly));
+        QStringList righe;
+        for (const QString &riga : QString::fromLatin1(uscita.readAll()).split(u'\n'))
+            if (std::any_of(inizi.cbegin(), inizi.cend(),
+                            [&](const QString &inizio) { return riga.simplified().startsWith(inizio); }))
+                righe << riga.simplified();
+        return righe;
     }
 
 public:
@@ -481,6 +510,99 @@ TEST_F(EsecuzioneChiuIva, QuartoTrimestreVersatoConLaDichiarazione)
               1);
 }
 
+// A quarterly company (activity "01" made quarterly with the 1 % interest, no opening credit, no
+// plafond) whose one registration is the sale of 20/11/2024 of 25.000,00 + 2.500,00 of VAT at 10 %;
+// its first three quarters closed empty. For the fourth quarter the window ticks "Non aggiornare l'iva
+// versata" and the user unticks it, to pay the quarter on its own: 2.500,00 + 1 % = 25,00 of interest
+// (art. 7 DPR 542/1999), 2.525,00 to pay. The trial and the definitive print the same lines, the
+// definitive stores that payment, and the annual closing that takes the fourth quarter's payment into
+// account owes nothing more: 2.500,00 of VAT + 25,00 of interest - 2.525,00 paid. On both backends.
+class EsecuzioneSuMotore : public SuMotore<AziendaChiuIva::Motore, EsecuzioneChiuIva>
+{
+protected:
+    EsecuzioneSuMotore() : SuMotore(MotoreDelCaso()) {}
+};
+
+TEST_P(EsecuzioneSuMotore, QuartoTrimestreVersatoDaSolo)
+{
+    SenzaIvaPerCassa(az);
+    for (const char *tabella : {"MovPnIva", "MovPnDett", "MovPnTes"})
+        az.Esegui(QStringLiteral("DELETE FROM ") + QLatin1String(tabella));
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = 'T', IncrIvaTrim = 1, CreditoInizioAnno = 0,"
+                             " Plafond = 'N' WHERE Anno = 2024 AND DitAttivita = '01'"));
+    az.Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                             " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, 1, '2024-11-20', 'FV',"
+                             " '', '1', '2024-11-20', 'V', 1, '2024-11-20', 'N')"));
+    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
+                             " VALUES (2024, 1, 1, '10', 25000, 2500)"));
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")), QString());
+    Apri();
+    ASSERT_EQ(f->findChild<QLabel *>(QStringLiteral("LabTipoLiq"))->text(), QStringLiteral("Trimestrale"));
+    for (int trimestre = 1; trimestre <= 3; ++trimestre) {
+        SCOPED_TRACE(trimestre);
+        ASSERT_EQ(T(30)->text(), QString::number(trimestre));
+        Elab(1);
+        Stampa({QStringLiteral("Ok")});
+        ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+        FineAltriDati(true);
+    }
+    // The settlement's lines of the interest and of the payment, as printed.
+    const auto versamento = [this] {
+        return RigheStampate({QStringLiteral("Interessi dovuti"), QStringLiteral("IVA DA VERSARE")});
+    };
+
+    ASSERT_EQ(T(30)->text(), QStringLiteral("4"));
+    auto *nonAggiornare = f->findChild<QCheckBox *>(QStringLiteral("cheNoStampo1921"));
+    ASSERT_TRUE(nonAggiornare->isVisibleTo(f));
+    ASSERT_TRUE(nonAggiornare->isChecked());
+    nonAggiornare->click();
+    Elab(0);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    const QStringList prova = versamento();
+    EXPECT_EQ(prova, (QStringList{QStringLiteral("Interessi dovuti per liquidazioni trimestrali: 25,00"),
+                                  QStringLiteral("IVA DA VERSARE: 2.525,00")}));
+
+    Elab(1);
+    ASSERT_FALSE(nonAggiornare->isChecked());
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(versamento(), prova);
+    const QString quarto = QStringLiteral(" FROM IvaDichPeriod WHERE Anno = 2024 AND DitAttivita = '01'"
+                                          " AND Periodo = 4");
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT IvaDichPerCamp2 AS v") + quarto).toString(),
+              QStringLiteral("N"));
+    EXPECT_EQ(az.Valore(QStringLiteral("SELECT DaTrasmettere AS v") + quarto).toString(),
+              QStringLiteral("S"));
+    EXPECT_EQ(UtilComuni::AValuta(az.Valore(QStringLiteral("SELECT Interessi AS v") + quarto)), E("25"));
+    EXPECT_EQ(UtilComuni::AValuta(az.Valore(QStringLiteral("SELECT ImpVersato AS v") + quarto)), E("2525"));
+
+    Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+    auto *tenerConto = f->findChild<QCheckBox *>(QStringLiteral("CheTenerConto"));
+    ASSERT_TRUE(tenerConto->isVisibleTo(f));
+    tenerConto->click();
+    ASSERT_TRUE(tenerConto->isChecked());
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(versamento(),
+              (QStringList{QStringLiteral("Interessi dovuti per liquidazioni trimestrali: 25,00 (Già versati"
+                                          " nell'anno)"),
+                           QStringLiteral("Interessi dovuti per liquidazione annuale: 0,00")}));
+    const QString annuale = QStringLiteral(" FROM IvaDichPeriod WHERE Anno = 2024 AND DitAttivita = '01'"
+                                           " AND Periodo = 98");
+    EXPECT_EQ(UtilComuni::AValuta(az.Valore(QStringLiteral("SELECT ImpVersato AS v") + annuale)), Valuta());
+    EXPECT_EQ(UtilComuni::AValuta(az.Valore(QStringLiteral("SELECT ImpDaVersare AS v") + annuale)), Valuta());
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, EsecuzioneSuMotore,
+                         ::testing::Values(AziendaChiuIva::Motore::SQLite,
+                                           AziendaChiuIva::Motore::PostgreSQL),
+                         NomeDelMotore());
+
 // A definitive annual closing writes next year's opening debit or credit: on a year not closed to
 // its December it asks first, "&No" by default, and stops with nothing written unless confirmed
 // (an activity that ceased during the year is closed so).
@@ -590,28 +712,32 @@ TEST_F(EsecuzioneChiuIva, AnnualeDefinitivaGiaMemorizzata)
 // of the purchases beyond it is due.
 TEST_F(EsecuzioneChiuIva, PlafondSuperatoDettoAllaFine)
 {
-    az.Esegui(QStringLiteral("UPDATE Plafond SET Plafond = 1539.23 WHERE Anno = 2024 AND DitAttivita = '01'"
-                             " AND Periodo = 0"));
-    Apri();
-    Digita(f, T(30), QStringLiteral("5"));
-    Stampa({QStringLiteral("Ok")});
-    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
-    pilota.Premi(QStringLiteral("Ok"));
-    FineAltriDati(true);
-    QFile uscita(az.cartella.filePath(QStringLiteral("chiusura.txt")));
-    ASSERT_TRUE(uscita.open(QIODevice::ReadOnly));
-    QStringList plafond;
-    for (const QString &riga : QString::fromUtf8(uscita.readAll()).split(u'\n'))
-        if (riga.simplified().startsWith(QStringLiteral("Plafond ")) ||
-            riga.simplified().startsWith(QStringLiteral("Residuo plafond")))
-            plafond << riga.simplified();
-    EXPECT_EQ(plafond, (QStringList{QStringLiteral("Plafond disponibile: 1.539,23"),
-                                    QStringLiteral("Plafond utilizzato: 2.539,23"),
-                                    QStringLiteral("Residuo plafond: -1.000,00")}));
+    EXPECT_EQ(ProvaConPlafondRidotto(QStringLiteral("5")),
+              (QStringList{QStringLiteral("Plafond disponibile: 1.539,23"),
+                           QStringLiteral("Plafond utilizzato: 2.539,23"),
+                           QStringLiteral("Residuo plafond: -1.000,00")}));
     EXPECT_EQ(UltimoTesto(),
               QStringLiteral("Plafond superato di 1.000,00: utilizzato 2.539,23 a fronte di 1.539,23"
                              " disponibile (residuo plafond -1.000,00).\r\nSugli acquisti fatti"
                              " senza IVA oltre il plafond l'IVA è dovuta."));
+}
+
+// The same plafond of 1.539,23, which May exceeds by 1.000,00, and the purchases without VAT (code
+// N8C) of 25 and 28 June, 2.009,47 + 2.021,96 = 4.031,43: June's trial said "Plafond superato di
+// 5.031,43", the year's excess, as if June had exceeded it by that much. June adds its own 4.031,43:
+// the run's last words say June's excess and the year's; the print keeps its figures (the plafond
+// less what May used, 1.539,23 - 2.539,23 = -1.000,00, and the residual -1.000,00 - 4.031,43).
+TEST_F(EsecuzioneChiuIva, PlafondGiaSuperatoDettoPerIlPeriodoEPerLAnno)
+{
+    EXPECT_EQ(ProvaConPlafondRidotto(QStringLiteral("6")),
+              (QStringList{QStringLiteral("Plafond disponibile: -1.000,00"),
+                           QStringLiteral("Plafond utilizzato: 4.031,43"),
+                           QStringLiteral("Residuo plafond: -5.031,43")}));
+    EXPECT_EQ(
+        UltimoTesto(),
+        QStringLiteral("Plafond superato di 4.031,43 nel periodo e di 5.031,43 dall'inizio dell'anno:"
+                       " utilizzato 4.031,43 a fronte di -1.000,00 disponibile (residuo plafond -5.031,43)."
+                       "\r\nSugli acquisti fatti senza IVA oltre il plafond l'IVA è dovuta."));
 }
 
 // An activity's pro rata typed as 12,5 deducts 12 % (art. 19-bis c.1 DPR 633/1972): the same 12
@@ -3380,7 +3506,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSequenza{"ProvaSuccessivo", "M", 5, false, 0, 6, ""},
         CasoSequenza{"ProvaAnnoCompleto", "M", 12, false, 0, 5, ""},
         CasoSequenza{"EsecuzioneSaltaUnPeriodo", "M", 5, false, 1, 7,
-                     "Periodo non successivo all'ultimo elaborato"},
+                     "Periodo non successivo all'ultimo elaborato (5)"},
         CasoSequenza{"EsecuzioneSuccessivo", "M", 5, false, 1, 6, ""},
         CasoSequenza{"EsecuzioneAnnoCompletoMensile", "M", 12, false, 1, 1,
                      "Tutti i periodi dell'anno sono già stati elaborati in Stampa effettiva (esecuzione): è "

@@ -14,6 +14,7 @@
 #include "frmChiuIvaAltDat.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QRadioButton>
 
@@ -38,10 +39,11 @@ protected:
     void TearDown() override { delete f; }
 
     static QString Risposta(QProcess &figlio) { return RigaDelFiglio(figlio); }
-    void Stampa()
+    // "&Stampa", each of the messages it shows answered "Ok".
+    void Stampa(int messaggi = 2)
     {
-        pilota.Premi(QStringLiteral("Ok"));
-        pilota.Premi(QStringLiteral("Ok"));
+        for (int i = 0; i < messaggi; ++i)
+            pilota.Premi(QStringLiteral("Ok"));
         Premi(f, QStringLiteral("ComStampa"));
         EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }))
             << pilota.Testi().join(u'|').toStdString();
@@ -259,17 +261,59 @@ TEST_P(DueTerminali, UnaSolaChiusuraDelPeriodo)
     EXPECT_EQ(t2.exitCode(), 0) << fine.toStdString() << t2.readAllStandardError().toStdString();
     EXPECT_TRUE(fine.startsWith(QStringLiteral("fatto"))) << fine.toStdString();
 
-    // The window still shows January as the next period: the run reads the year again under the
-    // lock and refuses it.
+    // The window still shows January as the next period: the run reads the last period closed
+    // again and refuses January, naming it, before it asks for confirmation.
     ASSERT_EQ(f->Txt(30)->text(), QStringLiteral("1"));
-    Stampa();
-    EXPECT_EQ(pilota.Testi().last(), QStringLiteral("Periodo non successivo all'ultimo elaborato"));
+    Stampa(1);
+    EXPECT_EQ(pilota.Testi().last(), QStringLiteral("Periodo non successivo all'ultimo elaborato (1)"));
+    EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("LabUltPerElab"))->text(), QStringLiteral("1"));
     EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
     EXPECT_EQ(Intero("SELECT COUNT(*) AS v FROM IvaDichPeriod"), 1);
     EXPECT_EQ(Intero("SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'"), 1);
     EXPECT_EQ(Intero("SELECT COUNT(*) AS v FROM IvaDichPeriod WHERE Anno = 2024 AND DitAttivita = '01'"
                      " AND Periodo = 1 AND DaTrasmettere = 'S'"),
               1);
+    EXPECT_TRUE(BlocchiLiberi(*az));
+}
+
+// A window opened before another terminal's definitive run of January still shows 0 as the last
+// period closed once that run has stored. The user, who knew January was being closed there, has
+// asked February's definitive run: it reads the last period closed when "Stampa" is pressed, finds
+// February next and closes it.
+TEST_P(DueTerminali, PeriodoSuccessivoAllaDefinitivaDiUnAltroTerminale)
+{
+    ASSERT_EQ(AggiornaIvaReale(*az, QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024")), QString());
+    f = ApriFinestra(*az, pilota);
+    f->findChild<QRadioButton *>(QStringLiteral("OptTipoElab(1)"))->click();
+    Digita(f, f->Txt(30), QStringLiteral("2"));
+    auto *ultimo = f->findChild<QLabel *>(QStringLiteral("LabUltPerElab"));
+    ASSERT_EQ(ultimo->text(), QStringLiteral("0"));
+
+    QProcess t2;
+    t2.start(QStringLiteral(SF_FIGLIO_CHIUSURA), {az->nome, QStringLiteral("T2")});
+    ASSERT_TRUE(t2.waitForStarted(kAttesaMassimaMs));
+    ASSERT_EQ(Risposta(t2), QStringLiteral("pronto")) << t2.readAllStandardError().toStdString();
+    t2.write("vai\n");
+    t2.waitForBytesWritten(kAttesaMassimaMs);
+    const QString fine = Risposta(t2);
+    ASSERT_TRUE(t2.waitForFinished(kAttesaMassimaMs));
+    ASSERT_TRUE(fine.startsWith(QStringLiteral("fatto"))) << fine.toStdString();
+    ASSERT_EQ(ultimo->text(), QStringLiteral("0"));
+    ASSERT_EQ(f->Txt(30)->text(), QStringLiteral("2"));
+
+    pilota.Premi(QStringLiteral("Ok"));
+    Premi(f, QStringLiteral("ComStampa"));
+    ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }));
+    QPointer<frmChiuIvaAltDat> altriDati = f->ogChiuIvaAltDat;
+    ASSERT_FALSE(altriDati.isNull()) << pilota.Testi().join(u'|').toStdString();
+    EXPECT_EQ(ultimo->text(), QStringLiteral("1"));
+    Premi(altriDati, QStringLiteral("ComConfermi"));
+    ASSERT_TRUE(Attendi([&] { return altriDati.isNull() && f->oiInDett == -1; }))
+        << pilota.Testi().join(u'|').toStdString();
+    EXPECT_EQ(Intero("SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'"), 2);
+    EXPECT_EQ(Intero("SELECT COUNT(*) AS v FROM IvaDichPeriod WHERE Anno = 2024 AND DitAttivita = '01'"
+                     " AND DaTrasmettere = 'S'"),
+              2);
     EXPECT_TRUE(BlocchiLiberi(*az));
 }
 
