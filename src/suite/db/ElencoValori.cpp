@@ -78,8 +78,11 @@ constexpr Colonna Colonne[] = {
      "the last protocol printed on the register's final print",
      "RegIva::ContatoriIgnoti (a final print names it), AggiornaLibroIva, FrmStaRegIva (shows it)"},
     {"LibriIva", "DataUltDocStam", nullptr, Data, ZeroAInizioAnno,
-     "the date of the last protocol printed on the register's final print",
-     "RegIva::ContatoriIgnoti (a final print names it), AggiornaLibroIva, FrmStaRegIva (shows it)"},
+     "the date of the last protocol printed on the register's final print: Null and blank none also once"
+     " the year is printed while UltDocStam reads 0, since a final print without protocol numbers (a"
+     " receipts book's) leaves both as they were; beside a number above 0 named",
+     "RegIva::ContatoriIgnoti (a final print names it), AggiornaLibroIva, FrmStaRegIva (shows it),"
+     " PeriodiStampati (the end of a book's printed period)"},
     {"LibriIva", "UltPagRegistro", nullptr, Contatore, ZeroAInizioAnno,
      "the register's last page printed, by its final prints and the definitive settlements; Null or blank"
      " is also named once its counter numbered pages of the year (PagineLibro::RegistraUso), as a"
@@ -227,10 +230,10 @@ std::optional<Valuta> Importo(const Variant &valore)
     return Valuta::daDouble(*n);
 }
 
-std::optional<QDate> LeggiDataContatore(const Variant &valore, bool stampato)
+std::optional<QDate> LeggiDataContatore(const Variant &valore, bool stampato, std::optional<qint64> ultimo)
 {
     if (Vuoto(valore))
-        return stampato ? std::nullopt : std::optional<QDate>(QDate());
+        return stampato && ultimo != 0 ? std::nullopt : std::optional<QDate>(QDate());
     if (valore.tipo() == Variant::Tipo::Date)
         return valore.toDate().isValid() ? std::optional<QDate>(valore.toDate()) : std::nullopt;
     const QDate data = DbDialetto::DataDaTesto(valore.toString());

@@ -59,9 +59,12 @@ const Colonna &Di(const char *tabella, const char *colonna);
 // no whole number from 0 on).
 std::optional<qint64> LeggiContatore(const Variant &valore, bool stampato);
 std::optional<Valuta> LeggiTotale(const Variant &valore, bool stampato);
-// A date counter of the same rule (the last day printed): the day; none (an invalid date) when Null or
-// blank and nothing of the year is printed; nullopt when it must be named.
-std::optional<QDate> LeggiDataContatore(const Variant &valore, bool stampato);
+// The date beside a book's last protocol (LibriIva.DataUltDocStam), ultimo that protocol's number as
+// LeggiContatore read it: the day; none (an invalid date) when Null or blank and no protocol of the year
+// is printed, that is nothing of the year printed or the number read 0 (a print without protocol numbers,
+// as of a shop's daily takings, leaves both as they were); nullopt when it must be named (beside a number
+// above 0, or one that does not read).
+std::optional<QDate> LeggiDataContatore(const Variant &valore, bool stampato, std::optional<qint64> ultimo);
 // The words that name such a value, as the settlement names an amount it cannot sum, the row named by
 // the caller: "Liquidazione memorizzata del periodo 4: l'importo IvaCreditoPer '' non è un numero", or
 // for a counter of a year already printed "il contatore UltDocStam '' è vuoto, ma documenti dell'anno

@@ -1017,10 +1017,11 @@ bool ContatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList
         const bool stampato = UtilComuni::ALong(rs.Campo(h, QStringLiteral("Stampato"))) != 0;
         const QString nome = QStringLiteral("registro \"%1\" del %2").arg(sel.gsPrefCorr).arg(sel.giAnnoReg);
         const Variant ultimo = rs.CampoNull(h, QStringLiteral("UltDocStam"));
-        if (!ElencoValori::LeggiContatore(ultimo, stampato))
+        const std::optional<qint64> numero = ElencoValori::LeggiContatore(ultimo, stampato);
+        if (!numero)
             cause << ElencoValori::NonLeggibile(ElencoValori::Di("LibriIva", "UltDocStam"), ultimo, nome);
         const Variant data = rs.CampoNull(h, QStringLiteral("DataUltDocStam"));
-        if (!ElencoValori::LeggiDataContatore(data, stampato))
+        if (!ElencoValori::LeggiDataContatore(data, stampato, numero))
             cause << ElencoValori::NonLeggibile(ElencoValori::Di("LibriIva", "DataUltDocStam"), data, nome);
     };
     return ProtocolloLibro::PrimaRiga(ctx, sql, parametri, riga, errore);

@@ -35,16 +35,23 @@ TEST(ElencoValori, OgniColonnaENelloSchema)
 }
 
 // A counter reads 0 when Null or blank while nothing of its year is printed, and is named once something
-// is; a stored amount the suite always writes is named when Null or blank, read when it is a number.
+// is; the last protocol's date beside a last protocol of 0 reads as none all the same (no protocol printed
+// yet), beside one above 0 or one that does not read it is named; a stored amount the suite always writes
+// is named when Null or blank, read when it is a number.
 TEST(ElencoValori, LetturaDiNullEVuoto)
 {
     for (const Variant &vuoto : {Variant(), Variant(QString()), Variant(QStringLiteral(" "))}) {
         EXPECT_EQ(ElencoValori::LeggiContatore(vuoto, false), 0);
         EXPECT_EQ(ElencoValori::LeggiContatore(vuoto, true), std::nullopt);
-        EXPECT_EQ(ElencoValori::LeggiDataContatore(vuoto, false), QDate());
-        EXPECT_EQ(ElencoValori::LeggiDataContatore(vuoto, true), std::nullopt);
+        EXPECT_EQ(ElencoValori::LeggiDataContatore(vuoto, false, 0), QDate());
+        EXPECT_EQ(ElencoValori::LeggiDataContatore(vuoto, true, 0), QDate());
+        EXPECT_EQ(ElencoValori::LeggiDataContatore(vuoto, true, 12), std::nullopt);
+        EXPECT_EQ(ElencoValori::LeggiDataContatore(vuoto, true, std::nullopt), std::nullopt);
         EXPECT_EQ(ElencoValori::Importo(vuoto), std::nullopt);
     }
+    EXPECT_EQ(ElencoValori::LeggiDataContatore(Variant(QStringLiteral("2024-03-31")), true, 12),
+              QDate(2024, 3, 31));
+    EXPECT_EQ(ElencoValori::LeggiDataContatore(Variant(QStringLiteral("x")), true, 0), std::nullopt);
     EXPECT_EQ(ElencoValori::LeggiContatore(Variant(QStringLiteral("x")), false), std::nullopt);
     EXPECT_EQ(ElencoValori::LeggiContatore(Variant(12.0), true), 12);
     EXPECT_EQ(ElencoValori::Importo(Variant(QStringLiteral("726,81"))), Valuta::daTesto(u"726.81"));
