@@ -1,5 +1,6 @@
 #include "PeriodiStampati.h"
 
+#include "CensimentoIva.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 
@@ -31,13 +32,9 @@ namespace
 
 QString Documento(const QSqlQuery &q)
 {
-    const QString pref = DbIva::ATesto(q.value(2));
-    const QString numero = DbIva::ATesto(q.value(3));
-    QString testo = QStringLiteral("Reg.Nr. %1 Anno %2").arg(q.value(1).toLongLong()).arg(q.value(0).toInt());
-    if (!numero.isEmpty())
-        testo += QStringLiteral(", protocollo ") +
-                 (pref.isEmpty() || pref == u"." ? numero : pref + u'/' + numero);
-    return testo + QStringLiteral(", registrata il ") +
+    return CensimentoIva::NomeDocumento(q.value(1).toLongLong(), q.value(0).toInt(),
+                                        DbIva::ATesto(q.value(2)), DbIva::ATesto(q.value(3))) +
+           QStringLiteral(", registrata il ") +
            DbIva::AData(q.value(4)).toString(QStringLiteral("dd/MM/yyyy"));
 }
 

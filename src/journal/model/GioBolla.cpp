@@ -277,7 +277,7 @@ bool ContatoriIgnoti(const ContestoGioBolla &ctx, qint16 anno, QStringList &caus
         {Variant(anno), Variant(anno)},
         [&](DbRecordset &rs, const QString &h) {
             for (const char *c : colonne)
-                valori.insert(QString::fromLatin1(c), rs.CampoNull(h, QString::fromLatin1(c)));
+                valori.insert(QString::fromLatin1(c), rs.CampoComeScritto(h, QString::fromLatin1(c)));
             stampato = UtilComuni::ALong(rs.Campo(h, QStringLiteral("Stampato"))) != 0;
         },
         errore);

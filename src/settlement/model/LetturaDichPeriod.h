@@ -25,6 +25,9 @@ public:
     std::optional<QHash<QString, Variant>> Riga(const QString &selezione, const QStringList &campi,
                                                 const QString &confronto, qint16 periodo,
                                                 const QString &altraCondizione = {}) const;
+    // A column of the period's row as stored, to quote it (DbRecordset::CampoComeScritto: on the
+    // embedded database a blank stays a blank, where Riga reads it as Null); Null without the row.
+    Variant ComeScritto(const QString &colonna, qint16 periodo) const;
 
     // The stored rows of the activity that no reader finds by its year and period: on the embedded
     // database a text ('', a word) kept in the year or the period, or a period that is none of the

@@ -291,14 +291,19 @@ QString NonLeggibile(const Colonna &c, const Variant &valore, const QString &rig
                          : c.genere == Genere::Contatore ? "il contatore"
                          : c.genere == Genere::Periodo   ? "il periodo"
                                                          : "la chiave";
+    const bool femminile = c.genere == Genere::Data || c.genere == Genere::Chiave;
+    const QString vuoto = femminile ? QStringLiteral("è vuota") : QStringLiteral("è vuoto");
     QString testo = riga.isEmpty() ? QString() : riga + QStringLiteral(": ");
-    testo += QStringLiteral("%1 %2 '%3' ")
-                 .arg(QLatin1String(genere), QLatin1String(c.colonna), ComeScritto(valore));
-    if (Vuoto(valore) && c.genere == Genere::Chiave)
-        return testo + QStringLiteral("è vuota");
+    testo += QStringLiteral("%1 %2 ").arg(QLatin1String(genere), QLatin1String(c.colonna));
+    // A value that is not there has nothing to quote; a text, a blank one too, is quoted as stored.
+    const bool nullo = valore.isNull() || valore.isEmpty();
+    if (!nullo)
+        testo += QStringLiteral("'%1' ").arg(ComeScritto(valore));
     if (Vuoto(valore) && c.nullo == Nullo::ZeroAInizioAnno)
-        return testo + (c.genere == Genere::Data ? QStringLiteral("è vuota") : QStringLiteral("è vuoto")) +
+        return testo + vuoto +
                QStringLiteral(", ma documenti dell'anno sono già stati stampati in definitiva");
+    if (nullo || (Vuoto(valore) && c.genere == Genere::Chiave))
+        return testo + vuoto;
     return testo +
            (c.genere == Genere::Data ? QStringLiteral("non è una data") : QStringLiteral("non è un numero"));
 }

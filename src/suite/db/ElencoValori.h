@@ -66,9 +66,10 @@ std::optional<Valuta> LeggiTotale(const Variant &valore, bool stampato);
 // above 0, or one that does not read).
 std::optional<QDate> LeggiDataContatore(const Variant &valore, bool stampato, std::optional<qint64> ultimo);
 // The words that name such a value, as the settlement names an amount it cannot sum, the row named by
-// the caller: "Liquidazione memorizzata del periodo 4: l'importo IvaCreditoPer '' non è un numero", or
-// for a counter of a year already printed "il contatore UltDocStam '' è vuoto, ma documenti dell'anno
-// sono già stati stampati in definitiva".
+// the caller: "Liquidazione memorizzata del periodo 4: l'importo IvaCreditoPer 'abc' non è un numero";
+// Null (or Empty) is said to be empty, "l'importo IvaCreditoPer è vuoto", a blank text quoted as stored,
+// "l'importo IvaCreditoPer ' ' non è un numero"; a counter of a year already printed "il contatore
+// UltDocStam è vuoto, ma documenti dell'anno sono già stati stampati in definitiva".
 QString NonLeggibile(const Colonna &c, const Variant &valore, const QString &riga);
 
 // A stored amount the suite always writes (Nullo::Nominato): the amount; nullopt for Null, a blank and
@@ -85,7 +86,7 @@ bool Leggibile(const Colonna &c, const Variant &valore);
 // hold only numbers and dates in such columns, and there Null alone fails.
 QString SqlNonLeggibile(DbDialetto::Motore m, const Colonna &c, const QString &colonna);
 
-// The value as the words quote it: '' for Null, the text as stored.
+// The value as the words quote it: the text as stored, a date in the Italian form; empty for Null.
 QString ComeScritto(const Variant &valore);
 
 } // namespace ElencoValori
