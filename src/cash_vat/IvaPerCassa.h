@@ -75,12 +75,13 @@ bool CercaPrimaDataNonAgg(DbConnessioni &db, const QString &conn, const LettoreP
 QString TestateScadute(DbConnessioni &db, const QString &conn, const LettoreParametri &leggiParam,
                        const QDate &fino, const std::function<void(CensimentoIva::Voce &&)> &nomina);
 
-// The first header of a cash register table (MovPnCassaTes or its working twin), in the order of
-// its key, whose settled flag, side or register kind no rule reads (TestataCassa::NonLeggibile), or
-// with soloTipoReg whose register kind no rule reads, named as the engine names it: "Fattura A 1 …
-// (Reg.Nr. 1 Anno 2024): l'indicatore di saldo …". A list of the register reads no further. Empty
-// when every header reads; the text of a failed reading otherwise.
-QString TestataNonLeggibile(DbConnessioni &db, const QString &conn, const QString &tabella,
+// The headers of the cash register tables given (MovPnCassaTes, its working twin), table by table in
+// the order of their key, whose settled flag, side or register kind no rule reads
+// (TestataCassa::NonLeggibile), or with soloTipoReg whose register kind no rule reads, each named once as
+// the engine names it, one a line: "Fattura A 1 … (Reg.Nr. 1 Anno 2024): l'indicatore di saldo …" (the
+// first 20, then how many more). A list of the register reads no further. Empty when every header
+// reads; the text of a failed reading otherwise.
+QString TestataNonLeggibile(DbConnessioni &db, const QString &conn, const QStringList &tabelle,
                             bool soloTipoReg = false);
 
 // The first header of the cash register (tabTes and tabIncDet: the real tables, or their twins),

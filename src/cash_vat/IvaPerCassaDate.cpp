@@ -403,31 +403,43 @@ QString TestateScadute(DbConnessioni &dbc, const QString &conn, const LettorePar
     }
 }
 
-QString TestataNonLeggibile(DbConnessioni &dbc, const QString &conn, const QString &tabella, bool soloTipoReg)
+QString TestataNonLeggibile(DbConnessioni &dbc, const QString &conn, const QStringList &tabelle,
+                            bool soloTipoReg)
 {
     try {
-        // The table's name goes into the statement's text: only the register or its twin.
-        if (tabella.compare(u"MovPnCassaTes", Qt::CaseInsensitive) != 0 &&
-            tabella.compare(u"MovPnCassaTesApp", Qt::CaseInsensitive) != 0)
-            throw ErroreIva(0, QStringLiteral("Tabella non prevista: %1").arg(tabella));
-        QSqlQuery q =
-            DbIva::Esegui(dbc.DatabaseDao(conn),
-                          QStringLiteral("SELECT ") + TestataCassa::Colonne() + QStringLiteral(" FROM ") +
-                              tabella + QStringLiteral(" WHERE NOT (") +
-                              (soloTipoReg ? TestataCassa::SqlTipoRegLeggibile(QStringLiteral("TipoReg"))
-                                           : TestataCassa::SqlLeggibile(QStringLiteral("Saldato"),
-                                                                        QStringLiteral("SegnoPrinc"),
-                                                                        QStringLiteral("TipoReg"))) +
-                              QStringLiteral(") ORDER BY Identif"),
-                          {});
-        if (q.next()) {
-            const TestataCassa t = TestataCassa::Da(q);
-            return QStringLiteral("Fattura ") + t.Documento() + QStringLiteral(": ") +
-                   (soloTipoReg ? TestataCassa::TipoRegNonLeggibile(t.tipoRegTesto) : t.NonLeggibile());
+        QStringList testate;
+        for (const QString &tabella : tabelle) {
+            // The table's name goes into the statement's text: only the register or its twin.
+            if (tabella.compare(u"MovPnCassaTes", Qt::CaseInsensitive) != 0 &&
+                tabella.compare(u"MovPnCassaTesApp", Qt::CaseInsensitive) != 0)
+                throw ErroreIva(0, QStringLiteral("Tabella non prevista: %1").arg(tabella));
+            QSqlQuery q =
+                DbIva::Esegui(dbc.DatabaseDao(conn),
+                              QStringLiteral("SELECT ") + TestataCassa::Colonne() + QStringLiteral(" FROM ") +
+                                  tabella + QStringLiteral(" WHERE NOT (") +
+                                  (soloTipoReg ? TestataCassa::SqlTipoRegLeggibile(QStringLiteral("TipoReg"))
+                                               : TestataCassa::SqlLeggibile(QStringLiteral("Saldato"),
+                                                                            QStringLiteral("SegnoPrinc"),
+                                                                            QStringLiteral("TipoReg"))) +
+                                  QStringLiteral(") ORDER BY Identif"),
+                              {});
+            while (q.next()) {
+                const TestataCassa t = TestataCassa::Da(q);
+                const QString testo =
+                    QStringLiteral("Fattura ") + t.Documento() + QStringLiteral(": ") +
+                    (soloTipoReg ? TestataCassa::TipoRegNonLeggibile(t.tipoRegTesto) : t.NonLeggibile());
+                // A header copied into the working twins is found in both.
+                if (!testate.contains(testo))
+                    testate << testo;
+            }
+            if (q.lastError().isValid())
+                throw ErroreIva::DaSql(q);
         }
-        if (q.lastError().isValid())
-            throw ErroreIva::DaSql(q);
-        return {};
+        constexpr int Mostrate = 20;
+        QString elenco = testate.mid(0, Mostrate).join(QStringLiteral("\r\n"));
+        if (testate.size() > Mostrate)
+            elenco += QStringLiteral("\r\n... e altre %1").arg(testate.size() - Mostrate);
+        return elenco;
     } catch (const ErroreIva &e) {
         return e.DelPasso(QStringLiteral("Errore durante la lettura delle fatture con IVA per cassa"));
     }
@@ -498,15 +510,8 @@ QString ValoriCassaNonLeggibili(DbConnessioni &dbc, const QString &conn, const Q
         QStringList cause;
         if (quote == identif)
             cause << TestataCassa::QuoteIllegibili(ist, motore, tabIncDet, identif);
-        if (senzaData == identif) {
-            auto q = ist.Esegui(QStringLiteral("SELECT DataSaldo FROM ") + tabTes +
-                                    QStringLiteral(" WHERE Identif = ?"),
-                                {identif});
-            const Variant valore = q->next()
-                                       ? DbSupporto::DaDb(q->value(0), DbSupporto::TipoColonna::Dinamico)
-                                       : Variant::Null();
-            cause.prepend(ElencoValori::NonLeggibile(dataSaldo, valore, QString()));
-        }
+        if (senzaData == identif)
+            cause.prepend(TestataCassa::DataSaldoNonLeggibile(ist, tabTes, identif));
         return NomeTestata(ist, tabTes, identif, cause.join(QStringLiteral("; ")));
     } catch (const ErroreIva &e) {
         return e.DelPasso(QStringLiteral("Errore durante la lettura delle fatture con IVA per cassa"));

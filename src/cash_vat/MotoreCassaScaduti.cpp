@@ -1,7 +1,6 @@
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
 #include "DbIva.h"
-#include "ElencoValori.h"
 #include "ErroreIva.h"
 #include "FunVarie.h"
 #include "MotoreCassa.h"
@@ -140,8 +139,7 @@ void MotoreCassa::AggiornaScadutiCassa(const RichiestaIvaCassa &rq, const QStrin
             }
             QString motivo = NonLavorabile(testata);
             if (motivo.isEmpty() && s.senzaScadenza)
-                motivo = ElencoValori::NonLeggibile(ElencoValori::Di("MovPnCassaTes", "DataSaldo"), Variant(),
-                                                    QString());
+                motivo = TestataCassa::DataSaldoNonLeggibile(Ist(), t, s.identif);
             if (!motivo.isEmpty()) {
                 Aggiungi(QStringLiteral(" Impossibile ") +
                          (m_s.piu ? QStringLiteral("aggiornare") : QStringLiteral("disaggiornare")) +

@@ -235,6 +235,15 @@ QString TestataCassa::QuoteIllegibili(DbIva::Istruzioni &ist, DbDialetto::Motore
     return quote.join(QStringLiteral("; "));
 }
 
+QString TestataCassa::DataSaldoNonLeggibile(DbIva::Istruzioni &ist, const QString &tabella, qint32 identif)
+{
+    auto q = ist.Esegui(
+        QStringLiteral("SELECT DataSaldo FROM ") + tabella + QStringLiteral(" WHERE Identif = ?"), {identif});
+    const Variant valore =
+        q->next() ? DbSupporto::DaDb(q->value(0), DbSupporto::TipoColonna::Dinamico) : Variant::Null();
+    return ElencoValori::NonLeggibile(ElencoValori::Di("MovPnCassaTes", "DataSaldo"), valore, QString());
+}
+
 QString TestataCassa::QuoteDaNominare(DbIva::Istruzioni &ist, DbDialetto::Motore m, const QString &tabella,
                                       qint32 identif)
 {

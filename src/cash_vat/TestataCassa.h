@@ -106,6 +106,9 @@ struct TestataCassa {
     // 2024 5 riga 2 nel periodo 5/2024: l'importo Imposta '' non è un numero". Failures raise ErroreIva.
     static QString QuoteIllegibili(DbIva::Istruzioni &ist, DbDialetto::Motore m, const QString &tabella,
                                    qint32 identif);
+    // The words that name the one-year date (DataSaldo) of a header of the table given, as stored: "la
+    // data DataSaldo è vuota" (Null), "la data DataSaldo 'x' non è una data". Failures raise ErroreIva.
+    static QString DataSaldoNonLeggibile(DbIva::Istruzioni &ist, const QString &tabella, qint32 identif);
     // In SQL: the allocation row of the alias holds such a value.
     static QString SqlQuotaIllegibile(DbDialetto::Motore m, const QString &alias);
     // The words of both faults of a header's shares (QuoteDoppie, then QuoteIllegibili), empty when none.

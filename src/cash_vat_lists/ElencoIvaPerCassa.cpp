@@ -56,11 +56,10 @@ ElencoIvaPerCassa::Esito ElencoIvaPerCassa::Costruisci(DbConnessioni &db, const 
         QStringList tabelle{EleIvaPerCassaSql::TabTes};
         if (ogSql.obAppo)
             tabelle << EleIvaPerCassaSql::TabTesApp;
-        for (const QString &tabella : tabelle)
-            if (const QString motivo =
-                    IvaPerCassa::TestataNonLeggibile(db, conn, tabella, !ogSql.obMostraFatNoInc);
-                !motivo.isEmpty())
-                return fallita(motivo);
+        if (const QString motivo =
+                IvaPerCassa::TestataNonLeggibile(db, conn, tabelle, !ogSql.obMostraFatNoInc);
+            !motivo.isEmpty())
+            return fallita(motivo);
     }
     // A header whose customer or supplier, or whose book when the list is one activity's, is missing would
     // be left out of the list.

@@ -112,6 +112,15 @@ frmEleIvaPerCassa::frmEleIvaPerCassa(QWidget *parent)
     LabNoIncassi->setFont(QFont(QStringLiteral("MS Sans Serif"), 18, QFont::Bold));
     LabNoIncassi->hide();
 
+    LabRifiuto = new QLabel(this);
+    LabRifiuto->setObjectName(QStringLiteral("LabRifiuto"));
+    LabRifiuto->setGeometry(Area(60, 540, 8775, 1575));
+    LabRifiuto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabRifiuto->setWordWrap(true);
+    LabRifiuto->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LabRifiuto->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
+    LabRifiuto->hide();
+
     auto pulsante = [this](const QString &nome, const QString &caption, const QRect &area,
                            void (frmEleIvaPerCassa::*azione)()) {
         QPushButton *p = new PulsanteACapo(caption, this);
@@ -187,9 +196,12 @@ void frmEleIvaPerCassa::Mostra()
         ogDb ? m_elenco.Costruisci(*ogDb, osConn, &errore) : ElencoIvaPerCassa::Esito::Errore;
     if (!ogDb)
         errore = QStringLiteral("Database dell'azienda non aperto");
-    // A failed build leaves nothing to show and nothing to print.
+    // A failed build leaves nothing to show and nothing to print, and says why where the list stands.
     const bool righe = esito == ElencoIvaPerCassa::Esito::ConMovimenti;
-    LabNoIncassi->setVisible(!righe);
+    const bool rifiutato = esito == ElencoIvaPerCassa::Esito::Errore;
+    LabRifiuto->setText(rifiutato ? errore : QString());
+    LabRifiuto->setVisible(rifiutato);
+    LabNoIncassi->setVisible(esito == ElencoIvaPerCassa::Esito::Vuoto);
     dbgRiga->setVisible(righe);
     if (righe)
         ImpostaColonne();
@@ -247,6 +259,7 @@ void frmEleIvaPerCassa::resizeEvent(QResizeEvent *evento)
     const int sotto = anno->y() + anno->height();
     const int margine = Twips::Px(30 * (m_odRisVidVal > 0 ? m_odRisVidVal : 1));
     dbgRiga->setGeometry(0, sotto + margine, width(), ComAnnulla->y() - sotto - margine);
+    LabRifiuto->setGeometry(dbgRiga->geometry().marginsRemoved(QMargins(margine, 0, margine, 0)));
 }
 
 // ---- buttons --------------------------------------------------------------------------------

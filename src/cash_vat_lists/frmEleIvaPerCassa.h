@@ -76,6 +76,8 @@ private:
     bool m_caricata = false;
     GrigliaDati *dbgRiga;
     QLabel *LabNoIncassi;
+    // Where the list would stand, why it could not be built: the refusal, not "no collections".
+    QLabel *LabRifiuto;
     QPushButton *ComAnnulla;
     QPushButton *comStampa;
     QPushButton *ComFatNoInc;

@@ -7,6 +7,7 @@
 #include "DbLettura.h"
 #include "ErroreIva.h"
 #include "StatoIva.h"
+#include "UtilComuni.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -124,6 +125,15 @@ void NominaNonAggiornate(DbConnessioni &dbc, const QString &conn, const Destinaz
 }
 } // namespace
 
+QString NomeDocumento(qint64 numReg, int anno, const QString &pref, const QString &numero)
+{
+    QString testo = QStringLiteral("Reg.Nr. %1 Anno %2").arg(numReg).arg(anno);
+    if (!numero.isEmpty())
+        testo += QStringLiteral(", protocollo ") +
+                 (pref.isEmpty() || pref == u"." ? numero : UtilComuni::ValoreVisibile(pref) + u'/' + numero);
+    return testo;
+}
+
 bool Voce::Ha(Motivo m) const
 {
     return std::any_of(cause.begin(), cause.end(), [m](const Causa &c) { return c.motivo == m; });
@@ -139,7 +149,7 @@ QString Voce::Testo() const
     if (tipoReg.isEmpty() && pref.isEmpty() && !causale.isEmpty())
         testo += QStringLiteral(" causale \"%1\": ").arg(causale);
     else
-        testo += QStringLiteral(" prefisso \"%1\": ").arg(pref);
+        testo += QStringLiteral(" prefisso \"%1\": ").arg(UtilComuni::ValoreVisibile(pref));
     return testo + DestinazioneIva::Testi(cause);
 }
 

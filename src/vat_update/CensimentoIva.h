@@ -47,6 +47,11 @@ struct Voce {
     QString Testo() const;
 };
 
+// A registration as the readers name it: "Reg.Nr. 17 Anno 2024, protocollo V/5", the protocol's prefix
+// left out when blank or ".", the protocol when it has no number; a character of the prefix outside
+// printable ASCII by its code ("V<U+00A0>/5"), as stored values are quoted.
+QString NomeDocumento(qint64 numReg, int anno, const QString &pref, const QString &numero);
+
 // Marks the entry as not VAT-updated: the reason "non ha l'aggiornamento IVA", after those that tell
 // which engine takes it.
 void NonAggiornata(Voce &v);

@@ -1,5 +1,6 @@
 #include "PeriodiStampati.h"
 
+#include "CensimentoIva.h"
 #include "DbIva.h"
 #include "ErroreIva.h"
 
@@ -31,14 +32,41 @@ namespace
 
 QString Documento(const QSqlQuery &q)
 {
-    const QString pref = DbIva::ATesto(q.value(2));
-    const QString numero = DbIva::ATesto(q.value(3));
-    QString testo = QStringLiteral("Reg.Nr. %1 Anno %2").arg(q.value(1).toLongLong()).arg(q.value(0).toInt());
-    if (!numero.isEmpty())
-        testo += QStringLiteral(", protocollo ") +
-                 (pref.isEmpty() || pref == u"." ? numero : pref + u'/' + numero);
-    return testo + QStringLiteral(", registrata il ") +
+    return CensimentoIva::NomeDocumento(q.value(1).toLongLong(), q.value(0).toInt(),
+                                        DbIva::ATesto(q.value(2)), DbIva::ATesto(q.value(3))) +
+           QStringLiteral(", registrata il ") +
            DbIva::AData(q.value(4)).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// The documents of a book as its register takes them: its kind, its prefix by the key rule, the
+// causals it prints, VAT lines.
+QString DelLibro(const QString &tipoReg)
+{
+    return QStringLiteral(" AND Causali.TipoReg = ? AND ") +
+           DbDialetto::ChiaveUguale(QStringLiteral("MovPnTes.PreProt")) + CausaliDelRegistro(tipoReg) +
+           QStringLiteral(" AND EXISTS (SELECT 1 FROM MovPnIva WHERE MovPnIva.Anno = MovPnTes.Anno"
+                          " AND MovPnIva.NumReg = MovPnTes.NumReg)");
+}
+
+// The latest registration date of the book's documents of the year already on its final register;
+// invalid when none is.
+QDate UltimoGiornoStampato(const QSqlDatabase &db, DbDialetto::Motore motore, qint16 anno, const Libro &l)
+{
+    QSqlQuery q = DbIva::Esegui(
+        db,
+        QStringLiteral("SELECT MAX(%1) FROM MovPnTes LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale"
+                       " WHERE ")
+                .arg(DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataReg"))) +
+            DbDialetto::IndicatoreTra(QStringLiteral("MovPnTes.StatoIva"), {QStringLiteral("S")},
+                                      DbDialetto::FormaIndicatore::RigaPerRiga) +
+            QStringLiteral(" AND ") +
+            DbDialetto::IntervalloDate(motore, QStringLiteral("MovPnTes.DataReg"), true, true) +
+            DelLibro(l.tipoReg),
+        {QDate(anno, 1, 1), QDate(anno, 12, 31), l.tipoReg, l.pref});
+    const QDate giorno = q.next() ? DbIva::AData(q.value(0)) : QDate();
+    if (q.lastError().isValid())
+        throw ErroreIva::DaSql(q);
+    return giorno;
 }
 
 } // namespace
@@ -56,22 +84,27 @@ QList<Libro> Cerca(const QSqlDatabase &db, DbDialetto::Motore motore, qint16 ann
         valoriLibri << tipoReg << pref;
     }
     QSqlQuery ql = DbIva::Esegui(db, sqlLibri + QStringLiteral(" ORDER BY TipoReg, Pref"), valoriLibri);
-    while (ql.next()) {
-        Libro l{DbIva::ATesto(ql.value(0)), DbIva::ATesto(ql.value(1)), DbIva::AData(ql.value(2)), {}};
-        // A book with no protocol printed has no printed period.
-        if (l.dataUltDocStam.isValid())
-            libri << l;
-    }
+    while (ql.next())
+        libri << Libro{
+            DbIva::ATesto(ql.value(0)), DbIva::ATesto(ql.value(1)), DbIva::AData(ql.value(2)), true, {}};
     if (ql.lastError().isValid())
         throw ErroreIva::DaSql(ql);
 
     QList<Libro> trovati;
     for (Libro &l : libri) {
-        const QDate fine = std::min(al, l.dataUltDocStam);
+        if (DbDialetto::ChiaveDi(l.tipoReg) == u"C") {
+            const QDate stampato = UltimoGiornoStampato(db, motore, anno, l);
+            if (stampato.isValid() && (!l.fine.isValid() || stampato > l.fine)) {
+                l.fine = stampato;
+                l.perProtocollo = false;
+            }
+        }
+        // A book with nothing printed has no printed period.
+        if (!l.fine.isValid())
+            continue;
+        const QDate fine = std::min(al, l.fine);
         if (dal.isValid() && fine < dal)
             continue;
-        // The book's documents as a register takes them: its kind, its prefix by the key rule, the
-        // causals it prints, VAT lines.
         const QString sql =
             QStringLiteral(
                 "SELECT MovPnTes.Anno, MovPnTes.NumReg, MovPnTes.PreProt, MovPnTes.NumProt,"
@@ -79,18 +112,15 @@ QList<Libro> Cerca(const QSqlDatabase &db, DbDialetto::Motore motore, qint16 ann
                 " WHERE ") +
             DbDialetto::IndicatoreTra(QStringLiteral("MovPnTes.StatoIva"), {QStringLiteral("A")},
                                       DbDialetto::FormaIndicatore::RigaPerRiga) +
-            QStringLiteral(" AND Causali.TipoReg = ? AND ") +
-            DbDialetto::ChiaveUguale(QStringLiteral("MovPnTes.PreProt")) + QStringLiteral(" AND ") +
+            QStringLiteral(" AND ") +
             DbDialetto::IntervalloDate(motore, QStringLiteral("MovPnTes.DataReg"), dal.isValid(), true) +
-            CausaliDelRegistro(l.tipoReg) +
-            QStringLiteral(" AND EXISTS (SELECT 1 FROM MovPnIva WHERE MovPnIva.Anno = MovPnTes.Anno"
-                           " AND MovPnIva.NumReg = MovPnTes.NumReg)"
-                           " ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
+            DelLibro(l.tipoReg) +
+            QStringLiteral(" ORDER BY CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
                            " MovPnTes.Anno, MovPnTes.NumReg");
-        QVariantList valori{l.tipoReg, l.pref};
+        QVariantList valori;
         if (dal.isValid())
             valori << dal;
-        valori << fine;
+        valori << fine << l.tipoReg << l.pref;
         QSqlQuery q = DbIva::Esegui(db, sql, valori);
         while (q.next())
             l.documenti << Documento(q);
@@ -120,9 +150,10 @@ QString MsgAggiornamento(const QList<Libro> &libri)
         "Aggiornamento IVA eseguito. Queste registrazioni aggiornate hanno la data di registrazione in un"
         " periodo già stampato in definitivo sul loro registro e non sono in nessuna stampa definitiva:");
     for (const Libro &l : libri) {
+        const QString fine = l.fine.toString(QStringLiteral("dd/MM/yyyy"));
         testo += QStringLiteral("\r\n") + NomeRegistro(l.tipoReg, l.pref) +
-                 QStringLiteral(" (ultimo protocollo stampato del %1):")
-                     .arg(l.dataUltDocStam.toString(QStringLiteral("dd/MM/yyyy")));
+                 (l.perProtocollo ? QStringLiteral(" (ultimo protocollo stampato del %1):").arg(fine)
+                                  : QStringLiteral(" (stampato in definitivo fino al %1):").arg(fine));
         for (const QString &d : l.documenti)
             testo += QStringLiteral("\r\n") + d;
     }

@@ -10,7 +10,9 @@
 
 // The VAT-updated documents ("A") that no final print of their register took though their
 // registration date falls in a period the register already printed: on or before the protocol date
-// of the last document printed on the book (LibriIva.DataUltDocStam). A final print takes the
+// of the last document printed on the book (LibriIva.DataUltDocStam), or on a receipts book up to the
+// last day already on its final register when that is later: a receipts book may be printed without
+// protocol numbers, which leaves its counters as they were. A final print takes the
 // documents of its own range only, so the prints of later periods never take them: the user prints
 // them with a final print of their period. The VAT update that marks them and the final prints of
 // the book name them.
@@ -27,13 +29,17 @@ QString CausaliDelRegistro(const QString &tipoRegistro);
 struct Libro {
     QString tipoReg;
     QString pref;
-    QDate dataUltDocStam;
+    // The last day of the printed period: the last protocol's date (DataUltDocStam); for a receipts
+    // book the latest registration date of its documents of the year in state "S" when later
+    // (perProtocollo false).
+    QDate fine;
+    bool perProtocollo = true;
     QStringList documenti;
 };
 
 // Those registered from dal to al in the books of the year anno (every book, or the one of tipoReg
-// and pref when tipoReg is given), each book's search ending at its DataUltDocStam; a book without
-// that date (none printed yet) has none. A book takes its documents by kind, prefix and date, of
+// and pref when tipoReg is given), each book's search ending at the end of its printed period; a book
+// without one (none printed yet) has none. A book takes its documents by kind, prefix and date, of
 // any year: an invalid dal leaves the search open before al (the years before too). Only documents with VAT
 // lines and of the causals their register prints. Raises ErroreIva.
 QList<Libro> Cerca(const QSqlDatabase &db, DbDialetto::Motore motore, qint16 anno, const QDate &dal,

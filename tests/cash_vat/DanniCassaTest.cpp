@@ -820,9 +820,12 @@ TEST_P(DanniCassa, DataDiScadenzaVuotaNominata)
         VenditaDiOttobre(a);
         a.Esegui(QStringLiteral("UPDATE MovPnCassaTes SET DataSaldo = %1").arg(QLatin1String(scritto)));
         const QString testo = CorriReale(a, Rq("01/01/2025", "31/10/2025", 0, "+", 0));
-        EXPECT_EQ(testo,
-                  "\r\n Impossibile aggiornare la scadenza a un anno della fattura A 337 26/10/2024"
-                  " Conto 20-01-0001 (Reg.Nr. 1 Anno 2024) perchè la data DataSaldo '' non è una data");
+        EXPECT_EQ(
+            testo,
+            QStringLiteral("\r\n Impossibile aggiornare la scadenza a un anno della fattura A 337 26/10/2024"
+                           " Conto 20-01-0001 (Reg.Nr. 1 Anno 2024) perchè la data DataSaldo ") +
+                (QByteArray(scritto) == "NULL" ? QStringLiteral("è vuota")
+                                               : QStringLiteral("'' non è una data")));
         EXPECT_EQ(a.Prog("IvaProg", "ImpostaIvaCassaIncPagScad", 2025, 10), Valuta());
         EXPECT_EQ(a.Testo("SELECT COUNT(*) FROM MovPnCassaIncDet"), "0");
         EXPECT_EQ(a.Testo("SELECT COUNT(*) FROM MovPnCassaTes WHERE DataAggioFine IS NULL"), "1");
@@ -1205,21 +1208,21 @@ TEST_P(DanniCassa, QuotaConValoriNonLeggibili)
         const char *quota, *motivo;
     } casi[] = {
         {"Imposta = NULL", false, "\"22\" della registrazione 2024 2 riga 1 nel periodo 5/2024",
-         "l'importo Imposta '' non è un numero"},
+         "l'importo Imposta è vuoto"},
         {"Imposta = ''", true, "\"22\" della registrazione 2024 2 riga 1 nel periodo 5/2024",
          "l'importo Imposta '' non è un numero"},
         {"Imponibile = NULL", false, "\"22\" della registrazione 2024 2 riga 1 nel periodo 5/2024",
-         "l'importo Imponibile '' non è un numero"},
+         "l'importo Imponibile è vuoto"},
         {"Iva = NULL", false, "\"\" della registrazione 2024 2 riga 1 nel periodo 5/2024",
-         "la chiave Iva '' è vuota"},
+         "la chiave Iva è vuota"},
         {"Iva = ' '", false, "\" \" della registrazione 2024 2 riga 1 nel periodo 5/2024",
          "la chiave Iva ' ' è vuota"},
         {"AnnoPer = NULL", false, "\"22\" della registrazione 2024 2 riga 1 nel periodo 5/",
-         "il periodo AnnoPer '' non è un numero"},
+         "il periodo AnnoPer è vuoto"},
         {"Periodo = ''", true, "\"22\" della registrazione 2024 2 riga 1 nel periodo /2024",
          "il periodo Periodo '' non è un numero"},
         {"Periodo = 'x', Imposta = NULL", true, "\"22\" della registrazione 2024 2 riga 1 nel periodo x/2024",
-         "il periodo Periodo 'x' non è un numero, l'importo Imposta '' non è un numero"},
+         "il periodo Periodo 'x' non è un numero, l'importo Imposta è vuoto"},
     };
     for (const auto &c : casi) {
         if (GetParam() && c.soloSQLite)

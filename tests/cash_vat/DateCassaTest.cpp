@@ -302,10 +302,12 @@ TEST_P(DateCassa, TestataSenzaScadenzaDaElaborareDallaDataDelDocumento)
         az->parametri.remove("CoGe.IvaCassaAttiva");
         Testata(7, QDate());
         az->Esegui("UPDATE MovPnCassaTes SET DataSaldo = " + testo);
-        const QString scritto = testo == "NULL" ? QString() : testo.mid(1, testo.size() - 2);
+        // Null is empty; a text is quoted as stored.
+        const QString detto =
+            testo == "NULL" ? QStringLiteral("è vuota") : testo + QStringLiteral(" non è una data");
         const QString settima = "Fattura A 7 01/06/2023 Conto 20-01-0001: non ha l'aggiornamento IVA; fattura"
-                                " con IVA per cassa senza scadenza a un anno: la data DataSaldo '" +
-                                scritto + "' non è una data";
+                                " con IVA per cassa senza scadenza a un anno: la data DataSaldo " +
+                                detto;
         Confronta(QDate(2023, 5, 31), {});
         Confronta(QDate(2023, 6, 1), {settima}, QDate(2023, 6, 1));
         Confronta(QDate(2025, 3, 31), {settima}, QDate(2023, 6, 1));

@@ -712,19 +712,19 @@ TEST_P(SuCassa, ValoriDellaQuotaNonLeggibiliNominati)
         QString motivo;
     } casi[] = {
         {"MovPnCassaIncDet", "Imposta = NULL", false,
-         quota.arg(u"22", u"8", u"2024") + QStringLiteral("l'importo Imposta '' non è un numero")},
+         quota.arg(u"22", u"8", u"2024") + QStringLiteral("l'importo Imposta è vuoto")},
         {"MovPnCassaIncDet", "Imposta = ''", true,
          quota.arg(u"22", u"8", u"2024") + QStringLiteral("l'importo Imposta '' non è un numero")},
         {"MovPnCassaIncDet", "Imponibile = NULL, Imposta = NULL", false,
          quota.arg(u"22", u"8", u"2024") +
-             QStringLiteral("l'importo Imponibile '' non è un numero, l'importo Imposta '' non è un numero")},
+             QStringLiteral("l'importo Imponibile è vuoto, l'importo Imposta è vuoto")},
         {"MovPnCassaIncDet", "Periodo = NULL", false,
-         quota.arg(u"22", u"", u"2024") + QStringLiteral("il periodo Periodo '' non è un numero")},
+         quota.arg(u"22", u"", u"2024") + QStringLiteral("il periodo Periodo è vuoto")},
         {"MovPnCassaIncDet", "AnnoPer = ''", true,
          quota.arg(u"22", u"8", u"") + QStringLiteral("il periodo AnnoPer '' non è un numero")},
         {"MovPnCassaIncDet", "Iva = NULL", false,
-         quota.arg(u"", u"8", u"2024") + QStringLiteral("la chiave Iva '' è vuota")},
-        {"MovPnCassaTes", "DataSaldo = NULL", false, QStringLiteral("la data DataSaldo '' non è una data")},
+         quota.arg(u"", u"8", u"2024") + QStringLiteral("la chiave Iva è vuota")},
+        {"MovPnCassaTes", "DataSaldo = NULL", false, QStringLiteral("la data DataSaldo è vuota")},
         {"MovPnCassaTes", "DataSaldo = ''", true, QStringLiteral("la data DataSaldo '' non è una data")},
     };
     for (bool appo : {false, true}) {

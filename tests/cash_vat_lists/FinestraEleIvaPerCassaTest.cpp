@@ -290,7 +290,10 @@ TEST_P(FinestraCassa, ErroreNellaCostruzioneNascondeLaGrigliaERifiutaLaStampa)
     EXPECT_TRUE(pilota.Testi().first().contains(QStringLiteral("MovPnCassaIncDet"), Qt::CaseInsensitive))
         << pilota.Testi().first().toStdString();
     EXPECT_TRUE(f->Griglia()->isHidden());
-    EXPECT_FALSE(f->findChild<QLabel *>(QStringLiteral("LabNoIncassi"))->isHidden());
+    // Where the list stood, the refusal: the label of an empty list would say there is nothing to list.
+    EXPECT_TRUE(f->findChild<QLabel *>(QStringLiteral("LabNoIncassi"))->isHidden());
+    EXPECT_FALSE(f->findChild<QLabel *>(QStringLiteral("LabRifiuto"))->isHidden());
+    EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("LabRifiuto"))->text(), pilota.Testi().first());
     EXPECT_EQ(f->Modello().rowCount(), 0);
     // The toggle keeps its new value.
     EXPECT_EQ(Caption(f, QStringLiteral("ComIncEse")), QStringLiteral("Nascondi incassi &Esenti"));
@@ -299,6 +302,45 @@ TEST_P(FinestraCassa, ErroreNellaCostruzioneNascondeLaGrigliaERifiutaLaStampa)
     Premi(f, QStringLiteral("comStampa"));
     EXPECT_EQ(pilota.Testi().value(1), QStringLiteral("Ricercare dei dati prima di effettuare la stampa"));
     EXPECT_EQ(FrmStampaGrid::IstanzaEsistente(), nullptr);
+}
+
+// March's payment of FA/15 with its share written twice: the list refuses it, naming the share, and its
+// window then read "Non ci sono incassi per Iva per Cassa", as if March had none. It now shows the
+// refusal where the list stands; once the share stands once, the list comes back.
+TEST_P(FinestraCassa, QuotaRifiutataMostraIlRifiutoNonLaListaVuota)
+{
+    const PrimoTrimestre p = PrimoTrimestre2024(*c);
+    const QString quote =
+        QStringLiteral("SELECT * FROM MovPnCassaIncDet WHERE Identif = %1 AND NumReg = 40").arg(p.fa15);
+    c->Esegui(QStringLiteral("CREATE TABLE SfQuota AS ") + quote);
+    c->Esegui(QStringLiteral("INSERT INTO MovPnCassaIncDet ") + quote);
+
+    pilota.Premi(QStringLiteral("Ok"));
+    frmEleIvaPerCassa *f = Apri();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(Attendi([this] { return pilota.InAttesa() == 0; }));
+    ASSERT_EQ(pilota.Testi().size(), 1);
+    const QString rifiuto = pilota.Testi().first();
+    EXPECT_EQ(rifiuto,
+              QStringLiteral("Fattura FA 15 10/01/2024 Conto 40-01-0001 (Reg.Nr. 5 Anno 2024): la quota del"
+                             " codice IVA \"22\" della registrazione 2024 40 riga 2 nel periodo 3/2024 è"
+                             " registrata 2 volte"));
+    auto *vuota = f->findChild<QLabel *>(QStringLiteral("LabNoIncassi"));
+    auto *motivo = f->findChild<QLabel *>(QStringLiteral("LabRifiuto"));
+    ASSERT_TRUE(vuota && motivo);
+    EXPECT_TRUE(vuota->isHidden());
+    EXPECT_FALSE(motivo->isHidden());
+    EXPECT_EQ(motivo->text(), rifiuto);
+    EXPECT_TRUE(f->Griglia()->isHidden());
+    EXPECT_FALSE(PilotaModali::Fotografa(f, QStringLiteral("frmEleIvaPerCassaRifiuto")).isEmpty());
+
+    c->Esegui(QStringLiteral("DELETE FROM MovPnCassaIncDet WHERE Identif = %1 AND NumReg = 40").arg(p.fa15));
+    c->Esegui(QStringLiteral("INSERT INTO MovPnCassaIncDet SELECT * FROM SfQuota"));
+    Premi(f, QStringLiteral("ComIncEse"));
+    EXPECT_TRUE(motivo->isHidden());
+    EXPECT_TRUE(vuota->isHidden());
+    EXPECT_FALSE(f->Griglia()->isHidden());
+    EXPECT_GT(f->Modello().rowCount(), 0);
 }
 
 TEST_P(FinestraCassa, ChiusuraRichiamaLApritoreUnaVoltaERiapreDaCapo)

@@ -28,6 +28,7 @@
 #include "frmStaRegIvaAltDat.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,11 +90,12 @@ protected:
         return c;
     }
 
-    // The final print of a book of 2024 through its window (tipoRegistro: 0 sales, 1 purchases), each
-    // book's window answered with "&Stampa", to fixed-length text in a file of the company's folder.
+    // The final print of a book of 2024 through its window (tipoRegistro: 0 sales, 1 purchases, 2
+    // receipts; protocollo: "Considero numero protocollo" for receipts), each book's window answered with
+    // "&Stampa", to fixed-length text in a file of the company's folder.
     template <class Finestra, class AltriDati>
     Uscita Definitiva(const QString &chiave, int tipoRegistro, const QString &libro, const QString &dal,
-                      const QString &al)
+                      const QString &al, bool protocollo = true)
     {
         detti.clear();
         const QString file = az->cartella.filePath(QStringLiteral("registro.txt"));
@@ -123,6 +125,10 @@ protected:
         f->template findChild<QRadioButton *>(QStringLiteral("OptTipoRegistro(%1)").arg(tipoRegistro))
             ->click();
         f->template findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(1)"))->click();
+        if (auto *numero = f->template findChild<QCheckBox *>(QStringLiteral("CheNumProtocollo"))) {
+            EXPECT_EQ(numero->isEnabled(), tipoRegistro == 2);
+            numero->setChecked(protocollo);
+        }
         f->Txt(40)->setText(libro);
         f->txt_LostFocus(40);
         Premi(f, QStringLiteral("ComStampa"));
@@ -144,10 +150,11 @@ protected:
             s.testo = QString::fromLatin1(uscita.readAll());
         return s;
     }
-    Uscita Registro(int tipoRegistro, const QString &libro, const QString &dal, const QString &al)
+    Uscita Registro(int tipoRegistro, const QString &libro, const QString &dal, const QString &al,
+                    bool protocollo = true)
     {
         return Definitiva<FrmStaRegIva, frmStaRegIvaAltDat>(QStringLiteral("RegIva"), tipoRegistro, libro,
-                                                            dal, al);
+                                                            dal, al, protocollo);
     }
     Uscita Margine(int tipoRegistro, const QString &dal, const QString &al)
     {
@@ -203,6 +210,28 @@ protected:
     {
         const Variant v = az->Valore(sql, valori);
         return v.isNull() ? QStringLiteral("<Null>") : v.toString();
+    }
+    // The words of the VAT update that marks documents of a printed period, the book as they name it
+    // ("registro dei corrispettivi \"C\" (stampato in definitivo fino al 26/06/2024)").
+    static QString AvvisoAggiornamento(const QString &libro, const QString &documento)
+    {
+        return QStringLiteral(
+                   "Aggiornamento IVA eseguito. Queste registrazioni aggiornate hanno la data di"
+                   " registrazione in un periodo già stampato in definitivo sul loro registro e non"
+                   " sono in nessuna stampa definitiva:\r\n") +
+               libro + QStringLiteral(":\r\n") + documento +
+               QStringLiteral("\r\nStamparle con una stampa definitiva del registro del loro periodo.");
+    }
+    // The words at the end of a final print of the book of prefix pref that leaves them out.
+    static QString AvvisoStampa(const QString &pref, const QString &documento)
+    {
+        return QStringLiteral(
+                   "Registri IVA: Nel registro \"%1\" questi documenti aggiornati ai fini IVA non"
+                   " sono in nessuna stampa definitiva, ma la loro data di registrazione cade in un"
+                   " periodo già stampato in definitivo, che le stampe dei periodi successivi non"
+                   " riprendono:\r\n")
+                   .arg(pref) +
+               documento + QStringLiteral("\r\nStamparli con una stampa definitiva del loro periodo.");
     }
     // A document of a book by its protocol, as the statements below select it.
     static QString Documento()
@@ -434,6 +463,73 @@ TEST_P(DocumentiDeiRegistri, PerCassaERipresaNominanoIlRegistratoInUnPeriodoStam
         << Libro(QStringLiteral("V"), QStringLiteral("V2")).toStdString();
     EXPECT_EQ(Testo(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + Documento(), v20),
               QStringLiteral("A"));
+}
+
+// The receipts book "C" printed final quarter by quarter with "Considero numero protocollo" unticked, as a
+// shop prints its daily takings: such a print leaves the book's last protocol 0 and its date Null. The
+// second quarter's print was refused, asking for a date no user knows ("la data DataUltDocStam '' è
+// vuota, ma documenti dell'anno sono già stati stampati in definitiva"), and so was every later one of
+// the year; each quarter now prints, the counters left as they were. A receipt of July registered late
+// with a day of May, once the second quarter is printed: the VAT update that marks it and the third
+// quarter's print name it, the book's printed period read up to the last registration day on its final
+// register, and the second quarter printed again takes it alone.
+TEST_P(DocumentiDeiRegistri, CorrispettiviSenzaProtocolloStampatiOgniTrimestre)
+{
+    ASSERT_EQ(Aggiorna(QDate(2024, 12, 31)), QString());
+    const QString c = QStringLiteral("C");
+    const auto stampati = [&] {
+        return Testo(
+            QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'C' AND StatoIva = 'S'"));
+    };
+    const Uscita primo = Registro(2, c, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"), false);
+    EXPECT_EQ(primo.detti, QStringList());
+    EXPECT_FALSE(primo.testo.isEmpty());
+    const QString dopoPrimo = stampati();
+    EXPECT_NE(dopoPrimo, QStringLiteral("0"));
+    EXPECT_TRUE(Libro(c, c).startsWith(QStringLiteral("0 <Null> A:"))) << Libro(c, c).toStdString();
+
+    const Uscita secondo = Registro(2, c, QStringLiteral("01/04/2024"), QStringLiteral("30/06/2024"), false);
+    EXPECT_EQ(secondo.detti, QStringList());
+    EXPECT_FALSE(secondo.testo.isEmpty());
+    EXPECT_GT(stampati().toInt(), dopoPrimo.toInt());
+    EXPECT_TRUE(Libro(c, c).startsWith(QStringLiteral("0 <Null> A:"))) << Libro(c, c).toStdString();
+    // The last day the second quarter put on the register.
+    const QString fineSecondo =
+        Testo(QStringLiteral("SELECT MAX(DataReg) AS v FROM MovPnTes WHERE PreProt = 'C' AND StatoIva = 'S'"))
+            .left(10);
+    ASSERT_EQ(fineSecondo, QStringLiteral("26/06/2024"));
+
+    // The first receipt of July, registered late with a day of May.
+    const QString protocollo =
+        Testo(QStringLiteral("SELECT MIN(NumProt) AS v FROM MovPnTes WHERE PreProt = 'C' AND DataReg >= ?"),
+              {Variant(QDate(2024, 7, 1))});
+    const QList<Variant> ricevuta{Variant(c), Variant(protocollo.toInt()), Variant(c)};
+    const QString numReg = Testo(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + Documento(), ricevuta);
+    az->Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = NULL, DataReg = ?") + Documento(),
+               QList<Variant>{Variant(QDate(2024, 5, 15))} + ricevuta);
+    const QString documento =
+        QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo C/%2, registrata il 15/05/2024")
+            .arg(numReg, protocollo);
+    EXPECT_EQ(
+        Aggiorna(QDate(2024, 12, 31)),
+        AvvisoAggiornamento(
+            QStringLiteral("registro dei corrispettivi \"C\" (stampato in definitivo fino al 26/06/2024)"),
+            documento));
+
+    const Uscita terzo = Registro(2, c, QStringLiteral("01/07/2024"), QStringLiteral("30/09/2024"), false);
+    EXPECT_EQ(terzo.detti, QStringList{AvvisoStampa(c, documento)});
+    EXPECT_FALSE(terzo.testo.isEmpty());
+    EXPECT_EQ(Testo(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + Documento(), ricevuta),
+              QStringLiteral("A"));
+
+    const QString prima = stampati();
+    const Uscita ripreso = Registro(2, c, QStringLiteral("01/04/2024"), QStringLiteral("30/06/2024"), false);
+    EXPECT_EQ(ripreso.detti, QStringList());
+    EXPECT_FALSE(ripreso.testo.isEmpty());
+    EXPECT_EQ(Testo(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + Documento(), ricevuta),
+              QStringLiteral("S"));
+    EXPECT_EQ(stampati().toInt(), prima.toInt() + 1);
+    EXPECT_TRUE(Libro(c, c).startsWith(QStringLiteral("0 <Null> A:"))) << Libro(c, c).toStdString();
 }
 
 // The register takes its documents by date, of any year: the purchase A/23, entered as a registration of

@@ -89,6 +89,9 @@ struct Campo {
     int registrazione =
         0; // the registration the cash-basis pass leaves as it was, when another row is damaged
     const char *variante = nullptr; // told apart from another row of the same column
+    // A kind the readers select, join or decide by: a value that is none of its own ("X", a digit past the
+    // last) is named by a reader, whatever the list says of the column.
+    bool altroNominato = false;
 };
 
 std::string NomeCampo(const Campo &c)
@@ -154,7 +157,10 @@ const std::vector<Campo> &Campi()
          "Anno = 2024 AND NumReg = 7 AND RigaIva = 1",
          "3",
          "Reg.Nr. 7 Anno 2024",
-         nullptr},
+         nullptr,
+         0,
+         nullptr,
+         true},
         // The journal state of the sale Reg.Nr. 7, printed on the journal of January, and of the sale
         // Reg.Nr. 36 of February, still to print.
         {"MovPnTes",
@@ -210,7 +216,10 @@ const std::vector<Campo> &Campi()
          "Anno = 2024 AND NumReg = 7 AND RigReg = 1",
          "3",
          "Reg.Nr. 7 Anno 2024",
-         nullptr},
+         nullptr,
+         0,
+         nullptr,
+         true},
         {"MovPnDett",
          "TipoCPartita",
          &GennaioGiornale,
@@ -220,7 +229,10 @@ const std::vector<Campo> &Campi()
          "Anno = 2024 AND NumReg = 7 AND RigReg = 2",
          "3",
          "Reg.Nr. 7 Anno 2024",
-         nullptr},
+         nullptr,
+         0,
+         nullptr,
+         true},
         // The customer of Reg.Nr. 7 (and of the note Reg.Nr. 8).
         {"PianoConti",
          "Tipo",
@@ -231,7 +243,10 @@ const std::vector<Campo> &Campi()
          "Gruppo = '11' AND Mastro = '01' AND Conto = '0002'",
          "3",
          "Reg.Nr. 7 Anno 2024",
-         nullptr},
+         nullptr,
+         0,
+         nullptr,
+         true},
         // The counter-entry of Reg.Nr. 7's last VAT line, the revenue account its text shows.
         {"MovPnDett",
          "TipoPartita",
@@ -244,7 +259,8 @@ const std::vector<Campo> &Campi()
          "Reg.Nr. 7 Anno 2024",
          nullptr,
          0,
-         "Contropartita"},
+         "Contropartita",
+         true},
         {"PianoConti",
          "Tipo",
          &GennaioVSemplificata,
@@ -256,8 +272,21 @@ const std::vector<Campo> &Campi()
          "60-01-0001",
          nullptr,
          0,
-         "Contropartita"},
-        {"Causali", "TipoCausale", &GennaioC, {}, {}, nullptr, "Causale = 'CVE'", "CV", "\"CVE\"", nullptr},
+         "Contropartita",
+         true},
+        {"Causali",
+         "TipoCausale",
+         &GennaioC,
+         {},
+         {},
+         nullptr,
+         "Causale = 'CVE'",
+         "CV",
+         "\"CVE\"",
+         nullptr,
+         0,
+         nullptr,
+         true},
         {"Causali",
          "NotaVar",
          &TerzoTrimestre02,
@@ -343,7 +372,19 @@ const std::vector<Campo> &Campi()
          nullptr},
         {"Causali", "RegimeMargine", &GennaioV, {}, {}, nullptr, "Causale = 'VMU'", "S", "\"VMU\"", nullptr},
         {"Causali", "AcqMarg", &GennaioV, {}, {}, nullptr, "Causale = 'AMU'", "A", "\"AMU\"", nullptr},
-        {"Causali", "MargNormExp", &GennaioV, {}, {}, nullptr, "Causale = 'VMU'", "N", "\"VMU\"", nullptr},
+        {"Causali",
+         "MargNormExp",
+         &GennaioV,
+         {},
+         {},
+         nullptr,
+         "Causale = 'VMU'",
+         "N",
+         "\"VMU\"",
+         nullptr,
+         0,
+         nullptr,
+         true},
         // The collection Reg.Nr. 14 of the cash-basis invoice Reg.Nr. 12.
         {"Causali",
          "RegInsoluto",
@@ -590,7 +631,9 @@ const std::vector<Campo> &Campi()
          "V",
          "Reg.Nr. 337 Anno 2024",
          "V2 52 26/10/2024",
-         337},
+         337,
+         nullptr,
+         true},
         {"IvaDichPeriodGen",
          "LireEuro",
          &GennaioV,
@@ -643,7 +686,10 @@ const std::vector<Campo> &Campi()
          "Anno = 2024 AND CoPartGruppo = '11' AND CoPartMastro = '01' AND CoPartConto = '0022'",
          "3",
          "CoPartConto \"0022\"",
-         nullptr},
+         nullptr,
+         0,
+         nullptr,
+         true},
         {"PdcProgIva",
          "CliCoint",
          &PrimoTrimestreA,
@@ -778,9 +824,12 @@ TEST_P(IndicatoriNeiLettori, ContatiInteriONominati)
     for (Scrittura s : Scritture(c)) {
         SCOPED_TRACE(NomiScritture[int(s)]);
         const QString valore = Scritto(c, s);
-        const bool letto =
-            ElencoIndicatori::Leggi(ElencoIndicatori::Di(c.tabella, c.colonna), valore) == sano;
-        if (AltroConSignificato(c, s)) {
+        // Expected of its own, not from the list the readers read by: a list that reopened the column
+        // would have the readers take the value for one with a meaning, and the table with them.
+        const bool altroNominato = c.altroNominato && s == Scrittura::Altro;
+        const bool letto = !altroNominato && ElencoIndicatori::Leggi(
+                                                 ElencoIndicatori::Di(c.tabella, c.colonna), valore) == sano;
+        if (!altroNominato && AltroConSignificato(c, s)) {
             // Read as itself: the readers one after the other, each to its end, none naming it.
             corsa.Ripristina(0);
             corsa.Scrivi(valore);
@@ -809,6 +858,7 @@ TEST_P(IndicatoriNeiLettori, ContatiInteriONominati)
             continue;
         }
         // Read as nothing: each reader on the company as the undamaged run left it before that reader.
+        int nominato = 0;
         for (size_t i = 0; i < lettori.size(); ++i) {
             const Lettore l = lettori[i];
             SCOPED_TRACE(Nome(l));
@@ -825,6 +875,7 @@ TEST_P(IndicatoriNeiLettori, ContatiInteriONominati)
             }
             // Named: the row and its value as stored, and nothing written; a trial that goes on stores
             // its row of the period.
+            ++nominato;
             const QString detto = e.parole.join(u'\n');
             EXPECT_FALSE(detto.contains(valore) && valore.contains(QChar(0x00a0)))
                 << "quoted by its code: " << detto.toStdString();
@@ -833,6 +884,9 @@ TEST_P(IndicatoriNeiLettori, ContatiInteriONominati)
                 << detto.toStdString();
             EXPECT_EQ(e.cella, valore);
             NullaScritto(corsa, l, e, prima, c.registrazione, registrazione);
+        }
+        if (altroNominato) {
+            EXPECT_GT(nominato, 0) << "no reader named it";
         }
     }
 }

@@ -176,11 +176,15 @@ const std::vector<Ricerca> &Ricerche()
         {"CausaleGiornale", Lettore::Giornale, "Causali", "Causale = 'FV'", "Causale = 'FX'",
          "la causale \"FV\" non è nella tabella delle causali", nullptr},
         {"Esercizio", Lettore::Giornale, "TabEseCoge", "Anno = 2023", "Anno = 2099",
-         "anno contabile 2023 non è", nullptr},
+         "Stampa definitiva non eseguita: l'anno contabile 2023 non è negli esercizi"
+         " (TabEseCoge), i contatori del giornale non potrebbero essere aggiornati.",
+         nullptr},
         {"CausaleRistampa", Lettore::RistampaGiornale, "Causali", "Causale = 'FV'", "Causale = 'FX'",
          "Ristampa non eseguita: questi documenti rimandano a dati che mancano", nullptr},
         {"EsercizioRistampa", Lettore::RistampaGiornale, "TabEseCoge", "Anno = 2023", "Anno = 2099",
-         "anno contabile 2023 non è", nullptr},
+         "Ristampa non eseguita: l'anno contabile 2023 non è negli esercizi (TabEseCoge), i"
+         " contatori del giornale non potrebbero essere aggiornati.",
+         nullptr},
         {"ContoRecupero", Lettore::RecuperoGiornale, "PianoConti",
          "Gruppo = '60' AND Mastro = '01' AND Conto = '0001'", "Conto = '9001'",
          "La stampa definitiva interrotta non è stata ripresa: questi documenti rimandano a dati che mancano",

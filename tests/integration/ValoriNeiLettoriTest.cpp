@@ -63,7 +63,8 @@ struct Caso {
     std::vector<Lettore> prima;
     QDate primaFino;
     const char *dove;
-    // Words that name it, '|' between alternatives; nullptr: the column followed by its quoted value.
+    // Words that name it, '|' between alternatives, besides the column said to be empty (its Null); nullptr:
+    // the column followed by its quoted value.
     const char *detto = nullptr;
     // A book's counter read after a print of its year: named (else read as 0).
     bool stampato = false;
@@ -275,8 +276,9 @@ std::vector<Variant> Scritture(const Caso &caso, const ElencoValori::Colonna &c,
 bool Detto(const Caso &c, const Esito &e, const QString &valore)
 {
     const QString detto = e.parole.join(u'\n');
-    const QStringList modi = c.detto ? QString::fromUtf8(c.detto).split(u'|')
-                                     : QStringList{QString::fromLatin1(c.colonna) + QStringLiteral(" '")};
+    QStringList modi = c.detto ? QString::fromUtf8(c.detto).split(u'|')
+                               : QStringList{QString::fromLatin1(c.colonna) + QStringLiteral(" '")};
+    modi << QString::fromLatin1(c.colonna) + QStringLiteral(" è vuot");
     return std::any_of(modi.cbegin(), modi.cend(), [&](const QString &m) { return detto.contains(m); }) ||
            (!valore.trimmed().isEmpty() && Nominato(e, valore));
 }

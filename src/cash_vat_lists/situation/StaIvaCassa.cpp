@@ -90,11 +90,11 @@ bool StaIvaCassa::CiSonoDati()
         throw ErroreStampa(ValoriIgnotiCassa::Messaggio(QStringLiteral("Stampa non eseguita"), ignoti));
     // The invoices are read by their register kind, the open ones by their settled flag too: one no
     // rule reads is named, not left out.
-    for (const QString &tabella : {QStringLiteral("MovPnCassaTes"), QStringLiteral("MovPnCassaTesApp")})
-        if (const QString motivo =
-                IvaPerCassa::TestataNonLeggibile(*m_ctx.db, m_ctx.conn, tabella, obScaduti);
-            !motivo.isEmpty())
-            throw ErroreStampa(motivo);
+    if (const QString motivo = IvaPerCassa::TestataNonLeggibile(
+            *m_ctx.db, m_ctx.conn, {QStringLiteral("MovPnCassaTes"), QStringLiteral("MovPnCassaTesApp")},
+            obScaduti);
+        !motivo.isEmpty())
+        throw ErroreStampa(motivo);
     // A header whose customer or supplier, or whose book where the activity is read from it, is missing
     // would be left out of its half.
     const SqlStaIvaCassa sql = Impostazioni();

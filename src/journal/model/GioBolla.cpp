@@ -277,7 +277,7 @@ bool ContatoriIgnoti(const ContestoGioBolla &ctx, qint16 anno, QStringList &caus
         {Variant(anno), Variant(anno)},
         [&](DbRecordset &rs, const QString &h) {
             for (const char *c : colonne)
-                valori.insert(QString::fromLatin1(c), rs.CampoNull(h, QString::fromLatin1(c)));
+                valori.insert(QString::fromLatin1(c), rs.CampoComeScritto(h, QString::fromLatin1(c)));
             stampato = UtilComuni::ALong(rs.Campo(h, QStringLiteral("Stampato"))) != 0;
         },
         errore);
@@ -333,8 +333,7 @@ bool Leggibili(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 tipoS
             return false;
         }
         if (!*esercizio) {
-            ctx.Messaggio(fermata + QStringLiteral(": ") + RigheMancanti::Esercizio(sel.giAnnoEseGio) +
-                              QStringLiteral(", i contatori del giornale non potrebbero essere aggiornati."),
+            ctx.Messaggio(MsgEsercizioMancante(sel.giAnnoEseGio, tipoStampa, recupero),
                           QStringLiteral("Giornale Bollato"));
             return false;
         }
@@ -414,6 +413,12 @@ QString MsgSenzaData(const SelGioBolla &sel, const QStringList &registrazioni, b
                elenco + QStringLiteral("\r\nIndicarne la data e ripetere la stampa.");
     return QStringLiteral("Queste registrazioni sono %1 e non compaiono nella stampa:\r\n").arg(senza) +
            elenco;
+}
+
+QString MsgEsercizioMancante(qint16 anno, qint16 tipoStampa, bool recupero)
+{
+    return Fermata(tipoStampa, recupero) + QStringLiteral(": ") + RigheMancanti::Esercizio(anno) +
+           QStringLiteral(", i contatori del giornale non potrebbero essere aggiornati.");
 }
 
 QString Fermata(qint16 tipoStampa, bool recupero)

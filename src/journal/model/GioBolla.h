@@ -122,6 +122,10 @@ bool DatiMancanti(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 ti
                   QStringList &registrazioni, QString *errore);
 // The words that start the stop of a print of the kind given, or of the recovery of a final print.
 QString Fermata(qint16 tipoStampa, bool recupero = false);
+// The stop of a print that writes the year's counters when the year has no row in TabEseCoge, in the
+// readers' words: "Stampa definitiva non eseguita: l'anno contabile 2023 non è negli esercizi
+// (TabEseCoge), i contatori del giornale non potrebbero essere aggiornati."
+QString MsgEsercizioMancante(qint16 anno, qint16 tipoStampa, bool recupero = false);
 
 // The road of one print request once its checks passed, every print kind: a final print or a
 // reprint without a terminal code is refused (MsgSenzaTerminale); a final print that would leave

@@ -550,11 +550,9 @@ void FrmStaGioBol::ComStampa_Click()
         }
     }
     const bool esercizio = LeggiEsercizio(Variant(Txt(20)->text()), 1);
+    // Stopped here, before the balance check reads the period: in the words of the print's own check.
     if ((definitiva || ristampa) && !esercizio) {
-        Msg(QStringLiteral(
-                "L'anno contabile %1 non è presente negli esercizi: impossibile aggiornare i contatori del"
-                " giornale")
-                .arg(m_sel.giAnnoEseGio));
+        Msg(GioBolla::MsgEsercizioMancante(m_sel.giAnnoEseGio, definitiva ? 1 : 2));
         return;
     }
     LeggiSelezioni();

@@ -52,6 +52,22 @@ QList<QHash<QString, Variant>> LetturaDichPeriod::Leggi(const QString &selezione
     return righe;
 }
 
+Variant LetturaDichPeriod::ComeScritto(const QString &colonna, qint16 periodo) const
+{
+    DbRecordset rs;
+    const QString h = rs.Apri(m_db, m_conn,
+                              QStringLiteral("SELECT IvaDichPeriod.%1 AS Valore FROM IvaDichPeriod WHERE"
+                                             " IvaDichPeriod.Anno = ? AND IvaDichPeriod.DitAttivita = ? AND"
+                                             " IvaDichPeriod.Periodo = ?")
+                                  .arg(colonna),
+                              {Variant(m_anno), Variant(m_attivita), Variant(periodo)});
+    if (h.isEmpty())
+        throw ErroreEsecuzione(0, rs.UltimoErrore());
+    const Variant valore = rs.Vuoto(h) ? Variant::Null() : rs.CampoComeScritto(h, QStringLiteral("Valore"));
+    rs.Chiudi(h);
+    return valore;
+}
+
 QStringList LetturaDichPeriod::RigheIgnote(DbConnessioni &db, const QString &conn, const QString &attivita)
 {
     // On the key's index: the activity's rows of no year, then those of a period no settlement has.

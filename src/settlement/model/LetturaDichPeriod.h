@@ -29,6 +29,9 @@ public:
     // Every row of the same selection, in the order of their period.
     QList<QHash<QString, Variant>> Righe(const QString &selezione, const QStringList &campi,
                                          const QString &confronto, qint16 periodo) const;
+    // A column of the period's row as stored, to quote it (DbRecordset::CampoComeScritto: on the
+    // embedded database a blank stays a blank, where Riga reads it as Null); Null without the row.
+    Variant ComeScritto(const QString &colonna, qint16 periodo) const;
 
     // The stored rows of the activity that no reader finds by its year and period: on the embedded
     // database a text ('', a word) kept in the year or the period, or a period that is none of the

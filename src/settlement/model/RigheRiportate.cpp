@@ -26,17 +26,17 @@ QString SoloTreTrimestri(const ContestoCalcolo &c)
 // The previous period's amounts that every store of its figures writes, and that the period carries:
 // a row that holds its result (the 74-ter closing's own run stores none, and reads as no row) with one
 // of them Null, blank or no number is named, never carried as 0 (its credit would be lost).
-void ImportiRiportati(const QHash<QString, Variant> &riga, qint16 periodo)
+void ImportiRiportati(const LetturaDichPeriod &lettura, const QHash<QString, Variant> &riga, qint16 periodo)
 {
     if (!ElencoValori::Importo(riga.value(QStringLiteral("DebRisultPeriodo"))) &&
         !ElencoValori::Importo(riga.value(QStringLiteral("CredRisultPeriodo"))))
         return;
     for (const char *colonna : {"IvaCreditoPer", "CredRimb", "IvaDichPerImp6"}) {
-        const Variant valore = riga.value(QString::fromLatin1(colonna));
-        if (!ElencoValori::Importo(valore))
+        if (!ElencoValori::Importo(riga.value(QString::fromLatin1(colonna))))
             throw ErroreEsecuzione(
                 0, ElencoValori::NonLeggibile(
-                       ElencoValori::Di("IvaDichPeriod", colonna), valore,
+                       ElencoValori::Di("IvaDichPeriod", colonna),
+                       lettura.ComeScritto(QString::fromLatin1(colonna), periodo),
                        QStringLiteral("Liquidazione memorizzata del periodo %1").arg(periodo)));
     }
 }
@@ -77,7 +77,7 @@ void DebitoCreditoPrecedente(ContestoCalcolo &c)
                         "DebRisultPeriodo", "CredRisultPeriodo"},
                        QStringLiteral("="), precedente);
     if (riga)
-        ImportiRiportati(*riga, precedente);
+        ImportiRiportati(c.lettura, *riga, precedente);
     if (riga) {
         const Valuta credito = Importo(*riga, "IvaCreditoPer");
         const Valuta daVersare = Importo(*riga, "ImpDaVersare");

@@ -529,6 +529,16 @@ Variant DbRecordset::CampoNull(const QString &handle, int posizione) const
     return Valore(*c, posizione);
 }
 
+Variant DbRecordset::CampoComeScritto(const QString &handle, const QString &nome) const
+{
+    const Cursore *c = Trova(handle);
+    const int i = Posizione(handle, nome);
+    if (!c || i < 0 || c->fine || c->motore != DbDialetto::Motore::SQLite ||
+        c->modo != Cursore::Modo::Nessuno)
+        return CampoNull(handle, nome);
+    return DbSupporto::DaDb(Grezzo(*c, i), TipoColonna::Dinamico);
+}
+
 bool DbRecordset::Nuovo(const QString &handle)
 {
     Cursore *c = Trova(handle);

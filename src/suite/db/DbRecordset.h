@@ -46,6 +46,10 @@ public:
     int Posizione(const QString &handle, const QString &nome) const;
     Variant Campo(const QString &handle, int posizione) const;
     Variant CampoNull(const QString &handle, int posizione) const;
+    // The value as stored, to quote it: on the embedded database a text kept in a column of numbers or
+    // dates ('', a blank, a word) stays that text, where CampoNull reads it as Null; otherwise as
+    // CampoNull.
+    Variant CampoComeScritto(const QString &handle, const QString &nome) const;
 
     bool Nuovo(const QString &handle);    // start a new row
     bool Modifica(const QString &handle); // start editing the current row

@@ -78,8 +78,11 @@ constexpr Colonna Colonne[] = {
      "the last protocol printed on the register's final print",
      "RegIva::ContatoriIgnoti (a final print names it), AggiornaLibroIva, FrmStaRegIva (shows it)"},
     {"LibriIva", "DataUltDocStam", nullptr, Data, ZeroAInizioAnno,
-     "the date of the last protocol printed on the register's final print",
-     "RegIva::ContatoriIgnoti (a final print names it), AggiornaLibroIva, FrmStaRegIva (shows it)"},
+     "the date of the last protocol printed on the register's final print: Null and blank none also once"
+     " the year is printed while UltDocStam reads 0, since a final print without protocol numbers (a"
+     " receipts book's) leaves both as they were; beside a number above 0 named",
+     "RegIva::ContatoriIgnoti (a final print names it), AggiornaLibroIva, FrmStaRegIva (shows it),"
+     " PeriodiStampati (the end of a book's printed period)"},
     {"LibriIva", "UltPagRegistro", nullptr, Contatore, ZeroAInizioAnno,
      "the register's last page printed, by its final prints and the definitive settlements; Null or blank"
      " is also named once its counter numbered pages of the year (PagineLibro::RegistraUso), as a"
@@ -229,10 +232,10 @@ std::optional<Valuta> Importo(const Variant &valore)
     return Valuta::daDouble(*n);
 }
 
-std::optional<QDate> LeggiDataContatore(const Variant &valore, bool stampato)
+std::optional<QDate> LeggiDataContatore(const Variant &valore, bool stampato, std::optional<qint64> ultimo)
 {
     if (Vuoto(valore))
-        return stampato ? std::nullopt : std::optional<QDate>(QDate());
+        return stampato && ultimo != 0 ? std::nullopt : std::optional<QDate>(QDate());
     if (valore.tipo() == Variant::Tipo::Date)
         return valore.toDate().isValid() ? std::optional<QDate>(valore.toDate()) : std::nullopt;
     const QDate data = DbDialetto::DataDaTesto(valore.toString());
@@ -290,14 +293,19 @@ QString NonLeggibile(const Colonna &c, const Variant &valore, const QString &rig
                          : c.genere == Genere::Contatore ? "il contatore"
                          : c.genere == Genere::Periodo   ? "il periodo"
                                                          : "la chiave";
+    const bool femminile = c.genere == Genere::Data || c.genere == Genere::Chiave;
+    const QString vuoto = femminile ? QStringLiteral("è vuota") : QStringLiteral("è vuoto");
     QString testo = riga.isEmpty() ? QString() : riga + QStringLiteral(": ");
-    testo += QStringLiteral("%1 %2 '%3' ")
-                 .arg(QLatin1String(genere), QLatin1String(c.colonna), ComeScritto(valore));
-    if (Vuoto(valore) && c.genere == Genere::Chiave)
-        return testo + QStringLiteral("è vuota");
+    testo += QStringLiteral("%1 %2 ").arg(QLatin1String(genere), QLatin1String(c.colonna));
+    // A value that is not there has nothing to quote; a text, a blank one too, is quoted as stored.
+    const bool nullo = valore.isNull() || valore.isEmpty();
+    if (!nullo)
+        testo += QStringLiteral("'%1' ").arg(ComeScritto(valore));
     if (Vuoto(valore) && c.nullo == Nullo::ZeroAInizioAnno)
-        return testo + (c.genere == Genere::Data ? QStringLiteral("è vuota") : QStringLiteral("è vuoto")) +
+        return testo + vuoto +
                QStringLiteral(", ma documenti dell'anno sono già stati stampati in definitiva");
+    if (nullo || (Vuoto(valore) && c.genere == Genere::Chiave))
+        return testo + vuoto;
     return testo +
            (c.genere == Genere::Data ? QStringLiteral("non è una data") : QStringLiteral("non è un numero"));
 }

@@ -59,13 +59,17 @@ const Colonna &Di(const char *tabella, const char *colonna);
 // no whole number from 0 on).
 std::optional<qint64> LeggiContatore(const Variant &valore, bool stampato);
 std::optional<Valuta> LeggiTotale(const Variant &valore, bool stampato);
-// A date counter of the same rule (the last day printed): the day; none (an invalid date) when Null or
-// blank and nothing of the year is printed; nullopt when it must be named.
-std::optional<QDate> LeggiDataContatore(const Variant &valore, bool stampato);
+// The date beside a book's last protocol (LibriIva.DataUltDocStam), ultimo that protocol's number as
+// LeggiContatore read it: the day; none (an invalid date) when Null or blank and no protocol of the year
+// is printed, that is nothing of the year printed or the number read 0 (a print without protocol numbers,
+// as of a shop's daily takings, leaves both as they were); nullopt when it must be named (beside a number
+// above 0, or one that does not read).
+std::optional<QDate> LeggiDataContatore(const Variant &valore, bool stampato, std::optional<qint64> ultimo);
 // The words that name such a value, as the settlement names an amount it cannot sum, the row named by
-// the caller: "Liquidazione memorizzata del periodo 4: l'importo IvaCreditoPer '' non è un numero", or
-// for a counter of a year already printed "il contatore UltDocStam '' è vuoto, ma documenti dell'anno
-// sono già stati stampati in definitiva".
+// the caller: "Liquidazione memorizzata del periodo 4: l'importo IvaCreditoPer 'abc' non è un numero";
+// Null (or Empty) is said to be empty, "l'importo IvaCreditoPer è vuoto", a blank text quoted as stored,
+// "l'importo IvaCreditoPer ' ' non è un numero"; a counter of a year already printed "il contatore
+// UltDocStam è vuoto, ma documenti dell'anno sono già stati stampati in definitiva".
 QString NonLeggibile(const Colonna &c, const Variant &valore, const QString &riga);
 
 // A stored amount the suite always writes (Nullo::Nominato): the amount; nullopt for Null, a blank and
@@ -82,7 +86,7 @@ bool Leggibile(const Colonna &c, const Variant &valore);
 // hold only numbers and dates in such columns, and there Null alone fails.
 QString SqlNonLeggibile(DbDialetto::Motore m, const Colonna &c, const QString &colonna);
 
-// The value as the words quote it: '' for Null, the text as stored.
+// The value as the words quote it: the text as stored, a date in the Italian form; empty for Null.
 QString ComeScritto(const Variant &valore);
 
 } // namespace ElencoValori

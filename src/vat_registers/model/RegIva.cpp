@@ -273,15 +273,10 @@ namespace
 // A document as the checks name it: "Reg.Nr. 17 Anno 2024, protocollo V/5".
 QString Documento(DbRecordset &rs, const QString &h)
 {
-    QString testo = QStringLiteral("Reg.Nr. %1 Anno %2")
-                        .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumReg"))))
-                        .arg(UtilComuni::AInteger(rs.Campo(h, QStringLiteral("Anno"))));
-    const QString numero = rs.Campo(h, QStringLiteral("NumProt")).toString();
-    const QString pref = rs.Campo(h, QStringLiteral("PreProt")).toString();
-    if (!numero.isEmpty())
-        testo += QStringLiteral(", protocollo ") +
-                 (pref.isEmpty() || pref == u"." ? numero : pref + u'/' + numero);
-    return testo;
+    return CensimentoIva::NomeDocumento(UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumReg"))),
+                                        UtilComuni::AInteger(rs.Campo(h, QStringLiteral("Anno"))),
+                                        rs.Campo(h, QStringLiteral("PreProt")).toString(),
+                                        rs.Campo(h, QStringLiteral("NumProt")).toString());
 }
 
 // The entries of the book being printed in the state the print takes: "A" for a final print, none
@@ -412,11 +407,8 @@ bool DocumentiFuori(const ContestoLibro &ctx, const SelRegIva &sel, QStringList 
             }
             if (cause.isEmpty())
                 return;
-            QString testo = QStringLiteral("Reg.Nr. %1 Anno %2").arg(v.numReg).arg(v.anno);
-            if (!protocollo.isEmpty())
-                testo += QStringLiteral(", protocollo ") +
-                         (v.pref.isEmpty() || v.pref == u"." ? protocollo : v.pref + u'/' + protocollo);
-            documenti << testo + QStringLiteral(": ") + DestinazioneIva::Testi(cause);
+            documenti << CensimentoIva::NomeDocumento(v.numReg, v.anno, v.pref, protocollo) +
+                             QStringLiteral(": ") + DestinazioneIva::Testi(cause);
         };
         while (q.next()) {
             const RigaSelIva r = RigaSelIva::Leggi(q);
@@ -733,15 +725,8 @@ bool DatiMancanti(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMar
     s.documento = QStringList{QStringLiteral("MovPnTes.Anno"), QStringLiteral("MovPnTes.NumReg"),
                               QStringLiteral("MovPnTes.PreProt"), QStringLiteral("MovPnTes.NumProt")};
     s.nome = [](const QList<Variant> &v) {
-        QString testo = QStringLiteral("Reg.Nr. %1 Anno %2")
-                            .arg(UtilComuni::ALong(v.at(1)))
-                            .arg(UtilComuni::AInteger(v.at(0)));
-        const QString numero = v.at(3).toString();
-        const QString pref = v.at(2).toString();
-        if (!numero.isEmpty())
-            testo += QStringLiteral(", protocollo ") +
-                     (pref.isEmpty() || pref == u"." ? numero : pref + u'/' + numero);
-        return testo;
+        return CensimentoIva::NomeDocumento(UtilComuni::ALong(v.at(1)), UtilComuni::AInteger(v.at(0)),
+                                            v.at(2).toString(), v.at(3).toString());
     };
     s.ordine = QStringLiteral("CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END, MovPnTes.NumProt,"
                               " MovPnTes.Anno, MovPnTes.NumReg, MovPnIva.RigaIva");
@@ -1016,11 +1001,12 @@ bool ContatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList
     const auto riga = [&](DbRecordset &rs, const QString &h) {
         const bool stampato = UtilComuni::ALong(rs.Campo(h, QStringLiteral("Stampato"))) != 0;
         const QString nome = QStringLiteral("registro \"%1\" del %2").arg(sel.gsPrefCorr).arg(sel.giAnnoReg);
-        const Variant ultimo = rs.CampoNull(h, QStringLiteral("UltDocStam"));
-        if (!ElencoValori::LeggiContatore(ultimo, stampato))
+        const Variant ultimo = rs.CampoComeScritto(h, QStringLiteral("UltDocStam"));
+        const std::optional<qint64> numero = ElencoValori::LeggiContatore(ultimo, stampato);
+        if (!numero)
             cause << ElencoValori::NonLeggibile(ElencoValori::Di("LibriIva", "UltDocStam"), ultimo, nome);
-        const Variant data = rs.CampoNull(h, QStringLiteral("DataUltDocStam"));
-        if (!ElencoValori::LeggiDataContatore(data, stampato))
+        const Variant data = rs.CampoComeScritto(h, QStringLiteral("DataUltDocStam"));
+        if (!ElencoValori::LeggiDataContatore(data, stampato, numero))
             cause << ElencoValori::NonLeggibile(ElencoValori::Di("LibriIva", "DataUltDocStam"), data, nome);
     };
     return ProtocolloLibro::PrimaRiga(ctx, sql, parametri, riga, errore);
@@ -1069,12 +1055,12 @@ bool ValoriMancanti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList 
         const QString doc = Documento(rs, h);
         if (conData && doc != ultimo && rs.CampoNull(h, QStringLiteral("DataDocLetta")).isNull())
             documenti << ElencoValori::NonLeggibile(ElencoValori::Di("MovPnTes", "DataDoc"),
-                                                    rs.CampoNull(h, QStringLiteral("DataDoc")), doc);
+                                                    rs.CampoComeScritto(h, QStringLiteral("DataDoc")), doc);
         ultimo = doc;
         const QString riga =
             doc + QStringLiteral(", riga IVA %1").arg(rs.Campo(h, QStringLiteral("RigaIva")).toString());
         for (const char *colonna : {"Imponibile", "Imposta"}) {
-            const Variant valore = rs.CampoNull(h, QString::fromLatin1(colonna));
+            const Variant valore = rs.CampoComeScritto(h, QString::fromLatin1(colonna));
             if (!ElencoValori::Importo(valore))
                 documenti << ElencoValori::NonLeggibile(ElencoValori::Di("MovPnIva", colonna), valore, riga);
         }

@@ -195,7 +195,9 @@ QString MsgValoriMancanti(const QString &prefisso, const QStringList &documenti,
 
 // The book's last protocol printed and its date (LibriIva.UltDocStam, DataUltDocStam), which a final
 // print moves on: Null or blank read as none while no document of the book's year is in state "S", and
-// are named once one is, as is a value that is no number or date. False after a reading error.
+// are named once one is, as is a value that is no number or date; the date Null or blank beside a number
+// 0 reads as none all the same (no protocol printed yet: a receipts book printed without protocol numbers
+// prints every period of the year). False after a reading error.
 bool ContatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &cause, QString *errore);
 // The stop of a final print that names them.
 QString MsgContatoriIgnoti(const QString &prefisso, const QStringList &cause, bool definitiva);

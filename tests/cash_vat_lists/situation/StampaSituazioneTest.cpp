@@ -466,7 +466,7 @@ TEST_P(Situazione, FlagDiSaldoIlleggibileNominato)
 // no book of "02": V/20 was left out of activity 02's situation, its 400,00 + 88,00 gone from the sales
 // still to collect, with nothing said; the print now stops before its first page, naming the invoice
 // and its kind as stored. A share written twice (V/9's collection of 05/03/2024) counted its 44,00 of
-// VAT collected twice: it is named the same way.
+// VAT collected twice: it is named the same way. Two headers of an unreadable kind are each named.
 TEST_P(Situazione, TipoRegistroEQuoteDoppieNominati)
 {
     ambiente->Menu().impostaParametro(QStringLiteral("CoGe.MultiAttivita"), QStringLiteral("s"));
@@ -517,6 +517,21 @@ TEST_P(Situazione, TipoRegistroEQuoteDoppieNominati)
         c->Esegui(QStringLiteral("UPDATE MovPnCassaTesApp SET TipoReg = 'V' WHERE Identif = ?"),
                   {Variant(qint32(f.v20))});
     }
+    // Two headers whose kind does not read, one in the register and one in the working twins: the print
+    // named the first alone, so that the user mended it and was stopped again by the next. Each is named.
+    c->Esegui(QStringLiteral("UPDATE MovPnCassaTes SET TipoReg = ? WHERE Identif = ?"),
+              {Variant(QString(QChar(0xA0)) + u'V'), Variant(qint32(f.v9))});
+    c->Esegui(QStringLiteral("UPDATE MovPnCassaTesApp SET TipoReg = 'X' WHERE Identif = ?"),
+              {Variant(qint32(f.v20))});
+    nominato(
+        "il tipo di registro 'X' non è né 'V' né 'A'",
+        QStringLiteral("Fattura V 9 28/02/2024 Conto 20-01-0004 (Reg.Nr. 6 Anno 2024): il tipo di registro"
+                       " '<U+00A0>V' non è né 'V' né 'A'\r\nFattura V 20 05/12/2024 Conto 20-01-0003"
+                       " (Reg.Nr. 92 Anno 2024): "));
+    for (const char *tabella : {"MovPnCassaTes", "MovPnCassaTesApp"})
+        c->Esegui(
+            QStringLiteral("UPDATE %1 SET TipoReg = 'V' WHERE Identif IN (?, ?)").arg(QLatin1String(tabella)),
+            {Variant(qint32(f.v9)), Variant(qint32(f.v20))});
     c->Esegui(QStringLiteral("INSERT INTO MovPnCassaIncDet SELECT * FROM MovPnCassaIncDet WHERE Identif = ?"),
               {Variant(qint32(f.v9))});
     nominato(
@@ -545,22 +560,21 @@ TEST_P(Situazione, ValoriDellaQuotaNonLeggibiliNominati)
     } casi[] = {
         {"MovPnCassaIncDet", "Imposta = NULL", false,
          quota.arg(QStringLiteral("22"), QStringLiteral("3/2024")) +
-             QStringLiteral("l'importo Imposta '' non è un numero")},
+             QStringLiteral("l'importo Imposta è vuoto")},
         {"MovPnCassaIncDet", "Imposta = ''", true,
          quota.arg(QStringLiteral("22"), QStringLiteral("3/2024")) +
              QStringLiteral("l'importo Imposta '' non è un numero")},
         {"MovPnCassaIncDet", "Imponibile = NULL", false,
          quota.arg(QStringLiteral("22"), QStringLiteral("3/2024")) +
-             QStringLiteral("l'importo Imponibile '' non è un numero")},
+             QStringLiteral("l'importo Imponibile è vuoto")},
         {"MovPnCassaIncDet", "AnnoPer = NULL", false,
          quota.arg(QStringLiteral("22"), QStringLiteral("3/")) +
-             QStringLiteral("il periodo AnnoPer '' non è un numero")},
+             QStringLiteral("il periodo AnnoPer è vuoto")},
         {"MovPnCassaIncDet", "Iva = ''", false,
          quota.arg(QString(), QStringLiteral("3/2024")) + QStringLiteral("la chiave Iva '' è vuota")},
-        {"MovPnCassaTes", "DataSaldo = NULL", false, QStringLiteral("la data DataSaldo '' non è una data")},
+        {"MovPnCassaTes", "DataSaldo = NULL", false, QStringLiteral("la data DataSaldo è vuota")},
         {"MovPnCassaTes", "DataSaldo = ''", true, QStringLiteral("la data DataSaldo '' non è una data")},
-        {"MovPnCassaTesApp", "DataSaldo = NULL", false,
-         QStringLiteral("la data DataSaldo '' non è una data")},
+        {"MovPnCassaTesApp", "DataSaldo = NULL", false, QStringLiteral("la data DataSaldo è vuota")},
     };
     for (const auto &caso : casi) {
         if (GetParam() == Backend::PostgreSQL && caso.soloSQLite)

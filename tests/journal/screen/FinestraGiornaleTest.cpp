@@ -364,8 +364,8 @@ TEST(FinestraGiornale, ControlliDellaRichiesta)
          },
          {QStringLiteral("Ok")},
          QStringLiteral(
-             "L'anno contabile 2023 non è presente negli esercizi: impossibile aggiornare i contatori del"
-             " giornale"),
+             "Stampa definitiva non eseguita: l'anno contabile 2023 non è negli esercizi (TabEseCoge), i"
+             " contatori del giornale non potrebbero essere aggiornati."),
          Titolo},
         {"registrazione che non quadra",
          [](AziendaGiornale &az, FrmStaGioBol *f) {

@@ -632,10 +632,10 @@ TEST_P(Protocollo, ContatoriVuotiDopoUnaStampaDefinitivaFermanoLaSeguente)
         EXPECT_EQ(az->messaggi.first(),
                   QStringLiteral(
                       "Giornale Bollato: Stampa definitiva non eseguita: i contatori del giornale non si"
-                      " possono leggere:\r\nanno contabile 2023: il contatore %1 '' è vuoto, ma documenti"
+                      " possono leggere:\r\nanno contabile 2023: il contatore %1 %2è vuoto, ma documenti"
                       " dell'anno sono già stati stampati in definitiva\r\nIndicarne il valore e ripetere"
                       " la stampa.")
-                      .arg(colonna));
+                      .arg(colonna, QLatin1String(c.valore) == u"NULL" ? QString() : QStringLiteral("'' ")));
         EXPECT_TRUE(az->stampati.isEmpty());
         EXPECT_EQ(az->Stati(), stati);
         az->Esegui(

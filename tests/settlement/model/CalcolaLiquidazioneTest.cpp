@@ -343,11 +343,11 @@ TEST_P(CalcolaLiquidazioneTest, IlCreditoRiportatoVuotoSiNomina)
     } casi[] = {
         {"sound", nullptr, nullptr, true, true},
         {"credit Null", "UPDATE IvaDichPeriod SET IvaCreditoPer = NULL WHERE Periodo = 4",
-         "Liquidazione memorizzata del periodo 4: l'importo IvaCreditoPer '' non è un numero", true, true},
+         "Liquidazione memorizzata del periodo 4: l'importo IvaCreditoPer è vuoto", true, true},
         {"credit blank", "UPDATE IvaDichPeriod SET IvaCreditoPer = '' WHERE Periodo = 4",
          "Liquidazione memorizzata del periodo 4: l'importo IvaCreditoPer '' non è un numero", true, false},
         {"credit asked back Null", "UPDATE IvaDichPeriod SET CredRimb = NULL WHERE Periodo = 4",
-         "Liquidazione memorizzata del periodo 4: l'importo CredRimb '' non è un numero", true, true},
+         "Liquidazione memorizzata del periodo 4: l'importo CredRimb è vuoto", true, true},
         {"period blank", "UPDATE IvaDichPeriod SET Periodo = '' WHERE Periodo = 4",
          "anno 2024 periodo '': il periodo '' non è un periodo di liquidazione", true, false},
         {"period no period", "UPDATE IvaDichPeriod SET Periodo = 0 WHERE Periodo = 4",

@@ -1303,10 +1303,10 @@ TEST_P(ValoriDelRegistro, NominatiPrimaDiScrivere)
 }
 
 const CasoValoreRegistro CasiValoreRegistro[] = {
-    {"ImpostaNull", "Imposta = NULL", ", riga IVA %1: l'importo Imposta '' non è un numero"},
-    {"ImponibileNull", "Imponibile = NULL", ", riga IVA %1: l'importo Imponibile '' non è un numero"},
+    {"ImpostaNull", "Imposta = NULL", ", riga IVA %1: l'importo Imposta è vuoto"},
+    {"ImponibileNull", "Imponibile = NULL", ", riga IVA %1: l'importo Imponibile è vuoto"},
     {"ImpostaVuota", "Imposta = ''", ", riga IVA %1: l'importo Imposta '' non è un numero", false},
-    {"DataDocumentoNull", "DataDoc = NULL", ": la data DataDoc '' non è una data"},
+    {"DataDocumentoNull", "DataDoc = NULL", ": la data DataDoc è vuota"},
     {"DataDocumentoVuota", "DataDoc = ''", ": la data DataDoc '' non è una data", false},
 };
 
@@ -1343,9 +1343,9 @@ TEST_P(SuOgniBackend, UltimoProtocolloVuotoInizioAnnoONominato)
         const char *detto;
         bool postgres;
     } casi[] = {
-        {"UltDocStam", "NULL", "il contatore UltDocStam '' è vuoto", true},
+        {"UltDocStam", "NULL", "il contatore UltDocStam è vuoto", true},
         {"UltDocStam", "''", "il contatore UltDocStam '' è vuoto", false},
-        {"DataUltDocStam", "NULL", "la data DataUltDocStam '' è vuota", true},
+        {"DataUltDocStam", "NULL", "la data DataUltDocStam è vuota", true},
         {"DataUltDocStam", "''", "la data DataUltDocStam '' è vuota", false},
     };
     for (const auto &c : casi) {
@@ -1382,7 +1382,8 @@ TEST_P(SuOgniBackend, UltimoProtocolloVuotoInizioAnnoONominato)
 // of a book whose prefix or kind has a blank, and the integrations' book "VI" has none when its prefix
 // is "VI ": the print of "V" completed without them with no word, or (a causal kind "V ", which the
 // VAT update read as "V") left the document out of its own book. It now names each, as the VAT update
-// names it, and stops before it writes anything.
+// names it, and stops before it writes anything; a prefix holding a character outside printable ASCII
+// is quoted by its codes, as the flags' values are.
 struct CasoChiaveRegistro {
     const char *nome;
     const char *guasto;   // on the document V/5 (%1)
@@ -1426,7 +1427,7 @@ TEST_P(ChiaviDelRegistro, NominatiOStampatiInteri)
                       QStringLiteral("SELECT NumReg AS v FROM MovPnTes WHERE PreProt = ? AND EXISTS (SELECT"
                                      " 1 FROM MovPnIva WHERE MovPnIva.Anno = MovPnTes.Anno AND"
                                      " MovPnIva.NumReg = MovPnTes.NumReg) ORDER BY NumProt, NumReg"),
-                      {Variant(QString::fromLatin1(c.prefisso))})
+                      {Variant(QString::fromUtf8(c.prefisso))})
                 : numero5;
         for (const QString &n : numeri.split(u'\n', Qt::SkipEmptyParts))
             nominati << QStringLiteral("Reg.Nr. %1 Anno 2024").arg(n) + QString::fromUtf8(c.voce) +
@@ -1470,6 +1471,12 @@ const CasoChiaveRegistro CasiChiaveRegistro[] = {
      "UPDATE MovPnTes SET PreProt = ' V' WHERE Anno = 2024 AND NumReg = %1;"
      "UPDATE MovPnDett SET PreProt = ' V' WHERE Anno = 2024 AND NumReg = %1",
      "", "manca il registro IVA del suo tipo e prefisso nel 2024", " V", " registro \"V\" prefisso \" V\": "},
+    // A non-breaking space, as a word processor leaves it: the prefix is quoted by its characters' codes.
+    {"PrefissoConUnoSpazioInseparabile",
+     "UPDATE MovPnTes SET PreProt = 'V\u00a0' WHERE Anno = 2024 AND NumReg = %1;"
+     "UPDATE MovPnDett SET PreProt = 'V\u00a0' WHERE Anno = 2024 AND NumReg = %1",
+     "", "manca il registro IVA del suo tipo e prefisso nel 2024", "V\u00a0",
+     " registro \"V\" prefisso \"V<U+00A0>\": "},
     {"PrefissoMinuscolo",
      "UPDATE MovPnTes SET PreProt = 'v' WHERE Anno = 2024 AND NumReg = %1;"
      "UPDATE MovPnDett SET PreProt = 'v' WHERE Anno = 2024 AND NumReg = %1",
