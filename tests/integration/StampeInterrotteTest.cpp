@@ -7,21 +7,18 @@
 //   (another terminal, killed at that step): the definitive settlement and the summary settlement,
 //   which number their pages on that book, name the print and ask for its recovery first; once it
 //   is recovered the settlement goes on, its pages after the recovered ones.
-#include "AggiornamentoIvaDemo.h"
 #include "Attesa.h"
 #include "AttesaCups.h"
 #include "AziendaChiuIva.h"
 #include "AziendaRegIva.h"
 #include "BloccoLibro.h"
 #include "DbRecordset.h"
+#include "DemoSuMotore.h"
 #include "FinestraChiuIvaProva.h"
 #include "FrmChiRiep.h"
 #include "FrmRegIvaMargine.h"
-#include "Globali.h"
 #include "OpzSta.h"
-#include "OpzioniDemo.h"
 #include "RecuperoRegIva.h"
-#include "SuDueMotori.h"
 #include "frmChiuIvaAltDat.h"
 #include "frmReIvaAltDatMarg.h"
 
@@ -39,27 +36,13 @@ using Motore = AziendaChiuIva::Motore;
 const QString Avviso =
     QStringLiteral("ATTENZIONE: CONTROLLARE CHE NON CI SIANO TRASFERIMENTI / REGISTRAZIONI IN CORSO");
 
-class StampeInterrotte : public SuMotore<Motore>
+class StampeInterrotte : public DemoSuMotore
 {
 protected:
-    void PreparaCaso() override { az = std::make_unique<AziendaChiuIva>(GetParam(), QString(), 400); }
-
-    // The real VAT update, cash-basis part included, up to the day.
-    void Aggiorna(const QDate &fino)
-    {
-        OpzioniDemo opz;
-        opz.registrazioni = 400;
-        ASSERT_EQ(AggiornamentoIvaDemo::AggiornaConnessione(az->db, az->conn, opz, fino), QString());
-    }
-
     ContestoLibro Libri()
     {
         ContestoLibro c;
-        c.libro.db = &az->db;
-        c.libro.conn = az->conn;
-        c.libro.leggiParam = [this](const QString &nome, const QString &predefinito) {
-            return az->parametri.value(nome.toLower(), predefinito);
-        };
+        c.libro = Libro();
         c.libro.avviso = [this](const QString &testo, const QString &titolo) {
             detti << titolo + QStringLiteral(": ") + testo;
         };
@@ -126,15 +109,7 @@ protected:
     QStringList Riepilogo()
     {
         const qsizetype prima = pilota.Testi().size();
-        ContestoChiRiep c;
-        c.libro = Libri().libro;
-        c.terminale = az->terminale;
-        c.decimali = {giNumDecLira, giNumDecEuro, gsArrotIvaEuro};
-        QPointer<FrmChiRiep> f = new FrmChiRiep(c);
-        f->setOsKeySec(QStringLiteral("ChiRiep"));
-        f->Form_Load();
-        EXPECT_EQ(f->oiLoadOk(), 1);
-        MostraAttiva(f);
+        QPointer<FrmChiRiep> f = ApriRiepilogo(Libri().libro);
         Digita(f, f->Txt(20), QStringLiteral("1"));
         EXPECT_NE(f->Txt(40)->text(), QStringLiteral("0"));
         pilota.Premi(QStringLiteral("Ok"));
@@ -154,8 +129,6 @@ protected:
                Testo(QStringLiteral("SELECT COALESCE(SUM(UltPagRegistro), 0) AS v FROM LibriIva"));
     }
 
-    std::unique_ptr<AziendaChiuIva> az;
-    PilotaModali pilota;
     QStringList detti;   // what the books' notices and errors said
     QString primaPagina; // of the last settlement that reached its other data
 };

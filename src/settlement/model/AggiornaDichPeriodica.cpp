@@ -124,13 +124,51 @@ private:
         return p.Attivita74Ter() && !Riga74Ter() && p.tipo74Ter != TipoChiusura74Ter::Riepilogativa;
     }
 
-    // Whether this run has a row of its own: a 74-ter activity stores only its "Art. 74 Ter"
-    // runs and its periodic summary runs.
-    bool RigaMemorizzata() const
+    // Whether this run has a row of its own: every run but the ordinary side of a 74-ter activity.
+    // Its "Riepilogativa" annual keeps the year's return as the ordinary annual row (period 98) the
+    // summary of the firm's activities adds up; its "Art. 74 Ter" annual keeps period 13.
+    bool RigaMemorizzata() const { return !AttivitaNormale74Ter(); }
+
+    // The kinds of a 74-ter activity whose definitive run stored the row. Its annual rows are one
+    // per kind; its period row holds both kinds' figures under one mark, and each kind's definitive
+    // run closes its own last period.
+    QStringList TipiDefinitivi74Ter()
     {
-        if (!p.Attivita74Ter() || Riga74Ter())
-            return true;
-        return !AttivitaNormale74Ter() && !p.Annuale();
+        const QString art74 = QStringLiteral("\"Art. 74 Ter\"");
+        const QString riepilogativa = QStringLiteral("\"Riepilogativa\"");
+        if (p.Annuale())
+            return {Riga74Ter() ? art74 : riepilogativa};
+        DbRecordset rs;
+        const QString h = rs.Apri(m_db, m_conn,
+                                  QStringLiteral("SELECT Art74UltPerElab, UltPerElab FROM IvaRiep"
+                                                 " WHERE Anno = ? AND DitAttivita = ?"),
+                                  {Variant(p.anno), Variant(p.attivita)});
+        if (h.isEmpty())
+            throw ErroreEsecuzione(0, rs.UltimoErrore());
+        QStringList tipi;
+        if (!rs.Vuoto(h)) {
+            if (UtilComuni::AInteger(rs.Campo(h, QStringLiteral("Art74UltPerElab"))) >= p.periodo)
+                tipi << art74;
+            if (UtilComuni::AInteger(rs.Campo(h, QStringLiteral("UltPerElab"))) >= p.periodo)
+                tipi << riepilogativa;
+        }
+        rs.Chiudi(h);
+        return tipi;
+    }
+
+    // Why a trial may not store over the row, empty when it may: a trial never replaces a definitive
+    // or transmitted settlement. On a 74-ter activity the refusal names the kinds run definitively.
+    QString ProvaRifiutata(const StatoRiga &stato)
+    {
+        if (!stato.definitiva && !stato.trasmessa)
+            return QString();
+        QString testo = GiaFatto(QStringLiteral("elaborato")) + QStringLiteral(" con Stampa Definitiva");
+        const QStringList tipi = p.Attivita74Ter() ? TipiDefinitivi74Ter() : QStringList();
+        if (tipi.size() == 1)
+            testo += QStringLiteral(" della chiusura ") + tipi.first();
+        else if (tipi.size() > 1)
+            testo += QStringLiteral(" delle chiusure ") + tipi.join(QStringLiteral(" e "));
+        return testo + QStringLiteral(": i dati della prova non vengono memorizzati");
     }
 
     // "Periodo 5 già elaborato", "Chiusura annuale 2024 già elaborata".
@@ -213,13 +251,12 @@ private:
                                  QStringLiteral(": le operazioni attive e passive non vengono ricalcolate"));
             return false;
         }
-        // A trial never replaces a definitive or transmitted settlement.
-        if ((stato.definitiva || stato.trasmessa) && !r.ricalcolo && p.tipoElab != TipoElab::Esecuzione) {
-            esito.ok = false;
-            Messaggio(esito, GiaFatto(QStringLiteral("elaborato")) +
-                                 QStringLiteral(
-                                     " con Stampa Definitiva: i dati della prova non vengono memorizzati"));
-            return false;
+        if (!r.ricalcolo && p.tipoElab != TipoElab::Esecuzione) {
+            if (const QString rifiuto = ProvaRifiutata(stato); !rifiuto.isEmpty()) {
+                esito.ok = false;
+                Messaggio(esito, rifiuto);
+                return false;
+            }
         }
 
         QList<std::pair<QString, Variant>> valori;

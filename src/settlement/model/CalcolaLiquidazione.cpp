@@ -16,7 +16,7 @@ bool PeriodoLiquidazione::Attivita74Ter() const
 qint16 PeriodoLiquidazione::PeriodoRiga() const
 {
     if (Annuale())
-        return Attivita74Ter() ? 13 : 98;
+        return Attivita74Ter() && tipo74Ter == TipoChiusura74Ter::Art74Ter ? 13 : 98;
     return periodo;
 }
 

@@ -40,7 +40,8 @@ struct PeriodoLiquidazione {
 
     bool Annuale() const { return tipoChiusura == TipoChiusura::Annuale; }
     bool Attivita74Ter() const;
-    // The period number of the row: 98 for the annual closing, 13 for that of a 74-ter activity.
+    // The period number of the row: at the annual closing 13 for the "Art. 74 Ter" run of a 74-ter
+    // activity, 98 for every other (a 74-ter activity's "Riepilogativa" is its ordinary annual).
     qint16 PeriodoRiga() const;
 };
 

@@ -59,9 +59,10 @@ bool frmChiuIva::ConfermaChiusuraAnnuale()
             return false;
     }
 
-    // The annual row of this closing, when it stores one: the 74-ter closing's, or the ordinary
-    // closing's of an activity not under article 74-ter.
-    const qint16 riga = chiusura74 || !p.Attivita74Ter() ? p.PeriodoRiga() : qint16(0);
+    // The annual row of this closing, when it stores one: every closing's but the ordinary side
+    // ("Attività normale") of a 74-ter activity.
+    const qint16 riga =
+        p.tipo74Ter == ChiuIva::TipoChiusura74Ter::AttivitaNormale ? qint16(0) : p.PeriodoRiga();
     const LettureChiuIva::EsitoChiusuraAnnuale letta = LettureChiuIva::LeggiChiusuraAnnuale(
         *m_ctx.db, m_ctx.conn, p.anno, p.attivita, riga, qint16(ultimoAnno));
     if (!letta.errore.isEmpty()) {

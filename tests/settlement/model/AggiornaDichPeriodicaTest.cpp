@@ -341,7 +341,7 @@ TEST_P(ArchiviazioneTest, QualiRigheMemorizzaLAttivitaArt74Ter)
         {TipoChiusura74Ter::Art74Ter, TipoChiusura::Periodica, 5, false},
         {TipoChiusura74Ter::Art74Ter, TipoChiusura::Annuale, 13, false},
         {TipoChiusura74Ter::Riepilogativa, TipoChiusura::Periodica, 5, true},
-        {TipoChiusura74Ter::Riepilogativa, TipoChiusura::Annuale, 0, false},
+        {TipoChiusura74Ter::Riepilogativa, TipoChiusura::Annuale, 98, true},
     };
     dati.odArt74TerImposta = E("500");
     for (const Caso &c : casi) {
@@ -372,6 +372,61 @@ TEST_P(ArchiviazioneTest, QualiRigheMemorizzaLAttivitaArt74Ter)
     ASSERT_TRUE(Memorizza(r).ok);
     EXPECT_EQ(Importo(2024, 5, "Art74Imposta"), E("500"));
     EXPECT_EQ(Importo(2024, 5, "OpAttive"), E("13782"));
+}
+
+// A 74-ter activity's period row holds the figures of its "Art. 74 Ter" and of its "Riepilogativa"
+// closing under one mark: a trial of either kind over it is refused, naming the kinds whose
+// definitive run closed the period (the last period each closed), and leaves the row as it was. A
+// mark no closing explains (a row brought in from elsewhere) is refused in the plain words.
+TEST_P(ArchiviazioneTest, ProvaSullaDefinitivaDiUnTipoNeIndicaIlTipo)
+{
+    az->Esegui("UPDATE IvaRiep SET Art74Ter = 'S'");
+    const QString gia = "Periodo 5 già elaborato con Stampa Definitiva";
+    const QString prova = ": i dati della prova non vengono memorizzati";
+    struct Caso {
+        const char *nome;
+        TipoChiusura74Ter tipo;
+        int art74UltPerElab, ultPerElab; // the last period each kind closed definitively
+        bool trasmessa;
+        QString messaggio;
+    };
+    const Caso casi[] = {
+        {"RiepilogativaDopoArt74Definitiva", TipoChiusura74Ter::Riepilogativa, 5, 4, false,
+         gia + " della chiusura \"Art. 74 Ter\"" + prova},
+        {"Art74DopoArt74Definitiva", TipoChiusura74Ter::Art74Ter, 5, 4, false,
+         gia + " della chiusura \"Art. 74 Ter\"" + prova},
+        {"Art74DopoRiepilogativaDefinitiva", TipoChiusura74Ter::Art74Ter, 4, 5, false,
+         gia + " della chiusura \"Riepilogativa\"" + prova},
+        {"DopoEntrambe", TipoChiusura74Ter::Riepilogativa, 6, 5, false,
+         gia + " delle chiusure \"Art. 74 Ter\" e \"Riepilogativa\"" + prova},
+        {"MarcaSenzaChiusura", TipoChiusura74Ter::Riepilogativa, 4, 4, false, gia + prova},
+        {"TrasmessaDopoArt74Definitiva", TipoChiusura74Ter::Riepilogativa, 5, 4, true,
+         gia + " della chiusura \"Art. 74 Ter\"" + prova},
+    };
+    dati.odArt74TerImposta = E("999");
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        az->Esegui("DELETE FROM IvaDichPeriod");
+        az->Esegui(QString("UPDATE IvaRiep SET Art74UltPerElab = %1, UltPerElab = %2")
+                       .arg(c.art74UltPerElab)
+                       .arg(c.ultPerElab));
+        QMap<QString, QVariant> colonne{{"OpAttive", AziendaLiquidazione::M("1")},
+                                        {"Art74Imposta", AziendaLiquidazione::M("500")},
+                                        {"DaTrasmettere", "S"}};
+        if (c.trasmessa)
+            colonne.insert("Protocollo", "P123");
+        az->Riga(2024, 5, colonne);
+        RichiestaArchiviazione r = Richiesta(5, TipoElab::Prova);
+        r.periodo.art74Ter = "S";
+        r.periodo.tipo74Ter = c.tipo;
+        const EsitoArchiviazione esito = Memorizza(r);
+        EXPECT_EQ(Messaggi(esito), c.messaggio);
+        EXPECT_FALSE(esito.ok);
+        EXPECT_FALSE(esito.memorizzato);
+        EXPECT_EQ(Importo(2024, 5, "OpAttive"), E("1"));
+        EXPECT_EQ(Importo(2024, 5, "Art74Imposta"), E("500"));
+        EXPECT_EQ(Testo(2024, 5, "DaTrasmettere"), "S");
+    }
 }
 
 TEST_P(ArchiviazioneTest, ChiusuraDelPeriodoEPaginaDelRegistro)
@@ -550,15 +605,36 @@ TEST_P(ArchiviazioneTest, DatiInizialiDellAnnoSeguente)
     EXPECT_EQ(ImportoRiep(2024, "CreditoInizioAnno"), Valuta());
     EXPECT_EQ(ImportoRiep(2024, "CredIniMargine"), Valuta());
 
-    // Its summary run stores no annual row but still opens next year.
+    // Its summary run stores the year's return as the ordinary annual row, with the advance alone,
+    // beside the 74-ter run's, and opens next year.
     r.periodo.tipo74Ter = TipoChiusura74Ter::Riepilogativa;
     dati.odCredNuovoAnno = E("123");
-    az->Esegui("DELETE FROM IvaDichPeriod");
+    az->Esegui("DELETE FROM IvaDichPeriod WHERE Periodo = 98");
     esito = Memorizza(r);
     ASSERT_TRUE(esito.ok) << Messaggi(esito).toStdString();
-    EXPECT_FALSE(esito.memorizzato);
-    EXPECT_EQ(az->Valore("SELECT COUNT(*) FROM IvaDichPeriod").toInt(), 0);
+    EXPECT_TRUE(esito.memorizzato);
+    EXPECT_EQ(Importo(2023, 98, "OpAttive"), E("13782"));
+    EXPECT_EQ(Importo(2023, 98, "IvaDebPeriodo"), E("2200"));
+    EXPECT_EQ(Importo(2023, 98, "AccontoVers"), E("300"));
+    EXPECT_EQ(Testo(2023, 98, "DaTrasmettere"), "S");
+    EXPECT_EQ(Importo(2023, 13, "Art74CreCosto"), E("66.5"));
+    EXPECT_TRUE(Nullo(2023, 13, "OpAttive"));
     EXPECT_EQ(ImportoRiep(2024, "CreditoInizioAnno"), E("123"));
+
+    // Each annual kind keeps a trial off its own definitive row, and says which it is.
+    provaAnnuale = r;
+    provaAnnuale.periodo.tipoElab = TipoElab::Prova;
+    for (const TipoChiusura74Ter tipo : {TipoChiusura74Ter::Art74Ter, TipoChiusura74Ter::Riepilogativa}) {
+        provaAnnuale.periodo.tipo74Ter = tipo;
+        esito = Memorizza(provaAnnuale);
+        EXPECT_FALSE(esito.ok);
+        EXPECT_EQ(Messaggi(esito),
+                  QString("Chiusura annuale 2023 già elaborata con Stampa Definitiva della "
+                          "chiusura \"%1\": i dati della prova non vengono memorizzati")
+                      .arg(tipo == TipoChiusura74Ter::Art74Ter ? "Art. 74 Ter" : "Riepilogativa"));
+    }
+    EXPECT_EQ(Testo(2023, 13, "DaTrasmettere"), "S");
+    EXPECT_EQ(Testo(2023, 98, "DaTrasmettere"), "S");
 }
 
 // A year kept in lire opens the next with the lire minimum payment, 50.000 (25,82 euro is its
