@@ -7,20 +7,15 @@
 // or a book that is missing is named, a register's final print refused by a settlement running on
 // another terminal is told what runs there, and the pages of a settlement or a summary that died after
 // its print, before it recorded them, are named not valid by the next run on the book.
-#include "AggiornamentoIvaDemo.h"
 #include "Attesa.h"
 #include "AziendaChiuIva.h"
 #include "AziendaRegIva.h"
 #include "DbRecordset.h"
+#include "DemoSuMotore.h"
 #include "FinestraChiuIvaProva.h"
 #include "FrmChiRiep.h"
-#include "Globali.h"
-#include "OpzSta.h"
-#include "OpzioniDemo.h"
 #include "RegIva.h"
 #include "Risponditore.h"
-#include "SuDueMotori.h"
-#include "frmChiuIvaAltDat.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -34,20 +29,10 @@ namespace
 
 using Motore = AziendaChiuIva::Motore;
 
-class PagineLibri : public SuMotore<Motore>
+class PagineLibri : public DemoSuMotore
 {
 protected:
-    void PreparaCaso() override { az = std::make_unique<AziendaChiuIva>(GetParam(), QString(), 400); }
-
     bool Sqlite() const { return GetParam() == Motore::SQLite; }
-
-    // The real VAT update, cash-basis part included, up to the day.
-    void Aggiorna(const QDate &fino)
-    {
-        OpzioniDemo opz;
-        opz.registrazioni = 400;
-        ASSERT_EQ(AggiornamentoIvaDemo::AggiornaConnessione(az->db, az->conn, opz, fino), QString());
-    }
 
     QString Testo(const QString &sql, const QList<Variant> &valori = {})
     {
@@ -179,23 +164,7 @@ protected:
     // proposes its first page as it loads.
     QPointer<FrmChiRiep> Riepilogo()
     {
-        ContestoChiRiep c;
-        c.libro.db = &az->db;
-        c.libro.conn = az->conn;
-        c.libro.leggiParam = [this](const QString &nome, const QString &predefinito) {
-            return az->parametri.value(nome.toLower(), predefinito);
-        };
-        c.terminale = az->terminale;
-        c.decimali = {giNumDecLira, giNumDecEuro, gsArrotIvaEuro};
-        QPointer<FrmChiRiep> f = new FrmChiRiep(c);
-        f->setOsKeySec(QStringLiteral("ChiRiep"));
-        f->Form_Load();
-        EXPECT_EQ(f->oiLoadOk(), 1);
-        MostraAttiva(f);
-        f->mgOpzSta->oiStaVid = OpzSta::TestoFisso;
-        f->mgOpzSta->osFisFileName = az->cartella.filePath(QStringLiteral("riepilogo.txt"));
-        f->mgOpzSta->oiFisColonne = 132;
-        f->mgOpzSta->oiFisRighe = 66;
+        QPointer<FrmChiRiep> f = ApriRiepilogo();
         Digita(f, f->Txt(20), QStringLiteral("1"));
         return f;
     }
@@ -230,9 +199,6 @@ protected:
         QFile f(az->cartella.filePath(QStringLiteral("riepilogo.txt")));
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
-
-    std::unique_ptr<AziendaChiuIva> az;
-    PilotaModali pilota;
 };
 
 // The words a run that numbers "V"'s pages says of those a run that recorded nothing printed.
