@@ -95,6 +95,7 @@ QList<Periodo> Periodi(const LetturaDichPeriod &lettura, qint16 primaDi)
             throw ErroreEsecuzione(
                 0, QStringLiteral("Liquidazione memorizzata del periodo %1: ").arg(p.periodo) +
                        ColonneIvaDichPeriod::FlagNonValido(QStringLiteral("IvaDichPerCamp3"), marca));
+        lettura.ImportiRiportati(r, p.periodo);
         // What the period took of the credit its previous period carried is dropped from what it entered.
         const Valuta arrivato =
             precedente && precedente->first == p.periodo - 1 ? precedente->second : Valuta();

@@ -1,6 +1,7 @@
 #include "LetturaDichPeriod.h"
 
 #include "DbRecordset.h"
+#include "ElencoValori.h"
 #include "ErroreEsecuzione.h"
 
 std::optional<QHash<QString, Variant>> LetturaDichPeriod::Riga(const QString &selezione,
@@ -66,6 +67,21 @@ Variant LetturaDichPeriod::ComeScritto(const QString &colonna, qint16 periodo) c
     const Variant valore = rs.Vuoto(h) ? Variant::Null() : rs.CampoComeScritto(h, QStringLiteral("Valore"));
     rs.Chiudi(h);
     return valore;
+}
+
+void LetturaDichPeriod::ImportiRiportati(const QHash<QString, Variant> &riga, qint16 periodo) const
+{
+    if (!ElencoValori::Importo(riga.value(QStringLiteral("DebRisultPeriodo"))) &&
+        !ElencoValori::Importo(riga.value(QStringLiteral("CredRisultPeriodo"))))
+        return;
+    for (const char *colonna : {"IvaCreditoPer", "CredRimb", "IvaDichPerImp6"}) {
+        if (!ElencoValori::Importo(riga.value(QString::fromLatin1(colonna))))
+            throw ErroreEsecuzione(
+                0, ElencoValori::NonLeggibile(
+                       ElencoValori::Di("IvaDichPeriod", colonna),
+                       ComeScritto(QString::fromLatin1(colonna), periodo),
+                       QStringLiteral("Liquidazione memorizzata del periodo %1").arg(periodo)));
+    }
 }
 
 QStringList LetturaDichPeriod::RigheIgnote(DbConnessioni &db, const QString &conn, const QString &attivita)

@@ -32,6 +32,10 @@ public:
     // A column of the period's row as stored, to quote it (DbRecordset::CampoComeScritto: on the
     // embedded database a blank stays a blank, where Riga reads it as Null); Null without the row.
     Variant ComeScritto(const QString &colonna, qint16 periodo) const;
+    // The amounts every store of a period's figures writes and that a later period reads back (its
+    // credit carried, refunded and set aside): in a row that holds its result (the 74-ter closing's own
+    // run stores none) one of them Null, blank or no number is named, never read as 0.
+    void ImportiRiportati(const QHash<QString, Variant> &riga, qint16 periodo) const;
 
     // The stored rows of the activity that no reader finds by its year and period: on the embedded
     // database a text ('', a word) kept in the year or the period, or a period that is none of the

@@ -2,8 +2,6 @@
 #include "ContestoCalcolo.h"
 #include "CreditoAnno.h"
 #include "DbDialetto.h"
-#include "ElencoValori.h"
-#include "ErroreEsecuzione.h"
 
 #include "UtilComuni.h"
 
@@ -21,24 +19,6 @@ Valuta Importo(const QHash<QString, Variant> &riga, const QString &campo)
 QString SoloTreTrimestri(const ContestoCalcolo &c)
 {
     return c.Trimestrale() && !c.r.tenerConto ? QStringLiteral(" AND IvaDichPeriod.Periodo < 4") : QString();
-}
-
-// The previous period's amounts that every store of its figures writes, and that the period carries:
-// a row that holds its result (the 74-ter closing's own run stores none, and reads as no row) with one
-// of them Null, blank or no number is named, never carried as 0 (its credit would be lost).
-void ImportiRiportati(const LetturaDichPeriod &lettura, const QHash<QString, Variant> &riga, qint16 periodo)
-{
-    if (!ElencoValori::Importo(riga.value(QStringLiteral("DebRisultPeriodo"))) &&
-        !ElencoValori::Importo(riga.value(QStringLiteral("CredRisultPeriodo"))))
-        return;
-    for (const char *colonna : {"IvaCreditoPer", "CredRimb", "IvaDichPerImp6"}) {
-        if (!ElencoValori::Importo(riga.value(QString::fromLatin1(colonna))))
-            throw ErroreEsecuzione(
-                0, ElencoValori::NonLeggibile(
-                       ElencoValori::Di("IvaDichPeriod", colonna),
-                       lettura.ComeScritto(QString::fromLatin1(colonna), periodo),
-                       QStringLiteral("Liquidazione memorizzata del periodo %1").arg(periodo)));
-    }
 }
 
 // The opening credit enters the credits of one period, whole: the first period settled after it is
@@ -77,7 +57,7 @@ void DebitoCreditoPrecedente(ContestoCalcolo &c)
                         "DebRisultPeriodo", "CredRisultPeriodo"},
                        QStringLiteral("="), precedente);
     if (riga)
-        ImportiRiportati(c.lettura, *riga, precedente);
+        c.lettura.ImportiRiportati(*riga, precedente);
     if (riga) {
         const Valuta credito = Importo(*riga, "IvaCreditoPer");
         const Valuta daVersare = Importo(*riga, "ImpDaVersare");

@@ -386,6 +386,43 @@ TEST_P(CalcolaLiquidazioneTest, IlCreditoRiportatoVuotoSiNomina)
     }
 }
 
+// With an opening credit every stored period of the year is read back for the part of it the period
+// took: a credit carried found Null in a period before the previous one was read as 0, with no word.
+TEST_P(CalcolaLiquidazioneTest, IlCreditoDiUnPeriodoPrimaDelPrecedenteVuotoSiNomina)
+{
+    for (const bool danno : {false, true}) {
+        SCOPED_TRACE(danno ? "January's credit Null" : "sound");
+        AziendaLiquidazione caso(GetParam());
+        caso.DatiIva(2024, "M");
+        for (const int periodo : {1, 2})
+            caso.Riga(2024, periodo,
+                      {{"DebRisultPeriodo", caso.M("0")},
+                       {"CredRisultPeriodo", caso.M("200")},
+                       {"CreditoPrec", caso.M(periodo == 1 ? "0" : "200")},
+                       {"IvaCreditoPer", caso.M(periodo == 1 ? "200" : "400")},
+                       {"IvaDovutaPer", caso.M("0")},
+                       {"CredRimb", caso.M("0")},
+                       {"IvaDichPerImp6", caso.M("0")},
+                       {"ImpDaVersare", caso.M("0")}});
+        if (danno)
+            caso.Esegui(QStringLiteral("UPDATE IvaDichPeriod SET IvaCreditoPer = NULL WHERE Periodo = 1"));
+        RichiestaLiquidazione r = Richiesta(2024, 3, "M");
+        r.creditoInizioAnno = E("1000");
+        r.vp10 = E("1100");
+        r.vp11 = E("1000");
+        dati.ClearDati();
+        const EsitoLiquidazione esito = CalcolaLiquidazione(caso.dbc, caso.conn, r, tot, dati);
+        if (!danno) {
+            EXPECT_EQ(esito.piEsito, 0) << esito.psMsgErrore.toStdString();
+            continue;
+        }
+        EXPECT_EQ(esito.piEsito, 1) << "VP21 " << dati.ouVP21.aTesto().toStdString();
+        EXPECT_TRUE(esito.psMsgErrore.contains(
+            QStringLiteral("Liquidazione memorizzata del periodo 1: l'importo IvaCreditoPer è vuoto")))
+            << esito.psMsgErrore.toStdString();
+    }
+}
+
 TEST_P(CalcolaLiquidazioneTest, CreditoCompensabileDellAnno)
 {
     struct Caso {
