@@ -204,11 +204,24 @@ protected:
 // The words a run that numbers "V"'s pages says of those a run that recorded nothing printed.
 QString NonValide(int prima, const QString &corsa)
 {
-    return QStringLiteral("Attenzione: le pagine del registro \"V\" stampate dalla pagina %1 %2, non sono"
-                          " valide.\r\nVanno tolte dal registro: il contatore delle pagine non le conta e le"
-                          " prossime pagine ne riprendono i numeri.")
+    return QStringLiteral(
+               "Attenzione: le pagine del registro \"V\" dalla pagina %1 in poi, stampate o no %2,"
+               " non sono valide.\r\nQuelle uscite vanno tolte dal registro: il contatore delle pagine"
+               " non le conta e le prossime pagine ne riprendono i numeri.")
         .arg(prima)
         .arg(corsa);
+}
+
+// The words of a first page typed above the next one (prossima) of "V".
+QString Salto(int digitata, int prossima)
+{
+    return QStringLiteral(
+               "Attenzione: con la prima pagina indicata, %1, le pagine dalla %2 alla %3 del registro"
+               " \"V\" dell'anno 2024 non sono stampate: se non sono già nel libro, numerate altrove,"
+               " la sua numerazione ha un salto.")
+        .arg(digitata)
+        .arg(prossima)
+        .arg(digitata - 1);
 }
 
 QString Gia(int ultima)
@@ -285,7 +298,8 @@ TEST_P(PagineLibri, IlRiepilogoRegistraLeSuePagine)
 }
 
 // A first page typed at or below the book's counter stops the definitive settlement and the summary
-// before they write anything, naming the last page printed; one typed above it stands.
+// before they write anything, naming the last page printed; one typed above the next page stands, and
+// the gap it leaves in the book is told.
 TEST_P(PagineLibri, PrimaPaginaDigitataGiaStampataRifiutata)
 {
     Aggiorna(QDate(2024, 1, 31));
@@ -311,8 +325,18 @@ TEST_P(PagineLibri, PrimaPaginaDigitataGiaStampataRifiutata)
 
     f = Liquidazione(true);
     Digita(f, f->Txt(80), QString::number(stampate + 5));
-    EXPECT_EQ(Esegui(f), QString::number(stampate + 5));
-    EXPECT_GT(Pagine(), stampate + 5);
+    EXPECT_EQ(Esegui(f, 2), QString::number(stampate + 5));
+    EXPECT_TRUE(pilota.Testi().contains(Salto(stampate + 5, stampate + 1)))
+        << pilota.Testi().join(u'|').toStdString();
+    const int chiusura = Pagine();
+    EXPECT_GT(chiusura, stampate + 5);
+
+    r = Riepilogo();
+    Digita(r, r->Txt(40), QString::number(chiusura + 3));
+    EXPECT_EQ(Stampa(r, {QStringLiteral("Ok")}), QStringList{Salto(chiusura + 3, chiusura + 1)});
+    EXPECT_TRUE(Riepilogato().contains(QStringLiteral("2024/%1").arg(chiusura + 3)))
+        << Riepilogato().left(600).toStdString();
+    EXPECT_EQ(Pagine(), chiusura + 3);
 }
 
 // Another terminal's final print of book "V2", numbered on "V"'s counter (its user's setting

@@ -3,7 +3,8 @@
 // or stops there holding what it holds until a line comes on its standard input ("attendi").
 // Then it writes what the print told the user, how many prints came out and how the road ended.
 // Options after them: "dal=2024-04-01" starts its range there, "al=2024-06-30" ends it there; its
-// first page is then the one after the book's counter, as the per-book window proposes it.
+// first page is then the one after the book's counter, as the per-book window proposes it, unless
+// "prima=4" types it.
 #include "RegIva.h"
 #include "RegistroMargine.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
     DemoMargine az(QString::fromLocal8Bit(argv[1]));
     SelRegIva sel = az.Libro(QStringLiteral("V"), QStringLiteral("BU"), 1, terminale);
     if (argc > 5) {
+        int prima = 0;
         for (int i = 5; i < argc; ++i) {
             const QString opzione = QString::fromLocal8Bit(argv[i]);
             const QDate data = QDate::fromString(opzione.section(u'=', 1), Qt::ISODate);
@@ -35,6 +37,8 @@ int main(int argc, char *argv[])
                 sel.gtDataRegDa = data;
             else if (opzione.startsWith(QStringLiteral("al=")))
                 sel.gtDataRegA = data;
+            else if (opzione.startsWith(QStringLiteral("prima=")))
+                prima = opzione.section(u'=', 1).toInt();
         }
         sel.Salva(az.db, az.conn);
         sel.glPaginaReg = az.AziendaRegIva::Valore(QStringLiteral("SELECT COALESCE(UltPagRegistro, 0) AS v"
@@ -42,6 +46,8 @@ int main(int argc, char *argv[])
                                                                   " AND TipoReg = 'V' AND Pref = 'BU'"))
                               .toInt() +
                           1;
+        if (prima != 0)
+            sel.glPaginaReg = prima;
     }
     ContestoLibro ctx = az.Contesto();
     ctx.passo = [&](const char *nome) {

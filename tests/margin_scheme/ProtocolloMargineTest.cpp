@@ -230,11 +230,12 @@ TEST_P(AltriTerminali, UnaSolaStampaDefinitivaDelLibro)
 }
 
 // The used-goods sales book "BU" (its purchases printed first) printed final for the first quarter by
-// another terminal on pages 1 to n; its final print of the second quarter died after its pages came out,
-// before its counters. The recovery window over the margin-scheme window proposes the dead print's first
-// page, n + 1; page 1 typed instead is refused, naming the last page printed, with nothing printed or
-// written, and the phase stays; the next opening's recovery, left on its proposal, prints the second
-// quarter from page n + 1 and moves the counter past it.
+// another terminal on pages 1 to n; its final print of the second quarter, its first page typed n + 2 (the
+// firm's binder holds a page numbered elsewhere), died after its pages came out, before its counters. The
+// recovery window over the margin-scheme window proposes the dead print's own first page, n + 2; pages
+// below it typed instead are refused, naming it, with nothing printed or written and the window left open
+// for another page; the proposal then prints the second quarter from page n + 2 and moves the counter past
+// it.
 TEST_P(AltriTerminali, RecuperoNonRistampaLePagineGiaStampate)
 {
     DemoMargine az(GetParam());
@@ -249,30 +250,30 @@ TEST_P(AltriTerminali, RecuperoNonRistampaLePagineGiaStampate)
     EXPECT_TRUE(primo.Fine().contains(QStringLiteral("esito 0")));
     const int trimestre = pagine();
     ASSERT_GE(trimestre, 1);
+    const int prima = trimestre + 2;
     AltroTerminale secondo(az, "stampato", T2,
-                           {QStringLiteral("dal=2024-04-01"), QStringLiteral("al=2024-06-30")});
+                           {QStringLiteral("dal=2024-04-01"), QStringLiteral("al=2024-06-30"),
+                            QStringLiteral("prima=%1").arg(prima)});
     ASSERT_TRUE(secondo.Fermo());
     secondo.Uccidi();
     ASSERT_EQ(az.Fasi(), QStringLiteral("T1 0\nT2 2"));
     ASSERT_TRUE(LibroLibero(az));
     const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
 
-    const QString prima = az.Libri();
-    {
-        PilotaModali pilota;
-        EXPECT_EQ(RecuperaDallaPagina(Apri(az, pilota, T1), QStringLiteral("1")),
-                  QString::number(trimestre + 1));
-    }
-    EXPECT_EQ(az.messaggi.value(az.messaggi.size() - 1),
-              PaginaGiaStampata(QStringLiteral("BU"), true, 1, trimestre));
-    EXPECT_EQ(az.Libri(), prima);
-    EXPECT_FALSE(QFile::exists(finestra));
-
+    const QString scritto = az.Libri();
     PilotaModali pilota;
-    EXPECT_EQ(RecuperaDallaPagina(Apri(az, pilota, T1)), QString::number(trimestre + 1));
+    const auto rifiutata = [&](const QString &pagina) {
+        EXPECT_EQ(az.messaggi.value(az.messaggi.size() - 1),
+                  PrimaDellaInterrotta(QStringLiteral("BU"), pagina.toInt(), prima));
+        EXPECT_EQ(az.Libri(), scritto);
+        EXPECT_FALSE(QFile::exists(finestra));
+    };
+    EXPECT_EQ(RecuperaDallaPagina(Apri(az, pilota, T1), QString(),
+                                  {QString::number(trimestre + 1), QStringLiteral("1")}, rifiutata),
+              QString::number(prima));
     EXPECT_EQ(az.errori, QStringList());
-    EXPECT_EQ(PrimaPaginaNelFile(finestra, 2024), trimestre + 1);
-    EXPECT_GT(pagine(), trimestre);
+    EXPECT_EQ(PrimaPaginaNelFile(finestra, 2024), prima);
+    EXPECT_GE(pagine(), prima);
     EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0\nT2 0"));
 }
 

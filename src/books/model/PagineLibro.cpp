@@ -243,11 +243,26 @@ bool Leggi(DbConnessioni &db, const QString &conn, const Libro &libro, Contatore
     return true;
 }
 
-Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional<qint32> proposta)
+Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional<qint32> proposta,
+                  std::optional<qint32> interrotta)
 {
     Prima p;
+    // The dead print's sheets carry its numbers from its first page on: the recovery prints them again,
+    // or a later print would.
+    const bool dellaInterrotta = interrotta && *interrotta > ultima;
+    const qint32 minima = PaginaDaProporre(ultima, interrotta);
     if (proposta && campo == *proposta) {
-        p.pagina = ultima + 1;
+        p.pagina = minima;
+        return p;
+    }
+    if (campo < minima && dellaInterrotta) {
+        p.rifiuto = QStringLiteral("La prima pagina indicata, %1, precede la %2, prima pagina della stampa"
+                                   " interrotta sulle pagine %3: i numeri delle pagine che quella stampa può"
+                                   " aver già stampato tornerebbero a una stampa successiva, su altri fogli."
+                                   "\r\nIndicare la pagina %2 o una successiva.")
+                        .arg(campo)
+                        .arg(minima)
+                        .arg(libro.Nome());
         return p;
     }
     if (campo <= ultima) {
@@ -261,7 +276,59 @@ Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional
         return p;
     }
     p.pagina = campo;
+    if (campo > minima) {
+        // A gap is no refusal: the firm may hold the pages between, numbered elsewhere.
+        const bool una = campo - 1 == minima;
+        const QString pagine = una ? QStringLiteral("la pagina %1 %2").arg(minima).arg(libro.Nome())
+                                   : QStringLiteral("le pagine dalla %1 alla %2 %3")
+                                         .arg(minima)
+                                         .arg(campo - 1)
+                                         .arg(libro.Nome());
+        if (dellaInterrotta)
+            p.avviso =
+                una ? QStringLiteral("Attenzione: con la prima pagina indicata, %1, %2, la prima della"
+                                     " stampa interrotta, non è ristampata: se non è già nel libro,"
+                                     " stampata bene dalla stampa interrotta o numerata altrove, la sua"
+                                     " numerazione ha un salto.")
+                          .arg(campo)
+                          .arg(pagine)
+                    : QStringLiteral("Attenzione: con la prima pagina indicata, %1, %2, dalla prima della"
+                                     " stampa interrotta, non sono ristampate: se non sono già nel libro,"
+                                     " stampate bene dalla stampa interrotta o numerate altrove, la sua"
+                                     " numerazione ha un salto.")
+                          .arg(campo)
+                          .arg(pagine);
+        else
+            p.avviso =
+                una ? QStringLiteral("Attenzione: con la prima pagina indicata, %1, %2 non è stampata: se"
+                                     " non è già nel libro, numerata altrove, la sua numerazione ha un"
+                                     " salto.")
+                          .arg(campo)
+                          .arg(pagine)
+                    : QStringLiteral("Attenzione: con la prima pagina indicata, %1, %2 non sono stampate:"
+                                     " se non sono già nel libro, numerate altrove, la sua numerazione"
+                                     " ha un salto.")
+                          .arg(campo)
+                          .arg(pagine);
+    }
     return p;
+}
+
+qint32 PaginaDaProporre(qint32 ultima, std::optional<qint32> interrotta)
+{
+    return interrotta && *interrotta > ultima ? *interrotta : ultima + 1;
+}
+
+QString FogliInterrottiNonValidi(const Libro &libro, std::optional<qint32> interrotta)
+{
+    if (!interrotta || *interrotta <= 0)
+        return {};
+    return QStringLiteral("Attenzione: i fogli che la stampa interrotta ha numerato sulle pagine %1, dalla"
+                          " pagina %2 in poi, non sono validi: il recupero stampa senza numeri di pagina e il"
+                          " contatore delle pagine non li conta.\r\nVanno tolti dal libro: le prossime pagine"
+                          " ne riprendono i numeri.")
+        .arg(libro.Nome())
+        .arg(*interrotta);
 }
 
 Istruzione SqlAlza(DbDialetto::Motore motore, const Libro &libro, qint32 ultima)
@@ -350,16 +417,18 @@ bool PagineNonValide(DbConnessioni &db, const QString &conn, const Libro &libro,
     }
     QStringList nominate;
     for (; !rs.Vuoto(h) && !rs.Fine(h); rs.Succ(h))
-        nominate << QStringLiteral("Attenzione: le pagine del registro \"%1\" stampate dalla pagina %2 %3,"
-                                   " non sono valide.")
+        // The run may have died before its first page came out: what it numbered is not known.
+        nominate << QStringLiteral(
+                        "Attenzione: le pagine del registro \"%1\" dalla pagina %2 in poi, stampate"
+                        " o no %3, non sono valide.")
                         .arg(libro.pref)
                         .arg(UtilComuni::ALong(rs.Campo(h, QStringLiteral("ValoreNumero"))))
                         .arg(rs.Campo(h, QStringLiteral("ValoreStringa")).toString());
     rs.Chiudi(h);
     if (!nominate.isEmpty())
         avviso = nominate.join(QStringLiteral("\r\n")) +
-                 QStringLiteral("\r\nVanno tolte dal registro: il contatore delle pagine non le conta e le"
-                                " prossime pagine ne riprendono i numeri.");
+                 QStringLiteral("\r\nQuelle uscite vanno tolte dal registro: il contatore delle pagine non le"
+                                " conta e le prossime pagine ne riprendono i numeri.");
     return true;
 }
 

@@ -25,12 +25,15 @@ struct ContestoStampaLibro;
 //   until its counter is written, and reads the counter under it (Leggi). What a window read when it
 //   opened is only its proposal: a proposal left as it was is read again under the lock (the page
 //   after the counter); a first page the user typed at or below the counter stops the run, naming
-//   the last page printed (PrimaPagina). A reprint, a trial and the summary's reprint record no page
-//   and take the page they are given. A recovery that prints (a final print resumed from its marking
-//   or its print) prints the dead print's own pages, which begin after the counter (the dead print
-//   did not raise it): its window proposes the page after the counter, and it takes its first page
-//   under the lock as a final run does, so that a page at or below the counter, never one of the dead
-//   print's, is refused; a recovery left only its declaration prints nothing and takes no page.
+//   the last page printed, and one typed above the page after it is told as a gap in the book
+//   (PrimaPagina). A reprint, a trial and the summary's reprint record no page and take the page they
+//   are given. A recovery that prints (a final print resumed from its marking or its print) prints the
+//   dead print's own pages: the dead print keeps its first page with its phase (CampoPrimaPagina), its
+//   window proposes that page (PaginaDaProporre; the page after the counter when the print kept none),
+//   and it takes its first page under the lock as a final run does, refusing a page below the dead
+//   print's first (its sheets' numbers would go to a later print) as well as one at or below the
+//   counter; printed without page numbers it names the dead print's numbered sheets not valid
+//   (FogliInterrottiNonValidi). A recovery left only its declaration prints nothing and takes no page.
 // - Raised by what records its output: the run that records its output (the counters of a final
 //   print, the storing of a definitive settlement or of a summary's rows) raises, in the same
 //   transaction, the counter of the book whose pages it numbered (not the book it printed, when
@@ -106,14 +109,25 @@ struct Contatore {
 bool Leggi(DbConnessioni &db, const QString &conn, const Libro &libro, Contatore &contatore, QString *errore);
 
 // The first page of a final run or of a recovery that prints, from the counter read under the lock:
-// the field as the user left it (campo) and the window's proposal (nullopt when it showed none). The
-// proposal left as it was gives the page after the counter; a page typed at or below the counter is
-// refused (rifiuto names the last page printed); a page typed above it stands.
+// the field as the user left it (campo), the window's proposal (nullopt when it showed none) and, for a
+// recovery, the dead print's first page as it kept it (interrotta: nullopt when it kept none, 0 when it
+// numbered none). The least page it may take is the page after the counter, or the dead print's first
+// page when that is higher: the proposal left as it was gives it; a page typed below it is refused
+// (rifiuto names the dead print's first page, or the last page printed); a page typed above it stands,
+// and avviso tells the gap it leaves in the book.
 struct Prima {
     qint32 pagina = 0;
     QString rifiuto;
+    QString avviso;
 };
-Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional<qint32> proposta);
+Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional<qint32> proposta,
+                  std::optional<qint32> interrotta = std::nullopt);
+// The first page a recovery's window proposes: the dead print's own first page when it kept one above
+// the counter, else the page after the counter.
+qint32 PaginaDaProporre(qint32 ultima, std::optional<qint32> interrotta);
+// What a recovery printed without page numbers says of the sheets the dead print numbered from its first
+// page (interrotta) on the book: empty when it numbered none or kept none.
+QString FogliInterrottiNonValidi(const Libro &libro, std::optional<qint32> interrotta);
 
 // The statement that raises the book's counter to its last page printed, never lowering it (a Null,
 // blank or unreadable counter reads lower), with its values: run by the caller in the transaction
@@ -148,9 +162,9 @@ bool RegistraCorsa(DbConnessioni &db, const QString &conn, const Libro &libro, c
 bool TogliCorsa(DbConnessioni &db, const QString &conn, const Libro &libro, const QString &corsa,
                 QString *errore);
 // What the next run that numbers the book, under its lock, tells its user of the pages of every such
-// run recorded on it ("Attenzione: le pagine del registro "V" stampate dalla pagina 1 dalla chiusura IVA
-// definitiva di gennaio, non memorizzata, non sono valide. ..."): empty when there is none. False after
-// a reading error.
+// run recorded on it ("Attenzione: le pagine del registro "V" dalla pagina 1 in poi, stampate o no dalla
+// chiusura IVA definitiva di gennaio, non memorizzata, non sono valide. ..."; the run may have died before
+// its first page came out): empty when there is none. False after a reading error.
 bool PagineNonValide(DbConnessioni &db, const QString &conn, const Libro &libro, QString &avviso,
                      QString *errore);
 
@@ -164,6 +178,8 @@ QString MsgNumerateAltrove(const Libro &libro, const QString &detentore, const Q
 
 // The saved selection, beside a final print's phase, that names the book whose pages it numbers.
 inline constexpr const char *CampoPrefPagine = "PrefPagine";
+// The one beside it that keeps its first page on that book (0: its pages are not numbered).
+inline constexpr const char *CampoPrimaPagina = "PrimaPagina";
 
 // A register's pages of its year numbered on another book's counter (the setting): recorded by the
 // final print that numbers them, in its counters' transaction. False with the database's text.

@@ -131,7 +131,7 @@ int AggiornaStatoGio(const ContestoGioBolla &ctx, const SelGioBolla &sel, const 
 }
 
 int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::optional<qint32> proposta,
-                qint32 &pagina, bool recupero)
+                qint32 &pagina, bool recupero, std::optional<qint32> interrotta)
 {
     const auto libro = PagineLibro::Libro::Giornale(anno);
     PagineLibro::Contatore contatore;
@@ -145,11 +145,14 @@ int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::opt
         ctx.Messaggio(Fermata(1, recupero) + QStringLiteral(": ") + contatore.motivo, titolo);
         return 1;
     }
-    const PagineLibro::Prima prima = PagineLibro::PrimaPagina(libro, *contatore.ultima, campo, proposta);
+    const PagineLibro::Prima prima = PagineLibro::PrimaPagina(libro, *contatore.ultima, campo, proposta,
+                                                              recupero ? interrotta : std::nullopt);
     if (!prima.rifiuto.isEmpty()) {
         ctx.Messaggio(Fermata(1, recupero) + QStringLiteral(": ") + prima.rifiuto, titolo);
-        return 1;
+        return PaginaRifiutata;
     }
+    if (!prima.avviso.isEmpty())
+        ctx.Messaggio(prima.avviso, titolo);
     pagina = prima.pagina;
     return 0;
 }

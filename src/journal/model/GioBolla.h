@@ -63,12 +63,15 @@ int ScriviFase(const ContestoGioBolla &ctx, SelGioBolla &sel, qint16 fase);
 int AggiornaStatoGio(const ContestoGioBolla &ctx, const SelGioBolla &sel, const QString &stato, int modo);
 
 // The first page of a final print with numbered pages of the journal of the year, or of its recovery
-// that prints (recupero: the dead print's pages begin after the counter), read under the journal's lock
-// (the page rule, PagineLibro): the counter as it stands, the proposal left as it was (campo equal to
-// proposta) giving the page after it; a page typed at or below it, a counter that cannot be read, stop
-// the print with nothing written (the user is told). 0: pagina is the first page.
+// that prints (recupero: from the dead print's first page as it kept it, interrotta), read under the
+// journal's lock (the page rule, PagineLibro::PrimaPagina): the counter as it stands, the proposal left
+// as it was (campo equal to proposta) giving the page after it, or the dead print's first page; a page
+// typed below it, or at or below the counter, stops the print with nothing written (PaginaRifiutata),
+// and so does a counter that cannot be read (1); a page typed above it is told as a gap (the user is
+// told every time). 0: pagina is the first page.
+inline constexpr int PaginaRifiutata = 2;
 int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::optional<qint32> proposta,
-                qint32 &pagina, bool recupero = false);
+                qint32 &pagina, bool recupero = false, std::optional<qint32> interrotta = std::nullopt);
 
 // The year's counters (last line, progressives, date of the last line, and the last page when
 // pages are numbered, which only rises: PagineLibro) in one transaction that reads the year's row

@@ -1,6 +1,7 @@
 #include "SelGioBolla.h"
 
 #include "ChiaviSelezioni.h"
+#include "PagineLibro.h"
 
 namespace
 {
@@ -35,6 +36,9 @@ const QList<Chiave<SelGioBolla>> &ChiaviDefinitiva()
         Num("AnnoGio", &SelGioBolla::giAnnoGio),
         Num("AnnoEse", &SelGioBolla::giAnnoEseGio),
         Txt("DataOp", &SelGioBolla::gsDataOpGio),
+        {PagineLibro::CampoPrimaPagina, Numero,
+         [](const SelGioBolla &s) { return Variant(double(s.giNumPagGio != 0 ? s.glPrimaPagGio : 0)); },
+         [](SelGioBolla &s, const Variant &v) { s.glPaginaInterrotta = UtilComuni::ALong(v); }},
     };
     return chiavi;
 }
@@ -76,6 +80,7 @@ int SelGioBolla::SalvaDefinitiva(DbConnessioni &db, const QString &conn, QString
 
 int SelGioBolla::RileggiDefinitiva(DbConnessioni &db, const QString &conn, QString *errore)
 {
+    glPaginaInterrotta.reset();
     return ChiaviSelezioni::Rileggi(db, conn, gsTermAppGio, gsIdPrgGio, *this, ChiaviDefinitiva(), 0,
                                     Mancante::Lasciata, errore);
 }

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 class DbConnessioni;
 
@@ -30,8 +31,12 @@ public:
     Valuta gdProgrAvereGio;
     QDate gtDataUltArtStamp = Data::Vuota(); // registration date of the last line numbered
     qint32 glUltPagGio = 0;                  // last page printed
+    qint32 glPrimaPagGio = 0;                // first page of the print, kept with a final print's phase
     qint16 giNumPagGio = 0;                  // -1 pages numbered
     qint16 giAnnoEseGio = 0;                 // the year of the TabEseCoge row
+    // The first page of the interrupted print a recovery resumes, as it kept it: nullopt when it kept
+    // none (an earlier build), 0 when its pages were not numbered.
+    std::optional<qint32> glPaginaInterrotta;
 
     // Selections of the request.
     qint16 giTipoStaGio = 0; // 0 "Prestampa", 1 "Stampa", 2 "Ristampa (Recupero)"
@@ -75,10 +80,12 @@ public:
     int Rileggi(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
 
     // A final print keeps beside its phase what its recovery needs and the saved selections
-    // lack: the registration year, the year of the counters and the date basis. Written under
+    // lack: the registration year, the year of the counters, the date basis and its first page
+    // (glPrimaPagGio; 0 when giNumPagGio says the pages are not numbered). Written under
     // gsTermAppGio like the phase. 0 on success; 1 with the reason in errore.
     int SalvaDefinitiva(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;
-    // Reads them back; rows that are missing leave their values as they are. 0 on success;
-    // 1 after a reading error (errore says why).
+    // Reads them back, the first page into glPaginaInterrotta; rows that are missing leave their
+    // values as they are (glPaginaInterrotta reset). 0 on success; 1 after a reading error (errore
+    // says why).
     int RileggiDefinitiva(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
 };

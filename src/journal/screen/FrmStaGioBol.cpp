@@ -610,6 +610,8 @@ void FrmStaGioBol::ComStampa_Click()
         Txt(100)->setText(QString::number(prima));
         miPaginaProposta = prima;
     }
+    // Kept with a final print's phase: its recovery prints from it.
+    m_sel.glPrimaPagGio = ogStStampa->olNumPag;
     ogStStampa->oiAnno = miAnnoPagine;
     FunVarie::Clessidra(true);
     const int esito = GioBolla::StampaGiornale(m_ctx, m_sel, [this] { return AvviaStampaGiornale(); });

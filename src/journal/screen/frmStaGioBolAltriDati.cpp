@@ -10,6 +10,7 @@
 #include "Globali.h"
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
+#include "PagineLibro.h"
 #include "StGioBolla.h"
 #include "UtilComuni.h"
 #include "UtilComuniFinestre.h"
@@ -95,10 +96,14 @@ frmStaGioBolAltriDati::frmStaGioBolAltriDati(FrmStaGioBol *giornale, const QStri
         Txt(30)->setText(Importo(es.progrDare));
         Txt(40)->setText(Importo(es.progrAvere));
     }
-    Txt(50)->setText(QString::number(sel.giFaseIniGio == 3 ? sel.glUltPagGio : sel.glUltPagGio + 1));
-    // Only a proposal: the recovery reads the counter again under the journal's lock.
-    if (sel.giFaseIniGio == 1 || sel.giFaseIniGio == 2)
-        m_paginaProposta = sel.glUltPagGio + 1;
+    // The dead print's first page, as it kept it: only a proposal, the recovery reads the counter again
+    // under the journal's lock.
+    const bool stampa = sel.giFaseIniGio == 1 || sel.giFaseIniGio == 2;
+    if (stampa)
+        m_paginaProposta = PagineLibro::PaginaDaProporre(sel.glUltPagGio, sel.glPaginaInterrotta);
+    Txt(50)->setText(QString::number(stampa                  ? *m_paginaProposta
+                                     : sel.giFaseIniGio == 3 ? sel.glUltPagGio
+                                                             : sel.glUltPagGio + 1));
     CheStaNumPag->setChecked(giornale->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->isChecked());
 
     oiNohelp = 0;
@@ -157,16 +162,30 @@ void frmStaGioBolAltriDati::ComProsegui_Click()
                                          ? sel.glUltPagGio + 1
                                          : UtilComuni::ALong(Variant(Txt(50)->text()));
     giornale->ogStStampa->oiAnno = sel.giAnnoEseGio;
-    // It prints the dead print's pages, which begin after the counter: never a page already printed.
+    // It prints the dead print's pages from its first: never a page already printed, nor one whose number
+    // a sheet of the dead print may carry.
     if ((fase == 1 || fase == 2) && sel.giNumPagGio != 0) {
         qint32 prima = 0;
-        if (GioBolla::PrimaPagina(giornale->Contesto(), sel.giAnnoEseGio, giornale->ogStStampa->olNumPag,
-                                  m_paginaProposta, prima, true) != 0) {
+        const int esito =
+            GioBolla::PrimaPagina(giornale->Contesto(), sel.giAnnoEseGio, giornale->ogStStampa->olNumPag,
+                                  m_paginaProposta, prima, true, sel.glPaginaInterrotta);
+        if (esito != 0) {
             blocco.reset();
-            close();
+            // A page refused wrote nothing: the window stays for the user to give another.
+            if (esito == GioBolla::PaginaRifiutata)
+                UtilComuni::RiportaFuoco(Txt(50));
+            else
+                close();
             return;
         }
         giornale->ogStStampa->olNumPag = prima;
+    }
+    // Without page numbers, the sheets the dead print numbered are told not valid.
+    if (fase == 2 && sel.giNumPagGio == 0) {
+        const QString fogli = PagineLibro::FogliInterrottiNonValidi(
+            PagineLibro::Libro::Giornale(sel.giAnnoEseGio), sel.glPaginaInterrotta);
+        if (!fogli.isEmpty())
+            giornale->Contesto().Messaggio(fogli, QStringLiteral("Giornale Bollato"));
     }
     FunVarie::Clessidra(true);
     {

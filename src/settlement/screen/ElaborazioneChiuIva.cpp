@@ -601,6 +601,8 @@ bool frmChiuIva::BloccaRegistro()
         Msg(QStringLiteral("Chiusura IVA non eseguita: ") + prima.rifiuto);
         return false;
     }
+    if (!prima.avviso.isEmpty())
+        Msg(prima.avviso);
     // Pages a run printed on the book and never recorded: this one prints their numbers again.
     QString avviso;
     if (!PagineLibro::PagineNonValide(*m_ctx.db, m_ctx.conn, libro, avviso, &errore)) {

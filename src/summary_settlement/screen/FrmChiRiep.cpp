@@ -633,6 +633,8 @@ void FrmChiRiep::EseguiRichiesta(const RichiestaRiep &richiesta)
                 Msg(QStringLiteral("Chiusura riepilogativa non eseguita: ") + p.rifiuto);
                 return false;
             }
+            if (!p.avviso.isEmpty())
+                Msg(p.avviso);
             prima = p.pagina;
             // Its first write: what stops it is said as the computation's own writes say it.
             QString errore;

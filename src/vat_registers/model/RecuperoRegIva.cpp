@@ -159,7 +159,7 @@ bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QStrin
             contatore, errore))
         return false;
     if (contatore.ultima)
-        pagina = *contatore.ultima + 1;
+        pagina = PagineLibro::PaginaDaProporre(*contatore.ultima, sel.glPaginaInterrotta);
     return true;
 }
 

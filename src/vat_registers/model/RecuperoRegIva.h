@@ -52,10 +52,10 @@ QString MsgLibroDaCompletare(const StampaInterrotta &s, const QString &prima);
 // are read back. 0 done; 1 when they could not be read (errore says why).
 int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QString *errore);
 
-// The first page the recovery proposes: the dead print's, the page after the counter of the book whose
-// pages it numbered (the one it kept with its phase, else prefPagine); nullopt when the book has no row
-// or its counter cannot be read, which the recovery names. False after a reading error (errore says
-// why).
+// The first page the recovery proposes: the dead print's own first page, as it kept it with its phase
+// (glPaginaInterrotta), else the page after the counter of the book whose pages it numbered (the one it
+// kept with its phase, else prefPagine); nullopt when the book has no row or its counter cannot be read,
+// which the recovery names. False after a reading error (errore says why).
 bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefPagine,
                     std::optional<qint32> &pagina, QString *errore);
 
@@ -66,11 +66,12 @@ bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QStrin
 // (leaving out the documents up to glNumRistampa) and, when the print completed, write the
 // counters with phase 3; every phase then declares the book's marked entries printed and writes
 // phase 0. With numbered pages, phases 1 and 2 take their first page from the counter as it stands
-// under the locks, as a final print does (glPaginaProposta left as it was gives the dead print's first
-// page; a page at or below the counter is refused, naming the last page printed). Nothing to print, or
-// a print refused before its first page, gives the marking back as
+// under the locks and the dead print's first page (RegIva::Prosegui: glPaginaProposta left as it was
+// gives the dead print's first page; a page below it, or at or below the counter, is refused, naming
+// it). Nothing to print, or a print refused before its first page, gives the marking back as
 // the final print does; a print that does not complete keeps phase 2; a book another terminal is
-// printing is left alone. 0 done; 1 stopped where the phase row shows.
+// printing is left alone. 0 done; 1 stopped where the phase row shows; RegIva::PaginaRifiutata: the
+// first page refused, nothing written, for the user to give another.
 int Recupera(const ContestoLibro &ctx, SelRegIva &sel, const RegIva::LancioStampa &stampa,
              const QString &prefPagine, bool regimeMargine = false);
 

@@ -1232,8 +1232,10 @@ QString PaginaNonPresa(const SelRegIva &sel, bool recupero)
 }
 
 // The first page under the locks, from the counter of the book of the pages as it stands (the page
-// rule): a counter that cannot be read, or a page typed at or below it, stops the final print or the
-// recovery, named. 0: glPaginaReg is the first page; 1: stopped (the user has been told).
+// rule; a recovery's from the dead print's first page as it kept it): a counter that cannot be read
+// stops the final print or the recovery, named; a page typed below the least it may take stops it too
+// (PaginaRifiutata), and one typed above it is told as a gap. 0: glPaginaReg is the first page; 1 or
+// PaginaRifiutata: stopped (the user has been told).
 int PaginaDalContatore(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine, bool recupero)
 {
     const auto pagine = PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, prefPagine);
@@ -1249,11 +1251,14 @@ int PaginaDalContatore(const ContestoLibro &ctx, SelRegIva &sel, const QString &
         return 1;
     }
     const PagineLibro::Prima prima =
-        PagineLibro::PrimaPagina(pagine, *contatore.ultima, sel.glPaginaReg, sel.glPaginaProposta);
+        PagineLibro::PrimaPagina(pagine, *contatore.ultima, sel.glPaginaReg, sel.glPaginaProposta,
+                                 recupero ? sel.glPaginaInterrotta : std::nullopt);
     if (!prima.rifiuto.isEmpty()) {
         ctx.Messaggio(fermata + prima.rifiuto, Titolo);
-        return 1;
+        return PaginaRifiutata;
     }
+    if (!prima.avviso.isEmpty())
+        ctx.Messaggio(prima.avviso, Titolo);
     sel.glPaginaReg = prima.pagina;
     return 0;
 }
@@ -1266,10 +1271,20 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
     // What the recovery will print is read again: a row it looks up may have gone since it stopped.
     if ((fase == 1 || fase == 2) && ControllaMancanti(ctx, sel, prefPagine, regimeMargine, fase) != 0)
         return 1;
-    // It prints the dead print's pages, which begin after the counter: never a page already printed.
-    if ((fase == 1 || fase == 2) && sel.giNumPagReg != 0 &&
-        PaginaDalContatore(ctx, sel, prefPagine, true) != 0)
-        return 1;
+    // It prints the dead print's pages from its first: never a page already printed, nor one whose
+    // number a sheet of the dead print may carry.
+    if ((fase == 1 || fase == 2) && sel.giNumPagReg != 0) {
+        if (const int esito = PaginaDalContatore(ctx, sel, prefPagine, true); esito != 0)
+            return esito;
+    }
+    // Without page numbers, the sheets the dead print numbered are told not valid.
+    if (fase == 2 && sel.giNumPagReg == 0) {
+        const QString fogli = PagineLibro::FogliInterrottiNonValidi(
+            PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, prefPagine),
+            sel.glPaginaInterrotta);
+        if (!fogli.isEmpty())
+            ctx.Messaggio(fogli, Titolo);
+    }
     if (ProtocolloLibro::Prosegui(ctx, PassiDefinitiva(ctx, sel, prefPagine), fase, stampa) != 0)
         return 1;
     return NominaInPeriodoStampato(ctx, sel);

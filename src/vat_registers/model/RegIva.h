@@ -230,11 +230,15 @@ struct ControlloProprio {
 // (ProtocolloLibro::Prosegui), its pages continuing the counter of prefPagine. Before phases 1 and 2
 // print, the book and the rows its documents look up (LibroMancante, DatiMancanti; the used goods of a
 // margin-scheme book, regimeMargine) are read again: one missing stops it, named, with nothing written;
-// with numbered pages their first page is read from the counter of prefPagine as a final print's is (the
-// proposal left as it was gives the page after it, the dead print's first; a page at or below it, or a
-// counter that cannot be read, stops it, named, with nothing written).
-// Once done it names, without stopping, the documents InPeriodoStampato names, as a final print does.
-// 0 done; 1 stopped where the phase row shows.
+// with numbered pages their first page is read from the counter of prefPagine as a final print's is, from
+// the dead print's first page as it kept it (glPaginaInterrotta; PagineLibro::PrimaPagina): the proposal
+// left as it was gives that page (the page after the counter when it kept none); a page below it or at or
+// below the counter stops it, named, with nothing written (PaginaRifiutata); a counter that cannot be read
+// stops it, named; a page above it is told as a gap. Without numbered pages a dead print's numbered sheets
+// are named not valid. Once done it names, without stopping, the documents InPeriodoStampato names, as a
+// final print does. 0 done; 1 stopped where the phase row shows; PaginaRifiutata: the first page refused,
+// for the user to give another.
+inline constexpr int PaginaRifiutata = 2;
 int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
              const QString &prefPagine, bool regimeMargine = false);
 
@@ -242,8 +246,9 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
 // PagineLibro): the book's pages numbered on another counter before, a final print that numbered the
 // same pages left unfinished, a book of the pages without its row or with a counter that cannot be
 // read stop it, named; the per-book window's proposal left as it was (glPaginaProposta) gives the page
-// after the counter, a page typed at or below the counter stops it, naming the last page printed. Pages a
-// settlement or a summary printed on the book and never recorded are named not valid, and it goes on.
+// after the counter, a page typed at or below the counter stops it, naming the last page printed, one typed
+// above the page after it is told as a gap. Pages a settlement or a summary printed on the book and never
+// recorded are named not valid, and it goes on.
 // 0: glPaginaReg is the first page; 1: stopped (the user has been told).
 int PrimaPaginaDefinitiva(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine);
 

@@ -43,6 +43,9 @@ const QList<Chiave<SelRegIva>> &ChiaviPagine()
     static const QList<Chiave<SelRegIva>> chiavi = {
         {PagineLibro::CampoPrefPagine, Testo, [](const SelRegIva &s) { return Variant(s.gsPrefPagine); },
          [](SelRegIva &s, const Variant &v) { s.gsPrefPagine = v.toString(); }},
+        {PagineLibro::CampoPrimaPagina, Numero,
+         [](const SelRegIva &s) { return Variant(double(s.giNumPagReg != 0 ? s.glPaginaReg : 0)); },
+         [](SelRegIva &s, const Variant &v) { s.glPaginaInterrotta = UtilComuni::ALong(v); }},
     };
     return chiavi;
 }
@@ -75,6 +78,7 @@ int SelRegIva::Salva(DbConnessioni &db, const QString &conn, QString *errore) co
 int SelRegIva::Rileggi(DbConnessioni &db, const QString &conn, QString *errore)
 {
     gsPrefPagine.clear();
+    glPaginaInterrotta.reset();
     if (ChiaviSelezioni::Rileggi(db, conn, gsTermAppReg, gsIdPrgReg, *this, Chiavi(), 1, Mancante::Errore,
                                  errore) != 0)
         return 1;
@@ -87,7 +91,5 @@ int SelRegIva::SalvaPrefCorr(DbConnessioni &db, const QString &conn, QString *er
     if (AppoTemp::ScriviAppoTemp(db, conn, gsTermAppReg, gsIdPrgReg, CampoPrefCorr, Variant(gsPrefCorr),
                                  Testo, errore) != 0)
         return 1;
-    return AppoTemp::ScriviAppoTemp(db, conn, gsTermAppReg, gsIdPrgReg,
-                                    QString::fromLatin1(PagineLibro::CampoPrefPagine), Variant(gsPrefPagine),
-                                    Testo, errore);
+    return Scrivi(db, conn, gsTermAppReg, gsIdPrgReg, *this, ChiaviPagine(), errore);
 }

@@ -56,6 +56,9 @@ public:
     QString gsPrefPagine;   // the book whose page counter the book printed continues (upper case as typed)
     qint16 giNumPagReg = 0; // -1 pages numbered
     QDate gtDataRegSost = Data::Vuota();
+    // The first page of the interrupted print a recovery resumes, as it kept it with its phase:
+    // nullopt when it kept none (an earlier build), 0 when its pages were not numbered.
+    std::optional<qint32> glPaginaInterrotta;
 
     // Figures handed back by the print.
     qint32 glUltProtSta = 0;
@@ -74,12 +77,14 @@ public:
     // 0 on success; 1 with the message in errore.
     int Salva(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;
     // Reads them back under gsTermAppReg and gsIdPrgReg ("Fase" excepted), stopping at the
-    // first missing row; the book of the pages when it was kept (else gsPrefPagine is emptied).
-    // 0 on success; 1 with the message in errore.
+    // first missing row; the book of the pages and the first page when they were kept (else
+    // gsPrefPagine is emptied and glPaginaInterrotta reset). 0 on success; 1 with the message in
+    // errore.
     int Rileggi(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
-    // Keeps the prefix of the book now printed, and of the book whose pages it numbers
-    // (gsPrefPagine), in their own scratch rows, so that a recovery knows which book was interrupted
-    // and the programs that number a book's pages find it; written under gsTermAppReg like the
+    // Keeps the prefix of the book now printed, of the book whose pages it numbers (gsPrefPagine)
+    // and its first page on it (glPaginaReg; 0 when giNumPagReg says the pages are not numbered), in
+    // their own scratch rows, so that a recovery knows which book was interrupted and from which
+    // page, and the programs that number a book's pages find it; written under gsTermAppReg like the
     // phase. 0 on success; 1 with the reason in errore.
     int SalvaPrefCorr(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;
 };

@@ -127,8 +127,8 @@ frmStaRegIvaRecupero::frmStaRegIvaRecupero(IApritoreRecupero *opener, const QStr
         FrmTrasportatori->setVisible(libro.trasportatori == u"S");
     }
     CheStaNumPag->setChecked(opener->NumeraPagine());
-    // The dead print's first page, when the recovery prints: only a proposal, the recovery reads the
-    // counter again under the book's lock.
+    // The dead print's first page, as it kept it, when the recovery prints: only a proposal, the
+    // recovery reads the counter again under the book's lock.
     sel.glPaginaProposta.reset();
     if (sel.giFaseIniReg == 1 || sel.giFaseIniReg == 2) {
         QString errore;
@@ -210,6 +210,11 @@ void frmStaRegIvaRecupero::ComProsegui_Click()
             sel, [opener] { return opener->StampaLibroRecupero(); }, opener->PrefissoPagine());
         if (trattieni.Scaricata())
             return;
+    }
+    // A first page refused wrote nothing: the window stays for the user to give another.
+    if (esito == RegIva::PaginaRifiutata) {
+        UtilComuni::RiportaFuoco(Txt(50));
+        return;
     }
     if (esito != 0)
         opener->RecuperoFallito();

@@ -1,7 +1,8 @@
 // A final print of the whole journal of 2023 by one terminal, under the lock of the year's
 // journal, as another program on another terminal would run it:
-//   figlio-giornale COMPANY TERMINAL STEP MODE [yyyy-mm-dd]
-// COMPANY is a file or "ODBC;" and a connect text; a date ends the print's range there. At STEP, MODE "muori"
+//   figlio-giornale COMPANY TERMINAL STEP MODE [yyyy-mm-dd] [FIRST PAGE]
+// COMPANY is a file or "ODBC;" and a connect text; a date ends the print's range there; a first page is
+// typed (else the page after the year's counter, as the window proposes it). At STEP, MODE "muori"
 // ends the process at once (as a program killed there); "attendi" writes "pronto" and waits until it is
 // killed; "pausa" writes "pronto" and goes on once it reads a line; "completa" goes on to the end. Writes
 // "occupato" and exits 4 when another terminal holds the journal; before "fine" and the result,
@@ -56,7 +57,9 @@ int main(int argc, char *argv[])
     const QDate fine = argc > 5 ? QDate::fromString(QString::fromLatin1(argv[5]), Qt::ISODate)
                                 : QDate(AziendaGiornale::Anno, 12, 31);
     SelGioBolla sel = ProvaGiornale::Definitiva(az, terminale, QDate(AziendaGiornale::Anno, 1, 1), fine);
-    const int esito = GioBolla::StampaGiornale(ctx, sel, az.Lancio(sel, sel.glUltPagGio + 1));
+    // The first page as the window hands it to the print and keeps it with the phase.
+    sel.glPrimaPagGio = argc > 6 ? QByteArray(argv[6]).toInt() : sel.glUltPagGio + 1;
+    const int esito = GioBolla::StampaGiornale(ctx, sel, az.Lancio(sel, sel.glPrimaPagGio));
     for (const QString &m : std::as_const(az.messaggi))
         std::printf("messaggio %s\n", qPrintable(m));
     std::printf("fine %d\n", esito);

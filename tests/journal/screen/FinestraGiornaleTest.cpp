@@ -1305,7 +1305,9 @@ TEST_P(GiornaleDueTerminali, FinestraLasciataApertaProsegueDopoLAltroTerminale)
 }
 
 // A first page typed at or below the year's page counter stops the final print before it writes
-// anything, naming the last page printed: the counter stays, no registration is marked.
+// anything, naming the last page printed: the counter stays, no registration is marked. One typed above
+// the next page prints from it, saying that the page between is a gap in the book unless it is there
+// already.
 TEST_P(GiornaleDueTerminali, PaginaDigitataGiaStampataRifiutata)
 {
     AziendaGiornale az(GetParam());
@@ -1328,43 +1330,91 @@ TEST_P(GiornaleDueTerminali, PaginaDigitataGiaStampataRifiutata)
     EXPECT_EQ(az.Stati() + az.Contatori(), prima);
     EXPECT_TRUE(Stampato(f).isEmpty());
     delete f;
+
+    // A page typed above the next one stands, and the gap it leaves in the book is told.
+    f = Apri(az, pilota);
+    Richiesta(f, QStringLiteral("01/12/2023"), QStringLiteral("31/12/2023"), 1);
+    f->Txt(100)->setText(QString::number(stampate + 2));
+    pilota.Premi(QStringLiteral("Ok"));
+    Premi(f, QStringLiteral("ComStampa"));
+    EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_TRUE(
+        az.messaggi.contains(QStringLiteral("Giornale Bollato: Attenzione: con la prima pagina indicata, %1,"
+                                            " la pagina %2 del giornale dell'anno 2023 non è stampata: se"
+                                            " non è già nel libro, numerata altrove, la sua numerazione ha"
+                                            " un salto.")
+                                 .arg(stampate + 2)
+                                 .arg(stampate + 1)))
+        << az.messaggi.join(u'|').toStdString();
+    EXPECT_EQ(PrimaPaginaStampata(f), stampate + 2);
+    EXPECT_GE(UltimaPagina(f), stampate + 2);
+    delete f;
 }
 
 // Another terminal printed the journal final up to June on pages 1 to n; its final print of the rest of
-// the year died after its pages came out, before its counters. The recovery window proposes the dead
-// print's first page, n + 1; page 1 typed instead is refused, naming the last page printed, with nothing
-// printed or written, and the phase stays; the next opening's recovery, left on its proposal, prints the
-// rest of the year from page n + 1 and moves the counter past it.
+// the year died after its pages came out, before its counters: from page 10, typed (the firm's binder holds
+// pages numbered elsewhere), or from n + 1, proposed. The recovery window proposes the dead print's own
+// first page; a page below it typed instead is refused, naming that page, with nothing printed or written
+// and the window left open for another page; the proposal then prints the rest of the year from that page
+// and moves the counter past it. Recovered without page numbers, the sheets the dead print numbered are
+// named not valid and the counter stays. Saved selections of an earlier build, which kept no first page,
+// still recover: from the page after the counter, a page at or below it refused, naming the last page
+// printed.
 TEST_P(GiornaleDueTerminali, RecuperoNonRistampaLePagineGiaStampate)
 {
-    AziendaGiornale az(GetParam());
-    AltroTerminale(az, QStringLiteral("2023-06-30"));
-    const auto pagine = [&az] {
-        GioBolla::Esercizio es;
-        EXPECT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, es, nullptr));
-        return es.ultPag;
+    const struct {
+        const char *nome;
+        int digitata; // the dead print's first page typed (0: the one after the counter)
+        bool senzaNumeri;
+        bool versionePrecedente;
+    } casi[] = {
+        {"dalla pagina 10", 10, false, false},
+        {"dalla pagina proposta", 0, false, false},
+        {"recupero senza numeri di pagina", 10, true, false},
+        {"selezioni senza la prima pagina", 10, false, true},
     };
-    const qint32 semestre = pagine();
-    ASSERT_GE(semestre, 1);
-    {
-        QProcess figlio;
-        figlio.start(QStringLiteral(SF_FIGLIO_GIORNALE),
-                     {az.Nome(), QStringLiteral("T2"), QStringLiteral("stampato"), QStringLiteral("muori")});
-        ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
-        ASSERT_EQ(figlio.exitCode(), 3) << figlio.readAllStandardError().toStdString();
-    }
-    ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
-    QElapsedTimer t;
-    t.start();
-    while (BloccoLibro::Sonda(az.db, az.conn, GioBolla::ChiaveBlocco(AziendaGiornale::Anno)) !=
-               BloccoLibro::Stato::Libero &&
-           t.elapsed() < kAttesaMassimaMs)
-        QThread::msleep(100);
-    const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaGiornale az(GetParam());
+        AltroTerminale(az, QStringLiteral("2023-06-30"));
+        const auto pagine = [&az] {
+            GioBolla::Esercizio es;
+            EXPECT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, es, nullptr));
+            return es.ultPag;
+        };
+        const qint32 semestre = pagine();
+        ASSERT_GE(semestre, 1);
+        ASSERT_LT(semestre + 1, 10);
+        {
+            QStringList argomenti{az.Nome(), QStringLiteral("T2"), QStringLiteral("stampato"),
+                                  QStringLiteral("muori")};
+            if (c.digitata != 0)
+                argomenti << QStringLiteral("2023-12-31") << QString::number(c.digitata);
+            QProcess figlio;
+            figlio.start(QStringLiteral(SF_FIGLIO_GIORNALE), argomenti);
+            ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
+            ASSERT_EQ(figlio.exitCode(), 3) << figlio.readAllStandardError().toStdString();
+        }
+        ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+        QElapsedTimer t;
+        t.start();
+        while (BloccoLibro::Sonda(az.db, az.conn, GioBolla::ChiaveBlocco(AziendaGiornale::Anno)) !=
+                   BloccoLibro::Stato::Libero &&
+               t.elapsed() < kAttesaMassimaMs)
+            QThread::msleep(100);
+        if (c.versionePrecedente)
+            az.Esegui(QStringLiteral("DELETE FROM AppoggioTemp WHERE IdCampo = 'PrimaPagina'"));
+        const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
+        const qint32 prima = c.digitata != 0 && !c.versionePrecedente ? c.digitata : semestre + 1;
+        QStringList rifiutate;
+        if (!c.senzaNumeri)
+            for (const qint32 p : {semestre + 1, prima - 1, 1})
+                if (p < prima && !rifiutate.contains(QString::number(p)))
+                    rifiutate << QString::number(p);
+        const QString scritto = az.Stati() + az.Contatori();
 
-    // The recovery window as the next opening by this terminal shows it, once its start check is over:
-    // the page it proposes, then the page given.
-    const auto recupera = [&](const QString &pagina) {
+        // The recovery window as the next opening by this terminal shows it, once its start check is over.
         PilotaModali pilota;
         QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"));
         const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
@@ -1373,32 +1423,58 @@ TEST_P(GiornaleDueTerminali, RecuperoNonRistampaLePagineGiaStampate)
         if (rec.isNull()) {
             ADD_FAILURE() << "no recovery window";
             delete f;
-            return QString();
+            continue;
         }
         EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("Label1(50)"))->text(),
                   QStringLiteral("Numero prossima pagina da stampare"));
-        const QString proposta = rec->Txt(50)->text();
-        Casella(rec, QStringLiteral("CheStaNumPag"))->setChecked(true);
-        if (!pagina.isEmpty())
-            rec->Txt(50)->setText(pagina);
+        EXPECT_EQ(rec->Txt(50)->text(), QString::number(prima));
+        Casella(rec, QStringLiteral("CheStaNumPag"))->setChecked(!c.senzaNumeri);
+        for (const QString &p : std::as_const(rifiutate)) {
+            SCOPED_TRACE("pagina " + p.toStdString());
+            rec->Txt(50)->setText(p);
+            Premi(rec, QStringLiteral("ComProsegui"));
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(rec.isNull());
+            EXPECT_TRUE(rec->isVisible());
+            const QString fermata =
+                QStringLiteral("Giornale Bollato: La stampa definitiva interrotta non è stata"
+                               " ripresa: ");
+            EXPECT_EQ(
+                az.messaggi.value(az.messaggi.size() - 1),
+                c.versionePrecedente
+                    ? PaginaGiaStampata(QStringLiteral("La stampa definitiva interrotta non è stata ripresa"),
+                                        p.toInt(), semestre)
+                    : fermata +
+                          QStringLiteral("La prima pagina indicata, %1, precede la %2, prima pagina della"
+                                         " stampa interrotta sulle pagine del giornale dell'anno 2023:"
+                                         " i numeri delle pagine che quella stampa può aver già"
+                                         " stampato tornerebbero a una stampa successiva, su altri"
+                                         " fogli.\r\nIndicare la pagina %2 o una successiva.")
+                              .arg(p)
+                              .arg(prima));
+            EXPECT_EQ(az.Stati() + az.Contatori(), scritto);
+            EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+            EXPECT_FALSE(QFile::exists(finestra));
+        }
+        rec->Txt(50)->setText(QString::number(prima));
         Premi(rec, QStringLiteral("ComProsegui"));
         EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
-        return proposta;
-    };
-    const QString prima = az.Stati() + az.Contatori();
-    EXPECT_EQ(recupera(QStringLiteral("1")), QString::number(semestre + 1));
-    EXPECT_EQ(az.messaggi.value(az.messaggi.size() - 1),
-              PaginaGiaStampata(QStringLiteral("La stampa definitiva interrotta non è stata ripresa"), 1,
-                                semestre));
-    EXPECT_EQ(az.Stati() + az.Contatori(), prima);
-    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
-    EXPECT_FALSE(QFile::exists(finestra));
-
-    EXPECT_EQ(recupera(QString()), QString::number(semestre + 1));
-    EXPECT_EQ(az.errori, QStringList());
-    EXPECT_EQ(PrimaPaginaNelFile(finestra, AziendaGiornale::Anno), semestre + 1);
-    EXPECT_GT(pagine(), semestre);
-    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 0"));
+        EXPECT_EQ(az.errori, QStringList());
+        const QString fogli =
+            QStringLiteral("Giornale Bollato: Attenzione: i fogli che la stampa interrotta ha numerato sulle"
+                           " pagine del giornale dell'anno 2023, dalla pagina %1 in poi, non sono validi: il"
+                           " recupero stampa senza numeri di pagina e il contatore delle pagine non li conta."
+                           "\r\nVanno tolti dal libro: le prossime pagine ne riprendono i numeri.")
+                .arg(prima);
+        EXPECT_EQ(az.messaggi.contains(fogli), c.senzaNumeri) << az.messaggi.join(u'|').toStdString();
+        if (c.senzaNumeri) {
+            EXPECT_EQ(pagine(), semestre);
+        } else {
+            EXPECT_EQ(PrimaPaginaNelFile(finestra, AziendaGiornale::Anno), prima);
+            EXPECT_GE(pagine(), prima);
+        }
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T2 0"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, GiornaleDueTerminali,

@@ -5,7 +5,8 @@
 // input ("attendi"). Then it writes what the print told the user, how many prints came out and how
 // the road ended. Options after them: "libro=V2" prints another sales book, "pagine=V" numbers its pages
 // on that book's counter (the personal setting "numpagdareg"), "dal=2024-04-01" starts its range there,
-// "al=2024-03-31" ends it there.
+// "al=2024-03-31" ends it there, "prima=5" types its first page (else the one after the counter, as
+// its per-book window proposes it).
 #include "AziendaRegIva.h"
 #include "RecuperoRegIva.h"
 #include "RegIva.h"
@@ -57,9 +58,12 @@ int main(int argc, char *argv[])
     QString pagine;
     QDate dal;
     QDate al;
+    int prima = 0;
     for (int i = 5; i < argc; ++i) {
         const QString opzione = QString::fromLocal8Bit(argv[i]);
-        if (opzione.startsWith(QStringLiteral("libro=")))
+        if (opzione.startsWith(QStringLiteral("prima=")))
+            prima = opzione.section(u'=', 1).toInt();
+        else if (opzione.startsWith(QStringLiteral("libro=")))
             libro = opzione.section(u'=', 1);
         else if (opzione.startsWith(QStringLiteral("pagine=")))
             pagine = opzione.section(u'=', 1);
@@ -101,6 +105,9 @@ int main(int argc, char *argv[])
                                     {Variant(prefPagine)})
                               .toInt() +
                           1;
+        // Typed: no proposal left as it was.
+        if (prima != 0)
+            sel.glPaginaReg = prima;
         esito = RegIva::StampaLibro(ctx, sel, az.Lancio(sel), prefPagine);
     }
     for (const QString &m : az.messaggi + az.errori)

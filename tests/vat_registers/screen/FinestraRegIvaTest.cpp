@@ -781,7 +781,8 @@ TEST_P(DueTerminali, FinestraLasciataApertaProsegueDopoLAltroTerminale)
 }
 
 // A first page typed at or below the book's counter stops the final print before it writes anything,
-// naming the last page printed; the book and its entries stay as they were.
+// naming the last page printed; the book and its entries stay as they were. One typed above the next page
+// prints from it, saying that the pages between are a gap in the book unless they are there already.
 TEST_P(DueTerminali, PaginaDigitataGiaStampataRifiutata)
 {
     AltroTerminale t2(*az, "nessuno", QStringLiteral("T2"), {QStringLiteral("al=2024-03-31")});
@@ -808,60 +809,167 @@ TEST_P(DueTerminali, PaginaDigitataGiaStampataRifiutata)
     EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), prima);
     EXPECT_FALSE(QFile::exists(az->cartella.filePath(QStringLiteral("finestra.txt"))));
     delete f;
+
+    // A page typed above the next one stands, and the gap it leaves in the book is told.
+    f = Apri(*az, pilota);
+    altDat = DaAprile(f);
+    ASSERT_FALSE(altDat.isNull());
+    altDat->Txt(20)->setText(QString::number(trimestre + 3));
+    Premi(altDat, QStringLiteral("ComStampa"));
+    ASSERT_TRUE(Attendi([&] { return f->oiInDett == -1; }));
+    EXPECT_EQ(az->errori, QStringList());
+    EXPECT_TRUE(az->messaggi.contains(
+        QStringLiteral(
+            "Registri IVA: Attenzione: con la prima pagina indicata, %1, le pagine dalla %2 alla %3 del"
+            " registro \"V\" dell'anno 2024 non sono stampate: se non sono già nel libro, numerate"
+            " altrove, la sua numerazione ha un salto.")
+            .arg(trimestre + 3)
+            .arg(trimestre + 1)
+            .arg(trimestre + 2)))
+        << az->messaggi.join(u'|').toStdString();
+    EXPECT_EQ(PrimaPaginaStampata(*az), trimestre + 3);
+    EXPECT_GE(Pagine(*az), trimestre + 3);
+    delete f;
 }
 
-// Another terminal printed the first quarter of "V" final on pages 1 to n; its next final print died after
-// its pages came out, before its counters: of "V"'s second quarter, or of "V2" to June numbered on "V"'s
-// counter (its user's setting "numpagdareg", which this terminal's user has not). The recovery window
-// proposes the dead print's first page, n + 1, on the counter that print numbered. A page at or below n
-// typed instead is refused, naming the last page printed, with nothing printed or written: the windows
-// close and the phase stays for the next opening, whose recovery, left on its proposal, prints the dead
-// print's documents from page n + 1 and moves "V"'s counter past it.
+namespace
+{
+
+// How a final print of another terminal died after its pages came out, before its counters.
+struct StampaMorta {
+    const char *nome;
+    bool trimestre;      // the first quarter printed final before it, on pages 1 to n
+    QStringList opzioni; // figlio_regiva's for the print that dies
+    int digitata;        // its first page typed, after the book's last page (0: the page proposed)
+    bool versionePrecedente = false; // its first page not kept, as an earlier build left it
+};
+
+} // namespace
+
+// Another terminal's final print died after its pages came out, before its counters: of "V"'s second quarter
+// after the first on pages 1 to n, its first page typed n + 3 (the firm's binder holds pages it numbered
+// elsewhere); of "V2" to June numbered on "V"'s counter (its user's setting "numpagdareg", which this
+// terminal's user has not), from n + 1; of "V"'s whole year typed 41 on its first final print (the binder
+// holds pages 1 to 40 of the firm's old program). The recovery window proposes the dead print's own first
+// page on the counter that print numbered; a page below it typed instead is refused, naming the dead print's
+// first page, with nothing printed or written and the window left open for another page; the proposal then
+// prints the dead print's documents from that page and moves "V"'s counter past it. Saved selections of an
+// earlier build, which kept no first page, still recover: from the page after the counter, a page at or
+// below it refused, naming the last page printed.
 TEST_P(DueTerminali, RecuperoNonRistampaLePagineGiaStampate)
 {
-    const struct {
-        const char *libro;
-        QStringList opzioni; // of the print that dies
-    } casi[] = {
-        {"V", {QStringLiteral("dal=2024-04-01"), QStringLiteral("al=2024-06-30")}},
-        {"V2", {QStringLiteral("libro=V2"), QStringLiteral("pagine=V"), QStringLiteral("al=2024-06-30")}},
+    const StampaMorta casi[] = {
+        {"V", true, {QStringLiteral("dal=2024-04-01"), QStringLiteral("al=2024-06-30")}, 3},
+        {"V2",
+         true,
+         {QStringLiteral("libro=V2"), QStringLiteral("pagine=V"), QStringLiteral("al=2024-06-30")},
+         0},
+        {"V", false, {}, 41},
+        {"V", true, {QStringLiteral("dal=2024-04-01"), QStringLiteral("al=2024-06-30")}, 3, true},
     };
-    for (const auto &c : casi) {
-        SCOPED_TRACE(c.libro);
-        const QString libro = QLatin1String(c.libro);
+    for (const StampaMorta &c : casi) {
+        SCOPED_TRACE(std::string(c.nome) + (c.trimestre ? " dopo il trimestre" : "") +
+                     (c.digitata ? " dalla pagina digitata" : "") + (c.versionePrecedente ? " senza" : ""));
+        const QString libro = QLatin1String(c.nome);
         az = std::make_unique<AziendaRegIva>(GetParam());
-        AltroTerminale primo(*az, "nessuno", QStringLiteral("T2"), {QStringLiteral("al=2024-03-31")});
-        EXPECT_TRUE(primo.Fine().contains(QStringLiteral("esito 0")));
-        const int trimestre = Pagine(*az);
-        ASSERT_GE(trimestre, 1);
-        AltroTerminale secondo(*az, "stampato", QStringLiteral("T2"), c.opzioni);
-        ASSERT_TRUE(secondo.Fermo());
-        secondo.Uccidi();
+        if (c.trimestre) {
+            AltroTerminale primo(*az, "nessuno", QStringLiteral("T2"), {QStringLiteral("al=2024-03-31")});
+            EXPECT_TRUE(primo.Fine().contains(QStringLiteral("esito 0")));
+        }
+        const int ultima = Pagine(*az);
+        ASSERT_GE(ultima, c.trimestre ? 1 : 0);
+        QStringList opzioni = c.opzioni;
+        if (c.digitata != 0)
+            opzioni << QStringLiteral("prima=%1").arg(ultima + c.digitata);
+        AltroTerminale morta(*az, "stampato", QStringLiteral("T2"), opzioni);
+        ASSERT_TRUE(morta.Fermo());
+        morta.Uccidi();
         ASSERT_EQ(az->Fasi(), QStringLiteral("T2 2"));
         ASSERT_TRUE(LibroLasciato(libro) && LibroLasciato());
+        if (c.versionePrecedente)
+            az->Esegui(QStringLiteral("DELETE FROM AppoggioTemp WHERE IdCampo = 'PrimaPagina'"));
         const QString finestra = az->cartella.filePath(QStringLiteral("finestra.txt"));
+        const int prima = c.digitata != 0 && !c.versionePrecedente ? ultima + c.digitata : ultima + 1;
+        QStringList rifiutate;
+        for (const int p : {ultima + 1, prima - 1, 1})
+            if (p >= 1 && p < prima && !rifiutate.contains(QString::number(p)))
+                rifiutate << QString::number(p);
+        ASSERT_FALSE(rifiutate.isEmpty());
 
-        for (const int digitata : {1, trimestre}) {
-            SCOPED_TRACE(digitata);
-            const QString prima = az->Stati() + QStringLiteral("\n") + az->Contatori();
-            PilotaModali pilota;
-            EXPECT_EQ(RecuperaDallaPagina(Apri(*az, pilota), QString::number(digitata)),
-                      QString::number(trimestre + 1));
-            EXPECT_EQ(az->messaggi.value(az->messaggi.size() - 1),
-                      PaginaGiaStampata(libro, true, digitata, trimestre, QStringLiteral("V")));
-            EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), prima);
-            EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
-            EXPECT_FALSE(QFile::exists(finestra));
-        }
-
+        const QString scritto = az->Stati() + QStringLiteral("\n") + az->Contatori();
         const int proprie = Pagine(*az, libro);
         PilotaModali pilota;
-        EXPECT_EQ(RecuperaDallaPagina(Apri(*az, pilota)), QString::number(trimestre + 1));
+        const auto rifiutata = [&](const QString &pagina) {
+            EXPECT_EQ(az->messaggi.value(az->messaggi.size() - 1),
+                      c.versionePrecedente
+                          ? PaginaGiaStampata(libro, true, pagina.toInt(), ultima, QStringLiteral("V"))
+                          : PrimaDellaInterrotta(libro, pagina.toInt(), prima, QStringLiteral("V")));
+            EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), scritto);
+            EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+            EXPECT_FALSE(QFile::exists(finestra));
+        };
+        EXPECT_EQ(RecuperaDallaPagina(Apri(*az, pilota), QString(), rifiutate, rifiutata),
+                  QString::number(prima));
         EXPECT_EQ(az->errori, QStringList());
-        EXPECT_EQ(PrimaPaginaStampata(*az), trimestre + 1);
-        EXPECT_GT(Pagine(*az), trimestre);
+        EXPECT_EQ(PrimaPaginaStampata(*az), prima);
+        EXPECT_GE(Pagine(*az), prima);
         if (libro != u"V") {
             EXPECT_EQ(Pagine(*az, libro), proprie);
+        }
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
+        EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'")), 0);
+    }
+}
+
+// "V"'s second quarter, its first page typed n + 3 after the first quarter on pages 1 to n, died after its
+// pages came out, before its counters. Its recovery from two pages further on says that the dead print's
+// first pages are not printed again, a gap in the book unless they are there already; its recovery without
+// page numbers says that the sheets the dead print numbered are not valid, and the counter stays.
+TEST_P(DueTerminali, RecuperoOltreLaPrimaPaginaOSenzaNumeriLoDice)
+{
+    for (const bool senzaNumeri : {false, true}) {
+        SCOPED_TRACE(senzaNumeri ? "senza numeri di pagina" : "oltre la prima pagina");
+        az = std::make_unique<AziendaRegIva>(GetParam());
+        {
+            AltroTerminale primo(*az, "nessuno", QStringLiteral("T2"), {QStringLiteral("al=2024-03-31")});
+            EXPECT_TRUE(primo.Fine().contains(QStringLiteral("esito 0")));
+        }
+        const int ultima = Pagine(*az);
+        ASSERT_GE(ultima, 1);
+        const int prima = ultima + 3;
+        AltroTerminale morta(*az, "stampato", QStringLiteral("T2"),
+                             {QStringLiteral("dal=2024-04-01"), QStringLiteral("al=2024-06-30"),
+                              QStringLiteral("prima=%1").arg(prima)});
+        ASSERT_TRUE(morta.Fermo());
+        morta.Uccidi();
+        ASSERT_TRUE(LibroLasciato());
+
+        PilotaModali pilota;
+        EXPECT_EQ(RecuperaDallaPagina(Apri(*az, pilota), QString::number(prima + 2), {}, {}, senzaNumeri),
+                  QString::number(prima));
+        EXPECT_EQ(az->errori, QStringList());
+        const QString detto =
+            senzaNumeri
+                ? QStringLiteral(
+                      "Registri IVA: Attenzione: i fogli che la stampa interrotta ha numerato sulle pagine"
+                      " del registro \"V\" dell'anno 2024, dalla pagina %1 in poi, non sono validi: il"
+                      " recupero stampa senza numeri di pagina e il contatore delle pagine non li conta."
+                      "\r\nVanno tolti dal libro: le prossime pagine ne riprendono i numeri.")
+                      .arg(prima)
+                : QStringLiteral(
+                      "Registri IVA: Attenzione: con la prima pagina indicata, %1, le pagine dalla %2 alla"
+                      " %3 del registro \"V\" dell'anno 2024, dalla prima della stampa interrotta, non"
+                      " sono ristampate: se non sono già nel libro, stampate bene dalla stampa interrotta"
+                      " o numerate altrove, la sua numerazione ha un salto.")
+                      .arg(prima + 2)
+                      .arg(prima)
+                      .arg(prima + 1);
+        EXPECT_TRUE(az->messaggi.contains(detto)) << az->messaggi.join(u'|').toStdString();
+        EXPECT_EQ(PrimaPaginaStampata(*az), senzaNumeri ? 0 : prima + 2);
+        if (senzaNumeri) {
+            EXPECT_EQ(Pagine(*az), ultima);
+        } else {
+            EXPECT_GE(Pagine(*az), prima + 2);
         }
         EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
         EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'")), 0);

@@ -457,9 +457,10 @@ class PagineRegIva : public SuMotore<MotoreAzienda>
 
 // January's final print of the sales book on pages from 100; then the rest of the year numbered from
 // page 1: typed so, the final print, and the recovery of the rest's final print interrupted after its
-// first page came out, stop before they write anything, naming the last page printed, and the book's
-// page counter stays on January's last page. The recovery from the page it proposes, the dead print's
-// first, prints the rest after January's pages and moves the counter past them.
+// first page came out, stop before they write anything, naming the last page printed (the recovery the
+// dead print's first page, for another page to be given), and the book's page counter stays on January's
+// last page. The recovery from the page it proposes, the dead print's first, prints the rest after
+// January's pages and moves the counter past them.
 TEST_P(PagineRegIva, IlContatoreDellePagineNonTornaIndietro)
 {
     for (const bool recupero : {false, true}) {
@@ -492,9 +493,10 @@ TEST_P(PagineRegIva, IlContatoreDellePagineNonTornaIndietro)
             rec.glPaginaReg = 1;
             rec.giNumPagReg = -1;
             const QString prima = az.Stati();
-            ASSERT_EQ(RecuperoRegIva::Recupera(ctx, rec, az.Lancio(rec), QStringLiteral("V")), 1);
+            ASSERT_EQ(RecuperoRegIva::Recupera(ctx, rec, az.Lancio(rec), QStringLiteral("V")),
+                      RegIva::PaginaRifiutata);
             EXPECT_EQ(az.messaggi.value(az.messaggi.size() - 1),
-                      PaginaGiaStampata(QStringLiteral("V"), true, 1, ultima));
+                      PrimaDellaInterrotta(QStringLiteral("V"), 1, ultima + 1));
             EXPECT_EQ(az.Stati(), prima);
             EXPECT_EQ(az.Fasi(), QStringLiteral("T1 2"));
             EXPECT_EQ(az.Valore(pagine), QString::number(ultima));

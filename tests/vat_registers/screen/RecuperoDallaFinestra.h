@@ -8,17 +8,23 @@
 #include "frmStaRegIvaRecupero.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 // Once the register window's start check has shown the recovery window over it: "Stampa numero pagina:"
-// ticked, the first page given typed (none: the page it proposes stays), "&Recupero" pressed, until both
-// windows have closed. The page it proposed; empty, the test failed and the register window gone, when
-// the check showed none.
-inline QString RecuperaDallaPagina(FinestraRegistroIva *finestra, const QString &pagina = {})
+// ticked (unless senzaNumeri), each page of rifiutate typed in turn and "&Recupero" pressed, each refused
+// with the window left open (rifiutata then checks what it left), then the first page given typed (none:
+// the page it proposed), "&Recupero" pressed, until both windows have closed. The page it proposed; empty,
+// the test failed and the register window gone, when the check showed none.
+inline QString RecuperaDallaPagina(FinestraRegistroIva *finestra, const QString &pagina = {},
+                                   const QStringList &rifiutate = {},
+                                   const std::function<void(const QString &)> &rifiutata = {},
+                                   bool senzaNumeri = false)
 {
     QPointer<FinestraRegistroIva> f = finestra;
     const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
@@ -30,9 +36,22 @@ inline QString RecuperaDallaPagina(FinestraRegistroIva *finestra, const QString 
         return QString();
     }
     const QString proposta = rec->Txt(50)->text();
-    rec->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(true);
-    if (!pagina.isEmpty())
-        rec->Txt(50)->setText(pagina);
+    rec->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(!senzaNumeri);
+    for (const QString &r : rifiutate) {
+        SCOPED_TRACE("pagina " + r.toStdString());
+        rec->Txt(50)->setText(r);
+        rec->findChild<QPushButton *>(QStringLiteral("ComProsegui"))->click();
+        QCoreApplication::processEvents();
+        if (rec.isNull() || f.isNull()) {
+            ADD_FAILURE() << "the recovery window closed on a page refused";
+            EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+            return proposta;
+        }
+        EXPECT_TRUE(rec->isVisible());
+        if (rifiutata)
+            rifiutata(r);
+    }
+    rec->Txt(50)->setText(pagina.isEmpty() ? proposta : pagina);
     rec->findChild<QPushButton *>(QStringLiteral("ComProsegui"))->click();
     EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
     return proposta;
