@@ -468,8 +468,9 @@ TEST_F(FinestraRiep, AltroTerminale)
 }
 
 // Another process's connection holds a write transaction on the company file longer than the
-// window waits for it: the window says that the company is in use, in the words of the opening and
-// alone, and writes nothing; once the other has ended, the same request is stored.
+// window waits for it: its first write, the record of the pages it is to number on the register, is
+// refused. The window says what it could not do, then that the company is in use in the words of the
+// opening, and writes nothing; once the other has ended, the same request is stored.
 TEST_F(FinestraRiep, DittaInScritturaDaUnAltroTerminale)
 {
     FrmChiRiep *f = Apri();
@@ -481,7 +482,10 @@ TEST_F(FinestraRiep, DittaInScritturaDaUnAltroTerminale)
         ASSERT_TRUE(altro.Attiva());
         Richiedi(f, 1, {QStringLiteral("Ok")});
     }
-    EXPECT_EQ(m_testi, QStringList{DbConnessioni::MsgInUso(QFileInfo(az->File()).absoluteFilePath())});
+    EXPECT_EQ(m_testi,
+              QStringList{QStringLiteral("Chiusura riepilogativa non eseguita: la stampa sulle pagine"
+                                         " del registro \"V\" non si può registrare: ") +
+                          DbConnessioni::MsgInUso(QFileInfo(az->File()).absoluteFilePath())});
     EXPECT_EQ(az->Moduli(2024, 1), QString());
     EXPECT_FALSE(f->ElabInCorso());
     m_testi.clear();
