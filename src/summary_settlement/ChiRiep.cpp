@@ -228,6 +228,19 @@ QString MsgSenzaAnnualePrecedente(qint16 anno)
         .arg(precedente, QString::number(anno));
 }
 
+// An annual summed while the summary annual of the year before is not stored counts as the year's
+// opening credit what its periods took in.
+QString MsgAnnualeSenzaAnnualePrecedente(qint16 anno, Valuta entrato)
+{
+    const QString precedente = QString::number(anno - 1);
+    return QStringLiteral(
+               "La chiusura riepilogativa annuale del %1 non è ancora memorizzata: questa chiusura"
+               " riepilogativa annuale conta come credito IVA di inizio anno della ditta quello che"
+               " le chiusure riepilogative del %2 ne hanno riportato, %3.\r\nVa elaborata di nuovo"
+               " dopo la chiusura riepilogativa annuale del %1.")
+        .arg(precedente, QString::number(anno), F(entrato));
+}
+
 // The first year's credit, netted from the activities' opening data.
 QString MsgPrimoAnno(qint16 anno, const AperturaDitta &a)
 {
@@ -557,8 +570,13 @@ bool Elabora(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s)
     QString avviso;
     if (r.obAnnuale) {
         const Valuta credito = ScriviAnno(ctx, r, s, rec2);
+        QStringList parole;
+        if (s.mbCreditoAnnoIgnoto)
+            parole << MsgAnnualeSenzaAnnualePrecedente(r.oiAnno, s.muCreditoAnnoPrec);
         if (const auto entrato = CreditoAnnoDelleRighe(db, ctx.conn, qint16(r.oiAnno + 1)))
-            avviso = MsgCreditoAnnoSeguente(r.oiAnno, credito, *entrato);
+            parole << MsgCreditoAnnoSeguente(r.oiAnno, credito, *entrato);
+        parole.removeAll(QString());
+        avviso = parole.join(CRLF);
     } else {
         ScriviPeriodo(ctx, r, s, rec2, rec3);
         if (s.mbCreditoAnnoIgnoto && s.muCreditoAnnoPrec.eZero())

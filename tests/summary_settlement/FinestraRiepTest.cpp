@@ -705,7 +705,8 @@ const QString SenzaAnnuale2037 =
 //    credit that entered; March takes no more of it.
 //  - netted: December 2037 nets "01"'s debt against "02"'s credit, and 2038 opens "02" with its own
 //    500,00: January, before the summary annual, starts from no credit and pays its 220,00 (it started
-//    from that 500,00, paid nothing and carried 280,00); the annual, with no credit, says nothing.
+//    from that 500,00, paid nothing and carried 280,00); so does the summary annual of 2038, summed
+//    then, and it says so; the annual of 2037, with no credit, says nothing.
 //  - first year: no summary row of 2037, "01" opens with 500,00 of credit and "02" with 303,00 to pay:
 //    January starts from 197,00 and says so, owes 23,00 and carries it (it stopped, asking for a summary
 //    annual of 2037 the firm cannot have); February runs at once.
@@ -749,6 +750,19 @@ const std::vector<CasoCredito> CasiCredito{
      "0",
      {{nullptr, 2037, 12, {}, {}},
       {nullptr, 2038, 1, {SenzaAnnuale2037}, {}},
+      {"INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo, OpAttive, OpPass, IvaDebPeriodo, "
+       "IvaCredPeriodo,"
+       " IvaDichPerCamp2, IvaDichPerCamp3, IvaDichPerCamp6) SELECT Anno, DitAttivita, 98, SUM(OpAttive),"
+       " SUM(OpPass), SUM(IvaDebPeriodo), SUM(IvaCredPeriodo), 'N', 'N', 'N' FROM IvaDichPeriod"
+       " WHERE Anno = 2038 GROUP BY Anno, DitAttivita",
+       2038,
+       0,
+       {QStringLiteral(
+           "La chiusura riepilogativa annuale del 2037 non è ancora memorizzata: questa chiusura"
+           " riepilogativa annuale conta come credito IVA di inizio anno della ditta quello che le"
+           " chiusure riepilogative del 2038 ne hanno riportato, 0,00.\r\nVa elaborata di nuovo"
+           " dopo la chiusura riepilogativa annuale del 2037.")},
+       {}},
       {nullptr, 2037, 0, {}, {}},
       {nullptr, 2038, 2, {}, {}}},
      {{2037, 4, 3, "IvaDovutaPer", "0,00"},
