@@ -151,40 +151,124 @@ bool PrimoPeriodo(qint16 mese, bool mensile, bool trimestrali)
     return (mensile && mese == 1) || (!mensile && trimestrali && mese == 3);
 }
 
-// Without the firm's summary annual of the year before, the year starts from the sum of the
-// activities' opening credits: sound while none opens with a debt, which that annual pays with
-// another activity's credit. False, after naming the annual and the activities, when some open with
-// a credit and some with a debt.
-bool AperturaSenzaAnnualePrecedente(const ContestoRiep &ctx, qint16 anno, const QList<AttivitaIva> &attivita)
+// An amount as the messages show it.
+QString F(Valuta importo)
 {
-    const QString formato = QStringLiteral("#,##0.00");
-    QStringList righe;
-    bool credito = false;
-    bool debito = false;
-    for (const AttivitaIva &a : attivita) {
-        if (a.creditoInizioAnno > Valuta()) {
-            credito = true;
-            righe << QStringLiteral("attività \"%1\": credito %2")
-                         .arg(a.codice, UtilComuni::Formatta(Variant(a.creditoInizioAnno), formato));
-        }
-        if (a.debitoInizioAnno > Valuta()) {
-            debito = true;
-            righe << QStringLiteral("attività \"%1\": debito %2")
-                         .arg(a.codice, UtilComuni::Formatta(Variant(a.debitoInizioAnno), formato));
-        }
+    return UtilComuni::Formatta(Variant(importo), QStringLiteral("#,##0.00"));
+}
+
+// Where the firm's opening credit of a year comes from: the summary annual of the year before; in its
+// first year here (no summary row of the year before) its activities' opening data; not known yet
+// while the year before has summary rows and not its annual.
+struct AperturaDitta {
+    enum class Origine { Annuale, PrimoAnno, Ignota };
+    Origine origine = Origine::Annuale;
+    Valuta credito;
+    QStringList voci;        // the first year's opening credits and debits, as its words name them
+    bool compensati = false; // the first year nets an activity's debt against another's credit
+};
+
+AperturaDitta LeggiApertura(DbConnessioni &db, const QString &conn, qint16 anno,
+                            const QList<AttivitaIva> &attivita)
+{
+    AperturaDitta a;
+    // The credit the annual stored; a year that ended in debt stored none.
+    const auto annuale = PrimaRiga(
+        db, conn, QStringLiteral("SELECT IvaCreditoPer FROM IvaDichPeriodRiep WHERE Anno = ? AND NumCom = ?"),
+        {Variant(qint16(anno - 1)), Variant(qint16(98))}, {QStringLiteral("IvaCreditoPer")});
+    if (annuale) {
+        a.credito = std::max(Valuta(), Importo(*annuale, QStringLiteral("IvaCreditoPer")));
+        return a;
     }
-    if (!credito || !debito)
-        return true;
+    const auto righe =
+        PrimaRiga(db, conn, QStringLiteral("SELECT COUNT(*) AS Righe FROM IvaDichPeriodRiep WHERE Anno = ?"),
+                  {Variant(qint16(anno - 1))}, {QStringLiteral("Righe")});
+    if (righe && UtilComuni::ALong(righe->value(QStringLiteral("Righe"))) > 0) {
+        a.origine = AperturaDitta::Origine::Ignota;
+        return a;
+    }
+    // The first year: one activity's opening debt is paid with another's credit, as the firm's annual
+    // of the year before would have netted them.
+    a.origine = AperturaDitta::Origine::PrimoAnno;
+    Valuta crediti, debiti;
+    for (const AttivitaIva &v : attivita) {
+        if (v.creditoInizioAnno > Valuta())
+            a.voci << QStringLiteral("attività \"%1\": credito %2").arg(v.codice, F(v.creditoInizioAnno));
+        if (v.debitoInizioAnno > Valuta())
+            a.voci << QStringLiteral("attività \"%1\": debito %2").arg(v.codice, F(v.debitoInizioAnno));
+        crediti += std::max(Valuta(), v.creditoInizioAnno);
+        debiti += std::max(Valuta(), v.debitoInizioAnno);
+    }
+    a.compensati = crediti > Valuta() && debiti > Valuta();
+    a.credito = std::max(Valuta(), crediti - debiti);
+    return a;
+}
+
+// The firm's opening credit the stored periodic rows of a year took in, as their last row holds it;
+// nullopt without periodic rows.
+std::optional<Valuta> CreditoAnnoDelleRighe(DbConnessioni &db, const QString &conn, qint16 anno)
+{
+    const auto ultima =
+        PrimaRiga(db, conn,
+                  QStringLiteral("SELECT CreditoAnnoPrec FROM IvaDichPeriodRiep WHERE Anno = ? AND NumCom < ?"
+                                 " ORDER BY NumCom DESC, CASE WHEN Modulo IS NULL THEN 0 ELSE 1 END,"
+                                 " Modulo DESC"),
+                  {Variant(anno), Variant(qint16(98))}, {QStringLiteral("CreditoAnnoPrec")});
+    return ultima ? std::optional<Valuta>(Importo(*ultima, QStringLiteral("CreditoAnnoPrec"))) : std::nullopt;
+}
+
+// A period summed while the summary annual of the year before is not stored starts from no credit.
+QString MsgSenzaAnnualePrecedente(qint16 anno)
+{
     const QString precedente = QString::number(anno - 1);
-    ctx.Messaggio(
-        QStringLiteral("Chiusura riepilogativa non eseguita: manca la chiusura riepilogativa annuale del "
-                       "%1, da cui parte il credito della ditta del %2. Le attività aprono il %2 con "
-                       "crediti e debiti che solo quella chiusura compensa:")
-            .arg(precedente, QString::number(anno)) +
-        CRLF + righe.join(CRLF) + CRLF +
-        QStringLiteral("Eseguire prima la chiusura riepilogativa annuale del %1 e ripetere.")
-            .arg(precedente));
-    return false;
+    return QStringLiteral("La chiusura riepilogativa annuale del %1 non è ancora memorizzata: questa chiusura"
+                          " riepilogativa parte senza credito IVA di inizio anno della ditta.\r\nLa chiusura"
+                          " riepilogativa annuale del %1 ne scriverà il credito: la prima chiusura"
+                          " riepilogativa del %2 elaborata dopo di essa lo userà.")
+        .arg(precedente, QString::number(anno));
+}
+
+// An annual summed while the summary annual of the year before is not stored counts as the year's
+// opening credit what its periods took in.
+QString MsgAnnualeSenzaAnnualePrecedente(qint16 anno, Valuta entrato)
+{
+    const QString precedente = QString::number(anno - 1);
+    return QStringLiteral(
+               "La chiusura riepilogativa annuale del %1 non è ancora memorizzata: questa chiusura"
+               " riepilogativa annuale conta come credito IVA di inizio anno della ditta quello che"
+               " le chiusure riepilogative del %2 ne hanno riportato, %3.\r\nVa elaborata di nuovo"
+               " dopo la chiusura riepilogativa annuale del %1.")
+        .arg(precedente, QString::number(anno), F(entrato));
+}
+
+// The first year's credit, netted from the activities' opening data.
+QString MsgPrimoAnno(qint16 anno, const AperturaDitta &a)
+{
+    return QStringLiteral("Nel %1 non c'è alcuna chiusura riepilogativa: il credito IVA di inizio anno della"
+                          " ditta per il %2 è quello dei dati iniziali IVA delle attività, i crediti meno i"
+                          " debiti:")
+               .arg(QString::number(anno - 1), QString::number(anno)) +
+           CRLF + a.voci.join(CRLF) + CRLF + QStringLiteral("credito della ditta: %1.").arg(F(a.credito));
+}
+
+// The annual of anno stores the firm's credit of the next year while summary periods of that year,
+// which took in entrato, are stored: what the next one of them takes in or off. Empty when they took it
+// all in.
+QString MsgCreditoAnnoSeguente(qint16 anno, Valuta credito, Valuta entrato)
+{
+    if (credito == entrato)
+        return QString();
+    const QString seguente = QString::number(anno + 1);
+    const QString testo =
+        QStringLiteral("La chiusura riepilogativa annuale del %1 memorizza un credito di %2: le chiusure"
+                       " riepilogative del %3 già memorizzate ne hanno riportato %4; ")
+            .arg(QString::number(anno), F(credito), seguente, F(entrato));
+    if (credito > entrato)
+        return testo + QStringLiteral("il resto, %1, va alla prossima chiusura riepilogativa del %2.")
+                           .arg(F(credito - entrato), seguente);
+    return testo + QStringLiteral("la prossima chiusura riepilogativa del %1 toglie la differenza, %2, dal"
+                                  " credito che ne resta.")
+                       .arg(seguente, F(entrato - credito));
 }
 
 QString MsgInCorso(qint16 anno, qint16 numCom, const QString &terminale)
@@ -342,7 +426,8 @@ void ScriviPeriodo(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s
         scrivi(3, false);
 }
 
-void ScriviAnno(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s, bool rec2)
+// The annual row; the firm's credit it stores for the next year.
+Valuta ScriviAnno(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s, bool rec2)
 {
     SlotRiep &anno = s.Slot(1);
     const SlotRiep &trimestrali = s.Slot(2);
@@ -372,9 +457,34 @@ void ScriviAnno(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s, b
     pos.piMese = r.oiMese;
     pos.pbMensile = s.mbMensile;
     pos.pbMeseTrimUnico = true;
+    const RigaRiep riga = ChiRiep::ComponiRiga(r, s, pos, ctx.decimali).riga;
     QString errore;
-    if (!ChiRiep::InserisciRec(*ctx.db, ctx.conn, r, s, pos, ctx.decimali, &errore))
+    if (!ChiRiep::InserisciRiga(*ctx.db, ctx.conn, riga, &errore))
         throw ErroreEsecuzione(0, errore);
+    return riga.IvaCreditoPer.value_or(Valuta());
+}
+
+// The stored row a periodic request follows; none in the year's first period.
+std::optional<Riga> RigaPrecedente(DbConnessioni &db, const QString &conn, const RichiestaRiep &richiesta,
+                                   bool mensile, bool trimestrali, const QStringList &campi)
+{
+    const qint16 m = richiesta.oiMese;
+    if (PrimoPeriodo(m, mensile, trimestrali))
+        return std::nullopt;
+    // The earlier module of the same communication for a month within a quarter, else the highest
+    // module of the previous communication.
+    const qint16 modulo = qint16(mainStLumbra::MeseNelTrim(m));
+    const bool stessaCom = mensile && modulo != 1;
+    const qint16 nPrec = stessaCom ? richiesta.NumCom() : qint16(richiesta.NumCom() - 1);
+    QList<Variant> parametri{Variant(richiesta.oiAnno), Variant(nPrec)};
+    if (stessaCom)
+        parametri << Variant(modulo);
+    return PrimaRiga(db, conn,
+                     QStringLiteral("SELECT ") + campi.join(QStringLiteral(", ")) +
+                         QStringLiteral(" FROM IvaDichPeriodRiep WHERE Anno = ? AND NumCom = ?") +
+                         (stessaCom ? QStringLiteral(" AND Modulo < ?") : QString()) +
+                         QStringLiteral(" ORDER BY CASE WHEN Modulo IS NULL THEN 1 ELSE 0 END, Modulo DESC"),
+                     parametri, campi);
 }
 
 bool Elabora(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s)
@@ -416,29 +526,20 @@ bool Elabora(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s)
             return false;
         }
     s.muImpMinVersIva = riferimento->impMinVersIva;
-    for (const AttivitaIva &a : attivita) {
+    for (const AttivitaIva &a : attivita)
         if (a.trimestrale)
             s.mdIncrIvaTrim = a.incrIvaTrim;
-        s.muCreditoAnnoPrec += a.creditoInizioAnno;
-    }
     // The firm's credit at the start of the year is what its own summary of the year before left:
     // there one activity's credit has paid another's debt, which their own opening credits do not
-    // say. A year in debt leaves none (its debt is paid with the annual return).
-    const auto annoPrec = PrimaRiga(
-        db, ctx.conn,
-        QStringLiteral(
-            "SELECT IvaDovutaPer, IvaCreditoPer FROM IvaDichPeriodRiep WHERE Anno = ? AND NumCom = ?"),
-        {Variant(qint16(r.oiAnno - 1)), Variant(qint16(98))},
-        {QStringLiteral("IvaDovutaPer"), QStringLiteral("IvaCreditoPer")});
-    if (annoPrec)
-        s.muCreditoAnnoPrec = Importo(*annoPrec, QStringLiteral("IvaDovutaPer")) > Valuta()
-                                  ? Valuta()
-                                  : std::max(Valuta(), Importo(*annoPrec, QStringLiteral("IvaCreditoPer")));
+    // say. It enters the periods once (CercaDatiPrec).
+    const AperturaDitta apertura = LeggiApertura(db, ctx.conn, r.oiAnno, attivita);
+    s.muCreditoAnnoPrec = apertura.credito;
+    s.mbCreditoAnnoIgnoto = apertura.origine == AperturaDitta::Origine::Ignota;
     if (!SommaAttivita(ctx, r, attivita, s, rec2, rec3))
         return false;
-    if (!r.obAnnuale && !annoPrec && PrimoPeriodo(r.oiMese, s.mbMensile, rec2) &&
-        !AperturaSenzaAnnualePrecedente(ctx, r.oiAnno, attivita))
-        return false;
+    // Without that annual the year counts what its periods took in of the credit.
+    if (r.obAnnuale && s.mbCreditoAnnoIgnoto)
+        s.muCreditoAnnoPrec = CreditoAnnoDelleRighe(db, ctx.conn, r.oiAnno).value_or(Valuta());
 
     const ChiRiep::Selezione sel = ChiRiep::SelezioneRichiesta(r, s.mbMensile);
     const bool esistenti =
@@ -466,12 +567,28 @@ bool Elabora(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s)
         throw ErroreEsecuzione(0, trans.Errore());
     Esegui(db, ctx.conn, QStringLiteral("DELETE FROM IvaDichPeriodRiep WHERE ") + sel.condizione,
            sel.parametri);
-    if (r.obAnnuale)
-        ScriviAnno(ctx, r, s, rec2);
-    else
+    QString avviso;
+    if (r.obAnnuale) {
+        const Valuta credito = ScriviAnno(ctx, r, s, rec2);
+        QStringList parole;
+        if (s.mbCreditoAnnoIgnoto)
+            parole << MsgAnnualeSenzaAnnualePrecedente(r.oiAnno, s.muCreditoAnnoPrec);
+        if (const auto entrato = CreditoAnnoDelleRighe(db, ctx.conn, qint16(r.oiAnno + 1)))
+            parole << MsgCreditoAnnoSeguente(r.oiAnno, credito, *entrato);
+        parole.removeAll(QString());
+        avviso = parole.join(CRLF);
+    } else {
         ScriviPeriodo(ctx, r, s, rec2, rec3);
+        if (s.mbCreditoAnnoIgnoto && s.muCreditoAnnoPrec.eZero())
+            avviso = MsgSenzaAnnualePrecedente(r.oiAnno);
+        else if (apertura.origine == AperturaDitta::Origine::PrimoAnno && apertura.compensati &&
+                 s.mbCreditoAnnoEntra)
+            avviso = MsgPrimoAnno(r.oiAnno, apertura);
+    }
     if (!trans.Conferma())
         throw ErroreEsecuzione(0, trans.Errore());
+    if (!avviso.isEmpty())
+        ctx.Messaggio(avviso);
     return true;
 }
 
@@ -514,42 +631,38 @@ bool ElaboraDati(const ContestoRiep &ctx, const RichiestaRiep &richiesta, StatoR
     return false;
 }
 
+Valuta CreditoAnnoRiportato(DbConnessioni &db, const QString &conn, const RichiestaRiep &richiesta,
+                            bool mensile, bool trimestrali)
+{
+    const QString campo = QStringLiteral("CreditoAnnoPrec");
+    const auto prec = RigaPrecedente(db, conn, richiesta, mensile, trimestrali, {campo});
+    return prec ? Importo(*prec, campo) : Valuta();
+}
+
 void CercaDatiPrec(DbConnessioni &db, const QString &conn, const RichiestaRiep &richiesta,
                    bool pbTrimestraleRec2, StatoRiep &stato)
 {
     const qint16 m = richiesta.oiMese;
-    const qint16 n = richiesta.NumCom();
-    const auto primoPeriodo = [&] {
-        stato.mRiportati = {Valuta(), Valuta(), stato.muCreditoAnnoPrec};
-        stato.mbPrimoNoForz = false;
-        stato.muCreditIvaCompPrec = Valuta();
-    };
-    if (PrimoPeriodo(m, stato.mbMensile, pbTrimestraleRec2)) {
-        primoPeriodo();
-        return;
-    }
-
-    // The previous row: the earlier module of the same communication for a month within a
-    // quarter, else the highest module of the previous communication.
     const qint16 modulo = qint16(mainStLumbra::MeseNelTrim(m));
     const bool stessaCom = stato.mbMensile && modulo != 1;
-    const qint16 nPrec = stessaCom ? n : qint16(n - 1);
-    QList<Variant> parametri{Variant(richiesta.oiAnno), Variant(nPrec)};
-    if (stessaCom)
-        parametri << Variant(modulo);
-    const auto prec = PrimaRiga(
-        db, conn,
-        QStringLiteral(
-            "SELECT Mese, Trimestre, IvaDichPerCamp3, CreditoCompRimasto, IvaDovutaPer, IvaCreditoPer,"
-            " CredRimb, IvaDichPerImp6 FROM IvaDichPeriodRiep WHERE Anno = ? AND NumCom = ?") +
-            (stessaCom ? QStringLiteral(" AND Modulo < ?") : QString()) +
-            QStringLiteral(" ORDER BY CASE WHEN Modulo IS NULL THEN 1 ELSE 0 END, Modulo DESC"),
-        parametri,
-        {QStringLiteral("Mese"), QStringLiteral("Trimestre"), QStringLiteral("IvaDichPerCamp3"),
-         QStringLiteral("CreditoCompRimasto"), QStringLiteral("IvaDovutaPer"),
-         QStringLiteral("IvaCreditoPer"), QStringLiteral("CredRimb"), QStringLiteral("IvaDichPerImp6")});
+    const qint16 nPrec = stessaCom ? richiesta.NumCom() : qint16(richiesta.NumCom() - 1);
+    const auto prec = RigaPrecedente(db, conn, richiesta, stato.mbMensile, pbTrimestraleRec2,
+                                     {QStringLiteral("Mese"), QStringLiteral("Trimestre"),
+                                      QStringLiteral("IvaDichPerCamp3"), QStringLiteral("CreditoCompRimasto"),
+                                      QStringLiteral("IvaDovutaPer"), QStringLiteral("IvaCreditoPer"),
+                                      QStringLiteral("CredRimb"), QStringLiteral("IvaDichPerImp6"),
+                                      QStringLiteral("CreditoAnnoPrec")});
+    // The firm's opening credit enters once, whole: with the year's first row, or with the first row
+    // summed after it became known (its rows record what they took in); while it is not known nothing
+    // enters and the rows keep what came in.
+    const Valuta entrato = prec ? Importo(*prec, QStringLiteral("CreditoAnnoPrec")) : Valuta();
+    if (stato.mbCreditoAnnoIgnoto)
+        stato.muCreditoAnnoPrec = entrato;
+    stato.mbCreditoAnnoEntra = !prec || stato.muCreditoAnnoPrec != entrato;
     if (!prec) {
-        primoPeriodo();
+        stato.mRiportati = {Valuta(), Valuta(), stato.muCreditoAnnoPrec, Valuta()};
+        stato.mbPrimoNoForz = false;
+        stato.muCreditIvaCompPrec = Valuta();
         return;
     }
 
@@ -581,9 +694,11 @@ void CercaDatiPrec(DbConnessioni &db, const QString &conn, const RichiestaRiep &
                                                 Importo(*usato, QStringLiteral("IvaDichPerImp14"))
                                           : Valuta();
         stato.mRiportati.muCreditoCompRimasto = stato.muCreditoAnnoPrec - stato.muCreditIvaCompPrec;
+        stato.mRiportati.muCreditoAnnoNuovo = Valuta();
     } else {
         stato.mbPrimoNoForz = false;
         stato.mRiportati.muCreditoCompRimasto = Importo(*prec, QStringLiteral("CreditoCompRimasto"));
+        stato.mRiportati.muCreditoAnnoNuovo = stato.muCreditoAnnoPrec - entrato;
         stato.muCreditIvaCompPrec = Valuta();
     }
 

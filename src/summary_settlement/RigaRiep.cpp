@@ -130,12 +130,14 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
                                             mensile ? u"M" : u"T", LireEuro);
         };
 
-        // Previous credit used (U) and the offsettable credit available (K).
+        // Previous credit used (U) and the offsettable credit available (K). The part of the firm's
+        // opening credit that enters now is offsettable credit, never the previous period's credit.
         Valuta usato;
         if (!primoPeriodo)
             usato = camp3 || stato.mbPrimoNoForz ? prima.muCreditoPrec
                                                  : Positivo(prima.muCreditoPrec - prima.muCreditoCompRimasto);
-        const Valuta disponibile = camp3 ? v.muCreditIvaComp : prima.muCreditoCompRimasto - v.muCredF24;
+        const Valuta compensabile = Positivo(prima.muCreditoCompRimasto + prima.muCreditoAnnoNuovo);
+        const Valuta disponibile = camp3 ? v.muCreditIvaComp : compensabile - v.muCredF24;
 
         // Interest of the quarterly activities on what they owe after the credits (art. 7 c.1
         // lett. a DPR 542/1999), by the periodic settlement's own rule: none on a quarter carried
@@ -178,14 +180,14 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
         }
 
         if (credito > Valuta()) {
-            Valuta rimasto = prima.muCreditoCompRimasto - v.muCredF24;
+            Valuta rimasto = compensabile - v.muCredF24;
             if (v.muCredRimb > Valuta())
-                rimasto -= Positivo((v.muCredRimb + v.muIvaDichPerImp6) -
-                                    Positivo(credito - prima.muCreditoCompRimasto));
+                rimasto -= Positivo((v.muCredRimb + v.muIvaDichPerImp6) - Positivo(credito - compensabile));
             dopo.muCreditoCompRimasto = Positivo(rimasto - usatoComp);
         } else {
-            dopo.muCreditoCompRimasto = camp3 ? prima.muCreditoCompRimasto - v.muCreditIvaComp : Valuta();
+            dopo.muCreditoCompRimasto = camp3 ? compensabile - v.muCreditIvaComp : Valuta();
         }
+        dopo.muCreditoAnnoNuovo = Valuta();
         g.CreditoCompRimasto = dopo.muCreditoCompRimasto;
         g.IvaNonVersMin = prima.muIvaNonVersMin;
         g.CreditoPrec = prima.muCreditoPrec;
@@ -206,19 +208,20 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
                              v.muAccontoVers - (stato.muCreditoAnnoPrec - v.muCredF24);
         const Valuta interessiDaVersare = Positivo(posizione.puInteressi - v.muInteressi);
         const Valuta versato = richiesta.ouIvaVersata ? *richiesta.ouIvaVersata : v.muImpVersato;
+        // What the periods paid holds their quarterly interest, which the year's balance does not: it
+        // is no VAT paid (as the settlement's own annual adds its interest paid back).
+        const Valuta versatoIva = versato - v.muInteressi;
         g.Interessi = v.muInteressi;
         g.IvaDichPerImp8 = interessiDaVersare;
         g.ImpVersato = versato;
-        if (saldo > Valuta()) {
-            g.IvaDovutaPer = saldo;
+        g.IvaDovutaPer = Positivo(saldo);
+        if (saldo > Valuta() && versatoIva <= saldo) {
             g.IvaCreditoPer = Valuta();
-            // What the periods paid holds their quarterly interest, which the year's balance does not:
-            // it is no VAT paid (as the settlement's own annual adds its interest paid back).
-            g.ImpDaVersare = saldo + v.muInteressi - versato + interessiDaVersare;
+            g.ImpDaVersare = saldo - versatoIva + interessiDaVersare;
         } else {
-            // The year's credit is kept in the row.
-            g.IvaDovutaPer = Valuta();
-            g.IvaCreditoPer = -saldo;
+            // The year's credit, VAT paid beyond what the year owed included, is kept in the row: the
+            // next year's opening credit.
+            g.IvaCreditoPer = Positivo(versatoIva) - saldo;
             g.ImpDaVersare = interessiDaVersare;
         }
     }

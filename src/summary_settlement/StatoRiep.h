@@ -39,6 +39,9 @@ struct RiportatiRiep {
     Valuta muIvaNonVersMin;      // debt carried because it was not above the minimum payment
     Valuta muCreditoPrec;        // credit of the previous row
     Valuta muCreditoCompRimasto; // offsettable credit left
+    // The part of the firm's opening credit that enters with the next row, known since the rows before
+    // it were summed (negative: taken off what is left of it, the credit lowered since).
+    Valuta muCreditoAnnoNuovo;
 };
 
 // The summary state of one window: the slots, the marks of the period, the parameters read from
@@ -49,10 +52,12 @@ struct StatoRiep {
     bool mbIvaDichPerCamp3 = false;
     bool mbIvaDichPerCamp6 = false;
     QString msIvaDichPerCamp7;
-    bool mbPrimoNoForz = false; // first period after the mark "previous year's credit forced"
-    Valuta muImpMinVersIva;     // minimum payment of the reference activity
-    double mdIncrIvaTrim = 0;   // interest percentage of the quarterly settlements
-    Valuta muCreditoAnnoPrec;   // previous year's credit of all the activities
+    bool mbPrimoNoForz = false;       // first period after the mark "previous year's credit forced"
+    Valuta muImpMinVersIva;           // minimum payment of the reference activity
+    double mdIncrIvaTrim = 0;         // interest percentage of the quarterly settlements
+    Valuta muCreditoAnnoPrec;         // the firm's opening credit of the year
+    bool mbCreditoAnnoIgnoto = false; // not known: the year before has summary rows, not its annual
+    bool mbCreditoAnnoEntra = false;  // the opening credit enters with this computation's rows
     RiportatiRiep mRiportati;
     Valuta muCreditIvaCompPrec; // previous year's credit already used in the year
     bool mbRistampa = false;    // the user chose to print again the rows stored, as they are

@@ -6,7 +6,10 @@
 #include "DemoSuMotore.h"
 #include "UtilComuni.h"
 
+#include <QCheckBox>
+#include <QFile>
 #include <QRadioButton>
+#include <functional>
 
 using namespace FinestraChiuIvaProva;
 
@@ -23,9 +26,11 @@ class RiepilogoDemo : public DemoSuMotore
 {
 protected:
     // One run of the settlement window opened anew: the activity, its period (0 for the year), the
-    // kind of closing of the travel activity, trial or definitive. The confirmation and the messages
-    // after the print (dopo) are answered "Ok": what it said. The window goes.
-    QStringList Liquida(const char *attivita, int periodo, Tipo74 tipo, bool definitiva, int dopo = 0)
+    // kind of closing of the travel activity, trial or definitive, and what the user changes in it
+    // before printing (scelte). The confirmation and the messages after the print (dopo) are answered
+    // "Ok": what it said. The window goes.
+    QStringList Liquida(const char *attivita, int periodo, Tipo74 tipo, bool definitiva, int dopo = 0,
+                        const std::function<void(frmChiuIva *)> &scelte = {})
     {
         QPointer<frmChiuIva> f = ApriFinestra(*az, pilota);
         const auto opzione = [&f](const char *gruppo, int indice) {
@@ -41,6 +46,8 @@ protected:
         opzione("OptTipoElab", definitiva ? 1 : 0);
         if (periodo > 0)
             Digita(f, f->Txt(30), QString::number(periodo));
+        if (scelte)
+            scelte(f);
         const qsizetype prima = pilota.Testi().size();
         pilota.Premi(QStringLiteral("Ok"));
         // The "Art. 74 Ter" closing has no other data: it prints and stores at once.
@@ -53,11 +60,16 @@ protected:
         return pilota.Testi().mid(prima);
     }
 
-    // The summary settlement window opened anew on a month (0 for the year) and its print button:
-    // what it said. The window goes.
-    QStringList Riepilogo(int mese)
+    // The summary settlement window opened anew on a month (0 for the year) of the demo's year, or of
+    // the year given without page numbers (the demo keeps no register of another year), and its print
+    // button: what it said. The window goes.
+    QStringList Riepilogo(int mese, int anno = 0)
     {
         QPointer<FrmChiRiep> f = ApriRiepilogo();
+        if (anno != 0) {
+            Digita(f, f->Txt(30), QString::number(anno));
+            Digita(f, f->Txt(40), QStringLiteral("0"));
+        }
         if (mese == 0)
             f->findChild<QRadioButton *>(QStringLiteral("OptTipoChiusura(1)"))->click();
         else
@@ -100,7 +112,30 @@ protected:
             QStringLiteral("SELECT %1 AS v FROM IvaDichPeriodRiep WHERE Anno = 2024 AND NumCom = 98")
                 .arg(QLatin1String(colonna)));
     }
+
+    // The print of the summary's last request, its lines with their blanks closed up.
+    QStringList RigheRiepilogo() const
+    {
+        QFile f(az->cartella.filePath(QStringLiteral("riepilogo.txt")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList righe;
+        for (const QString &l : QString::fromLatin1(f.readAll()).split(u'\n'))
+            righe << l.simplified();
+        return righe;
+    }
 };
+
+// A box of the settlement window set as the user leaves it, whatever the window proposed.
+void Casella(frmChiuIva *f, const char *nome, bool spuntata)
+{
+    auto *c = f->findChild<QCheckBox *>(QString::fromLatin1(nome));
+    ASSERT_NE(c, nullptr) << nome;
+    ASSERT_TRUE(c->isVisibleTo(f)) << nome;
+    if (c->isChecked() != spuntata)
+        c->click();
+    ASSERT_EQ(c->isChecked(), spuntata) << nome;
+}
 
 } // namespace
 
@@ -174,6 +209,63 @@ TEST_P(RiepilogoDemo, AnnualeDelleDueAttivitaConQuellaArt74Ter)
     // 25,11.
     EXPECT_EQ(Annuale("IvaDichPerImp8"), QStringLiteral("25,11"));
     EXPECT_EQ(Annuale("ImpDaVersare"), QStringLiteral("3.699,60"));
+}
+
+// The same year with the fourth quarter of "02" paid on its own: its "Riepilogativa" closing with "Non
+// aggiornare l'iva versata" unticked, its annual taking that payment into account. December's summary
+// then pays the quarter with its 1 %, and the year has paid 52.658,33, 154,52 of it quarterly interest:
+// 52.503,81 of VAT against the 52.417,26 the year owed. The summary annual stored that as 86,55 still
+// to pay, negative (ImpDaVersare -86,55), with no credit: it keeps the 86,55 as the year's credit, with
+// nothing to pay (the year's interest, 142,02, is below the 154,52 paid), and prints it. 2025 starts from
+// it: the summary of its January, whose "01" owes nothing, keeps 86,55 of credit.
+TEST_P(RiepilogoDemo, QuartoTrimestreVersatoDaSoloLasciaIlCreditoDellAnno)
+{
+    Aggiorna(QDate(2024, 12, 31));
+    for (int mese = 1; mese <= 12; ++mese)
+        ASSERT_EQ(Liquida("01", mese, Tipo74::Nessuno, true), QStringList{Conferma}) << mese;
+    ASSERT_EQ(Liquida("01", 0, Tipo74::Nessuno, true), QStringList{Conferma});
+    for (int trimestre = 1; trimestre <= 4; ++trimestre) {
+        ASSERT_EQ(Liquida("02", trimestre, Tipo74::Art74Ter, true), QStringList{Conferma}) << trimestre;
+        ASSERT_EQ(Liquida("02", trimestre, Tipo74::Riepilogativa, true, 0,
+                          [trimestre](frmChiuIva *f) {
+                              if (trimestre == 4)
+                                  Casella(f, "cheNoStampo1921", false);
+                          }),
+                  QStringList{Conferma})
+            << trimestre;
+    }
+    EXPECT_EQ(Liquidazione("02", 4, "Interessi"), QStringLiteral("37,61"));
+    EXPECT_EQ(Liquidazione("02", 4, "ImpVersato"), QStringLiteral("3.798,65"));
+    ASSERT_EQ(Liquida("02", 0, Tipo74::Art74Ter, true), QStringList{Conferma});
+    ASSERT_EQ(Liquida("02", 0, Tipo74::Riepilogativa, true, 0,
+                      [](frmChiuIva *f) { Casella(f, "CheTenerConto", true); }),
+              QStringList{Conferma});
+
+    for (int mese = 1; mese <= 12; ++mese)
+        ASSERT_EQ(Riepilogo(mese), QStringList()) << mese;
+    ASSERT_EQ(Riepilogo(0), QStringList());
+    EXPECT_EQ(Annuale("IvaDovutaPer"), QStringLiteral("52.417,26"));
+    EXPECT_EQ(Annuale("ImpVersato"), QStringLiteral("52.658,33"));
+    EXPECT_EQ(Annuale("Interessi"), QStringLiteral("154,52"));
+    EXPECT_EQ(Annuale("IvaDichPerImp8"), QStringLiteral("0,00"));
+    EXPECT_EQ(Annuale("IvaCreditoPer"), QStringLiteral("86,55"));
+    EXPECT_EQ(Annuale("ImpDaVersare"), QStringLiteral("0,00"));
+    const QStringList stampa = RigheRiepilogo();
+    EXPECT_TRUE(stampa.contains(QStringLiteral("IVA a credito: 86,55"))) << stampa.join(u'\n').toStdString();
+    EXPECT_FALSE(stampa.join(u'\n').contains(QStringLiteral("IVA da versare")))
+        << stampa.join(u'\n').toStdString();
+
+    // January 2025: "01" stored with nothing to pay (the demo has no registration of 2025), then the
+    // firm's summary.
+    az->Esegui(
+        QStringLiteral("INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo, OpAttive, OpPass,"
+                       " IvaDebPeriodo, IvaCredPeriodo, IvaDichPerCamp2, IvaDichPerCamp3, IvaDichPerCamp6)"
+                       " VALUES (2025, '01', 1, 0, 0, 0, 0, 'N', 'N', 'N')"));
+    ASSERT_EQ(Riepilogo(1, 2025), QStringList());
+    const QString gennaio = QStringLiteral(" AS v FROM IvaDichPeriodRiep WHERE Anno = 2025 AND NumCom = 1"
+                                           " AND Modulo = 1");
+    EXPECT_EQ(Importo(QStringLiteral("SELECT CreditoAnnoPrec") + gennaio), QStringLiteral("86,55"));
+    EXPECT_EQ(Importo(QStringLiteral("SELECT IvaCreditoPer") + gennaio), QStringLiteral("86,55"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, RiepilogoDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),

@@ -363,31 +363,41 @@ TEST_P(Riepilogo, PrimoPeriodoDallAnnualeRiepilogativaPrecedente)
     EXPECT_EQ(az->Valore(2038, 1, 1, "IvaDovutaPer"), QStringLiteral("220,00"));
 }
 
-// The same firm with 2038's January summed before the summary's annual of 2037: the activities open
-// 2038 with 500,00 of credit (01) and 303,00 to pay (02), which only that annual nets into the firm's
-// 200,00. January started from the activities' credits alone, 0,00 to pay and 280,00 of credit, where
-// the firm owes 20,00. It now stops, naming the missing annual and the activities, and writes nothing;
-// once the annual of 2037 is stored January pays its 20,00. A year whose activities open with credits
-// only still starts from their sum.
-TEST_P(Riepilogo, PrimoPeriodoSenzaAnnualeRiepilogativaPrecedente)
+// The same firm with 2038's January summed before any summary of 2037: its first year here. The
+// activities open 2038 with 500,00 of credit (01) and 303,00 to pay (02): the firm starts from 197,00,
+// the credit less the debt, and says so; January's 220,00 leaves 23,00, under the minimum, carried.
+// (It stopped, asking for the summary annual of 2037, which needs the activities' annuals of a year the
+// firm may never have kept here.) The annual of 2037 stored afterwards nets them into 200,00 (the debt
+// holds 02's 3,00 of interest): it says that the 3,00 over what 2038's January took in goes to the next
+// period. January summed again takes the 200,00 whole and owes 20,00. A year whose activities open with
+// credits only starts from their sum, with no word.
+TEST_P(Riepilogo, PrimoAnnoDaiDatiInizialiDelleAttivita)
 {
     Anno2037();
     Apertura2038();
 
-    EXPECT_FALSE(Elabora(AziendaRiep::Mese(2038, 1)));
-    EXPECT_EQ(Tutto(),
-              QStringLiteral(
-                  "Chiusura riepilogativa non eseguita: manca la chiusura riepilogativa annuale del 2037, "
-                  "da cui parte il credito della ditta del 2038. Le attività aprono il 2038 con crediti e "
-                  "debiti che solo quella chiusura compensa:\r\nattività \"01\": credito 500,00\r\n"
-                  "attività \"02\": debito 303,00\r\nEseguire prima la chiusura riepilogativa annuale "
-                  "del 2037 e ripetere."));
-    EXPECT_EQ(az->Valore(2038, 1, 1, "IvaDovutaPer"), QString());
+    ASSERT_TRUE(Elabora(AziendaRiep::Mese(2038, 1))) << Tutto().toStdString();
+    EXPECT_EQ(
+        Tutto(),
+        QStringLiteral("Nel 2037 non c'è alcuna chiusura riepilogativa: il credito IVA di inizio anno della"
+                       " ditta per il 2038 è quello dei dati iniziali IVA delle attività, i crediti meno i"
+                       " debiti:\r\nattività \"01\": credito 500,00\r\nattività \"02\": debito 303,00\r\n"
+                       "credito della ditta: 197,00."));
+    EXPECT_EQ(az->Valore(2038, 1, 1, "CreditoAnnoPrec"), QStringLiteral("197,00"));
+    EXPECT_EQ(az->Valore(2038, 1, 1, "IvaDovutaPer"), QStringLiteral("23,00"));
+    EXPECT_EQ(az->Valore(2038, 1, 1, "ImpVersato"), QStringLiteral("0,00"));
 
     az->messaggi.clear();
     ASSERT_TRUE(Elabora(AziendaRiep::Annuale(2037))) << Tutto().toStdString();
+    EXPECT_EQ(Tutto(),
+              QStringLiteral("La chiusura riepilogativa annuale del 2037 memorizza un credito di 200,00:"
+                             " le chiusure riepilogative del 2038 già memorizzate ne hanno riportato"
+                             " 197,00; il resto, 3,00, va alla prossima chiusura riepilogativa del"
+                             " 2038."));
+    az->messaggi.clear();
+    az->risposte = {2};
     ASSERT_TRUE(Elabora(AziendaRiep::Mese(2038, 1))) << Tutto().toStdString();
-    EXPECT_EQ(Tutto(), QString());
+    EXPECT_EQ(az->messaggi, QStringList());
     EXPECT_EQ(az->Valore(2038, 1, 1, "CreditoAnnoPrec"), QStringLiteral("200,00"));
     EXPECT_EQ(az->Valore(2038, 1, 1, "IvaDovutaPer"), QStringLiteral("20,00"));
     EXPECT_EQ(az->Valore(2038, 1, 1, "IvaCreditoPer"), QStringLiteral("0,00"));
@@ -396,6 +406,7 @@ TEST_P(Riepilogo, PrimoPeriodoSenzaAnnualeRiepilogativaPrecedente)
     az->Esegui(QStringLiteral("DELETE FROM IvaDichPeriodRiep"));
     az->Esegui(
         QStringLiteral("UPDATE IvaRiep SET DebitoInizioAnno = 0 WHERE Anno = 2038 AND DitAttivita = '02'"));
+    az->domande.clear();
     ASSERT_TRUE(Elabora(AziendaRiep::Mese(2038, 1))) << Tutto().toStdString();
     EXPECT_EQ(Tutto(), QString());
     EXPECT_EQ(az->Valore(2038, 1, 1, "IvaDovutaPer"), QStringLiteral("0,00"));

@@ -27,6 +27,7 @@
 #include "StChiRiep.h"
 #include "StampaQt.h"
 #include "StatoStampa.h"
+#include "SuDueMotori.h"
 #include "frmPrincipale.h"
 #include "mainStLumbraAvvio.h"
 #include "modHTMLHelp.h"
@@ -59,12 +60,15 @@ const QString Gia =
 class FinestraRiep : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { Prepara(false); }
+
+    // The firm of the tests, on SQLite or PostgreSQL, and the frame the menu opens the window in.
+    void Prepara(bool postgres)
     {
         ApplicazioneTest();
         QApplication::setQuitOnLastWindowClosed(false);
         ASSERT_TRUE(m_dir.isValid());
-        az = std::make_unique<AziendaRiep>();
+        az = std::make_unique<AziendaRiep>(postgres);
         az->QuattroAttivita(2024);
         az->Libro(2024, QStringLiteral("V"), QStringLiteral("V"), QStringLiteral("01"));
         az->Esegui("UPDATE LibriIva SET UltPagRegistro = 41 WHERE Anno = 2024 AND TipoReg = 'V'");
@@ -468,8 +472,9 @@ TEST_F(FinestraRiep, AltroTerminale)
 }
 
 // Another process's connection holds a write transaction on the company file longer than the
-// window waits for it: the window says that the company is in use, in the words of the opening and
-// alone, and writes nothing; once the other has ended, the same request is stored.
+// window waits for it: its first write, the record of the pages it is to number on the register, is
+// refused. The window says what it could not do, then that the company is in use in the words of the
+// opening, and writes nothing; once the other has ended, the same request is stored.
 TEST_F(FinestraRiep, DittaInScritturaDaUnAltroTerminale)
 {
     FrmChiRiep *f = Apri();
@@ -481,7 +486,10 @@ TEST_F(FinestraRiep, DittaInScritturaDaUnAltroTerminale)
         ASSERT_TRUE(altro.Attiva());
         Richiedi(f, 1, {QStringLiteral("Ok")});
     }
-    EXPECT_EQ(m_testi, QStringList{DbConnessioni::MsgInUso(QFileInfo(az->File()).absoluteFilePath())});
+    EXPECT_EQ(m_testi,
+              QStringList{QStringLiteral("Chiusura riepilogativa non eseguita: la stampa sulle pagine"
+                                         " del registro \"V\" non si può registrare: ") +
+                          DbConnessioni::MsgInUso(QFileInfo(az->File()).absoluteFilePath())});
     EXPECT_EQ(az->Moduli(2024, 1), QString());
     EXPECT_FALSE(f->ElabInCorso());
     m_testi.clear();
@@ -650,6 +658,212 @@ TEST_F(FinestraRiep, NienteDaStampareNonApreLAnteprimaNeScriveFile)
         delete f;
     }
 }
+
+// ---- the firm's credit of a year -------------------------------------------------------------
+
+// A step of a case: what the activities' own runs wrote before it, the summary asked in the window
+// (month 0: the annual), what the window said and lines of its print (label, then amount).
+struct Passo {
+    const char *scritto; // nullptr: nothing
+    int anno;
+    int mese;
+    QStringList detto;
+    QStringList stampato;
+};
+// A stored summary column after the last step (module -1: the annual row).
+struct Atteso {
+    int anno, numCom, modulo;
+    const char *colonna, *valore;
+};
+struct CasoCredito {
+    const char *nome;
+    // December 2037 of "01" and "02", VAT due and deductible; nullptr: the firm's first year is 2038.
+    const char *dicembre[4];
+    // The opening data of 2038: the credits of "01" and "02", the debt of "02".
+    const char *credito01, *credito02, *debito02;
+    QList<Passo> passi;
+    QList<Atteso> attesi;
+};
+
+void PrintTo(const CasoCredito &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+const QString SenzaAnnuale2037 =
+    QStringLiteral("La chiusura riepilogativa annuale del 2037 non è ancora memorizzata: questa chiusura"
+                   " riepilogativa parte senza credito IVA di inizio anno della ditta.\r\nLa chiusura"
+                   " riepilogativa annuale del 2037 ne scriverà il credito: la prima chiusura riepilogativa"
+                   " del 2038 elaborata dopo di essa lo userà.");
+
+// The project's summary test firm: "01" and "02" monthly, minimum payment 100,00; "01" owes 220,00 in
+// each month of 2038's first quarter, "02" nothing. Its credit of 2037 is used once, whole, in any order:
+//  - calendar: January, summed before the annuals of 2037 (the one of "01" writes its 500,00 of credit
+//    into 2038 afterwards), pays its 220,00 and says that it starts from no credit (it said nothing);
+//    the summary annual of 2037 then stores 500,00 and says it goes to the next period; February takes
+//    it whole: pays 0,00 and carries 280,00 (it paid 220,00 and carried nothing), its sheet showing the
+//    credit that entered; March takes no more of it.
+//  - netted: December 2037 nets "01"'s debt against "02"'s credit, and 2038 opens "02" with its own
+//    500,00: January, before the summary annual, starts from no credit and pays its 220,00 (it started
+//    from that 500,00, paid nothing and carried 280,00); so does the summary annual of 2038, summed
+//    then, and it says so; the annual of 2037, with no credit, says nothing.
+//  - first year: no summary row of 2037, "01" opens with 500,00 of credit and "02" with 303,00 to pay:
+//    January starts from 197,00 and says so, owes 23,00 and carries it (it stopped, asking for a summary
+//    annual of 2037 the firm cannot have); February runs at once.
+const std::vector<CasoCredito> CasiCredito{
+    {"Calendario",
+     {"1000", "1500", "0", "0"},
+     "0",
+     "0",
+     "0",
+     {{nullptr, 2037, 12, {}, {}},
+      {nullptr, 2038, 1, {SenzaAnnuale2037}, {QStringLiteral("IVA da versare: 220,00")}},
+      {"UPDATE IvaRiep SET CreditoInizioAnno = 500 WHERE Anno = 2038 AND DitAttivita = '01'",
+       2037,
+       0,
+       {QStringLiteral(
+           "La chiusura riepilogativa annuale del 2037 memorizza un credito di 500,00: le chiusure"
+           " riepilogative del 2038 già memorizzate ne hanno riportato 0,00; il resto, 500,00, va"
+           " alla prossima chiusura riepilogativa del 2038.")},
+       {QStringLiteral("IVA a credito: 500,00")}},
+      {nullptr,
+       2038,
+       2,
+       {},
+       {QStringLiteral("Credito anno precedente : 500,00"), QStringLiteral("IVA a credito: 280,00")}},
+      {nullptr, 2038, 3, {}, {QStringLiteral("IVA a credito: 60,00")}}},
+     {{2038, 1, 1, "IvaDovutaPer", "220,00"},
+      {2038, 1, 1, "ImpVersato", "220,00"},
+      {2038, 1, 1, "CreditoAnnoPrec", "0,00"},
+      {2037, 98, -1, "IvaCreditoPer", "500,00"},
+      {2038, 1, 2, "CreditoAnnoPrec", "500,00"},
+      {2038, 1, 2, "IvaDovutaPer", "0,00"},
+      {2038, 1, 2, "ImpVersato", "0,00"},
+      {2038, 1, 2, "IvaCreditoPer", "280,00"},
+      {2038, 1, 2, "CreditoCompRimasto", "280,00"},
+      {2038, 1, 3, "IvaCreditoPer", "60,00"},
+      {2038, 1, 3, "CreditoCompRimasto", "60,00"}}},
+    {"Compensato",
+     {"1000", "500", "0", "500"},
+     "0",
+     "500",
+     "0",
+     {{nullptr, 2037, 12, {}, {}},
+      {nullptr, 2038, 1, {SenzaAnnuale2037}, {}},
+      {"INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo, OpAttive, OpPass, IvaDebPeriodo, "
+       "IvaCredPeriodo,"
+       " IvaDichPerCamp2, IvaDichPerCamp3, IvaDichPerCamp6) SELECT Anno, DitAttivita, 98, SUM(OpAttive),"
+       " SUM(OpPass), SUM(IvaDebPeriodo), SUM(IvaCredPeriodo), 'N', 'N', 'N' FROM IvaDichPeriod"
+       " WHERE Anno = 2038 GROUP BY Anno, DitAttivita",
+       2038,
+       0,
+       {QStringLiteral(
+           "La chiusura riepilogativa annuale del 2037 non è ancora memorizzata: questa chiusura"
+           " riepilogativa annuale conta come credito IVA di inizio anno della ditta quello che le"
+           " chiusure riepilogative del 2038 ne hanno riportato, 0,00.\r\nVa elaborata di nuovo"
+           " dopo la chiusura riepilogativa annuale del 2037.")},
+       {}},
+      {nullptr, 2037, 0, {}, {}},
+      {nullptr, 2038, 2, {}, {}}},
+     {{2037, 4, 3, "IvaDovutaPer", "0,00"},
+      {2037, 4, 3, "IvaCreditoPer", "0,00"},
+      {2038, 1, 1, "CreditoAnnoPrec", "0,00"},
+      {2038, 1, 1, "IvaDovutaPer", "220,00"},
+      {2038, 1, 1, "ImpVersato", "220,00"},
+      {2038, 1, 1, "IvaCreditoPer", "0,00"},
+      {2037, 98, -1, "IvaCreditoPer", "0,00"},
+      {2038, 1, 2, "IvaDovutaPer", "220,00"}}},
+    {"PrimoAnno",
+     {nullptr, nullptr, nullptr, nullptr},
+     "500",
+     "0",
+     "303",
+     {{nullptr,
+       2038,
+       1,
+       {QStringLiteral(
+           "Nel 2037 non c'è alcuna chiusura riepilogativa: il credito IVA di inizio anno della ditta"
+           " per il 2038 è quello dei dati iniziali IVA delle attività, i crediti meno i debiti:\r\n"
+           "attività \"01\": credito 500,00\r\nattività \"02\": debito 303,00\r\ncredito della ditta:"
+           " 197,00.")},
+       {QStringLiteral("Credito anno precedente : 197,00"), QStringLiteral("IVA da versare: 23,00")}},
+      {nullptr, 2038, 2, {}, {}}},
+     {{2038, 1, 1, "CreditoAnnoPrec", "197,00"},
+      {2038, 1, 1, "IvaDovutaPer", "23,00"},
+      {2038, 1, 1, "ImpVersato", "0,00"},
+      {2038, 1, 2, "IvaNonVersMin", "23,00"},
+      {2038, 1, 2, "IvaDovutaPer", "243,00"}}},
+};
+
+class CreditoDellaDitta : public SuMotore<std::tuple<CasoCredito, MotoreProva>, FinestraRiep>
+{
+protected:
+    void PreparaCaso() override { Prepara(MotoreDelCaso() == MotoreProva::PostgreSQL); }
+
+    static const CasoCredito &Caso() { return std::get<0>(GetParam()); }
+
+    void Ditta()
+    {
+        const CasoCredito &c = Caso();
+        if (c.dicembre[0]) {
+            for (const char *attivita : {"01", "02"})
+                az->AttivitaIva(QString::fromLatin1(attivita), 2037, QStringLiteral("M"), "100", 0, "0");
+            az->Liquidazione(QStringLiteral("01"), 2037, 12, c.dicembre[0], c.dicembre[1]);
+            az->Liquidazione(QStringLiteral("02"), 2037, 12, c.dicembre[2], c.dicembre[3]);
+            az->ChiusuraAnnuale(QStringLiteral("01"), 2037);
+            az->ChiusuraAnnuale(QStringLiteral("02"), 2037);
+        }
+        az->AttivitaIva(QStringLiteral("01"), 2038, QStringLiteral("M"), "100", 0, c.credito01);
+        az->AttivitaIva(QStringLiteral("02"), 2038, QStringLiteral("M"), "100", 0, c.credito02);
+        az->Esegui(QStringLiteral(
+                       "UPDATE IvaRiep SET DebitoInizioAnno = %1 WHERE Anno = 2038 AND DitAttivita = '02'")
+                       .arg(QString::fromLatin1(c.debito02)));
+        for (int mese = 1; mese <= 3; ++mese) {
+            az->Liquidazione(QStringLiteral("01"), 2038, mese, "220", "0");
+            az->Liquidazione(QStringLiteral("02"), 2038, mese, "0", "0");
+        }
+    }
+
+    // The print's line that begins with the label, its blanks closed up ("" when none does).
+    QString Linea(const QString &etichetta) const
+    {
+        for (const QString &l : Stampato().split(u'\n'))
+            if (l.startsWith(etichetta))
+                return l.simplified();
+        return {};
+    }
+};
+
+TEST_P(CreditoDellaDitta, UsatoUnaVoltaInOgniOrdine)
+{
+    Ditta();
+    FrmChiRiep *f = Apri();
+    ASSERT_NE(f, nullptr);
+    for (const Passo &p : Caso().passi) {
+        SCOPED_TRACE(QStringLiteral("%1/%2").arg(p.mese).arg(p.anno).toStdString());
+        if (p.scritto)
+            az->Esegui(QString::fromLatin1(p.scritto));
+        f->Txt(30)->setText(QString::number(p.anno));
+        // Pages not numbered: the register of the years is not the matter here.
+        f->Txt(40)->setText(QStringLiteral("0"));
+        m_testi.clear();
+        Richiedi(f, p.mese, QStringList(p.detto.size(), QStringLiteral("Ok")));
+        EXPECT_EQ(m_testi, p.detto);
+        ASSERT_TRUE(f->UltimoEsito().has_value());
+        EXPECT_EQ(*f->UltimoEsito(), EsitoStampa::Completata);
+        for (const QString &riga : p.stampato)
+            EXPECT_EQ(Linea(riga.left(riga.lastIndexOf(u' '))), riga) << Stampato().toStdString();
+    }
+    for (const Atteso &a : Caso().attesi)
+        EXPECT_EQ(az->Valore(a.anno, a.numCom, a.modulo, QString::fromLatin1(a.colonna)),
+                  QString::fromLatin1(a.valore))
+            << a.anno << "/" << a.numCom << "/" << a.modulo << " " << a.colonna;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, CreditoDellaDitta,
+                         ::testing::Combine(::testing::ValuesIn(CasiCredito),
+                                            ::testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL)),
+                         NomeDelCaso());
 
 // The program on the private CUPS scheduler's printers, reached before the frame reads their list.
 class FinestraRiepStampanti : public FinestraRiep

@@ -34,6 +34,9 @@ struct CasoRiga {
     double incr;               // interest percentage
     // What the row stores and carries on.
     const char *dovuta, *credito, *versato, *interessi, *riportato;
+    // The offsettable credit carried in, the part of the firm's opening credit entering with the row and
+    // the offsettable credit left; nullptr: 0, and left unchecked.
+    const char *compensabileIn, *entraIn, *compensabileOut;
 };
 
 // Minimum payment of the year, as IvaRiep holds it from the legal one.
@@ -79,6 +82,13 @@ const CasoRiga Casi[] = {
     {"CreditoPrecedenteUsato", 2024, 1, 2, "400", "100", "0", "500", nullptr, 0, "0", "200", "0", "0", "0"},
     {"PrimoPeriodoSenzaCreditoPrecedente", 2024, 1, 1, "400", "100", "0", "500", nullptr, 0, "300", "0",
      "300", "0", "0"},
+    // The firm's opening credit known after January enters with February, whole, beside January's own
+    // credit of 100,00: 220,00 due leaves 380,00, all of it offsettable.
+    {"CreditoDellAnnoEntratoDopo", 2024, 1, 2, "220", "0", "0", "100", nullptr, 0, "0", "380", "0", "0", "0",
+     "0", "500", "380"},
+    // Lowered by 200,00 after January took 300,00 in: the credit left loses it.
+    {"CreditoDellAnnoRidotto", 2024, 1, 2, "50", "0", "0", "300", nullptr, 0, "0", "50", "0", "0", "0", "300",
+     "-200", "50"},
 };
 
 class ScritturaRiga : public ::testing::TestWithParam<CasoRiga>
@@ -98,6 +108,8 @@ TEST_P(ScritturaRiga, SaldoVersatoERiportato)
     s.Slot(c.slot).SommaOperazioni(Valuta(), Valuta(), E(c.deb), E(c.cred));
     s.mRiportati.muIvaNonVersMin = E(c.nonVersIn);
     s.mRiportati.muCreditoPrec = E(c.creditoPrecIn);
+    s.mRiportati.muCreditoCompRimasto = c.compensabileIn ? E(c.compensabileIn) : Valuta();
+    s.mRiportati.muCreditoAnnoNuovo = c.entraIn ? E(c.entraIn) : Valuta();
     PosizioneRiga pos;
     pos.piEleVet = c.slot;
     pos.piNumCom = r.NumCom();
@@ -113,6 +125,10 @@ TEST_P(ScritturaRiga, SaldoVersatoERiportato)
     EXPECT_EQ(esito.riportati.muIvaNonVersMin, E(c.riportato));
     EXPECT_EQ(g.IvaNonVersMin, E(c.nonVersIn));
     EXPECT_EQ(g.CreditoPrec, E(c.creditoPrecIn));
+    if (c.compensabileOut) {
+        EXPECT_EQ(g.CreditoCompRimasto, E(c.compensabileOut));
+        EXPECT_EQ(esito.riportati.muCreditoAnnoNuovo, Valuta());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabella, ScritturaRiga, ::testing::ValuesIn(Casi),
@@ -236,6 +252,12 @@ const CasoAnnuale Annuali[] = {
     {"InteressiGiaVersati", "10000", "7000", "500", "8.05", "13.45", "2000", "2500", "0", "0", "513.45"},
     // In credit: the credit is kept in IvaCreditoPer; only the interest still owed is to pay.
     {"ACredito", "7000", "9000", "500", "12", "2", "0", "0", "2500", "10", "10"},
+    // The periods paid 2.560,00 of VAT (2.600,00 less 40,00 of interest) where the year owed 2.500,00:
+    // 60,00 of credit and nothing to pay, the year's interest (30,00) being below what was paid. It
+    // stored -60,00 to pay and no credit.
+    {"VersatoOltreIlDovuto", "10000", "7000", "500", "30", "40", "2600", "2500", "60", "0", "0"},
+    // A year in credit whose months paid 1.000,00: the credit is what it paid beyond what it owed.
+    {"ACreditoConVersamenti", "7000", "9000", "500", "0", "0", "1000", "0", "3500", "0", "0"},
 };
 
 class RigaAnnuale : public ::testing::TestWithParam<CasoAnnuale>

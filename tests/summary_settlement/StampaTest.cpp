@@ -197,15 +197,22 @@ class CorpoRiepilogo : public ::testing::Test
 protected:
     void SetUp() override { az = std::make_unique<AziendaRiep>(); }
 
-    // Writes the row (2024, communication 1, module 2 unless given) and prints the request.
-    QString StampaRiga(RigaRiep riga, int mese, bool mensile, bool annuale = false)
+    // Writes the row (2024, communication 1, module 2 unless given), after the one it follows when
+    // given, and prints the request.
+    QString StampaRiga(RigaRiep riga, int mese, bool mensile, bool annuale = false,
+                       std::optional<RigaRiep> precedente = std::nullopt)
     {
         az->Esegui("DELETE FROM IvaDichPeriodRiep");
-        riga.Anno = 2024;
-        if (riga.NumCom == 0)
-            riga.NumCom = annuale ? 98 : qint16((mese - 1) / 3 + 1);
-        QString errore;
-        EXPECT_TRUE(ChiRiep::InserisciRiga(az->dbc, az->conn, riga, &errore)) << errore.toStdString();
+        const auto scrivi = [this](RigaRiep &r, int numCom) {
+            r.Anno = 2024;
+            if (r.NumCom == 0)
+                r.NumCom = qint16(numCom);
+            QString errore;
+            EXPECT_TRUE(ChiRiep::InserisciRiga(az->dbc, az->conn, r, &errore)) << errore.toStdString();
+        };
+        if (precedente)
+            scrivi(*precedente, (precedente->Mese.value_or(qint16(1)) - 1) / 3 + 1);
+        scrivi(riga, annuale ? 98 : (mese - 1) / 3 + 1);
         StChiRiep st(az->ContestoStampa());
         Richiesta(st, 2024, annuale ? 0 : mese, mensile);
         const Stampato s = StampaTesto(st);
@@ -244,14 +251,27 @@ TEST_F(CorpoRiepilogo, CreditoAnnoPrecedente)
     r.Mese = 2;
     r.CreditoAnnoPrec = AziendaProva::E("1000");
     r.CredF24 = AziendaProva::E("500");
+    // January took the credit in.
+    RigaRiep gennaio = Periodo(1);
+    gennaio.Mese = 1;
+    gennaio.CreditoAnnoPrec = r.CreditoAnnoPrec;
     // After the first period: the F24 offset, negative; the label keeps its blank.
-    QString testo = StampaRiga(r, 2, true);
+    QString testo = StampaRiga(r, 2, true, false, gennaio);
     EXPECT_EQ(Crediti(Linea(testo, QStringLiteral("Credito anno precedente :"))), QStringLiteral("-500,00"));
     // March of monthly activities is no first period either.
     r.Modulo = 3;
     r.Mese = 3;
+    EXPECT_EQ(
+        Crediti(Linea(StampaRiga(r, 3, true, false, gennaio), QStringLiteral("Credito anno precedente :"))),
+        QStringLiteral("-500,00"));
+    // The credit known only after January, which January's row did not take in, enters with March: what
+    // entered, less the offset. So does a period summed with no row before it.
+    gennaio.CreditoAnnoPrec = Valuta();
+    EXPECT_EQ(
+        Crediti(Linea(StampaRiga(r, 3, true, false, gennaio), QStringLiteral("Credito anno precedente :"))),
+        QStringLiteral("500,00"));
     EXPECT_EQ(Crediti(Linea(StampaRiga(r, 3, true), QStringLiteral("Credito anno precedente :"))),
-              QStringLiteral("-500,00"));
+              QStringLiteral("500,00"));
     // The first period: the credit less the offset (January, or March of quarterly activities).
     r.Modulo = 1;
     r.Mese = 1;

@@ -2,6 +2,7 @@
 
 #include "ChiRiep.h"
 #include "ColonneIvaDichPeriod.h"
+#include "ErroreEsecuzione.h"
 #include "OpzSta.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
@@ -73,6 +74,7 @@ void StChiRiep::SegnalaNienteDaStampare()
 void StChiRiep::Corpo()
 {
     // One page per stored row, the header at its top.
+    mbPrimaRiga = true;
     while (!mgRighe.Fine(msRighe)) {
         if (Interrotta())
             return;
@@ -89,6 +91,7 @@ void StChiRiep::Corpo()
         if (Interrotta())
             return;
         StampaCorpoChiRiep();
+        mbPrimaRiga = false;
         if (!mgRighe.Succ(msRighe))
             throw ErroreStampa(mgRighe.UltimoErrore());
     }
@@ -216,7 +219,9 @@ void StChiRiep::CorpoPeriodico()
     RigaImporto(QStringLiteral("Credito periodo precedente:"), Campo("CreditoPrec"), miColCrediti);
 
     // The previous year's credit: what was used while the mark holds; otherwise the credit less
-    // the F24 offsets in the year's first period, the F24 offsets (negative) afterwards.
+    // the F24 offsets in the year's first period, the F24 offsets (negative) afterwards, less the part
+    // of the credit that entered with the request's first row when it became known after the first
+    // period.
     // The marks as the computation reads them; one no rule reads stops the print, named.
     const auto si = [this](const char *nome) {
         const QString valore = mgRighe.Campo(msRighe, QString::fromLatin1(nome)).toString();
@@ -228,9 +233,21 @@ void StChiRiep::CorpoPeriodico()
     };
     const bool usato = si("IvaDichPerCamp3") || si("IvaDichPerCamp4");
     const bool primoPeriodo = obMensile ? oiMese == 1 : oiMese == 3;
+    Valuta entrato;
+    if (!usato && !primoPeriodo && mbPrimaRiga) {
+        RichiestaRiep r;
+        r.oiAnno = oiAnno;
+        r.oiMese = oiMese;
+        try {
+            entrato = Campo("CreditoAnnoPrec") -
+                      ChiRiep::CreditoAnnoRiportato(*m_ctx.db, m_ctx.conn, r, obMensile, !obMensile);
+        } catch (const ErroreEsecuzione &e) {
+            throw ErroreStampa(e.descrizione());
+        }
+    }
     const Valuta creditoAnno = usato          ? Campo("CreditIvaComp")
                                : primoPeriodo ? Campo("CreditoAnnoPrec") - Campo("CredF24")
-                                              : -Campo("CredF24");
+                                              : entrato - Campo("CredF24");
     RigaImporto(QStringLiteral("Credito anno precedente ") + (usato ? QStringLiteral("Usato") : QString()) +
                     u':',
                 creditoAnno, miColCrediti);

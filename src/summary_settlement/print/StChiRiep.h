@@ -51,4 +51,5 @@ private:
     int miColEtichetta = 0;
     int miColDebiti = 0;
     int miColCrediti = 0;
+    bool mbPrimaRiga = false; // the row printed is the request's first
 };

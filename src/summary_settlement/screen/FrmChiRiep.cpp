@@ -636,12 +636,18 @@ void FrmChiRiep::EseguiRichiesta(const RichiestaRiep &richiesta)
             if (!p.avviso.isEmpty())
                 Msg(p.avviso);
             prima = p.pagina;
-            // Its first write: what stops it is said as the computation's own writes say it.
+            // Its first write: nothing is written or printed without it, and the user is told what
+            // could not be done, beside the database's words.
             QString errore;
             if (!PagineLibro::RegistraCorsa(*m_ctx.libro.db, m_ctx.libro.conn, pagine.libro,
                                             ChiaveCorsa(richiesta), {prima, DescriviCorsa(richiesta)},
-                                            &errore))
-                throw std::runtime_error(errore.toStdString());
+                                            &errore)) {
+                Msg(QStringLiteral("Chiusura riepilogativa non eseguita: la stampa sulle pagine del registro"
+                                   " \"%1\" non si può registrare: ")
+                        .arg(pagine.libro.pref) +
+                    errore);
+                return false;
+            }
             registrata = true;
             return true;
         };
