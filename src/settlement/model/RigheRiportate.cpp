@@ -137,7 +137,8 @@ void CreditoCompensabile(ContestoCalcolo &c)
     const Valuta creditoAnno = c.r.creditoInizioAnno;
     c.d.ouCreditoCompensabile = Valuta();
     c.d.ouCreditoAnnoNelPeriodo = Valuta();
-    if (c.Periodo() == 1 && c.r.periodo.tipoChiusura == ChiuIva::TipoChiusura::Periodica &&
+    // Every period settled before the annual closing of the year before starts from the credit typed.
+    if (c.r.periodo.tipoChiusura == ChiuIva::TipoChiusura::Periodica &&
         c.r.periodo.tipoElab != ChiuIva::TipoElab::Ristampa && !c.r.periodo.Attivita74Ter()) {
         const QString avviso =
             CreditoAnno::AvvisoProvvisorio(c.lettura.Db(), c.lettura.Conn(), c.r.periodo.anno,
