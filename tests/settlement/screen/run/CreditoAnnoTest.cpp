@@ -77,6 +77,19 @@ protected:
                    {Variant(anno), Variant(numero), Variant(E(imponibile)), Variant(E(imposta))});
     }
 
+    // 2024 ends with 330,00 of credit: November's sale of 1.000,00 + 220,00 is paid; December's sale of
+    // 1.000,00 + 220,00 against purchases of 2.000,00 + 440,00 and 500,00 + 110,00 leaves 330,00. In 2025
+    // January and February sell 2.000,00 + 440,00 each.
+    void VenditeEAcquisti()
+    {
+        Registra(QDate(2024, 11, 15), true, "1000", "220");
+        Registra(QDate(2024, 12, 10), true, "1000", "220");
+        Registra(QDate(2024, 12, 12), false, "2000", "440");
+        Registra(QDate(2024, 12, 20), false, "500", "110");
+        Registra(QDate(2025, 1, 15), true, "2000", "440");
+        Registra(QDate(2025, 2, 15), true, "2000", "440");
+    }
+
     void Aggiorna(const char *da, const char *a)
     {
         ASSERT_EQ(AggiornaIvaReale(*az, QString::fromLatin1(da), QString::fromLatin1(a)), QString());
@@ -257,12 +270,7 @@ protected:
 TEST_P(CreditoDellAnno, UsatoUnaVoltaQualunqueSiaLOrdineDellaChiusuraAnnuale)
 {
     const CasoCredito &c = std::get<CasoCredito>(GetParam());
-    Registra(QDate(2024, 11, 15), true, "1000", "220");
-    Registra(QDate(2024, 12, 10), true, "1000", "220");
-    Registra(QDate(2024, 12, 12), false, "2000", "440");
-    Registra(QDate(2024, 12, 20), false, "500", "110");
-    Registra(QDate(2025, 1, 15), true, "2000", "440");
-    Registra(QDate(2025, 2, 15), true, "2000", "440");
+    VenditeEAcquisti();
     if (c.acquistoFebbraio)
         Registra(QDate(2025, 2, 20), false, c.acquistoFebbraio, c.ivaAcquistoFebbraio);
     Registra(QDate(2025, 3, 14), true, "1000", "220");
@@ -348,12 +356,7 @@ protected:
 
 TEST_P(CreditoProvvisorio, UnPeriodoSuccessivoLoDice)
 {
-    Registra(QDate(2024, 11, 15), true, "1000", "220");
-    Registra(QDate(2024, 12, 10), true, "1000", "220");
-    Registra(QDate(2024, 12, 12), false, "2000", "440");
-    Registra(QDate(2024, 12, 20), false, "500", "110");
-    Registra(QDate(2025, 1, 15), true, "2000", "440");
-    Registra(QDate(2025, 2, 15), true, "2000", "440");
+    VenditeEAcquisti();
     Aggiorna("01/11/2024", "31/12/2024");
     Aggiorna("01/01/2025", "28/02/2025");
     az->Esegui(QStringLiteral(
