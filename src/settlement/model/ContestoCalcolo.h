@@ -19,8 +19,8 @@ struct ContestoCalcolo {
     Valuta Lire(Valuta importo) const { return ChiuIva::ArrotondaLire(importo, r.lireEuro); }
 };
 
-// A stored value the computation cannot read (a flag no rule reads), named: the computation stops
-// and says it alone, with no step's words before it.
+// A stored value the computation cannot read (a flag no rule reads), or a request set against what
+// was stored, named: the computation stops and says it alone, with no step's words before it.
 struct DatoIlleggibile {
     QString testo;
 };

@@ -129,14 +129,28 @@ QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito
     const Valuta usato = Usato(periodi);
     if (usato <= credito)
         return QString();
+    // The periods whose use went beyond the credit, in order: their excess is owed with the year's
+    // annual balance, which counts no more credit than the year had; no period carries it.
+    QStringList oltre;
+    Valuta finora;
+    for (const Periodo &p : periodi) {
+        finora += p.usato;
+        if (p.usato > Valuta() && finora > credito)
+            oltre << QString::number(p.periodo);
+    }
+    const QString chi =
+        oltre.size() == 1 ? QStringLiteral("il periodo %1 non ha versato").arg(oltre.first())
+                          : QStringLiteral("i periodi %1 e %2 non hanno versato")
+                                .arg(oltre.mid(0, oltre.size() - 1).join(QStringLiteral(", ")), oltre.last());
     const QString seguente = QString::number(anno + 1);
     return QStringLiteral(
                "La chiusura annuale del %1 scrive nei dati iniziali IVA del %2 un credito di "
                "%3, ma le liquidazioni del %2 già memorizzate ne hanno usato %4 (%5): %6 oltre il "
-               "credito, che restano da versare.\r\nI periodi successivi del %2 non riportano nulla "
+               "credito, che %7: la chiusura annuale del %2 li chiede con il suo saldo (il programma non "
+               "registra un versamento fatto a parte).\r\nI periodi successivi del %2 non riportano nulla "
                "del credito di inizio anno oltre i %3.")
         .arg(QString::number(anno), seguente, F(credito, formato), F(usato, formato),
-             Elenco(periodi, formato, true), F(usato - credito, formato));
+             Elenco(periodi, formato, true), F(usato - credito, formato), chi);
 }
 
 QString MsgResto(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato)

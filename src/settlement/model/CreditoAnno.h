@@ -33,13 +33,14 @@ Valuta Usato(const QList<Periodo> &periodi);
 
 // The annual closing of anno writes credito as the next year's opening credit while periods of that
 // year are stored: before it writes, the periods that used more than it, with the excess; after, the
-// rest of it that goes to the next period when they used less. Empty when there is nothing to say.
+// rest of it that goes to the next period when they used less. The excess is said as owed with the
+// next year's annual balance, not carried by a period. Empty when there is nothing to say.
 QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato);
 QString MsgResto(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato);
 
-// The first period of anno settled while the year before ended in credit and its annual closing is not
-// stored: the words that say it starts from a provisional opening credit (credito); empty otherwise.
-// A failed read throws ErroreEsecuzione.
+// A period of anno (the first or a later one) settled while the year before ended in credit and its
+// annual closing is not stored: the words that say it starts from a provisional opening credit (credito);
+// empty otherwise. A failed read throws ErroreEsecuzione.
 QString AvvisoProvvisorio(DbConnessioni &db, const QString &conn, qint16 anno, const QString &attivita,
                           Valuta credito, const QString &formato);
 

@@ -2,6 +2,7 @@
 #include "ContestoCalcolo.h"
 #include "CreditoAnno.h"
 #include "DbDialetto.h"
+#include "SceltaVersamento.h"
 
 #include "UtilComuni.h"
 
@@ -19,6 +20,21 @@ Valuta Importo(const QHash<QString, Variant> &riga, const QString &campo)
 QString SoloTreTrimestri(const ContestoCalcolo &c)
 {
     return c.Trimestrale() && !c.r.tenerConto ? QStringLiteral(" AND IvaDichPeriod.Periodo < 4") : QString();
+}
+
+// The box says what the stored fourth quarter did: a trial or definitive annual closing whose box says
+// otherwise would ask for the quarter's payment twice, or lose its interest. The reprint and the
+// 74-ter closing's own run take no payment.
+void QuartoTrimestreComeMemorizzato(const ContestoCalcolo &c)
+{
+    if (!c.Trimestrale() || c.r.periodo.tipoElab == ChiuIva::TipoElab::Ristampa ||
+        c.r.periodo.tipo74Ter == ChiuIva::TipoChiusura74Ter::Art74Ter)
+        return;
+    const QString fermo =
+        SceltaVersamento::ControllaTenerConto(SceltaVersamento::Leggi(c.lettura, c.r.periodo.anno, 4),
+                                              c.r.periodo.anno, c.r.tenerConto, c.r.formVal);
+    if (!fermo.isEmpty())
+        throw DatoIlleggibile{fermo};
 }
 
 // The opening credit enters the credits of one period, whole: the first period settled after it is
@@ -121,7 +137,8 @@ void CreditoCompensabile(ContestoCalcolo &c)
     const Valuta creditoAnno = c.r.creditoInizioAnno;
     c.d.ouCreditoCompensabile = Valuta();
     c.d.ouCreditoAnnoNelPeriodo = Valuta();
-    if (c.Periodo() == 1 && c.r.periodo.tipoChiusura == ChiuIva::TipoChiusura::Periodica &&
+    // Every period settled before the annual closing of the year before starts from the credit typed.
+    if (c.r.periodo.tipoChiusura == ChiuIva::TipoChiusura::Periodica &&
         c.r.periodo.tipoElab != ChiuIva::TipoElab::Ristampa && !c.r.periodo.Attivita74Ter()) {
         const QString avviso =
             CreditoAnno::AvvisoProvvisorio(c.lettura.Db(), c.lettura.Conn(), c.r.periodo.anno,
@@ -184,6 +201,7 @@ void AccontoEVersato(ContestoCalcolo &c)
     c.d.osMetodoAcconto.clear();
     if (!c.Annuale())
         return;
+    QuartoTrimestreComeMemorizzato(c);
     // The advance was paid with the December or the fourth quarter's settlement.
     const auto acconto = c.lettura.Riga(QStringLiteral("SUM(IvaDichPeriod.AccontoVers) AS AccontoVers"),
                                         {"AccontoVers"}, QStringLiteral("="), c.Mensile() ? 12 : 4);

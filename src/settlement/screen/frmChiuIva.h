@@ -100,6 +100,10 @@ public:
     // proponi: the period after the last one closed, and the fourth quarter's box, as for a new
     // request; otherwise the period and the box stay as the user set them.
     void LeggiDatiInizialiIva(bool proponi = true);
+    // The boxes as the stored rows chose: "Tener conto dell'IVA versata nel 4o trimestre" of a quarterly
+    // payer's annual closing by its stored fourth quarter, "Non aggiornare l'iva versata" of a reprint by
+    // the period's own row.
+    void ProponiScelteMemorizzate();
     void CercaMovimentiNonAggiornati();
     // The last periods closed definitively, read again; false, with the message, when they cannot be.
     bool RileggiUltimoPeriodo();

@@ -4,9 +4,12 @@
 
 #include "Data.h"
 #include "DatiInizialiIva.h"
+#include "ErroreEsecuzione.h"
 #include "Globali.h"
+#include "LetturaDichPeriod.h"
 #include "LettureChiuIva.h"
 #include "Messaggi.h"
+#include "SceltaVersamento.h"
 #include "UtilComuni.h"
 
 #include <QCheckBox>
@@ -154,12 +157,52 @@ void frmChiuIva::LeggiDatiInizialiIva(bool proponi)
             cheNoStampo1921->setVisible(quarto);
         }
     }
+    if (proponi)
+        ProponiScelteMemorizzate();
     const bool cassa = !Uguale(s.msIvaCassaAttiva, "N");
     LabDataUltAggCassa->setVisible(cassa);
     LabelDataUltAggCassa->setVisible(cassa);
     if (cassa)
         LabDataUltAggCassa->setText(TestoData(d.ivaPerCassaUltAgg));
     CercaMovimentiNonAggiornati();
+}
+
+void frmChiuIva::ProponiScelteMemorizzate()
+{
+    const qint16 anno = UtilComuni::AInteger(Variant(Txt(10)->text()));
+    const QString attivita = Txt(20)->text();
+    if (anno <= 0 || attivita.trimmed().isEmpty() || m_stato.msTipoLiq.isEmpty())
+        return;
+    const bool annuale = TipoChiusura() == ChiuIva::TipoChiusura::Annuale;
+    const bool trimestrale = Uguale(m_stato.msTipoLiq, "T");
+    // The annual closing of a quarterly payer by its fourth quarter; a period's reprint by its own row.
+    qint16 periodo = 0;
+    if (annuale && trimestrale)
+        periodo = 4;
+    else if (TipoChiusura() == ChiuIva::TipoChiusura::Periodica && TipoElab() == ChiuIva::TipoElab::Ristampa)
+        periodo = UtilComuni::AInteger(Variant(Txt(30)->text()));
+    if (periodo <= 0)
+        return;
+    SceltaVersamento::Memorizzata scelta;
+    try {
+        scelta =
+            SceltaVersamento::Leggi(LetturaDichPeriod(*m_ctx.db, m_ctx.conn, anno, attivita), anno, periodo);
+    } catch (const ErroreEsecuzione &e) {
+        Msg(Messaggi::ErroreDelPasso(
+            QStringLiteral("Errore durante la lettura della liquidazione memorizzata"), e.numero(),
+            e.descrizione()));
+        return;
+    }
+    if (annuale) {
+        // Paid on its own, the fourth quarter's payment counts; with no quarter stored, or one the run
+        // names, the box is as the window opens it.
+        CheTenerConto->setChecked(scelta.conLAnnuale && !*scelta.conLAnnuale);
+        return;
+    }
+    if (!scelta.conLAnnuale)
+        return;
+    cheNoStampo1921->setChecked(*scelta.conLAnnuale);
+    cheNoStampo1921->setVisible(*scelta.conLAnnuale || (trimestrale && periodo == 4));
 }
 
 bool frmChiuIva::RileggiUltimoPeriodo()

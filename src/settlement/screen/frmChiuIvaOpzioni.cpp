@@ -106,6 +106,8 @@ void frmChiuIva::OptTipoElab_Click(int)
     const ChiuIva::TipoElab tipo = TipoElab();
     if (tipo == ChiuIva::TipoElab::Prova)
         CercaMovimentiNonAggiornati();
+    if (tipo == ChiuIva::TipoElab::Ristampa)
+        ProponiScelteMemorizzate();
     ProponiPrimaPagina();
     LabMessAgg->setVisible(tipo == ChiuIva::TipoElab::Esecuzione);
     LabMessAnnoDefinitiva->setVisible(tipo == ChiuIva::TipoElab::Esecuzione &&
@@ -182,6 +184,8 @@ void frmChiuIva::txt_LostFocus(int indice)
                 cheNoStampo1921->setVisible(periodo == 4);
                 cheNoStampo1921->setChecked(periodo == 4);
             }
+            if (!errato)
+                ProponiScelteMemorizzate();
             Colori::ImpostaBackColor(t, errato ? glColErrore : glColFinestra);
         }
         if (periodo != m_stato.miPeriodoPrec) {

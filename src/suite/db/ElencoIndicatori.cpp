@@ -270,9 +270,13 @@ constexpr Colonna Colonne[] = {
     {"IvaDichPeriodGen", "DichSmarrita", nullptr, Chiusa, "S N", "N", "a declaration mark, S or N (Null, blank)",
      "AggiornaDichPeriodica copies it, as stored, to the stored settlement"},
     // IvaDichPeriod
-    {"IvaDichPeriod", "IvaDichPerCamp2", nullptr, Chiusa, "S N", "N",
-     "S a quarterly activity's fourth quarter is paid with the annual closing, N (Null, blank) not",
-     "AggiornaDichPeriodica (writes it), ChiRiep (by ColonneIvaDichPeriod::LeggiFlag, names it)"},
+    {"IvaDichPeriod", "IvaDichPerCamp2", nullptr, Chiusa, "S N", nullptr,
+     "S the period's payment is left to the annual closing (its payment block stored empty: a quarterly"
+     " activity's fourth quarter), N paid with the period; every store of a period's result writes one, so"
+     " Null and blanks are named",
+     "AggiornaDichPeriodica (writes it), SceltaVersamento (names it) for RigheRiportate (the annual closing's"
+     " fourth quarter) and the settlement window's proposals, ChiRiep (by ColonneIvaDichPeriod::LeggiFlag:"
+     " names an unreadable value, reads Null and blanks as N)"},
     {"IvaDichPeriod", "IvaDichPerCamp3", nullptr, Chiusa, "S N", "N",
      "S the credit of the year before was forced into the period (VP16), N (Null, blank) not",
      "ColonneIvaDichPeriod::LeggiFlag for RistampaLiquidazione, RigheRiportate and ChiRiep (FlagNonValido"

@@ -77,6 +77,19 @@ protected:
                    {Variant(anno), Variant(numero), Variant(E(imponibile)), Variant(E(imposta))});
     }
 
+    // 2024 ends with 330,00 of credit: November's sale of 1.000,00 + 220,00 is paid; December's sale of
+    // 1.000,00 + 220,00 against purchases of 2.000,00 + 440,00 and 500,00 + 110,00 leaves 330,00. In 2025
+    // January and February sell 2.000,00 + 440,00 each.
+    void VenditeEAcquisti()
+    {
+        Registra(QDate(2024, 11, 15), true, "1000", "220");
+        Registra(QDate(2024, 12, 10), true, "1000", "220");
+        Registra(QDate(2024, 12, 12), false, "2000", "440");
+        Registra(QDate(2024, 12, 20), false, "500", "110");
+        Registra(QDate(2025, 1, 15), true, "2000", "440");
+        Registra(QDate(2025, 2, 15), true, "2000", "440");
+    }
+
     void Aggiorna(const char *da, const char *a)
     {
         ASSERT_EQ(AggiornaIvaReale(*az, QString::fromLatin1(da), QString::fromLatin1(a)), QString());
@@ -92,6 +105,11 @@ protected:
     // of a run goes with it, answers it did not use too).
     QStringList Definitiva(int anno, int periodo, int messaggi)
     {
+        return Definitiva(anno, periodo, QStringList(messaggi, QStringLiteral("Ok")));
+    }
+    // The same, the messages answered as given.
+    QStringList Definitiva(int anno, int periodo, const QStringList &risposte)
+    {
         delete f;
         pilota.emplace();
         f = ApriFinestra(*az, *pilota);
@@ -103,8 +121,8 @@ protected:
         else
             Digita(f, f->Txt(30), QString::number(periodo));
         Opt(QStringLiteral("OptTipoElab"), 1)->click();
-        for (int i = 0; i < messaggi; ++i)
-            pilota->Premi(QStringLiteral("Ok"));
+        for (const QString &risposta : risposte)
+            pilota->Premi(risposta);
         // The run shows its messages before the other data open, and the rest before it ends.
         Premi(f, QStringLiteral("ComStampa"));
         EXPECT_TRUE(Attendi([&] { return !f->ogChiuIvaAltDat.isNull() || !f->InElaborazione(); }));
@@ -197,14 +215,18 @@ struct CasoCredito {
     const char *febbraioCreditoPrec, *febbraioVP16, *febbraioDovuta, *febbraioCredito;
     // March: the credit carried in, its VAT to pay.
     const char *marzoCreditoPrec, *marzoDovuta;
+    // The annual closing of 2025 (the quarter's periods as stored): what it asks to pay, once.
+    const char *annualeDaVersare;
 };
 
-// What the annual closing says of January's 440,00 used from a provisional 500,00.
+// What the annual closing says of January's 440,00 used from a provisional 500,00: the 110,00 beyond the
+// 330,00 January did not pay are owed with the annual balance of 2025, which counts 330,00 of credit.
 const char *const UsatoOltre =
     "La chiusura annuale del 2024 scrive nei dati iniziali IVA del 2025 un credito di 330,00, ma le "
     "liquidazioni del 2025 già memorizzate ne hanno usato 440,00 (periodo 1: 440,00): 110,00 oltre il "
-    "credito, che restano da versare.\r\nI periodi successivi del 2025 non riportano nulla del credito "
-    "di inizio anno oltre i 330,00.";
+    "credito, che il periodo 1 non ha versato: la chiusura annuale del 2025 li chiede con il suo saldo (il "
+    "programma non registra un versamento fatto a parte).\r\nI periodi successivi del 2025 non riportano "
+    "nulla del credito di inizio anno oltre i 330,00.";
 
 const CasoCredito CasiCredito[] = {
     // No opening credit yet: January pays its 440,00; the 330,00 goes whole to February, which pays
@@ -213,24 +235,24 @@ const CasoCredito CasiCredito[] = {
      "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito di 330,00: le "
      "liquidazioni del 2025 già memorizzate (periodo 1) ne hanno usato 0,00; il resto, 330,00, va al "
      "periodo successivo.",
-     nullptr, nullptr, "0,00", "330,00", "110,00", "0,00", "0,00", "220,00"},
+     nullptr, nullptr, "0,00", "330,00", "110,00", "0,00", "0,00", "220,00", "0,00"},
     // 300,00 typed: January uses it and pays 140,00; the 30,00 the annual closing adds goes to
     // February, which pays 410,00. Before, February showed 30,00 as used and paid 440,00.
     {"ProvvisorioMinore", "300", "300,00", "300,00", "140,00", "0,00", nullptr,
      "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito di 330,00: le "
      "liquidazioni del 2025 già memorizzate (periodo 1) ne hanno usato 300,00; il resto, 30,00, va al "
      "periodo successivo.",
-     nullptr, nullptr, "0,00", "30,00", "410,00", "0,00", "0,00", "220,00"},
+     nullptr, nullptr, "0,00", "30,00", "410,00", "0,00", "0,00", "220,00", "0,00"},
     // 500,00 typed: January uses 440,00 of it and carries 60,00. The annual closing names January and
     // the 110,00 it used beyond the 330,00 (owed with January); February carries none of the 60,00
     // and pays its 440,00. Before, the 500,00 was replaced with no word and February paid 380,00.
     {"ProvvisorioMaggiore", "500", "500,00", "440,00", "0,00", "60,00", UsatoOltre, nullptr, nullptr, nullptr,
-     "0,00", "0,00", "440,00", "0,00", "0,00", "220,00"},
+     "0,00", "0,00", "440,00", "0,00", "0,00", "220,00", "110,00"},
     // The same, February buying 3.000,00 + 660,00: it ends with 220,00 of its own credit and none of
     // the 60,00, and March's 220,00 takes that credit whole. Before, February carried the 60,00 and
     // ended with 280,00.
     {"ProvvisorioMaggioreFebbraioACredito", "500", "500,00", "440,00", "0,00", "60,00", UsatoOltre, nullptr,
-     "3000", "660", "0,00", "0,00", "0,00", "220,00", "220,00", "0,00"},
+     "3000", "660", "0,00", "0,00", "0,00", "220,00", "220,00", "0,00", "110,00"},
 };
 
 class CreditoDellAnno : public CreditoAnnoChiuIva,
@@ -248,12 +270,7 @@ protected:
 TEST_P(CreditoDellAnno, UsatoUnaVoltaQualunqueSiaLOrdineDellaChiusuraAnnuale)
 {
     const CasoCredito &c = std::get<CasoCredito>(GetParam());
-    Registra(QDate(2024, 11, 15), true, "1000", "220");
-    Registra(QDate(2024, 12, 10), true, "1000", "220");
-    Registra(QDate(2024, 12, 12), false, "2000", "440");
-    Registra(QDate(2024, 12, 20), false, "500", "110");
-    Registra(QDate(2025, 1, 15), true, "2000", "440");
-    Registra(QDate(2025, 2, 15), true, "2000", "440");
+    VenditeEAcquisti();
     if (c.acquistoFebbraio)
         Registra(QDate(2025, 2, 20), false, c.acquistoFebbraio, c.ivaAcquistoFebbraio);
     Registra(QDate(2025, 3, 14), true, "1000", "220");
@@ -308,12 +325,71 @@ TEST_P(CreditoDellAnno, UsatoUnaVoltaQualunqueSiaLOrdineDellaChiusuraAnnuale)
     EXPECT_EQ(Memorizzato(2025, 3, "CreditoPrec"), QString::fromLatin1(c.marzoCreditoPrec));
     EXPECT_EQ(Memorizzato(2025, 3, "CreditIvaComp"), QStringLiteral("0,00"));
     EXPECT_EQ(Memorizzato(2025, 3, "IvaDovutaPer"), QString::fromLatin1(c.marzoDovuta));
+
+    // The annual closing of 2025, the year closed to March, counts the 330,00 once: what the periods
+    // used beyond it and did not pay it asks with its balance, once, and 2026 opens with that debt.
+    const QStringList annuale2025 = Definitiva(2025, 0, {QStringLiteral("Ok"), QStringLiteral("Si")});
+    EXPECT_EQ(annuale2025.size(), 2) << annuale2025.join(u'|').toStdString();
+    EXPECT_EQ(Memorizzato(2025, 98, "ImpDaVersare"), QString::fromLatin1(c.annualeDaVersare));
+    EXPECT_EQ(UtilComuni::Formatta(Variant(UtilComuni::AValuta(az->Valore(
+                                       QStringLiteral("SELECT DebitoInizioAnno AS v FROM IvaRiep"
+                                                      " WHERE Anno = 2026 AND DitAttivita = '01'")))),
+                                   QStringLiteral("#,##0.00")),
+              QString::fromLatin1(c.annualeDaVersare));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, CreditoDellAnno,
                          testing::Combine(testing::ValuesIn(CasiCredito),
                                           testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL)),
                          NomeDelCaso());
+
+// A later period settled before the annual closing of the year before starts from the provisional credit
+// as January does, and says so: with 500,00 typed, January (2.000,00 + 440,00 sold) uses 440,00 of it
+// and carries 60,00; February (the same sale) uses that 60,00 and pays 380,00. The annual closing of
+// 2024 then writes 330,00: the 170,00 January and February used beyond it are owed with the annual
+// balance of 2025, which asks them once: 880,00 of VAT less 330,00 of credit less 380,00 paid.
+class CreditoProvvisorio : public SuMotore<MotoreProva, CreditoAnnoChiuIva>
+{
+protected:
+    void PreparaCaso() override { Prepara(GetParam()); }
+};
+
+TEST_P(CreditoProvvisorio, UnPeriodoSuccessivoLoDice)
+{
+    VenditeEAcquisti();
+    Aggiorna("01/11/2024", "31/12/2024");
+    Aggiorna("01/01/2025", "28/02/2025");
+    az->Esegui(QStringLiteral(
+        "UPDATE IvaRiep SET CreditoInizioAnno = 500 WHERE Anno = 2025 AND DitAttivita = '01'"));
+    ASSERT_EQ(Definitiva(2024, 11, 1), QStringList{Confermi});
+    ASSERT_EQ(Definitiva(2024, 12, 1), QStringList{Confermi});
+
+    EXPECT_EQ(Definitiva(2025, 1, 2), (QStringList{Confermi, Provvisorio("500,00")}));
+    EXPECT_EQ(Memorizzato(2025, 1, "CreditIvaComp"), QStringLiteral("440,00"));
+    EXPECT_EQ(Memorizzato(2025, 1, "IvaCreditoPer"), QStringLiteral("60,00"));
+    EXPECT_EQ(Definitiva(2025, 2, 2), (QStringList{Confermi, Provvisorio("500,00")}));
+    EXPECT_EQ(Memorizzato(2025, 2, "CreditoPrec"), QStringLiteral("60,00"));
+    EXPECT_EQ(Memorizzato(2025, 2, "IvaDovutaPer"), QStringLiteral("380,00"));
+    EXPECT_EQ(Memorizzato(2025, 2, "ImpDaVersare"), QStringLiteral("380,00"));
+
+    EXPECT_EQ(
+        Definitiva(2024, 0, 2),
+        (QStringList{Confermi,
+                     QStringLiteral("La chiusura annuale del 2024 scrive nei dati iniziali IVA del 2025 un"
+                                    " credito di 330,00, ma le liquidazioni del 2025 già memorizzate ne"
+                                    " hanno usato 500,00 (periodo 1: 440,00, periodo 2: 60,00): 170,00"
+                                    " oltre il credito, che i periodi 1 e 2 non hanno versato: la"
+                                    " chiusura annuale del 2025 li chiede con il suo saldo (il programma"
+                                    " non registra un versamento fatto a parte).\r\nI periodi"
+                                    " successivi del 2025 non riportano nulla del credito di inizio anno"
+                                    " oltre i 330,00.")}));
+    EXPECT_EQ(CreditoInizioAnno(2025), QStringLiteral("330,00"));
+    EXPECT_EQ(Definitiva(2025, 0, {QStringLiteral("Ok"), QStringLiteral("Si")}).size(), 2);
+    EXPECT_EQ(Memorizzato(2025, 98, "ImpDaVersare"), QStringLiteral("170,00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, CreditoProvvisorio,
+                         testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL), NomeDelMotore());
 
 // The ordinary year: an opening credit of 1.000,00 known before January, which owes 300,00 and carries
 // 700,00 of it; February owes 1.000,00 and pays 300,00, using the 700,00 left.

@@ -512,12 +512,73 @@ TEST_F(EsecuzioneChiuIva, QuartoTrimestreVersatoConLaDichiarazione)
 
 // A quarterly company (activity "01" made quarterly with the 1 % interest, no opening credit, no
 // plafond) whose one registration is the sale of 20/11/2024 of 25.000,00 + 2.500,00 of VAT at 10 %;
-// its first three quarters closed empty. For the fourth quarter the window ticks "Non aggiornare l'iva
-// versata" and the user unticks it, to pay the quarter on its own: 2.500,00 + 1 % = 25,00 of interest
-// (art. 7 DPR 542/1999), 2.525,00 to pay. The trial and the definitive print the same lines, the
-// definitive stores that payment, and the annual closing that takes the fourth quarter's payment into
-// account owes nothing more: 2.500,00 of VAT + 25,00 of interest - 2.525,00 paid. On both backends.
-class EsecuzioneSuMotore : public SuMotore<AziendaChiuIva::Motore, EsecuzioneChiuIva>
+// its first three quarters closed empty. Its fourth quarter owes 2.500,00: paid on its own it bears
+// 1 % = 25,00 of interest (art. 7 DPR 542/1999), 2.525,00 to pay; left to the annual closing it bears
+// the same 1 % there.
+class TrimestraleInDebito : public EsecuzioneChiuIva
+{
+protected:
+    using EsecuzioneChiuIva::EsecuzioneChiuIva;
+
+    // The company, VAT-updated to December, its window open with the first three quarters closed
+    // definitively: the fourth is proposed.
+    void TreTrimestriChiusi()
+    {
+        SenzaIvaPerCassa(az);
+        for (const char *tabella : {"MovPnIva", "MovPnDett", "MovPnTes"})
+            az.Esegui(QStringLiteral("DELETE FROM ") + QLatin1String(tabella));
+        az.Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = 'T', IncrIvaTrim = 1, CreditoInizioAnno = 0,"
+                                 " Plafond = 'N' WHERE Anno = 2024 AND DitAttivita = '01'"));
+        az.Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc,"
+                                 " DataDoc, PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, 1,"
+                                 " '2024-11-20', 'FV', '', '1', '2024-11-20', 'V', 1, '2024-11-20', 'N')"));
+        az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
+                                 " VALUES (2024, 1, 1, '10', 25000, 2500)"));
+        ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")),
+                  QString());
+        Apri();
+        ASSERT_EQ(f->findChild<QLabel *>(QStringLiteral("LabTipoLiq"))->text(),
+                  QStringLiteral("Trimestrale"));
+        for (int trimestre = 1; trimestre <= 3; ++trimestre) {
+            SCOPED_TRACE(trimestre);
+            ASSERT_EQ(T(30)->text(), QString::number(trimestre));
+            Elab(1);
+            Stampa({QStringLiteral("Ok")});
+            ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+            FineAltriDati(true);
+        }
+        ASSERT_EQ(T(30)->text(), QStringLiteral("4"));
+    }
+    // The settlement's lines of the interest and of the payment, as printed.
+    QStringList Versamento()
+    {
+        return RigheStampate({QStringLiteral("Interessi dovuti"), QStringLiteral("IVA DA VERSARE")});
+    }
+    QCheckBox *NonAggiornare() { return f->findChild<QCheckBox *>(QStringLiteral("cheNoStampo1921")); }
+    QCheckBox *TenerConto() { return f->findChild<QCheckBox *>(QStringLiteral("CheTenerConto")); }
+    // A column of the fourth quarter's (4) or the annual closing's (98) row.
+    Variant Memorizzato(int periodo, const char *colonna)
+    {
+        return az.Valore(QStringLiteral("SELECT %1 AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                        " AND DitAttivita = '01' AND Periodo = ?")
+                             .arg(QLatin1String(colonna)),
+                         {Variant(periodo)});
+    }
+    bool AnnualeMemorizzata()
+    {
+        return az.Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                        " AND DitAttivita = '01' AND Periodo = 98"))
+                   .toString()
+                   .toInt() > 0;
+    }
+};
+
+// For the fourth quarter the window ticks "Non aggiornare l'iva versata" and the user unticks it, to
+// pay the quarter on its own. The trial and the definitive print the same lines, the definitive
+// stores that payment, and the annual closing, which proposes to take the fourth quarter's payment
+// into account, owes nothing more: 2.500,00 of VAT + 25,00 of interest - 2.525,00 paid. On both
+// backends.
+class EsecuzioneSuMotore : public SuMotore<AziendaChiuIva::Motore, TrimestraleInDebito>
 {
 protected:
     EsecuzioneSuMotore() : SuMotore(MotoreDelCaso()) {}
@@ -525,34 +586,8 @@ protected:
 
 TEST_P(EsecuzioneSuMotore, QuartoTrimestreVersatoDaSolo)
 {
-    SenzaIvaPerCassa(az);
-    for (const char *tabella : {"MovPnIva", "MovPnDett", "MovPnTes"})
-        az.Esegui(QStringLiteral("DELETE FROM ") + QLatin1String(tabella));
-    az.Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = 'T', IncrIvaTrim = 1, CreditoInizioAnno = 0,"
-                             " Plafond = 'N' WHERE Anno = 2024 AND DitAttivita = '01'"));
-    az.Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
-                             " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, 1, '2024-11-20', 'FV',"
-                             " '', '1', '2024-11-20', 'V', 1, '2024-11-20', 'N')"));
-    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
-                             " VALUES (2024, 1, 1, '10', 25000, 2500)"));
-    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")), QString());
-    Apri();
-    ASSERT_EQ(f->findChild<QLabel *>(QStringLiteral("LabTipoLiq"))->text(), QStringLiteral("Trimestrale"));
-    for (int trimestre = 1; trimestre <= 3; ++trimestre) {
-        SCOPED_TRACE(trimestre);
-        ASSERT_EQ(T(30)->text(), QString::number(trimestre));
-        Elab(1);
-        Stampa({QStringLiteral("Ok")});
-        ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
-        FineAltriDati(true);
-    }
-    // The settlement's lines of the interest and of the payment, as printed.
-    const auto versamento = [this] {
-        return RigheStampate({QStringLiteral("Interessi dovuti"), QStringLiteral("IVA DA VERSARE")});
-    };
-
-    ASSERT_EQ(T(30)->text(), QStringLiteral("4"));
-    auto *nonAggiornare = f->findChild<QCheckBox *>(QStringLiteral("cheNoStampo1921"));
+    TreTrimestriChiusi();
+    auto *nonAggiornare = NonAggiornare();
     ASSERT_TRUE(nonAggiornare->isVisibleTo(f));
     ASSERT_TRUE(nonAggiornare->isChecked());
     nonAggiornare->click();
@@ -560,7 +595,7 @@ TEST_P(EsecuzioneSuMotore, QuartoTrimestreVersatoDaSolo)
     Stampa({QStringLiteral("Ok")});
     ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
     FineAltriDati(true);
-    const QStringList prova = versamento();
+    const QStringList prova = Versamento();
     EXPECT_EQ(prova, (QStringList{QStringLiteral("Interessi dovuti per liquidazioni trimestrali: 25,00"),
                                   QStringLiteral("IVA DA VERSARE: 2.525,00")}));
 
@@ -569,36 +604,197 @@ TEST_P(EsecuzioneSuMotore, QuartoTrimestreVersatoDaSolo)
     Stampa({QStringLiteral("Ok")});
     ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
     FineAltriDati(true);
-    EXPECT_EQ(versamento(), prova);
-    const QString quarto = QStringLiteral(" FROM IvaDichPeriod WHERE Anno = 2024 AND DitAttivita = '01'"
-                                          " AND Periodo = 4");
-    EXPECT_EQ(az.Valore(QStringLiteral("SELECT IvaDichPerCamp2 AS v") + quarto).toString(),
-              QStringLiteral("N"));
-    EXPECT_EQ(az.Valore(QStringLiteral("SELECT DaTrasmettere AS v") + quarto).toString(),
-              QStringLiteral("S"));
-    EXPECT_EQ(UtilComuni::AValuta(az.Valore(QStringLiteral("SELECT Interessi AS v") + quarto)), E("25"));
-    EXPECT_EQ(UtilComuni::AValuta(az.Valore(QStringLiteral("SELECT ImpVersato AS v") + quarto)), E("2525"));
+    EXPECT_EQ(Versamento(), prova);
+    EXPECT_EQ(Memorizzato(4, "IvaDichPerCamp2").toString(), QStringLiteral("N"));
+    EXPECT_EQ(Memorizzato(4, "DaTrasmettere").toString(), QStringLiteral("S"));
+    EXPECT_EQ(UtilComuni::AValuta(Memorizzato(4, "Interessi")), E("25"));
+    EXPECT_EQ(UtilComuni::AValuta(Memorizzato(4, "ImpVersato")), E("2525"));
 
+    // The annual closing proposes to count the quarter's payment, as the quarter was stored.
     Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
-    auto *tenerConto = f->findChild<QCheckBox *>(QStringLiteral("CheTenerConto"));
+    auto *tenerConto = TenerConto();
     ASSERT_TRUE(tenerConto->isVisibleTo(f));
-    tenerConto->click();
     ASSERT_TRUE(tenerConto->isChecked());
     Elab(1);
     Stampa({QStringLiteral("Ok")});
     ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
     FineAltriDati(true);
-    EXPECT_EQ(versamento(),
+    EXPECT_EQ(Versamento(),
               (QStringList{QStringLiteral("Interessi dovuti per liquidazioni trimestrali: 25,00 (Già versati"
                                           " nell'anno)"),
                            QStringLiteral("Interessi dovuti per liquidazione annuale: 0,00")}));
-    const QString annuale = QStringLiteral(" FROM IvaDichPeriod WHERE Anno = 2024 AND DitAttivita = '01'"
-                                           " AND Periodo = 98");
-    EXPECT_EQ(UtilComuni::AValuta(az.Valore(QStringLiteral("SELECT ImpVersato AS v") + annuale)), Valuta());
-    EXPECT_EQ(UtilComuni::AValuta(az.Valore(QStringLiteral("SELECT ImpDaVersare AS v") + annuale)), Valuta());
+    EXPECT_EQ(UtilComuni::AValuta(Memorizzato(98, "ImpVersato")), Valuta());
+    EXPECT_EQ(UtilComuni::AValuta(Memorizzato(98, "ImpDaVersare")), Valuta());
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, EsecuzioneSuMotore,
+                         ::testing::Values(AziendaChiuIva::Motore::SQLite,
+                                           AziendaChiuIva::Motore::PostgreSQL),
+                         NomeDelMotore());
+
+// The annual closing counts the fourth quarter as the quarter was stored, by either road: paid on its
+// own ("Non aggiornare l'iva versata" unticked, IvaDichPerCamp2 "N"), its 2.525,00 paid with its 25,00
+// of interest count and the year asks 0,00 more; left to the annual closing (the box as proposed, "S",
+// nothing paid), the year asks its 2.500,00 with the 1 % of the annual balance, 25,00 (art. 7 DPR
+// 542/1999): 2.525,00. The window proposes "Tener conto dell'IVA versata nel 4o trimestre" from the
+// stored quarter, for the trial, the definitive and the reprint; set against it, a trial and a
+// definitive stop before they print, naming what was stored. A reprint of the quarter from a window
+// opened anew proposes "Non aggiornare l'iva versata" as the quarter's row chose.
+struct CasoQuarto {
+    const char *nome;
+    bool aParte;           // the fourth quarter paid on its own
+    const char *fermo;     // the words of an annual closing whose box is set against the quarter
+    const char *righe[3];  // the annual print's lines of the interest and of the payment
+    const char *daVersare; // the annual row's amount to pay
+};
+
+const CasoQuarto CasiQuarto[] = {
+    {"VersatoAParte",
+     true,
+     "Il 4o trimestre del 2024 è memorizzato come versato a parte (2.525,00, di cui interessi 25,00):"
+     " spuntare \"Tener conto dell'IVA versata nel 4o trimestre\" e ripetere.",
+     {"Interessi dovuti per liquidazioni trimestrali: 25,00 (Già versati nell'anno)",
+      "Interessi dovuti per liquidazione annuale: 0,00", nullptr},
+     "0"},
+    {"ConLaChiusuraAnnuale",
+     false,
+     "Il 4o trimestre del 2024 è memorizzato come da versare con la chiusura annuale (IVA dovuta"
+     " 2.500,00, nessun versamento): togliere la spunta a \"Tener conto dell'IVA versata nel 4o"
+     " trimestre\" e ripetere.",
+     {"Interessi dovuti per liquidazioni trimestrali: 0,00 (Già versati nell'anno)",
+      "Interessi dovuti per liquidazione annuale: 25,00", "IVA DA VERSARE: 2.525,00"},
+     "2525"},
+};
+
+class QuartoTrimestreMemorizzato : public SuMotore<std::tuple<CasoQuarto, MotoreProva>, TrimestraleInDebito>
+{
+protected:
+    QuartoTrimestreMemorizzato() : SuMotore(MotoreDelCaso()) {}
+};
+
+TEST_P(QuartoTrimestreMemorizzato, AnnualeLoContaComeMemorizzato)
+{
+    const CasoQuarto &c = std::get<CasoQuarto>(GetParam());
+    TreTrimestriChiusi();
+    if (c.aParte)
+        NonAggiornare()->click();
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    ASSERT_EQ(Memorizzato(4, "IvaDichPerCamp2").toString(),
+              c.aParte ? QStringLiteral("N") : QStringLiteral("S"));
+
+    // The quarter's reprint, from a window opened anew.
+    delete f;
+    Apri();
+    Digita(f, T(30), QStringLiteral("4"));
+    Elab(2);
+    EXPECT_TRUE(NonAggiornare()->isVisibleTo(f));
+    EXPECT_EQ(NonAggiornare()->isChecked(), !c.aParte);
+    // The period typed on a reprint: the third quarter paid with itself, then the fourth again.
+    Digita(f, T(30), QStringLiteral("3"));
+    EXPECT_FALSE(NonAggiornare()->isChecked());
+    Digita(f, T(30), QStringLiteral("4"));
+    EXPECT_TRUE(NonAggiornare()->isVisibleTo(f));
+    EXPECT_EQ(NonAggiornare()->isChecked(), !c.aParte);
+
+    Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+    Elab(0);
+    ASSERT_TRUE(TenerConto()->isVisibleTo(f));
+    EXPECT_EQ(TenerConto()->isChecked(), c.aParte);
+    // Set against the stored quarter, the trial and the definitive stop before their print.
+    TenerConto()->click();
+    for (int elab : {0, 1}) {
+        SCOPED_TRACE(elab);
+        Elab(elab);
+        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        ASSERT_TRUE(f->ogChiuIvaAltDat.isNull());
+        EXPECT_EQ(UltimoTesto(), QString::fromUtf8(c.fermo));
+        EXPECT_FALSE(AnnualeMemorizzata());
+    }
+
+    // As proposed, the definitive prints and stores what the year still owes.
+    TenerConto()->click();
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    QStringList righe;
+    for (const char *riga : c.righe)
+        if (riga)
+            righe << QString::fromUtf8(riga);
+    EXPECT_EQ(Versamento(), righe);
+    EXPECT_EQ(UtilComuni::AValuta(Memorizzato(98, "ImpDaVersare")), E(c.daVersare));
+    // Next year opens with that debt, once.
+    EXPECT_EQ(UtilComuni::AValuta(az.Valore(QStringLiteral("SELECT DebitoInizioAnno AS v FROM IvaRiep"
+                                                           " WHERE Anno = 2025 AND DitAttivita = '01'"))),
+              E(c.daVersare));
+
+    // The annual reprint, from a window opened anew, proposes the same.
+    delete f;
+    Apri();
+    Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+    Elab(2);
+    EXPECT_EQ(TenerConto()->isChecked(), c.aParte);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, QuartoTrimestreMemorizzato,
+                         testing::Combine(testing::ValuesIn(CasiQuarto),
+                                          testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL)),
+                         NomeDelCaso());
+
+// A fourth quarter whose choice no reading places (Null, blanks, a letter that is none of "S" and "N",
+// a tab kept after it), as an import or a repair may leave it, is named by the annual closing, box
+// ticked or not, never read as either road; the window proposes the box as it opens it. " n" is "N".
+class QuartoTrimestreIlleggibile : public SuMotore<AziendaChiuIva::Motore, TrimestraleInDebito>
+{
+protected:
+    QuartoTrimestreIlleggibile() : SuMotore(MotoreDelCaso()) {}
+};
+
+TEST_P(QuartoTrimestreIlleggibile, AnnualeLoNomina)
+{
+    TreTrimestriChiusi();
+    NonAggiornare()->click();
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    const struct {
+        const char *scritto; // nullptr: Null
+        bool letto;
+    } casi[] = {{nullptr, false}, {"  ", false}, {"X", false}, {"N\t", false}, {" n", true}};
+    for (const auto &v : casi) {
+        const QString scritto = QString::fromLatin1(v.scritto);
+        SCOPED_TRACE(v.scritto ? v.scritto : "NULL");
+        az.Esegui(QStringLiteral("UPDATE IvaDichPeriod SET IvaDichPerCamp2 = ? WHERE Anno = 2024"
+                                 " AND DitAttivita = '01' AND Periodo = 4"),
+                  {v.scritto ? Variant(scritto) : Variant::Null()});
+        delete f;
+        Apri();
+        Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+        EXPECT_EQ(TenerConto()->isChecked(), v.letto);
+        if (v.letto)
+            continue;
+        const QString fermo =
+            QStringLiteral("Liquidazione memorizzata del periodo 4 del 2024: il valore '%1' di"
+                           " IvaDichPeriod.IvaDichPerCamp2 non è uno di quelli previsti ('S' o 'N'): non dice"
+                           " se il versamento del periodo è stato fatto con il periodo ('N') o lasciato alla"
+                           " chiusura annuale ('S').\r\nIndicarlo e ripetere la chiusura annuale.")
+                .arg(UtilComuni::ValoreVisibile(scritto));
+        for (bool spuntata : {false, true}) {
+            SCOPED_TRACE(spuntata);
+            TenerConto()->setChecked(spuntata);
+            Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+            ASSERT_TRUE(f->ogChiuIvaAltDat.isNull());
+            EXPECT_EQ(UltimoTesto(), fermo);
+        }
+    }
+    EXPECT_FALSE(AnnualeMemorizzata());
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, QuartoTrimestreIlleggibile,
                          ::testing::Values(AziendaChiuIva::Motore::SQLite,
                                            AziendaChiuIva::Motore::PostgreSQL),
                          NomeDelMotore());
