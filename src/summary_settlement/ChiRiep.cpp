@@ -71,6 +71,19 @@ std::optional<bool> Flag(const Riga &r, const QString &colonna)
     return ColonneIvaDichPeriod::LeggiFlag(r.value(colonna).toString());
 }
 
+// The period's payment choice by the one list of flags: every store of a result writes "S" or "N", so a
+// Null or a blank is named as any other value the list does not place.
+std::optional<bool> SceltaVersamento(const Riga &r)
+{
+    static const ElencoIndicatori::Colonna &colonna =
+        ElencoIndicatori::Di("IvaDichPeriod", "IvaDichPerCamp2");
+    const std::optional<QString> letto =
+        ElencoIndicatori::Leggi(colonna, r.value(QStringLiteral("IvaDichPerCamp2")).toString());
+    if (!letto)
+        return std::nullopt;
+    return *letto == u"S";
+}
+
 void Esegui(DbConnessioni &db, const QString &conn, const QString &sql, const QList<Variant> &parametri)
 {
     const auto esito = db.Esegui(conn, sql, parametri);
@@ -337,13 +350,18 @@ bool SommaAttivita(const ContestoRiep &ctx, const RichiestaRiep &r, const QList<
             for (const QString &colonna :
                  {QStringLiteral("IvaDichPerCamp2"), QStringLiteral("IvaDichPerCamp3"),
                   QStringLiteral("IvaDichPerCamp6")}) {
-                const std::optional<bool> letto = Flag(*riga, colonna);
+                const bool scelta = colonna == u"IvaDichPerCamp2";
+                const std::optional<bool> letto = scelta ? SceltaVersamento(*riga) : Flag(*riga, colonna);
                 if (!letto) {
+                    static const ElencoIndicatori::Colonna &colonnaScelta =
+                        ElencoIndicatori::Di("IvaDichPeriod", "IvaDichPerCamp2");
+                    const QString scritto = riga->value(colonna).toString();
                     ctx.Messaggio(
                         QStringLiteral("La chiusura dell'attività \"%1\" del periodo %2 non è leggibile: ")
                             .arg(a.codice)
                             .arg(periodo) +
-                        ColonneIvaDichPeriod::FlagNonValido(colonna, riga->value(colonna).toString()));
+                        (scelta ? ElencoIndicatori::NonPrevisto(colonnaScelta, scritto, QString())
+                                : ColonneIvaDichPeriod::FlagNonValido(colonna, scritto)));
                     return false;
                 }
                 marche.insert(colonna, *letto);

@@ -546,24 +546,28 @@ TEST_P(Riepilogo, MarcheDelleChiusureLetteComeIndicatori)
         const char *scritto;
         bool letto; // counted whole; else named
     } casi[] = {
-        {"IvaDichPerCamp2", "04", 4, 12, " S", true}, {"IvaDichPerCamp2", "04", 4, 12, "S ", true},
-        {"IvaDichPerCamp2", "04", 4, 12, "s", true},  {"IvaDichPerCamp2", "04", 4, 12, "S\t", false},
-        {"IvaDichPerCamp2", "04", 4, 12, "X", false}, {"IvaDichPerCamp3", "02", 5, 5, " N", true},
-        {"IvaDichPerCamp3", "02", 5, 5, "n", true},   {"IvaDichPerCamp3", "02", 5, 5, "N\t", false},
-        {"IvaDichPerCamp3", "02", 5, 5, "X", false},  {"IvaDichPerCamp6", "03", 2, 6, "N ", true},
-        {"IvaDichPerCamp6", "03", 2, 6, "n", true},   {"IvaDichPerCamp6", "03", 2, 6, "N\t", false},
-        {"IvaDichPerCamp6", "03", 2, 6, "Y", false},  {"IvaDichPerCamp7", "01", 5, 5, "1\t", false},
+        {"IvaDichPerCamp2", "04", 4, 12, " S", true},     {"IvaDichPerCamp2", "04", 4, 12, "S ", true},
+        {"IvaDichPerCamp2", "04", 4, 12, "s", true},      {"IvaDichPerCamp2", "04", 4, 12, "S\t", false},
+        {"IvaDichPerCamp2", "04", 4, 12, "X", false},     {"IvaDichPerCamp2", "04", 4, 12, "", false},
+        {"IvaDichPerCamp2", "04", 4, 12, nullptr, false}, {"IvaDichPerCamp3", "02", 5, 5, " N", true},
+        {"IvaDichPerCamp3", "02", 5, 5, "n", true},       {"IvaDichPerCamp3", "02", 5, 5, "N\t", false},
+        {"IvaDichPerCamp3", "02", 5, 5, "X", false},      {"IvaDichPerCamp6", "03", 2, 6, "N ", true},
+        {"IvaDichPerCamp6", "03", 2, 6, "n", true},       {"IvaDichPerCamp6", "03", 2, 6, "N\t", false},
+        {"IvaDichPerCamp6", "03", 2, 6, "Y", false},      {"IvaDichPerCamp7", "01", 5, 5, "1\t", false},
         {"IvaDichPerCamp7", "01", 5, 5, "5", false},
     };
     for (const auto &c : casi) {
         const QString colonna = QString::fromLatin1(c.colonna);
         const QString scritto = QString::fromLatin1(c.scritto);
-        SCOPED_TRACE(QStringLiteral("%1 '%2'").arg(colonna, scritto).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 '%2'%3").arg(colonna, scritto, c.scritto ? "" : " Null").toStdString());
         const auto imposta = [&](const QString &valore) {
             az->Esegui(
-                QStringLiteral("UPDATE IvaDichPeriod SET %1 = '%2' WHERE Anno = 2034 AND DitAttivita = '%3'"
+                QStringLiteral("UPDATE IvaDichPeriod SET %1 = %2 WHERE Anno = 2034 AND DitAttivita = '%3'"
                                " AND Periodo = %4")
-                    .arg(colonna, valore, QString::fromLatin1(c.attivita), QString::number(c.periodo)));
+                    .arg(colonna,
+                         valore.isNull() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(valore),
+                         QString::fromLatin1(c.attivita), QString::number(c.periodo)));
         };
         imposta(scritto);
         az->messaggi.clear();
@@ -580,6 +584,11 @@ TEST_P(Riepilogo, MarcheDelleChiusureLetteComeIndicatori)
                 colonna == u"IvaDichPerCamp7"
                     ? QStringLiteral("il valore '%1' di IvaDichPeriod.IvaDichPerCamp7 non è uno di quelli"
                                      " previsti ('1', '2', '3', '4' o vuoto)")
+                          .arg(UtilComuni::ValoreVisibile(scritto))
+                // The payment choice is written by every store of a result: a Null or a blank is named too.
+                : colonna == u"IvaDichPerCamp2"
+                    ? QStringLiteral("il valore '%1' di IvaDichPeriod.IvaDichPerCamp2 non è uno di quelli"
+                                     " previsti ('S' o 'N')")
                           .arg(UtilComuni::ValoreVisibile(scritto))
                     : QStringLiteral("l'indicatore %1 '%2' non è né 'S' né 'N'")
                           .arg(colonna, UtilComuni::ValoreVisibile(scritto));

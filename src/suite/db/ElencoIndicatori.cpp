@@ -275,8 +275,8 @@ constexpr Colonna Colonne[] = {
      " activity's fourth quarter), N paid with the period; every store of a period's result writes one, so"
      " Null and blanks are named",
      "AggiornaDichPeriodica (writes it), SceltaVersamento (names it) for RigheRiportate (the annual closing's"
-     " fourth quarter) and the settlement window's proposals, ChiRiep (by ColonneIvaDichPeriod::LeggiFlag:"
-     " names an unreadable value, reads Null and blanks as N)"},
+     " fourth quarter) and the settlement window's proposals, ChiRiep (names it, the"
+     " quarterly activity's December)"},
     {"IvaDichPeriod", "IvaDichPerCamp3", nullptr, Chiusa, "S N", "N",
      "S the credit of the year before was forced into the period (VP16), N (Null, blank) not",
      "ColonneIvaDichPeriod::LeggiFlag for RistampaLiquidazione, RigheRiportate and ChiRiep (FlagNonValido"
