@@ -1634,6 +1634,73 @@ TEST_P(AggioIvaDb, VenditaConUnaSolaMetaInUnAltroAnnoNominata)
     }
 }
 
+// The integration on a sales book of a purchase of 20/12/2024, received and registered on 10/01/2025 with
+// its VAT month 12 or its VAT year 2025 set alone: its VAT is charged when the purchase is received and
+// registered (art. 17 DPR 633/1972, art. 47 DL 331/1993), and the purchase is written where that places it.
+// The update named it as a sale that moves into another year and stopped the whole range; a line of an
+// intra-EU or reverse-charge causal, or of a causal "M" whose code is reverse charge, is now read as the
+// purchase and written. A line of a causal "M" with an ordinary code is a sale, and a plain sale is named
+// as before.
+TEST_P(AggioIvaDb, IntegrazioneConUnaSolaMetaLettaComeLAcquisto)
+{
+    const char *nessuno = nullptr;
+    const QString altroAnno = QStringLiteral(" della registrazione del 10/01/2025 cade in %1, un anno "
+                                             "diverso da quello del documento del 20/12/2024");
+    const QString meseSolo = QStringLiteral("il periodo IVA 12 è indicato senza l'anno IVA: con l'anno") +
+                             altroAnno.arg(QStringLiteral("12/2025"));
+    const struct {
+        const char *nome;
+        const char *causale, *codice;
+        const char *annoIva, *periodoIva; // nullptr: Null
+        QString motivo;                   // how the update names it; empty: written
+        int periodo;                      // the month of 2025 it is written in
+        const char *colonna;              // and the column of its VAT
+    } casi[] = {
+        {"integrazione intracomunitaria, mese 12 senza anno IVA", "VIN", "22", nessuno, "12", "", 12,
+         "ImpostaCee"},
+        {"integrazione intracomunitaria, anno IVA 2025 senza mese", "VIN", "22", "2025", nessuno, "", 1,
+         "ImpostaCee"},
+        {"integrazione in reverse charge, mese 12 senza anno IVA", "VRC", "22", nessuno, "12", "", 12,
+         "ImpostaRevCharge"},
+        {"reverse charge secondo il codice, codice in reverse charge", "VRM", "RC22", nessuno, "12", "", 12,
+         "ImpostaRevCharge"},
+        {"reverse charge secondo il codice, codice ordinario", "VRM", "22", nessuno, "12", meseSolo, 0, ""},
+        {"vendita, mese 12 senza anno IVA", "FV", "22", nessuno, "12", meseSolo, 0, ""},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaDelCaso();
+        az->Attivita("01", 2025, "M", "S");
+        az->Libro(2025, "V", "01", "01");
+        az->Libro(2025, "A", "01", "01");
+        az->Causale("VIN", "V", "V", {{"IntraCee", "S"}});
+        az->Causale("VRC", "V", "V", {{"RevCharge", "S"}});
+        az->Causale("VRM", "V", "V", {{"RevCharge", "M"}});
+        Acquisto(QDate(2025, 1, 5), {{"10", E("100"), E("10")}}); // a sound one of the range
+        AziendaProva::Reg r{QDate(2025, 1, 10), c.causale};
+        r.dataDoc = QDate(2024, 12, 20);
+        // An integration's party is the purchase's supplier.
+        r.conto = QByteArray(c.causale) == "FV" ? Cliente : Fornitore;
+        r.righe = {{c.codice, E("1000"), E("220")}};
+        const int n = az->Registra(r);
+        PeriodoIva(2025, n, c.annoIva, c.periodoIva);
+        if (!c.motivo.isEmpty()) {
+            FermaSenzaScrivere(
+                {QStringLiteral("Reg.Nr. %1 Anno 2025 registro \"V\" prefisso \"01\": ").arg(n) + c.motivo},
+                "01/01/2025", "31/01/2025");
+            continue;
+        }
+        ASSERT_EQ(Esegui(0, "01/01/2025", "31/01/2025"), "");
+        EXPECT_EQ(Prog("IvaProg", c.colonna, c.periodo, c.codice, "V", "01", 2025), E("220"));
+        EXPECT_EQ(az->Importo("IvaProg", c.colonna, "1 = 1"), E("220"));
+        EXPECT_EQ(az->Importo("IvaProg", "Imposta", "1 = 1"), E("10"));
+        EXPECT_EQ(
+            az->Testo(
+                QStringLiteral("SELECT StatoIva FROM MovPnTes WHERE Anno = 2025 AND NumReg = %1").arg(n)),
+            "A");
+    }
+}
+
 // Lines the update's decision places or names, each against the figure of the same line sound: a
 // purchase of 4.000,00 + 880,00 without VAT code was left out of the progressives with "OK" (880,00 of
 // deductible VAT short); a line feeding the ventilation base under a special code the table lacks went

@@ -38,7 +38,8 @@ constexpr Colonna Colonne[] = {
     {"MovPnTes", "PeriodoIva", nullptr, Periodo, Zero,
      "the registration's own VAT month: Null and 0 none, the registration date's month then; either half"
      " set alone on a registration not updated that places it before its document's period, or a sale in"
-     " another year than its document's, is named (PeriodoIvaParziale)",
+     " another year than its document's (not a purchase's integration on a sales book, an intra-EU or"
+     " reverse-charge line, read as the purchase), is named (PeriodoIvaParziale)",
      "CollocazioneIva, RigaSelIva and DestinazioneIva (PeriodoNonValido names a month beyond 1 to 12),"
      " MotoreCassaFatture"},
     // MovPnIva
