@@ -532,6 +532,49 @@ TEST_P(DocumentiDeiRegistri, CorrispettiviSenzaProtocolloStampatiOgniTrimestre)
     EXPECT_TRUE(Libro(c, c).startsWith(QStringLiteral("0 <Null> A:"))) << Libro(c, c).toStdString();
 }
 
+// The receipts book "C" whose year starts with its counters empty (its LibriIva row holds UltDocStam and
+// DataUltDocStam Null, as no program of the suite writes the year's rows), printed final quarter by quarter
+// with "Considero numero protocollo" unticked: the first quarter printed and left both Null, and the second
+// was refused ("il contatore UltDocStam è vuoto, ma documenti dell'anno sono già stati stampati in
+// definitiva"), asking for a number no print wrote. Both empty read as no protocol printed yet, as 0 beside
+// an empty date does: every quarter prints, the counters left as they were.
+TEST_P(DocumentiDeiRegistri, CorrispettiviConIContatoriVuotiStampatiOgniTrimestre)
+{
+    ASSERT_EQ(Aggiorna(QDate(2024, 12, 31)), QString());
+    const QString c = QStringLiteral("C");
+    az->Esegui(QStringLiteral("UPDATE LibriIva SET UltDocStam = NULL, DataUltDocStam = NULL"
+                              " WHERE Anno = 2024 AND TipoReg = 'C' AND Pref = 'C'"));
+    const auto contatori = [&] {
+        return Testo(QStringLiteral("SELECT UltDocStam AS v FROM LibriIva WHERE Anno = 2024 AND TipoReg = 'C'"
+                                    " AND Pref = 'C'")) +
+               u' ' +
+               Testo(QStringLiteral("SELECT DataUltDocStam AS v FROM LibriIva WHERE Anno = 2024"
+                                    " AND TipoReg = 'C' AND Pref = 'C'"));
+    };
+    const auto stampati = [&] {
+        return Testo(QStringLiteral(
+                         "SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'C' AND StatoIva = 'S'"))
+            .toInt();
+    };
+    const struct {
+        const char *dal, *al;
+    } trimestri[] = {{"01/01/2024", "31/03/2024"},
+                     {"01/04/2024", "30/06/2024"},
+                     {"01/07/2024", "30/09/2024"},
+                     {"01/10/2024", "31/12/2024"}};
+    int prima = stampati();
+    for (const auto &t : trimestri) {
+        SCOPED_TRACE(t.dal);
+        const Uscita u = Registro(2, c, QLatin1String(t.dal), QLatin1String(t.al), false);
+        EXPECT_EQ(u.detti, QStringList());
+        EXPECT_FALSE(u.testo.isEmpty());
+        EXPECT_GT(stampati(), prima);
+        prima = stampati();
+        EXPECT_EQ(contatori(), QStringLiteral("<Null> <Null>"));
+    }
+    EXPECT_EQ(Libro(c, c), QStringLiteral("0 <Null> A:0 E:0 S:%1").arg(prima));
+}
+
 // The register takes its documents by date, of any year: the purchase A/23, entered as a registration of
 // 20/12/2023 and VAT-updated by that year's update but on no final register, lies before the range of
 // every final print of 2024 of book A. The final prints looked from 1 January of the book's year only and

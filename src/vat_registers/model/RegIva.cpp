@@ -1002,10 +1002,10 @@ bool ContatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList
         const bool stampato = UtilComuni::ALong(rs.Campo(h, QStringLiteral("Stampato"))) != 0;
         const QString nome = QStringLiteral("registro \"%1\" del %2").arg(sel.gsPrefCorr).arg(sel.giAnnoReg);
         const Variant ultimo = rs.CampoComeScritto(h, QStringLiteral("UltDocStam"));
-        const std::optional<qint64> numero = ElencoValori::LeggiContatore(ultimo, stampato);
+        const Variant data = rs.CampoComeScritto(h, QStringLiteral("DataUltDocStam"));
+        const std::optional<qint64> numero = ElencoValori::LeggiUltimoProtocollo(ultimo, data, stampato);
         if (!numero)
             cause << ElencoValori::NonLeggibile(ElencoValori::Di("LibriIva", "UltDocStam"), ultimo, nome);
-        const Variant data = rs.CampoComeScritto(h, QStringLiteral("DataUltDocStam"));
         if (!ElencoValori::LeggiDataContatore(data, stampato, numero))
             cause << ElencoValori::NonLeggibile(ElencoValori::Di("LibriIva", "DataUltDocStam"), data, nome);
     };
