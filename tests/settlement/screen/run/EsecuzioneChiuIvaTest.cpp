@@ -2997,8 +2997,8 @@ TEST_P(IntegrazioneDellAcquisto, LettaComeLAcquistoDaOgniCorsa)
                        " è indicato senza l'anno IVA: con l'anno della registrazione del"
                        " 04/01/2024 cade in 1/2024, un anno diverso da quello del documento"
                        " del 28/12/2023");
-    // January's VAT due by hand from the demo's untouched trial: with the integration, and without its
-    // 305,09.
+    // January's VAT due of activity "01" on the demo as generated, which counts the integration's 305,09;
+    // without them when it is left out.
     const Valuta conIntegrazione = E("5898.30");
     const Valuta attesa = c.nominata ? conIntegrazione - E("305.09") : conIntegrazione;
 
