@@ -289,8 +289,10 @@ void DestinazioneIva::Registrazione(const RigaSelIva &r, const Richiesta &rq, De
     }
     // A sale's VAT is due in its invoice's period: a half that, with the other from the registration
     // date, places it in another year than its document's settles it in a year it does not belong to.
-    // A purchase may be deducted later.
-    if (parziale && tipoValido && tipoReg != u"A" && r.dataDoc.isValid() && d.anno != r.dataDoc.year()) {
+    // A purchase may be deducted later; its integration on a sales book (an intra-EU or reverse-charge
+    // line) charges its VAT when the purchase is received and registered, and is read as the purchase.
+    const bool comeAcquisto = tipoReg == u"A" || (tipoReg == u"V" && r.integrazione());
+    if (parziale && tipoValido && !comeAcquisto && r.dataDoc.isValid() && d.anno != r.dataDoc.year()) {
         Aggiungi(d, Motivo::PeriodoIvaParziale,
                  (soloMese ? QStringLiteral("il periodo IVA %1 è indicato senza l'anno IVA: con l'anno")
                                  .arg(r.periodoIva)

@@ -36,7 +36,7 @@ public:
         PeriodoNonValido,          // the VAT period is no month
         PeriodoIvaParziale,        // not updated, its VAT year or month set alone names another year than its
                                    // registration's, or places it before its document's period, or a sale in
-                                   // another year than its document's
+                                   // another year than its document's (not a purchase's integration)
         SenzaLibro,                // no VAT book of its kind and prefix in its VAT year
         LibroSenzaAttivita,        // its book names no VAT activity
         AttivitaAssente,           // its book's activity is not one of the company's

@@ -57,7 +57,7 @@ Importi Ripartisci(const RigaSelIva &r, bool cassa)
     if (r.intraCee == u"S")
         coppia(ImponibCee);
     // 3: reverse charge; "M" leaves the decision to the VAT code.
-    if (r.revChargeCausale == u"S" || (r.revChargeCausale == u"M" && r.revChargeIva == u"S"))
+    if (r.revCharge())
         coppia(ImponibRevCharge);
     // 4 and 5: self-invoiced imports, San Marino first.
     if (r.importNoCee == u"S" && r.importAutRsm != u"S")

@@ -67,6 +67,14 @@ struct RigaSelIva {
     Valuta imponibileNetto() const { return imponibile - imponibileND; }
     Valuta impostaNetta() const { return imposta - impostaND; }
     bool dettaglio() const { return fattDett == u"S"; }
+    // Reverse charge: the causal's flag, or the line's code where the causal leaves it to the code ("M").
+    bool revCharge() const
+    {
+        return revChargeCausale == u"S" || (revChargeCausale == u"M" && revChargeIva == u"S");
+    }
+    // The line charges the VAT of a purchase (intra-EU or reverse charge): on a sales book it is the
+    // purchase's integration, whose VAT is due when the purchase is received and registered.
+    bool integrazione() const { return intraCee == u"S" || revCharge(); }
 
     // The SELECT list and FROM clause of the selection, for engines that add their own WHERE.
     static QString SelectFrom();

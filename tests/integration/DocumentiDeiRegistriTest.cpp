@@ -90,12 +90,12 @@ protected:
         return c;
     }
 
-    // The final print of a book of 2024 through its window (tipoRegistro: 0 sales, 1 purchases, 2
-    // receipts; protocollo: "Considero numero protocollo" for receipts), each book's window answered with
-    // "&Stampa", to fixed-length text in a file of the company's folder.
+    // The final print of a book of the year (2024 unless told) through its window (tipoRegistro: 0 sales,
+    // 1 purchases, 2 receipts; protocollo: "Considero numero protocollo" for receipts), each book's window
+    // answered with "&Stampa", to fixed-length text in a file of the company's folder.
     template <class Finestra, class AltriDati>
     Uscita Definitiva(const QString &chiave, int tipoRegistro, const QString &libro, const QString &dal,
-                      const QString &al, bool protocollo = true)
+                      const QString &al, bool protocollo = true, int anno = 2024)
     {
         detti.clear();
         const QString file = az->cartella.filePath(QStringLiteral("registro.txt"));
@@ -119,7 +119,7 @@ protected:
         f->ogOpzSta->oiFisRighe = 66;
         f->Txt(10)->setText(dal);
         f->Txt(20)->setText(al);
-        f->Txt(30)->setText(QStringLiteral("2024"));
+        f->Txt(30)->setText(QString::number(anno));
         f->Txt(50)->setText(QStringLiteral("2"));
         f->Txt(60)->setText(QStringLiteral("2"));
         f->template findChild<QRadioButton *>(QStringLiteral("OptTipoRegistro(%1)").arg(tipoRegistro))
@@ -151,10 +151,10 @@ protected:
         return s;
     }
     Uscita Registro(int tipoRegistro, const QString &libro, const QString &dal, const QString &al,
-                    bool protocollo = true)
+                    bool protocollo = true, int anno = 2024)
     {
         return Definitiva<FrmStaRegIva, frmStaRegIvaAltDat>(QStringLiteral("RegIva"), tipoRegistro, libro,
-                                                            dal, al, protocollo);
+                                                            dal, al, protocollo, anno);
     }
     Uscita Margine(int tipoRegistro, const QString &dal, const QString &al)
     {
@@ -232,6 +232,17 @@ protected:
                    " riprendono:\r\n")
                    .arg(pref) +
                documento + QStringLiteral("\r\nStamparli con una stampa definitiva del loro periodo.");
+    }
+    // The words at the end of a final print of the book of prefix pref of the year that leaves out documents
+    // of a year before.
+    static QString AvvisoAnniPrima(const QString &pref, int anno, const QString &documenti)
+    {
+        return QStringLiteral("Registri IVA: Nel registro \"%1\" questi documenti registrati prima del %2,"
+                              " aggiornati ai fini IVA, non sono ancora in nessuna stampa definitiva:\r\n")
+                   .arg(pref)
+                   .arg(anno) +
+               documenti +
+               QStringLiteral("\r\nStamparli con la stampa definitiva del registro del loro anno.");
     }
     // A document of a book by its protocol, as the statements below select it.
     static QString Documento()
@@ -532,10 +543,54 @@ TEST_P(DocumentiDeiRegistri, CorrispettiviSenzaProtocolloStampatiOgniTrimestre)
     EXPECT_TRUE(Libro(c, c).startsWith(QStringLiteral("0 <Null> A:"))) << Libro(c, c).toStdString();
 }
 
+// The receipts book "C" whose year starts with its counters empty (its LibriIva row holds UltDocStam and
+// DataUltDocStam Null, as no program of the suite writes the year's rows), printed final quarter by quarter
+// with "Considero numero protocollo" unticked: the first quarter printed and left both Null, and the second
+// was refused ("il contatore UltDocStam è vuoto, ma documenti dell'anno sono già stati stampati in
+// definitiva"), asking for a number no print wrote. Both empty read as no protocol printed yet, as 0 beside
+// an empty date does: every quarter prints, the counters left as they were.
+TEST_P(DocumentiDeiRegistri, CorrispettiviConIContatoriVuotiStampatiOgniTrimestre)
+{
+    ASSERT_EQ(Aggiorna(QDate(2024, 12, 31)), QString());
+    const QString c = QStringLiteral("C");
+    az->Esegui(QStringLiteral("UPDATE LibriIva SET UltDocStam = NULL, DataUltDocStam = NULL"
+                              " WHERE Anno = 2024 AND TipoReg = 'C' AND Pref = 'C'"));
+    const auto contatori = [&] {
+        return Testo(QStringLiteral("SELECT UltDocStam AS v FROM LibriIva WHERE Anno = 2024 AND TipoReg = 'C'"
+                                    " AND Pref = 'C'")) +
+               u' ' +
+               Testo(QStringLiteral("SELECT DataUltDocStam AS v FROM LibriIva WHERE Anno = 2024"
+                                    " AND TipoReg = 'C' AND Pref = 'C'"));
+    };
+    const auto stampati = [&] {
+        return Testo(QStringLiteral(
+                         "SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'C' AND StatoIva = 'S'"))
+            .toInt();
+    };
+    const struct {
+        const char *dal, *al;
+    } trimestri[] = {{"01/01/2024", "31/03/2024"},
+                     {"01/04/2024", "30/06/2024"},
+                     {"01/07/2024", "30/09/2024"},
+                     {"01/10/2024", "31/12/2024"}};
+    int prima = stampati();
+    for (const auto &t : trimestri) {
+        SCOPED_TRACE(t.dal);
+        const Uscita u = Registro(2, c, QLatin1String(t.dal), QLatin1String(t.al), false);
+        EXPECT_EQ(u.detti, QStringList());
+        EXPECT_FALSE(u.testo.isEmpty());
+        EXPECT_GT(stampati(), prima);
+        prima = stampati();
+        EXPECT_EQ(contatori(), QStringLiteral("<Null> <Null>"));
+    }
+    EXPECT_EQ(Libro(c, c), QStringLiteral("0 <Null> A:0 E:0 S:%1").arg(prima));
+}
+
 // The register takes its documents by date, of any year: the purchase A/23, entered as a registration of
 // 20/12/2023 and VAT-updated by that year's update but on no final register, lies before the range of
 // every final print of 2024 of book A. The final prints looked from 1 January of the book's year only and
-// never named it; the first quarter's print now names it at its end.
+// never named it; the first quarter's print now names it at its end, as a document of a year before on
+// no final register yet (no period of 2023 was printed).
 TEST_P(DocumentiDeiRegistri, DellAnnoPrimaNominatoDalleStampeDellAnno)
 {
     ASSERT_EQ(Aggiorna(QDate(2024, 3, 31)), QString());
@@ -554,17 +609,78 @@ TEST_P(DocumentiDeiRegistri, DellAnnoPrimaNominatoDalleStampeDellAnno)
 
     const Uscita primo =
         Registro(1, QStringLiteral("A"), QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
-    EXPECT_EQ(
-        primo.detti,
-        QStringList{QStringLiteral("Registri IVA: Nel registro \"A\" questi documenti aggiornati ai fini IVA"
-                                   " non sono in nessuna stampa definitiva, ma la loro data di"
-                                   " registrazione cade in un periodo già stampato in definitivo, che le"
-                                   " stampe dei periodi successivi non riprendono:\r\n") +
-                    documento + QStringLiteral("\r\nStamparli con una stampa definitiva del loro periodo.")});
+    EXPECT_EQ(primo.detti, QStringList{AvvisoAnniPrima(QStringLiteral("A"), 2024, documento)});
     EXPECT_FALSE(primo.testo.isEmpty());
     EXPECT_FALSE(primo.testo.contains(QStringLiteral(" 23/A "))) << primo.testo.toStdString();
     // Left "A": A/23 and A/29 (of 12/04, VAT period 3).
     EXPECT_EQ(Libro(QStringLiteral("A"), QStringLiteral("A")), QStringLiteral("22 20/03/2024 A:2 E:0 S:22"));
+}
+
+// The first final print of 2025 of book V while no period of its 2024 was printed in final: it named
+// every VAT-updated document of 2024 of the book as lying "in un periodo già stampato in definitivo", though
+// no period of 2024 was printed. It now says what is true: documents of a year before, on no final register
+// yet.
+TEST_P(DocumentiDeiRegistri, PrimaStampaDellAnnoPrimaDellAnnoPrecedente)
+{
+    ASSERT_EQ(Aggiorna(QDate(2024, 1, 31)), QString());
+    // 2025 opened: its books, its VAT data and its accounting year; a sale of January, VAT-updated.
+    az->Esegui(QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione, UltDocStam,"
+                              " UltPagRegistro) SELECT 2025, TipoReg, Pref, Attivita, Intestazione, 0, 0"
+                              " FROM LibriIva WHERE Anno = 2024"));
+    az->Esegui(
+        QStringLiteral("INSERT INTO IvaRiep (Anno, DitAttivita, TipoLiq, Plafond, PercDetrAcq,"
+                       " PercDetrAcqAnnuale, PercRecVend, ImpMinVersIva, CreditoInizioAnno, DebitoInizioAnno,"
+                       " IncrIvaTrim, Art74Ter, UltPerElab, Art74UltPerElab) SELECT 2025, DitAttivita,"
+                       " TipoLiq, Plafond, PercDetrAcq, PercDetrAcqAnnuale, PercRecVend, ImpMinVersIva, 0, 0,"
+                       " IncrIvaTrim, Art74Ter, 0, 0 FROM IvaRiep WHERE Anno = 2024"));
+    az->Esegui(QStringLiteral("INSERT INTO TabEseCoge (Anno, TipoContabilita, UltRigaGiornale, ProgrDareGio,"
+                              " ProgrAvereGio, UltPagGiornale) SELECT 2025, TipoContabilita, 0, 0, 0, 0"
+                              " FROM TabEseCoge WHERE Anno = 2024"));
+    az->Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                              " PreProt, NumProt, DataProt, IvaPerCassa, StatoIva)"
+                              " VALUES (2025, 1, ?, 'FV', 'V', '1', ?, 'V', 1, ?, 'N', 'A')"),
+               {Variant(QDate(2025, 1, 10)), Variant(QDate(2025, 1, 10)), Variant(QDate(2025, 1, 10))});
+    az->Esegui(
+        QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta, TipoPartita,"
+                       " GruppoPartita, MastroPartita, ContoPartita)"
+                       " SELECT 2025, 1, 1, '22', 1000, 220, TipoPartita, GruppoPartita, MastroPartita,"
+                       " ContoPartita FROM MovPnIva WHERE Anno = 2024 AND NumReg = (SELECT MIN(NumReg)"
+                       " FROM MovPnTes WHERE Anno = 2024 AND Causale = 'FV' AND PreProt = 'V')"
+                       " AND RigaIva = 1"));
+    // January's sales of 2024, VAT-updated and on no final register: protocols V/1 onwards.
+    const int aggiornate =
+        Testo(QStringLiteral(
+                  "SELECT COUNT(*) AS v FROM MovPnTes WHERE Anno = 2024 AND PreProt = 'V' AND"
+                  " StatoIva = 'A' AND Causale IN (SELECT Causale FROM Causali WHERE TipoReg = 'V')"))
+            .toInt();
+    QStringList gennaio;
+    for (int protocollo = 1; protocollo <= aggiornate; ++protocollo) {
+        const QList<Variant> documento{Variant(QStringLiteral("V")), Variant(protocollo),
+                                       Variant(QStringLiteral("V"))};
+        EXPECT_EQ(Testo(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes") + Documento(), documento),
+                  QStringLiteral("A"));
+        gennaio << QStringLiteral("Reg.Nr. %1 Anno 2024, protocollo V/%2, registrata il %3")
+                       .arg(
+                           Testo(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + Documento(), documento))
+                       .arg(protocollo)
+                       .arg(
+                           Testo(QStringLiteral("SELECT DataReg AS v FROM MovPnTes") + Documento(), documento)
+                               .left(10));
+    }
+    ASSERT_FALSE(gennaio.isEmpty());
+    ASSERT_EQ(Libro(QStringLiteral("V"), QStringLiteral("V")).section(u' ', 0, 1),
+              QStringLiteral("0 <Null>"));
+
+    const Uscita primo = Registro(0, QStringLiteral("V"), QStringLiteral("01/01/2025"),
+                                  QStringLiteral("31/03/2025"), true, 2025);
+    EXPECT_EQ(primo.detti,
+              QStringList{AvvisoAnniPrima(QStringLiteral("V"), 2025, gennaio.join(QStringLiteral("\r\n")))});
+    EXPECT_TRUE(primo.testo.contains(QStringLiteral(" 1/V "))) << primo.testo.toStdString();
+    EXPECT_EQ(Testo(QStringLiteral("SELECT StatoIva AS v FROM MovPnTes WHERE Anno = 2025 AND NumReg = 1")),
+              QStringLiteral("S"));
+    EXPECT_EQ(
+        Testo(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE Anno = 2024 AND StatoIva = 'S'")),
+        QStringLiteral("0"));
 }
 
 // The used-goods sales book BU of 2024 printed final before its purchases book: its margin counts as

@@ -73,6 +73,9 @@ struct Caso {
     const char *fuori = nullptr;
     const char *preparazione = nullptr; // SQL run on both companies first
     int registrazione = 0; // the registration the cash-basis pass leaves as it was when it names the row
+    // Named by a reader whatever the list says of the column: the readers read its Null by the list, so a
+    // list that read it as 0 again would have them take it for 0, and the table with them.
+    bool nominato = false;
 };
 
 std::string NomeCaso(const Caso &c)
@@ -213,7 +216,13 @@ const std::vector<Caso> &Casi()
          Aggiornato,
          {},
          IncassiGennaio,
-         "l'importo IncassiDaVent"},
+         "l'importo IncassiDaVent",
+         false,
+         nullptr,
+         nullptr,
+         nullptr,
+         0,
+         true},
         {"IvaProgPeriod",
          "IncassiDaVent",
          &GennaioV,
@@ -222,7 +231,11 @@ const std::vector<Caso> &Casi()
          IncassiGennaio,
          "l'importo IncassiDaVent|nella colonna IncassiDaVent",
          false,
-         "DaAggiornare"},
+         "DaAggiornare",
+         nullptr,
+         nullptr,
+         0,
+         true},
         // January's stored settlement, which February's carries.
         {"IvaDichPeriod", "Anno", &FebbraioChiusura, GennaioDefinitivo, QDate(2024, 1, 31),
          GennaioMemorizzatoRiga, "l'anno '"},
@@ -244,6 +257,8 @@ const std::vector<Caso> &Casi()
 
 bool Legge0(const Caso &c, const ElencoValori::Colonna &col)
 {
+    if (c.nominato)
+        return false;
     return col.nullo == ElencoValori::Nullo::Zero ||
            (col.nullo == ElencoValori::Nullo::ZeroAInizioAnno && !c.stampato);
 }

@@ -1585,21 +1585,28 @@ TEST_P(AggioIvaDb, PeriodoIvaConUnaSolaMetaNominatoPrimaDiScrivere)
 // 633/1972). Now a half set alone that places a sale in another year than its document's is named
 // before the update writes; with both halves, or neither, the sale is written where they place it. A
 // purchase of the same dates with its month 12 alone is written in December 2025: a purchase may be
-// deducted later.
+// deducted later. So is the purchase's integration on a sales book, whose VAT is charged when the purchase
+// is received and registered (art. 17 DPR 633/1972, art. 47 DL 331/1993): the update named it as a sale
+// and stopped the whole range; a line of an intra-EU or reverse-charge causal, or of a causal "M" whose
+// code is reverse charge, is now read as the purchase. A line of a causal "M" with an ordinary code is a
+// sale.
 TEST_P(AggioIvaDb, VenditaConUnaSolaMetaInUnAltroAnnoNominata)
 {
     const char *nessuno = nullptr;
     const QString altroAnno = QStringLiteral(" della registrazione del 10/01/2025 cade in %1, un anno "
                                              "diverso da quello del documento del 20/12/2024");
+    const QString meseSolo = QStringLiteral("il periodo IVA 12 è indicato senza l'anno IVA: con l'anno") +
+                             altroAnno.arg("12/2025");
     const struct {
         const char *nome;
         const char *causale;
         const char *annoIva, *periodoIva; // nullptr: Null
         QString motivo;                   // how the update names it; empty: written
         int anno, periodo;                // where it is written
+        const char *codice = "22";
+        const char *colonna = "Imposta"; // of its VAT
     } casi[] = {
-        {"vendita, mese 12 senza anno IVA", "FV", nessuno, "12",
-         "il periodo IVA 12 è indicato senza l'anno IVA: con l'anno" + altroAnno.arg("12/2025")},
+        {"vendita, mese 12 senza anno IVA", "FV", nessuno, "12", meseSolo},
         {"vendita, mese 1 con anno IVA 0", "FV", "0", "1",
          "il periodo IVA 1 è indicato senza l'anno IVA: con l'anno" + altroAnno.arg("1/2025")},
         {"vendita, anno IVA 2025 senza mese", "FV", "2025", nessuno,
@@ -1607,6 +1614,15 @@ TEST_P(AggioIvaDb, VenditaConUnaSolaMetaInUnAltroAnnoNominata)
         {"vendita, anno IVA 2024 e mese 12", "FV", "2024", "12", "", 2024, 12},
         {"vendita senza anno né mese IVA", "FV", nessuno, nessuno, "", 2025, 1},
         {"acquisto, mese 12 senza anno IVA", "FA", nessuno, "12", "", 2025, 12},
+        {"integrazione intracomunitaria, mese 12 senza anno IVA", "VIN", nessuno, "12", "", 2025, 12, "22",
+         "ImpostaCee"},
+        {"integrazione intracomunitaria, anno IVA 2025 senza mese", "VIN", "2025", nessuno, "", 2025, 1, "22",
+         "ImpostaCee"},
+        {"integrazione in reverse charge, mese 12 senza anno IVA", "VRC", nessuno, "12", "", 2025, 12, "22",
+         "ImpostaRevCharge"},
+        {"reverse charge secondo il codice, codice in reverse charge", "VRM", nessuno, "12", "", 2025, 12,
+         "RC22", "ImpostaRevCharge"},
+        {"reverse charge secondo il codice, codice ordinario", "VRM", nessuno, "12", meseSolo},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -1614,12 +1630,16 @@ TEST_P(AggioIvaDb, VenditaConUnaSolaMetaInUnAltroAnnoNominata)
         az->Attivita("01", 2025, "M", "S");
         az->Libro(2025, "V", "01", "01");
         az->Libro(2025, "A", "01", "01");
+        az->Causale("VIN", "V", "V", {{"IntraCee", "S"}});
+        az->Causale("VRC", "V", "V", {{"RevCharge", "S"}});
+        az->Causale("VRM", "V", "V", {{"RevCharge", "M"}});
         Acquisto(QDate(2025, 1, 5), {{"10", E("100"), E("10")}}); // a sound one of the range
-        const bool vendita = QByteArray(c.causale) == "FV";
+        const bool vendita = QByteArray(c.causale) != "FA";
         AziendaProva::Reg r{QDate(2025, 1, 10), c.causale};
         r.dataDoc = QDate(2024, 12, 20);
-        r.conto = vendita ? Cliente : Fornitore;
-        r.righe = {{"22", E("1000"), E("220")}};
+        // An integration's party is the purchase's supplier.
+        r.conto = QByteArray(c.causale) == "FV" ? Cliente : Fornitore;
+        r.righe = {{c.codice, E("1000"), E("220")}};
         const int n = az->Registra(r);
         PeriodoIva(2025, n, c.annoIva, c.periodoIva);
         if (!c.motivo.isEmpty()) {
@@ -1629,8 +1649,11 @@ TEST_P(AggioIvaDb, VenditaConUnaSolaMetaInUnAltroAnnoNominata)
             continue;
         }
         ASSERT_EQ(Esegui(0, "01/01/2025", "31/01/2025"), "");
-        EXPECT_EQ(Prog("IvaProg", "Imposta", c.periodo, "22", vendita ? "V" : "A", "01", c.anno), E("220"));
-        EXPECT_EQ(az->Importo("IvaProg", "Imposta", "1 = 1"), E("230"));
+        const bool ordinaria = QByteArray(c.colonna) == "Imposta";
+        EXPECT_EQ(Prog("IvaProg", c.colonna, c.periodo, c.codice, vendita ? "V" : "A", "01", c.anno),
+                  E("220"));
+        EXPECT_EQ(az->Importo("IvaProg", c.colonna, "1 = 1"), ordinaria ? E("230") : E("220"));
+        EXPECT_EQ(az->Importo("IvaProg", "Imposta", "1 = 1"), ordinaria ? E("230") : E("10"));
     }
 }
 

@@ -38,7 +38,8 @@ constexpr Colonna Colonne[] = {
     {"MovPnTes", "PeriodoIva", nullptr, Periodo, Zero,
      "the registration's own VAT month: Null and 0 none, the registration date's month then; either half"
      " set alone on a registration not updated that places it before its document's period, or a sale in"
-     " another year than its document's, is named (PeriodoIvaParziale)",
+     " another year than its document's (not a purchase's integration on a sales book, an intra-EU or"
+     " reverse-charge line, read as the purchase), is named (PeriodoIvaParziale)",
      "CollocazioneIva, RigaSelIva and DestinazioneIva (PeriodoNonValido names a month beyond 1 to 12),"
      " MotoreCassaFatture"},
     // MovPnIva
@@ -75,7 +76,10 @@ constexpr Colonna Colonne[] = {
      "the page rule of the books' numbered pages; a final print names it as UltRigaGiornale"},
     // LibriIva
     {"LibriIva", "UltDocStam", nullptr, Contatore, ZeroAInizioAnno,
-     "the last protocol printed on the register's final print",
+     "the last protocol printed on the register's final print: Null and blank 0 also once the year is"
+     " printed while DataUltDocStam is Null or blank too (LeggiUltimoProtocollo), no protocol printed yet, as"
+     " 0 beside an empty date, since a final print without protocol numbers (a receipts book's) leaves both"
+     " as they were; beside a date named",
      "RegIva::ContatoriIgnoti (a final print names it), AggiornaLibroIva, FrmStaRegIva (shows it)"},
     {"LibriIva", "DataUltDocStam", nullptr, Data, ZeroAInizioAnno,
      "the date of the last protocol printed on the register's final print: Null and blank none also once"
@@ -208,6 +212,13 @@ std::optional<qint64> LeggiContatore(const Variant &valore, bool stampato)
     if (!n || !std::isfinite(*n) || *n < 0 || *n > 2147483647.0 || *n != std::floor(*n))
         return std::nullopt;
     return static_cast<qint64>(*n);
+}
+
+std::optional<qint64> LeggiUltimoProtocollo(const Variant &valore, const Variant &data, bool stampato)
+{
+    if (Vuoto(valore) && Vuoto(data))
+        return 0;
+    return LeggiContatore(valore, stampato);
 }
 
 std::optional<Valuta> LeggiTotale(const Variant &valore, bool stampato)

@@ -59,6 +59,11 @@ const Colonna &Di(const char *tabella, const char *colonna);
 // no whole number from 0 on).
 std::optional<qint64> LeggiContatore(const Variant &valore, bool stampato);
 std::optional<Valuta> LeggiTotale(const Variant &valore, bool stampato);
+// A book's last protocol (LibriIva.UltDocStam) beside its date (data, DataUltDocStam), as LeggiContatore
+// reads it; both Null or blank also read 0 once documents of the year are printed, no protocol printed yet
+// (as 0 beside an empty date): a final print without protocol numbers, as of a shop's daily takings, leaves
+// both as they were. Beside a date, one that does not read too, a Null number is named.
+std::optional<qint64> LeggiUltimoProtocollo(const Variant &valore, const Variant &data, bool stampato);
 // The date beside a book's last protocol (LibriIva.DataUltDocStam), ultimo that protocol's number as
 // LeggiContatore read it: the day; none (an invalid date) when Null or blank and no protocol of the year
 // is printed, that is nothing of the year printed or the number read 0 (a print without protocol numbers,

@@ -24,6 +24,7 @@
 #include "UtilComuni.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -1002,10 +1003,10 @@ bool ContatoriIgnoti(const ContestoLibro &ctx, const SelRegIva &sel, QStringList
         const bool stampato = UtilComuni::ALong(rs.Campo(h, QStringLiteral("Stampato"))) != 0;
         const QString nome = QStringLiteral("registro \"%1\" del %2").arg(sel.gsPrefCorr).arg(sel.giAnnoReg);
         const Variant ultimo = rs.CampoComeScritto(h, QStringLiteral("UltDocStam"));
-        const std::optional<qint64> numero = ElencoValori::LeggiContatore(ultimo, stampato);
+        const Variant data = rs.CampoComeScritto(h, QStringLiteral("DataUltDocStam"));
+        const std::optional<qint64> numero = ElencoValori::LeggiUltimoProtocollo(ultimo, data, stampato);
         if (!numero)
             cause << ElencoValori::NonLeggibile(ElencoValori::Di("LibriIva", "UltDocStam"), ultimo, nome);
-        const Variant data = rs.CampoComeScritto(h, QStringLiteral("DataUltDocStam"));
         if (!ElencoValori::LeggiDataContatore(data, stampato, numero))
             cause << ElencoValori::NonLeggibile(ElencoValori::Di("LibriIva", "DataUltDocStam"), data, nome);
     };
@@ -1118,20 +1119,27 @@ QString MsgNonAggiornati(const QString &prefisso, const QStringList &documenti, 
 }
 
 bool InPeriodoStampato(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
-                       QString *errore)
+                       QStringList &anniPrima, QString *errore)
 {
     documenti.clear();
+    anniPrima.clear();
     // A print from the first day there is has nothing before it.
     if (Data::EVuota(sel.gtDataRegDa) || !sel.gtDataRegDa.isValid())
         return true;
     try {
-        // The register takes its documents by date, of any year: one of the year before left
-        // unprinted lies before the range as well.
-        const QList<PeriodiStampati::Libro> libri =
-            PeriodiStampati::Cerca(ctx.Db().DatabaseDao(ctx.Conn()), ctx.libro.Motore(), sel.giAnnoReg,
-                                   QDate(), sel.gtDataRegDa.addDays(-1), sel.gsTipoRegistro, sel.gsPrefCorr);
-        for (const PeriodiStampati::Libro &l : libri)
-            documenti << l.documenti;
+        const QSqlDatabase db = ctx.Db().DatabaseDao(ctx.Conn());
+        const QDate primoGiorno(sel.giAnnoReg, 1, 1);
+        const QDate finePrima = sel.gtDataRegDa.addDays(-1);
+        const auto cerca = [&](const QDate &dal, const QDate &al, QStringList &trovati) {
+            for (const PeriodiStampati::Libro &l : PeriodiStampati::Cerca(
+                     db, ctx.libro.Motore(), sel.giAnnoReg, dal, al, sel.gsTipoRegistro, sel.gsPrefCorr))
+                trovati << l.documenti;
+        };
+        if (finePrima >= primoGiorno)
+            cerca(primoGiorno, finePrima, documenti);
+        // The register takes its documents by date, of any year: one of a year before left unprinted
+        // lies before the range as well, though no period of that year may have been printed.
+        cerca(QDate(), std::min(finePrima, primoGiorno.addDays(-1)), anniPrima);
         return true;
     } catch (const ErroreIva &e) {
         if (errore)
@@ -1140,15 +1148,28 @@ bool InPeriodoStampato(const ContestoLibro &ctx, const SelRegIva &sel, QStringLi
     }
 }
 
-QString MsgInPeriodoStampato(const QString &prefisso, const QStringList &documenti)
+QString MsgInPeriodoStampato(const QString &prefisso, qint16 anno, const QStringList &documenti,
+                             const QStringList &anniPrima)
 {
-    return QStringLiteral(
-               "Nel registro \"%1\" questi documenti aggiornati ai fini IVA non sono in nessuna stampa"
-               " definitiva, ma la loro data di registrazione cade in un periodo già stampato in definitivo,"
-               " che le stampe dei periodi successivi non riprendono:\r\n")
-               .arg(prefisso) +
-           ProtocolloLibro::Elenco(documenti, QStringLiteral("altri")) +
-           QStringLiteral("\r\nStamparli con una stampa definitiva del loro periodo.");
+    QStringList parti;
+    if (!documenti.isEmpty())
+        parti << QStringLiteral(
+                     "Nel registro \"%1\" questi documenti aggiornati ai fini IVA non sono in nessuna"
+                     " stampa definitiva, ma la loro data di registrazione cade in un periodo già"
+                     " stampato in definitivo, che le stampe dei periodi successivi non"
+                     " riprendono:\r\n")
+                         .arg(prefisso) +
+                     ProtocolloLibro::Elenco(documenti, QStringLiteral("altri")) +
+                     QStringLiteral("\r\nStamparli con una stampa definitiva del loro periodo.");
+    if (!anniPrima.isEmpty())
+        parti << QStringLiteral(
+                     "Nel registro \"%1\" questi documenti registrati prima del %2, aggiornati ai fini"
+                     " IVA, non sono ancora in nessuna stampa definitiva:\r\n")
+                         .arg(prefisso)
+                         .arg(anno) +
+                     ProtocolloLibro::Elenco(anniPrima, QStringLiteral("altri")) +
+                     QStringLiteral("\r\nStamparli con la stampa definitiva del registro del loro anno.");
+    return parti.join(QStringLiteral("\r\n\r\n"));
 }
 
 namespace
@@ -1211,14 +1232,14 @@ int ControllaMancanti(const ContestoLibro &ctx, const SelRegIva &sel, const QStr
 // one's documents there). 0 done; 1 after a reading error, the user told.
 int NominaInPeriodoStampato(const ContestoLibro &ctx, const SelRegIva &sel)
 {
-    QStringList prima;
+    QStringList prima, anniPrima;
     QString errore;
-    if (!InPeriodoStampato(ctx, sel, prima, &errore)) {
+    if (!InPeriodoStampato(ctx, sel, prima, anniPrima, &errore)) {
         ctx.Errore(errore);
         return 1;
     }
-    if (!prima.isEmpty())
-        ctx.Messaggio(MsgInPeriodoStampato(sel.gsPrefCorr, prima), Titolo);
+    if (!prima.isEmpty() || !anniPrima.isEmpty())
+        ctx.Messaggio(MsgInPeriodoStampato(sel.gsPrefCorr, sel.giAnnoReg, prima, anniPrima), Titolo);
     return 0;
 }
 

@@ -210,14 +210,16 @@ bool NonAggiornati(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &
 QString MsgNonAggiornati(const QString &prefisso, const QStringList &documenti, bool definitiva);
 
 // The VAT-updated documents of the book being printed that no final print took, registered before
-// the print's range (in the book's year or a year before: the register takes its documents by date)
-// and on or before the protocol date of the last document printed on the book (PeriodiStampati):
-// the final prints of later periods never take them. False
-// after a reading error (errore says why).
+// the print's range and on or before the protocol date of the last document printed on the book
+// (PeriodiStampati): the final prints of later periods never take them. Those of the book's year lie
+// in a period it printed (documenti); those of a year before (anniPrima: the register takes its
+// documents by date) are on no final register yet, whatever that year printed. False after a reading
+// error (errore says why).
 bool InPeriodoStampato(const ContestoLibro &ctx, const SelRegIva &sel, QStringList &documenti,
-                       QString *errore);
-// The text that names them at the end of a final print.
-QString MsgInPeriodoStampato(const QString &prefisso, const QStringList &documenti);
+                       QStringList &anniPrima, QString *errore);
+// The text that names them at the end of a final print of the book's year anno.
+QString MsgInPeriodoStampato(const QString &prefisso, qint16 anno, const QStringList &documenti,
+                             const QStringList &anniPrima);
 
 // A check of a register's own that stops its final print before it writes anything: cerca lists what
 // it finds (false after a reading error, errore saying why), messaggio names it.

@@ -48,7 +48,17 @@ TEST(ElencoValori, LetturaDiNullEVuoto)
         EXPECT_EQ(ElencoValori::LeggiDataContatore(vuoto, true, 12), std::nullopt);
         EXPECT_EQ(ElencoValori::LeggiDataContatore(vuoto, true, std::nullopt), std::nullopt);
         EXPECT_EQ(ElencoValori::Importo(vuoto), std::nullopt);
+        // A book's last protocol with its date empty too: none printed yet, whatever the year printed.
+        EXPECT_EQ(ElencoValori::LeggiUltimoProtocollo(vuoto, Variant(), true), 0);
+        EXPECT_EQ(ElencoValori::LeggiUltimoProtocollo(vuoto, Variant(QStringLiteral(" ")), true), 0);
+        EXPECT_EQ(ElencoValori::LeggiUltimoProtocollo(vuoto, Variant(QStringLiteral("2024-03-31")), true),
+                  std::nullopt);
+        EXPECT_EQ(ElencoValori::LeggiUltimoProtocollo(vuoto, Variant(QStringLiteral("x")), true),
+                  std::nullopt);
+        EXPECT_EQ(ElencoValori::LeggiUltimoProtocollo(vuoto, Variant(QStringLiteral("2024-03-31")), false),
+                  0);
     }
+    EXPECT_EQ(ElencoValori::LeggiUltimoProtocollo(Variant(12.0), Variant(), true), 12);
     EXPECT_EQ(ElencoValori::LeggiDataContatore(Variant(QStringLiteral("2024-03-31")), true, 12),
               QDate(2024, 3, 31));
     EXPECT_EQ(ElencoValori::LeggiDataContatore(Variant(QStringLiteral("x")), true, 0), std::nullopt);

@@ -3138,6 +3138,141 @@ INSTANTIATE_TEST_SUITE_P(Backend, VenditaInUnAltroAnno,
                                            AziendaChiuIva::Motore::PostgreSQL),
                          NomeDelMotore());
 
+// The reverse-charge integration Reg.Nr. 6 of the demo (book "VI", 1.386,78 + 305,09 at 22 %, registered on
+// 04/01/2024 beside its purchase Reg.Nr. 5), its document dated 28/12/2023 and its VAT month 1 set alone:
+// the real VAT update stopped for the whole range, naming it as a sale that moves into another year, and so
+// did the definitive run of January. Its VAT is charged when the purchase is received and registered (art.
+// 17 DPR 633/1972, art. 47 DL 331/1993): a line of an intra-EU or reverse-charge causal, or of a causal "M"
+// whose code is reverse charge, is now read as the purchase, and January's trial, update and definitive run
+// count it, as with no month or with year and month. A line of the causal "M" with an ordinary code, and a
+// plain sale, are still named by each of them and left out of the trial.
+struct CasoIntegrazione {
+    const char *nome;
+    const char *causale; // of Reg.Nr. 6
+    const char *codice;  // of its line
+    const char *annoIva, *periodoIva;
+    bool nominata;
+};
+
+class IntegrazioneDellAcquisto
+    : public SuMotore<std::tuple<CasoIntegrazione, AziendaChiuIva::Motore>, EsecuzioneChiuIva>
+{
+protected:
+    IntegrazioneDellAcquisto() : SuMotore(MotoreDelCaso(), 400) {}
+    Valuta IvaDebitoGennaio()
+    {
+        return UtilComuni::AValuta(
+            az.Valore(QStringLiteral("SELECT IvaDebPeriodo AS v FROM IvaDichPeriod"
+                                     " WHERE Anno = 2024 AND DitAttivita = '01' AND Periodo = 1")));
+    }
+};
+
+TEST_P(IntegrazioneDellAcquisto, LettaComeLAcquistoDaOgniCorsa)
+{
+    const CasoIntegrazione &c = std::get<0>(GetParam());
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(az.Valore(QStringLiteral("SELECT Causale || '/' || PreProt AS v FROM MovPnTes"
+                                       " WHERE Anno = 2024 AND NumReg = 6"))
+                  .toString(),
+              QStringLiteral("VRC/VI"));
+    az.Esegui(
+        QStringLiteral("INSERT INTO Causali (Causale, Descrizione, TipoReg, TipoCausale, SegnoPrinc,"
+                       " NotaVar, FattDett, Trasportatori, IntraCee, RevCharge, ImportNoCee, ImportAutRsm,"
+                       " SplitPay, RegimeMargine, AcqMarg)"
+                       " SELECT 'VRM', 'Integrazione secondo il codice IVA', TipoReg, TipoCausale,"
+                       " SegnoPrinc, NotaVar, FattDett, Trasportatori, IntraCee, 'M', ImportNoCee,"
+                       " ImportAutRsm, SplitPay, RegimeMargine, AcqMarg FROM Causali WHERE Causale = 'VRC'"));
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET Causale = ?, DataDoc = ?, AnnoIva = %1, PeriodoIva = %2"
+                             " WHERE Anno = 2024 AND NumReg = 6")
+                  .arg(QString::fromLatin1(c.annoIva), QString::fromLatin1(c.periodoIva)),
+              {Variant(QString::fromLatin1(c.causale)), Variant(QDate(2023, 12, 28))});
+    az.Esegui(QStringLiteral("UPDATE MovPnIva SET Iva = ? WHERE Anno = 2024 AND NumReg = 6"),
+              {Variant(QString::fromLatin1(c.codice))});
+    const QString voce =
+        QStringLiteral("Reg.Nr. 6 Anno 2024 registro \"V\" prefisso \"VI\": %1il periodo IVA 1"
+                       " è indicato senza l'anno IVA: con l'anno della registrazione del"
+                       " 04/01/2024 cade in 1/2024, un anno diverso da quello del documento"
+                       " del 28/12/2023");
+    // January's VAT due of activity "01" on the demo as generated, which counts the integration's 305,09;
+    // without them when it is left out.
+    const Valuta conIntegrazione = E("5898.30");
+    const Valuta attesa = c.nominata ? conIntegrazione - E("305.09") : conIntegrazione;
+
+    // The trial simulates January on the twins.
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
+    if (c.nominata) {
+        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        EXPECT_EQ(UltimoTesto(),
+                  QStringLiteral("Queste registrazioni del periodo restano fuori dalla chiusura"
+                                 " di prova, le cui cifre non sono esatte:\r\n") +
+                      voce.arg(QString()));
+    } else {
+        Stampa({QStringLiteral("Ok")});
+    }
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoGennaio(), attesa);
+    delete f;
+
+    const QStringList stati = StatiIva(az);
+    const QString aggiornamento =
+        AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024"));
+    const QString stato = az.Valore(QStringLiteral("SELECT COALESCE(StatoIva, '-') AS v FROM MovPnTes"
+                                                   " WHERE Anno = 2024 AND NumReg = 6"))
+                              .toString();
+    Apri();
+    ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
+    Elab(1);
+    if (c.nominata) {
+        EXPECT_EQ(
+            aggiornamento,
+            QStringLiteral("Aggiornamento IVA non eseguito: queste registrazioni dell'intervallo resterebbero"
+                           " fuori dalle liquidazioni IVA:\r\n") +
+                voce.arg(QString()) + QStringLiteral("\r\nCorreggerle e ripetere l'aggiornamento."));
+        EXPECT_EQ(StatiIva(az), stati);
+        const QString righe = Firma(az);
+        Stampa({QStringLiteral("Ok")});
+        // The update stopped for the whole range: January's other registrations are named as not updated.
+        const QStringList detto = UltimoTesto().split(QStringLiteral("\r\n"));
+        EXPECT_EQ(detto.value(0),
+                  QStringLiteral("Impossibile effettuare la chiusura IVA del periodo richiesto"
+                                 " in quanto ci sono movimenti non aggiornati:"));
+        EXPECT_TRUE(detto.contains(voce.arg(QStringLiteral("non ha l'aggiornamento IVA; "))))
+            << UltimoTesto().toStdString();
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        EXPECT_EQ(Firma(az), righe);
+        return;
+    }
+    EXPECT_EQ(aggiornamento, QString());
+    EXPECT_EQ(stato, QStringLiteral("A"));
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    EXPECT_EQ(IvaDebitoGennaio(), attesa);
+    EXPECT_EQ(az.Valore(QStringLiteral(
+                            "SELECT UltPerElab AS v FROM IvaRiep WHERE Anno = 2024 AND DitAttivita = '01'"))
+                  .toString()
+                  .toInt(),
+              1);
+}
+
+const CasoIntegrazione CasiIntegrazione[] = {
+    {"ReverseChargeMeseSolo", "VRC", "RC22", "NULL", "1", false},
+    {"ReverseChargeSenzaPeriodo", "VRC", "RC22", "NULL", "NULL", false},
+    {"ReverseChargeAnnoEMese", "VRC", "RC22", "2024", "1", false},
+    {"IntracomunitariaMeseSolo", "VIN", "UE22", "NULL", "1", false},
+    {"SecondoIlCodiceInReverseChargeMeseSolo", "VRM", "RC22", "NULL", "1", false},
+    {"SecondoIlCodiceOrdinarioMeseSolo", "VRM", "22", "NULL", "1", true},
+    {"VenditaMeseSolo", "FV", "22", "NULL", "1", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casi, IntegrazioneDellAcquisto,
+                         ::testing::Combine(::testing::ValuesIn(CasiIntegrazione),
+                                            ::testing::Values(AziendaChiuIva::Motore::SQLite,
+                                                              AziendaChiuIva::Motore::PostgreSQL)),
+                         NomeDelCaso());
+
 // A cash-basis sale of 2.500,00 + 250,00 at 10 % under a book "VY" of activity "01", entered once
 // the demo was VAT-updated to 31 March, with a fault the cash-basis update refuses it for: the
 // real update's invoice pass names it and leaves it not updated, without a cash header. January
