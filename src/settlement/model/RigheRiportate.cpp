@@ -118,7 +118,7 @@ void CreditoCompensabile(ContestoCalcolo &c)
         return;
     }
 
-    const Valuta creditoAnno = c.r.creditoInizioAnno;
+    const Valuta creditoAnno = c.creditoInizioAnno;
     c.d.ouCreditoCompensabile = Valuta();
     c.d.ouCreditoAnnoNelPeriodo = Valuta();
     if (c.Periodo() == 1 && c.r.periodo.tipoChiusura == ChiuIva::TipoChiusura::Periodica &&

@@ -272,7 +272,9 @@ constexpr Colonna Colonne[] = {
     // IvaDichPeriod
     {"IvaDichPeriod", "IvaDichPerCamp2", nullptr, Chiusa, "S N", "N",
      "S a quarterly activity's fourth quarter is paid with the annual closing, N (Null, blank) not",
-     "AggiornaDichPeriodica (writes it), ChiRiep (by ColonneIvaDichPeriod::LeggiFlag, names it)"},
+     "AggiornaDichPeriodica (writes it), ChiRiep (by ColonneIvaDichPeriod::LeggiFlag, names it),"
+     " RistampaLiquidazione (by LeggiFlag, names it; Null and blank too, in the row whose figures it"
+     " reprints, which every store of them writes)"},
     {"IvaDichPeriod", "IvaDichPerCamp3", nullptr, Chiusa, "S N", "N",
      "S the credit of the year before was forced into the period (VP16), N (Null, blank) not",
      "ColonneIvaDichPeriod::LeggiFlag for RistampaLiquidazione, RigheRiportate and ChiRiep (FlagNonValido"

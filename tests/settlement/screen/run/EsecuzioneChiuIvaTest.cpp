@@ -136,14 +136,8 @@ protected:
     // of the texts, their blanks collapsed.
     QStringList RigheStampate(const QStringList &inizi)
     {
-        QFile uscita(az.cartella.filePath(QStringLiteral("chiusura.txt")));
-        EXPECT_TRUE(uscita.open(QIODevice::ReadOnly));
-        QStringList righe;
-        for (const QString &riga : QString::fromLatin1(uscita.readAll()).split(u'\n'))
-            if (std::any_of(inizi.cbegin(), inizi.cend(),
-                            [&](const QString &inizio) { return riga.simplified().startsWith(inizio); }))
-                righe << riga.simplified();
-        return righe;
+        return FinestraChiuIvaProva::RigheStampate(az.cartella.filePath(QStringLiteral("chiusura.txt")),
+                                                   inizi);
     }
 
 public:
@@ -521,22 +515,68 @@ class EsecuzioneSuMotore : public SuMotore<AziendaChiuIva::Motore, EsecuzioneChi
 {
 protected:
     EsecuzioneSuMotore() : SuMotore(MotoreDelCaso()) {}
+
+    // Activity "01" made quarterly with the 1 % interest, no opening credit, no plafond and no
+    // cash-basis VAT, whose one registration is a sale of the day at 10 % (its taxable and VAT),
+    // VAT-updated; the window opened.
+    void TrimestraleConUnaVendita(const QDate &data, const char *imponibile, const char *imposta)
+    {
+        SenzaIvaPerCassa(az);
+        for (const char *tabella : {"MovPnIva", "MovPnDett", "MovPnTes"})
+            az.Esegui(QStringLiteral("DELETE FROM ") + QLatin1String(tabella));
+        az.Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = 'T', IncrIvaTrim = 1, CreditoInizioAnno = 0,"
+                                 " Plafond = 'N' WHERE Anno = 2024 AND DitAttivita = '01'"));
+        az.Esegui(
+            QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                           " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, 1, ?, 'FV', '', '1', ?,"
+                           " 'V', 1, ?, 'N')"),
+            {Variant(data), Variant(data), Variant(data)});
+        az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
+                                 " VALUES (2024, 1, 1, '10', ?, ?)"),
+                  {Variant(E(imponibile)), Variant(E(imposta))});
+        ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")),
+                  QString());
+        Apri();
+    }
+    // The settlement's lines of the interest and of the payment, as last printed.
+    QStringList Versamento()
+    {
+        return RigheStampate({QStringLiteral("Interessi dovuti"), QStringLiteral("IVA DA VERSARE")});
+    }
+    // The reprint of the period (0: the year) from a window opened anew, its boxes as the window proposes
+    // them but the one named (casella), clicked the other way when shown: what it says at its end.
+    QString Ristampa(int periodo, const char *casella = nullptr)
+    {
+        delete f;
+        Apri();
+        if (periodo == 0)
+            Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+        else
+            Digita(f, T(30), QString::number(periodo));
+        Elab(2);
+        if (casella) {
+            auto *c = f->findChild<QCheckBox *>(QString::fromLatin1(casella));
+            if (c->isVisibleTo(f))
+                c->click();
+        }
+        Stampa({QStringLiteral("Ok")});
+        EXPECT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+        if (f->ogChiuIvaAltDat.isNull())
+            return QString();
+        pilota.Premi(QStringLiteral("Ok"));
+        FineAltriDati(true);
+        return UltimoTesto();
+    }
 };
+
+// What a reprint numbered with the register's next pages says at its end.
+const QString RistampaNonDaConservare =
+    QStringLiteral("Questa ristampa della chiusura IVA non registra le sue pagine, che portano i numeri delle"
+                   " prossime pagine del registro \"V\": non va conservata tra le pagine del registro.");
 
 TEST_P(EsecuzioneSuMotore, QuartoTrimestreVersatoDaSolo)
 {
-    SenzaIvaPerCassa(az);
-    for (const char *tabella : {"MovPnIva", "MovPnDett", "MovPnTes"})
-        az.Esegui(QStringLiteral("DELETE FROM ") + QLatin1String(tabella));
-    az.Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = 'T', IncrIvaTrim = 1, CreditoInizioAnno = 0,"
-                             " Plafond = 'N' WHERE Anno = 2024 AND DitAttivita = '01'"));
-    az.Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
-                             " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, 1, '2024-11-20', 'FV',"
-                             " '', '1', '2024-11-20', 'V', 1, '2024-11-20', 'N')"));
-    az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
-                             " VALUES (2024, 1, 1, '10', 25000, 2500)"));
-    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")), QString());
-    Apri();
+    TrimestraleConUnaVendita(QDate(2024, 11, 20), "25000", "2500");
     ASSERT_EQ(f->findChild<QLabel *>(QStringLiteral("LabTipoLiq"))->text(), QStringLiteral("Trimestrale"));
     for (int trimestre = 1; trimestre <= 3; ++trimestre) {
         SCOPED_TRACE(trimestre);
@@ -546,11 +586,6 @@ TEST_P(EsecuzioneSuMotore, QuartoTrimestreVersatoDaSolo)
         ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
         FineAltriDati(true);
     }
-    // The settlement's lines of the interest and of the payment, as printed.
-    const auto versamento = [this] {
-        return RigheStampate({QStringLiteral("Interessi dovuti"), QStringLiteral("IVA DA VERSARE")});
-    };
-
     ASSERT_EQ(T(30)->text(), QStringLiteral("4"));
     auto *nonAggiornare = f->findChild<QCheckBox *>(QStringLiteral("cheNoStampo1921"));
     ASSERT_TRUE(nonAggiornare->isVisibleTo(f));
@@ -560,7 +595,7 @@ TEST_P(EsecuzioneSuMotore, QuartoTrimestreVersatoDaSolo)
     Stampa({QStringLiteral("Ok")});
     ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
     FineAltriDati(true);
-    const QStringList prova = versamento();
+    const QStringList prova = Versamento();
     EXPECT_EQ(prova, (QStringList{QStringLiteral("Interessi dovuti per liquidazioni trimestrali: 25,00"),
                                   QStringLiteral("IVA DA VERSARE: 2.525,00")}));
 
@@ -569,7 +604,7 @@ TEST_P(EsecuzioneSuMotore, QuartoTrimestreVersatoDaSolo)
     Stampa({QStringLiteral("Ok")});
     ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
     FineAltriDati(true);
-    EXPECT_EQ(versamento(), prova);
+    EXPECT_EQ(Versamento(), prova);
     const QString quarto = QStringLiteral(" FROM IvaDichPeriod WHERE Anno = 2024 AND DitAttivita = '01'"
                                           " AND Periodo = 4");
     EXPECT_EQ(az.Valore(QStringLiteral("SELECT IvaDichPerCamp2 AS v") + quarto).toString(),
@@ -588,7 +623,7 @@ TEST_P(EsecuzioneSuMotore, QuartoTrimestreVersatoDaSolo)
     Stampa({QStringLiteral("Ok")});
     ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
     FineAltriDati(true);
-    EXPECT_EQ(versamento(),
+    EXPECT_EQ(Versamento(),
               (QStringList{QStringLiteral("Interessi dovuti per liquidazioni trimestrali: 25,00 (Già versati"
                                           " nell'anno)"),
                            QStringLiteral("Interessi dovuti per liquidazione annuale: 0,00")}));
@@ -596,6 +631,51 @@ TEST_P(EsecuzioneSuMotore, QuartoTrimestreVersatoDaSolo)
                                            " AND Periodo = 98");
     EXPECT_EQ(UtilComuni::AValuta(az.Valore(QStringLiteral("SELECT ImpVersato AS v") + annuale)), Valuta());
     EXPECT_EQ(UtilComuni::AValuta(az.Valore(QStringLiteral("SELECT ImpDaVersare AS v") + annuale)), Valuta());
+    const QStringList chiusuraAnnuale = Versamento();
+
+    // Each reprinted from a window opened anew, its box as the window proposes it and the other way
+    // round: the quarter prints the interest and the payment it stored, the year nothing more to pay.
+    // Before, the quarter's reprint with "Non aggiornare l'iva versata" ticked printed neither, and the
+    // year's with "Tener conto dell'IVA versata nel 4o trimestre" unticked "IVA DA VERSARE: 2.525,00".
+    const struct {
+        int periodo;
+        const char *casella;
+        QStringList righe;
+    } ristampe[] = {{4, "cheNoStampo1921", prova}, {0, "CheTenerConto", chiusuraAnnuale}};
+    for (const auto &r : ristampe) {
+        for (const bool cambia : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "periodo " << r.periodo << (cambia ? ", casella cambiata" : ""));
+            EXPECT_EQ(Ristampa(r.periodo, cambia ? r.casella : nullptr), RistampaNonDaConservare);
+            EXPECT_EQ(Versamento(), r.righe);
+        }
+    }
+}
+
+// The same company's sale of 15/02/2024, 23.456,70 + 2.345,67 of VAT: the first quarter owes 2.345,67,
+// with its 1 % (art. 7 DPR 542/1999) 23,4567, 23,46 by the cent rule: 2.369,13 to pay. The quarterly
+// rate changed to 0 afterwards, its reprint prints what it stored. Before, it printed no interest and
+// 2.345,67 to pay.
+TEST_P(EsecuzioneSuMotore, RistampaDopoIlCambioDelTassoTrimestrale)
+{
+    TrimestraleConUnaVendita(QDate(2024, 2, 15), "23456.70", "2345.67");
+    ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    const QStringList stampate{QStringLiteral("Interessi dovuti per liquidazioni trimestrali: 23,46"),
+                               QStringLiteral("IVA DA VERSARE: 2.369,13")};
+    ASSERT_EQ(Versamento(), stampate);
+    const QString primo = QStringLiteral(" FROM IvaDichPeriod WHERE Anno = 2024 AND DitAttivita = '01'"
+                                         " AND Periodo = 1");
+    EXPECT_EQ(UtilComuni::AValuta(az.Valore(QStringLiteral("SELECT Interessi AS v") + primo)), E("23.46"));
+    EXPECT_EQ(UtilComuni::AValuta(az.Valore(QStringLiteral("SELECT ImpDaVersare AS v") + primo)),
+              E("2369.13"));
+
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET IncrIvaTrim = 0 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    EXPECT_EQ(Ristampa(1), RistampaNonDaConservare);
+    EXPECT_EQ(Versamento(), stampate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, EsecuzioneSuMotore,
