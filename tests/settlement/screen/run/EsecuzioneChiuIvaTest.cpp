@@ -820,6 +820,47 @@ TEST_F(EsecuzioneChiuIva, PlafondGiaSuperatoDettoPerIlPeriodoEPerLAnno)
                        "\r\nSugli acquisti fatti senza IVA oltre il plafond l'IVA è dovuta."));
 }
 
+// May's definitive run uses 2.539,23 of the habitual exporter's plafond of the year; the plafond lowered
+// to 1.539,23 afterwards, May's reprint prints the plafond used it stored and, beside it, the available
+// plafond and residual of today's data, which no period stores, saying so. Before, it said nothing.
+TEST_F(EsecuzioneChiuIva, RistampaDelPlafondDopoIlCambioDelDisponibile)
+{
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/05/2024")), QString());
+    for (int mese = 1; mese <= 5; ++mese) {
+        SCOPED_TRACE(mese);
+        delete f;
+        Apri();
+        ASSERT_EQ(T(30)->text(), QString::number(mese));
+        Elab(1);
+        Stampa({QStringLiteral("Ok")});
+        ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+        FineAltriDati(true);
+    }
+    EXPECT_EQ(UtilComuni::AValuta(az.Valore(QStringLiteral("SELECT PlafondUtil AS v FROM IvaDichPeriod"
+                                                           " WHERE Anno = 2024 AND DitAttivita = '01'"
+                                                           " AND Periodo = 5"))),
+              E("2539.23"));
+    az.Esegui(QStringLiteral("UPDATE Plafond SET Plafond = 1539.23 WHERE Anno = 2024 AND DitAttivita = '01'"
+                             " AND Periodo = 0"));
+    delete f;
+    Apri();
+    Digita(f, T(30), QStringLiteral("5"));
+    Elab(2);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    pilota.Premi(QStringLiteral("Ok"));
+    pilota.Premi(QStringLiteral("Ok"));
+    FineAltriDati(true);
+    EXPECT_EQ(
+        RigheStampate(
+            {QStringLiteral("Plafond "), QStringLiteral("Residuo plafond"), QStringLiteral("(Ristampa")}),
+        (QStringList{
+            QStringLiteral("Plafond disponibile: 1.539,23"), QStringLiteral("Plafond utilizzato: 2.539,23"),
+            QStringLiteral("Residuo plafond: -1.000,00"),
+            QStringLiteral("(Ristampa: plafond disponibile e residuo calcolati con i dati di oggi)")}));
+}
+
 // An activity's pro rata typed as 12,5 deducts 12 % (art. 19-bis c.1 DPR 633/1972): the same 12
 // deducts, labels the print and stays in the period figures; IvaRiep keeps what was typed.
 TEST_F(EsecuzioneChiuIva, ProrataArrotondatoUnaVolta)
