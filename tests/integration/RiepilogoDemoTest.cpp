@@ -26,10 +26,10 @@ class RiepilogoDemo : public DemoSuMotore
 {
 protected:
     // One run of the settlement window opened anew: the activity, its period (0 for the year), the
-    // kind of closing of the travel activity, trial or definitive, and what the user changes in it
-    // before printing (scelte). The confirmation and the messages after the print (dopo) are answered
-    // "Ok": what it said. The window goes.
-    QStringList Liquida(const char *attivita, int periodo, Tipo74 tipo, bool definitiva, int dopo = 0,
+    // kind of closing of the travel activity, trial, definitive or reprint (elab 0, 1 or 2), and what
+    // the user changes in it before printing (scelte). The confirmation and the messages after the
+    // print (dopo) are answered "Ok": what it said. The window goes.
+    QStringList Liquida(const char *attivita, int periodo, Tipo74 tipo, int elab, int dopo = 0,
                         const std::function<void(frmChiuIva *)> &scelte = {})
     {
         QPointer<frmChiuIva> f = ApriFinestra(*az, pilota);
@@ -43,7 +43,7 @@ protected:
             opzione("OptTipoChiusura74Ter", int(tipo));
         if (periodo == 0)
             opzione("OptTipoChiusura", 1);
-        opzione("OptTipoElab", definitiva ? 1 : 0);
+        opzione("OptTipoElab", elab);
         if (periodo > 0)
             Digita(f, f->Txt(30), QString::number(periodo));
         if (scelte)
@@ -143,8 +143,8 @@ TEST_P(RiepilogoDemo, AnnualeDelleDueAttivitaConQuellaArt74Ter)
 {
     Aggiorna(QDate(2024, 12, 31));
     for (int mese = 1; mese <= 12; ++mese)
-        ASSERT_EQ(Liquida("01", mese, Tipo74::Nessuno, true), QStringList{Conferma}) << mese;
-    ASSERT_EQ(Liquida("01", 0, Tipo74::Nessuno, true), QStringList{Conferma});
+        ASSERT_EQ(Liquida("01", mese, Tipo74::Nessuno, 1), QStringList{Conferma}) << mese;
+    ASSERT_EQ(Liquida("01", 0, Tipo74::Nessuno, 1), QStringList{Conferma});
 
     // After the first quarter's definitive "Art. 74 Ter" closing, a trial of its "Riepilogativa" is
     // kept off the row, naming the kind run definitively.
@@ -152,19 +152,19 @@ TEST_P(RiepilogoDemo, AnnualeDelleDueAttivitaConQuellaArt74Ter)
     const QString gia = QStringLiteral("Periodo 1 già elaborato con Stampa Definitiva");
     ASSERT_EQ(Liquida("02", 1, Tipo74::Art74Ter, true), QStringList{Conferma});
     const QString imposta74 = Liquidazione("02", 1, "Art74Imposta");
-    EXPECT_EQ(Liquida("02", 1, Tipo74::Riepilogativa, false, 1),
+    EXPECT_EQ(Liquida("02", 1, Tipo74::Riepilogativa, 0, 1),
               (QStringList{Conferma, gia + QStringLiteral(" della chiusura \"Art. 74 Ter\"") + prova}));
     EXPECT_EQ(Marca("02", 1), QStringLiteral("S"));
     EXPECT_EQ(Liquidazione("02", 1, "OpAttive"), QStringLiteral("<Null>"));
     EXPECT_EQ(Liquidazione("02", 1, "Art74Imposta"), imposta74);
-    ASSERT_EQ(Liquida("02", 1, Tipo74::Riepilogativa, true), QStringList{Conferma});
+    ASSERT_EQ(Liquida("02", 1, Tipo74::Riepilogativa, 1), QStringList{Conferma});
     EXPECT_EQ(Marca("02", 1), QStringLiteral("S"));
     for (int trimestre = 2; trimestre <= 4; ++trimestre) {
         ASSERT_EQ(Liquida("02", trimestre, Tipo74::Art74Ter, true), QStringList{Conferma}) << trimestre;
-        ASSERT_EQ(Liquida("02", trimestre, Tipo74::Riepilogativa, true), QStringList{Conferma}) << trimestre;
+        ASSERT_EQ(Liquida("02", trimestre, Tipo74::Riepilogativa, 1), QStringList{Conferma}) << trimestre;
     }
     ASSERT_EQ(Liquida("02", 0, Tipo74::Art74Ter, true), QStringList{Conferma});
-    ASSERT_EQ(Liquida("02", 0, Tipo74::Riepilogativa, true), QStringList{Conferma});
+    ASSERT_EQ(Liquida("02", 0, Tipo74::Riepilogativa, 1), QStringList{Conferma});
     // The "Art. 74 Ter" annual keeps the year's margin VAT, its quarters' 1.418,87 + 1.747,02 +
     // 2.517,41 + 1.109,82; the "Riepilogativa" annual keeps the year's return as the ordinary annual
     // row: its quarters' operations and VAT (the margin VAT in it), VP17 15.451,71 + the interest paid
@@ -187,7 +187,7 @@ TEST_P(RiepilogoDemo, AnnualeDelleDueAttivitaConQuellaArt74Ter)
     const QString entrambe =
         gia + QStringLiteral(" delle chiusure \"Art. 74 Ter\" e \"Riepilogativa\"") + prova;
     EXPECT_EQ(Liquida("02", 1, Tipo74::Art74Ter, false, 1), (QStringList{Conferma, entrambe}));
-    EXPECT_EQ(Liquida("02", 1, Tipo74::Riepilogativa, false, 1), (QStringList{Conferma, entrambe}));
+    EXPECT_EQ(Liquida("02", 1, Tipo74::Riepilogativa, 0, 1), (QStringList{Conferma, entrambe}));
     EXPECT_EQ(Marca("02", 1), QStringLiteral("S"));
 
     for (int mese = 1; mese <= 12; ++mese)
@@ -222,11 +222,11 @@ TEST_P(RiepilogoDemo, QuartoTrimestreVersatoDaSoloLasciaIlCreditoDellAnno)
 {
     Aggiorna(QDate(2024, 12, 31));
     for (int mese = 1; mese <= 12; ++mese)
-        ASSERT_EQ(Liquida("01", mese, Tipo74::Nessuno, true), QStringList{Conferma}) << mese;
-    ASSERT_EQ(Liquida("01", 0, Tipo74::Nessuno, true), QStringList{Conferma});
+        ASSERT_EQ(Liquida("01", mese, Tipo74::Nessuno, 1), QStringList{Conferma}) << mese;
+    ASSERT_EQ(Liquida("01", 0, Tipo74::Nessuno, 1), QStringList{Conferma});
     for (int trimestre = 1; trimestre <= 4; ++trimestre) {
         ASSERT_EQ(Liquida("02", trimestre, Tipo74::Art74Ter, true), QStringList{Conferma}) << trimestre;
-        ASSERT_EQ(Liquida("02", trimestre, Tipo74::Riepilogativa, true, 0,
+        ASSERT_EQ(Liquida("02", trimestre, Tipo74::Riepilogativa, 1, 0,
                           [trimestre](frmChiuIva *f) {
                               if (trimestre == 4)
                                   Casella(f, "cheNoStampo1921", false);
@@ -237,7 +237,7 @@ TEST_P(RiepilogoDemo, QuartoTrimestreVersatoDaSoloLasciaIlCreditoDellAnno)
     EXPECT_EQ(Liquidazione("02", 4, "Interessi"), QStringLiteral("37,61"));
     EXPECT_EQ(Liquidazione("02", 4, "ImpVersato"), QStringLiteral("3.798,65"));
     ASSERT_EQ(Liquida("02", 0, Tipo74::Art74Ter, true), QStringList{Conferma});
-    ASSERT_EQ(Liquida("02", 0, Tipo74::Riepilogativa, true, 0,
+    ASSERT_EQ(Liquida("02", 0, Tipo74::Riepilogativa, 1, 0,
                       [](frmChiuIva *f) { Casella(f, "CheTenerConto", true); }),
               QStringList{Conferma});
 
@@ -266,6 +266,95 @@ TEST_P(RiepilogoDemo, QuartoTrimestreVersatoDaSoloLasciaIlCreditoDellAnno)
                                            " AND Modulo = 1");
     EXPECT_EQ(Importo(QStringLiteral("SELECT CreditoAnnoPrec") + gennaio), QStringLiteral("86,55"));
     EXPECT_EQ(Importo(QStringLiteral("SELECT IvaCreditoPer") + gennaio), QStringLiteral("86,55"));
+}
+
+// The demo's year stored by both activities, then their initial VAT data of 2024 corrected: 01's opening
+// credit from 1.250,00 to 1.000,00 (as a firm does when part of it is asked back), 02's opening credit
+// of cost from 0 to 300,00 and its opening credit from 0 to 200,00. Every reprint prints what its period
+// stored, each through its window; each says its sheet is not one of the register's.
+// By hand: 01's year owed 60.220,86 of VAT less 60.307,41 paid by the months, 86,55 of credit, with the
+// 1.250,00 of opening credit the year took, used by January: January's own balance, 4.321,16 of VAT due
+// less the 1.250,00, was 3.071,16. 02's first quarter taxed a net margin of 6.449,41, 1.418,87 of VAT
+// (22 % of the gross 7.868,28 taken out of it) from no credit of cost; its year 30.877,82 and 6.793,12.
+// Its summary closing of the quarter owed 3.757,71 and its 1 %, 37,58 (art. 7 DPR 542/1999): 3.795,29;
+// its year 3.761,04 and 37,61 of interest: 3.798,65. Before, the reprints printed 163,45 to pay and
+// -250,00 of credit left for 01's year and 3.321,16 for its January; a net base of 6.203,51 / 30.631,92
+// and VAT of 1.364,77 / 6.739,02 for 02's "Art. 74 Ter"; 35,58 of interest and 3.593,29 to pay for its
+// quarter, 3.596,65 for its year.
+TEST_P(RiepilogoDemo, RistampeComeMemorizzateDopoLaCorrezioneDeiDatiIniziali)
+{
+    Aggiorna(QDate(2024, 12, 31));
+    for (int mese = 1; mese <= 12; ++mese)
+        ASSERT_EQ(Liquida("01", mese, Tipo74::Nessuno, 1), QStringList{Conferma}) << mese;
+    ASSERT_EQ(Liquida("01", 0, Tipo74::Nessuno, 1), QStringList{Conferma});
+    for (int trimestre = 1; trimestre <= 4; ++trimestre) {
+        ASSERT_EQ(Liquida("02", trimestre, Tipo74::Art74Ter, 1), QStringList{Conferma}) << trimestre;
+        ASSERT_EQ(Liquida("02", trimestre, Tipo74::Riepilogativa, 1), QStringList{Conferma}) << trimestre;
+    }
+    ASSERT_EQ(Liquida("02", 0, Tipo74::Art74Ter, 1), QStringList{Conferma});
+    ASSERT_EQ(Liquida("02", 0, Tipo74::Riepilogativa, 1), QStringList{Conferma});
+    az->Esegui(QStringLiteral(
+        "UPDATE IvaRiep SET CreditoInizioAnno = 1000 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    az->Esegui(QStringLiteral(
+        "UPDATE IvaRiep SET Art74TerCredCosIni = 300, CreditoInizioAnno = 200 WHERE Anno = 2024"
+        " AND DitAttivita = '02'"));
+
+    const QStringList risultato{QStringLiteral("IVA DA VERSARE"), QStringLiteral("IVA A CREDITO"),
+                                QStringLiteral("Interessi dovuti"),
+                                QStringLiteral("Credito iva compensabile")};
+    const QStringList art74{QStringLiteral("T10"), QStringLiteral("T13"), QStringLiteral("IVA A DEBITO")};
+    const QString nonDaConservare = QStringLiteral(
+        "Questa ristampa della chiusura IVA non registra le sue pagine, che portano i numeri delle"
+        " prossime pagine del registro \"V\": non va conservata tra le pagine del registro.");
+    const struct {
+        const char *attivita;
+        int periodo;
+        Tipo74 tipo;
+        QStringList righe;
+    } ristampe[] = {
+        {"01",
+         0,
+         Tipo74::Nessuno,
+         {QStringLiteral("Interessi dovuti per liquidazioni trimestrali: 0,00 (Già versati nell'anno)"),
+          QStringLiteral("IVA A CREDITO 86,55"),
+          QStringLiteral("Credito iva compensabile all'inizio del periodo: 1.250,00"),
+          QStringLiteral("Credito iva compensabile alla fine del periodo: 0,00")}},
+        {"01",
+         1,
+         Tipo74::Nessuno,
+         {QStringLiteral("Interessi dovuti per liquidazioni trimestrali: 0,00"),
+          QStringLiteral("IVA DA VERSARE: 3.071,16"),
+          QStringLiteral("Credito iva compensabile all'inizio del periodo: 1.250,00"),
+          QStringLiteral("Credito iva compensabile alla fine del periodo: 0,00")}},
+        {"02",
+         1,
+         Tipo74::Art74Ter,
+         {QStringLiteral("T10 Credito di costo del periodo precedente: 0,00"),
+          QStringLiteral("T13 Base imponibile NETTA: 6.449,41"), QStringLiteral("IVA A DEBITO: 1.418,87")}},
+        {"02",
+         0,
+         Tipo74::Art74Ter,
+         {QStringLiteral("T10 Credito di costo dell'anno precedente: 0,00"),
+          QStringLiteral("T13 Base imponibile NETTA: 30.877,82"), QStringLiteral("IVA A DEBITO: 6.793,12")}},
+        {"02",
+         1,
+         Tipo74::Riepilogativa,
+         {QStringLiteral("Interessi dovuti per liquidazioni trimestrali: 37,58"),
+          QStringLiteral("IVA DA VERSARE: 3.795,29")}},
+        {"02",
+         0,
+         Tipo74::Riepilogativa,
+         {QStringLiteral("Interessi dovuti per liquidazioni trimestrali: 116,91 (Già versati nell'anno)"),
+          QStringLiteral("Interessi dovuti per liquidazione annuale: 37,61"),
+          QStringLiteral("IVA DA VERSARE: 3.798,65")}},
+    };
+    for (const auto &r : ristampe) {
+        SCOPED_TRACE(testing::Message() << r.attivita << " periodo " << r.periodo << " tipo " << int(r.tipo));
+        EXPECT_EQ(Liquida(r.attivita, r.periodo, r.tipo, 2, 1), (QStringList{Conferma, nonDaConservare}));
+        EXPECT_EQ(RigheStampate(az->cartella.filePath(QStringLiteral("chiusura.txt")),
+                                r.tipo == Tipo74::Art74Ter ? art74 : risultato),
+                  r.righe);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, RiepilogoDemo, ::testing::Values(Motore::SQLite, Motore::PostgreSQL),

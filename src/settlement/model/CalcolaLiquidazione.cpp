@@ -1,4 +1,5 @@
 #include "ContestoCalcolo.h"
+#include "CreditoAnno.h"
 #include "DbDialetto.h"
 #include "ErroreEsecuzione.h"
 #include "Messaggi.h"
@@ -39,6 +40,10 @@ public:
         // A stored row of the activity that no step finds by its year and period would drop out of
         // what the period carries and the annual sums: named before anything is computed.
         c.lettura.FermaSuRigheIgnote();
+        // A reprint counts the opening credit the stored periods took, whatever the initial VAT data
+        // say now: the year's periods for the annual closing.
+        if (c.Ristampa())
+            c.creditoInizioAnno = CreditoAnno::Memorizzato(c.lettura, c.Annuale() ? qint16(12) : c.Periodo());
         CopiaDatiFinestra();
         OperazioniAttive();
         OperazioniPassive();
@@ -49,7 +54,7 @@ public:
         RigheRiportate::DebitoCreditoPrecedente(c);
         RigheRiportate::CreditiInfrannualiPrecedenti(c);
         RigheRiportate::CreditoCompensabile(c);
-        d.ouCreditoInizioAnno = r.creditoInizioAnno;
+        d.ouCreditoInizioAnno = c.creditoInizioAnno;
         IvaDovutaOCredito();
         RigheRiportate::AccontoEVersato(c);
         RigheRiportate::InteressiTrimestrali(c);
@@ -62,7 +67,7 @@ public:
         RigheRiportate::CreditoF24(c);
         d.ouImponibTrasp = c.Annuale() ? r.imponibTrasp : Valuta();
         d.ouImpostaTrasp = c.Annuale() ? r.impostaTrasp : Valuta();
-        if (r.periodo.tipoChiusura == TipoChiusura::Periodica && r.periodo.tipoElab == TipoElab::Ristampa)
+        if (c.Ristampa())
             Ristampa();
         esito.avvisi = c.avvisi;
     }
@@ -205,13 +210,25 @@ private:
             throw DatoIlleggibile{ristampa.illeggibile};
         if (!ristampa.trovata) {
             esito.piEsito = 1;
-            esito.psMsgErrore = QStringLiteral("Non e' ancora stato elaborato il periodo ") +
-                                QString::number(r.periodo.periodo) +
-                                QStringLiteral(" impossibile fare la RISTAMPA");
+            esito.psMsgErrore = MsgRistampaMancante(r.periodo);
             esito.ristampaMancante = true;
             return;
         }
         esito.creditoDiCosto = ristampa.creditoDiCosto;
+        esito.pagamentoSvuotato = ristampa.pagamentoSvuotato;
+        if (c.Annuale())
+            d.ouVP20 = VersatoNellAnno();
+    }
+
+    // The annual closing's row keeps the advance, not the year's payments: its other data counted them
+    // with the opening credit among the credits, the interest paid with the quarters among the debits,
+    // and stored as VP17 what they leave. The payments are what the stored lines leave once the opening
+    // credit the year's periods took is counted.
+    Valuta VersatoNellAnno() const
+    {
+        const Valuta debiti = d.ouVP12Deb + d.ouVP15Deb + d.ouVP19 + d.ouCredF24;
+        const Valuta crediti = d.ouVersAutoUE + d.ouVP18 + d.ouVP12Cre + d.ouVP15Cre + d.ouCreditoInizioAnno;
+        return debiti - crediti - (d.ouVP17Deb - d.ouVP17Cre);
     }
 
     ContestoCalcolo &c;
@@ -230,8 +247,11 @@ EsitoLiquidazione CalcolaLiquidazione(DbConnessioni &db, const QString &conn,
     EsitoLiquidazione esito;
     esito.vp10 = richiesta.vp10;
     esito.vp10NoArrot = richiesta.vp10NoArrot;
-    ContestoCalcolo contesto{
-        richiesta, dati, LetturaDichPeriod(db, conn, richiesta.periodo.anno, richiesta.periodo.attivita), {}};
+    ContestoCalcolo contesto{richiesta,
+                             dati,
+                             LetturaDichPeriod(db, conn, richiesta.periodo.anno, richiesta.periodo.attivita),
+                             {},
+                             richiesta.creditoInizioAnno};
     try {
         Calcolo(contesto, totali, esito).Esegui();
     } catch (const ErroreEsecuzione &e) {

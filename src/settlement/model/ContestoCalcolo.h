@@ -11,12 +11,22 @@ struct ContestoCalcolo {
     scChiuIvaDati &d;
     LetturaDichPeriod lettura;
     QStringList avvisi; // what the run says once the period is computed
+    // The year's opening credit the steps count: the initial VAT data's, or on a reprint the one the
+    // stored periods took (CreditoAnno::Memorizzato), whatever the data say now.
+    Valuta creditoInizioAnno;
 
     qint16 Periodo() const { return r.periodo.periodo; }
     bool Annuale() const { return r.periodo.Annuale(); }
     bool Mensile() const { return r.tipoLiq.compare(u"M", Qt::CaseInsensitive) == 0; }
     bool Trimestrale() const { return r.tipoLiq.compare(u"T", Qt::CaseInsensitive) == 0; }
     Valuta Lire(Valuta importo) const { return ChiuIva::ArrotondaLire(importo, r.lireEuro); }
+    // A reprint of a stored settlement: every kind but the recalculation and the ordinary side of a
+    // 74-ter activity, which stores nothing of its own.
+    bool Ristampa() const
+    {
+        return r.periodo.tipoElab == ChiuIva::TipoElab::Ristampa &&
+               r.periodo.tipoChiusura != ChiuIva::TipoChiusura::Ricalcolo && !r.periodo.LatoNormale74Ter();
+    }
 };
 
 // A stored value the computation cannot read (a flag no rule reads), or a request set against what

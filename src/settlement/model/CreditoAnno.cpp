@@ -124,6 +124,12 @@ Valuta Usato(const QList<Periodo> &periodi)
     return somma;
 }
 
+Valuta Memorizzato(const LetturaDichPeriod &lettura, qint16 fino)
+{
+    const QList<Periodo> periodi = Periodi(lettura, qint16(fino + 1));
+    return std::max(Entrato(periodi), Usato(periodi));
+}
+
 QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato)
 {
     const Valuta usato = Usato(periodi);

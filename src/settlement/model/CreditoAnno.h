@@ -30,6 +30,10 @@ struct Periodo {
 QList<Periodo> Periodi(const LetturaDichPeriod &lettura, qint16 primaDi);
 Valuta Entrato(const QList<Periodo> &periodi);
 Valuta Usato(const QList<Periodo> &periodi);
+// The opening credit as the stored periods of the year up to fino (included) took it: what they entered,
+// never less than what they used (a period that forced VP16 entered only that). A reprint counts it in
+// place of the initial VAT data, which may have changed since the periods were stored.
+Valuta Memorizzato(const LetturaDichPeriod &lettura, qint16 fino);
 
 // The annual closing of anno writes credito as the next year's opening credit while periods of that
 // year are stored: before it writes, the periods that used more than it, with the excess; after, the

@@ -40,6 +40,12 @@ struct PeriodoLiquidazione {
 
     bool Annuale() const { return tipoChiusura == TipoChiusura::Annuale; }
     bool Attivita74Ter() const;
+    // The ordinary side ("Attività normale") of a 74-ter activity, which keeps no settlement of its own.
+    bool LatoNormale74Ter() const
+    {
+        return Attivita74Ter() && tipo74Ter != TipoChiusura74Ter::Art74Ter &&
+               tipo74Ter != TipoChiusura74Ter::Riepilogativa;
+    }
     // The period number of the row: at the annual closing 13 for the "Art. 74 Ter" run of a 74-ter
     // activity, 98 for every other (a 74-ter activity's "Riepilogativa" is its ordinary annual).
     qint16 PeriodoRiga() const;
@@ -100,11 +106,14 @@ struct EsitoLiquidazione {
     Valuta vp10NoArrot;
     std::optional<Valuta> creditoDiCosto; // the stored margin credit of cost, on a reprint
     bool ristampaMancante = false;        // a reprint of a period never stored
-    QStringList avvisi;                   // notices for the run to show, the computation done
+    // On a reprint: the stored row left its payment block empty ("Non aggiornare l'iva versata").
+    bool pagamentoSvuotato = false;
+    QStringList avvisi; // notices for the run to show, the computation done
 };
 
-// Fills dati from the totals and the stored earlier periods; on the reprint of a periodic
-// closing the stored row of the period replaces the return lines.
+// Fills dati from the totals and the stored earlier periods; on a reprint the stored row of the
+// period (or of the year) replaces the return lines, and what the print needs beyond them comes
+// from the stored periods of the year, never from initial VAT data changed since.
 EsitoLiquidazione CalcolaLiquidazione(DbConnessioni &db, const QString &conn,
                                       const RichiestaLiquidazione &richiesta, const scChiuIve &totali,
                                       scChiuIvaDati &dati);
@@ -112,12 +121,31 @@ EsitoLiquidazione CalcolaLiquidazione(DbConnessioni &db, const QString &conn,
 struct EsitoRistampa {
     bool trovata = false;
     QString errore;        // a failed read
-    QString illeggibile;   // a stored flag no rule reads, named: the reprint stops on it
+    QString illeggibile;   // a stored flag or amount the row cannot give, named: the reprint stops on it
     Valuta creditoDiCosto; // IvaDichPerImp7
+    bool pagamentoSvuotato = false; // IvaDichPerCamp2 "S": the payment block was left empty
 };
-// Loads the return lines of the period's stored row into dati.
+// Loads the return lines of the stored row of the period (98 for the annual closing) into dati, with
+// what the other data derived from them.
 EsitoRistampa RistampaLiquidazione(DbConnessioni &db, const QString &conn, const PeriodoLiquidazione &periodo,
                                    scChiuIvaDati &dati);
+
+// The figures the "Art. 74 Ter" closing of a 74-ter activity stored for the period (13: the year),
+// which its reprint prints.
+struct RistampaArt74Ter {
+    bool trovata = false;
+    QString errore;      // a failed read
+    QString illeggibile; // a figure Null or no number, named: the reprint stops on it
+    Valuta credito;      // Art74CreCosto: the credit of cost at the end of the period
+    Valuta imponibile;   // Art74Imponibile: the net base
+    Valuta imposta;      // Art74Imposta
+};
+RistampaArt74Ter LeggiRistampaArt74Ter(DbConnessioni &db, const QString &conn,
+                                       const PeriodoLiquidazione &periodo);
+
+// "Non e' ancora stato elaborato il periodo 5 impossibile fare la RISTAMPA": a reprint of a period,
+// or of a year, with no stored row.
+QString MsgRistampaMancante(const PeriodoLiquidazione &periodo);
 
 struct RichiestaArchiviazione {
     PeriodoLiquidazione periodo;

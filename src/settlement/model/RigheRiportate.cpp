@@ -134,7 +134,7 @@ void CreditoCompensabile(ContestoCalcolo &c)
         return;
     }
 
-    const Valuta creditoAnno = c.r.creditoInizioAnno;
+    const Valuta creditoAnno = c.creditoInizioAnno;
     c.d.ouCreditoCompensabile = Valuta();
     c.d.ouCreditoAnnoNelPeriodo = Valuta();
     // Every period settled before the annual closing of the year before starts from the credit typed.

@@ -1,5 +1,6 @@
 #include "ColonneIvaDichPeriod.h"
 #include "ElencoIndicatori.h"
+#include "ElencoValori.h"
 #include "ErroreEsecuzione.h"
 #include "LetturaDichPeriod.h"
 #include "LiquidazioneIva.h"
@@ -13,9 +14,11 @@ namespace ChiuIva
 namespace
 {
 
-const QString AccontoVers = QStringLiteral("AccontoVers");
-const QString MetodoAcconto = QStringLiteral("IvaDichPerCamp7");
-const QString CreditoDiCosto = QStringLiteral("IvaDichPerImp7");
+const char *const AccontoVers = "AccontoVers";
+const char *const MetodoAcconto = "IvaDichPerCamp7";
+const char *const CreditoDiCosto = "IvaDichPerImp7";
+const char *const PlafondUtil = "PlafondUtil";
+const char *const PagamentoSvuotato = "IvaDichPerCamp2";
 
 template <typename Tabella> void Nomi(const Tabella &tabella, QStringList &nomi)
 {
@@ -23,10 +26,95 @@ template <typename Tabella> void Nomi(const Tabella &tabella, QStringList &nomi)
         nomi << QString::fromLatin1(colonna.nome);
 }
 
+// Whatever a stored row cannot give the reprint stops it, named as the row holds it.
+struct Illeggibile {
+    QString testo;
+};
+
+class Lettura
+{
+public:
+    Lettura(DbConnessioni &db, const QString &conn, const PeriodoLiquidazione &p)
+        : m_lettura(db, conn, p.anno, p.attivita), m_periodo(p.PeriodoRiga()),
+          m_intestazione(
+              p.Annuale()
+                  ? QStringLiteral("La chiusura annuale memorizzata del %1 non si può ristampare: ")
+                        .arg(p.anno)
+                  : QStringLiteral("La liquidazione memorizzata del periodo %1 non si può ristampare: ")
+                        .arg(p.periodo))
+    {
+    }
+
+    bool Leggi(const QStringList &nomi)
+    {
+        QStringList selezione;
+        for (const QString &nome : nomi)
+            selezione << QStringLiteral("IvaDichPeriod.") + nome;
+        m_riga = m_lettura.Riga(selezione.join(QStringLiteral(", ")), nomi, QStringLiteral("="), m_periodo);
+        return m_riga.has_value();
+    }
+
+    QString Testo(const char *nome) const { return Valore(nome).toString(); }
+
+    // An amount the store of the period's figures always writes: Null, a blank or no number is named,
+    // never printed as 0.
+    Valuta Importo(const char *nome) const
+    {
+        const std::optional<Valuta> importo = ElencoValori::Importo(Valore(nome));
+        if (importo)
+            return *importo;
+        const ElencoValori::Colonna colonna{"IvaDichPeriod",
+                                            nome,
+                                            nullptr,
+                                            ElencoValori::Genere::Importo,
+                                            ElencoValori::Nullo::Nominato,
+                                            "",
+                                            ""};
+        throw Illeggibile{m_intestazione + ElencoValori::NonLeggibile(colonna, ComeScritto(nome), QString())};
+    }
+
+    // An "S"/"N" flag: one the flag rule cannot read is named; Null and blanks are "N" unless the
+    // store always writes it (obbligatorio), and then named too.
+    bool Flag(const char *nome, bool obbligatorio) const
+    {
+        const QString colonna = QString::fromLatin1(nome);
+        if (obbligatorio && Testo(nome).trimmed().isEmpty())
+            throw Illeggibile{m_intestazione + QStringLiteral("l'indicatore %1 è vuoto").arg(colonna)};
+        const std::optional<bool> letto = ColonneIvaDichPeriod::LeggiFlag(Testo(nome));
+        if (!letto)
+            throw Illeggibile{m_intestazione + ColonneIvaDichPeriod::FlagNonValido(colonna, Testo(nome))};
+        return *letto;
+    }
+
+    // The advance method, by the one reading of its column.
+    QString Metodo() const
+    {
+        static const ElencoIndicatori::Colonna &metodo = ElencoIndicatori::Di("IvaDichPeriod", MetodoAcconto);
+        const QString testo = Testo(MetodoAcconto);
+        const std::optional<QString> letto = ElencoIndicatori::Leggi(metodo, testo);
+        if (!letto)
+            throw Illeggibile{m_intestazione + ElencoIndicatori::NonPrevisto(metodo, testo, QString())};
+        return *letto;
+    }
+
+    Variant Valore(const char *nome) const { return m_riga->value(QString::fromLatin1(nome)); }
+
+private:
+    Variant ComeScritto(const char *nome) const
+    {
+        return m_lettura.ComeScritto(QString::fromLatin1(nome), m_periodo);
+    }
+
+    LetturaDichPeriod m_lettura;
+    qint16 m_periodo;
+    QString m_intestazione;
+    std::optional<QHash<QString, Variant>> m_riga;
+};
+
 } // namespace
 
-// A stored row read back as it stands: a column without a value reads as 0 or an empty text, so
-// a cleared payment block and a 74-ter row written only by its own run both reprint.
+// The row the period's run stored (98 for the annual closing), read back whole: every line its print
+// shows, the payment block as the run left it, and what its other data derived from them.
 EsitoRistampa RistampaLiquidazione(DbConnessioni &db, const QString &conn, const PeriodoLiquidazione &periodo,
                                    scChiuIvaDati &dati)
 {
@@ -37,66 +125,82 @@ EsitoRistampa RistampaLiquidazione(DbConnessioni &db, const QString &conn, const
     Nomi(PagamentoImporti, nomi);
     Nomi(PagamentoBanca, nomi);
     Nomi(Flag, nomi);
-    nomi << QString::fromLatin1(DataVersam) << AccontoVers << MetodoAcconto << CreditoDiCosto;
-    QStringList selezione;
-    for (const QString &nome : nomi)
-        selezione << QStringLiteral("IvaDichPeriod.") + nome;
+    for (const char *nome :
+         {DataVersam, AccontoVers, MetodoAcconto, CreditoDiCosto, PlafondUtil, PagamentoSvuotato})
+        nomi << QString::fromLatin1(nome);
 
     EsitoRistampa esito;
-    std::optional<QHash<QString, Variant>> riga;
     try {
-        riga = LetturaDichPeriod(db, conn, periodo.anno, periodo.attivita)
-                   .Riga(selezione.join(QStringLiteral(", ")), nomi, QStringLiteral("="), periodo.periodo);
+        Lettura riga(db, conn, periodo);
+        if (!riga.Leggi(nomi))
+            return esito;
+        esito.trovata = true;
+        // "Non aggiornare l'iva versata" left the payment block without values; otherwise it holds
+        // what was paid.
+        esito.pagamentoSvuotato = riga.Flag(PagamentoSvuotato, true);
+        for (const auto &c : Operazioni)
+            dati.*c.membro = riga.Importo(c.nome);
+        for (const auto &c : Righe)
+            dati.*c.membro = riga.Importo(c.nome);
+        for (const auto &c : PagamentoImporti)
+            dati.*c.membro = esito.pagamentoSvuotato ? Valuta() : riga.Importo(c.nome);
+        for (const auto &c : PagamentoBanca)
+            dati.*c.membro = riga.Testo(c.nome);
+        for (const auto &c : Flag)
+            dati.*c.membro = riga.Flag(c.nome, false);
+        const Variant data = riga.Valore(DataVersam);
+        dati.ovDataVersam = data.isNull() ? Variant::Null() : Variant(UtilComuni::AData(data));
+        // At the annual closing the row keeps the advance alone: the year's payments are derived.
+        (periodo.Annuale() ? dati.ouVP20DiCuiAcconto : dati.ouVP20) = riga.Importo(AccontoVers);
+        dati.osMetodoAcconto = riga.Metodo();
+        esito.creditoDiCosto = riga.Importo(CreditoDiCosto);
+        dati.ouPlafUtil = riga.Importo(PlafondUtil);
     } catch (const ErroreEsecuzione &e) {
         esito.errore = e.descrizione();
         return esito;
-    }
-    if (!riga)
-        return esito;
-    esito.trovata = true;
-
-    const auto importo = [&](const char *nome) {
-        return UtilComuni::AValuta(riga->value(QString::fromLatin1(nome)));
-    };
-    const auto testo = [&](const char *nome) { return riga->value(QString::fromLatin1(nome)).toString(); };
-    for (const auto &c : Operazioni)
-        dati.*c.membro = importo(c.nome);
-    for (const auto &c : Righe)
-        dati.*c.membro = importo(c.nome);
-    for (const auto &c : PagamentoImporti)
-        dati.*c.membro = importo(c.nome);
-    for (const auto &c : PagamentoBanca)
-        dati.*c.membro = testo(c.nome);
-    // A flag no rule reads is named, not printed as "N".
-    for (const auto &c : Flag) {
-        const QString nome = QString::fromLatin1(c.nome);
-        const std::optional<bool> letto = LeggiFlag(testo(c.nome));
-        if (!letto) {
-            esito.illeggibile =
-                QStringLiteral("La liquidazione memorizzata del periodo %1 non si può ristampare: ")
-                    .arg(periodo.periodo) +
-                FlagNonValido(nome, testo(c.nome));
-            return esito;
-        }
-        dati.*c.membro = *letto;
-    }
-    const Variant data = riga->value(QString::fromLatin1(DataVersam));
-    dati.ovDataVersam = data.isNull() ? Variant::Null() : Variant(UtilComuni::AData(data));
-    dati.ouVP20 = UtilComuni::AValuta(riga->value(AccontoVers));
-    // So is an advance method no reading places, not reprinted as none.
-    static const ElencoIndicatori::Colonna &metodo = ElencoIndicatori::Di("IvaDichPeriod", "IvaDichPerCamp7");
-    const QString metodoTesto = riga->value(MetodoAcconto).toString();
-    const std::optional<QString> metodoLetto = ElencoIndicatori::Leggi(metodo, metodoTesto);
-    if (!metodoLetto) {
-        esito.illeggibile =
-            QStringLiteral("La liquidazione memorizzata del periodo %1 non si può ristampare: ")
-                .arg(periodo.periodo) +
-            ElencoIndicatori::NonPrevisto(metodo, metodoTesto, QString());
+    } catch (const Illeggibile &i) {
+        esito.illeggibile = i.testo;
         return esito;
     }
-    dati.osMetodoAcconto = *metodoLetto;
-    esito.creditoDiCosto = UtilComuni::AValuta(riga->value(CreditoDiCosto));
+    // As the other-data window derived them from these lines: VP17 with its sign (nothing when the
+    // payment block was left empty), and at the annual closing the interest its balance bore.
+    dati.ouVP21Neg = esito.pagamentoSvuotato ? Valuta() : dati.ouVP17Deb - dati.ouVP17Cre;
+    dati.ouVP21IntVers = periodo.Annuale() && dati.ouVP17Deb > Valuta() && dati.ouVP21 > dati.ouVP17Deb
+                             ? dati.ouVP21 - dati.ouVP17Deb
+                             : Valuta();
     return esito;
+}
+
+RistampaArt74Ter LeggiRistampaArt74Ter(DbConnessioni &db, const QString &conn,
+                                       const PeriodoLiquidazione &periodo)
+{
+    RistampaArt74Ter esito;
+    try {
+        Lettura riga(db, conn, periodo);
+        QStringList nomi;
+        Nomi(ColonneIvaDichPeriod::Art74Ter, nomi);
+        if (!riga.Leggi(nomi))
+            return esito;
+        esito.trovata = true;
+        esito.credito = riga.Importo("Art74CreCosto");
+        esito.imponibile = riga.Importo("Art74Imponibile");
+        esito.imposta = riga.Importo("Art74Imposta");
+    } catch (const ErroreEsecuzione &e) {
+        esito.errore = e.descrizione();
+    } catch (const Illeggibile &i) {
+        esito.illeggibile = i.testo;
+    }
+    return esito;
+}
+
+QString MsgRistampaMancante(const PeriodoLiquidazione &periodo)
+{
+    if (periodo.Annuale())
+        return QStringLiteral("Non e' ancora stata elaborata la chiusura annuale del %1 impossibile fare la"
+                              " RISTAMPA")
+            .arg(periodo.anno);
+    return QStringLiteral("Non e' ancora stato elaborato il periodo ") + QString::number(periodo.periodo) +
+           QStringLiteral(" impossibile fare la RISTAMPA");
 }
 
 } // namespace ChiuIva

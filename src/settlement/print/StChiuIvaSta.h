@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class scChiuIvaDati;
 class scChiuIve;
@@ -53,6 +54,8 @@ public:
     bool obDettIvaAgri = false;    // "Iva Agricola in dettaglio"
     qint32 olUltPagRegIva = 0;     // in: the first page number; out: the last page printed
     bool obStaPagRegIva = false;   // "Stampa numero pagina": "page/year" in the header
+    // The reprint of an article 74-ter closing: the figures its period stored, which it prints.
+    std::optional<ChiuIva::RistampaArt74Ter> ogArt74TerMemorizzato;
 
     // Starts a new page with its header (and the column headings for piQualeIntestazione 1) when
     // piNumRig more lines do not fit; the margin-scheme block calls it back.

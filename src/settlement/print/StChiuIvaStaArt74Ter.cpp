@@ -44,9 +44,21 @@ bool StChiuIvaSta::StampaArt74Ter()
     const int decimali = m_ctx.decimaliMoneta;
     // Lire, or the personal setting that rounds the VAT up, round the attributed receipts up.
     const bool perEccesso = ArrotIvaEuro().compare(u"S", Qt::CaseInsensitive) == 0 || decimali < 2;
-    const ChiuIva::FigureArt74Ter f = ChiuIva::CalcolaArt74Ter(
-        *ogChiuIve, primo ? ogChiuIvaDati->odArt74TerCredCosto : CreditoCostoPrecedente(), decimali,
-        perEccesso);
+    ChiuIva::FigureArt74Ter f;
+    if (ogArt74TerMemorizzato) {
+        // A reprint prints the base and the credit of cost its period stored. The credit carried in is
+        // the previous period's stored one; for the first period and the year, whose opening one may
+        // have changed since, what the stored figures leave of the receipts and costs.
+        const ChiuIva::RistampaArt74Ter &m = *ogArt74TerMemorizzato;
+        f = ChiuIva::CalcolaArt74Ter(*ogChiuIve, Valuta(), decimali, perEccesso);
+        f.lordo = m.imponibile + m.imposta;
+        f.credito = m.credito;
+        f.k = primo ? f.t8 - f.t9 - (f.lordo - f.credito) : CreditoCostoPrecedente();
+    } else {
+        f = ChiuIva::CalcolaArt74Ter(*ogChiuIve,
+                                     primo ? ogChiuIvaDati->odArt74TerCredCosto : CreditoCostoPrecedente(),
+                                     decimali, perEccesso);
+    }
     RigaArt74(QStringLiteral("T1"), QStringLiteral("Viaggi interamente nella CEE:"), f.r1, f.c1);
     RigaArt74(QStringLiteral("T2"), QStringLiteral("Viaggi interamente fuori CEE:"), f.r2, f.c2);
     RigaArt74(QStringLiteral("T3"), QStringLiteral("Viaggi MISTI:"), f.r3, f.c3);
@@ -83,7 +95,7 @@ bool StChiuIvaSta::StampaArt74Ter()
     const Valuta credito = f.credito;
     PrepDescrRigaArt74(QStringLiteral("T11"), QStringLiteral("Base imponibile LORDA:"), lordo, true, true);
     PrepDescrRigaArt74(QStringLiteral("T12"), QStringLiteral("Credito di COSTO:"), credito, true, true);
-    const Valuta netto = ImponibileNetto(lordo);
+    const Valuta netto = ogArt74TerMemorizzato ? ogArt74TerMemorizzato->imponibile : ImponibileNetto(lordo);
     PrepDescrRigaArt74(QStringLiteral("T13"), QStringLiteral("Base imponibile NETTA:"), netto, true, true);
     Stile(CorpoCampo);
     TestoRiga(80, QStringLiteral("****"));

@@ -25,7 +25,8 @@ bool StChiuIvaSta::StampaPlafond()
     // A plafond used beyond what is available still shows, with its negative residual.
     if (d.ouPlafDisp.eZero() && d.ouPlafUtil.eZero())
         return true;
-    if (!Spazio(3))
+    const bool ristampa = oiTipoElab == ChiuIva::TipoElab::Ristampa;
+    if (!Spazio(ristampa ? 4 : 3))
         return false;
     Stile(CorpoCampo);
     const std::pair<const char *, Valuta> righe[] = {
@@ -36,6 +37,13 @@ bool StChiuIvaSta::StampaPlafond()
     for (const auto &[etichetta, importo] : righe) {
         Campo(miColDescr, u'S', QString::fromUtf8(etichetta));
         Campo(miColImponibile, u'D', Imp(importo));
+        ACapo();
+    }
+    // A reprint prints the plafond used that its period stored; the period stores no plafond
+    // available, which comes from the plafond's data as they are now.
+    if (ristampa) {
+        TestoRiga(80,
+                  QStringLiteral("(Ristampa: plafond disponibile e residuo calcolati con i dati di oggi)"));
         ACapo();
     }
     return true;

@@ -49,6 +49,27 @@ bool frmChiuIva::ControllaChiusuraArt74Ter()
     return true;
 }
 
+bool frmChiuIva::LeggiArt74TerMemorizzato()
+{
+    const ChiuIva::PeriodoLiquidazione p = PeriodoCorrente();
+    const ChiuIva::RistampaArt74Ter r = ChiuIva::LeggiRistampaArt74Ter(*m_ctx.db, m_ctx.conn, p);
+    if (!r.errore.isEmpty()) {
+        Msg(Messaggi::ErroreDelPasso(QStringLiteral("Errore durante la lettura della chiusura Art. 74 Ter"),
+                                     0, r.errore));
+        return false;
+    }
+    if (!r.illeggibile.isEmpty()) {
+        Msg(r.illeggibile);
+        return false;
+    }
+    if (!r.trovata) {
+        Msg(ChiuIva::MsgRistampaMancante(p));
+        return false;
+    }
+    m_art74TerMemorizzato = r;
+    return true;
+}
+
 bool frmChiuIva::ControllaAliquotaArt74Ter()
 {
     const ChiuIva::AliquotaArt74Ter a = ChiuIva::LeggiAliquotaArt74Ter(*m_ctx.db, m_ctx.conn);

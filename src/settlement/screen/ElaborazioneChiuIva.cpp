@@ -291,6 +291,8 @@ bool frmChiuIva::EseguiElaborazione()
     m_stato.msTabIvaProgPeriod = prova ? QStringLiteral("IvaProgPeriodApp") : QStringLiteral("IvaProgPeriod");
     FunVarie::Clessidra(true);
     TotaliChiuIva::AzzeraTotali(m_totali);
+    m_ristampaSenzaVersamento = false;
+    m_art74TerMemorizzato.reset();
     m_margine = FigureMargine();
     if (prova && !PreparaGemelle())
         return false;
@@ -311,7 +313,9 @@ bool frmChiuIva::EseguiElaborazione()
             Msg(esito.psMsgErrore);
             return false;
         }
-        if (!ControllaAliquotaArt74Ter())
+        // A reprint prints the figures its period stored: it needs them, not the rate.
+        if (tipoElab == ChiuIva::TipoElab::Ristampa ? !LeggiArt74TerMemorizzato()
+                                                    : !ControllaAliquotaArt74Ter())
             return false;
     } else if (!CalcolaTotaliPeriodo(prova ? RichiestaMargine::FiltroTutte
                                            : RichiestaMargine::FiltroAggiornateOStampate)) {
@@ -636,16 +640,21 @@ QString frmChiuIva::PagineDaNonConservare()
                               " incompiuta: ")
                    .arg(m_stato.msPrefUltPag) +
                errore;
-    if (incompiute.isEmpty())
+    const bool ristampa = TipoElab() == ChiuIva::TipoElab::Ristampa;
+    // A reprint numbers its sheets with the register's next pages, which the next definitive run prints
+    // again: said at its end, as the summary's reprint says it.
+    if (incompiute.isEmpty() && !ristampa)
         return QString();
-    const QString cosa = TipoElab() == ChiuIva::TipoElab::Prova
-                             ? QStringLiteral("Questa chiusura di prova")
-                             : QStringLiteral("Questa ristampa della chiusura");
-    return cosa +
-           QStringLiteral(
-               " non registra le sue pagine, che portano i numeri delle prossime pagine del registro"
-               " \"%1\": non va conservata tra le pagine del registro.\r\n")
-               .arg(m_stato.msPrefUltPag) +
+    const QString cosa = ristampa ? QStringLiteral("Questa ristampa della chiusura IVA")
+                                  : QStringLiteral("Questa chiusura di prova");
+    const QString testo =
+        cosa + QStringLiteral(" non registra le sue pagine, che portano i numeri delle prossime"
+                              " pagine del registro \"%1\": non va conservata tra le pagine"
+                              " del registro.")
+                   .arg(m_stato.msPrefUltPag);
+    if (incompiute.isEmpty())
+        return testo;
+    return testo + QStringLiteral("\r\n") +
            RecuperoRegIva::MsgLibroDaCompletare(incompiute.first(),
                                                 QStringLiteral(" prima di stamparvi altre pagine"));
 }
@@ -914,9 +923,11 @@ bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
             TotaliChiuIva::RiportaTotali(tot, liq);
             const ChiuIva::EsitoLiquidazione e =
                 ChiuIva::CalcolaLiquidazione(*m_ctx.db, m_ctx.conn, liq, *tot.ogChiuIve, *tot.ogChiuIvaDati);
-            // A reprint prints the credit of cost stored with the period.
+            // A reprint prints the credit of cost stored with the period, and its payment block as
+            // it was stored.
             if (e.creditoDiCosto)
                 m_margine.odCreditoDiCosto = *e.creditoDiCosto;
+            m_ristampaSenzaVersamento = e.pagamentoSvuotato;
             avvisiCalcolo << e.avvisi;
             return TotaliChiuIva::EsitoPasso{e.piEsito, e.psMsgErrore};
         });
@@ -935,7 +946,15 @@ bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
 
 bool frmChiuIva::QuartoConLaDichiarazione() const
 {
-    return cheNoStampo1921->isChecked() && TipoChiusura() == ChiuIva::TipoChiusura::Periodica;
+    return NonAggiornareIvaVersata() && TipoChiusura() == ChiuIva::TipoChiusura::Periodica;
+}
+
+bool frmChiuIva::NonAggiornareIvaVersata() const
+{
+    // A reprint prints the payment block as the period stored it, whatever the box says now.
+    if (TipoElab() == ChiuIva::TipoElab::Ristampa)
+        return m_ristampaSenzaVersamento;
+    return cheNoStampo1921->isChecked();
 }
 
 void frmChiuIva::ApriAltriDati()
@@ -947,7 +966,7 @@ void frmChiuIva::ApriAltriDati()
     // A fourth quarter paid with the annual return pays nothing now: no interest and no amount to
     // pay in its lines, as none is stored with it.
     a->obNoCalc1921 = QuartoConLaDichiarazione();
-    a->obStampa1921Nota = cheNoStampo1921->isChecked();
+    a->obStampa1921Nota = NonAggiornareIvaVersata();
     a->obTenerConto = CheTenerConto->isChecked();
     a->odImpostaMarg = m_margine.odImpostaMarg.aDouble();
     const ChiuIva::TipoElab tipo = TipoElab();
@@ -1095,6 +1114,7 @@ EsitoStampa frmChiuIva::AvviaStampaChiusura()
     st.oiArt74TerChiu = TipoChiusura74Ter();
     if (st.oiArt74TerChiu == ChiuIva::TipoChiusura74Ter::Art74Ter)
         ogChiuIvaDati()->odArt74TerCredCosto = Valuta::daDouble(m_stato.mdArt74TerCredCosIni);
+    st.ogArt74TerMemorizzato = m_art74TerMemorizzato;
     st.oiTipoElab = p.tipoElab;
     st.oiTipoChiusura = p.Annuale() ? ChiuIva::TipoChiusura::Annuale : ChiuIva::TipoChiusura::Periodica;
     st.osTipoLiq = m_stato.msTipoLiq;
@@ -1102,7 +1122,7 @@ EsitoStampa frmChiuIva::AvviaStampaChiusura()
     st.oiDetta = CheDetta->isChecked() ? 1 : 0;
     st.obDettIvaAgri = cheInDettIvaAgri->isChecked();
     st.obNoStampa1921 = QuartoConLaDichiarazione();
-    st.obStampa1921Nota = cheNoStampo1921->isChecked();
+    st.obStampa1921Nota = NonAggiornareIvaVersata();
     st.oiIntestazione = qint16(Intestazione() == 1 ? 1 : 0);
     st.ogFigureMargine = m_margine;
     st.odMargAlt = margAlt;

@@ -193,6 +193,9 @@ private:
     // An article 74-ter closing with a margin that bears VAT and no VAT code of its rate: false,
     // with the message that names the code to mark.
     bool ControllaAliquotaArt74Ter();
+    // The reprint of an "Art. 74 Ter" closing: the figures its period (or year) stored, for the print;
+    // false, with the message, when there is no row or a figure cannot be read.
+    bool LeggiArt74TerMemorizzato();
     // The summary closing ("Riepilogativa") of a 74-ter activity before the "Art. 74 Ter" closing of
     // its period (or year) has run definitively: a definitive run stops, false, with the message
     // that says to run that closing first; a trial shows the same and goes on.
@@ -222,6 +225,8 @@ private:
     // "Non aggiornare l'iva versata" on a periodic closing: the quarter is paid with the annual
     // return.
     bool QuartoConLaDichiarazione() const;
+    // The box "Non aggiornare l'iva versata", or on a reprint the stored row's choice.
+    bool NonAggiornareIvaVersata() const;
     void MostraMessaggi(const QList<Messaggi::Messaggio> &messaggi);
     bool Uguale(const QString &valore, const char *codice) const;
 
@@ -246,6 +251,10 @@ private:
     // What the end of a trial or reprint says of an unfinished final print of its book.
     QString m_pagineDaNonConservare;
     bool mbGemelleInUso = false; // the run emptied the twins: the clean-up empties them again
+    // The reprinted row left its payment block empty ("Non aggiornare l'iva versata" ticked then).
+    bool m_ristampaSenzaVersamento = false;
+    // What the "Art. 74 Ter" closing being reprinted stored.
+    std::optional<ChiuIva::RistampaArt74Ter> m_art74TerMemorizzato;
     // Held from a run's start to its end (its clean-up), the other data and the print included.
     std::optional<RichiestaInCorso> m_corsa;
     bool m_inElab = false;

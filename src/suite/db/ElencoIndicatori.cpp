@@ -277,7 +277,7 @@ constexpr Colonna Colonne[] = {
      " Null and blanks are named",
      "AggiornaDichPeriodica (writes it), SceltaVersamento (names it) for RigheRiportate (the annual closing's"
      " fourth quarter) and the settlement window's proposals, ChiRiep (names it, the"
-     " quarterly activity's December)"},
+     " quarterly activity's December), RistampaLiquidazione (names it in the row whose figures it reprints)"},
     {"IvaDichPeriod", "IvaDichPerCamp3", nullptr, Chiusa, "S N", "N",
      "S the credit of the year before was forced into the period (VP16), N (Null, blank) not",
      "ColonneIvaDichPeriod::LeggiFlag for RistampaLiquidazione, RigheRiportate and ChiRiep (FlagNonValido"

@@ -152,19 +152,20 @@ constexpr Colonna Colonne[] = {
     {"IvaDichPeriod", "IvaCreditoPer", nullptr, Importo, Nominato,
      "the credit a period carries into the next one (VP17), written by every store of the period's"
      " figures",
-     "RigheRiportate::DebitoCreditoPrecedente (names it)"},
+     "RigheRiportate::DebitoCreditoPrecedente and RistampaLiquidazione (each names it)"},
     {"IvaDichPeriod", "CredRimb", nullptr, Importo, Nominato,
      "the credit asked back (VP30), written by every store of the period's figures",
-     "RigheRiportate::DebitoCreditoPrecedente (names it)"},
+     "RigheRiportate::DebitoCreditoPrecedente and RistampaLiquidazione (each names it)"},
     {"IvaDichPeriod", "IvaDichPerImp6", nullptr, Importo, Nominato,
      "the infra-annual credit set aside, written by every store of the period's figures",
-     "RigheRiportate::DebitoCreditoPrecedente (names it)"},
+     "RigheRiportate::DebitoCreditoPrecedente and RistampaLiquidazione (each names it)"},
     {"IvaDichPeriod", "ImpDaVersare", nullptr, Importo, Zero,
      "the amount to pay (VP21): Null when the user chose not to update the VAT paid (\"Non aggiornare"
      " l'iva versata\"), and then nothing under the minimum is carried",
-     "RigheRiportate::DebitoCreditoPrecedente"},
+     "RigheRiportate::DebitoCreditoPrecedente; RistampaLiquidazione names it in a row whose payment block"
+     " was written (IvaDichPerCamp2 N)"},
     {"IvaDichPeriod", "Interessi", nullptr, Importo, Zero,
-     "the quarterly interest paid: Null as ImpDaVersare", "RigheRiportate"},
+     "the quarterly interest paid: Null as ImpDaVersare", "RigheRiportate; RistampaLiquidazione as ImpDaVersare"},
 };
 // clang-format on
 

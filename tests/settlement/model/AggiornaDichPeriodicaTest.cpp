@@ -267,11 +267,11 @@ TEST_P(ArchiviazioneTest, FlagDellaRigaLettiComeLaDecisione)
     for (const Caso &c : casi) {
         const std::string nome = std::string("DaTrasmettere \"") + c.daTrasmettere + "\"";
         az->Esegui(QString("UPDATE IvaRiep SET UltPerElab = %1").arg(periodo - 1));
-        az->Riga(2024, periodo,
-                 {{"OpAttive", AziendaLiquidazione::M("1")},
-                  {"DaTrasmettere", QString::fromLatin1(c.daTrasmettere)},
-                  {"IvaDichPerCamp3", " s"},
-                  {"IvaDichPerCamp6", "N "}});
+        az->RigaMemorizzata(2024, periodo,
+                            {{"OpAttive", AziendaLiquidazione::M("1")},
+                             {"DaTrasmettere", QString::fromLatin1(c.daTrasmettere)},
+                             {"IvaDichPerCamp3", " s"},
+                             {"IvaDichPerCamp6", "N "}});
 
         scChiuIvaDati riletti;
         riletti.ClearDati();
@@ -294,34 +294,49 @@ TEST_P(ArchiviazioneTest, FlagDellaRigaLettiComeLaDecisione)
     }
 }
 
-// A stored row's flag or method that no reading places is named by the reprint, never read as "no".
+// A stored row's flag or method that no reading places is named by the reprint, never read as "no";
+// so is the mark of the payment block and an amount the store always writes found Null (the payment's
+// only while the block was written), never printed as 0.
 TEST_P(ArchiviazioneTest, RistampaNominaIFlagCheNonSiLeggono)
 {
     struct Caso {
-        const char *colonna, *valore;
+        const char *colonna;
+        QVariant valore;
+        const char *motivo; // nullptr: the row reprints
+        const char *svuotato = nullptr;
     };
-    const Caso casi[] = {{"IvaDichPerCamp3", "S\t"}, {"IvaDichPerCamp6", "X"}, {"IvaDichPerCamp7", "5"}};
+    const Caso casi[] = {
+        {"IvaDichPerCamp3", "S\t", "l'indicatore IvaDichPerCamp3 'S<U+0009>' non è né 'S' né 'N'"},
+        {"IvaDichPerCamp6", "X", "l'indicatore IvaDichPerCamp6 'X' non è né 'S' né 'N'"},
+        {"IvaDichPerCamp7", "5",
+         "il valore '5' di IvaDichPeriod.IvaDichPerCamp7 non è uno di quelli previsti ('1', '2', '3', '4' o"
+         " vuoto)"},
+        {"IvaDichPerCamp2", QVariant(), "l'indicatore IvaDichPerCamp2 è vuoto"},
+        {"IvaDichPerCamp2", "X", "l'indicatore IvaDichPerCamp2 'X' non è né 'S' né 'N'"},
+        {"OpPass", QVariant(), "l'importo OpPass è vuoto"},
+        {"IvaDovutaPer", QVariant(), "l'importo IvaDovutaPer è vuoto"},
+        {"PlafondUtil", QVariant(), "l'importo PlafondUtil è vuoto"},
+        {"Interessi", QVariant(), "l'importo Interessi è vuoto"},
+        {"Interessi", QVariant(), nullptr, "S"},
+    };
     int periodo = 5;
     for (const Caso &c : casi) {
-        az->Riga(2024, periodo,
-                 {{"OpAttive", AziendaLiquidazione::M("1")}, {c.colonna, QString::fromLatin1(c.valore)}});
+        QMap<QString, QVariant> colonne{{c.colonna, c.valore}};
+        if (c.svuotato)
+            colonne.insert("IvaDichPerCamp2", c.svuotato);
+        az->RigaMemorizzata(2024, periodo, colonne);
         scChiuIvaDati riletti;
         riletti.ClearDati();
         const EsitoRistampa esito =
             RistampaLiquidazione(az->dbc, az->conn, Richiesta(periodo, TipoElab::Ristampa).periodo, riletti);
-        const QString valore = UtilComuni::ValoreVisibile(QString::fromLatin1(c.valore)),
-                      colonna = QString::fromLatin1(c.colonna);
-        const QString motivo =
-            colonna == u"IvaDichPerCamp7"
-                ? QStringLiteral("il valore '%1' di IvaDichPeriod.%2 non è uno di quelli previsti ('1', '2',"
-                                 " '3', '4' o vuoto)")
-                      .arg(valore, colonna)
-                : QStringLiteral("l'indicatore %1 '%2' non è né 'S' né 'N'").arg(colonna, valore);
         EXPECT_EQ(esito.illeggibile,
-                  QStringLiteral("La liquidazione memorizzata del periodo %1 non si può ristampare: ")
-                          .arg(periodo) +
-                      motivo)
-            << c.colonna;
+                  c.motivo
+                      ? QStringLiteral("La liquidazione memorizzata del periodo %1 non si può ristampare: ")
+                                .arg(periodo) +
+                            QString::fromUtf8(c.motivo)
+                      : QString())
+            << c.colonna << ": " << esito.illeggibile.toStdString();
+        EXPECT_TRUE(esito.trovata) << c.colonna;
         ++periodo;
     }
 }

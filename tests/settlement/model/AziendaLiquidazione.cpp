@@ -1,5 +1,7 @@
 #include "AziendaLiquidazione.h"
 
+#include "ColonneIvaDichPeriod.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -48,6 +50,23 @@ void AziendaLiquidazione::Riga(int anno, int periodo, const QMap<QString, QVaria
         segni << "?";
     Scrivi(db(), "INSERT INTO IvaDichPeriod (" + nomi.join(", ") + ") VALUES (" + segni.join(", ") + ")",
            valori);
+}
+
+void AziendaLiquidazione::RigaMemorizzata(int anno, int periodo, const QMap<QString, QVariant> &colonne)
+{
+    using namespace ColonneIvaDichPeriod;
+    QMap<QString, QVariant> riga{{"IvaDichPerCamp2", "N"}};
+    const auto zero = [&riga](const char *nome) { riga.insert(QString::fromLatin1(nome), M("0")); };
+    for (const auto &c : Operazioni)
+        zero(c.nome);
+    for (const auto &c : Righe)
+        zero(c.nome);
+    for (const auto &c : PagamentoImporti)
+        zero(c.nome);
+    for (const char *nome : {"AccontoVers", "IvaDichPerImp7", "PlafondUtil"})
+        zero(nome);
+    riga.insert(colonne);
+    Riga(anno, periodo, riga);
 }
 
 QVariant AziendaLiquidazione::Valore(const QString &sql)

@@ -18,6 +18,9 @@ public:
     void DatiIva(int anno, const QString &tipoLiq, const QMap<QString, QVariant> &colonne = {});
     // A stored settlement row (IvaDichPeriod) with the columns given; the others stay Null.
     void Riga(int anno, int periodo, const QMap<QString, QVariant> &colonne);
+    // The row as a store of the period's figures leaves it: every amount it writes 0 and the payment
+    // block written ("IvaDichPerCamp2" "N"), but for the columns given.
+    void RigaMemorizzata(int anno, int periodo, const QMap<QString, QVariant> &colonne);
     // One value of a query (an invalid QVariant when there is no row).
     QVariant Valore(const QString &sql);
     QVariant Colonna(int anno, int periodo, const QString &colonna);

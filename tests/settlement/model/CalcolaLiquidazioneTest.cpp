@@ -713,24 +713,24 @@ TEST_P(CalcolaLiquidazioneTest, ErroriDelCalcolo)
 TEST_P(CalcolaLiquidazioneTest, RistampaDellaRigaMemorizzata)
 {
     az().DatiIva(2024, "M");
-    az().Riga(2024, 4,
-              {{"OpAttive", az().M("13782")},
-               {"CessIntra", az().M("1000")},
-               {"IvaDebPeriodo", az().M("2200")},
-               {"IvaCredPeriodo", az().M("1000")},
-               {"DebRisultPeriodo", az().M("1200")},
-               {"IvaDovutaPer", az().M("150")},
-               // Written by every store of a period's figures, and carried by the next period.
-               {"IvaCreditoPer", az().M("0")},
-               {"CredRimb", az().M("0")},
-               {"IvaDichPerImp6", az().M("0")},
-               {"ImpDaVersare", az().M("150")},
-               {"ImpVersato", az().M("150")},
-               {"IvaDichPerImp7", 321.5},
-               {"IvaDichPerCamp3", "s"},
-               {"IvaDichPerCamp7", "2"},
-               {"AccontoVers", az().M("0")},
-               {"CredF24InfraAnn", 12.0}});
+    az().RigaMemorizzata(2024, 4,
+                         {{"OpAttive", az().M("13782")},
+                          {"CessIntra", az().M("1000")},
+                          {"IvaDebPeriodo", az().M("2200")},
+                          {"IvaCredPeriodo", az().M("1000")},
+                          {"DebRisultPeriodo", az().M("1200")},
+                          {"IvaDovutaPer", az().M("150")},
+                          // Written by every store of a period's figures, and carried by the next period.
+                          {"IvaCreditoPer", az().M("0")},
+                          {"CredRimb", az().M("0")},
+                          {"IvaDichPerImp6", az().M("0")},
+                          {"ImpDaVersare", az().M("150")},
+                          {"ImpVersato", az().M("150")},
+                          {"IvaDichPerImp7", 321.5},
+                          {"IvaDichPerCamp3", "s"},
+                          {"IvaDichPerCamp7", "2"},
+                          {"AccontoVers", az().M("0")},
+                          {"CredF24InfraAnn", 12.0}});
     V().ouImponibile = E("50000"); // today's entries differ from the stored ones
     RichiestaLiquidazione r = Richiesta(2024, 4, "M");
     r.periodo.tipoElab = TipoElab::Ristampa;
@@ -750,7 +750,8 @@ TEST_P(CalcolaLiquidazioneTest, RistampaDellaRigaMemorizzata)
     EXPECT_EQ(dati.osMetodoAcconto, "2");
     ASSERT_TRUE(esito.creditoDiCosto);
     EXPECT_EQ(*esito.creditoDiCosto, E("321.5"));
-    // Columns without a value read as 0 or empty, not as the computed or default values.
+    // Amounts stored as 0, and the bank and date a payment leaves without a value, read as 0 or empty,
+    // not as the computed or default values.
     EXPECT_EQ(dati.ouVP2OpPass, Valuta());
     EXPECT_EQ(dati.ouVP19, Valuta());
     EXPECT_TRUE(dati.osVP22Banca.isEmpty());

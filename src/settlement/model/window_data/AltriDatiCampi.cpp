@@ -23,11 +23,6 @@ bool VuotoOZero(const QString &testo)
     return testo.trimmed().isEmpty() || UtilComuni::AInteger(Variant(testo)) == 0;
 }
 
-QString Testo(const Variant &valore)
-{
-    return UtilComuni::ConvertiTipo(valore, UtilComuni::TipoTesto).toString();
-}
-
 } // namespace
 
 void AltriDatiChiuIva::EtichettaF24(Valuta usato, Valuta disponibile)
@@ -47,9 +42,7 @@ void AltriDatiChiuIva::EtichettaF24(Valuta usato, Valuta disponibile)
 void AltriDatiChiuIva::RicalcolaCampi(bool pbVP19Manuale)
 {
     const scChiuIvaDati &d = D();
-    StatoControllo &nota = Controllo(QStringLiteral("LabNota4Trim"));
-    nota.visibile = obStampa1921Nota;
-    nota.testo = obStampa1921Nota ? QStringLiteral("*** 4' Trim: Non aggiorna iva versata *** ") : QString();
+    NotaQuartoTrimestre();
 
     // VP12: the period's VAT due less the VAT deducted, on one side only.
     const Valuta saldo = Importo(50) - Importo(60);
@@ -206,13 +199,6 @@ void AltriDatiChiuIva::RicalcolaCampi(bool pbVP19Manuale)
             Imposta(200, r);
         }
         Campo(205).testo = DaVersare(r) ? F(r) : QString();
-        if (osTipoSta.compare(u"Ristampa", Qt::CaseInsensitive) == 0 && Periodica()) {
-            // A reprint shows the payment as it was stored.
-            Campo(205).testo = Testo(Variant(d.ouVP22));
-            Campo(230).testo = Testo(d.ovDataVersam);
-            if (!Campo(230).testo.isEmpty())
-                Controllo(QStringLiteral("CheStaEstremi")).spuntato = true;
-        }
     }
 
     if (Importo(205).eZero()) {

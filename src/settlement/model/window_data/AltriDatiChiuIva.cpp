@@ -150,7 +150,10 @@ void AltriDatiChiuIva::Carica(const QString &mezzoVersIva)
         periodo = QStringLiteral("(Per.%1)").arg(D().oiPeriod);
     }
     Controllo(QStringLiteral("LabTipoChiu")).testo = osTipoSta + QStringLiteral(" ") + periodo;
-    RicalcolaCampi(false);
+    if (Ristampa())
+        MostraMemorizzati();
+    else
+        RicalcolaCampi(false);
     if (Mensile() && Periodica() && D().oiPeriod < 3) {
         // The infra-annual credit is set aside by quarters: not before the first quarter's end.
         for (const char *nome : {"Txt(165)", "Lab(165)", "Txt(164)", "Lab(164)", "LabEsp"})
@@ -158,9 +161,45 @@ void AltriDatiChiuIva::Carica(const QString &mezzoVersIva)
     }
     if (D().oiPeriod == 1 && Periodica())
         Controllo(QStringLiteral("LabCreditoComp")).testo = QStringLiteral("Cred.anno prec.:");
-    // A periodic reprint shows the stored lines: nothing can be changed.
-    if (osTipoSta.compare(u"Ristampa", Qt::CaseInsensitive) == 0 && Periodica())
+    // A reprint, the annual one too, shows the stored lines: nothing can be changed.
+    if (Ristampa())
         Controllo(QStringLiteral("Frame1")).abilitato = false;
+}
+
+bool AltriDatiChiuIva::Ristampa() const
+{
+    return osTipoSta.compare(u"Ristampa", Qt::CaseInsensitive) == 0;
+}
+
+void AltriDatiChiuIva::NotaQuartoTrimestre()
+{
+    StatoControllo &nota = Controllo(QStringLiteral("LabNota4Trim"));
+    nota.visibile = obStampa1921Nota;
+    nota.testo = obStampa1921Nota ? QStringLiteral("*** 4' Trim: Non aggiorna iva versata *** ") : QString();
+}
+
+// The lines as the period stored them, with what its other data derived from them (VP17, VP19, VP21
+// and the annual interest, the payment): nothing is computed again from today's initial VAT data, and
+// "Non aggiornare l'iva versata" is the stored choice (obNoCalc1921).
+void AltriDatiChiuIva::MostraMemorizzati()
+{
+    const scChiuIvaDati &d = D();
+    NotaQuartoTrimestre();
+    const bool debito = d.ouVP17Deb > Valuta();
+    StatoControllo &labDeb = Controllo(QStringLiteral("LabVP17Deb"));
+    StatoControllo &labCre = Controllo(QStringLiteral("LabVP17Cre"));
+    labDeb.visibile = debito;
+    labCre.visibile = !debito;
+    if (!debito)
+        labDeb.testo.clear();
+    else
+        labCre.testo.clear();
+    Campo(202).testo = obNoCalc1921 ? QString() : F(d.ouVP21Neg);
+    Campo(275).testo = F(d.ouVP21IntVers);
+    Campo(205).testo = UtilComuni::ConvertiTipo(Variant(d.ouVP22), UtilComuni::TipoTesto).toString();
+    Campo(230).testo = UtilComuni::ConvertiTipo(d.ovDataVersam, UtilComuni::TipoTesto).toString();
+    if (!Campo(230).testo.isEmpty())
+        Controllo(QStringLiteral("CheStaEstremi")).spuntato = true;
 }
 
 void AltriDatiChiuIva::CaricaCampi(const QString &mezzoVersIva)
@@ -279,7 +318,10 @@ void AltriDatiChiuIva::CaricaCampi(const QString &mezzoVersIva)
     StatoControllo &abilVP16 = Controllo(QStringLiteral("CheAbilVP16"));
     abilVP16.visibile = Periodica() && d.obForzatoCredMesiPrec;
     abilVP16.spuntato = false;
-    if (abilVP16.visibile && d.obForzatoCredIniAnno)
+    // A reprint shows the stored mark; ticking it recomputes the lines.
+    if (abilVP16.visibile && d.obForzatoCredIniAnno && Ristampa())
+        abilVP16.spuntato = true;
+    else if (abilVP16.visibile && d.obForzatoCredIniAnno)
         CheAbilVP16_Click(true);
     Controllo(QStringLiteral("CheOpStraord")).spuntato = d.obOpStraordinarie;
     // The means of payment is a text (a bank transfer, a form), never an amount.
@@ -332,6 +374,12 @@ void AltriDatiChiuIva::DecodificaBanca()
 void AltriDatiChiuIva::SalvaCampi()
 {
     scChiuIvaDati &d = D();
+    // A reprint prints the stored lines: only how the payment is told is the window's.
+    if (Ristampa()) {
+        d.oiStaEstremi = Controllo(QStringLiteral("CheStaEstremi")).spuntato ? 1 : 0;
+        d.osAMezzo = Campo(280).testo;
+        return;
+    }
     const std::pair<int, Valuta *> righe[] = {
         {10, &d.ouVP10pAtt},     {20, &d.ouVP1CessIntra},  {30, &d.ouVP2OpPass}, {40, &d.ouVP2AcqIntra},
         {45, &d.ouVP2AcqRevCha}, {50, &d.ouVP10},          {60, &d.ouVP11},      {70, &d.ouVP12Deb},

@@ -113,6 +113,10 @@ private:
     void StatoIniziale();
     scChiuIvaDati &D() const { return *ogChiuIvaDati; }
     bool Annuale() const { return tipoChiusura == ChiuIva::TipoChiusura::Annuale; }
+    bool Ristampa() const;
+    // The stored lines of a reprint, shown as they are.
+    void MostraMemorizzati();
+    void NotaQuartoTrimestre();
     bool Periodica() const { return tipoChiusura == ChiuIva::TipoChiusura::Periodica; }
     bool Trimestrale() const;
     bool Mensile() const;

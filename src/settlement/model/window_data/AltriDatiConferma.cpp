@@ -15,6 +15,12 @@ QString Importo2(Valuta importo)
 AltriDatiChiuIva::EsitoConferma AltriDatiChiuIva::Conferma()
 {
     EsitoConferma esito;
+    // A reprint's lines are the stored ones, which nobody can change here: nothing to check.
+    if (Ristampa()) {
+        SalvaCampi();
+        esito.ok = true;
+        return esito;
+    }
     auto rifiuta = [&esito](const QString &messaggio, StatoControllo *segna = nullptr) {
         esito.messaggio = messaggio;
         if (segna)

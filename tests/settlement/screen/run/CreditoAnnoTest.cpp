@@ -7,6 +7,7 @@
 #include "frmChiuIvaAltDat.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <memory>
@@ -20,6 +21,10 @@ namespace
 {
 
 const QString Confermi = QStringLiteral("Confermi la chiusura IVA ?");
+// What a reprint numbered with the register's next pages says at its end.
+const QString NonDaConservare =
+    QStringLiteral("Questa ristampa della chiusura IVA non registra le sue pagine, che portano i numeri delle"
+                   " prossime pagine del registro \"V\": non va conservata tra le pagine del registro.");
 
 // The demo reduced to activity "01", monthly, with no registrations, opening credit, plafond or
 // cash-basis VAT, its 2024 settled definitively up to October; its books and initial VAT data carried
@@ -100,15 +105,11 @@ protected:
         return f->findChild<QRadioButton *>(QStringLiteral("%1(%2)").arg(gruppo).arg(indice));
     }
 
-    // One definitive run of a period (0: the annual closing) from a window opened anew, the other data
-    // confirmed as proposed; the messages it showed, answered "&Ok" up to the count given (the driver
-    // of a run goes with it, answers it did not use too).
-    QStringList Definitiva(int anno, int periodo, int messaggi)
-    {
-        return Definitiva(anno, periodo, QStringList(messaggi, QStringLiteral("Ok")));
-    }
-    // The same, the messages answered as given.
-    QStringList Definitiva(int anno, int periodo, const QStringList &risposte)
+    // One run of a period (0: the annual closing), definitive (elab 1) or a reprint (2), from a window
+    // opened anew, the other data confirmed as they show (with the opening credit used in F24 forms
+    // typed, when given); the messages it showed, answered as given (the driver of a run goes with it,
+    // answers it did not use too).
+    QStringList Corsa(int anno, int periodo, int elab, const QStringList &risposte, const char *f24 = nullptr)
     {
         delete f;
         pilota.emplace();
@@ -120,7 +121,7 @@ protected:
             Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
         else
             Digita(f, f->Txt(30), QString::number(periodo));
-        Opt(QStringLiteral("OptTipoElab"), 1)->click();
+        Opt(QStringLiteral("OptTipoElab"), elab)->click();
         for (const QString &risposta : risposte)
             pilota->Premi(risposta);
         // The run shows its messages before the other data open, and the rest before it ends.
@@ -128,11 +129,54 @@ protected:
         EXPECT_TRUE(Attendi([&] { return !f->ogChiuIvaAltDat.isNull() || !f->InElaborazione(); }));
         QPointer<frmChiuIvaAltDat> a = f->ogChiuIvaAltDat;
         EXPECT_FALSE(a.isNull()) << pilota->Testi().mid(prima).join(u'|').toStdString();
+        if (a && f24)
+            Digita(a, a->findChild<QLineEdit *>(QStringLiteral("Txt(220)")), QString::fromLatin1(f24));
         if (a) {
             Premi(a, QStringLiteral("ComConfermi"));
             EXPECT_TRUE(Attendi([&] { return a.isNull() && f->oiInDett == -1; }));
         }
         return pilota->Testi().mid(prima);
+    }
+    // A definitive run, its messages answered "&Ok" up to the count given.
+    QStringList Definitiva(int anno, int periodo, int messaggi, const char *f24 = nullptr)
+    {
+        return Corsa(anno, periodo, 1, QStringList(messaggi, QStringLiteral("Ok")), f24);
+    }
+    // The same, the messages answered as given.
+    QStringList Definitiva(int anno, int periodo, const QStringList &risposte)
+    {
+        return Corsa(anno, periodo, 1, risposte);
+    }
+    QStringList Ristampa(int anno, int periodo, int messaggi)
+    {
+        return Corsa(anno, periodo, 2, QStringList(messaggi, QStringLiteral("Ok")));
+    }
+
+    // The lines of the last print's result that the stored row of the period holds: the VAT to pay or
+    // the credit, the opening credit used for VAT and in F24 forms, each as the row holds it (a line of
+    // a zero amount not printed, but for the F24 forms' beside the credit used).
+    void ComeMemorizzato(int anno, int periodo)
+    {
+        const QString pagina = PaginaDelRisultato();
+        const struct {
+            const char *etichetta, *colonna;
+            bool zeroStampato;
+        } righe[] = {{"IVA DA VERSARE:", "ImpDaVersare", false},
+                     {"IVA A CREDITO", "IvaCreditoPer", false},
+                     {"Credito iva utilizzato nel periodo per IVA:", "CreditIvaComp", false},
+                     {"Credito iva utilizzato nel periodo per F24:", "CredF24", true}};
+        for (const auto &r : righe) {
+            SCOPED_TRACE(r.etichetta);
+            const QString memorizzato = Memorizzato(anno, periodo, r.colonna);
+            const QString etichetta = QString::fromUtf8(r.etichetta);
+            if (memorizzato == u"0,00" && r.zeroStampato)
+                continue;
+            if (memorizzato == u"0,00")
+                EXPECT_FALSE(pagina.contains(etichetta)) << pagina.toStdString();
+            else
+                EXPECT_TRUE(Riga(pagina, etichetta, memorizzato.toLatin1().constData()))
+                    << pagina.toStdString();
+        }
     }
 
     // A column of a stored period of activity "01", as the Italian form of its amount.
@@ -336,6 +380,16 @@ TEST_P(CreditoDellAnno, UsatoUnaVoltaQualunqueSiaLOrdineDellaChiusuraAnnuale)
                                                       " WHERE Anno = 2026 AND DitAttivita = '01'")))),
                                    QStringLiteral("#,##0.00")),
               QString::fromLatin1(c.annualeDaVersare));
+
+    // Every period reprinted now prints what it stored, though the opening credit of 2025 is 330,00
+    // since the annual closing wrote it: January its own use of the credit typed then (none, 300,00 or
+    // 440,00 of 500,00) and its payment, never 330,00 used a second time. Before, January's reprint
+    // printed 330,00 used and 110,00 to pay.
+    for (int periodo = 1; periodo <= 3; ++periodo) {
+        SCOPED_TRACE(periodo);
+        EXPECT_EQ(Ristampa(2025, periodo, 2), (QStringList{Confermi, NonDaConservare}));
+        ComeMemorizzato(2025, periodo);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, CreditoDellAnno,
@@ -402,16 +456,24 @@ protected:
             GTEST_SKIP() << SenzaPostgres;
         Prepara(GetParam());
     }
+
+    // 2024 from its start with the opening credit given, a sale of 15 January and one of 15 February
+    // at 22 % (each its taxable and VAT), VAT-updated.
+    void CreditoEVendite(const char *credito, const char *gennaio, const char *ivaGennaio,
+                         const char *febbraio, const char *ivaFebbraio)
+    {
+        az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = ?, UltPerElab = 0 WHERE Anno = 2024"
+                                  " AND DitAttivita = '01'"),
+                   {Variant(E(credito))});
+        Registra(QDate(2024, 1, 15), true, gennaio, ivaGennaio);
+        Registra(QDate(2024, 2, 15), true, febbraio, ivaFebbraio);
+        Aggiorna("01/01/2024", "29/02/2024");
+    }
 };
 
 TEST_P(CreditoOrdinario, GennaioNeUsaUnaParteFebbraioIlResto)
 {
-    az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = 1000, UltPerElab = 0 WHERE Anno = 2024"
-                              " AND DitAttivita = '01'"));
-    Registra(QDate(2024, 1, 15), true, "1363.64", "300");
-    Registra(QDate(2024, 2, 15), true, "4545.45", "1000");
-    Aggiorna("01/01/2024", "29/02/2024");
-
+    CreditoEVendite("1000", "1363.64", "300", "4545.45", "1000");
     ASSERT_EQ(Definitiva(2024, 1, 1), QStringList{Confermi});
     EXPECT_EQ(Memorizzato(2024, 1, "CreditIvaComp"), QStringLiteral("300,00"));
     EXPECT_EQ(Memorizzato(2024, 1, "IvaCreditoPer"), QStringLiteral("700,00"));
@@ -421,6 +483,30 @@ TEST_P(CreditoOrdinario, GennaioNeUsaUnaParteFebbraioIlResto)
     EXPECT_EQ(Memorizzato(2024, 2, "IvaDovutaPer"), QStringLiteral("300,00"));
     const QString pagina = PaginaDelRisultato();
     EXPECT_TRUE(Riga(pagina, QStringLiteral("IVA DA VERSARE:"), "300,00")) << pagina.toStdString();
+}
+
+// An opening credit of 380,00: January owes 440,00, offsets 100,00 of the credit in F24 forms and 280,00
+// against its VAT, and pays 160,00; February owes 440,00 with no credit left and pays it. The credit
+// corrected to 500,00 afterwards, both reprints print what they stored. Before, January's printed
+// 400,00 used, February's 120,00 used and 320,00 to pay.
+TEST_P(CreditoOrdinario, RistampeDopoLaCorrezioneDelCreditoDiInizioAnno)
+{
+    CreditoEVendite("380", "2000", "440", "2000", "440");
+    ASSERT_EQ(Definitiva(2024, 1, 1, "100"), QStringList{Confermi});
+    EXPECT_EQ(Memorizzato(2024, 1, "CreditIvaComp"), QStringLiteral("280,00"));
+    EXPECT_EQ(Memorizzato(2024, 1, "CredF24"), QStringLiteral("100,00"));
+    EXPECT_EQ(Memorizzato(2024, 1, "ImpDaVersare"), QStringLiteral("160,00"));
+    ASSERT_EQ(Definitiva(2024, 2, 1), QStringList{Confermi});
+    EXPECT_EQ(Memorizzato(2024, 2, "CreditIvaComp"), QStringLiteral("0,00"));
+    EXPECT_EQ(Memorizzato(2024, 2, "ImpDaVersare"), QStringLiteral("440,00"));
+
+    az->Esegui(QStringLiteral(
+        "UPDATE IvaRiep SET CreditoInizioAnno = 500 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    for (int periodo = 1; periodo <= 2; ++periodo) {
+        SCOPED_TRACE(periodo);
+        EXPECT_EQ(Ristampa(2024, periodo, 2), (QStringList{Confermi, NonDaConservare}));
+        ComeMemorizzato(2024, periodo);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, CreditoOrdinario,

@@ -136,14 +136,8 @@ protected:
     // of the texts, their blanks collapsed.
     QStringList RigheStampate(const QStringList &inizi)
     {
-        QFile uscita(az.cartella.filePath(QStringLiteral("chiusura.txt")));
-        EXPECT_TRUE(uscita.open(QIODevice::ReadOnly));
-        QStringList righe;
-        for (const QString &riga : QString::fromLatin1(uscita.readAll()).split(u'\n'))
-            if (std::any_of(inizi.cbegin(), inizi.cend(),
-                            [&](const QString &inizio) { return riga.simplified().startsWith(inizio); }))
-                righe << riga.simplified();
-        return righe;
+        return FinestraChiuIvaProva::RigheStampate(az.cartella.filePath(QStringLiteral("chiusura.txt")),
+                                                   inizi);
     }
 
 public:
@@ -520,23 +514,33 @@ class TrimestraleInDebito : public EsecuzioneChiuIva
 protected:
     using EsecuzioneChiuIva::EsecuzioneChiuIva;
 
-    // The company, VAT-updated to December, its window open with the first three quarters closed
-    // definitively: the fourth is proposed.
-    void TreTrimestriChiusi()
+    // Activity "01" made quarterly with the 1 % interest, no opening credit, no plafond and no
+    // cash-basis VAT, whose one registration is a sale of the day at 10 % (its taxable and VAT),
+    // VAT-updated; the window opened.
+    void TrimestraleConUnaVendita(const QDate &data, const char *imponibile, const char *imposta)
     {
         SenzaIvaPerCassa(az);
         for (const char *tabella : {"MovPnIva", "MovPnDett", "MovPnTes"})
             az.Esegui(QStringLiteral("DELETE FROM ") + QLatin1String(tabella));
         az.Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = 'T', IncrIvaTrim = 1, CreditoInizioAnno = 0,"
                                  " Plafond = 'N' WHERE Anno = 2024 AND DitAttivita = '01'"));
-        az.Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc,"
-                                 " DataDoc, PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, 1,"
-                                 " '2024-11-20', 'FV', '', '1', '2024-11-20', 'V', 1, '2024-11-20', 'N')"));
+        az.Esegui(
+            QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                           " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, 1, ?, 'FV', '', '1', ?,"
+                           " 'V', 1, ?, 'N')"),
+            {Variant(data), Variant(data), Variant(data)});
         az.Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
-                                 " VALUES (2024, 1, 1, '10', 25000, 2500)"));
+                                 " VALUES (2024, 1, 1, '10', ?, ?)"),
+                  {Variant(E(imponibile)), Variant(E(imposta))});
         ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")),
                   QString());
         Apri();
+    }
+    // The company with the sale of 20/11/2024, its window open with the first three quarters closed
+    // definitively: the fourth is proposed.
+    void TreTrimestriChiusi()
+    {
+        TrimestraleConUnaVendita(QDate(2024, 11, 20), "25000", "2500");
         ASSERT_EQ(f->findChild<QLabel *>(QStringLiteral("LabTipoLiq"))->text(),
                   QStringLiteral("Trimestrale"));
         for (int trimestre = 1; trimestre <= 3; ++trimestre) {
@@ -556,7 +560,7 @@ protected:
     }
     QCheckBox *NonAggiornare() { return f->findChild<QCheckBox *>(QStringLiteral("cheNoStampo1921")); }
     QCheckBox *TenerConto() { return f->findChild<QCheckBox *>(QStringLiteral("CheTenerConto")); }
-    // A column of the fourth quarter's (4) or the annual closing's (98) row.
+    // A column of a period's row (98: the annual closing's).
     Variant Memorizzato(int periodo, const char *colonna)
     {
         return az.Valore(QStringLiteral("SELECT %1 AS v FROM IvaDichPeriod WHERE Anno = 2024"
@@ -582,7 +586,37 @@ class EsecuzioneSuMotore : public SuMotore<AziendaChiuIva::Motore, TrimestraleIn
 {
 protected:
     EsecuzioneSuMotore() : SuMotore(MotoreDelCaso()) {}
+
+    // The reprint of the period (0: the year) from a window opened anew, its boxes as the window proposes
+    // them but the one named (casella), clicked the other way when shown: what it says at its end.
+    QString Ristampa(int periodo, const char *casella = nullptr)
+    {
+        delete f;
+        Apri();
+        if (periodo == 0)
+            Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+        else
+            Digita(f, T(30), QString::number(periodo));
+        Elab(2);
+        if (casella) {
+            auto *c = f->findChild<QCheckBox *>(QString::fromLatin1(casella));
+            if (c->isVisibleTo(f))
+                c->click();
+        }
+        Stampa({QStringLiteral("Ok")});
+        EXPECT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+        if (f->ogChiuIvaAltDat.isNull())
+            return QString();
+        pilota.Premi(QStringLiteral("Ok"));
+        FineAltriDati(true);
+        return UltimoTesto();
+    }
 };
+
+// What a reprint numbered with the register's next pages says at its end.
+const QString RistampaNonDaConservare =
+    QStringLiteral("Questa ristampa della chiusura IVA non registra le sue pagine, che portano i numeri delle"
+                   " prossime pagine del registro \"V\": non va conservata tra le pagine del registro.");
 
 TEST_P(EsecuzioneSuMotore, QuartoTrimestreVersatoDaSolo)
 {
@@ -625,6 +659,48 @@ TEST_P(EsecuzioneSuMotore, QuartoTrimestreVersatoDaSolo)
                            QStringLiteral("Interessi dovuti per liquidazione annuale: 0,00")}));
     EXPECT_EQ(UtilComuni::AValuta(Memorizzato(98, "ImpVersato")), Valuta());
     EXPECT_EQ(UtilComuni::AValuta(Memorizzato(98, "ImpDaVersare")), Valuta());
+    const QStringList chiusuraAnnuale = Versamento();
+
+    // Each reprinted from a window opened anew, its box as the window proposes it and the other way
+    // round: the quarter prints the interest and the payment it stored, the year nothing more to pay.
+    // Before, the quarter's reprint with "Non aggiornare l'iva versata" ticked printed neither, and the
+    // year's with "Tener conto dell'IVA versata nel 4o trimestre" unticked "IVA DA VERSARE: 2.525,00".
+    const struct {
+        int periodo;
+        const char *casella;
+        QStringList righe;
+    } ristampe[] = {{4, "cheNoStampo1921", prova}, {0, "CheTenerConto", chiusuraAnnuale}};
+    for (const auto &r : ristampe) {
+        for (const bool cambia : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "periodo " << r.periodo << (cambia ? ", casella cambiata" : ""));
+            EXPECT_EQ(Ristampa(r.periodo, cambia ? r.casella : nullptr), RistampaNonDaConservare);
+            EXPECT_EQ(Versamento(), r.righe);
+        }
+    }
+}
+
+// The same company's sale of 15/02/2024, 23.456,70 + 2.345,67 of VAT: the first quarter owes 2.345,67,
+// with its 1 % (art. 7 DPR 542/1999) 23,4567, 23,46 by the cent rule: 2.369,13 to pay. The quarterly
+// rate changed to 0 afterwards, its reprint prints what it stored. Before, it printed no interest and
+// 2.345,67 to pay.
+TEST_P(EsecuzioneSuMotore, RistampaDopoIlCambioDelTassoTrimestrale)
+{
+    TrimestraleConUnaVendita(QDate(2024, 2, 15), "23456.70", "2345.67");
+    ASSERT_EQ(T(30)->text(), QStringLiteral("1"));
+    Elab(1);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    FineAltriDati(true);
+    const QStringList stampate{QStringLiteral("Interessi dovuti per liquidazioni trimestrali: 23,46"),
+                               QStringLiteral("IVA DA VERSARE: 2.369,13")};
+    ASSERT_EQ(Versamento(), stampate);
+    EXPECT_EQ(UtilComuni::AValuta(Memorizzato(1, "Interessi")), E("23.46"));
+    EXPECT_EQ(UtilComuni::AValuta(Memorizzato(1, "ImpDaVersare")), E("2369.13"));
+
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET IncrIvaTrim = 0 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    EXPECT_EQ(Ristampa(1), RistampaNonDaConservare);
+    EXPECT_EQ(Versamento(), stampate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, EsecuzioneSuMotore,
@@ -934,6 +1010,47 @@ TEST_F(EsecuzioneChiuIva, PlafondGiaSuperatoDettoPerIlPeriodoEPerLAnno)
         QStringLiteral("Plafond superato di 4.031,43 nel periodo e di 5.031,43 dall'inizio dell'anno:"
                        " utilizzato 4.031,43 a fronte di -1.000,00 disponibile (residuo plafond -5.031,43)."
                        "\r\nSugli acquisti fatti senza IVA oltre il plafond l'IVA è dovuta."));
+}
+
+// May's definitive run uses 2.539,23 of the habitual exporter's plafond of the year; the plafond lowered
+// to 1.539,23 afterwards, May's reprint prints the plafond used it stored and, beside it, the available
+// plafond and residual of today's data, which no period stores, saying so. Before, it said nothing.
+TEST_F(EsecuzioneChiuIva, RistampaDelPlafondDopoIlCambioDelDisponibile)
+{
+    SenzaIvaPerCassa(az);
+    ASSERT_EQ(AggiornaIvaReale(az, QStringLiteral("01/01/2024"), QStringLiteral("31/05/2024")), QString());
+    for (int mese = 1; mese <= 5; ++mese) {
+        SCOPED_TRACE(mese);
+        delete f;
+        Apri();
+        ASSERT_EQ(T(30)->text(), QString::number(mese));
+        Elab(1);
+        Stampa({QStringLiteral("Ok")});
+        ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+        FineAltriDati(true);
+    }
+    EXPECT_EQ(UtilComuni::AValuta(az.Valore(QStringLiteral("SELECT PlafondUtil AS v FROM IvaDichPeriod"
+                                                           " WHERE Anno = 2024 AND DitAttivita = '01'"
+                                                           " AND Periodo = 5"))),
+              E("2539.23"));
+    az.Esegui(QStringLiteral("UPDATE Plafond SET Plafond = 1539.23 WHERE Anno = 2024 AND DitAttivita = '01'"
+                             " AND Periodo = 0"));
+    delete f;
+    Apri();
+    Digita(f, T(30), QStringLiteral("5"));
+    Elab(2);
+    Stampa({QStringLiteral("Ok")});
+    ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
+    pilota.Premi(QStringLiteral("Ok"));
+    pilota.Premi(QStringLiteral("Ok"));
+    FineAltriDati(true);
+    EXPECT_EQ(
+        RigheStampate(
+            {QStringLiteral("Plafond "), QStringLiteral("Residuo plafond"), QStringLiteral("(Ristampa")}),
+        (QStringList{
+            QStringLiteral("Plafond disponibile: 1.539,23"), QStringLiteral("Plafond utilizzato: 2.539,23"),
+            QStringLiteral("Residuo plafond: -1.000,00"),
+            QStringLiteral("(Ristampa: plafond disponibile e residuo calcolati con i dati di oggi)")}));
 }
 
 // An activity's pro rata typed as 12,5 deducts 12 % (art. 19-bis c.1 DPR 633/1972): the same 12

@@ -811,10 +811,34 @@ TEST_F(ModelloAltriDati, RistampaMostraIlVersamentoMemorizzato)
     EXPECT_EQ(T(205), QStringLiteral("480"));
     EXPECT_EQ(T(230), QStringLiteral("14/06/2024"));
     EXPECT_TRUE(C("CheStaEstremi").spuntato);
-    // An annual reprint stays editable.
+    // An annual reprint shows its stored lines too: nothing can be changed.
     d->oiPeriod = 0;
     Carica(TipoChiusura::Annuale, 2024, QStringLiteral("Ristampa"));
-    EXPECT_TRUE(C("Frame1").abilitato);
+    EXPECT_FALSE(C("Frame1").abilitato);
+}
+
+// A reprint shows and hands back the lines the period stored, not what today's yearly credit or
+// quarterly rate would give: a quarter that owed 500,00 with no credit used and 5,00 of interest
+// (1 %), reprinted while 330,00 of yearly credit and no rate are in the figures.
+TEST_F(ModelloAltriDati, RistampaNonRicalcolaLeRigheMemorizzate)
+{
+    d->osTipoLiq = QStringLiteral("T");
+    d->oiPeriod = 1;
+    d->ouVP10 = d->ouVP12Deb = d->ouVP17Deb = E("505");
+    d->ouVP19 = E("5");
+    d->ouVP21 = d->ouVP21Neg = d->ouVP22 = E("505");
+    d->ouCreditoCompensabile = d->ouCreditoInizioAnno = E("330");
+    d->odIncrIvaTrim = 0;
+    Carica(TipoChiusura::Periodica, 2024, QStringLiteral("Ristampa"));
+    EXPECT_EQ(T(140), QStringLiteral("0,00"));
+    EXPECT_EQ(T(180), QStringLiteral("5,00"));
+    EXPECT_EQ(T(200), QStringLiteral("505,00"));
+    EXPECT_EQ(C("LabVP17Deb").testo, QStringLiteral("505,00"));
+    ASSERT_TRUE(m.Conferma().ok);
+    EXPECT_EQ(d->ouVP16, Valuta());
+    EXPECT_EQ(d->ouVP19, E("5"));
+    EXPECT_EQ(d->ouVP21, E("505"));
+    EXPECT_EQ(d->ouVP17Deb, E("505"));
 }
 
 } // namespace

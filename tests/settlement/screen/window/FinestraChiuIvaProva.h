@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -20,6 +21,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace FinestraChiuIvaProva
@@ -93,6 +95,20 @@ inline QPointer<frmChiuIva> ApriFinestra(AziendaChiuIva &az, PilotaModali &pilot
     MostraAttiva(f);
     EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
     return f;
+}
+
+// The lines of a settlement printed to its fixed-length file (Windows-1252) that begin with one of the
+// texts, their blanks collapsed.
+inline QStringList RigheStampate(const QString &file, const QStringList &inizi)
+{
+    QFile uscita(file);
+    EXPECT_TRUE(uscita.open(QIODevice::ReadOnly)) << file.toStdString();
+    QStringList righe;
+    for (const QString &riga : QString::fromLatin1(uscita.readAll()).split(u'\n'))
+        if (std::any_of(inizi.cbegin(), inizi.cend(),
+                        [&](const QString &inizio) { return riga.simplified().startsWith(inizio); }))
+            righe << riga.simplified();
+    return righe;
 }
 
 } // namespace FinestraChiuIvaProva
