@@ -60,6 +60,27 @@ protected:
         return pilota.Testi().mid(prima);
     }
 
+    // The demo's year VAT-updated and settled definitively by both activities, each window as it
+    // proposes itself but for what the user changes in the fourth quarter's and the year's
+    // "Riepilogativa" closings of "02".
+    void AnnoLiquidato(const std::function<void(frmChiuIva *)> &quarto = {},
+                       const std::function<void(frmChiuIva *)> &anno = {})
+    {
+        Aggiorna(QDate(2024, 12, 31));
+        for (int mese = 1; mese <= 12; ++mese)
+            ASSERT_EQ(Liquida("01", mese, Tipo74::Nessuno, 1), QStringList{Conferma}) << mese;
+        ASSERT_EQ(Liquida("01", 0, Tipo74::Nessuno, 1), QStringList{Conferma});
+        for (int trimestre = 1; trimestre <= 4; ++trimestre) {
+            ASSERT_EQ(Liquida("02", trimestre, Tipo74::Art74Ter, 1), QStringList{Conferma}) << trimestre;
+            ASSERT_EQ(Liquida("02", trimestre, Tipo74::Riepilogativa, 1, 0,
+                              trimestre == 4 ? quarto : std::function<void(frmChiuIva *)>()),
+                      QStringList{Conferma})
+                << trimestre;
+        }
+        ASSERT_EQ(Liquida("02", 0, Tipo74::Art74Ter, 1), QStringList{Conferma});
+        ASSERT_EQ(Liquida("02", 0, Tipo74::Riepilogativa, 1, 0, anno), QStringList{Conferma});
+    }
+
     // The summary settlement window opened anew on a month (0 for the year) of the demo's year, or of
     // the year given without page numbers (the demo keeps no register of another year), and its print
     // button: what it said. The window goes.
@@ -150,7 +171,7 @@ TEST_P(RiepilogoDemo, AnnualeDelleDueAttivitaConQuellaArt74Ter)
     // kept off the row, naming the kind run definitively.
     const QString prova = QStringLiteral(": i dati della prova non vengono memorizzati");
     const QString gia = QStringLiteral("Periodo 1 già elaborato con Stampa Definitiva");
-    ASSERT_EQ(Liquida("02", 1, Tipo74::Art74Ter, true), QStringList{Conferma});
+    ASSERT_EQ(Liquida("02", 1, Tipo74::Art74Ter, 1), QStringList{Conferma});
     const QString imposta74 = Liquidazione("02", 1, "Art74Imposta");
     EXPECT_EQ(Liquida("02", 1, Tipo74::Riepilogativa, 0, 1),
               (QStringList{Conferma, gia + QStringLiteral(" della chiusura \"Art. 74 Ter\"") + prova}));
@@ -160,10 +181,10 @@ TEST_P(RiepilogoDemo, AnnualeDelleDueAttivitaConQuellaArt74Ter)
     ASSERT_EQ(Liquida("02", 1, Tipo74::Riepilogativa, 1), QStringList{Conferma});
     EXPECT_EQ(Marca("02", 1), QStringLiteral("S"));
     for (int trimestre = 2; trimestre <= 4; ++trimestre) {
-        ASSERT_EQ(Liquida("02", trimestre, Tipo74::Art74Ter, true), QStringList{Conferma}) << trimestre;
+        ASSERT_EQ(Liquida("02", trimestre, Tipo74::Art74Ter, 1), QStringList{Conferma}) << trimestre;
         ASSERT_EQ(Liquida("02", trimestre, Tipo74::Riepilogativa, 1), QStringList{Conferma}) << trimestre;
     }
-    ASSERT_EQ(Liquida("02", 0, Tipo74::Art74Ter, true), QStringList{Conferma});
+    ASSERT_EQ(Liquida("02", 0, Tipo74::Art74Ter, 1), QStringList{Conferma});
     ASSERT_EQ(Liquida("02", 0, Tipo74::Riepilogativa, 1), QStringList{Conferma});
     // The "Art. 74 Ter" annual keeps the year's margin VAT, its quarters' 1.418,87 + 1.747,02 +
     // 2.517,41 + 1.109,82; the "Riepilogativa" annual keeps the year's return as the ordinary annual
@@ -186,7 +207,7 @@ TEST_P(RiepilogoDemo, AnnualeDelleDueAttivitaConQuellaArt74Ter)
     // With the year closed, a trial of either kind of a quarter names both.
     const QString entrambe =
         gia + QStringLiteral(" delle chiusure \"Art. 74 Ter\" e \"Riepilogativa\"") + prova;
-    EXPECT_EQ(Liquida("02", 1, Tipo74::Art74Ter, false, 1), (QStringList{Conferma, entrambe}));
+    EXPECT_EQ(Liquida("02", 1, Tipo74::Art74Ter, 0, 1), (QStringList{Conferma, entrambe}));
     EXPECT_EQ(Liquida("02", 1, Tipo74::Riepilogativa, 0, 1), (QStringList{Conferma, entrambe}));
     EXPECT_EQ(Marca("02", 1), QStringLiteral("S"));
 
@@ -220,26 +241,10 @@ TEST_P(RiepilogoDemo, AnnualeDelleDueAttivitaConQuellaArt74Ter)
 // it: the summary of its January, whose "01" owes nothing, keeps 86,55 of credit.
 TEST_P(RiepilogoDemo, QuartoTrimestreVersatoDaSoloLasciaIlCreditoDellAnno)
 {
-    Aggiorna(QDate(2024, 12, 31));
-    for (int mese = 1; mese <= 12; ++mese)
-        ASSERT_EQ(Liquida("01", mese, Tipo74::Nessuno, 1), QStringList{Conferma}) << mese;
-    ASSERT_EQ(Liquida("01", 0, Tipo74::Nessuno, 1), QStringList{Conferma});
-    for (int trimestre = 1; trimestre <= 4; ++trimestre) {
-        ASSERT_EQ(Liquida("02", trimestre, Tipo74::Art74Ter, true), QStringList{Conferma}) << trimestre;
-        ASSERT_EQ(Liquida("02", trimestre, Tipo74::Riepilogativa, 1, 0,
-                          [trimestre](frmChiuIva *f) {
-                              if (trimestre == 4)
-                                  Casella(f, "cheNoStampo1921", false);
-                          }),
-                  QStringList{Conferma})
-            << trimestre;
-    }
+    ASSERT_NO_FATAL_FAILURE(AnnoLiquidato([](frmChiuIva *f) { Casella(f, "cheNoStampo1921", false); },
+                                          [](frmChiuIva *f) { Casella(f, "CheTenerConto", true); }));
     EXPECT_EQ(Liquidazione("02", 4, "Interessi"), QStringLiteral("37,61"));
     EXPECT_EQ(Liquidazione("02", 4, "ImpVersato"), QStringLiteral("3.798,65"));
-    ASSERT_EQ(Liquida("02", 0, Tipo74::Art74Ter, true), QStringList{Conferma});
-    ASSERT_EQ(Liquida("02", 0, Tipo74::Riepilogativa, 1, 0,
-                      [](frmChiuIva *f) { Casella(f, "CheTenerConto", true); }),
-              QStringList{Conferma});
 
     for (int mese = 1; mese <= 12; ++mese)
         ASSERT_EQ(Riepilogo(mese), QStringList()) << mese;
@@ -283,16 +288,7 @@ TEST_P(RiepilogoDemo, QuartoTrimestreVersatoDaSoloLasciaIlCreditoDellAnno)
 // quarter, 3.596,65 for its year.
 TEST_P(RiepilogoDemo, RistampeComeMemorizzateDopoLaCorrezioneDeiDatiIniziali)
 {
-    Aggiorna(QDate(2024, 12, 31));
-    for (int mese = 1; mese <= 12; ++mese)
-        ASSERT_EQ(Liquida("01", mese, Tipo74::Nessuno, 1), QStringList{Conferma}) << mese;
-    ASSERT_EQ(Liquida("01", 0, Tipo74::Nessuno, 1), QStringList{Conferma});
-    for (int trimestre = 1; trimestre <= 4; ++trimestre) {
-        ASSERT_EQ(Liquida("02", trimestre, Tipo74::Art74Ter, 1), QStringList{Conferma}) << trimestre;
-        ASSERT_EQ(Liquida("02", trimestre, Tipo74::Riepilogativa, 1), QStringList{Conferma}) << trimestre;
-    }
-    ASSERT_EQ(Liquida("02", 0, Tipo74::Art74Ter, 1), QStringList{Conferma});
-    ASSERT_EQ(Liquida("02", 0, Tipo74::Riepilogativa, 1), QStringList{Conferma});
+    ASSERT_NO_FATAL_FAILURE(AnnoLiquidato());
     az->Esegui(QStringLiteral(
         "UPDATE IvaRiep SET CreditoInizioAnno = 1000 WHERE Anno = 2024 AND DitAttivita = '01'"));
     az->Esegui(QStringLiteral(
