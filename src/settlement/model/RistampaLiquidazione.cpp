@@ -73,27 +73,25 @@ public:
         throw Illeggibile{m_intestazione + ElencoValori::NonLeggibile(colonna, ComeScritto(nome), QString())};
     }
 
-    // An "S"/"N" flag: one the flag rule cannot read is named; Null and blanks are "N" unless the
-    // store always writes it (obbligatorio), and then named too.
-    bool Flag(const char *nome, bool obbligatorio) const
+    // An "S"/"N" flag: one the flag rule cannot read is named; Null and blanks are "N".
+    bool Flag(const char *nome) const
     {
-        const QString colonna = QString::fromLatin1(nome);
-        if (obbligatorio && Testo(nome).trimmed().isEmpty())
-            throw Illeggibile{m_intestazione + QStringLiteral("l'indicatore %1 è vuoto").arg(colonna)};
         const std::optional<bool> letto = ColonneIvaDichPeriod::LeggiFlag(Testo(nome));
         if (!letto)
-            throw Illeggibile{m_intestazione + ColonneIvaDichPeriod::FlagNonValido(colonna, Testo(nome))};
+            throw Illeggibile{m_intestazione +
+                              ColonneIvaDichPeriod::FlagNonValido(QString::fromLatin1(nome), Testo(nome))};
         return *letto;
     }
 
-    // The advance method, by the one reading of its column.
-    QString Metodo() const
+    // A column of the list of marks (the advance method, the payment block's choice), by its one
+    // reading there, Null and blanks included; one it cannot place is named as stored.
+    QString Indicatore(const char *nome) const
     {
-        static const ElencoIndicatori::Colonna &metodo = ElencoIndicatori::Di("IvaDichPeriod", MetodoAcconto);
-        const QString testo = Testo(MetodoAcconto);
-        const std::optional<QString> letto = ElencoIndicatori::Leggi(metodo, testo);
+        const ElencoIndicatori::Colonna &colonna = ElencoIndicatori::Di("IvaDichPeriod", nome);
+        const std::optional<QString> letto = ElencoIndicatori::Leggi(colonna, Testo(nome));
         if (!letto)
-            throw Illeggibile{m_intestazione + ElencoIndicatori::NonPrevisto(metodo, testo, QString())};
+            throw Illeggibile{m_intestazione + ElencoIndicatori::NonPrevisto(
+                                                   colonna, ComeScritto(nome).toString(), QString())};
         return *letto;
     }
 
@@ -137,7 +135,7 @@ EsitoRistampa RistampaLiquidazione(DbConnessioni &db, const QString &conn, const
         esito.trovata = true;
         // "Non aggiornare l'iva versata" left the payment block without values; otherwise it holds
         // what was paid.
-        esito.pagamentoSvuotato = riga.Flag(PagamentoSvuotato, true);
+        esito.pagamentoSvuotato = riga.Indicatore(PagamentoSvuotato) == u"S";
         for (const auto &c : Operazioni)
             dati.*c.membro = riga.Importo(c.nome);
         for (const auto &c : Righe)
@@ -147,12 +145,12 @@ EsitoRistampa RistampaLiquidazione(DbConnessioni &db, const QString &conn, const
         for (const auto &c : PagamentoBanca)
             dati.*c.membro = riga.Testo(c.nome);
         for (const auto &c : Flag)
-            dati.*c.membro = riga.Flag(c.nome, false);
+            dati.*c.membro = riga.Flag(c.nome);
         const Variant data = riga.Valore(DataVersam);
         dati.ovDataVersam = data.isNull() ? Variant::Null() : Variant(UtilComuni::AData(data));
         // At the annual closing the row keeps the advance alone: the year's payments are derived.
         (periodo.Annuale() ? dati.ouVP20DiCuiAcconto : dati.ouVP20) = riga.Importo(AccontoVers);
-        dati.osMetodoAcconto = riga.Metodo();
+        dati.osMetodoAcconto = riga.Indicatore(MetodoAcconto);
         esito.creditoDiCosto = riga.Importo(CreditoDiCosto);
         dati.ouPlafUtil = riga.Importo(PlafondUtil);
     } catch (const ErroreEsecuzione &e) {

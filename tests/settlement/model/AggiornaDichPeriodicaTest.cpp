@@ -311,8 +311,10 @@ TEST_P(ArchiviazioneTest, RistampaNominaIFlagCheNonSiLeggono)
         {"IvaDichPerCamp7", "5",
          "il valore '5' di IvaDichPeriod.IvaDichPerCamp7 non è uno di quelli previsti ('1', '2', '3', '4' o"
          " vuoto)"},
-        {"IvaDichPerCamp2", QVariant(), "l'indicatore IvaDichPerCamp2 è vuoto"},
-        {"IvaDichPerCamp2", "X", "l'indicatore IvaDichPerCamp2 'X' non è né 'S' né 'N'"},
+        {"IvaDichPerCamp2", QVariant(),
+         "il valore '' di IvaDichPeriod.IvaDichPerCamp2 non è uno di quelli previsti ('S' o 'N')"},
+        {"IvaDichPerCamp2", "X",
+         "il valore 'X' di IvaDichPeriod.IvaDichPerCamp2 non è uno di quelli previsti ('S' o 'N')"},
         {"OpPass", QVariant(), "l'importo OpPass è vuoto"},
         {"IvaDovutaPer", QVariant(), "l'importo IvaDovutaPer è vuoto"},
         {"PlafondUtil", QVariant(), "l'importo PlafondUtil è vuoto"},
