@@ -279,37 +279,28 @@ Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional
     if (campo > minima) {
         // A gap is no refusal: the firm may hold the pages between, numbered elsewhere.
         const bool una = campo - 1 == minima;
+        const auto accordo = [una](const char *singolare, const char *plurale) {
+            return QString::fromUtf8(una ? singolare : plurale);
+        };
         const QString pagine = una ? QStringLiteral("la pagina %1 %2").arg(minima).arg(libro.Nome())
                                    : QStringLiteral("le pagine dalla %1 alla %2 %3")
                                          .arg(minima)
                                          .arg(campo - 1)
                                          .arg(libro.Nome());
-        if (dellaInterrotta)
-            p.avviso =
-                una ? QStringLiteral("Attenzione: con la prima pagina indicata, %1, %2, la prima della"
-                                     " stampa interrotta, non è ristampata: se non è già nel libro,"
-                                     " stampata bene dalla stampa interrotta o numerata altrove, la sua"
-                                     " numerazione ha un salto.")
-                          .arg(campo)
-                          .arg(pagine)
-                    : QStringLiteral("Attenzione: con la prima pagina indicata, %1, %2, dalla prima della"
-                                     " stampa interrotta, non sono ristampate: se non sono già nel libro,"
-                                     " stampate bene dalla stampa interrotta o numerate altrove, la sua"
-                                     " numerazione ha un salto.")
-                          .arg(campo)
-                          .arg(pagine);
-        else
-            p.avviso =
-                una ? QStringLiteral("Attenzione: con la prima pagina indicata, %1, %2 non è stampata: se"
-                                     " non è già nel libro, numerata altrove, la sua numerazione ha un"
-                                     " salto.")
-                          .arg(campo)
-                          .arg(pagine)
-                    : QStringLiteral("Attenzione: con la prima pagina indicata, %1, %2 non sono stampate:"
-                                     " se non sono già nel libro, numerate altrove, la sua numerazione"
-                                     " ha un salto.")
-                          .arg(campo)
-                          .arg(pagine);
+        const QString verbo = accordo("è", "sono");
+        const QString stampate = accordo("a", "e");
+        p.avviso =
+            dellaInterrotta
+                ? QStringLiteral("Attenzione: con la prima pagina indicata, %1, %2, %3 della stampa"
+                                 " interrotta, non %4 ristampat%5: se non %4 già nel libro, stampat%5"
+                                 " bene dalla stampa interrotta o numerat%5 altrove, la sua numerazione"
+                                 " ha un salto.")
+                      .arg(QString::number(campo), pagine, accordo("la prima", "dalla prima"), verbo,
+                           stampate)
+                : QStringLiteral("Attenzione: con la prima pagina indicata, %1, %2 non %3 stampat%4: se"
+                                 " non %3 già nel libro, numerat%4 altrove, la sua numerazione ha un"
+                                 " salto.")
+                      .arg(QString::number(campo), pagine, verbo, stampate);
     }
     return p;
 }

@@ -122,6 +122,9 @@ struct Prima {
 };
 Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional<qint32> proposta,
                   std::optional<qint32> interrotta = std::nullopt);
+// What a run that takes its first page by PrimaPagina returns when it refused the page: nothing was
+// written, and its window stays open for the user to give another.
+inline constexpr int PaginaRifiutata = 2;
 // The first page a recovery's window proposes: the dead print's own first page when it kept one above
 // the counter, else the page after the counter.
 qint32 PaginaDaProporre(qint32 ultima, std::optional<qint32> interrotta);

@@ -3,6 +3,7 @@
 #include "ContestoGioBolla.h"
 #include "Data.h"
 #include "EsitoStampa.h"
+#include "PagineLibro.h"
 #include "SelGioBolla.h"
 #include "Valuta.h"
 
@@ -69,7 +70,7 @@ int AggiornaStatoGio(const ContestoGioBolla &ctx, const SelGioBolla &sel, const 
 // typed below it, or at or below the counter, stops the print with nothing written (PaginaRifiutata),
 // and so does a counter that cannot be read (1); a page typed above it is told as a gap (the user is
 // told every time). 0: pagina is the first page.
-inline constexpr int PaginaRifiutata = 2;
+using PagineLibro::PaginaRifiutata;
 int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::optional<qint32> proposta,
                 qint32 &pagina, bool recupero = false, std::optional<qint32> interrotta = std::nullopt);
 

@@ -3,6 +3,7 @@
 #include "BloccoLibro.h"
 #include "ContestoLibro.h"
 #include "EsitoStampa.h"
+#include "PagineLibro.h"
 #include "SelRegIva.h"
 
 #include <QList>
@@ -240,7 +241,7 @@ struct ControlloProprio {
 // are named not valid. Once done it names, without stopping, the documents InPeriodoStampato names, as a
 // final print does. 0 done; 1 stopped where the phase row shows; PaginaRifiutata: the first page refused,
 // for the user to give another.
-inline constexpr int PaginaRifiutata = 2;
+using PagineLibro::PaginaRifiutata;
 int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
              const QString &prefPagine, bool regimeMargine = false);
 
