@@ -752,6 +752,20 @@ CREATE TABLE IvaDichPeriod (
     PRIMARY KEY (Anno, DitAttivita, Periodo)
 );
 
+-- What the definitive print of a stored settlement printed beyond the columns of its row
+-- (IvaDichPeriod), kept in the same transaction, for its reprint. Chiusura74Ter 1 is the
+-- "Art. 74 Ter" closing of a travel activity, 0 every other. Figure and Righe are JSON texts:
+-- the kept figures, and the row's return lines as the reprint reads them back.
+CREATE TABLE IvaDichPeriodStampa (
+    Anno SMALLINT NOT NULL,
+    DitAttivita CITEXT NOT NULL DEFAULT '',
+    Periodo SMALLINT NOT NULL,
+    Chiusura74Ter SMALLINT NOT NULL DEFAULT 0,
+    Figure TEXT,
+    Righe TEXT,
+    PRIMARY KEY (Anno, DitAttivita, Periodo, Chiusura74Ter)
+);
+
 -- Stored summary settlement over several VAT activities.
 CREATE TABLE IvaDichPeriodRiep (
     Anno SMALLINT NOT NULL,

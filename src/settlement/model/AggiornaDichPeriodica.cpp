@@ -4,6 +4,7 @@
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
 #include "ErroreEsecuzione.h"
+#include "FigureStampa.h"
 #include "LetturaDichPeriod.h"
 #include "LiquidazioneIva.h"
 #include "PagineLibro.h"
@@ -27,6 +28,7 @@ const QString EtichettaChiusura = QStringLiteral("l'aggiornamento dei dati inizi
 const QString EtichettaAnnoSeguente =
     QStringLiteral("la creazione dei dati iniziali IVA per l'anno seguente");
 const QString EtichettaPagina = QStringLiteral("l'aggiornamento dell'ultima pagina del registro IVA");
+const QString EtichettaFigure = QStringLiteral("la conservazione delle cifre stampate della liquidazione");
 
 // A refusal of the store that is not a database failure: its text is the reason itself.
 struct Rifiuto {
@@ -71,6 +73,10 @@ public:
                 etichetta = EtichettaRiga;
                 if (!ScriviRiga(datiGenerali, esito))
                     return esito;
+                if (!r.ricalcolo) {
+                    etichetta = EtichettaFigure;
+                    ConservaFigure();
+                }
             }
             QString resto;
             if (p.tipoElab == TipoElab::Esecuzione) {
@@ -208,10 +214,7 @@ private:
 
     StatoRiga LeggiStato()
     {
-        QStringList colonne{QString::fromLatin1(ColonneIvaDichPeriod::DaTrasmettere)};
-        for (const auto &c : ColonneIvaDichPeriod::Dichiarazione)
-            if (c.trasmissione && !c.valore)
-                colonne << QString::fromLatin1(c.nome);
+        const QStringList colonne = ColonneIvaDichPeriod::ColonneDefinitiva();
         DbRecordset rs;
         const QString h = rs.Apri(m_db, m_conn,
                                   QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) +
@@ -356,6 +359,40 @@ private:
         valori.append({QString::fromLatin1(DaTrasmettere), SN(p.tipoElab != TipoElab::Prova)});
         for (std::size_t i = 0; i < DatiGenerali.size(); ++i)
             valori.append({QString::fromLatin1(DatiGenerali[i]), datiGenerali.at(static_cast<qsizetype>(i))});
+    }
+
+    // What the definitive printed beyond the row goes with it, with the row's lines as a reprint reads
+    // them back; a trial's row goes with nothing, so that no figures of another run stay beside it.
+    void ConservaFigure()
+    {
+        const bool tabella = FigureStampa::TabellaPresente(m_db, m_conn);
+        if (p.tipoElab != TipoElab::Esecuzione) {
+            if (tabella)
+                FigureStampa::Scrivi(m_db, m_conn, p, QString(), QString());
+            return;
+        }
+        if (!tabella)
+            throw Rifiuto{FigureStampa::MsgTabellaMancante()};
+        QString righe;
+        if (Riga74Ter()) {
+            const RistampaArt74Ter letta = LeggiRistampaArt74Ter(m_db, m_conn, p);
+            if (!letta.errore.isEmpty())
+                throw ErroreEsecuzione(0, letta.errore);
+            if (!letta.illeggibile.isEmpty())
+                throw Rifiuto{letta.illeggibile};
+            righe = letta.righe;
+        } else {
+            scChiuIvaDati riletti;
+            const EsitoRistampa letta = RistampaLiquidazione(m_db, m_conn, p, riletti);
+            if (!letta.errore.isEmpty())
+                throw ErroreEsecuzione(0, letta.errore);
+            if (!letta.illeggibile.isEmpty())
+                throw Rifiuto{letta.illeggibile};
+            righe = letta.righe;
+        }
+        if (righe.isEmpty())
+            throw Rifiuto{QStringLiteral("la riga del periodo non si rilegge")};
+        FigureStampa::Scrivi(m_db, m_conn, p, FigureStampa::Figure(d, Riga74Ter()), righe);
     }
 
     // The last period closed only moves on, by one period at a time.

@@ -2,6 +2,7 @@
 #include "CreditoAnno.h"
 #include "DbDialetto.h"
 #include "ErroreEsecuzione.h"
+#include "FigureStampa.h"
 #include "Messaggi.h"
 #include "UtilComuni.h"
 #include "scChiuIve.h"
@@ -214,10 +215,44 @@ private:
             esito.ristampaMancante = true;
             return;
         }
+        if (ristampa.nonDefinitiva) {
+            esito.piEsito = 1;
+            esito.psMsgErrore = MsgRistampaNonDefinitiva(r.periodo);
+            esito.ristampaMancante = true;
+            return;
+        }
         esito.creditoDiCosto = ristampa.creditoDiCosto;
         esito.pagamentoSvuotato = ristampa.pagamentoSvuotato;
         if (c.Annuale())
             d.ouVP20 = VersatoNellAnno();
+        FigureConservate(ristampa.righe);
+    }
+
+    // What the definitive printed beyond the row, kept with it: printed again as kept, whatever changed
+    // since. A row of an earlier build, which kept nothing, or one stored again since, keeps what this
+    // computation derived, and the sheet says so.
+    void FigureConservate(const QString &righe)
+    {
+        const FigureStampa::Conservate conservate =
+            FigureStampa::Leggi(c.lettura.Db(), c.lettura.Conn(), r.periodo);
+        FigureStampa::Stato stato = FigureStampa::Stato::Mancanti;
+        if (conservate.trovate && conservate.righe == righe) {
+            const QString illeggibili = FigureStampa::Ripristina(conservate.figure, false, d);
+            if (!illeggibili.isEmpty())
+                throw DatoIlleggibile{
+                    (r.periodo.Annuale()
+                         ? QStringLiteral("La chiusura annuale memorizzata del %1 non si può ristampare: ")
+                               .arg(r.periodo.anno)
+                         : QStringLiteral(
+                               "La liquidazione memorizzata del periodo %1 non si può ristampare: ")
+                               .arg(r.periodo.periodo)) +
+                    illeggibili};
+            stato = FigureStampa::Stato::Conservate;
+        } else if (conservate.trovate) {
+            stato = FigureStampa::Stato::Cambiate;
+        }
+        esito.figureConservate = stato == FigureStampa::Stato::Conservate;
+        esito.notaRistampa = FigureStampa::Nota(stato, false);
     }
 
     // The annual closing's row keeps the advance, not the year's payments: its other data counted them

@@ -8,6 +8,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -173,6 +174,29 @@ inline QString SqlFlagLeggibile(const QString &colonna)
 inline bool RigaDefinitiva(const QString &daTrasmettere)
 {
     return LeggiFlag(daTrasmettere).value_or(true);
+}
+
+// The columns that say whether a stored row is a definitive run's: DaTrasmettere, and the transmission's
+// identifiers, which only a transmitted row holds.
+inline QStringList ColonneDefinitiva()
+{
+    QStringList colonne{QString::fromLatin1(DaTrasmettere)};
+    for (const auto &c : Dichiarazione)
+        if (c.trasmissione && !c.valore)
+            colonne << QString::fromLatin1(c.nome);
+    return colonne;
+}
+// A row stored by a definitive run or transmitted, from those columns by name (the store's own reading,
+// which no trial writes over).
+template <typename Valore> bool MemorizzataDaDefinitiva(Valore valore)
+{
+    const QStringList colonne = ColonneDefinitiva();
+    if (RigaDefinitiva(valore(colonne.first())))
+        return true;
+    for (qsizetype i = 1; i < colonne.size(); ++i)
+        if (!valore(colonne.at(i)).trimmed().isEmpty())
+            return true;
+    return false;
 }
 
 // Copied from the company's general data of the periodic return (IvaDichPeriodGen).

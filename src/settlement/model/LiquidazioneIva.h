@@ -108,6 +108,10 @@ struct EsitoLiquidazione {
     bool ristampaMancante = false;        // a reprint of a period never stored
     // On a reprint: the stored row left its payment block empty ("Non aggiornare l'iva versata").
     bool pagamentoSvuotato = false;
+    // On a reprint: whether the figures its definitive kept were printed again, and if not, what its
+    // sheet says.
+    bool figureConservate = false;
+    QStringList notaRistampa;
     QStringList avvisi; // notices for the run to show, the computation done
 };
 
@@ -124,6 +128,8 @@ struct EsitoRistampa {
     QString illeggibile;   // a stored flag or amount the row cannot give, named: the reprint stops on it
     Valuta creditoDiCosto; // IvaDichPerImp7
     bool pagamentoSvuotato = false; // IvaDichPerCamp2 "S": the payment block was left empty
+    bool nonDefinitiva = false;     // the year's row was stored by no definitive run
+    QString righe;                  // the return lines as read, to match with the figures the definitive kept
 };
 // Loads the return lines of the stored row of the period (98 for the annual closing) into dati, with
 // what the other data derived from them.
@@ -134,14 +140,22 @@ EsitoRistampa RistampaLiquidazione(DbConnessioni &db, const QString &conn, const
 // which its reprint prints.
 struct RistampaArt74Ter {
     bool trovata = false;
-    QString errore;      // a failed read
-    QString illeggibile; // a figure Null or no number, named: the reprint stops on it
-    Valuta credito;      // Art74CreCosto: the credit of cost at the end of the period
-    Valuta imponibile;   // Art74Imponibile: the net base
-    Valuta imposta;      // Art74Imposta
+    QString errore;             // a failed read
+    QString illeggibile;        // a figure Null or no number, named: the reprint stops on it
+    Valuta credito;             // Art74CreCosto: the credit of cost at the end of the period
+    Valuta imponibile;          // Art74Imponibile: the net base
+    Valuta imposta;             // Art74Imposta
+    bool nonDefinitiva = false; // the year's row was stored by no definitive run
+    QString righe;              // the three figures as read, to match with what the definitive kept
+    // The credit of cost carried in that the definitive printed, when it kept it with this row.
+    std::optional<Valuta> creditoPrecedente;
+    QStringList nota; // what the sheet says when it could not print it
 };
 RistampaArt74Ter LeggiRistampaArt74Ter(DbConnessioni &db, const QString &conn,
                                        const PeriodoLiquidazione &periodo);
+
+// A reprint of an annual closing whose row only a trial stored.
+QString MsgRistampaNonDefinitiva(const PeriodoLiquidazione &periodo);
 
 // "Non e' ancora stato elaborato il periodo 5 impossibile fare la RISTAMPA": a reprint of a period,
 // or of a year, with no stored row.

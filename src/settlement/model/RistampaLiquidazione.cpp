@@ -6,7 +6,10 @@
 #include "LiquidazioneIva.h"
 #include "UtilComuni.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
+#include <utility>
 
 namespace ChiuIva
 {
@@ -45,13 +48,21 @@ public:
     {
     }
 
-    bool Leggi(const QStringList &nomi)
+    bool Leggi(QStringList nomi)
     {
+        nomi << ColonneIvaDichPeriod::ColonneDefinitiva();
         QStringList selezione;
         for (const QString &nome : nomi)
             selezione << QStringLiteral("IvaDichPeriod.") + nome;
         m_riga = m_lettura.Riga(selezione.join(QStringLiteral(", ")), nomi, QStringLiteral("="), m_periodo);
         return m_riga.has_value();
+    }
+
+    // Stored by a definitive run, or transmitted: a trial's row is no closing to reprint.
+    bool Definitiva() const
+    {
+        return ColonneIvaDichPeriod::MemorizzataDaDefinitiva(
+            [this](const QString &nome) { return m_riga->value(nome).toString(); });
     }
 
     QString Testo(const char *nome) const { return Valore(nome).toString(); }
@@ -109,6 +120,31 @@ private:
     std::optional<QHash<QString, Variant>> m_riga;
 };
 
+// The return lines a reprint takes from the row, as it read them (the operations lines aside, which the
+// recalculation rewrites): the figures a definitive kept go with these, and with no others.
+QString RigheLette(const scChiuIvaDati &dati, const EsitoRistampa &esito, bool annuale)
+{
+    using namespace ColonneIvaDichPeriod;
+    QJsonObject o;
+    const auto importo = [&o](const char *nome, Valuta v) { o.insert(QLatin1String(nome), v.aTesto(4)); };
+    for (const auto &c : Righe)
+        importo(c.nome, dati.*c.membro);
+    for (const auto &c : PagamentoImporti)
+        importo(c.nome, dati.*c.membro);
+    for (const auto &c : PagamentoBanca)
+        o.insert(QLatin1String(c.nome), dati.*c.membro);
+    for (const auto &c : Flag)
+        o.insert(QLatin1String(c.nome), QLatin1String(dati.*c.membro ? "S" : "N"));
+    o.insert(QLatin1String(DataVersam),
+             dati.ovDataVersam.isNull() ? QJsonValue() : QJsonValue(dati.ovDataVersam.toString()));
+    importo(AccontoVers, annuale ? dati.ouVP20DiCuiAcconto : dati.ouVP20);
+    o.insert(QLatin1String(MetodoAcconto), dati.osMetodoAcconto);
+    importo(CreditoDiCosto, esito.creditoDiCosto);
+    importo(PlafondUtil, dati.ouPlafUtil);
+    o.insert(QLatin1String(PagamentoSvuotato), QLatin1String(esito.pagamentoSvuotato ? "S" : "N"));
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
 } // namespace
 
 // The row the period's run stored (98 for the annual closing), read back whole: every line its print
@@ -133,6 +169,11 @@ EsitoRistampa RistampaLiquidazione(DbConnessioni &db, const QString &conn, const
         if (!riga.Leggi(nomi))
             return esito;
         esito.trovata = true;
+        // The year's row a trial stored: the annual closing was never run definitively.
+        if (periodo.Annuale() && !riga.Definitiva()) {
+            esito.nonDefinitiva = true;
+            return esito;
+        }
         // "Non aggiornare l'iva versata" left the payment block without values; otherwise it holds
         // what was paid.
         esito.pagamentoSvuotato = riga.Indicatore(PagamentoSvuotato) == u"S";
@@ -166,6 +207,7 @@ EsitoRistampa RistampaLiquidazione(DbConnessioni &db, const QString &conn, const
     dati.ouVP21IntVers = periodo.Annuale() && dati.ouVP17Deb > Valuta() && dati.ouVP21 > dati.ouVP17Deb
                              ? dati.ouVP21 - dati.ouVP17Deb
                              : Valuta();
+    esito.righe = RigheLette(dati, esito, periodo.Annuale());
     return esito;
 }
 
@@ -180,15 +222,38 @@ RistampaArt74Ter LeggiRistampaArt74Ter(DbConnessioni &db, const QString &conn,
         if (!riga.Leggi(nomi))
             return esito;
         esito.trovata = true;
+        if (periodo.Annuale() && !riga.Definitiva()) {
+            esito.nonDefinitiva = true;
+            return esito;
+        }
         esito.credito = riga.Importo("Art74CreCosto");
         esito.imponibile = riga.Importo("Art74Imponibile");
         esito.imposta = riga.Importo("Art74Imposta");
+        QJsonObject o;
+        for (const auto &[nome, importo] :
+             {std::pair{"Art74CreCosto", esito.credito}, std::pair{"Art74Imponibile", esito.imponibile},
+              std::pair{"Art74Imposta", esito.imposta}})
+            o.insert(QLatin1String(nome), importo.aTesto(4));
+        esito.righe = QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
     } catch (const ErroreEsecuzione &e) {
         esito.errore = e.descrizione();
     } catch (const Illeggibile &i) {
         esito.illeggibile = i.testo;
     }
     return esito;
+}
+
+QString MsgRistampaNonDefinitiva(const PeriodoLiquidazione &periodo)
+{
+    QString tipo;
+    if (periodo.tipo74Ter == TipoChiusura74Ter::Art74Ter)
+        tipo = QStringLiteral("\"Art. 74 Ter\" ");
+    else if (periodo.tipo74Ter == TipoChiusura74Ter::Riepilogativa)
+        tipo = QStringLiteral("\"Riepilogativa\" ");
+    return QStringLiteral("La chiusura annuale %1del %2 non è ancora stata elaborata in Stampa effettiva"
+                          " (esecuzione): impossibile fare la RISTAMPA")
+        .arg(tipo)
+        .arg(periodo.anno);
 }
 
 QString MsgRistampaMancante(const PeriodoLiquidazione &periodo)

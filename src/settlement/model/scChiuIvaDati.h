@@ -22,15 +22,15 @@ public:
     // The part of the yearly credit that enters the period's credits: all of it in the first period,
     // in a later one what no earlier stored period entered.
     Valuta ouCreditoAnnoNelPeriodo;
-    Valuta ouVP10pAtt;            // VP1 "Operazioni attive"
-    Valuta ouVP1CessIntra;        // VP1, of which intra-EU supplies
-    Valuta ouVP2OpPass;           // VP2 "Operazioni passive"
-    Valuta ouVP2AcqIntra;         // VP2, of which intra-EU acquisitions
-    Valuta ouVP2AcqRevCha;        // VP2, of which reverse-charge purchases
-    Valuta ouImpMinVersIva;       // IvaRiep.ImpMinVersIva, the minimum amount paid
-    double odIncrIvaTrim = 0;     // IvaRiep.IncrIvaTrim, percent
-    QString osLireEuroGen;        // "L" lire, "E" euro
-    Variant ovDataVersam;         // payment date as typed, or as stored on a reprint
+    Valuta ouVP10pAtt;        // VP1 "Operazioni attive"
+    Valuta ouVP1CessIntra;    // VP1, of which intra-EU supplies
+    Valuta ouVP2OpPass;       // VP2 "Operazioni passive"
+    Valuta ouVP2AcqIntra;     // VP2, of which intra-EU acquisitions
+    Valuta ouVP2AcqRevCha;    // VP2, of which reverse-charge purchases
+    Valuta ouImpMinVersIva;   // IvaRiep.ImpMinVersIva, the minimum amount paid
+    double odIncrIvaTrim = 0; // IvaRiep.IncrIvaTrim, percent
+    QString osLireEuroGen;    // "L" lire, "E" euro
+    Variant ovDataVersam;     // payment date as typed, or as stored on a reprint
     Valuta ouVP10;
     Valuta ouVP10NoArrot;
     Valuta ouVP11;
@@ -79,6 +79,7 @@ public:
     Valuta odArt74TerCredCosto;
     Valuta odArt74TerImponibile;
     Valuta odArt74TerImposta;
+    Valuta odArt74TerCredCostoPrec; // the credit of cost an "Art. 74 Ter" closing carried in (T10)
     qint16 oiPeriod = 0;
     Valuta odCredF24InfraAnn;
     Valuta odCredF24InfraAccant;

@@ -7,6 +7,7 @@
 #include "mainStLumbraMargine.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -56,6 +57,9 @@ public:
     bool obStaPagRegIva = false;   // "Stampa numero pagina": "page/year" in the header
     // The reprint of an article 74-ter closing: the figures its period stored, which it prints.
     std::optional<ChiuIva::RistampaArt74Ter> ogArt74TerMemorizzato;
+    // A reprint that prints the figures its definitive kept; otherwise the lines that say it could not.
+    bool obFigureConservate = false;
+    QStringList osNotaRistampa;
 
     // Starts a new page with its header (and the column headings for piQualeIntestazione 1) when
     // piNumRig more lines do not fit; the margin-scheme block calls it back.

@@ -27,7 +27,8 @@ bool StChiuIvaSta::StampaArt74Ter()
 {
     miIntestSezione = 1;
     // The section prints whole once its room is there.
-    if (!Spazio(RigheArt74Ter))
+    const QStringList nota = ogArt74TerMemorizzato ? ogArt74TerMemorizzato->nota : QStringList();
+    if (!Spazio(RigheArt74Ter + int(nota.size())))
         return false;
     Stile(CorpoLab);
     TestoRiga(80, QStringLiteral("ART. 74 Ter: DETERMINAZIONE DELLA BASE IMPONIBILE O DEL CREDITO DI COSTO"));
@@ -46,14 +47,18 @@ bool StChiuIvaSta::StampaArt74Ter()
     const bool perEccesso = ArrotIvaEuro().compare(u"S", Qt::CaseInsensitive) == 0 || decimali < 2;
     ChiuIva::FigureArt74Ter f;
     if (ogArt74TerMemorizzato) {
-        // A reprint prints the base and the credit of cost its period stored. The credit carried in is
-        // the previous period's stored one; for the first period and the year, whose opening one may
-        // have changed since, what the stored figures leave of the receipts and costs.
+        // A reprint prints the base and the credit of cost its period stored, and the credit carried in
+        // that its definitive kept. A row that kept none takes the previous period's stored one; for the
+        // first period and the year, whose opening one may have changed since, what the stored figures
+        // leave of the receipts and costs.
         const ChiuIva::RistampaArt74Ter &m = *ogArt74TerMemorizzato;
         f = ChiuIva::CalcolaArt74Ter(*ogChiuIve, Valuta(), decimali, perEccesso);
         f.lordo = m.imponibile + m.imposta;
         f.credito = m.credito;
-        f.k = primo ? f.t8 - f.t9 - (f.lordo - f.credito) : CreditoCostoPrecedente();
+        if (m.creditoPrecedente)
+            f.k = *m.creditoPrecedente;
+        else
+            f.k = primo ? f.t8 - f.t9 - (f.lordo - f.credito) : CreditoCostoPrecedente();
     } else {
         f = ChiuIva::CalcolaArt74Ter(*ogChiuIve,
                                      primo ? ogChiuIvaDati->odArt74TerCredCosto : CreditoCostoPrecedente(),
@@ -101,7 +106,13 @@ bool StChiuIvaSta::StampaArt74Ter()
     TestoRiga(80, QStringLiteral("****"));
     ACapo();
     PrepDescrRigaArt74(QStringLiteral("T14"), QStringLiteral("IVA A DEBITO:"), lordo - netto, true, false);
+    for (const QString &riga : nota) {
+        Stile(CorpoCampo);
+        TestoRiga(80, riga);
+        ACapo();
+    }
 
+    ogChiuIvaDati->odArt74TerCredCostoPrec = f.k;
     ogChiuIvaDati->odArt74TerCredCosto = credito;
     ogChiuIvaDati->odArt74TerImponibile = netto;
     ogChiuIvaDati->odArt74TerImposta = lordo - netto;

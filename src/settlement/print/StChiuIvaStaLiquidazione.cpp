@@ -15,8 +15,16 @@ bool StChiuIvaSta::StampaLiquidazione()
 {
     miIntestSezione = 0;
     const scChiuIvaDati &d = *ogChiuIvaDati;
-    if (!Spazio(5))
+    if (!Spazio(5 + int(osNotaRistampa.size())))
         return false;
+    // A reprint that could not print what its definitive kept says so over the figures it derived.
+    if (!osNotaRistampa.isEmpty()) {
+        Stile(CorpoCampo);
+        for (const QString &riga : std::as_const(osNotaRistampa)) {
+            TestoRiga(80, riga);
+            ACapo();
+        }
+    }
     if (Attivita74Ter() && oiArt74TerChiu == ChiuIva::TipoChiusura74Ter::Riepilogativa &&
         (d.odArt74TerCredCosto > Valuta() || d.odArt74TerImponibile > Valuta())) {
         Stile(CorpoLab);

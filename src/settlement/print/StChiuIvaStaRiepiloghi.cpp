@@ -25,7 +25,8 @@ bool StChiuIvaSta::StampaPlafond()
     // A plafond used beyond what is available still shows, with its negative residual.
     if (d.ouPlafDisp.eZero() && d.ouPlafUtil.eZero())
         return true;
-    const bool ristampa = oiTipoElab == ChiuIva::TipoElab::Ristampa;
+    // A reprint prints the plafond available its definitive kept; without it, today's, and says so.
+    const bool ristampa = oiTipoElab == ChiuIva::TipoElab::Ristampa && !obFigureConservate;
     if (!Spazio(ristampa ? 4 : 3))
         return false;
     Stile(CorpoCampo);
@@ -39,8 +40,6 @@ bool StChiuIvaSta::StampaPlafond()
         Campo(miColImponibile, u'D', Imp(importo));
         ACapo();
     }
-    // A reprint prints the plafond used that its period stored; the period stores no plafond
-    // available, which comes from the plafond's data as they are now.
     if (ristampa) {
         TestoRiga(80,
                   QStringLiteral("(Ristampa: plafond disponibile e residuo calcolati con i dati di oggi)"));

@@ -3,8 +3,11 @@
 #include "frmChiuIva.h"
 
 #include "Art74Ter.h"
+#include "ErroreEsecuzione.h"
+#include "FigureStampa.h"
 #include "Messaggi.h"
 #include "UtilComuni.h"
+#include "scChiuIvaDati.h"
 
 #include <QLineEdit>
 
@@ -66,7 +69,34 @@ bool frmChiuIva::LeggiArt74TerMemorizzato()
         Msg(ChiuIva::MsgRistampaMancante(p));
         return false;
     }
+    if (r.nonDefinitiva) {
+        Msg(ChiuIva::MsgRistampaNonDefinitiva(p));
+        return false;
+    }
     m_art74TerMemorizzato = r;
+    // The credit of cost carried in as the definitive printed it, when it kept it with this row.
+    FigureStampa::Stato stato = FigureStampa::Stato::Mancanti;
+    try {
+        const FigureStampa::Conservate c = FigureStampa::Leggi(*m_ctx.db, m_ctx.conn, p);
+        if (c.trovate && c.righe == r.righe) {
+            scChiuIvaDati letti;
+            const QString illeggibili = FigureStampa::Ripristina(c.figure, true, letti);
+            if (!illeggibili.isEmpty()) {
+                Msg(QStringLiteral("La chiusura \"Art. 74 Ter\" memorizzata non si può ristampare: ") +
+                    illeggibili);
+                return false;
+            }
+            m_art74TerMemorizzato->creditoPrecedente = letti.odArt74TerCredCostoPrec;
+            stato = FigureStampa::Stato::Conservate;
+        } else if (c.trovate) {
+            stato = FigureStampa::Stato::Cambiate;
+        }
+    } catch (const ErroreEsecuzione &e) {
+        Msg(Messaggi::ErroreDelPasso(QStringLiteral("Errore durante la lettura della chiusura Art. 74 Ter"),
+                                     e.numero(), e.descrizione()));
+        return false;
+    }
+    m_art74TerMemorizzato->nota = FigureStampa::Nota(stato, true);
     return true;
 }
 

@@ -15,15 +15,19 @@
 #include "ControllaRegIvaMancanti.h"
 #include "DatiInizialiIva.h"
 #include "DbConnessioni.h"
+#include "ErroreEsecuzione.h"
+#include "FigureStampa.h"
 #include "FinestreModali.h"
 #include "FunVarieFinestre.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
 #include "IvaPerCassa.h"
+#include "LetturaDichPeriod.h"
 #include "Messaggi.h"
 #include "PagineLibro.h"
 #include "RecuperoRegIva.h"
 #include "RegistraLibro.h"
+#include "SceltaVersamento.h"
 #include "StChiuIvaSta.h"
 #include "StatoStampa.h"
 #include "UtilComuni.h"
@@ -260,6 +264,17 @@ bool frmChiuIva::EseguiElaborazione()
             return false;
         }
     }
+    // A definitive run keeps what it prints beside its row: a company file without the table for it
+    // stops before anything prints.
+    if (tipoElab == ChiuIva::TipoElab::Esecuzione && !PeriodoCorrente().LatoNormale74Ter() &&
+        !FigureStampa::TabellaPresente(*m_ctx.db, m_ctx.conn)) {
+        Msg(FigureStampa::MsgTabellaMancante());
+        return false;
+    }
+    // An annual closing whose fourth-quarter box is set against the stored quarter would stop once
+    // computed: said before it is confirmed (the computation checks it again under the locks).
+    if (!QuartoTrimestreComeMemorizzato())
+        return false;
     if (frmMsgCom::msgCom(QStringLiteral("Confermi la chiusura IVA ?"), QStringLiteral("&Ok"),
                           QStringLiteral("&Annulla"), std::nullopt, TitoloElab, 80, giSuona != 0, 600,
                           12.0) != 1)
@@ -293,6 +308,8 @@ bool frmChiuIva::EseguiElaborazione()
     TotaliChiuIva::AzzeraTotali(m_totali);
     m_ristampaSenzaVersamento = false;
     m_art74TerMemorizzato.reset();
+    m_figureConservate = false;
+    m_notaRistampa.clear();
     m_margine = FigureMargine();
     if (prova && !PreparaGemelle())
         return false;
@@ -332,6 +349,28 @@ bool frmChiuIva::EseguiElaborazione()
     QCoreApplication::processEvents();
     DopoStampa();
     return true;
+}
+
+bool frmChiuIva::QuartoTrimestreComeMemorizzato()
+{
+    const ChiuIva::PeriodoLiquidazione p = PeriodoCorrente();
+    if (!p.Annuale() || !Uguale(m_stato.msTipoLiq, "T") || p.tipoElab == ChiuIva::TipoElab::Ristampa ||
+        p.tipo74Ter == ChiuIva::TipoChiusura74Ter::Art74Ter)
+        return true;
+    QString fermo;
+    try {
+        fermo = SceltaVersamento::ControllaTenerConto(
+            SceltaVersamento::Leggi(LetturaDichPeriod(*m_ctx.db, m_ctx.conn, p.anno, p.attivita), p.anno, 4),
+            p.anno, CheTenerConto->isChecked(), m_stato.msFormVal);
+    } catch (const ErroreEsecuzione &e) {
+        fermo = Messaggi::ErroreDelPasso(
+            QStringLiteral("Errore durante la lettura della liquidazione memorizzata"), e.numero(),
+            e.descrizione());
+    }
+    if (fermo.isEmpty())
+        return true;
+    Msg(fermo);
+    return false;
 }
 
 bool frmChiuIva::ControllaSequenzaPeriodo()
@@ -626,7 +665,9 @@ bool frmChiuIva::BloccaRegistro()
 
 QString frmChiuIva::PagineDaNonConservare()
 {
-    if (!CheStaNumPag->isChecked() || m_stato.msTipoRegUltPag.isEmpty())
+    const bool ristampa = TipoElab() == ChiuIva::TipoElab::Ristampa;
+    // Every numbered reprint says it, the year's register not made yet too: its pages are numbered 1 on.
+    if (!CheStaNumPag->isChecked() || (m_stato.msTipoRegUltPag.isEmpty() && !ristampa))
         return QString();
     const qint16 anno = UtilComuni::AInteger(Variant(Txt(10)->text()));
     ContestoLibro libri;
@@ -634,13 +675,13 @@ QString frmChiuIva::PagineDaNonConservare()
     libri.libro.conn = m_ctx.conn;
     QList<RecuperoRegIva::StampaInterrotta> incompiute;
     QString errore;
-    if (!RecuperoRegIva::DelLibro(libri, anno, m_stato.msTipoRegUltPag, m_stato.msPrefUltPag, true,
+    if (!m_stato.msTipoRegUltPag.isEmpty() &&
+        !RecuperoRegIva::DelLibro(libri, anno, m_stato.msTipoRegUltPag, m_stato.msPrefUltPag, true,
                                   incompiute, &errore))
         return QStringLiteral("Impossibile verificare se una stampa definitiva del registro \"%1\" è rimasta"
                               " incompiuta: ")
                    .arg(m_stato.msPrefUltPag) +
                errore;
-    const bool ristampa = TipoElab() == ChiuIva::TipoElab::Ristampa;
     // A reprint numbers its sheets with the register's next pages, which the next definitive run prints
     // again: said at its end, as the summary's reprint says it.
     if (incompiute.isEmpty() && !ristampa)
@@ -928,6 +969,8 @@ bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
             if (e.creditoDiCosto)
                 m_margine.odCreditoDiCosto = *e.creditoDiCosto;
             m_ristampaSenzaVersamento = e.pagamentoSvuotato;
+            m_figureConservate = e.figureConservate;
+            m_notaRistampa = e.notaRistampa;
             avvisiCalcolo << e.avvisi;
             return TotaliChiuIva::EsitoPasso{e.piEsito, e.psMsgErrore};
         });
@@ -968,6 +1011,7 @@ void frmChiuIva::ApriAltriDati()
     a->obNoCalc1921 = QuartoConLaDichiarazione();
     a->obStampa1921Nota = NonAggiornareIvaVersata();
     a->obTenerConto = CheTenerConto->isChecked();
+    a->obFigureConservate = TipoElab() == ChiuIva::TipoElab::Ristampa && m_figureConservate;
     a->odImpostaMarg = m_margine.odImpostaMarg.aDouble();
     const ChiuIva::TipoElab tipo = TipoElab();
     a->osTipoSta = tipo == ChiuIva::TipoElab::Prova        ? QStringLiteral("Prova")
@@ -1115,6 +1159,11 @@ EsitoStampa frmChiuIva::AvviaStampaChiusura()
     if (st.oiArt74TerChiu == ChiuIva::TipoChiusura74Ter::Art74Ter)
         ogChiuIvaDati()->odArt74TerCredCosto = Valuta::daDouble(m_stato.mdArt74TerCredCosIni);
     st.ogArt74TerMemorizzato = m_art74TerMemorizzato;
+    const bool ristampa = p.tipoElab == ChiuIva::TipoElab::Ristampa;
+    st.obFigureConservate =
+        ristampa &&
+        (m_art74TerMemorizzato ? m_art74TerMemorizzato->creditoPrecedente.has_value() : m_figureConservate);
+    st.osNotaRistampa = ristampa && !m_art74TerMemorizzato ? m_notaRistampa : QStringList();
     st.oiTipoElab = p.tipoElab;
     st.oiTipoChiusura = p.Annuale() ? ChiuIva::TipoChiusura::Annuale : ChiuIva::TipoChiusura::Periodica;
     st.osTipoLiq = m_stato.msTipoLiq;

@@ -183,6 +183,8 @@ private:
     // Steps of the run.
     bool EseguiElaborazione();
     bool ControllaSequenzaPeriodo();
+    // The annual closing's "Tener conto dell'IVA versata nel 4o trimestre" against the stored quarter.
+    bool QuartoTrimestreComeMemorizzato();
     bool ControllaDateSimulazione();
     bool RileggiSottoBlocco();
     // Before a definitive annual closing: false when the user does not confirm it.
@@ -255,6 +257,9 @@ private:
     bool m_ristampaSenzaVersamento = false;
     // What the "Art. 74 Ter" closing being reprinted stored.
     std::optional<ChiuIva::RistampaArt74Ter> m_art74TerMemorizzato;
+    // The reprint found the figures its definitive kept (else what its sheet says of it).
+    bool m_figureConservate = false;
+    QStringList m_notaRistampa;
     // Held from a run's start to its end (its clean-up), the other data and the print included.
     std::optional<RichiestaInCorso> m_corsa;
     bool m_inElab = false;

@@ -354,6 +354,7 @@ void frmChiuIvaAltDat::Form_Load()
     m.obNoCalc1921 = obNoCalc1921;
     m.obStampa1921Nota = obStampa1921Nota;
     m.obTenerConto = obTenerConto;
+    m.obFigureConservate = obFigureConservate;
     const bool euro = gsMoneta.compare(gsCodEuro, Qt::CaseInsensitive) == 0;
     m.msFormVal = UtilComuni::MascheraNumero(euro ? giNumDecEuro : giNumDecLira, QStringLiteral("#,###"));
     m.decimali = {giNumDecLira, giNumDecEuro, gsArrotIvaEuro};

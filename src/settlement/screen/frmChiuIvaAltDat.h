@@ -40,6 +40,7 @@ public:
     bool obNoCalc1921 = false;
     bool obStampa1921Nota = false;
     bool obTenerConto = false;
+    bool obFigureConservate = false; // a reprint that shows the figures its definitive kept
     QString osKeySec;
 
     void Form_Load();

@@ -284,7 +284,8 @@ void frmChiuIva::LeggiUltPagRegIva()
         m_ctx.Param(QStringLiteral("ditta.RegIvaVen")), m_ctx.Param(QStringLiteral("ditta.RegIvaCorr")));
     if (!pagina.errore.isEmpty())
         throw std::runtime_error(pagina.errore.toStdString());
-    s.msPrefUltPag = pagina.pref;
+    // Without the register in the year, the sales register its pages will number once it is there.
+    s.msPrefUltPag = pagina.trovata ? pagina.pref : pagina.prefVendite;
     s.msTipoRegUltPag = pagina.tipoReg;
     // A year without the register starts its pages from 1 and writes no counter.
     s.mlUltPagRegIva = pagina.trovata ? pagina.pagina : 0;

@@ -53,6 +53,7 @@ const QMap<QString, QString> ChiaviECodici = {
     {"MovPnCassaIncDetApp", "Iva"},
     {"IvaDichPeriodGen", "Banca AbiVersam CabVersam"},
     {"IvaDichPeriod", "DitAttivita Banca AbiVersam CabVersam"},
+    {"IvaDichPeriodStampa", "DitAttivita"},
     {"AppoggioTemp", "Utente IdProgramma IdCampo"},
 };
 const QMap<QString, QString> TestiLiberi = {
@@ -74,6 +75,7 @@ const QMap<QString, QString> TestiLiberi = {
     {"IvaDichPeriodGen", "MezzoVersIva"},
     {"IvaDichPeriod", "Protocollo IdentDichiaraz IdentifTelematico"},
     {"AppoggioTemp", "ValoreStringa Valorememo"},
+    {"IvaDichPeriodStampa", "Figure Righe"},
 };
 
 QSet<QString> Nomi(const QMap<QString, QString> &perTabella)

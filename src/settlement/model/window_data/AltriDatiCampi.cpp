@@ -101,7 +101,7 @@ void AltriDatiChiuIva::RicalcolaCampi(bool pbVP19Manuale)
             w16 = std::max(Valuta(), tenuto - f24);
         Imposta(140, w16);
     } else {
-        Campo(140).testo = QStringLiteral("0");
+        Campo(140).testo = F(Valuta());
     }
 
     const bool credPrec = c15 - kRiportato > Valuta();
@@ -176,15 +176,15 @@ void AltriDatiChiuIva::RicalcolaCampi(bool pbVP19Manuale)
     }
 
     if (obNoCalc1921) {
-        Campo(200).testo = QStringLiteral("0");
-        Campo(202).testo = QStringLiteral("0");
-        Campo(275).testo = QStringLiteral("0");
+        Campo(200).testo = F(Valuta());
+        Campo(202).testo = F(Valuta());
+        Campo(275).testo = F(Valuta());
         Campo(205).testo.clear();
     } else {
         Imposta(202, r);
-        Campo(275).testo = QStringLiteral("0");
+        Campo(275).testo = F(Valuta());
         if (r <= Valuta()) {
-            Campo(200).testo = QStringLiteral("0");
+            Campo(200).testo = F(Valuta());
         } else {
             if (Annuale() && Trimestrale() && !obTenerConto && d.odIncrIvaTrim != 0) {
                 // The interest of the annual balance of a quarterly payer.

@@ -196,10 +196,15 @@ void AltriDatiChiuIva::MostraMemorizzati()
         labCre.testo.clear();
     Campo(202).testo = obNoCalc1921 ? QString() : F(d.ouVP21Neg);
     Campo(275).testo = F(d.ouVP21IntVers);
-    Campo(205).testo = UtilComuni::ConvertiTipo(Variant(d.ouVP22), UtilComuni::TipoTesto).toString();
+    Campo(205).testo = F(d.ouVP22);
     Campo(230).testo = UtilComuni::ConvertiTipo(d.ovDataVersam, UtilComuni::TipoTesto).toString();
-    if (!Campo(230).testo.isEmpty())
+    // The payment's words as the definitive printed them, when it kept them.
+    if (obFigureConservate) {
+        Controllo(QStringLiteral("CheStaEstremi")).spuntato = d.oiStaEstremi == 1;
+        Campo(280).testo = d.osAMezzo;
+    } else if (!Campo(230).testo.isEmpty()) {
         Controllo(QStringLiteral("CheStaEstremi")).spuntato = true;
+    }
 }
 
 void AltriDatiChiuIva::CaricaCampi(const QString &mezzoVersIva)
@@ -262,7 +267,7 @@ void AltriDatiChiuIva::CaricaCampi(const QString &mezzoVersIva)
     }
 
     // VP22 is proposed equal to VP21 at every opening.
-    const QString vp21 = d.ouVP21 > Valuta() && !obNoCalc1921 ? F(d.ouVP21) : QStringLiteral("0");
+    const QString vp21 = F(d.ouVP21 > Valuta() && !obNoCalc1921 ? d.ouVP21 : Valuta());
     Campo(200).testo = vp21;
     Campo(205).testo = vp21;
     Campo(202).testo = obNoCalc1921 ? QString() : F(d.ouVP21);
@@ -374,7 +379,10 @@ void AltriDatiChiuIva::DecodificaBanca()
 void AltriDatiChiuIva::SalvaCampi()
 {
     scChiuIvaDati &d = D();
-    // A reprint prints the stored lines: only how the payment is told is the window's.
+    // A reprint prints the stored lines: only how the payment is told is the window's, unless the
+    // definitive kept it too.
+    if (Ristampa() && obFigureConservate)
+        return;
     if (Ristampa()) {
         d.oiStaEstremi = Controllo(QStringLiteral("CheStaEstremi")).spuntato ? 1 : 0;
         d.osAMezzo = Campo(280).testo;

@@ -68,7 +68,9 @@ public:
     bool obNoCalc1921 = false;
     bool obStampa1921Nota = false; // "Non aggiornare l'iva versata"
     bool obTenerConto = false;     // "Tener conto dell'IVA versata nel 4o trimestre"
-    QString msFormVal;             // the window's own amount mask, for the VP12 pair
+    // A reprint whose definitive kept its figures: the payment's words are the kept ones too.
+    bool obFigureConservate = false;
+    QString msFormVal; // the window's own amount mask, for the VP12 pair
     ChiuIva::DecimaliValuta decimali;
 
     // Fills the controls from the period figures and the default means of payment, then the

@@ -1,21 +1,9 @@
 // The year's opening credit (IvaRiep.CreditoInizioAnno) used once, whole, whatever the order of the
 // periods and of the annual closing of the year before: a monthly company settled through the real
 // settlement window and its other-data window, on SQLite and PostgreSQL.
-#include "EsecuzioneProva.h"
-#include "SuDueMotori.h"
-#include "UtilComuni.h"
-#include "frmChiuIvaAltDat.h"
+#include "AnnoLiquidato.h"
 
-#include <QFile>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QRegularExpression>
-#include <memory>
-#include <optional>
 #include <tuple>
-
-using namespace FinestraChiuIvaProva;
-using namespace EsecuzioneProva;
 
 namespace
 {
@@ -25,205 +13,6 @@ const QString Confermi = QStringLiteral("Confermi la chiusura IVA ?");
 const QString NonDaConservare =
     QStringLiteral("Questa ristampa della chiusura IVA non registra le sue pagine, che portano i numeri delle"
                    " prossime pagine del registro \"V\": non va conservata tra le pagine del registro.");
-
-// The demo reduced to activity "01", monthly, with no registrations, opening credit, plafond or
-// cash-basis VAT, its 2024 settled definitively up to October; its books and initial VAT data carried
-// into 2025, with no opening credit yet.
-class CreditoAnnoChiuIva : public testing::Test
-{
-protected:
-    void Prepara(MotoreProva motore)
-    {
-        az = std::make_unique<AziendaChiuIva>(motore, QString(), 1);
-        SenzaIvaPerCassa(*az);
-        for (const char *tabella : {"MovPnIva", "MovPnDett", "MovPnTes"})
-            az->Esegui(QStringLiteral("DELETE FROM ") + QLatin1String(tabella));
-        az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = 0, Plafond = 'N', UltPerElab = 10"
-                                  " WHERE Anno = 2024 AND DitAttivita = '01'"));
-        az->Esegui(QStringLiteral(
-            "INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione, Trasportatori,"
-            " RegimeMargine, UltDocStam, UltPagRegistro) SELECT 2025, TipoReg, Pref, Attivita,"
-            " Intestazione, Trasportatori, RegimeMargine, 0, 0 FROM LibriIva WHERE Anno = 2024"));
-        az->Esegui(
-            QStringLiteral("INSERT INTO IvaRiep (Anno, DitAttivita, TipoLiq, Plafond, PercDetrAcq,"
-                           " PercDetrAcqAnnuale, PercRecVend, ImpMinVersIva, CreditoInizioAnno,"
-                           " DebitoInizioAnno, IncrIvaTrim, Art74Ter, UltPerElab, Art74UltPerElab,"
-                           " CredIniMargine, Art74TerCredCosIni) SELECT 2025, DitAttivita, TipoLiq, 'N',"
-                           " PercDetrAcq, PercDetrAcqAnnuale, PercRecVend, ImpMinVersIva, 0, 0,"
-                           " IncrIvaTrim, Art74Ter, 0, 0, 0, 0 FROM IvaRiep WHERE Anno = 2024"
-                           " AND DitAttivita = '01'"));
-    }
-
-    void TearDown() override
-    {
-        delete f;
-        if (az) {
-            EXPECT_TRUE(BlocchiLiberi(*az));
-        }
-    }
-
-    // A sale (causal FV, book V) or a purchase (FA, book A) of the date at 22 %.
-    void Registra(const QDate &data, bool vendita, const char *imponibile, const char *imposta)
-    {
-        const qint16 anno = qint16(data.year());
-        const qint32 numero = UtilComuni::ALong(az->Valore(
-            QStringLiteral("SELECT COALESCE(MAX(NumReg), 0) + 1 AS v FROM MovPnTes WHERE Anno = ?"),
-            {Variant(anno)}));
-        az->Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc,"
-                                  " DataDoc, PreProt, NumProt, DataProt, IvaPerCassa)"
-                                  " VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?, 'N')"),
-                   {Variant(anno), Variant(numero), Variant(data),
-                    Variant(vendita ? QStringLiteral("FV") : QStringLiteral("FA")),
-                    Variant(QString::number(numero)), Variant(data),
-                    Variant(vendita ? QStringLiteral("V") : QStringLiteral("A")), Variant(numero),
-                    Variant(data)});
-        az->Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
-                                  " VALUES (?, ?, 1, '22', ?, ?)"),
-                   {Variant(anno), Variant(numero), Variant(E(imponibile)), Variant(E(imposta))});
-    }
-
-    // 2024 ends with 330,00 of credit: November's sale of 1.000,00 + 220,00 is paid; December's sale of
-    // 1.000,00 + 220,00 against purchases of 2.000,00 + 440,00 and 500,00 + 110,00 leaves 330,00. In 2025
-    // January and February sell 2.000,00 + 440,00 each.
-    void VenditeEAcquisti()
-    {
-        Registra(QDate(2024, 11, 15), true, "1000", "220");
-        Registra(QDate(2024, 12, 10), true, "1000", "220");
-        Registra(QDate(2024, 12, 12), false, "2000", "440");
-        Registra(QDate(2024, 12, 20), false, "500", "110");
-        Registra(QDate(2025, 1, 15), true, "2000", "440");
-        Registra(QDate(2025, 2, 15), true, "2000", "440");
-    }
-
-    void Aggiorna(const char *da, const char *a)
-    {
-        ASSERT_EQ(AggiornaIvaReale(*az, QString::fromLatin1(da), QString::fromLatin1(a)), QString());
-    }
-
-    QRadioButton *Opt(const QString &gruppo, int indice)
-    {
-        return f->findChild<QRadioButton *>(QStringLiteral("%1(%2)").arg(gruppo).arg(indice));
-    }
-
-    // One run of a period (0: the annual closing), definitive (elab 1) or a reprint (2), from a window
-    // opened anew, the other data confirmed as they show (with the opening credit used in F24 forms
-    // typed, when given); the messages it showed, answered as given (the driver of a run goes with it,
-    // answers it did not use too).
-    QStringList Corsa(int anno, int periodo, int elab, const QStringList &risposte, const char *f24 = nullptr)
-    {
-        delete f;
-        pilota.emplace();
-        f = ApriFinestra(*az, *pilota);
-        const qsizetype prima = pilota->Testi().size();
-        if (anno != 2024)
-            Digita(f, f->Txt(10), QString::number(anno));
-        if (periodo == 0)
-            Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
-        else
-            Digita(f, f->Txt(30), QString::number(periodo));
-        Opt(QStringLiteral("OptTipoElab"), elab)->click();
-        for (const QString &risposta : risposte)
-            pilota->Premi(risposta);
-        // The run shows its messages before the other data open, and the rest before it ends.
-        Premi(f, QStringLiteral("ComStampa"));
-        EXPECT_TRUE(Attendi([&] { return !f->ogChiuIvaAltDat.isNull() || !f->InElaborazione(); }));
-        QPointer<frmChiuIvaAltDat> a = f->ogChiuIvaAltDat;
-        EXPECT_FALSE(a.isNull()) << pilota->Testi().mid(prima).join(u'|').toStdString();
-        if (a && f24)
-            Digita(a, a->findChild<QLineEdit *>(QStringLiteral("Txt(220)")), QString::fromLatin1(f24));
-        if (a) {
-            Premi(a, QStringLiteral("ComConfermi"));
-            EXPECT_TRUE(Attendi([&] { return a.isNull() && f->oiInDett == -1; }));
-        }
-        return pilota->Testi().mid(prima);
-    }
-    // A definitive run, its messages answered "&Ok" up to the count given.
-    QStringList Definitiva(int anno, int periodo, int messaggi, const char *f24 = nullptr)
-    {
-        return Corsa(anno, periodo, 1, QStringList(messaggi, QStringLiteral("Ok")), f24);
-    }
-    // The same, the messages answered as given.
-    QStringList Definitiva(int anno, int periodo, const QStringList &risposte)
-    {
-        return Corsa(anno, periodo, 1, risposte);
-    }
-    QStringList Ristampa(int anno, int periodo, int messaggi)
-    {
-        return Corsa(anno, periodo, 2, QStringList(messaggi, QStringLiteral("Ok")));
-    }
-
-    // The lines of the last print's result that the stored row of the period holds: the VAT to pay or
-    // the credit, the opening credit used for VAT and in F24 forms, each as the row holds it (a line of
-    // a zero amount not printed, but for the F24 forms' beside the credit used).
-    void ComeMemorizzato(int anno, int periodo)
-    {
-        const QString pagina = PaginaDelRisultato();
-        const struct {
-            const char *etichetta, *colonna;
-            bool zeroStampato;
-        } righe[] = {{"IVA DA VERSARE:", "ImpDaVersare", false},
-                     {"IVA A CREDITO", "IvaCreditoPer", false},
-                     {"Credito iva utilizzato nel periodo per IVA:", "CreditIvaComp", false},
-                     {"Credito iva utilizzato nel periodo per F24:", "CredF24", true}};
-        for (const auto &r : righe) {
-            SCOPED_TRACE(r.etichetta);
-            const QString memorizzato = Memorizzato(anno, periodo, r.colonna);
-            const QString etichetta = QString::fromUtf8(r.etichetta);
-            if (memorizzato == u"0,00" && r.zeroStampato)
-                continue;
-            if (memorizzato == u"0,00")
-                EXPECT_FALSE(pagina.contains(etichetta)) << pagina.toStdString();
-            else
-                EXPECT_TRUE(Riga(pagina, etichetta, memorizzato.toLatin1().constData()))
-                    << pagina.toStdString();
-        }
-    }
-
-    // A column of a stored period of activity "01", as the Italian form of its amount.
-    QString Memorizzato(int anno, int periodo, const char *colonna)
-    {
-        const Variant v = az->Valore(QStringLiteral("SELECT %1 AS v FROM IvaDichPeriod WHERE Anno = ?"
-                                                    " AND DitAttivita = '01' AND Periodo = ?")
-                                         .arg(QLatin1String(colonna)),
-                                     {Variant(anno), Variant(periodo)});
-        return UtilComuni::Formatta(Variant(UtilComuni::AValuta(v)), QStringLiteral("#,##0.00"));
-    }
-
-    QString CreditoInizioAnno(int anno)
-    {
-        return UtilComuni::Formatta(
-            Variant(UtilComuni::AValuta(az->Valore(QStringLiteral("SELECT CreditoInizioAnno AS v FROM IvaRiep"
-                                                                  " WHERE Anno = ? AND DitAttivita = '01'"),
-                                                   {Variant(anno)}))),
-            QStringLiteral("#,##0.00"));
-    }
-
-    // The page of the last print that holds the VAT to pay (the print's result stays on one page).
-    QString PaginaDelRisultato()
-    {
-        QFile uscita(az->cartella.filePath(QStringLiteral("chiusura.txt")));
-        EXPECT_TRUE(uscita.open(QIODevice::ReadOnly));
-        const QStringList pagine = QString::fromLatin1(uscita.readAll()).split(u'\f');
-        for (const QString &pagina : pagine)
-            if (pagina.contains(QStringLiteral("IVA DA VERSARE")) ||
-                pagina.contains(QStringLiteral("IVA A CREDITO")))
-                return pagina;
-        return QString();
-    }
-
-    // A printed line: its words, then its amount after the blanks of the columns.
-    static bool Riga(const QString &pagina, const QString &etichetta, const char *importo)
-    {
-        return pagina.contains(QRegularExpression(
-            QRegularExpression::escape(etichetta) + QStringLiteral("\\s+") +
-                QRegularExpression::escape(QString::fromLatin1(importo)) + QStringLiteral("\\s*$"),
-            QRegularExpression::MultilineOption));
-    }
-
-    std::unique_ptr<AziendaChiuIva> az;
-    std::optional<PilotaModali> pilota;
-    QPointer<frmChiuIva> f;
-};
 
 // The words of a first period settled while the year before ended in credit and its annual closing is
 // not stored.
@@ -299,7 +88,7 @@ const CasoCredito CasiCredito[] = {
      "3000", "660", "0,00", "0,00", "0,00", "220,00", "220,00", "0,00", "110,00"},
 };
 
-class CreditoDellAnno : public CreditoAnnoChiuIva,
+class CreditoDellAnno : public AnnoLiquidato,
                         public testing::WithParamInterface<std::tuple<CasoCredito, MotoreProva>>
 {
 protected:
@@ -402,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Casi, CreditoDellAnno,
 // and carries 60,00; February (the same sale) uses that 60,00 and pays 380,00. The annual closing of
 // 2024 then writes 330,00: the 170,00 January and February used beyond it are owed with the annual
 // balance of 2025, which asks them once: 880,00 of VAT less 330,00 of credit less 380,00 paid.
-class CreditoProvvisorio : public SuMotore<MotoreProva, CreditoAnnoChiuIva>
+class CreditoProvvisorio : public SuMotore<MotoreProva, AnnoLiquidato>
 {
 protected:
     void PreparaCaso() override { Prepara(GetParam()); }
@@ -447,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Backend, CreditoProvvisorio,
 
 // The ordinary year: an opening credit of 1.000,00 known before January, which owes 300,00 and carries
 // 700,00 of it; February owes 1.000,00 and pays 300,00, using the 700,00 left.
-class CreditoOrdinario : public CreditoAnnoChiuIva, public testing::WithParamInterface<MotoreProva>
+class CreditoOrdinario : public AnnoLiquidato, public testing::WithParamInterface<MotoreProva>
 {
 protected:
     void SetUp() override

@@ -487,7 +487,7 @@ TEST_F(EsecuzioneChiuIva, QuartoTrimestreVersatoConLaDichiarazione)
     ASSERT_GT(f->ogChiuIvaDati()->ouVP17Deb, Valuta());
     ASSERT_GT(f->ogChiuIvaDati()->ouVP19, Valuta());
     EXPECT_EQ(a->findChild<QLineEdit *>(QStringLiteral("Txt(180)"))->text(), QString());
-    EXPECT_EQ(a->findChild<QLineEdit *>(QStringLiteral("Txt(200)"))->text(), QStringLiteral("0"));
+    EXPECT_EQ(a->findChild<QLineEdit *>(QStringLiteral("Txt(200)"))->text(), QStringLiteral("0,00"));
     FineAltriDati(true);
     QFile uscita(az.cartella.filePath(QStringLiteral("chiusura.txt")));
     ASSERT_TRUE(uscita.open(QIODevice::ReadOnly));
@@ -714,8 +714,8 @@ INSTANTIATE_TEST_SUITE_P(Motori, EsecuzioneSuMotore,
 // nothing paid), the year asks its 2.500,00 with the 1 % of the annual balance, 25,00 (art. 7 DPR
 // 542/1999): 2.525,00. The window proposes "Tener conto dell'IVA versata nel 4o trimestre" from the
 // stored quarter, for the trial, the definitive and the reprint; set against it, a trial and a
-// definitive stop before they print, naming what was stored. A reprint of the quarter from a window
-// opened anew proposes "Non aggiornare l'iva versata" as the quarter's row chose.
+// definitive stop before they ask to confirm, naming what was stored. A reprint of the quarter from a
+// window opened anew proposes "Non aggiornare l'iva versata" as the quarter's row chose.
 struct CasoQuarto {
     const char *nome;
     bool aParte;           // the fourth quarter paid on its own
@@ -779,14 +779,15 @@ TEST_P(QuartoTrimestreMemorizzato, AnnualeLoContaComeMemorizzato)
     Elab(0);
     ASSERT_TRUE(TenerConto()->isVisibleTo(f));
     EXPECT_EQ(TenerConto()->isChecked(), c.aParte);
-    // Set against the stored quarter, the trial and the definitive stop before their print.
+    // Set against the stored quarter, the trial and the definitive stop before they ask to confirm.
     TenerConto()->click();
     for (int elab : {0, 1}) {
         SCOPED_TRACE(elab);
         Elab(elab);
-        Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        const qsizetype prima = pilota.Testi().size();
+        Stampa({QStringLiteral("Ok")});
         ASSERT_TRUE(f->ogChiuIvaAltDat.isNull());
-        EXPECT_EQ(UltimoTesto(), QString::fromUtf8(c.fermo));
+        EXPECT_EQ(pilota.Testi().mid(prima), QStringList{QString::fromUtf8(c.fermo)});
         EXPECT_FALSE(AnnualeMemorizzata());
     }
 
@@ -862,9 +863,10 @@ TEST_P(QuartoTrimestreIlleggibile, AnnualeLoNomina)
         for (bool spuntata : {false, true}) {
             SCOPED_TRACE(spuntata);
             TenerConto()->setChecked(spuntata);
-            Stampa({QStringLiteral("Ok"), QStringLiteral("Ok")});
+            const qsizetype prima = pilota.Testi().size();
+            Stampa({QStringLiteral("Ok")});
             ASSERT_TRUE(f->ogChiuIvaAltDat.isNull());
-            EXPECT_EQ(UltimoTesto(), fermo);
+            EXPECT_EQ(pilota.Testi().mid(prima), QStringList{fermo});
         }
     }
     EXPECT_FALSE(AnnualeMemorizzata());
@@ -1013,8 +1015,8 @@ TEST_F(EsecuzioneChiuIva, PlafondGiaSuperatoDettoPerIlPeriodoEPerLAnno)
 }
 
 // May's definitive run uses 2.539,23 of the habitual exporter's plafond of the year; the plafond lowered
-// to 1.539,23 afterwards, May's reprint prints the plafond used it stored and, beside it, the available
-// plafond and residual of today's data, which no period stores, saying so. Before, it said nothing.
+// to 1.539,23 afterwards, May's reprint prints the plafond available, used and left as its definitive
+// printed them, which the definitive kept beside its row. Before, it printed today's available plafond.
 TEST_F(EsecuzioneChiuIva, RistampaDelPlafondDopoIlCambioDelDisponibile)
 {
     SenzaIvaPerCassa(az);
@@ -1042,15 +1044,13 @@ TEST_F(EsecuzioneChiuIva, RistampaDelPlafondDopoIlCambioDelDisponibile)
     Stampa({QStringLiteral("Ok")});
     ASSERT_FALSE(f->ogChiuIvaAltDat.isNull()) << UltimoTesto().toStdString();
     pilota.Premi(QStringLiteral("Ok"));
-    pilota.Premi(QStringLiteral("Ok"));
     FineAltriDati(true);
-    EXPECT_EQ(
-        RigheStampate(
-            {QStringLiteral("Plafond "), QStringLiteral("Residuo plafond"), QStringLiteral("(Ristampa")}),
-        (QStringList{
-            QStringLiteral("Plafond disponibile: 1.539,23"), QStringLiteral("Plafond utilizzato: 2.539,23"),
-            QStringLiteral("Residuo plafond: -1.000,00"),
-            QStringLiteral("(Ristampa: plafond disponibile e residuo calcolati con i dati di oggi)")}));
+    EXPECT_EQ(RigheStampate({QStringLiteral("Plafond "), QStringLiteral("Residuo plafond"),
+                             QStringLiteral("(Ristampa")}),
+              (QStringList{QStringLiteral("Plafond disponibile: 150.000,00"),
+                           QStringLiteral("Plafond utilizzato: 2.539,23"),
+                           QStringLiteral("Residuo plafond: 147.460,77")}));
+    EXPECT_EQ(pilota.InAttesa(), 0) << pilota.Testi().join(u'|').toStdString();
 }
 
 // An activity's pro rata typed as 12,5 deducts 12 % (art. 19-bis c.1 DPR 633/1972): the same 12

@@ -128,7 +128,7 @@ TEST_F(ModelloAltriDati, VP16Proposto)
         {"300", "1000", "0", "400", "0", "0", "0", "0", "300,00"},
         {"1000", "600", "0", "0", "100", "0", "200", "0", "300,00"},
         {"1000", "600", "0", "0", "0", "250", "0", "0", "350,00"},
-        {"1000", "0", "500", "0", "0", "0", "0", "0", "0"},
+        {"1000", "0", "500", "0", "0", "0", "0", "0", "0,00"},
     };
     for (const auto &c : casi) {
         d->oiPeriod = 1;
@@ -222,7 +222,7 @@ TEST_F(ModelloAltriDati, InteressiSoloPerITrimestrali)
     EXPECT_EQ(T(200), QStringLiteral("10.145,45"));
     m.obTenerConto = true;
     m.RicalcolaCampi(false);
-    EXPECT_EQ(T(275), QStringLiteral("0"));
+    EXPECT_EQ(T(275), QStringLiteral("0,00"));
     EXPECT_EQ(T(200), QStringLiteral("10.045,00"));
 }
 
@@ -276,7 +276,7 @@ TEST_F(ModelloAltriDati, AnnualeInteressiPrimaDelRisultato)
     EXPECT_EQ(T(200), QStringLiteral("0,91"));
     m.obTenerConto = true;
     m.RicalcolaCampi(false);
-    EXPECT_EQ(T(275), QStringLiteral("0"));
+    EXPECT_EQ(T(275), QStringLiteral("0,00"));
     EXPECT_EQ(T(200), QStringLiteral("0,90"));
 
     // A credit larger than the interest stays a credit: 5,00 less 3,90 leaves 1,10.
@@ -808,7 +808,7 @@ TEST_F(ModelloAltriDati, RistampaMostraIlVersamentoMemorizzato)
     d->ovDataVersam = Variant(QDate(2024, 6, 14));
     Carica(TipoChiusura::Periodica, 2024, QStringLiteral("Ristampa"));
     EXPECT_FALSE(C("Frame1").abilitato);
-    EXPECT_EQ(T(205), QStringLiteral("480"));
+    EXPECT_EQ(T(205), QStringLiteral("480,00"));
     EXPECT_EQ(T(230), QStringLiteral("14/06/2024"));
     EXPECT_TRUE(C("CheStaEstremi").spuntato);
     // An annual reprint shows its stored lines too: nothing can be changed.

@@ -1,0 +1,214 @@
+#include "FigureStampa.h"
+
+#include "DbConnessioni.h"
+#include "DbRecordset.h"
+#include "ErroreEsecuzione.h"
+#include "LiquidazioneIva.h"
+#include "UtilComuni.h"
+#include "scChiuIvaDati.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <array>
+
+namespace FigureStampa
+{
+
+namespace
+{
+
+const QString Tabella = QStringLiteral("IvaDichPeriodStampa");
+
+template <typename T> struct Membro {
+    const char *nome;
+    T scChiuIvaDati::*membro;
+};
+
+// What the result, the plafond and the 74-ter lines of a periodic or annual closing print and its row
+// has no column for (or holds only as the run left it for the next one).
+constexpr std::array<Membro<Valuta>, 16> Importi{{
+    {"CreditoInizioAnno", &scChiuIvaDati::ouCreditoInizioAnno},
+    {"CreditoCompensabile", &scChiuIvaDati::ouCreditoCompensabile},
+    {"CreditoAnnoNelPeriodo", &scChiuIvaDati::ouCreditoAnnoNelPeriodo},
+    {"ImpMinVersIva", &scChiuIvaDati::ouImpMinVersIva},
+    {"VP20", &scChiuIvaDati::ouVP20},
+    {"VP20DiCuiAcconto", &scChiuIvaDati::ouVP20DiCuiAcconto},
+    {"VP21Neg", &scChiuIvaDati::ouVP21Neg},
+    {"VP21IntVers", &scChiuIvaDati::ouVP21IntVers},
+    {"CredInfraAccantTot", &scChiuIvaDati::odCredInfraAccantTot},
+    {"CredF24InfraAnnTot", &scChiuIvaDati::odCredF24InfraAnnTot},
+    {"CredNuovoAnno", &scChiuIvaDati::odCredNuovoAnno},
+    {"PlafDisp", &scChiuIvaDati::ouPlafDisp},
+    {"PlafUtil", &scChiuIvaDati::ouPlafUtil},
+    {"Art74TerCredCosto", &scChiuIvaDati::odArt74TerCredCosto},
+    {"Art74TerImponibile", &scChiuIvaDati::odArt74TerImponibile},
+    {"Art74TerImposta", &scChiuIvaDati::odArt74TerImposta},
+}};
+constexpr std::array<Membro<bool>, 1> Indicatori{{
+    {"ForzatoCredMesiPrec", &scChiuIvaDati::obForzatoCredMesiPrec},
+}};
+constexpr std::array<Membro<QString>, 3> Testi{{
+    {"AMezzo", &scChiuIvaDati::osAMezzo},
+    {"LireEuro", &scChiuIvaDati::osLireEuroGen},
+    {"TipoLiq", &scChiuIvaDati::osTipoLiq},
+}};
+constexpr std::array<Membro<qint16>, 1> Interi{{
+    {"StaEstremi", &scChiuIvaDati::oiStaEstremi},
+}};
+// The "Art. 74 Ter" closing's section: its base and credit of cost are in its row, the credit carried
+// in is not.
+constexpr std::array<Membro<Valuta>, 1> ImportiArt74Ter{{
+    {"Art74TerCredCostoPrec", &scChiuIvaDati::odArt74TerCredCostoPrec},
+}};
+
+// Keys of the table's row: the row's period (13 and 98 the annual closings) and the closing's kind.
+QList<Variant> Chiave(const ChiuIva::PeriodoLiquidazione &p)
+{
+    return {Variant(p.anno), Variant(p.attivita), Variant(p.PeriodoRiga()),
+            Variant(qint16(p.tipo74Ter == ChiuIva::TipoChiusura74Ter::Art74Ter ? 1 : 0))};
+}
+
+const QString DoveChiave =
+    QStringLiteral(" WHERE Anno = ? AND DitAttivita = ? AND Periodo = ? AND Chiusura74Ter = ?");
+
+} // namespace
+
+QString Figure(const scChiuIvaDati &d, bool art74Ter)
+{
+    QJsonObject o;
+    if (art74Ter) {
+        for (const auto &m : ImportiArt74Ter)
+            o.insert(QLatin1String(m.nome), (d.*m.membro).aTesto(4));
+    } else {
+        for (const auto &m : Importi)
+            o.insert(QLatin1String(m.nome), (d.*m.membro).aTesto(4));
+        for (const auto &m : Indicatori)
+            o.insert(QLatin1String(m.nome), QLatin1String(d.*m.membro ? "S" : "N"));
+        for (const auto &m : Testi)
+            o.insert(QLatin1String(m.nome), d.*m.membro);
+        for (const auto &m : Interi)
+            o.insert(QLatin1String(m.nome), int(d.*m.membro));
+    }
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+QString Ripristina(const QString &figure, bool art74Ter, scChiuIvaDati &d)
+{
+    const QJsonDocument documento = QJsonDocument::fromJson(figure.toUtf8());
+    const QString testata = QStringLiteral("le cifre conservate con la sua stampa definitiva (") + Tabella +
+                            QStringLiteral(".Figure) non si leggono: ");
+    if (!documento.isObject())
+        return testata + QStringLiteral("il testo '%1' non è quello che il programma vi scrive")
+                             .arg(UtilComuni::ValoreVisibile(figure.left(60)));
+    const QJsonObject o = documento.object();
+    // Every figure is read before any goes back: a reprint prints all of them or none.
+    scChiuIvaDati letti = d;
+    const auto manca = [&](const char *nome) {
+        return testata + QStringLiteral("manca o non è leggibile '%1'").arg(QLatin1String(nome));
+    };
+    const auto importi = [&](const auto &tabella) -> QString {
+        for (const auto &m : tabella) {
+            const QJsonValue v = o.value(QLatin1String(m.nome));
+            const std::optional<Valuta> importo = v.isString() ? Valuta::daTesto(v.toString()) : std::nullopt;
+            if (!importo)
+                return manca(m.nome);
+            letti.*m.membro = *importo;
+        }
+        return QString();
+    };
+    if (art74Ter) {
+        if (const QString errore = importi(ImportiArt74Ter); !errore.isEmpty())
+            return errore;
+        d = letti;
+        return QString();
+    }
+    if (const QString errore = importi(Importi); !errore.isEmpty())
+        return errore;
+    for (const auto &m : Indicatori) {
+        const QString v = o.value(QLatin1String(m.nome)).toString();
+        if (v != u"S" && v != u"N")
+            return manca(m.nome);
+        letti.*m.membro = v == u"S";
+    }
+    for (const auto &m : Testi) {
+        const QJsonValue v = o.value(QLatin1String(m.nome));
+        if (!v.isString())
+            return manca(m.nome);
+        letti.*m.membro = v.toString();
+    }
+    for (const auto &m : Interi) {
+        const QJsonValue v = o.value(QLatin1String(m.nome));
+        if (!v.isDouble() || v.toDouble() != double(qint16(v.toInt())))
+            return manca(m.nome);
+        letti.*m.membro = qint16(v.toInt());
+    }
+    d = letti;
+    return QString();
+}
+
+bool TabellaPresente(DbConnessioni &db, const QString &conn)
+{
+    return db.EsisteTabella(conn, Tabella);
+}
+
+QString MsgTabellaMancante()
+{
+    return QStringLiteral("Chiusura IVA non eseguita: l'archivio della ditta non ha la tabella %1, in cui la "
+                          "chiusura definitiva conserva le cifre della sua stampa che le ristampe riportano. "
+                          "L'archivio è di una versione precedente del programma: va aggiornato prima di "
+                          "eseguire chiusure definitive.")
+        .arg(Tabella);
+}
+
+Conservate Leggi(DbConnessioni &db, const QString &conn, const ChiuIva::PeriodoLiquidazione &periodo)
+{
+    Conservate c;
+    if (!TabellaPresente(db, conn))
+        return c;
+    DbRecordset rs;
+    const QString h = rs.Apri(db, conn, QStringLiteral("SELECT Figure, Righe FROM ") + Tabella + DoveChiave,
+                              Chiave(periodo), DbRecordset::SoloLettura);
+    if (h.isEmpty())
+        throw ErroreEsecuzione(0, rs.UltimoErrore());
+    if (!rs.Vuoto(h)) {
+        c.trovate = true;
+        c.figure = rs.CampoNull(h, QStringLiteral("Figure")).toString();
+        c.righe = rs.CampoNull(h, QStringLiteral("Righe")).toString();
+    }
+    rs.Chiudi(h);
+    return c;
+}
+
+void Scrivi(DbConnessioni &db, const QString &conn, const ChiuIva::PeriodoLiquidazione &periodo,
+            const QString &figure, const QString &righe)
+{
+    const QList<Variant> chiave = Chiave(periodo);
+    auto esito = db.Esegui(conn, QStringLiteral("DELETE FROM ") + Tabella + DoveChiave, chiave);
+    if (!esito.ok())
+        throw ErroreEsecuzione(0, esito.errore);
+    if (figure.isEmpty())
+        return;
+    esito = db.Esegui(conn,
+                      QStringLiteral("INSERT INTO ") + Tabella +
+                          QStringLiteral(" (Anno, DitAttivita, Periodo, Chiusura74Ter, Figure, Righe)"
+                                         " VALUES (?, ?, ?, ?, ?, ?)"),
+                      chiave + QList<Variant>{Variant(figure), Variant(righe)});
+    if (!esito.ok())
+        throw ErroreEsecuzione(0, esito.errore);
+}
+
+QStringList Nota(Stato stato, bool art74Ter)
+{
+    if (stato == Stato::Conservate)
+        return {};
+    const QString perche =
+        stato == Stato::Mancanti
+            ? QStringLiteral("(Ristampa di una liquidazione memorizzata senza le cifre della sua stampa:")
+            : QStringLiteral("(Ristampa di una liquidazione modificata dopo la sua stampa definitiva:");
+    return {perche, art74Ter ? QStringLiteral(" credito di costo del periodo precedente calcolato con i dati"
+                                              " di oggi)")
+                             : QStringLiteral(" crediti, versato nell'anno e plafond disponibile calcolati"
+                                              " con i dati di oggi)")};
+}
+
+} // namespace FigureStampa

@@ -1,0 +1,560 @@
+// A reprint prints, figure for figure, what its definitive printed: the definitive runs of a year through
+// the real settlement window, then, with the year's opening credit, the quarterly rate, the minimum
+// payment, the plafond available and the 74-ter opening data changed and the window's boxes set the
+// other way, each period and the year reprinted and its whole sheet compared with its definitive's
+// (page numbers aside). On SQLite and, for the roads that the stored figures decide most, PostgreSQL.
+#include "AggiornamentoIvaDemo.h"
+#include "AnnoLiquidato.h"
+#include "OpzioniDemo.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <tuple>
+#include <vector>
+
+namespace
+{
+
+// The lines a reprint adds when it cannot print what its definitive kept.
+bool NotaDellaRistampa(const QString &riga)
+{
+    const QString r = riga.trimmed();
+    return r.startsWith(QStringLiteral("(Ristampa")) ||
+           r.startsWith(QStringLiteral("crediti, versato nell'anno e plafond disponibile")) ||
+           r.startsWith(QStringLiteral("credito di costo del periodo precedente calcolato"));
+}
+
+// A sheet without its page numbers ("3/2024") and the reprint's own notes.
+QString SenzaPagineNeNote(const QString &foglio)
+{
+    static const QRegularExpression pagina(QStringLiteral(" +\\d+/20\\d\\d(?![\\d/])"));
+    QStringList righe;
+    for (QString riga : foglio.split(u'\n')) {
+        if (NotaDellaRistampa(riga))
+            continue;
+        righe << riga.replace(pagina, QStringLiteral(" #/####"));
+    }
+    return righe.join(u'\n');
+}
+
+// What became of the figures the definitives kept before the reprints.
+enum class Conservazione {
+    Intatte,
+    Tolte,    // deleted: the rows look stored by an earlier build
+    Cambiate, // January's row stored again by another program
+};
+
+class Ristampe;
+
+// One definitive run of the road: what precedes it, and what the user does in the window and in the
+// other data.
+struct Passo {
+    AnnoLiquidato::Richiesta richiesta;
+    std::function<void(Ristampe &)> prima;
+};
+
+// A line a definitive prints, by its words and its amount, checked against the rules by hand.
+struct RigaAttesa {
+    std::size_t passo;
+    const char *etichetta;
+    const char *importo;
+};
+
+struct CasoRistampa {
+    const char *nome;
+    std::function<void(Ristampe &)> prepara;
+    std::vector<Passo> passi;
+    std::vector<RigaAttesa> attese;
+    Conservazione conservazione = Conservazione::Intatte;
+    bool demoIntera = false; // the whole demo, for its travel activity
+};
+
+class Ristampe : public SuMotore<std::tuple<CasoRistampa, MotoreProva>, AnnoLiquidato>
+{
+public:
+    void PreparaCaso() override
+    {
+        if (std::get<CasoRistampa>(GetParam()).demoIntera)
+            az = std::make_unique<AziendaChiuIva>(MotoreDelCaso(), QString(), 120);
+        else
+            Prepara(MotoreDelCaso());
+    }
+
+    // After the year's last run: the year's opening credit, the quarterly rate, the minimum payment,
+    // the plafond available and the 74-ter opening data changed.
+    void CambiaIDati()
+    {
+        az->Esegui(QStringLiteral(
+            "UPDATE IvaRiep SET CreditoInizioAnno = CreditoInizioAnno + 111,"
+            " IncrIvaTrim = 0, ImpMinVersIva = 10, Art74TerCredCosIni = Art74TerCredCosIni + 77"));
+        az->Esegui(QStringLiteral("UPDATE Plafond SET Plafond = Plafond - 1000"));
+    }
+};
+
+// The demo's activity "01" from January with the opening credit given, selling 2.000,00 + 440,00 in
+// each of January, February and March, VAT-updated.
+void DaGennaio(Ristampe &t, const char *credito)
+{
+    t.az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = ?, UltPerElab = 0 WHERE Anno = 2024"
+                                " AND DitAttivita = '01'"),
+                 {Variant(E(credito))});
+    for (int mese = 1; mese <= 3; ++mese)
+        t.Registra(QDate(2024, mese, 15), true, "2000", "440");
+    t.Aggiorna("01/01/2024", "31/03/2024");
+}
+
+// The months left empty up to December: the annual closing comes next.
+void FinoADicembre(Ristampe &t, int anno = 2024)
+{
+    t.az->Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 12 WHERE Anno = ? AND DitAttivita = '01'"),
+                 {Variant(anno)});
+}
+
+AnnoLiquidato::Richiesta Mese(int periodo, int anno = 2024)
+{
+    AnnoLiquidato::Richiesta r;
+    r.anno = anno;
+    r.periodo = periodo;
+    return r;
+}
+
+Passo Annuale(int anno = 2024)
+{
+    return {Mese(0, anno), [anno](Ristampe &t) { FinoADicembre(t, anno); }};
+}
+
+// The other data with "Abilita e blocca importo VP16" ticked and VP16 typed.
+std::function<void(frmChiuIvaAltDat *)> VP16(const char *importo)
+{
+    return [importo](frmChiuIvaAltDat *a) {
+        auto *abilita = a->findChild<QCheckBox *>(QStringLiteral("CheAbilVP16"));
+        ASSERT_NE(abilita, nullptr);
+        ASSERT_TRUE(abilita->isVisibleTo(a));
+        if (!abilita->isChecked())
+            abilita->click();
+        Digita(a, a->findChild<QLineEdit *>(QStringLiteral("Txt(140)")), QString::fromLatin1(importo));
+    };
+}
+
+// The other data with an amount typed in a box.
+std::function<void(frmChiuIvaAltDat *)> Digitato(int casella, const char *importo)
+{
+    return [casella, importo](frmChiuIvaAltDat *a) {
+        Digita(a, a->findChild<QLineEdit *>(QStringLiteral("Txt(%1)").arg(casella)),
+               QString::fromLatin1(importo));
+    };
+}
+
+AnnoLiquidato::Richiesta Con(AnnoLiquidato::Richiesta r, std::function<void(frmChiuIvaAltDat *)> altriDati)
+{
+    r.altriDati = std::move(altriDati);
+    return r;
+}
+
+// 2024 ends with 330,00 of credit (November pays 220,00, December's purchases leave 330,00); 2025 sells
+// 2.000,00 + 440,00 in January and February, 500,00 + 110,00 in March. The opening credit of 2025 typed
+// before January (provisional), or none; nothing settled yet in either year but 2024 to October.
+void AnnoConCreditoFinale(Ristampe &t, const char *provvisorio)
+{
+    t.Registra(QDate(2024, 11, 15), true, "1000", "220");
+    t.Registra(QDate(2024, 12, 10), true, "1000", "220");
+    t.Registra(QDate(2024, 12, 12), false, "2000", "440");
+    t.Registra(QDate(2024, 12, 20), false, "500", "110");
+    t.Registra(QDate(2025, 1, 15), true, "2000", "440");
+    t.Registra(QDate(2025, 2, 15), true, "2000", "440");
+    t.Registra(QDate(2025, 3, 14), true, "500", "110");
+    t.Aggiorna("01/11/2024", "31/12/2024");
+    t.Aggiorna("01/01/2025", "31/03/2025");
+    t.az->Esegui(
+        QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = ? WHERE Anno = 2025 AND DitAttivita = '01'"),
+        {Variant(E(provvisorio))});
+}
+
+// Activity "01" made quarterly with the 1 % interest, selling 25.000,00 + 2.500,00 at 10 % on 20/11:
+// its fourth quarter owes 2.500,00.
+void Trimestrale(Ristampe &t)
+{
+    t.az->Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = 'T', IncrIvaTrim = 1, UltPerElab = 0"
+                                " WHERE Anno = 2024 AND DitAttivita = '01'"));
+    t.Registra(QDate(2024, 11, 20), true, "25000", "2500", "10");
+    t.Aggiorna("01/01/2024", "31/12/2024");
+}
+
+AnnoLiquidato::Richiesta QuartoTrimestre(bool versatoDaSolo)
+{
+    AnnoLiquidato::Richiesta r = Mese(4);
+    r.finestra = [versatoDaSolo](frmChiuIva *f) {
+        auto *nonAggiornare = f->findChild<QCheckBox *>(QStringLiteral("cheNoStampo1921"));
+        if (nonAggiornare->isChecked() == versatoDaSolo)
+            nonAggiornare->click();
+    };
+    return r;
+}
+
+// The whole demo, VAT-updated to December, for its travel activity "02" (quarterly, art. 74-ter).
+void DemoDelViaggio(Ristampe &t)
+{
+    OpzioniDemo opz;
+    opz.registrazioni = 120;
+    ASSERT_EQ(AggiornamentoIvaDemo::AggiornaConnessione(t.az->db, t.az->conn, opz, QDate(2024, 12, 31)),
+              QString());
+}
+
+AnnoLiquidato::Richiesta Viaggio(int periodo, int tipo74)
+{
+    AnnoLiquidato::Richiesta r = Mese(periodo);
+    r.attivita = QStringLiteral("02");
+    r.tipo74 = tipo74;
+    return r;
+}
+
+std::vector<Passo> Trimestri74Ter(int tipo74)
+{
+    std::vector<Passo> passi;
+    for (int trimestre = 0; trimestre <= 4; ++trimestre)
+        passi.push_back({Viaggio(trimestre == 4 ? 0 : trimestre + 1, tipo74), {}});
+    return passi;
+}
+
+const std::vector<Passo> VP16Forzato{{Con(Mese(1), VP16("200")), {}},
+                                     {Con(Mese(2), VP16("200")), {}},
+                                     {Con(Mese(3), VP16("200")), {}},
+                                     Annuale()};
+
+const std::vector<Passo> PrimaGennaioPoiLAnnuale{{Mese(11), {}},     {Mese(12), {}},      {Mese(1, 2025), {}},
+                                                 Passo{Mese(0), {}}, {Mese(2, 2025), {}}, {Mese(3, 2025), {}},
+                                                 Annuale(2025)};
+
+std::vector<CasoRistampa> Casi()
+{
+    return {
+        {"CreditoDiInizioAnno",
+         [](Ristampe &t) { DaGennaio(t, "1000"); },
+         {{Mese(1), {}}, {Mese(2), {}}, {Mese(3), {}}, Annuale()},
+         {}},
+        {"CreditoInF24",
+         [](Ristampe &t) { DaGennaio(t, "1000"); },
+         {{Con(Mese(1), Digitato(220, "300")), {}}, {Mese(2), {}}, {Mese(3), {}}, Annuale()},
+         {}},
+        // The issue's road: 1.000,00 → 800,00 in January's print, the year's "Credito iva anno
+        // precedente 1.000,00" and "Iva versata nell'anno 720,00".
+        {"VP16ForzatoSottoIlCredito",
+         [](Ristampe &t) { DaGennaio(t, "1000"); },
+         VP16Forzato,
+         {{0, "Credito iva compensabile all'inizio del periodo:", "1.000,00"},
+          {0, "Credito iva compensabile alla fine del periodo:", "800,00"},
+          {2, "Credito iva compensabile alla fine del periodo:", "400,00"},
+          {3, "Credito iva anno precedente :", "1.000,00"},
+          {3, "Iva versata nell'anno:", "720,00"},
+          {3, "Credito iva compensabile alla fine del periodo:", "400,00"}}},
+        {"VP16ForzatoAZero",
+         [](Ristampe &t) { DaGennaio(t, "1000"); },
+         {{Con(Mese(1), VP16("0")), {}}, {Mese(2), {}}, {Mese(3), {}}, Annuale()},
+         {}},
+        // January uses 440,00 of the 500,00 typed; the annual closing of 2024 writes 330,00; February and
+        // March pay 440,00 and 110,00; the year owes 990,00 - 330,00 - 550,00 = 110,00, the part January
+        // used beyond the credit.
+        {"ProvvisorioSopraLAnnuale",
+         [](Ristampe &t) { AnnoConCreditoFinale(t, "500"); },
+         PrimaGennaioPoiLAnnuale,
+         {{2, "Credito iva compensabile all'inizio del periodo:", "500,00"},
+          {6, "Credito iva anno precedente :", "330,00"},
+          {6, "Iva versata nell'anno:", "550,00"},
+          {6, "IVA DA VERSARE:", "110,00"}}},
+        {"ProvvisorioSottoLAnnuale",
+         [](Ristampe &t) { AnnoConCreditoFinale(t, "300"); },
+         PrimaGennaioPoiLAnnuale,
+         {}},
+        // The annual closing of 2024 first; the 330,00 it writes corrected to 250,00 after January and
+        // February used it.
+        // January uses 330,00 and pays 110,00, February pays 440,00, March 110,00; with 250,00 the year
+        // owes 990,00 - 250,00 - 660,00 = 80,00, the part used beyond the corrected credit.
+        {"CreditoCorrettoDopoLUso",
+         [](Ristampe &t) { AnnoConCreditoFinale(t, "0"); },
+         {{Mese(11), {}},
+          {Mese(12), {}},
+          {Mese(0), {}},
+          {Mese(1, 2025), {}},
+          {Mese(2, 2025), {}},
+          {Mese(3, 2025),
+           [](Ristampe &t) {
+               t.az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = 250 WHERE Anno = 2025"
+                                           " AND DitAttivita = '01'"));
+           }},
+          Annuale(2025)},
+         {{6, "Credito iva anno precedente :", "250,00"},
+          {6, "Iva versata nell'anno:", "660,00"},
+          {6, "IVA DA VERSARE:", "80,00"}}},
+        {"QuartoTrimestreVersatoDaSolo",
+         Trimestrale,
+         {{Mese(1), {}}, {Mese(2), {}}, {Mese(3), {}}, {QuartoTrimestre(true), {}}, {Mese(0), {}}},
+         {}},
+        {"QuartoTrimestreConLAnnuale",
+         Trimestrale,
+         {{Mese(1), {}}, {Mese(2), {}}, {Mese(3), {}}, {QuartoTrimestre(false), {}}, {Mese(0), {}}},
+         {}},
+        {"AccontoDiDicembre",
+         [](Ristampe &t) {
+             t.az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = 0, UltPerElab = 11"
+                                         " WHERE Anno = 2024 AND DitAttivita = '01'"));
+             t.Registra(QDate(2024, 12, 10), true, "5000", "1100");
+             t.Aggiorna("01/12/2024", "31/12/2024");
+         },
+         {{Con(Mese(12), Digitato(190, "800")), {}}, {Mese(0), {}}},
+         {}},
+        {"Plafond",
+         [](Ristampe &t) {
+             t.az->Esegui(QStringLiteral("UPDATE IvaRiep SET Plafond = 'S', UltPerElab = 0 WHERE Anno = 2024"
+                                         " AND DitAttivita = '01'"));
+             t.Registra(QDate(2024, 1, 10), true, "3000", "660");
+             t.Registra(QDate(2024, 1, 20), false, "1500", "0", "N8C");
+             t.Registra(QDate(2024, 2, 20), false, "2500", "0", "N8C");
+             t.Aggiorna("01/01/2024", "29/02/2024");
+         },
+         {{Mese(1), {}}, {Mese(2), {}}, Annuale()},
+         {}},
+        {"Art74Ter", DemoDelViaggio, Trimestri74Ter(1), {}, Conservazione::Intatte, true},
+        {"Riepilogativa",
+         DemoDelViaggio,
+         [] {
+             std::vector<Passo> passi = Trimestri74Ter(1);
+             for (const Passo &p : Trimestri74Ter(2))
+                 passi.push_back(p);
+             return passi;
+         }(),
+         {},
+         Conservazione::Intatte,
+         true},
+        {"CifreNonConservate",
+         [](Ristampe &t) { DaGennaio(t, "1000"); },
+         VP16Forzato,
+         {},
+         Conservazione::Tolte},
+        {"RigaCambiataDopoLaStampa",
+         [](Ristampe &t) { DaGennaio(t, "1000"); },
+         VP16Forzato,
+         {},
+         Conservazione::Cambiate},
+    };
+}
+
+std::vector<std::tuple<CasoRistampa, MotoreProva>> CasiSuiMotori()
+{
+    std::vector<std::tuple<CasoRistampa, MotoreProva>> casi;
+    for (const CasoRistampa &c : Casi()) {
+        casi.emplace_back(c, MotoreProva::SQLite);
+        const QByteArray nome(c.nome);
+        if (nome == "VP16ForzatoSottoIlCredito" || nome.startsWith("Provvisorio"))
+            casi.emplace_back(c, MotoreProva::PostgreSQL);
+    }
+    return casi;
+}
+
+TEST_P(Ristampe, StampanoComeLaDefinitiva)
+{
+    const CasoRistampa &caso = std::get<CasoRistampa>(GetParam());
+    if (caso.prepara)
+        caso.prepara(*this);
+    std::vector<QString> definitive;
+    for (const Passo &p : caso.passi) {
+        SCOPED_TRACE(testing::Message() << p.richiesta.anno << " periodo " << p.richiesta.periodo << " tipo "
+                                        << p.richiesta.tipo74);
+        if (p.prima)
+            p.prima(*this);
+        const QStringList messaggi = CorsaProseguendo(p.richiesta);
+        ASSERT_FALSE(messaggi.isEmpty());
+        EXPECT_EQ(messaggi.first(), QStringLiteral("Confermi la chiusura IVA ?"))
+            << messaggi.join(u'|').toStdString();
+        definitive.push_back(Foglio());
+        ASSERT_FALSE(definitive.back().isEmpty());
+    }
+    for (const RigaAttesa &r : caso.attese) {
+        const QString etichetta = QString::fromUtf8(r.etichetta);
+        bool trovata = false;
+        for (const QString &riga : definitive[r.passo].split(u'\n'))
+            trovata = trovata || (riga.simplified().startsWith(etichetta) &&
+                                  riga.simplified()
+                                      .mid(etichetta.size())
+                                      .trimmed()
+                                      .startsWith(QString::fromLatin1(r.importo)));
+        EXPECT_TRUE(trovata) << r.passo << ": " << r.etichetta << " " << r.importo << "\n"
+                             << definitive[r.passo].toStdString();
+    }
+
+    CambiaIDati();
+    if (caso.conservazione == Conservazione::Tolte)
+        az->Esegui(QStringLiteral("DELETE FROM IvaDichPeriodStampa"));
+    if (caso.conservazione == Conservazione::Cambiate)
+        az->Esegui(QStringLiteral("UPDATE IvaDichPeriod SET ImpVersato = ImpVersato + 1 WHERE Anno = 2024"
+                                  " AND DitAttivita = '01' AND Periodo = 1"));
+
+    for (std::size_t i = 0; i < caso.passi.size(); ++i) {
+        AnnoLiquidato::Richiesta r = caso.passi[i].richiesta;
+        SCOPED_TRACE(testing::Message()
+                     << "ristampa " << r.anno << " periodo " << r.periodo << " tipo " << r.tipo74);
+        r.elab = 2;
+        r.altriDati = {};
+        // The window's boxes the other way round from what it proposes.
+        r.finestra = [](frmChiuIva *f) {
+            for (const char *nome : {"cheNoStampo1921", "CheTenerConto"}) {
+                auto *c = f->findChild<QCheckBox *>(QLatin1String(nome));
+                if (c->isVisibleTo(f))
+                    c->click();
+            }
+        };
+        CorsaProseguendo(r);
+        const QString ristampa = Foglio();
+        const bool derivata = caso.conservazione == Conservazione::Tolte ||
+                              (caso.conservazione == Conservazione::Cambiate && r.periodo == 1);
+        // A row that kept nothing, or stored again since, prints what it derives, and says so.
+        bool nota = false;
+        for (const QString &riga : ristampa.split(u'\n'))
+            nota = nota || NotaDellaRistampa(riga);
+        EXPECT_EQ(nota, derivata) << ristampa.toStdString();
+        if (!derivata) {
+            EXPECT_EQ(SenzaPagineNeNote(ristampa).toStdString(),
+                      SenzaPagineNeNote(definitive[i]).toStdString());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strade, Ristampe, testing::ValuesIn(CasiSuiMotori()), NomeDelCaso());
+
+class RistampaSingola : public SuMotore<MotoreProva, AnnoLiquidato>
+{
+protected:
+    void PreparaCaso() override { Prepara(GetParam()); }
+};
+
+// The reprint's other data show the lines the period stored, read-only, whatever the data say now: the
+// first quarter of a quarterly payer that sold 23.456,70 + 2.345,67 owes 2.345,67 and its 1 % (art. 7 DPR
+// 542/1999), 23,4567, 23,46 by the cent rule: 2.369,13. With the quarterly rate set to 0 afterwards, the
+// reprint's window still shows VP19 23,46 and VP17 2.369,13, and "0,00" where nothing is due.
+TEST_P(RistampaSingola, AltriDatiComeMemorizzati)
+{
+    az->Esegui(
+        QStringLiteral("UPDATE IvaRiep SET TipoLiq = 'T', IncrIvaTrim = 1, UltPerElab = 0 WHERE Anno = 2024"
+                       " AND DitAttivita = '01'"));
+    Registra(QDate(2024, 2, 15), true, "23456.70", "2345.67", "10");
+    Aggiorna("01/01/2024", "31/03/2024");
+    AnnoLiquidato::Richiesta r;
+    r.periodo = 1;
+    ASSERT_EQ(CorsaProseguendo(r).value(0), QStringLiteral("Confermi la chiusura IVA ?"));
+    EXPECT_EQ(Memorizzato(2024, 1, "ImpDaVersare"), QStringLiteral("2.369,13"));
+
+    az->Esegui(QStringLiteral("UPDATE IvaRiep SET IncrIvaTrim = 0 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    r.elab = 2;
+    QStringList mostrati;
+    r.altriDati = [&mostrati](frmChiuIvaAltDat *a) {
+        for (const char *nome : {"Txt(180)", "Txt(205)", "Txt(210)"})
+            mostrati << a->findChild<QLineEdit *>(QLatin1String(nome))->text();
+        mostrati << a->findChild<QLabel *>(QStringLiteral("LabVP17Deb"))->text();
+    };
+    CorsaProseguendo(r);
+    EXPECT_EQ(mostrati, (QStringList{QStringLiteral("23,46"), QStringLiteral("2.369,13"),
+                                     QStringLiteral("0,00"), QStringLiteral("2.369,13")}));
+}
+
+// A reprint numbered on the register's next pages says that its sheets are not to be kept, also while the
+// register's counter of the year is still 0: January 2025 settled definitively without page numbers leaves
+// it there, and January's reprint, numbered, prints page 1/2025, which the next definitive prints again.
+TEST_P(RistampaSingola, NumerataConIlContatoreAZero)
+{
+    Registra(QDate(2025, 1, 15), true, "2000", "440");
+    Aggiorna("01/01/2025", "31/01/2025");
+    AnnoLiquidato::Richiesta r;
+    r.anno = 2025;
+    r.periodo = 1;
+    r.finestra = [](frmChiuIva *f) {
+        auto *numera = f->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"));
+        if (numera->isChecked())
+            numera->click();
+    };
+    ASSERT_EQ(CorsaProseguendo(r).value(0), QStringLiteral("Confermi la chiusura IVA ?"));
+    ASSERT_EQ(az->Valore(QStringLiteral("SELECT UltPagRegistro AS v FROM LibriIva WHERE Anno = 2025"
+                                        " AND TipoReg = 'V'"))
+                  .toString()
+                  .toInt(),
+              0);
+    az->Esegui(QStringLiteral("DELETE FROM LibriIva WHERE Anno = 2025"));
+
+    r.elab = 2;
+    r.finestra = [](frmChiuIva *f) {
+        auto *numera = f->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"));
+        if (!numera->isChecked())
+            numera->click();
+        EXPECT_EQ(f->Txt(80)->text(), QStringLiteral("1"));
+    };
+    const QStringList messaggi = CorsaProseguendo(r);
+    EXPECT_EQ(
+        messaggi.value(messaggi.size() - 1),
+        QStringLiteral("Questa ristampa della chiusura IVA non registra le sue pagine, che portano i numeri"
+                       " delle prossime pagine del registro \"V\": non va conservata tra le pagine del"
+                       " registro."))
+        << messaggi.join(u'|').toStdString();
+    EXPECT_TRUE(Foglio().contains(QStringLiteral("1/2025")));
+}
+
+// An annual closing that only a trial stored is no closing to reprint, as a period no definitive run
+// closed: refused, named, for the ordinary annual (row 98) and the "Art. 74 Ter" one (row 13). Before, the
+// reprint printed the trial's figures with no word.
+struct CasoAnnualeDiProva {
+    const char *nome;
+    bool art74Ter;
+    const char *messaggio;
+};
+
+class AnnualeDiProva : public SuMotore<std::tuple<CasoAnnualeDiProva, MotoreProva>, AnnoLiquidato>
+{
+protected:
+    void PreparaCaso() override { Prepara(MotoreDelCaso()); }
+};
+
+TEST_P(AnnualeDiProva, RistampaRifiutata)
+{
+    const CasoAnnualeDiProva &c = std::get<CasoAnnualeDiProva>(GetParam());
+    Registra(QDate(2024, 11, 20), true, "25000", "2500", "10");
+    az->Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 0 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    Aggiorna("01/11/2024", "31/12/2024");
+    az->Esegui(QStringLiteral("UPDATE IvaRiep SET UltPerElab = 12, Art74UltPerElab = 12, Art74Ter = ?"
+                              " WHERE Anno = 2024 AND DitAttivita = '01'"),
+               {Variant(QString::fromLatin1(c.art74Ter ? "S" : "N"))});
+    AnnoLiquidato::Richiesta r;
+    r.elab = 0;
+    r.tipo74 = c.art74Ter ? 1 : -1;
+    CorsaProseguendo(r);
+    const int periodo = c.art74Ter ? 13 : 98;
+    ASSERT_EQ(az->Valore(QStringLiteral("SELECT DaTrasmettere AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                        " AND DitAttivita = '01' AND Periodo = ?"),
+                         {Variant(periodo)})
+                  .toString(),
+              QStringLiteral("N"));
+    QFile::remove(az->cartella.filePath(QStringLiteral("chiusura.txt")));
+
+    r.elab = 2;
+    r.rifiutata = !c.art74Ter;
+    const QStringList messaggi = CorsaProseguendo(r);
+    EXPECT_EQ(messaggi,
+              (QStringList{QStringLiteral("Confermi la chiusura IVA ?"), QString::fromUtf8(c.messaggio)}));
+    EXPECT_FALSE(QFile::exists(az->cartella.filePath(QStringLiteral("chiusura.txt"))));
+}
+
+const CasoAnnualeDiProva CasiAnnualeDiProva[] = {
+    {"Ordinaria", false,
+     "La chiusura annuale del 2024 non è ancora stata elaborata in Stampa effettiva (esecuzione): "
+     "impossibile "
+     "fare la RISTAMPA"},
+    {"Art74Ter", true,
+     "La chiusura annuale \"Art. 74 Ter\" del 2024 non è ancora stata elaborata in Stampa effettiva "
+     "(esecuzione): impossibile fare la RISTAMPA"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casi, AnnualeDiProva,
+                         testing::Combine(testing::ValuesIn(CasiAnnualeDiProva),
+                                          testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL)),
+                         NomeDelCaso());
+
+INSTANTIATE_TEST_SUITE_P(Backend, RistampaSingola,
+                         testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL), NomeDelMotore());
+
+} // namespace
