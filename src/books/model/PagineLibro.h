@@ -125,6 +125,10 @@ Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional
 // What a run that takes its first page by PrimaPagina returns when it refused the page: nothing was
 // written, and its window stays open for the user to give another.
 inline constexpr int PaginaRifiutata = 2;
+// The words a run stops with ("Stampa definitiva del registro "V" non eseguita") and, after their colon,
+// the reason a text of the page rule gives (a refusal, a counter that cannot be read), which begins
+// there in lower case: the same texts stand alone in a window of their own, capitalised.
+QString Fermata(const QString &fermata, const QString &motivo);
 // The first page a recovery's window proposes: the dead print's own first page when it kept one above
 // the counter, else the page after the counter.
 qint32 PaginaDaProporre(qint32 ultima, std::optional<qint32> interrotta);

@@ -1262,7 +1262,7 @@ protected:
     static QString PaginaGiaStampata(const QString &fermata, int digitata, int ultima)
     {
         return QStringLiteral(
-                   "Giornale Bollato: %1: La prima pagina indicata, %2, è già stata stampata: l'ultima"
+                   "Giornale Bollato: %1: la prima pagina indicata, %2, è già stata stampata: l'ultima"
                    " pagina stampata del giornale dell'anno 2023 è la %3.\r\nIndicare una pagina"
                    " successiva (la prossima è la %4).")
             .arg(fermata)
@@ -1445,7 +1445,7 @@ TEST_P(GiornaleDueTerminali, RecuperoNonRistampaLePagineGiaStampate)
                     ? PaginaGiaStampata(QStringLiteral("La stampa definitiva interrotta non è stata ripresa"),
                                         p.toInt(), semestre)
                     : fermata +
-                          QStringLiteral("La prima pagina indicata, %1, precede la %2, prima pagina della"
+                          QStringLiteral("la prima pagina indicata, %1, precede la %2, prima pagina della"
                                          " stampa interrotta sulle pagine del giornale dell'anno 2023:"
                                          " i numeri delle pagine che quella stampa può aver già"
                                          " stampato tornerebbero a una stampa successiva, su altri"

@@ -801,7 +801,7 @@ TEST_P(DueTerminali, PaginaDigitataGiaStampataRifiutata)
     ASSERT_TRUE(Attendi([&] { return f->oiInDett == -1; }));
     EXPECT_EQ(
         az->messaggi.value(az->messaggi.size() - 1),
-        QStringLiteral("Registri IVA: Stampa definitiva del registro \"V\" non eseguita: La prima pagina"
+        QStringLiteral("Registri IVA: Stampa definitiva del registro \"V\" non eseguita: la prima pagina"
                        " indicata, %1, è già stata stampata: l'ultima pagina stampata del registro \"V\""
                        " dell'anno 2024 è la %1.\r\nIndicare una pagina successiva (la prossima è la %2).")
             .arg(trimestre)
@@ -1053,14 +1053,14 @@ TEST_P(DueTerminali, PagineDiUnLibroSuUnSoloContatore)
         const QString atteso =
             conImpostazione
                 ? QStringLiteral(
-                      "Registri IVA: Stampa definitiva del registro \"V2\" non eseguita: Le pagine del"
+                      "Registri IVA: Stampa definitiva del registro \"V2\" non eseguita: le pagine del"
                       " registro \"V2\" dell'anno 2024 sono già state numerate sul contatore del registro"
                       " \"V\" (%1 di chi le ha stampate), mentre questa stampa le numererebbe sul"
                       " contatore del registro \"V2\": gli stessi numeri di pagina andrebbero su due"
                       " fogli.\r\nStampare il registro con la stessa impostazione.")
                       .arg(impostazione)
                 : QStringLiteral(
-                      "Registri IVA: Stampa definitiva del registro \"V2\" non eseguita: Le pagine del"
+                      "Registri IVA: Stampa definitiva del registro \"V2\" non eseguita: le pagine del"
                       " registro \"V2\" dell'anno 2024 sono già state numerate sul suo contatore (ultima"
                       " pagina %1), mentre %2 di questo utente le numera sul contatore del registro \"V\":"
                       " gli stessi numeri di pagina andrebbero su due fogli.\r\nStampare il registro senza"
