@@ -1306,6 +1306,8 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
         if (!fogli.isEmpty())
             ctx.Messaggio(fogli, Titolo);
     }
+    // Kept with the phase before it prints, with its first page, as the final print kept them.
+    sel.gsPrefPagine = prefPagine;
     if (ProtocolloLibro::Prosegui(ctx, PassiDefinitiva(ctx, sel, prefPagine), fase, stampa) != 0)
         return 1;
     return NominaInPeriodoStampato(ctx, sel);
