@@ -277,6 +277,62 @@ TEST_P(AltriTerminali, RecuperoNonRistampaLePagineGiaStampate)
     EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0\nT2 0"));
 }
 
+// The same second quarter, typed from page n + 2, died after its pages came out; its recovery on another
+// terminal, typed from page n + 4 (the firm keeps the dead print's n + 2 and n + 3, as the gap notice
+// allows), died in turn after its pages came out. The recovery window over the margin-scheme window
+// proposes the first page of the recovery that died, n + 4, refuses the dead print's n + 2 and the page
+// after it, naming n + 4, with nothing written, and prints the second quarter from n + 4.
+TEST_P(AltriTerminali, RecuperoMortoRipresoDallaSuaPrimaPagina)
+{
+    DemoMargine az(GetParam());
+    StampaAcquisti(az);
+    AltroTerminale primo(az, "nessuno", T2, {QStringLiteral("al=2024-03-31")});
+    EXPECT_TRUE(primo.Fine().contains(QStringLiteral("esito 0")));
+    const int trimestre = az.AziendaRegIva::Valore(QStringLiteral("SELECT COALESCE(UltPagRegistro, 0) AS v"
+                                                                  " FROM LibriIva WHERE Anno = 2024"
+                                                                  " AND TipoReg = 'V' AND Pref = 'BU'"))
+                              .toInt();
+    ASSERT_GE(trimestre, 1);
+    {
+        AltroTerminale secondo(az, "stampato", T2,
+                               {QStringLiteral("dal=2024-04-01"), QStringLiteral("al=2024-06-30"),
+                                QStringLiteral("prima=%1").arg(trimestre + 2)});
+        ASSERT_TRUE(secondo.Fermo());
+        secondo.Uccidi();
+    }
+    ASSERT_TRUE(LibroLibero(az));
+    const int prima = trimestre + 4;
+    {
+        AltroTerminale recupero(az, "stampato", T1,
+                                {QStringLiteral("recupero"), QStringLiteral("prima=%1").arg(prima)});
+        ASSERT_TRUE(recupero.Fermo());
+        recupero.Uccidi();
+    }
+    ASSERT_EQ(az.Fasi(), QStringLiteral("T1 0\nT2 2"));
+    ASSERT_TRUE(LibroLibero(az));
+    const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
+
+    const QString scritto = az.Libri();
+    PilotaModali pilota;
+    const auto rifiutata = [&](const QString &pagina) {
+        EXPECT_EQ(az.messaggi.value(az.messaggi.size() - 1),
+                  PrimaDellaInterrotta(QStringLiteral("BU"), pagina.toInt(), prima));
+        EXPECT_EQ(az.Libri(), scritto);
+        EXPECT_FALSE(QFile::exists(finestra));
+    };
+    EXPECT_EQ(RecuperaDallaPagina(Apri(az, pilota, T1), QString(),
+                                  {QString::number(trimestre + 2), QString::number(trimestre + 3)},
+                                  rifiutata),
+              QString::number(prima));
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(PrimaPaginaNelFile(finestra, 2024), prima);
+    EXPECT_GE(az.AziendaRegIva::Valore(QStringLiteral("SELECT UltPagRegistro AS v FROM LibriIva"
+                                                      " WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'BU'"))
+                  .toInt(),
+              prima);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0\nT2 0"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, AltriTerminali,
                          ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
                          NomeDelMotore());

@@ -305,6 +305,11 @@ Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional
     return p;
 }
 
+QString Fermata(const QString &fermata, const QString &motivo)
+{
+    return fermata + QStringLiteral(": ") + motivo.left(1).toLower() + motivo.mid(1);
+}
+
 qint32 PaginaDaProporre(qint32 ultima, std::optional<qint32> interrotta)
 {
     return interrotta && *interrotta > ultima ? *interrotta : ultima + 1;

@@ -33,7 +33,10 @@ struct ContestoStampaLibro;
 //   and it takes its first page under the lock as a final run does, refusing a page below the dead
 //   print's first (its sheets' numbers would go to a later print) as well as one at or below the
 //   counter; printed without page numbers it names the dead print's numbered sheets not valid
-//   (FogliInterrottiNonValidi). A recovery left only its declaration prints nothing and takes no page.
+//   (FogliInterrottiNonValidi). Before it prints, the recovery keeps its own first page in the dead
+//   print's place (0 without page numbers), in the saved selections of the terminal whose print died,
+//   whichever terminal recovers it: killed in turn, the next recovery proposes and guards the last dead
+//   print's first page. A recovery left only its declaration prints nothing and takes no page.
 // - Raised by what records its output: the run that records its output (the counters of a final
 //   print, the storing of a definitive settlement or of a summary's rows) raises, in the same
 //   transaction, the counter of the book whose pages it numbered (not the book it printed, when
@@ -125,6 +128,10 @@ Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional
 // What a run that takes its first page by PrimaPagina returns when it refused the page: nothing was
 // written, and its window stays open for the user to give another.
 inline constexpr int PaginaRifiutata = 2;
+// The words a run stops with ("Stampa definitiva del registro "V" non eseguita") and, after their colon,
+// the reason a text of the page rule gives (a refusal, a counter that cannot be read), which begins
+// there in lower case: the same texts stand alone in a window of their own, capitalised.
+QString Fermata(const QString &fermata, const QString &motivo);
 // The first page a recovery's window proposes: the dead print's own first page when it kept one above
 // the counter, else the page after the counter.
 qint32 PaginaDaProporre(qint32 ultima, std::optional<qint32> interrotta);
@@ -181,7 +188,8 @@ QString MsgNumerateAltrove(const Libro &libro, const QString &detentore, const Q
 
 // The saved selection, beside a final print's phase, that names the book whose pages it numbers.
 inline constexpr const char *CampoPrefPagine = "PrefPagine";
-// The one beside it that keeps its first page on that book (0: its pages are not numbered).
+// The one beside it that keeps its first page on that book (0: its pages are not numbered); a recovery
+// that prints writes its own there.
 inline constexpr const char *CampoPrimaPagina = "PrimaPagina";
 
 // A register's pages of its year numbered on another book's counter (the setting): recorded by the

@@ -42,35 +42,18 @@ bool Fatto(const ContestoLibro &ctx, int esito, const char *passo)
     return true;
 }
 
-} // namespace
-
-int ScriviFase(const ContestoLibro &ctx, const QString &utente, const QString &idPrg, qint16 fase,
-               qint16 &faseSel)
+// What a recovery needs, kept with the phase: false once the user has been told why it was not.
+bool Salva(const ContestoLibro &ctx, const Passi &passi)
 {
     QString errore;
-    if (AppoTemp::ScriviAppoTemp(ctx.Db(), ctx.Conn(), utente, idPrg, QStringLiteral("Fase"),
-                                 Variant(double(fase)), 2, &errore) != 0) {
-        ctx.Errore(errore);
-        return 1;
-    }
-    faseSel = fase;
-    return 0;
+    if (passi.salva(&errore) == 0)
+        return true;
+    ctx.Errore(errore);
+    return false;
 }
 
-int Avvia(const ContestoLibro &ctx, const Passi &passi, const LancioStampa &stampa)
-{
-    QString errore;
-    if (passi.salva(&errore) != 0) {
-        ctx.Errore(errore);
-        return 1;
-    }
-    if (passi.scriviFase(1) != 0)
-        return 1;
-    ctx.Passo("fase1");
-    return Prosegui(ctx, passi, 1, stampa);
-}
-
-int Prosegui(const ContestoLibro &ctx, const Passi &passi, qint16 fase, const LancioStampa &stampa)
+// The road from a phase on, once what the recovery needs is kept.
+int DallaFase(const ContestoLibro &ctx, const Passi &passi, qint16 fase, const LancioStampa &stampa)
 {
     if (fase == 1 && (!Fatto(ctx, passi.marca(), "marcati") || !Fatto(ctx, passi.scriviFase(2), "fase2")))
         return 1;
@@ -100,6 +83,38 @@ int Prosegui(const ContestoLibro &ctx, const Passi &passi, qint16 fase, const La
     if (!Fatto(ctx, passi.dichiara(), "dichiarati") || !Fatto(ctx, passi.scriviFase(0), "fase0"))
         return 1;
     return 0;
+}
+
+} // namespace
+
+int ScriviFase(const ContestoLibro &ctx, const QString &utente, const QString &idPrg, qint16 fase,
+               qint16 &faseSel)
+{
+    QString errore;
+    if (AppoTemp::ScriviAppoTemp(ctx.Db(), ctx.Conn(), utente, idPrg, QStringLiteral("Fase"),
+                                 Variant(double(fase)), 2, &errore) != 0) {
+        ctx.Errore(errore);
+        return 1;
+    }
+    faseSel = fase;
+    return 0;
+}
+
+int Avvia(const ContestoLibro &ctx, const Passi &passi, const LancioStampa &stampa)
+{
+    if (!Salva(ctx, passi) || passi.scriviFase(1) != 0)
+        return 1;
+    ctx.Passo("fase1");
+    return DallaFase(ctx, passi, 1, stampa);
+}
+
+int Prosegui(const ContestoLibro &ctx, const Passi &passi, qint16 fase, const LancioStampa &stampa)
+{
+    // A recovery that prints numbers its own pages: killed in turn, the next one resumes from its
+    // first page, not from the dead print's, as after a final print.
+    if ((fase == 1 || fase == 2) && !Salva(ctx, passi))
+        return 1;
+    return DallaFase(ctx, passi, fase, stampa);
 }
 
 int Contatori(const ContestoLibro &ctx, qint16 &faseSel, const std::function<int()> &scrivi,

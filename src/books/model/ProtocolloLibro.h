@@ -30,7 +30,8 @@ int ScriviFase(const ContestoLibro &ctx, const QString &utente, const QString &i
 // The steps of a final print that each book takes its own way.
 struct Passi {
     std::function<int(qint16 fase)> scriviFase;
-    // What a recovery needs besides the saved selections, written before phase 1; the road
+    // What a recovery needs besides the saved selections (the print's first page among them),
+    // written before phase 1, and again by a recovery that prints, before it prints; the road
     // reports the reason of a failure.
     std::function<int(QString *errore)> salva;
     std::function<int()> marca;     // the entries of the print marked "E"
@@ -46,8 +47,10 @@ struct Passi {
 // A final print from its start: what a recovery needs, phase 1, then the road from phase 1.
 int Avvia(const ContestoLibro &ctx, const Passi &passi, const LancioStampa &stampa);
 
-// From a phase of a final print on: phase 1 marks the entries and writes phase 2; phases 1 and
-// 2 print and, when the print completed, write the counters with phase 3; every phase then
+// From a phase of a final print on, as its recovery resumes it: phases 1 and 2 first keep what the
+// recovery prints with (salva: its own first page, so that a recovery killed in turn is resumed from
+// it, whoever resumes it); phase 1 marks the entries and writes phase 2; phases 1 and 2 print and,
+// when the print completed, write the counters with phase 3; every phase then
 // declares the entries printed and writes phase 0. A print with nothing to print gives the
 // marking back and writes phase 0; so does one refused before its first page (Rifiutata), which
 // then answers 1; one stopped or failed keeps phase 2 with nothing declared and no counter moved,

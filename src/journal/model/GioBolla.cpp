@@ -142,13 +142,13 @@ int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::opt
     }
     const QString titolo = QStringLiteral("Giornale Bollato");
     if (!contatore.ultima) {
-        ctx.Messaggio(Fermata(1, recupero) + QStringLiteral(": ") + contatore.motivo, titolo);
+        ctx.Messaggio(PagineLibro::Fermata(Fermata(1, recupero), contatore.motivo), titolo);
         return 1;
     }
     const PagineLibro::Prima prima = PagineLibro::PrimaPagina(libro, *contatore.ultima, campo, proposta,
                                                               recupero ? interrotta : std::nullopt);
     if (!prima.rifiuto.isEmpty()) {
-        ctx.Messaggio(Fermata(1, recupero) + QStringLiteral(": ") + prima.rifiuto, titolo);
+        ctx.Messaggio(PagineLibro::Fermata(Fermata(1, recupero), prima.rifiuto), titolo);
         return PaginaRifiutata;
     }
     if (!prima.avviso.isEmpty())

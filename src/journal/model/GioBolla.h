@@ -83,12 +83,14 @@ int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel, bool ristam
 
 // From a phase of a final print on, as its recovery resumes it: phases 1 and 2 first stop, naming
 // them, at the registrations and lines StatiIgnoti, RigheIgnote and DatiMancanti name and at a year
-// without its row in TabEseCoge, with nothing written and the phase kept; phase 1 marks the entries and
-// writes phase 2; phases 1 and 2 print and, when the print completed, write the counters with phase 3; every
-// phase then declares the lines and the headers printed and writes phase 0. A print with nothing to print
-// gives the marking back and writes phase 0, and so does one refused before its first page; one
-// stopped or failed keeps phase 2 with nothing declared and no counter moved, and the user is told
-// it can be resumed. 0 done; 1 stopped where the phase row shows (a refused print answers 1).
+// without its row in TabEseCoge, with nothing written and the phase kept; then they keep what a final print
+// keeps with its phase (SelGioBolla::SalvaDefinitiva), the recovery's own first page (glPrimaPagGio; 0
+// without page numbers) in the dead print's place, so that a recovery killed in turn is resumed from it.
+// Phase 1 marks the entries and writes phase 2; phases 1 and 2 print and, when the print completed, write the
+// counters with phase 3; every phase then declares the lines and the headers printed and writes phase 0. A
+// print with nothing to print gives the marking back and writes phase 0, and so does one refused before its
+// first page; one stopped or failed keeps phase 2 with nothing declared and no counter moved, and the user is
+// told it can be resumed. 0 done; 1 stopped where the phase row shows (a refused print answers 1).
 int Prosegui(const ContestoGioBolla &ctx, SelGioBolla &sel, qint16 fase, const LancioStampa &stampa);
 
 // The unprinted registrations of the print's year (giAnnoGio, else the year of the counters)

@@ -81,8 +81,9 @@ public:
 
     // A final print keeps beside its phase what its recovery needs and the saved selections
     // lack: the registration year, the year of the counters, the date basis and its first page
-    // (glPrimaPagGio; 0 when giNumPagGio says the pages are not numbered). Written under
-    // gsTermAppGio like the phase. 0 on success; 1 with the reason in errore.
+    // (glPrimaPagGio; 0 when giNumPagGio says the pages are not numbered); a recovery that prints
+    // keeps its own the same way. Written under gsTermAppGio like the phase. 0 on success; 1 with
+    // the reason in errore.
     int SalvaDefinitiva(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;
     // Reads them back, the first page into glPaginaInterrotta; rows that are missing leave their
     // values as they are (glPaginaInterrotta reset). 0 on success; 1 after a reading error (errore

@@ -180,6 +180,8 @@ void frmStaGioBolAltriDati::ComProsegui_Click()
         }
         giornale->ogStStampa->olNumPag = prima;
     }
+    // Kept with the phase, as a final print keeps its own: a recovery killed in turn is resumed from it.
+    sel.glPrimaPagGio = giornale->ogStStampa->olNumPag;
     // Without page numbers, the sheets the dead print numbered are told not valid.
     if (fase == 2 && sel.giNumPagGio == 0) {
         const QString fogli = PagineLibro::FogliInterrottiNonValidi(

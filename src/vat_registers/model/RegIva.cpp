@@ -1243,13 +1243,14 @@ int NominaInPeriodoStampato(const ContestoLibro &ctx, const SelRegIva &sel)
     return 0;
 }
 
-// How a stop of the book's first page begins: its final print's, or its recovery's.
-QString PaginaNonPresa(const SelRegIva &sel, bool recupero)
+// A stop of the book's first page, its final print's or its recovery's, with its reason.
+QString PaginaNonPresa(const SelRegIva &sel, bool recupero, const QString &motivo)
 {
-    return (recupero
-                ? QStringLiteral("La stampa definitiva interrotta del registro \"%1\" non è stata ripresa: ")
-                : QStringLiteral("Stampa definitiva del registro \"%1\" non eseguita: "))
-        .arg(sel.gsPrefCorr);
+    return PagineLibro::Fermata(
+        (recupero ? QStringLiteral("La stampa definitiva interrotta del registro \"%1\" non è stata ripresa")
+                  : QStringLiteral("Stampa definitiva del registro \"%1\" non eseguita"))
+            .arg(sel.gsPrefCorr),
+        motivo);
 }
 
 // The first page under the locks, from the counter of the book of the pages as it stands (the page
@@ -1260,7 +1261,6 @@ QString PaginaNonPresa(const SelRegIva &sel, bool recupero)
 int PaginaDalContatore(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine, bool recupero)
 {
     const auto pagine = PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, prefPagine);
-    const QString fermata = PaginaNonPresa(sel, recupero);
     PagineLibro::Contatore contatore;
     QString errore;
     if (!PagineLibro::Leggi(ctx.Db(), ctx.Conn(), pagine, contatore, &errore)) {
@@ -1268,14 +1268,14 @@ int PaginaDalContatore(const ContestoLibro &ctx, SelRegIva &sel, const QString &
         return 1;
     }
     if (!contatore.ultima) {
-        ctx.Messaggio(fermata + contatore.motivo, Titolo);
+        ctx.Messaggio(PaginaNonPresa(sel, recupero, contatore.motivo), Titolo);
         return 1;
     }
     const PagineLibro::Prima prima =
         PagineLibro::PrimaPagina(pagine, *contatore.ultima, sel.glPaginaReg, sel.glPaginaProposta,
                                  recupero ? sel.glPaginaInterrotta : std::nullopt);
     if (!prima.rifiuto.isEmpty()) {
-        ctx.Messaggio(fermata + prima.rifiuto, Titolo);
+        ctx.Messaggio(PaginaNonPresa(sel, recupero, prima.rifiuto), Titolo);
         return PaginaRifiutata;
     }
     if (!prima.avviso.isEmpty())
@@ -1306,6 +1306,8 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
         if (!fogli.isEmpty())
             ctx.Messaggio(fogli, Titolo);
     }
+    // Kept with the phase before it prints, with its first page, as the final print kept them.
+    sel.gsPrefPagine = prefPagine;
     if (ProtocolloLibro::Prosegui(ctx, PassiDefinitiva(ctx, sel, prefPagine), fase, stampa) != 0)
         return 1;
     return NominaInPeriodoStampato(ctx, sel);
@@ -1324,7 +1326,7 @@ int PrimaPaginaDefinitiva(const ContestoLibro &ctx, SelRegIva &sel, const QStrin
         return 1;
     }
     if (!rifiuto.isEmpty()) {
-        ctx.Messaggio(PaginaNonPresa(sel, false) + rifiuto, Titolo);
+        ctx.Messaggio(PaginaNonPresa(sel, false, rifiuto), Titolo);
         return 1;
     }
     // Under the locks a final print that numbered these pages and left its phase was interrupted,

@@ -85,6 +85,6 @@ public:
     // and its first page on it (glPaginaReg; 0 when giNumPagReg says the pages are not numbered), in
     // their own scratch rows, so that a recovery knows which book was interrupted and from which
     // page, and the programs that number a book's pages find it; written under gsTermAppReg like the
-    // phase. 0 on success; 1 with the reason in errore.
+    // phase, by a final print and by a recovery that prints. 0 on success; 1 with the reason in errore.
     int SalvaPrefCorr(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;
 };

@@ -1235,21 +1235,104 @@ TEST(FinestraGiornale, SenzaPrimaPaginaIlContatorePagineResta)
 namespace
 {
 
+// Another terminal's final print of January to the day given, to its end.
+void AltroTerminale(AziendaGiornale &az, const QString &fino)
+{
+    QProcess figlio;
+    figlio.start(
+        QStringLiteral(SF_FIGLIO_GIORNALE),
+        {az.Nome(), QStringLiteral("T2"), QStringLiteral("nessuno"), QStringLiteral("completa"), fino});
+    ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
+    ASSERT_EQ(figlio.exitCode(), 0) << figlio.readAllStandardOutput().toStdString()
+                                    << figlio.readAllStandardError().toStdString();
+}
+
+// Another terminal's final print or recovery (figlio_giornale's arguments after the company) killed at
+// its step; once the system has let the year's journal go (a server once it has dropped the session).
+void Uccisa(AziendaGiornale &az, const QStringList &argomenti)
+{
+    QProcess figlio;
+    figlio.start(QStringLiteral(SF_FIGLIO_GIORNALE), QStringList{az.Nome()} + argomenti);
+    ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
+    ASSERT_EQ(figlio.exitCode(), 3) << figlio.readAllStandardOutput().toStdString()
+                                    << figlio.readAllStandardError().toStdString();
+    QElapsedTimer t;
+    t.start();
+    while (BloccoLibro::Sonda(az.db, az.conn, GioBolla::ChiaveBlocco(AziendaGiornale::Anno)) !=
+               BloccoLibro::Stato::Libero &&
+           t.elapsed() < kAttesaMassimaMs)
+        QThread::msleep(100);
+}
+
+// The year's last page printed.
+qint32 Pagine(AziendaGiornale &az)
+{
+    GioBolla::Esercizio es;
+    EXPECT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, es, nullptr));
+    return es.ultPag;
+}
+
+// What the recovery says when it stops on a first page typed below the first page of the print it
+// resumes, prima.
+QString PrimaDellaInterrotta(int digitata, int prima)
+{
+    return QStringLiteral("Giornale Bollato: La stampa definitiva interrotta non è stata ripresa: la prima"
+                          " pagina indicata, %1, precede la %2, prima pagina della stampa interrotta sulle"
+                          " pagine del giornale dell'anno 2023: i numeri delle pagine che quella stampa"
+                          " può aver già stampato tornerebbero a una stampa successiva, su altri fogli."
+                          "\r\nIndicare la pagina %2 o una successiva.")
+        .arg(digitata)
+        .arg(prima);
+}
+
+// The recovery window that the next opening of the journal window by T1 shows, once its start check
+// is over, run as its user runs it: "Stampa numero pagina" ticked (unless senzaNumeri), each page of
+// rifiutate typed in turn and "&Recupero" pressed, each refused with the window left open (rifiutata
+// then checks what it left), then the page given typed (none: the page it proposed), until both windows
+// have closed. destinazione, when given, sets the journal window's print options first. The page it
+// proposed; empty, the test failed, when no recovery window came.
+QString RecuperaDallaPagina(AziendaGiornale &az, PilotaModali &pilota, bool senzaNumeri,
+                            const QStringList &rifiutate,
+                            const std::function<void(const QString &)> &rifiutata, const QString &pagina = {},
+                            const std::function<void(OpzSta &)> &destinazione = {})
+{
+    QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"));
+    if (destinazione)
+        destinazione(*f->ogOpzSta);
+    const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
+    EXPECT_TRUE(Attendi([&] { return !f->Recupero().isNull() || !controllo->isActive(); }));
+    QPointer<frmStaGioBolAltriDati> rec = f->Recupero();
+    if (rec.isNull()) {
+        ADD_FAILURE() << "no recovery window";
+        delete f;
+        return QString();
+    }
+    EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("Label1(50)"))->text(),
+              QStringLiteral("Numero prossima pagina da stampare"));
+    const QString proposta = rec->Txt(50)->text();
+    Casella(rec, QStringLiteral("CheStaNumPag"))->setChecked(!senzaNumeri);
+    for (const QString &p : rifiutate) {
+        SCOPED_TRACE("pagina " + p.toStdString());
+        rec->Txt(50)->setText(p);
+        Premi(rec, QStringLiteral("ComProsegui"));
+        QCoreApplication::processEvents();
+        if (rec.isNull()) {
+            ADD_FAILURE() << "the recovery window closed on a page refused";
+            EXPECT_TRUE(Attendi([&] { return f.isNull(); }));
+            return proposta;
+        }
+        EXPECT_TRUE(rec->isVisible());
+        rifiutata(p);
+    }
+    rec->Txt(50)->setText(pagina.isEmpty() ? proposta : pagina);
+    Premi(rec, QStringLiteral("ComProsegui"));
+    EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+    return proposta;
+}
+
 class GiornaleDueTerminali : public SuMotore<AziendaGiornale::Motore>
 {
 protected:
-    // Another terminal's final print of January to the day given, to its end.
-    void AltroTerminale(AziendaGiornale &az, const QString &fino)
-    {
-        QProcess figlio;
-        figlio.start(
-            QStringLiteral(SF_FIGLIO_GIORNALE),
-            {az.Nome(), QStringLiteral("T2"), QStringLiteral("nessuno"), QStringLiteral("completa"), fino});
-        ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
-        ASSERT_EQ(figlio.exitCode(), 0)
-            << figlio.readAllStandardOutput().toStdString() << figlio.readAllStandardError().toStdString();
-    }
-
     static qint32 UltimaPagina(FrmStaGioBol *f)
     {
         GioBolla::Esercizio es;
@@ -1262,7 +1345,7 @@ protected:
     static QString PaginaGiaStampata(const QString &fermata, int digitata, int ultima)
     {
         return QStringLiteral(
-                   "Giornale Bollato: %1: La prima pagina indicata, %2, è già stata stampata: l'ultima"
+                   "Giornale Bollato: %1: la prima pagina indicata, %2, è già stata stampata: l'ultima"
                    " pagina stampata del giornale dell'anno 2023 è la %3.\r\nIndicare una pagina"
                    " successiva (la prossima è la %4).")
             .arg(fermata)
@@ -1416,49 +1499,19 @@ TEST_P(GiornaleDueTerminali, RecuperoNonRistampaLePagineGiaStampate)
 
         // The recovery window as the next opening by this terminal shows it, once its start check is over.
         PilotaModali pilota;
-        QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"));
-        const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
-        EXPECT_TRUE(Attendi([&] { return !f->Recupero().isNull() || !controllo->isActive(); }));
-        QPointer<frmStaGioBolAltriDati> rec = f->Recupero();
-        if (rec.isNull()) {
-            ADD_FAILURE() << "no recovery window";
-            delete f;
-            continue;
-        }
-        EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("Label1(50)"))->text(),
-                  QStringLiteral("Numero prossima pagina da stampare"));
-        EXPECT_EQ(rec->Txt(50)->text(), QString::number(prima));
-        Casella(rec, QStringLiteral("CheStaNumPag"))->setChecked(!c.senzaNumeri);
-        for (const QString &p : std::as_const(rifiutate)) {
-            SCOPED_TRACE("pagina " + p.toStdString());
-            rec->Txt(50)->setText(p);
-            Premi(rec, QStringLiteral("ComProsegui"));
-            QCoreApplication::processEvents();
-            ASSERT_FALSE(rec.isNull());
-            EXPECT_TRUE(rec->isVisible());
-            const QString fermata =
-                QStringLiteral("Giornale Bollato: La stampa definitiva interrotta non è stata"
-                               " ripresa: ");
+        const auto rifiutata = [&](const QString &p) {
             EXPECT_EQ(
                 az.messaggi.value(az.messaggi.size() - 1),
                 c.versionePrecedente
                     ? PaginaGiaStampata(QStringLiteral("La stampa definitiva interrotta non è stata ripresa"),
                                         p.toInt(), semestre)
-                    : fermata +
-                          QStringLiteral("La prima pagina indicata, %1, precede la %2, prima pagina della"
-                                         " stampa interrotta sulle pagine del giornale dell'anno 2023:"
-                                         " i numeri delle pagine che quella stampa può aver già"
-                                         " stampato tornerebbero a una stampa successiva, su altri"
-                                         " fogli.\r\nIndicare la pagina %2 o una successiva.")
-                              .arg(p)
-                              .arg(prima));
+                    : PrimaDellaInterrotta(p.toInt(), prima));
             EXPECT_EQ(az.Stati() + az.Contatori(), scritto);
             EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
             EXPECT_FALSE(QFile::exists(finestra));
-        }
-        rec->Txt(50)->setText(QString::number(prima));
-        Premi(rec, QStringLiteral("ComProsegui"));
-        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        };
+        EXPECT_EQ(RecuperaDallaPagina(az, pilota, c.senzaNumeri, rifiutate, rifiutata),
+                  QString::number(prima));
         EXPECT_EQ(az.errori, QStringList());
         const QString fogli =
             QStringLiteral("Giornale Bollato: Attenzione: i fogli che la stampa interrotta ha numerato sulle"
@@ -1477,10 +1530,134 @@ TEST_P(GiornaleDueTerminali, RecuperoNonRistampaLePagineGiaStampate)
     }
 }
 
+// Another terminal printed the journal final up to June on pages 1 to n; its final print of July to
+// September, typed from page 10, died after its pages came out, before its counters; its recovery died in
+// turn after its pages came out, on the dead print's terminal or on another: typed from page 12 (the firm
+// keeps the dead print's pages 10 and 11 in its book, as the gap notice allows), or without page numbers
+// (the dead print's sheets named not valid). The next recovery, through the window of terminal "T1",
+// proposes the first page of the recovery that died (the page after the counter when it numbered none)
+// and refuses a page below it, naming it, with nothing written; from it, it prints the quarter and moves
+// the counter past it, and the final print of the rest of the year goes on after that: no page number
+// comes out on two sheets.
+TEST_P(GiornaleDueTerminali, RecuperoMortoRipresoDallaSuaPrimaPagina)
+{
+    const struct {
+        const char *nome;
+        const char *terminale; // where the recovery that dies runs: "T2" the dead print's own
+        int pagina;            // its first page typed; 0: without page numbers
+    } casi[] = {
+        {"sullo stesso terminale", "T2", 12},
+        {"su un altro terminale", "T3", 12},
+        {"senza numeri di pagina", "T3", 0},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaGiornale az(GetParam());
+        AltroTerminale(az, QStringLiteral("2023-06-30"));
+        const qint32 semestre = Pagine(az);
+        ASSERT_GE(semestre, 1);
+        ASSERT_LT(semestre + 1, 10);
+        ASSERT_NO_FATAL_FAILURE(
+            Uccisa(az, {QStringLiteral("T2"), QStringLiteral("stampato"), QStringLiteral("muori"),
+                        QStringLiteral("2023-09-30"), QStringLiteral("10")}));
+        ASSERT_NO_FATAL_FAILURE(
+            Uccisa(az, {QLatin1String(c.terminale), QStringLiteral("stampato"), QStringLiteral("muori"),
+                        QStringLiteral("recupero"), QString::number(c.pagina)}));
+        ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+        ASSERT_EQ(Pagine(az), semestre);
+
+        const qint32 prima = c.pagina != 0 ? c.pagina : semestre + 1;
+        const QStringList rifiutate =
+            c.pagina != 0 ? QStringList{QStringLiteral("10"), QStringLiteral("11")} : QStringList();
+        const QString scritto = az.Stati() + az.Contatori();
+        const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
+        PilotaModali pilota;
+        const auto rifiutata = [&](const QString &p) {
+            EXPECT_EQ(az.messaggi.value(az.messaggi.size() - 1), PrimaDellaInterrotta(p.toInt(), prima));
+            EXPECT_EQ(az.Stati() + az.Contatori(), scritto);
+            EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+            EXPECT_FALSE(QFile::exists(finestra));
+        };
+        EXPECT_EQ(RecuperaDallaPagina(az, pilota, false, rifiutate, rifiutata), QString::number(prima));
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_EQ(PrimaPaginaNelFile(finestra, AziendaGiornale::Anno), prima);
+        const qint32 recuperate = Pagine(az);
+        EXPECT_GE(recuperate, prima);
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T2 0"));
+
+        // The rest of the year, from the day after the last one printed.
+        GioBolla::Esercizio es;
+        ASSERT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, es, nullptr));
+        const QDate ultimo = es.dataUltArt;
+        ASSERT_FALSE(Data::EVuota(ultimo));
+        QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"));
+        Richiesta(f, ultimo.addDays(1).toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("31/12/2023"),
+                  1);
+        EXPECT_EQ(f->Txt(100)->text(), QString::number(recuperate + 1));
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_EQ(PrimaPaginaStampata(f), recuperate + 1);
+        EXPECT_GT(Pagine(az), recuperate);
+        delete f;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, GiornaleDueTerminali,
                          ::testing::Values(AziendaGiornale::Motore::SQLite,
                                            AziendaGiornale::Motore::PostgreSQL),
                          NomeDelMotore());
+
+// Another terminal printed the journal final up to June on pages 1 to n; its final print of July to
+// September, typed from page 10, died after its pages came out, before its counters. Its recovery through
+// the window, typed from page 12 (the firm keeps the dead print's pages 10 and 11 in its book, as the gap
+// notice allows), went to a printer that refused the job: it is left to be recovered again. The next
+// recovery proposes page 12, the first page of the recovery that did not complete, and refuses the dead
+// print's 10 and 11, naming it, with nothing written; from it, it prints the quarter.
+TEST(FinestraGiornale, RecuperoRifiutatoDallaStampanteRipresoDallaSuaPrimaPagina)
+{
+    if (!AttesaCups::Attivo())
+        GTEST_SKIP()
+            << "the private CUPS scheduler is not running (scripts/test starts it): SF_CUPS_SERVER unset";
+    AziendaGiornale az;
+    AltroTerminale(az, QStringLiteral("2023-06-30"));
+    const qint32 semestre = Pagine(az);
+    ASSERT_GE(semestre, 1);
+    ASSERT_LT(semestre + 1, 10);
+    ASSERT_NO_FATAL_FAILURE(
+        Uccisa(az, {QStringLiteral("T2"), QStringLiteral("stampato"), QStringLiteral("muori"),
+                    QStringLiteral("2023-09-30"), QStringLiteral("10")}));
+    ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+
+    PilotaModali pilota;
+    EXPECT_EQ(RecuperaDallaPagina(az, pilota, false, {}, {}, QStringLiteral("12"),
+                                  [](OpzSta &opzioni) {
+                                      opzioni.obFisStampante = true;
+                                      opzioni.osFisFileName = QStringLiteral("rifiuta");
+                                  }),
+              QStringLiteral("10"));
+    const QString detto = (az.messaggi + az.errori).join(u'\n');
+    EXPECT_TRUE(detto.contains(QStringLiteral("potrà essere ripresa con il recupero")))
+        << detto.toStdString();
+    ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+    ASSERT_EQ(Pagine(az), semestre);
+
+    az.errori.clear();
+    const QString scritto = az.Stati() + az.Contatori();
+    const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
+    const auto rifiutata = [&](const QString &p) {
+        EXPECT_EQ(az.messaggi.value(az.messaggi.size() - 1), PrimaDellaInterrotta(p.toInt(), 12));
+        EXPECT_EQ(az.Stati() + az.Contatori(), scritto);
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+        EXPECT_FALSE(QFile::exists(finestra));
+    };
+    EXPECT_EQ(RecuperaDallaPagina(az, pilota, false, {QStringLiteral("10"), QStringLiteral("11")}, rifiutata),
+              QStringLiteral("12"));
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(PrimaPaginaNelFile(finestra, AziendaGiornale::Anno), 12);
+    EXPECT_GE(Pagine(az), 12);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 0"));
+}
 
 // The menu counts this print running twice on this computer: the second window refuses to open.
 TEST(FinestraGiornale, SecondaIstanzaSulloStessoComputerRifiutata)

@@ -1,12 +1,12 @@
 // Another terminal making a final print of the sales book "V" on a company database, or with
 // "recupero" recovering the final print it finds interrupted, as the recovery window does from the
-// first page it proposes. At the named step it dies, as a program killed in the middle of it would
-// ("muori", exit code 3), or stops there holding what it holds until a line comes on its standard
-// input ("attendi"). Then it writes what the print told the user, how many prints came out and how
-// the road ended. Options after them: "libro=V2" prints another sales book, "pagine=V" numbers its pages
-// on that book's counter (the personal setting "numpagdareg"), "dal=2024-04-01" starts its range there,
-// "al=2024-03-31" ends it there, "prima=5" types its first page (else the one after the counter, as
-// its per-book window proposes it).
+// first page it proposes (or from "prima=7", typed; "senzanumeri" without page numbers). At the named
+// step it dies, as a program killed in the middle of it would ("muori", exit code 3), or stops there
+// holding what it holds until a line comes on its standard input ("attendi"). Then it writes what the print
+// told the user, how many prints came out and how the road ended. Options after them: "libro=V2" prints
+// another sales book, "pagine=V" numbers its pages on that book's counter (the personal setting
+// "numpagdareg"), "dal=2024-04-01" starts its range there, "al=2024-03-31" ends it there, "prima=5" types its
+// first page (else the one after the counter, as its per-book window proposes it).
 #include "AziendaRegIva.h"
 #include "RecuperoRegIva.h"
 #include "RegIva.h"
@@ -21,9 +21,9 @@
 namespace
 {
 
-// The recovery of the first interrupted print found, from the page its window proposes; 1 when there
-// is none.
-int Recupera(AziendaRegIva &az, const ContestoLibro &ctx, const QString &terminale)
+// The recovery of the first interrupted print found, from the page its window proposes or the page typed
+// (prima, 0 for none), with page numbers or without; 1 when there is none.
+int Recupera(AziendaRegIva &az, const ContestoLibro &ctx, const QString &terminale, int prima, bool numeri)
 {
     SelRegIva rec;
     rec.gsTerminaleReg = terminale;
@@ -35,8 +35,8 @@ int Recupera(AziendaRegIva &az, const ContestoLibro &ctx, const QString &termina
     rec.glNumRistampa = 0;
     if (!RecuperoRegIva::PaginaProposta(ctx, rec, rec.gsPrefCorr, rec.glPaginaProposta, nullptr))
         return 1;
-    rec.glPaginaReg = rec.glPaginaProposta.value_or(1);
-    rec.giNumPagReg = -1;
+    rec.glPaginaReg = prima != 0 ? prima : rec.glPaginaProposta.value_or(1);
+    rec.giNumPagReg = numeri ? -1 : 0;
     return RecuperoRegIva::Recupera(ctx, rec, az.Lancio(rec), rec.gsPrefCorr);
 }
 
@@ -59,9 +59,12 @@ int main(int argc, char *argv[])
     QDate dal;
     QDate al;
     int prima = 0;
+    bool numeri = true;
     for (int i = 5; i < argc; ++i) {
         const QString opzione = QString::fromLocal8Bit(argv[i]);
-        if (opzione.startsWith(QStringLiteral("prima=")))
+        if (opzione == u"senzanumeri")
+            numeri = false;
+        else if (opzione.startsWith(QStringLiteral("prima=")))
             prima = opzione.section(u'=', 1).toInt();
         else if (opzione.startsWith(QStringLiteral("libro=")))
             libro = opzione.section(u'=', 1);
@@ -86,7 +89,7 @@ int main(int argc, char *argv[])
     };
     int esito = 1;
     if (recupero) {
-        esito = Recupera(az, ctx, terminale);
+        esito = Recupera(az, ctx, terminale, prima, numeri);
     } else {
         if (!pagine.isEmpty())
             az.ImpostaParPers(QStringLiteral("fiscali"), QStringLiteral("numpagdaregV"), pagine);

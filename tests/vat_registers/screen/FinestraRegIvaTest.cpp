@@ -801,7 +801,7 @@ TEST_P(DueTerminali, PaginaDigitataGiaStampataRifiutata)
     ASSERT_TRUE(Attendi([&] { return f->oiInDett == -1; }));
     EXPECT_EQ(
         az->messaggi.value(az->messaggi.size() - 1),
-        QStringLiteral("Registri IVA: Stampa definitiva del registro \"V\" non eseguita: La prima pagina"
+        QStringLiteral("Registri IVA: Stampa definitiva del registro \"V\" non eseguita: la prima pagina"
                        " indicata, %1, è già stata stampata: l'ultima pagina stampata del registro \"V\""
                        " dell'anno 2024 è la %1.\r\nIndicare una pagina successiva (la prossima è la %2).")
             .arg(trimestre)
@@ -976,6 +976,101 @@ TEST_P(DueTerminali, RecuperoOltreLaPrimaPaginaOSenzaNumeriLoDice)
     }
 }
 
+namespace
+{
+
+// The recovery of a dead print that dies in turn after its pages came out.
+struct RecuperoMorto {
+    const char *nome;
+    const char *terminale; // where it runs: "T2" the dead print's own terminal
+    bool numeri;           // with page numbers: from two pages after the dead print's first, typed
+};
+
+} // namespace
+
+// "V"'s second quarter, after the first on pages 1 to n, typed from page n + 3, died after its pages came
+// out, before its counters; its recovery died in turn after its pages came out, on the dead print's
+// terminal or on another: typed from page n + 5 (the firm keeps the dead print's n + 3 and n + 4 in its
+// book, as the gap notice allows), or without page numbers (the dead print's sheets named not valid). The
+// next recovery, through the window of terminal "T1", proposes the first page of the recovery that died
+// (the page after the counter when it numbered none) and refuses a page below it, naming it, with nothing
+// written; from it, it prints the quarter and moves the counter past it, and the third quarter's final
+// print goes on after that: no page number comes out on two sheets.
+TEST_P(DueTerminali, RecuperoMortoRipresoDallaSuaPrimaPagina)
+{
+    const RecuperoMorto casi[] = {
+        {"sullo stesso terminale", "T2", true},
+        {"su un altro terminale", "T3", true},
+        {"senza numeri di pagina", "T3", false},
+    };
+    for (const RecuperoMorto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        az = std::make_unique<AziendaRegIva>(GetParam());
+        {
+            AltroTerminale primo(*az, "nessuno", QStringLiteral("T2"), {QStringLiteral("al=2024-03-31")});
+            EXPECT_TRUE(primo.Fine().contains(QStringLiteral("esito 0")));
+        }
+        const int ultima = Pagine(*az);
+        ASSERT_GE(ultima, 1);
+        {
+            AltroTerminale morta(*az, "stampato", QStringLiteral("T2"),
+                                 {QStringLiteral("dal=2024-04-01"), QStringLiteral("al=2024-06-30"),
+                                  QStringLiteral("prima=%1").arg(ultima + 3)});
+            ASSERT_TRUE(morta.Fermo());
+            morta.Uccidi();
+        }
+        ASSERT_TRUE(LibroLasciato());
+        {
+            AltroTerminale recupero(
+                *az, "stampato", QLatin1String(c.terminale),
+                {QStringLiteral("recupero"),
+                 c.numeri ? QStringLiteral("prima=%1").arg(ultima + 5) : QStringLiteral("senzanumeri")});
+            ASSERT_TRUE(recupero.Fermo());
+            recupero.Uccidi();
+        }
+        ASSERT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+        ASSERT_TRUE(LibroLasciato());
+        ASSERT_EQ(Pagine(*az), ultima);
+
+        const int prima = c.numeri ? ultima + 5 : ultima + 1;
+        QStringList rifiutate;
+        if (c.numeri)
+            rifiutate << QString::number(ultima + 3) << QString::number(ultima + 4);
+        const QString scritto = az->Stati() + QStringLiteral("\n") + az->Contatori();
+        const QString finestra = az->cartella.filePath(QStringLiteral("finestra.txt"));
+        PilotaModali pilota;
+        const auto rifiutata = [&](const QString &pagina) {
+            EXPECT_EQ(az->messaggi.value(az->messaggi.size() - 1),
+                      PrimaDellaInterrotta(QStringLiteral("V"), pagina.toInt(), prima));
+            EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), scritto);
+            EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+            EXPECT_FALSE(QFile::exists(finestra));
+        };
+        EXPECT_EQ(RecuperaDallaPagina(Apri(*az, pilota), QString(), rifiutate, rifiutata),
+                  QString::number(prima));
+        EXPECT_EQ(az->errori, QStringList());
+        EXPECT_EQ(PrimaPaginaStampata(*az), prima);
+        const int recuperate = Pagine(*az);
+        EXPECT_GE(recuperate, prima);
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
+
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        Definitiva(f, QStringLiteral("V"));
+        f->Txt(10)->setText(QStringLiteral("01/07/2024"));
+        f->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(true);
+        Premi(f, QStringLiteral("ComStampa"));
+        QPointer<frmStaRegIvaAltDat> altDat = f->AltDat();
+        ASSERT_FALSE(altDat.isNull());
+        EXPECT_EQ(altDat->Txt(20)->text(), QString::number(recuperate + 1));
+        Premi(altDat, QStringLiteral("ComStampa"));
+        ASSERT_TRUE(Attendi([&] { return f->oiInDett == -1; }));
+        EXPECT_EQ(az->errori, QStringList());
+        EXPECT_EQ(PrimaPaginaStampata(*az), recuperate + 1);
+        EXPECT_GT(Pagine(*az), recuperate);
+        delete f;
+    }
+}
+
 // Another terminal's final print of book "V2", numbered on "V"'s counter (its user's setting
 // "numpagdareg"), died after its pages came out while this terminal's window was open: the window's
 // final print of "V" itself is stopped at "Stampa", the dead print's recovery offered, and "V" keeps
@@ -1053,14 +1148,14 @@ TEST_P(DueTerminali, PagineDiUnLibroSuUnSoloContatore)
         const QString atteso =
             conImpostazione
                 ? QStringLiteral(
-                      "Registri IVA: Stampa definitiva del registro \"V2\" non eseguita: Le pagine del"
+                      "Registri IVA: Stampa definitiva del registro \"V2\" non eseguita: le pagine del"
                       " registro \"V2\" dell'anno 2024 sono già state numerate sul contatore del registro"
                       " \"V\" (%1 di chi le ha stampate), mentre questa stampa le numererebbe sul"
                       " contatore del registro \"V2\": gli stessi numeri di pagina andrebbero su due"
                       " fogli.\r\nStampare il registro con la stessa impostazione.")
                       .arg(impostazione)
                 : QStringLiteral(
-                      "Registri IVA: Stampa definitiva del registro \"V2\" non eseguita: Le pagine del"
+                      "Registri IVA: Stampa definitiva del registro \"V2\" non eseguita: le pagine del"
                       " registro \"V2\" dell'anno 2024 sono già state numerate sul suo contatore (ultima"
                       " pagina %1), mentre %2 di questo utente le numera sul contatore del registro \"V\":"
                       " gli stessi numeri di pagina andrebbero su due fogli.\r\nStampare il registro senza"

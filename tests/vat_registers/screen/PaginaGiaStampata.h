@@ -13,7 +13,7 @@ inline QString PaginaGiaStampata(const QString &prefisso, bool recupero, int dig
                 ? QStringLiteral("La stampa definitiva interrotta del registro \"%1\" non è stata ripresa: ")
                 : QStringLiteral("Stampa definitiva del registro \"%1\" non eseguita: "))
                .arg(prefisso) +
-           QStringLiteral("La prima pagina indicata, %1, è già stata stampata: l'ultima pagina stampata del"
+           QStringLiteral("la prima pagina indicata, %1, è già stata stampata: l'ultima pagina stampata del"
                           " registro \"%2\" dell'anno 2024 è la %3.\r\nIndicare una pagina successiva (la"
                           " prossima è la %4).")
                .arg(digitata)
@@ -33,7 +33,7 @@ inline QString PrimaDellaInterrotta(const QString &prefisso, int digitata, int p
                " ")
                .arg(prefisso) +
            QStringLiteral(
-               "La prima pagina indicata, %1, precede la %2, prima pagina della stampa interrotta sulle"
+               "la prima pagina indicata, %1, precede la %2, prima pagina della stampa interrotta sulle"
                " pagine del registro \"%3\" dell'anno 2024: i numeri delle pagine che quella stampa"
                " può aver già stampato tornerebbero a una stampa successiva, su altri fogli.\r\n"
                "Indicare la pagina %2 o una successiva.")
