@@ -13,6 +13,7 @@
 #include "DbConnessioni.h"
 #include "FileIni.h"
 #include "Forms.h"
+#include "Geometria.h"
 #include "FrmChiRiep.h"
 #include "FrmVStampa.h"
 #include "Globali.h"
@@ -268,6 +269,66 @@ TEST_F(FinestraRiep, CampiDelVersato)
     f->findChild<QRadioButton *>(QStringLiteral("OptTipoChiusura(0)"))->click();
     EXPECT_TRUE(f->Txt(20)->isEnabled());
     EXPECT_EQ(f->Txt(20)->text(), QStringLiteral("0"));
+}
+
+// The buttons stay where the user saw them whatever the paid-VAT fields show: at a quarter's end, with
+// the quarterly field shown, and for the year, whose label is the longest. A click where "Stampa" stood
+// in January runs March: it moved lower, and the click hit the quarterly field's label (nothing ran).
+// The window shows each text whole in every state (screenshots under build/screenshots).
+TEST_F(FinestraRiep, PulsantiFermiQualunqueVersatoMostri)
+{
+    FrmChiRiep *f = Apri();
+    ASSERT_NE(f, nullptr);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kAttesaMassimaMs));
+    const QStringList pulsanti{QStringLiteral("ComStampa"), QStringLiteral("cmdStaVid"),
+                               QStringLiteral("comSceStam"), QStringLiteral("ComChiudi"),
+                               QStringLiteral("labStaAttuale")};
+    const auto posizioni = [&] {
+        QCoreApplication::processEvents();
+        QStringList p;
+        for (const QString &nome : pulsanti) {
+            const QWidget *w = f->findChild<QWidget *>(nome);
+            p << QStringLiteral("%1 %2,%3 %4x%5")
+                     .arg(nome)
+                     .arg(w->mapTo(f, QPoint()).x())
+                     .arg(w->mapTo(f, QPoint()).y())
+                     .arg(w->width())
+                     .arg(w->height());
+        }
+        return p;
+    };
+    const auto mese = [f](int m) {
+        f->Txt(20)->setFocus();
+        f->Txt(20)->setText(QString::number(m));
+        f->Txt(40)->setFocus();
+    };
+    mese(1);
+    ASSERT_TRUE(f->Txt(60)->isHidden());
+    const QStringList gennaio = posizioni();
+    auto *stampa = f->findChild<QPushButton *>(QStringLiteral("ComStampa"));
+    const QPoint dove = stampa->mapTo(f, stampa->rect().center());
+    for (const int m : {3, 6, 9, 12}) {
+        SCOPED_TRACE(m);
+        mese(m);
+        ASSERT_FALSE(f->Txt(60)->isHidden());
+        EXPECT_EQ(posizioni(), gennaio);
+        const QStringList difetti =
+            FotografaEControlla(f, QStringLiteral("FrmChiRiep-mese-%1").arg(m, 2, 10, QLatin1Char('0')));
+        EXPECT_TRUE(difetti.isEmpty()) << difetti.join(u'\n').toStdString();
+    }
+    f->findChild<QRadioButton *>(QStringLiteral("OptTipoChiusura(1)"))->click();
+    EXPECT_EQ(posizioni(), gennaio);
+    const QStringList difetti = FotografaEControlla(f, QStringLiteral("FrmChiRiep-annuale"));
+    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(u'\n').toStdString();
+
+    f->findChild<QRadioButton *>(QStringLiteral("OptTipoChiusura(0)"))->click();
+    mese(3);
+    QWidget *colpito = f->childAt(dove);
+    ASSERT_NE(colpito, nullptr);
+    EXPECT_EQ(colpito->objectName(), QStringLiteral("ComStampa"));
+    QTest::mouseClick(colpito, Qt::LeftButton, {}, colpito->mapFrom(f, dove));
+    EXPECT_EQ(az->Moduli(2024, 1), QStringLiteral("3"));
 }
 
 // The kinds that decide the paid-VAT fields read as flags: quarterly "03" and "04" stored 'T ' or
