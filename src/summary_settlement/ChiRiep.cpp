@@ -101,6 +101,7 @@ struct AttivitaIva {
     Valuta impMinVersIva;
     Valuta creditoInizioAnno;
     Valuta debitoInizioAnno;
+    QString art74Ter; // as stored: "S" a travel activity (article 74-ter)
 };
 
 // In the order of the activity codes, so that the interest percentage and the advance method
@@ -110,11 +111,12 @@ QList<AttivitaIva> LeggiAttivita(DbConnessioni &db, const QString &conn, qint16 
     QList<AttivitaIva> elenco;
     const QStringList campi{QStringLiteral("DitAttivita"),       QStringLiteral("TipoLiq"),
                             QStringLiteral("IncrIvaTrim"),       QStringLiteral("ImpMinVersIva"),
-                            QStringLiteral("CreditoInizioAnno"), QStringLiteral("DebitoInizioAnno")};
+                            QStringLiteral("CreditoInizioAnno"), QStringLiteral("DebitoInizioAnno"),
+                            QStringLiteral("Art74Ter")};
     const QList<Riga> righe =
         Righe(db, conn,
               QStringLiteral("SELECT DitAttivita, TipoLiq, IncrIvaTrim, ImpMinVersIva, CreditoInizioAnno,"
-                             " DebitoInizioAnno FROM IvaRiep WHERE Anno = ? ORDER BY DitAttivita"),
+                             " DebitoInizioAnno, Art74Ter FROM IvaRiep WHERE Anno = ? ORDER BY DitAttivita"),
               {Variant(anno)}, campi);
     for (const Riga &r : righe) {
         AttivitaIva a;
@@ -126,6 +128,7 @@ QList<AttivitaIva> LeggiAttivita(DbConnessioni &db, const QString &conn, qint16 
         a.impMinVersIva = Importo(r, QStringLiteral("ImpMinVersIva"));
         a.creditoInizioAnno = Importo(r, QStringLiteral("CreditoInizioAnno"));
         a.debitoInizioAnno = Importo(r, QStringLiteral("DebitoInizioAnno"));
+        a.art74Ter = r.value(QStringLiteral("Art74Ter")).toString();
         elenco << a;
     }
     return elenco;
@@ -323,6 +326,16 @@ bool AttivitaSenzaDati(const ContestoRiep &ctx, qint16 anno)
     return false;
 }
 
+// A period row a "Riepilogativa" closing never stored: its operations and its payment choice, which every
+// store of a result writes, are empty (a travel activity's "Art. 74 Ter" closing writes neither).
+bool SoloArt74Ter(const Riga &r)
+{
+    for (const QString &c : ColonneOperazioni)
+        if (!r.value(c).isNull())
+            return false;
+    return r.value(QStringLiteral("IvaDichPerCamp2")).toString().trimmed().isEmpty();
+}
+
 // Adds up the activities' settlements of the request into the slots. False, after its message,
 // when one is missing or none took part.
 bool SommaAttivita(const ContestoRiep &ctx, const RichiestaRiep &r, const QList<AttivitaIva> &attivita,
@@ -342,6 +355,25 @@ bool SommaAttivita(const ContestoRiep &ctx, const RichiestaRiep &r, const QList<
                                        : QStringLiteral("Manca la chiusura per l'attività \"%1\""))
                               .arg(a.codice));
             return false;
+        }
+        // A travel activity keeps its "Art. 74 Ter" and "Riepilogativa" closings of a period on one row:
+        // with only the first stored, what the summary adds up is missing, not unreadable.
+        if (!r.obAnnuale && SoloArt74Ter(*riga)) {
+            static const ElencoIndicatori::Colonna &colonna74 = ElencoIndicatori::Di("IvaRiep", "Art74Ter");
+            const std::optional<QString> art74 = ElencoIndicatori::Leggi(colonna74, a.art74Ter);
+            if (!art74) {
+                ctx.Messaggio(DatiInizialiIva::MsgMancanti(r.oiAnno, a.codice) + QStringLiteral(": ") +
+                              ElencoIndicatori::NonPrevisto(colonna74, a.art74Ter, QString()));
+                return false;
+            }
+            if (*art74 == u"S") {
+                ctx.Messaggio(
+                    QStringLiteral("Manca la chiusura \"Riepilogativa\" per l'attività \"%1\" del"
+                                   " periodo %2: è memorizzata solo la sua chiusura \"Art. 74 Ter\"")
+                        .arg(a.codice)
+                        .arg(periodo));
+                return false;
+            }
         }
         // The marks of the row, each read once: one that no rule reads stops the request before
         // anything is written, naming the activity, its period and the mark as stored.

@@ -84,9 +84,11 @@ protected:
     // The summary settlement window opened anew on a month (0 for the year) of the demo's year, or of
     // the year given without page numbers (the demo keeps no register of another year), and its print
     // button: what it said. The window goes.
-    QStringList Riepilogo(int mese, int anno = 0)
+    QStringList Riepilogo(int mese, int anno = 0, const QStringList &risposte = {})
     {
         QPointer<FrmChiRiep> f = ApriRiepilogo();
+        for (const QString &r : risposte)
+            pilota.Premi(r);
         if (anno != 0) {
             Digita(f, f->Txt(30), QString::number(anno));
             Digita(f, f->Txt(40), QStringLiteral("0"));
@@ -178,6 +180,12 @@ TEST_P(RiepilogoDemo, AnnualeDelleDueAttivitaConQuellaArt74Ter)
     EXPECT_EQ(Marca("02", 1), QStringLiteral("S"));
     EXPECT_EQ(Liquidazione("02", 1, "OpAttive"), QStringLiteral("<Null>"));
     EXPECT_EQ(Liquidazione("02", 1, "Art74Imposta"), imposta74);
+    // The firm's March meanwhile: the travel activity's quarter holds only its "Art. 74 Ter" closing, which
+    // the summary names (it said that the payment choice '' of the row was unreadable).
+    EXPECT_EQ(
+        Riepilogo(3, 0, {QStringLiteral("Ok")}),
+        QStringList{QStringLiteral("Manca la chiusura \"Riepilogativa\" per l'attività \"02\" del periodo"
+                                   " 1: è memorizzata solo la sua chiusura \"Art. 74 Ter\"")});
     ASSERT_EQ(Liquida("02", 1, Tipo74::Riepilogativa, 1), QStringList{Conferma});
     EXPECT_EQ(Marca("02", 1), QStringLiteral("S"));
     for (int trimestre = 2; trimestre <= 4; ++trimestre) {
