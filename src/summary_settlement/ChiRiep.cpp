@@ -2,6 +2,7 @@
 
 #include "BloccoLibro.h"
 #include "ColonneIvaDichPeriod.h"
+#include "CreditoRiep.h"
 #include "DatiInizialiIva.h"
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
@@ -101,6 +102,7 @@ struct AttivitaIva {
     Valuta impMinVersIva;
     Valuta creditoInizioAnno;
     Valuta debitoInizioAnno;
+    QString art74Ter; // as stored: "S" a travel activity (article 74-ter)
 };
 
 // In the order of the activity codes, so that the interest percentage and the advance method
@@ -110,11 +112,12 @@ QList<AttivitaIva> LeggiAttivita(DbConnessioni &db, const QString &conn, qint16 
     QList<AttivitaIva> elenco;
     const QStringList campi{QStringLiteral("DitAttivita"),       QStringLiteral("TipoLiq"),
                             QStringLiteral("IncrIvaTrim"),       QStringLiteral("ImpMinVersIva"),
-                            QStringLiteral("CreditoInizioAnno"), QStringLiteral("DebitoInizioAnno")};
+                            QStringLiteral("CreditoInizioAnno"), QStringLiteral("DebitoInizioAnno"),
+                            QStringLiteral("Art74Ter")};
     const QList<Riga> righe =
         Righe(db, conn,
               QStringLiteral("SELECT DitAttivita, TipoLiq, IncrIvaTrim, ImpMinVersIva, CreditoInizioAnno,"
-                             " DebitoInizioAnno FROM IvaRiep WHERE Anno = ? ORDER BY DitAttivita"),
+                             " DebitoInizioAnno, Art74Ter FROM IvaRiep WHERE Anno = ? ORDER BY DitAttivita"),
               {Variant(anno)}, campi);
     for (const Riga &r : righe) {
         AttivitaIva a;
@@ -126,6 +129,7 @@ QList<AttivitaIva> LeggiAttivita(DbConnessioni &db, const QString &conn, qint16 
         a.impMinVersIva = Importo(r, QStringLiteral("ImpMinVersIva"));
         a.creditoInizioAnno = Importo(r, QStringLiteral("CreditoInizioAnno"));
         a.debitoInizioAnno = Importo(r, QStringLiteral("DebitoInizioAnno"));
+        a.art74Ter = r.value(QStringLiteral("Art74Ter")).toString();
         elenco << a;
     }
     return elenco;
@@ -164,11 +168,7 @@ bool PrimoPeriodo(qint16 mese, bool mensile, bool trimestrali)
     return (mensile && mese == 1) || (!mensile && trimestrali && mese == 3);
 }
 
-// An amount as the messages show it.
-QString F(Valuta importo)
-{
-    return UtilComuni::Formatta(Variant(importo), QStringLiteral("#,##0.00"));
-}
+using CreditoRiep::F;
 
 // Where the firm's opening credit of a year comes from: the summary annual of the year before; in its
 // first year here (no summary row of the year before) its activities' opening data; not known yet
@@ -217,19 +217,6 @@ AperturaDitta LeggiApertura(DbConnessioni &db, const QString &conn, qint16 anno,
     return a;
 }
 
-// The firm's opening credit the stored periodic rows of a year took in, as their last row holds it;
-// nullopt without periodic rows.
-std::optional<Valuta> CreditoAnnoDelleRighe(DbConnessioni &db, const QString &conn, qint16 anno)
-{
-    const auto ultima =
-        PrimaRiga(db, conn,
-                  QStringLiteral("SELECT CreditoAnnoPrec FROM IvaDichPeriodRiep WHERE Anno = ? AND NumCom < ?"
-                                 " ORDER BY NumCom DESC, CASE WHEN Modulo IS NULL THEN 0 ELSE 1 END,"
-                                 " Modulo DESC"),
-                  {Variant(anno), Variant(qint16(98))}, {QStringLiteral("CreditoAnnoPrec")});
-    return ultima ? std::optional<Valuta>(Importo(*ultima, QStringLiteral("CreditoAnnoPrec"))) : std::nullopt;
-}
-
 // A period summed while the summary annual of the year before is not stored starts from no credit.
 QString MsgSenzaAnnualePrecedente(qint16 anno)
 {
@@ -239,6 +226,94 @@ QString MsgSenzaAnnualePrecedente(qint16 anno)
                           " riepilogativa annuale del %1 ne scriverà il credito: la prima chiusura"
                           " riepilogativa del %2 elaborata dopo di essa lo userà.")
         .arg(precedente, QString::number(anno));
+}
+
+// The F24 offsets of the credit a period makes while the credit is not known: no debt of the period.
+QString MsgF24SenzaCredito(qint16 anno, Valuta f24)
+{
+    return QStringLiteral(
+               "I crediti detratti per F24 in questa chiusura riepilogativa, %1, non sono a debito del"
+               " periodo: li toglie dal credito IVA di inizio anno della ditta la prima chiusura"
+               " riepilogativa del %2 elaborata dopo la chiusura riepilogativa annuale del %3.")
+        .arg(F(f24), QString::number(anno), QString::number(anno - 1));
+}
+
+// A period first summed without the credit, summed again once it is known, takes none of it in, as its row
+// took none: its F24 offsets of it are taken off it by the period that takes it in.
+QString MsgRielaborataSenzaCredito(qint16 anno, Valuta f24, const QString &chiLiToglie)
+{
+    return QStringLiteral(
+               "Questa chiusura riepilogativa, elaborata prima che il credito IVA di inizio anno della"
+               " ditta fosse noto, non ne riporta nemmeno ora: i crediti detratti per F24, %1, li"
+               " toglie dal credito %2.")
+        .arg(F(f24),
+             chiLiToglie.isEmpty()
+                 ? QStringLiteral("la prossima chiusura riepilogativa del %1").arg(anno)
+                 : QStringLiteral("la chiusura riepilogativa di %1, che lo ha riportato").arg(chiLiToglie));
+}
+
+// The period that takes the credit in takes off it the F24 offsets the activities made of it while it was
+// not known; beyond what it holds they are the period's debt.
+QString MsgF24Tolti(Valuta credito, const CreditoRiep::Anno &anno, const CreditoRiep::Entrata &e)
+{
+    QStringList voci;
+    Valuta compensati;
+    for (int i : e.daTogliere)
+        if (anno.periodi.at(i).f24 > Valuta()) {
+            voci << anno.Nome(i) + u' ' + F(anno.periodi.at(i).f24);
+            compensati += anno.periodi.at(i).f24;
+        }
+    const QString testo =
+        QStringLiteral("Il credito IVA di inizio anno della ditta è di %1: le attività ne hanno"
+                       " compensato con F24 %2 mentre non era noto (%3)")
+            .arg(F(credito), F(compensati), voci.join(QStringLiteral(", ")));
+    const Valuta riportato = e.totale - e.tolti;
+    if (e.oltre.eZero())
+        return testo +
+               QStringLiteral(": questa chiusura riepilogativa li toglie dal credito e ne riporta %1.")
+                   .arg(F(riportato));
+    return testo +
+           QStringLiteral(", %1 oltre il credito che ne restava: questa chiusura riepilogativa ne riporta"
+                          " %2 e porta a debito i %1.")
+               .arg(F(e.oltre), F(riportato));
+}
+
+// A request summed again keeps the payment its rows stored, paid then: said when the run would pay another.
+QString MsgVersatoTenuto(Valuta tenuto, Valuta calcolato)
+{
+    return QStringLiteral(
+               "Questa chiusura riepilogativa, elaborata di nuovo, tiene il versamento che aveva"
+               " memorizzato, %1, dove ora risultano da versare %2: un versamento diverso va indicato"
+               " in \"Iva versata\".")
+        .arg(F(tenuto), F(calcolato));
+}
+
+// A request summed again whose rows hand the later requests (and the year) other amounts than those they
+// carried: they are to be summed again.
+QString MsgDaRielaborare(qint16 anno, const QStringList &periodi, bool annuale)
+{
+    const QString quello =
+        QStringLiteral("quello che questa chiusura lasciava prima di essere elaborata di nuovo");
+    QString testo;
+    if (!periodi.isEmpty()) {
+        const QString elenco = periodi.size() == 1
+                                   ? periodi.first()
+                                   : periodi.mid(0, periodi.size() - 1).join(QStringLiteral(", ")) +
+                                         QStringLiteral(" e ") + periodi.last();
+        testo =
+            (periodi.size() == 1 ? QStringLiteral("La chiusura riepilogativa di %1 del %2, già memorizzata,"
+                                                  " conta %3: va elaborata di nuovo.")
+                                 : QStringLiteral("Le chiusure riepilogative di %1 del %2, già memorizzate,"
+                                                  " contano %3: vanno elaborate di nuovo, nel loro ordine."))
+                .arg(elenco, QString::number(anno), quello);
+    }
+    if (annuale)
+        testo +=
+            (testo.isEmpty() ? QString() : CRLF) +
+            QStringLiteral("La chiusura riepilogativa annuale del %1, già memorizzata, conta %2: va elaborata"
+                           " di nuovo.")
+                .arg(QString::number(anno), quello);
+    return testo;
 }
 
 // An annual summed while the summary annual of the year before is not stored counts as the year's
@@ -262,26 +337,6 @@ QString MsgPrimoAnno(qint16 anno, const AperturaDitta &a)
                           " debiti:")
                .arg(QString::number(anno - 1), QString::number(anno)) +
            CRLF + a.voci.join(CRLF) + CRLF + QStringLiteral("credito della ditta: %1.").arg(F(a.credito));
-}
-
-// The annual of anno stores the firm's credit of the next year while summary periods of that year,
-// which took in entrato, are stored: what the next one of them takes in or off. Empty when they took it
-// all in.
-QString MsgCreditoAnnoSeguente(qint16 anno, Valuta credito, Valuta entrato)
-{
-    if (credito == entrato)
-        return QString();
-    const QString seguente = QString::number(anno + 1);
-    const QString testo =
-        QStringLiteral("La chiusura riepilogativa annuale del %1 memorizza un credito di %2: le chiusure"
-                       " riepilogative del %3 già memorizzate ne hanno riportato %4; ")
-            .arg(QString::number(anno), F(credito), seguente, F(entrato));
-    if (credito > entrato)
-        return testo + QStringLiteral("il resto, %1, va alla prossima chiusura riepilogativa del %2.")
-                           .arg(F(credito - entrato), seguente);
-    return testo + QStringLiteral("la prossima chiusura riepilogativa del %1 toglie la differenza, %2, dal"
-                                  " credito che ne resta.")
-                       .arg(seguente, F(entrato - credito));
 }
 
 QString MsgInCorso(qint16 anno, qint16 numCom, const QString &terminale)
@@ -323,6 +378,16 @@ bool AttivitaSenzaDati(const ContestoRiep &ctx, qint16 anno)
     return false;
 }
 
+// A period row a "Riepilogativa" closing never stored: its operations and its payment choice, which every
+// store of a result writes, are empty (a travel activity's "Art. 74 Ter" closing writes neither).
+bool SoloArt74Ter(const Riga &r)
+{
+    for (const QString &c : ColonneOperazioni)
+        if (!r.value(c).isNull())
+            return false;
+    return r.value(QStringLiteral("IvaDichPerCamp2")).toString().trimmed().isEmpty();
+}
+
 // Adds up the activities' settlements of the request into the slots. False, after its message,
 // when one is missing or none took part.
 bool SommaAttivita(const ContestoRiep &ctx, const RichiestaRiep &r, const QList<AttivitaIva> &attivita,
@@ -342,6 +407,25 @@ bool SommaAttivita(const ContestoRiep &ctx, const RichiestaRiep &r, const QList<
                                        : QStringLiteral("Manca la chiusura per l'attività \"%1\""))
                               .arg(a.codice));
             return false;
+        }
+        // A travel activity keeps its "Art. 74 Ter" and "Riepilogativa" closings of a period on one row:
+        // with only the first stored, what the summary adds up is missing, not unreadable.
+        if (!r.obAnnuale && SoloArt74Ter(*riga)) {
+            static const ElencoIndicatori::Colonna &colonna74 = ElencoIndicatori::Di("IvaRiep", "Art74Ter");
+            const std::optional<QString> art74 = ElencoIndicatori::Leggi(colonna74, a.art74Ter);
+            if (!art74) {
+                ctx.Messaggio(DatiInizialiIva::MsgMancanti(r.oiAnno, a.codice) + QStringLiteral(": ") +
+                              ElencoIndicatori::NonPrevisto(colonna74, a.art74Ter, QString()));
+                return false;
+            }
+            if (*art74 == u"S") {
+                ctx.Messaggio(
+                    QStringLiteral("Manca la chiusura \"Riepilogativa\" per l'attività \"%1\" del"
+                                   " periodo %2: è memorizzata solo la sua chiusura \"Art. 74 Ter\"")
+                        .arg(a.codice)
+                        .arg(periodo));
+                return false;
+            }
         }
         // The marks of the row, each read once: one that no rule reads stops the request before
         // anything is written, naming the activity, its period and the mark as stored.
@@ -412,19 +496,71 @@ bool SommaAttivita(const ContestoRiep &ctx, const RichiestaRiep &r, const QList<
     return true;
 }
 
-void ScriviPeriodo(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s, bool rec2, bool rec3)
+// Whether the year's summary annual is stored.
+bool AnnualeMemorizzata(DbConnessioni &db, const QString &conn, qint16 anno)
 {
+    return PrimaRiga(db, conn,
+                     QStringLiteral("SELECT NumCom FROM IvaDichPeriodRiep WHERE Anno = ? AND NumCom = ?"),
+                     {Variant(anno), Variant(qint16(98))}, {QStringLiteral("NumCom")})
+        .has_value();
+}
+
+// The payments the request's stored rows hold, by module (-1 the row without one).
+QHash<int, Valuta> VersatiMemorizzati(DbConnessioni &db, const QString &conn, const ChiRiep::Selezione &sel)
+{
+    QHash<int, Valuta> versati;
+    for (const Riga &riga :
+         Righe(db, conn,
+               QStringLiteral("SELECT Modulo, ImpVersato FROM IvaDichPeriodRiep WHERE ") + sel.condizione,
+               sel.parametri, {QStringLiteral("Modulo"), QStringLiteral("ImpVersato")})) {
+        const Variant modulo = riga.value(QStringLiteral("Modulo"));
+        if (!riga.value(QStringLiteral("ImpVersato")).isNull())
+            versati.insert(modulo.isNull() ? -1 : UtilComuni::AInteger(modulo),
+                           Importo(riga, QStringLiteral("ImpVersato")));
+    }
+    return versati;
+}
+
+// Writes the rows of a periodic request over the year's periods as stored before it (anno); the words they
+// call for.
+QStringList ScriviPeriodo(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s, bool rec2, bool rec3,
+                          const CreditoRiep::Anno &anno, const AperturaDitta &apertura)
+{
+    const qint16 m = r.oiMese;
+    const int i = anno.Indice(m);
+    // The firm's credit of the year: none while it is not known, nor for a request summed again whose row
+    // took none; else what Calcola gives, taken in once.
+    const bool senzaPrima = i >= 0 && anno.periodi.at(i).SenzaCredito();
+    const CreditoRiep::Entrata entrata = CreditoRiep::Calcola(anno, m, s.muCreditoAnnoPrec);
+    s.mbSenzaCredito = s.mbCreditoAnnoIgnoto || senzaPrima;
+    if (!s.mbSenzaCredito) {
+        s.muCreditoAnnoRiga = entrata.Cumulato();
+        s.muCreditoAnnoNuovo = entrata.nuovo;
+        s.muF24Oltre = entrata.oltre;
+    }
+    s.mbCreditoAnnoEntra = !s.mbSenzaCredito && entrata.totale > Valuta();
+    Valuta f24;
+    for (int slot = 1; slot <= 3; ++slot)
+        f24 += s.Slot(slot).muCredF24;
+
     ChiRiep::CercaDatiPrec(*ctx.db, ctx.conn, r, rec2, s);
     PosizioneRiga pos;
     pos.piNumCom = r.NumCom();
-    pos.piMese = r.oiMese;
+    pos.piMese = m;
     pos.pbMensile = s.mbMensile;
+    Valuta tenuto, calcolato;
+    bool cambiato = false;
     const auto scrivi = [&](int slot, bool unico) {
         pos.piEleVet = slot;
         pos.pbMeseTrimUnico = unico;
+        const RigaComposta composta = ChiRiep::ComponiRiga(r, s, pos, ctx.decimali);
         QString errore;
-        if (!ChiRiep::InserisciRec(*ctx.db, ctx.conn, r, s, pos, ctx.decimali, &errore))
+        if (!ChiRiep::InserisciRiga(*ctx.db, ctx.conn, composta.riga, &errore))
             throw ErroreEsecuzione(0, errore);
+        s.mRiportati = composta.riportati;
+        tenuto += composta.riga.ImpVersato.value_or(Valuta());
+        calcolato += composta.versatoCalcolato.value_or(composta.riga.ImpVersato.value_or(Valuta()));
+        cambiato = cambiato || composta.versatoCalcolato.has_value();
     };
     if (s.mbMensile) {
         if (!rec2 || !(s.Slot(2).muCredRisultPeriodo > Valuta())) {
@@ -442,6 +578,40 @@ void ScriviPeriodo(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s
     }
     if (rec3)
         scrivi(3, false);
+
+    QStringList parole;
+    if (s.mbCreditoAnnoIgnoto) {
+        if (entrata.prima.eZero())
+            parole << MsgSenzaAnnualePrecedente(r.oiAnno);
+        if (f24 > Valuta())
+            parole << MsgF24SenzaCredito(r.oiAnno, f24);
+    } else if (senzaPrima) {
+        if (f24 > Valuta()) {
+            const int da = anno.periodi.at(i).toglieDa;
+            parole << MsgRielaborataSenzaCredito(r.oiAnno, f24, da < 0 ? QString() : anno.Nome(da));
+        }
+    } else if (entrata.tolti > Valuta() || entrata.oltre > Valuta()) {
+        parole << MsgF24Tolti(s.muCreditoAnnoPrec, anno, entrata);
+    }
+    if (apertura.origine == AperturaDitta::Origine::PrimoAnno && apertura.compensati && s.mbCreditoAnnoEntra)
+        parole << MsgPrimoAnno(r.oiAnno, apertura);
+    if (cambiato)
+        parole << MsgVersatoTenuto(tenuto, calcolato);
+    // Summed again: the later periods (and the year) counted what its rows handed them before.
+    if (i >= 0) {
+        const CreditoRiep::Anno dopo = CreditoRiep::Leggi(*ctx.db, ctx.conn, r.oiAnno);
+        const int j = dopo.Indice(m);
+        if (j >= 0 && dopo.periodi.at(j).Riportato() != anno.periodi.at(i).Riportato()) {
+            QStringList seguenti;
+            for (int k = j + 1; k < dopo.periodi.size(); ++k)
+                seguenti << dopo.Nome(k);
+            const QString testo =
+                MsgDaRielaborare(r.oiAnno, seguenti, AnnualeMemorizzata(*ctx.db, ctx.conn, r.oiAnno));
+            if (!testo.isEmpty())
+                parole << testo;
+        }
+    }
+    return parole;
 }
 
 // The annual row; the firm's credit it stores for the next year.
@@ -557,7 +727,7 @@ bool Elabora(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s)
         return false;
     // Without that annual the year counts what its periods took in of the credit.
     if (r.obAnnuale && s.mbCreditoAnnoIgnoto)
-        s.muCreditoAnnoPrec = CreditoAnnoDelleRighe(db, ctx.conn, r.oiAnno).value_or(Valuta());
+        s.muCreditoAnnoPrec = CreditoRiep::Leggi(db, ctx.conn, r.oiAnno).Presi();
 
     const ChiRiep::Selezione sel = ChiRiep::SelezioneRichiesta(r, s.mbMensile);
     const bool esistenti =
@@ -583,30 +753,31 @@ bool Elabora(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s)
     TransAzienda trans(db, ctx.conn, TransAzienda::Inizio::Immediato);
     if (!trans.Attiva())
         throw ErroreEsecuzione(0, trans.Errore());
+    // What the year's periods took in of its credit, and what the request's rows paid, as stored before
+    // they go: a request summed again takes in no more than its rows took, and keeps what they paid.
+    CreditoRiep::Anno periodi;
+    if (!r.obAnnuale) {
+        periodi = CreditoRiep::Leggi(db, ctx.conn, r.oiAnno);
+        s.mVersati = VersatiMemorizzati(db, ctx.conn, sel);
+    }
     Esegui(db, ctx.conn, QStringLiteral("DELETE FROM IvaDichPeriodRiep WHERE ") + sel.condizione,
            sel.parametri);
-    QString avviso;
+    QStringList parole;
     if (r.obAnnuale) {
         const Valuta credito = ScriviAnno(ctx, r, s, rec2);
-        QStringList parole;
         if (s.mbCreditoAnnoIgnoto)
             parole << MsgAnnualeSenzaAnnualePrecedente(r.oiAnno, s.muCreditoAnnoPrec);
-        if (const auto entrato = CreditoAnnoDelleRighe(db, ctx.conn, qint16(r.oiAnno + 1)))
-            parole << MsgCreditoAnnoSeguente(r.oiAnno, credito, *entrato);
-        parole.removeAll(QString());
-        avviso = parole.join(CRLF);
+        const CreditoRiep::Anno seguente = CreditoRiep::Leggi(db, ctx.conn, qint16(r.oiAnno + 1));
+        if (!seguente.periodi.isEmpty())
+            parole << CreditoRiep::MsgCreditoAnnoSeguente(r.oiAnno, credito, seguente);
     } else {
-        ScriviPeriodo(ctx, r, s, rec2, rec3);
-        if (s.mbCreditoAnnoIgnoto && s.muCreditoAnnoPrec.eZero())
-            avviso = MsgSenzaAnnualePrecedente(r.oiAnno);
-        else if (apertura.origine == AperturaDitta::Origine::PrimoAnno && apertura.compensati &&
-                 s.mbCreditoAnnoEntra)
-            avviso = MsgPrimoAnno(r.oiAnno, apertura);
+        parole = ScriviPeriodo(ctx, r, s, rec2, rec3, periodi, apertura);
     }
     if (!trans.Conferma())
         throw ErroreEsecuzione(0, trans.Errore());
-    if (!avviso.isEmpty())
-        ctx.Messaggio(avviso);
+    parole.removeAll(QString());
+    if (!parole.isEmpty())
+        ctx.Messaggio(parole.join(CRLF));
     return true;
 }
 
@@ -649,14 +820,6 @@ bool ElaboraDati(const ContestoRiep &ctx, const RichiestaRiep &richiesta, StatoR
     return false;
 }
 
-Valuta CreditoAnnoRiportato(DbConnessioni &db, const QString &conn, const RichiestaRiep &richiesta,
-                            bool mensile, bool trimestrali)
-{
-    const QString campo = QStringLiteral("CreditoAnnoPrec");
-    const auto prec = RigaPrecedente(db, conn, richiesta, mensile, trimestrali, {campo});
-    return prec ? Importo(*prec, campo) : Valuta();
-}
-
 void CercaDatiPrec(DbConnessioni &db, const QString &conn, const RichiestaRiep &richiesta,
                    bool pbTrimestraleRec2, StatoRiep &stato)
 {
@@ -668,17 +831,11 @@ void CercaDatiPrec(DbConnessioni &db, const QString &conn, const RichiestaRiep &
                                      {QStringLiteral("Mese"), QStringLiteral("Trimestre"),
                                       QStringLiteral("IvaDichPerCamp3"), QStringLiteral("CreditoCompRimasto"),
                                       QStringLiteral("IvaDovutaPer"), QStringLiteral("IvaCreditoPer"),
-                                      QStringLiteral("CredRimb"), QStringLiteral("IvaDichPerImp6"),
-                                      QStringLiteral("CreditoAnnoPrec")});
-    // The firm's opening credit enters once, whole: with the year's first row, or with the first row
-    // summed after it became known (its rows record what they took in); while it is not known nothing
-    // enters and the rows keep what came in.
-    const Valuta entrato = prec ? Importo(*prec, QStringLiteral("CreditoAnnoPrec")) : Valuta();
-    if (stato.mbCreditoAnnoIgnoto)
-        stato.muCreditoAnnoPrec = entrato;
-    stato.mbCreditoAnnoEntra = !prec || stato.muCreditoAnnoPrec != entrato;
+                                      QStringLiteral("CredRimb"), QStringLiteral("IvaDichPerImp6")});
+    // What the request takes in of the firm's credit (muCreditoAnnoNuovo, set by its caller) enters the
+    // offsettable credit with its first row.
     if (!prec) {
-        stato.mRiportati = {Valuta(), Valuta(), stato.muCreditoAnnoPrec, Valuta()};
+        stato.mRiportati = {Valuta(), Valuta(), Valuta(), stato.muCreditoAnnoNuovo, stato.muF24Oltre};
         stato.mbPrimoNoForz = false;
         stato.muCreditIvaCompPrec = Valuta();
         return;
@@ -716,9 +873,10 @@ void CercaDatiPrec(DbConnessioni &db, const QString &conn, const RichiestaRiep &
     } else {
         stato.mbPrimoNoForz = false;
         stato.mRiportati.muCreditoCompRimasto = Importo(*prec, QStringLiteral("CreditoCompRimasto"));
-        stato.mRiportati.muCreditoAnnoNuovo = stato.muCreditoAnnoPrec - entrato;
+        stato.mRiportati.muCreditoAnnoNuovo = stato.muCreditoAnnoNuovo;
         stato.muCreditIvaCompPrec = Valuta();
     }
+    stato.mRiportati.muF24Oltre = stato.muF24Oltre;
 
     // The previous row's debt comes in when its own period carried it under the minimum payment.
     const Valuta dovuta = Importo(*prec, QStringLiteral("IvaDovutaPer"));

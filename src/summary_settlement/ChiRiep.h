@@ -36,18 +36,12 @@ Selezione SelezioneRichiesta(const RichiestaRiep &richiesta, bool mensile);
 bool ElaboraDati(const ContestoRiep &ctx, const RichiestaRiep &richiesta, StatoRiep &stato);
 
 // What the previous stored row hands to a periodic computation: the debt carried under the
-// minimum, the previous credit, the offsettable credit left, the previous year's credit already
-// used and the part of the firm's opening credit that enters now (set into the state's carried
-// amounts). Throws ErroreEsecuzione when a read fails or the row's forced-credit mark is none the
-// flag rule reads.
+// minimum, the previous credit, the offsettable credit left and the previous year's credit already
+// used, with the part of the firm's opening credit that enters now and the earlier F24 offsets charged
+// now, as the state holds them (CreditoRiep::Calcola), set into the state's carried amounts. Throws
+// ErroreEsecuzione when a read fails or the row's forced-credit mark is none the flag rule reads.
 void CercaDatiPrec(DbConnessioni &db, const QString &conn, const RichiestaRiep &richiesta,
                    bool pbTrimestraleRec2, StatoRiep &stato);
-
-// The firm's opening credit the stored row before a periodic request took in (its CreditoAnnoPrec):
-// 0 in the year's first period or without that row. What the request's rows hold beyond it entered
-// with them. Throws ErroreEsecuzione when the read fails.
-Valuta CreditoAnnoRiportato(DbConnessioni &db, const QString &conn, const RichiestaRiep &richiesta,
-                            bool mensile, bool trimestrali);
 
 // Adds the year's stored periodic rows into slot 1 (pbMese: the monthly rows, those with a
 // month) or slot 2 (the quarterly rows): credits, payments, interest and VAT paid.

@@ -107,7 +107,12 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
     g.IvaCredPeriodo = v.muIvaCredPeriodo;
     g.DebRisultPeriodo = v.muDebRisultPeriodo;
     g.CredRisultPeriodo = v.muCredRisultPeriodo;
-    g.CreditoAnnoPrec = stato.muCreditoAnnoPrec;
+    // The annual row: the firm's credit of the year; a periodic row: the part of it taken in up to it,
+    // none when summed without it.
+    if (richiesta.obAnnuale)
+        g.CreditoAnnoPrec = stato.muCreditoAnnoPrec;
+    else if (!stato.mbSenzaCredito)
+        g.CreditoAnnoPrec = stato.muCreditoAnnoRiga;
     g.IvaDichPerImp13 = v.muIvaDichPerImp13;
 
     // The previous year's credit used counts while the mark holds and in the first period after it.
@@ -137,7 +142,10 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
             usato = camp3 || stato.mbPrimoNoForz ? prima.muCreditoPrec
                                                  : Positivo(prima.muCreditoPrec - prima.muCreditoCompRimasto);
         const Valuta compensabile = Positivo(prima.muCreditoCompRimasto + prima.muCreditoAnnoNuovo);
-        const Valuta disponibile = camp3 ? v.muCreditIvaComp : compensabile - v.muCredF24;
+        // The F24 offsets of a credit not known yet are no debt of the period (the row that takes the
+        // credit in takes them off it); earlier offsets beyond the credit are, as the row's own beyond it.
+        const Valuta f24 = (stato.mbSenzaCredito ? Valuta() : v.muCredF24) + prima.muF24Oltre;
+        const Valuta disponibile = camp3 ? v.muCreditIvaComp : compensabile - f24;
 
         // Interest of the quarterly activities on what they owe after the credits (art. 7 c.1
         // lett. a DPR 542/1999), by the periodic settlement's own rule: none on a quarter carried
@@ -180,7 +188,7 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
         }
 
         if (credito > Valuta()) {
-            Valuta rimasto = compensabile - v.muCredF24;
+            Valuta rimasto = compensabile - f24;
             if (v.muCredRimb > Valuta())
                 rimasto -= Positivo((v.muCredRimb + v.muIvaDichPerImp6) - Positivo(credito - compensabile));
             dopo.muCreditoCompRimasto = Positivo(rimasto - usatoComp);
@@ -188,6 +196,7 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
             dopo.muCreditoCompRimasto = camp3 ? compensabile - v.muCreditIvaComp : Valuta();
         }
         dopo.muCreditoAnnoNuovo = Valuta();
+        dopo.muF24Oltre = Valuta();
         g.CreditoCompRimasto = dopo.muCreditoCompRimasto;
         g.IvaNonVersMin = prima.muIvaNonVersMin;
         g.CreditoPrec = prima.muCreditoPrec;
@@ -198,8 +207,20 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
             g.IvaCreditoPer = credito;
             // A debt not above the minimum is carried into the next period's row.
             dopo.muIvaNonVersMin = rinviato(saldo) ? saldo : Valuta();
+            // Typed, the amount paid; left empty, what the row stored when the request was summed before
+            // (paid then), else the balance unless carried under the minimum.
             const std::optional<Valuta> versata = richiesta.Versata(p);
-            g.ImpVersato = versata ? *versata : (saldo > Valuta() && !rinviato(saldo) ? saldo : Valuta());
+            const Valuta calcolato = saldo > Valuta() && !rinviato(saldo) ? saldo : Valuta();
+            const auto memorizzato = stato.mVersati.constFind(g.Modulo.value_or(qint16(-1)));
+            if (versata) {
+                g.ImpVersato = *versata;
+            } else if (memorizzato != stato.mVersati.cend()) {
+                g.ImpVersato = *memorizzato;
+                if (*memorizzato != calcolato)
+                    esito.versatoCalcolato = calcolato;
+            } else {
+                g.ImpVersato = calcolato;
+            }
         }
     } else {
         // The year's balance after the previous year's credit; the interest of the quarterly

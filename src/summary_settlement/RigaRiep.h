@@ -19,7 +19,9 @@ struct DecimaliValuta;
 }
 
 // One stored row of the summary settlement (IvaDichPeriodRiep). A column a row kind does not
-// write stays without a value (Null).
+// write stays without a value (Null). CreditoAnnoPrec: on the annual row the firm's credit of the year;
+// on a periodic row the part of it taken in up to its period, Null when summed while the credit was not
+// known (CreditoRiep).
 struct RigaRiep {
     qint16 Anno = 0;
     qint16 NumCom = 0;
@@ -53,6 +55,8 @@ struct PosizioneRiga {
 struct RigaComposta {
     RigaRiep riga;
     RiportatiRiep riportati; // what the next row of the same computation starts from
+    // A payment kept from the row summed before that differs from what the row would pay now: that amount.
+    std::optional<Valuta> versatoCalcolato;
 };
 
 namespace ChiRiep

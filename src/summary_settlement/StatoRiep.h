@@ -2,6 +2,7 @@
 
 #include "Valuta.h"
 
+#include <QHash>
 #include <QString>
 #include <array>
 
@@ -42,6 +43,9 @@ struct RiportatiRiep {
     // The part of the firm's opening credit that enters with the next row, known since the rows before
     // it were summed (negative: taken off what is left of it, the credit lowered since).
     Valuta muCreditoAnnoNuovo;
+    // The F24 offsets of the credit that earlier periods made while it was not known beyond what it held:
+    // charged to the next row, as offsets beyond the credit are.
+    Valuta muF24Oltre;
 };
 
 // The summary state of one window: the slots, the marks of the period, the parameters read from
@@ -58,6 +62,18 @@ struct StatoRiep {
     Valuta muCreditoAnnoPrec;         // the firm's opening credit of the year
     bool mbCreditoAnnoIgnoto = false; // not known: the year before has summary rows, not its annual
     bool mbCreditoAnnoEntra = false;  // the opening credit enters with this computation's rows
+    // The periodic rows: the part of the firm's credit taken in up to them (CreditoAnnoPrec); summed without
+    // the credit (mbSenzaCredito) they keep none, and their F24 offsets of it are not charged to them: the
+    // row that takes the credit in takes them off it.
+    Valuta muCreditoAnnoRiga;
+    bool mbSenzaCredito = false;
+    // What the request takes in of the credit (entering with its first row) and the earlier offsets
+    // beyond it, charged to that row.
+    Valuta muCreditoAnnoNuovo;
+    Valuta muF24Oltre;
+    // The payments the request's rows stored, by module (-1 the row without one): a request summed again
+    // with the paid field empty keeps them.
+    QHash<int, Valuta> mVersati;
     RiportatiRiep mRiportati;
     Valuta muCreditIvaCompPrec; // previous year's credit already used in the year
     bool mbRistampa = false;    // the user chose to print again the rows stored, as they are

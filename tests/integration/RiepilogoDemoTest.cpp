@@ -84,9 +84,11 @@ protected:
     // The summary settlement window opened anew on a month (0 for the year) of the demo's year, or of
     // the year given without page numbers (the demo keeps no register of another year), and its print
     // button: what it said. The window goes.
-    QStringList Riepilogo(int mese, int anno = 0)
+    QStringList Riepilogo(int mese, int anno = 0, const QStringList &risposte = {})
     {
         QPointer<FrmChiRiep> f = ApriRiepilogo();
+        for (const QString &r : risposte)
+            pilota.Premi(r);
         if (anno != 0) {
             Digita(f, f->Txt(30), QString::number(anno));
             Digita(f, f->Txt(40), QStringLiteral("0"));
@@ -101,6 +103,15 @@ protected:
             << pilota.Testi().join(u'|').toStdString();
         delete f;
         return pilota.Testi().mid(prima);
+    }
+
+    // A summary row's column of 2025's first communication, module given.
+    QString Riga2025(int modulo, const char *colonna)
+    {
+        return Importo(QStringLiteral("SELECT %1 AS v FROM IvaDichPeriodRiep WHERE Anno = 2025 AND NumCom = 1"
+                                      " AND Modulo = ?")
+                           .arg(QLatin1String(colonna)),
+                       {Variant(qint16(modulo))});
     }
 
     // A stored amount, as the print shows it ("1.234,56"), "<Null>" when empty, "" without the row.
@@ -178,6 +189,12 @@ TEST_P(RiepilogoDemo, AnnualeDelleDueAttivitaConQuellaArt74Ter)
     EXPECT_EQ(Marca("02", 1), QStringLiteral("S"));
     EXPECT_EQ(Liquidazione("02", 1, "OpAttive"), QStringLiteral("<Null>"));
     EXPECT_EQ(Liquidazione("02", 1, "Art74Imposta"), imposta74);
+    // The firm's March meanwhile: the travel activity's quarter holds only its "Art. 74 Ter" closing, which
+    // the summary names (it said that the payment choice '' of the row was unreadable).
+    EXPECT_EQ(
+        Riepilogo(3, 0, {QStringLiteral("Ok")}),
+        QStringList{QStringLiteral("Manca la chiusura \"Riepilogativa\" per l'attività \"02\" del periodo"
+                                   " 1: è memorizzata solo la sua chiusura \"Art. 74 Ter\"")});
     ASSERT_EQ(Liquida("02", 1, Tipo74::Riepilogativa, 1), QStringList{Conferma});
     EXPECT_EQ(Marca("02", 1), QStringLiteral("S"));
     for (int trimestre = 2; trimestre <= 4; ++trimestre) {
@@ -238,7 +255,10 @@ TEST_P(RiepilogoDemo, AnnualeDelleDueAttivitaConQuellaArt74Ter)
 // 52.503,81 of VAT against the 52.417,26 the year owed. The summary annual stored that as 86,55 still
 // to pay, negative (ImpDaVersare -86,55), with no credit: it keeps the 86,55 as the year's credit, with
 // nothing to pay (the year's interest, 142,02, is below the 154,52 paid), and prints it. 2025 starts from
-// it: the summary of its January, whose "01" owes nothing, keeps 86,55 of credit.
+// it: January 2025, whose "01" owes nothing, summed before that annual, takes none of it and says so; the
+// annual says the 86,55 go to the next period; February takes them in and keeps 86,55 of credit. January
+// summed again after February takes in none of it, as its row took none: it took the 86,55 in too, and
+// the firm's summary declared them twice, in January and in February.
 TEST_P(RiepilogoDemo, QuartoTrimestreVersatoDaSoloLasciaIlCreditoDellAnno)
 {
     ASSERT_NO_FATAL_FAILURE(AnnoLiquidato([](frmChiuIva *f) { Casella(f, "cheNoStampo1921", false); },
@@ -248,7 +268,25 @@ TEST_P(RiepilogoDemo, QuartoTrimestreVersatoDaSoloLasciaIlCreditoDellAnno)
 
     for (int mese = 1; mese <= 12; ++mese)
         ASSERT_EQ(Riepilogo(mese), QStringList()) << mese;
-    ASSERT_EQ(Riepilogo(0), QStringList());
+    // January and February 2025: "01" stored with nothing to pay (the demo has no registration of 2025).
+    az->Esegui(QStringLiteral(
+        "INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo, OpAttive, OpPass,"
+        " IvaDebPeriodo, IvaCredPeriodo, IvaDichPerCamp2, IvaDichPerCamp3, IvaDichPerCamp6)"
+        " VALUES (2025, '01', 1, 0, 0, 0, 0, 'N', 'N', 'N'), (2025, '01', 2, 0, 0, 0, 0, 'N', 'N',"
+        " 'N')"));
+    ASSERT_EQ(
+        Riepilogo(1, 2025, {QStringLiteral("Ok")}),
+        QStringList{QStringLiteral(
+            "La chiusura riepilogativa annuale del 2024 non è ancora memorizzata: questa chiusura"
+            " riepilogativa parte senza credito IVA di inizio anno della ditta.\r\nLa chiusura"
+            " riepilogativa annuale del 2024 ne scriverà il credito: la prima chiusura riepilogativa del"
+            " 2025 elaborata dopo di essa lo userà.")});
+    EXPECT_EQ(Riga2025(1, "IvaCreditoPer"), QStringLiteral("0,00"));
+    ASSERT_EQ(Riepilogo(0, 0, {QStringLiteral("Ok")}),
+              QStringList{QStringLiteral(
+                  "La chiusura riepilogativa annuale del 2024 memorizza un credito di 86,55: le chiusure"
+                  " riepilogative del 2025 già memorizzate ne hanno riportato 0,00; il resto, 86,55, va alla"
+                  " prossima chiusura riepilogativa del 2025.")});
     EXPECT_EQ(Annuale("IvaDovutaPer"), QStringLiteral("52.417,26"));
     EXPECT_EQ(Annuale("ImpVersato"), QStringLiteral("52.658,33"));
     EXPECT_EQ(Annuale("Interessi"), QStringLiteral("154,52"));
@@ -260,17 +298,15 @@ TEST_P(RiepilogoDemo, QuartoTrimestreVersatoDaSoloLasciaIlCreditoDellAnno)
     EXPECT_FALSE(stampa.join(u'\n').contains(QStringLiteral("IVA da versare")))
         << stampa.join(u'\n').toStdString();
 
-    // January 2025: "01" stored with nothing to pay (the demo has no registration of 2025), then the
-    // firm's summary.
-    az->Esegui(
-        QStringLiteral("INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo, OpAttive, OpPass,"
-                       " IvaDebPeriodo, IvaCredPeriodo, IvaDichPerCamp2, IvaDichPerCamp3, IvaDichPerCamp6)"
-                       " VALUES (2025, '01', 1, 0, 0, 0, 0, 'N', 'N', 'N')"));
-    ASSERT_EQ(Riepilogo(1, 2025), QStringList());
-    const QString gennaio = QStringLiteral(" AS v FROM IvaDichPeriodRiep WHERE Anno = 2025 AND NumCom = 1"
-                                           " AND Modulo = 1");
-    EXPECT_EQ(Importo(QStringLiteral("SELECT CreditoAnnoPrec") + gennaio), QStringLiteral("86,55"));
-    EXPECT_EQ(Importo(QStringLiteral("SELECT IvaCreditoPer") + gennaio), QStringLiteral("86,55"));
+    ASSERT_EQ(Riepilogo(2, 2025), QStringList());
+    EXPECT_EQ(Riga2025(2, "CreditoAnnoPrec"), QStringLiteral("86,55"));
+    EXPECT_EQ(Riga2025(2, "IvaCreditoPer"), QStringLiteral("86,55"));
+    ASSERT_EQ(Riepilogo(1, 2025, {QStringLiteral("Ri&elaborare")}),
+              QStringList{QStringLiteral("Chiusura riepilogativa già effettuata\r\nSi vuole ristampare o"
+                                         " rielaborare")});
+    EXPECT_EQ(Riga2025(1, "CreditoAnnoPrec"), QStringLiteral("<Null>"));
+    EXPECT_EQ(Riga2025(1, "IvaCreditoPer"), QStringLiteral("0,00"));
+    EXPECT_EQ(Riga2025(2, "IvaCreditoPer"), QStringLiteral("86,55"));
 }
 
 // The demo's year stored by both activities, then their initial VAT data of 2024 corrected: 01's opening

@@ -369,7 +369,9 @@ TEST_P(Riepilogo, PrimoPeriodoDallAnnualeRiepilogativaPrecedente)
 // (It stopped, asking for the summary annual of 2037, which needs the activities' annuals of a year the
 // firm may never have kept here.) The annual of 2037 stored afterwards nets them into 200,00 (the debt
 // holds 02's 3,00 of interest): it says that the 3,00 over what 2038's January took in goes to the next
-// period. January summed again takes the 200,00 whole and owes 20,00. A year whose activities open with
+// period. January summed again takes in what its row took in, 197,00, and owes 23,00 again (it took the
+// 200,00 whole and owed 20,00, so that February, which the annual's words promised the 3,00, found none);
+// February takes the 3,00 in: its 220,00 and January's 23,00 less 3,00. A year whose activities open with
 // credits only starts from their sum, with no word.
 TEST_P(Riepilogo, PrimoAnnoDaiDatiInizialiDelleAttivita)
 {
@@ -398,9 +400,14 @@ TEST_P(Riepilogo, PrimoAnnoDaiDatiInizialiDelleAttivita)
     az->risposte = {2};
     ASSERT_TRUE(Elabora(AziendaRiep::Mese(2038, 1))) << Tutto().toStdString();
     EXPECT_EQ(az->messaggi, QStringList());
-    EXPECT_EQ(az->Valore(2038, 1, 1, "CreditoAnnoPrec"), QStringLiteral("200,00"));
-    EXPECT_EQ(az->Valore(2038, 1, 1, "IvaDovutaPer"), QStringLiteral("20,00"));
+    EXPECT_EQ(az->Valore(2038, 1, 1, "CreditoAnnoPrec"), QStringLiteral("197,00"));
+    EXPECT_EQ(az->Valore(2038, 1, 1, "IvaDovutaPer"), QStringLiteral("23,00"));
     EXPECT_EQ(az->Valore(2038, 1, 1, "IvaCreditoPer"), QStringLiteral("0,00"));
+    az->Liquidazione(QStringLiteral("01"), 2038, 2, "220", "0");
+    ASSERT_TRUE(Elabora(AziendaRiep::Mese(2038, 2))) << Tutto().toStdString();
+    EXPECT_EQ(az->Valore(2038, 1, 2, "CreditoAnnoPrec"), QStringLiteral("200,00"));
+    EXPECT_EQ(az->Valore(2038, 1, 2, "IvaNonVersMin"), QStringLiteral("23,00"));
+    EXPECT_EQ(az->Valore(2038, 1, 2, "IvaDovutaPer"), QStringLiteral("240,00"));
 
     // Credits only: January takes the 500,00 of 01, owes nothing and carries 280,00.
     az->Esegui(QStringLiteral("DELETE FROM IvaDichPeriodRiep"));
@@ -411,6 +418,50 @@ TEST_P(Riepilogo, PrimoAnnoDaiDatiInizialiDelleAttivita)
     EXPECT_EQ(Tutto(), QString());
     EXPECT_EQ(az->Valore(2038, 1, 1, "IvaDovutaPer"), QStringLiteral("0,00"));
     EXPECT_EQ(az->Valore(2038, 1, 1, "IvaCreditoPer"), QStringLiteral("280,00"));
+}
+
+// A quarterly activity's F24 offset of the year-before credit while that credit is not known (2037 has a
+// summary period, not its annual): March's quarterly row owes its 1.000,00 and 1 % of it, 10,00 (it owed
+// 1.111,00: the 100,00 offset charged as VAT due, and in the base of the 1 %). Once the annual of 2037
+// stores 500,00, April takes in 400,00, the offset taken off, and ends with 180,00 of credit.
+TEST_P(Riepilogo, F24SenzaCreditoFuoriDallaBaseDegliInteressi)
+{
+    az->AttivitaIva(QStringLiteral("01"), 2037, QStringLiteral("M"), "100", 0, "0");
+    az->AttivitaIva(QStringLiteral("03"), 2037, QStringLiteral("T"), "100", 1, "0");
+    az->Liquidazione(QStringLiteral("01"), 2037, 12, "1000", "1500");
+    az->Liquidazione(QStringLiteral("03"), 2037, 4, "0", "0");
+    az->ChiusuraAnnuale(QStringLiteral("01"), 2037);
+    az->ChiusuraAnnuale(QStringLiteral("03"), 2037);
+    ASSERT_TRUE(Elabora(AziendaRiep::Mese(2037, 12))) << Tutto().toStdString();
+    az->AttivitaIva(QStringLiteral("01"), 2038, QStringLiteral("M"), "100", 0, "0");
+    az->AttivitaIva(QStringLiteral("03"), 2038, QStringLiteral("T"), "100", 1, "0");
+    for (int mese = 1; mese <= 3; ++mese)
+        az->Liquidazione(QStringLiteral("01"), 2038, mese, "0", "0");
+    az->Liquidazione(QStringLiteral("01"), 2038, 4, "220", "0");
+    az->Liquidazione(QStringLiteral("03"), 2038, 1, "1000", "0",
+                     {{QStringLiteral("CredF24"), QVariant(100.0)}});
+    Anno(2038, 3);
+    EXPECT_EQ(az->Valore(2038, 1, 4, "CreditoAnnoPrec"), QStringLiteral("Null"));
+    EXPECT_EQ(az->Valore(2038, 1, 4, "CredF24"), QStringLiteral("100,00"));
+    EXPECT_EQ(az->Valore(2038, 1, 4, "Interessi"), QStringLiteral("10,00"));
+    EXPECT_EQ(az->Valore(2038, 1, 4, "IvaDovutaPer"), QStringLiteral("1.010,00"));
+    EXPECT_TRUE(az->messaggi.last().endsWith(QStringLiteral(
+        "I crediti detratti per F24 in questa chiusura riepilogativa, 100,00, non sono a debito del periodo:"
+        " li toglie dal credito IVA di inizio anno della ditta la prima chiusura riepilogativa del 2038"
+        " elaborata dopo la chiusura riepilogativa annuale del 2037.")))
+        << Tutto().toStdString();
+
+    ASSERT_TRUE(Elabora(AziendaRiep::Annuale(2037))) << Tutto().toStdString();
+    az->messaggi.clear();
+    ASSERT_TRUE(Elabora(AziendaRiep::Mese(2038, 4))) << Tutto().toStdString();
+    EXPECT_EQ(
+        az->messaggi,
+        QStringList{QStringLiteral(
+            "Il credito IVA di inizio anno della ditta è di 500,00: le attività ne hanno compensato con"
+            " F24 100,00 mentre non era noto (marzo 100,00): questa chiusura riepilogativa li toglie dal"
+            " credito e ne riporta 400,00.")});
+    EXPECT_EQ(az->Valore(2038, 2, 1, "CreditoAnnoPrec"), QStringLiteral("500,00"));
+    EXPECT_EQ(az->Valore(2038, 2, 1, "IvaCreditoPer"), QStringLiteral("180,00"));
 }
 
 // The activities are read by code: the last quarterly activity by code sets the interest and

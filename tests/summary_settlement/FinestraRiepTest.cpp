@@ -15,6 +15,7 @@
 #include "Forms.h"
 #include "FrmChiRiep.h"
 #include "FrmVStampa.h"
+#include "Geometria.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
@@ -268,6 +269,66 @@ TEST_F(FinestraRiep, CampiDelVersato)
     f->findChild<QRadioButton *>(QStringLiteral("OptTipoChiusura(0)"))->click();
     EXPECT_TRUE(f->Txt(20)->isEnabled());
     EXPECT_EQ(f->Txt(20)->text(), QStringLiteral("0"));
+}
+
+// The buttons stay where the user saw them whatever the paid-VAT fields show: at a quarter's end, with
+// the quarterly field shown, and for the year, whose label is the longest. A click where "Stampa" stood
+// in January runs March: it moved lower, and the click hit the quarterly field's label (nothing ran).
+// The window shows each text whole in every state (screenshots under build/screenshots).
+TEST_F(FinestraRiep, PulsantiFermiQualunqueVersatoMostri)
+{
+    FrmChiRiep *f = Apri();
+    ASSERT_NE(f, nullptr);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kAttesaMassimaMs));
+    const QStringList pulsanti{QStringLiteral("ComStampa"), QStringLiteral("cmdStaVid"),
+                               QStringLiteral("comSceStam"), QStringLiteral("ComChiudi"),
+                               QStringLiteral("labStaAttuale")};
+    const auto posizioni = [&] {
+        QCoreApplication::processEvents();
+        QStringList p;
+        for (const QString &nome : pulsanti) {
+            const QWidget *w = f->findChild<QWidget *>(nome);
+            p << QStringLiteral("%1 %2,%3 %4x%5")
+                     .arg(nome)
+                     .arg(w->mapTo(f, QPoint()).x())
+                     .arg(w->mapTo(f, QPoint()).y())
+                     .arg(w->width())
+                     .arg(w->height());
+        }
+        return p;
+    };
+    const auto mese = [f](int m) {
+        f->Txt(20)->setFocus();
+        f->Txt(20)->setText(QString::number(m));
+        f->Txt(40)->setFocus();
+    };
+    mese(1);
+    ASSERT_TRUE(f->Txt(60)->isHidden());
+    const QStringList gennaio = posizioni();
+    auto *stampa = f->findChild<QPushButton *>(QStringLiteral("ComStampa"));
+    const QPoint dove = stampa->mapTo(f, stampa->rect().center());
+    for (const int m : {3, 6, 9, 12}) {
+        SCOPED_TRACE(m);
+        mese(m);
+        ASSERT_FALSE(f->Txt(60)->isHidden());
+        EXPECT_EQ(posizioni(), gennaio);
+        const QStringList difetti =
+            FotografaEControlla(f, QStringLiteral("FrmChiRiep-mese-%1").arg(m, 2, 10, QLatin1Char('0')));
+        EXPECT_TRUE(difetti.isEmpty()) << difetti.join(u'\n').toStdString();
+    }
+    f->findChild<QRadioButton *>(QStringLiteral("OptTipoChiusura(1)"))->click();
+    EXPECT_EQ(posizioni(), gennaio);
+    const QStringList difetti = FotografaEControlla(f, QStringLiteral("FrmChiRiep-annuale"));
+    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(u'\n').toStdString();
+
+    f->findChild<QRadioButton *>(QStringLiteral("OptTipoChiusura(0)"))->click();
+    mese(3);
+    QWidget *colpito = f->childAt(dove);
+    ASSERT_NE(colpito, nullptr);
+    EXPECT_EQ(colpito->objectName(), QStringLiteral("ComStampa"));
+    QTest::mouseClick(colpito, Qt::LeftButton, {}, colpito->mapFrom(f, dove));
+    EXPECT_EQ(az->Moduli(2024, 1), QStringLiteral("3"));
 }
 
 // The kinds that decide the paid-VAT fields read as flags: quarterly "03" and "04" stored 'T ' or
@@ -696,6 +757,24 @@ const QString SenzaAnnuale2037 =
                    " riepilogativa annuale del 2037 ne scriverà il credito: la prima chiusura riepilogativa"
                    " del 2038 elaborata dopo di essa lo userà.");
 
+// The activities' annual closings of 2038, from their stored periods.
+const char *const Annuali2038 =
+    "INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo, OpAttive, OpPass, IvaDebPeriodo, IvaCredPeriodo,"
+    " IvaDichPerCamp2, IvaDichPerCamp3, IvaDichPerCamp6) SELECT Anno, DitAttivita, 98, SUM(OpAttive), "
+    "SUM(OpPass),"
+    " SUM(IvaDebPeriodo), SUM(IvaCredPeriodo), 'N', 'N', 'N' FROM IvaDichPeriod WHERE Anno = 2038 AND "
+    "Periodo < 98"
+    " GROUP BY Anno, DitAttivita";
+
+// What the summary says of a January summed before the annual of 2037 whose "01" offset 100,00 of the
+// year-before credit in F24.
+const QString F24SenzaCredito =
+    SenzaAnnuale2037 +
+    QStringLiteral(
+        "\r\nI crediti detratti per F24 in questa chiusura riepilogativa, 100,00, non sono a debito del"
+        " periodo: li toglie dal credito IVA di inizio anno della ditta la prima chiusura riepilogativa"
+        " del 2038 elaborata dopo la chiusura riepilogativa annuale del 2037.");
+
 // The project's summary test firm: "01" and "02" monthly, minimum payment 100,00; "01" owes 220,00 in
 // each month of 2038's first quarter, "02" nothing. Its credit of 2037 is used once, whole, in any order:
 //  - calendar: January, summed before the annuals of 2037 (the one of "01" writes its 500,00 of credit
@@ -707,6 +786,25 @@ const QString SenzaAnnuale2037 =
 //    500,00: January, before the summary annual, starts from no credit and pays its 220,00 (it started
 //    from that 500,00, paid nothing and carried 280,00); so does the summary annual of 2038, summed
 //    then, and it says so; the annual of 2037, with no credit, says nothing.
+//  - summed again: the calendar's order, then January summed again ("Rielaborare"): it takes in what its
+//    row took in, none, and keeps its 220,00 paid; February keeps the 500,00; the summary annual of 2038
+//    leaves the firm 60,00 of credit. January took the 500,00 in too, owed and paid 0,00, and the annual
+//    asked 160,00 (660,00 less 500,00, with no payment), the 220,00 paid in January asked again.
+//  - corrected: the same, then "01"'s January corrected to 320,00 deductible before January is summed
+//    again: it ends in credit (100,00), keeps the 220,00 it paid and says so, and names February and March
+//    to be summed again (they counted its debt); February, summed again, names March. The annual: 500,00
+//    of credit and 220,00 paid against 340,00 owed, 380,00 of credit, what March carries and January paid.
+//  - F24: "01"'s January offsets 100,00 of the year-before credit in F24 while it is not known: January
+//    owes its 220,00 (it owed 320,00: the offset charged as VAT due), the sheet saying that the offset is
+//    taken off the credit once the annual stores it; February takes in 400,00 (the 500,00 less the offset,
+//    it took the whole 500,00) and carries 180,00 (280,00); March owes 40,00, carried under the minimum (it
+//    carried 60,00); the summary annual of 2038 asks those 40,00.
+//  - F24 beyond the credit: the same with 50,00 of credit: February takes off it the 50,00 it holds and
+//    owes the other 50,00 with its 220,00; the annual of 2038 asks nothing more.
+//  - corrected annual: the calendar's order to March, then the summary annual of 2037 summed again with
+//    100,00 of credit where February and March used 440,00 of the 500,00: it names them and the 340,00
+//    beyond the credit, which the annual of 2038 asks (it said that the next period takes 400,00 off the
+//    60,00 left); April takes in none of it, nor keeps the 60,00 left, and prints 0,00 (-400,00).
 //  - first year: no summary row of 2037, "01" opens with 500,00 of credit and "02" with 303,00 to pay:
 //    January starts from 197,00 and says so, owes 23,00 and carries it (it stopped, asking for a summary
 //    annual of 2037 the firm cannot have); February runs at once.
@@ -734,7 +832,7 @@ const std::vector<CasoCredito> CasiCredito{
       {nullptr, 2038, 3, {}, {QStringLiteral("IVA a credito: 60,00")}}},
      {{2038, 1, 1, "IvaDovutaPer", "220,00"},
       {2038, 1, 1, "ImpVersato", "220,00"},
-      {2038, 1, 1, "CreditoAnnoPrec", "0,00"},
+      {2038, 1, 1, "CreditoAnnoPrec", "Null"},
       {2037, 98, -1, "IvaCreditoPer", "500,00"},
       {2038, 1, 2, "CreditoAnnoPrec", "500,00"},
       {2038, 1, 2, "IvaDovutaPer", "0,00"},
@@ -767,12 +865,224 @@ const std::vector<CasoCredito> CasiCredito{
       {nullptr, 2038, 2, {}, {}}},
      {{2037, 4, 3, "IvaDovutaPer", "0,00"},
       {2037, 4, 3, "IvaCreditoPer", "0,00"},
-      {2038, 1, 1, "CreditoAnnoPrec", "0,00"},
+      {2038, 1, 1, "CreditoAnnoPrec", "Null"},
       {2038, 1, 1, "IvaDovutaPer", "220,00"},
       {2038, 1, 1, "ImpVersato", "220,00"},
       {2038, 1, 1, "IvaCreditoPer", "0,00"},
       {2037, 98, -1, "IvaCreditoPer", "0,00"},
       {2038, 1, 2, "IvaDovutaPer", "220,00"}}},
+    {"Rielaborato",
+     {"1000", "1500", "0", "0"},
+     "0",
+     "0",
+     "0",
+     {{nullptr, 2037, 12, {}, {}},
+      {nullptr, 2038, 1, {SenzaAnnuale2037}, {QStringLiteral("IVA da versare: 220,00")}},
+      {"UPDATE IvaRiep SET CreditoInizioAnno = 500 WHERE Anno = 2038 AND DitAttivita = '01'",
+       2037,
+       0,
+       {QStringLiteral(
+           "La chiusura riepilogativa annuale del 2037 memorizza un credito di 500,00: le chiusure"
+           " riepilogative del 2038 già memorizzate ne hanno riportato 0,00; il resto, 500,00, va"
+           " alla prossima chiusura riepilogativa del 2038.")},
+       {}},
+      {nullptr, 2038, 2, {}, {QStringLiteral("IVA a credito: 280,00")}},
+      {nullptr,
+       2038,
+       1,
+       {Gia},
+       {QStringLiteral("Credito anno precedente : 0,00"), QStringLiteral("IVA da versare: 220,00")}},
+      {nullptr, 2038, 3, {}, {QStringLiteral("IVA a credito: 60,00")}},
+      {Annuali2038,
+       2038,
+       0,
+       {},
+       {QStringLiteral("IVA versata: 220,00"), QStringLiteral("IVA a credito: 60,00")}}},
+     {{2038, 1, 1, "CreditoAnnoPrec", "Null"},
+      {2038, 1, 1, "IvaDovutaPer", "220,00"},
+      {2038, 1, 1, "ImpVersato", "220,00"},
+      {2038, 1, 2, "CreditoAnnoPrec", "500,00"},
+      {2038, 1, 2, "IvaCreditoPer", "280,00"},
+      {2038, 1, 3, "IvaCreditoPer", "60,00"},
+      {2038, 98, -1, "IvaDovutaPer", "160,00"},
+      {2038, 98, -1, "ImpVersato", "220,00"},
+      {2038, 98, -1, "IvaCreditoPer", "60,00"},
+      {2038, 98, -1, "ImpDaVersare", "0,00"}}},
+    {"RielaboratoDopoUnaCorrezione",
+     {"1000", "1500", "0", "0"},
+     "0",
+     "0",
+     "0",
+     {{nullptr, 2037, 12, {}, {}},
+      {nullptr, 2038, 1, {SenzaAnnuale2037}, {}},
+      {nullptr,
+       2037,
+       0,
+       {QStringLiteral(
+           "La chiusura riepilogativa annuale del 2037 memorizza un credito di 500,00: le chiusure"
+           " riepilogative del 2038 già memorizzate ne hanno riportato 0,00; il resto, 500,00, va"
+           " alla prossima chiusura riepilogativa del 2038.")},
+       {}},
+      {nullptr, 2038, 2, {}, {}},
+      {nullptr, 2038, 3, {}, {}},
+      {"UPDATE IvaDichPeriod SET IvaCredPeriodo = 320 WHERE Anno = 2038 AND DitAttivita = '01' AND Periodo = "
+       "1",
+       2038,
+       1,
+       {Gia,
+        QStringLiteral("Questa chiusura riepilogativa, elaborata di nuovo, tiene il versamento che aveva"
+                       " memorizzato, 220,00, dove ora risultano da versare 0,00: un versamento diverso va"
+                       " indicato in \"Iva versata\".\r\nLe chiusure riepilogative di febbraio e marzo del"
+                       " 2038, già memorizzate, contano quello che questa chiusura lasciava prima di essere"
+                       " elaborata di nuovo: vanno elaborate di nuovo, nel loro ordine.")},
+       {QStringLiteral("IVA a credito: 100,00")}},
+      {nullptr,
+       2038,
+       2,
+       {Gia,
+        QStringLiteral("La chiusura riepilogativa di marzo del 2038, già memorizzata, conta quello che questa"
+                       " chiusura lasciava prima di essere elaborata di nuovo: va elaborata di nuovo.")},
+       {QStringLiteral("Credito periodo precedente: 100,00"), QStringLiteral("IVA a credito: 380,00")}},
+      {nullptr, 2038, 3, {Gia}, {QStringLiteral("IVA a credito: 160,00")}},
+      {Annuali2038, 2038, 0, {}, {QStringLiteral("IVA a credito: 380,00")}}},
+     {{2038, 1, 1, "IvaDovutaPer", "0,00"},
+      {2038, 1, 1, "IvaCreditoPer", "100,00"},
+      {2038, 1, 1, "ImpVersato", "220,00"},
+      {2038, 1, 2, "CreditoAnnoPrec", "500,00"},
+      {2038, 1, 3, "IvaCreditoPer", "160,00"},
+      {2038, 98, -1, "IvaCreditoPer", "380,00"},
+      {2038, 98, -1, "ImpDaVersare", "0,00"}}},
+    {"F24PrimaDellAnnuale",
+     {"1000", "1500", "0", "0"},
+     "0",
+     "0",
+     "0",
+     {{"UPDATE IvaDichPeriod SET CredF24 = 100 WHERE Anno = 2038 AND DitAttivita = '01' AND Periodo = 1",
+       2037,
+       12,
+       {},
+       {}},
+      {nullptr,
+       2038,
+       1,
+       {F24SenzaCredito},
+       {QStringLiteral("Credito anno precedente : 0,00"), QStringLiteral("IVA da versare: 220,00"),
+        QStringLiteral("Crediti detratti per F24: 100,00"),
+        QStringLiteral("I crediti detratti per F24 si tolgono dal credito anno"),
+        QStringLiteral("precedente quando l'annuale del 2037 lo memorizza.")}},
+      {nullptr,
+       2037,
+       0,
+       {QStringLiteral(
+           "La chiusura riepilogativa annuale del 2037 memorizza un credito di 500,00: le chiusure"
+           " riepilogative del 2038 già memorizzate ne hanno riportato 0,00; le attività ne hanno compensato"
+           " con F24 100,00 mentre non era noto (gennaio 100,00): la prossima chiusura riepilogativa del 2038"
+           " li toglie dal resto e ne riporta 400,00.")},
+       {}},
+      {nullptr,
+       2038,
+       2,
+       {QStringLiteral(
+           "Il credito IVA di inizio anno della ditta è di 500,00: le attività ne hanno compensato"
+           " con F24 100,00 mentre non era noto (gennaio 100,00): questa chiusura riepilogativa li"
+           " toglie dal credito e ne riporta 400,00.")},
+       {QStringLiteral("Credito anno precedente : 400,00"),
+        QStringLiteral("Crediti F24 tolti dal credito anno precedente: 100,00"),
+        QStringLiteral("IVA a credito: 180,00")}},
+      {nullptr, 2038, 3, {}, {QStringLiteral("IVA da versare: 40,00")}},
+      {Annuali2038, 2038, 0, {}, {QStringLiteral("IVA da versare: 40,00")}}},
+     {{2038, 1, 1, "CreditoAnnoPrec", "Null"},
+      {2038, 1, 1, "IvaDovutaPer", "220,00"},
+      {2038, 1, 1, "ImpVersato", "220,00"},
+      {2038, 1, 2, "CreditoAnnoPrec", "500,00"},
+      {2038, 1, 2, "IvaCreditoPer", "180,00"},
+      {2038, 1, 2, "CreditoCompRimasto", "180,00"},
+      {2038, 1, 3, "IvaDovutaPer", "40,00"},
+      {2038, 1, 3, "ImpVersato", "0,00"},
+      {2038, 1, 3, "CreditoCompRimasto", "0,00"},
+      {2038, 98, -1, "ImpDaVersare", "40,00"}}},
+    {"F24OltreIlCredito",
+     {"1000", "1050", "0", "0"},
+     "0",
+     "0",
+     "0",
+     {{"UPDATE IvaDichPeriod SET CredF24 = 100 WHERE Anno = 2038 AND DitAttivita = '01' AND Periodo = 1",
+       2037,
+       12,
+       {},
+       {}},
+      {nullptr, 2038, 1, {F24SenzaCredito}, {QStringLiteral("IVA da versare: 220,00")}},
+      {nullptr,
+       2037,
+       0,
+       {QStringLiteral(
+           "La chiusura riepilogativa annuale del 2037 memorizza un credito di 50,00: le chiusure"
+           " riepilogative del 2038 già memorizzate ne hanno riportato 0,00; le attività ne hanno compensato"
+           " con F24 100,00 mentre non era noto (gennaio 100,00), 50,00 oltre il credito che ne resta: la"
+           " prossima chiusura riepilogativa del 2038 li porta a debito.")},
+       {}},
+      {nullptr,
+       2038,
+       2,
+       {QStringLiteral("Il credito IVA di inizio anno della ditta è di 50,00: le attività ne hanno compensato"
+                       " con F24 100,00 mentre non era noto (gennaio 100,00), 50,00 oltre il credito che ne"
+                       " restava: questa chiusura riepilogativa ne riporta 0,00 e porta a debito i 50,00.")},
+       {QStringLiteral("Credito anno precedente : 0,00"),
+        QStringLiteral("Crediti F24 tolti dal credito anno precedente: 50,00"),
+        QStringLiteral("IVA da versare: 270,00")}},
+      {nullptr, 2038, 3, {}, {QStringLiteral("IVA da versare: 220,00")}},
+      {Annuali2038, 2038, 0, {}, {}}},
+     {{2038, 1, 1, "IvaDovutaPer", "220,00"},
+      {2038, 1, 2, "CreditoAnnoPrec", "50,00"},
+      {2038, 1, 2, "IvaDovutaPer", "270,00"},
+      {2038, 1, 2, "ImpVersato", "270,00"},
+      {2038, 98, -1, "ImpVersato", "710,00"},
+      {2038, 98, -1, "ImpDaVersare", "0,00"}}},
+    {"AnnualeCorretto",
+     {"1000", "1500", "0", "0"},
+     "0",
+     "0",
+     "0",
+     {{nullptr, 2037, 12, {}, {}},
+      {nullptr, 2038, 1, {SenzaAnnuale2037}, {}},
+      {nullptr,
+       2037,
+       0,
+       {QStringLiteral(
+           "La chiusura riepilogativa annuale del 2037 memorizza un credito di 500,00: le chiusure"
+           " riepilogative del 2038 già memorizzate ne hanno riportato 0,00; il resto, 500,00, va"
+           " alla prossima chiusura riepilogativa del 2038.")},
+       {}},
+      {nullptr, 2038, 2, {}, {}},
+      {nullptr, 2038, 3, {}, {QStringLiteral("IVA a credito: 60,00")}},
+      {"UPDATE IvaDichPeriod SET IvaCredPeriodo = 1100 WHERE Anno = 2037 AND DitAttivita = '01'",
+       2037,
+       0,
+       {Gia,
+        QStringLiteral(
+            "La chiusura riepilogativa annuale del 2037 memorizza un credito di 100,00, ma le chiusure"
+            " riepilogative del 2038 già memorizzate ne hanno usato 440,00 (febbraio 220,00, marzo 220,00):"
+            " 340,00 oltre il credito, che febbraio e marzo non hanno versato: la chiusura riepilogativa"
+            " annuale del 2038 li chiede con il suo saldo (il programma non registra un versamento fatto a"
+            " parte).\r\nLe chiusure riepilogative successive del 2038 non riportano nulla del credito di"
+            " inizio anno della ditta oltre i 100,00.")},
+       {QStringLiteral("IVA a credito: 100,00")}},
+      {"INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo, OpAttive, OpPass, IvaDebPeriodo, "
+       "IvaCredPeriodo,"
+       " IvaDichPerCamp2, IvaDichPerCamp3, IvaDichPerCamp6) VALUES (2038, '01', 4, 1100, 0, 220, 0, 'N', 'N',"
+       " 'N'), (2038, '02', 4, 0, 0, 0, 0, 'N', 'N', 'N')",
+       2038,
+       4,
+       {},
+       {QStringLiteral("Credito anno precedente : 0,00"), QStringLiteral("IVA da versare: 220,00")}},
+      {Annuali2038, 2038, 0, {}, {QStringLiteral("IVA da versare: 340,00")}}},
+     {{2038, 2, 1, "CreditoAnnoPrec", "500,00"},
+      {2038, 2, 1, "CreditoCompRimasto", "0,00"},
+      {2038, 2, 1, "IvaDovutaPer", "220,00"},
+      {2038, 2, 1, "ImpVersato", "220,00"},
+      {2038, 98, -1, "CreditoAnnoPrec", "100,00"},
+      {2038, 98, -1, "ImpVersato", "440,00"},
+      {2038, 98, -1, "ImpDaVersare", "340,00"}}},
     {"PrimoAnno",
      {nullptr, nullptr, nullptr, nullptr},
      "500",
@@ -847,7 +1157,11 @@ TEST_P(CreditoDellaDitta, UsatoUnaVoltaInOgniOrdine)
         // Pages not numbered: the register of the years is not the matter here.
         f->Txt(40)->setText(QStringLiteral("0"));
         m_testi.clear();
-        Richiedi(f, p.mese, QStringList(p.detto.size(), QStringLiteral("Ok")));
+        // The rows stored: summed again ("Ri&elaborare").
+        QStringList risposte;
+        for (const QString &detto : p.detto)
+            risposte << (detto == Gia ? QStringLiteral("Ri&elaborare") : QStringLiteral("Ok"));
+        Richiedi(f, p.mese, risposte);
         EXPECT_EQ(m_testi, p.detto);
         ASSERT_TRUE(f->UltimoEsito().has_value());
         EXPECT_EQ(*f->UltimoEsito(), EsitoStampa::Completata);

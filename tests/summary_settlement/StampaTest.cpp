@@ -272,6 +272,27 @@ TEST_F(CorpoRiepilogo, CreditoAnnoPrecedente)
         QStringLiteral("500,00"));
     EXPECT_EQ(Crediti(Linea(StampaRiga(r, 3, true), QStringLiteral("Credito anno precedente :"))),
               QStringLiteral("500,00"));
+    // A January summed while the credit was not known (its credit empty) took none of it, and its offset is
+    // no debt of it: 0,00, the offset among the other data and when it is taken off (it printed -500,00).
+    // February, which took the 1.000,00 in, took that offset off: 500,00 entered, and it says so.
+    gennaio.CreditoAnnoPrec.reset();
+    gennaio.CredF24 = AziendaProva::E("500");
+    testo = StampaRiga(gennaio, 1, true);
+    EXPECT_EQ(Crediti(Linea(testo, QStringLiteral("Credito anno precedente :"))), QStringLiteral("0,00"));
+    EXPECT_EQ(Crediti(Linea(testo, QStringLiteral("Crediti detratti per F24:"))), QStringLiteral("500,00"));
+    EXPECT_EQ(Linea(testo, QStringLiteral("I crediti detratti")).trimmed(),
+              QStringLiteral("I crediti detratti per F24 si tolgono dal credito anno"));
+    EXPECT_EQ(Linea(testo, QStringLiteral("precedente quando")).trimmed(),
+              QStringLiteral("precedente quando l'annuale del 2023 lo memorizza."));
+    r.Modulo = 2;
+    r.Mese = 2;
+    r.CredF24 = Valuta();
+    testo = StampaRiga(r, 2, true, false, gennaio);
+    EXPECT_EQ(Crediti(Linea(testo, QStringLiteral("Credito anno precedente :"))), QStringLiteral("500,00"));
+    EXPECT_EQ(Crediti(Linea(testo, QStringLiteral("Crediti F24 tolti dal credito anno precedente:"))),
+              QStringLiteral("500,00"));
+    EXPECT_EQ(Linea(testo, QStringLiteral("I crediti detratti")), QString());
+    r.CredF24 = AziendaProva::E("500");
     // The first period: the credit less the offset (January, or March of quarterly activities).
     r.Modulo = 1;
     r.Mese = 1;

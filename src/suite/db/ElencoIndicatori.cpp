@@ -206,7 +206,7 @@ constexpr Colonna Colonne[] = {
      "DestinazioneIva (names it) and ProgressiviIva, LettureDatiIniziali (names it)"},
     {"IvaRiep", "Art74Ter", nullptr, Chiusa, "S N", "N",
      "S the activity settles under the travel agencies' scheme, N (Null, blank) not",
-     "LettureDatiIniziali (names it)"},
+     "LettureDatiIniziali (names it), ChiRiep (names it where a period row holds no \"Riepilogativa\" closing)"},
     // PdcProgIva
     {"PdcProgIva", "PartTipo", nullptr, Chiusa, "1 2 3", "",
      "the kind of the row's account (part of its key), as MovPnIva.TipoPartita",

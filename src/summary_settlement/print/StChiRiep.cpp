@@ -2,6 +2,7 @@
 
 #include "ChiRiep.h"
 #include "ColonneIvaDichPeriod.h"
+#include "CreditoRiep.h"
 #include "ErroreEsecuzione.h"
 #include "OpzSta.h"
 #include "Stampa.h"
@@ -164,10 +165,10 @@ void StChiRiep::RigaSePositivo(const QString &psEtichetta, Valuta puImporto, int
         RigaImporto(psEtichetta, puImporto, piColonna);
 }
 
-void StChiRiep::AltriDati(const QStringList &etichette)
+void StChiRiep::AltriDati(const QStringList &etichette, Valuta tolti, const QStringList &note)
 {
     static const char *const campi[] = {"CredF24", "CreditoCompRimasto", "CredRimb", "IvaDichPerImp6"};
-    bool presenti = false;
+    bool presenti = tolti > Valuta();
     for (const char *campo : campi)
         presenti = presenti || Campo(campo) > Valuta();
     if (!presenti)
@@ -179,6 +180,13 @@ void StChiRiep::AltriDati(const QStringList &etichette)
     s.NuovaRiga();
     for (int i = 0; i < 4; ++i)
         RigaSePositivo(etichette.at(i), Campo(campi[i]), miColCrediti);
+    RigaSePositivo(QStringLiteral("Crediti F24 tolti dal credito anno precedente:"), tolti, miColCrediti);
+    for (const QString &nota : note) {
+        s.SelStile(QStringLiteral("CorpoCampo"));
+        s.osAllin = QStringLiteral("S");
+        s.StampaCampo(miColEtichetta, nota);
+        s.NuovaRiga();
+    }
 }
 
 void StChiRiep::StampaCorpoChiRiep()
@@ -218,10 +226,11 @@ void StChiRiep::CorpoPeriodico()
     RigaImporto(QStringLiteral("Debito periodo precedente:"), Campo("IvaNonVersMin"), miColDebiti);
     RigaImporto(QStringLiteral("Credito periodo precedente:"), Campo("CreditoPrec"), miColCrediti);
 
-    // The previous year's credit: what was used while the mark holds; otherwise the credit less
-    // the F24 offsets in the year's first period, the F24 offsets (negative) afterwards, less the part
-    // of the credit that entered with the request's first row when it became known after the first
-    // period.
+    // The previous year's credit: what was used while the mark holds; otherwise what of the firm's credit
+    // entered the request's rows (with its first row), less the F24 offsets: in the year's first period the
+    // whole credit, after it the offsets (negative) or the part of the credit that entered when it became
+    // known after the first period. A request summed while the credit was not known took none in, and its
+    // offsets are no debt of it: they are taken off the credit once the summary annual before stores it.
     // The marks as the computation reads them; one no rule reads stops the print, named.
     const auto si = [this](const char *nome) {
         const QString valore = mgRighe.Campo(msRighe, QString::fromLatin1(nome)).toString();
@@ -233,24 +242,28 @@ void StChiRiep::CorpoPeriodico()
     };
     const bool usato = si("IvaDichPerCamp3") || si("IvaDichPerCamp4");
     const bool primoPeriodo = obMensile ? oiMese == 1 : oiMese == 3;
-    Valuta entrato;
-    if (!usato && !primoPeriodo && mbPrimaRiga) {
-        RichiestaRiep r;
-        r.oiAnno = oiAnno;
-        r.oiMese = oiMese;
+    const bool senzaCredito = mgRighe.CampoNull(msRighe, QStringLiteral("CreditoAnnoPrec")).isNull();
+    Valuta entrato, tolti;
+    if (!usato && !senzaCredito && (primoPeriodo || mbPrimaRiga)) {
         try {
-            entrato = Campo("CreditoAnnoPrec") -
-                      ChiRiep::CreditoAnnoRiportato(*m_ctx.db, m_ctx.conn, r, obMensile, !obMensile);
+            const auto periodo =
+                CreditoRiep::DelPeriodo(CreditoRiep::Leggi(*m_ctx.db, m_ctx.conn, oiAnno), oiMese);
+            entrato = periodo ? periodo->entrato : Campo("CreditoAnnoPrec");
+            tolti = mbPrimaRiga && periodo ? periodo->tolti : Valuta();
         } catch (const ErroreEsecuzione &e) {
             throw ErroreStampa(e.descrizione());
         }
     }
     const Valuta creditoAnno = usato          ? Campo("CreditIvaComp")
-                               : primoPeriodo ? Campo("CreditoAnnoPrec") - Campo("CredF24")
+                               : senzaCredito ? Valuta()
                                               : entrato - Campo("CredF24");
     RigaImporto(QStringLiteral("Credito anno precedente ") + (usato ? QStringLiteral("Usato") : QString()) +
                     u':',
                 creditoAnno, miColCrediti);
+    QStringList note;
+    if (senzaCredito && Campo("CredF24") > Valuta())
+        note << QStringLiteral("I crediti detratti per F24 si tolgono dal credito anno")
+             << QStringLiteral("precedente quando l'annuale del %1 lo memorizza.").arg(oiAnno - 1);
 
     RigaSePositivo(QStringLiteral("Versamenti auto UE:"), Campo("IvaDichPerImp13"), miColCrediti);
     RigaSePositivo(QStringLiteral("Crediti d'imposta:"), Campo("CredSpecDetr"), miColCrediti);
@@ -260,7 +273,8 @@ void StChiRiep::CorpoPeriodico()
     RigaSePositivo(QStringLiteral("IVA a credito:"), Campo("IvaCreditoPer"), miColCrediti);
     AltriDati({QStringLiteral("Crediti detratti per F24:"), QStringLiteral("Crediti compensabile rimasto:"),
                QStringLiteral("Crediti chiesto a rimborso:"),
-               QStringLiteral("Crediti infrannuali da accantonare:")});
+               QStringLiteral("Crediti infrannuali da accantonare:")},
+              tolti, note);
     // The credit the next period's row takes as its previous credit.
     const Valuta credito = Campo("IvaCreditoPer");
     const Valuta rimborso = Campo("CredRimb");

@@ -4,6 +4,7 @@
 #include "Valuta.h"
 
 #include <QString>
+#include <QStringList>
 
 // The summary settlement print: each stored row of the request (IvaDichPeriodRiep) on a page of
 // its own, under the book page header, as a statement of debits and credits followed by the
@@ -43,7 +44,9 @@ private:
     void RigaImporto(const QString &psEtichetta, Valuta puImporto, int piColonna);
     // Printed only when the amount is above zero.
     void RigaSePositivo(const QString &psEtichetta, Valuta puImporto, int piColonna);
-    void AltriDati(const QStringList &etichette);
+    // The other data; the F24 offsets of periods without the credit that the request took off it, and
+    // the notes below them.
+    void AltriDati(const QStringList &etichette, Valuta tolti = Valuta(), const QStringList &note = {});
     QString DidascaliaPeriodo() const;
     Valuta Campo(const char *nome) const;
 

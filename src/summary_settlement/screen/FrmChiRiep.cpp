@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <algorithm>
 #include <stdexcept>
 
 namespace
@@ -72,6 +73,42 @@ QString DescriviCorsa(const RichiestaRiep &r)
     else
         corsa = QStringLiteral("dalla chiusura IVA riepilogativa di ") + mese;
     return corsa + QStringLiteral(", interrotta");
+}
+
+// A label whose texts take turns ("Iva versata:", "Iva versata per mese:", ...): it keeps the room of
+// the longest, so the fields beside it and the buttons stay where they are whichever it shows.
+class EtichettaAlterna : public QLabel
+{
+public:
+    EtichettaAlterna(const QStringList &testi, QWidget *parent)
+        : QLabel(testi.value(0), parent), m_testi(testi)
+    {
+    }
+    QSize sizeHint() const override { return PiuLarga(QLabel::sizeHint()); }
+    QSize minimumSizeHint() const override { return PiuLarga(QLabel::minimumSizeHint()); }
+
+private:
+    // The width a label of this font takes for each text, measured as a label measures its own.
+    QSize PiuLarga(QSize misura) const
+    {
+        QLabel prova;
+        prova.setFont(font());
+        for (const QString &t : m_testi) {
+            prova.setText(t);
+            misura.setWidth(std::max(misura.width(), prova.sizeHint().width()));
+        }
+        return misura;
+    }
+
+    QStringList m_testi;
+};
+
+// A control shown only in some states keeps its room while hidden, so nothing below it moves.
+void TieniPosto(QWidget *w)
+{
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
 }
 
 } // namespace
@@ -143,16 +180,24 @@ void FrmChiRiep::CreaControlli()
     griglia->addWidget(campo(30), r++, 3);
     griglia->addWidget(label1(1, QStringLiteral("Num.prima pagina:")), r, 0);
     griglia->addWidget(campo(40), r++, 1);
-    griglia->addWidget(label1(50, QStringLiteral("Iva versata:")), r, 0);
+    auto *versata =
+        new EtichettaAlterna({QStringLiteral("Iva versata:"), QStringLiteral("Iva versata per mese:"),
+                              QStringLiteral("Iva versata totale per l'anno:")},
+                             this);
+    versata->setObjectName(QStringLiteral("Label1(50)"));
+    griglia->addWidget(versata, r, 0);
     griglia->addWidget(campo(50), r, 1);
     griglia->addWidget(label1(55, QStringLiteral("(lasciare vuoto per versare iva calcolata)")), r++, 2, 1,
                        2);
     griglia->addWidget(label1(60, QStringLiteral("Iva versata per trimestre:")), r, 0);
     griglia->addWidget(campo(60), r, 1);
     griglia->addWidget(label1(65, QStringLiteral("(da usare in mancanza di accorpamento)")), r++, 2, 1, 2);
+    // The quarterly field shows only at a quarter's end with both kinds of activities: its row stays.
     for (QWidget *w : {static_cast<QWidget *>(Label1(60)), static_cast<QWidget *>(Txt(60)),
-                       static_cast<QWidget *>(Label1(65))})
+                       static_cast<QWidget *>(Label1(65))}) {
+        TieniPosto(w);
         w->hide();
+    }
 
     // The reference activity of the computation: the default activity, never shown.
     QLabel *attivita = label1(2, QStringLiteral("Attività di riferimento:"));
