@@ -227,7 +227,7 @@ QString Salto(int digitata, int prossima)
 QString Gia(int ultima)
 {
     return QStringLiteral(
-               "La prima pagina indicata, 1, è già stata stampata: l'ultima pagina stampata del registro"
+               "la prima pagina indicata, 1, è già stata stampata: l'ultima pagina stampata del registro"
                " \"V\" dell'anno 2024 è la %1.\r\nIndicare una pagina successiva (la prossima è la %2).")
         .arg(ultima)
         .arg(ultima + 1);
@@ -385,7 +385,7 @@ TEST_P(PagineLibri, ContatoreIlleggibileOLibroMancanteNominati)
     AltroTerminale({QStringLiteral("al=2024-01-31")});
     ASSERT_GE(Pagine(), 1);
     const QString vuoto = QStringLiteral(
-        "Chiusura IVA non eseguita: Il contatore delle pagine del registro \"V\" dell'anno 2024"
+        "Chiusura IVA non eseguita: il contatore delle pagine del registro \"V\" dell'anno 2024"
         " (LibriIva.UltPagRegistro) è vuoto, ma documenti dell'anno sono già stati stampati in definitiva:"
         " indicarvi l'ultima pagina stampata prima di numerarne altre.");
     struct Caso {
@@ -407,7 +407,7 @@ TEST_P(PagineLibri, ContatoreIlleggibileOLibroMancanteNominati)
          QStringLiteral(
              "UPDATE LibriIva SET UltPagRegistro = 'x' WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'"),
          QStringLiteral(
-             "Chiusura IVA non eseguita: Il contatore delle pagine del registro \"V\" dell'anno 2024"
+             "Chiusura IVA non eseguita: il contatore delle pagine del registro \"V\" dell'anno 2024"
              " (LibriIva.UltPagRegistro) vale 'x', che non è un numero di pagina: indicarvi l'ultima"
              " pagina stampata."),
          true},
@@ -458,7 +458,7 @@ TEST_P(PagineLibri, ContatoreVuotoDopoLePagineDelleChiusureNominato)
               QStringLiteral("0"));
 
     const QString motivo = QStringLiteral(
-        "Il contatore delle pagine del registro \"V\" dell'anno 2024 (LibriIva.UltPagRegistro) è vuoto, ma"
+        "il contatore delle pagine del registro \"V\" dell'anno 2024 (LibriIva.UltPagRegistro) è vuoto, ma"
         " pagine dell'anno sono già state numerate su di esso: indicarvi l'ultima pagina stampata prima di"
         " numerarne altre.");
     for (const char *valore : {"NULL", "''", "'  '"}) {

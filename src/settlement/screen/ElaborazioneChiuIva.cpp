@@ -635,13 +635,13 @@ bool frmChiuIva::BloccaRegistro()
         return false;
     }
     if (!contatore.ultima) {
-        Msg(QStringLiteral("Chiusura IVA non eseguita: ") + contatore.motivo);
+        Msg(PagineLibro::Fermata(QStringLiteral("Chiusura IVA non eseguita"), contatore.motivo));
         return false;
     }
     const PagineLibro::Prima prima = PagineLibro::PrimaPagina(
         libro, *contatore.ultima, UtilComuni::ALong(Variant(Txt(80)->text())), m_paginaProposta);
     if (!prima.rifiuto.isEmpty()) {
-        Msg(QStringLiteral("Chiusura IVA non eseguita: ") + prima.rifiuto);
+        Msg(PagineLibro::Fermata(QStringLiteral("Chiusura IVA non eseguita"), prima.rifiuto));
         return false;
     }
     if (!prima.avviso.isEmpty())

@@ -18,6 +18,7 @@
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
 #include "MenuClient.h"
+#include "PagineLibro.h"
 #include "RecuperoRegIva.h"
 #include "StChiRiep.h"
 #include "StampaBase.h"
@@ -427,7 +428,7 @@ bool FrmChiRiep::PrendiPagine(qint16 anno, PagineRiep &pagine)
     if (!PagineLibro::Leggi(*m_ctx.libro.db, m_ctx.libro.conn, pagine.libro, contatore, &errore))
         throw std::runtime_error(errore.toStdString());
     if (!contatore.ultima) {
-        Msg(QStringLiteral("Chiusura riepilogativa non eseguita: ") + contatore.motivo);
+        Msg(PagineLibro::Fermata(QStringLiteral("Chiusura riepilogativa non eseguita"), contatore.motivo));
         return false;
     }
     // Pages a run printed on the book and never recorded: this one prints their numbers again.
@@ -675,7 +676,7 @@ void FrmChiRiep::EseguiRichiesta(const RichiestaRiep &richiesta)
             const PagineLibro::Prima p =
                 PagineLibro::PrimaPagina(pagine.libro, pagine.ultima, campo, m_paginaProposta);
             if (!p.rifiuto.isEmpty()) {
-                Msg(QStringLiteral("Chiusura riepilogativa non eseguita: ") + p.rifiuto);
+                Msg(PagineLibro::Fermata(QStringLiteral("Chiusura riepilogativa non eseguita"), p.rifiuto));
                 return false;
             }
             if (!p.avviso.isEmpty())
