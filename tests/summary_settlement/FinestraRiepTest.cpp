@@ -757,6 +757,12 @@ const QString SenzaAnnuale2037 =
                    " riepilogativa annuale del 2037 ne scriverà il credito: la prima chiusura riepilogativa"
                    " del 2038 elaborata dopo di essa lo userà.");
 
+// What the annual of 2037 says of its 500,00 when no period of 2038 took any in yet.
+const QString Resto500 = QStringLiteral(
+    "La chiusura riepilogativa annuale del 2037 memorizza un credito di 500,00: le chiusure riepilogative del"
+    " 2038 già memorizzate ne hanno riportato 0,00; il resto, 500,00, va alla prossima chiusura riepilogativa"
+    " del 2038.");
+
 // The activities' annual closings of 2038, from their stored periods.
 const char *const Annuali2038 =
     "INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo, OpAttive, OpPass, IvaDebPeriodo, IvaCredPeriodo,"
@@ -819,10 +825,7 @@ const std::vector<CasoCredito> CasiCredito{
       {"UPDATE IvaRiep SET CreditoInizioAnno = 500 WHERE Anno = 2038 AND DitAttivita = '01'",
        2037,
        0,
-       {QStringLiteral(
-           "La chiusura riepilogativa annuale del 2037 memorizza un credito di 500,00: le chiusure"
-           " riepilogative del 2038 già memorizzate ne hanno riportato 0,00; il resto, 500,00, va"
-           " alla prossima chiusura riepilogativa del 2038.")},
+       {Resto500},
        {QStringLiteral("IVA a credito: 500,00")}},
       {nullptr,
        2038,
@@ -881,10 +884,7 @@ const std::vector<CasoCredito> CasiCredito{
       {"UPDATE IvaRiep SET CreditoInizioAnno = 500 WHERE Anno = 2038 AND DitAttivita = '01'",
        2037,
        0,
-       {QStringLiteral(
-           "La chiusura riepilogativa annuale del 2037 memorizza un credito di 500,00: le chiusure"
-           " riepilogative del 2038 già memorizzate ne hanno riportato 0,00; il resto, 500,00, va"
-           " alla prossima chiusura riepilogativa del 2038.")},
+       {Resto500},
        {}},
       {nullptr, 2038, 2, {}, {QStringLiteral("IVA a credito: 280,00")}},
       {nullptr,
@@ -915,14 +915,7 @@ const std::vector<CasoCredito> CasiCredito{
      "0",
      {{nullptr, 2037, 12, {}, {}},
       {nullptr, 2038, 1, {SenzaAnnuale2037}, {}},
-      {nullptr,
-       2037,
-       0,
-       {QStringLiteral(
-           "La chiusura riepilogativa annuale del 2037 memorizza un credito di 500,00: le chiusure"
-           " riepilogative del 2038 già memorizzate ne hanno riportato 0,00; il resto, 500,00, va"
-           " alla prossima chiusura riepilogativa del 2038.")},
-       {}},
+      {nullptr, 2037, 0, {Resto500}, {}},
       {nullptr, 2038, 2, {}, {}},
       {nullptr, 2038, 3, {}, {}},
       {"UPDATE IvaDichPeriod SET IvaCredPeriodo = 320 WHERE Anno = 2038 AND DitAttivita = '01' AND Periodo = "
@@ -1045,14 +1038,7 @@ const std::vector<CasoCredito> CasiCredito{
      "0",
      {{nullptr, 2037, 12, {}, {}},
       {nullptr, 2038, 1, {SenzaAnnuale2037}, {}},
-      {nullptr,
-       2037,
-       0,
-       {QStringLiteral(
-           "La chiusura riepilogativa annuale del 2037 memorizza un credito di 500,00: le chiusure"
-           " riepilogative del 2038 già memorizzate ne hanno riportato 0,00; il resto, 500,00, va"
-           " alla prossima chiusura riepilogativa del 2038.")},
-       {}},
+      {nullptr, 2037, 0, {Resto500}, {}},
       {nullptr, 2038, 2, {}, {}},
       {nullptr, 2038, 3, {}, {QStringLiteral("IVA a credito: 60,00")}},
       {"UPDATE IvaDichPeriod SET IvaCredPeriodo = 1100 WHERE Anno = 2037 AND DitAttivita = '01'",
