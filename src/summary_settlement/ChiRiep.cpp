@@ -10,6 +10,7 @@
 #include "ElencoIndicatori.h"
 #include "ErroreEsecuzione.h"
 #include "LetturaDichPeriod.h"
+#include "LettureRiep.h"
 #include "RigheMancanti.h"
 #include "TransAzienda.h"
 #include "UtilComuni.h"
@@ -23,42 +24,11 @@
 namespace
 {
 
-using Riga = QHash<QString, Variant>;
+using LettureRiep::PrimaRiga;
+using LettureRiep::Riga;
+using LettureRiep::Righe;
 
 const QString CRLF = QStringLiteral("\r\n");
-
-// The rows of a query, the columns named (Null kept); a failed read throws.
-QList<Riga> Righe(DbConnessioni &db, const QString &conn, const QString &sql, const QList<Variant> &parametri,
-                  const QStringList &campi)
-{
-    DbRecordset rs;
-    const QString h = rs.Apri(db, conn, sql, parametri);
-    if (h.isEmpty())
-        throw ErroreEsecuzione(0, rs.UltimoErrore());
-    QList<Riga> righe;
-    QString errore;
-    while (!rs.Vuoto(h) && !rs.Fine(h)) {
-        Riga r;
-        for (const QString &campo : campi)
-            r.insert(campo, rs.CampoNull(h, campo));
-        righe << r;
-        if (!rs.Succ(h)) {
-            errore = rs.UltimoErrore();
-            break;
-        }
-    }
-    rs.Chiudi(h);
-    if (!errore.isEmpty())
-        throw ErroreEsecuzione(0, errore);
-    return righe;
-}
-
-std::optional<Riga> PrimaRiga(DbConnessioni &db, const QString &conn, const QString &sql,
-                              const QList<Variant> &parametri, const QStringList &campi)
-{
-    const QList<Riga> righe = Righe(db, conn, sql, parametri, campi);
-    return righe.isEmpty() ? std::nullopt : std::optional<Riga>(righe.first());
-}
 
 Valuta Importo(const Riga &r, const QString &campo)
 {

@@ -2,8 +2,8 @@
 
 #include "AziendaUtilIva.h"
 #include "DbConnessioni.h"
-#include "DbRecordset.h"
-#include "ErroreEsecuzione.h"
+#include "DbDialetto.h"
+#include "LettureRiep.h"
 #include "UtilComuni.h"
 
 #include <algorithm>
@@ -89,23 +89,29 @@ Anno Leggi(DbConnessioni &db, const QString &conn, qint16 anno)
 {
     // In the order the computation writes and reads them: the communication, then its modules, the row
     // without a module (a quarter's further row of quarterly activities alone) last.
-    DbRecordset rs;
-    const QString h =
-        rs.Apri(db, conn,
-                QStringLiteral(
-                    "SELECT NumCom, Modulo, Mese, CreditoAnnoPrec, CredF24, CreditoCompRimasto, IvaDovutaPer,"
-                    " IvaCreditoPer, CredRimb, IvaDichPerImp6, IvaDichPerCamp3, ImpVersato"
-                    " FROM IvaDichPeriodRiep WHERE Anno = ? AND NumCom < ?"
-                    " ORDER BY NumCom, CASE WHEN Modulo IS NULL THEN 1 ELSE 0 END, Modulo"),
-                {Variant(anno), Variant(qint16(98))});
-    if (h.isEmpty())
-        throw ErroreEsecuzione(0, rs.UltimoErrore());
+    const QStringList colonne{QStringLiteral("NumCom"),
+                              QStringLiteral("Modulo"),
+                              QStringLiteral("Mese"),
+                              QStringLiteral("CreditoAnnoPrec"),
+                              QStringLiteral("CredF24"),
+                              QStringLiteral("CreditoCompRimasto"),
+                              QStringLiteral("IvaDovutaPer"),
+                              QStringLiteral("IvaCreditoPer"),
+                              QStringLiteral("CredRimb"),
+                              QStringLiteral("IvaDichPerImp6"),
+                              QStringLiteral("IvaDichPerCamp3"),
+                              QStringLiteral("ImpVersato")};
+    const QList<LettureRiep::Riga> righe = LettureRiep::Righe(
+        db, conn,
+        QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) +
+            QStringLiteral(" FROM IvaDichPeriodRiep WHERE Anno = ? AND NumCom < ?"
+                           " ORDER BY NumCom, CASE WHEN Modulo IS NULL THEN 1 ELSE 0 END, Modulo"),
+        {Variant(anno), Variant(qint16(98))}, colonne);
     Anno a;
     // The row the next request reads of each (CercaDatiPrec): its highest module, else the one without.
     bool conModulo = false;
-    QString errore;
-    const auto campo = [&](const char *nome) { return rs.CampoNull(h, QString::fromLatin1(nome)); };
-    while (!rs.Vuoto(h) && !rs.Fine(h)) {
+    for (const LettureRiep::Riga &r : righe) {
+        const auto campo = [&r](const char *nome) { return r.value(QString::fromLatin1(nome)); };
         const Variant mese = campo("Mese");
         const qint16 numCom = UtilComuni::AInteger(campo("NumCom"));
         const qint16 chiave = mese.isNull() ? qint16(numCom * 3) : UtilComuni::AInteger(mese);
@@ -130,17 +136,11 @@ Anno Leggi(DbConnessioni &db, const QString &conn, qint16 anno)
             for (const char *c :
                  {"IvaDovutaPer", "IvaCreditoPer", "CredRimb", "IvaDichPerImp6", "CreditoCompRimasto"})
                 letti << Scritto(campo(c));
-            letti << campo("IvaDichPerCamp3").toString().trimmed().toUpper();
+            // The forced-credit mark as the flag rule reads it.
+            letti << DbDialetto::IndicatoreDi(campo("IvaDichPerCamp3").toString());
             p.ultima = letti.join(u'|');
         }
-        if (!rs.Succ(h)) {
-            errore = rs.UltimoErrore();
-            break;
-        }
     }
-    rs.Chiudi(h);
-    if (!errore.isEmpty())
-        throw ErroreEsecuzione(0, errore);
 
     // What each took in, and which takes off the offsets of the periods summed without the credit: the
     // first with it after them.

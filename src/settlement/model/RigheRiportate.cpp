@@ -27,12 +27,8 @@ QString SoloTreTrimestri(const ContestoCalcolo &c)
 // 74-ter closing's own run take no payment.
 void QuartoTrimestreComeMemorizzato(const ContestoCalcolo &c)
 {
-    if (!c.Trimestrale() || c.r.periodo.tipoElab == ChiuIva::TipoElab::Ristampa ||
-        c.r.periodo.tipo74Ter == ChiuIva::TipoChiusura74Ter::Art74Ter)
-        return;
     const QString fermo =
-        SceltaVersamento::ControllaTenerConto(SceltaVersamento::Leggi(c.lettura, c.r.periodo.anno, 4),
-                                              c.r.periodo.anno, c.r.tenerConto, c.r.formVal);
+        SceltaVersamento::ControllaAnnuale(c.lettura, c.r.periodo, c.r.tipoLiq, c.r.tenerConto, c.r.formVal);
     if (!fermo.isEmpty())
         throw DatoIlleggibile{fermo};
 }

@@ -3,6 +3,7 @@
 #include "ElencoIndicatori.h"
 #include "ElencoValori.h"
 #include "LetturaDichPeriod.h"
+#include "LiquidazioneIva.h"
 #include "UtilComuni.h"
 
 namespace SceltaVersamento
@@ -69,6 +70,16 @@ QString ControllaTenerConto(const Memorizzata &quarto, qint16 anno, bool tenerCo
                               " (IVA dovuta %2, nessun versamento): togliere la spunta a %3 e ripetere.")
             .arg(QString::number(anno), f(quarto.ivaDovuta), Casella);
     return QString();
+}
+
+QString ControllaAnnuale(const LetturaDichPeriod &lettura, const ChiuIva::PeriodoLiquidazione &periodo,
+                         const QString &tipoLiq, bool tenerConto, const QString &formato)
+{
+    if (!periodo.Annuale() || tipoLiq.compare(u"T", Qt::CaseInsensitive) != 0 ||
+        periodo.tipoElab == ChiuIva::TipoElab::Ristampa ||
+        periodo.tipo74Ter == ChiuIva::TipoChiusura74Ter::Art74Ter)
+        return QString();
+    return ControllaTenerConto(Leggi(lettura, periodo.anno, 4), periodo.anno, tenerConto, formato);
 }
 
 } // namespace SceltaVersamento

@@ -7,6 +7,11 @@
 
 class LetturaDichPeriod;
 
+namespace ChiuIva
+{
+struct PeriodoLiquidazione;
+}
+
 // The choice a stored period keeps in IvaDichPerCamp2: its payment made with it ("N") or left to the
 // annual closing ("S", "Non aggiornare l'iva versata", its payment block stored empty). A quarterly
 // payer's annual closing counts the fourth quarter as it was stored, and the settlement window
@@ -34,5 +39,11 @@ Memorizzata Leggi(const LetturaDichPeriod &lettura, qint16 anno, qint16 periodo)
 // the box says otherwise than the quarter, or the quarter cannot say; empty when they agree or no fourth
 // quarter is stored.
 QString ControllaTenerConto(const Memorizzata &quarto, qint16 anno, bool tenerConto, const QString &formato);
+
+// The same for a run of any kind: only a quarterly payer's trial or definitive annual closing that takes the
+// year's payments (not its reprint, nor the "Art. 74 Ter" closing's own run) is checked. A failed read throws
+// ErroreEsecuzione.
+QString ControllaAnnuale(const LetturaDichPeriod &lettura, const ChiuIva::PeriodoLiquidazione &periodo,
+                         const QString &tipoLiq, bool tenerConto, const QString &formato);
 
 } // namespace SceltaVersamento

@@ -354,14 +354,11 @@ bool frmChiuIva::EseguiElaborazione()
 bool frmChiuIva::QuartoTrimestreComeMemorizzato()
 {
     const ChiuIva::PeriodoLiquidazione p = PeriodoCorrente();
-    if (!p.Annuale() || !Uguale(m_stato.msTipoLiq, "T") || p.tipoElab == ChiuIva::TipoElab::Ristampa ||
-        p.tipo74Ter == ChiuIva::TipoChiusura74Ter::Art74Ter)
-        return true;
     QString fermo;
     try {
-        fermo = SceltaVersamento::ControllaTenerConto(
-            SceltaVersamento::Leggi(LetturaDichPeriod(*m_ctx.db, m_ctx.conn, p.anno, p.attivita), p.anno, 4),
-            p.anno, CheTenerConto->isChecked(), m_stato.msFormVal);
+        fermo = SceltaVersamento::ControllaAnnuale(
+            LetturaDichPeriod(*m_ctx.db, m_ctx.conn, p.anno, p.attivita), p, m_stato.msTipoLiq,
+            CheTenerConto->isChecked(), m_stato.msFormVal);
     } catch (const ErroreEsecuzione &e) {
         fermo = Messaggi::ErroreDelPasso(
             QStringLiteral("Errore durante la lettura della liquidazione memorizzata"), e.numero(),
@@ -1011,7 +1008,7 @@ void frmChiuIva::ApriAltriDati()
     a->obNoCalc1921 = QuartoConLaDichiarazione();
     a->obStampa1921Nota = NonAggiornareIvaVersata();
     a->obTenerConto = CheTenerConto->isChecked();
-    a->obFigureConservate = TipoElab() == ChiuIva::TipoElab::Ristampa && m_figureConservate;
+    a->obFigureConservate = m_figureConservate;
     a->odImpostaMarg = m_margine.odImpostaMarg.aDouble();
     const ChiuIva::TipoElab tipo = TipoElab();
     a->osTipoSta = tipo == ChiuIva::TipoElab::Prova        ? QStringLiteral("Prova")
@@ -1159,11 +1156,10 @@ EsitoStampa frmChiuIva::AvviaStampaChiusura()
     if (st.oiArt74TerChiu == ChiuIva::TipoChiusura74Ter::Art74Ter)
         ogChiuIvaDati()->odArt74TerCredCosto = Valuta::daDouble(m_stato.mdArt74TerCredCosIni);
     st.ogArt74TerMemorizzato = m_art74TerMemorizzato;
-    const bool ristampa = p.tipoElab == ChiuIva::TipoElab::Ristampa;
+    // Only a reprint finds what its definitive kept.
     st.obFigureConservate =
-        ristampa &&
-        (m_art74TerMemorizzato ? m_art74TerMemorizzato->creditoPrecedente.has_value() : m_figureConservate);
-    st.osNotaRistampa = ristampa && !m_art74TerMemorizzato ? m_notaRistampa : QStringList();
+        m_art74TerMemorizzato ? m_art74TerMemorizzato->creditoPrecedente.has_value() : m_figureConservate;
+    st.osNotaRistampa = m_art74TerMemorizzato ? QStringList() : m_notaRistampa;
     st.oiTipoElab = p.tipoElab;
     st.oiTipoChiusura = p.Annuale() ? ChiuIva::TipoChiusura::Annuale : ChiuIva::TipoChiusura::Periodica;
     st.osTipoLiq = m_stato.msTipoLiq;
