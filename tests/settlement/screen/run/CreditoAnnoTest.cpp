@@ -3,6 +3,7 @@
 // settlement window and its other-data window, on SQLite and PostgreSQL.
 #include "AnnoLiquidato.h"
 
+#include <QCheckBox>
 #include <tuple>
 
 namespace
@@ -300,5 +301,101 @@ TEST_P(CreditoOrdinario, RistampeDopoLaCorrezioneDelCreditoDiInizioAnno)
 
 INSTANTIATE_TEST_SUITE_P(Backend, CreditoOrdinario,
                          testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL), NomeDelMotore());
+
+// January of 2024 with an opening credit of 1.000,00 and 440,00 of VAT due (2.000,00 + 440,00 sold):
+// "Abilita e blocca importo VP16" ticked, the F24 forms typed, VP16 typed in its box while it keeps the
+// focus and the other data confirmed with the mouse. VP16 and the F24 forms use the same credit: together
+// they go no further than the 1.000,00 there is, which the refusal names, and VP16 corrected in its box
+// is taken. Before, 1.200,00 was stored with no word and January carried 760,00, 200,00 of which never
+// existed (and 200,00 + 900,00 passed too, since the F24 box was limited alone).
+struct CasoVP16 {
+    const char *nome;
+    const char *vp16, *f24; // typed (f24 nullptr: the box left as it shows)
+    const char *rifiuto;    // the refusal's words, or nullptr when it is taken
+    const char *corretto;   // VP16 typed again after the refusal
+    // January as stored: the credit used for VAT and in F24 forms, the VAT to pay, the credit carried.
+    const char *vp16Memorizzato, *f24Memorizzato, *daVersare, *credito;
+};
+
+const CasoVP16 CasiVP16[] = {
+    {"VP16OltreIlCredito", "1200", nullptr,
+     "Nel campo: VP16 - Credito compensabile si può mettere un importo non superiore al credito IVA "
+     "compensabile all'inizio del periodo: 1.000,00",
+     "1000", "1.000,00", "0,00", "0,00", "560,00"},
+    {"VP16PiuF24OltreIlCredito", "200", "900",
+     "Nel campo: VP16 - Credito compensabile si può mettere un importo non superiore al credito IVA "
+     "compensabile all'inizio del periodo (1.000,00) meno il credito da utilizzare in compensazione per F24 "
+     "(900,00): 100,00",
+     "100", "100,00", "900,00", "340,00", "0,00"},
+    {"VP16PiuF24UgualeAlCredito", "100", "900", nullptr, nullptr, "100,00", "900,00", "340,00", "0,00"},
+    {"VP16UgualeAlCredito", "1000", nullptr, nullptr, nullptr, "1.000,00", "0,00", "0,00", "560,00"},
+    {"SottoIlCredito", "600", "300", nullptr, nullptr, "600,00", "300,00", "0,00", "160,00"},
+};
+
+class VP16Digitato : public AnnoLiquidato,
+                     public testing::WithParamInterface<std::tuple<CasoVP16, MotoreProva>>
+{
+protected:
+    void SetUp() override
+    {
+        if (std::get<MotoreProva>(GetParam()) == MotoreProva::PostgreSQL && !PostgresDisponibile())
+            GTEST_SKIP() << SenzaPostgres;
+        Prepara(std::get<MotoreProva>(GetParam()));
+    }
+};
+
+TEST_P(VP16Digitato, NonOltreIlCreditoCompensabile)
+{
+    const CasoVP16 &c = std::get<CasoVP16>(GetParam());
+    az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = 1000, UltPerElab = 0 WHERE Anno = 2024"
+                              " AND DitAttivita = '01'"));
+    Registra(QDate(2024, 1, 15), true, "2000", "440");
+    Aggiorna("01/01/2024", "31/01/2024");
+
+    Richiesta r;
+    r.periodo = 1;
+    r.altriDati = [&c](frmChiuIvaAltDat *a) {
+        auto *abilita = a->findChild<QCheckBox *>(QStringLiteral("CheAbilVP16"));
+        ASSERT_NE(abilita, nullptr);
+        ASSERT_TRUE(abilita->isVisibleTo(a));
+        abilita->click();
+        if (c.f24)
+            Digita(a, a->Txt(220), QString::fromLatin1(c.f24));
+        QLineEdit *vp16 = a->Txt(140);
+        MostraAttiva(a);
+        vp16->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        vp16->selectAll();
+        QTest::keyClick(vp16, Qt::Key_Backspace);
+        QTest::keyClicks(vp16, QString::fromLatin1(c.vp16));
+        QPointer<frmChiuIvaAltDat> finestra(a);
+        const auto conferma = [&] {
+            QTest::mouseClick(a->findChild<QPushButton *>(QStringLiteral("ComConfermi")), Qt::LeftButton);
+            QCoreApplication::processEvents();
+        };
+        conferma();
+        if (c.rifiuto) {
+            ASSERT_TRUE(finestra && finestra->isVisible()) << "VP16 taken";
+            EXPECT_EQ(a->focusWidget(), vp16);
+            Digita(a, vp16, QString::fromLatin1(c.corretto));
+            conferma();
+        }
+        // The run goes on from the window's unload: it is gone once the run has printed and stored.
+        EXPECT_TRUE(Attendi([&] { return finestra.isNull(); }));
+    };
+    QStringList attesi{Confermi};
+    if (c.rifiuto)
+        attesi << QString::fromUtf8(c.rifiuto);
+    EXPECT_EQ(Corsa(r, QStringList(attesi.size(), QStringLiteral("Ok"))), attesi);
+    EXPECT_EQ(Memorizzato(2024, 1, "CreditIvaComp"), QString::fromLatin1(c.vp16Memorizzato));
+    EXPECT_EQ(Memorizzato(2024, 1, "CredF24"), QString::fromLatin1(c.f24Memorizzato));
+    EXPECT_EQ(Memorizzato(2024, 1, "ImpDaVersare"), QString::fromLatin1(c.daVersare));
+    EXPECT_EQ(Memorizzato(2024, 1, "IvaCreditoPer"), QString::fromLatin1(c.credito));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, VP16Digitato,
+                         testing::Combine(testing::ValuesIn(CasiVP16),
+                                          testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL)),
+                         NomeDelCaso());
 
 } // namespace
