@@ -433,7 +433,8 @@ private:
 
     // Next year's initial VAT data: the opening credit, debit and margin credit (or the 74-ter
     // credit of cost) on next year's row, made from this year's when missing. What the periods of next
-    // year stored already leave of the opening credit to the next one, to say once it is written.
+    // year stored already leave of the opening credit, and the run that takes it, to say once it is
+    // written: a stored annual closing of next year is named to be run again.
     QString DatiAnnoSeguente()
     {
         const qint16 anno = p.anno + 1;
@@ -463,7 +464,7 @@ private:
                           DatiInizialiIva::MsgMancanti(anno, p.attivita));
             return CreditoAnno::MsgResto(
                 p.anno, CreditoAnno::Periodi(LetturaDichPeriod(m_db, m_conn, anno, p.attivita), 13),
-                d.odCredNuovoAnno, d.osFormVal);
+                d.odCredNuovoAnno, d.osFormVal, CreditoAnno::SeguitoAnno(m_db, m_conn, anno, p.attivita));
         }
         // This year's definitive pro-rata is next year's provisional one (art. 19-bis DPR
         // 633/1972), and the minimum payment is never below the new year's legal one, in the

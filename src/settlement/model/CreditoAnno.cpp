@@ -1,6 +1,8 @@
 #include "CreditoAnno.h"
 
 #include "ColonneIvaDichPeriod.h"
+#include "DatiInizialiIva.h"
+#include "DbRecordset.h"
 #include "ErroreEsecuzione.h"
 #include "LetturaDichPeriod.h"
 #include "UtilComuni.h"
@@ -75,6 +77,17 @@ QString Elenco(const QList<Periodo> &periodi, const QString &formato, bool conUs
     return voci.join(QStringLiteral(", "));
 }
 
+// A stored annual closing of the next year counts the initial VAT data it found, which the annual closing
+// of the year before has just replaced.
+QString MsgAnnualeDaRielaborare(qint16 anno)
+{
+    const QString seguente = QString::number(anno + 1);
+    return QStringLiteral("La chiusura annuale del %1 ha scritto i dati iniziali IVA del %2: la chiusura "
+                          "annuale del %2, già memorizzata, conta quelli di prima e va elaborata di nuovo in "
+                          "Stampa effettiva (esecuzione).")
+        .arg(QString::number(anno), seguente);
+}
+
 } // namespace
 
 QList<Periodo> Periodi(const LetturaDichPeriod &lettura, qint16 primaDi)
@@ -130,7 +143,45 @@ Valuta Memorizzato(const LetturaDichPeriod &lettura, qint16 fino)
     return std::max(Entrato(periodi), Usato(periodi));
 }
 
-QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato)
+Seguito SeguitoAnno(DbConnessioni &db, const QString &conn, qint16 anno, const QString &attivita)
+{
+    const QStringList colonne = ColonneIvaDichPeriod::ColonneDefinitiva();
+    DbRecordset rs;
+    QString h =
+        rs.Apri(db, conn,
+                QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) +
+                    QStringLiteral(" FROM IvaDichPeriod WHERE Anno = ? AND DitAttivita = ? AND Periodo = ?"),
+                {Variant(anno), Variant(attivita), Variant(qint16(98))}, DbRecordset::SoloLettura);
+    if (h.isEmpty())
+        throw ErroreEsecuzione(0, rs.UltimoErrore());
+    // A row only a trial stored is replaced by the definitive run still to come.
+    const bool memorizzata =
+        !rs.Vuoto(h) && ColonneIvaDichPeriod::MemorizzataDaDefinitiva(
+                            [&](const QString &colonna) { return rs.Campo(h, colonna).toString(); });
+    rs.Chiudi(h);
+    if (memorizzata)
+        return Seguito::AnnualeMemorizzata;
+    h = rs.Apri(db, conn,
+                QStringLiteral("SELECT TipoLiq, UltPerElab FROM IvaRiep WHERE Anno = ? AND DitAttivita = ?"),
+                {Variant(anno), Variant(attivita)}, DbRecordset::SoloLettura);
+    if (h.isEmpty())
+        throw ErroreEsecuzione(0, rs.UltimoErrore());
+    qint16 ultimoAnno = 0;
+    qint16 ultimo = 0;
+    if (!rs.Vuoto(h)) {
+        const DatiInizialiIva::TipoLiq tipo =
+            DatiInizialiIva::LeggiTipoLiq(rs.Campo(h, QStringLiteral("TipoLiq")).toString());
+        ultimoAnno = tipo == DatiInizialiIva::TipoLiq::Mensile       ? 12
+                     : tipo == DatiInizialiIva::TipoLiq::Trimestrale ? 4
+                                                                     : 0;
+        ultimo = UtilComuni::AInteger(rs.Campo(h, QStringLiteral("UltPerElab")));
+    }
+    rs.Chiudi(h);
+    return ultimoAnno > 0 && ultimo >= ultimoAnno ? Seguito::Annuale : Seguito::Periodo;
+}
+
+QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato,
+                      Seguito seguito)
 {
     const Valuta usato = Usato(periodi);
     if (usato <= credito)
@@ -149,27 +200,52 @@ QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito
                           : QStringLiteral("i periodi %1 e %2 non hanno versato")
                                 .arg(oltre.mid(0, oltre.size() - 1).join(QStringLiteral(", ")), oltre.last());
     const QString seguente = QString::number(anno + 1);
-    return QStringLiteral(
-               "La chiusura annuale del %1 scrive nei dati iniziali IVA del %2 un credito di "
-               "%3, ma le liquidazioni del %2 già memorizzate ne hanno usato %4 (%5): %6 oltre il "
-               "credito, che %7: la chiusura annuale del %2 li chiede con il suo saldo (il programma non "
-               "registra un versamento fatto a parte).\r\nI periodi successivi del %2 non riportano nulla "
-               "del credito di inizio anno oltre i %3.")
-        .arg(QString::number(anno), seguente, F(credito, formato), F(usato, formato),
-             Elenco(periodi, formato, true), F(usato - credito, formato), chi);
+    // The balance that asks them is one still to come: a stored annual closing counted the credit it
+    // found, and only its next run asks them.
+    const QString saldo =
+        seguito == Seguito::AnnualeMemorizzata
+            ? QStringLiteral(
+                  ". La chiusura annuale del %1, già memorizzata, non li conta: va elaborata di nuovo "
+                  "in Stampa effettiva (esecuzione), e li chiede con il suo saldo")
+                  .arg(seguente)
+            : QStringLiteral(": la chiusura annuale del %1 li chiede con il suo saldo").arg(seguente);
+    // With every period closed no later period is left to carry anything.
+    const QString successivi =
+        seguito == Seguito::Periodo
+            ? QStringLiteral("\r\nI periodi successivi del %1 non riportano nulla del credito di inizio anno "
+                             "oltre i %2.")
+                  .arg(seguente, F(credito, formato))
+            : QString();
+    return QStringLiteral("La chiusura annuale del %1 scrive nei dati iniziali IVA del %2 un credito di "
+                          "%3, ma le liquidazioni del %2 già memorizzate ne hanno usato %4 (%5): %6 oltre il "
+                          "credito, che %7")
+               .arg(QString::number(anno), seguente, F(credito, formato), F(usato, formato),
+                    Elenco(periodi, formato, true), F(usato - credito, formato), chi) +
+           saldo + QStringLiteral(" (il programma non registra un versamento fatto a parte).") + successivi;
 }
 
-QString MsgResto(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato)
+QString MsgResto(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato,
+                 Seguito seguito)
 {
     const Valuta usato = Usato(periodi);
     if (periodi.isEmpty() || usato >= credito)
-        return QString();
+        return seguito == Seguito::AnnualeMemorizzata ? MsgAnnualeDaRielaborare(anno) : QString();
+    const QString seguente = QString::number(anno + 1);
+    const QString chi =
+        seguito == Seguito::Periodo ? QStringLiteral("al periodo successivo.")
+        : seguito == Seguito::Annuale
+            ? QStringLiteral("alla chiusura annuale del %1.").arg(seguente)
+            : QStringLiteral(
+                  "alla chiusura annuale del %1, già memorizzata, che non lo conta: va elaborata di "
+                  "nuovo in Stampa effettiva (esecuzione).")
+                  .arg(seguente);
     return QStringLiteral("La chiusura annuale del %1 ha scritto nei dati iniziali IVA del %2 un credito di "
                           "%3: le liquidazioni del %2 già memorizzate (%4 %5) ne hanno usato %6; il resto, "
-                          "%7, va al periodo successivo.")
-        .arg(QString::number(anno), QString::number(anno + 1), F(credito, formato),
-             periodi.size() == 1 ? QStringLiteral("periodo") : QStringLiteral("periodi"),
-             Elenco(periodi, formato, false), F(usato, formato), F(credito - usato, formato));
+                          "%7, va ")
+               .arg(QString::number(anno), seguente, F(credito, formato),
+                    periodi.size() == 1 ? QStringLiteral("periodo") : QStringLiteral("periodi"),
+                    Elenco(periodi, formato, false), F(usato, formato), F(credito - usato, formato)) +
+           chi;
 }
 
 QString AvvisoProvvisorio(DbConnessioni &db, const QString &conn, qint16 anno, const QString &attivita,

@@ -35,12 +35,23 @@ Valuta Usato(const QList<Periodo> &periodi);
 // place of the initial VAT data, which may have changed since the periods were stored.
 Valuta Memorizzato(const LetturaDichPeriod &lettura, qint16 fino);
 
+// The run of the next year that takes what the annual closing of the year before changes in its initial
+// VAT data: its next period still to settle; its annual closing still to run, every period closed; or its
+// annual closing already stored by a definitive run, which counts the data it found and is to be run again.
+enum class Seguito { Periodo, Annuale, AnnualeMemorizzata };
+// For the year anno (the next one) and the activity. A failed read throws ErroreEsecuzione.
+Seguito SeguitoAnno(DbConnessioni &db, const QString &conn, qint16 anno, const QString &attivita);
+
 // The annual closing of anno writes credito as the next year's opening credit while periods of that
 // year are stored: before it writes, the periods that used more than it, with the excess; after, the
-// rest of it that goes to the next period when they used less. The excess is said as owed with the
-// next year's annual balance, not carried by a period. Empty when there is nothing to say.
-QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato);
-QString MsgResto(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato);
+// rest of it when they used less, said as going to the run that takes it (seguito). The excess is said as
+// owed with the next year's annual balance, not carried by a period. After it writes, a stored annual
+// closing of the next year is named to be run again, whatever the periods used. Empty when there is
+// nothing to say.
+QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato,
+                      Seguito seguito);
+QString MsgResto(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato,
+                 Seguito seguito);
 
 // A period of anno (the first or a later one) settled while the year before ended in credit and its
 // annual closing is not stored: the words that say it starts from a provisional opening credit (credito);

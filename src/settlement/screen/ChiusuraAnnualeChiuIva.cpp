@@ -109,7 +109,8 @@ void frmChiuIva::AvvisoCreditoAnnoSeguente()
         const qint16 seguente = p.anno + 1;
         const QString testo = CreditoAnno::MsgUsatoOltre(
             p.anno, CreditoAnno::Periodi(LetturaDichPeriod(*m_ctx.db, m_ctx.conn, seguente, p.attivita), 13),
-            ogChiuIvaDati()->odCredNuovoAnno, m_stato.msFormVal);
+            ogChiuIvaDati()->odCredNuovoAnno, m_stato.msFormVal,
+            CreditoAnno::SeguitoAnno(*m_ctx.db, m_ctx.conn, seguente, p.attivita));
         if (!testo.isEmpty())
             Msg(testo);
     } catch (const ErroreEsecuzione &e) {

@@ -2,6 +2,8 @@
 
 #include "UtilComuni.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -87,6 +89,25 @@ AltriDatiChiuIva::EsitoConferma AltriDatiChiuIva::Conferma()
         if (Campo(i).errore) {
             esito.messaggio = QStringLiteral("Ci sono dei dati errati");
             esito.fuoco = i;
+            return esito;
+        }
+    }
+
+    // A VP16 typed ("Abilita e blocca importo VP16") and the F24 forms use the same yearly credit: together
+    // they go no further than the credit at the start of the period, as the F24 box alone does.
+    if (Periodica() && Controllo(QStringLiteral("CheAbilVP16")).spuntato) {
+        const Valuta credito = std::max(Valuta(), D().ouCreditoCompensabile);
+        const Valuta f24 = Importo(220);
+        if (Importo(140) + f24 > credito) {
+            esito.messaggio =
+                QStringLiteral(
+                    "Nel campo: VP16 - Credito compensabile si può mettere un importo non superiore al "
+                    "credito IVA compensabile all'inizio del periodo") +
+                (f24.eZero()
+                     ? QStringLiteral(": ") + F(credito)
+                     : QStringLiteral(" (%1) meno il credito da utilizzare in compensazione per F24 (%2): %3")
+                           .arg(F(credito), F(f24), F(std::max(Valuta(), credito - f24))));
+            esito.fuoco = 140;
             return esito;
         }
     }

@@ -3,6 +3,7 @@
 // settlement window and its other-data window, on SQLite and PostgreSQL.
 #include "AnnoLiquidato.h"
 
+#include <QCheckBox>
 #include <tuple>
 
 namespace
@@ -234,6 +235,125 @@ TEST_P(CreditoProvvisorio, UnPeriodoSuccessivoLoDice)
 INSTANTIATE_TEST_SUITE_P(Backend, CreditoProvvisorio,
                          testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL), NomeDelMotore());
 
+// The annual closing of 2024 run late, after the twelve months of 2025 were settled on a provisional
+// opening credit, and after the annual closing of 2025 too or before it. 2024 ends with 330,00 of credit;
+// 2025 owes 880,00 (January and February, 440,00 each).
+// - 500,00 typed: January uses 440,00 and carries 60,00, February uses them and pays 380,00. The periods
+//   used 170,00 beyond the 330,00, which the annual closing of 2025 asks: 880,00 - 330,00 - 380,00.
+// - 300,00 typed: January uses them and pays 140,00, February pays 440,00. The 30,00 left go to the
+//   annual closing of 2025, the only run still to come: 880,00 - 330,00 - 580,00 is 30,00 of credit.
+// An annual closing of 2025 stored before counted the credit typed (0,00 to pay in both): the annual
+// closing of 2024 names it as to be run again, and run again it asks the 170,00 or gives the 30,00.
+// Before, the words sent the 170,00 to a balance already stored and the 30,00 to a period already
+// stored, and nothing named the annual closing of 2025: both were lost.
+struct CasoAnnualeTardiva {
+    const char *nome;
+    const char *provvisorio, *provvisorioDetto; // the opening credit of 2025 typed, and as the periods say it
+    bool annuale2025Prima;                      // the annual closing of 2025 stored before that of 2024
+    // What the annual closing of 2024 says before it prints (after the words of the 170,00 beyond the
+    // credit), and after it stores.
+    const char *primaDiScrivere, *dopo;
+    const char *daVersare, *credito; // the annual closing of 2025 run (again) after it
+};
+
+const char *const Oltre170 =
+    "La chiusura annuale del 2024 scrive nei dati iniziali IVA del 2025 un credito di 330,00, ma le "
+    "liquidazioni del 2025 già memorizzate ne hanno usato 500,00 (periodo 1: 440,00, periodo 2: 60,00): "
+    "170,00 oltre il credito, che i periodi 1 e 2 non hanno versato";
+
+const CasoAnnualeTardiva CasiAnnualeTardiva[] = {
+    {"OltreIlCreditoAnnualeMemorizzata", "500", "500,00", true,
+     ". La chiusura annuale del 2025, già memorizzata, non li conta: va elaborata di nuovo in Stampa "
+     "effettiva (esecuzione), e li chiede con il suo saldo (il programma non registra un versamento fatto a "
+     "parte).",
+     "La chiusura annuale del 2024 ha scritto i dati iniziali IVA del 2025: la chiusura annuale del 2025, "
+     "già "
+     "memorizzata, conta quelli di prima e va elaborata di nuovo in Stampa effettiva (esecuzione).",
+     "170,00", "0,00"},
+    {"OltreIlCreditoAnnualeDaFare", "500", "500,00", false,
+     ": la chiusura annuale del 2025 li chiede con il suo saldo (il programma non registra un versamento "
+     "fatto"
+     " a parte).",
+     nullptr, "170,00", "0,00"},
+    {"RestoAnnualeMemorizzata", "300", "300,00", true, nullptr,
+     "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito di 330,00: le "
+     "liquidazioni del 2025 già memorizzate (periodi 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) ne hanno usato "
+     "300,00; il resto, 30,00, va alla chiusura annuale del 2025, già memorizzata, che non lo conta: va "
+     "elaborata di nuovo in Stampa effettiva (esecuzione).",
+     "0,00", "30,00"},
+    {"RestoAnnualeDaFare", "300", "300,00", false, nullptr,
+     "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito di 330,00: le "
+     "liquidazioni del 2025 già memorizzate (periodi 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) ne hanno usato "
+     "300,00; il resto, 30,00, va alla chiusura annuale del 2025.",
+     "0,00", "30,00"},
+};
+
+class AnnualeTardiva : public AnnoLiquidato,
+                       public testing::WithParamInterface<std::tuple<CasoAnnualeTardiva, MotoreProva>>
+{
+protected:
+    void SetUp() override
+    {
+        if (std::get<MotoreProva>(GetParam()) == MotoreProva::PostgreSQL && !PostgresDisponibile())
+            GTEST_SKIP() << SenzaPostgres;
+        Prepara(std::get<MotoreProva>(GetParam()));
+    }
+
+    QString Importo(const char *sql)
+    {
+        return UtilComuni::Formatta(Variant(UtilComuni::AValuta(az->Valore(QString::fromLatin1(sql)))),
+                                    QStringLiteral("#,##0.00"));
+    }
+};
+
+TEST_P(AnnualeTardiva, NominaLaChiusuraAnnualeDaRielaborare)
+{
+    const CasoAnnualeTardiva &c = std::get<CasoAnnualeTardiva>(GetParam());
+    VenditeEAcquisti();
+    Aggiorna("01/11/2024", "31/12/2024");
+    Aggiorna("01/01/2025", "31/12/2025");
+    az->Esegui(
+        QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = ? WHERE Anno = 2025 AND DitAttivita = '01'"),
+        {Variant(E(c.provvisorio))});
+    ASSERT_EQ(Definitiva(2024, 11, 1), QStringList{Confermi});
+    ASSERT_EQ(Definitiva(2024, 12, 1), QStringList{Confermi});
+    for (int mese = 1; mese <= 12; ++mese) {
+        SCOPED_TRACE(mese);
+        ASSERT_EQ(Definitiva(2025, mese, 2), (QStringList{Confermi, Provvisorio(c.provvisorioDetto)}));
+    }
+    if (c.annuale2025Prima) {
+        ASSERT_EQ(Definitiva(2025, 0, 1), QStringList{Confermi});
+        EXPECT_EQ(Memorizzato(2025, 98, "ImpDaVersare"), QStringLiteral("0,00"));
+        EXPECT_EQ(Memorizzato(2025, 98, "IvaCreditoPer"), QStringLiteral("0,00"));
+    }
+
+    QStringList annuale{Confermi};
+    if (c.primaDiScrivere)
+        annuale << QString::fromUtf8(Oltre170) + QString::fromUtf8(c.primaDiScrivere);
+    if (c.dopo)
+        annuale << QString::fromUtf8(c.dopo);
+    EXPECT_EQ(Definitiva(2024, 0, int(annuale.size())), annuale);
+    EXPECT_EQ(CreditoInizioAnno(2025), QStringLiteral("330,00"));
+
+    // The annual closing of 2025, run again when it was stored (the user confirms it), counts the 330,00.
+    Richiesta r;
+    r.anno = 2025;
+    const QStringList annuale2025 = CorsaProseguendo(r);
+    EXPECT_EQ(annuale2025.size(), c.annuale2025Prima ? 2 : 1) << annuale2025.join(u'|').toStdString();
+    EXPECT_EQ(Memorizzato(2025, 98, "ImpDaVersare"), QString::fromLatin1(c.daVersare));
+    EXPECT_EQ(Memorizzato(2025, 98, "IvaCreditoPer"), QString::fromLatin1(c.credito));
+    ComeMemorizzato(2025, 98);
+    EXPECT_EQ(Importo("SELECT DebitoInizioAnno AS v FROM IvaRiep WHERE Anno = 2026 AND DitAttivita = '01'"),
+              QString::fromLatin1(c.daVersare));
+    EXPECT_EQ(Importo("SELECT CreditoInizioAnno AS v FROM IvaRiep WHERE Anno = 2026 AND DitAttivita = '01'"),
+              QString::fromLatin1(c.credito));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, AnnualeTardiva,
+                         testing::Combine(testing::ValuesIn(CasiAnnualeTardiva),
+                                          testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL)),
+                         NomeDelCaso());
+
 // The ordinary year: an opening credit of 1.000,00 known before January, which owes 300,00 and carries
 // 700,00 of it; February owes 1.000,00 and pays 300,00, using the 700,00 left.
 class CreditoOrdinario : public AnnoLiquidato, public testing::WithParamInterface<MotoreProva>
@@ -300,5 +420,101 @@ TEST_P(CreditoOrdinario, RistampeDopoLaCorrezioneDelCreditoDiInizioAnno)
 
 INSTANTIATE_TEST_SUITE_P(Backend, CreditoOrdinario,
                          testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL), NomeDelMotore());
+
+// January of 2024 with an opening credit of 1.000,00 and 440,00 of VAT due (2.000,00 + 440,00 sold):
+// "Abilita e blocca importo VP16" ticked, the F24 forms typed, VP16 typed in its box while it keeps the
+// focus and the other data confirmed with the mouse. VP16 and the F24 forms use the same credit: together
+// they go no further than the 1.000,00 there is, which the refusal names, and VP16 corrected in its box
+// is taken. Before, 1.200,00 was stored with no word and January carried 760,00, 200,00 of which never
+// existed (and 200,00 + 900,00 passed too, since the F24 box was limited alone).
+struct CasoVP16 {
+    const char *nome;
+    const char *vp16, *f24; // typed (f24 nullptr: the box left as it shows)
+    const char *rifiuto;    // the refusal's words, or nullptr when it is taken
+    const char *corretto;   // VP16 typed again after the refusal
+    // January as stored: the credit used for VAT and in F24 forms, the VAT to pay, the credit carried.
+    const char *vp16Memorizzato, *f24Memorizzato, *daVersare, *credito;
+};
+
+const CasoVP16 CasiVP16[] = {
+    {"VP16OltreIlCredito", "1200", nullptr,
+     "Nel campo: VP16 - Credito compensabile si può mettere un importo non superiore al credito IVA "
+     "compensabile all'inizio del periodo: 1.000,00",
+     "1000", "1.000,00", "0,00", "0,00", "560,00"},
+    {"VP16PiuF24OltreIlCredito", "200", "900",
+     "Nel campo: VP16 - Credito compensabile si può mettere un importo non superiore al credito IVA "
+     "compensabile all'inizio del periodo (1.000,00) meno il credito da utilizzare in compensazione per F24 "
+     "(900,00): 100,00",
+     "100", "100,00", "900,00", "340,00", "0,00"},
+    {"VP16PiuF24UgualeAlCredito", "100", "900", nullptr, nullptr, "100,00", "900,00", "340,00", "0,00"},
+    {"VP16UgualeAlCredito", "1000", nullptr, nullptr, nullptr, "1.000,00", "0,00", "0,00", "560,00"},
+    {"SottoIlCredito", "600", "300", nullptr, nullptr, "600,00", "300,00", "0,00", "160,00"},
+};
+
+class VP16Digitato : public AnnoLiquidato,
+                     public testing::WithParamInterface<std::tuple<CasoVP16, MotoreProva>>
+{
+protected:
+    void SetUp() override
+    {
+        if (std::get<MotoreProva>(GetParam()) == MotoreProva::PostgreSQL && !PostgresDisponibile())
+            GTEST_SKIP() << SenzaPostgres;
+        Prepara(std::get<MotoreProva>(GetParam()));
+    }
+};
+
+TEST_P(VP16Digitato, NonOltreIlCreditoCompensabile)
+{
+    const CasoVP16 &c = std::get<CasoVP16>(GetParam());
+    az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = 1000, UltPerElab = 0 WHERE Anno = 2024"
+                              " AND DitAttivita = '01'"));
+    Registra(QDate(2024, 1, 15), true, "2000", "440");
+    Aggiorna("01/01/2024", "31/01/2024");
+
+    Richiesta r;
+    r.periodo = 1;
+    r.altriDati = [&c](frmChiuIvaAltDat *a) {
+        auto *abilita = a->findChild<QCheckBox *>(QStringLiteral("CheAbilVP16"));
+        ASSERT_NE(abilita, nullptr);
+        ASSERT_TRUE(abilita->isVisibleTo(a));
+        abilita->click();
+        if (c.f24)
+            Digita(a, a->Txt(220), QString::fromLatin1(c.f24));
+        QLineEdit *vp16 = a->Txt(140);
+        MostraAttiva(a);
+        vp16->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        vp16->selectAll();
+        QTest::keyClick(vp16, Qt::Key_Backspace);
+        QTest::keyClicks(vp16, QString::fromLatin1(c.vp16));
+        QPointer<frmChiuIvaAltDat> finestra(a);
+        const auto conferma = [&] {
+            QTest::mouseClick(a->findChild<QPushButton *>(QStringLiteral("ComConfermi")), Qt::LeftButton);
+            QCoreApplication::processEvents();
+        };
+        conferma();
+        if (c.rifiuto) {
+            ASSERT_TRUE(finestra && finestra->isVisible()) << "VP16 taken";
+            EXPECT_EQ(a->focusWidget(), vp16);
+            Digita(a, vp16, QString::fromLatin1(c.corretto));
+            conferma();
+        }
+        // The run goes on from the window's unload: it is gone once the run has printed and stored.
+        EXPECT_TRUE(Attendi([&] { return finestra.isNull(); }));
+    };
+    QStringList attesi{Confermi};
+    if (c.rifiuto)
+        attesi << QString::fromUtf8(c.rifiuto);
+    EXPECT_EQ(Corsa(r, QStringList(attesi.size(), QStringLiteral("Ok"))), attesi);
+    EXPECT_EQ(Memorizzato(2024, 1, "CreditIvaComp"), QString::fromLatin1(c.vp16Memorizzato));
+    EXPECT_EQ(Memorizzato(2024, 1, "CredF24"), QString::fromLatin1(c.f24Memorizzato));
+    EXPECT_EQ(Memorizzato(2024, 1, "ImpDaVersare"), QString::fromLatin1(c.daVersare));
+    EXPECT_EQ(Memorizzato(2024, 1, "IvaCreditoPer"), QString::fromLatin1(c.credito));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, VP16Digitato,
+                         testing::Combine(testing::ValuesIn(CasiVP16),
+                                          testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL)),
+                         NomeDelCaso());
 
 } // namespace
