@@ -571,12 +571,34 @@ bool GeneraDemo::ScriviAnagrafiche(QString *errore)
            storico.Svuota(errore);
 }
 
+bool GeneraDemo::PuntoFisso(int indice) const
+{
+    // A few fixed points keep the cash-basis story in every company, however small.
+    const int n = m_opz.registrazioni;
+    return n >= 20 &&
+           (indice == n / 10 || indice == n / 2 || indice == (6 * n) / 10 || indice == (7 * n) / 10);
+}
+
+QDate GeneraDemo::DataRegistrazione(int indice) const
+{
+    const QDate inizio(m_opz.anno, 1, 1);
+    const qint64 giorni = inizio.daysTo(QDate(m_opz.anno, 12, 31)) + 1;
+    return inizio.addDays(static_cast<qint64>(indice) * giorni / m_opz.registrazioni);
+}
+
+bool GeneraDemo::UltimaLiberaDelMese(int indice) const
+{
+    const int mese = DataRegistrazione(indice).month();
+    for (int i = indice + 1; i < m_opz.registrazioni && DataRegistrazione(i).month() == mese; ++i)
+        if (!PuntoFisso(i))
+            return false;
+    return true;
+}
+
 GeneraDemo::Operazione GeneraDemo::Scegli(int indice)
 {
     const int n = m_opz.registrazioni;
-    // A few fixed points keep the cash-basis story in every company, however small.
-    m_forzata =
-        n >= 20 && (indice == n / 10 || indice == n / 2 || indice == (6 * n) / 10 || indice == (7 * n) / 10);
+    m_forzata = PuntoFisso(indice);
     if (m_forzata) {
         if (indice == n / 10)
             return Operazione::VenditaA2;
@@ -649,11 +671,22 @@ bool GeneraDemo::ScriviRegistrazioni(QString *errore)
                     "ImpVentilazione", "TipoPartita", "GruppoPartita", "MastroPartita", "ContoPartita"});
 
     const int n = m_opz.registrazioni;
-    const QDate inizio(m_opz.anno, 1, 1);
-    const qint64 giorni = inizio.daysTo(QDate(m_opz.anno, 12, 31)) + 1;
     for (int i = 0; i < n; ++i) {
         Registrazione r;
-        Prepara(r, Scegli(i), inizio.addDays(static_cast<qint64>(i) * giorni / n));
+        const Operazione op = Scegli(i);
+        const QDate data = DataRegistrazione(i);
+        // The shop buys for resale before it sells: receipts to spread in a month with no purchase of
+        // the year behind them would leave its settlement nothing of the year to spread them by. The
+        // month's last registration (no fixed point) then buys goods for resale.
+        if (!m_baseVentilazione && (m_senzaBase || op == Operazione::CorrispettiviVent) && !m_forzata &&
+            UltimaLiberaDelMese(i)) {
+            Prepara(r, Operazione::AcquistoRivendita, data);
+            Ventilata(r);
+        } else {
+            Prepara(r, op, data);
+            if (op == Operazione::CorrispettiviVent && !m_baseVentilazione)
+                m_senzaBase = true;
+        }
         if (!Scrivi(r, errore))
             return false;
         // The sales-register integration follows its purchase, numbered after it.
@@ -796,6 +829,13 @@ void GeneraDemo::NotaCredito(Registrazione &r, const QString &pref, const Fattur
     r.iva.append(riga);
 }
 
+void GeneraDemo::Ventilata(Registrazione &r)
+{
+    for (RigaIva &riga : r.iva)
+        riga.ventilazione = riga.imponibile + riga.imposta;
+    m_baseVentilazione = true;
+}
+
 bool GeneraDemo::IncassoPagamento(Registrazione &r, bool incasso, int fattura, bool parziale)
 {
     auto &aperte = incasso ? m_cassaVendite : m_cassaAcquisti;
@@ -880,8 +920,7 @@ void GeneraDemo::Prepara(Registrazione &r, Operazione op, const QDate &data)
                  IvaAcquisti, false);
         // Goods bought for resale in the shop feed the ventilation of the receipts, VAT included.
         if (m_caso.Probabilita(70))
-            for (RigaIva &riga : r.iva)
-                riga.ventilazione = riga.imponibile + riga.imposta;
+            Ventilata(r);
         return;
     }
     case Operazione::AcquistoIndetraibile:

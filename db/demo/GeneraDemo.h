@@ -120,6 +120,11 @@ private:
     bool Scrivi(Registrazione &r, QString *errore);
 
     Operazione Scegli(int indice);
+    // The registration at that index is a fixed point of the cash-basis story.
+    bool PuntoFisso(int indice) const;
+    QDate DataRegistrazione(int indice) const;
+    // No registration after it in its month but fixed points.
+    bool UltimaLiberaDelMese(int indice) const;
     void Prepara(Registrazione &r, Operazione op, const QDate &data);
     void Vendita(Registrazione &r, const QString &causale, const QString &pref, const Conto &cliente,
                  const QList<QPair<QString, int>> &aliquote, const Conto &ricavo, const Conto &contoIva);
@@ -132,6 +137,8 @@ private:
     void NotaCredito(Registrazione &r, const QString &pref, const FatturaAperta &fattura, Valuta imponibile,
                      const Conto &ricavo, const Conto &contoIva);
     bool IncassoPagamento(Registrazione &r, bool incasso, int fattura, bool parziale);
+    // A purchase for resale whose lines feed the ventilation of the receipts, VAT included.
+    void Ventilata(Registrazione &r);
 
     Valuta Importo(qint64 minimoCent, qint64 massimoCent);
     RigaIva Riga(const QString &iva, int aliquota, Valuta imponibile);
@@ -158,4 +165,8 @@ private:
     int m_fatturaGuida = -1;
     // The operation now prepared is one of the fixed points of the cash-basis story.
     bool m_forzata = false;
+    // A purchase for resale has fed the ventilation base of the year.
+    bool m_baseVentilazione = false;
+    // Receipts to spread were registered before any such purchase.
+    bool m_senzaBase = false;
 };

@@ -80,6 +80,7 @@ private:
         d.ouProRataAgricola = r.proRataAgricola;
         d.ouProRataAgriImpon = r.proRataAgriImpon;
         d.ouIncassiDaVent = r.incassiDaVent;
+        d.oiAnnoBaseVent = r.annoBaseVent;
         // The threshold in force: a stored minimum above the legal one defers nothing more.
         d.ouImpMinVersIva = SogliaVersamento(r.impMinVersIva, r.periodo.anno, r.lireEuro);
         d.osTipoLiq = r.tipoLiq;

@@ -82,6 +82,7 @@ struct RichiestaLiquidazione {
     QString formVal;
     QList<AliquotaVentilata> ventilazione; // at most 20
     Valuta incassiDaVent;
+    qint16 annoBaseVent = 0; // the year before, when its purchases spread the receipts; else 0
     Valuta proRataAgricola;
     Valuta proRataAgriImpon;
     Valuta plafDisp;

@@ -63,6 +63,7 @@ public:
     QString osVP22CAB;
     QString osVP22ABI;
     Valuta ouIncassiDaVent;
+    qint16 oiAnnoBaseVent = 0; // the year before, when its purchases spread the receipts; else 0
     Valuta ouProRataAgricola;
     Valuta ouProRataAgriImpon;
     Valuta ouPlafDisp;

@@ -563,8 +563,9 @@ bool StChiuIvaSta::Ventilazione(const Voce &pgVoce)
     if (!saltato)
         ACapo();
     // Both tables, their headings and totals stay together.
+    const bool basePrima = d.oiAnnoBaseVent != 0;
     bool scarto = false;
-    CtrRiga(righeBase + righeVent + 5, scarto, 0);
+    CtrRiga(righeBase + righeVent + 5 + (basePrima ? 1 : 0), scarto, 0);
     if (Interrotta())
         return false;
 
@@ -572,6 +573,15 @@ bool StChiuIvaSta::Ventilazione(const Voce &pgVoce)
     Campo(miColDescr, u'S', QStringLiteral("Totale incassi da ventilare"));
     Campo(miColImponibile, u'D', Imp(d.ouIncassiDaVent));
     ACapo();
+    // The base is the year before's when the year has no purchase for resale up to the period.
+    if (basePrima) {
+        TestoRiga(0, QStringLiteral("Corrispettivi ventilati sugli acquisti per la rivendita dell'anno %1:"
+                                    " l'anno %2 non ne ha%3")
+                         .arg(d.oiAnnoBaseVent)
+                         .arg(oiAnno)
+                         .arg(Annuale() ? QString() : QStringLiteral(" fino al periodo")));
+        ACapo();
+    }
 
     Campo(miColVentDescr, u'S', QStringLiteral("Base ventilazione"));
     Campo(miColVentAliq, u'D', QStringLiteral("Iva"));

@@ -566,6 +566,62 @@ TEST(AziendaDemoPiccola, PocheRegistrazioniRestanoCoerenti)
     }
 }
 
+// A shop's receipts to spread by ventilation are spread by its purchases for resale of the year up to
+// their VAT period: receipts before the first of them left January's settlement with nothing of the
+// year to spread them by (seeds 9002 and 9012 of 120 registrations did so). Whatever the seed and
+// size, each activity's first receipts to spread come in or after the VAT period of its first
+// purchase whose lines feed the base.
+TEST(AziendaDemoSemi, CorrispettiviDaVentilareDopoIlPrimoAcquistoPerLaRivendita)
+{
+    QTemporaryDir dir;
+    int conCorrispettivi = 0;
+    for (const int registrazioni : {40, 120, 400})
+        for (const quint64 seme : {9002, 9012, 9001, 9003, 9004, 9005, 9006, 9007, 9008, 9009, 20240917}) {
+            SCOPED_TRACE(
+                QStringLiteral("seme %1, %2 registrazioni").arg(seme).arg(registrazioni).toStdString());
+            OpzioniDemo opzioni;
+            opzioni.seme = seme;
+            opzioni.registrazioni = registrazioni;
+            const QString percorso =
+                dir.filePath(QStringLiteral("seme%1_%2.sqlite").arg(seme).arg(registrazioni));
+            QString errore;
+            ASSERT_TRUE(GeneraDemo::CreaFileSqlite(percorso, opzioni, &errore)) << errore.toStdString();
+            const Connessione conn(QStringLiteral("QSQLITE"), percorso);
+            // The VAT month of each registration: its own VAT period, else the month it is registered in.
+            const QString mese =
+                QStringLiteral("COALESCE(T.PeriodoIva, CAST(strftime('%m', T.DataReg) AS INTEGER))");
+            const QString daLibro = QStringLiteral(
+                " FROM MovPnTes T JOIN Causali C ON C.Causale = T.Causale"
+                " JOIN LibriIva L ON L.Anno = T.Anno AND L.TipoReg = C.TipoReg AND L.Pref = T.PreProt");
+            std::map<QString, int> primiCorrispettivi, primiAcquisti;
+            QSqlQuery q(conn.Db());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT L.Attivita, MIN(%1)").arg(mese) + daLibro +
+                               QStringLiteral(" WHERE C.TipoCausale = 'CV' GROUP BY L.Attivita")))
+                << q.lastError().text().toStdString();
+            while (q.next())
+                primiCorrispettivi[q.value(0).toString()] = q.value(1).toInt();
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT L.Attivita, MIN(%1)").arg(mese) + daLibro +
+                               QStringLiteral(" JOIN MovPnIva I ON I.Anno = T.Anno AND I.NumReg = T.NumReg"
+                                              " WHERE C.TipoReg = 'A' AND I.ImpVentilazione <> 0"
+                                              " GROUP BY L.Attivita")))
+                << q.lastError().text().toStdString();
+            while (q.next())
+                primiAcquisti[q.value(0).toString()] = q.value(1).toInt();
+            for (const auto &[attivita, corrispettivi] : primiCorrispettivi) {
+                SCOPED_TRACE(attivita.toStdString());
+                ++conCorrispettivi;
+                const auto acquisti = primiAcquisti.find(attivita);
+                EXPECT_TRUE(acquisti != primiAcquisti.end())
+                    << "receipts to spread without purchases for resale";
+                if (acquisti != primiAcquisti.end()) {
+                    EXPECT_LE(acquisti->second, corrispettivi);
+                }
+            }
+        }
+    // The companies hold receipts to spread: the check is not empty.
+    EXPECT_GE(conCorrispettivi, 30);
+}
+
 using AziendaDemoPostgres = ConPostgres;
 
 TEST_F(AziendaDemoPostgres, CaricataViaOdbcUgualeASqlite)

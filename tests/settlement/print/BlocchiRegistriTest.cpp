@@ -311,21 +311,83 @@ TEST(BlocchiRegistri, VentilazioneSommaIncassi)
     EXPECT_EQ(righe.filter(QStringLiteral("Iva trasportatori")).size(), 1);
 }
 
-// The two tables of the ventilation stay on one page: a page too short for them under the receipts
-// heading starts a new one before the table.
+// The two tables of the ventilation stay on one page, with the line that says they spread the
+// receipts by the year before's purchases: a page too short for them under the receipts heading
+// starts a new one before the table.
 TEST(BlocchiRegistri, VentilazioneTuttaSuUnaPagina)
 {
-    for (int righePagina = 26; righePagina <= 40; ++righePagina) {
-        SCOPED_TRACE(righePagina);
+    for (const qint16 annoBase : {0, 2022})
+        for (int righePagina = 26; righePagina <= 40; ++righePagina) {
+            SCOPED_TRACE(testing::Message() << annoBase << " " << righePagina);
+            LiquidazioneProva p;
+            CorrispettiviVentilati(p);
+            p.dati->oiAnnoBaseVent = annoBase;
+            const auto u = p.Testo(132, righePagina);
+            ASSERT_EQ(u.esito, EsitoStampa::Completata);
+            for (const QStringList &pagina : u.pagine) {
+                if (RigaCon(pagina, QStringLiteral("Totale incassi da ventilare")).isEmpty())
+                    continue;
+                EXPECT_TRUE(pagina.join(u'\n').contains(QStringLiteral("CORRISPETTIVI VENTILATI")));
+            }
+        }
+}
+
+// The recording back end, its pages kept by the test (the job owns and releases the back end).
+class UscitaPagine : public UscitaRegistra
+{
+public:
+    explicit UscitaPagine(QList<PaginaStampa> *pagine) : m_pagine(pagine) {}
+    QString Pagina(const PaginaStampa &p, bool ultima) override
+    {
+        m_pagine->append(p);
+        return UscitaRegistra::Pagina(p, ultima);
+    }
+
+private:
+    QList<PaginaStampa> *m_pagine;
+};
+
+// Receipts spread by the year before's purchases for resale: one line under the receipts names that
+// year and says the settled year has none, up to the period or in the whole year. On a drawn page it
+// stays inside the sheet's margins of 5 mm; in fixed-length text it is whole.
+TEST(BlocchiRegistri, VentilazioneSugliAcquistiDellAnnoPrima)
+{
+    for (const bool annuale : {false, true}) {
+        SCOPED_TRACE(annuale);
+        const QString riga =
+            QStringLiteral(
+                "Corrispettivi ventilati sugli acquisti per la rivendita dell'anno 2022: l'anno 2023 non"
+                " ne ha") +
+            (annuale ? QString() : QStringLiteral(" fino al periodo"));
         LiquidazioneProva p;
         CorrispettiviVentilati(p);
-        const auto u = p.Testo(132, righePagina);
-        ASSERT_EQ(u.esito, EsitoStampa::Completata);
-        for (const QStringList &pagina : u.pagine) {
-            if (RigaCon(pagina, QStringLiteral("Totale incassi da ventilare")).isEmpty())
-                continue;
-            EXPECT_TRUE(pagina.join(u'\n').contains(QStringLiteral("CORRISPETTIVI VENTILATI")));
-        }
+        if (!annuale)
+            p.st.oiTipoChiusura = ChiuIva::TipoChiusura::Periodica;
+        p.dati->oiAnnoBaseVent = 2022;
+        const QStringList righe = Righe(p.Testo());
+        const qsizetype incassi =
+            righe.indexOf(RigaCon(righe, QStringLiteral("Totale incassi da ventilare")));
+        ASSERT_GE(incassi, 0);
+        EXPECT_EQ(righe.value(incassi + 1).simplified(), riga);
+        EXPECT_TRUE(righe.value(incassi + 2).trimmed().startsWith(QStringLiteral("Base ventilazione")));
+
+        LiquidazioneProva g;
+        CorrispettiviVentilati(g);
+        if (!annuale)
+            g.st.oiTipoChiusura = ChiuIva::TipoChiusura::Periodica;
+        g.dati->oiAnnoBaseVent = 2022;
+        g.opz.oiStaVid = OpzSta::Stampante;
+        QList<PaginaStampa> pagine;
+        ASSERT_EQ(g.Avvia(std::make_unique<UscitaPagine>(&pagine)), EsitoStampa::Completata);
+        int trovate = 0;
+        for (const PaginaStampa &pagina : pagine)
+            for (const OpDisegno &op : pagina.operazioni)
+                if (op.tipo == OpDisegno::Testo && op.testo == riga) {
+                    ++trovate;
+                    EXPECT_GE(op.x1, 5.0);
+                    EXPECT_LE(op.x2, pagina.larghezza - 5.0) << pagina.larghezza;
+                }
+        EXPECT_EQ(trovate, 1);
     }
 }
 

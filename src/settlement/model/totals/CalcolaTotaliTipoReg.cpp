@@ -130,6 +130,7 @@ void AzzeraTotali(TotaliLiquidazione &t)
     t.muProRataAgricola = {};
     t.muProRataAgriImpon = {};
     t.muIncassiDaVent = {};
+    t.miAnnoBaseVent = 0;
     t.muIvaDebito = {};
     t.muIvaDebitoNoArrot = {};
     t.muIvaCredito = {};
@@ -149,6 +150,7 @@ void RiportaTotali(const TotaliLiquidazione &t, ChiuIva::RichiestaLiquidazione &
 {
     richiesta.ventilazione = t.ventilazione;
     richiesta.incassiDaVent = t.muIncassiDaVent;
+    richiesta.annoBaseVent = t.miAnnoBaseVent;
     richiesta.proRataAgricola = t.muProRataAgricola;
     richiesta.proRataAgriImpon = t.muProRataAgriImpon;
     richiesta.plafDisp = t.muPlafDisp;

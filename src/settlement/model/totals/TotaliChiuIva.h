@@ -70,6 +70,9 @@ struct TotaliLiquidazione {
     qint16 miUnicaDetraib = 0;     // how many times a deduction percentage was applied
     double mdPercDetrAcqUnica = 0; // the first percentage applied
     QStringList osAvvisi;          // lines that could not be added, for the window to show
+    // The year before, when its purchases spread the receipts (the year has none up to the period);
+    // else 0.
+    qint16 miAnnoBaseVent = 0;
 
     qint16 miNumAliqVent() const { return static_cast<qint16>(ventilazione.size()); }
 };

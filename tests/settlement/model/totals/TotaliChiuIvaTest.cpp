@@ -193,6 +193,7 @@ TEST(AzzeraTotali, SvuotaTotaliRigheEAccumulatori)
                       &t.muPlafUtil, &t.muImponibTrasp})
         *v = E("5");
     t.miUnicaDetraib = 2;
+    t.miAnnoBaseVent = 2023;
     t.osAvvisi << "Verificare aliquota X";
     const auto ive = t.ogChiuIve;
 
@@ -205,6 +206,7 @@ TEST(AzzeraTotali, SvuotaTotaliRigheEAccumulatori)
                      t.muIvaDebitoNoArrot, t.muIvaCredito, t.muIvaCreditoNoArrot, t.muPlafDisp, t.muPlafUtil})
         EXPECT_EQ(v, Valuta());
     EXPECT_TRUE(t.osAvvisi.isEmpty());
+    EXPECT_EQ(t.miAnnoBaseVent, 0);
     EXPECT_EQ(t.muImponibTrasp, E("5"));
     EXPECT_EQ(t.miUnicaDetraib, 2);
 }
@@ -517,8 +519,8 @@ TEST_P(TotaliDb, PeriodoSenzaMovimenti)
 }
 
 // A step that fails stops the run, and the caller can tell: receipts to ventilate without a
-// purchase for resale leave the VAT due, the deductible VAT, the plafond and the return lines
-// uncomputed.
+// purchase for resale, in the year up to the period or in the year before, leave the VAT due, the
+// deductible VAT, the plafond and the return lines uncomputed.
 TEST_P(TotaliDb, PassoFallitoFermaIlCalcolo)
 {
     az->Corrispettivi(QDate(2024, 5, 31), "CVE", "", "12200");
@@ -528,9 +530,11 @@ TEST_P(TotaliDb, PassoFallitoFermaIlCalcolo)
 
     EsitoPasso esito = Totali(az->Richiesta(5));
     EXPECT_EQ(esito.piEsito, 1);
-    EXPECT_EQ(esito.psMsgErrore,
-              "Errore durante il calcolo dei corrispettivi: corrispettivi da ventilare di "
-              "12.200,00 con acquisti di beni destinati alla rivendita che sommano a zero");
+    const QString senzaBase =
+        "Errore durante il calcolo dei corrispettivi: corrispettivi da ventilare di 12.200,00 senza acquisti"
+        " di beni destinati alla rivendita né nel 2024 fino al periodo né nel 2023: si potranno ventilare"
+        " quando saranno nel programma acquisti di beni destinati alla rivendita dell'uno o dell'altro anno";
+    EXPECT_EQ(esito.psMsgErrore, senzaBase);
     EXPECT_EQ(liquidazioni, 0);
     EXPECT_EQ(t.muIvaDebito, Valuta());
     EXPECT_EQ(t.muIvaCredito, Valuta());
@@ -541,9 +545,7 @@ TEST_P(TotaliDb, PassoFallitoFermaIlCalcolo)
     // Receipts of a year with no purchase row at all.
     az->az.Esegui("DELETE FROM IvaProg WHERE TipoReg = 'A'");
     esito = Totali(az->Richiesta(5));
-    EXPECT_EQ(esito.psMsgErrore,
-              "Errore durante il calcolo dei corrispettivi: corrispettivi da ventilare di "
-              "12.200,00 senza acquisti di beni destinati alla rivendita dall'inizio dell'anno");
+    EXPECT_EQ(esito.psMsgErrore, senzaBase);
 
     // A database failure is the failing step's text with the database's description.
     az->az.Esegui("DROP TABLE IvaProgPeriodApp");

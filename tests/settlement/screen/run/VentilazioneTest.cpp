@@ -1,0 +1,351 @@
+// Receipts to spread by ventilation in periods before the year's first purchase for resale, through
+// the settlement window over the demo company, on SQLite and on PostgreSQL: a shop selling in January
+// and February from last year's stock spreads those months' receipts by last year's purchases for
+// resale, as the VAT update of that year left them, and its sheet says so; March has purchases of its
+// own and goes back to the rule; the annual closing spreads the year's receipts by the year's
+// purchases, or by last year's when the year has none; with neither year's purchases the run stops
+// naming both years.
+#include "EsecuzioneProva.h"
+#include "SuDueMotori.h"
+#include "UtilComuni.h"
+#include "frmChiuIvaAltDat.h"
+
+#include <QFile>
+#include <QRadioButton>
+
+using namespace FinestraChiuIvaProva;
+using namespace EsecuzioneProva;
+
+namespace
+{
+
+class VentilazioneAnnoPrima : public SuMotore<AziendaChiuIva::Motore, ::testing::Test>
+{
+protected:
+    void PreparaCaso() override
+    {
+        m_az = std::make_unique<AziendaChiuIva>(MotoreDelCaso());
+        SenzaIvaPerCassa(az());
+    }
+    void TearDown() override
+    {
+        delete f;
+        if (m_az) {
+            // Nothing of a run may outlive its window.
+            EXPECT_TRUE(BlocchiLiberi(az()));
+            EXPECT_EQ(RigheGemelle(az()), 0);
+        }
+    }
+    AziendaChiuIva &az() { return *m_az; }
+
+    // The demo's purchases registered before the date bought for the shop's own use, not for
+    // resale: their lines feed no ventilation base (in January the demo's only ones, 5.095,66 at 22 %).
+    void NessunAcquistoPerLaRivenditaPrimaDel(const QDate &data)
+    {
+        az().Esegui(QStringLiteral("UPDATE MovPnIva SET ImpVentilazione = 0 WHERE Anno = 2024 AND NumReg IN"
+                                   " (SELECT NumReg FROM MovPnTes WHERE Anno = 2024 AND DataReg < ?)"),
+                    {Variant(data)});
+    }
+    // The shop's first purchase for resale of the year, 12 March: 1.500,00 + 330,00 at 22 % and
+    // 800,00 + 80,00 at 10 %, its ventilation base 1.830,00 and 880,00.
+    void AcquistoDiMarzo()
+    {
+        const qint32 numero = UtilComuni::ALong(
+            az().Valore(QStringLiteral("SELECT MAX(NumReg) + 1 AS v FROM MovPnTes WHERE Anno = 2024")));
+        const QDate data(2024, 3, 12);
+        az().Esegui(
+            QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                           " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, ?, ?, 'FA', '', '312', ?,"
+                           " 'A', 9001, ?, 'N')"),
+            {Variant(numero), Variant(data), Variant(data), Variant(data)});
+        az().Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta,"
+                                   " ImpVentilazione) VALUES (2024, ?, 1, '22', 1500, 330, 1830),"
+                                   " (2024, ?, 2, '10', 800, 80, 880)"),
+                    {Variant(numero), Variant(numero)});
+    }
+    // What the VAT update of 2023 left of the shop's purchases for resale: 18.000,00 in May and
+    // 13.000,00 in November at 22 %, 12.500,00 in July at 10 %, 5.500,00 in September at 4 %, by
+    // rate 31.000,00, 12.500,00 and 5.500,00 of 49.000,00; and 100.000,00 of the travel activity
+    // "02", which spreads no receipts of "01".
+    void AcquistiDel2023()
+    {
+        az().Esegui(QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione) VALUES"
+                                   " (2023, 'A', 'A', '01', 'Registro acquisti'),"
+                                   " (2023, 'A', 'A2', '02', 'Registro acquisti servizi')"));
+        const struct {
+            const char *pref, *iva;
+            int periodo;
+            const char *base;
+        } righe[] = {{"A", "22", 5, "18000"},
+                     {"A", "22", 11, "13000"},
+                     {"A", "10", 7, "12500"},
+                     {"A", "4", 9, "5500"},
+                     {"A2", "22", 6, "100000"}};
+        for (const auto &r : righe)
+            az().Esegui(QStringLiteral("INSERT INTO IvaProg (Anno, Iva, TipoReg, Pref, Periodo, Imponibile,"
+                                       " Imposta, BaseVentilaz) VALUES (2023, ?, 'A', ?, ?, 0, 0, ?)"),
+                        {Variant(QString::fromLatin1(r.iva)), Variant(QString::fromLatin1(r.pref)),
+                         Variant(r.periodo), Variant(E(r.base))});
+    }
+    void Aggiorna(const char *fino)
+    {
+        ASSERT_EQ(AggiornaIvaReale(az(), QStringLiteral("01/01/2024"), QString::fromLatin1(fino)), QString());
+    }
+
+    QRadioButton *Opt(const QString &gruppo, int indice)
+    {
+        return f->findChild<QRadioButton *>(QStringLiteral("%1(%2)").arg(gruppo).arg(indice));
+    }
+    // A run from a window opened anew: the period (0 the year), the kind of run (0 trial, 1 definitive,
+    // 2 reprint), its messages (messaggi of them) answered "Ok", the other data confirmed. The texts
+    // it showed.
+    QStringList Corsa(int periodo, int elab, int messaggi = 1)
+    {
+        delete f;
+        f = ApriFinestra(az(), pilota);
+        if (periodo == 0)
+            Opt(QStringLiteral("OptTipoChiusura"), 1)->click();
+        else
+            Digita(f, f->Txt(30), QString::number(periodo));
+        Opt(QStringLiteral("OptTipoElab"), elab)->click();
+        const qsizetype prima = pilota.Testi().size();
+        for (int i = 0; i < messaggi; ++i)
+            pilota.Premi(QStringLiteral("Ok"));
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }))
+            << pilota.Testi().join(u'|').toStdString();
+        QPointer<frmChiuIvaAltDat> a = f->ogChiuIvaAltDat;
+        if (a) {
+            // A reprint says at its end that its pages are not to be kept.
+            if (elab == 2)
+                pilota.Premi(QStringLiteral("Ok"));
+            Premi(a, QStringLiteral("ComConfermi"));
+            EXPECT_TRUE(Attendi([&] { return a.isNull() && f->oiInDett == -1; }))
+                << pilota.Testi().join(u'|').toStdString();
+        }
+        return pilota.Testi().mid(prima);
+    }
+    // The ventilation block of the sheet last printed, from its receipts to its ventilated total, each
+    // line's blanks collapsed; empty when the sheet ventilates nothing.
+    QStringList Ventilazione()
+    {
+        QFile file(az().cartella.filePath(QStringLiteral("chiusura.txt")));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList blocco;
+        for (const QString &riga : QString::fromLatin1(file.readAll()).split(u'\n')) {
+            const QString r = riga.simplified();
+            if (blocco.isEmpty() && !r.startsWith(QStringLiteral("Totale incassi da ventilare")))
+                continue;
+            blocco << r;
+            if (r.startsWith(QStringLiteral("CORRISPETTIVI VENTILATI")))
+                break;
+        }
+        return blocco;
+    }
+    // A column of the stored row of January to March (98 the year's) of "01".
+    Valuta Memorizzato(int periodo, const char *colonna)
+    {
+        return UtilComuni::AValuta(
+            az().Valore(QStringLiteral("SELECT %1 AS v FROM IvaDichPeriod WHERE Anno = 2024"
+                                       " AND DitAttivita = '01' AND Periodo = ?")
+                            .arg(QLatin1String(colonna)),
+                        {Variant(periodo)}));
+    }
+
+    std::unique_ptr<AziendaChiuIva> m_az;
+    PilotaModali pilota;
+    QPointer<frmChiuIva> f;
+};
+
+const QString RigaAnnoPrima = QStringLiteral(
+    "Corrispettivi ventilati sugli acquisti per la rivendita dell'anno 2023: l'anno 2024 non ne ha"
+    " fino al periodo");
+const QStringList Base2023 = {QStringLiteral("Base ventilazione Iva Base vent. %"),
+                              QStringLiteral("4 5.500,00 11,22450"), QStringLiteral("10 12.500,00 25,51020"),
+                              QStringLiteral("22 31.000,00 63,26530"),
+                              QStringLiteral("Totale Base ventilazione 49.000,00")};
+const QString TitoloVentilati = QStringLiteral("Incassi Ventilati Iva Imponibile Imposta Totale");
+
+// January's receipts to spread, 765,16, by 2023's base (DM 24/02/1973 art. 1): 765,16 x 5.500 / 49.000
+// = 85,885... 85,89 at 4 %, 765,16 x 12.500 / 49.000 = 195,193... 195,19 at 10 %, and the rest,
+// 484,08, at 22 %; each share's taxable by the scorporo (art. 27 DPR 633/1972), to the cent: 85,89 x
+// 100 / 104 = 82,586... 82,59 and 3,30 of VAT, 195,19 x 100 / 110 = 177,445... 177,45 and 17,74,
+// 484,08 x 100 / 122 = 396,786... 396,79 and 87,29: 108,33 of VAT. January's VAT due: the sales'
+// 600,02 and the margin's 429,00 (worked by hand in the settlement run's tests) and 108,33, 1.137,35.
+const QStringList Gennaio =
+    QStringList{QStringLiteral("Totale incassi da ventilare 765,16"), RigaAnnoPrima} + Base2023 +
+    QStringList{TitoloVentilati, QStringLiteral("4 82,59 3,30 85,89"),
+                QStringLiteral("10 177,45 17,74 195,19"), QStringLiteral("22 396,79 87,29 484,08"),
+                QStringLiteral("CORRISPETTIVI VENTILATI 656,83 108,33 765,16")};
+
+// February's, 1.517,16: 1.517,16 x 5.500 / 49.000 = 170,293... 170,29 at 4 %, 163,74 + 6,55 (170,29 x
+// 100 / 104 = 163,740...); 1.517,16 x 12.500 / 49.000 = 387,030... 387,03 at 10 %, 351,85 + 35,18
+// (387,03 x 100 / 110 = 351,845...); the rest, 959,84, at 22 %, 786,75 + 173,09 (959,84 x 100 / 122 =
+// 786,754...). February has no other VAT due in "01" (its one margin entry is a purchase): 214,82.
+const QStringList Febbraio =
+    QStringList{QStringLiteral("Totale incassi da ventilare 1.517,16"), RigaAnnoPrima} + Base2023 +
+    QStringList{TitoloVentilati, QStringLiteral("4 163,74 6,55 170,29"),
+                QStringLiteral("10 351,85 35,18 387,03"), QStringLiteral("22 786,75 173,09 959,84"),
+                QStringLiteral("CORRISPETTIVI VENTILATI 1.302,34 214,82 1.517,16")};
+
+// March's, 1.355,67 + 1.843,98 = 3.199,65, by the year's own base from January to March, March's
+// purchase: 3.199,65 x 880 / 2.710 = 1.039,000... 1.039,00 at 10 %, 944,55 + 94,45 (1.039,00 x 100 /
+// 110 = 944,545...); the rest, 2.160,65, at 22 %, 1.771,02 + 389,63 (2.160,65 x 100 / 122 =
+// 1.771,024...). March's VAT due: the receipts at 22 %, 110,70, and 484,08, 594,78.
+const QStringList Marzo = {QStringLiteral("Totale incassi da ventilare 3.199,65"),
+                           QStringLiteral("Base ventilazione Iva Base vent. %"),
+                           QStringLiteral("10 880,00 32,47230"),
+                           QStringLiteral("22 1.830,00 67,52770"),
+                           QStringLiteral("Totale Base ventilazione 2.710,00"),
+                           TitoloVentilati,
+                           QStringLiteral("10 944,55 94,45 1.039,00"),
+                           QStringLiteral("22 1.771,02 389,63 2.160,65"),
+                           QStringLiteral("CORRISPETTIVI VENTILATI 2.715,57 484,08 3.199,65")};
+
+// The trial, the definitive run and the reprint of January and February spread their receipts by
+// 2023's purchases and say so; March by its own. Before, January's trial and definitive run stopped
+// ("corrispettivi da ventilare di 765,16 con acquisti di beni destinati alla rivendita che sommano a
+// zero") and every later month was refused as out of sequence.
+TEST_P(VentilazioneAnnoPrima, GennaioEFebbraioSugliAcquistiDel2023MarzoSuiSuoi)
+{
+    NessunAcquistoPerLaRivenditaPrimaDel(QDate(2024, 3, 1));
+    AcquistoDiMarzo();
+    AcquistiDel2023();
+    Aggiorna("31/03/2024");
+
+    const QStringList conferma{QStringLiteral("Confermi la chiusura IVA ?")};
+    EXPECT_EQ(Corsa(1, 0), conferma);
+    EXPECT_EQ(Ventilazione(), Gennaio);
+    const struct {
+        int periodo;
+        const QStringList &ventilazione;
+        const char *ivaDovuta;
+    } mesi[] = {{1, Gennaio, "1137.35"}, {2, Febbraio, "214.82"}, {3, Marzo, "594.78"}};
+    for (const auto &m : mesi) {
+        SCOPED_TRACE(m.periodo);
+        EXPECT_EQ(Corsa(m.periodo, 1), conferma);
+        EXPECT_EQ(Ventilazione(), m.ventilazione);
+        EXPECT_EQ(Memorizzato(m.periodo, "IvaDebPeriodo"), E(m.ivaDovuta));
+    }
+    // The reprints print what the definitive runs printed.
+    for (const auto &m : mesi) {
+        SCOPED_TRACE(m.periodo);
+        Corsa(m.periodo, 2);
+        EXPECT_EQ(Ventilazione(), m.ventilazione);
+    }
+}
+
+// "Ricalcolo Op.Att/Pass" rebuilds January and February on the twins: their operations lines count the
+// receipts' taxable spread by 2023's purchases, as their definitive runs stored it (January's 656,83
+// among them). Before, it stopped at January.
+TEST_P(VentilazioneAnnoPrima, RicalcoloDelleOperazioni)
+{
+    NessunAcquistoPerLaRivenditaPrimaDel(QDate(2024, 3, 1));
+    AcquistoDiMarzo();
+    AcquistiDel2023();
+    Aggiorna("31/03/2024");
+    for (int periodo = 1; periodo <= 2; ++periodo)
+        ASSERT_EQ(Corsa(periodo, 1), QStringList{QStringLiteral("Confermi la chiusura IVA ?")});
+    const Valuta gennaio = Memorizzato(1, "OpAttive"), febbraio = Memorizzato(2, "OpAttive");
+    az().Esegui(
+        QStringLiteral("UPDATE IvaDichPeriod SET OpAttive = 0 WHERE Anno = 2024 AND DitAttivita = '01'"));
+
+    delete f;
+    f = ApriFinestra(az(), pilota);
+    Opt(QStringLiteral("OptTipoChiusura"), 2)->click();
+    Digita(f, f->Txt(28), QStringLiteral("2"));
+    const qsizetype prima = pilota.Testi().size();
+    Premi(f, QStringLiteral("ComStampa"));
+    ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }));
+    EXPECT_EQ(pilota.Testi().mid(prima), QStringList());
+    // January's sales 1.223,89 + 3.307,64, its margin's taxable 1.950,00 and its receipts' 656,83;
+    // February's receipts' 1.302,34 alone.
+    EXPECT_EQ(gennaio, E("7138.36"));
+    EXPECT_EQ(febbraio, E("1302.34"));
+    EXPECT_EQ(Memorizzato(1, "OpAttive"), gennaio);
+    EXPECT_EQ(Memorizzato(2, "OpAttive"), febbraio);
+}
+
+// The annual closing spreads the year's receipts, 20.252,69, by the year's purchases for resale, as it
+// did: by hand from the entries, at 22 % March's 1.830,00 and the demo's 2.896,19 + 3.225,51 + 2.407,24
+// + 364,85 + 2.918,67 + 3.016,24 + 699,98 + 1.939,36 = 19.298,04, at 10 % 880,00 + 2.445,28 = 3.325,28,
+// at 4 % 1.649,92, of 24.273,24: 20.252,69 x 1.649,92 / 24.273,24 = 1.376,630... 1.376,63 at 4 %, 1.323,68
+// + 52,95; 20.252,69 x 3.325,28 / 24.273,24 = 2.774,491... 2.774,49 at 10 %, 2.522,26 + 252,23; the rest,
+// 16.101,57, at 22 %, 13.198,01 + 2.903,56 (scorporo, art. 27 DPR 633/1972). No word of 2023.
+TEST_P(VentilazioneAnnoPrima, AnnualeSugliAcquistiDellAnno)
+{
+    NessunAcquistoPerLaRivenditaPrimaDel(QDate(2024, 3, 1));
+    AcquistoDiMarzo();
+    AcquistiDel2023();
+    Aggiorna("31/12/2024");
+    EXPECT_EQ(Corsa(0, 0), QStringList{QStringLiteral("Confermi la chiusura IVA ?")});
+    EXPECT_EQ(Ventilazione(),
+              (QStringList{
+                  QStringLiteral("Totale incassi da ventilare 20.252,69"),
+                  QStringLiteral("Base ventilazione Iva Base vent. %"), QStringLiteral("4 1.649,92 6,79730"),
+                  QStringLiteral("10 3.325,28 13,69940"), QStringLiteral("22 19.298,04 79,50330"),
+                  QStringLiteral("Totale Base ventilazione 24.273,24"), TitoloVentilati,
+                  QStringLiteral("4 1.323,68 52,95 1.376,63"), QStringLiteral("10 2.522,26 252,23 2.774,49"),
+                  QStringLiteral("22 13.198,01 2.903,56 16.101,57"),
+                  QStringLiteral("CORRISPETTIVI VENTILATI 17.043,95 3.208,74 20.252,69")}));
+}
+
+// A year with no purchase for resale at all: the annual closing spreads its receipts by 2023's, and says
+// so. 20.252,69 x 5.500 / 49.000 = 2.273,260... 2.273,26 at 4 %, 2.185,83 + 87,43; 20.252,69 x 12.500 /
+// 49.000 = 5.166,502... 5.166,50 at 10 %, 4.696,82 + 469,68; the rest, 12.812,93, at 22 %, 10.502,40 +
+// 2.310,53. Before, it stopped.
+TEST_P(VentilazioneAnnoPrima, AnnualeSenzaAcquistiDellAnno)
+{
+    NessunAcquistoPerLaRivenditaPrimaDel(QDate(2025, 1, 1));
+    AcquistiDel2023();
+    Aggiorna("31/12/2024");
+    EXPECT_EQ(Corsa(0, 0), QStringList{QStringLiteral("Confermi la chiusura IVA ?")});
+    const QStringList ventilati{TitoloVentilati, QStringLiteral("4 2.185,83 87,43 2.273,26"),
+                                QStringLiteral("10 4.696,82 469,68 5.166,50"),
+                                QStringLiteral("22 10.502,40 2.310,53 12.812,93"),
+                                QStringLiteral("CORRISPETTIVI VENTILATI 17.385,05 2.867,64 20.252,69")};
+    const QStringList ventilazione =
+        QStringList{QStringLiteral("Totale incassi da ventilare 20.252,69"),
+                    QStringLiteral("Corrispettivi ventilati sugli acquisti per la rivendita dell'anno 2023:"
+                                   " l'anno 2024 non ne ha")} +
+        Base2023 + ventilati;
+    EXPECT_EQ(Ventilazione(), ventilazione);
+}
+
+// A firm in its first year in the program: no purchase for resale in 2024, and 2023 holds only purchases
+// that are not for resale and the travel activity's. The trial, the definitive run and the annual closing
+// stop naming both years, and nothing is stored.
+TEST_P(VentilazioneAnnoPrima, SenzaAcquistiNeiDueAnniSiFerma)
+{
+    NessunAcquistoPerLaRivenditaPrimaDel(QDate(2025, 1, 1));
+    az().Esegui(QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione) VALUES"
+                               " (2023, 'A', 'A', '01', 'Registro acquisti'),"
+                               " (2023, 'A', 'A2', '02', 'Registro acquisti servizi')"));
+    az().Esegui(QStringLiteral("INSERT INTO IvaProg (Anno, Iva, TipoReg, Pref, Periodo, Imponibile, Imposta,"
+                               " BaseVentilaz) VALUES (2023, '22', 'A', 'A', 5, 1000, 220, 0),"
+                               " (2023, '22', 'A', 'A2', 6, 0, 0, 100000)"));
+    Aggiorna("31/12/2024");
+    const QString firma = Firma(az());
+    const QString fermata = QStringLiteral(
+        "Errore durante il calcolo dei corrispettivi: corrispettivi da ventilare di %1 senza acquisti di beni"
+        " destinati alla rivendita né nel 2024%2 né nel 2023: si potranno ventilare quando saranno nel"
+        " programma acquisti di beni destinati alla rivendita dell'uno o dell'altro anno");
+    for (const int elab : {0, 1}) {
+        SCOPED_TRACE(elab);
+        const QStringList testi = Corsa(1, elab, 2);
+        EXPECT_EQ(testi.value(testi.size() - 1),
+                  fermata.arg(QStringLiteral("765,16"), QStringLiteral(" fino al periodo")));
+        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+        EXPECT_EQ(Firma(az()), firma);
+    }
+    const QStringList testi = Corsa(0, 0, 2);
+    EXPECT_EQ(testi.value(testi.size() - 1), fermata.arg(QStringLiteral("20.252,69"), QString()));
+    EXPECT_EQ(Firma(az()), firma);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, VentilazioneAnnoPrima,
+                         ::testing::Values(AziendaChiuIva::Motore::SQLite,
+                                           AziendaChiuIva::Motore::PostgreSQL),
+                         NomeDelMotore());
+
+} // namespace
