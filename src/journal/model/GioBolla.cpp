@@ -599,8 +599,12 @@ int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioSt
         ctx.Messaggio(errore, QString());
         return 1;
     }
-    if (sel.giTipoStaGio == 1)
+    if (sel.giTipoStaGio == 1) {
+        // It starts a chain of its own: no dead print's first page goes with it.
+        sel.glPaginaInterrotta.reset();
+        sel.glPaginaCatena.reset();
         return ProtocolloLibro::Avvia(ctx, PassiDefinitiva(ctx, sel), stampa);
+    }
 
     const EsitoStampa esito = stampa();
     if (esito == EsitoStampa::FinestraScaricata)

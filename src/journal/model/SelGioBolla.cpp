@@ -39,6 +39,12 @@ const QList<Chiave<SelGioBolla>> &ChiaviDefinitiva()
         {PagineLibro::CampoPrimaPagina, Numero,
          [](const SelGioBolla &s) { return Variant(double(s.giNumPagGio != 0 ? s.glPrimaPagGio : 0)); },
          [](SelGioBolla &s, const Variant &v) { s.glPaginaInterrotta = UtilComuni::ALong(v); }},
+        {PagineLibro::CampoPrimaPaginaCatena, Numero,
+         [](const SelGioBolla &s) {
+             return Variant(double(PagineLibro::CatenaDaTenere(s.glPaginaCatena, s.glPaginaInterrotta,
+                                                               s.giNumPagGio != 0 ? s.glPrimaPagGio : 0)));
+         },
+         [](SelGioBolla &s, const Variant &v) { s.glPaginaCatena = UtilComuni::ALong(v); }},
     };
     return chiavi;
 }
@@ -81,6 +87,7 @@ int SelGioBolla::SalvaDefinitiva(DbConnessioni &db, const QString &conn, QString
 int SelGioBolla::RileggiDefinitiva(DbConnessioni &db, const QString &conn, QString *errore)
 {
     glPaginaInterrotta.reset();
+    glPaginaCatena.reset();
     return ChiaviSelezioni::Rileggi(db, conn, gsTermAppGio, gsIdPrgGio, *this, ChiaviDefinitiva(), 0,
                                     Mancante::Lasciata, errore);
 }

@@ -1298,11 +1298,11 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
         if (const int esito = PaginaDalContatore(ctx, sel, prefPagine, true); esito != 0)
             return esito;
     }
-    // Without page numbers, the sheets the dead print numbered are told not valid.
+    // Without page numbers, the sheets the dead prints of its chain numbered are told not valid.
     if (fase == 2 && sel.giNumPagReg == 0) {
         const QString fogli = PagineLibro::FogliInterrottiNonValidi(
             PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, prefPagine),
-            sel.glPaginaInterrotta);
+            sel.glPaginaInterrotta, sel.glPaginaCatena);
         if (!fogli.isEmpty())
             ctx.Messaggio(fogli, Titolo);
     }
@@ -1444,6 +1444,9 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
         return 0;
     }
     sel.gsPrefPagine = prefPagine;
+    // It starts a chain of its own: no dead print's first page goes with it.
+    sel.glPaginaInterrotta.reset();
+    sel.glPaginaCatena.reset();
     if (ProtocolloLibro::Avvia(ctx, PassiDefinitiva(ctx, sel, prefPagine), stampa) != 0)
         return 1;
     return NominaInPeriodoStampato(ctx, sel);

@@ -887,7 +887,8 @@ TEST_P(DueTerminali, RecuperoNonRistampaLePagineGiaStampate)
         ASSERT_EQ(az->Fasi(), QStringLiteral("T2 2"));
         ASSERT_TRUE(LibroLasciato(libro) && LibroLasciato());
         if (c.versionePrecedente)
-            az->Esegui(QStringLiteral("DELETE FROM AppoggioTemp WHERE IdCampo = 'PrimaPagina'"));
+            az->Esegui(QStringLiteral(
+                "DELETE FROM AppoggioTemp WHERE IdCampo IN ('PrimaPagina', 'PrimaPaginaCatena')"));
         const QString finestra = az->cartella.filePath(QStringLiteral("finestra.txt"));
         const int prima = c.digitata != 0 && !c.versionePrecedente ? ultima + c.digitata : ultima + 1;
         QStringList rifiutate;
@@ -1068,6 +1069,102 @@ TEST_P(DueTerminali, RecuperoMortoRipresoDallaSuaPrimaPagina)
         EXPECT_EQ(PrimaPaginaStampata(*az), recuperate + 1);
         EXPECT_GT(Pagine(*az), recuperate);
         delete f;
+    }
+}
+
+namespace
+{
+
+// What a recovery of "V" of 2024 printed without page numbers says of the sheets its dead prints numbered.
+QString FogliNonValidi(int prima)
+{
+    return QStringLiteral(
+               "Registri IVA: Attenzione: i fogli che la stampa interrotta ha numerato sulle pagine"
+               " del registro \"V\" dell'anno 2024, dalla pagina %1 in poi, non sono validi: il"
+               " recupero stampa senza numeri di pagina e il contatore delle pagine non li conta."
+               "\r\nVanno tolti dal libro: le prossime pagine ne riprendono i numeri.")
+        .arg(prima);
+}
+
+// The window's final print of "V" from July with numbered pages, from the page its per-book window
+// proposes: that page, which the test checks is the first page on paper and below the counter after it.
+int DaLuglio(AziendaRegIva &az)
+{
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(az, pilota);
+    Definitiva(f, QStringLiteral("V"));
+    f->Txt(10)->setText(QStringLiteral("01/07/2024"));
+    f->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(true);
+    Premi(f, QStringLiteral("ComStampa"));
+    QPointer<frmStaRegIvaAltDat> altDat = f->AltDat();
+    if (altDat.isNull()) {
+        ADD_FAILURE() << "no per-book window";
+        delete f;
+        return 0;
+    }
+    const int proposta = altDat->Txt(20)->text().toInt();
+    Premi(altDat, QStringLiteral("ComStampa"));
+    EXPECT_TRUE(Attendi([&] { return f->oiInDett == -1; }));
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(PrimaPaginaStampata(az), proposta);
+    EXPECT_GT(Pagine(az), proposta);
+    delete f;
+    return proposta;
+}
+
+// "V"'s second quarter after the first on pages 1 to n, typed from page n + 3, left by another terminal
+// killed after its pages came out.
+void SecondoTrimestreMorto(AziendaRegIva &az, int ultima)
+{
+    AltroTerminale morta(az, "stampato", QStringLiteral("T2"),
+                         {QStringLiteral("dal=2024-04-01"), QStringLiteral("al=2024-06-30"),
+                          QStringLiteral("prima=%1").arg(ultima + 3)});
+    ASSERT_TRUE(morta.Fermo());
+    morta.Uccidi();
+}
+
+} // namespace
+
+// "V"'s second quarter, after the first on pages 1 to n, typed from page n + 3, died after its pages came
+// out, before its counters; its recovery on another terminal died in turn after its pages came out: typed
+// from n + 5 (the firm keeps n + 3 and n + 4, as the gap notice allows), or without page numbers. A
+// recovery through the window without page numbers names every sheet the dead prints numbered, from the
+// dead print's n + 3 on, not only the sheets of the recovery that died last; the counter stays, so the
+// third quarter's final print numbers its pages from n + 1 again.
+TEST_P(DueTerminali, RecuperoSenzaNumeriNominaIFogliDiOgniStampaMorta)
+{
+    for (const bool numeri : {true, false}) {
+        SCOPED_TRACE(numeri ? "recupero morto dalla pagina n + 5" : "recupero morto senza numeri di pagina");
+        az = std::make_unique<AziendaRegIva>(GetParam());
+        {
+            AltroTerminale primo(*az, "nessuno", QStringLiteral("T2"), {QStringLiteral("al=2024-03-31")});
+            EXPECT_TRUE(primo.Fine().contains(QStringLiteral("esito 0")));
+        }
+        const int ultima = Pagine(*az);
+        ASSERT_GE(ultima, 1);
+        ASSERT_NO_FATAL_FAILURE(SecondoTrimestreMorto(*az, ultima));
+        ASSERT_TRUE(LibroLasciato());
+        {
+            AltroTerminale recupero(
+                *az, "stampato", QStringLiteral("T3"),
+                {QStringLiteral("recupero"),
+                 numeri ? QStringLiteral("prima=%1").arg(ultima + 5) : QStringLiteral("senzanumeri")});
+            ASSERT_TRUE(recupero.Fermo());
+            recupero.Uccidi();
+        }
+        ASSERT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+        ASSERT_TRUE(LibroLasciato());
+
+        PilotaModali pilota;
+        EXPECT_EQ(RecuperaDallaPagina(Apri(*az, pilota), QString(), {}, {}, true),
+                  QString::number(numeri ? ultima + 5 : ultima + 1));
+        EXPECT_EQ(az->errori, QStringList());
+        EXPECT_TRUE(az->messaggi.contains(FogliNonValidi(ultima + 3)))
+            << az->messaggi.join(u'|').toStdString();
+        EXPECT_EQ(PrimaPaginaStampata(*az), 0);
+        EXPECT_EQ(Pagine(*az), ultima);
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
+        EXPECT_EQ(DaLuglio(*az), ultima + 1);
     }
 }
 
