@@ -424,6 +424,55 @@ TEST_P(AltriTerminali, RecuperoSenzaNumeriNominaIFogliDiOgniStampaMorta)
     EXPECT_EQ(DaLuglio(az), trimestre + 1);
 }
 
+// The same second quarter, typed from page n + 2, died after its pages came out. Its recovery through the
+// margin-scheme window, typed from n + 4, on a terminal whose fixed-length text has 40 columns, is refused
+// by its print before its first page: the dead print stays as it was (its phase, its marking, the book's
+// counter) and the user is told it can be recovered. The next opening offers the recovery again and
+// proposes the dead print's n + 2, not the refused recovery's n + 4; from it, it prints the quarter and
+// the third quarter's final print goes on after it.
+TEST_P(AltriTerminali, RecuperoRifiutatoDalleOpzioniLasciaLaStampaInterrotta)
+{
+    DemoMargine az(GetParam());
+    StampaAcquisti(az);
+    {
+        AltroTerminale primo(az, "nessuno", T2, {QStringLiteral("al=2024-03-31")});
+        EXPECT_TRUE(primo.Fine().contains(QStringLiteral("esito 0")));
+    }
+    const int trimestre = PagineBU(az);
+    ASSERT_GE(trimestre, 1);
+    {
+        AltroTerminale secondo(az, "stampato", T2,
+                               {QStringLiteral("dal=2024-04-01"), QStringLiteral("al=2024-06-30"),
+                                QStringLiteral("prima=%1").arg(trimestre + 2)});
+        ASSERT_TRUE(secondo.Fermo());
+        secondo.Uccidi();
+    }
+    ASSERT_TRUE(LibroLibero(az));
+    const QString scritto = az.Libri();
+    const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
+    {
+        PilotaModali pilota;
+        EXPECT_EQ(RecuperaDallaPagina(Apri(az, pilota, T1, nullptr, 40), QString::number(trimestre + 4)),
+                  QString::number(trimestre + 2));
+    }
+    const QString detto = az.messaggi.join(u'\n');
+    EXPECT_TRUE(detto.contains(QStringLiteral("colonne, ne sono impostate 40"))) << detto.toStdString();
+    EXPECT_TRUE(detto.contains(QStringLiteral("potrà essere ripresa con il recupero")))
+        << detto.toStdString();
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(az.Libri(), scritto);
+    EXPECT_FALSE(QFile::exists(finestra));
+
+    PilotaModali pilota;
+    EXPECT_EQ(RecuperaDallaPagina(Apri(az, pilota, T1)), QString::number(trimestre + 2));
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(PrimaPaginaNelFile(finestra, 2024), trimestre + 2);
+    const int recuperate = PagineBU(az);
+    EXPECT_GE(recuperate, trimestre + 2);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0\nT2 0"));
+    EXPECT_EQ(DaLuglio(az), recuperate + 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, AltriTerminali,
                          ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
                          NomeDelMotore());

@@ -39,7 +39,9 @@ struct ContestoStampaLibro;
 //   print's first page. Beside it the chain keeps the lowest first page any of its prints kept
 //   (CampoPrimaPaginaCatena): the dead print and the recoveries of it that died or were stopped, until a
 //   print or recovery of the book completes; a recovery without page numbers names every sheet they
-//   numbered from there on. A recovery left only its declaration prints nothing and takes no page.
+//   numbered from there on. A recovery refused by its print options before its first page leaves the
+//   dead print as it was (ProtocolloLibro::Prosegui), to be recovered again. A recovery left only its
+//   declaration prints nothing and takes no page.
 // - Raised by what records its output: the run that records its output (the counters of a final
 //   print, the storing of a definitive settlement or of a summary's rows) raises, in the same
 //   transaction, the counter of the book whose pages it numbered (not the book it printed, when

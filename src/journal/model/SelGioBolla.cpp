@@ -84,6 +84,12 @@ int SelGioBolla::SalvaDefinitiva(DbConnessioni &db, const QString &conn, QString
     return Scrivi(db, conn, gsTermAppGio, gsIdPrgGio, *this, ChiaviDefinitiva(), errore);
 }
 
+int SelGioBolla::FotografaDefinitiva(DbConnessioni &db, const QString &conn,
+                                     ChiaviSelezioni::Fotografia &foto, QString *errore) const
+{
+    return Fotografa(db, conn, gsTermAppGio, gsIdPrgGio, ChiaviDefinitiva(), foto, errore);
+}
+
 int SelGioBolla::RileggiDefinitiva(DbConnessioni &db, const QString &conn, QString *errore)
 {
     glPaginaInterrotta.reset();

@@ -8,6 +8,10 @@
 #include <optional>
 
 class DbConnessioni;
+namespace ChiaviSelezioni
+{
+struct Fotografia;
+}
 
 // The selections of the journal window: the keys of its scratch rows, the phase of a final
 // print, the request's choices, the restart data of a reprint and the figures the print hands
@@ -89,6 +93,10 @@ public:
     // resets); a recovery that prints keeps its own the same way. Written under gsTermAppGio like the
     // phase. 0 on success; 1 with the reason in errore.
     int SalvaDefinitiva(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;
+    // The rows SalvaDefinitiva writes, as they stand (a recovery refused before its first page puts
+    // them back: ChiaviSelezioni::Ripristina). 0 on success; 1 with the reason in errore.
+    int FotografaDefinitiva(DbConnessioni &db, const QString &conn, ChiaviSelezioni::Fotografia &foto,
+                            QString *errore = nullptr) const;
     // Reads them back, the first page into glPaginaInterrotta and the chain's into glPaginaCatena; rows
     // that are missing leave their values as they are (glPaginaInterrotta and glPaginaCatena reset). 0 on
     // success; 1 after a reading error (errore says why).

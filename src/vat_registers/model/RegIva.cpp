@@ -2,6 +2,7 @@
 
 #include "AziendaUtilDb.h"
 #include "CensimentoIva.h"
+#include "ChiaviSelezioni.h"
 #include "Data.h"
 #include "DatiInizialiIva.h"
 #include "DbConnessioni.h"
@@ -25,6 +26,7 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
@@ -1182,6 +1184,13 @@ ProtocolloLibro::Passi PassiDefinitiva(const ContestoLibro &ctx, SelRegIva &sel,
     ProtocolloLibro::Passi p;
     p.scriviFase = [&ctx, &sel](qint16 fase) { return ScriviFase(ctx, sel, fase); };
     p.salva = [&ctx, &sel](QString *errore) { return sel.SalvaPrefCorr(ctx.Db(), ctx.Conn(), errore); };
+    auto foto = std::make_shared<ChiaviSelezioni::Fotografia>();
+    p.fotografa = [&ctx, &sel, foto](QString *errore) {
+        return sel.FotografaPrefCorr(ctx.Db(), ctx.Conn(), *foto, errore);
+    };
+    p.ripristina = [&ctx, foto](QString *errore) {
+        return ChiaviSelezioni::Ripristina(ctx.Db(), ctx.Conn(), *foto, errore);
+    };
     p.marca = [&ctx, &sel] { return AggiornaStatoIva(ctx, sel, QStringLiteral("E"), 0); };
     p.smarca = [&ctx, &sel] { return AggiornaStatoIva(ctx, sel, QStringLiteral("A"), 1); };
     p.contatori = [&ctx, &sel, &prefPagine] { return AggiornaLibroIva(ctx, sel, prefPagine); };

@@ -241,7 +241,8 @@ struct ControlloProprio {
 // its chain numbered are named not valid, from the lowest first page any of them kept (glPaginaCatena).
 // Before phases 1 and 2 print, the book of the pages and the first page taken (0 without page numbers) are
 // kept in the dead print's place (SelRegIva::SalvaPrefCorr, under gsTermAppReg), so that the recovery,
-// killed in turn, is resumed from its own first page. Once done it names, without
+// killed in turn, is resumed from its own first page; refused by its print options before its first page,
+// it puts the dead print's back (ProtocolloLibro::Prosegui). Once done it names, without
 // stopping, the documents InPeriodoStampato names, as a final print does. 0 done; 1 stopped where the phase
 // row shows; PaginaRifiutata: the first page refused, for the user to give another.
 using PagineLibro::PaginaRifiutata;

@@ -103,3 +103,9 @@ int SelRegIva::SalvaPrefCorr(DbConnessioni &db, const QString &conn, QString *er
 {
     return Scrivi(db, conn, gsTermAppReg, gsIdPrgReg, *this, ChiaviPrefCorr(), errore);
 }
+
+int SelRegIva::FotografaPrefCorr(DbConnessioni &db, const QString &conn, ChiaviSelezioni::Fotografia &foto,
+                                 QString *errore) const
+{
+    return Fotografa(db, conn, gsTermAppReg, gsIdPrgReg, ChiaviPrefCorr(), foto, errore);
+}

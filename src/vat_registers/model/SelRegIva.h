@@ -7,6 +7,10 @@
 #include <optional>
 
 class DbConnessioni;
+namespace ChiaviSelezioni
+{
+struct Fotografia;
+}
 
 // The selections of one register window (VAT or margin-scheme registers): the keys of its
 // scratch rows, the phase of a final print, the request's choices, the book being printed
@@ -92,4 +96,9 @@ public:
     // under gsTermAppReg like the phase, by a final print and by a recovery that prints. 0 on success;
     // 1 with the reason in errore.
     int SalvaPrefCorr(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;
+    // The rows SalvaPrefCorr writes, as they stand under gsTermAppReg (a recovery refused before its
+    // first page puts them back: ChiaviSelezioni::Ripristina). 0 on success; 1 with the reason in
+    // errore.
+    int FotografaPrefCorr(DbConnessioni &db, const QString &conn, ChiaviSelezioni::Fotografia &foto,
+                          QString *errore = nullptr) const;
 };

@@ -1699,6 +1699,49 @@ TEST_P(GiornaleDueTerminali, RecuperoSenzaNumeriNominaIFogliDiOgniStampaMorta)
     }
 }
 
+// Another terminal printed the journal final up to June on pages 1 to n; its final print of July to
+// September, typed from page 10, died after its pages came out, before its counters. Its recovery through
+// the window, typed from page 12, on a terminal whose fixed-length text has 40 columns, is refused by its
+// print before its first page: the dead print stays as it was (its phase, its marking, the counters) and the
+// user is told it can be recovered. The next opening offers the recovery again and proposes the dead print's
+// page 10, not the refused recovery's 12; from it, it prints the quarter, and the final print of the rest of
+// the year goes on after it.
+TEST_P(GiornaleDueTerminali, RecuperoRifiutatoDalleOpzioniLasciaLaStampaInterrotta)
+{
+    AziendaGiornale az(GetParam());
+    AltroTerminale(az, QStringLiteral("2023-06-30"));
+    const qint32 semestre = Pagine(az);
+    ASSERT_GE(semestre, 1);
+    ASSERT_LT(semestre + 1, 10);
+    ASSERT_NO_FATAL_FAILURE(
+        Uccisa(az, {QStringLiteral("T2"), QStringLiteral("stampato"), QStringLiteral("muori"),
+                    QStringLiteral("2023-09-30"), QStringLiteral("10")}));
+    ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+    const QString scritto = az.Stati() + az.Contatori();
+    const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
+
+    PilotaModali pilota;
+    EXPECT_EQ(RecuperaDallaPagina(az, pilota, false, {}, {}, QStringLiteral("12"),
+                                  [](OpzSta &opzioni) { opzioni.oiFisColonne = 40; }),
+              QStringLiteral("10"));
+    const QString detto = az.messaggi.join(u'\n');
+    EXPECT_TRUE(detto.contains(QStringLiteral("colonne, ne sono impostate 40"))) << detto.toStdString();
+    EXPECT_TRUE(detto.contains(QStringLiteral("potrà essere ripresa con il recupero")))
+        << detto.toStdString();
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(az.Stati() + az.Contatori(), scritto);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+    EXPECT_FALSE(QFile::exists(finestra));
+
+    EXPECT_EQ(RecuperaDallaPagina(az, pilota, false, {}, {}), QStringLiteral("10"));
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(PrimaPaginaNelFile(finestra, AziendaGiornale::Anno), 10);
+    const qint32 recuperate = Pagine(az);
+    EXPECT_GE(recuperate, 10);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 0"));
+    EXPECT_EQ(RestoDellAnno(az, pilota), recuperate + 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, GiornaleDueTerminali,
                          ::testing::Values(AziendaGiornale::Motore::SQLite,
                                            AziendaGiornale::Motore::PostgreSQL),

@@ -368,14 +368,16 @@ TEST(FinestraRegIva, RecuperoAVideoScaricatoDallaFineDelProgramma)
     }
 }
 
-// A recovery refused for too few fixed-length columns gives the marking back as the final print
-// does: the book as before the interrupted print, and no recovery at the next opening.
-TEST(FinestraRegIva, RecuperoPiuStrettoDellaRigaRestituisceLaMarcatura)
+// A recovery refused for too few fixed-length columns prints nothing, but the sheets of the print it
+// resumes are out: it leaves that print as it was (its phase, its marking, its counters), says that it can
+// be recovered, and the next opening offers the recovery again, which with the columns the book needs
+// leaves the books as an uninterrupted print does.
+TEST(FinestraRegIva, RecuperoPiuStrettoDellaRigaLasciaLaStampaInterrotta)
 {
     AziendaRegIva az;
-    const QString prima = az.Stati() + QStringLiteral("\n") + az.Contatori();
     ASSERT_NO_FATAL_FAILURE(Interrotta(az, "stampato"));
     ASSERT_EQ(az.Fasi(), QStringLiteral("T1 2"));
+    const QString interrotta = az.Stati() + QStringLiteral("\n") + az.Contatori();
     {
         PilotaModali pilota;
         QPointer<FrmStaRegIva> f = Apri(az, pilota, QStringLiteral("T1"));
@@ -389,17 +391,22 @@ TEST(FinestraRegIva, RecuperoPiuStrettoDellaRigaRestituisceLaMarcatura)
     const QString messaggi = az.messaggi.join(u'\n');
     EXPECT_TRUE(messaggi.contains(QStringLiteral("richiedono 118 colonne, ne sono impostate 80")))
         << messaggi.toStdString();
-    EXPECT_FALSE(messaggi.contains(QStringLiteral("recupero"))) << messaggi.toStdString();
+    EXPECT_TRUE(messaggi.contains(QStringLiteral("potrà essere ripresa con il recupero")))
+        << messaggi.toStdString();
     EXPECT_EQ(az.errori, QStringList());
-    EXPECT_EQ(az.Stati() + QStringLiteral("\n") + az.Contatori(), prima);
-    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
+    EXPECT_EQ(az.Stati() + QStringLiteral("\n") + az.Contatori(), interrotta);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 2"));
 
     PilotaModali pilota;
     QPointer<FrmStaRegIva> f = Apri(az, pilota, QStringLiteral("T1"));
-    ASSERT_TRUE(Attendi([&] { return f->Sel().giFaseIniReg != 0 || !f->Recupero().isNull(); }));
-    EXPECT_TRUE(f->Recupero().isNull());
-    EXPECT_EQ(f->Sel().giFaseIniReg, 100);
-    delete f;
+    ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull(); }));
+    QPointer<frmStaRegIvaRecupero> rec = f->Recupero();
+    rec->Txt(50)->setText(QStringLiteral("1"));
+    Premi(rec, QStringLiteral("ComProsegui"));
+    EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(az.Stati() + QStringLiteral("\n") + az.Contatori(), LibriAttesi());
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
 }
 
 // A recovery killed at each step of its road: the final print it resumes (left at phase 1, nothing
@@ -1166,6 +1173,51 @@ TEST_P(DueTerminali, RecuperoSenzaNumeriNominaIFogliDiOgniStampaMorta)
         EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
         EXPECT_EQ(DaLuglio(*az), ultima + 1);
     }
+}
+
+// "V"'s second quarter, after the first on pages 1 to n, typed from page n + 3, died after its pages came
+// out, before its counters. Its recovery through the window, typed from n + 5, on a terminal whose
+// fixed-length text has 40 columns, is refused by its print before its first page: the dead print stays as
+// it was (its phase, its marking, the book's counter) and the user is told it can be recovered. The next
+// opening offers the recovery again and proposes the dead print's n + 3, not the refused recovery's n + 5;
+// from it, it prints the quarter and the third quarter's final print goes on after it.
+TEST_P(DueTerminali, RecuperoRifiutatoDalleOpzioniLasciaLaStampaInterrotta)
+{
+    {
+        AltroTerminale primo(*az, "nessuno", QStringLiteral("T2"), {QStringLiteral("al=2024-03-31")});
+        EXPECT_TRUE(primo.Fine().contains(QStringLiteral("esito 0")));
+    }
+    const int ultima = Pagine(*az);
+    ASSERT_GE(ultima, 1);
+    ASSERT_NO_FATAL_FAILURE(SecondoTrimestreMorto(*az, ultima));
+    ASSERT_TRUE(LibroLasciato());
+    const QString scritto = az->Stati() + QStringLiteral("\n") + az->Contatori();
+    const QString finestra = az->cartella.filePath(QStringLiteral("finestra.txt"));
+    {
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        f->ogOpzSta->oiFisColonne = 40;
+        EXPECT_EQ(RecuperaDallaPagina(f, QString::number(ultima + 5)), QString::number(ultima + 3));
+    }
+    const QString detto = az->messaggi.join(u'\n');
+    EXPECT_TRUE(detto.contains(QStringLiteral("richiedono 118 colonne, ne sono impostate 40")))
+        << detto.toStdString();
+    EXPECT_TRUE(detto.contains(QStringLiteral("potrà essere ripresa con il recupero")))
+        << detto.toStdString();
+    EXPECT_EQ(az->errori, QStringList());
+    EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), scritto);
+    EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+    EXPECT_FALSE(QFile::exists(finestra));
+
+    PilotaModali pilota;
+    EXPECT_EQ(RecuperaDallaPagina(Apri(*az, pilota)), QString::number(ultima + 3));
+    EXPECT_EQ(az->errori, QStringList());
+    EXPECT_EQ(PrimaPaginaStampata(*az), ultima + 3);
+    const int recuperate = Pagine(*az);
+    EXPECT_GE(recuperate, ultima + 3);
+    EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
+    EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'")), 0);
+    EXPECT_EQ(DaLuglio(*az), recuperate + 1);
 }
 
 // Another terminal's final print of book "V2", numbered on "V"'s counter (its user's setting
