@@ -11,6 +11,8 @@
 #include "SuDueMotori.h"
 
 #include "BloccoLibro.h"
+#include "frmReIvaAltDatMarg.h"
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -331,6 +333,144 @@ TEST_P(AltriTerminali, RecuperoMortoRipresoDallaSuaPrimaPagina)
                   .toInt(),
               prima);
     EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0\nT2 0"));
+}
+
+namespace
+{
+
+// The last page printed of the used-goods sales book.
+int PagineBU(DemoMargine &az)
+{
+    return az
+        .AziendaRegIva::Valore(QStringLiteral("SELECT COALESCE(UltPagRegistro, 0) AS v FROM LibriIva"
+                                              " WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'BU'"))
+        .toInt();
+}
+
+// The window's final print of "BU" from July with numbered pages, from the page its per-book window
+// proposes: that page, which the test checks is the first page on paper and within the counter after it.
+int DaLuglio(DemoMargine &az)
+{
+    PilotaModali pilota;
+    QPointer<FrmRegIvaMargine> f = Apri(az, pilota, T1);
+    Selezioni(f, QStringLiteral("V"), 1, QStringLiteral("BU"));
+    f->Txt(10)->setText(QStringLiteral("01/07/2024"));
+    f->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(true);
+    Premi(f, QStringLiteral("ComStampa"));
+    QPointer<frmReIvaAltDatMarg> altDat = f->AltDat();
+    if (altDat.isNull()) {
+        ADD_FAILURE() << "no per-book window";
+        delete f;
+        return 0;
+    }
+    const int proposta = altDat->Txt(20)->text().toInt();
+    Premi(altDat, QStringLiteral("ComStampa"));
+    EXPECT_TRUE(Attendi([&] { return f->oiInDett == -1; }));
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(PrimaPaginaNelFile(az.cartella.filePath(QStringLiteral("finestra.txt")), 2024), proposta);
+    EXPECT_GE(PagineBU(az), proposta);
+    delete f;
+    return proposta;
+}
+
+} // namespace
+
+// The used-goods sales book's second quarter, after the first on pages 1 to n, typed from page n + 2, died
+// after its pages came out; its recovery on another terminal, typed from n + 4, died in turn after its pages
+// came out. The recovery through the margin-scheme window without page numbers names every sheet the dead
+// prints numbered, from the dead print's n + 2 on, not only the dead recovery's; the counter stays, so the
+// third quarter's final print numbers its pages from n + 1 again.
+TEST_P(AltriTerminali, RecuperoSenzaNumeriNominaIFogliDiOgniStampaMorta)
+{
+    DemoMargine az(GetParam());
+    StampaAcquisti(az);
+    {
+        AltroTerminale primo(az, "nessuno", T2, {QStringLiteral("al=2024-03-31")});
+        EXPECT_TRUE(primo.Fine().contains(QStringLiteral("esito 0")));
+    }
+    const int trimestre = PagineBU(az);
+    ASSERT_GE(trimestre, 1);
+    {
+        AltroTerminale secondo(az, "stampato", T2,
+                               {QStringLiteral("dal=2024-04-01"), QStringLiteral("al=2024-06-30"),
+                                QStringLiteral("prima=%1").arg(trimestre + 2)});
+        ASSERT_TRUE(secondo.Fermo());
+        secondo.Uccidi();
+    }
+    ASSERT_TRUE(LibroLibero(az));
+    {
+        AltroTerminale recupero(az, "stampato", T1,
+                                {QStringLiteral("recupero"), QStringLiteral("prima=%1").arg(trimestre + 4)});
+        ASSERT_TRUE(recupero.Fermo());
+        recupero.Uccidi();
+    }
+    ASSERT_EQ(az.Fasi(), QStringLiteral("T1 0\nT2 2"));
+    ASSERT_TRUE(LibroLibero(az));
+
+    PilotaModali pilota;
+    EXPECT_EQ(RecuperaDallaPagina(Apri(az, pilota, T1), QString(), {}, {}, true),
+              QString::number(trimestre + 4));
+    EXPECT_EQ(az.errori, QStringList());
+    const QString fogli =
+        QStringLiteral(
+            "Registri IVA: Attenzione: i fogli che la stampa interrotta ha numerato sulle pagine del"
+            " registro \"BU\" dell'anno 2024, dalla pagina %1 in poi, non sono validi: il recupero"
+            " stampa senza numeri di pagina e il contatore delle pagine non li conta.\r\nVanno"
+            " tolti dal libro: le prossime pagine ne riprendono i numeri.")
+            .arg(trimestre + 2);
+    EXPECT_TRUE(az.messaggi.contains(fogli)) << az.messaggi.join(u'|').toStdString();
+    EXPECT_EQ(PagineBU(az), trimestre);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0\nT2 0"));
+    EXPECT_EQ(DaLuglio(az), trimestre + 1);
+}
+
+// The same second quarter, typed from page n + 2, died after its pages came out. Its recovery through the
+// margin-scheme window, typed from n + 4, on a terminal whose fixed-length text has 40 columns, is refused
+// by its print before its first page: the dead print stays as it was (its phase, its marking, the book's
+// counter) and the user is told it can be recovered. The next opening offers the recovery again and
+// proposes the dead print's n + 2, not the refused recovery's n + 4; from it, it prints the quarter and
+// the third quarter's final print goes on after it.
+TEST_P(AltriTerminali, RecuperoRifiutatoDalleOpzioniLasciaLaStampaInterrotta)
+{
+    DemoMargine az(GetParam());
+    StampaAcquisti(az);
+    {
+        AltroTerminale primo(az, "nessuno", T2, {QStringLiteral("al=2024-03-31")});
+        EXPECT_TRUE(primo.Fine().contains(QStringLiteral("esito 0")));
+    }
+    const int trimestre = PagineBU(az);
+    ASSERT_GE(trimestre, 1);
+    {
+        AltroTerminale secondo(az, "stampato", T2,
+                               {QStringLiteral("dal=2024-04-01"), QStringLiteral("al=2024-06-30"),
+                                QStringLiteral("prima=%1").arg(trimestre + 2)});
+        ASSERT_TRUE(secondo.Fermo());
+        secondo.Uccidi();
+    }
+    ASSERT_TRUE(LibroLibero(az));
+    const QString scritto = az.Libri();
+    const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
+    {
+        PilotaModali pilota;
+        EXPECT_EQ(RecuperaDallaPagina(Apri(az, pilota, T1, nullptr, 40), QString::number(trimestre + 4)),
+                  QString::number(trimestre + 2));
+    }
+    const QString detto = az.messaggi.join(u'\n');
+    EXPECT_TRUE(detto.contains(QStringLiteral("colonne, ne sono impostate 40"))) << detto.toStdString();
+    EXPECT_TRUE(detto.contains(QStringLiteral("potrà essere ripresa con il recupero")))
+        << detto.toStdString();
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(az.Libri(), scritto);
+    EXPECT_FALSE(QFile::exists(finestra));
+
+    PilotaModali pilota;
+    EXPECT_EQ(RecuperaDallaPagina(Apri(az, pilota, T1)), QString::number(trimestre + 2));
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(PrimaPaginaNelFile(finestra, 2024), trimestre + 2);
+    const int recuperate = PagineBU(az);
+    EXPECT_GE(recuperate, trimestre + 2);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0\nT2 0"));
+    EXPECT_EQ(DaLuglio(az), recuperate + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, AltriTerminali,

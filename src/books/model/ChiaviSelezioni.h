@@ -101,6 +101,43 @@ int Rileggi(DbConnessioni &db, const QString &conn, const QString &utente, const
     return 0;
 }
 
+// Rows of some keys as they stood under one terminal and program: each key's name, value column and
+// value ("~" for a key without its row), to be put back as they were (Ripristina).
+struct Fotografia {
+    struct Riga {
+        QString nome;
+        int tipo = Testo;
+        Variant valore;
+    };
+    QString utente;
+    QString idPrg;
+    QList<Riga> righe;
+};
+
+// Reads the keys' rows under utente and idPrg into foto. 0 on success; 1 with the reason in errore.
+template <typename S>
+int Fotografa(DbConnessioni &db, const QString &conn, const QString &utente, const QString &idPrg,
+              const QList<Chiave<S>> &chiavi, Fotografia &foto, QString *errore)
+{
+    foto = Fotografia{utente, idPrg, {}};
+    for (const Chiave<S> &c : chiavi) {
+        QString motivo;
+        const QString nome = QString::fromLatin1(c.nome);
+        const Variant v = AppoTemp::LeggiAppoTemp(db, conn, utente, idPrg, nome, c.tipo, &motivo);
+        if (!motivo.isEmpty()) {
+            if (errore)
+                *errore = motivo;
+            return 1;
+        }
+        foto.righe << Fotografia::Riga{nome, c.tipo, v};
+    }
+    return 0;
+}
+
+// Puts the rows back as foto holds them: a key that had no row loses the one written since. 0 on
+// success; 1 with the reason in errore.
+int Ripristina(DbConnessioni &db, const QString &conn, const Fotografia &foto, QString *errore);
+
 // Every member of sel back to its initial value but the ones named, which the window keeps
 // across requests.
 template <typename S, typename... M> void AzzeraTranne(S &sel, M S::*...tenuti)

@@ -315,16 +315,33 @@ qint32 PaginaDaProporre(qint32 ultima, std::optional<qint32> interrotta)
     return interrotta && *interrotta > ultima ? *interrotta : ultima + 1;
 }
 
-QString FogliInterrottiNonValidi(const Libro &libro, std::optional<qint32> interrotta)
+qint32 PrimaDellaCatena(std::optional<qint32> catena, std::optional<qint32> interrotta)
 {
-    if (!interrotta || *interrotta <= 0)
+    return CatenaDaTenere(catena, std::nullopt, interrotta.value_or(0));
+}
+
+qint32 CatenaDaTenere(std::optional<qint32> catena, std::optional<qint32> interrotta, qint32 propria)
+{
+    // An earlier build kept only the last print's first page: it stands for the chain's.
+    qint32 minima = 0;
+    for (const std::optional<qint32> &p : {catena ? catena : interrotta, std::optional<qint32>(propria)})
+        if (p && *p > 0 && (minima == 0 || *p < minima))
+            minima = *p;
+    return minima;
+}
+
+QString FogliInterrottiNonValidi(const Libro &libro, std::optional<qint32> interrotta,
+                                 std::optional<qint32> catena)
+{
+    const qint32 prima = PrimaDellaCatena(catena, interrotta);
+    if (prima <= 0)
         return {};
     return QStringLiteral("Attenzione: i fogli che la stampa interrotta ha numerato sulle pagine %1, dalla"
                           " pagina %2 in poi, non sono validi: il recupero stampa senza numeri di pagina e il"
                           " contatore delle pagine non li conta.\r\nVanno tolti dal libro: le prossime pagine"
                           " ne riprendono i numeri.")
         .arg(libro.Nome())
-        .arg(*interrotta);
+        .arg(prima);
 }
 
 Istruzione SqlAlza(DbDialetto::Motore motore, const Libro &libro, qint32 ultima)

@@ -36,7 +36,12 @@ struct ContestoStampaLibro;
 //   (FogliInterrottiNonValidi). Before it prints, the recovery keeps its own first page in the dead
 //   print's place (0 without page numbers), in the saved selections of the terminal whose print died,
 //   whichever terminal recovers it: killed in turn, the next recovery proposes and guards the last dead
-//   print's first page. A recovery left only its declaration prints nothing and takes no page.
+//   print's first page. Beside it the chain keeps the lowest first page any of its prints kept
+//   (CampoPrimaPaginaCatena): the dead print and the recoveries of it that died or were stopped, until a
+//   print or recovery of the book completes; a recovery without page numbers names every sheet they
+//   numbered from there on. A recovery refused by its print options before its first page leaves the
+//   dead print as it was (ProtocolloLibro::Prosegui), to be recovered again. A recovery left only its
+//   declaration prints nothing and takes no page.
 // - Raised by what records its output: the run that records its output (the counters of a final
 //   print, the storing of a definitive settlement or of a summary's rows) raises, in the same
 //   transaction, the counter of the book whose pages it numbered (not the book it printed, when
@@ -135,9 +140,19 @@ QString Fermata(const QString &fermata, const QString &motivo);
 // The first page a recovery's window proposes: the dead print's own first page when it kept one above
 // the counter, else the page after the counter.
 qint32 PaginaDaProporre(qint32 ultima, std::optional<qint32> interrotta);
-// What a recovery printed without page numbers says of the sheets the dead print numbered from its first
-// page (interrotta) on the book: empty when it numbered none or kept none.
-QString FogliInterrottiNonValidi(const Libro &libro, std::optional<qint32> interrotta);
+// The lowest first page the prints of a dead print's chain kept, from what the last of them kept with the
+// phase: the chain's own (catena; nullopt when an earlier build kept none) and the last print's first page
+// (interrotta). 0 when none numbered pages (the 0 an unnumbered print keeps is no page).
+qint32 PrimaDellaCatena(std::optional<qint32> catena, std::optional<qint32> interrotta);
+// What a print keeps as its chain's lowest first page before it prints: its own (propria; 0 without page
+// numbers) for a final print, which starts a chain (catena and interrotta nullopt); for a recovery the lower
+// of its own and its chain's.
+qint32 CatenaDaTenere(std::optional<qint32> catena, std::optional<qint32> interrotta, qint32 propria);
+// What a recovery printed without page numbers says of the sheets the dead prints of its chain numbered on
+// the book, from the lowest first page any of them kept (PrimaDellaCatena): empty when none numbered or kept
+// one.
+QString FogliInterrottiNonValidi(const Libro &libro, std::optional<qint32> interrotta,
+                                 std::optional<qint32> catena);
 
 // The statement that raises the book's counter to its last page printed, never lowering it (a Null,
 // blank or unreadable counter reads lower), with its values: run by the caller in the transaction
@@ -191,6 +206,9 @@ inline constexpr const char *CampoPrefPagine = "PrefPagine";
 // The one beside it that keeps its first page on that book (0: its pages are not numbered); a recovery
 // that prints writes its own there.
 inline constexpr const char *CampoPrimaPagina = "PrimaPagina";
+// The one beside them that keeps the lowest first page of the chain (CatenaDaTenere; 0: none numbered):
+// a print of an earlier build kept none, and the first page beside it stands for it.
+inline constexpr const char *CampoPrimaPaginaCatena = "PrimaPaginaCatena";
 
 // A register's pages of its year numbered on another book's counter (the setting): recorded by the
 // final print that numbers them, in its counters' transaction. False with the database's text.

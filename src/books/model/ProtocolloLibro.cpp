@@ -42,18 +42,20 @@ bool Fatto(const ContestoLibro &ctx, int esito, const char *passo)
     return true;
 }
 
-// What a recovery needs, kept with the phase: false once the user has been told why it was not.
-bool Salva(const ContestoLibro &ctx, const Passi &passi)
+// A step that reports its reason: false once the user has been told why it failed.
+bool Riuscito(const ContestoLibro &ctx, const std::function<int(QString *errore)> &passo)
 {
     QString errore;
-    if (passi.salva(&errore) == 0)
+    if (passo(&errore) == 0)
         return true;
     ctx.Errore(errore);
     return false;
 }
 
-// The road from a phase on, once what the recovery needs is kept.
-int DallaFase(const ContestoLibro &ctx, const Passi &passi, qint16 fase, const LancioStampa &stampa)
+// The road from a phase on, once what the recovery needs is kept; recupero: a recovery resumes it
+// from the phase found.
+int DallaFase(const ContestoLibro &ctx, const Passi &passi, qint16 fase, const LancioStampa &stampa,
+              bool recupero)
 {
     if (fase == 1 && (!Fatto(ctx, passi.marca(), "marcati") || !Fatto(ctx, passi.scriviFase(2), "fase2")))
         return 1;
@@ -63,8 +65,16 @@ int DallaFase(const ContestoLibro &ctx, const Passi &passi, qint16 fase, const L
         if (esito == EsitoStampa::FinestraScaricata)
             return 1;
         ctx.Passo("stampato");
+        if (esito == EsitoStampa::Rifiutata && recupero) {
+            // The dead print's sheets are still out, its recovery printed none: the dead print stays as
+            // it was, its first page and its marking with its phase, to be recovered with other options.
+            if (!Riuscito(ctx, passi.ripristina) || passi.scriviFase(fase) != 0)
+                return 1;
+            ctx.Messaggio(passi.msgDaRiprendere(false), passi.titolo);
+            return 1;
+        }
         if (esito == EsitoStampa::NienteDaStampare || esito == EsitoStampa::Rifiutata) {
-            // Nothing of the selection went out (nothing was left to print, or the print was
+            // Nothing of the selection went out (nothing was left to print, or a final print was
             // refused before its first page): its marking is given back, so that no recovery is
             // offered for it. A refusal stops the request: the next book would be refused too.
             if (passi.smarca() != 0 || passi.scriviFase(0) != 0)
@@ -102,19 +112,20 @@ int ScriviFase(const ContestoLibro &ctx, const QString &utente, const QString &i
 
 int Avvia(const ContestoLibro &ctx, const Passi &passi, const LancioStampa &stampa)
 {
-    if (!Salva(ctx, passi) || passi.scriviFase(1) != 0)
+    if (!Riuscito(ctx, passi.salva) || passi.scriviFase(1) != 0)
         return 1;
     ctx.Passo("fase1");
-    return DallaFase(ctx, passi, 1, stampa);
+    return DallaFase(ctx, passi, 1, stampa, false);
 }
 
 int Prosegui(const ContestoLibro &ctx, const Passi &passi, qint16 fase, const LancioStampa &stampa)
 {
     // A recovery that prints numbers its own pages: killed in turn, the next one resumes from its
-    // first page, not from the dead print's, as after a final print.
-    if ((fase == 1 || fase == 2) && !Salva(ctx, passi))
+    // first page, not from the dead print's, as after a final print. Refused before its first page,
+    // it puts the dead print's back.
+    if ((fase == 1 || fase == 2) && (!Riuscito(ctx, passi.fotografa) || !Riuscito(ctx, passi.salva)))
         return 1;
-    return DallaFase(ctx, passi, fase, stampa);
+    return DallaFase(ctx, passi, fase, stampa, true);
 }
 
 int Contatori(const ContestoLibro &ctx, qint16 &faseSel, const std::function<int()> &scrivi,

@@ -34,6 +34,11 @@ struct Passi {
     // written before phase 1, and again by a recovery that prints, before it prints; the road
     // reports the reason of a failure.
     std::function<int(QString *errore)> salva;
+    // A recovery's: what salva writes, read as the dead print kept it before salva writes (fotografa),
+    // and put back (ripristina) when the recovery's print is refused before its first page; the road
+    // reports the reason of a failure.
+    std::function<int(QString *errore)> fotografa;
+    std::function<int(QString *errore)> ripristina;
     std::function<int()> marca;     // the entries of the print marked "E"
     std::function<int()> smarca;    // nothing printed: the marking given back
     std::function<int()> contatori; // the book's counters with phase 3
@@ -52,11 +57,13 @@ int Avvia(const ContestoLibro &ctx, const Passi &passi, const LancioStampa &stam
 // it, whoever resumes it); phase 1 marks the entries and writes phase 2; phases 1 and 2 print and,
 // when the print completed, write the counters with phase 3; every phase then
 // declares the entries printed and writes phase 0. A print with nothing to print gives the
-// marking back and writes phase 0; so does one refused before its first page (Rifiutata), which
-// then answers 1; one stopped or failed keeps phase 2 with nothing declared and no counter moved,
-// and the user is told it can be resumed. A print whose window was unloaded during its preview
-// (FinestraScaricata) answers 1 at once, touching nothing more. 0 done; 1 stopped where the phase
-// row shows.
+// marking back and writes phase 0, which ends the dead print. One refused by its options before its
+// first page (Rifiutata) leaves the dead print as it was: what salva wrote goes back (ripristina), the
+// phase found is written again and the marking stays, so that the recovery is offered again, to be run
+// with other options; the user is told, and it answers 1. One stopped or failed keeps phase 2 with
+// nothing declared and no counter moved, and the user is told it can be resumed. A print whose window
+// was unloaded during its preview (FinestraScaricata) answers 1 at once, touching nothing more. 0 done;
+// 1 stopped where the phase row shows.
 int Prosegui(const ContestoLibro &ctx, const Passi &passi, qint16 fase, const LancioStampa &stampa);
 
 // The counters of a book in one transaction that holds the write lock from its start, so that

@@ -3,6 +3,7 @@
 #include "AppoTemp.h"
 #include "AvanzElab.h"
 #include "BloccoLibro.h"
+#include "ChiaviSelezioni.h"
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
 #include "ElencoIndicatori.h"
@@ -13,6 +14,8 @@
 #include "RigheMancanti.h"
 #include "SqlLibri.h"
 #include "UtilComuni.h"
+
+#include <memory>
 
 namespace
 {
@@ -235,6 +238,13 @@ ProtocolloLibro::Passi PassiDefinitiva(const ContestoGioBolla &ctx, SelGioBolla 
     ProtocolloLibro::Passi p;
     p.scriviFase = [&ctx, &sel](qint16 fase) { return ScriviFase(ctx, sel, fase); };
     p.salva = [&ctx, &sel](QString *errore) { return sel.SalvaDefinitiva(ctx.Db(), ctx.Conn(), errore); };
+    auto foto = std::make_shared<ChiaviSelezioni::Fotografia>();
+    p.fotografa = [&ctx, &sel, foto](QString *errore) {
+        return sel.FotografaDefinitiva(ctx.Db(), ctx.Conn(), *foto, errore);
+    };
+    p.ripristina = [&ctx, foto](QString *errore) {
+        return ChiaviSelezioni::Ripristina(ctx.Db(), ctx.Conn(), *foto, errore);
+    };
     p.marca = [&ctx, &sel] { return AggiornaStatoGio(ctx, sel, QStringLiteral("E"), 0); };
     p.smarca = [&ctx, &sel] { return AggiornaStatoGio(ctx, sel, QString(), 2); };
     p.contatori = [&ctx, &sel] { return AggiornaEsercizio(ctx, sel, false); };
@@ -599,8 +609,12 @@ int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioSt
         ctx.Messaggio(errore, QString());
         return 1;
     }
-    if (sel.giTipoStaGio == 1)
+    if (sel.giTipoStaGio == 1) {
+        // It starts a chain of its own: no dead print's first page goes with it.
+        sel.glPaginaInterrotta.reset();
+        sel.glPaginaCatena.reset();
         return ProtocolloLibro::Avvia(ctx, PassiDefinitiva(ctx, sel), stampa);
+    }
 
     const EsitoStampa esito = stampa();
     if (esito == EsitoStampa::FinestraScaricata)

@@ -88,8 +88,9 @@ int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel, bool ristam
 // without page numbers) in the dead print's place, so that a recovery killed in turn is resumed from it.
 // Phase 1 marks the entries and writes phase 2; phases 1 and 2 print and, when the print completed, write the
 // counters with phase 3; every phase then declares the lines and the headers printed and writes phase 0. A
-// print with nothing to print gives the marking back and writes phase 0, and so does one refused before its
-// first page; one stopped or failed keeps phase 2 with nothing declared and no counter moved, and the user is
+// print with nothing to print gives the marking back and writes phase 0; one refused by its options before
+// its first page leaves the dead print as it was (its phase, its first page, its marking), to be recovered
+// again; one stopped or failed keeps phase 2 with nothing declared and no counter moved, and the user is
 // told it can be resumed. 0 done; 1 stopped where the phase row shows (a refused print answers 1).
 int Prosegui(const ContestoGioBolla &ctx, SelGioBolla &sel, qint16 fase, const LancioStampa &stampa);
 

@@ -39,6 +39,12 @@ const QList<Chiave<SelGioBolla>> &ChiaviDefinitiva()
         {PagineLibro::CampoPrimaPagina, Numero,
          [](const SelGioBolla &s) { return Variant(double(s.giNumPagGio != 0 ? s.glPrimaPagGio : 0)); },
          [](SelGioBolla &s, const Variant &v) { s.glPaginaInterrotta = UtilComuni::ALong(v); }},
+        {PagineLibro::CampoPrimaPaginaCatena, Numero,
+         [](const SelGioBolla &s) {
+             return Variant(double(PagineLibro::CatenaDaTenere(s.glPaginaCatena, s.glPaginaInterrotta,
+                                                               s.giNumPagGio != 0 ? s.glPrimaPagGio : 0)));
+         },
+         [](SelGioBolla &s, const Variant &v) { s.glPaginaCatena = UtilComuni::ALong(v); }},
     };
     return chiavi;
 }
@@ -78,9 +84,16 @@ int SelGioBolla::SalvaDefinitiva(DbConnessioni &db, const QString &conn, QString
     return Scrivi(db, conn, gsTermAppGio, gsIdPrgGio, *this, ChiaviDefinitiva(), errore);
 }
 
+int SelGioBolla::FotografaDefinitiva(DbConnessioni &db, const QString &conn,
+                                     ChiaviSelezioni::Fotografia &foto, QString *errore) const
+{
+    return Fotografa(db, conn, gsTermAppGio, gsIdPrgGio, ChiaviDefinitiva(), foto, errore);
+}
+
 int SelGioBolla::RileggiDefinitiva(DbConnessioni &db, const QString &conn, QString *errore)
 {
     glPaginaInterrotta.reset();
+    glPaginaCatena.reset();
     return ChiaviSelezioni::Rileggi(db, conn, gsTermAppGio, gsIdPrgGio, *this, ChiaviDefinitiva(), 0,
                                     Mancante::Lasciata, errore);
 }

@@ -8,6 +8,10 @@
 #include <optional>
 
 class DbConnessioni;
+namespace ChiaviSelezioni
+{
+struct Fotografia;
+}
 
 // The selections of the journal window: the keys of its scratch rows, the phase of a final
 // print, the request's choices, the restart data of a reprint and the figures the print hands
@@ -37,6 +41,9 @@ public:
     // The first page of the interrupted print a recovery resumes, as it kept it: nullopt when it kept
     // none (an earlier build), 0 when its pages were not numbered.
     std::optional<qint32> glPaginaInterrotta;
+    // The lowest first page the prints of its chain kept (PagineLibro::CampoPrimaPaginaCatena): nullopt
+    // when none was kept (an earlier build), 0 when none numbered pages.
+    std::optional<qint32> glPaginaCatena;
 
     // Selections of the request.
     qint16 giTipoStaGio = 0; // 0 "Prestampa", 1 "Stampa", 2 "Ristampa (Recupero)"
@@ -80,13 +87,18 @@ public:
     int Rileggi(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
 
     // A final print keeps beside its phase what its recovery needs and the saved selections
-    // lack: the registration year, the year of the counters, the date basis and its first page
-    // (glPrimaPagGio; 0 when giNumPagGio says the pages are not numbered); a recovery that prints
-    // keeps its own the same way. Written under gsTermAppGio like the phase. 0 on success; 1 with
-    // the reason in errore.
+    // lack: the registration year, the year of the counters, the date basis, its first page
+    // (glPrimaPagGio; 0 when giNumPagGio says the pages are not numbered) and its chain's lowest
+    // (PagineLibro::CatenaDaTenere with glPaginaCatena and glPaginaInterrotta, which a final print
+    // resets); a recovery that prints keeps its own the same way. Written under gsTermAppGio like the
+    // phase. 0 on success; 1 with the reason in errore.
     int SalvaDefinitiva(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;
-    // Reads them back, the first page into glPaginaInterrotta; rows that are missing leave their
-    // values as they are (glPaginaInterrotta reset). 0 on success; 1 after a reading error (errore
-    // says why).
+    // The rows SalvaDefinitiva writes, as they stand (a recovery refused before its first page puts
+    // them back: ChiaviSelezioni::Ripristina). 0 on success; 1 with the reason in errore.
+    int FotografaDefinitiva(DbConnessioni &db, const QString &conn, ChiaviSelezioni::Fotografia &foto,
+                            QString *errore = nullptr) const;
+    // Reads them back, the first page into glPaginaInterrotta and the chain's into glPaginaCatena; rows
+    // that are missing leave their values as they are (glPaginaInterrotta and glPaginaCatena reset). 0 on
+    // success; 1 after a reading error (errore says why).
     int RileggiDefinitiva(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
 };

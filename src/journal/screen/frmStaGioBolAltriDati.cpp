@@ -182,10 +182,10 @@ void frmStaGioBolAltriDati::ComProsegui_Click()
     }
     // Kept with the phase, as a final print keeps its own: a recovery killed in turn is resumed from it.
     sel.glPrimaPagGio = giornale->ogStStampa->olNumPag;
-    // Without page numbers, the sheets the dead print numbered are told not valid.
+    // Without page numbers, the sheets the dead prints of its chain numbered are told not valid.
     if (fase == 2 && sel.giNumPagGio == 0) {
         const QString fogli = PagineLibro::FogliInterrottiNonValidi(
-            PagineLibro::Libro::Giornale(sel.giAnnoEseGio), sel.glPaginaInterrotta);
+            PagineLibro::Libro::Giornale(sel.giAnnoEseGio), sel.glPaginaInterrotta, sel.glPaginaCatena);
         if (!fogli.isEmpty())
             giornale->Contesto().Messaggio(fogli, QStringLiteral("Giornale Bollato"));
     }

@@ -68,8 +68,9 @@ bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QStrin
 // phase 0. With numbered pages, phases 1 and 2 take their first page from the counter as it stands
 // under the locks and the dead print's first page (RegIva::Prosegui: glPaginaProposta left as it was
 // gives the dead print's first page; a page below it, or at or below the counter, is refused, naming
-// it). Nothing to print, or a print refused before its first page, gives the marking back as
-// the final print does; a print that does not complete keeps phase 2; a book another terminal is
+// it). Nothing to print gives the marking back as the final print does; a print refused by its
+// options before its first page leaves the dead print as it was (its phase, its first page, its
+// marking); a print that does not complete keeps phase 2; a book another terminal is
 // printing is left alone. 0 done; 1 stopped where the phase row shows; RegIva::PaginaRifiutata: the
 // first page refused, nothing written, for the user to give another.
 int Recupera(const ContestoLibro &ctx, SelRegIva &sel, const RegIva::LancioStampa &stampa,

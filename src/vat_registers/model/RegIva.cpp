@@ -2,6 +2,7 @@
 
 #include "AziendaUtilDb.h"
 #include "CensimentoIva.h"
+#include "ChiaviSelezioni.h"
 #include "Data.h"
 #include "DatiInizialiIva.h"
 #include "DbConnessioni.h"
@@ -25,6 +26,7 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
@@ -1182,6 +1184,13 @@ ProtocolloLibro::Passi PassiDefinitiva(const ContestoLibro &ctx, SelRegIva &sel,
     ProtocolloLibro::Passi p;
     p.scriviFase = [&ctx, &sel](qint16 fase) { return ScriviFase(ctx, sel, fase); };
     p.salva = [&ctx, &sel](QString *errore) { return sel.SalvaPrefCorr(ctx.Db(), ctx.Conn(), errore); };
+    auto foto = std::make_shared<ChiaviSelezioni::Fotografia>();
+    p.fotografa = [&ctx, &sel, foto](QString *errore) {
+        return sel.FotografaPrefCorr(ctx.Db(), ctx.Conn(), *foto, errore);
+    };
+    p.ripristina = [&ctx, foto](QString *errore) {
+        return ChiaviSelezioni::Ripristina(ctx.Db(), ctx.Conn(), *foto, errore);
+    };
     p.marca = [&ctx, &sel] { return AggiornaStatoIva(ctx, sel, QStringLiteral("E"), 0); };
     p.smarca = [&ctx, &sel] { return AggiornaStatoIva(ctx, sel, QStringLiteral("A"), 1); };
     p.contatori = [&ctx, &sel, &prefPagine] { return AggiornaLibroIva(ctx, sel, prefPagine); };
@@ -1298,11 +1307,11 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
         if (const int esito = PaginaDalContatore(ctx, sel, prefPagine, true); esito != 0)
             return esito;
     }
-    // Without page numbers, the sheets the dead print numbered are told not valid.
+    // Without page numbers, the sheets the dead prints of its chain numbered are told not valid.
     if (fase == 2 && sel.giNumPagReg == 0) {
         const QString fogli = PagineLibro::FogliInterrottiNonValidi(
             PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, prefPagine),
-            sel.glPaginaInterrotta);
+            sel.glPaginaInterrotta, sel.glPaginaCatena);
         if (!fogli.isEmpty())
             ctx.Messaggio(fogli, Titolo);
     }
@@ -1444,6 +1453,9 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
         return 0;
     }
     sel.gsPrefPagine = prefPagine;
+    // It starts a chain of its own: no dead print's first page goes with it.
+    sel.glPaginaInterrotta.reset();
+    sel.glPaginaCatena.reset();
     if (ProtocolloLibro::Avvia(ctx, PassiDefinitiva(ctx, sel, prefPagine), stampa) != 0)
         return 1;
     return NominaInPeriodoStampato(ctx, sel);

@@ -9,8 +9,6 @@ namespace
 {
 using namespace ChiaviSelezioni;
 
-const QString CampoPrefCorr = QStringLiteral("PrefCorr");
-
 // The saved keys in their order; the first ("Fase") is not read back.
 const QList<Chiave<SelRegIva>> &Chiavi()
 {
@@ -46,7 +44,21 @@ const QList<Chiave<SelRegIva>> &ChiaviPagine()
         {PagineLibro::CampoPrimaPagina, Numero,
          [](const SelRegIva &s) { return Variant(double(s.giNumPagReg != 0 ? s.glPaginaReg : 0)); },
          [](SelRegIva &s, const Variant &v) { s.glPaginaInterrotta = UtilComuni::ALong(v); }},
+        {PagineLibro::CampoPrimaPaginaCatena, Numero,
+         [](const SelRegIva &s) {
+             return Variant(double(PagineLibro::CatenaDaTenere(s.glPaginaCatena, s.glPaginaInterrotta,
+                                                               s.giNumPagReg != 0 ? s.glPaginaReg : 0)));
+         },
+         [](SelRegIva &s, const Variant &v) { s.glPaginaCatena = UtilComuni::ALong(v); }},
     };
+    return chiavi;
+}
+
+// What SalvaPrefCorr writes.
+const QList<Chiave<SelRegIva>> &ChiaviPrefCorr()
+{
+    static const QList<Chiave<SelRegIva>> chiavi =
+        QList<Chiave<SelRegIva>>{Txt("PrefCorr", &SelRegIva::gsPrefCorr)} + ChiaviPagine();
     return chiavi;
 }
 } // namespace
@@ -79,6 +91,7 @@ int SelRegIva::Rileggi(DbConnessioni &db, const QString &conn, QString *errore)
 {
     gsPrefPagine.clear();
     glPaginaInterrotta.reset();
+    glPaginaCatena.reset();
     if (ChiaviSelezioni::Rileggi(db, conn, gsTermAppReg, gsIdPrgReg, *this, Chiavi(), 1, Mancante::Errore,
                                  errore) != 0)
         return 1;
@@ -88,8 +101,11 @@ int SelRegIva::Rileggi(DbConnessioni &db, const QString &conn, QString *errore)
 
 int SelRegIva::SalvaPrefCorr(DbConnessioni &db, const QString &conn, QString *errore) const
 {
-    if (AppoTemp::ScriviAppoTemp(db, conn, gsTermAppReg, gsIdPrgReg, CampoPrefCorr, Variant(gsPrefCorr),
-                                 Testo, errore) != 0)
-        return 1;
-    return Scrivi(db, conn, gsTermAppReg, gsIdPrgReg, *this, ChiaviPagine(), errore);
+    return Scrivi(db, conn, gsTermAppReg, gsIdPrgReg, *this, ChiaviPrefCorr(), errore);
+}
+
+int SelRegIva::FotografaPrefCorr(DbConnessioni &db, const QString &conn, ChiaviSelezioni::Fotografia &foto,
+                                 QString *errore) const
+{
+    return Fotografa(db, conn, gsTermAppReg, gsIdPrgReg, ChiaviPrefCorr(), foto, errore);
 }

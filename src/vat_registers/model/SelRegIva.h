@@ -7,6 +7,10 @@
 #include <optional>
 
 class DbConnessioni;
+namespace ChiaviSelezioni
+{
+struct Fotografia;
+}
 
 // The selections of one register window (VAT or margin-scheme registers): the keys of its
 // scratch rows, the phase of a final print, the request's choices, the book being printed
@@ -59,6 +63,9 @@ public:
     // The first page of the interrupted print a recovery resumes, as it kept it with its phase:
     // nullopt when it kept none (an earlier build), 0 when its pages were not numbered.
     std::optional<qint32> glPaginaInterrotta;
+    // The lowest first page the prints of its chain kept (PagineLibro::CampoPrimaPaginaCatena): nullopt
+    // when none was kept (an earlier build), 0 when none numbered pages.
+    std::optional<qint32> glPaginaCatena;
 
     // Figures handed back by the print.
     qint32 glUltProtSta = 0;
@@ -77,14 +84,21 @@ public:
     // 0 on success; 1 with the message in errore.
     int Salva(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;
     // Reads them back under gsTermAppReg and gsIdPrgReg ("Fase" excepted), stopping at the
-    // first missing row; the book of the pages and the first page when they were kept (else
-    // gsPrefPagine is emptied and glPaginaInterrotta reset). 0 on success; 1 with the message in
-    // errore.
+    // first missing row; the book of the pages, the first page and the chain's when they were kept
+    // (else gsPrefPagine is emptied and glPaginaInterrotta and glPaginaCatena reset). 0 on success; 1
+    // with the message in errore.
     int Rileggi(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
-    // Keeps the prefix of the book now printed, of the book whose pages it numbers (gsPrefPagine)
-    // and its first page on it (glPaginaReg; 0 when giNumPagReg says the pages are not numbered), in
-    // their own scratch rows, so that a recovery knows which book was interrupted and from which
-    // page, and the programs that number a book's pages find it; written under gsTermAppReg like the
-    // phase, by a final print and by a recovery that prints. 0 on success; 1 with the reason in errore.
+    // Keeps the prefix of the book now printed, of the book whose pages it numbers (gsPrefPagine),
+    // its first page on it (glPaginaReg; 0 when giNumPagReg says the pages are not numbered) and its
+    // chain's lowest (PagineLibro::CatenaDaTenere with glPaginaCatena and glPaginaInterrotta, which a
+    // final print resets), in their own scratch rows, so that a recovery knows which book was
+    // interrupted and from which page, and the programs that number a book's pages find it; written
+    // under gsTermAppReg like the phase, by a final print and by a recovery that prints. 0 on success;
+    // 1 with the reason in errore.
     int SalvaPrefCorr(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;
+    // The rows SalvaPrefCorr writes, as they stand under gsTermAppReg (a recovery refused before its
+    // first page puts them back: ChiaviSelezioni::Ripristina). 0 on success; 1 with the reason in
+    // errore.
+    int FotografaPrefCorr(DbConnessioni &db, const QString &conn, ChiaviSelezioni::Fotografia &foto,
+                          QString *errore = nullptr) const;
 };

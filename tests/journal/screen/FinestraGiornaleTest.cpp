@@ -1330,6 +1330,31 @@ QString RecuperaDallaPagina(AziendaGiornale &az, PilotaModali &pilota, bool senz
     return proposta;
 }
 
+// The final print of the rest of the year through the journal window of T1, from the day after the last
+// line printed, from the page the window proposes: that page, which the test checks is the first page on
+// paper and below the counter after it.
+qint32 RestoDellAnno(AziendaGiornale &az, PilotaModali &pilota)
+{
+    GioBolla::Esercizio es;
+    EXPECT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, es, nullptr));
+    if (Data::EVuota(es.dataUltArt)) {
+        ADD_FAILURE() << "no line printed";
+        return 0;
+    }
+    QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"));
+    Richiesta(f, es.dataUltArt.addDays(1).toString(QStringLiteral("dd/MM/yyyy")),
+              QStringLiteral("31/12/2023"), 1);
+    const qint32 proposta = f->Txt(100)->text().toInt();
+    Premi(f, QStringLiteral("ComStampa"));
+    EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+    EXPECT_EQ(az.errori, QStringList());
+    static const QRegularExpression pagina(QStringLiteral("2023/(\\d+)"));
+    EXPECT_EQ(pagina.match(Stampato(f)).captured(1).toInt(), proposta);
+    EXPECT_GT(Pagine(az), proposta);
+    delete f;
+    return proposta;
+}
+
 class GiornaleDueTerminali : public SuMotore<AziendaGiornale::Motore>
 {
 protected:
@@ -1487,7 +1512,8 @@ TEST_P(GiornaleDueTerminali, RecuperoNonRistampaLePagineGiaStampate)
                t.elapsed() < kAttesaMassimaMs)
             QThread::msleep(100);
         if (c.versionePrecedente)
-            az.Esegui(QStringLiteral("DELETE FROM AppoggioTemp WHERE IdCampo = 'PrimaPagina'"));
+            az.Esegui(QStringLiteral(
+                "DELETE FROM AppoggioTemp WHERE IdCampo IN ('PrimaPagina', 'PrimaPaginaCatena')"));
         const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
         const qint32 prima = c.digitata != 0 && !c.versionePrecedente ? c.digitata : semestre + 1;
         QStringList rifiutate;
@@ -1601,6 +1627,119 @@ TEST_P(GiornaleDueTerminali, RecuperoMortoRipresoDallaSuaPrimaPagina)
         EXPECT_GT(Pagine(az), recuperate);
         delete f;
     }
+}
+
+namespace
+{
+
+// What a recovery of the journal of 2023 printed without page numbers says of the sheets its dead prints
+// numbered.
+QString FogliNonValidi(int prima)
+{
+    return QStringLiteral("Giornale Bollato: Attenzione: i fogli che la stampa interrotta ha numerato sulle"
+                          " pagine del giornale dell'anno 2023, dalla pagina %1 in poi, non sono validi: il"
+                          " recupero stampa senza numeri di pagina e il contatore delle pagine non li conta."
+                          "\r\nVanno tolti dal libro: le prossime pagine ne riprendono i numeri.")
+        .arg(prima);
+}
+
+// The print options of a recovery whose fixed-length file cannot be written (its folder does not exist):
+// its print fails before its first page, and the recovery is left to be run again.
+std::function<void(OpzSta &)> FileImpossibile(AziendaGiornale &az)
+{
+    const QString file = az.cartella.filePath(QStringLiteral("manca/finestra.txt"));
+    return [file](OpzSta &opzioni) { opzioni.osFisFileName = file; };
+}
+
+} // namespace
+
+// Another terminal printed the journal final up to June on pages 1 to n; its final print of July to
+// September, typed from page 10, died after its pages came out, before its counters. Its recovery typed
+// from page 12 (the firm keeps pages 10 and 11, as the gap notice allows) did not complete either: killed
+// after its pages came out on another terminal, or, through this terminal's window, its file not written
+// before its first page. The next recovery through the window proposes page 12, the first page that recovery
+// kept; run without page numbers, it names every sheet the dead prints numbered, from the dead print's page
+// 10 on, not only from 12; the counter stays, so the final print of the rest of the year numbers its pages
+// from n + 1 again.
+TEST_P(GiornaleDueTerminali, RecuperoSenzaNumeriNominaIFogliDiOgniStampaMorta)
+{
+    for (const bool finestra : {false, true}) {
+        SCOPED_TRACE(finestra ? "recupero dalla finestra non completato" : "recupero ucciso");
+        AziendaGiornale az(GetParam());
+        AltroTerminale(az, QStringLiteral("2023-06-30"));
+        const qint32 semestre = Pagine(az);
+        ASSERT_GE(semestre, 1);
+        ASSERT_LT(semestre + 1, 10);
+        ASSERT_NO_FATAL_FAILURE(
+            Uccisa(az, {QStringLiteral("T2"), QStringLiteral("stampato"), QStringLiteral("muori"),
+                        QStringLiteral("2023-09-30"), QStringLiteral("10")}));
+        PilotaModali pilota;
+        if (finestra) {
+            EXPECT_EQ(
+                RecuperaDallaPagina(az, pilota, false, {}, {}, QStringLiteral("12"), FileImpossibile(az)),
+                QStringLiteral("10"));
+            const QString detto = (az.messaggi + az.errori).join(u'\n');
+            EXPECT_TRUE(detto.contains(QStringLiteral("potrà essere ripresa con il recupero")))
+                << detto.toStdString();
+            az.errori.clear();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(
+                Uccisa(az, {QStringLiteral("T3"), QStringLiteral("stampato"), QStringLiteral("muori"),
+                            QStringLiteral("recupero"), QStringLiteral("12")}));
+        }
+        ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+        ASSERT_EQ(Pagine(az), semestre);
+
+        EXPECT_EQ(RecuperaDallaPagina(az, pilota, true, {}, {}), QStringLiteral("12"));
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_TRUE(az.messaggi.contains(FogliNonValidi(10))) << az.messaggi.join(u'|').toStdString();
+        EXPECT_EQ(Pagine(az), semestre);
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T2 0"));
+        EXPECT_EQ(RestoDellAnno(az, pilota), semestre + 1);
+    }
+}
+
+// Another terminal printed the journal final up to June on pages 1 to n; its final print of July to
+// September, typed from page 10, died after its pages came out, before its counters. Its recovery through
+// the window, typed from page 12, on a terminal whose fixed-length text has 40 columns, is refused by its
+// print before its first page: the dead print stays as it was (its phase, its marking, the counters) and the
+// user is told it can be recovered. The next opening offers the recovery again and proposes the dead print's
+// page 10, not the refused recovery's 12; from it, it prints the quarter, and the final print of the rest of
+// the year goes on after it.
+TEST_P(GiornaleDueTerminali, RecuperoRifiutatoDalleOpzioniLasciaLaStampaInterrotta)
+{
+    AziendaGiornale az(GetParam());
+    AltroTerminale(az, QStringLiteral("2023-06-30"));
+    const qint32 semestre = Pagine(az);
+    ASSERT_GE(semestre, 1);
+    ASSERT_LT(semestre + 1, 10);
+    ASSERT_NO_FATAL_FAILURE(
+        Uccisa(az, {QStringLiteral("T2"), QStringLiteral("stampato"), QStringLiteral("muori"),
+                    QStringLiteral("2023-09-30"), QStringLiteral("10")}));
+    ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+    const QString scritto = az.Stati() + az.Contatori();
+    const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
+
+    PilotaModali pilota;
+    EXPECT_EQ(RecuperaDallaPagina(az, pilota, false, {}, {}, QStringLiteral("12"),
+                                  [](OpzSta &opzioni) { opzioni.oiFisColonne = 40; }),
+              QStringLiteral("10"));
+    const QString detto = az.messaggi.join(u'\n');
+    EXPECT_TRUE(detto.contains(QStringLiteral("colonne, ne sono impostate 40"))) << detto.toStdString();
+    EXPECT_TRUE(detto.contains(QStringLiteral("potrà essere ripresa con il recupero")))
+        << detto.toStdString();
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(az.Stati() + az.Contatori(), scritto);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+    EXPECT_FALSE(QFile::exists(finestra));
+
+    EXPECT_EQ(RecuperaDallaPagina(az, pilota, false, {}, {}), QStringLiteral("10"));
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(PrimaPaginaNelFile(finestra, AziendaGiornale::Anno), 10);
+    const qint32 recuperate = Pagine(az);
+    EXPECT_GE(recuperate, 10);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 0"));
+    EXPECT_EQ(RestoDellAnno(az, pilota), recuperate + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, GiornaleDueTerminali,

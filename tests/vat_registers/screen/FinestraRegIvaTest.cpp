@@ -368,14 +368,16 @@ TEST(FinestraRegIva, RecuperoAVideoScaricatoDallaFineDelProgramma)
     }
 }
 
-// A recovery refused for too few fixed-length columns gives the marking back as the final print
-// does: the book as before the interrupted print, and no recovery at the next opening.
-TEST(FinestraRegIva, RecuperoPiuStrettoDellaRigaRestituisceLaMarcatura)
+// A recovery refused for too few fixed-length columns prints nothing, but the sheets of the print it
+// resumes are out: it leaves that print as it was (its phase, its marking, its counters), says that it can
+// be recovered, and the next opening offers the recovery again, which with the columns the book needs
+// leaves the books as an uninterrupted print does.
+TEST(FinestraRegIva, RecuperoPiuStrettoDellaRigaLasciaLaStampaInterrotta)
 {
     AziendaRegIva az;
-    const QString prima = az.Stati() + QStringLiteral("\n") + az.Contatori();
     ASSERT_NO_FATAL_FAILURE(Interrotta(az, "stampato"));
     ASSERT_EQ(az.Fasi(), QStringLiteral("T1 2"));
+    const QString interrotta = az.Stati() + QStringLiteral("\n") + az.Contatori();
     {
         PilotaModali pilota;
         QPointer<FrmStaRegIva> f = Apri(az, pilota, QStringLiteral("T1"));
@@ -389,17 +391,22 @@ TEST(FinestraRegIva, RecuperoPiuStrettoDellaRigaRestituisceLaMarcatura)
     const QString messaggi = az.messaggi.join(u'\n');
     EXPECT_TRUE(messaggi.contains(QStringLiteral("richiedono 118 colonne, ne sono impostate 80")))
         << messaggi.toStdString();
-    EXPECT_FALSE(messaggi.contains(QStringLiteral("recupero"))) << messaggi.toStdString();
+    EXPECT_TRUE(messaggi.contains(QStringLiteral("potrà essere ripresa con il recupero")))
+        << messaggi.toStdString();
     EXPECT_EQ(az.errori, QStringList());
-    EXPECT_EQ(az.Stati() + QStringLiteral("\n") + az.Contatori(), prima);
-    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
+    EXPECT_EQ(az.Stati() + QStringLiteral("\n") + az.Contatori(), interrotta);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 2"));
 
     PilotaModali pilota;
     QPointer<FrmStaRegIva> f = Apri(az, pilota, QStringLiteral("T1"));
-    ASSERT_TRUE(Attendi([&] { return f->Sel().giFaseIniReg != 0 || !f->Recupero().isNull(); }));
-    EXPECT_TRUE(f->Recupero().isNull());
-    EXPECT_EQ(f->Sel().giFaseIniReg, 100);
-    delete f;
+    ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull(); }));
+    QPointer<frmStaRegIvaRecupero> rec = f->Recupero();
+    rec->Txt(50)->setText(QStringLiteral("1"));
+    Premi(rec, QStringLiteral("ComProsegui"));
+    EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(az.Stati() + QStringLiteral("\n") + az.Contatori(), LibriAttesi());
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
 }
 
 // A recovery killed at each step of its road: the final print it resumes (left at phase 1, nothing
@@ -887,7 +894,8 @@ TEST_P(DueTerminali, RecuperoNonRistampaLePagineGiaStampate)
         ASSERT_EQ(az->Fasi(), QStringLiteral("T2 2"));
         ASSERT_TRUE(LibroLasciato(libro) && LibroLasciato());
         if (c.versionePrecedente)
-            az->Esegui(QStringLiteral("DELETE FROM AppoggioTemp WHERE IdCampo = 'PrimaPagina'"));
+            az->Esegui(QStringLiteral(
+                "DELETE FROM AppoggioTemp WHERE IdCampo IN ('PrimaPagina', 'PrimaPaginaCatena')"));
         const QString finestra = az->cartella.filePath(QStringLiteral("finestra.txt"));
         const int prima = c.digitata != 0 && !c.versionePrecedente ? ultima + c.digitata : ultima + 1;
         QStringList rifiutate;
@@ -1069,6 +1077,147 @@ TEST_P(DueTerminali, RecuperoMortoRipresoDallaSuaPrimaPagina)
         EXPECT_GT(Pagine(*az), recuperate);
         delete f;
     }
+}
+
+namespace
+{
+
+// What a recovery of "V" of 2024 printed without page numbers says of the sheets its dead prints numbered.
+QString FogliNonValidi(int prima)
+{
+    return QStringLiteral(
+               "Registri IVA: Attenzione: i fogli che la stampa interrotta ha numerato sulle pagine"
+               " del registro \"V\" dell'anno 2024, dalla pagina %1 in poi, non sono validi: il"
+               " recupero stampa senza numeri di pagina e il contatore delle pagine non li conta."
+               "\r\nVanno tolti dal libro: le prossime pagine ne riprendono i numeri.")
+        .arg(prima);
+}
+
+// The window's final print of "V" from July with numbered pages, from the page its per-book window
+// proposes: that page, which the test checks is the first page on paper and below the counter after it.
+int DaLuglio(AziendaRegIva &az)
+{
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(az, pilota);
+    Definitiva(f, QStringLiteral("V"));
+    f->Txt(10)->setText(QStringLiteral("01/07/2024"));
+    f->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(true);
+    Premi(f, QStringLiteral("ComStampa"));
+    QPointer<frmStaRegIvaAltDat> altDat = f->AltDat();
+    if (altDat.isNull()) {
+        ADD_FAILURE() << "no per-book window";
+        delete f;
+        return 0;
+    }
+    const int proposta = altDat->Txt(20)->text().toInt();
+    Premi(altDat, QStringLiteral("ComStampa"));
+    EXPECT_TRUE(Attendi([&] { return f->oiInDett == -1; }));
+    EXPECT_EQ(az.errori, QStringList());
+    EXPECT_EQ(PrimaPaginaStampata(az), proposta);
+    EXPECT_GT(Pagine(az), proposta);
+    delete f;
+    return proposta;
+}
+
+// "V"'s second quarter after the first on pages 1 to n, typed from page n + 3, left by another terminal
+// killed after its pages came out.
+void SecondoTrimestreMorto(AziendaRegIva &az, int ultima)
+{
+    AltroTerminale morta(az, "stampato", QStringLiteral("T2"),
+                         {QStringLiteral("dal=2024-04-01"), QStringLiteral("al=2024-06-30"),
+                          QStringLiteral("prima=%1").arg(ultima + 3)});
+    ASSERT_TRUE(morta.Fermo());
+    morta.Uccidi();
+}
+
+} // namespace
+
+// "V"'s second quarter, after the first on pages 1 to n, typed from page n + 3, died after its pages came
+// out, before its counters; its recovery on another terminal died in turn after its pages came out: typed
+// from n + 5 (the firm keeps n + 3 and n + 4, as the gap notice allows), or without page numbers. A
+// recovery through the window without page numbers names every sheet the dead prints numbered, from the
+// dead print's n + 3 on, not only the sheets of the recovery that died last; the counter stays, so the
+// third quarter's final print numbers its pages from n + 1 again.
+TEST_P(DueTerminali, RecuperoSenzaNumeriNominaIFogliDiOgniStampaMorta)
+{
+    for (const bool numeri : {true, false}) {
+        SCOPED_TRACE(numeri ? "recupero morto dalla pagina n + 5" : "recupero morto senza numeri di pagina");
+        az = std::make_unique<AziendaRegIva>(GetParam());
+        {
+            AltroTerminale primo(*az, "nessuno", QStringLiteral("T2"), {QStringLiteral("al=2024-03-31")});
+            EXPECT_TRUE(primo.Fine().contains(QStringLiteral("esito 0")));
+        }
+        const int ultima = Pagine(*az);
+        ASSERT_GE(ultima, 1);
+        ASSERT_NO_FATAL_FAILURE(SecondoTrimestreMorto(*az, ultima));
+        ASSERT_TRUE(LibroLasciato());
+        {
+            AltroTerminale recupero(
+                *az, "stampato", QStringLiteral("T3"),
+                {QStringLiteral("recupero"),
+                 numeri ? QStringLiteral("prima=%1").arg(ultima + 5) : QStringLiteral("senzanumeri")});
+            ASSERT_TRUE(recupero.Fermo());
+            recupero.Uccidi();
+        }
+        ASSERT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+        ASSERT_TRUE(LibroLasciato());
+
+        PilotaModali pilota;
+        EXPECT_EQ(RecuperaDallaPagina(Apri(*az, pilota), QString(), {}, {}, true),
+                  QString::number(numeri ? ultima + 5 : ultima + 1));
+        EXPECT_EQ(az->errori, QStringList());
+        EXPECT_TRUE(az->messaggi.contains(FogliNonValidi(ultima + 3)))
+            << az->messaggi.join(u'|').toStdString();
+        EXPECT_EQ(PrimaPaginaStampata(*az), 0);
+        EXPECT_EQ(Pagine(*az), ultima);
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
+        EXPECT_EQ(DaLuglio(*az), ultima + 1);
+    }
+}
+
+// "V"'s second quarter, after the first on pages 1 to n, typed from page n + 3, died after its pages came
+// out, before its counters. Its recovery through the window, typed from n + 5, on a terminal whose
+// fixed-length text has 40 columns, is refused by its print before its first page: the dead print stays as
+// it was (its phase, its marking, the book's counter) and the user is told it can be recovered. The next
+// opening offers the recovery again and proposes the dead print's n + 3, not the refused recovery's n + 5;
+// from it, it prints the quarter and the third quarter's final print goes on after it.
+TEST_P(DueTerminali, RecuperoRifiutatoDalleOpzioniLasciaLaStampaInterrotta)
+{
+    {
+        AltroTerminale primo(*az, "nessuno", QStringLiteral("T2"), {QStringLiteral("al=2024-03-31")});
+        EXPECT_TRUE(primo.Fine().contains(QStringLiteral("esito 0")));
+    }
+    const int ultima = Pagine(*az);
+    ASSERT_GE(ultima, 1);
+    ASSERT_NO_FATAL_FAILURE(SecondoTrimestreMorto(*az, ultima));
+    ASSERT_TRUE(LibroLasciato());
+    const QString scritto = az->Stati() + QStringLiteral("\n") + az->Contatori();
+    const QString finestra = az->cartella.filePath(QStringLiteral("finestra.txt"));
+    {
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        f->ogOpzSta->oiFisColonne = 40;
+        EXPECT_EQ(RecuperaDallaPagina(f, QString::number(ultima + 5)), QString::number(ultima + 3));
+    }
+    const QString detto = az->messaggi.join(u'\n');
+    EXPECT_TRUE(detto.contains(QStringLiteral("richiedono 118 colonne, ne sono impostate 40")))
+        << detto.toStdString();
+    EXPECT_TRUE(detto.contains(QStringLiteral("potrà essere ripresa con il recupero")))
+        << detto.toStdString();
+    EXPECT_EQ(az->errori, QStringList());
+    EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), scritto);
+    EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+    EXPECT_FALSE(QFile::exists(finestra));
+
+    PilotaModali pilota;
+    EXPECT_EQ(RecuperaDallaPagina(Apri(*az, pilota)), QString::number(ultima + 3));
+    EXPECT_EQ(az->errori, QStringList());
+    EXPECT_EQ(PrimaPaginaStampata(*az), ultima + 3);
+    const int recuperate = Pagine(*az);
+    EXPECT_GE(recuperate, ultima + 3);
+    EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
+    EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'")), 0);
+    EXPECT_EQ(DaLuglio(*az), recuperate + 1);
 }
 
 // Another terminal's final print of book "V2", numbered on "V"'s counter (its user's setting
