@@ -195,8 +195,24 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
         } else {
             dopo.muCreditoCompRimasto = camp3 ? compensabile - v.muCreditIvaComp : Valuta();
         }
+        // The sheet's lines beyond the columns: with the previous credit and the debts they make the
+        // balance, so that the sheet adds up. The forced credit used stands for the compensable credit;
+        // else what entered of the firm's credit less the row's offsets, the offsets of earlier periods
+        // beyond it charged, and the compensable credit carried in that a credit lowered since took away.
+        FigureRiep &figure = esito.figure;
+        if (camp3 || stato.mbPrimoNoForz)
+            figure.creditoAnno = v.muCreditIvaComp;
+        else if (!stato.mbSenzaCredito)
+            figure.creditoAnno = Positivo(prima.muCreditoAnnoNuovo) - v.muCredF24;
+        if (!camp3) {
+            figure.f24Oltre = prima.muF24Oltre;
+            figure.creditoNonUtilizzabile =
+                Positivo(prima.muCreditoCompRimasto + Positivo(prima.muCreditoAnnoNuovo) - compensabile);
+        }
+        figure.f24Tolti = prima.muF24Tolti;
         dopo.muCreditoAnnoNuovo = Valuta();
         dopo.muF24Oltre = Valuta();
+        dopo.muF24Tolti = Valuta();
         g.CreditoCompRimasto = dopo.muCreditoCompRimasto;
         g.IvaNonVersMin = prima.muIvaNonVersMin;
         g.CreditoPrec = prima.muCreditoPrec;
