@@ -198,7 +198,8 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
         // The sheet's lines beyond the columns: with the previous credit and the debts they make the
         // balance, so that the sheet adds up. The forced credit used stands for the compensable credit;
         // else what entered of the firm's credit less the row's offsets, the offsets of earlier periods
-        // beyond it charged, and the compensable credit carried in that a credit lowered since took away.
+        // beyond it charged, and the credit carried in that the row cannot use (the compensable part a
+        // credit lowered since took away; in the year's first period the previous credit).
         FigureRiep &figure = esito.figure;
         if (camp3 || stato.mbPrimoNoForz)
             figure.creditoAnno = v.muCreditIvaComp;
@@ -207,7 +208,7 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
         if (!camp3) {
             figure.f24Oltre = prima.muF24Oltre;
             figure.creditoNonUtilizzabile =
-                Positivo(prima.muCreditoCompRimasto + Positivo(prima.muCreditoAnnoNuovo) - compensabile);
+                Positivo(prima.muCreditoPrec + Positivo(prima.muCreditoAnnoNuovo) - usato - compensabile);
         }
         figure.f24Tolti = prima.muF24Tolti;
         dopo.muCreditoAnnoNuovo = Valuta();
