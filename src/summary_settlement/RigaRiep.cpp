@@ -183,8 +183,11 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
                 credito = Valuta();
             }
         } else {
+            // F24 offsets beyond the credit there is can take the period below nothing: what they go
+            // beyond its credit is owed, never a negative credit that no one pays.
             credito = disponibile + usato - saldo;
-            saldo = Valuta();
+            saldo = credito < Valuta() ? -credito : Valuta();
+            credito = Positivo(credito);
         }
 
         if (credito > Valuta()) {

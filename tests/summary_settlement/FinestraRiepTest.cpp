@@ -864,6 +864,9 @@ const QString F24SenzaCredito =
 //  - F24 beyond the credit: the same with 50,00 of credit: February takes off it the 50,00 it holds and
 //    owes the other 50,00 with its 220,00, on a line of its own (it was on none); the annual of 2038 asks
 //    nothing more.
+//  - F24 beyond the credit in a month in credit: 100,00 of credit, January's "01" 20,00 in credit and
+//    offsetting 150,00 of it: the 30,00 beyond are owed, carried under the minimum into February (January
+//    stored a credit of -30,00, printed neither a credit nor an amount to pay, and no period asked them).
 //  - without the table of the sheets' figures (a company file made before it): the same; each run says
 //    that it cannot keep them, February prints them all as the run worked them out, and its reprint
 //    derives them and says so.
@@ -1098,6 +1101,30 @@ const std::vector<CasoCredito> CasiCredito{
       {2038, 1, 2, "ImpVersato", "270,00"},
       {2038, 98, -1, "ImpVersato", "710,00"},
       {2038, 98, -1, "ImpDaVersare", "0,00"}}},
+    {"F24OltreIlCreditoInUnMeseACredito",
+     {"1000", "1100", "0", "0"},
+     "0",
+     "0",
+     "0",
+     {{nullptr, 2037, 12, {}, {}},
+      {nullptr, 2037, 0, {}, {QStringLiteral("IVA a credito: 100,00")}},
+      {"UPDATE IvaDichPeriod SET IvaCredPeriodo = 240, CredF24 = 150 WHERE Anno = 2038 AND DitAttivita = '01'"
+       " AND Periodo = 1",
+       2038,
+       1,
+       {},
+       {QStringLiteral("Iva a credito per il periodo: 20,00"),
+        QStringLiteral("Credito anno precedente : -50,00"), QStringLiteral("IVA da versare: 30,00")}},
+      {nullptr,
+       2038,
+       2,
+       {},
+       {QStringLiteral("Debito periodo precedente: 30,00"), QStringLiteral("IVA da versare: 250,00")}}},
+     {{2038, 1, 1, "IvaDovutaPer", "30,00"},
+      {2038, 1, 1, "IvaCreditoPer", "0,00"},
+      {2038, 1, 1, "ImpVersato", "0,00"},
+      {2038, 1, 2, "IvaNonVersMin", "30,00"},
+      {2038, 1, 2, "IvaDovutaPer", "250,00"}}},
     {"SenzaTabellaDelleStampe",
      {"1000", "1050", "0", "0"},
      "0",

@@ -97,6 +97,28 @@ const CasoRiga Casi[] = {
     // Earlier offsets beyond the credit are owed with the row.
     {"F24PrecedentiOltreIlCredito", 2024, 1, 2, "220", "0", "0", "0", nullptr, 0, "270", "0", "270", "0", "0",
      "0", "0", "0", "50"},
+    // The row's own offsets beyond the compensable credit in a period in credit: the 30,00 beyond its
+    // 20,00 of credit are owed (carried under the minimum), never a negative credit.
+    {"F24OltreIlCreditoACredito",
+     2024,
+     1,
+     5,
+     "100",
+     "120",
+     "0",
+     "100",
+     nullptr,
+     0,
+     "30",
+     "0",
+     "0",
+     "0",
+     "30",
+     "100",
+     "0",
+     "0",
+     "0",
+     "150"},
 };
 
 class ScritturaRiga : public ::testing::TestWithParam<CasoRiga>
