@@ -200,12 +200,15 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
         }
         // The sheet's lines beyond the columns: with the previous credit and the debts they make the
         // balance, so that the sheet adds up. The forced credit used stands for the compensable credit;
-        // else what entered of the firm's credit less the row's offsets, the offsets of earlier periods
-        // beyond it charged, and the credit carried in that the row cannot use (the compensable part a
-        // credit lowered since took away; in the year's first period the previous credit).
+        // in the first period after the mark, the credit the mark left less the row's offsets; else what
+        // entered of the firm's credit less the row's offsets, the offsets of earlier periods beyond it
+        // charged, and the credit carried in that the row cannot use (the compensable part a credit
+        // lowered since took away; in the year's first period the previous credit).
         FigureRiep &figure = esito.figure;
-        if (camp3 || stato.mbPrimoNoForz)
+        if (camp3)
             figure.creditoAnno = v.muCreditIvaComp;
+        else if (stato.mbPrimoNoForz)
+            figure.creditoAnno = compensabile - v.muCredF24;
         else if (!stato.mbSenzaCredito)
             figure.creditoAnno = Positivo(prima.muCreditoAnnoNuovo) - v.muCredF24;
         if (!camp3) {

@@ -867,6 +867,10 @@ const QString F24SenzaCredito =
 //  - F24 beyond the credit in a month in credit: 100,00 of credit, January's "01" 20,00 in credit and
 //    offsetting 150,00 of it: the 30,00 beyond are owed, carried under the minimum into February (January
 //    stored a credit of -30,00, printed neither a credit nor an amount to pay, and no period asked them).
+//  - forced credit: January's "01" uses 220,00 of the year-before credit under the mark "credito anno
+//    precedente forzato"; February, the first period after the mark, takes the 280,00 the mark left and
+//    prints them on the credit's line (it printed its activities' 0,00 used and did not add up); March
+//    takes no more.
 //  - without the table of the sheets' figures (a company file made before it): the same; each run says
 //    that it cannot keep them, February prints them all as the run worked them out, and its reprint
 //    derives them and says so.
@@ -1125,6 +1129,34 @@ const std::vector<CasoCredito> CasiCredito{
       {2038, 1, 1, "ImpVersato", "0,00"},
       {2038, 1, 2, "IvaNonVersMin", "30,00"},
       {2038, 1, 2, "IvaDovutaPer", "250,00"}}},
+    {"CreditoForzato",
+     {"1000", "1500", "0", "0"},
+     "0",
+     "0",
+     "0",
+     {{nullptr, 2037, 12, {}, {}},
+      {nullptr, 2037, 0, {}, {QStringLiteral("IVA a credito: 500,00")}},
+      {"UPDATE IvaDichPeriod SET IvaDichPerCamp3 = 'S', CreditIvaComp = 220 WHERE Anno = 2038"
+       " AND DitAttivita = '01' AND Periodo = 1",
+       2038,
+       1,
+       {},
+       {QStringLiteral("Credito anno precedente Usato: 220,00")}},
+      {nullptr,
+       2038,
+       2,
+       {},
+       {QStringLiteral("Credito anno precedente Usato: 280,00"), QStringLiteral("IVA a credito: 60,00")}},
+      {nullptr,
+       2038,
+       3,
+       {},
+       {QStringLiteral("Credito periodo precedente: 60,00"), QStringLiteral("Credito anno precedente : 0,00"),
+        QStringLiteral("IVA da versare: 160,00")}}},
+     {{2038, 1, 1, "IvaDovutaPer", "0,00"},
+      {2038, 1, 1, "CreditoCompRimasto", "280,00"},
+      {2038, 1, 2, "IvaCreditoPer", "60,00"},
+      {2038, 1, 3, "IvaDovutaPer", "160,00"}}},
     {"SenzaTabellaDelleStampe",
      {"1000", "1050", "0", "0"},
      "0",
