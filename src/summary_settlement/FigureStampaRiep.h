@@ -11,18 +11,17 @@
 class DbConnessioni;
 
 // What a periodic sheet of the summary prints beyond the columns of its row, as the computation that
-// stored the row worked it out. Lines, DEBITI less CREDITI: the period's result, the debt and credit
-// carried in, creditoNonUtilizzabile, less creditoAnno, plus f24Oltre, less the other credits: what the
-// row pays, or less the credit it leaves.
+// stored the row worked it out. With them the sheet adds up: the period's result and the debt carried in,
+// less the credit carried in, plus creditoNonUtilizzabile, less creditoAnno, plus f24Oltre, less the
+// other credits, is what the row owes less the credit it leaves.
 struct FigureRiep {
     // "Credito anno precedente": the firm's credit that entered with the row less the row's F24 offsets
-    // of it; the forced credit used while the mark holds; none for a row summed without the credit.
+    // of it; the forced credit used while the mark holds, in the first period after it the credit the
+    // mark left less the row's offsets; none for a row summed without the credit.
     Valuta creditoAnno;
     Valuta f24Tolti;               // F24 offsets of periods summed without the credit, taken off it
     Valuta f24Oltre;               // those beyond the credit left: charged to the row
-    Valuta creditoNonUtilizzabile; // offsettable credit carried in that the credit, lowered since, takes away
-
-    bool operator==(const FigureRiep &) const = default;
+    Valuta creditoNonUtilizzabile; // credit carried in that the row cannot use
 };
 
 // The figures kept with the summary's periodic rows (IvaDichPeriodRiepStampa), written with the rows in
