@@ -804,6 +804,23 @@ CREATE TABLE IvaDichPeriodRiep (
     UNIQUE (Anno, NumCom, Modulo)
 );
 
+-- The program's own: what a periodic sheet of the summary settlement printed beyond the columns of
+-- its row (IvaDichPeriodRiep), kept in the same transaction, for its reprint. Modulo 0 is the row
+-- without one. CreditoAnno: the amount of "Credito anno precedente"; F24Tolti: the F24 offsets of
+-- periods summed without the firm's credit that it took off the credit; F24Oltre: those beyond the
+-- credit, charged to the period; CreditoNonUtilizzabile: the offsettable credit carried in that a
+-- credit lowered since took away.
+CREATE TABLE IvaDichPeriodRiepStampa (
+    Anno SMALLINT NOT NULL,
+    NumCom SMALLINT NOT NULL,
+    Modulo SMALLINT NOT NULL DEFAULT 0,
+    CreditoAnno NUMERIC(19,4),
+    F24Tolti NUMERIC(19,4),
+    F24Oltre NUMERIC(19,4),
+    CreditoNonUtilizzabile NUMERIC(19,4),
+    PRIMARY KEY (Anno, NumCom, Modulo)
+);
+
 -- Per-terminal scratch values (saved selections, phase of a final print).
 CREATE TABLE AppoggioTemp (
     Utente CITEXT NOT NULL,

@@ -9,6 +9,7 @@
 #include "DbRecordset.h"
 #include "ElencoIndicatori.h"
 #include "ErroreEsecuzione.h"
+#include "FigureStampaRiep.h"
 #include "LetturaDichPeriod.h"
 #include "LettureRiep.h"
 #include "RigheMancanti.h"
@@ -507,6 +508,7 @@ QStringList ScriviPeriodo(const ContestoRiep &ctx, const RichiestaRiep &r, Stato
         s.muCreditoAnnoRiga = entrata.Cumulato();
         s.muCreditoAnnoNuovo = entrata.nuovo;
         s.muF24Oltre = entrata.oltre;
+        s.muF24Tolti = entrata.tolti;
     }
     s.mbCreditoAnnoEntra = !s.mbSenzaCredito && entrata.totale > Valuta();
     Valuta f24;
@@ -514,6 +516,7 @@ QStringList ScriviPeriodo(const ContestoRiep &ctx, const RichiestaRiep &r, Stato
         f24 += s.Slot(slot).muCredF24;
 
     ChiRiep::CercaDatiPrec(*ctx.db, ctx.conn, r, rec2, s);
+    const bool conserva = FigureStampaRiep::TabellaPresente(*ctx.db, ctx.conn);
     PosizioneRiga pos;
     pos.piNumCom = r.NumCom();
     pos.piMese = m;
@@ -527,6 +530,12 @@ QStringList ScriviPeriodo(const ContestoRiep &ctx, const RichiestaRiep &r, Stato
         QString errore;
         if (!ChiRiep::InserisciRiga(*ctx.db, ctx.conn, composta.riga, &errore))
             throw ErroreEsecuzione(0, errore);
+        // The table keys the row without a module as 0.
+        const qint16 modulo = composta.riga.Modulo.value_or(qint16(0));
+        if (conserva)
+            FigureStampaRiep::Scrivi(*ctx.db, ctx.conn, composta.riga.Anno, composta.riga.NumCom, modulo,
+                                     composta.figure);
+        s.mFigure.insert(modulo, composta.figure);
         s.mRiportati = composta.riportati;
         tenuto += composta.riga.ImpVersato.value_or(Valuta());
         calcolato += composta.versatoCalcolato.value_or(composta.riga.ImpVersato.value_or(Valuta()));
@@ -567,6 +576,8 @@ QStringList ScriviPeriodo(const ContestoRiep &ctx, const RichiestaRiep &r, Stato
         parole << MsgPrimoAnno(r.oiAnno, apertura);
     if (cambiato)
         parole << MsgVersatoTenuto(tenuto, calcolato);
+    if (!conserva)
+        parole << FigureStampaRiep::MsgNonConservate();
     // Summed again: the later periods (and the year) counted what its rows handed them before.
     if (i >= 0) {
         const CreditoRiep::Anno dopo = CreditoRiep::Leggi(*ctx.db, ctx.conn, r.oiAnno);
@@ -732,6 +743,7 @@ bool Elabora(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s)
     }
     Esegui(db, ctx.conn, QStringLiteral("DELETE FROM IvaDichPeriodRiep WHERE ") + sel.condizione,
            sel.parametri);
+    FigureStampaRiep::Cancella(db, ctx.conn, sel.condizione, sel.parametri);
     QStringList parole;
     if (r.obAnnuale) {
         const Valuta credito = ScriviAnno(ctx, r, s, rec2);
@@ -805,7 +817,10 @@ void CercaDatiPrec(DbConnessioni &db, const QString &conn, const RichiestaRiep &
     // What the request takes in of the firm's credit (muCreditoAnnoNuovo, set by its caller) enters the
     // offsettable credit with its first row.
     if (!prec) {
-        stato.mRiportati = {Valuta(), Valuta(), Valuta(), stato.muCreditoAnnoNuovo, stato.muF24Oltre};
+        stato.mRiportati = RiportatiRiep();
+        stato.mRiportati.muCreditoAnnoNuovo = stato.muCreditoAnnoNuovo;
+        stato.mRiportati.muF24Oltre = stato.muF24Oltre;
+        stato.mRiportati.muF24Tolti = stato.muF24Tolti;
         stato.mbPrimoNoForz = false;
         stato.muCreditIvaCompPrec = Valuta();
         return;
@@ -847,6 +862,7 @@ void CercaDatiPrec(DbConnessioni &db, const QString &conn, const RichiestaRiep &
         stato.muCreditIvaCompPrec = Valuta();
     }
     stato.mRiportati.muF24Oltre = stato.muF24Oltre;
+    stato.mRiportati.muF24Tolti = stato.muF24Tolti;
 
     // The previous row's debt comes in when its own period carried it under the minimum payment.
     const Valuta dovuta = Importo(*prec, QStringLiteral("IvaDovutaPer"));

@@ -183,8 +183,11 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
                 credito = Valuta();
             }
         } else {
+            // F24 offsets beyond the credit there is can take the period below nothing: what they go
+            // beyond its credit is owed, never a negative credit that no one pays.
             credito = disponibile + usato - saldo;
-            saldo = Valuta();
+            saldo = credito < Valuta() ? -credito : Valuta();
+            credito = Positivo(credito);
         }
 
         if (credito > Valuta()) {
@@ -195,8 +198,28 @@ RigaComposta ComponiRiga(const RichiestaRiep &richiesta, const StatoRiep &stato,
         } else {
             dopo.muCreditoCompRimasto = camp3 ? compensabile - v.muCreditIvaComp : Valuta();
         }
+        // The sheet's lines beyond the columns: with the previous credit and the debts they make the
+        // balance, so that the sheet adds up. The forced credit used stands for the compensable credit;
+        // in the first period after the mark, the credit the mark left less the row's offsets; else what
+        // entered of the firm's credit less the row's offsets, the offsets of earlier periods beyond it
+        // charged, and the credit carried in that the row cannot use (the compensable part a credit
+        // lowered since took away; in the year's first period the previous credit).
+        FigureRiep &figure = esito.figure;
+        if (camp3)
+            figure.creditoAnno = v.muCreditIvaComp;
+        else if (stato.mbPrimoNoForz)
+            figure.creditoAnno = compensabile - v.muCredF24;
+        else if (!stato.mbSenzaCredito)
+            figure.creditoAnno = Positivo(prima.muCreditoAnnoNuovo) - v.muCredF24;
+        if (!camp3) {
+            figure.f24Oltre = prima.muF24Oltre;
+            figure.creditoNonUtilizzabile =
+                Positivo(prima.muCreditoPrec + Positivo(prima.muCreditoAnnoNuovo) - usato - compensabile);
+        }
+        figure.f24Tolti = prima.muF24Tolti;
         dopo.muCreditoAnnoNuovo = Valuta();
         dopo.muF24Oltre = Valuta();
+        dopo.muF24Tolti = Valuta();
         g.CreditoCompRimasto = dopo.muCreditoCompRimasto;
         g.IvaNonVersMin = prima.muIvaNonVersMin;
         g.CreditoPrec = prima.muCreditoPrec;

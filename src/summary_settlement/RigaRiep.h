@@ -57,6 +57,8 @@ struct RigaComposta {
     RiportatiRiep riportati; // what the next row of the same computation starts from
     // A payment kept from the row summed before that differs from what the row would pay now: that amount.
     std::optional<Valuta> versatoCalcolato;
+    // A periodic row: what its sheet prints beyond its columns.
+    FigureRiep figure;
 };
 
 namespace ChiRiep

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FigureStampaRiep.h"
 #include "Valuta.h"
 
 #include <QHash>
@@ -46,6 +47,8 @@ struct RiportatiRiep {
     // The F24 offsets of the credit that earlier periods made while it was not known beyond what it held:
     // charged to the next row, as offsets beyond the credit are.
     Valuta muF24Oltre;
+    // Those the credit took: printed by the next row.
+    Valuta muF24Tolti;
 };
 
 // The summary state of one window: the slots, the marks of the period, the parameters read from
@@ -71,10 +74,13 @@ struct StatoRiep {
     // beyond it, charged to that row.
     Valuta muCreditoAnnoNuovo;
     Valuta muF24Oltre;
+    Valuta muF24Tolti; // the earlier offsets the credit took
     // The payments the request's rows stored, by module (-1 the row without one): a request summed again
     // with the paid field empty keeps them.
     QHash<int, Valuta> mVersati;
     RiportatiRiep mRiportati;
+    // What the sheets of the rows written print beyond their columns, by module (FigureStampaRiep::Modulo).
+    QHash<qint16, FigureRiep> mFigure;
     Valuta muCreditIvaCompPrec; // previous year's credit already used in the year
     bool mbRistampa = false;    // the user chose to print again the rows stored, as they are
 

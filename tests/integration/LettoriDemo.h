@@ -122,15 +122,15 @@ struct Riga {
 
 // The tables a reader of the list writes: the entries and the journal (states, the cash-basis
 // engine's giro entries), the books' counters, the VAT data of the year, the progressives and their
-// working twins, the cash register and its twins, the stored settlements and the summary's rows, and
-// the phase rows of the final prints that are under way (a window writes the idle phase as it
-// opens a print, whatever comes of it).
+// working twins, the cash register and its twins, the stored settlements, the summary's rows and the
+// figures kept with them, and the phase rows of the final prints that are under way (a window writes
+// the idle phase as it opens a print, whatever comes of it).
 inline const QStringList TabelleScritte =
     QStringLiteral(
         "MovPnTes MovPnDett MovPnIva LibriIva IvaRiep Plafond IvaProg IvaProgApp IvaProgPeriod"
         " IvaProgPeriodApp PdcProgIva MovPnCassaTes MovPnCassaTesApp MovPnCassaDet MovPnCassaDetApp"
         " MovPnCassaIncassi MovPnCassaIncassiApp MovPnCassaIncDet MovPnCassaIncDetApp"
-        " IvaDichPeriodGen IvaDichPeriod IvaDichPeriodRiep AppoggioTemp TabEseCoge")
+        " IvaDichPeriodGen IvaDichPeriod IvaDichPeriodRiep IvaDichPeriodRiepStampa AppoggioTemp TabEseCoge")
         .split(u' ');
 
 using Foto = QMap<QString, QString>; // table: its rows, one a line

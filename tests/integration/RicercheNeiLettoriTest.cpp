@@ -243,12 +243,13 @@ const std::vector<Ricerca> &Ricerche()
 }
 
 // The tables a reader may write: the entries' states, the books' and the year's counters, the progressives,
-// the customer and supplier totals, the stored summary rows, the working twins and the phase rows of the
-// final prints under way.
+// the customer and supplier totals, the stored summary rows and their kept figures, the working twins and
+// the phase rows of the final prints under way.
 const QStringList TabelleScritte =
     QStringLiteral(
         "MovPnTes MovPnDett LibriIva TabEseCoge IvaRiep IvaProg IvaProgPeriod Plafond PdcProgIva"
-        " IvaDichPeriod IvaDichPeriodRiep IvaProgApp MovPnCassaTes MovPnCassaTesApp MovPnCassaIncassiApp"
+        " IvaDichPeriod IvaDichPeriodRiep IvaDichPeriodRiepStampa IvaProgApp MovPnCassaTes MovPnCassaTesApp"
+        " MovPnCassaIncassiApp"
         " AppoggioTemp")
         .split(u' ');
 

@@ -10,6 +10,7 @@
 #include "ChiRiep.h"
 #include "Colori.h"
 #include "ComandoMenu.h"
+#include "CreditoRiep.h"
 #include "DbConnessioni.h"
 #include "FileIni.h"
 #include "Forms.h"
@@ -730,6 +731,7 @@ struct Passo {
     int mese;
     QStringList detto;
     QStringList stampato;
+    bool ristampa = false; // rows stored: printed again ("Ri&stampare"), else summed again
 };
 // A stored summary column after the last step (module -1: the annual row).
 struct Atteso {
@@ -751,6 +753,52 @@ void PrintTo(const CasoCredito &c, std::ostream *os)
     *os << c.nome;
 }
 
+// The periodic sheets of a print that do not add up line by line, by their caption: from the period's
+// result down to its amount to pay or its credit, DEBITI less CREDITI make that amount, or less that
+// credit (0 when it prints neither). A sheet that says its figures were derived, none being kept, is
+// not held to it.
+QStringList NonQuadrano(const QString &testo)
+{
+    const auto importo = [](const QString &linea, int colonna) {
+        QString cifra = linea.mid(colonna, 15).trimmed();
+        return cifra.isEmpty() ? Valuta() : Valuta::daTesto(cifra.remove(u'.')).value_or(Valuta());
+    };
+    QStringList errate;
+    QString didascalia;
+    bool dentro = false; // within a statement
+    Valuta somma;
+    QStringList righe;
+    const QStringList linee = testo.split(u'\n');
+    for (const QString &linea : linee) {
+        const QString etichetta = linea.left(55).trimmed();
+        if (etichetta.startsWith(QStringLiteral("Mese ")) ||
+            etichetta.startsWith(QStringLiteral("Trimestre ")))
+            didascalia = etichetta;
+        if (etichetta == u"Iva a debito per il periodo:" || etichetta == u"Iva a credito per il periodo:") {
+            dentro = true;
+            somma = Valuta();
+            righe.clear();
+        }
+        if (!dentro)
+            continue;
+        const Valuta riga = importo(linea, 55) - importo(linea, 70);
+        const bool risultato = etichetta == u"IVA da versare:" || etichetta == u"IVA a credito:";
+        if (risultato || linea.mid(55).trimmed().isEmpty()) {
+            const bool ricavate =
+                testo.contains(QStringLiteral("Credito anno precedente ricavato dalle chiusure"));
+            if (!ricavate && somma != (risultato ? riga : Valuta()))
+                errate << didascalia + QStringLiteral(": ") + righe.join(QStringLiteral(" ")) +
+                              QStringLiteral(" = ") + CreditoRiep::F(somma) + QStringLiteral(", non ") +
+                              CreditoRiep::F(risultato ? riga : Valuta());
+            dentro = false;
+            continue;
+        }
+        somma += riga;
+        righe << CreditoRiep::F(riga);
+    }
+    return errate;
+}
+
 const QString SenzaAnnuale2037 =
     QStringLiteral("La chiusura riepilogativa annuale del 2037 non è ancora memorizzata: questa chiusura"
                    " riepilogativa parte senza credito IVA di inizio anno della ditta.\r\nLa chiusura"
@@ -762,6 +810,13 @@ const QString Resto500 = QStringLiteral(
     "La chiusura riepilogativa annuale del 2037 memorizza un credito di 500,00: le chiusure riepilogative del"
     " 2038 già memorizzate ne hanno riportato 0,00; il resto, 500,00, va alla prossima chiusura riepilogativa"
     " del 2038.");
+
+// What a periodic summary says on a company file without the table of its sheets' figures.
+const QString NonConservate = QStringLiteral(
+    "L'archivio della ditta non ha la tabella IvaDichPeriodRiepStampa, in cui la chiusura riepilogativa"
+    " conserva le cifre che la sua stampa riporta oltre le sue righe (il credito anno precedente, i"
+    " crediti F24 tolti dal credito od oltre il credito, il credito non utilizzabile): questa stampa le"
+    " riporta, una sua ristampa le ricaverà dalle chiusure riepilogative memorizzate in quel momento.");
 
 // The activities' annual closings of 2038, from their stored periods.
 const char *const Annuali2038 =
@@ -806,11 +861,28 @@ const QString F24SenzaCredito =
 //    it took the whole 500,00) and carries 180,00 (280,00); March owes 40,00, carried under the minimum (it
 //    carried 60,00); the summary annual of 2038 asks those 40,00.
 //  - F24 beyond the credit: the same with 50,00 of credit: February takes off it the 50,00 it holds and
-//    owes the other 50,00 with its 220,00; the annual of 2038 asks nothing more.
+//    owes the other 50,00 with its 220,00, on a line of its own (it was on none); the annual of 2038 asks
+//    nothing more.
+//  - F24 beyond the credit in a month in credit: 100,00 of credit, January's "01" 20,00 in credit and
+//    offsetting 150,00 of it: the 30,00 beyond are owed, carried under the minimum into February (January
+//    stored a credit of -30,00, printed neither a credit nor an amount to pay, and no period asked them).
+//  - forced credit: January's "01" uses 220,00 of the year-before credit under the mark "credito anno
+//    precedente forzato"; February, the first period after the mark, takes the 280,00 the mark left and
+//    prints them on the credit's line (it printed its activities' 0,00 used and did not add up); March
+//    takes no more.
+//  - without the table of the sheets' figures (a company file made before it): the same; each run says
+//    that it cannot keep them, February prints them all as the run worked them out, and its reprint
+//    derives them and says so.
 //  - corrected annual: the calendar's order to March, then the summary annual of 2037 summed again with
 //    100,00 of credit where February and March used 440,00 of the 500,00: it names them and the 340,00
 //    beyond the credit, which the annual of 2038 asks (it said that the next period takes 400,00 off the
-//    60,00 left); April takes in none of it, nor keeps the 60,00 left, and prints 0,00 (-400,00).
+//    60,00 left); April takes in none of it, nor keeps the 60,00 left, and prints 0,00 (-400,00), the
+//    60,00 it drops on a line of its own (it was on none).
+//  - reprint after a corrected annual: the annual of 2037 first, January takes its 500,00 in, February
+//    carries January's 280,00 and takes none; the annual summed again with 100,00 and January summed
+//    again, which takes 100,00 and names February. February printed again before it is summed again
+//    prints what it printed, from its own rows: 0,00 of the credit (it printed 400,00, its credit less
+//    what January now holds, beside its 60,00, and the sheet did not add up).
 //  - first year: no summary row of 2037, "01" opens with 500,00 of credit and "02" with 303,00 to pay:
 //    January starts from 197,00 and says so, owes 23,00 and carries it (it stopped, asking for a summary
 //    annual of 2037 the firm cannot have); February runs at once.
@@ -1021,6 +1093,7 @@ const std::vector<CasoCredito> CasiCredito{
                        " con F24 100,00 mentre non era noto (gennaio 100,00), 50,00 oltre il credito che ne"
                        " restava: questa chiusura riepilogativa ne riporta 0,00 e porta a debito i 50,00.")},
        {QStringLiteral("Credito anno precedente : 0,00"),
+        QStringLiteral("Crediti F24 oltre il credito anno precedente: 50,00"),
         QStringLiteral("Crediti F24 tolti dal credito anno precedente: 50,00"),
         QStringLiteral("IVA da versare: 270,00")}},
       {nullptr, 2038, 3, {}, {QStringLiteral("IVA da versare: 220,00")}},
@@ -1031,6 +1104,100 @@ const std::vector<CasoCredito> CasiCredito{
       {2038, 1, 2, "ImpVersato", "270,00"},
       {2038, 98, -1, "ImpVersato", "710,00"},
       {2038, 98, -1, "ImpDaVersare", "0,00"}}},
+    {"F24OltreIlCreditoInUnMeseACredito",
+     {"1000", "1100", "0", "0"},
+     "0",
+     "0",
+     "0",
+     {{nullptr, 2037, 12, {}, {}},
+      {nullptr, 2037, 0, {}, {QStringLiteral("IVA a credito: 100,00")}},
+      {"UPDATE IvaDichPeriod SET IvaCredPeriodo = 240, CredF24 = 150 WHERE Anno = 2038 AND DitAttivita = '01'"
+       " AND Periodo = 1",
+       2038,
+       1,
+       {},
+       {QStringLiteral("Iva a credito per il periodo: 20,00"),
+        QStringLiteral("Credito anno precedente : -50,00"), QStringLiteral("IVA da versare: 30,00")}},
+      {nullptr,
+       2038,
+       2,
+       {},
+       {QStringLiteral("Debito periodo precedente: 30,00"), QStringLiteral("IVA da versare: 250,00")}}},
+     {{2038, 1, 1, "IvaDovutaPer", "30,00"},
+      {2038, 1, 1, "IvaCreditoPer", "0,00"},
+      {2038, 1, 1, "ImpVersato", "0,00"},
+      {2038, 1, 2, "IvaNonVersMin", "30,00"},
+      {2038, 1, 2, "IvaDovutaPer", "250,00"}}},
+    {"CreditoForzato",
+     {"1000", "1500", "0", "0"},
+     "0",
+     "0",
+     "0",
+     {{nullptr, 2037, 12, {}, {}},
+      {nullptr, 2037, 0, {}, {QStringLiteral("IVA a credito: 500,00")}},
+      {"UPDATE IvaDichPeriod SET IvaDichPerCamp3 = 'S', CreditIvaComp = 220 WHERE Anno = 2038"
+       " AND DitAttivita = '01' AND Periodo = 1",
+       2038,
+       1,
+       {},
+       {QStringLiteral("Credito anno precedente Usato: 220,00")}},
+      {nullptr,
+       2038,
+       2,
+       {},
+       {QStringLiteral("Credito anno precedente Usato: 280,00"), QStringLiteral("IVA a credito: 60,00")}},
+      {nullptr,
+       2038,
+       3,
+       {},
+       {QStringLiteral("Credito periodo precedente: 60,00"), QStringLiteral("Credito anno precedente : 0,00"),
+        QStringLiteral("IVA da versare: 160,00")}}},
+     {{2038, 1, 1, "IvaDovutaPer", "0,00"},
+      {2038, 1, 1, "CreditoCompRimasto", "280,00"},
+      {2038, 1, 2, "IvaCreditoPer", "60,00"},
+      {2038, 1, 3, "IvaDovutaPer", "160,00"}}},
+    {"SenzaTabellaDelleStampe",
+     {"1000", "1050", "0", "0"},
+     "0",
+     "0",
+     "0",
+     {{"DROP TABLE IvaDichPeriodRiepStampa", 2037, 12, {NonConservate}, {}},
+      {"UPDATE IvaDichPeriod SET CredF24 = 100 WHERE Anno = 2038 AND DitAttivita = '01' AND Periodo = 1",
+       2038,
+       1,
+       {F24SenzaCredito + QStringLiteral("\r\n") + NonConservate},
+       {}},
+      {nullptr,
+       2037,
+       0,
+       {QStringLiteral(
+           "La chiusura riepilogativa annuale del 2037 memorizza un credito di 50,00: le chiusure"
+           " riepilogative del 2038 già memorizzate ne hanno riportato 0,00; le attività ne hanno compensato"
+           " con F24 100,00 mentre non era noto (gennaio 100,00), 50,00 oltre il credito che ne resta: la"
+           " prossima chiusura riepilogativa del 2038 li porta a debito.")},
+       {}},
+      {nullptr,
+       2038,
+       2,
+       {QStringLiteral(
+            "Il credito IVA di inizio anno della ditta è di 50,00: le attività ne hanno compensato"
+            " con F24 100,00 mentre non era noto (gennaio 100,00), 50,00 oltre il credito che ne"
+            " restava: questa chiusura riepilogativa ne riporta 0,00 e porta a debito i 50,00.\r\n") +
+        NonConservate},
+       {QStringLiteral("Credito anno precedente : 0,00"),
+        QStringLiteral("Crediti F24 oltre il credito anno precedente: 50,00"),
+        QStringLiteral("Crediti F24 tolti dal credito anno precedente: 50,00"),
+        QStringLiteral("IVA da versare: 270,00")}},
+      {nullptr,
+       2038,
+       2,
+       {Gia},
+       {QStringLiteral("Credito anno precedente : 0,00"),
+        QStringLiteral("Crediti F24 tolti dal credito anno precedente: 50,00"),
+        QStringLiteral("IVA da versare: 270,00"),
+        QStringLiteral("Credito anno precedente ricavato dalle chiusure")},
+       true}},
+     {{2038, 1, 2, "CreditoAnnoPrec", "50,00"}, {2038, 1, 2, "IvaDovutaPer", "270,00"}}},
     {"AnnualeCorretto",
      {"1000", "1500", "0", "0"},
      "0",
@@ -1060,7 +1227,9 @@ const std::vector<CasoCredito> CasiCredito{
        2038,
        4,
        {},
-       {QStringLiteral("Credito anno precedente : 0,00"), QStringLiteral("IVA da versare: 220,00")}},
+       {QStringLiteral("Credito periodo precedente: 60,00"),
+        QStringLiteral("Credito periodo precedente non utilizzabile: 60,00"),
+        QStringLiteral("Credito anno precedente : 0,00"), QStringLiteral("IVA da versare: 220,00")}},
       {Annuali2038, 2038, 0, {}, {QStringLiteral("IVA da versare: 340,00")}}},
      {{2038, 2, 1, "CreditoAnnoPrec", "500,00"},
       {2038, 2, 1, "CreditoCompRimasto", "0,00"},
@@ -1069,6 +1238,60 @@ const std::vector<CasoCredito> CasiCredito{
       {2038, 98, -1, "CreditoAnnoPrec", "100,00"},
       {2038, 98, -1, "ImpVersato", "440,00"},
       {2038, 98, -1, "ImpDaVersare", "340,00"}}},
+    {"RistampaDopoUnAnnualeCorretto",
+     {"1000", "1500", "0", "0"},
+     "0",
+     "0",
+     "0",
+     {{nullptr, 2037, 12, {}, {}},
+      {"UPDATE IvaRiep SET CreditoInizioAnno = 500 WHERE Anno = 2038 AND DitAttivita = '01'",
+       2037,
+       0,
+       {},
+       {QStringLiteral("IVA a credito: 500,00")}},
+      {nullptr,
+       2038,
+       1,
+       {},
+       {QStringLiteral("Credito anno precedente : 500,00"), QStringLiteral("IVA a credito: 280,00")}},
+      {nullptr,
+       2038,
+       2,
+       {},
+       {QStringLiteral("Credito periodo precedente: 280,00"),
+        QStringLiteral("Credito anno precedente : 0,00"), QStringLiteral("IVA a credito: 60,00")}},
+      {"UPDATE IvaDichPeriod SET IvaCredPeriodo = 1100 WHERE Anno = 2037 AND DitAttivita = '01'",
+       2037,
+       0,
+       {Gia,
+        QStringLiteral(
+            "La chiusura riepilogativa annuale del 2037 memorizza un credito di 100,00, ma le chiusure"
+            " riepilogative del 2038 già memorizzate ne hanno usato 440,00 (gennaio 220,00, febbraio 220,00):"
+            " 340,00 oltre il credito, che gennaio e febbraio non hanno versato: la chiusura riepilogativa"
+            " annuale del 2038 li chiede con il suo saldo (il programma non registra un versamento fatto a"
+            " parte).\r\nLe chiusure riepilogative successive del 2038 non riportano nulla del credito di"
+            " inizio anno della ditta oltre i 100,00.")},
+       {QStringLiteral("IVA a credito: 100,00")}},
+      {nullptr,
+       2038,
+       1,
+       {Gia,
+        QStringLiteral("Questa chiusura riepilogativa, elaborata di nuovo, tiene il versamento che aveva"
+                       " memorizzato, 0,00, dove ora risultano da versare 120,00: un versamento diverso va"
+                       " indicato in \"Iva versata\".\r\nLa chiusura riepilogativa di febbraio del 2038, già"
+                       " memorizzata, conta quello che questa chiusura lasciava prima di essere elaborata di"
+                       " nuovo: va elaborata di nuovo.")},
+       {QStringLiteral("Credito anno precedente : 100,00"), QStringLiteral("IVA da versare: 120,00")}},
+      {nullptr,
+       2038,
+       2,
+       {Gia},
+       {QStringLiteral("Credito periodo precedente: 280,00"),
+        QStringLiteral("Credito anno precedente : 0,00"), QStringLiteral("IVA a credito: 60,00")},
+       true}},
+     {{2038, 1, 1, "CreditoAnnoPrec", "100,00"},
+      {2038, 1, 2, "CreditoAnnoPrec", "500,00"},
+      {2038, 1, 2, "IvaCreditoPer", "60,00"}}},
     {"PrimoAnno",
      {nullptr, nullptr, nullptr, nullptr},
      "500",
@@ -1146,13 +1369,18 @@ TEST_P(CreditoDellaDitta, UsatoUnaVoltaInOgniOrdine)
         // The rows stored: summed again ("Ri&elaborare").
         QStringList risposte;
         for (const QString &detto : p.detto)
-            risposte << (detto == Gia ? QStringLiteral("Ri&elaborare") : QStringLiteral("Ok"));
+            risposte << (detto != Gia ? QStringLiteral("Ok")
+                         : p.ristampa ? QStringLiteral("Ri&stampare")
+                                      : QStringLiteral("Ri&elaborare"));
         Richiedi(f, p.mese, risposte);
         EXPECT_EQ(m_testi, p.detto);
         ASSERT_TRUE(f->UltimoEsito().has_value());
         EXPECT_EQ(*f->UltimoEsito(), EsitoStampa::Completata);
         for (const QString &riga : p.stampato)
             EXPECT_EQ(Linea(riga.left(riga.lastIndexOf(u' '))), riga) << Stampato().toStdString();
+        if (p.mese != 0) {
+            EXPECT_EQ(NonQuadrano(Stampato()), QStringList()) << Stampato().toStdString();
+        }
     }
     for (const Atteso &a : Caso().attesi)
         EXPECT_EQ(az->Valore(a.anno, a.numCom, a.modulo, QString::fromLatin1(a.colonna)),

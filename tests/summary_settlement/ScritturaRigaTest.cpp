@@ -37,6 +37,8 @@ struct CasoRiga {
     // The offsettable credit carried in, the part of the firm's opening credit entering with the row and
     // the offsettable credit left; nullptr: 0, and left unchecked.
     const char *compensabileIn, *entraIn, *compensabileOut;
+    // F24 offsets of the credit: of earlier periods beyond it, charged to the row, and of the row's own.
+    const char *oltreIn, *f24;
 };
 
 // Minimum payment of the year, as IvaRiep holds it from the legal one.
@@ -89,6 +91,34 @@ const CasoRiga Casi[] = {
     // Lowered by 200,00 after January took 300,00 in: the credit left loses it.
     {"CreditoDellAnnoRidotto", 2024, 1, 2, "50", "0", "0", "300", nullptr, 0, "0", "50", "0", "0", "0", "300",
      "-200", "50"},
+    // Lowered by 400,00 where only 60,00 of it is carried: the 60,00 go, the rest is the annual's.
+    {"CreditoDellAnnoRidottoOltreIlCompensabile", 2024, 1, 4, "220", "0", "0", "60", nullptr, 0, "220", "0",
+     "220", "0", "0", "60", "-400", "0"},
+    // Earlier offsets beyond the credit are owed with the row.
+    {"F24PrecedentiOltreIlCredito", 2024, 1, 2, "220", "0", "0", "0", nullptr, 0, "270", "0", "270", "0", "0",
+     "0", "0", "0", "50"},
+    // The row's own offsets beyond the compensable credit in a period in credit: the 30,00 beyond its
+    // 20,00 of credit are owed (carried under the minimum), never a negative credit.
+    {"F24OltreIlCreditoACredito",
+     2024,
+     1,
+     5,
+     "100",
+     "120",
+     "0",
+     "100",
+     nullptr,
+     0,
+     "30",
+     "0",
+     "0",
+     "0",
+     "30",
+     "100",
+     "0",
+     "0",
+     "0",
+     "150"},
 };
 
 class ScritturaRiga : public ::testing::TestWithParam<CasoRiga>
@@ -110,6 +140,8 @@ TEST_P(ScritturaRiga, SaldoVersatoERiportato)
     s.mRiportati.muCreditoPrec = E(c.creditoPrecIn);
     s.mRiportati.muCreditoCompRimasto = c.compensabileIn ? E(c.compensabileIn) : Valuta();
     s.mRiportati.muCreditoAnnoNuovo = c.entraIn ? E(c.entraIn) : Valuta();
+    s.mRiportati.muF24Oltre = c.oltreIn ? E(c.oltreIn) : Valuta();
+    s.Slot(c.slot).muCredF24 = c.f24 ? E(c.f24) : Valuta();
     PosizioneRiga pos;
     pos.piEleVet = c.slot;
     pos.piNumCom = r.NumCom();
@@ -129,6 +161,14 @@ TEST_P(ScritturaRiga, SaldoVersatoERiportato)
         EXPECT_EQ(g.CreditoCompRimasto, E(c.compensabileOut));
         EXPECT_EQ(esito.riportati.muCreditoAnnoNuovo, Valuta());
     }
+    // The sheet adds up line by line: the period's result and what it carries in, drops or charges,
+    // DEBITI less CREDITI, make what it owes less its credit.
+    const FigureRiep &f = esito.figure;
+    const auto v = [](const std::optional<Valuta> &importo) { return importo.value_or(Valuta()); };
+    EXPECT_EQ(v(g.DebRisultPeriodo) - v(g.CredRisultPeriodo) + v(g.IvaNonVersMin) + v(g.Interessi) +
+                  f.creditoNonUtilizzabile + f.f24Oltre - v(g.CreditoPrec) - f.creditoAnno -
+                  v(g.IvaDichPerImp13) - v(g.CredSpecDetr) - v(g.AccontoVers),
+              v(g.IvaDovutaPer) - v(g.IvaCreditoPer));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabella, ScritturaRiga, ::testing::ValuesIn(Casi),

@@ -181,12 +181,7 @@ void StChiRiep::AltriDati(const QStringList &etichette, Valuta tolti, const QStr
     for (int i = 0; i < 4; ++i)
         RigaSePositivo(etichette.at(i), Campo(campi[i]), miColCrediti);
     RigaSePositivo(QStringLiteral("Crediti F24 tolti dal credito anno precedente:"), tolti, miColCrediti);
-    for (const QString &nota : note) {
-        s.SelStile(QStringLiteral("CorpoCampo"));
-        s.osAllin = QStringLiteral("S");
-        s.StampaCampo(miColEtichetta, nota);
-        s.NuovaRiga();
-    }
+    Nota(note);
 }
 
 void StChiRiep::StampaCorpoChiRiep()
@@ -220,17 +215,26 @@ void StChiRiep::CorpoAnnuale()
                QStringLiteral("Crediti infrannuali accantonati:")});
 }
 
+std::optional<FigureRiep> StChiRiep::FigureDellaRiga() const
+{
+    const qint16 numCom = UtilComuni::AInteger(mgRighe.Campo(msRighe, QStringLiteral("NumCom")));
+    const qint16 modulo = FigureStampaRiep::Modulo(mgRighe.CampoNull(msRighe, QStringLiteral("Modulo")));
+    try {
+        if (const auto conservate = FigureStampaRiep::Leggi(*m_ctx.db, m_ctx.conn, oiAnno, numCom, modulo))
+            return conservate;
+    } catch (const ErroreEsecuzione &e) {
+        throw ErroreStampa(e.descrizione());
+    }
+    const auto date = ogFigure.constFind(modulo);
+    return date == ogFigure.cend() ? std::nullopt : std::optional<FigureRiep>(*date);
+}
+
 void StChiRiep::CorpoPeriodico()
 {
     Intestazione(DidascaliaPeriodo());
     RigaImporto(QStringLiteral("Debito periodo precedente:"), Campo("IvaNonVersMin"), miColDebiti);
     RigaImporto(QStringLiteral("Credito periodo precedente:"), Campo("CreditoPrec"), miColCrediti);
 
-    // The previous year's credit: what was used while the mark holds; otherwise what of the firm's credit
-    // entered the request's rows (with its first row), less the F24 offsets: in the year's first period the
-    // whole credit, after it the offsets (negative) or the part of the credit that entered when it became
-    // known after the first period. A request summed while the credit was not known took none in, and its
-    // offsets are no debt of it: they are taken off the credit once the summary annual before stores it.
     // The marks as the computation reads them; one no rule reads stops the print, named.
     const auto si = [this](const char *nome) {
         const QString valore = mgRighe.Campo(msRighe, QString::fromLatin1(nome)).toString();
@@ -241,25 +245,42 @@ void StChiRiep::CorpoPeriodico()
         return *letto;
     };
     const bool usato = si("IvaDichPerCamp3") || si("IvaDichPerCamp4");
-    const bool primoPeriodo = obMensile ? oiMese == 1 : oiMese == 3;
     const bool senzaCredito = mgRighe.CampoNull(msRighe, QStringLiteral("CreditoAnnoPrec")).isNull();
-    Valuta entrato, tolti;
-    if (!usato && !senzaCredito && (primoPeriodo || mbPrimaRiga)) {
-        try {
-            const auto periodo =
-                CreditoRiep::DelPeriodo(CreditoRiep::Leggi(*m_ctx.db, m_ctx.conn, oiAnno), oiMese);
-            entrato = periodo ? periodo->entrato : Campo("CreditoAnnoPrec");
-            tolti = mbPrimaRiga && periodo ? periodo->tolti : Valuta();
-        } catch (const ErroreEsecuzione &e) {
-            throw ErroreStampa(e.descrizione());
+    // The previous year's credit and what the row dropped or charged, as the computation that stored the
+    // row worked them out (kept with it), whatever was summed again since.
+    std::optional<FigureRiep> figure = FigureDellaRiga();
+    QStringList nota;
+    if (!figure) {
+        // A row stored without them: derived. What was used while the mark holds; otherwise what of the
+        // firm's credit entered the request's rows (with its first row), less the F24 offsets: in the
+        // year's first period the whole credit, after it the offsets (negative) or the part of the credit
+        // that entered when it became known after the first period. A request summed while the credit was
+        // not known took none in, and its offsets are no debt of it.
+        figure = FigureRiep();
+        const bool primoPeriodo = obMensile ? oiMese == 1 : oiMese == 3;
+        Valuta entrato;
+        if (!usato && !senzaCredito && (primoPeriodo || mbPrimaRiga)) {
+            try {
+                const auto periodo =
+                    CreditoRiep::DelPeriodo(CreditoRiep::Leggi(*m_ctx.db, m_ctx.conn, oiAnno), oiMese);
+                entrato = periodo ? periodo->entrato : Campo("CreditoAnnoPrec");
+                figure->f24Tolti = mbPrimaRiga && periodo ? periodo->tolti : Valuta();
+            } catch (const ErroreEsecuzione &e) {
+                throw ErroreStampa(e.descrizione());
+            }
+            nota = FigureStampaRiep::NotaRicavate();
         }
+        figure->creditoAnno = usato          ? Campo("CreditIvaComp")
+                              : senzaCredito ? Valuta()
+                                             : entrato - Campo("CredF24");
     }
-    const Valuta creditoAnno = usato          ? Campo("CreditIvaComp")
-                               : senzaCredito ? Valuta()
-                                              : entrato - Campo("CredF24");
+    RigaSePositivo(QStringLiteral("Credito periodo precedente non utilizzabile:"),
+                   figure->creditoNonUtilizzabile, miColDebiti);
     RigaImporto(QStringLiteral("Credito anno precedente ") + (usato ? QStringLiteral("Usato") : QString()) +
                     u':',
-                creditoAnno, miColCrediti);
+                figure->creditoAnno, miColCrediti);
+    RigaSePositivo(QStringLiteral("Crediti F24 oltre il credito anno precedente:"), figure->f24Oltre,
+                   miColDebiti);
     QStringList note;
     if (senzaCredito && Campo("CredF24") > Valuta())
         note << QStringLiteral("I crediti detratti per F24 si tolgono dal credito anno")
@@ -274,7 +295,7 @@ void StChiRiep::CorpoPeriodico()
     AltriDati({QStringLiteral("Crediti detratti per F24:"), QStringLiteral("Crediti compensabile rimasto:"),
                QStringLiteral("Crediti chiesto a rimborso:"),
                QStringLiteral("Crediti infrannuali da accantonare:")},
-              tolti, note);
+              figure->f24Tolti, note);
     // The credit the next period's row takes as its previous credit.
     const Valuta credito = Campo("IvaCreditoPer");
     const Valuta rimborso = Campo("CredRimb");
@@ -282,6 +303,18 @@ void StChiRiep::CorpoPeriodico()
     if (credito > Valuta() && (rimborso > Valuta() || accantonato > Valuta()))
         RigaImporto(QStringLiteral("Crediti rimasti per periodo successivo:"),
                     std::max(Valuta(), credito - rimborso - accantonato), miColCrediti);
+    Nota(nota);
+}
+
+void StChiRiep::Nota(const QStringList &righe)
+{
+    Stampa &s = *mgStampa;
+    for (const QString &riga : righe) {
+        s.SelStile(QStringLiteral("CorpoCampo"));
+        s.osAllin = QStringLiteral("S");
+        s.StampaCampo(miColEtichetta, riga);
+        s.NuovaRiga();
+    }
 }
 
 QString StChiRiep::DidascaliaPeriodo() const

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "FigureStampaRiep.h"
 #include "StampaLibro.h"
 #include "Valuta.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,9 @@ public:
     bool obStaPagRegIva = false;
     int oiTipoChiusura = 0; // 1 annual, 0 periodic
     bool obMensile = false; // monthly activities took part
+    // The figures of the sheets the computation has just worked out, by module (FigureStampaRiep::Modulo):
+    // printed where the company file has none kept; empty for a reprint.
+    QHash<qint16, FigureRiep> ogFigure;
 
     // The SELECT of the rows to print, in page order (communication, then module, empty last).
     QString SqlRigheChiRiep(QList<Variant> &parametri) const;
@@ -47,6 +52,10 @@ private:
     // The other data; the F24 offsets of periods without the credit that the request took off it, and
     // the notes below them.
     void AltriDati(const QStringList &etichette, Valuta tolti = Valuta(), const QStringList &note = {});
+    void Nota(const QStringList &righe);
+    // The figures of the current periodic row beyond its columns: kept with it, else handed by the
+    // computation that has just stored it; nullopt when neither has them.
+    std::optional<FigureRiep> FigureDellaRiga() const;
     QString DidascaliaPeriodo() const;
     Valuta Campo(const char *nome) const;
 

@@ -709,6 +709,7 @@ void FrmChiRiep::EseguiRichiesta(const RichiestaRiep &richiesta)
         mgSta->oiAnno = richiesta.oiAnno;
         mgSta->oiMese = richiesta.oiMese;
         mgSta->obMensile = m_stato.mbMensile;
+        mgSta->ogFigure = m_stato.mFigure;
         mgSta->olNumPag = prima;
         mgSta->oiTipoChiusura = richiesta.obAnnuale ? 1 : 0;
         mgSta->ogOpzSta = mgOpzSta.get();
