@@ -41,7 +41,7 @@ QString SenzaPagineNeNote(const QString &foglio)
 enum class Conservazione {
     Intatte,
     Tolte,    // deleted: the rows look stored by an earlier build
-    Cambiate, // January's row stored again by another program
+    Cambiate, // the first period's row stored again by another program
 };
 
 class Ristampe;
@@ -314,6 +314,19 @@ std::vector<CasoRistampa> Casi()
          {{Mese(1), {}}, {Mese(2), {}}, Annuale()},
          {}},
         {"Art74Ter", DemoDelViaggio, Trimestri74Ter(1), {}, Conservazione::Intatte, true},
+        // The year opening with 500,00 of credit of cost, the first quarter's stored again higher: each
+        // quarter prints the credit carried in that it printed, which neither the opening data nor the
+        // row before hold any more.
+        {"Art74TerRigaCambiata",
+         [](Ristampe &t) {
+             DemoDelViaggio(t);
+             t.az->Esegui(QStringLiteral("UPDATE IvaRiep SET Art74TerCredCosIni = 500 WHERE Anno = 2024"
+                                         " AND DitAttivita = '02'"));
+         },
+         Trimestri74Ter(1),
+         {{0, "T10 Credito di costo del periodo precedente:", "500,00"}},
+         Conservazione::Cambiate,
+         true},
         {"Riepilogativa",
          DemoDelViaggio,
          [] {
@@ -385,8 +398,12 @@ TEST_P(Ristampe, StampanoComeLaDefinitiva)
     if (caso.conservazione == Conservazione::Tolte)
         az->Esegui(QStringLiteral("DELETE FROM IvaDichPeriodStampa"));
     if (caso.conservazione == Conservazione::Cambiate)
-        az->Esegui(QStringLiteral("UPDATE IvaDichPeriod SET ImpVersato = ImpVersato + 1 WHERE Anno = 2024"
-                                  " AND DitAttivita = '01' AND Periodo = 1"));
+        az->Esegui(
+            caso.demoIntera
+                ? QStringLiteral("UPDATE IvaDichPeriod SET Art74CreCosto = Art74CreCosto + 50"
+                                 " WHERE Anno = 2024 AND DitAttivita = '02' AND Periodo = 1")
+                : QStringLiteral("UPDATE IvaDichPeriod SET ImpVersato = ImpVersato + 1 WHERE Anno = 2024"
+                                 " AND DitAttivita = '01' AND Periodo = 1"));
 
     for (std::size_t i = 0; i < caso.passi.size(); ++i) {
         AnnoLiquidato::Richiesta r = caso.passi[i].richiesta;
@@ -453,6 +470,47 @@ TEST_P(RistampaSingola, AltriDatiComeMemorizzati)
     CorsaProseguendo(r);
     EXPECT_EQ(mostrati, (QStringList{QStringLiteral("23,46"), QStringLiteral("2.369,13"),
                                      QStringLiteral("0,00"), QStringLiteral("2.369,13")}));
+}
+
+// A trial that stores the row of a period takes away the figures a definitive kept under its key: the year
+// closed, January's stored row deleted by another program of the suite, a trial of January stores its own
+// row with the same lines, and January's reprint prints that row as one that kept nothing, not with the
+// definitive's opening credit of 1.000,00 where the trial printed 1.111,00.
+TEST_P(RistampaSingola, UnaProvaToglieLeCifreDellaDefinitiva)
+{
+    az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = 1000, UltPerElab = 0 WHERE Anno = 2024"
+                              " AND DitAttivita = '01'"));
+    Registra(QDate(2024, 1, 15), true, "2000", "440");
+    Aggiorna("01/01/2024", "31/01/2024");
+    AnnoLiquidato::Richiesta r;
+    r.periodo = 1;
+    ASSERT_EQ(CorsaProseguendo(r).value(0), QStringLiteral("Confermi la chiusura IVA ?"));
+    const QString chiave = QStringLiteral(" WHERE Anno = 2024 AND DitAttivita = '01' AND Periodo = 1");
+    ASSERT_EQ(az->Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriodStampa") + chiave).toString(),
+              QStringLiteral("1"));
+
+    az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = 1111, UltPerElab = 12 WHERE Anno = 2024"
+                              " AND DitAttivita = '01'"));
+    az->Esegui(QStringLiteral("DELETE FROM IvaDichPeriod") + chiave);
+    r.elab = 0;
+    CorsaProseguendo(r);
+    ASSERT_EQ(az->Valore(QStringLiteral("SELECT DaTrasmettere AS v FROM IvaDichPeriod") + chiave).toString(),
+              QStringLiteral("N"));
+    EXPECT_TRUE(Riga(PaginaDelRisultato(), QStringLiteral("Credito iva compensabile all'inizio del periodo:"),
+                     "1.111,00"))
+        << Foglio().toStdString();
+    EXPECT_EQ(az->Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriodStampa") + chiave).toString(),
+              QStringLiteral("0"));
+
+    r.elab = 2;
+    CorsaProseguendo(r);
+    const QString ristampa = Foglio();
+    EXPECT_TRUE(ristampa.contains(
+        QStringLiteral("(Ristampa di una liquidazione memorizzata senza le cifre della sua stampa:")))
+        << ristampa.toStdString();
+    EXPECT_FALSE(
+        Riga(ristampa, QStringLiteral("Credito iva compensabile all'inizio del periodo:"), "1.000,00"))
+        << ristampa.toStdString();
 }
 
 // A reprint numbered on the register's next pages says that its sheets are not to be kept, also while the
