@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <array>
+#include <cmath>
 
 namespace FigureStampa
 {
@@ -56,6 +57,11 @@ constexpr std::array<Membro<QString>, 3> Testi{{
 constexpr std::array<Membro<qint16>, 1> Interi{{
     {"StaEstremi", &scChiuIvaDati::oiStaEstremi},
 }};
+// The purchases' deduction percentage (pro-rata, art. 19-bis DPR 633/1972), which the sheet prints and
+// by which it prints its line: a row kept before it was kept has none, and its reprint derives it.
+constexpr std::array<Membro<double>, 1> Percentuali{{
+    {"PercDetrAcq", &scChiuIvaDati::odPercDetrAcq},
+}};
 // The "Art. 74 Ter" closing's section: its base and credit of cost are in its row, the credit carried
 // in is not.
 constexpr std::array<Membro<Valuta>, 1> ImportiArt74Ter{{
@@ -89,6 +95,8 @@ QString Figure(const scChiuIvaDati &d, bool art74Ter)
             o.insert(QLatin1String(m.nome), d.*m.membro);
         for (const auto &m : Interi)
             o.insert(QLatin1String(m.nome), int(d.*m.membro));
+        for (const auto &m : Percentuali)
+            o.insert(QLatin1String(m.nome), d.*m.membro);
     }
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
@@ -142,6 +150,14 @@ QString Ripristina(const QString &figure, bool art74Ter, scChiuIvaDati &d)
         if (!v.isDouble() || v.toDouble() != double(qint16(v.toInt())))
             return manca(m.nome);
         letti.*m.membro = qint16(v.toInt());
+    }
+    for (const auto &m : Percentuali) {
+        const QJsonValue v = o.value(QLatin1String(m.nome));
+        if (v.isUndefined())
+            continue;
+        if (!v.isDouble() || !std::isfinite(v.toDouble()))
+            return manca(m.nome);
+        letti.*m.membro = v.toDouble();
     }
     d = letti;
     return QString();

@@ -14,10 +14,10 @@ struct PeriodoLiquidazione;
 // What the definitive print of a stored settlement printed beyond the columns of its row: the opening
 // credit it counted, the compensable credit, whether the credit came from the earlier periods, the
 // year's VAT paid and its interest, the infra-annual totals, the minimum payment, the plafond available,
-// the credit of cost carried into an "Art. 74 Ter" closing and the payment's words. The definitive keeps
-// them with its row, in the same transaction (IvaDichPeriodStampa), with the row's return lines as a
-// reprint reads them back; the reprint prints them again instead of deriving them from data that may
-// have changed since.
+// the purchases' pro-rata percentage, the credit of cost carried into an "Art. 74 Ter" closing and the
+// payment's words. The definitive keeps them with its row, in the same transaction (IvaDichPeriodStampa),
+// with the row's return lines as a reprint reads them back; the reprint prints them again instead of
+// deriving them from data that may have changed since.
 namespace FigureStampa
 {
 
