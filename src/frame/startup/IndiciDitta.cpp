@@ -5,9 +5,11 @@
 #include "ScadenzaSqlite.h"
 
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -221,6 +223,181 @@ QString ARiprovare(const QString &cosa, const QString &detentore)
            QStringLiteral("; si riproverà alla prossima apertura");
 }
 
+QString TabellaAggiunta(const Tabella &t)
+{
+    return QStringLiteral("Tabella %1 aggiunta all'archivio della ditta").arg(t.nome);
+}
+
+QString TabellaNonAggiunta(const Tabella &t, const QString &perche)
+{
+    return QStringLiteral("Tabella %1 non aggiunta all'archivio della ditta (%2): %3")
+        .arg(t.nome, perche, t.senza);
+}
+
+// Whether the company has it: on PostgreSQL in the schema of the suite's table it goes beside.
+std::optional<bool> TabellaPresente(QSqlDatabase &db, Motore motore, const Tabella &t, QString *errore)
+{
+    QSqlQuery q(db);
+    const bool pronta =
+        motore == Motore::SQLite
+            ? q.prepare(QStringLiteral(
+                  "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"))
+            : q.prepare(QStringLiteral("SELECT 1 FROM pg_catalog.pg_class WHERE CAST(relname AS TEXT) = ?"
+                                       " AND relkind IN ('r', 'p') AND relnamespace = (SELECT relnamespace"
+                                       " FROM pg_catalog.pg_class WHERE oid = to_regclass(?))"));
+    if (motore == Motore::SQLite) {
+        q.addBindValue(t.nome);
+    } else {
+        q.addBindValue(t.nome.toLower());
+        q.addBindValue(t.dirittiDa);
+    }
+    if (!pronta || !q.exec()) {
+        *errore = TestoErrore(q.lastError());
+        return std::nullopt;
+    }
+    if (q.next())
+        return true;
+    if (q.lastError().isValid()) {
+        *errore = TestoErrore(q.lastError());
+        return std::nullopt;
+    }
+    return false;
+}
+
+enum class EsitoTabella { Aggiunta, Presente, Rifiutata };
+
+// The rows of a statement, each as its columns' texts, or nothing with the reason.
+std::optional<QList<QStringList>> Righe(QSqlDatabase &db, const QString &sql, const QVariantList &valori,
+                                        QString *errore)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    for (const QVariant &v : valori)
+        q.addBindValue(v);
+    if (!ok || !q.exec()) {
+        *errore = TestoErrore(q.lastError());
+        return std::nullopt;
+    }
+    QList<QStringList> righe;
+    while (q.next()) {
+        QStringList campi;
+        for (int i = 0; i < q.record().count(); ++i)
+            campi << q.value(i).toString();
+        righe << campi;
+    }
+    if (q.lastError().isValid()) {
+        *errore = TestoErrore(q.lastError());
+        return std::nullopt;
+    }
+    return righe;
+}
+
+// On PostgreSQL: in the schema of the suite's table it goes beside, whatever the session's search
+// path, with the type of the codes that table uses, created as that table's owner and granted what
+// that table grants, so that every login writing the settlement writes it too. A login that cannot
+// act as that owner adds nothing: the table would be its own, and the others could not write it.
+// In one transaction: a terminal adding it at the same moment leaves it to the other.
+EsitoTabella CreaTabellaPg(QSqlDatabase &db, ScadenzaPg &limite, const Tabella &t, QString *errore)
+{
+    if (!limite.Limita(errore))
+        return EsitoTabella::Rifiutata;
+    const auto dati =
+        Righe(db,
+              QStringLiteral(
+                  "SELECT quote_ident(n.nspname), quote_ident(CAST(pg_get_userbyid(c.relowner) AS TEXT)),"
+                  " CASE WHEN pg_has_role(c.relowner, 'MEMBER') THEN 1 ELSE 0 END,"
+                  " CASE WHEN has_schema_privilege(c.relowner, n.oid, 'CREATE') THEN 1 ELSE 0 END,"
+                  " (SELECT string_agg(DISTINCT quote_ident(tn.nspname), ', ') FROM pg_catalog.pg_attribute a"
+                  " JOIN pg_catalog.pg_type ty ON ty.oid = a.atttypid"
+                  " JOIN pg_catalog.pg_namespace tn ON tn.oid = ty.typnamespace"
+                  " WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped"
+                  " AND tn.nspname NOT IN ('pg_catalog', 'information_schema') AND tn.oid <> n.oid)"
+                  " FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+                  " WHERE c.oid = to_regclass(?)"),
+              {t.dirittiDa}, errore);
+    if (!dati)
+        return EsitoTabella::Rifiutata;
+    if (dati->isEmpty()) {
+        *errore = QStringLiteral("la tabella %1 non si trova").arg(t.dirittiDa);
+        return EsitoTabella::Rifiutata;
+    }
+    const QStringList &d = dati->first();
+    const QString schema = d.value(0);
+    const QString proprietario = d.value(1);
+    if (d.value(2) != u"1") {
+        *errore = QStringLiteral("l'utente del database non può darle i permessi della tabella %1, che è "
+                                 "dell'utente %2")
+                      .arg(t.dirittiDa, proprietario);
+        return EsitoTabella::Rifiutata;
+    }
+    if (d.value(3) != u"1") {
+        *errore = QStringLiteral("l'utente %1, proprietario della tabella %2, non può creare tabelle nello "
+                                 "schema %3")
+                      .arg(proprietario, t.dirittiDa, schema);
+        return EsitoTabella::Rifiutata;
+    }
+    // What the suite's table grants to others (its owner has every right on what it owns).
+    const auto diritti =
+        Righe(db,
+              QStringLiteral("SELECT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE"
+                             " quote_ident(CAST(pg_get_userbyid(a.grantee) AS TEXT)) END, a.privilege_type,"
+                             " CASE WHEN a.is_grantable THEN 1 ELSE 0 END"
+                             " FROM pg_catalog.pg_class c, aclexplode(c.relacl) a"
+                             " WHERE c.oid = to_regclass(?) AND a.grantee <> c.relowner ORDER BY 1, 2"),
+              {t.dirittiDa}, errore);
+    if (!diritti)
+        return EsitoTabella::Rifiutata;
+    static const QRegularExpression diritto(QStringLiteral("^[A-Z]+( [A-Z]+)*$"));
+    const QString nome = schema + u'.' + t.nome;
+    struct Istruzione {
+        QString sql;
+        QVariantList valori;
+    };
+    QList<Istruzione> istruzioni{
+        // The table's codes find their type where the suite's table finds it.
+        {QStringLiteral("SELECT set_config('search_path', ?, true)"),
+         {d.value(4).isEmpty() ? schema : schema + QStringLiteral(", ") + d.value(4)}},
+        {QStringLiteral("SET LOCAL ROLE ") + proprietario, {}},
+        // Without IF NOT EXISTS: a table another terminal added meanwhile fails the statement, and the
+        // table is then left as that terminal made it.
+        {QString(t.postgres)
+             .replace(QStringLiteral("CREATE TABLE ") + t.nome + u' ',
+                      QStringLiteral("CREATE TABLE ") + nome + u' '),
+         {}},
+    };
+    for (const QStringList &r : std::as_const(*diritti)) {
+        if (!diritto.match(r.value(1)).hasMatch()) {
+            *errore =
+                QStringLiteral("permesso %1 della tabella %2 non previsto").arg(r.value(1), t.dirittiDa);
+            return EsitoTabella::Rifiutata;
+        }
+        istruzioni << Istruzione{QStringLiteral("GRANT %1 ON %2 TO %3").arg(r.value(1), nome, r.value(0)) +
+                                     (r.value(2) == u"1" ? QStringLiteral(" WITH GRANT OPTION") : QString()),
+                                 {}};
+    }
+    if (!db.transaction()) {
+        *errore = TestoErrore(db.lastError());
+        return EsitoTabella::Rifiutata;
+    }
+    for (const Istruzione &i : std::as_const(istruzioni)) {
+        if (limite.Limita(errore) && (i.valori.isEmpty() ? Esegui(db, i.sql, errore)
+                                                         : Valore(db, i.sql, i.valori, errore).has_value()))
+            continue;
+        db.rollback();
+        // Another terminal opening the company at the same moment added it first.
+        QString perche;
+        if (TabellaPresente(db, Motore::PostgreSQL, t, &perche).value_or(false))
+            return EsitoTabella::Presente;
+        return EsitoTabella::Rifiutata;
+    }
+    if (db.commit())
+        return EsitoTabella::Aggiunta;
+    *errore = TestoErrore(db.lastError());
+    db.rollback();
+    return EsitoTabella::Rifiutata;
+}
+
 } // namespace
 
 const QList<Indice> &Elenco()
@@ -231,6 +408,35 @@ const QList<Indice> &Elenco()
         {QStringLiteral("MovPnTes_AnnoIva"), QStringLiteral("MovPnTes (AnnoIva, PeriodoIva)")},
     };
     return indici;
+}
+
+const QList<Tabella> &Tabelle()
+{
+    static const QList<Tabella> tabelle{
+        {QStringLiteral("IvaDichPeriodStampa"),
+         QStringLiteral("CREATE TABLE IvaDichPeriodStampa (\n"
+                        "    Anno SMALLINT NOT NULL,\n"
+                        "    DitAttivita TEXT COLLATE NOCASE NOT NULL DEFAULT '',\n"
+                        "    Periodo SMALLINT NOT NULL,\n"
+                        "    Chiusura74Ter SMALLINT NOT NULL DEFAULT 0,\n"
+                        "    Figure TEXT,\n"
+                        "    Righe TEXT,\n"
+                        "    PRIMARY KEY (Anno, DitAttivita, Periodo, Chiusura74Ter)\n"
+                        ")"),
+         QStringLiteral("CREATE TABLE IvaDichPeriodStampa (\n"
+                        "    Anno SMALLINT NOT NULL,\n"
+                        "    DitAttivita CITEXT NOT NULL DEFAULT '',\n"
+                        "    Periodo SMALLINT NOT NULL,\n"
+                        "    Chiusura74Ter SMALLINT NOT NULL DEFAULT 0,\n"
+                        "    Figure TEXT,\n"
+                        "    Righe TEXT,\n"
+                        "    PRIMARY KEY (Anno, DitAttivita, Periodo, Chiusura74Ter)\n"
+                        ")"),
+         QStringLiteral("IvaDichPeriod"),
+         QStringLiteral("le chiusure IVA definitive non conserveranno le cifre della loro stampa, che le "
+                        "ristampe ricaveranno dai dati del momento")},
+    };
+    return tabelle;
 }
 
 QStringList Aggiungi(DbConnessioni &db, const QString &conn, bool soloLettura)
@@ -256,6 +462,16 @@ QStringList Aggiungi(DbConnessioni &db, const QString &conn, bool soloLettura)
     if (sqlite)
         limiteSqlite.emplace(qdb, scadenza, kAttesaBloccoMs);
 
+    QList<const Tabella *> tabelle;
+    for (const Tabella &t : Tabelle()) {
+        QString errore;
+        const std::optional<bool> presente = TabellaPresente(qdb, *motore, t, &errore);
+        if (!presente)
+            registra(TabellaNonAggiunta(t, QStringLiteral("impossibile verificare se c'è: ") + errore),
+                     false);
+        else if (!*presente)
+            tabelle.append(&t);
+    }
     struct Mancante {
         const Indice *indice;
         bool nonValido;
@@ -270,17 +486,64 @@ QStringList Aggiungi(DbConnessioni &db, const QString &conn, bool soloLettura)
         else if (*presenza != Presenza::Presente)
             mancanti.append({&indice, *presenza == Presenza::NonValido});
     }
-    if (mancanti.isEmpty())
+    if (mancanti.isEmpty() && tabelle.isEmpty())
         return righe;
 
     // After one refusal the others are not tried: the database would refuse them alike, the wait
     // for another terminal's lock included.
     QString rifiuto = soloLettura ? QStringLiteral("programma avviato in sola lettura") : QString();
+    const auto lasciaTabelle = [&](const QString &perche) {
+        for (const Tabella *t : std::as_const(tabelle))
+            registra(TabellaNonAggiunta(*t, perche), false);
+        tabelle.clear();
+    };
+    // On PostgreSQL a new table keeps no other terminal waiting: added whoever works on the company.
+    if (!sqlite && !tabelle.isEmpty()) {
+        if (!rifiuto.isEmpty()) {
+            lasciaTabelle(rifiuto);
+        } else {
+            ScadenzaPg limite(qdb, scadenza);
+            for (const Tabella *t : std::as_const(tabelle)) {
+                QString errore;
+                const EsitoTabella esito = CreaTabellaPg(qdb, limite, *t, &errore);
+                if (esito == EsitoTabella::Aggiunta)
+                    registra(TabellaAggiunta(*t), true);
+                else if (esito == EsitoTabella::Rifiutata)
+                    registra(TabellaNonAggiunta(*t, errore), false);
+            }
+            tabelle.clear();
+        }
+    }
+    if (mancanti.isEmpty() && tabelle.isEmpty())
+        return righe;
+
     bool provati = false;
     const auto crea = [&] {
         provati = true;
+        // SQLite, in the company's turn: another terminal opening the company at the same moment may
+        // have added it meanwhile.
+        for (const Tabella *t : std::as_const(tabelle)) {
+            if (!rifiuto.isEmpty()) {
+                registra(TabellaNonAggiunta(*t, rifiuto), false);
+                continue;
+            }
+            QString errore;
+            const std::optional<bool> presente = TabellaPresente(qdb, *motore, *t, &errore);
+            if (presente.value_or(false))
+                continue;
+            if (presente && Esegui(qdb,
+                                   QString(t->sqlite).replace(
+                                       QStringLiteral("CREATE TABLE ") + t->nome + u' ',
+                                       QStringLiteral("CREATE TABLE IF NOT EXISTS ") + t->nome + u' '),
+                                   &errore)) {
+                registra(TabellaAggiunta(*t), true);
+                continue;
+            }
+            rifiuto = errore;
+            registra(TabellaNonAggiunta(*t, rifiuto), false);
+        }
         std::optional<ScadenzaPg> limitePg;
-        if (!sqlite) {
+        if (!sqlite && !mancanti.isEmpty()) {
             limitePg.emplace(qdb, scadenza);
             QString errore;
             if (const auto altro = TabellaInUsoPg(qdb, &errore))
@@ -323,6 +586,7 @@ QStringList Aggiungi(DbConnessioni &db, const QString &conn, bool soloLettura)
         }
     }
     if (!provati) {
+        lasciaTabelle(rifiuto);
         for (const Mancante &m : std::as_const(mancanti))
             registra(NonAggiunto(m.indice->nome, rifiuto), false);
     }

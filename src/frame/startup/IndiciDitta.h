@@ -7,14 +7,16 @@
 class DbConnessioni;
 
 // The indexes the program's readings are written for, which a company file made before them
-// lacks: added when the program opens the company, once, as the schema defines them, changing no
-// data. They are added only while no run of the company holds a book on any terminal
-// (BloccoLibro::DittaLibera): building one takes the whole SQLite file, and a run caught between
-// two of its batches would then fail. On PostgreSQL they are built concurrently, so that no other
-// terminal's writer waits for them. Where that cannot be (another terminal at work, a server login
-// that does not own the table, a file that cannot be written, the time below running out) the
-// opening goes on without them: the readings give the same rows, more slowly, the log says why,
-// and a later opening adds them.
+// lacks, and the program's own tables, which the suite's other programs never make: added when the
+// program opens the company, once, as the schema defines them, changing no data. The indexes are
+// added only while no run of the company holds a book on any terminal (BloccoLibro::DittaLibera):
+// building one takes the whole SQLite file, and a run caught between two of its batches would then
+// fail; on PostgreSQL they are built concurrently, so that no other terminal's writer waits for them.
+// A table is added on SQLite under the same rule, on PostgreSQL whoever works on the company (a new
+// table holds nobody up). Where that cannot be (another terminal at work, a server login that does
+// not own the table, a file that cannot be written, the time below running out) the opening goes on
+// without them: the readings give the same rows, more slowly, what needs a table says what it could
+// not keep, the log says why, and a later opening adds them.
 namespace IndiciDitta
 {
 
@@ -26,15 +28,29 @@ struct Indice {
 // The indexes, as db/schema creates them.
 const QList<Indice> &Elenco();
 
+// A table of the program's own.
+struct Tabella {
+    QString nome;
+    QString sqlite;   // its CREATE TABLE as db/schema/azienda.sqlite.sql writes it
+    QString postgres; // the same, as db/schema/azienda.postgres.sql writes it
+    // The suite's table it goes beside: on PostgreSQL it is added in that table's schema, owned and
+    // granted as that table is, so that every login writing one writes the other.
+    QString dirittiDa;
+    QString senza; // what the program does not keep while the company lacks it
+};
+
+// The program's own tables, as db/schema creates them.
+const QList<Tabella> &Tabelle();
+
 // The most one wait of the step for another terminal's lock lasts.
 inline constexpr int kAttesaBloccoMs = 2000;
 // The most the whole step lasts, its waits and the building included: on SQLite a run another
 // terminal starts meanwhile waits for it (BloccoLibro::DittaLibera), at most this long.
 inline constexpr int kDurataMassimaMs = 5000;
 
-// Adds to the company of conn the indexes it lacks; with soloLettura (the read-only launch)
-// it adds none. Only SQLite and PostgreSQL, whose schema db/ holds. The lines it logged: one per
-// index added or left out.
+// Adds to the company of conn the tables and indexes it lacks; with soloLettura (the read-only
+// launch) it adds none. Only SQLite and PostgreSQL, whose schema db/ holds. The lines it logged:
+// one per table or index added or left out.
 QStringList Aggiungi(DbConnessioni &db, const QString &conn, bool soloLettura);
 
 } // namespace IndiciDitta

@@ -69,6 +69,7 @@ public:
             TransAzienda trans(m_db, m_conn, TransAzienda::Inizio::Immediato);
             if (!trans.Attiva())
                 throw ErroreEsecuzione(0, trans.Errore());
+            QString nonConservate;
             if (RigaMemorizzata()) {
                 etichetta = EtichettaRiga;
                 if (!ScriviRiga(datiGenerali, esito))
@@ -77,6 +78,8 @@ public:
                     etichetta = EtichettaFigure;
                     ConservaFigure();
                 }
+                if (!r.ricalcolo && p.tipoElab == TipoElab::Esecuzione && !r.figureNonConservabili.isEmpty())
+                    nonConservate = FigureStampa::MsgNonConservate(r.figureNonConservabili);
             }
             QString resto;
             if (p.tipoElab == TipoElab::Esecuzione) {
@@ -96,6 +99,8 @@ public:
                 throw ErroreEsecuzione(0, trans.Errore());
             if (!resto.isEmpty())
                 Messaggio(esito, resto);
+            if (!nonConservate.isEmpty())
+                Messaggio(esito, nonConservate);
         } catch (const ErroreEsecuzione &e) {
             Fallito(esito, Messaggi::ErroreDelPasso(QStringLiteral("Errore durante ") + etichetta, e.numero(),
                                                     e.descrizione()));
@@ -362,17 +367,16 @@ private:
     }
 
     // What the definitive printed beyond the row goes with it, with the row's lines as a reprint reads
-    // them back; a trial's row goes with nothing, so that no figures of another run stay beside it.
+    // them back; a trial's row goes with nothing, so that no figures of another run stay beside it. A
+    // login that cannot write them (or a file without their table) stores the row alone.
     void ConservaFigure()
     {
-        const bool tabella = FigureStampa::TabellaPresente(m_db, m_conn);
+        if (!r.figureNonConservabili.isEmpty())
+            return;
         if (p.tipoElab != TipoElab::Esecuzione) {
-            if (tabella)
-                FigureStampa::Scrivi(m_db, m_conn, p, QString(), QString());
+            FigureStampa::Scrivi(m_db, m_conn, p, QString(), QString());
             return;
         }
-        if (!tabella)
-            throw Rifiuto{FigureStampa::MsgTabellaMancante()};
         QString righe;
         if (Riga74Ter()) {
             const RistampaArt74Ter letta = LeggiRistampaArt74Ter(m_db, m_conn, p);

@@ -1,6 +1,7 @@
 #include "FigureStampa.h"
 
 #include "DbConnessioni.h"
+#include "DbDialetto.h"
 #include "DbRecordset.h"
 #include "ErroreEsecuzione.h"
 #include "LiquidazioneIva.h"
@@ -10,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <array>
+#include <cmath>
 
 namespace FigureStampa
 {
@@ -55,6 +57,11 @@ constexpr std::array<Membro<QString>, 3> Testi{{
 constexpr std::array<Membro<qint16>, 1> Interi{{
     {"StaEstremi", &scChiuIvaDati::oiStaEstremi},
 }};
+// The purchases' deduction percentage (pro-rata, art. 19-bis DPR 633/1972), which the sheet prints and
+// by which it prints its line: a row kept before it was kept has none, and its reprint derives it.
+constexpr std::array<Membro<double>, 1> Percentuali{{
+    {"PercDetrAcq", &scChiuIvaDati::odPercDetrAcq},
+}};
 // The "Art. 74 Ter" closing's section: its base and credit of cost are in its row, the credit carried
 // in is not.
 constexpr std::array<Membro<Valuta>, 1> ImportiArt74Ter{{
@@ -88,6 +95,8 @@ QString Figure(const scChiuIvaDati &d, bool art74Ter)
             o.insert(QLatin1String(m.nome), d.*m.membro);
         for (const auto &m : Interi)
             o.insert(QLatin1String(m.nome), int(d.*m.membro));
+        for (const auto &m : Percentuali)
+            o.insert(QLatin1String(m.nome), d.*m.membro);
     }
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
@@ -142,28 +151,73 @@ QString Ripristina(const QString &figure, bool art74Ter, scChiuIvaDati &d)
             return manca(m.nome);
         letti.*m.membro = qint16(v.toInt());
     }
+    for (const auto &m : Percentuali) {
+        const QJsonValue v = o.value(QLatin1String(m.nome));
+        if (v.isUndefined())
+            continue;
+        if (!v.isDouble() || !std::isfinite(v.toDouble()))
+            return manca(m.nome);
+        letti.*m.membro = v.toDouble();
+    }
     d = letti;
     return QString();
 }
 
-bool TabellaPresente(DbConnessioni &db, const QString &conn)
+Accesso Verifica(DbConnessioni &db, const QString &conn)
 {
-    return db.EsisteTabella(conn, Tabella);
+    Accesso a;
+    const bool sqlite = db.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite) == DbDialetto::Motore::SQLite;
+    DbRecordset rs;
+    const QString h = rs.Apri(
+        db, conn,
+        sqlite
+            ? QStringLiteral("SELECT COUNT(*) AS presente, 1 AS lettura, 1 AS scrittura, '' AS utente"
+                             " FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+            // On a server the login's own rights, as the suite may grant it the settlement's tables only.
+            : QStringLiteral("SELECT CASE WHEN t.oid IS NULL THEN 0 ELSE 1 END AS presente,"
+                             " CASE WHEN has_table_privilege(t.oid, 'SELECT') THEN 1 ELSE 0 END AS lettura,"
+                             " CASE WHEN has_table_privilege(t.oid, 'INSERT')"
+                             " AND has_table_privilege(t.oid, 'DELETE') THEN 1 ELSE 0 END AS scrittura,"
+                             " CAST(current_user AS TEXT) AS utente"
+                             " FROM (SELECT CAST(to_regclass(?) AS oid) AS oid) t"),
+        {Variant(Tabella)}, DbRecordset::SoloLettura);
+    if (h.isEmpty()) {
+        a.errore = rs.UltimoErrore();
+        a.nonScrivibile = QStringLiteral("non si può verificare se la tabella %1 si può scrivere (%2)")
+                              .arg(Tabella, a.errore);
+        return a;
+    }
+    const bool presente = UtilComuni::AInteger(rs.CampoNull(h, QStringLiteral("presente"))) > 0;
+    const bool lettura = UtilComuni::AInteger(rs.CampoNull(h, QStringLiteral("lettura"))) == 1;
+    const bool scrittura = UtilComuni::AInteger(rs.CampoNull(h, QStringLiteral("scrittura"))) == 1;
+    const QString utente = rs.CampoNull(h, QStringLiteral("utente")).toString();
+    rs.Chiudi(h);
+    a.leggibile = presente && lettura;
+    if (!presente)
+        a.nonScrivibile = QStringLiteral("l'archivio della ditta non ha la tabella %1, che il programma vi "
+                                         "aggiunge aprendo la ditta quando può")
+                              .arg(Tabella);
+    else if (!lettura || !scrittura)
+        a.nonScrivibile =
+            QStringLiteral("l'utente %1 del database non ha il permesso di scrivere la tabella %2")
+                .arg(utente, Tabella);
+    return a;
 }
 
-QString MsgTabellaMancante()
+QString MsgNonConservate(const QString &perche)
 {
-    return QStringLiteral("Chiusura IVA non eseguita: l'archivio della ditta non ha la tabella %1, in cui la "
-                          "chiusura definitiva conserva le cifre della sua stampa che le ristampe riportano. "
-                          "L'archivio è di una versione precedente del programma: va aggiornato prima di "
-                          "eseguire chiusure definitive.")
-        .arg(Tabella);
+    return QStringLiteral("La chiusura è stata memorizzata senza le cifre della sua stampa, che la sua "
+                          "ristampa ricaverà dai dati del momento, perché ") +
+           perche + u'.';
 }
 
 Conservate Leggi(DbConnessioni &db, const QString &conn, const ChiuIva::PeriodoLiquidazione &periodo)
 {
     Conservate c;
-    if (!TabellaPresente(db, conn))
+    const Accesso accesso = Verifica(db, conn);
+    if (!accesso.errore.isEmpty())
+        throw ErroreEsecuzione(0, accesso.errore);
+    if (!accesso.leggibile)
         return c;
     DbRecordset rs;
     const QString h = rs.Apri(db, conn, QStringLiteral("SELECT Figure, Righe FROM ") + Tabella + DoveChiave,

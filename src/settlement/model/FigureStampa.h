@@ -14,10 +14,10 @@ struct PeriodoLiquidazione;
 // What the definitive print of a stored settlement printed beyond the columns of its row: the opening
 // credit it counted, the compensable credit, whether the credit came from the earlier periods, the
 // year's VAT paid and its interest, the infra-annual totals, the minimum payment, the plafond available,
-// the credit of cost carried into an "Art. 74 Ter" closing and the payment's words. The definitive keeps
-// them with its row, in the same transaction (IvaDichPeriodStampa), with the row's return lines as a
-// reprint reads them back; the reprint prints them again instead of deriving them from data that may
-// have changed since.
+// the purchases' pro-rata percentage, the credit of cost carried into an "Art. 74 Ter" closing and the
+// payment's words. The definitive keeps them with its row, in the same transaction (IvaDichPeriodStampa),
+// with the row's return lines as a reprint reads them back; the reprint prints them again instead of
+// deriving them from data that may have changed since.
 namespace FigureStampa
 {
 
@@ -39,17 +39,24 @@ struct Conservate {
     QString figure; // Figure()'s text
     QString righe;  // the row's return lines as the reprint read them when they were kept
 };
-// The figures kept with the period's row; none in a company file that has no table for them. A failed
-// read throws ErroreEsecuzione.
+// Whether this login keeps the figures and reads them back: a company file may lack the table (the
+// opening adds it when it can), and on a server the login may not be granted it.
+struct Accesso {
+    bool leggibile = false;
+    QString nonScrivibile; // why a definitive run cannot keep them; empty when it can
+    QString errore;        // the check itself failed (nonScrivibile says so too)
+};
+Accesso Verifica(DbConnessioni &db, const QString &conn);
+
+// The figures kept with the period's row; none where this login cannot read them. A failed read throws
+// ErroreEsecuzione.
 Conservate Leggi(DbConnessioni &db, const QString &conn, const ChiuIva::PeriodoLiquidazione &periodo);
 // Replaces the figures kept with the period's row (figure empty: removes them). A failed write throws
 // ErroreEsecuzione.
 void Scrivi(DbConnessioni &db, const QString &conn, const ChiuIva::PeriodoLiquidazione &periodo,
             const QString &figure, const QString &righe);
-// Whether the company file has the table that keeps them.
-bool TabellaPresente(DbConnessioni &db, const QString &conn);
-// A definitive run on a company file without the table: why it stops before it prints.
-QString MsgTabellaMancante();
+// A definitive run stored without its figures, as Verifica said why: the last words of the run.
+QString MsgNonConservate(const QString &perche);
 
 // The lines a reprint's sheet prints when it could not print the kept figures; none when it did.
 QStringList Nota(Stato stato, bool art74Ter);

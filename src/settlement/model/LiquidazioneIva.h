@@ -173,6 +173,9 @@ struct RichiestaArchiviazione {
     QString tipoRegPag;           // "V" or "C", empty when no register carries it
     QString prefRegPag;
     QString lireEuro; // currency of the return, "L" or "E": next year's minimum payment is in it
+    // Why this login keeps no printed figures beside the row (FigureStampa::Verifica, asked before the
+    // run printed); empty when it keeps them.
+    QString figureNonConservabili;
 };
 
 struct EsitoArchiviazione {

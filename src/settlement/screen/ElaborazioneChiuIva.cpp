@@ -264,13 +264,11 @@ bool frmChiuIva::EseguiElaborazione()
             return false;
         }
     }
-    // A definitive run keeps what it prints beside its row: a company file without the table for it
-    // stops before anything prints.
-    if (tipoElab == ChiuIva::TipoElab::Esecuzione && !PeriodoCorrente().LatoNormale74Ter() &&
-        !FigureStampa::TabellaPresente(*m_ctx.db, m_ctx.conn)) {
-        Msg(FigureStampa::MsgTabellaMancante());
-        return false;
-    }
+    // A definitive run keeps what it prints beside its row where this login can write it: known before
+    // anything prints, so that a run that cannot stores its row alone and says so at its end.
+    m_figureNonConservabili.clear();
+    if (tipoElab != ChiuIva::TipoElab::Ristampa && !PeriodoCorrente().LatoNormale74Ter())
+        m_figureNonConservabili = FigureStampa::Verifica(*m_ctx.db, m_ctx.conn).nonScrivibile;
     // An annual closing whose fourth-quarter box is set against the stored quarter would stop once
     // computed: said before it is confirmed (the computation checks it again under the locks).
     if (!QuartoTrimestreComeMemorizzato())
@@ -1128,6 +1126,7 @@ bool frmChiuIva::Memorizza()
     r.tipoRegPag = m_stato.msTipoRegUltPag;
     r.prefRegPag = m_stato.msPrefUltPag;
     r.lireEuro = m_stato.msLireEuro;
+    r.figureNonConservabili = m_figureNonConservabili;
     ChiuIva::EsitoArchiviazione esito =
         ChiuIva::AggiornaDichPeriodica(*m_ctx.db, m_ctx.conn, r, *ogChiuIve(), *ogChiuIvaDati());
     // The failure is the last message.

@@ -260,6 +260,9 @@ private:
     // The reprint found the figures its definitive kept (else what its sheet says of it).
     bool m_figureConservate = false;
     QStringList m_notaRistampa;
+    // Why the run's store keeps no printed figures beside its row (FigureStampa::Verifica); empty when
+    // it keeps them.
+    QString m_figureNonConservabili;
     // Held from a run's start to its end (its clean-up), the other data and the print included.
     std::optional<RichiestaInCorso> m_corsa;
     bool m_inElab = false;

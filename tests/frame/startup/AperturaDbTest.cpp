@@ -6,6 +6,7 @@
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
 #include "GeneraDemo.h"
+#include "IndiciDitta.h"
 #include "RigaDelFiglio.h"
 #include "SchemaDb.h"
 #include "SolaLettura.h"
@@ -356,25 +357,41 @@ public:
     Registro()
     {
         Righe().clear();
-        m_prima = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &testo) { Righe() << testo; });
+        // Another terminal's opening in a thread of its own logs here too.
+        m_prima = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &testo) {
+            const std::lock_guard<std::mutex> l(Mutex());
+            Righe() << testo;
+        });
     }
     ~Registro() { qInstallMessageHandler(m_prima); }
     Registro(const Registro &) = delete;
     Registro &operator=(const Registro &) = delete;
 
     // Those about the company's indexes (the driver logs the statements the server refuses too).
-    static QStringList Indici()
+    static QStringList Indici() { return Che(QStringLiteral("Indice ")); }
+    // Those about the program's own tables.
+    static QStringList Tabelle() { return Che(QStringLiteral("Tabella ")); }
+    static void Azzera()
     {
+        const std::lock_guard<std::mutex> l(Mutex());
+        Righe().clear();
+    }
+
+private:
+    static QStringList Che(const QString &inizio)
+    {
+        const std::lock_guard<std::mutex> l(Mutex());
         QStringList r;
         for (const QString &riga : std::as_const(Righe()))
-            if (riga.startsWith(QLatin1String("Indice ")))
+            if (riga.startsWith(inizio))
                 r << riga;
         return r;
     }
-    static void Azzera() { Righe().clear(); }
-
-private:
+    static std::mutex &Mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
     static QStringList &Righe()
     {
         static QStringList righe;
@@ -497,12 +514,19 @@ protected:
             altro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_altro);
             altro.setDatabaseName(gsNomeDBAzie);
         } else {
-            m_pg = Demo() ? std::make_unique<AziendaPostgres>(dir.path(),
-                                                              [](QSqlDatabase &db, QString *errore) {
-                                                                  return GeneraDemo::Carica(db, OpzioniDemo{},
-                                                                                            errore);
-                                                              })
-                          : std::make_unique<AziendaPostgres>(dir.path());
+            if (Demo())
+                m_pg = std::make_unique<AziendaPostgres>(dir.path(), [](QSqlDatabase &db, QString *errore) {
+                    return GeneraDemo::Carica(db, OpzioniDemo{}, errore);
+                });
+            else if (TipiAParte())
+                m_pg = std::make_unique<AziendaPostgres>(dir.path(), [](QSqlDatabase &db, QString *errore) {
+                    QSqlQuery q(db);
+                    return q.exec(QStringLiteral("CREATE SCHEMA sf_tipi")) &&
+                           q.exec(QStringLiteral("CREATE EXTENSION citext SCHEMA sf_tipi")) &&
+                           SchemaDb::CreaAzienda(db, errore);
+                });
+            else
+                m_pg = std::make_unique<AziendaPostgres>(dir.path());
             ASSERT_TRUE(m_pg->ok()) << m_pg->errore().toStdString();
             gsNomeDBAzie = m_pg->dsn();
             menu.server().impostaParametro(QStringLiteral("SqlLogin"),
@@ -556,6 +580,8 @@ protected:
     // The demo company (db/demo), whose year a real VAT update can run on, in place of the few
     // registrations above.
     virtual bool Demo() const { return false; }
+    // On PostgreSQL the codes' type in a schema of its own (sf_tipi), which holds no table.
+    virtual bool TipiAParte() const { return false; }
     DbDialetto::Motore Motore() const
     {
         return Postgres() ? DbDialetto::Motore::PostgreSQL : DbDialetto::Motore::SQLite;
@@ -628,11 +654,13 @@ protected:
                    "SELECT Moneta, NumDec, NumDecGest, Operatore, Cee FROM Monete ORDER BY Moneta"));
     }
 
-    // The company opened as the program opens it at its start.
-    QString Apri()
+    // The company opened as the program opens it at its start (read-only: launched with "/RO").
+    QString Apri(bool soloLettura = false)
     {
         QString conn;
-        EXPECT_EQ(utilprg::ApriDbAzienda(*db, conn), 0);
+        utilprg::ArgApriDbAzienda arg;
+        arg.soloLettura = soloLettura;
+        EXPECT_EQ(utilprg::ApriDbAzienda(*db, conn, arg), 0);
         EXPECT_TRUE(db->Aperta(conn)) << conn.toStdString();
         EXPECT_TRUE(messaggi.isEmpty());
         return conn;
@@ -705,6 +733,70 @@ protected:
         EXPECT_TRUE(Esegui(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO ") + ruolo));
         return {ruolo, password};
     }
+    // A clerk's login of the server: it reads and writes the company's tables, owns none, may create
+    // none.
+    std::pair<QString, QString> LoginImpiegato()
+    {
+        const QString ruolo =
+            QStringLiteral("sf_impiegato_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        const QString password = QUuid::createUuid().toString(QUuid::Id128);
+        EXPECT_TRUE(Esegui(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(ruolo, password)));
+        m_ruoli << ruolo;
+        EXPECT_TRUE(
+            Esegui(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO ") +
+                   ruolo));
+        return {ruolo, password};
+    }
+
+    // The program's table as the company has it (empty when it has none): on PostgreSQL its schema,
+    // owner, columns with their types and key.
+    QStringList Tabella(const char *nome = "ivadichperiodstampa")
+    {
+        const QString n = QString::fromLatin1(nome);
+        if (!Postgres())
+            return Leggi(QStringLiteral("SELECT sql, NULL FROM sqlite_master WHERE type = 'table' AND "
+                                        "lower(name) = '%1'")
+                             .arg(n));
+        QStringList r = Leggi(
+            QStringLiteral(
+                "SELECT n.nspname || ' ' || pg_get_userbyid(c.relowner) || ' ' || a.attname || ' ' ||"
+                " format_type(a.atttypid, a.atttypmod) || CASE WHEN a.attnotnull THEN ' NOT NULL' ELSE '' END"
+                " || COALESCE(' DEFAULT ' || pg_get_expr(d.adbin, d.adrelid), ''), NULL"
+                " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+                " JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped"
+                " LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum"
+                " WHERE c.relname = '%1' AND c.relkind = 'r' ORDER BY n.nspname, a.attnum")
+                .arg(n));
+        if (r.isEmpty())
+            return r;
+        return r + Leggi(QStringLiteral("SELECT pg_get_constraintdef(k.oid), NULL FROM pg_constraint k"
+                                        " JOIN pg_class c ON c.oid = k.conrelid WHERE c.relname = '%1'")
+                             .arg(n));
+    }
+    // What each login may do on a table of the company, as its rights list says.
+    QStringList Diritti(const char *nome)
+    {
+        return Leggi(QStringLiteral("SELECT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE"
+                                    " pg_get_userbyid(a.grantee) END || ' ' || a.privilege_type ||"
+                                    " CASE WHEN a.is_grantable THEN ' con opzione' ELSE '' END, NULL"
+                                    " FROM pg_class c, aclexplode(c.relacl) a WHERE c.relname = '%1'"
+                                    " AND c.relkind = 'r' ORDER BY 1")
+                         .arg(QString::fromLatin1(nome)));
+    }
+    // How many tables of that name the database holds, in any schema.
+    int QuanteTabelle(const char *nome = "ivadichperiodstampa")
+    {
+        return Leggi(Postgres()
+                         ? QStringLiteral("SELECT COUNT(*), NULL FROM pg_class WHERE relname = '%1'")
+                               .arg(QString::fromLatin1(nome))
+                         : QStringLiteral("SELECT COUNT(*), NULL FROM sqlite_master WHERE type = 'table'"
+                                          " AND lower(name) = '%1'")
+                               .arg(QString::fromLatin1(nome)))
+            .value(0)
+            .section(u'|', 0, 0)
+            .toInt();
+    }
+
     void Login(const QString &utente, const QString &password)
     {
         db->ScriviProp(QStringLiteral("DbSqlPubUID"), Variant(utente));
@@ -844,6 +936,210 @@ TEST_P(ArchivioVecchio, UnRifiutoLasciaProseguireLApertura)
     EXPECT_EQ(Registro::Indici().size(), kIndiciNuovi.size());
     LettureSulleTabelle(conn, true);
     EXPECT_EQ(Dati(), m_dati);
+    db->ChiudiConnessione(conn);
+}
+
+const QString kTabellaAggiunta =
+    QStringLiteral("Tabella IvaDichPeriodStampa aggiunta all'archivio della ditta");
+
+QString TabellaNonAggiunta(const QString &perche)
+{
+    return QStringLiteral(
+               "Tabella IvaDichPeriodStampa non aggiunta all'archivio della ditta (%1): le chiusure "
+               "IVA definitive non conserveranno le cifre della loro stampa, che le ristampe "
+               "ricaveranno dai dati del momento")
+        .arg(perche);
+}
+
+class ArchivioTipiAParte : public ArchivioVecchio
+{
+protected:
+    bool TipiAParte() const override { return true; }
+};
+
+// A company file without the program's own table, as the suite's other programs make it: a read-only
+// launch leaves it so and says why; the first opening that may write adds it as the schema makes it
+// for a new file, its data unchanged, and the next adds nothing. On PostgreSQL it goes where the company's
+// tables are, with the codes' type from the schema that holds it (none of the session's path), owned and
+// granted as IvaDichPeriod is.
+TEST_P(ArchivioTipiAParte, LAperturaAggiungeLaTabellaDelProgramma)
+{
+    if (Postgres()) {
+        const QString impiegato = LoginImpiegato().first;
+        ASSERT_TRUE(Esegui(QStringLiteral("GRANT SELECT ON IvaDichPeriod TO PUBLIC")));
+        ASSERT_TRUE(
+            Esegui(QStringLiteral("GRANT SELECT ON IvaDichPeriod TO %1 WITH GRANT OPTION").arg(impiegato)));
+    }
+    const QStringList tabella = Tabella();
+    ASSERT_FALSE(tabella.isEmpty());
+    if (Postgres()) {
+        ASSERT_TRUE(tabella.join(u'\n').contains(QStringLiteral("public ") +
+                                                 qEnvironmentVariable("SF_PG_USER") +
+                                                 QStringLiteral(" ditattivita sf_tipi.citext NOT NULL")))
+            << tabella.join(u'\n').toStdString();
+    }
+    ASSERT_TRUE(Esegui(QStringLiteral("DROP TABLE IvaDichPeriodStampa")));
+
+    {
+        Registro registro;
+        const QString conn = Apri(true);
+        EXPECT_EQ(Registro::Tabelle(),
+                  QStringList{TabellaNonAggiunta(QStringLiteral("programma avviato in sola lettura"))});
+        EXPECT_EQ(QuanteTabelle(), 0);
+        db->ChiudiConnessione(conn);
+    }
+    {
+        Registro registro;
+        const QString conn = Apri();
+        EXPECT_EQ(Registro::Tabelle(), QStringList{kTabellaAggiunta});
+        EXPECT_EQ(Tabella().join(u'\n').toStdString(), tabella.join(u'\n').toStdString());
+        EXPECT_EQ(Dati(), m_dati);
+        db->ChiudiConnessione(conn);
+    }
+    if (Postgres()) {
+        // The rights are IvaDichPeriod's, its owner's included.
+        EXPECT_EQ(Diritti("ivadichperiodstampa"), Diritti("ivadichperiod"));
+        EXPECT_GT(Diritti("ivadichperiod").size(), 7);
+    }
+    Registro registro;
+    const QString conn = Apri();
+    EXPECT_EQ(Registro::Tabelle(), QStringList());
+    EXPECT_EQ(QuanteTabelle(), 1);
+    db->ChiudiConnessione(conn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, ArchivioTipiAParte, ::testing::Values(false, true), [](const auto &info) {
+    return info.param ? std::string("Postgres") : std::string("Sqlite");
+});
+
+// On PostgreSQL only a login that can give the table IvaDichPeriod's rights adds it: a clerk's login,
+// which writes the company's tables and owns none, leaves it and says why (the settlement then keeps no
+// figures); a login that is a member of the owner's role adds it, owned by that role, and the clerk then
+// writes it.
+TEST_P(ArchivioVecchio, SoloChiPuoDarleIDirittiAggiungeLaTabella)
+{
+    if (!Postgres())
+        GTEST_SKIP() << "on SQLite whoever writes the file writes every table";
+    const auto [impiegato, passImpiegato] = LoginImpiegato();
+    const QString membro = QStringLiteral("sf_membro_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString passMembro = QUuid::createUuid().toString(QUuid::Id128);
+    ASSERT_TRUE(Esegui(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(membro, passMembro)));
+    m_ruoli << membro;
+    ASSERT_TRUE(Esegui(QStringLiteral("GRANT %1 TO %2").arg(qEnvironmentVariable("SF_PG_USER"), membro)));
+    ASSERT_TRUE(Esegui(QStringLiteral("DROP TABLE IvaDichPeriodStampa")));
+    const std::shared_ptr<void> ripristina(nullptr, [this](void *) {
+        Login(qEnvironmentVariable("SF_PG_USER"), qEnvironmentVariable("SF_PG_PASSWORD"));
+    });
+
+    Login(impiegato, passImpiegato);
+    {
+        Registro registro;
+        const QString conn = Apri();
+        EXPECT_EQ(Registro::Tabelle(), QStringList{TabellaNonAggiunta(
+                                           QStringLiteral("l'utente del database non può darle i permessi "
+                                                          "della tabella IvaDichPeriod, che è dell'utente ") +
+                                           qEnvironmentVariable("SF_PG_USER"))});
+        EXPECT_EQ(QuanteTabelle(), 0);
+        db->ChiudiConnessione(conn);
+    }
+    Login(membro, passMembro);
+    {
+        Registro registro;
+        const QString conn = Apri();
+        EXPECT_EQ(Registro::Tabelle(), QStringList{kTabellaAggiunta});
+        db->ChiudiConnessione(conn);
+    }
+    EXPECT_EQ(Leggi(QStringLiteral("SELECT pg_get_userbyid(relowner), NULL FROM pg_class"
+                                   " WHERE relname = 'ivadichperiodstampa'")),
+              QStringList{qEnvironmentVariable("SF_PG_USER") + QStringLiteral("|NULL")});
+    const auto puo = [this](const QString &utente, const char *diritto) {
+        return Leggi(QStringLiteral("SELECT CASE WHEN has_table_privilege('%1', 'ivadichperiodstampa', '%2')"
+                                    " THEN 'si' ELSE 'no' END, NULL")
+                         .arg(utente, QLatin1String(diritto)))
+            .value(0)
+            .section(u'|', 0, 0);
+    };
+    for (const char *diritto : {"SELECT", "INSERT", "DELETE"})
+        EXPECT_EQ(puo(impiegato, diritto), QStringLiteral("si")) << diritto;
+}
+
+// Two terminals open a company without the table at the same moment: both go on, and the table is there
+// once, added by one of them; the other says nothing of it.
+TEST_P(ArchivioVecchio, DueTerminaliApronoInsieme)
+{
+    ASSERT_TRUE(Esegui(QStringLiteral("DROP TABLE IvaDichPeriodStampa")));
+    const QString altroTerminale =
+        Postgres() ? QStringLiteral("ODBC;") + ConDatabase(m_pg->dsn()) : gsNomeDBAzie;
+    Registro registro;
+    std::promise<void> via;
+    std::shared_future<void> partenza = via.get_future().share();
+    QStringList altro;
+    QString erroreAltro;
+    std::thread t2([&] {
+        DbConnessioni db2;
+        const QString conn2 = db2.ApriConnessione(altroTerminale);
+        partenza.wait();
+        if (conn2.isEmpty()) {
+            erroreAltro = db2.UltimoErrore();
+            return;
+        }
+        altro = IndiciDitta::Aggiungi(db2, conn2, false);
+        db2.ChiudiConnessione(conn2);
+    });
+    via.set_value();
+    const QString conn = Apri();
+    t2.join();
+    EXPECT_EQ(erroreAltro, QString());
+    EXPECT_EQ(Registro::Tabelle(), QStringList{kTabellaAggiunta});
+    EXPECT_EQ(QuanteTabelle(), 1);
+    EXPECT_EQ(Dati(), m_dati);
+    db->ChiudiConnessione(conn);
+}
+
+// On PostgreSQL another terminal adding the table in a transaction not yet committed holds this opening's
+// own adding up until it commits: this opening then finds it there and goes on, saying nothing of it.
+TEST_P(ArchivioVecchio, UnAltroTerminaleLaStaAggiungendo)
+{
+    if (!Postgres())
+        GTEST_SKIP() << "on SQLite the company's turn keeps the two openings apart";
+    ASSERT_TRUE(Esegui(QStringLiteral("DROP TABLE IvaDichPeriodStampa")));
+    std::promise<bool> pronto;
+    std::future<bool> aggiunta = pronto.get_future();
+    std::atomic<bool> visto{false};
+    std::thread t2([&] {
+        const QString nome = QStringLiteral("t2-") + QUuid::createUuid().toString(QUuid::Id128);
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nome);
+            c.setDatabaseName(ConDatabase(m_pg->dsn()));
+            QSqlQuery q(c);
+            const bool ok = c.open() && c.transaction() && q.exec(IndiciDitta::Tabelle().first().postgres);
+            pronto.set_value(ok);
+            // Committed once this opening waits for it, or at the ceiling should the wait never be seen.
+            QSqlQuery attesa(c);
+            QElapsedTimer t;
+            t.start();
+            while (ok && !visto && t.elapsed() < kAttesaMassimaMs) {
+                visto = attesa.exec(
+                            QStringLiteral("SELECT 1 FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+                                           " WHERE NOT l.granted AND a.datname = current_database()")) &&
+                        attesa.next();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (ok)
+                c.commit();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+    if (!aggiunta.get()) {
+        t2.join();
+        FAIL() << "the other terminal could not begin adding the table";
+    }
+    Registro registro;
+    const QString conn = Apri();
+    t2.join();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(Registro::Tabelle(), QStringList());
+    EXPECT_EQ(QuanteTabelle(), 1);
     db->ChiudiConnessione(conn);
 }
 

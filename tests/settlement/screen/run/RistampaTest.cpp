@@ -8,6 +8,8 @@
 #include "OpzioniDemo.h"
 
 #include <QCheckBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <tuple>
 #include <vector>
@@ -41,7 +43,7 @@ QString SenzaPagineNeNote(const QString &foglio)
 enum class Conservazione {
     Intatte,
     Tolte,    // deleted: the rows look stored by an earlier build
-    Cambiate, // January's row stored again by another program
+    Cambiate, // the first period's row stored again by another program
 };
 
 class Ristampe;
@@ -67,6 +69,8 @@ struct CasoRistampa {
     std::vector<RigaAttesa> attese;
     Conservazione conservazione = Conservazione::Intatte;
     bool demoIntera = false; // the whole demo, for its travel activity
+    // What else the firm changes after the year's last run.
+    std::function<void(Ristampe &)> cambia = {};
 };
 
 class Ristampe : public SuMotore<std::tuple<CasoRistampa, MotoreProva>, AnnoLiquidato>
@@ -189,6 +193,33 @@ AnnoLiquidato::Richiesta QuartoTrimestre(bool versatoDaSolo)
             nonAggiornare->click();
     };
     return r;
+}
+
+// Activity "01" from January deducting its purchases at the pro-rata of 80 % (and at the year's given
+// one at the annual closing), selling 2.000,00 + 440,00 and buying 1.000,00 + 220,00 in January,
+// VAT-updated: January deducts 220,00 x 80 % = 176,00 (art. 19-bis DPR 633/1972).
+template <class Test> void ProRata(Test &t, int annuale)
+{
+    t.az->Esegui(
+        QStringLiteral("UPDATE IvaRiep SET PercDetrAcq = 80, PercDetrAcqAnnuale = ?, CreditoInizioAnno = 0,"
+                       " UltPerElab = 0 WHERE Anno = 2024 AND DitAttivita = '01'"),
+        {Variant(annuale)});
+    t.Registra(QDate(2024, 1, 15), true, "2000", "440");
+    t.Registra(QDate(2024, 1, 20), false, "1000", "220");
+    t.Aggiorna("01/01/2024", "31/01/2024");
+}
+
+// The opening data's percentage corrected afterwards.
+void CorreggiProRata(AziendaChiuIva &az, const char *colonna, int percentuale)
+{
+    az.Esegui(QStringLiteral("UPDATE IvaRiep SET %1 = ? WHERE Anno = 2024 AND DitAttivita = '01'")
+                  .arg(QLatin1String(colonna)),
+              {Variant(percentuale)});
+}
+
+std::function<void(Ristampe &)> ProRataCorretta(const char *colonna, int percentuale)
+{
+    return [colonna, percentuale](Ristampe &t) { CorreggiProRata(*t.az, colonna, percentuale); };
 }
 
 // The whole demo, VAT-updated to December, for its travel activity "02" (quarterly, art. 74-ter).
@@ -314,6 +345,19 @@ std::vector<CasoRistampa> Casi()
          {{Mese(1), {}}, {Mese(2), {}}, Annuale()},
          {}},
         {"Art74Ter", DemoDelViaggio, Trimestri74Ter(1), {}, Conservazione::Intatte, true},
+        // The year opening with 500,00 of credit of cost, the first quarter's stored again higher: each
+        // quarter prints the credit carried in that it printed, which neither the opening data nor the
+        // row before hold any more.
+        {"Art74TerRigaCambiata",
+         [](Ristampe &t) {
+             DemoDelViaggio(t);
+             t.az->Esegui(QStringLiteral("UPDATE IvaRiep SET Art74TerCredCosIni = 500 WHERE Anno = 2024"
+                                         " AND DitAttivita = '02'"));
+         },
+         Trimestri74Ter(1),
+         {{0, "T10 Credito di costo del periodo precedente:", "500,00"}},
+         Conservazione::Cambiate,
+         true},
         {"Riepilogativa",
          DemoDelViaggio,
          [] {
@@ -325,6 +369,32 @@ std::vector<CasoRistampa> Casi()
          {},
          Conservazione::Intatte,
          true},
+        // The opening data's 80 % corrected to 50 %, then to 0: the reprint prints the 80 % and its line
+        // ("ACQUISTI TOTALE" heads the purchases only at 0 or 100 %).
+        {"ProRataCorrettaA50",
+         [](Ristampe &t) { ProRata(t, 0); },
+         {{Mese(1), {}}},
+         {{0, "ACQUISTI DETRAIBILI (prorata: 80%)", "176,00"}},
+         Conservazione::Intatte,
+         false,
+         ProRataCorretta("PercDetrAcq", 50)},
+        {"ProRataCorrettaAZero",
+         [](Ristampe &t) { ProRata(t, 0); },
+         {{Mese(1), {}}},
+         {{0, "ACQUISTI DETRAIBILI (prorata: 80%)", "176,00"}},
+         Conservazione::Intatte,
+         false,
+         ProRataCorretta("PercDetrAcq", 0)},
+        // The year's own percentage of 60 % deducts the year's 220,00 at 132,00; corrected to 0 the annual
+        // closing would take the periods' 80 %.
+        {"ProRataAnnualeCorretta",
+         [](Ristampe &t) { ProRata(t, 60); },
+         {{Mese(1), {}}, Annuale()},
+         {{0, "ACQUISTI DETRAIBILI (prorata: 80%)", "176,00"},
+          {1, "ACQUISTI DETRAIBILI (prorata: 60%)", "132,00"}},
+         Conservazione::Intatte,
+         false,
+         ProRataCorretta("PercDetrAcqAnnuale", 0)},
         {"CifreNonConservate",
          [](Ristampe &t) { DaGennaio(t, "1000"); },
          VP16Forzato,
@@ -344,7 +414,8 @@ std::vector<std::tuple<CasoRistampa, MotoreProva>> CasiSuiMotori()
     for (const CasoRistampa &c : Casi()) {
         casi.emplace_back(c, MotoreProva::SQLite);
         const QByteArray nome(c.nome);
-        if (nome == "VP16ForzatoSottoIlCredito" || nome.startsWith("Provvisorio"))
+        if (nome == "VP16ForzatoSottoIlCredito" || nome.startsWith("Provvisorio") ||
+            nome == "ProRataCorrettaA50")
             casi.emplace_back(c, MotoreProva::PostgreSQL);
     }
     return casi;
@@ -385,8 +456,14 @@ TEST_P(Ristampe, StampanoComeLaDefinitiva)
     if (caso.conservazione == Conservazione::Tolte)
         az->Esegui(QStringLiteral("DELETE FROM IvaDichPeriodStampa"));
     if (caso.conservazione == Conservazione::Cambiate)
-        az->Esegui(QStringLiteral("UPDATE IvaDichPeriod SET ImpVersato = ImpVersato + 1 WHERE Anno = 2024"
-                                  " AND DitAttivita = '01' AND Periodo = 1"));
+        az->Esegui(
+            caso.demoIntera
+                ? QStringLiteral("UPDATE IvaDichPeriod SET Art74CreCosto = Art74CreCosto + 50"
+                                 " WHERE Anno = 2024 AND DitAttivita = '02' AND Periodo = 1")
+                : QStringLiteral("UPDATE IvaDichPeriod SET ImpVersato = ImpVersato + 1 WHERE Anno = 2024"
+                                 " AND DitAttivita = '01' AND Periodo = 1"));
+    if (caso.cambia)
+        caso.cambia(*this);
 
     for (std::size_t i = 0; i < caso.passi.size(); ++i) {
         AnnoLiquidato::Richiesta r = caso.passi[i].richiesta;
@@ -453,6 +530,114 @@ TEST_P(RistampaSingola, AltriDatiComeMemorizzati)
     CorsaProseguendo(r);
     EXPECT_EQ(mostrati, (QStringList{QStringLiteral("23,46"), QStringLiteral("2.369,13"),
                                      QStringLiteral("0,00"), QStringLiteral("2.369,13")}));
+}
+
+// A row kept by a build that kept no pro-rata percentage reprints with all its other figures and the
+// percentage of today's opening data, with no note; a percentage kept that is no number refuses the
+// reprint, named.
+struct CasoPercentuale {
+    const char *nome;
+    std::function<void(QJsonObject &)> figure;
+    const char *messaggio; // the refusal, or none
+};
+
+class PercentualeConservata : public SuMotore<std::tuple<CasoPercentuale, MotoreProva>, AnnoLiquidato>
+{
+protected:
+    void PreparaCaso() override { Prepara(MotoreDelCaso()); }
+};
+
+TEST_P(PercentualeConservata, RistampaDiUnaRigaPrecedente)
+{
+    const CasoPercentuale &c = std::get<CasoPercentuale>(GetParam());
+    ProRata(*this, 0);
+    AnnoLiquidato::Richiesta r;
+    r.periodo = 1;
+    ASSERT_EQ(CorsaProseguendo(r).value(0), QStringLiteral("Confermi la chiusura IVA ?"));
+    const QString definitiva = Foglio();
+    ASSERT_TRUE(definitiva.contains(QStringLiteral("(prorata: 80%)"))) << definitiva.toStdString();
+
+    const QString chiave = QStringLiteral(" WHERE Anno = 2024 AND DitAttivita = '01' AND Periodo = 1");
+    QJsonObject figure =
+        QJsonDocument::fromJson(
+            az->Valore(QStringLiteral("SELECT Figure AS v FROM IvaDichPeriodStampa") + chiave)
+                .toString()
+                .toUtf8())
+            .object();
+    ASSERT_TRUE(figure.contains(QStringLiteral("PercDetrAcq")));
+    c.figure(figure);
+    az->Esegui(QStringLiteral("UPDATE IvaDichPeriodStampa SET Figure = ?") + chiave,
+               {Variant(QString::fromUtf8(QJsonDocument(figure).toJson(QJsonDocument::Compact)))});
+    CorreggiProRata(*az, "PercDetrAcq", 50);
+
+    r.elab = 2;
+    r.rifiutata = c.messaggio != nullptr;
+    QFile::remove(az->cartella.filePath(QStringLiteral("chiusura.txt")));
+    const QStringList messaggi = CorsaProseguendo(r);
+    if (c.messaggio) {
+        EXPECT_EQ(messaggi, (QStringList{QStringLiteral("Confermi la chiusura IVA ?"),
+                                         QString::fromUtf8(c.messaggio)}));
+        EXPECT_FALSE(QFile::exists(az->cartella.filePath(QStringLiteral("chiusura.txt"))));
+        return;
+    }
+    const QString ristampa = Foglio();
+    EXPECT_FALSE(ristampa.contains(QStringLiteral("(Ristampa"))) << ristampa.toStdString();
+    EXPECT_TRUE(Riga(ristampa, QStringLiteral("ACQUISTI DETRAIBILI (prorata: 50%)"), "176,00"))
+        << ristampa.toStdString();
+}
+
+const CasoPercentuale CasiPercentuale[] = {
+    {"Assente", [](QJsonObject &o) { o.remove(QStringLiteral("PercDetrAcq")); }, nullptr},
+    {"Illeggibile",
+     [](QJsonObject &o) { o.insert(QStringLiteral("PercDetrAcq"), QStringLiteral("ottanta")); },
+     "La liquidazione memorizzata del periodo 1 non si può ristampare: le cifre conservate con la sua stampa "
+     "definitiva (IvaDichPeriodStampa.Figure) non si leggono: manca o non è leggibile 'PercDetrAcq'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casi, PercentualeConservata,
+                         testing::Combine(testing::ValuesIn(CasiPercentuale),
+                                          testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL)),
+                         NomeDelCaso());
+
+// A trial that stores the row of a period takes away the figures a definitive kept under its key: the year
+// closed, January's stored row deleted by another program of the suite, a trial of January stores its own
+// row with the same lines, and January's reprint prints that row as one that kept nothing, not with the
+// definitive's opening credit of 1.000,00 where the trial printed 1.111,00.
+TEST_P(RistampaSingola, UnaProvaToglieLeCifreDellaDefinitiva)
+{
+    az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = 1000, UltPerElab = 0 WHERE Anno = 2024"
+                              " AND DitAttivita = '01'"));
+    Registra(QDate(2024, 1, 15), true, "2000", "440");
+    Aggiorna("01/01/2024", "31/01/2024");
+    AnnoLiquidato::Richiesta r;
+    r.periodo = 1;
+    ASSERT_EQ(CorsaProseguendo(r).value(0), QStringLiteral("Confermi la chiusura IVA ?"));
+    const QString chiave = QStringLiteral(" WHERE Anno = 2024 AND DitAttivita = '01' AND Periodo = 1");
+    ASSERT_EQ(az->Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriodStampa") + chiave).toString(),
+              QStringLiteral("1"));
+
+    az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = 1111, UltPerElab = 12 WHERE Anno = 2024"
+                              " AND DitAttivita = '01'"));
+    az->Esegui(QStringLiteral("DELETE FROM IvaDichPeriod") + chiave);
+    r.elab = 0;
+    CorsaProseguendo(r);
+    ASSERT_EQ(az->Valore(QStringLiteral("SELECT DaTrasmettere AS v FROM IvaDichPeriod") + chiave).toString(),
+              QStringLiteral("N"));
+    EXPECT_TRUE(Riga(PaginaDelRisultato(), QStringLiteral("Credito iva compensabile all'inizio del periodo:"),
+                     "1.111,00"))
+        << Foglio().toStdString();
+    EXPECT_EQ(az->Valore(QStringLiteral("SELECT COUNT(*) AS v FROM IvaDichPeriodStampa") + chiave).toString(),
+              QStringLiteral("0"));
+
+    r.elab = 2;
+    CorsaProseguendo(r);
+    const QString ristampa = Foglio();
+    EXPECT_TRUE(ristampa.contains(
+        QStringLiteral("(Ristampa di una liquidazione memorizzata senza le cifre della sua stampa:")))
+        << ristampa.toStdString();
+    EXPECT_FALSE(
+        Riga(ristampa, QStringLiteral("Credito iva compensabile all'inizio del periodo:"), "1.000,00"))
+        << ristampa.toStdString();
 }
 
 // A reprint numbered on the register's next pages says that its sheets are not to be kept, also while the
