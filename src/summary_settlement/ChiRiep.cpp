@@ -516,7 +516,8 @@ QStringList ScriviPeriodo(const ContestoRiep &ctx, const RichiestaRiep &r, Stato
         f24 += s.Slot(slot).muCredF24;
 
     ChiRiep::CercaDatiPrec(*ctx.db, ctx.conn, r, rec2, s);
-    const bool conserva = FigureStampaRiep::TabellaPresente(*ctx.db, ctx.conn);
+    const QString nonConservabili = FigureStampaRiep::Verifica(*ctx.db, ctx.conn).nonScrivibile;
+    const bool conserva = nonConservabili.isEmpty();
     PosizioneRiga pos;
     pos.piNumCom = r.NumCom();
     pos.piMese = m;
@@ -577,7 +578,7 @@ QStringList ScriviPeriodo(const ContestoRiep &ctx, const RichiestaRiep &r, Stato
     if (cambiato)
         parole << MsgVersatoTenuto(tenuto, calcolato);
     if (!conserva)
-        parole << FigureStampaRiep::MsgNonConservate();
+        parole << FigureStampaRiep::MsgNonConservate(nonConservabili);
     // Summed again: the later periods (and the year) counted what its rows handed them before.
     if (i >= 0) {
         const CreditoRiep::Anno dopo = CreditoRiep::Leggi(*ctx.db, ctx.conn, r.oiAnno);

@@ -37,15 +37,30 @@ qint16 Modulo(const Variant &modulo)
     return modulo.isNull() ? qint16(0) : UtilComuni::AInteger(modulo);
 }
 
-bool TabellaPresente(DbConnessioni &db, const QString &conn)
+IndiciDitta::Accesso Verifica(DbConnessioni &db, const QString &conn)
 {
-    return db.EsisteTabella(conn, Tabella());
+    return IndiciDitta::AccessoTabella(db, conn, Tabella());
 }
+
+namespace
+{
+
+// Kept figures are trusted only where this login can also remove them: a row summed again by a login
+// that cannot would leave the figures of the row it replaced.
+bool Utilizzabili(DbConnessioni &db, const QString &conn)
+{
+    const IndiciDitta::Accesso accesso = Verifica(db, conn);
+    if (!accesso.errore.isEmpty())
+        throw ErroreEsecuzione(0, accesso.errore);
+    return accesso.leggibile && accesso.nonScrivibile.isEmpty();
+}
+
+} // namespace
 
 std::optional<FigureRiep> Leggi(DbConnessioni &db, const QString &conn, qint16 anno, qint16 numCom,
                                 qint16 modulo)
 {
-    if (!TabellaPresente(db, conn))
+    if (!Utilizzabili(db, conn))
         return std::nullopt;
     const QStringList colonne = Colonne();
     const auto riga = LettureRiep::PrimaRiga(
@@ -63,7 +78,7 @@ std::optional<FigureRiep> Leggi(DbConnessioni &db, const QString &conn, qint16 a
 void Cancella(DbConnessioni &db, const QString &conn, const QString &condizione,
               const QList<Variant> &parametri)
 {
-    if (TabellaPresente(db, conn))
+    if (Utilizzabili(db, conn))
         Esegui(db, conn, QStringLiteral("DELETE FROM ") + Tabella() + QStringLiteral(" WHERE ") + condizione,
                parametri);
 }
@@ -78,15 +93,15 @@ void Scrivi(DbConnessioni &db, const QString &conn, qint16 anno, qint16 numCom, 
             Variant(figure.f24Tolti), Variant(figure.f24Oltre), Variant(figure.creditoNonUtilizzabile)});
 }
 
-QString MsgNonConservate()
+QString MsgNonConservate(const QString &perche)
 {
     return QStringLiteral(
-               "L'archivio della ditta non ha la tabella %1, in cui la chiusura riepilogativa conserva"
-               " le cifre che la sua stampa riporta oltre le sue righe (il credito anno precedente, i"
-               " crediti F24 tolti dal credito od oltre il credito, il credito non utilizzabile):"
-               " questa stampa le riporta, una sua ristampa le ricaverà dalle chiusure"
-               " riepilogative memorizzate in quel momento.")
-        .arg(Tabella());
+               "La chiusura riepilogativa non ha conservato le cifre che la sua stampa riporta"
+               " oltre le sue righe (il credito anno precedente, i crediti F24 tolti dal credito od"
+               " oltre il credito, il credito non utilizzabile): questa stampa le riporta, una sua"
+               " ristampa le ricaverà dalle chiusure riepilogative memorizzate in quel momento,"
+               " perché ") +
+           perche + u'.';
 }
 
 QStringList NotaRicavate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IndiciDitta.h"
 #include "Valuta.h"
 #include "Variant.h"
 
@@ -34,22 +35,24 @@ namespace FigureStampaRiep
 // A row's module as the table keys it: 0 for the row without one.
 qint16 Modulo(const Variant &modulo);
 
-bool TabellaPresente(DbConnessioni &db, const QString &conn);
+// Whether this login keeps the figures: the company file may lack the table (the opening adds it when it
+// can), or a server login may not be granted it.
+IndiciDitta::Accesso Verifica(DbConnessioni &db, const QString &conn);
 
-// The figures kept with the row; nullopt when the company file has no table or the row has none (stored by
-// an earlier build). A failed read throws ErroreEsecuzione.
+// The figures kept with the row; nullopt where this login cannot keep them (what it could not remove may be
+// stale) or the row has none (stored by an earlier build). A failed read throws ErroreEsecuzione.
 std::optional<FigureRiep> Leggi(DbConnessioni &db, const QString &conn, qint16 anno, qint16 numCom,
                                 qint16 modulo);
 // Removes the figures of the rows a condition on IvaDichPeriodRiep's keys selects (the same text and
-// values); nothing without the table. A failed write throws ErroreEsecuzione.
+// values); nothing where this login cannot keep them. A failed write throws ErroreEsecuzione.
 void Cancella(DbConnessioni &db, const QString &conn, const QString &condizione,
               const QList<Variant> &parametri);
 // Writes the figures of a row whose earlier figures are gone. A failed write throws ErroreEsecuzione.
 void Scrivi(DbConnessioni &db, const QString &conn, qint16 anno, qint16 numCom, qint16 modulo,
             const FigureRiep &figure);
 
-// The computation's words on a company file without the table.
-QString MsgNonConservate();
+// The computation's words where it could not keep them, as Verifica said why.
+QString MsgNonConservate(const QString &perche);
 // The lines of a reprint's sheet whose figures were derived, none being kept.
 QStringList NotaRicavate();
 

@@ -813,10 +813,11 @@ const QString Resto500 = QStringLiteral(
 
 // What a periodic summary says on a company file without the table of its sheets' figures.
 const QString NonConservate = QStringLiteral(
-    "L'archivio della ditta non ha la tabella IvaDichPeriodRiepStampa, in cui la chiusura riepilogativa"
-    " conserva le cifre che la sua stampa riporta oltre le sue righe (il credito anno precedente, i"
-    " crediti F24 tolti dal credito od oltre il credito, il credito non utilizzabile): questa stampa le"
-    " riporta, una sua ristampa le ricaverà dalle chiusure riepilogative memorizzate in quel momento.");
+    "La chiusura riepilogativa non ha conservato le cifre che la sua stampa riporta oltre le sue righe (il"
+    " credito anno precedente, i crediti F24 tolti dal credito od oltre il credito, il credito non"
+    " utilizzabile): questa stampa le riporta, una sua ristampa le ricaverà dalle chiusure riepilogative"
+    " memorizzate in quel momento, perché l'archivio della ditta non ha la tabella IvaDichPeriodRiepStampa,"
+    " che il programma vi aggiunge aprendo la ditta quando può.");
 
 // The activities' annual closings of 2038, from their stored periods.
 const char *const Annuali2038 =

@@ -2,7 +2,9 @@
 
 #include "BloccoLibro.h"
 #include "DbConnessioni.h"
+#include "DbRecordset.h"
 #include "ScadenzaSqlite.h"
+#include "UtilComuni.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
@@ -435,8 +437,74 @@ const QList<Tabella> &Tabelle()
          QStringLiteral("IvaDichPeriod"),
          QStringLiteral("le chiusure IVA definitive non conserveranno le cifre della loro stampa, che le "
                         "ristampe ricaveranno dai dati del momento")},
+        {QStringLiteral("IvaDichPeriodRiepStampa"),
+         QStringLiteral("CREATE TABLE IvaDichPeriodRiepStampa (\n"
+                        "    Anno SMALLINT NOT NULL,\n"
+                        "    NumCom SMALLINT NOT NULL,\n"
+                        "    Modulo SMALLINT NOT NULL DEFAULT 0,\n"
+                        "    CreditoAnno NUMERIC,\n"
+                        "    F24Tolti NUMERIC,\n"
+                        "    F24Oltre NUMERIC,\n"
+                        "    CreditoNonUtilizzabile NUMERIC,\n"
+                        "    PRIMARY KEY (Anno, NumCom, Modulo)\n"
+                        ")"),
+         QStringLiteral("CREATE TABLE IvaDichPeriodRiepStampa (\n"
+                        "    Anno SMALLINT NOT NULL,\n"
+                        "    NumCom SMALLINT NOT NULL,\n"
+                        "    Modulo SMALLINT NOT NULL DEFAULT 0,\n"
+                        "    CreditoAnno NUMERIC(19,4),\n"
+                        "    F24Tolti NUMERIC(19,4),\n"
+                        "    F24Oltre NUMERIC(19,4),\n"
+                        "    CreditoNonUtilizzabile NUMERIC(19,4),\n"
+                        "    PRIMARY KEY (Anno, NumCom, Modulo)\n"
+                        ")"),
+         QStringLiteral("IvaDichPeriodRiep"),
+         QStringLiteral("le chiusure riepilogative non conserveranno le cifre che la loro stampa riporta "
+                        "oltre le righe, che le ristampe ricaveranno dalle chiusure memorizzate in quel "
+                        "momento")},
     };
     return tabelle;
+}
+
+Accesso AccessoTabella(DbConnessioni &db, const QString &conn, const QString &nome)
+{
+    Accesso a;
+    const bool sqlite = db.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite) == DbDialetto::Motore::SQLite;
+    DbRecordset rs;
+    const QString h = rs.Apri(
+        db, conn,
+        sqlite
+            ? QStringLiteral("SELECT COUNT(*) AS presente, 1 AS lettura, 1 AS scrittura, '' AS utente"
+                             " FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+            // On a server the login's own rights: the suite may grant it some of the company's tables only.
+            : QStringLiteral("SELECT CASE WHEN t.oid IS NULL THEN 0 ELSE 1 END AS presente,"
+                             " CASE WHEN has_table_privilege(t.oid, 'SELECT') THEN 1 ELSE 0 END AS lettura,"
+                             " CASE WHEN has_table_privilege(t.oid, 'INSERT')"
+                             " AND has_table_privilege(t.oid, 'DELETE') THEN 1 ELSE 0 END AS scrittura,"
+                             " CAST(current_user AS TEXT) AS utente"
+                             " FROM (SELECT CAST(to_regclass(?) AS oid) AS oid) t"),
+        {Variant(nome)}, DbRecordset::SoloLettura);
+    if (h.isEmpty()) {
+        a.errore = rs.UltimoErrore();
+        a.nonScrivibile =
+            QStringLiteral("non si può verificare se la tabella %1 si può scrivere (%2)").arg(nome, a.errore);
+        return a;
+    }
+    const bool presente = UtilComuni::AInteger(rs.CampoNull(h, QStringLiteral("presente"))) > 0;
+    const bool lettura = UtilComuni::AInteger(rs.CampoNull(h, QStringLiteral("lettura"))) == 1;
+    const bool scrittura = UtilComuni::AInteger(rs.CampoNull(h, QStringLiteral("scrittura"))) == 1;
+    const QString utente = rs.CampoNull(h, QStringLiteral("utente")).toString();
+    rs.Chiudi(h);
+    a.leggibile = presente && lettura;
+    if (!presente)
+        a.nonScrivibile = QStringLiteral("l'archivio della ditta non ha la tabella %1, che il programma vi "
+                                         "aggiunge aprendo la ditta quando può")
+                              .arg(nome);
+    else if (!lettura || !scrittura)
+        a.nonScrivibile =
+            QStringLiteral("l'utente %1 del database non ha il permesso di scrivere la tabella %2")
+                .arg(utente, nome);
+    return a;
 }
 
 QStringList Aggiungi(DbConnessioni &db, const QString &conn, bool soloLettura)

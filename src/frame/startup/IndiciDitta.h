@@ -42,6 +42,15 @@ struct Tabella {
 // The program's own tables, as db/schema creates them.
 const QList<Tabella> &Tabelle();
 
+// Whether this login reads and writes one of the program's own tables: a company file may lack it (the
+// opening adds it when it can), and on a server the login may not be granted it.
+struct Accesso {
+    bool leggibile = false;
+    QString nonScrivibile; // why what needs it cannot keep anything there; empty when it can
+    QString errore;        // the check itself failed (nonScrivibile says so too)
+};
+Accesso AccessoTabella(DbConnessioni &db, const QString &conn, const QString &nome);
+
 // The most one wait of the step for another terminal's lock lasts.
 inline constexpr int kAttesaBloccoMs = 2000;
 // The most the whole step lasts, its waits and the building included: on SQLite a run another

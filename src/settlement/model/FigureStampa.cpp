@@ -4,6 +4,7 @@
 #include "DbDialetto.h"
 #include "DbRecordset.h"
 #include "ErroreEsecuzione.h"
+#include "IndiciDitta.h"
 #include "LiquidazioneIva.h"
 #include "UtilComuni.h"
 #include "scChiuIvaDati.h"
@@ -165,43 +166,7 @@ QString Ripristina(const QString &figure, bool art74Ter, scChiuIvaDati &d)
 
 Accesso Verifica(DbConnessioni &db, const QString &conn)
 {
-    Accesso a;
-    const bool sqlite = db.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite) == DbDialetto::Motore::SQLite;
-    DbRecordset rs;
-    const QString h = rs.Apri(
-        db, conn,
-        sqlite
-            ? QStringLiteral("SELECT COUNT(*) AS presente, 1 AS lettura, 1 AS scrittura, '' AS utente"
-                             " FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
-            // On a server the login's own rights, as the suite may grant it the settlement's tables only.
-            : QStringLiteral("SELECT CASE WHEN t.oid IS NULL THEN 0 ELSE 1 END AS presente,"
-                             " CASE WHEN has_table_privilege(t.oid, 'SELECT') THEN 1 ELSE 0 END AS lettura,"
-                             " CASE WHEN has_table_privilege(t.oid, 'INSERT')"
-                             " AND has_table_privilege(t.oid, 'DELETE') THEN 1 ELSE 0 END AS scrittura,"
-                             " CAST(current_user AS TEXT) AS utente"
-                             " FROM (SELECT CAST(to_regclass(?) AS oid) AS oid) t"),
-        {Variant(Tabella)}, DbRecordset::SoloLettura);
-    if (h.isEmpty()) {
-        a.errore = rs.UltimoErrore();
-        a.nonScrivibile = QStringLiteral("non si può verificare se la tabella %1 si può scrivere (%2)")
-                              .arg(Tabella, a.errore);
-        return a;
-    }
-    const bool presente = UtilComuni::AInteger(rs.CampoNull(h, QStringLiteral("presente"))) > 0;
-    const bool lettura = UtilComuni::AInteger(rs.CampoNull(h, QStringLiteral("lettura"))) == 1;
-    const bool scrittura = UtilComuni::AInteger(rs.CampoNull(h, QStringLiteral("scrittura"))) == 1;
-    const QString utente = rs.CampoNull(h, QStringLiteral("utente")).toString();
-    rs.Chiudi(h);
-    a.leggibile = presente && lettura;
-    if (!presente)
-        a.nonScrivibile = QStringLiteral("l'archivio della ditta non ha la tabella %1, che il programma vi "
-                                         "aggiunge aprendo la ditta quando può")
-                              .arg(Tabella);
-    else if (!lettura || !scrittura)
-        a.nonScrivibile =
-            QStringLiteral("l'utente %1 del database non ha il permesso di scrivere la tabella %2")
-                .arg(utente, Tabella);
-    return a;
+    return IndiciDitta::AccessoTabella(db, conn, Tabella);
 }
 
 QString MsgNonConservate(const QString &perche)

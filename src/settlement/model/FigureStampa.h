@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IndiciDitta.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,11 +43,7 @@ struct Conservate {
 };
 // Whether this login keeps the figures and reads them back: a company file may lack the table (the
 // opening adds it when it can), and on a server the login may not be granted it.
-struct Accesso {
-    bool leggibile = false;
-    QString nonScrivibile; // why a definitive run cannot keep them; empty when it can
-    QString errore;        // the check itself failed (nonScrivibile says so too)
-};
+using Accesso = IndiciDitta::Accesso;
 Accesso Verifica(DbConnessioni &db, const QString &conn);
 
 // The figures kept with the period's row; none where this login cannot read them. A failed read throws

@@ -951,17 +951,29 @@ QString TabellaNonAggiunta(const QString &perche)
         .arg(perche);
 }
 
+const QString kRiepilogoAggiunta =
+    QStringLiteral("Tabella IvaDichPeriodRiepStampa aggiunta all'archivio della ditta");
+
+QString RiepilogoNonAggiunta(const QString &perche)
+{
+    return QStringLiteral(
+               "Tabella IvaDichPeriodRiepStampa non aggiunta all'archivio della ditta (%1): le "
+               "chiusure riepilogative non conserveranno le cifre che la loro stampa riporta oltre "
+               "le righe, che le ristampe ricaveranno dalle chiusure memorizzate in quel momento")
+        .arg(perche);
+}
+
 class ArchivioTipiAParte : public ArchivioVecchio
 {
 protected:
     bool TipiAParte() const override { return true; }
 };
 
-// A company file without the program's own table, as the suite's other programs make it: a read-only
-// launch leaves it so and says why; the first opening that may write adds it as the schema makes it
-// for a new file, its data unchanged, and the next adds nothing. On PostgreSQL it goes where the company's
+// A company file without the program's own tables, as the suite's other programs make it: a read-only
+// launch leaves it so and says why; the first opening that may write adds them as the schema makes them
+// for a new file, its data unchanged, and the next adds nothing. On PostgreSQL they go where the company's
 // tables are, with the codes' type from the schema that holds it (none of the session's path), owned and
-// granted as IvaDichPeriod is.
+// granted as the suite's table each goes beside.
 TEST_P(ArchivioTipiAParte, LAperturaAggiungeLaTabellaDelProgramma)
 {
     if (Postgres()) {
@@ -969,9 +981,12 @@ TEST_P(ArchivioTipiAParte, LAperturaAggiungeLaTabellaDelProgramma)
         ASSERT_TRUE(Esegui(QStringLiteral("GRANT SELECT ON IvaDichPeriod TO PUBLIC")));
         ASSERT_TRUE(
             Esegui(QStringLiteral("GRANT SELECT ON IvaDichPeriod TO %1 WITH GRANT OPTION").arg(impiegato)));
+        ASSERT_TRUE(Esegui(QStringLiteral("GRANT SELECT, UPDATE ON IvaDichPeriodRiep TO %1").arg(impiegato)));
     }
     const QStringList tabella = Tabella();
     ASSERT_FALSE(tabella.isEmpty());
+    const QStringList riepilogo = Tabella("ivadichperiodriepstampa");
+    ASSERT_FALSE(riepilogo.isEmpty());
     if (Postgres()) {
         ASSERT_TRUE(tabella.join(u'\n').contains(QStringLiteral("public ") +
                                                  qEnvironmentVariable("SF_PG_USER") +
@@ -979,32 +994,40 @@ TEST_P(ArchivioTipiAParte, LAperturaAggiungeLaTabellaDelProgramma)
             << tabella.join(u'\n').toStdString();
     }
     ASSERT_TRUE(Esegui(QStringLiteral("DROP TABLE IvaDichPeriodStampa")));
+    ASSERT_TRUE(Esegui(QStringLiteral("DROP TABLE IvaDichPeriodRiepStampa")));
 
     {
         Registro registro;
         const QString conn = Apri(true);
+        const QString perche = QStringLiteral("programma avviato in sola lettura");
         EXPECT_EQ(Registro::Tabelle(),
-                  QStringList{TabellaNonAggiunta(QStringLiteral("programma avviato in sola lettura"))});
+                  (QStringList{TabellaNonAggiunta(perche), RiepilogoNonAggiunta(perche)}));
         EXPECT_EQ(QuanteTabelle(), 0);
+        EXPECT_EQ(QuanteTabelle("ivadichperiodriepstampa"), 0);
         db->ChiudiConnessione(conn);
     }
     {
         Registro registro;
         const QString conn = Apri();
-        EXPECT_EQ(Registro::Tabelle(), QStringList{kTabellaAggiunta});
+        EXPECT_EQ(Registro::Tabelle(), (QStringList{kTabellaAggiunta, kRiepilogoAggiunta}));
         EXPECT_EQ(Tabella().join(u'\n').toStdString(), tabella.join(u'\n').toStdString());
+        EXPECT_EQ(Tabella("ivadichperiodriepstampa").join(u'\n').toStdString(),
+                  riepilogo.join(u'\n').toStdString());
         EXPECT_EQ(Dati(), m_dati);
         db->ChiudiConnessione(conn);
     }
     if (Postgres()) {
-        // The rights are IvaDichPeriod's, its owner's included.
+        // The rights are those of the suite's table each goes beside, its owner's included.
         EXPECT_EQ(Diritti("ivadichperiodstampa"), Diritti("ivadichperiod"));
         EXPECT_GT(Diritti("ivadichperiod").size(), 7);
+        EXPECT_EQ(Diritti("ivadichperiodriepstampa"), Diritti("ivadichperiodriep"));
+        EXPECT_NE(Diritti("ivadichperiodriep"), Diritti("ivadichperiod"));
     }
     Registro registro;
     const QString conn = Apri();
     EXPECT_EQ(Registro::Tabelle(), QStringList());
     EXPECT_EQ(QuanteTabelle(), 1);
+    EXPECT_EQ(QuanteTabelle("ivadichperiodriepstampa"), 1);
     db->ChiudiConnessione(conn);
 }
 
