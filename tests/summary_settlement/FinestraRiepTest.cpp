@@ -1,6 +1,6 @@
 // The summary settlement window opened from the frame as the menu opens it, on the offscreen
 // platform: its load, its fields, its checks, the computation and print run from its buttons,
-// another terminal, and the window's refusal to close while it works.
+// another terminal, a clerk's login on the server, and the window's refusal to close while it works.
 #include "AltraScrittura.h"
 #include "ApplicazioneTest.h"
 #include "Attesa.h"
@@ -20,12 +20,15 @@
 #include "Globali.h"
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
+#include "ImpiegatoPg.h"
+#include "IndiciDitta.h"
 #include "MenuClient.h"
 #include "MenuServerThread.h"
 #include "MessaggiFinestre.h"
 #include "NienteInUscita.h"
 #include "PilotaModali.h"
 #include "RegistraChiRiep.h"
+#include "SchemaProvaPg.h"
 #include "StChiRiep.h"
 #include "StampaQt.h"
 #include "StatoStampa.h"
@@ -34,6 +37,7 @@
 #include "mainStLumbraAvvio.h"
 #include "modHTMLHelp.h"
 #include "scMenuComandiClie.h"
+#include "utilprgDb.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,6 +56,7 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace
 {
@@ -182,6 +187,15 @@ protected:
     {
         QFile f(m_dir.filePath(QStringLiteral("riepilogo.txt")));
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
+    // The print's line that begins with the label, its blanks closed up ("" when none does).
+    QString Linea(const QString &etichetta) const
+    {
+        for (const QString &l : Stampato().split(u'\n'))
+            if (l.startsWith(etichetta))
+                return l.simplified();
+        return {};
     }
 
     // One request in the window that finds nothing to print, sent to the destination given.
@@ -811,13 +825,21 @@ const QString Resto500 = QStringLiteral(
     " 2038 già memorizzate ne hanno riportato 0,00; il resto, 500,00, va alla prossima chiusura riepilogativa"
     " del 2038.");
 
-// What a periodic summary says on a company file without the table of its sheets' figures.
-const QString NonConservate = QStringLiteral(
-    "La chiusura riepilogativa non ha conservato le cifre che la sua stampa riporta oltre le sue righe (il"
-    " credito anno precedente, i crediti F24 tolti dal credito od oltre il credito, il credito non"
-    " utilizzabile): questa stampa le riporta, una sua ristampa le ricaverà dalle chiusure riepilogative"
-    " memorizzate in quel momento, perché l'archivio della ditta non ha la tabella IvaDichPeriodRiepStampa,"
-    " che il programma vi aggiunge aprendo la ditta quando può.");
+// What a periodic summary says where it could not keep the figures of its sheet, and why.
+QString NonConservatePerche(const QString &perche)
+{
+    return QStringLiteral(
+               "La chiusura riepilogativa non ha conservato le cifre che la sua stampa riporta oltre le sue"
+               " righe (il credito anno precedente, i crediti F24 tolti dal credito od oltre il credito, il"
+               " credito non utilizzabile): questa stampa le riporta, una sua ristampa le ricaverà dalle"
+               " chiusure riepilogative memorizzate in quel momento, perché ") +
+           perche + u'.';
+}
+const QString SenzaTabellaRiep =
+    QStringLiteral("l'archivio della ditta non ha la tabella IvaDichPeriodRiepStampa, che il programma vi"
+                   " aggiunge aprendo la ditta quando può");
+// On a company file without the table.
+const QString NonConservate = NonConservatePerche(SenzaTabellaRiep);
 
 // The activities' annual closings of 2038, from their stored periods.
 const char *const Annuali2038 =
@@ -827,6 +849,13 @@ const char *const Annuali2038 =
     " SUM(IvaDebPeriodo), SUM(IvaCredPeriodo), 'N', 'N', 'N' FROM IvaDichPeriod WHERE Anno = 2038 AND "
     "Periodo < 98"
     " GROUP BY Anno, DitAttivita";
+
+// What January 2038 says of a firm without summaries of 2037 whose "01" opens with 500,00 of credit and
+// "02" with 303,00 to pay.
+const QString PrimoAnno2038 = QStringLiteral(
+    "Nel 2037 non c'è alcuna chiusura riepilogativa: il credito IVA di inizio anno della ditta per il 2038 è"
+    " quello dei dati iniziali IVA delle attività, i crediti meno i debiti:\r\nattività \"01\": credito"
+    " 500,00\r\nattività \"02\": debito 303,00\r\ncredito della ditta: 197,00.");
 
 // What the summary says of a January summed before the annual of 2037 whose "01" offset 100,00 of the
 // year-before credit in F24.
@@ -1301,11 +1330,7 @@ const std::vector<CasoCredito> CasiCredito{
      {{nullptr,
        2038,
        1,
-       {QStringLiteral(
-           "Nel 2037 non c'è alcuna chiusura riepilogativa: il credito IVA di inizio anno della ditta"
-           " per il 2038 è quello dei dati iniziali IVA delle attività, i crediti meno i debiti:\r\n"
-           "attività \"01\": credito 500,00\r\nattività \"02\": debito 303,00\r\ncredito della ditta:"
-           " 197,00.")},
+       {PrimoAnno2038},
        {QStringLiteral("Credito anno precedente : 197,00"), QStringLiteral("IVA da versare: 23,00")}},
       {nullptr, 2038, 2, {}, {}}},
      {{2038, 1, 1, "CreditoAnnoPrec", "197,00"},
@@ -1342,15 +1367,6 @@ protected:
             az->Liquidazione(QStringLiteral("01"), 2038, mese, "220", "0");
             az->Liquidazione(QStringLiteral("02"), 2038, mese, "0", "0");
         }
-    }
-
-    // The print's line that begins with the label, its blanks closed up ("" when none does).
-    QString Linea(const QString &etichetta) const
-    {
-        for (const QString &l : Stampato().split(u'\n'))
-            if (l.startsWith(etichetta))
-                return l.simplified();
-        return {};
     }
 };
 
@@ -1393,6 +1409,195 @@ INSTANTIATE_TEST_SUITE_P(Casi, CreditoDellaDitta,
                          ::testing::Combine(::testing::ValuesIn(CasiCredito),
                                             ::testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL)),
                          NomeDelCaso());
+
+// ---- a clerk's login on the server ----------------------------------------------------------
+
+// What the owner of the company's tables does to the table of the sheets' figures once a clerk's login
+// is granted them (%1: the clerk).
+struct CasoImpiegato {
+    const char *nome;
+    QStringList tabella;
+    bool senzaTabella; // the company is left without it: the clerk's opening tries to add it
+    MotoreProva motore = MotoreProva::PostgreSQL;
+};
+
+// The table as the program adds it, made by hand by the owner: granted to nobody else.
+QString TabellaRiepAMano()
+{
+    for (const IndiciDitta::Tabella &t : IndiciDitta::Tabelle())
+        if (t.nome == u"IvaDichPeriodRiepStampa")
+            return t.postgres;
+    return {};
+}
+
+void PrintTo(const CasoImpiegato &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+// The firm of the first year with summaries (2038), its credit from the activities' opening data: "01"
+// opens with 500,00 of credit and owes 220,00 in January and February, "02" opens with 303,00 to pay. A
+// clerk's login opens the company as the program opens it at its start, and the window works on that
+// connection; the owner's reads what is stored.
+class ImpiegatoRiep : public SuMotore<CasoImpiegato, FinestraRiep>
+{
+protected:
+    void PreparaCaso() override
+    {
+        Prepara(true);
+        for (const char *attivita : {"01", "02"})
+            az->AttivitaIva(QString::fromLatin1(attivita), 2038, QStringLiteral("M"), "100", 0,
+                            attivita[1] == '1' ? "500" : "0");
+        az->Esegui(QStringLiteral(
+            "UPDATE IvaRiep SET DebitoInizioAnno = 303 WHERE Anno = 2038 AND DitAttivita = '02'"));
+        for (int mese = 1; mese <= 2; ++mese) {
+            az->Liquidazione(QStringLiteral("01"), 2038, mese, "220", "0");
+            az->Liquidazione(QStringLiteral("02"), 2038, mese, "0", "0");
+        }
+
+        const QString schema = az->Testo(QStringLiteral("SELECT current_schema()"));
+        m_impiegato = ImpiegatoPg::Nuovo();
+        az->Esegui(ImpiegatoPg::Crea(m_impiegato));
+        az->Esegui(QStringLiteral("GRANT USAGE ON SCHEMA %1, %2 TO %3")
+                       .arg(schema, SchemaProvaPg::Estensioni, m_impiegato.utente));
+        az->Esegui(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2")
+                       .arg(schema, m_impiegato.utente));
+        for (const QString &sql : GetParam().tabella)
+            az->Esegui(QString(sql).replace(QStringLiteral("%1"), m_impiegato.utente));
+        // A clerk indeed: it may create nothing in the company's schema and holds no right of the owner.
+        ASSERT_EQ(az->Testo(QStringLiteral("SELECT CASE WHEN has_schema_privilege('%1', current_schema(),"
+                                           " 'CREATE') OR pg_has_role('%1', current_user, 'MEMBER')"
+                                           " THEN 'si' ELSE 'no' END")
+                                .arg(m_impiegato.utente)),
+                  QStringLiteral("no"));
+    }
+
+    void TearDown() override
+    {
+        FinestraRiep::TearDown();
+        if (m_impiegato.utente.isEmpty())
+            return;
+        if (!m_connImpiegato.isEmpty())
+            az->dbc.ChiudiConnessione(m_connImpiegato);
+        // Its grants on the company go with the company's schema.
+        az.reset();
+        ImpiegatoPg::Elimina({m_impiegato.utente}, {QStringLiteral("REVOKE USAGE ON SCHEMA ") +
+                                                    SchemaProvaPg::Estensioni + QStringLiteral(" FROM %1")});
+    }
+
+    // The company opened by the clerk's login as the program opens it at its start (utilprg::ApriDbAzienda,
+    // with the fixture's menu): the window opened after it works on that connection. The lines the opening
+    // logged about the program's tables.
+    QStringList ApriComeImpiegato()
+    {
+        QFile ini(gsFileIni);
+        EXPECT_TRUE(ini.open(QIODevice::Append));
+        ini.write(QStringLiteral("[Parametri Generali]\r\nOrdIniDBase=%1\r\n").arg(gsFileIniCom).toUtf8());
+        ini.close();
+        gsNomeDBAzie = ImpiegatoPg::ConLogin(az->NomeAltroTerminale(), m_impiegato);
+        gsConnectDBAzie.clear();
+        ImpiegatoPg::RegistroTabelle registro;
+        EXPECT_EQ(utilprg::ApriDbAzienda(az->dbc, m_connImpiegato, utilprg::ArgApriDbAzienda()), 0);
+        EXPECT_TRUE(az->dbc.Aperta(m_connImpiegato)) << m_connImpiegato.toStdString();
+        gsConnAzie = m_connImpiegato;
+        return ImpiegatoPg::RegistroTabelle::Tabelle();
+    }
+
+    // A summary asked in the window, every message answered: its messages; the print completed.
+    QStringList Riepilogo(FrmChiRiep *f, int mese, const QString &risposta = QStringLiteral("Ok"))
+    {
+        m_testi.clear();
+        Richiedi(f, mese, {risposta});
+        EXPECT_TRUE(f->UltimoEsito().has_value() && *f->UltimoEsito() == EsitoStampa::Completata);
+        return m_testi;
+    }
+
+    ImpiegatoPg::Login m_impiegato;
+    QString m_connImpiegato;
+};
+
+// A clerk's login on a company whose table of the sheets' figures it cannot write: missing (its opening
+// cannot add it: it may not give it the rights of IvaDichPeriodRiep), made by the owner and granted to
+// nobody, or granted to read only. January and February are summed and stored, say at their end that
+// they kept no figures and why, and print in full, adding up; January's reprint derives the credit and
+// says so.
+TEST_P(ImpiegatoRiep, NonConservaLeCifreEDicePerche)
+{
+    const CasoImpiegato &c = GetParam();
+    EXPECT_EQ(
+        ApriComeImpiegato(),
+        c.senzaTabella
+            ? QStringList{QStringLiteral(
+                              "Tabella IvaDichPeriodRiepStampa non aggiunta all'archivio della ditta"
+                              " (l'utente del database non può darle i permessi della tabella"
+                              " IvaDichPeriodRiep, che è dell'utente %1): le chiusure riepilogative non"
+                              " conserveranno le cifre che la loro stampa riporta oltre le righe, che le"
+                              " ristampe ricaveranno dalle chiusure memorizzate in quel momento")
+                              .arg(qEnvironmentVariable("SF_PG_USER"))}
+            : QStringList());
+    const QString perche = c.senzaTabella ? SenzaTabellaRiep
+                                          : QStringLiteral("l'utente %1 del database non ha il permesso di "
+                                                           "scrivere la tabella IvaDichPeriodRiepStampa")
+                                                .arg(m_impiegato.utente);
+    FrmChiRiep *f = Apri();
+    ASSERT_NE(f, nullptr);
+    f->Txt(30)->setText(QStringLiteral("2038"));
+    // Pages not numbered: the reprint says nothing of the register's pages.
+    f->Txt(40)->setText(QStringLiteral("0"));
+
+    EXPECT_EQ(Riepilogo(f, 1),
+              QStringList{PrimoAnno2038 + QStringLiteral("\r\n") + NonConservatePerche(perche)});
+    // Its figures as it worked them out, not derived: the sheet is held to add up.
+    EXPECT_FALSE(Stampato().contains(QStringLiteral("ricavato dalle chiusure"))) << Stampato().toStdString();
+    EXPECT_EQ(NonQuadrano(Stampato()), QStringList()) << Stampato().toStdString();
+    EXPECT_EQ(Linea(QStringLiteral("Credito anno precedente :")),
+              QStringLiteral("Credito anno precedente : 197,00"))
+        << Stampato().toStdString();
+    EXPECT_EQ(Linea(QStringLiteral("IVA da versare")), QStringLiteral("IVA da versare: 23,00"));
+
+    EXPECT_EQ(Riepilogo(f, 2), QStringList{NonConservatePerche(perche)});
+    EXPECT_EQ(NonQuadrano(Stampato()), QStringList()) << Stampato().toStdString();
+    EXPECT_EQ(Linea(QStringLiteral("Debito periodo precedente")),
+              QStringLiteral("Debito periodo precedente: 23,00"));
+    EXPECT_EQ(Linea(QStringLiteral("IVA da versare")), QStringLiteral("IVA da versare: 243,00"));
+
+    // Stored, read by the owner's login.
+    for (const auto &[modulo, colonna, valore] :
+         {std::tuple{1, "CreditoAnnoPrec", "197,00"}, std::tuple{1, "IvaDovutaPer", "23,00"},
+          std::tuple{1, "ImpVersato", "0,00"}, std::tuple{2, "IvaNonVersMin", "23,00"},
+          std::tuple{2, "IvaDovutaPer", "243,00"}})
+        EXPECT_EQ(az->Valore(2038, 1, modulo, QString::fromLatin1(colonna)), QString::fromLatin1(valore))
+            << modulo << " " << colonna;
+    EXPECT_EQ(az->Testo(QStringLiteral("SELECT COUNT(*) FROM pg_class"
+                                       " WHERE oid = to_regclass('IvaDichPeriodRiepStampa')")),
+              c.senzaTabella ? QStringLiteral("0") : QStringLiteral("1"));
+    if (!c.senzaTabella) {
+        EXPECT_EQ(az->Testo(QStringLiteral("SELECT COUNT(*) FROM IvaDichPeriodRiepStampa")),
+                  QStringLiteral("0"));
+    }
+
+    EXPECT_EQ(Riepilogo(f, 1, QStringLiteral("Ri&stampare")), QStringList{Gia});
+    const QString ristampa = Stampato();
+    for (const char *nota : {"Credito anno precedente ricavato dalle chiusure",
+                             "riepilogative memorizzate ora: la chiusura che ha",
+                             "memorizzato la riga non ne ha conservato le cifre."})
+        EXPECT_TRUE(ristampa.contains(QString::fromUtf8(nota))) << nota << "\n" << ristampa.toStdString();
+    EXPECT_EQ(Linea(QStringLiteral("Credito anno precedente :")),
+              QStringLiteral("Credito anno precedente : 197,00"));
+    EXPECT_EQ(Linea(QStringLiteral("IVA da versare")), QStringLiteral("IVA da versare: 23,00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, ImpiegatoRiep,
+    testing::Values(
+        CasoImpiegato{"SenzaTabella", {QStringLiteral("DROP TABLE IvaDichPeriodRiepStampa")}, true},
+        CasoImpiegato{"TabellaNonConcessa",
+                      {QStringLiteral("DROP TABLE IvaDichPeriodRiepStampa"), TabellaRiepAMano()},
+                      false},
+        CasoImpiegato{"TabellaInSolaLettura",
+                      {QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON IvaDichPeriodRiepStampa FROM %1")},
+                      false}),
+    [](const testing::TestParamInfo<CasoImpiegato> &info) { return std::string(info.param.nome); });
 
 // The program on the private CUPS scheduler's printers, reached before the frame reads their list.
 class FinestraRiepStampanti : public FinestraRiep

@@ -6,6 +6,7 @@
 // build, with its note. Through the real settlement window, on SQLite and PostgreSQL.
 #include "AnnoLiquidato.h"
 #include "Globali.h"
+#include "ImpiegatoPg.h"
 #include "IndiciDitta.h"
 #include "MenuClient.h"
 #include "MenuServerThread.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QUuid>
-#include <mutex>
 
 namespace
 {
@@ -57,42 +57,7 @@ QString SenzaPagine(const QString &foglio)
     return QString(foglio).replace(pagina, QStringLiteral(" #/####"));
 }
 
-// The lines logged while it lives about the program's own tables.
-class Registro
-{
-public:
-    Registro()
-    {
-        Righe().clear();
-        m_prima = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &testo) {
-            const std::lock_guard<std::mutex> l(Mutex());
-            if (testo.startsWith(QLatin1String("Tabella ")))
-                Righe() << testo;
-        });
-    }
-    ~Registro() { qInstallMessageHandler(m_prima); }
-    Registro(const Registro &) = delete;
-    Registro &operator=(const Registro &) = delete;
-
-    static QStringList Tabelle()
-    {
-        const std::lock_guard<std::mutex> l(Mutex());
-        return Righe();
-    }
-
-private:
-    static QStringList &Righe()
-    {
-        static QStringList righe;
-        return righe;
-    }
-    static std::mutex &Mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-    QtMessageHandler m_prima;
-};
+using ImpiegatoPg::RegistroTabelle;
 
 // Activity "01" settled from January of 2024, selling 2.000,00 + 440,00 in January and 1.000,00 + 220,00
 // in February, VAT-updated, on a company file made without the program's table.
@@ -116,18 +81,8 @@ protected:
     {
         AnnoLiquidato::TearDown();
         // The roles go once the company's database (which the fixture drops) no longer names them.
-        const QString amministratore = qEnvironmentVariable("SF_ODBC_CONNECT");
         az.reset();
-        for (const QString &ruolo : std::as_const(m_ruoli)) {
-            const QString nome = QStringLiteral("amm-") + QUuid::createUuid().toString(QUuid::Id128);
-            {
-                QSqlDatabase amm = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nome);
-                amm.setDatabaseName(amministratore);
-                EXPECT_TRUE(amm.open() && QSqlQuery(amm).exec(QStringLiteral("DROP ROLE ") + ruolo))
-                    << ruolo.toStdString();
-            }
-            QSqlDatabase::removeDatabase(nome);
-        }
+        ImpiegatoPg::Elimina(m_ruoli);
     }
 
     // The company opened again as the program opens it at its start (utilprg::ApriDbAzienda, with the
@@ -154,9 +109,9 @@ protected:
         QString conn;
         QStringList registrate;
         {
-            Registro registro;
+            RegistroTabelle registro;
             EXPECT_EQ(utilprg::ApriDbAzienda(az->db, conn, arg), 0);
-            registrate = Registro::Tabelle();
+            registrate = RegistroTabelle::Tabelle();
         }
         ggMenuClient = nullptr;
         client.Disconnetti();
@@ -173,21 +128,13 @@ protected:
     // none. The company's name with that login.
     QString Impiegato()
     {
-        m_impiegato = QStringLiteral("sf_impiegato_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-        const QString password = QUuid::createUuid().toString(QUuid::Id128);
-        az->Esegui(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(m_impiegato, password));
+        const ImpiegatoPg::Login login = ImpiegatoPg::Nuovo();
+        m_impiegato = login.utente;
+        az->Esegui(ImpiegatoPg::Crea(login));
         m_ruoli << m_impiegato;
         az->Esegui(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO ") +
                    m_impiegato);
-        static const QRegularExpression utente(QStringLiteral("UID=[^;]*;"),
-                                               QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression parola(QStringLiteral("PWD=(\\{(?:[^}]|\\}\\})*\\}|[^;]*);?"),
-                                               QRegularExpression::CaseInsensitiveOption);
-        QString nome = az->nome;
-        nome.replace(utente, QString()).replace(parola, QString());
-        if (!nome.endsWith(u';'))
-            nome += u';';
-        return nome + QStringLiteral("UID=%1;PWD=%2;").arg(m_impiegato, password);
+        return ImpiegatoPg::ConLogin(az->nome, login);
     }
 
     bool TabellaPresente()
