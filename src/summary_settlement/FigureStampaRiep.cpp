@@ -45,14 +45,13 @@ IndiciDitta::Accesso Verifica(DbConnessioni &db, const QString &conn)
 namespace
 {
 
-// Kept figures are trusted only where this login can also remove them: a row summed again by a login
-// that cannot would leave the figures of the row it replaced.
-bool Utilizzabili(DbConnessioni &db, const QString &conn)
+// Whether this login can remove what the rows it replaces kept.
+bool Scrivibili(DbConnessioni &db, const QString &conn)
 {
     const IndiciDitta::Accesso accesso = Verifica(db, conn);
     if (!accesso.errore.isEmpty())
         throw ErroreEsecuzione(0, accesso.errore);
-    return accesso.leggibile && accesso.nonScrivibile.isEmpty();
+    return accesso.nonScrivibile.isEmpty();
 }
 
 } // namespace
@@ -60,7 +59,10 @@ bool Utilizzabili(DbConnessioni &db, const QString &conn)
 std::optional<FigureRiep> Leggi(DbConnessioni &db, const QString &conn, qint16 anno, qint16 numCom,
                                 qint16 modulo)
 {
-    if (!Utilizzabili(db, conn))
+    const IndiciDitta::Accesso accesso = Verifica(db, conn);
+    if (!accesso.errore.isEmpty())
+        throw ErroreEsecuzione(0, accesso.errore);
+    if (!accesso.leggibile)
         return std::nullopt;
     const QStringList colonne = Colonne();
     const auto riga = LettureRiep::PrimaRiga(
@@ -75,10 +77,19 @@ std::optional<FigureRiep> Leggi(DbConnessioni &db, const QString &conn, qint16 a
                       importo(colonne.at(3))};
 }
 
+bool DellaRiga(const FigureRiep &f, const std::function<Valuta(const char *)> &campo)
+{
+    const Valuta debiti = campo("DebRisultPeriodo") + campo("IvaNonVersMin") + campo("Interessi") +
+                          f.creditoNonUtilizzabile + f.f24Oltre;
+    const Valuta crediti = campo("CredRisultPeriodo") + campo("CreditoPrec") + f.creditoAnno +
+                           campo("IvaDichPerImp13") + campo("CredSpecDetr") + campo("AccontoVers");
+    return debiti - crediti == campo("IvaDovutaPer") - campo("IvaCreditoPer");
+}
+
 void Cancella(DbConnessioni &db, const QString &conn, const QString &condizione,
               const QList<Variant> &parametri)
 {
-    if (Utilizzabili(db, conn))
+    if (Scrivibili(db, conn))
         Esegui(db, conn, QStringLiteral("DELETE FROM ") + Tabella() + QStringLiteral(" WHERE ") + condizione,
                parametri);
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class DbConnessioni;
@@ -39,10 +40,14 @@ qint16 Modulo(const Variant &modulo);
 // can), or a server login may not be granted it.
 IndiciDitta::Accesso Verifica(DbConnessioni &db, const QString &conn);
 
-// The figures kept with the row; nullopt where this login cannot keep them (what it could not remove may be
-// stale) or the row has none (stored by an earlier build). A failed read throws ErroreEsecuzione.
+// The figures kept with the row; nullopt where this login cannot read them or the row has none (stored by
+// an earlier build). A failed read throws ErroreEsecuzione.
 std::optional<FigureRiep> Leggi(DbConnessioni &db, const QString &conn, qint16 anno, qint16 numCom,
                                 qint16 modulo);
+// Whether figures belong to the row as it stands, campo giving its amounts (Null as 0): with them its sheet
+// adds up. A row summed again by a login that could not replace its figures stands beside those of the row
+// it replaced, whoever reads them later.
+bool DellaRiga(const FigureRiep &figure, const std::function<Valuta(const char *)> &campo);
 // Removes the figures of the rows a condition on IvaDichPeriodRiep's keys selects (the same text and
 // values); nothing where this login cannot keep them. A failed write throws ErroreEsecuzione.
 void Cancella(DbConnessioni &db, const QString &conn, const QString &condizione,

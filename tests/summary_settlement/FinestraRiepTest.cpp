@@ -1338,6 +1338,26 @@ const std::vector<CasoCredito> CasiCredito{
       {2038, 1, 1, "ImpVersato", "0,00"},
       {2038, 1, 2, "IvaNonVersMin", "23,00"},
       {2038, 1, 2, "IvaDovutaPer", "243,00"}}},
+    // January's kept figures are those of a row it replaced, as a login that may write the rows but not
+    // their figures leaves them when it sums again: whoever reprints derives them, they no longer add up.
+    {"CifreDiUnaRigaSostituita",
+     {nullptr, nullptr, nullptr, nullptr},
+     "500",
+     "0",
+     "303",
+     {{nullptr,
+       2038,
+       1,
+       {PrimoAnno2038},
+       {QStringLiteral("Credito anno precedente : 197,00"), QStringLiteral("IVA da versare: 23,00")}},
+      {"UPDATE IvaDichPeriodRiepStampa SET CreditoAnno = 97 WHERE Anno = 2038",
+       2038,
+       1,
+       {Gia},
+       {QStringLiteral("Credito anno precedente : 197,00"), QStringLiteral("IVA da versare: 23,00"),
+        QStringLiteral("Credito anno precedente ricavato dalle chiusure")},
+       true}},
+     {{2038, 1, 1, "CreditoAnnoPrec", "197,00"}, {2038, 1, 1, "IvaDovutaPer", "23,00"}}},
 };
 
 class CreditoDellaDitta : public SuMotore<std::tuple<CasoCredito, MotoreProva>, FinestraRiep>

@@ -219,14 +219,18 @@ std::optional<FigureRiep> StChiRiep::FigureDellaRiga() const
 {
     const qint16 numCom = UtilComuni::AInteger(mgRighe.Campo(msRighe, QStringLiteral("NumCom")));
     const qint16 modulo = FigureStampaRiep::Modulo(mgRighe.CampoNull(msRighe, QStringLiteral("Modulo")));
+    // The run's own print: what it has just worked out, whether or not it could keep it.
+    const auto date = ogFigure.constFind(modulo);
+    if (date != ogFigure.cend())
+        return *date;
     try {
-        if (const auto conservate = FigureStampaRiep::Leggi(*m_ctx.db, m_ctx.conn, oiAnno, numCom, modulo))
+        const auto conservate = FigureStampaRiep::Leggi(*m_ctx.db, m_ctx.conn, oiAnno, numCom, modulo);
+        if (conservate && FigureStampaRiep::DellaRiga(*conservate, [this](const char *c) { return Campo(c); }))
             return conservate;
     } catch (const ErroreEsecuzione &e) {
         throw ErroreStampa(e.descrizione());
     }
-    const auto date = ogFigure.constFind(modulo);
-    return date == ogFigure.cend() ? std::nullopt : std::optional<FigureRiep>(*date);
+    return std::nullopt;
 }
 
 void StChiRiep::CorpoPeriodico()

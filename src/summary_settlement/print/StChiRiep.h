@@ -24,7 +24,7 @@ public:
     int oiTipoChiusura = 0; // 1 annual, 0 periodic
     bool obMensile = false; // monthly activities took part
     // The figures of the sheets the computation has just worked out, by module (FigureStampaRiep::Modulo):
-    // printed where the company file has none kept; empty for a reprint.
+    // printed by its own print, kept or not; empty for a reprint.
     QHash<qint16, FigureRiep> ogFigure;
 
     // The SELECT of the rows to print, in page order (communication, then module, empty last).
@@ -53,8 +53,8 @@ private:
     // the notes below them.
     void AltriDati(const QStringList &etichette, Valuta tolti = Valuta(), const QStringList &note = {});
     void Nota(const QStringList &righe);
-    // The figures of the current periodic row beyond its columns: kept with it, else handed by the
-    // computation that has just stored it; nullopt when neither has them.
+    // The figures of the current periodic row beyond its columns: handed by the computation that has just
+    // stored it, else kept with it and belonging to it as it stands; nullopt when neither.
     std::optional<FigureRiep> FigureDellaRiga() const;
     QString DidascaliaPeriodo() const;
     Valuta Campo(const char *nome) const;
