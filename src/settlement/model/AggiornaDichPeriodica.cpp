@@ -77,9 +77,9 @@ public:
                 if (!r.ricalcolo) {
                     etichetta = EtichettaFigure;
                     ConservaFigure();
+                    if (p.tipoElab == TipoElab::Esecuzione && !r.figureNonConservabili.isEmpty())
+                        nonConservate = FigureStampa::MsgNonConservate(r.figureNonConservabili);
                 }
-                if (!r.ricalcolo && p.tipoElab == TipoElab::Esecuzione && !r.figureNonConservabili.isEmpty())
-                    nonConservate = FigureStampa::MsgNonConservate(r.figureNonConservabili);
             }
             QString resto;
             if (p.tipoElab == TipoElab::Esecuzione) {
