@@ -45,13 +45,13 @@ IndiciDitta::Accesso Verifica(DbConnessioni &db, const QString &conn)
 namespace
 {
 
-// Whether this login can remove what the rows it replaces kept.
-bool Scrivibili(DbConnessioni &db, const QString &conn)
+// The company's own table as the statements name it; empty where this login cannot write it.
+QString Scrivibile(DbConnessioni &db, const QString &conn)
 {
     const IndiciDitta::Accesso accesso = Verifica(db, conn);
     if (!accesso.errore.isEmpty())
         throw ErroreEsecuzione(0, accesso.errore);
-    return accesso.nonScrivibile.isEmpty();
+    return accesso.nonScrivibile.isEmpty() ? accesso.tabella : QString();
 }
 
 } // namespace
@@ -68,7 +68,7 @@ std::optional<FigureRiep> Leggi(DbConnessioni &db, const QString &conn, qint16 a
     const auto riga = LettureRiep::PrimaRiga(
         db, conn,
         QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-            Tabella() + QStringLiteral(" WHERE Anno = ? AND NumCom = ? AND Modulo = ?"),
+            accesso.tabella + QStringLiteral(" WHERE Anno = ? AND NumCom = ? AND Modulo = ?"),
         {Variant(anno), Variant(numCom), Variant(modulo)}, colonne);
     if (!riga)
         return std::nullopt;
@@ -89,16 +89,21 @@ bool DellaRiga(const FigureRiep &f, const std::function<Valuta(const char *)> &c
 void Cancella(DbConnessioni &db, const QString &conn, const QString &condizione,
               const QList<Variant> &parametri)
 {
-    if (Scrivibili(db, conn))
-        Esegui(db, conn, QStringLiteral("DELETE FROM ") + Tabella() + QStringLiteral(" WHERE ") + condizione,
+    const QString tabella = Scrivibile(db, conn);
+    if (!tabella.isEmpty())
+        Esegui(db, conn, QStringLiteral("DELETE FROM ") + tabella + QStringLiteral(" WHERE ") + condizione,
                parametri);
 }
 
 void Scrivi(DbConnessioni &db, const QString &conn, qint16 anno, qint16 numCom, qint16 modulo,
             const FigureRiep &figure)
 {
+    // The company's own table, never another one its search path names.
+    const IndiciDitta::Accesso accesso = Verifica(db, conn);
+    if (accesso.tabella.isEmpty())
+        throw ErroreEsecuzione(0, accesso.nonScrivibile);
     Esegui(db, conn,
-           QStringLiteral("INSERT INTO ") + Tabella() + QStringLiteral(" (Anno, NumCom, Modulo, ") +
+           QStringLiteral("INSERT INTO ") + accesso.tabella + QStringLiteral(" (Anno, NumCom, Modulo, ") +
                Colonne().join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?)"),
            {Variant(anno), Variant(numCom), Variant(modulo), Variant(figure.creditoAnno),
             Variant(figure.f24Tolti), Variant(figure.f24Oltre), Variant(figure.creditoNonUtilizzabile)});

@@ -1455,14 +1455,14 @@ void PrintTo(const CasoImpiegato &c, std::ostream *os)
     *os << c.nome;
 }
 
-// The firm of the first year with summaries (2038), its credit from the activities' opening data: "01"
-// opens with 500,00 of credit and owes 220,00 in January and February, "02" opens with 303,00 to pay. A
-// clerk's login opens the company as the program opens it at its start, and the window works on that
-// connection; the owner's reads what is stored.
-class ImpiegatoRiep : public SuMotore<CasoImpiegato, FinestraRiep>
+// The firm of the first year with summaries (2038), on PostgreSQL, its credit from the activities' opening
+// data: "01" opens with 500,00 of credit and owes 220,00 in January and February, "02" opens with 303,00 to
+// pay. The program opens the company as at its start, by a clerk's login or launched read-only, and the
+// window works on that connection; the owner's reads what is stored.
+class RiepSulServer : public FinestraRiep
 {
 protected:
-    void PreparaCaso() override
+    void Ditta2038()
     {
         Prepara(true);
         for (const char *attivita : {"01", "02"})
@@ -1474,17 +1474,19 @@ protected:
             az->Liquidazione(QStringLiteral("01"), 2038, mese, "220", "0");
             az->Liquidazione(QStringLiteral("02"), 2038, mese, "0", "0");
         }
+    }
 
-        const QString schema = az->Testo(QStringLiteral("SELECT current_schema()"));
+    // A clerk's login (m_impiegato), granted the tables of the schemas given to read and write: it may
+    // create nothing in the company's schema and holds no right of the owner.
+    void Impiegato(const QStringList &schemi)
+    {
         m_impiegato = ImpiegatoPg::Nuovo();
         az->Esegui(ImpiegatoPg::Crea(m_impiegato));
-        az->Esegui(QStringLiteral("GRANT USAGE ON SCHEMA %1, %2 TO %3")
-                       .arg(schema, SchemaProvaPg::Estensioni, m_impiegato.utente));
+        az->Esegui(
+            QStringLiteral("GRANT USAGE ON SCHEMA %1, %2 TO %3")
+                .arg(schemi.join(QStringLiteral(", ")), SchemaProvaPg::Estensioni, m_impiegato.utente));
         az->Esegui(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2")
-                       .arg(schema, m_impiegato.utente));
-        for (const QString &sql : GetParam().tabella)
-            az->Esegui(QString(sql).replace(QStringLiteral("%1"), m_impiegato.utente));
-        // A clerk indeed: it may create nothing in the company's schema and holds no right of the owner.
+                       .arg(schemi.join(QStringLiteral(", ")), m_impiegato.utente));
         ASSERT_EQ(az->Testo(QStringLiteral("SELECT CASE WHEN has_schema_privilege('%1', current_schema(),"
                                            " 'CREATE') OR pg_has_role('%1', current_user, 'MEMBER')"
                                            " THEN 'si' ELSE 'no' END")
@@ -1495,31 +1497,34 @@ protected:
     void TearDown() override
     {
         FinestraRiep::TearDown();
-        if (m_impiegato.utente.isEmpty())
-            return;
-        if (!m_connImpiegato.isEmpty())
-            az->dbc.ChiudiConnessione(m_connImpiegato);
-        // Its grants on the company go with the company's schema.
+        if (!m_connProgramma.isEmpty())
+            az->dbc.ChiudiConnessione(m_connProgramma);
+        // The clerk's grants go with the companies' schemas.
         az.reset();
-        ImpiegatoPg::Elimina({m_impiegato.utente}, {QStringLiteral("REVOKE USAGE ON SCHEMA ") +
-                                                    SchemaProvaPg::Estensioni + QStringLiteral(" FROM %1")});
+        m_altraDitta.reset();
+        if (!m_impiegato.utente.isEmpty())
+            ImpiegatoPg::Elimina({m_impiegato.utente},
+                                 {QStringLiteral("REVOKE USAGE ON SCHEMA ") + SchemaProvaPg::Estensioni +
+                                  QStringLiteral(" FROM %1")});
     }
 
-    // The company opened by the clerk's login as the program opens it at its start (utilprg::ApriDbAzienda,
-    // with the fixture's menu): the window opened after it works on that connection. The lines the opening
-    // logged about the program's tables.
-    QStringList ApriComeImpiegato()
+    // The company opened by the name given as the program opens it at its start (utilprg::ApriDbAzienda,
+    // with the fixture's menu), read-only when launched with "/RO": the window opened after it works on
+    // that connection. The lines the opening logged about the program's tables.
+    QStringList ApriComeIlProgramma(const QString &nome, bool soloLettura = false)
     {
         QFile ini(gsFileIni);
         EXPECT_TRUE(ini.open(QIODevice::Append));
         ini.write(QStringLiteral("[Parametri Generali]\r\nOrdIniDBase=%1\r\n").arg(gsFileIniCom).toUtf8());
         ini.close();
-        gsNomeDBAzie = ImpiegatoPg::ConLogin(az->NomeAltroTerminale(), m_impiegato);
+        gsNomeDBAzie = nome;
         gsConnectDBAzie.clear();
+        utilprg::ArgApriDbAzienda arg;
+        arg.soloLettura = soloLettura;
         ImpiegatoPg::RegistroTabelle registro;
-        EXPECT_EQ(utilprg::ApriDbAzienda(az->dbc, m_connImpiegato, utilprg::ArgApriDbAzienda()), 0);
-        EXPECT_TRUE(az->dbc.Aperta(m_connImpiegato)) << m_connImpiegato.toStdString();
-        gsConnAzie = m_connImpiegato;
+        EXPECT_EQ(utilprg::ApriDbAzienda(az->dbc, m_connProgramma, arg), 0);
+        EXPECT_TRUE(az->dbc.Aperta(m_connProgramma)) << m_connProgramma.toStdString();
+        gsConnAzie = m_connProgramma;
         return ImpiegatoPg::RegistroTabelle::Tabelle();
     }
 
@@ -1532,8 +1537,32 @@ protected:
         return m_testi;
     }
 
+    // The window opened on the program's connection, for 2038, pages not numbered.
+    FrmChiRiep *Apri2038()
+    {
+        FrmChiRiep *f = Apri();
+        if (f) {
+            f->Txt(30)->setText(QStringLiteral("2038"));
+            f->Txt(40)->setText(QStringLiteral("0"));
+        }
+        return f;
+    }
+
     ImpiegatoPg::Login m_impiegato;
-    QString m_connImpiegato;
+    QString m_connProgramma;
+    std::unique_ptr<AziendaRiep> m_altraDitta; // another company of the same database, where a test has one
+};
+
+class ImpiegatoRiep : public SuMotore<CasoImpiegato, RiepSulServer>
+{
+protected:
+    void PreparaCaso() override
+    {
+        Ditta2038();
+        Impiegato({az->Testo(QStringLiteral("SELECT current_schema()"))});
+        for (const QString &sql : GetParam().tabella)
+            az->Esegui(QString(sql).replace(QStringLiteral("%1"), m_impiegato.utente));
+    }
 };
 
 // A clerk's login on a company whose table of the sheets' figures it cannot write: missing (its opening
@@ -1545,7 +1574,7 @@ TEST_P(ImpiegatoRiep, NonConservaLeCifreEDicePerche)
 {
     const CasoImpiegato &c = GetParam();
     EXPECT_EQ(
-        ApriComeImpiegato(),
+        ApriComeIlProgramma(ImpiegatoPg::ConLogin(az->NomeAltroTerminale(), m_impiegato)),
         c.senzaTabella
             ? QStringList{QStringLiteral(
                               "Tabella IvaDichPeriodRiepStampa non aggiunta all'archivio della ditta"
@@ -1559,11 +1588,9 @@ TEST_P(ImpiegatoRiep, NonConservaLeCifreEDicePerche)
                                           : QStringLiteral("l'utente %1 del database non ha il permesso di "
                                                            "scrivere la tabella IvaDichPeriodRiepStampa")
                                                 .arg(m_impiegato.utente);
-    FrmChiRiep *f = Apri();
-    ASSERT_NE(f, nullptr);
-    f->Txt(30)->setText(QStringLiteral("2038"));
     // Pages not numbered: the reprint says nothing of the register's pages.
-    f->Txt(40)->setText(QStringLiteral("0"));
+    FrmChiRiep *f = Apri2038();
+    ASSERT_NE(f, nullptr);
 
     EXPECT_EQ(Riepilogo(f, 1),
               QStringList{PrimoAnno2038 + QStringLiteral("\r\n") + NonConservatePerche(perche)});
@@ -1618,6 +1645,108 @@ INSTANTIATE_TEST_SUITE_P(
                       {QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON IvaDichPeriodRiepStampa FROM %1")},
                       false}),
     [](const testing::TestParamInfo<CasoImpiegato> &info) { return std::string(info.param.nome); });
+
+// Two companies in one PostgreSQL database, each in a schema of its own, as a firm lays them out: the
+// company of the tests, made without the program's tables, whose terminals' search path names its schema
+// and then the other company's (as "SET search_path TO ditta01, public" does); the other with its tables
+// and the figures its own summaries of January and February 2038 kept, under the keys of the company's.
+// Where the company's own table cannot be added (a read-only launch, a clerk's login granted both
+// companies' tables), its summaries sum, store and print as on a company alone, saying that they kept no
+// figures: the other company's table, which the search path names, is neither read nor written.
+struct CasoDueDitte {
+    const char *nome;
+    bool impiegato; // opened by a clerk's login, else launched read-only by the owner's
+    MotoreProva motore = MotoreProva::PostgreSQL;
+};
+
+void PrintTo(const CasoDueDitte &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class DueDitteRiep : public SuMotore<CasoDueDitte, RiepSulServer>
+{
+protected:
+    void PreparaCaso() override
+    {
+        Ditta2038();
+        for (const char *tabella : {"IvaDichPeriodStampa", "IvaDichPeriodRiepStampa"})
+            az->Esegui(QStringLiteral("DROP TABLE ") + QLatin1String(tabella));
+        m_altraDitta = std::make_unique<AziendaRiep>(true);
+        for (const int modulo : {1, 2})
+            m_altraDitta->Esegui(QStringLiteral("INSERT INTO IvaDichPeriodRiepStampa (Anno, NumCom, Modulo,"
+                                                " CreditoAnno, F24Tolti, F24Oltre, CreditoNonUtilizzabile)"
+                                                " VALUES (2038, 1, %1, 750, 0, 0, 0)")
+                                     .arg(modulo));
+        m_figureAltra = FigureAltraDitta();
+        ASSERT_EQ(m_figureAltra.size(), 2);
+        m_schemi = QStringList{az->Testo(QStringLiteral("SELECT current_schema()")),
+                               m_altraDitta->Testo(QStringLiteral("SELECT current_schema()"))};
+        if (GetParam().impiegato)
+            Impiegato(m_schemi);
+    }
+
+    // The company's name as its terminals give it: its schema first, then the other company's.
+    QString Nome() const
+    {
+        const QString nome = SchemaProvaPg::Connessione(m_schemi.join(QStringLiteral(", ")));
+        return GetParam().impiegato ? ImpiegatoPg::ConLogin(nome, m_impiegato) : nome;
+    }
+
+    QStringList FigureAltraDitta()
+    {
+        return AziendaProva::Fotografia(m_altraDitta->db(), {QStringLiteral("IvaDichPeriodRiepStampa")})
+            .value(QStringLiteral("ivadichperiodriepstampa"));
+    }
+
+    QStringList m_schemi;
+    QStringList m_figureAltra;
+};
+
+// January and February summed, stored and printed in full, saying that they kept no figures; January's
+// reprint derives them and says so. The other company's rows stay as they were.
+TEST_P(DueDitteRiep, NonScriveNeLeggeLaTabellaDellAltraDitta)
+{
+    const CasoDueDitte &c = GetParam();
+    const QString rifiuto = c.impiegato
+                                ? QStringLiteral("l'utente del database non può darle i permessi della"
+                                                 " tabella IvaDichPeriodRiep, che è dell'utente ") +
+                                      qEnvironmentVariable("SF_PG_USER")
+                                : QStringLiteral("programma avviato in sola lettura");
+    const QStringList registro = ApriComeIlProgramma(Nome(), !c.impiegato);
+    EXPECT_TRUE(registro.contains(
+        QStringLiteral(
+            "Tabella IvaDichPeriodRiepStampa non aggiunta all'archivio della ditta (%1): le chiusure"
+            " riepilogative non conserveranno le cifre che la loro stampa riporta oltre le righe,"
+            " che le ristampe ricaveranno dalle chiusure memorizzate in quel momento")
+            .arg(rifiuto)))
+        << registro.join(u'\n').toStdString();
+    FrmChiRiep *f = Apri2038();
+    ASSERT_NE(f, nullptr);
+
+    EXPECT_EQ(Riepilogo(f, 1), QStringList{PrimoAnno2038 + QStringLiteral("\r\n") + NonConservate});
+    EXPECT_EQ(NonQuadrano(Stampato()), QStringList()) << Stampato().toStdString();
+    EXPECT_EQ(Linea(QStringLiteral("Credito anno precedente :")),
+              QStringLiteral("Credito anno precedente : 197,00"));
+    EXPECT_EQ(Riepilogo(f, 2), QStringList{NonConservate});
+    EXPECT_EQ(Linea(QStringLiteral("IVA da versare")), QStringLiteral("IVA da versare: 243,00"));
+    EXPECT_EQ(FigureAltraDitta(), m_figureAltra);
+    EXPECT_EQ(az->Valore(2038, 1, 1, QStringLiteral("IvaDovutaPer")), QStringLiteral("23,00"));
+
+    EXPECT_EQ(Riepilogo(f, 1, QStringLiteral("Ri&stampare")), QStringList{Gia});
+    EXPECT_TRUE(Stampato().contains(QStringLiteral("Credito anno precedente ricavato dalle chiusure")))
+        << Stampato().toStdString();
+    EXPECT_EQ(Linea(QStringLiteral("Credito anno precedente :")),
+              QStringLiteral("Credito anno precedente : 197,00"));
+    EXPECT_EQ(FigureAltraDitta(), m_figureAltra);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, DueDitteRiep,
+                         testing::Values(CasoDueDitte{"AvvioInSolaLettura", false},
+                                         CasoDueDitte{"LoginImpiegato", true}),
+                         [](const testing::TestParamInfo<CasoDueDitte> &info) {
+                             return std::string(info.param.nome);
+                         });
 
 // The program on the private CUPS scheduler's printers, reached before the frame reads their list.
 class FinestraRiepStampanti : public FinestraRiep

@@ -469,21 +469,45 @@ const QList<Tabella> &Tabelle()
 Accesso AccessoTabella(DbConnessioni &db, const QString &conn, const QString &nome)
 {
     Accesso a;
+    const auto tabella = std::find_if(Tabelle().cbegin(), Tabelle().cend(),
+                                      [&nome](const Tabella &t) { return t.nome == nome; });
+    Q_ASSERT(tabella != Tabelle().cend());
+    if (tabella == Tabelle().cend()) {
+        a.errore = QStringLiteral("tabella %1 sconosciuta al programma").arg(nome);
+        a.nonScrivibile = a.errore;
+        return a;
+    }
     const bool sqlite = db.MotoreDi(conn).value_or(DbDialetto::Motore::SQLite) == DbDialetto::Motore::SQLite;
+    QList<Variant> parametri;
+    if (sqlite) {
+        parametri.append(Variant(nome));
+    } else {
+        parametri.append(Variant(tabella->dirittiDa));
+        // PostgreSQL keeps the unquoted names of the schema in lower case.
+        parametri.append(Variant(nome.toLower()));
+    }
     DbRecordset rs;
     const QString h = rs.Apri(
         db, conn,
-        sqlite
-            ? QStringLiteral("SELECT COUNT(*) AS presente, 1 AS lettura, 1 AS scrittura, '' AS utente"
-                             " FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
-            // On a server the login's own rights: the suite may grant it some of the company's tables only.
-            : QStringLiteral("SELECT CASE WHEN t.oid IS NULL THEN 0 ELSE 1 END AS presente,"
-                             " CASE WHEN has_table_privilege(t.oid, 'SELECT') THEN 1 ELSE 0 END AS lettura,"
-                             " CASE WHEN has_table_privilege(t.oid, 'INSERT')"
-                             " AND has_table_privilege(t.oid, 'DELETE') THEN 1 ELSE 0 END AS scrittura,"
-                             " CAST(current_user AS TEXT) AS utente"
-                             " FROM (SELECT CAST(to_regclass(?) AS oid) AS oid) t"),
-        {Variant(nome)}, DbRecordset::SoloLettura);
+        sqlite ? QStringLiteral(
+                     "SELECT COUNT(*) AS presente, 1 AS lettura, 1 AS scrittura, '' AS utente,"
+                     " '' AS tabella FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+               // On a server the login's own rights: the suite may grant it some of the company's tables
+               // only. The table is the one in the schema of the suite's table it goes beside, whatever
+               // else the search path names: several companies may share the database.
+               : QStringLiteral(
+                     "SELECT CASE WHEN c.oid IS NULL THEN 0 ELSE 1 END AS presente,"
+                     " CASE WHEN has_table_privilege(c.oid, 'SELECT') THEN 1 ELSE 0 END AS lettura,"
+                     " CASE WHEN has_table_privilege(c.oid, 'INSERT')"
+                     " AND has_table_privilege(c.oid, 'DELETE') THEN 1 ELSE 0 END AS scrittura,"
+                     " CAST(current_user AS TEXT) AS utente,"
+                     " quote_ident(n.nspname) || '.' || quote_ident(CAST(c.relname AS TEXT)) AS tabella"
+                     " FROM (SELECT CAST(to_regclass(?) AS oid) AS oid) s"
+                     " LEFT JOIN pg_catalog.pg_class b ON b.oid = s.oid"
+                     " LEFT JOIN pg_catalog.pg_namespace n ON n.oid = b.relnamespace"
+                     " LEFT JOIN pg_catalog.pg_class c ON c.relnamespace = n.oid"
+                     " AND CAST(c.relname AS TEXT) = ? AND c.relkind IN ('r', 'p')"),
+        parametri, DbRecordset::SoloLettura);
     if (h.isEmpty()) {
         a.errore = rs.UltimoErrore();
         a.nonScrivibile =
@@ -494,8 +518,11 @@ Accesso AccessoTabella(DbConnessioni &db, const QString &conn, const QString &no
     const bool lettura = UtilComuni::AInteger(rs.CampoNull(h, QStringLiteral("lettura"))) == 1;
     const bool scrittura = UtilComuni::AInteger(rs.CampoNull(h, QStringLiteral("scrittura"))) == 1;
     const QString utente = rs.CampoNull(h, QStringLiteral("utente")).toString();
+    const QString qualificata = rs.CampoNull(h, QStringLiteral("tabella")).toString();
     rs.Chiudi(h);
     a.leggibile = presente && lettura;
+    if (presente)
+        a.tabella = sqlite ? nome : qualificata;
     if (!presente)
         a.nonScrivibile = QStringLiteral("l'archivio della ditta non ha la tabella %1, che il programma vi "
                                          "aggiunge aprendo la ditta quando può")

@@ -42,12 +42,16 @@ struct Tabella {
 // The program's own tables, as db/schema creates them.
 const QList<Tabella> &Tabelle();
 
-// Whether this login reads and writes one of the program's own tables: a company file may lack it (the
-// opening adds it when it can), and on a server the login may not be granted it.
+// Whether this login reads and writes one of the program's own tables (nome, one of Tabelle()): a company
+// file may lack it (the opening adds it when it can), and on a server the login may not be granted it. On
+// PostgreSQL it is looked for only in the schema of the suite's table it goes beside: another company's,
+// which the search path may name after this one's, is never read nor written.
 struct Accesso {
     bool leggibile = false;
     QString nonScrivibile; // why what needs it cannot keep anything there; empty when it can
     QString errore;        // the check itself failed (nonScrivibile says so too)
+    QString tabella;       // the table as the statements name it (on PostgreSQL with its schema); empty
+                           // when the company has none
 };
 Accesso AccessoTabella(DbConnessioni &db, const QString &conn, const QString &nome);
 

@@ -185,8 +185,9 @@ Conservate Leggi(DbConnessioni &db, const QString &conn, const ChiuIva::PeriodoL
     if (!accesso.leggibile)
         return c;
     DbRecordset rs;
-    const QString h = rs.Apri(db, conn, QStringLiteral("SELECT Figure, Righe FROM ") + Tabella + DoveChiave,
-                              Chiave(periodo), DbRecordset::SoloLettura);
+    const QString h =
+        rs.Apri(db, conn, QStringLiteral("SELECT Figure, Righe FROM ") + accesso.tabella + DoveChiave,
+                Chiave(periodo), DbRecordset::SoloLettura);
     if (h.isEmpty())
         throw ErroreEsecuzione(0, rs.UltimoErrore());
     if (!rs.Vuoto(h)) {
@@ -201,14 +202,18 @@ Conservate Leggi(DbConnessioni &db, const QString &conn, const ChiuIva::PeriodoL
 void Scrivi(DbConnessioni &db, const QString &conn, const ChiuIva::PeriodoLiquidazione &periodo,
             const QString &figure, const QString &righe)
 {
+    // The company's own table, never another one its search path names.
+    const Accesso accesso = Verifica(db, conn);
+    if (accesso.tabella.isEmpty())
+        throw ErroreEsecuzione(0, accesso.nonScrivibile);
     const QList<Variant> chiave = Chiave(periodo);
-    auto esito = db.Esegui(conn, QStringLiteral("DELETE FROM ") + Tabella + DoveChiave, chiave);
+    auto esito = db.Esegui(conn, QStringLiteral("DELETE FROM ") + accesso.tabella + DoveChiave, chiave);
     if (!esito.ok())
         throw ErroreEsecuzione(0, esito.errore);
     if (figure.isEmpty())
         return;
     esito = db.Esegui(conn,
-                      QStringLiteral("INSERT INTO ") + Tabella +
+                      QStringLiteral("INSERT INTO ") + accesso.tabella +
                           QStringLiteral(" (Anno, DitAttivita, Periodo, Chiusura74Ter, Figure, Righe)"
                                          " VALUES (?, ?, ?, ?, ?, ?)"),
                       chiave + QList<Variant>{Variant(figure), Variant(righe)});

@@ -10,9 +10,13 @@
 #include "IndiciDitta.h"
 #include "MenuClient.h"
 #include "MenuServerThread.h"
+#include "SchemaDb.h"
 #include "utilprgDb.h"
 
 #include <QCheckBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QUuid>
 
 namespace
@@ -124,17 +128,18 @@ protected:
         return registrate;
     }
 
-    // A clerk's login of the server: it reads and writes the company's tables, owns none, may create
-    // none. The company's name with that login.
-    QString Impiegato()
+    // A clerk's login of the server: it reads and writes the tables of the schemas given, owns none, may
+    // create none. The name given (the company's by default) with that login.
+    QString Impiegato(const QString &schemi = QStringLiteral("public"), const QString &nome = {})
     {
         const ImpiegatoPg::Login login = ImpiegatoPg::Nuovo();
         m_impiegato = login.utente;
         az->Esegui(ImpiegatoPg::Crea(login));
         m_ruoli << m_impiegato;
-        az->Esegui(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO ") +
-                   m_impiegato);
-        return ImpiegatoPg::ConLogin(az->nome, login);
+        az->Esegui(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schemi, m_impiegato));
+        az->Esegui(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2")
+                       .arg(schemi, m_impiegato));
+        return ImpiegatoPg::ConLogin(nome.isEmpty() ? az->nome : nome, login);
     }
 
     bool TabellaPresente()
@@ -300,6 +305,125 @@ INSTANTIATE_TEST_SUITE_P(Casi, LoginImpiegato,
                          testing::Values(CasoImpiegato{"SenzaTabella", false},
                                          CasoImpiegato{"TabellaNonConcessa", true}),
                          [](const testing::TestParamInfo<CasoImpiegato> &info) {
+                             return std::string(info.param.nome);
+                         });
+
+// Two companies in one PostgreSQL database, as a firm lays them out: the company of the tests in the
+// schema ditta01, whose terminals connect with "SET search_path TO ditta01, public", made without the
+// program's tables; another company in public, with its tables and the figures its own definitive runs of
+// January and February kept, under the keys of the company's. Where the company's own table cannot be
+// added (a read-only launch, a clerk's login granted both companies' tables), its runs store their rows
+// without figures and say so, as on a company alone: the other company's table, which its search path
+// names, is neither read nor written.
+struct CasoDueDitte {
+    const char *nome;
+    bool impiegato; // opened by a clerk's login, else launched read-only by the owner's
+    MotoreProva motore = MotoreProva::PostgreSQL;
+};
+
+void PrintTo(const CasoDueDitte &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class DueDitte : public SenzaTabellaPropria<CasoDueDitte>
+{
+protected:
+    void PreparaCaso() override
+    {
+        SenzaTabellaPropria::PreparaCaso();
+        az->Esegui(QStringLiteral("DROP TABLE IvaDichPeriodRiepStampa"));
+        // The company's tables to ditta01; public keeps the codes' type, which both companies use.
+        az->Esegui(QStringLiteral("CREATE SCHEMA ditta01"));
+        QSqlDatabase db = az->db.DatabaseDao(az->conn);
+        QStringList tabelle;
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT CAST(tablename AS TEXT) FROM pg_catalog.pg_tables"
+                                          " WHERE schemaname = 'public'")))
+            << q.lastError().text().toStdString();
+        while (q.next())
+            tabelle << q.value(0).toString();
+        ASSERT_TRUE(tabelle.contains(QStringLiteral("ivadichperiod"))) << tabelle.join(u' ').toStdString();
+        for (const QString &t : std::as_const(tabelle))
+            az->Esegui(QStringLiteral("ALTER TABLE public.%1 SET SCHEMA ditta01").arg(t));
+        QString errore;
+        ASSERT_TRUE(SchemaDb::CreaAzienda(db, &errore)) << errore.toStdString();
+        for (const int periodo : {1, 2})
+            az->Esegui(QStringLiteral("INSERT INTO public.IvaDichPeriodStampa (Anno, DitAttivita, Periodo,"
+                                      " Chiusura74Ter, Figure, Righe) VALUES (2024, '01', ?, 0, ?, ?)"),
+                       {Variant(periodo), Variant(QStringLiteral("{\"CreditoInizioAnno\":\"750.0000\"}")),
+                        Variant(QStringLiteral("righe dell'altra ditta, periodo %1").arg(periodo))});
+        m_altra = FigureAltraDitta();
+        ASSERT_EQ(m_altra.size(), 2);
+    }
+
+    // The company's name as its terminals give it: the search path names ditta01, then public.
+    QString Ditta01(QString nome) const
+    {
+        if (!nome.endsWith(u';'))
+            nome += u';';
+        return nome + QStringLiteral("ConnSettings={SET search_path TO ditta01, public};");
+    }
+
+    // The rows the other company kept, read by their schema.
+    QStringList FigureAltraDitta()
+    {
+        QStringList righe;
+        for (const int periodo : {1, 2}) {
+            const Variant v = az->Valore(
+                QStringLiteral(
+                    "SELECT Figure || ' | ' || Righe AS v FROM public.IvaDichPeriodStampa"
+                    " WHERE Anno = 2024 AND DitAttivita = '01' AND Periodo = ? AND Chiusura74Ter = 0"),
+                {Variant(periodo)});
+            if (!v.isEmpty())
+                righe << v.toString();
+        }
+        return righe;
+    }
+
+    QStringList m_altra;
+};
+
+// January's definitive run and February's trial store their rows, the definitive without figures, saying
+// why; January's reprint prints with the note. The other company's rows stay as they were.
+TEST_P(DueDitte, NonScriveNeLeggeLaTabellaDellAltraDitta)
+{
+    const CasoDueDitte &c = GetParam();
+    const QString nome =
+        c.impiegato ? Impiegato(QStringLiteral("ditta01, public"), Ditta01(az->nome)) : Ditta01(az->nome);
+    const QStringList registro = ApriComeIlProgramma(!c.impiegato, nome);
+    const QString rifiuto = c.impiegato
+                                ? QStringLiteral("l'utente del database non può darle i permessi della "
+                                                 "tabella IvaDichPeriod, che è dell'utente ") +
+                                      qEnvironmentVariable("SF_PG_USER")
+                                : QStringLiteral("programma avviato in sola lettura");
+    EXPECT_TRUE(registro.contains(NonAggiunta(rifiuto))) << registro.join(u'\n').toStdString();
+    ASSERT_EQ(az->Valore(QStringLiteral("SELECT CAST(current_schema() AS TEXT) AS v")).toString(),
+              QStringLiteral("ditta01"));
+
+    DefinitivaSenzaCifre(1, SenzaTabella);
+    EXPECT_EQ(FigureAltraDitta(), m_altra);
+    AnnoLiquidato::Richiesta r;
+    r.periodo = 2;
+    r.elab = 0;
+    EXPECT_EQ(CorsaProseguendo(r).value(0), Confermi);
+    EXPECT_EQ(DaTrasmettere(2), QStringLiteral("N"));
+    EXPECT_EQ(FigureAltraDitta(), m_altra);
+
+    const QString ristampa = Ristampa(1);
+    EXPECT_TRUE(ConNota(ristampa)) << ristampa.toStdString();
+    EXPECT_TRUE(Riga(ristampa, QStringLiteral("IVA DA VERSARE:"), "440,00")) << ristampa.toStdString();
+    EXPECT_EQ(az->Valore(QStringLiteral("SELECT COUNT(*) AS v FROM pg_catalog.pg_class"
+                                        " WHERE relname = 'ivadichperiodstampa'"
+                                        " AND relnamespace = CAST('ditta01' AS regnamespace)"))
+                  .toString(),
+              QStringLiteral("0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, DueDitte,
+                         testing::Values(CasoDueDitte{"AvvioInSolaLettura", false},
+                                         CasoDueDitte{"LoginImpiegato", true}),
+                         [](const testing::TestParamInfo<CasoDueDitte> &info) {
                              return std::string(info.param.nome);
                          });
 
