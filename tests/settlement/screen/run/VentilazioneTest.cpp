@@ -188,6 +188,16 @@ protected:
         }
         return blocco;
     }
+    // The trial, the definitive run and the reprint of the period (0 the year): each asks to confirm and
+    // prints the ventilation block given.
+    void ProvaDefinitivaERistampa(int periodo, const QStringList &ventilazione)
+    {
+        for (const int elab : {0, 1, 2}) {
+            SCOPED_TRACE(elab);
+            EXPECT_EQ(Corsa(periodo, elab).value(0), QStringLiteral("Confermi la chiusura IVA ?"));
+            EXPECT_EQ(Ventilazione(), ventilazione);
+        }
+    }
     // "Ricalcolo Op.Att/Pass" of the stored periods up to the one given, their operations lines wiped
     // first; the texts it showed.
     QStringList RicalcoloFinoA(int periodo)
@@ -445,11 +455,7 @@ TEST_P(VentilazioneAnnoPrima, NotaDiCreditoNellAnnoNonTogliePartiDegliIncassi)
                               QStringLiteral("4 6.250,83 250,03 6.500,86"),
                               QStringLiteral("10 12.501,66 1.250,17 13.751,83"),
                               QStringLiteral("CORRISPETTIVI VENTILATI 18.752,49 1.500,20 20.252,69")};
-    for (const int elab : {0, 1, 2}) {
-        SCOPED_TRACE(elab);
-        EXPECT_EQ(Corsa(0, elab).value(0), QStringLiteral("Confermi la chiusura IVA ?"));
-        EXPECT_EQ(Ventilazione(), anno);
-    }
+    ProvaDefinitivaERistampa(0, anno);
 }
 
 // The year before's base follows the same rule: 2024's only purchase for resale up to January is the
@@ -480,11 +486,7 @@ TEST_P(VentilazioneAnnoPrima, NotaDiCreditoSugliAcquistiDellAnnoPrima)
         QStringLiteral("10 199,88 19,99 219,87"),
         QStringLiteral("22 446,96 98,33 545,29"),
         QStringLiteral("CORRISPETTIVI VENTILATI 646,84 118,32 765,16")};
-    for (const int elab : {0, 1, 2}) {
-        SCOPED_TRACE(elab);
-        EXPECT_EQ(Corsa(1, elab).value(0), QStringLiteral("Confermi la chiusura IVA ?"));
-        EXPECT_EQ(Ventilazione(), gennaio);
-    }
+    ProvaDefinitivaERistampa(1, gennaio);
 }
 
 // A firm in its first year in the program: no purchase for resale in 2024, and 2023 holds only purchases
