@@ -11,7 +11,10 @@
 #include "frmChiuIvaAltDat.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRadioButton>
+#include <functional>
 
 using namespace FinestraChiuIvaProva;
 using namespace EsecuzioneProva;
@@ -305,6 +308,63 @@ TEST_P(VentilazioneAnnoPrima, GennaioEFebbraioSugliAcquistiDel2023MarzoSuiSuoi)
         Corsa(m.periodo, 2);
         EXPECT_EQ(Ventilazione(), m.ventilazione);
     }
+}
+
+// A late purchase for resale of 2023, 9.090,91 + 909,09 at 10 % in December, as the VAT update of that
+// year's still-open period leaves it: 2023's base becomes 5.500,00, 22.500,00 and 31.000,00, of 59.000,00.
+// January, settled before on the base it had, reprints the table its definitive printed, with the 108,33
+// it stored. Spread anew, 765,16 would give 765,16 x 5.500 / 59.000 = 71,328... 71,33 at 4 % (68,59 +
+// 2,74), 765,16 x 22.500 / 59.000 = 291,798... 291,80 at 10 % (265,27 + 26,53) and the rest, 402,03, at
+// 22 % (329,53 + 72,50): 101,77 of VAT, which a row kept by the last build, which kept no ventilation,
+// still prints; a kept ventilation that does not read refuses the reprint, named.
+TEST_P(VentilazioneAnnoPrima, RistampaConLaBaseDellaDefinitiva)
+{
+    NessunAcquistoPerLaRivenditaPrimaDel(QDate(2024, 3, 1));
+    AcquistiDel2023();
+    Aggiorna("31/01/2024");
+    ASSERT_EQ(Corsa(1, 1), QStringList{QStringLiteral("Confermi la chiusura IVA ?")});
+    ASSERT_EQ(Ventilazione(), Gennaio);
+    az().Esegui(QStringLiteral("INSERT INTO IvaProg (Anno, Iva, TipoReg, Pref, Periodo, Imponibile, Imposta,"
+                               " BaseVentilaz) VALUES (2023, '10', 'A', 'A', 12, 9090.91, 909.09, 10000)"));
+
+    Corsa(1, 2);
+    EXPECT_EQ(Ventilazione(), Gennaio);
+    EXPECT_EQ(Memorizzato(1, "IvaDebPeriodo"), E("1137.35"));
+
+    const QString chiave = QStringLiteral(" WHERE Anno = 2024 AND DitAttivita = '01' AND Periodo = 1");
+    const QJsonObject conservate =
+        QJsonDocument::fromJson(
+            az().Valore(QStringLiteral("SELECT Figure AS v FROM IvaDichPeriodStampa") + chiave)
+                .toString()
+                .toUtf8())
+            .object();
+    ASSERT_TRUE(conservate.contains(QStringLiteral("Ventilazione")));
+    const auto conserva = [&](const std::function<void(QJsonObject &)> &cambia) {
+        QJsonObject figure = conservate;
+        cambia(figure);
+        az().Esegui(QStringLiteral("UPDATE IvaDichPeriodStampa SET Figure = ?") + chiave,
+                    {Variant(QString::fromUtf8(QJsonDocument(figure).toJson(QJsonDocument::Compact)))});
+    };
+
+    conserva([](QJsonObject &o) { o.remove(QStringLiteral("Ventilazione")); });
+    Corsa(1, 2);
+    EXPECT_EQ(Ventilazione(),
+              (QStringList{QStringLiteral("Totale incassi da ventilare 765,16"), RigaAnnoPrima,
+                           QStringLiteral("Base ventilazione Iva Base vent. %"),
+                           QStringLiteral("4 5.500,00 9,32200"), QStringLiteral("10 22.500,00 38,13560"),
+                           QStringLiteral("22 31.000,00 52,54240"),
+                           QStringLiteral("Totale Base ventilazione 59.000,00"), TitoloVentilati,
+                           QStringLiteral("4 68,59 2,74 71,33"), QStringLiteral("10 265,27 26,53 291,80"),
+                           QStringLiteral("22 329,53 72,50 402,03"),
+                           QStringLiteral("CORRISPETTIVI VENTILATI 663,39 101,77 765,16")}));
+
+    conserva([](QJsonObject &o) { o.insert(QStringLiteral("Ventilazione"), QStringLiteral("765,16")); });
+    const QStringList testi = Corsa(1, 2, 2);
+    EXPECT_EQ(
+        testi.value(testi.size() - 1),
+        QStringLiteral("La liquidazione memorizzata del periodo 1 non si può ristampare: le cifre conservate"
+                       " con la sua stampa definitiva (IvaDichPeriodStampa.Figure) non si leggono: manca o"
+                       " non è leggibile 'Ventilazione'"));
 }
 
 // "Ricalcolo Op.Att/Pass" rebuilds January and February on the twins: their operations lines count the
