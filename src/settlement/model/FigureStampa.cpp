@@ -1,4 +1,5 @@
 #include "FigureStampa.h"
+#include "FigureStampaVentilazione.h"
 
 #include "DbConnessioni.h"
 #include "DbDialetto.h"
@@ -98,6 +99,7 @@ QString Figure(const scChiuIvaDati &d, bool art74Ter)
             o.insert(QLatin1String(m.nome), int(d.*m.membro));
         for (const auto &m : Percentuali)
             o.insert(QLatin1String(m.nome), d.*m.membro);
+        o.insert(QLatin1String(ChiaveVentilazione), Ventilazione(d));
     }
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
@@ -160,6 +162,10 @@ QString Ripristina(const QString &figure, bool art74Ter, scChiuIvaDati &d)
             return manca(m.nome);
         letti.*m.membro = v.toDouble();
     }
+    // A row kept before the ventilation was kept has none: its reprint derives it, as it did.
+    if (const QJsonValue v = o.value(QLatin1String(ChiaveVentilazione));
+        !v.isUndefined() && !RipristinaVentilazione(v, letti))
+        return manca(ChiaveVentilazione);
     d = letti;
     return QString();
 }

@@ -588,9 +588,11 @@ bool StChiuIvaSta::Ventilazione(const Voce &pgVoce)
     Campo(miColVentImp1, u'D', QStringLiteral("Base vent."));
     Campo(miColVentImp2, u'D', QStringLiteral("%"));
     ACapo();
+    // The rates above zero spread the receipts; one below zero took no share and is named under the
+    // table's total, so that the table adds up to what was spread.
     Valuta base;
     for (qint16 i = 1; i <= ultima; ++i) {
-        if (d.ouSomBaseXAliq(i).eZero() && d.ouPercInciXAliq(i).eZero())
+        if (d.ouSomBaseXAliq(i) <= Valuta() && d.ouPercInciXAliq(i).eZero())
             continue;
         Campo(miColVentAliq, u'D',
               UtilComuni::ConvertiTipo(Variant(d.odAliquotaXIncDaVent(i)), UtilComuni::TipoTesto).toString());
@@ -604,6 +606,17 @@ bool StChiuIvaSta::Ventilazione(const Voce &pgVoce)
     Campo(miColVentDescr, u'S', QStringLiteral("Totale Base ventilazione"));
     Campo(miColVentImp1, u'D', Imp(base));
     ACapo();
+    Stile(CorpoCampo);
+    for (qint16 i = 1; i <= ultima; ++i) {
+        if (d.ouSomBaseXAliq(i) >= Valuta() || !d.ouPercInciXAliq(i).eZero())
+            continue;
+        const QString aliquota =
+            UtilComuni::ConvertiTipo(Variant(d.odAliquotaXIncDaVent(i)), UtilComuni::TipoTesto).toString();
+        TestoRiga(0, QStringLiteral("Aliquota %1 esclusa dalla ventilazione: acquisti per la rivendita sotto"
+                                    " zero (%2)")
+                         .arg(aliquota, Imp(d.ouSomBaseXAliq(i))));
+        ACapo();
+    }
 
     Stile(CorpoCampo);
     Campo(miColVentDescr, u'S', QStringLiteral("Incassi Ventilati"));

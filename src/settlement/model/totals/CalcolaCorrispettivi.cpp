@@ -17,13 +17,15 @@ namespace
 
 const QString FraseCorrispettivi = QStringLiteral("Errore durante il calcolo dei corrispettivi");
 
-// The ventilation base by ascending rate and its total.
+// The ventilation base by ascending rate, and the total of the rates above zero: a rate whose credit
+// notes exceed its purchases for resale takes no share, since a share below zero would take VAT off
+// the receipts of the other rates.
 struct Base {
     QList<ChiuIva::AliquotaVentilata> righe;
     Valuta totale;
 
-    // No purchase for resale, or purchases that add up to zero: nothing to spread the receipts by.
-    bool Vuota() const { return righe.isEmpty() || totale.eZero(); }
+    // No rate above zero: nothing to spread the receipts by.
+    bool Vuota() const { return totale <= Valuta(); }
 };
 
 // The activity's purchases of goods for resale, VAT included, of the table tab (the progressives or
@@ -66,7 +68,8 @@ Base LeggiBase(const RichiestaTotali &r, const QString &tab, qint16 anno, qint16
         ChiuIva::AliquotaVentilata riga;
         riga.aliquota = UtilComuni::ADouble(sel->Rs().Campo(sel->Handle(), QStringLiteral("Aliquota")));
         riga.somBase = Importo(*sel, QStringLiteral("BaseVentilaz"));
-        base.totale += riga.somBase;
+        if (riga.somBase > Valuta())
+            base.totale += riga.somBase;
         base.righe << riga;
     }
     return base;
@@ -121,7 +124,7 @@ EsitoPasso CalcolaCorrispettivi(const RichiestaTotali &r, TotaliLiquidazione &t)
             return EsitoPasso{};
 
         // The purchases of goods for resale of the year up to the period (DM 24/02/1973 art. 1). A
-        // shop that sells from last year's stock before its first purchase of the year spreads its
+        // shop that sells from last year's stock before the year has a rate above zero spreads its
         // receipts by last year's purchases, as the VAT update left them: its VAT is then due at
         // once, and the annual closing puts it right on the year's own purchases.
         Base base = LeggiBase(r, r.TabIvaProg(), r.chiusura.anno, r.Annuale() ? 0 : r.chiusura.periodo);
@@ -136,15 +139,18 @@ EsitoPasso CalcolaCorrispettivi(const RichiestaTotali &r, TotaliLiquidazione &t)
         QList<ChiuIva::AliquotaVentilata> &righe = base.righe;
         const Valuta totale = base.totale;
 
-        // The last rate with a base takes what the rounding leaves, so that the incidences add up
-        // to 100 and the shares to the receipts.
+        // The last rate above zero takes what the rounding leaves, so that the incidences add up
+        // to 100 and the shares to the receipts; a rate at or below zero keeps no share, and the
+        // sheet names one below zero as left out.
         qsizetype ultima = righe.size() - 1;
-        while (righe.at(ultima).somBase.eZero())
+        while (righe.at(ultima).somBase <= Valuta())
             --ultima;
         const int d = r.Decimali();
         Valuta sommaInci, sommaQuote;
         for (qsizetype k = 0; k < righe.size(); ++k) {
             ChiuIva::AliquotaVentilata &riga = righe[k];
+            if (riga.somBase <= Valuta())
+                continue;
             Valuta quota;
             if (k == ultima) {
                 riga.percInci = Valuta::daUnita(100) - sommaInci;

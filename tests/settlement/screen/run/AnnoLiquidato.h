@@ -60,6 +60,17 @@ public:
     void Registra(const QDate &data, bool vendita, const char *imponibile, const char *imposta,
                   const char *iva = "22")
     {
+        Registrazione(data, vendita ? "FV" : "FA", vendita ? "V" : "A", iva, imponibile, imposta);
+    }
+    // The day's receipts to spread by ventilation (causal CVE, book C), VAT included.
+    void Corrispettivi(const QDate &data, const char *lordo)
+    {
+        Registrazione(data, "CVE", "C", "VEN", lordo, "0");
+    }
+    // A registration of one VAT line under the causal and in the book given.
+    void Registrazione(const QDate &data, const char *causale, const char *libro, const char *iva,
+                       const char *imponibile, const char *imposta)
+    {
         const qint16 anno = qint16(data.year());
         const qint32 numero = UtilComuni::ALong(az->Valore(
             QStringLiteral("SELECT COALESCE(MAX(NumReg), 0) + 1 AS v FROM MovPnTes WHERE Anno = ?"),
@@ -67,11 +78,9 @@ public:
         az->Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc,"
                                   " DataDoc, PreProt, NumProt, DataProt, IvaPerCassa)"
                                   " VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?, 'N')"),
-                   {Variant(anno), Variant(numero), Variant(data),
-                    Variant(vendita ? QStringLiteral("FV") : QStringLiteral("FA")),
-                    Variant(QString::number(numero)), Variant(data),
-                    Variant(vendita ? QStringLiteral("V") : QStringLiteral("A")), Variant(numero),
-                    Variant(data)});
+                   {Variant(anno), Variant(numero), Variant(data), Variant(QString::fromLatin1(causale)),
+                    Variant(QString::number(numero)), Variant(data), Variant(QString::fromLatin1(libro)),
+                    Variant(numero), Variant(data)});
         az->Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
                                   " VALUES (?, ?, 1, ?, ?, ?)"),
                    {Variant(anno), Variant(numero), Variant(QString::fromLatin1(iva)), Variant(E(imponibile)),

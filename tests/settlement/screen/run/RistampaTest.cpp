@@ -408,6 +408,44 @@ std::vector<CasoRistampa> Casi()
     };
 }
 
+// ---- The receipts' ventilation ----
+
+// January's receipts of 765,16 in activity "01", spread by 2023's purchases for resale as the VAT update of
+// that year left them, 5.500,00 at 4 %, 12.500,00 at 10 % and 31.000,00 at 22 %: 656,83 + 108,33 (worked
+// by hand in the ventilation's tests).
+void VentilazioneSul2023(Ristampe &t)
+{
+    t.az->Esegui(
+        QStringLiteral("UPDATE IvaRiep SET UltPerElab = 0 WHERE Anno = 2024 AND DitAttivita = '01'"));
+    t.Corrispettivi(QDate(2024, 1, 20), "765.16");
+    t.az->Esegui(QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione) VALUES"
+                                " (2023, 'A', 'A', '01', 'Registro acquisti')"));
+    t.az->Esegui(
+        QStringLiteral("INSERT INTO IvaProg (Anno, Iva, TipoReg, Pref, Periodo, Imponibile, Imposta,"
+                       " BaseVentilaz) VALUES (2023, '4', 'A', 'A', 9, 0, 0, 5500),"
+                       " (2023, '10', 'A', 'A', 7, 0, 0, 12500), (2023, '22', 'A', 'A', 5, 0, 0, 31000)"));
+    t.Aggiorna("01/01/2024", "31/01/2024");
+}
+
+// A late purchase for resale of 2023, 9.090,91 + 909,09 at 10 % in December, reaches that year's
+// progressives after January's definitive run: the reprint prints the base and the shares January was
+// spread by, not 663,39 + 101,77 on the base as it stands.
+std::vector<CasoRistampa> CasiVentilazione()
+{
+    return {{"VentilazioneSugliAcquistiDellAnnoPrima",
+             VentilazioneSul2023,
+             {{Mese(1), {}}},
+             {{0, "CORRISPETTIVI VENTILATI", "656,83"}},
+             Conservazione::Intatte,
+             false,
+             [](Ristampe &t) {
+                 t.az->Esegui(
+                     QStringLiteral("INSERT INTO IvaProg (Anno, Iva, TipoReg, Pref, Periodo, Imponibile,"
+                                    " Imposta, BaseVentilaz) VALUES (2023, '10', 'A', 'A', 12, 9090.91,"
+                                    " 909.09, 10000)"));
+             }}};
+}
+
 std::vector<std::tuple<CasoRistampa, MotoreProva>> CasiSuiMotori()
 {
     std::vector<std::tuple<CasoRistampa, MotoreProva>> casi;
@@ -418,6 +456,9 @@ std::vector<std::tuple<CasoRistampa, MotoreProva>> CasiSuiMotori()
             nome == "ProRataCorrettaA50")
             casi.emplace_back(c, MotoreProva::PostgreSQL);
     }
+    for (const CasoRistampa &c : CasiVentilazione())
+        for (const MotoreProva motore : {MotoreProva::SQLite, MotoreProva::PostgreSQL})
+            casi.emplace_back(c, motore);
     return casi;
 }
 

@@ -4,14 +4,17 @@
 // resale, as the VAT update of that year left them, and its sheet says so; March has purchases of its
 // own and goes back to the rule; the annual closing spreads the year's receipts by the year's
 // purchases, or by last year's when the year has none; with neither year's purchases the run stops
-// naming both years.
+// naming both years. A rate whose supplier's credit notes bring its purchases below zero takes no share.
 #include "EsecuzioneProva.h"
 #include "SuDueMotori.h"
 #include "UtilComuni.h"
 #include "frmChiuIvaAltDat.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRadioButton>
+#include <functional>
 
 using namespace FinestraChiuIvaProva;
 using namespace EsecuzioneProva;
@@ -46,22 +49,37 @@ protected:
                                    " (SELECT NumReg FROM MovPnTes WHERE Anno = 2024 AND DataReg < ?)"),
                     {Variant(data)});
     }
+    // One line of goods bought for resale: its code, taxable and VAT; its ventilation base is the two.
+    struct RigaRivendita {
+        const char *iva, *imponibile, *imposta;
+    };
+    // A registration of 2024 in the purchases book "A" of goods for resale: a supplier's invoice (FA) or
+    // credit note (NCA, its amounts below zero as the VAT update takes them back).
+    void Rivendita(const QDate &data, const char *causale, std::initializer_list<RigaRivendita> righe)
+    {
+        const qint32 numero = UtilComuni::ALong(
+            az().Valore(QStringLiteral("SELECT MAX(NumReg) + 1 AS v FROM MovPnTes WHERE Anno = 2024")));
+        az().Esegui(
+            QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
+                           " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, ?, ?, ?, '', ?, ?,"
+                           " 'A', ?, ?, 'N')"),
+            {Variant(numero), Variant(data), Variant(QString::fromLatin1(causale)),
+             Variant(QString::number(numero)), Variant(data), Variant(9000 + ++m_protocolli), Variant(data)});
+        int riga = 0;
+        for (const RigaRivendita &r : righe) {
+            const Valuta imponibile = E(r.imponibile), imposta = E(r.imposta);
+            az().Esegui(
+                QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta,"
+                               " ImpVentilazione) VALUES (2024, ?, ?, ?, ?, ?, ?)"),
+                {Variant(numero), Variant(++riga), Variant(QString::fromLatin1(r.iva)), Variant(imponibile),
+                 Variant(imposta), Variant(imponibile + imposta)});
+        }
+    }
     // The shop's first purchase for resale of the year, 12 March: 1.500,00 + 330,00 at 22 % and
     // 800,00 + 80,00 at 10 %, its ventilation base 1.830,00 and 880,00.
     void AcquistoDiMarzo()
     {
-        const qint32 numero = UtilComuni::ALong(
-            az().Valore(QStringLiteral("SELECT MAX(NumReg) + 1 AS v FROM MovPnTes WHERE Anno = 2024")));
-        const QDate data(2024, 3, 12);
-        az().Esegui(
-            QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc, DataDoc,"
-                           " PreProt, NumProt, DataProt, IvaPerCassa) VALUES (2024, ?, ?, 'FA', '', '312', ?,"
-                           " 'A', 9001, ?, 'N')"),
-            {Variant(numero), Variant(data), Variant(data), Variant(data)});
-        az().Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta,"
-                                   " ImpVentilazione) VALUES (2024, ?, 1, '22', 1500, 330, 1830),"
-                                   " (2024, ?, 2, '10', 800, 80, 880)"),
-                    {Variant(numero), Variant(numero)});
+        Rivendita(QDate(2024, 3, 12), "FA", {{"22", "1500", "330"}, {"10", "800", "80"}});
     }
     // What the VAT update of 2023 left of the shop's purchases for resale: 18.000,00 in May and
     // 13.000,00 in November at 22 %, 12.500,00 in July at 10 %, 5.500,00 in September at 4 %, by
@@ -86,6 +104,37 @@ protected:
                                        " Imposta, BaseVentilaz) VALUES (2023, ?, 'A', ?, ?, 0, 0, ?)"),
                         {Variant(QString::fromLatin1(r.iva)), Variant(QString::fromLatin1(r.pref)),
                          Variant(r.periodo), Variant(E(r.base))});
+    }
+    // 2023's books, and the purchases of its year that are not for resale, and the travel activity's.
+    void AcquistiNonPerLaRivenditaDel2023()
+    {
+        az().Esegui(QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione) VALUES"
+                                   " (2023, 'A', 'A', '01', 'Registro acquisti'),"
+                                   " (2023, 'A', 'A2', '02', 'Registro acquisti servizi')"));
+        az().Esegui(QStringLiteral("INSERT INTO IvaProg (Anno, Iva, TipoReg, Pref, Periodo, Imponibile,"
+                                   " Imposta, BaseVentilaz) VALUES (2023, '22', 'A', 'A', 5, 1000, 220, 0),"
+                                   " (2023, '22', 'A', 'A2', 6, 0, 0, 100000)"));
+    }
+    // January's trial and definitive run and the annual closing stop naming both years, and nothing is
+    // stored.
+    void SiFermaSenzaBase()
+    {
+        const QString firma = Firma(az());
+        const QString fermata = QStringLiteral(
+            "Errore durante il calcolo dei corrispettivi: corrispettivi da ventilare di %1 senza acquisti di"
+            " beni destinati alla rivendita né nel 2024%2 né nel 2023: si potranno ventilare quando saranno"
+            " nel programma acquisti di beni destinati alla rivendita dell'uno o dell'altro anno");
+        for (const int elab : {0, 1}) {
+            SCOPED_TRACE(elab);
+            const QStringList testi = Corsa(1, elab, 2);
+            EXPECT_EQ(testi.value(testi.size() - 1),
+                      fermata.arg(QStringLiteral("765,16"), QStringLiteral(" fino al periodo")));
+            EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
+            EXPECT_EQ(Firma(az()), firma);
+        }
+        const QStringList testi = Corsa(0, 0, 2);
+        EXPECT_EQ(testi.value(testi.size() - 1), fermata.arg(QStringLiteral("20.252,69"), QString()));
+        EXPECT_EQ(Firma(az()), firma);
     }
     void Aggiorna(const char *fino)
     {
@@ -142,6 +191,31 @@ protected:
         }
         return blocco;
     }
+    // The trial, the definitive run and the reprint of the period (0 the year): each asks to confirm and
+    // prints the ventilation block given.
+    void ProvaDefinitivaERistampa(int periodo, const QStringList &ventilazione)
+    {
+        for (const int elab : {0, 1, 2}) {
+            SCOPED_TRACE(elab);
+            EXPECT_EQ(Corsa(periodo, elab).value(0), QStringLiteral("Confermi la chiusura IVA ?"));
+            EXPECT_EQ(Ventilazione(), ventilazione);
+        }
+    }
+    // "Ricalcolo Op.Att/Pass" of the stored periods up to the one given, their operations lines wiped
+    // first; the texts it showed.
+    QStringList RicalcoloFinoA(int periodo)
+    {
+        az().Esegui(
+            QStringLiteral("UPDATE IvaDichPeriod SET OpAttive = 0 WHERE Anno = 2024 AND DitAttivita = '01'"));
+        delete f;
+        f = ApriFinestra(az(), pilota);
+        Opt(QStringLiteral("OptTipoChiusura"), 2)->click();
+        Digita(f, f->Txt(28), QString::number(periodo));
+        const qsizetype prima = pilota.Testi().size();
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }));
+        return pilota.Testi().mid(prima);
+    }
     // A column of the stored row of January to March (98 the year's) of "01".
     Valuta Memorizzato(int periodo, const char *colonna)
     {
@@ -153,6 +227,7 @@ protected:
     }
 
     std::unique_ptr<AziendaChiuIva> m_az;
+    int m_protocolli = 0;
     PilotaModali pilota;
     QPointer<frmChiuIva> f;
 };
@@ -235,6 +310,63 @@ TEST_P(VentilazioneAnnoPrima, GennaioEFebbraioSugliAcquistiDel2023MarzoSuiSuoi)
     }
 }
 
+// A late purchase for resale of 2023, 9.090,91 + 909,09 at 10 % in December, as the VAT update of that
+// year's still-open period leaves it: 2023's base becomes 5.500,00, 22.500,00 and 31.000,00, of 59.000,00.
+// January, settled before on the base it had, reprints the table its definitive printed, with the 108,33
+// it stored. Spread anew, 765,16 would give 765,16 x 5.500 / 59.000 = 71,328... 71,33 at 4 % (68,59 +
+// 2,74), 765,16 x 22.500 / 59.000 = 291,798... 291,80 at 10 % (265,27 + 26,53) and the rest, 402,03, at
+// 22 % (329,53 + 72,50): 101,77 of VAT, which a row kept by the last build, which kept no ventilation,
+// still prints; a kept ventilation that does not read refuses the reprint, named.
+TEST_P(VentilazioneAnnoPrima, RistampaConLaBaseDellaDefinitiva)
+{
+    NessunAcquistoPerLaRivenditaPrimaDel(QDate(2024, 3, 1));
+    AcquistiDel2023();
+    Aggiorna("31/01/2024");
+    ASSERT_EQ(Corsa(1, 1), QStringList{QStringLiteral("Confermi la chiusura IVA ?")});
+    ASSERT_EQ(Ventilazione(), Gennaio);
+    az().Esegui(QStringLiteral("INSERT INTO IvaProg (Anno, Iva, TipoReg, Pref, Periodo, Imponibile, Imposta,"
+                               " BaseVentilaz) VALUES (2023, '10', 'A', 'A', 12, 9090.91, 909.09, 10000)"));
+
+    Corsa(1, 2);
+    EXPECT_EQ(Ventilazione(), Gennaio);
+    EXPECT_EQ(Memorizzato(1, "IvaDebPeriodo"), E("1137.35"));
+
+    const QString chiave = QStringLiteral(" WHERE Anno = 2024 AND DitAttivita = '01' AND Periodo = 1");
+    const QJsonObject conservate =
+        QJsonDocument::fromJson(
+            az().Valore(QStringLiteral("SELECT Figure AS v FROM IvaDichPeriodStampa") + chiave)
+                .toString()
+                .toUtf8())
+            .object();
+    ASSERT_TRUE(conservate.contains(QStringLiteral("Ventilazione")));
+    const auto conserva = [&](const std::function<void(QJsonObject &)> &cambia) {
+        QJsonObject figure = conservate;
+        cambia(figure);
+        az().Esegui(QStringLiteral("UPDATE IvaDichPeriodStampa SET Figure = ?") + chiave,
+                    {Variant(QString::fromUtf8(QJsonDocument(figure).toJson(QJsonDocument::Compact)))});
+    };
+
+    conserva([](QJsonObject &o) { o.remove(QStringLiteral("Ventilazione")); });
+    Corsa(1, 2);
+    EXPECT_EQ(Ventilazione(),
+              (QStringList{QStringLiteral("Totale incassi da ventilare 765,16"), RigaAnnoPrima,
+                           QStringLiteral("Base ventilazione Iva Base vent. %"),
+                           QStringLiteral("4 5.500,00 9,32200"), QStringLiteral("10 22.500,00 38,13560"),
+                           QStringLiteral("22 31.000,00 52,54240"),
+                           QStringLiteral("Totale Base ventilazione 59.000,00"), TitoloVentilati,
+                           QStringLiteral("4 68,59 2,74 71,33"), QStringLiteral("10 265,27 26,53 291,80"),
+                           QStringLiteral("22 329,53 72,50 402,03"),
+                           QStringLiteral("CORRISPETTIVI VENTILATI 663,39 101,77 765,16")}));
+
+    conserva([](QJsonObject &o) { o.insert(QStringLiteral("Ventilazione"), QStringLiteral("765,16")); });
+    const QStringList testi = Corsa(1, 2, 2);
+    EXPECT_EQ(
+        testi.value(testi.size() - 1),
+        QStringLiteral("La liquidazione memorizzata del periodo 1 non si può ristampare: le cifre conservate"
+                       " con la sua stampa definitiva (IvaDichPeriodStampa.Figure) non si leggono: manca o"
+                       " non è leggibile 'Ventilazione'"));
+}
+
 // "Ricalcolo Op.Att/Pass" rebuilds January and February on the twins: their operations lines count the
 // receipts' taxable spread by 2023's purchases, as their definitive runs stored it (January's 656,83
 // among them). Before, it stopped at January.
@@ -247,17 +379,7 @@ TEST_P(VentilazioneAnnoPrima, RicalcoloDelleOperazioni)
     for (int periodo = 1; periodo <= 2; ++periodo)
         ASSERT_EQ(Corsa(periodo, 1), QStringList{QStringLiteral("Confermi la chiusura IVA ?")});
     const Valuta gennaio = Memorizzato(1, "OpAttive"), febbraio = Memorizzato(2, "OpAttive");
-    az().Esegui(
-        QStringLiteral("UPDATE IvaDichPeriod SET OpAttive = 0 WHERE Anno = 2024 AND DitAttivita = '01'"));
-
-    delete f;
-    f = ApriFinestra(az(), pilota);
-    Opt(QStringLiteral("OptTipoChiusura"), 2)->click();
-    Digita(f, f->Txt(28), QStringLiteral("2"));
-    const qsizetype prima = pilota.Testi().size();
-    Premi(f, QStringLiteral("ComStampa"));
-    ASSERT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && !f->InElaborazione(); }));
-    EXPECT_EQ(pilota.Testi().mid(prima), QStringList());
+    EXPECT_EQ(RicalcoloFinoA(2), QStringList());
     // January's sales 1.223,89 + 3.307,64, its margin's taxable 1.950,00 and its receipts' 656,83;
     // February's receipts' 1.302,34 alone.
     EXPECT_EQ(gennaio, E("7138.36"));
@@ -312,35 +434,142 @@ TEST_P(VentilazioneAnnoPrima, AnnualeSenzaAcquistiDellAnno)
     EXPECT_EQ(Ventilazione(), ventilazione);
 }
 
+// A supplier's credit note for goods for resale whose rate's purchases of the year up to the period add up
+// below zero: that rate takes no share, the receipts are spread over the rates above zero, and the sheet
+// names the rate left out under the base's table. In January, 1.000,00 + 100,00 bought at 10 % and a
+// credit note of -500,00 - 110,00 at 22 %: the base at 10 % is 1.100,00 and at 22 % -610,00, so all of
+// January's 765,16 goes to 10 %, 765,16 x 100 / 110 = 695,60 of taxable and 69,56 of VAT (scorporo, art. 27
+// DPR 633/1972), between the 29,43 that 4 % and the 137,98 that 22 % would give. January's VAT due:
+// 600,02 + 429,00 (the sales and the margin) + 69,56 = 1.098,58. February's 1.517,16 on the same base:
+// 1.517,16 x 100 / 110 = 1.379,236... 1.379,24 and 137,92, its VAT due. Before, the base was spread as it
+// stood, "10 1.100,00 224,48980" and "22 -610,00 -124,48980": 1.717,71 at 10 % and -952,55 at 22 %, -15,62
+// of VAT on the receipts.
+const QString Esclusa22 =
+    QStringLiteral("Aliquota 22 esclusa dalla ventilazione: acquisti per la rivendita sotto zero (-610,00)");
+const QStringList BaseDelMese = {QStringLiteral("Base ventilazione Iva Base vent. %"),
+                                 QStringLiteral("10 1.100,00 100,00000"),
+                                 QStringLiteral("Totale Base ventilazione 1.100,00"), Esclusa22};
+
+TEST_P(VentilazioneAnnoPrima, NotaDiCreditoNelMeseNonTogliePartiDegliIncassi)
+{
+    NessunAcquistoPerLaRivenditaPrimaDel(QDate(2025, 1, 1));
+    Rivendita(QDate(2024, 1, 10), "FA", {{"10", "1000", "100"}});
+    Rivendita(QDate(2024, 1, 25), "NCA", {{"22", "-500", "-110"}});
+    Aggiorna("29/02/2024");
+
+    const QStringList gennaio = QStringList{QStringLiteral("Totale incassi da ventilare 765,16")} +
+                                BaseDelMese +
+                                QStringList{TitoloVentilati, QStringLiteral("10 695,60 69,56 765,16"),
+                                            QStringLiteral("CORRISPETTIVI VENTILATI 695,60 69,56 765,16")};
+    const QStringList febbraio =
+        QStringList{QStringLiteral("Totale incassi da ventilare 1.517,16")} + BaseDelMese +
+        QStringList{TitoloVentilati, QStringLiteral("10 1.379,24 137,92 1.517,16"),
+                    QStringLiteral("CORRISPETTIVI VENTILATI 1.379,24 137,92 1.517,16")};
+    const QStringList conferma{QStringLiteral("Confermi la chiusura IVA ?")};
+    EXPECT_EQ(Corsa(1, 0), conferma);
+    EXPECT_EQ(Ventilazione(), gennaio);
+    const struct {
+        int periodo;
+        const QStringList &ventilazione;
+        const char *ivaDovuta;
+    } mesi[] = {{1, gennaio, "1098.58"}, {2, febbraio, "137.92"}};
+    for (const auto &m : mesi) {
+        SCOPED_TRACE(m.periodo);
+        EXPECT_EQ(Corsa(m.periodo, 1), conferma);
+        EXPECT_EQ(Ventilazione(), m.ventilazione);
+        EXPECT_EQ(Memorizzato(m.periodo, "IvaDebPeriodo"), E(m.ivaDovuta));
+        Corsa(m.periodo, 2);
+        EXPECT_EQ(Ventilazione(), m.ventilazione);
+    }
+    // The recalculation counts the same taxable among the operations: January's sales 1.223,89 +
+    // 3.307,64, its margin's taxable 1.950,00 and its receipts' 695,60; February's receipts' alone.
+    EXPECT_EQ(RicalcoloFinoA(2), QStringList());
+    EXPECT_EQ(Memorizzato(1, "OpAttive"), E("7177.13"));
+    EXPECT_EQ(Memorizzato(2, "OpAttive"), E("1379.24"));
+}
+
+// Over the year: 500,00 + 20,00 at 4 % and 1.000,00 + 100,00 at 10 % bought in January, the credit note of
+// -500,00 - 110,00 at 22 % in February, the year's only purchase at that rate. The annual closing spreads
+// the year's 20.252,69 over 4 % and 10 %, of 1.620,00: 20.252,69 x 520 / 1.620 = 6.500,863... 6.500,86 at
+// 4 % (incidence 100 x 520 / 1.620 = 32,0988), 6.500,86 x 100 / 104 = 6.250,826... 6.250,83 and 250,03;
+// the rest, 13.751,83, at 10 %, the last rate above zero (67,9012), 13.751,83 x 100 / 110 = 12.501,663...
+// 12.501,66 and 1.250,17: 1.500,20 of VAT, between 778,95 (all at 4 %) and 3.652,13 (all at 22 %). The
+// trial, the definitive run and the reprint alike. Before, the 22 % took a share below zero and the year's
+// receipts carried less VAT than at the lowest rate.
+TEST_P(VentilazioneAnnoPrima, NotaDiCreditoNellAnnoNonTogliePartiDegliIncassi)
+{
+    NessunAcquistoPerLaRivenditaPrimaDel(QDate(2025, 1, 1));
+    Rivendita(QDate(2024, 1, 10), "FA", {{"4", "500", "20"}, {"10", "1000", "100"}});
+    Rivendita(QDate(2024, 2, 12), "NCA", {{"22", "-500", "-110"}});
+    Aggiorna("31/12/2024");
+    az().Esegui(
+        QStringLiteral("UPDATE IvaRiep SET UltPerElab = 12 WHERE Anno = 2024 AND DitAttivita = '01'"));
+
+    const QStringList anno = {QStringLiteral("Totale incassi da ventilare 20.252,69"),
+                              QStringLiteral("Base ventilazione Iva Base vent. %"),
+                              QStringLiteral("4 520,00 32,09880"),
+                              QStringLiteral("10 1.100,00 67,90120"),
+                              QStringLiteral("Totale Base ventilazione 1.620,00"),
+                              Esclusa22,
+                              TitoloVentilati,
+                              QStringLiteral("4 6.250,83 250,03 6.500,86"),
+                              QStringLiteral("10 12.501,66 1.250,17 13.751,83"),
+                              QStringLiteral("CORRISPETTIVI VENTILATI 18.752,49 1.500,20 20.252,69")};
+    ProvaDefinitivaERistampa(0, anno);
+}
+
+// The year before's base follows the same rule: 2024's only purchase for resale up to January is the
+// credit note at 22 % (-610,00), no rate above zero, so January is spread by 2023's, where a credit note
+// of -6.000,00 at 4 % in October leaves that rate at -500,00: 765,16 goes over 10 % and 22 %, of 43.500,00.
+// 765,16 x 12.500 / 43.500 = 219,873... 219,87 at 10 % (28,7356), 219,87 x 100 / 110 = 199,881... 199,88
+// and 19,99; the rest, 545,29, at 22 % (71,2644), 545,29 x 100 / 122 = 446,959... 446,96 and 98,33:
+// 118,32 of VAT. Before, January's 765,16 went all to 22 %, by the credit note alone.
+TEST_P(VentilazioneAnnoPrima, NotaDiCreditoSugliAcquistiDellAnnoPrima)
+{
+    NessunAcquistoPerLaRivenditaPrimaDel(QDate(2025, 1, 1));
+    Rivendita(QDate(2024, 1, 25), "NCA", {{"22", "-500", "-110"}});
+    AcquistiDel2023();
+    az().Esegui(QStringLiteral("INSERT INTO IvaProg (Anno, Iva, TipoReg, Pref, Periodo, Imponibile, Imposta,"
+                               " BaseVentilaz) VALUES (2023, '4', 'A', 'A', 10, 0, 0, -6000)"));
+    Aggiorna("31/01/2024");
+
+    const QStringList gennaio = {
+        QStringLiteral("Totale incassi da ventilare 765,16"),
+        RigaAnnoPrima,
+        QStringLiteral("Base ventilazione Iva Base vent. %"),
+        QStringLiteral("10 12.500,00 28,73560"),
+        QStringLiteral("22 31.000,00 71,26440"),
+        QStringLiteral("Totale Base ventilazione 43.500,00"),
+        QStringLiteral(
+            "Aliquota 4 esclusa dalla ventilazione: acquisti per la rivendita sotto zero (-500,00)"),
+        TitoloVentilati,
+        QStringLiteral("10 199,88 19,99 219,87"),
+        QStringLiteral("22 446,96 98,33 545,29"),
+        QStringLiteral("CORRISPETTIVI VENTILATI 646,84 118,32 765,16")};
+    ProvaDefinitivaERistampa(1, gennaio);
+}
+
 // A firm in its first year in the program: no purchase for resale in 2024, and 2023 holds only purchases
-// that are not for resale and the travel activity's. The trial, the definitive run and the annual closing
-// stop naming both years, and nothing is stored.
+// that are not for resale and the travel activity's.
 TEST_P(VentilazioneAnnoPrima, SenzaAcquistiNeiDueAnniSiFerma)
 {
     NessunAcquistoPerLaRivenditaPrimaDel(QDate(2025, 1, 1));
-    az().Esegui(QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione) VALUES"
-                               " (2023, 'A', 'A', '01', 'Registro acquisti'),"
-                               " (2023, 'A', 'A2', '02', 'Registro acquisti servizi')"));
-    az().Esegui(QStringLiteral("INSERT INTO IvaProg (Anno, Iva, TipoReg, Pref, Periodo, Imponibile, Imposta,"
-                               " BaseVentilaz) VALUES (2023, '22', 'A', 'A', 5, 1000, 220, 0),"
-                               " (2023, '22', 'A', 'A2', 6, 0, 0, 100000)"));
+    AcquistiNonPerLaRivenditaDel2023();
     Aggiorna("31/12/2024");
-    const QString firma = Firma(az());
-    const QString fermata = QStringLiteral(
-        "Errore durante il calcolo dei corrispettivi: corrispettivi da ventilare di %1 senza acquisti di beni"
-        " destinati alla rivendita né nel 2024%2 né nel 2023: si potranno ventilare quando saranno nel"
-        " programma acquisti di beni destinati alla rivendita dell'uno o dell'altro anno");
-    for (const int elab : {0, 1}) {
-        SCOPED_TRACE(elab);
-        const QStringList testi = Corsa(1, elab, 2);
-        EXPECT_EQ(testi.value(testi.size() - 1),
-                  fermata.arg(QStringLiteral("765,16"), QStringLiteral(" fino al periodo")));
-        EXPECT_TRUE(f->ogChiuIvaAltDat.isNull());
-        EXPECT_EQ(Firma(az()), firma);
-    }
-    const QStringList testi = Corsa(0, 0, 2);
-    EXPECT_EQ(testi.value(testi.size() - 1), fermata.arg(QStringLiteral("20.252,69"), QString()));
-    EXPECT_EQ(Firma(az()), firma);
+    SiFermaSenzaBase();
+}
+
+// The same where each year's only purchases for resale are credit notes: 2024's at 22 % in January, 2023's
+// at 10 % in July. No rate of either year is above zero. Before, January was spread by 2024's -610,00.
+TEST_P(VentilazioneAnnoPrima, SoloNoteDiCreditoNeiDueAnniSiFerma)
+{
+    NessunAcquistoPerLaRivenditaPrimaDel(QDate(2025, 1, 1));
+    Rivendita(QDate(2024, 1, 25), "NCA", {{"22", "-500", "-110"}});
+    AcquistiNonPerLaRivenditaDel2023();
+    az().Esegui(QStringLiteral("INSERT INTO IvaProg (Anno, Iva, TipoReg, Pref, Periodo, Imponibile, Imposta,"
+                               " BaseVentilaz) VALUES (2023, '10', 'A', 'A', 7, -1000, -100, -1100)"));
+    Aggiorna("31/12/2024");
+    SiFermaSenzaBase();
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, VentilazioneAnnoPrima,
