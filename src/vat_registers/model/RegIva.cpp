@@ -722,9 +722,10 @@ bool DatiMancanti(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMar
                 RigheMancanti::Conto(QStringLiteral("della riga %5, contropartita della riga IVA %6,"))};
         }
     }
-    s.dove = StatoDellaStampa(ctx, sel, faseRecupero, s.parametri) + QStringLiteral(" AND ") +
-             FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, s.parametri) +
-             FiltroRegistro::Causali(sel.gsTipoRegistro);
+    // One statement a condition: its values go in the order of its placeholders.
+    s.dove = StatoDellaStampa(ctx, sel, faseRecupero, s.parametri);
+    s.dove += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, s.parametri);
+    s.dove += FiltroRegistro::Causali(sel.gsTipoRegistro);
     s.documento = QStringList{QStringLiteral("MovPnTes.Anno"), QStringLiteral("MovPnTes.NumReg"),
                               QStringLiteral("MovPnTes.PreProt"), QStringLiteral("MovPnTes.NumProt")};
     s.nome = [](const QList<Variant> &v) {

@@ -1317,6 +1317,76 @@ TEST_P(DueTerminali, PagineDiUnLibroSuUnSoloContatore)
     }
 }
 
+namespace
+{
+
+// The protocols of the sales documents the window's print wrote, in order ("5/V 29/05/24" gives 5).
+QList<int> ProtocolliStampati(AziendaRegIva &az)
+{
+    QList<int> protocolli;
+    QFile file(az.cartella.filePath(QStringLiteral("finestra.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return protocolli;
+    static const QRegularExpression protocollo(QStringLiteral("^ *(\\d+)/V \\d\\d/\\d\\d/\\d\\d"),
+                                               QRegularExpression::MultilineOption);
+    for (auto it = protocollo.globalMatch(QString::fromLatin1(file.readAll())); it.hasNext();)
+        protocolli << it.next().captured(1).toInt();
+    return protocolli;
+}
+
+// The recovery window that the register window shows at its opening, "Stampa numero pagina" ticked or not,
+// the last protocol printed typed as its user types it, then the box left (uscendo) or not.
+QPointer<frmStaRegIvaRecupero> RecuperoDalProtocollo(FrmStaRegIva *f, const QString &protocollo, bool numeri,
+                                                     bool uscendo = true)
+{
+    const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
+    EXPECT_TRUE(Attendi([&] { return !f->Recupero().isNull() || !controllo->isActive(); }));
+    QPointer<frmStaRegIvaRecupero> rec = f->Recupero();
+    if (rec.isNull()) {
+        ADD_FAILURE() << "no recovery window";
+        return rec;
+    }
+    rec->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(numeri);
+    if (uscendo) {
+        Scrivi(rec->Txt(20), protocollo);
+        QTest::keyClick(rec->Txt(20), Qt::Key_Tab);
+    } else {
+        rec->Txt(20)->setText(protocollo);
+    }
+    return rec;
+}
+
+} // namespace
+
+// "V"'s whole year, from page 1, died after its sheets came out, before its counters. Its recovery through
+// the window, told that the documents up to protocol 5 came out well, prints the others from the first page
+// the window shows once the protocol is typed, and declares the whole book printed.
+TEST_P(DueTerminali, RecuperoDopoLUltimoProtocolloStampato)
+{
+    AltroTerminale morta(*az, "stampato", QStringLiteral("T2"));
+    ASSERT_TRUE(morta.Fermo());
+    morta.Uccidi();
+    ASSERT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+    ASSERT_TRUE(LibroLasciato());
+
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+    QPointer<frmStaRegIvaRecupero> rec = RecuperoDalProtocollo(f, QStringLiteral("5"), true);
+    ASSERT_FALSE(rec.isNull());
+    const int prima = rec->Txt(50)->text().toInt();
+    Premi(rec, QStringLiteral("ComProsegui"));
+    EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+    EXPECT_EQ(az->errori, QStringList());
+    EXPECT_EQ(PrimaPaginaStampata(*az), prima);
+    const QList<int> dopo{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+    EXPECT_EQ(ProtocolliStampati(*az), dopo);
+    EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
+    EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'")), 0);
+    EXPECT_EQ(az->Conta(QStringLiteral(
+                  "SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'V' AND StatoIva = 'S'")),
+              21);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, DueTerminali,
                          ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
                          NomeDelMotore());
@@ -2130,6 +2200,52 @@ TEST_P(SuOgniBackend, SegnoDellaCausaleNelControlloDiSequenza)
         EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
         delete f;
     }
+}
+
+// The book "V" printed final, then reprinted through the window after its protocol 10: the documents after
+// it come out. With the VAT code of V/12 gone from the table of codes, the reprint after 10 stops before it
+// prints, naming the code, on every backend: the values of its check go to their own placeholders.
+TEST_P(SuOgniBackend, RistampaDopoUnProtocollo)
+{
+    SelRegIva sel = az->Selezioni(QStringLiteral("T1"), QStringLiteral("V"), QStringLiteral("V"));
+    ASSERT_EQ(RegIva::StampaLibro(az->Contesto(), sel, az->Lancio(sel), QStringLiteral("V")), 0);
+    const auto ristampa = [&](QPointer<FrmStaRegIva> f) {
+        Intervallo(f);
+        f->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(2)"))->click();
+        f->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(false);
+        f->Txt(70)->setText(QStringLiteral("V"));
+        f->Txt(80)->setText(QStringLiteral("10"));
+        f->Txt(90)->clear();
+        StampaTutti(f);
+    };
+    const QString libri = az->Stati() + az->Contatori();
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+    ristampa(f);
+    EXPECT_EQ(az->errori, QStringList());
+    const QList<int> dopo{11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+    EXPECT_EQ(ProtocolliStampati(*az), dopo);
+    EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+    delete f;
+
+    const QString doc12 = QStringLiteral(" WHERE PreProt = 'V' AND NumProt = 12");
+    const QString numero12 = az->Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + doc12);
+    az->Esegui(
+        QStringLiteral("UPDATE MovPnIva SET Iva = 'ZZ' WHERE Anno = 2024 AND NumReg = %1").arg(numero12));
+    QFile::remove(az->cartella.filePath(QStringLiteral("finestra.txt")));
+    az->messaggi.clear();
+    f = Apri(*az, pilota);
+    ristampa(f);
+    EXPECT_EQ(az->errori, QStringList());
+    EXPECT_EQ(
+        az->messaggi,
+        QStringList{QStringLiteral("Registri IVA: Ristampa del registro \"V\" non eseguita: questi documenti"
+                                   " rimandano a dati che mancano:\r\nReg.Nr. %1 Anno 2024, protocollo V/12:"
+                                   " il codice IVA \"ZZ\" non è nella tabella dei codici IVA\r\nRipristinare"
+                                   " i dati che mancano e ripetere.")
+                        .arg(numero12)});
+    EXPECT_FALSE(QFile::exists(az->cartella.filePath(QStringLiteral("finestra.txt"))));
+    delete f;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, SuOgniBackend,
