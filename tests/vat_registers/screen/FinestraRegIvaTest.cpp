@@ -1451,8 +1451,9 @@ TEST_P(DueTerminali, RecuperoDopoLUltimoProtocolloStampato)
 // well. 4 leaves out the dead print's first document, 3, whose sheet n + 1 the firm keeps: once it is typed
 // the window proposes n + 2 and says that the sheets kept end on n + 1; n + 1 typed, or left as first
 // proposed when the box was never left, and the recovery without page numbers, are refused, naming that
-// sheet, with nothing written and the window left open; n + 2 then prints 5 to 7 with no gap notice. 2 leaves
-// out nothing of the dead print: the proposal stays n + 1, nothing is said, and the quarter prints from it.
+// sheet, with nothing written and the window left open; n + 2 then prints 5 to 7 with no gap notice, and
+// n + 3 typed with the notice of the gap on n + 2, the dead print's second page. 2 leaves out nothing of the
+// dead print: the proposal stays n + 1, nothing is said, and the quarter prints from it.
 TEST_P(DueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
 {
     enum class Rifiuto { Nessuno, PaginaDigitata, PrimaProposta, SenzaNumeri };
@@ -1460,11 +1461,13 @@ TEST_P(DueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
         const char *nome;
         const char *protocollo;
         Rifiuto rifiuto;
+        int oltre = 0; // pages typed past the proposal
     } casi[] = {
         {"protocollo dentro, proposta lasciata", "4", Rifiuto::Nessuno},
         {"protocollo dentro, prima pagina della stampa interrotta digitata", "4", Rifiuto::PaginaDigitata},
         {"protocollo dentro, prima proposta lasciata", "4", Rifiuto::PrimaProposta},
         {"protocollo dentro, senza numeri di pagina", "4", Rifiuto::SenzaNumeri},
+        {"protocollo dentro, una pagina oltre la proposta", "4", Rifiuto::Nessuno, 1},
         {"protocollo prima della stampa interrotta", "2", Rifiuto::Nessuno},
     };
     for (const auto &c : casi) {
@@ -1507,16 +1510,24 @@ TEST_P(DueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
             rec->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(true);
             rec->Txt(50)->setText(QString::number(prima));
         }
+        rec->Txt(50)->setText(QString::number(prima + c.oltre));
         az->messaggi.clear();
         Premi(rec, QStringLiteral("ComProsegui"));
         EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
         EXPECT_EQ(az->errori, QStringList());
-        // No gap: the firm's sheet n + 1 stands before the recovery's.
-        EXPECT_FALSE(az->messaggi.join(u'|').contains(QStringLiteral("salto")))
-            << az->messaggi.join(u'|').toStdString();
-        EXPECT_EQ(PrimaPaginaStampata(*az), prima);
+        // No gap but the pages typed past the proposal: the firm's sheet n + 1 stands before the recovery's.
+        const QString salto =
+            QStringLiteral(
+                "Registri IVA: Attenzione: con la prima pagina indicata, %1, la pagina %2 del registro"
+                " \"V\" dell'anno 2024, la seconda della stampa interrotta, non è ristampata: se non"
+                " è già nel libro, stampata bene dalla stampa interrotta o numerata altrove, la sua"
+                " numerazione ha un salto.")
+                .arg(prima + 1)
+                .arg(prima);
+        EXPECT_EQ(az->messaggi.filter(QStringLiteral("salto")), c.oltre ? QStringList{salto} : QStringList());
+        EXPECT_EQ(PrimaPaginaStampata(*az), prima + c.oltre);
         EXPECT_EQ(ProtocolliStampati(*az), tiene ? QList<int>({5, 6, 7}) : QList<int>({3, 4, 5, 6, 7}));
-        EXPECT_GE(Pagine(*az), prima);
+        EXPECT_GE(Pagine(*az), prima + c.oltre);
         EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
         EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'")), 0);
     }
