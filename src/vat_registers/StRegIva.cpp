@@ -7,6 +7,7 @@
 #include "DestinazioneIva.h"
 #include "OpzSta.h"
 #include "RegIva.h"
+#include "RipresaRegIva.h"
 #include "SqlLibri.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
@@ -193,12 +194,10 @@ void StRegIva::AzzeraStatoCorsa()
     mdTotVentilare = Valuta();
     msStaAliquota =
         m_ctx.ParPers(QStringLiteral("Fiscali"), QStringLiteral("StaAliquota"), QStringLiteral("N"));
-    msCorriRaggGio =
-        m_ctx.ParPers(QStringLiteral("Fiscali"), QStringLiteral("CorriRaggGio"), QStringLiteral("N"));
     msArrotIvaEuro =
         m_ctx.ParPers(QStringLiteral("Tutti"), QStringLiteral("ArrotIvaEuro"), QStringLiteral("A"));
     msAnagrInRegIva = m_ctx.Param(QStringLiteral("CoGe.AnagrInRegIva"));
-    mbCorrGiorno = Uguale(msCorriRaggGio, "S") && Uguale(m_sel.gsTipoRegistro, "C");
+    mbCorrGiorno = RipresaRegIva::PerGiorno(m_ctx, m_sel.gsTipoRegistro);
 }
 
 // ---- query ----------------------------------------------------------------------------
@@ -253,25 +252,7 @@ void StRegIva::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
                             : QString(),
                  SqlLibri::ContoDellaRiga(QStringLiteral("MovPnIva"), QStringLiteral("PianoConti")));
     psSql += CondizioniRegistro(pgParametri).join(QStringLiteral(" AND "));
-
-    // Keys ordered as they compare: a prefix Null and one '' are one book, a day's receipts of one
-    // code and one causal kind (read as a flag) one group.
-    const QString prefisso = DbDialetto::Chiave(QStringLiteral("MovPnTes.PreProt"));
-    if (mbCorrGiorno)
-        psSql += QStringLiteral(" ORDER BY %1,MovPnTes.DataProt,%2,%3"
-                                ",MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva")
-                     .arg(prefisso, DbDialetto::Chiave(QStringLiteral("MovPnIva.Iva")),
-                          DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")));
-    else if (Uguale(m_sel.gsTipoRegistro, "C") && m_sel.giConsNumProt == 0)
-        psSql += QStringLiteral(" ORDER BY %1,MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg"
-                                ",MovPnIva.RigaIva")
-                     .arg(prefisso);
-    else
-        // Documents without a protocol first, on every backend.
-        psSql += QStringLiteral(" ORDER BY %1,CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END"
-                                ",MovPnTes.NumProt,MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg"
-                                ",MovPnIva.RigaIva")
-                     .arg(prefisso);
+    psSql += RipresaRegIva::Ordine(m_sel, false, mbCorrGiorno);
 }
 
 // ---- walk -----------------------------------------------------------------------------
@@ -342,9 +323,8 @@ bool StRegIva::DopoRistampa(const RigaRegIva &pRiga) const
 {
     // A document without a protocol is printed (with an empty protocol) when the print starts from
     // the beginning of the book, not only counted in its totals.
-    const bool dallInizio = m_sel.glNumRistampa == 0 && Data::EVuota(m_sel.gtDataRistampa);
-    return (Uguale(m_sel.gsTipoRegistro, "C") && pRiga.DataProt > m_sel.gtDataRistampa) ||
-           pRiga.NumProt > m_sel.glNumRistampa || (pRiga.NumProt == 0 && dallInizio);
+    return RipresaRegIva::Stampato(m_sel.gsTipoRegistro, false, pRiga.NumProt, pRiga.DataProt,
+                                   m_sel.glNumRistampa, m_sel.gtDataRistampa);
 }
 
 void StRegIva::FineLibro(const RigaRegIva &pUltima)

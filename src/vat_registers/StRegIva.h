@@ -80,7 +80,7 @@ private:
 
     QList<int> m_colonne; // positions of the query's columns the rows are read from
 
-    QString msStaAliquota, msCorriRaggGio, msArrotIvaEuro, msAnagrInRegIva;
+    QString msStaAliquota, msArrotIvaEuro, msAnagrInRegIva;
     bool mbCorrGiorno = false;
     QString msTipoContabilita;
     QString msTipoLiq; // "M", "T", or "" for a kind that is neither (DatiInizialiIva)

@@ -53,14 +53,15 @@ int main(int argc, char *argv[])
         sel.gsTerminaleReg = terminale;
         sel.gsIdPrgReg = DemoMargine::IdPrg();
         QList<RecuperoRegIva::StampaInterrotta> trovate;
+        RecuperoRegIva::Proposta proposta;
         if (!RecuperoRegIva::CercaFase(az.Contesto(), sel.gsIdPrgReg, trovate, nullptr) ||
             trovate.isEmpty() ||
             RecuperoRegIva::Prepara(az.Contesto(), sel, trovate.first().utente, nullptr) != 0 ||
-            !RecuperoRegIva::PaginaProposta(az.Contesto(), sel, sel.gsPrefCorr, sel.glPaginaProposta,
-                                            nullptr)) {
+            !RecuperoRegIva::PaginaProposta(az.Contesto(), sel, sel.gsPrefCorr, true, proposta, nullptr)) {
             std::fputs("nessuna stampa da recuperare\n", stderr);
             return 1;
         }
+        sel.glPaginaProposta = proposta.pagina;
         LibroRegIva libro{sel.gsPrefCorr, QString(), sel.gsIntestLibro, sel.gsAttivitaLibro};
         RegIva::LeggiLibroIvaMargine(az.Contesto(), sel, sel.gsPrefCorr, libro);
         sel.gsIntestLibro = libro.intestazione;

@@ -101,6 +101,29 @@ bool Stampato(DbConnessioni &db, const QString &conn, const Libro &libro, bool &
     return Valore(db, conn, DbDialetto::Limita(motore, sql, 1), parametri, stampato, v, errore);
 }
 
+// The dead print's first sheet that a recovery keeps: the firm keeps part of the dead print (tiene),
+// which numbered its pages above the counter, and that sheet holds its first document or line.
+std::optional<qint32> FoglioTenuto(qint32 ultima, std::optional<qint32> interrotta, bool tiene)
+{
+    if (tiene && interrotta && *interrotta > ultima)
+        return *interrotta;
+    return std::nullopt;
+}
+
+// What a recovery of the book leaves out of the dead print: its first documents or lines.
+QString PrimiDellaInterrotta(const Libro &libro)
+{
+    return libro.tipo == Libro::Tipo::Giornale ? QStringLiteral("le prime righe")
+                                               : QStringLiteral("i primi documenti");
+}
+
+// What the user typed to say so.
+QString UltimoIndicato(const Libro &libro)
+{
+    return libro.tipo == Libro::Tipo::Giornale ? QStringLiteral("l'ultima riga stampata bene indicata")
+                                               : QStringLiteral("l'ultimo protocollo stampato indicato");
+}
+
 QString Colonna(const Libro &libro)
 {
     return libro.tipo == Libro::Tipo::Giornale ? QStringLiteral("TabEseCoge.UltPagGiornale")
@@ -244,13 +267,28 @@ bool Leggi(DbConnessioni &db, const QString &conn, const Libro &libro, Contatore
 }
 
 Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional<qint32> proposta,
-                  std::optional<qint32> interrotta)
+                  std::optional<qint32> interrotta, bool tiene)
 {
     Prima p;
     // The dead print's sheets carry its numbers from its first page on: the recovery prints them again,
     // or a later print would.
     const bool dellaInterrotta = interrotta && *interrotta > ultima;
-    const qint32 minima = PaginaDaProporre(ultima, interrotta);
+    const qint32 minima = PaginaDaProporre(ultima, interrotta, tiene);
+    // The firm keeps the sheet with the dead print's first documents, which the recovery does not print
+    // again: its number stays the firm's, even when the field still holds the first proposal.
+    if (const std::optional<qint32> tenuto = FoglioTenuto(ultima, interrotta, tiene);
+        tenuto && campo <= *tenuto) {
+        p.rifiuto = QStringLiteral("La prima pagina indicata, %1, non segue la pagina %2 %3, la prima della"
+                                   " stampa interrotta: con %4 il recupero non ristampa %5 di quella stampa,"
+                                   " che sono sul foglio della pagina %2 e restano nel libro.\r\nIl recupero"
+                                   " riprende dalla pagina che segue l'ultimo foglio tenuto della stampa"
+                                   " interrotta: indicare la %6, o una successiva se si tengono altri fogli.")
+                        .arg(campo)
+                        .arg(*tenuto)
+                        .arg(libro.Nome(), UltimoIndicato(libro), PrimiDellaInterrotta(libro))
+                        .arg(*tenuto + 1);
+        return p;
+    }
     if (proposta && campo == *proposta) {
         p.pagina = minima;
         return p;
@@ -289,14 +327,16 @@ Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional
                                          .arg(libro.Nome());
         const QString verbo = accordo("è", "sono");
         const QString stampate = accordo("a", "e");
+        // Kept, the dead print's first sheet is no gap: the gap starts on its second.
+        const QString quale = dellaInterrotta && minima > *interrotta ? accordo("la seconda", "dalla seconda")
+                                                                      : accordo("la prima", "dalla prima");
         p.avviso =
             dellaInterrotta
                 ? QStringLiteral("Attenzione: con la prima pagina indicata, %1, %2, %3 della stampa"
                                  " interrotta, non %4 ristampat%5: se non %4 già nel libro, stampat%5"
                                  " bene dalla stampa interrotta o numerat%5 altrove, la sua numerazione"
                                  " ha un salto.")
-                      .arg(QString::number(campo), pagine, accordo("la prima", "dalla prima"), verbo,
-                           stampate)
+                      .arg(QString::number(campo), pagine, quale, verbo, stampate)
                 : QStringLiteral("Attenzione: con la prima pagina indicata, %1, %2 non %3 stampat%4: se"
                                  " non %3 già nel libro, numerat%4 altrove, la sua numerazione ha un"
                                  " salto.")
@@ -310,9 +350,28 @@ QString Fermata(const QString &fermata, const QString &motivo)
     return fermata + QStringLiteral(": ") + motivo.left(1).toLower() + motivo.mid(1);
 }
 
-qint32 PaginaDaProporre(qint32 ultima, std::optional<qint32> interrotta)
+qint32 PaginaDaProporre(qint32 ultima, std::optional<qint32> interrotta, bool tiene)
 {
+    if (const std::optional<qint32> tenuto = FoglioTenuto(ultima, interrotta, tiene))
+        return *tenuto + 1;
     return interrotta && *interrotta > ultima ? *interrotta : ultima + 1;
+}
+
+QString NotaFogliTenuti(const Libro &libro, qint32 ultima, std::optional<qint32> interrotta, bool tiene)
+{
+    const std::optional<qint32> tenuto = FoglioTenuto(ultima, interrotta, tiene);
+    if (!tenuto)
+        return {};
+    // Where the document or line typed ends is on paper only.
+    return QStringLiteral("Con %1 il recupero non ristampa %2 della stampa interrotta e riprende dalla pagina"
+                          " %3: i fogli tenuti della stampa interrotta devono finire alla pagina %4, che ne"
+                          " contiene l'inizio. Il programma non può sapere se %5 su un foglio successivo:"
+                          " in tal caso indicare la pagina che segue quel foglio.")
+        .arg(UltimoIndicato(libro), PrimiDellaInterrotta(libro))
+        .arg(*tenuto + 1)
+        .arg(*tenuto)
+        .arg(libro.tipo == Libro::Tipo::Giornale ? QStringLiteral("la riga indicata è")
+                                                 : QStringLiteral("il documento indicato finisce"));
 }
 
 qint32 PrimaDellaCatena(std::optional<qint32> catena, std::optional<qint32> interrotta)
@@ -342,6 +401,25 @@ QString FogliInterrottiNonValidi(const Libro &libro, std::optional<qint32> inter
                           " ne riprendono i numeri.")
         .arg(libro.Nome())
         .arg(prima);
+}
+
+QString SenzaNumeriFogliTenuti(const Libro &libro, std::optional<qint32> interrotta, bool tiene)
+{
+    // The notice names the dead print's numbered sheets whatever the counter: so does the refusal.
+    const std::optional<qint32> tenuto = FoglioTenuto(0, interrotta, tiene);
+    if (!tenuto)
+        return {};
+    const bool giornale = libro.tipo == Libro::Tipo::Giornale;
+    return QStringLiteral("Il recupero senza numeri di pagina non può tenere %1 della stampa interrotta: i"
+                          " fogli che quella stampa ha numerato sulle pagine %2, dalla pagina %3 in poi,"
+                          " andrebbero tolti dal libro, ma il primo contiene %4 che il recupero non"
+                          " ristampa.\r\nSpuntare \"Stampa numero pagina\", o %5 per ristampare tutto.")
+        .arg(PrimiDellaInterrotta(libro), libro.Nome())
+        .arg(*tenuto)
+        .arg(giornale ? QStringLiteral("righe") : QStringLiteral("documenti"),
+             giornale ? QStringLiteral("indicare come ultima riga stampata bene l'ultima riga stampata nel"
+                                       " periodo precedente")
+                      : QStringLiteral("lasciare vuoto l'ultimo protocollo stampato"));
 }
 
 Istruzione SqlAlza(DbDialetto::Motore motore, const Libro &libro, qint32 ultima)

@@ -39,9 +39,16 @@ struct ContestoStampaLibro;
 //   print's first page. Beside it the chain keeps the lowest first page any of its prints kept
 //   (CampoPrimaPaginaCatena): the dead print and the recoveries of it that died or were stopped, until a
 //   print or recovery of the book completes; a recovery without page numbers names every sheet they
-//   numbered from there on. A recovery refused by its print options before its first page leaves the
-//   dead print as it was (ProtocolloLibro::Prosegui), to be recovered again. A recovery left only its
-//   declaration prints nothing and takes no page.
+//   numbered from there on. A recovery told that the firm keeps part of the dead print (its last
+//   protocol printed, or the journal's last line printed well, leaves out the dead print's first
+//   document or line: tiene) keeps at least the dead print's first sheet, which holds it: where the dead
+//   print numbered its pages above the counter, its window proposes the page after that sheet and says
+//   that the sheets kept end before it, and a page at or below the sheet is refused, typed or left as
+//   first proposed (PrimaPagina); without page numbers it is refused, since its notice would have the
+//   firm take out a sheet holding what it does not print again (SenzaNumeriFogliTenuti). A recovery
+//   refused by its print options before its first page leaves the dead print as it was
+//   (ProtocolloLibro::Prosegui), to be recovered again. A recovery left only its declaration prints
+//   nothing and takes no page.
 // - Raised by what records its output: the run that records its output (the counters of a final
 //   print, the storing of a definitive settlement or of a summary's rows) raises, in the same
 //   transaction, the counter of the book whose pages it numbered (not the book it printed, when
@@ -119,17 +126,19 @@ bool Leggi(DbConnessioni &db, const QString &conn, const Libro &libro, Contatore
 // The first page of a final run or of a recovery that prints, from the counter read under the lock:
 // the field as the user left it (campo), the window's proposal (nullopt when it showed none) and, for a
 // recovery, the dead print's first page as it kept it (interrotta: nullopt when it kept none, 0 when it
-// numbered none). The least page it may take is the page after the counter, or the dead print's first
-// page when that is higher: the proposal left as it was gives it; a page typed below it is refused
-// (rifiuto names the dead print's first page, or the last page printed); a page typed above it stands,
-// and avviso tells the gap it leaves in the book.
+// numbered none) and whether the firm keeps part of the dead print (tiene). The least page it may take is
+// the page after the counter, or the dead print's first page when that is higher, or the page after it
+// when the recovery keeps it (PaginaDaProporre): the proposal left as it was gives it; a page typed below
+// it is refused (rifiuto names the dead print's first page, or the last page printed), and a page at or
+// below the sheet kept is refused, whether typed or the first proposal left; a page typed above it
+// stands, and avviso tells the gap it leaves in the book.
 struct Prima {
     qint32 pagina = 0;
     QString rifiuto;
     QString avviso;
 };
 Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional<qint32> proposta,
-                  std::optional<qint32> interrotta = std::nullopt);
+                  std::optional<qint32> interrotta = std::nullopt, bool tiene = false);
 // What a run that takes its first page by PrimaPagina returns when it refused the page: nothing was
 // written, and its window stays open for the user to give another.
 inline constexpr int PaginaRifiutata = 2;
@@ -138,8 +147,12 @@ inline constexpr int PaginaRifiutata = 2;
 // there in lower case: the same texts stand alone in a window of their own, capitalised.
 QString Fermata(const QString &fermata, const QString &motivo);
 // The first page a recovery's window proposes: the dead print's own first page when it kept one above
-// the counter, else the page after the counter.
-qint32 PaginaDaProporre(qint32 ultima, std::optional<qint32> interrotta);
+// the counter (the page after it when the firm keeps part of the dead print, tiene), else the page after
+// the counter.
+qint32 PaginaDaProporre(qint32 ultima, std::optional<qint32> interrotta, bool tiene = false);
+// What the recovery's window says beside that proposal when the firm keeps the dead print's first sheet:
+// where the recovery starts and where the sheets kept must end. Empty when it keeps none.
+QString NotaFogliTenuti(const Libro &libro, qint32 ultima, std::optional<qint32> interrotta, bool tiene);
 // The lowest first page the prints of a dead print's chain kept, from what the last of them kept with the
 // phase: the chain's own (catena; nullopt when an earlier build kept none) and the last print's first page
 // (interrotta). 0 when none numbered pages (the 0 an unnumbered print keeps is no page).
@@ -153,6 +166,10 @@ qint32 CatenaDaTenere(std::optional<qint32> catena, std::optional<qint32> interr
 // one.
 QString FogliInterrottiNonValidi(const Libro &libro, std::optional<qint32> interrotta,
                                  std::optional<qint32> catena);
+// The refusal of a recovery printed without page numbers that keeps part of the dead print (tiene) when
+// that print numbered its sheets (interrotta): its notice would name not valid the sheet that holds what it
+// does not print again. Empty when it may go on.
+QString SenzaNumeriFogliTenuti(const Libro &libro, std::optional<qint32> interrotta, bool tiene);
 
 // The statement that raises the book's counter to its last page printed, never lowering it (a Null,
 // blank or unreadable counter reads lower), with its values: run by the caller in the transaction

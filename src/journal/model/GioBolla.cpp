@@ -15,6 +15,7 @@
 #include "SqlLibri.h"
 #include "UtilComuni.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -133,8 +134,14 @@ int AggiornaStatoGio(const ContestoGioBolla &ctx, const SelGioBolla &sel, const 
     return 0;
 }
 
+bool LasciaPrimaRiga(const SelGioBolla &sel)
+{
+    // Lines up to the last one printed well keep their numbers and print nothing (StGioBolla).
+    return sel.glUltRigaBuona > std::max(sel.glUltRigaPerPrec, sel.glRigaBuonaInterrotta.value_or(0));
+}
+
 int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::optional<qint32> proposta,
-                qint32 &pagina, bool recupero, std::optional<qint32> interrotta)
+                qint32 &pagina, bool recupero, std::optional<qint32> interrotta, bool tiene)
 {
     const auto libro = PagineLibro::Libro::Giornale(anno);
     PagineLibro::Contatore contatore;
@@ -148,8 +155,8 @@ int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::opt
         ctx.Messaggio(PagineLibro::Fermata(Fermata(1, recupero), contatore.motivo), titolo);
         return 1;
     }
-    const PagineLibro::Prima prima = PagineLibro::PrimaPagina(libro, *contatore.ultima, campo, proposta,
-                                                              recupero ? interrotta : std::nullopt);
+    const PagineLibro::Prima prima = PagineLibro::PrimaPagina(
+        libro, *contatore.ultima, campo, proposta, recupero ? interrotta : std::nullopt, recupero && tiene);
     if (!prima.rifiuto.isEmpty()) {
         ctx.Messaggio(PagineLibro::Fermata(Fermata(1, recupero), prima.rifiuto), titolo);
         return PaginaRifiutata;

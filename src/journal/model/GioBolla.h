@@ -69,10 +69,17 @@ int AggiornaStatoGio(const ContestoGioBolla &ctx, const SelGioBolla &sel, const 
 // as it was (campo equal to proposta) giving the page after it, or the dead print's first page; a page
 // typed below it, or at or below the counter, stops the print with nothing written (PaginaRifiutata),
 // and so does a counter that cannot be read (1); a page typed above it is told as a gap (the user is
-// told every time). 0: pagina is the first page.
+// told every time); a recovery that keeps part of the dead print (tiene, LasciaPrimaRiga) takes the page
+// after the dead print's first and refuses one at or below it. 0: pagina is the first page.
 using PagineLibro::PaginaRifiutata;
 int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::optional<qint32> proposta,
-                qint32 &pagina, bool recupero = false, std::optional<qint32> interrotta = std::nullopt);
+                qint32 &pagina, bool recupero = false, std::optional<qint32> interrotta = std::nullopt,
+                bool tiene = false);
+// Whether the recovery of sel, from its last line printed well (glUltRigaBuona above glUltRigaPerPrec),
+// leaves out the first line the dead print printed: the one after the last line printed well it started
+// after (glRigaBuonaInterrotta), or after the previous period's. The firm then keeps the dead print's
+// first sheet.
+bool LasciaPrimaRiga(const SelGioBolla &sel);
 
 // The year's counters (last line, progressives, date of the last line, and the last page when
 // pages are numbered, which only rises: PagineLibro) in one transaction that reads the year's row

@@ -45,6 +45,9 @@ const QList<Chiave<SelGioBolla>> &ChiaviDefinitiva()
                                                                s.giNumPagGio != 0 ? s.glPrimaPagGio : 0)));
          },
          [](SelGioBolla &s, const Variant &v) { s.glPaginaCatena = UtilComuni::ALong(v); }},
+        // Where the print started: a recovery keeping part of it starts after its first sheet.
+        {"UltRigaBuona", Numero, [](const SelGioBolla &s) { return Variant(double(s.glUltRigaBuona)); },
+         [](SelGioBolla &s, const Variant &v) { s.glRigaBuonaInterrotta = UtilComuni::ALong(v); }},
     };
     return chiavi;
 }
@@ -94,6 +97,7 @@ int SelGioBolla::RileggiDefinitiva(DbConnessioni &db, const QString &conn, QStri
 {
     glPaginaInterrotta.reset();
     glPaginaCatena.reset();
+    glRigaBuonaInterrotta.reset();
     return ChiaviSelezioni::Rileggi(db, conn, gsTermAppGio, gsIdPrgGio, *this, ChiaviDefinitiva(), 0,
                                     Mancante::Lasciata, errore);
 }

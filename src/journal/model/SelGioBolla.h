@@ -44,6 +44,9 @@ public:
     // The lowest first page the prints of its chain kept (PagineLibro::CampoPrimaPaginaCatena): nullopt
     // when none was kept (an earlier build), 0 when none numbered pages.
     std::optional<qint32> glPaginaCatena;
+    // The last line printed well it started after (glUltRigaBuona, as it kept it): nullopt when it kept
+    // none (an earlier build, which printed from the line after the year's last).
+    std::optional<qint32> glRigaBuonaInterrotta;
 
     // Selections of the request.
     qint16 giTipoStaGio = 0; // 0 "Prestampa", 1 "Stampa", 2 "Ristampa (Recupero)"
@@ -88,17 +91,18 @@ public:
 
     // A final print keeps beside its phase what its recovery needs and the saved selections
     // lack: the registration year, the year of the counters, the date basis, its first page
-    // (glPrimaPagGio; 0 when giNumPagGio says the pages are not numbered) and its chain's lowest
+    // (glPrimaPagGio; 0 when giNumPagGio says the pages are not numbered), its chain's lowest
     // (PagineLibro::CatenaDaTenere with glPaginaCatena and glPaginaInterrotta, which a final print
-    // resets); a recovery that prints keeps its own the same way. Written under gsTermAppGio like the
-    // phase. 0 on success; 1 with the reason in errore.
+    // resets) and the last line printed well it starts after (glUltRigaBuona); a recovery that prints
+    // keeps its own the same way. Written under gsTermAppGio like the phase. 0 on success; 1 with the
+    // reason in errore.
     int SalvaDefinitiva(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;
     // The rows SalvaDefinitiva writes, as they stand (a recovery refused before its first page puts
     // them back: ChiaviSelezioni::Ripristina). 0 on success; 1 with the reason in errore.
     int FotografaDefinitiva(DbConnessioni &db, const QString &conn, ChiaviSelezioni::Fotografia &foto,
                             QString *errore = nullptr) const;
-    // Reads them back, the first page into glPaginaInterrotta and the chain's into glPaginaCatena; rows
-    // that are missing leave their values as they are (glPaginaInterrotta and glPaginaCatena reset). 0 on
-    // success; 1 after a reading error (errore says why).
+    // Reads them back, the first page into glPaginaInterrotta, the chain's into glPaginaCatena and the
+    // last line printed well into glRigaBuonaInterrotta; rows that are missing leave their values as they
+    // are (those three reset). 0 on success; 1 after a reading error (errore says why).
     int RileggiDefinitiva(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
 };

@@ -66,6 +66,11 @@ frmStaGioBolAltriDati::frmStaGioBolAltriDati(FrmStaGioBol *giornale, const QStri
     lp->addWidget(labPagina);
     lp->addWidget(Campo(50, this));
     l->addLayout(lp);
+    LabFogliTenuti = new QLabel(this);
+    LabFogliTenuti->setObjectName(QStringLiteral("LabFogliTenuti"));
+    LabFogliTenuti->setWordWrap(true);
+    LabFogliTenuti->setVisible(false);
+    l->addWidget(LabFogliTenuti);
 
     CreaPulsanti(l);
     // The destination it shows names the printer itself ("Stampante: ..."): no caption beside it.
@@ -98,18 +103,39 @@ frmStaGioBolAltriDati::frmStaGioBolAltriDati(FrmStaGioBol *giornale, const QStri
     }
     // The dead print's first page, as it kept it: only a proposal, the recovery reads the counter again
     // under the journal's lock.
-    const bool stampa = sel.giFaseIniGio == 1 || sel.giFaseIniGio == 2;
-    if (stampa)
-        m_paginaProposta = PagineLibro::PaginaDaProporre(sel.glUltPagGio, sel.glPaginaInterrotta);
-    Txt(50)->setText(QString::number(stampa                  ? *m_paginaProposta
-                                     : sel.giFaseIniGio == 3 ? sel.glUltPagGio
-                                                             : sel.glUltPagGio + 1));
+    if (sel.giFaseIniGio == 1 || sel.giFaseIniGio == 2)
+        Proponi();
+    else
+        Txt(50)->setText(QString::number(sel.giFaseIniGio == 3 ? sel.glUltPagGio : sel.glUltPagGio + 1));
     CheStaNumPag->setChecked(giornale->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->isChecked());
 
     oiNohelp = 0;
     AziendaUtil::InizioLoadForm(this, false);
     VisStaAttuale();
     AziendaUtil::FineLoadForm(this);
+}
+
+void frmStaGioBolAltriDati::Proponi()
+{
+    if (!m_giornale)
+        return;
+    // The lines as typed; the selections take them at "Recupero".
+    SelGioBolla sel = m_giornale->Sel();
+    if (sel.giFaseIniGio == 2) {
+        sel.glUltRigaBuona = UtilComuni::ALong(Variant(Txt(10)->text()));
+        sel.glUltRigaPerPrec = UtilComuni::ALong(Variant(Txt(20)->text()));
+    }
+    const bool tiene = sel.giFaseIniGio == 2 && GioBolla::LasciaPrimaRiga(sel);
+    const qint32 proposta = PagineLibro::PaginaDaProporre(sel.glUltPagGio, sel.glPaginaInterrotta, tiene);
+    // A page the user typed over the proposal stays: the recovery checks it under the lock.
+    const QString campo = Txt(50)->text().trimmed();
+    if (campo.isEmpty() || (m_paginaProposta && campo == QString::number(*m_paginaProposta)))
+        Txt(50)->setText(QString::number(proposta));
+    m_paginaProposta = proposta;
+    const QString nota = PagineLibro::NotaFogliTenuti(PagineLibro::Libro::Giornale(sel.giAnnoEseGio),
+                                                      sel.glUltPagGio, sel.glPaginaInterrotta, tiene);
+    LabFogliTenuti->setText(nota);
+    LabFogliTenuti->setVisible(!nota.isEmpty());
 }
 
 void frmStaGioBolAltriDati::ComProsegui_Click()
@@ -162,13 +188,15 @@ void frmStaGioBolAltriDati::ComProsegui_Click()
                                          ? sel.glUltPagGio + 1
                                          : UtilComuni::ALong(Variant(Txt(50)->text()));
     giornale->ogStStampa->oiAnno = sel.giAnnoEseGio;
-    // It prints the dead print's pages from its first: never a page already printed, nor one whose number
-    // a sheet of the dead print may carry.
+    // From its last line printed well, the firm may keep the dead print's first lines on their sheet.
+    const bool tiene = fase == 2 && GioBolla::LasciaPrimaRiga(sel);
+    // It prints the dead print's pages from its first (after it, when the firm keeps it): never a page
+    // already printed, nor one whose number a sheet of the dead print may carry.
     if ((fase == 1 || fase == 2) && sel.giNumPagGio != 0) {
         qint32 prima = 0;
         const int esito =
             GioBolla::PrimaPagina(giornale->Contesto(), sel.giAnnoEseGio, giornale->ogStStampa->olNumPag,
-                                  m_paginaProposta, prima, true, sel.glPaginaInterrotta);
+                                  m_paginaProposta, prima, true, sel.glPaginaInterrotta, tiene);
         if (esito != 0) {
             blocco.reset();
             // A page refused wrote nothing: the window stays for the user to give another.
@@ -180,15 +208,25 @@ void frmStaGioBolAltriDati::ComProsegui_Click()
         }
         giornale->ogStStampa->olNumPag = prima;
     }
-    // Kept with the phase, as a final print keeps its own: a recovery killed in turn is resumed from it.
-    sel.glPrimaPagGio = giornale->ogStStampa->olNumPag;
-    // Without page numbers, the sheets the dead prints of its chain numbered are told not valid.
+    // Without page numbers, the sheets the dead prints of its chain numbered are told not valid: none
+    // may hold what the recovery does not print again.
     if (fase == 2 && sel.giNumPagGio == 0) {
-        const QString fogli = PagineLibro::FogliInterrottiNonValidi(
-            PagineLibro::Libro::Giornale(sel.giAnnoEseGio), sel.glPaginaInterrotta, sel.glPaginaCatena);
+        const auto libro = PagineLibro::Libro::Giornale(sel.giAnnoEseGio);
+        const QString rifiuto = PagineLibro::SenzaNumeriFogliTenuti(libro, sel.glPaginaInterrotta, tiene);
+        if (!rifiuto.isEmpty()) {
+            giornale->Contesto().Messaggio(PagineLibro::Fermata(GioBolla::Fermata(1, true), rifiuto),
+                                           QStringLiteral("Giornale Bollato"));
+            blocco.reset();
+            UtilComuni::RiportaFuoco(Txt(10));
+            return;
+        }
+        const QString fogli =
+            PagineLibro::FogliInterrottiNonValidi(libro, sel.glPaginaInterrotta, sel.glPaginaCatena);
         if (!fogli.isEmpty())
             giornale->Contesto().Messaggio(fogli, QStringLiteral("Giornale Bollato"));
     }
+    // Kept with the phase, as a final print keeps its own: a recovery killed in turn is resumed from it.
+    sel.glPrimaPagGio = giornale->ogStStampa->olNumPag;
     FunVarie::Clessidra(true);
     {
         // A print to the screen waits on its preview: the window refuses the program's end and its
@@ -228,4 +266,7 @@ void frmStaGioBolAltriDati::txt_LostFocus(int indice)
         UtilComuni::EsciCampo(t, 3);
     else if (indice == 30 || indice == 40)
         UtilComuni::EsciCampo(t, 5, gsFmtImp);
+    // The lines typed move the first page proposed.
+    if (indice == 10 || indice == 20)
+        Proponi();
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 class FrmStaGioBol;
+class QLabel;
 
 // "Recupero Eaborazione Interrotta": completes an interrupted final journal print from the phase
 // it reached, with the interrupted print's own selections; whatever the outcome, closing it
@@ -27,7 +28,12 @@ protected:
     void AllaChiusura() override;
 
 private:
+    // The first page proposed for the last line printed well as typed, in the page field while it holds
+    // the page proposed before, with what it says of the sheets the firm keeps.
+    void Proponi();
+
     QPointer<FrmStaGioBol> m_giornale;
-    // The first page proposed (the dead print's), when the recovery prints.
+    QLabel *LabFogliTenuti = nullptr;
+    // The first page proposed (the dead print's, or the page after it), when the recovery prints.
     std::optional<qint32> m_paginaProposta;
 };

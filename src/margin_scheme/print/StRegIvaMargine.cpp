@@ -4,6 +4,7 @@
 #include "DbDialetto.h"
 #include "DestinazioneIva.h"
 #include "OpzSta.h"
+#include "RipresaRegIva.h"
 #include "SqlLibri.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
@@ -92,9 +93,7 @@ void StRegIvaMargine::ComponiSql(QString &psSql, QList<Variant> &pgParametri)
     // print names the book's documents of other causals before it marks them (RegIva::FuoriDalMargine).
     // The same entries as the VAT register of the book chooses.
     psSql += QStringLiteral(" AND ") + CondizioniRegistro(pgParametri).join(QStringLiteral(" AND "));
-    psSql +=
-        QStringLiteral(" ORDER BY ") + DbDialetto::Chiave(QStringLiteral("MovPnTes.PreProt")) +
-        QStringLiteral(",MovPnTes.NumProt,MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva");
+    psSql += RipresaRegIva::Ordine(m_sel, true, false);
 }
 
 // ---- walk -----------------------------------------------------------------------------
@@ -118,7 +117,8 @@ void StRegIvaMargine::Corpo()
             LeggiRiga(m_riga);
             ControllaSequenzaDoc(m_riga, m_prec);
             // A recovery or a reprint from a protocol leaves out the documents up to it.
-            if (m_riga.NumProt > m_sel.glNumRistampa) {
+            if (RipresaRegIva::Stampato(m_sel.gsTipoRegistro, true, m_riga.NumProt, m_riga.DataProt,
+                                        m_sel.glNumRistampa, m_sel.gtDataRistampa)) {
                 IntestaPrimaPagina();
                 if (Interrotta())
                     return;

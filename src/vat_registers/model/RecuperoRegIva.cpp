@@ -5,6 +5,7 @@
 #include "DbRecordset.h"
 #include "PagineLibro.h"
 #include "ProtocolloLibro.h"
+#include "RipresaRegIva.h"
 #include "UtilComuni.h"
 
 #include <utility>
@@ -149,17 +150,20 @@ int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QSt
 }
 
 bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefPagine,
-                    std::optional<qint32> &pagina, QString *errore)
+                    bool regimeMargine, Proposta &proposta, QString *errore)
 {
-    pagina.reset();
+    proposta = Proposta();
+    const auto libro =
+        PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, PrefissoPagine(sel, prefPagine));
     PagineLibro::Contatore contatore;
-    if (!PagineLibro::Leggi(
-            ctx.Db(), ctx.Conn(),
-            PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, PrefissoPagine(sel, prefPagine)),
-            contatore, errore))
+    bool tiene = false;
+    if (!PagineLibro::Leggi(ctx.Db(), ctx.Conn(), libro, contatore, errore) ||
+        !RipresaRegIva::LasciaPrimoDocumento(ctx, sel, regimeMargine, tiene, errore))
         return false;
-    if (contatore.ultima)
-        pagina = PagineLibro::PaginaDaProporre(*contatore.ultima, sel.glPaginaInterrotta);
+    if (contatore.ultima) {
+        proposta.pagina = PagineLibro::PaginaDaProporre(*contatore.ultima, sel.glPaginaInterrotta, tiene);
+        proposta.nota = PagineLibro::NotaFogliTenuti(libro, *contatore.ultima, sel.glPaginaInterrotta, tiene);
+    }
     return true;
 }
 

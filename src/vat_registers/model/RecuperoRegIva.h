@@ -55,24 +55,32 @@ int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QSt
 // The first page the recovery proposes: the dead print's own first page, as it kept it with its phase
 // (glPaginaInterrotta), else the page after the counter of the book whose pages it numbered (the one it
 // kept with its phase, else prefPagine); nullopt when the book has no row or its counter cannot be read,
-// which the recovery names. False after a reading error (errore says why).
+// which the recovery names. With a last protocol printed (glNumRistampa, gtDataRistampa) that leaves out
+// the dead print's first document (RipresaRegIva::LasciaPrimoDocumento; a margin-scheme book's with
+// regimeMargine), the page after the dead print's first, and nota says where the sheets kept from it
+// must end (PagineLibro::NotaFogliTenuti). False after a reading error (errore says why).
+struct Proposta {
+    std::optional<qint32> pagina;
+    QString nota;
+};
 bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefPagine,
-                    std::optional<qint32> &pagina, QString *errore);
+                    bool regimeMargine, Proposta &proposta, QString *errore);
 
-// Resumes the interrupted print under the locks of its books (the one printed and the one whose pages
-// it numbered, as it kept it, else prefPagine), from its phase read again once they
-// are held (another terminal may have gone on meanwhile), on the final print's own road
-// (RegIva::Prosegui): phase 1 marks the book again and writes phase 2; phases 1 and 2 print
-// (leaving out the documents up to glNumRistampa) and, when the print completed, write the
-// counters with phase 3; every phase then declares the book's marked entries printed and writes
-// phase 0. With numbered pages, phases 1 and 2 take their first page from the counter as it stands
-// under the locks and the dead print's first page (RegIva::Prosegui: glPaginaProposta left as it was
-// gives the dead print's first page; a page below it, or at or below the counter, is refused, naming
-// it). Nothing to print gives the marking back as the final print does; a print refused by its
-// options before its first page leaves the dead print as it was (its phase, its first page, its
-// marking); a print that does not complete keeps phase 2; a book another terminal is
-// printing is left alone. 0 done; 1 stopped where the phase row shows; RegIva::PaginaRifiutata: the
-// first page refused, nothing written, for the user to give another.
+// Resumes the interrupted print under the locks of its books (the one printed and the one whose pages it
+// numbered, as it kept it, else prefPagine), from its phase read again once they are held (another
+// terminal may have gone on meanwhile), on the final print's own road (RegIva::Prosegui): phase 1 marks
+// the book again and writes phase 2; phases 1 and 2 print (leaving out the documents up to
+// glNumRistampa) and, when the print completed, write the counters with phase 3; every phase then
+// declares the book's marked entries printed and writes phase 0. With numbered pages, phases 1 and 2
+// take their first page from the counter as it stands under the locks and the dead print's first page
+// (RegIva::Prosegui: glPaginaProposta left as it was gives the dead print's first page; a page below it,
+// or at or below the counter, is refused, naming it; after a last protocol printed that leaves out the
+// dead print's first document, the firm keeps that print's first sheet: a page at or below it, or no
+// page numbers, is refused). Nothing to print gives the marking back as the final print does; a print
+// refused by its options before its first page leaves the dead print as it was (its phase, its first
+// page, its marking); a print that does not complete keeps phase 2; a book another terminal is printing
+// is left alone. 0 done; 1 stopped where the phase row shows; RegIva::PaginaRifiutata: the first page
+// refused, nothing written, for the user to give another.
 int Recupera(const ContestoLibro &ctx, SelRegIva &sel, const RegIva::LancioStampa &stampa,
              const QString &prefPagine, bool regimeMargine = false);
 

@@ -20,6 +20,7 @@
 #include "RecuperoRegIva.h"
 #include "RigaSelIva.h"
 #include "RigheMancanti.h"
+#include "RipresaRegIva.h"
 #include "SqlLibri.h"
 #include "StatoIva.h"
 #include "UtilComuni.h"
@@ -722,9 +723,10 @@ bool DatiMancanti(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMar
                 RigheMancanti::Conto(QStringLiteral("della riga %5, contropartita della riga IVA %6,"))};
         }
     }
-    s.dove = StatoDellaStampa(ctx, sel, faseRecupero, s.parametri) + QStringLiteral(" AND ") +
-             FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, s.parametri) +
-             FiltroRegistro::Causali(sel.gsTipoRegistro);
+    // One statement a condition: its values go in the order of its placeholders.
+    s.dove = StatoDellaStampa(ctx, sel, faseRecupero, s.parametri);
+    s.dove += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, s.parametri);
+    s.dove += FiltroRegistro::Causali(sel.gsTipoRegistro);
     s.documento = QStringList{QStringLiteral("MovPnTes.Anno"), QStringLiteral("MovPnTes.NumReg"),
                               QStringLiteral("MovPnTes.PreProt"), QStringLiteral("MovPnTes.NumProt")};
     s.nome = [](const QList<Variant> &v) {
@@ -1263,11 +1265,12 @@ QString PaginaNonPresa(const SelRegIva &sel, bool recupero, const QString &motiv
 }
 
 // The first page under the locks, from the counter of the book of the pages as it stands (the page
-// rule; a recovery's from the dead print's first page as it kept it): a counter that cannot be read
-// stops the final print or the recovery, named; a page typed below the least it may take stops it too
-// (PaginaRifiutata), and one typed above it is told as a gap. 0: glPaginaReg is the first page; 1 or
-// PaginaRifiutata: stopped (the user has been told).
-int PaginaDalContatore(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine, bool recupero)
+// rule; a recovery's from the dead print's first page as it kept it, and whether it keeps part of it,
+// tiene): a counter that cannot be read stops the final print or the recovery, named; a page typed below
+// the least it may take stops it too (PaginaRifiutata), and one typed above it is told as a gap. 0:
+// glPaginaReg is the first page; 1 or PaginaRifiutata: stopped (the user has been told).
+int PaginaDalContatore(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine, bool recupero,
+                       bool tiene = false)
 {
     const auto pagine = PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, prefPagine);
     PagineLibro::Contatore contatore;
@@ -1282,7 +1285,7 @@ int PaginaDalContatore(const ContestoLibro &ctx, SelRegIva &sel, const QString &
     }
     const PagineLibro::Prima prima =
         PagineLibro::PrimaPagina(pagine, *contatore.ultima, sel.glPaginaReg, sel.glPaginaProposta,
-                                 recupero ? sel.glPaginaInterrotta : std::nullopt);
+                                 recupero ? sel.glPaginaInterrotta : std::nullopt, tiene);
     if (!prima.rifiuto.isEmpty()) {
         ctx.Messaggio(PaginaNonPresa(sel, recupero, prima.rifiuto), Titolo);
         return PaginaRifiutata;
@@ -1301,17 +1304,32 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
     // What the recovery will print is read again: a row it looks up may have gone since it stopped.
     if ((fase == 1 || fase == 2) && ControllaMancanti(ctx, sel, prefPagine, regimeMargine, fase) != 0)
         return 1;
-    // It prints the dead print's pages from its first: never a page already printed, nor one whose
-    // number a sheet of the dead print may carry.
+    // From its last protocol printed, the firm may keep the dead print's first documents on their sheet.
+    bool tiene = false;
+    if (fase == 2) {
+        QString errore;
+        if (!RipresaRegIva::LasciaPrimoDocumento(ctx, sel, regimeMargine, tiene, &errore)) {
+            ctx.Errore(errore);
+            return 1;
+        }
+    }
+    // It prints the dead print's pages from its first (after it, when the firm keeps it): never a page
+    // already printed, nor one whose number a sheet of the dead print may carry.
     if ((fase == 1 || fase == 2) && sel.giNumPagReg != 0) {
-        if (const int esito = PaginaDalContatore(ctx, sel, prefPagine, true); esito != 0)
+        if (const int esito = PaginaDalContatore(ctx, sel, prefPagine, true, tiene); esito != 0)
             return esito;
     }
-    // Without page numbers, the sheets the dead prints of its chain numbered are told not valid.
+    // Without page numbers, the sheets the dead prints of its chain numbered are told not valid: none
+    // may hold what the recovery does not print again.
     if (fase == 2 && sel.giNumPagReg == 0) {
-        const QString fogli = PagineLibro::FogliInterrottiNonValidi(
-            PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, prefPagine),
-            sel.glPaginaInterrotta, sel.glPaginaCatena);
+        const auto pagine = PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, prefPagine);
+        const QString rifiuto = PagineLibro::SenzaNumeriFogliTenuti(pagine, sel.glPaginaInterrotta, tiene);
+        if (!rifiuto.isEmpty()) {
+            ctx.Messaggio(PaginaNonPresa(sel, true, rifiuto), Titolo);
+            return PaginaRifiutata;
+        }
+        const QString fogli =
+            PagineLibro::FogliInterrottiNonValidi(pagine, sel.glPaginaInterrotta, sel.glPaginaCatena);
         if (!fogli.isEmpty())
             ctx.Messaggio(fogli, Titolo);
     }

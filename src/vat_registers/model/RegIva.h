@@ -237,8 +237,11 @@ struct ControlloProprio {
 // the dead print's first page as it kept it (glPaginaInterrotta; PagineLibro::PrimaPagina): the proposal
 // left as it was gives that page (the page after the counter when it kept none); a page below it or at or
 // below the counter stops it, named, with nothing written (PaginaRifiutata); a counter that cannot be read
-// stops it, named; a page above it is told as a gap. Without numbered pages the sheets the dead prints of
-// its chain numbered are named not valid, from the lowest first page any of them kept (glPaginaCatena).
+// stops it, named; a page above it is told as a gap. A recovery whose last protocol printed leaves out the
+// dead print's first document (RipresaRegIva::LasciaPrimoDocumento) starts after the dead print's first
+// sheet, which the firm keeps: a page at or below it stops it, and so does the recovery without page
+// numbers (PaginaRifiutata). Without numbered pages the sheets the dead prints of its chain numbered are
+// named not valid, from the lowest first page any of them kept (glPaginaCatena).
 // Before phases 1 and 2 print, the book of the pages and the first page taken (0 without page numbers) are
 // kept in the dead print's place (SelRegIva::SalvaPrefCorr, under gsTermAppReg), so that the recovery,
 // killed in turn, is resumed from its own first page; refused by its print options before its first page,

@@ -50,6 +50,11 @@ const QList<Chiave<SelRegIva>> &ChiaviPagine()
                                                                s.giNumPagReg != 0 ? s.glPaginaReg : 0)));
          },
          [](SelRegIva &s, const Variant &v) { s.glPaginaCatena = UtilComuni::ALong(v); }},
+        // Where the print started: a recovery keeping part of it starts after its first sheet.
+        {"UltProtRipresa", Numero, [](const SelRegIva &s) { return Variant(double(s.glNumRistampa)); },
+         [](SelRegIva &s, const Variant &v) { s.glNumInterrotta = UtilComuni::ALong(v); }},
+        {"DataProtRipresa", DataT, [](const SelRegIva &s) { return Variant(s.gtDataRistampa); },
+         [](SelRegIva &s, const Variant &v) { s.gtDataInterrotta = UtilComuni::AData(v); }},
     };
     return chiavi;
 }
@@ -92,6 +97,8 @@ int SelRegIva::Rileggi(DbConnessioni &db, const QString &conn, QString *errore)
     gsPrefPagine.clear();
     glPaginaInterrotta.reset();
     glPaginaCatena.reset();
+    glNumInterrotta.reset();
+    gtDataInterrotta = Data::Vuota();
     if (ChiaviSelezioni::Rileggi(db, conn, gsTermAppReg, gsIdPrgReg, *this, Chiavi(), 1, Mancante::Errore,
                                  errore) != 0)
         return 1;

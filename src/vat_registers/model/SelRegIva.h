@@ -66,6 +66,11 @@ public:
     // The lowest first page the prints of its chain kept (PagineLibro::CampoPrimaPaginaCatena): nullopt
     // when none was kept (an earlier build), 0 when none numbered pages.
     std::optional<qint32> glPaginaCatena;
+    // Where that print started: after its last protocol printed (glNumRistampa, on a receipts register
+    // with gtDataRistampa, as it kept them beside its phase; nullopt and the empty date when it kept none,
+    // as an earlier build, which printed from the first document).
+    std::optional<qint32> glNumInterrotta;
+    QDate gtDataInterrotta = Data::Vuota();
 
     // Figures handed back by the print.
     qint32 glUltProtSta = 0;
@@ -84,15 +89,16 @@ public:
     // 0 on success; 1 with the message in errore.
     int Salva(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;
     // Reads them back under gsTermAppReg and gsIdPrgReg ("Fase" excepted), stopping at the
-    // first missing row; the book of the pages, the first page and the chain's when they were kept
-    // (else gsPrefPagine is emptied and glPaginaInterrotta and glPaginaCatena reset). 0 on success; 1
-    // with the message in errore.
+    // first missing row; the book of the pages, the first page, the chain's and where the print started
+    // when they were kept (else gsPrefPagine is emptied and glPaginaInterrotta, glPaginaCatena,
+    // glNumInterrotta and gtDataInterrotta reset). 0 on success; 1 with the message in errore.
     int Rileggi(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
     // Keeps the prefix of the book now printed, of the book whose pages it numbers (gsPrefPagine),
     // its first page on it (glPaginaReg; 0 when giNumPagReg says the pages are not numbered) and its
     // chain's lowest (PagineLibro::CatenaDaTenere with glPaginaCatena and glPaginaInterrotta, which a
-    // final print resets), in their own scratch rows, so that a recovery knows which book was
-    // interrupted and from which page, and the programs that number a book's pages find it; written
+    // final print resets) and where it starts (glNumRistampa, gtDataRistampa), in their own scratch
+    // rows, so that a recovery knows which book was interrupted, from which page and document, and the
+    // programs that number a book's pages find it; written
     // under gsTermAppReg like the phase, by a final print and by a recovery that prints. 0 on success;
     // 1 with the reason in errore.
     int SalvaPrefCorr(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;

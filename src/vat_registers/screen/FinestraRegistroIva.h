@@ -112,9 +112,6 @@ protected:
     bool CicloInCorso() const { return oiInDett == 1; }
     // The kinds of register the window offers, in the order "V", "A", "C".
     virtual int TipiRegistro() const = 0;
-    // Whether the window prints the margin-scheme registers: their sequence check reads only
-    // the entries of margin-scheme causals.
-    virtual bool RegistriMargine() const = 0;
     // The road of the current book (RegIva::StampaLibro) with the checks of the window's kind of books.
     virtual int StampaLibroRegistro(const RegIva::LancioStampa &stampa, const QString &prefPagine)
     {

@@ -41,6 +41,9 @@ public:
                               const QString &prefPagine) = 0;
     // The book whose page counter the print continues.
     virtual QString PrefissoPagine() const = 0;
+    // Whether the window prints the margin-scheme registers: their sequence check reads only the
+    // entries of margin-scheme causals, and their print only documents with a protocol.
+    virtual bool RegistriMargine() const = 0;
     // Called when a step of the recovery failed (it has told the user).
     virtual void RecuperoFallito() = 0;
 };

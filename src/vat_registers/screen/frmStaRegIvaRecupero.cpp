@@ -78,6 +78,11 @@ frmStaRegIvaRecupero::frmStaRegIvaRecupero(IApritoreRecupero *opener, const QStr
     lp->addWidget(new QLabel(QStringLiteral("Numero prima pagina:"), this));
     lp->addWidget(Campo(50, this));
     l->addLayout(lp);
+    LabFogliTenuti = new QLabel(this);
+    LabFogliTenuti->setObjectName(QStringLiteral("LabFogliTenuti"));
+    LabFogliTenuti->setWordWrap(true);
+    LabFogliTenuti->setVisible(false);
+    l->addWidget(LabFogliTenuti);
     auto *label2 = new QLabel(QStringLiteral("Occorre premere il pulsante \"Recupero\" per terminare l'elaborazione"), this);
     label2->setObjectName(QStringLiteral("Label2"));
     l->addWidget(label2);
@@ -130,14 +135,7 @@ frmStaRegIvaRecupero::frmStaRegIvaRecupero(IApritoreRecupero *opener, const QStr
     // The dead print's first page, as it kept it, when the recovery prints: only a proposal, the
     // recovery reads the counter again under the book's lock.
     sel.glPaginaProposta.reset();
-    if (sel.giFaseIniReg == 1 || sel.giFaseIniReg == 2) {
-        QString errore;
-        if (!RecuperoRegIva::PaginaProposta(opener->Contesto(), sel, opener->PrefissoPagine(),
-                                            sel.glPaginaProposta, &errore))
-            opener->Contesto().Errore(errore);
-        if (sel.glPaginaProposta)
-            Txt(50)->setText(QString::number(*sel.glPaginaProposta));
-    }
+    Proponi();
 
     oiNohelp = 0;
     HelpContextID = 50350;
@@ -149,6 +147,34 @@ frmStaRegIvaRecupero::frmStaRegIvaRecupero(IApritoreRecupero *opener, const QStr
 IApritoreRecupero *frmStaRegIvaRecupero::Apritore() const
 {
     return m_libro ? m_opener : nullptr;
+}
+
+void frmStaRegIvaRecupero::Proponi()
+{
+    IApritoreRecupero *opener = Apritore();
+    if (!opener)
+        return;
+    SelRegIva &sel = opener->Sel();
+    if (sel.giFaseIniReg != 1 && sel.giFaseIniReg != 2)
+        return;
+    // The last protocol as the recovery will read it: typed only when the dead print was printing.
+    const bool stampava = sel.giFaseIniReg == 2;
+    sel.glNumRistampa = stampava ? UtilComuni::ALong(Variant(Txt(20)->text())) : 0;
+    sel.gtDataRistampa =
+        stampava && !Txt(30)->isHidden() ? UtilComuni::AData(Variant(Txt(30)->text())) : Data::Vuota();
+    RecuperoRegIva::Proposta proposta;
+    QString errore;
+    if (!RecuperoRegIva::PaginaProposta(opener->Contesto(), sel, opener->PrefissoPagine(),
+                                        opener->RegistriMargine(), proposta, &errore))
+        opener->Contesto().Errore(errore);
+    // A page the user typed over the proposal stays: the recovery checks it under the lock.
+    const QString campo = Txt(50)->text().trimmed();
+    if (proposta.pagina && (campo.isEmpty() || (m_proposta && campo == QString::number(*m_proposta))))
+        Txt(50)->setText(QString::number(*proposta.pagina));
+    m_proposta = proposta.pagina;
+    sel.glPaginaProposta = proposta.pagina;
+    LabFogliTenuti->setText(proposta.nota);
+    LabFogliTenuti->setVisible(!proposta.nota.isEmpty());
 }
 
 void frmStaRegIvaRecupero::ComProsegui_Click()
@@ -265,8 +291,12 @@ void frmStaRegIvaRecupero::txt_LostFocus(int indice)
     }
     case 20:
         UtilComuni::EsciCampo(t, 3);
+        Proponi();
         break;
     case 30:
+        FunVarie::CtrData(t, -2);
+        Proponi();
+        break;
     case 40:
         FunVarie::CtrData(t, -2);
         break;

@@ -3,6 +3,7 @@
 #include "FinestraRecuperoLibro.h"
 
 #include <QPointer>
+#include <optional>
 
 class IApritoreRecupero;
 class QCheckBox;
@@ -28,8 +29,12 @@ public:
 private:
     // The opener, reached through its window while that is alive.
     IApritoreRecupero *Apritore() const;
+    // The first page proposed for the last protocol printed as typed, in the page field while it holds
+    // the page proposed before, with what it says of the sheets the firm keeps.
+    void Proponi();
 
     IApritoreRecupero *m_opener;
-    QLabel *LabPrefisso, *LabDel30;
+    QLabel *LabPrefisso, *LabDel30, *LabFogliTenuti;
+    std::optional<qint32> m_proposta;
     QGroupBox *FrmTrasportatori;
 };

@@ -1,11 +1,12 @@
 // A final print of the whole journal of 2023 by one terminal, under the lock of the year's
 // journal, as another program on another terminal would run it:
 //   figlio-giornale COMPANY TERMINAL STEP MODE [yyyy-mm-dd] [FIRST PAGE]
-//   figlio-giornale COMPANY TERMINAL STEP MODE recupero [FIRST PAGE]
+//   figlio-giornale COMPANY TERMINAL STEP MODE recupero [FIRST PAGE [LAST LINE PRINTED WELL]]
 // COMPANY is a file or "ODBC;" and a connect text; a date ends the print's range there; a first page is
 // typed (else the page after the year's counter, as the window proposes it). With "recupero" it recovers
 // the final print it finds interrupted instead, as the recovery window does: from the first page it
-// proposes, or the one typed ("0": without page numbers), the whole interrupted print again. At STEP, MODE
+// proposes, or the one typed ("0": without page numbers), the whole interrupted print again, or what follows
+// the last line printed well typed. At STEP, MODE
 // "muori" ends the process at once (as a program killed there); "attendi" writes "pronto" and waits until it
 // is killed; "pausa" writes "pronto" and goes on once it reads a line; "completa" goes on to the end. Writes
 // "occupato" and exits 4 when another terminal holds the journal; before "fine" and the result,
@@ -72,15 +73,18 @@ int main(int argc, char *argv[])
             return 1;
         }
         sel.giFaseIniGio = trovata.fase;
+        if (argc > 7)
+            sel.glUltRigaBuona = QByteArray(argv[7]).toInt();
+        const bool tiene = GioBolla::LasciaPrimaRiga(sel);
         // The window's proposal, or the page typed over it; the recovery reads the counter again under
         // the lock, and keeps the page it prints from with the phase.
         const std::optional<qint32> proposta =
-            PagineLibro::PaginaDaProporre(sel.glUltPagGio, sel.glPaginaInterrotta);
+            PagineLibro::PaginaDaProporre(sel.glUltPagGio, sel.glPaginaInterrotta, tiene);
         const qint32 digitata = argc > 6 ? QByteArray(argv[6]).toInt() : *proposta;
         sel.giNumPagGio = argc > 6 && digitata == 0 ? 0 : -1;
         qint32 pagina = digitata != 0 ? digitata : *proposta;
         if (sel.giNumPagGio != 0 && GioBolla::PrimaPagina(ctx, AziendaGiornale::Anno, digitata, proposta,
-                                                          pagina, true, sel.glPaginaInterrotta) != 0) {
+                                                          pagina, true, sel.glPaginaInterrotta, tiene) != 0) {
             for (const QString &m : std::as_const(az.messaggi))
                 std::printf("messaggio %s\n", qPrintable(m));
             std::puts("pagina rifiutata");

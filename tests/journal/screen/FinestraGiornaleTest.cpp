@@ -19,6 +19,7 @@
 #include "PilotaModali.h"
 #include "PrimaPaginaNelFile.h"
 #include "ProvaGiornale.h"
+#include "Scrivi.h"
 #include "StampaBase.h"
 #include "StampaQt.h"
 #include "StatoStampa.h"
@@ -1740,6 +1741,204 @@ TEST_P(GiornaleDueTerminali, RecuperoRifiutatoDalleOpzioniLasciaLaStampaInterrot
     EXPECT_GE(recuperate, 10);
     EXPECT_EQ(az.Fasi(), QStringLiteral("T2 0"));
     EXPECT_EQ(RestoDellAnno(az, pilota), recuperate + 1);
+}
+
+namespace
+{
+
+// The number of the first line the print wrote to the file ("   1004 11019999 ..." gives 1004); 0 when none.
+qint32 PrimaRigaStampata(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression riga(QStringLiteral("^ *(\\d+) \\d{8} "),
+                                         QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = riga.match(QString::fromLatin1(f.readAll()));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// The journal printed final up to June on pages 1 to n by another terminal, and its final print of the rest
+// of the year, from n + 1, killed after its sheets came out: n, and the last line printed in June.
+struct RestoMorto {
+    qint32 ultima = 0;
+    qint32 precedente = 0;
+};
+RestoMorto RestoDellAnnoMorto(AziendaGiornale &az)
+{
+    AltroTerminale(az, QStringLiteral("2023-06-30"));
+    RestoMorto r;
+    r.ultima = Pagine(az);
+    GioBolla::Esercizio es;
+    EXPECT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, es, nullptr));
+    r.precedente = es.ultRiga;
+    Uccisa(az, {QStringLiteral("T2"), QStringLiteral("stampato"), QStringLiteral("muori")});
+    return r;
+}
+
+// The recovery window that the next opening of the journal window by T1 shows (f), once its start check is
+// over, "Stampa numero pagina" ticked or not, the last line printed well typed as its user types it, then the
+// box left.
+QPointer<frmStaGioBolAltriDati> RecuperoDallaRiga(AziendaGiornale &az, PilotaModali &pilota,
+                                                  QPointer<FrmStaGioBol> &f, qint32 riga, bool numeri)
+{
+    f = Apri(az, pilota, QStringLiteral("T1"));
+    const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
+    EXPECT_TRUE(Attendi([&] { return !f->Recupero().isNull() || !controllo->isActive(); }));
+    QPointer<frmStaGioBolAltriDati> rec = f->Recupero();
+    if (rec.isNull()) {
+        ADD_FAILURE() << "no recovery window";
+        return rec;
+    }
+    Casella(rec, QStringLiteral("CheStaNumPag"))->setChecked(numeri);
+    Scrivi(rec->Txt(10), QString::number(riga));
+    QTest::keyClick(rec->Txt(10), Qt::Key_Tab);
+    return rec;
+}
+
+} // namespace
+
+// The journal printed final up to June on pages 1 to n; the final print of the rest of the year died from the
+// page proposed, n + 1, after its sheets came out. Its recovery through the window is told the last line
+// printed well. Three lines after the previous period's last leaves out the dead print's first lines, whose
+// sheet n + 1 the firm keeps: once typed, the window proposes n + 2 and says that the sheets kept end on
+// n + 1; n + 1 typed, and the recovery without page numbers, are refused, naming that sheet, with nothing
+// written and the window left open; n + 2 then prints from the fourth line with no gap notice. The previous
+// period's last line leaves out nothing: the proposal stays n + 1, nothing is said, and the rest prints from
+// it.
+TEST_P(GiornaleDueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
+{
+    enum class Rifiuto { Nessuno, PaginaDigitata, SenzaNumeri };
+    const struct {
+        const char *nome;
+        qint32 oltre; // the last line printed well, after the previous period's last
+        Rifiuto rifiuto;
+    } casi[] = {
+        {"riga dentro, proposta lasciata", 3, Rifiuto::Nessuno},
+        {"riga dentro, prima pagina della stampa interrotta digitata", 3, Rifiuto::PaginaDigitata},
+        {"riga dentro, senza numeri di pagina", 3, Rifiuto::SenzaNumeri},
+        {"ultima riga del periodo precedente", 0, Rifiuto::Nessuno},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaGiornale az(GetParam());
+        const auto [ultima, precedente] = RestoDellAnnoMorto(az);
+        ASSERT_GE(ultima, 1);
+        ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+        const bool tiene = c.oltre > 0;
+        const qint32 tenuta = ultima + 1;
+        const qint32 prima = tiene ? tenuta + 1 : tenuta;
+        const QString scritto = az.Stati() + az.Contatori();
+        const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
+
+        PilotaModali pilota;
+        QPointer<FrmStaGioBol> f;
+        QPointer<frmStaGioBolAltriDati> rec =
+            RecuperoDallaRiga(az, pilota, f, precedente + c.oltre, c.rifiuto != Rifiuto::SenzaNumeri);
+        ASSERT_FALSE(rec.isNull());
+        EXPECT_EQ(rec->Txt(20)->text(), QString::number(precedente));
+        EXPECT_EQ(rec->Txt(50)->text(), QString::number(prima));
+        const QLabel *nota = rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"));
+        ASSERT_NE(nota, nullptr);
+        EXPECT_EQ(
+            nota->text(),
+            tiene ? QStringLiteral("Con l'ultima riga stampata bene indicata il recupero non ristampa le"
+                                   " prime righe della stampa interrotta e riprende dalla pagina %1: i fogli"
+                                   " tenuti della stampa interrotta devono finire alla pagina %2, che ne"
+                                   " contiene l'inizio. Il programma non può sapere se la riga indicata è su"
+                                   " un foglio successivo: in tal caso indicare la pagina che segue quel"
+                                   " foglio.")
+                        .arg(prima)
+                        .arg(tenuta)
+                  : QString());
+        EXPECT_EQ(nota->isHidden(), !tiene);
+        if (c.rifiuto != Rifiuto::Nessuno) {
+            if (c.rifiuto == Rifiuto::PaginaDigitata)
+                rec->Txt(50)->setText(QString::number(tenuta));
+            Premi(rec, QStringLiteral("ComProsegui"));
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(rec.isNull()) << "the recovery window closed on a refusal";
+            EXPECT_TRUE(rec->isVisible());
+            const QString fermata =
+                QStringLiteral("Giornale Bollato: La stampa definitiva interrotta non è stata ripresa: ");
+            EXPECT_EQ(
+                az.messaggi.value(az.messaggi.size() - 1),
+                fermata +
+                    (c.rifiuto == Rifiuto::SenzaNumeri
+                         ? QStringLiteral(
+                               "il recupero senza numeri di pagina non può tenere le prime righe della"
+                               " stampa interrotta: i fogli che quella stampa ha numerato sulle pagine"
+                               " del giornale dell'anno 2023, dalla pagina %1 in poi, andrebbero tolti"
+                               " dal libro, ma il primo contiene righe che il recupero non ristampa.\r\n"
+                               "Spuntare \"Stampa numero pagina\", o indicare come ultima riga stampata"
+                               " bene l'ultima riga stampata nel periodo precedente per ristampare"
+                               " tutto.")
+                               .arg(tenuta)
+                         : QStringLiteral(
+                               "la prima pagina indicata, %1, non segue la pagina %1 del giornale"
+                               " dell'anno 2023, la prima della stampa interrotta: con l'ultima riga"
+                               " stampata bene indicata il recupero non ristampa le prime righe di"
+                               " quella stampa, che sono sul foglio della pagina %1 e restano nel"
+                               " libro.\r\nIl recupero riprende dalla pagina che segue l'ultimo foglio"
+                               " tenuto della stampa interrotta: indicare la %2, o una successiva se si"
+                               " tengono altri fogli.")
+                               .arg(tenuta)
+                               .arg(tenuta + 1)));
+            EXPECT_EQ(az.Stati() + az.Contatori(), scritto);
+            EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+            EXPECT_FALSE(QFile::exists(finestra));
+            Casella(rec, QStringLiteral("CheStaNumPag"))->setChecked(true);
+            rec->Txt(50)->setText(QString::number(prima));
+        }
+        az.messaggi.clear();
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az.errori, QStringList());
+        // No gap: the firm's sheet n + 1 stands before the recovery's.
+        EXPECT_FALSE(az.messaggi.join(u'|').contains(QStringLiteral("salto")))
+            << az.messaggi.join(u'|').toStdString();
+        EXPECT_EQ(PrimaPaginaNelFile(finestra, AziendaGiornale::Anno), prima);
+        EXPECT_EQ(PrimaRigaStampata(finestra), precedente + c.oltre + 1);
+        EXPECT_GE(Pagine(az), prima);
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T2 0"));
+    }
+}
+
+// The journal printed final up to June on pages 1 to n; the final print of the rest of the year died from
+// n + 1 after its sheets came out; its recovery after the third line of the rest, from n + 2, died in turn
+// after its sheets came out, its first line the fourth. The next recovery through the window told the third
+// line again leaves out nothing of the recovery that died: it proposes that recovery's n + 2, says nothing
+// and prints from the fourth line. Told the fourth, it leaves out that recovery's first line: it proposes
+// n + 3 and prints from the fifth.
+TEST_P(GiornaleDueTerminali, RecuperoMortoDopoUnaRigaRipresoDallaSuaPrimaRiga)
+{
+    for (const qint32 oltre : {3, 4}) {
+        SCOPED_TRACE(oltre);
+        AziendaGiornale az(GetParam());
+        const auto [ultima, precedente] = RestoDellAnnoMorto(az);
+        ASSERT_GE(ultima, 1);
+        ASSERT_NO_FATAL_FAILURE(Uccisa(az, {QStringLiteral("T3"), QStringLiteral("stampato"),
+                                            QStringLiteral("muori"), QStringLiteral("recupero"),
+                                            QString::number(ultima + 2), QString::number(precedente + 3)}));
+        ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+        const qint32 tenuta = ultima + 2;
+        const bool tiene = oltre == 4;
+        const qint32 prima = tiene ? tenuta + 1 : tenuta;
+        const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
+
+        PilotaModali pilota;
+        QPointer<FrmStaGioBol> f;
+        QPointer<frmStaGioBolAltriDati> rec = RecuperoDallaRiga(az, pilota, f, precedente + oltre, true);
+        ASSERT_FALSE(rec.isNull());
+        EXPECT_EQ(rec->Txt(50)->text(), QString::number(prima));
+        EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"))->text().isEmpty(), !tiene);
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_EQ(PrimaPaginaNelFile(finestra, AziendaGiornale::Anno), prima);
+        EXPECT_EQ(PrimaRigaStampata(finestra), precedente + oltre + 1);
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T2 0"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, GiornaleDueTerminali,

@@ -1,6 +1,7 @@
 // Another terminal making a final print of the sales book "V" on a company database, or with
 // "recupero" recovering the final print it finds interrupted, as the recovery window does from the
-// first page it proposes (or from "prima=7", typed; "senzanumeri" without page numbers). At the named
+// first page it proposes (or from "prima=7", typed; "senzanumeri" without page numbers; "protocollo=4" after
+// the last protocol printed typed, leaving out the documents up to it). At the named
 // step it dies, as a program killed in the middle of it would ("muori", exit code 3), or stops there
 // holding what it holds until a line comes on its standard input ("attendi"). Then it writes what the print
 // told the user, how many prints came out and how the road ended. Options after them: "libro=V2" prints
@@ -21,9 +22,11 @@
 namespace
 {
 
-// The recovery of the first interrupted print found, from the page its window proposes or the page typed
-// (prima, 0 for none), with page numbers or without; 1 when there is none.
-int Recupera(AziendaRegIva &az, const ContestoLibro &ctx, const QString &terminale, int prima, bool numeri)
+// The recovery of the first interrupted print found, after the last protocol printed typed (0 for none),
+// from the page its window proposes or the page typed (prima, 0 for none), with page numbers or without; 1
+// when there is none.
+int Recupera(AziendaRegIva &az, const ContestoLibro &ctx, const QString &terminale, int protocollo, int prima,
+             bool numeri)
 {
     SelRegIva rec;
     rec.gsTerminaleReg = terminale;
@@ -32,9 +35,11 @@ int Recupera(AziendaRegIva &az, const ContestoLibro &ctx, const QString &termina
     if (!RecuperoRegIva::CercaFase(ctx, rec.gsIdPrgReg, trovate, nullptr) || trovate.isEmpty() ||
         RecuperoRegIva::Prepara(ctx, rec, trovate.first().utente, nullptr) != 0)
         return 1;
-    rec.glNumRistampa = 0;
-    if (!RecuperoRegIva::PaginaProposta(ctx, rec, rec.gsPrefCorr, rec.glPaginaProposta, nullptr))
+    rec.glNumRistampa = protocollo;
+    RecuperoRegIva::Proposta proposta;
+    if (!RecuperoRegIva::PaginaProposta(ctx, rec, rec.gsPrefCorr, false, proposta, nullptr))
         return 1;
+    rec.glPaginaProposta = proposta.pagina;
     rec.glPaginaReg = prima != 0 ? prima : rec.glPaginaProposta.value_or(1);
     rec.giNumPagReg = numeri ? -1 : 0;
     return RecuperoRegIva::Recupera(ctx, rec, az.Lancio(rec), rec.gsPrefCorr);
@@ -59,6 +64,7 @@ int main(int argc, char *argv[])
     QDate dal;
     QDate al;
     int prima = 0;
+    int protocollo = 0;
     bool numeri = true;
     for (int i = 5; i < argc; ++i) {
         const QString opzione = QString::fromLocal8Bit(argv[i]);
@@ -66,6 +72,8 @@ int main(int argc, char *argv[])
             numeri = false;
         else if (opzione.startsWith(QStringLiteral("prima=")))
             prima = opzione.section(u'=', 1).toInt();
+        else if (opzione.startsWith(QStringLiteral("protocollo=")))
+            protocollo = opzione.section(u'=', 1).toInt();
         else if (opzione.startsWith(QStringLiteral("libro=")))
             libro = opzione.section(u'=', 1);
         else if (opzione.startsWith(QStringLiteral("pagine=")))
@@ -89,7 +97,7 @@ int main(int argc, char *argv[])
     };
     int esito = 1;
     if (recupero) {
-        esito = Recupera(az, ctx, terminale, prima, numeri);
+        esito = Recupera(az, ctx, terminale, protocollo, prima, numeri);
     } else {
         if (!pagine.isEmpty())
             az.ImpostaParPers(QStringLiteral("fiscali"), QStringLiteral("numpagdaregV"), pagine);

@@ -1317,6 +1317,263 @@ TEST_P(DueTerminali, PagineDiUnLibroSuUnSoloContatore)
     }
 }
 
+namespace
+{
+
+// The protocols of the sales documents the window's print wrote, in order ("5/V 29/05/24" gives 5).
+QList<int> ProtocolliStampati(AziendaRegIva &az)
+{
+    QList<int> protocolli;
+    QFile file(az.cartella.filePath(QStringLiteral("finestra.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return protocolli;
+    static const QRegularExpression protocollo(QStringLiteral("^ *(\\d+)/V \\d\\d/\\d\\d/\\d\\d"),
+                                               QRegularExpression::MultilineOption);
+    for (auto it = protocollo.globalMatch(QString::fromLatin1(file.readAll())); it.hasNext();)
+        protocolli << it.next().captured(1).toInt();
+    return protocolli;
+}
+
+// "V"'s first quarter (protocols 1 and 2) printed final on pages 1 to n; its second quarter's final print
+// (3 to 7), from the page proposed, n + 1, left by another terminal killed after its sheets came out: n.
+int SecondoTrimestreMortoDallaProposta(AziendaRegIva &az)
+{
+    {
+        AltroTerminale primo(az, "nessuno", QStringLiteral("T2"), {QStringLiteral("al=2024-03-31")});
+        EXPECT_TRUE(primo.Fine().contains(QStringLiteral("esito 0")));
+    }
+    const int ultima = Pagine(az);
+    AltroTerminale morta(az, "stampato", QStringLiteral("T2"),
+                         {QStringLiteral("dal=2024-04-01"), QStringLiteral("al=2024-06-30")});
+    EXPECT_TRUE(morta.Fermo());
+    morta.Uccidi();
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+    return ultima;
+}
+
+// The recovery window that the register window shows at its opening, "Stampa numero pagina" ticked or not,
+// the last protocol printed typed as its user types it, then the box left (uscendo) or not.
+QPointer<frmStaRegIvaRecupero> RecuperoDalProtocollo(FrmStaRegIva *f, const QString &protocollo, bool numeri,
+                                                     bool uscendo = true)
+{
+    const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
+    EXPECT_TRUE(Attendi([&] { return !f->Recupero().isNull() || !controllo->isActive(); }));
+    QPointer<frmStaRegIvaRecupero> rec = f->Recupero();
+    if (rec.isNull()) {
+        ADD_FAILURE() << "no recovery window";
+        return rec;
+    }
+    rec->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(numeri);
+    if (uscendo) {
+        Scrivi(rec->Txt(20), protocollo);
+        QTest::keyClick(rec->Txt(20), Qt::Key_Tab);
+    } else {
+        rec->Txt(20)->setText(protocollo);
+    }
+    return rec;
+}
+
+// What the recovery window of "V" says beside its proposal when the firm keeps the dead print's first
+// sheet, page tenuta.
+QString NotaFogliTenuti(int tenuta)
+{
+    return QStringLiteral(
+               "Con l'ultimo protocollo stampato indicato il recupero non ristampa i primi documenti"
+               " della stampa interrotta e riprende dalla pagina %1: i fogli tenuti della stampa"
+               " interrotta devono finire alla pagina %2, che ne contiene l'inizio. Il programma"
+               " non può sapere se il documento indicato finisce su un foglio successivo: in tal"
+               " caso indicare la pagina che segue quel foglio.")
+        .arg(tenuta + 1)
+        .arg(tenuta);
+}
+
+// What the recovery of "V" says when it stops on a first page at or below the dead print's first, tenuta,
+// whose sheet the firm keeps; or, printed without page numbers, that it cannot keep it.
+QString FoglioTenutoRifiutato(int digitata, int tenuta)
+{
+    return QStringLiteral(
+               "Registri IVA: La stampa definitiva interrotta del registro \"V\" non è stata ripresa:"
+               " la prima pagina indicata, %1, non segue la pagina %2 del registro \"V\" dell'anno"
+               " 2024, la prima della stampa interrotta: con l'ultimo protocollo stampato indicato"
+               " il recupero non ristampa i primi documenti di quella stampa, che sono sul foglio"
+               " della pagina %2 e restano nel libro.\r\nIl recupero riprende dalla pagina che segue"
+               " l'ultimo foglio tenuto della stampa interrotta: indicare la %3, o una successiva se"
+               " si tengono altri fogli.")
+        .arg(digitata)
+        .arg(tenuta)
+        .arg(tenuta + 1);
+}
+QString SenzaNumeriRifiutato(int tenuta)
+{
+    return QStringLiteral(
+               "Registri IVA: La stampa definitiva interrotta del registro \"V\" non è stata ripresa:"
+               " il recupero senza numeri di pagina non può tenere i primi documenti della stampa"
+               " interrotta: i fogli che quella stampa ha numerato sulle pagine del registro \"V\""
+               " dell'anno 2024, dalla pagina %1 in poi, andrebbero tolti dal libro, ma il primo"
+               " contiene documenti che il recupero non ristampa.\r\nSpuntare \"Stampa numero"
+               " pagina\", o lasciare vuoto l'ultimo protocollo stampato per ristampare tutto.")
+        .arg(tenuta);
+}
+
+} // namespace
+
+// "V"'s whole year, from page 1, died after its sheets came out, before its counters. Its recovery through
+// the window, told that the documents up to protocol 5 came out well, prints the others from the first page
+// the window shows once the protocol is typed, and declares the whole book printed.
+TEST_P(DueTerminali, RecuperoDopoLUltimoProtocolloStampato)
+{
+    AltroTerminale morta(*az, "stampato", QStringLiteral("T2"));
+    ASSERT_TRUE(morta.Fermo());
+    morta.Uccidi();
+    ASSERT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+    ASSERT_TRUE(LibroLasciato());
+
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+    QPointer<frmStaRegIvaRecupero> rec = RecuperoDalProtocollo(f, QStringLiteral("5"), true);
+    ASSERT_FALSE(rec.isNull());
+    const int prima = rec->Txt(50)->text().toInt();
+    Premi(rec, QStringLiteral("ComProsegui"));
+    EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+    EXPECT_EQ(az->errori, QStringList());
+    EXPECT_EQ(PrimaPaginaStampata(*az), prima);
+    const QList<int> dopo{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+    EXPECT_EQ(ProtocolliStampati(*az), dopo);
+    EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
+    EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'")), 0);
+    EXPECT_EQ(az->Conta(QStringLiteral(
+                  "SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'V' AND StatoIva = 'S'")),
+              21);
+}
+
+// "V"'s second quarter (protocols 3 to 7), after the first on pages 1 to n, died from the page proposed,
+// n + 1, after its sheets came out. Its recovery through the window is told the last protocol that came out
+// well. 4 leaves out the dead print's first document, 3, whose sheet n + 1 the firm keeps: once it is typed
+// the window proposes n + 2 and says that the sheets kept end on n + 1; n + 1 typed, or left as first
+// proposed when the box was never left, and the recovery without page numbers, are refused, naming that
+// sheet, with nothing written and the window left open; n + 2 then prints 5 to 7 with no gap notice, and
+// n + 3 typed with the notice of the gap on n + 2, the dead print's second page. 2 leaves out nothing of the
+// dead print: the proposal stays n + 1, nothing is said, and the quarter prints from it.
+TEST_P(DueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
+{
+    enum class Rifiuto { Nessuno, PaginaDigitata, PrimaProposta, SenzaNumeri };
+    const struct {
+        const char *nome;
+        const char *protocollo;
+        Rifiuto rifiuto;
+        int oltre = 0; // pages typed past the proposal
+    } casi[] = {
+        {"protocollo dentro, proposta lasciata", "4", Rifiuto::Nessuno},
+        {"protocollo dentro, prima pagina della stampa interrotta digitata", "4", Rifiuto::PaginaDigitata},
+        {"protocollo dentro, prima proposta lasciata", "4", Rifiuto::PrimaProposta},
+        {"protocollo dentro, senza numeri di pagina", "4", Rifiuto::SenzaNumeri},
+        {"protocollo dentro, una pagina oltre la proposta", "4", Rifiuto::Nessuno, 1},
+        {"protocollo prima della stampa interrotta", "2", Rifiuto::Nessuno},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        az = std::make_unique<AziendaRegIva>(GetParam());
+        const int ultima = SecondoTrimestreMortoDallaProposta(*az);
+        ASSERT_GE(ultima, 1);
+        ASSERT_TRUE(LibroLasciato());
+        const bool tiene = QByteArray(c.protocollo) == "4";
+        const int tenuta = ultima + 1;
+        const int prima = tiene ? tenuta + 1 : tenuta;
+        const QString scritto = az->Stati() + QStringLiteral("\n") + az->Contatori();
+        const QString finestra = az->cartella.filePath(QStringLiteral("finestra.txt"));
+
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        QPointer<frmStaRegIvaRecupero> rec =
+            RecuperoDalProtocollo(f, QLatin1String(c.protocollo), c.rifiuto != Rifiuto::SenzaNumeri,
+                                  c.rifiuto != Rifiuto::PrimaProposta);
+        ASSERT_FALSE(rec.isNull());
+        const QLabel *nota = rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"));
+        ASSERT_NE(nota, nullptr);
+        const bool proposta = c.rifiuto != Rifiuto::PrimaProposta;
+        EXPECT_EQ(rec->Txt(50)->text(), QString::number(proposta ? prima : tenuta));
+        EXPECT_EQ(nota->text(), proposta && tiene ? NotaFogliTenuti(tenuta) : QString());
+        EXPECT_EQ(nota->isHidden(), nota->text().isEmpty());
+        if (c.rifiuto != Rifiuto::Nessuno) {
+            if (c.rifiuto == Rifiuto::PaginaDigitata)
+                rec->Txt(50)->setText(QString::number(tenuta));
+            Premi(rec, QStringLiteral("ComProsegui"));
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(rec.isNull()) << "the recovery window closed on a refusal";
+            EXPECT_TRUE(rec->isVisible());
+            EXPECT_EQ(az->messaggi.value(az->messaggi.size() - 1),
+                      c.rifiuto == Rifiuto::SenzaNumeri ? SenzaNumeriRifiutato(tenuta)
+                                                        : FoglioTenutoRifiutato(tenuta, tenuta));
+            EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), scritto);
+            EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+            EXPECT_FALSE(QFile::exists(finestra));
+            rec->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(true);
+            rec->Txt(50)->setText(QString::number(prima));
+        }
+        rec->Txt(50)->setText(QString::number(prima + c.oltre));
+        az->messaggi.clear();
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az->errori, QStringList());
+        // No gap but the pages typed past the proposal: the firm's sheet n + 1 stands before the recovery's.
+        const QString salto =
+            QStringLiteral(
+                "Registri IVA: Attenzione: con la prima pagina indicata, %1, la pagina %2 del registro"
+                " \"V\" dell'anno 2024, la seconda della stampa interrotta, non è ristampata: se non"
+                " è già nel libro, stampata bene dalla stampa interrotta o numerata altrove, la sua"
+                " numerazione ha un salto.")
+                .arg(prima + 1)
+                .arg(prima);
+        EXPECT_EQ(az->messaggi.filter(QStringLiteral("salto")), c.oltre ? QStringList{salto} : QStringList());
+        EXPECT_EQ(PrimaPaginaStampata(*az), prima + c.oltre);
+        EXPECT_EQ(ProtocolliStampati(*az), tiene ? QList<int>({5, 6, 7}) : QList<int>({3, 4, 5, 6, 7}));
+        EXPECT_GE(Pagine(*az), prima + c.oltre);
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
+        EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'")), 0);
+    }
+}
+
+// "V"'s second quarter, after the first on pages 1 to n, died from n + 1 after its sheets came out; its
+// recovery after protocol 4, from n + 2, died in turn after its sheets came out, its first document 5. The
+// next recovery through the window told 4 again leaves out nothing of the recovery that died: it proposes
+// that recovery's n + 2, says nothing and prints 5 to 7 from it. Told 5, it leaves out that recovery's first
+// document: it proposes n + 3 and prints 6 and 7 from it.
+TEST_P(DueTerminali, RecuperoMortoDopoUnProtocolloRipresoDalSuoPrimoDocumento)
+{
+    for (const int protocollo : {4, 5}) {
+        SCOPED_TRACE(protocollo);
+        az = std::make_unique<AziendaRegIva>(GetParam());
+        const int ultima = SecondoTrimestreMortoDallaProposta(*az);
+        ASSERT_GE(ultima, 1);
+        ASSERT_TRUE(LibroLasciato());
+        {
+            AltroTerminale recupero(*az, "stampato", QStringLiteral("T3"),
+                                    {QStringLiteral("recupero"), QStringLiteral("protocollo=4")});
+            ASSERT_TRUE(recupero.Fermo());
+            recupero.Uccidi();
+        }
+        ASSERT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+        ASSERT_TRUE(LibroLasciato());
+
+        const int tenuta = ultima + 2;
+        const bool tiene = protocollo == 5;
+        const int prima = tiene ? tenuta + 1 : tenuta;
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        QPointer<frmStaRegIvaRecupero> rec = RecuperoDalProtocollo(f, QString::number(protocollo), true);
+        ASSERT_FALSE(rec.isNull());
+        EXPECT_EQ(rec->Txt(50)->text(), QString::number(prima));
+        EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"))->text(),
+                  tiene ? NotaFogliTenuti(tenuta) : QString());
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az->errori, QStringList());
+        EXPECT_EQ(PrimaPaginaStampata(*az), prima);
+        EXPECT_EQ(ProtocolliStampati(*az), tiene ? QList<int>({6, 7}) : QList<int>({5, 6, 7}));
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, DueTerminali,
                          ::testing::Values(MotoreAzienda::SQLite, MotoreAzienda::PostgreSQL),
                          NomeDelMotore());
@@ -2130,6 +2387,52 @@ TEST_P(SuOgniBackend, SegnoDellaCausaleNelControlloDiSequenza)
         EXPECT_FALSE(QFile::exists(f->ogOpzSta->osFisFileName));
         delete f;
     }
+}
+
+// The book "V" printed final, then reprinted through the window after its protocol 10: the documents after
+// it come out. With the VAT code of V/12 gone from the table of codes, the reprint after 10 stops before it
+// prints, naming the code, on every backend: the values of its check go to their own placeholders.
+TEST_P(SuOgniBackend, RistampaDopoUnProtocollo)
+{
+    SelRegIva sel = az->Selezioni(QStringLiteral("T1"), QStringLiteral("V"), QStringLiteral("V"));
+    ASSERT_EQ(RegIva::StampaLibro(az->Contesto(), sel, az->Lancio(sel), QStringLiteral("V")), 0);
+    const auto ristampa = [&](QPointer<FrmStaRegIva> f) {
+        Intervallo(f);
+        f->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(2)"))->click();
+        f->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(false);
+        f->Txt(70)->setText(QStringLiteral("V"));
+        f->Txt(80)->setText(QStringLiteral("10"));
+        f->Txt(90)->clear();
+        StampaTutti(f);
+    };
+    const QString libri = az->Stati() + az->Contatori();
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+    ristampa(f);
+    EXPECT_EQ(az->errori, QStringList());
+    const QList<int> dopo{11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+    EXPECT_EQ(ProtocolliStampati(*az), dopo);
+    EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+    delete f;
+
+    const QString doc12 = QStringLiteral(" WHERE PreProt = 'V' AND NumProt = 12");
+    const QString numero12 = az->Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes") + doc12);
+    az->Esegui(
+        QStringLiteral("UPDATE MovPnIva SET Iva = 'ZZ' WHERE Anno = 2024 AND NumReg = %1").arg(numero12));
+    QFile::remove(az->cartella.filePath(QStringLiteral("finestra.txt")));
+    az->messaggi.clear();
+    f = Apri(*az, pilota);
+    ristampa(f);
+    EXPECT_EQ(az->errori, QStringList());
+    EXPECT_EQ(
+        az->messaggi,
+        QStringList{QStringLiteral("Registri IVA: Ristampa del registro \"V\" non eseguita: questi documenti"
+                                   " rimandano a dati che mancano:\r\nReg.Nr. %1 Anno 2024, protocollo V/12:"
+                                   " il codice IVA \"ZZ\" non è nella tabella dei codici IVA\r\nRipristinare"
+                                   " i dati che mancano e ripetere.")
+                        .arg(numero12)});
+    EXPECT_FALSE(QFile::exists(az->cartella.filePath(QStringLiteral("finestra.txt"))));
+    delete f;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, SuOgniBackend,

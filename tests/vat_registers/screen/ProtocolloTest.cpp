@@ -386,8 +386,14 @@ TEST(ProtocolloRegIva, RecuperoInFaseDueDopoUltimoProtocolloStampato)
     rec.gsIdPrgReg = sel.gsIdPrgReg;
     ASSERT_EQ(RecuperoRegIva::Prepara(az.Contesto(), rec, T2, nullptr), 0);
     rec.glNumRistampa = 5;
-    rec.glPaginaReg = 1;
     rec.giNumPagReg = -1;
+    // The firm keeps the dead print's first sheet, page 1, with protocols 1 to 5: the recovery is refused
+    // that page and starts on the next.
+    rec.glPaginaReg = 1;
+    ASSERT_EQ(RecuperoRegIva::Recupera(az.Contesto(), rec, az.Lancio(rec), QStringLiteral("V")),
+              RegIva::PaginaRifiutata);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+    rec.glPaginaReg = 2;
     ASSERT_EQ(RecuperoRegIva::Recupera(az.Contesto(), rec, az.Lancio(rec), QStringLiteral("V")), 0);
     EXPECT_FALSE(az.stampati.last().contains(QStringLiteral("V/5 ")));
     QString atteso = LibriDopoStampaCompleta();
@@ -502,8 +508,10 @@ TEST_P(PagineRegIva, IlContatoreDellePagineNonTornaIndietro)
             EXPECT_EQ(az.Valore(pagine), QString::number(ultima));
 
             // As its window proposes it.
+            RecuperoRegIva::Proposta proposta;
             ASSERT_TRUE(
-                RecuperoRegIva::PaginaProposta(ctx, rec, QStringLiteral("V"), rec.glPaginaProposta, nullptr));
+                RecuperoRegIva::PaginaProposta(ctx, rec, QStringLiteral("V"), false, proposta, nullptr));
+            rec.glPaginaProposta = proposta.pagina;
             ASSERT_EQ(rec.glPaginaProposta.value_or(0), ultima + 1);
             rec.glPaginaReg = *rec.glPaginaProposta;
             ASSERT_EQ(RecuperoRegIva::Recupera(ctx, rec, az.Lancio(rec), QStringLiteral("V")), 0);

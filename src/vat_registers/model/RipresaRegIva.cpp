@@ -1,0 +1,109 @@
+#include "RipresaRegIva.h"
+
+#include "DbDialetto.h"
+#include "DbRecordset.h"
+#include "FiltroRegistro.h"
+#include "UtilComuni.h"
+
+namespace RipresaRegIva
+{
+
+bool Stampato(const QString &tipoRegistro, bool regimeMargine, qint32 numProt, const QDate &dataProt,
+              qint32 ultimo, const QDate &dataUltimo)
+{
+    if (regimeMargine)
+        return numProt > ultimo;
+    // A receipts register goes on after the date too: an empty date is before every day.
+    const bool dallInizio = ultimo == 0 && Data::EVuota(dataUltimo);
+    return (tipoRegistro.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 && dataProt > dataUltimo) ||
+           numProt > ultimo || (numProt == 0 && dallInizio);
+}
+
+bool PerGiorno(const ContestoStampaLibro &ctx, const QString &tipoRegistro)
+{
+    return ctx.ParPers(QStringLiteral("Fiscali"), QStringLiteral("CorriRaggGio"), QStringLiteral("N"))
+                   .compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 &&
+           tipoRegistro.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
+}
+
+QString Ordine(const SelRegIva &sel, bool regimeMargine, bool perGiorno)
+{
+    // Keys ordered as they compare: a prefix Null and one '' are one book, a day's receipts of one code
+    // and one causal kind (read as a flag) one group.
+    const QString prefisso = DbDialetto::Chiave(QStringLiteral("MovPnTes.PreProt"));
+    if (regimeMargine)
+        return QStringLiteral(" ORDER BY %1,MovPnTes.NumProt,MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg"
+                              ",MovPnIva.RigaIva")
+            .arg(prefisso);
+    if (perGiorno)
+        return QStringLiteral(
+                   " ORDER BY %1,MovPnTes.DataProt,%2,%3,MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva")
+            .arg(prefisso, DbDialetto::Chiave(QStringLiteral("MovPnIva.Iva")),
+                 DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")));
+    if (sel.gsTipoRegistro.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 && sel.giConsNumProt == 0)
+        return QStringLiteral(" ORDER BY %1,MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva")
+            .arg(prefisso);
+    // Documents without a protocol first, on every backend.
+    return QStringLiteral(" ORDER BY %1,CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END,MovPnTes.NumProt"
+                          ",MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva")
+        .arg(prefisso);
+}
+
+bool LasciaPrimoDocumento(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, bool &lascia,
+                          QString *errore)
+{
+    lascia = false;
+    // From the first document it leaves out nothing.
+    if (sel.glNumRistampa == 0 && Data::EVuota(sel.gtDataRistampa))
+        return true;
+    const qint32 ultimoMorta = sel.glNumInterrotta.value_or(0);
+    // The lines the recovery's print reads: the book's documents its marking left, in the print's order.
+    QList<Variant> parametri;
+    QString sql = QStringLiteral("SELECT MovPnTes.NumProt AS NumProt, MovPnTes.DataProt AS DataProt"
+                                 " FROM MovPnTes INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno"
+                                 " AND MovPnTes.NumReg = MovPnIva.NumReg"
+                                 " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale WHERE ") +
+                  DbDialetto::IndicatoreTra(QStringLiteral("MovPnTes.StatoIva"), {QStringLiteral("E")},
+                                            DbDialetto::FormaIndicatore::RigaPerRiga);
+    sql += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, parametri);
+    sql += FiltroRegistro::Causali(sel.gsTipoRegistro);
+    if (regimeMargine)
+        sql += QStringLiteral(" AND ") + DbDialetto::IndicatoreTra(QStringLiteral("Causali.RegimeMargine"),
+                                                                   {QStringLiteral("S")},
+                                                                   DbDialetto::FormaIndicatore::RigaPerRiga);
+    sql += Ordine(sel, regimeMargine, !regimeMargine && PerGiorno(ctx.libro, sel.gsTipoRegistro));
+    DbRecordset rs;
+    const QString h = rs.Apri(ctx.Db(), ctx.Conn(), sql, parametri);
+    if (h.isEmpty()) {
+        if (errore)
+            *errore = rs.UltimoErrore();
+        return false;
+    }
+    // The first line the dead print printed is its first document's.
+    QString motivo;
+    if (!rs.Vuoto(h)) {
+        for (rs.Primo(h); !rs.Fine(h);) {
+            const qint32 numProt = UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumProt")));
+            const QDate dataProt = UtilComuni::AData(rs.Campo(h, QStringLiteral("DataProt")));
+            if (Stampato(sel.gsTipoRegistro, regimeMargine, numProt, dataProt, ultimoMorta,
+                         sel.gtDataInterrotta)) {
+                lascia = !Stampato(sel.gsTipoRegistro, regimeMargine, numProt, dataProt, sel.glNumRistampa,
+                                   sel.gtDataRistampa);
+                break;
+            }
+            if (!rs.Succ(h) && !rs.Fine(h)) {
+                motivo = rs.UltimoErrore();
+                break;
+            }
+        }
+    }
+    rs.Chiudi(h);
+    if (!motivo.isEmpty()) {
+        if (errore)
+            *errore = motivo;
+        return false;
+    }
+    return true;
+}
+
+} // namespace RipresaRegIva
