@@ -8,11 +8,14 @@
 #include "LiquidazioneIva.h"
 #include "UtilComuni.h"
 #include "scChiuIvaDati.h"
+#include "scChiuIve.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace FigureStampa
 {
@@ -79,9 +82,92 @@ QList<Variant> Chiave(const ChiuIva::PeriodoLiquidazione &p)
 const QString DoveChiave =
     QStringLiteral(" WHERE Anno = ? AND DitAttivita = ? AND Periodo = ? AND Chiusura74Ter = ?");
 
+// The parts of the sheet taken from the totals, each under a key of its own: a row kept before a part
+// was kept has no key for it, and its reprint prints that part as derived.
+const QLatin1String ChiaveDetrazione("Detrazione");
+
+std::optional<Valuta> ImportoDi(const QJsonValue &v)
+{
+    return v.isString() ? Valuta::daTesto(v.toString()) : std::nullopt;
+}
+
+std::optional<double> NumeroDi(const QJsonValue &v)
+{
+    return v.isDouble() && std::isfinite(v.toDouble()) ? std::optional<double>(v.toDouble()) : std::nullopt;
+}
+
+std::optional<bool> FlagDi(const QJsonValue &v)
+{
+    const QString testo = v.toString();
+    return testo == u"S" || testo == u"N" ? std::optional<bool>(testo == u"S") : std::nullopt;
+}
+
+QJsonObject DetrazioneJson(const Detrazione &d)
+{
+    QJsonArray voci;
+    for (const Detrazione::Voce &v : d.voci)
+        voci.append(QJsonObject{{QStringLiteral("Chiave"), v.chiave},
+                                {QStringLiteral("Propria"), QLatin1String(v.propria ? "S" : "N")},
+                                {QStringLiteral("Perc"), v.percentuale},
+                                {QStringLiteral("Detraibile"), v.detraibile.aTesto(4)}});
+    return {{QStringLiteral("Unica"), int(d.unica)},
+            {QStringLiteral("PercUnica"), d.percUnica},
+            {QStringLiteral("Voci"), voci}};
+}
+
+std::optional<Detrazione> DetrazioneDaJson(const QJsonValue &valore)
+{
+    const QJsonObject o = valore.toObject();
+    const QJsonValue unica = o.value(QStringLiteral("Unica"));
+    const std::optional<double> percUnica = NumeroDi(o.value(QStringLiteral("PercUnica")));
+    const QJsonValue voci = o.value(QStringLiteral("Voci"));
+    if (!valore.isObject() || !unica.isDouble() || unica.toDouble() != double(qint16(unica.toInt())) ||
+        !percUnica || !voci.isArray())
+        return std::nullopt;
+    Detrazione d;
+    d.unica = qint16(unica.toInt());
+    d.percUnica = *percUnica;
+    for (const QJsonValue &elemento : voci.toArray()) {
+        const QJsonObject v = elemento.toObject();
+        const QJsonValue chiave = v.value(QStringLiteral("Chiave"));
+        const std::optional<bool> propria = FlagDi(v.value(QStringLiteral("Propria")));
+        const std::optional<double> perc = NumeroDi(v.value(QStringLiteral("Perc")));
+        const std::optional<Valuta> detraibile = ImportoDi(v.value(QStringLiteral("Detraibile")));
+        if (!chiave.isString() || !propria || !perc || !detraibile)
+            return std::nullopt;
+        d.voci.append({chiave.toString(), *propria, *perc, *detraibile});
+    }
+    return d;
+}
+
 } // namespace
 
-QString Figure(const scChiuIvaDati &d, bool art74Ter)
+Detrazione DetrazioneDi(const scChiuIve &totali, qint16 unica, double percUnica)
+{
+    Detrazione d;
+    d.unica = unica;
+    d.percUnica = percUnica;
+    for (const auto &t : *totali.ocCollIvaTot)
+        if (DbDialetto::StessaChiave(t->osAcqVenCor, QStringLiteral("A")))
+            d.voci.append({t->osTipoReg, t->obPercDetrAcqLibri, t->odPercDetrAcqLibri, t->ouAcquisti});
+    return d;
+}
+
+void Riporta(const Detrazione &detrazione, scChiuIve &totali)
+{
+    for (const Detrazione::Voce &v : detrazione.voci) {
+        if (!totali.obEsisteChiuIvaTot(v.chiave))
+            continue;
+        scChiuIvaTot &t = *totali.ogChiuIvaTot(v.chiave);
+        if (!DbDialetto::StessaChiave(t.osAcqVenCor, QStringLiteral("A")))
+            continue;
+        t.obPercDetrAcqLibri = v.propria;
+        t.odPercDetrAcqLibri = v.percentuale;
+        t.ouAcquisti = v.detraibile;
+    }
+}
+
+QString Figure(const scChiuIvaDati &d, bool art74Ter, const Foglio *foglio)
 {
     QJsonObject o;
     if (art74Ter) {
@@ -99,10 +185,12 @@ QString Figure(const scChiuIvaDati &d, bool art74Ter)
         for (const auto &m : Percentuali)
             o.insert(QLatin1String(m.nome), d.*m.membro);
     }
+    if (!art74Ter && foglio)
+        o.insert(ChiaveDetrazione, DetrazioneJson(foglio->detrazione));
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-QString Ripristina(const QString &figure, bool art74Ter, scChiuIvaDati &d)
+QString Ripristina(const QString &figure, bool art74Ter, scChiuIvaDati &d, Foglio *foglio)
 {
     const QJsonDocument documento = QJsonDocument::fromJson(figure.toUtf8());
     const QString testata = QStringLiteral("le cifre conservate con la sua stampa definitiva (") + Tabella +
@@ -160,7 +248,15 @@ QString Ripristina(const QString &figure, bool art74Ter, scChiuIvaDati &d)
             return manca(m.nome);
         letti.*m.membro = v.toDouble();
     }
+    std::optional<Detrazione> detrazione;
+    if (const QJsonValue v = o.value(ChiaveDetrazione); !v.isUndefined()) {
+        detrazione = DetrazioneDaJson(v);
+        if (!detrazione)
+            return manca(ChiaveDetrazione.data());
+    }
     d = letti;
+    if (foglio && detrazione)
+        foglio->detrazione = *detrazione;
     return QString();
 }
 

@@ -901,6 +901,21 @@ TotaliChiuIva::RichiestaTotali frmChiuIva::RichiestaTotaliPeriodo() const
     return r;
 }
 
+FigureStampa::Foglio frmChiuIva::FoglioDeiTotali() const
+{
+    FigureStampa::Foglio f;
+    f.detrazione =
+        FigureStampa::DetrazioneDi(*m_totali.ogChiuIve, m_totali.miUnicaDetraib, m_totali.mdPercDetrAcqUnica);
+    return f;
+}
+
+void frmChiuIva::RiportaFoglio(const FigureStampa::Foglio &foglio)
+{
+    FigureStampa::Riporta(foglio.detrazione, *m_totali.ogChiuIve);
+    m_totali.miUnicaDetraib = foglio.detrazione.unica;
+    m_totali.mdPercDetrAcqUnica = foglio.detrazione.percUnica;
+}
+
 bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
 {
     RichiestaMargine rm;
@@ -956,6 +971,7 @@ bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
             liq.margineLordo = m_margine.odMargineLordo;
             liq.imponibileMarg = m_margine.odImponibileMarg;
             liq.imponibAcqMarg = m_margine.odTotImponAcquisti;
+            liq.foglio = FoglioDeiTotali();
             TotaliChiuIva::RiportaTotali(tot, liq);
             const ChiuIva::EsitoLiquidazione e =
                 ChiuIva::CalcolaLiquidazione(*m_ctx.db, m_ctx.conn, liq, *tot.ogChiuIve, *tot.ogChiuIvaDati);
@@ -964,6 +980,8 @@ bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
             if (e.creditoDiCosto)
                 m_margine.odCreditoDiCosto = *e.creditoDiCosto;
             m_ristampaSenzaVersamento = e.pagamentoSvuotato;
+            // The sheet prints what the computation gives back: on a reprint, what its definitive kept.
+            RiportaFoglio(e.foglio);
             m_figureConservate = e.figureConservate;
             m_notaRistampa = e.notaRistampa;
             avvisiCalcolo << e.avvisi;
@@ -1127,6 +1145,7 @@ bool frmChiuIva::Memorizza()
     r.prefRegPag = m_stato.msPrefUltPag;
     r.lireEuro = m_stato.msLireEuro;
     r.figureNonConservabili = m_figureNonConservabili;
+    r.foglio = FoglioDeiTotali();
     ChiuIva::EsitoArchiviazione esito =
         ChiuIva::AggiornaDichPeriodica(*m_ctx.db, m_ctx.conn, r, *ogChiuIve(), *ogChiuIvaDati());
     // The failure is the last message.

@@ -60,6 +60,13 @@ public:
     void Registra(const QDate &data, bool vendita, const char *imponibile, const char *imposta,
                   const char *iva = "22")
     {
+        RegistraNelLibro(data, vendita ? "FV" : "FA", vendita ? "V" : "A", imponibile, imposta, iva);
+    }
+
+    // A registration of the date under the causal given, in the book of the prefix given, on one VAT line.
+    void RegistraNelLibro(const QDate &data, const char *causale, const char *pref, const char *imponibile,
+                          const char *imposta, const char *iva)
+    {
         const qint16 anno = qint16(data.year());
         const qint32 numero = UtilComuni::ALong(az->Valore(
             QStringLiteral("SELECT COALESCE(MAX(NumReg), 0) + 1 AS v FROM MovPnTes WHERE Anno = ?"),
@@ -67,11 +74,9 @@ public:
         az->Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, DataReg, Causale, PreDoc, NumDoc,"
                                   " DataDoc, PreProt, NumProt, DataProt, IvaPerCassa)"
                                   " VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?, 'N')"),
-                   {Variant(anno), Variant(numero), Variant(data),
-                    Variant(vendita ? QStringLiteral("FV") : QStringLiteral("FA")),
-                    Variant(QString::number(numero)), Variant(data),
-                    Variant(vendita ? QStringLiteral("V") : QStringLiteral("A")), Variant(numero),
-                    Variant(data)});
+                   {Variant(anno), Variant(numero), Variant(data), Variant(QString::fromLatin1(causale)),
+                    Variant(QString::number(numero)), Variant(data), Variant(QString::fromLatin1(pref)),
+                    Variant(numero), Variant(data)});
         az->Esegui(QStringLiteral("INSERT INTO MovPnIva (Anno, NumReg, RigaIva, Iva, Imponibile, Imposta)"
                                   " VALUES (?, ?, 1, ?, ?, ?)"),
                    {Variant(anno), Variant(numero), Variant(QString::fromLatin1(iva)), Variant(E(imponibile)),

@@ -222,6 +222,41 @@ std::function<void(Ristampe &)> ProRataCorretta(const char *colonna, int percent
     return [colonna, percentuale](Ristampe &t) { CorreggiProRata(*t.az, colonna, percentuale); };
 }
 
+// Activity "01" from January buying on purchase registers that deduct at their own pro-rata
+// (LibriIva.PercDetrAcq, PercDetrAcqAnnuale at the annual closing): "A" at 70 % (60 % for the year) and,
+// with two registers, "A3" at 50 % (30 %). January sells 2.000,00 + 440,00 and buys 1.000,00 + 220,00 on
+// "A" and 500,00 + 110,00 on "A3", VAT-updated (art. 19-bis DPR 633/1972): January deducts 220,00 x 70 %
+// = 154,00 and 110,00 x 50 % = 55,00, 209,00 in all; the year 220,00 x 60 % = 132,00 and 110,00 x 30 %
+// = 33,00, 165,00 in all.
+void ProRataDeiRegistri(AnnoLiquidato &t, bool dueRegistri)
+{
+    t.az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = 0, UltPerElab = 0 WHERE Anno = 2024"
+                                " AND DitAttivita = '01'"));
+    t.az->Esegui(
+        QStringLiteral("UPDATE LibriIva SET PercDetrAcq = 70, PercDetrAcqAnnuale = 60 WHERE Anno = 2024"
+                       " AND TipoReg = 'A' AND Pref = 'A'"));
+    t.Registra(QDate(2024, 1, 15), true, "2000", "440");
+    t.Registra(QDate(2024, 1, 20), false, "1000", "220");
+    if (dueRegistri) {
+        t.az->Esegui(
+            QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione,"
+                           " RegimeMargine, UltDocStam, UltPagRegistro, PercDetrAcq, PercDetrAcqAnnuale)"
+                           " VALUES (2024, 'A', 'A3', '01', 'Registro acquisti 3', 'N', 0, 0, 50, 30)"));
+        t.RegistraNelLibro(QDate(2024, 1, 25), "FA", "A3", "500", "110", "22");
+    }
+    t.Aggiorna("01/01/2024", "31/01/2024");
+}
+
+// The registers' percentages corrected afterwards: "A" to 40 %, "A3" to 20 %, both to 10 % for the year.
+void CorreggiProRataDeiRegistri(AnnoLiquidato &t)
+{
+    for (const auto &[pref, percentuale] : {std::pair{"A", 40}, std::pair{"A3", 20}})
+        t.az->Esegui(
+            QStringLiteral("UPDATE LibriIva SET PercDetrAcq = ?, PercDetrAcqAnnuale = 10 WHERE Anno = 2024"
+                           " AND TipoReg = 'A' AND Pref = ?"),
+            {Variant(percentuale), Variant(QString::fromLatin1(pref))});
+}
+
 // The whole demo, VAT-updated to December, for its travel activity "02" (quarterly, art. 74-ter).
 void DemoDelViaggio(Ristampe &t)
 {
@@ -408,14 +443,46 @@ std::vector<CasoRistampa> Casi()
     };
 }
 
+// Each purchase register's percentage and deductible VAT corrected after its definitive: the reprints
+// print the 70 % and 154,00, the 50 % and 55,00 under the 209,00 of the row (and the year's 60 % and 30 %
+// under its 165,00), not 40 % and 88,00, 20 % and 22,00. With "A" alone its total line prints the one
+// percentage the deduction took, 70 % beside 154,00, not 40 %.
+std::vector<CasoRistampa> CasiProRataDeiRegistri()
+{
+    return {
+        {"ProRataDeiRegistriCorretta",
+         [](Ristampe &t) { ProRataDeiRegistri(t, true); },
+         {{Mese(1), {}}, Annuale()},
+         {{0, "ACQUISTI DETRAIBILI (prorata: 70%)", "154,00"},
+          {0, "ACQUISTI DETRAIBILI (prorata: 50%)", "55,00"},
+          {0, "ACQUISTI DETRAIBILI", "209,00"},
+          {1, "ACQUISTI DETRAIBILI (prorata: 60%)", "132,00"},
+          {1, "ACQUISTI DETRAIBILI (prorata: 30%)", "33,00"},
+          {1, "ACQUISTI DETRAIBILI", "165,00"}},
+         Conservazione::Intatte,
+         false,
+         CorreggiProRataDeiRegistri},
+        {"ProRataDelRegistroCorretta",
+         [](Ristampe &t) { ProRataDeiRegistri(t, false); },
+         {{Mese(1), {}}},
+         {{0, "ACQUISTI DETRAIBILI (prorata: 70%)", "154,00"}},
+         Conservazione::Intatte,
+         false,
+         CorreggiProRataDeiRegistri},
+    };
+}
+
 std::vector<std::tuple<CasoRistampa, MotoreProva>> CasiSuiMotori()
 {
+    std::vector<CasoRistampa> tutti = Casi();
+    for (const std::vector<CasoRistampa> &altri : {CasiProRataDeiRegistri()})
+        tutti.insert(tutti.end(), altri.begin(), altri.end());
     std::vector<std::tuple<CasoRistampa, MotoreProva>> casi;
-    for (const CasoRistampa &c : Casi()) {
+    for (const CasoRistampa &c : tutti) {
         casi.emplace_back(c, MotoreProva::SQLite);
         const QByteArray nome(c.nome);
         if (nome == "VP16ForzatoSottoIlCredito" || nome.startsWith("Provvisorio") ||
-            nome == "ProRataCorrettaA50")
+            nome == "ProRataCorrettaA50" || nome == "ProRataDeiRegistriCorretta")
             casi.emplace_back(c, MotoreProva::PostgreSQL);
     }
     return casi;
@@ -596,6 +663,93 @@ const CasoPercentuale CasiPercentuale[] = {
 
 INSTANTIATE_TEST_SUITE_P(Casi, PercentualeConservata,
                          testing::Combine(testing::ValuesIn(CasiPercentuale),
+                                          testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL)),
+                         NomeDelCaso());
+
+// A row kept by a build that kept no part of the sheet from the totals (the purchase registers' deduction)
+// reprints that part as today's data give it, with all its other figures and no note; a part kept that
+// no reading places refuses the reprint, named.
+struct CasoParte {
+    const char *nome;
+    const char *chiave; // the part's key in IvaDichPeriodStampa.Figure
+    bool illeggibile;   // the part kept as no reading places it, rather than left out
+    std::function<void(AnnoLiquidato &)> strada; // the road, its definitive runs included
+    AnnoLiquidato::Richiesta ristampa;           // the run whose row loses the part
+    std::function<void(AnnoLiquidato &)> cambia;
+    const char *etichetta; // the line the reprint prints from today's data
+    const char *importo;
+};
+
+class ParteNonConservata : public SuMotore<std::tuple<CasoParte, MotoreProva>, AnnoLiquidato>
+{
+protected:
+    void PreparaCaso() override { Prepara(MotoreDelCaso()); }
+};
+
+TEST_P(ParteNonConservata, RistampaDiUnaRigaPrecedente)
+{
+    const CasoParte &c = std::get<CasoParte>(GetParam());
+    c.strada(*this);
+    AnnoLiquidato::Richiesta r = c.ristampa;
+    const QString chiave = QStringLiteral(" WHERE Anno = ? AND DitAttivita = '01' AND Periodo = ?");
+    const QList<Variant> riga{Variant(r.anno), Variant(r.periodo == 0 ? 98 : r.periodo)};
+    QJsonObject figure =
+        QJsonDocument::fromJson(
+            az->Valore(QStringLiteral("SELECT Figure AS v FROM IvaDichPeriodStampa") + chiave, riga)
+                .toString()
+                .toUtf8())
+            .object();
+    ASSERT_TRUE(figure.contains(QLatin1String(c.chiave)));
+    if (c.illeggibile)
+        figure.insert(QLatin1String(c.chiave), QStringLiteral("illeggibile"));
+    else
+        figure.remove(QLatin1String(c.chiave));
+    az->Esegui(
+        QStringLiteral("UPDATE IvaDichPeriodStampa SET Figure = ?") + chiave,
+        QList<Variant>{Variant(QString::fromUtf8(QJsonDocument(figure).toJson(QJsonDocument::Compact)))} +
+            riga);
+    c.cambia(*this);
+
+    r.elab = 2;
+    r.rifiutata = c.illeggibile;
+    QFile::remove(az->cartella.filePath(QStringLiteral("chiusura.txt")));
+    const QStringList messaggi = CorsaProseguendo(r);
+    if (c.illeggibile) {
+        EXPECT_EQ(
+            messaggi,
+            (QStringList{QStringLiteral("Confermi la chiusura IVA ?"),
+                         QStringLiteral("La liquidazione memorizzata del periodo %1 non si può ristampare: le"
+                                        " cifre conservate con la sua stampa definitiva"
+                                        " (IvaDichPeriodStampa.Figure) non si leggono: manca o non è"
+                                        " leggibile '%2'")
+                             .arg(r.periodo)
+                             .arg(QLatin1String(c.chiave))}));
+        EXPECT_FALSE(QFile::exists(az->cartella.filePath(QStringLiteral("chiusura.txt"))));
+        return;
+    }
+    const QString ristampa = Foglio();
+    EXPECT_FALSE(ristampa.contains(QStringLiteral("(Ristampa"))) << ristampa.toStdString();
+    EXPECT_TRUE(Riga(ristampa, QString::fromUtf8(c.etichetta), c.importo)) << ristampa.toStdString();
+}
+
+// January settled definitively on the two registers, their percentages corrected to 40 % and 20 %: a
+// reprint without the kept deduction prints 220,00 x 40 % = 88,00.
+void GennaioDeiDueRegistri(AnnoLiquidato &t)
+{
+    ProRataDeiRegistri(t, true);
+    AnnoLiquidato::Richiesta r = Mese(1);
+    ASSERT_EQ(t.CorsaProseguendo(r).value(0), QStringLiteral("Confermi la chiusura IVA ?"));
+}
+
+const CasoParte CasiParte[] = {
+    {"DetrazioneAssente", "Detrazione", false, GennaioDeiDueRegistri, Mese(1), CorreggiProRataDeiRegistri,
+     "ACQUISTI DETRAIBILI (prorata: 40%)", "88,00"},
+    {"DetrazioneIlleggibile", "Detrazione", true, GennaioDeiDueRegistri, Mese(1), CorreggiProRataDeiRegistri,
+     nullptr, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casi, ParteNonConservata,
+                         testing::Combine(testing::ValuesIn(CasiParte),
                                           testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL)),
                          NomeDelCaso());
 
