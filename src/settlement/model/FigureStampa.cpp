@@ -85,6 +85,7 @@ const QString DoveChiave =
 // The parts of the sheet taken from the totals, each under a key of its own: a row kept before a part
 // was kept has no key for it, and its reprint prints that part as derived.
 const QLatin1String ChiaveDetrazione("Detrazione");
+const QLatin1String ChiaveMargine("Margine");
 
 std::optional<Valuta> ImportoDi(const QJsonValue &v)
 {
@@ -140,6 +141,96 @@ std::optional<Detrazione> DetrazioneDaJson(const QJsonValue &valore)
     return d;
 }
 
+template <typename Classe, typename T> struct Campo {
+    const char *nome;
+    T Classe::*membro;
+};
+
+// The margin-scheme block as the sheet prints it: the totals, the credits and the margin, and each
+// rate's share.
+constexpr std::array<Campo<FigureMargine, Valuta>, 12> ImportiMargine{{
+    {"TotValCessioni", &FigureMargine::odTotValCessioni},
+    {"TotValCessioniExp", &FigureMargine::odTotValCessioniExp},
+    {"TotGenAcquisti", &FigureMargine::odTotGenAcquisti},
+    {"TotGenAcquistiExpo", &FigureMargine::odTotGenAcquistiExpo},
+    {"TotImponAcquisti", &FigureMargine::odTotImponAcquisti},
+    {"CredIniMargine", &FigureMargine::odCredIniMargine},
+    {"CredPrecMargine", &FigureMargine::odCredPrecMargine},
+    {"Differenza", &FigureMargine::odDifferenza},
+    {"MargineLordo", &FigureMargine::odMargineLordo},
+    {"CreditoDiCosto", &FigureMargine::odCreditoDiCosto},
+    {"ImponibileMarg", &FigureMargine::odImponibileMarg},
+    {"ImpostaMarg", &FigureMargine::odImpostaMarg},
+}};
+constexpr std::array<Campo<ScIvaMargine, Valuta>, 4> ImportiAliquotaMargine{{
+    {"ImponibileBU", &ScIvaMargine::odImponibileBU},
+    {"MargineLordo", &ScIvaMargine::odMargineLordo},
+    {"ImponibileMarg", &ScIvaMargine::odImponibileMarg},
+    {"ImpostaMarg", &ScIvaMargine::odImpostaMarg},
+}};
+constexpr std::array<Campo<ScIvaMargine, double>, 2> NumeriAliquotaMargine{{
+    {"Aliquota", &ScIvaMargine::odAliquotaMargine},
+    {"PercIncid", &ScIvaMargine::odPercIncid},
+}};
+
+QJsonObject MargineJson(const FigureMargine &m)
+{
+    QJsonObject o;
+    for (const auto &c : ImportiMargine)
+        o.insert(QLatin1String(c.nome), (m.*c.membro).aTesto(4));
+    QJsonArray aliquote;
+    for (const ScIvaMargine &a : m.ocCollIvaMarg) {
+        QJsonObject r{{QStringLiteral("Chiave"), a.osKey}};
+        for (const auto &c : ImportiAliquotaMargine)
+            r.insert(QLatin1String(c.nome), (a.*c.membro).aTesto(4));
+        for (const auto &c : NumeriAliquotaMargine)
+            r.insert(QLatin1String(c.nome), a.*c.membro);
+        aliquote.append(r);
+    }
+    o.insert(QStringLiteral("Aliquote"), aliquote);
+    return o;
+}
+
+// The kept block over the derived one, whose flags and notices stay.
+bool MargineDaJson(const QJsonValue &valore, FigureMargine &m)
+{
+    const QJsonObject o = valore.toObject();
+    const QJsonValue aliquote = o.value(QStringLiteral("Aliquote"));
+    if (!valore.isObject() || !aliquote.isArray())
+        return false;
+    FigureMargine letto = m;
+    for (const auto &c : ImportiMargine) {
+        const std::optional<Valuta> importo = ImportoDi(o.value(QLatin1String(c.nome)));
+        if (!importo)
+            return false;
+        letto.*c.membro = *importo;
+    }
+    letto.ocCollIvaMarg.clear();
+    for (const QJsonValue &elemento : aliquote.toArray()) {
+        const QJsonObject r = elemento.toObject();
+        ScIvaMargine a;
+        const QJsonValue chiave = r.value(QStringLiteral("Chiave"));
+        if (!chiave.isString())
+            return false;
+        a.osKey = chiave.toString();
+        for (const auto &c : ImportiAliquotaMargine) {
+            const std::optional<Valuta> importo = ImportoDi(r.value(QLatin1String(c.nome)));
+            if (!importo)
+                return false;
+            a.*c.membro = *importo;
+        }
+        for (const auto &c : NumeriAliquotaMargine) {
+            const std::optional<double> numero = NumeroDi(r.value(QLatin1String(c.nome)));
+            if (!numero)
+                return false;
+            a.*c.membro = *numero;
+        }
+        letto.ocCollIvaMarg.append(a);
+    }
+    m = letto;
+    return true;
+}
+
 } // namespace
 
 Detrazione DetrazioneDi(const scChiuIve &totali, qint16 unica, double percUnica)
@@ -185,8 +276,10 @@ QString Figure(const scChiuIvaDati &d, bool art74Ter, const Foglio *foglio)
         for (const auto &m : Percentuali)
             o.insert(QLatin1String(m.nome), d.*m.membro);
     }
-    if (!art74Ter && foglio)
+    if (!art74Ter && foglio) {
         o.insert(ChiaveDetrazione, DetrazioneJson(foglio->detrazione));
+        o.insert(ChiaveMargine, MargineJson(foglio->margine));
+    }
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
@@ -254,9 +347,14 @@ QString Ripristina(const QString &figure, bool art74Ter, scChiuIvaDati &d, Fogli
         if (!detrazione)
             return manca(ChiaveDetrazione.data());
     }
+    FigureMargine margine = foglio ? foglio->margine : FigureMargine();
+    if (const QJsonValue v = o.value(ChiaveMargine); !v.isUndefined() && !MargineDaJson(v, margine))
+        return manca(ChiaveMargine.data());
     d = letti;
     if (foglio && detrazione)
         foglio->detrazione = *detrazione;
+    if (foglio)
+        foglio->margine = margine;
     return QString();
 }
 

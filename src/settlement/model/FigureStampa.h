@@ -2,6 +2,7 @@
 
 #include "IndiciDitta.h"
 #include "Valuta.h"
+#include "mainStLumbraMargine.h"
 
 #include <QList>
 #include <QString>
@@ -20,10 +21,10 @@ struct PeriodoLiquidazione;
 // credit it counted, the compensable credit, whether the credit came from the earlier periods, the
 // year's VAT paid and its interest, the infra-annual totals, the minimum payment, the plafond available,
 // the purchases' pro-rata percentage (the activity's, and each purchase register's with its deductible
-// VAT), the credit of cost carried into an "Art. 74 Ter" closing and the payment's words. The definitive
-// keeps them with its row, in the same transaction (IvaDichPeriodStampa), with the row's return lines as
-// a reprint reads them back; the reprint prints them again instead of deriving them from data that may
-// have changed since.
+// VAT), the margin-scheme block, the credit of cost carried into an "Art. 74 Ter" closing and the
+// payment's words. The definitive keeps them with its row, in the same transaction
+// (IvaDichPeriodStampa), with the row's return lines as a reprint reads them back; the reprint prints
+// them again instead of deriving them from data that may have changed since.
 namespace FigureStampa
 {
 
@@ -55,16 +56,18 @@ Detrazione DetrazioneDi(const scChiuIve &totali, qint16 unica, double percUnica)
 void Riporta(const Detrazione &detrazione, scChiuIve &totali);
 
 // What an ordinary closing's sheet prints from its totals rather than from the closing's data: the
-// purchases' deduction by register.
+// purchases' deduction by register, and the margin-scheme block (art. 36 D.L. 41/1995): the credit
+// carried in, the gross margin, its taxable part and VAT by rate, the credit carried on.
 struct Foglio {
     Detrazione detrazione;
+    FigureMargine margine;
 };
 
 // The kept figures of the run's data, as text; art74Ter for an "Art. 74 Ter" closing, whose sheet takes
 // nothing from foglio (none may be given).
 QString Figure(const scChiuIvaDati &d, bool art74Ter, const Foglio *foglio);
 // Puts the kept figures back into d and, where the text holds them, into foglio (what the run derived).
-// A text kept before the deduction by register was kept leaves that part as it is.
+// A text kept before the deduction by register or the margin block was kept leaves that part as it is.
 // Empty when they all went back, else the words that name the text no reading places.
 QString Ripristina(const QString &figure, bool art74Ter, scChiuIvaDati &d, Foglio *foglio = nullptr);
 

@@ -906,6 +906,7 @@ FigureStampa::Foglio frmChiuIva::FoglioDeiTotali() const
     FigureStampa::Foglio f;
     f.detrazione =
         FigureStampa::DetrazioneDi(*m_totali.ogChiuIve, m_totali.miUnicaDetraib, m_totali.mdPercDetrAcqUnica);
+    f.margine = m_margine;
     return f;
 }
 
@@ -914,6 +915,7 @@ void frmChiuIva::RiportaFoglio(const FigureStampa::Foglio &foglio)
     FigureStampa::Riporta(foglio.detrazione, *m_totali.ogChiuIve);
     m_totali.miUnicaDetraib = foglio.detrazione.unica;
     m_totali.mdPercDetrAcqUnica = foglio.detrazione.percUnica;
+    m_margine = foglio.margine;
 }
 
 bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
@@ -975,13 +977,13 @@ bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
             TotaliChiuIva::RiportaTotali(tot, liq);
             const ChiuIva::EsitoLiquidazione e =
                 ChiuIva::CalcolaLiquidazione(*m_ctx.db, m_ctx.conn, liq, *tot.ogChiuIve, *tot.ogChiuIvaDati);
+            // The sheet prints what the computation gives back: on a reprint, what its definitive kept.
+            RiportaFoglio(e.foglio);
             // A reprint prints the credit of cost stored with the period, and its payment block as
             // it was stored.
             if (e.creditoDiCosto)
                 m_margine.odCreditoDiCosto = *e.creditoDiCosto;
             m_ristampaSenzaVersamento = e.pagamentoSvuotato;
-            // The sheet prints what the computation gives back: on a reprint, what its definitive kept.
-            RiportaFoglio(e.foglio);
             m_figureConservate = e.figureConservate;
             m_notaRistampa = e.notaRistampa;
             avvisiCalcolo << e.avvisi;
