@@ -396,7 +396,7 @@ private:
         }
         if (righe.isEmpty())
             throw Rifiuto{QStringLiteral("la riga del periodo non si rilegge")};
-        FigureStampa::Scrivi(m_db, m_conn, p, FigureStampa::Figure(d, Riga74Ter()), righe);
+        FigureStampa::Scrivi(m_db, m_conn, p, FigureStampa::Figure(d, Riga74Ter(), &r.foglio), righe);
     }
 
     // The last period closed only moves on, by one period at a time.

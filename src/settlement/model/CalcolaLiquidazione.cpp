@@ -238,7 +238,7 @@ private:
             FigureStampa::Leggi(c.lettura.Db(), c.lettura.Conn(), r.periodo);
         FigureStampa::Stato stato = FigureStampa::Stato::Mancanti;
         if (conservate.trovate && conservate.righe == righe) {
-            const QString illeggibili = FigureStampa::Ripristina(conservate.figure, false, d);
+            const QString illeggibili = FigureStampa::Ripristina(conservate.figure, false, d, &esito.foglio);
             if (!illeggibili.isEmpty())
                 throw DatoIlleggibile{
                     (r.periodo.Annuale()
@@ -283,6 +283,7 @@ EsitoLiquidazione CalcolaLiquidazione(DbConnessioni &db, const QString &conn,
     EsitoLiquidazione esito;
     esito.vp10 = richiesta.vp10;
     esito.vp10NoArrot = richiesta.vp10NoArrot;
+    esito.foglio = richiesta.foglio;
     ContestoCalcolo contesto{richiesta,
                              dati,
                              LetturaDichPeriod(db, conn, richiesta.periodo.anno, richiesta.periodo.attivita),

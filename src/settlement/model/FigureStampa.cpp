@@ -9,11 +9,14 @@
 #include "LiquidazioneIva.h"
 #include "UtilComuni.h"
 #include "scChiuIvaDati.h"
+#include "scChiuIve.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace FigureStampa
 {
@@ -80,9 +83,183 @@ QList<Variant> Chiave(const ChiuIva::PeriodoLiquidazione &p)
 const QString DoveChiave =
     QStringLiteral(" WHERE Anno = ? AND DitAttivita = ? AND Periodo = ? AND Chiusura74Ter = ?");
 
+// The parts of the sheet taken from the totals, each under a key of its own: a row kept before a part
+// was kept has no key for it, and its reprint prints that part as derived.
+const QLatin1String ChiaveDetrazione("Detrazione");
+const QLatin1String ChiaveMargine("Margine");
+
+std::optional<Valuta> ImportoDi(const QJsonValue &v)
+{
+    return v.isString() ? Valuta::daTesto(v.toString()) : std::nullopt;
+}
+
+std::optional<double> NumeroDi(const QJsonValue &v)
+{
+    return v.isDouble() && std::isfinite(v.toDouble()) ? std::optional<double>(v.toDouble()) : std::nullopt;
+}
+
+std::optional<bool> FlagDi(const QJsonValue &v)
+{
+    const QString testo = v.toString();
+    return testo == u"S" || testo == u"N" ? std::optional<bool>(testo == u"S") : std::nullopt;
+}
+
+QJsonObject DetrazioneJson(const Detrazione &d)
+{
+    QJsonArray voci;
+    for (const Detrazione::Voce &v : d.voci)
+        voci.append(QJsonObject{{QStringLiteral("Chiave"), v.chiave},
+                                {QStringLiteral("Propria"), QLatin1String(v.propria ? "S" : "N")},
+                                {QStringLiteral("Perc"), v.percentuale},
+                                {QStringLiteral("Detraibile"), v.detraibile.aTesto(4)}});
+    return {{QStringLiteral("Unica"), int(d.unica)},
+            {QStringLiteral("PercUnica"), d.percUnica},
+            {QStringLiteral("Voci"), voci}};
+}
+
+std::optional<Detrazione> DetrazioneDaJson(const QJsonValue &valore)
+{
+    const QJsonObject o = valore.toObject();
+    const QJsonValue unica = o.value(QStringLiteral("Unica"));
+    const std::optional<double> percUnica = NumeroDi(o.value(QStringLiteral("PercUnica")));
+    const QJsonValue voci = o.value(QStringLiteral("Voci"));
+    if (!valore.isObject() || !unica.isDouble() || unica.toDouble() != double(qint16(unica.toInt())) ||
+        !percUnica || !voci.isArray())
+        return std::nullopt;
+    Detrazione d;
+    d.unica = qint16(unica.toInt());
+    d.percUnica = *percUnica;
+    for (const QJsonValue &elemento : voci.toArray()) {
+        const QJsonObject v = elemento.toObject();
+        const QJsonValue chiave = v.value(QStringLiteral("Chiave"));
+        const std::optional<bool> propria = FlagDi(v.value(QStringLiteral("Propria")));
+        const std::optional<double> perc = NumeroDi(v.value(QStringLiteral("Perc")));
+        const std::optional<Valuta> detraibile = ImportoDi(v.value(QStringLiteral("Detraibile")));
+        if (!chiave.isString() || !propria || !perc || !detraibile)
+            return std::nullopt;
+        d.voci.append({chiave.toString(), *propria, *perc, *detraibile});
+    }
+    return d;
+}
+
+template <typename Classe, typename T> struct Campo {
+    const char *nome;
+    T Classe::*membro;
+};
+
+// The margin-scheme block as the sheet prints it: the totals, the credits and the margin, and each
+// rate's share.
+constexpr std::array<Campo<FigureMargine, Valuta>, 12> ImportiMargine{{
+    {"TotValCessioni", &FigureMargine::odTotValCessioni},
+    {"TotValCessioniExp", &FigureMargine::odTotValCessioniExp},
+    {"TotGenAcquisti", &FigureMargine::odTotGenAcquisti},
+    {"TotGenAcquistiExpo", &FigureMargine::odTotGenAcquistiExpo},
+    {"TotImponAcquisti", &FigureMargine::odTotImponAcquisti},
+    {"CredIniMargine", &FigureMargine::odCredIniMargine},
+    {"CredPrecMargine", &FigureMargine::odCredPrecMargine},
+    {"Differenza", &FigureMargine::odDifferenza},
+    {"MargineLordo", &FigureMargine::odMargineLordo},
+    {"CreditoDiCosto", &FigureMargine::odCreditoDiCosto},
+    {"ImponibileMarg", &FigureMargine::odImponibileMarg},
+    {"ImpostaMarg", &FigureMargine::odImpostaMarg},
+}};
+constexpr std::array<Campo<ScIvaMargine, Valuta>, 4> ImportiAliquotaMargine{{
+    {"ImponibileBU", &ScIvaMargine::odImponibileBU},
+    {"MargineLordo", &ScIvaMargine::odMargineLordo},
+    {"ImponibileMarg", &ScIvaMargine::odImponibileMarg},
+    {"ImpostaMarg", &ScIvaMargine::odImpostaMarg},
+}};
+constexpr std::array<Campo<ScIvaMargine, double>, 2> NumeriAliquotaMargine{{
+    {"Aliquota", &ScIvaMargine::odAliquotaMargine},
+    {"PercIncid", &ScIvaMargine::odPercIncid},
+}};
+
+QJsonObject MargineJson(const FigureMargine &m)
+{
+    QJsonObject o;
+    for (const auto &c : ImportiMargine)
+        o.insert(QLatin1String(c.nome), (m.*c.membro).aTesto(4));
+    QJsonArray aliquote;
+    for (const ScIvaMargine &a : m.ocCollIvaMarg) {
+        QJsonObject r{{QStringLiteral("Chiave"), a.osKey}};
+        for (const auto &c : ImportiAliquotaMargine)
+            r.insert(QLatin1String(c.nome), (a.*c.membro).aTesto(4));
+        for (const auto &c : NumeriAliquotaMargine)
+            r.insert(QLatin1String(c.nome), a.*c.membro);
+        aliquote.append(r);
+    }
+    o.insert(QStringLiteral("Aliquote"), aliquote);
+    return o;
+}
+
+// The kept block over the derived one, whose flags and notices stay.
+bool MargineDaJson(const QJsonValue &valore, FigureMargine &m)
+{
+    const QJsonObject o = valore.toObject();
+    const QJsonValue aliquote = o.value(QStringLiteral("Aliquote"));
+    if (!valore.isObject() || !aliquote.isArray())
+        return false;
+    FigureMargine letto = m;
+    for (const auto &c : ImportiMargine) {
+        const std::optional<Valuta> importo = ImportoDi(o.value(QLatin1String(c.nome)));
+        if (!importo)
+            return false;
+        letto.*c.membro = *importo;
+    }
+    letto.ocCollIvaMarg.clear();
+    for (const QJsonValue &elemento : aliquote.toArray()) {
+        const QJsonObject r = elemento.toObject();
+        ScIvaMargine a;
+        const QJsonValue chiave = r.value(QStringLiteral("Chiave"));
+        if (!chiave.isString())
+            return false;
+        a.osKey = chiave.toString();
+        for (const auto &c : ImportiAliquotaMargine) {
+            const std::optional<Valuta> importo = ImportoDi(r.value(QLatin1String(c.nome)));
+            if (!importo)
+                return false;
+            a.*c.membro = *importo;
+        }
+        for (const auto &c : NumeriAliquotaMargine) {
+            const std::optional<double> numero = NumeroDi(r.value(QLatin1String(c.nome)));
+            if (!numero)
+                return false;
+            a.*c.membro = *numero;
+        }
+        letto.ocCollIvaMarg.append(a);
+    }
+    m = letto;
+    return true;
+}
+
 } // namespace
 
-QString Figure(const scChiuIvaDati &d, bool art74Ter)
+Detrazione DetrazioneDi(const scChiuIve &totali, qint16 unica, double percUnica)
+{
+    Detrazione d;
+    d.unica = unica;
+    d.percUnica = percUnica;
+    for (const auto &t : *totali.ocCollIvaTot)
+        if (DbDialetto::StessaChiave(t->osAcqVenCor, QStringLiteral("A")))
+            d.voci.append({t->osTipoReg, t->obPercDetrAcqLibri, t->odPercDetrAcqLibri, t->ouAcquisti});
+    return d;
+}
+
+void Riporta(const Detrazione &detrazione, scChiuIve &totali)
+{
+    for (const Detrazione::Voce &v : detrazione.voci) {
+        if (!totali.obEsisteChiuIvaTot(v.chiave))
+            continue;
+        scChiuIvaTot &t = *totali.ogChiuIvaTot(v.chiave);
+        if (!DbDialetto::StessaChiave(t.osAcqVenCor, QStringLiteral("A")))
+            continue;
+        t.obPercDetrAcqLibri = v.propria;
+        t.odPercDetrAcqLibri = v.percentuale;
+        t.ouAcquisti = v.detraibile;
+    }
+}
+
+QString Figure(const scChiuIvaDati &d, bool art74Ter, const Foglio *foglio)
 {
     QJsonObject o;
     if (art74Ter) {
@@ -101,10 +278,14 @@ QString Figure(const scChiuIvaDati &d, bool art74Ter)
             o.insert(QLatin1String(m.nome), d.*m.membro);
         o.insert(QLatin1String(ChiaveVentilazione), Ventilazione(d));
     }
+    if (!art74Ter && foglio) {
+        o.insert(ChiaveDetrazione, DetrazioneJson(foglio->detrazione));
+        o.insert(ChiaveMargine, MargineJson(foglio->margine));
+    }
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-QString Ripristina(const QString &figure, bool art74Ter, scChiuIvaDati &d)
+QString Ripristina(const QString &figure, bool art74Ter, scChiuIvaDati &d, Foglio *foglio)
 {
     const QJsonDocument documento = QJsonDocument::fromJson(figure.toUtf8());
     const QString testata = QStringLiteral("le cifre conservate con la sua stampa definitiva (") + Tabella +
@@ -166,7 +347,20 @@ QString Ripristina(const QString &figure, bool art74Ter, scChiuIvaDati &d)
     if (const QJsonValue v = o.value(QLatin1String(ChiaveVentilazione));
         !v.isUndefined() && !RipristinaVentilazione(v, letti))
         return manca(ChiaveVentilazione);
+    std::optional<Detrazione> detrazione;
+    if (const QJsonValue v = o.value(ChiaveDetrazione); !v.isUndefined()) {
+        detrazione = DetrazioneDaJson(v);
+        if (!detrazione)
+            return manca(ChiaveDetrazione.data());
+    }
+    FigureMargine margine = foglio ? foglio->margine : FigureMargine();
+    if (const QJsonValue v = o.value(ChiaveMargine); !v.isUndefined() && !MargineDaJson(v, margine))
+        return manca(ChiaveMargine.data());
     d = letti;
+    if (foglio && detrazione)
+        foglio->detrazione = *detrazione;
+    if (foglio)
+        foglio->margine = margine;
     return QString();
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "IndiciDitta.h"
+#include "Valuta.h"
+#include "mainStLumbraMargine.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class DbConnessioni;
 class scChiuIvaDati;
+class scChiuIve;
 
 namespace ChiuIva
 {
@@ -16,10 +20,11 @@ struct PeriodoLiquidazione;
 // What the definitive print of a stored settlement printed beyond the columns of its row: the opening
 // credit it counted, the compensable credit, whether the credit came from the earlier periods, the
 // year's VAT paid and its interest, the infra-annual totals, the minimum payment, the plafond available,
-// the purchases' pro-rata percentage, the credit of cost carried into an "Art. 74 Ter" closing and the
-// payment's words. The definitive keeps them with its row, in the same transaction (IvaDichPeriodStampa),
-// with the row's return lines as a reprint reads them back; the reprint prints them again instead of
-// deriving them from data that may have changed since.
+// the purchases' pro-rata percentage (the activity's, and each purchase register's with its deductible
+// VAT), the margin-scheme block, the credit of cost carried into an "Art. 74 Ter" closing and the
+// payment's words. The definitive keeps them with its row, in the same transaction
+// (IvaDichPeriodStampa), with the row's return lines as a reprint reads them back; the reprint prints
+// them again instead of deriving them from data that may have changed since.
 namespace FigureStampa
 {
 
@@ -30,11 +35,41 @@ enum class Stato {
     Cambiate,   // the row's return lines differ from those the figures were kept with
 };
 
-// The kept figures of the run's data, as text; art74Ter for an "Art. 74 Ter" closing.
-QString Figure(const scChiuIvaDati &d, bool art74Ter);
-// Puts the kept figures back into d. Empty when they all went back, else the words that name the text
-// no reading places.
-QString Ripristina(const QString &figure, bool art74Ter, scChiuIvaDati &d);
+// The purchases' deduction as the sheet prints it beside the kind totals (art. 19-bis DPR 633/1972): each
+// purchase entry's percentage (the kind total's and each register's), whether it is the register's own,
+// and the deductible VAT its line prints; how many percentages the deduction took and the first of them,
+// which the total line prints when it took one.
+struct Detrazione {
+    struct Voce {
+        QString chiave; // the entry's key in the totals
+        bool propria = false;
+        double percentuale = 0;
+        Valuta detraibile;
+    };
+    QList<Voce> voci;
+    qint16 unica = 0;
+    double percUnica = 0;
+};
+// The purchase entries' deduction in the totals, with the count and the first of the percentages applied.
+Detrazione DetrazioneDi(const scChiuIve &totali, qint16 unica, double percUnica);
+// Puts a deduction back into the purchase entries the totals hold.
+void Riporta(const Detrazione &detrazione, scChiuIve &totali);
+
+// What an ordinary closing's sheet prints from its totals rather than from the closing's data: the
+// purchases' deduction by register, and the margin-scheme block (art. 36 D.L. 41/1995): the credit
+// carried in, the gross margin, its taxable part and VAT by rate, the credit carried on.
+struct Foglio {
+    Detrazione detrazione;
+    FigureMargine margine;
+};
+
+// The kept figures of the run's data, as text; art74Ter for an "Art. 74 Ter" closing, whose sheet takes
+// nothing from foglio (none may be given).
+QString Figure(const scChiuIvaDati &d, bool art74Ter, const Foglio *foglio);
+// Puts the kept figures back into d and, where the text holds them, into foglio (what the run derived).
+// A text kept before the deduction by register or the margin block was kept leaves that part as it is.
+// Empty when they all went back, else the words that name the text no reading places.
+QString Ripristina(const QString &figure, bool art74Ter, scChiuIvaDati &d, Foglio *foglio = nullptr);
 
 struct Conservate {
     bool trovate = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChiuIva.h"
+#include "FigureStampa.h"
 #include "Messaggi.h"
 #include "Valuta.h"
 
@@ -96,6 +97,8 @@ struct RichiestaLiquidazione {
     Valuta margineLordo;   // gross margin of the period's margin-scheme sales
     Valuta imponibileMarg; // its taxable part
     Valuta imponibAcqMarg; // taxable cost of the period's margin-scheme purchases
+    // What the sheet prints from the totals beside the return lines, as the run derived it.
+    FigureStampa::Foglio foglio;
 
     DecimaliValuta decimali;
 };
@@ -113,6 +116,8 @@ struct EsitoLiquidazione {
     // sheet says.
     bool figureConservate = false;
     QStringList notaRistampa;
+    // What the sheet prints from the totals: the request's, with a reprint's kept parts over it.
+    FigureStampa::Foglio foglio;
     QStringList avvisi; // notices for the run to show, the computation done
 };
 
@@ -176,6 +181,8 @@ struct RichiestaArchiviazione {
     // Why this login keeps no printed figures beside the row (FigureStampa::Verifica, asked before the
     // run printed); empty when it keeps them.
     QString figureNonConservabili;
+    // What the sheet printed from the totals, kept with the closing's figures.
+    FigureStampa::Foglio foglio;
 };
 
 struct EsitoArchiviazione {

@@ -901,6 +901,23 @@ TotaliChiuIva::RichiestaTotali frmChiuIva::RichiestaTotaliPeriodo() const
     return r;
 }
 
+FigureStampa::Foglio frmChiuIva::FoglioDeiTotali() const
+{
+    FigureStampa::Foglio f;
+    f.detrazione =
+        FigureStampa::DetrazioneDi(*m_totali.ogChiuIve, m_totali.miUnicaDetraib, m_totali.mdPercDetrAcqUnica);
+    f.margine = m_margine;
+    return f;
+}
+
+void frmChiuIva::RiportaFoglio(const FigureStampa::Foglio &foglio)
+{
+    FigureStampa::Riporta(foglio.detrazione, *m_totali.ogChiuIve);
+    m_totali.miUnicaDetraib = foglio.detrazione.unica;
+    m_totali.mdPercDetrAcqUnica = foglio.detrazione.percUnica;
+    m_margine = foglio.margine;
+}
+
 bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
 {
     RichiestaMargine rm;
@@ -956,9 +973,12 @@ bool frmChiuIva::CalcolaTotaliPeriodo(int selettoreStati)
             liq.margineLordo = m_margine.odMargineLordo;
             liq.imponibileMarg = m_margine.odImponibileMarg;
             liq.imponibAcqMarg = m_margine.odTotImponAcquisti;
+            liq.foglio = FoglioDeiTotali();
             TotaliChiuIva::RiportaTotali(tot, liq);
             const ChiuIva::EsitoLiquidazione e =
                 ChiuIva::CalcolaLiquidazione(*m_ctx.db, m_ctx.conn, liq, *tot.ogChiuIve, *tot.ogChiuIvaDati);
+            // The sheet prints what the computation gives back: on a reprint, what its definitive kept.
+            RiportaFoglio(e.foglio);
             // A reprint prints the credit of cost stored with the period, and its payment block as
             // it was stored.
             if (e.creditoDiCosto)
@@ -1127,6 +1147,7 @@ bool frmChiuIva::Memorizza()
     r.prefRegPag = m_stato.msPrefUltPag;
     r.lireEuro = m_stato.msLireEuro;
     r.figureNonConservabili = m_figureNonConservabili;
+    r.foglio = FoglioDeiTotali();
     ChiuIva::EsitoArchiviazione esito =
         ChiuIva::AggiornaDichPeriodica(*m_ctx.db, m_ctx.conn, r, *ogChiuIve(), *ogChiuIvaDati());
     // The failure is the last message.

@@ -223,6 +223,10 @@ private:
     bool Memorizza();
     ChiuIva::PeriodoLiquidazione PeriodoCorrente() const;
     TotaliChiuIva::RichiestaTotali RichiestaTotaliPeriodo() const;
+    // What the sheet prints from the run's totals beside the return lines.
+    FigureStampa::Foglio FoglioDeiTotali() const;
+    // Puts what the sheet prints from the totals back into them: a reprint's kept parts.
+    void RiportaFoglio(const FigureStampa::Foglio &foglio);
     bool Cassa() const;
     // "Non aggiornare l'iva versata" on a periodic closing: the quarter is paid with the annual
     // return.

@@ -222,6 +222,83 @@ std::function<void(Ristampe &)> ProRataCorretta(const char *colonna, int percent
     return [colonna, percentuale](Ristampe &t) { CorreggiProRata(*t.az, colonna, percentuale); };
 }
 
+// Activity "01" from January buying on purchase registers that deduct at their own pro-rata
+// (LibriIva.PercDetrAcq, PercDetrAcqAnnuale at the annual closing): "A" at 70 % (60 % for the year) and,
+// with two registers, "A3" at 50 % (30 %). January sells 2.000,00 + 440,00 and buys 1.000,00 + 220,00 on
+// "A" and 500,00 + 110,00 on "A3", VAT-updated (art. 19-bis DPR 633/1972): January deducts 220,00 x 70 %
+// = 154,00 and 110,00 x 50 % = 55,00, 209,00 in all; the year 220,00 x 60 % = 132,00 and 110,00 x 30 %
+// = 33,00, 165,00 in all.
+void ProRataDeiRegistri(AnnoLiquidato &t, bool dueRegistri)
+{
+    t.az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = 0, UltPerElab = 0 WHERE Anno = 2024"
+                                " AND DitAttivita = '01'"));
+    t.az->Esegui(
+        QStringLiteral("UPDATE LibriIva SET PercDetrAcq = 70, PercDetrAcqAnnuale = 60 WHERE Anno = 2024"
+                       " AND TipoReg = 'A' AND Pref = 'A'"));
+    t.Registra(QDate(2024, 1, 15), true, "2000", "440");
+    t.Registra(QDate(2024, 1, 20), false, "1000", "220");
+    if (dueRegistri) {
+        t.az->Esegui(
+            QStringLiteral("INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione,"
+                           " RegimeMargine, UltDocStam, UltPagRegistro, PercDetrAcq, PercDetrAcqAnnuale)"
+                           " VALUES (2024, 'A', 'A3', '01', 'Registro acquisti 3', 'N', 0, 0, 50, 30)"));
+        t.Registrazione(QDate(2024, 1, 25), "FA", "A3", "22", "500", "110");
+    }
+    t.Aggiorna("01/01/2024", "31/01/2024");
+}
+
+// The registers' percentages corrected afterwards: "A" to 40 %, "A3" to 20 %, both to 10 % for the year.
+void CorreggiProRataDeiRegistri(AnnoLiquidato &t)
+{
+    for (const auto &[pref, percentuale] : {std::pair{"A", 40}, std::pair{"A3", 20}})
+        t.az->Esegui(
+            QStringLiteral("UPDATE LibriIva SET PercDetrAcq = ?, PercDetrAcqAnnuale = 10 WHERE Anno = 2024"
+                           " AND TipoReg = 'A' AND Pref = ?"),
+            {Variant(percentuale), Variant(QString::fromLatin1(pref))});
+}
+
+// Activity "01" a dealer in used goods under the margin scheme (art. 36 D.L. 41/1995), monthly or
+// quarterly, with no margin credit at the start of 2024 nor of 2025. December 2024 buys 1.000,00 and
+// 500,00 and sells 700,00 on the used-goods book "BU": its period carries 800,00 of credit of cost, which
+// the annual closing of 2024 writes as the opening margin credit of 2025. January 2025 sells 1.220,00 and
+// May 610,00; all VAT-updated. The VAT of a margin is by scorporo at 22 % (art. 27 DPR 633/1972):
+// - on 800,00 of credit January's margin is 1.220,00 - 800,00 = 420,00, taxable 420,00 x 100 / 122 =
+//   344,26, VAT 75,74; May's 610,00 (no credit left) is taxable 500,00, VAT 110,00: the year's margin is
+//   1.030,00, its VAT 185,74;
+// - on 500,00 of credit January's margin is 720,00, taxable 590,16, VAT 129,84, the year's 1.330,00;
+// - on no credit January's margin is the whole 1.220,00, taxable 1.000,00, VAT 220,00.
+void BeniUsati(AnnoLiquidato &t, bool trimestrale)
+{
+    const QString tipo = QString::fromLatin1(trimestrale ? "T" : "M");
+    t.az->Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = ?, CreditoInizioAnno = 0, CredIniMargine = 0,"
+                                " UltPerElab = ? WHERE Anno = 2024 AND DitAttivita = '01'"),
+                 {Variant(tipo), Variant(trimestrale ? 3 : 11)});
+    t.az->Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = ? WHERE Anno = 2025 AND DitAttivita = '01'"),
+                 {Variant(tipo)});
+    t.Registrazione(QDate(2024, 12, 5), "AMU", "BU", "M22", "1000", "0");
+    t.Registrazione(QDate(2024, 12, 6), "AMU", "BU", "M22", "500", "0");
+    t.Registrazione(QDate(2024, 12, 10), "VMU", "BU", "M22", "700", "0");
+    t.Registrazione(QDate(2025, 1, 15), "VMU", "BU", "M22", "1220", "0");
+    t.Registrazione(QDate(2025, 5, 15), "VMU", "BU", "M22", "610", "0");
+    t.Aggiorna("01/12/2024", "31/12/2024");
+    t.Aggiorna("01/01/2025", "31/05/2025");
+}
+
+// The opening margin credit of 2025 as the annual closing of 2024 wrote it.
+Valuta CreditoMargine2025(AnnoLiquidato &t)
+{
+    return UtilComuni::AValuta(t.az->Valore(
+        QStringLiteral("SELECT CredIniMargine AS v FROM IvaRiep WHERE Anno = 2025 AND DitAttivita = '01'")));
+}
+
+// The opening margin credit of 2025 corrected from 800,00 to 500,00.
+void CreditoMargineCorretto(AnnoLiquidato &t)
+{
+    EXPECT_EQ(CreditoMargine2025(t), E("800"));
+    t.az->Esegui(
+        QStringLiteral("UPDATE IvaRiep SET CredIniMargine = 500 WHERE Anno = 2025 AND DitAttivita = '01'"));
+}
+
 // The whole demo, VAT-updated to December, for its travel activity "02" (quarterly, art. 74-ter).
 void DemoDelViaggio(Ristampe &t)
 {
@@ -446,14 +523,90 @@ std::vector<CasoRistampa> CasiVentilazione()
              }}};
 }
 
+// Each purchase register's percentage and deductible VAT corrected after its definitive: the reprints
+// print the 70 % and 154,00, the 50 % and 55,00 under the 209,00 of the row (and the year's 60 % and 30 %
+// under its 165,00), not 40 % and 88,00, 20 % and 22,00. With "A" alone its total line prints the one
+// percentage the deduction took, 70 % beside 154,00, not 40 %.
+std::vector<CasoRistampa> CasiProRataDeiRegistri()
+{
+    return {
+        {"ProRataDeiRegistriCorretta",
+         [](Ristampe &t) { ProRataDeiRegistri(t, true); },
+         {{Mese(1), {}}, Annuale()},
+         {{0, "ACQUISTI DETRAIBILI (prorata: 70%)", "154,00"},
+          {0, "ACQUISTI DETRAIBILI (prorata: 50%)", "55,00"},
+          {0, "ACQUISTI DETRAIBILI", "209,00"},
+          {1, "ACQUISTI DETRAIBILI (prorata: 60%)", "132,00"},
+          {1, "ACQUISTI DETRAIBILI (prorata: 30%)", "33,00"},
+          {1, "ACQUISTI DETRAIBILI", "165,00"}},
+         Conservazione::Intatte,
+         false,
+         CorreggiProRataDeiRegistri},
+        {"ProRataDelRegistroCorretta",
+         [](Ristampe &t) { ProRataDeiRegistri(t, false); },
+         {{Mese(1), {}}},
+         {{0, "ACQUISTI DETRAIBILI (prorata: 70%)", "154,00"}},
+         Conservazione::Intatte,
+         false,
+         CorreggiProRataDeiRegistri},
+    };
+}
+
+// The used-goods dealer's margin block, monthly and quarterly. Its opening margin credit of 2025 corrected
+// from 800,00 to 500,00 after the year's first period: the reprints print that period's 75,74 and the
+// year's "Credito Precedente" 800,00 and "Margine Lordo" 1.030,00, not 129,84, 500,00 and 1.330,00. The
+// annual closing of 2024 run after the first period of 2025 writes the 800,00 there: the period's reprint
+// prints the 220,00 it printed and stored on no credit, not 75,74.
+std::vector<CasoRistampa> CasiMargine()
+{
+    std::vector<CasoRistampa> casi;
+    for (const bool trimestrale : {false, true}) {
+        const AnnoLiquidato::Richiesta ultimo2024 = Mese(trimestrale ? 4 : 12);
+        const int ultimo = trimestrale ? 4 : 12;
+        const std::function<void(Ristampe &)> prepara = [trimestrale](Ristampe &t) {
+            BeniUsati(t, trimestrale);
+        };
+        const Passo annuale2025{Mese(0, 2025), [ultimo](Ristampe &t) {
+                                    t.az->Esegui(
+                                        QStringLiteral("UPDATE IvaRiep SET UltPerElab = ? WHERE Anno ="
+                                                       " 2025 AND DitAttivita = '01'"),
+                                        {Variant(ultimo)});
+                                }};
+        casi.push_back({trimestrale ? "MargineCorrettoTrimestrale" : "MargineCorrettoMensile",
+                        prepara,
+                        {{ultimo2024, {}}, {Mese(0), {}}, {Mese(1, 2025), {}}, annuale2025},
+                        {{1, "Credito di costo", "800,00"},
+                         {2, "Debito iva da cessione di beni usati", "75,74"},
+                         {3, "Credito Precedent", "800,00"},
+                         {3, "Margine Lordo", "1.030,00"},
+                         {3, "Debito iva da cessione di beni usati", "185,74"}},
+                        Conservazione::Intatte,
+                        false,
+                        CreditoMargineCorretto});
+        casi.push_back(
+            {trimestrale ? "AnnualePrecedenteDopoTrimestrale" : "AnnualePrecedenteDopoMensile",
+             prepara,
+             {{ultimo2024, {}}, {Mese(1, 2025), {}}, {Mese(0), {}}},
+             {{1, "Debito iva da cessione di beni usati", "220,00"}, {2, "Credito di costo", "800,00"}},
+             Conservazione::Intatte,
+             false,
+             [](Ristampe &t) { EXPECT_EQ(CreditoMargine2025(t), E("800")); }});
+    }
+    return casi;
+}
+
 std::vector<std::tuple<CasoRistampa, MotoreProva>> CasiSuiMotori()
 {
+    std::vector<CasoRistampa> tutti = Casi();
+    for (const std::vector<CasoRistampa> &altri : {CasiProRataDeiRegistri(), CasiMargine()})
+        tutti.insert(tutti.end(), altri.begin(), altri.end());
     std::vector<std::tuple<CasoRistampa, MotoreProva>> casi;
-    for (const CasoRistampa &c : Casi()) {
+    for (const CasoRistampa &c : tutti) {
         casi.emplace_back(c, MotoreProva::SQLite);
         const QByteArray nome(c.nome);
         if (nome == "VP16ForzatoSottoIlCredito" || nome.startsWith("Provvisorio") ||
-            nome == "ProRataCorrettaA50")
+            nome == "ProRataCorrettaA50" || nome == "ProRataDeiRegistriCorretta" ||
+            nome == "MargineCorrettoTrimestrale")
             casi.emplace_back(c, MotoreProva::PostgreSQL);
     }
     for (const CasoRistampa &c : CasiVentilazione())
@@ -637,6 +790,129 @@ const CasoPercentuale CasiPercentuale[] = {
 
 INSTANTIATE_TEST_SUITE_P(Casi, PercentualeConservata,
                          testing::Combine(testing::ValuesIn(CasiPercentuale),
+                                          testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL)),
+                         NomeDelCaso());
+
+// A row kept by a build that kept no part of the sheet from the totals (the purchase registers' deduction,
+// the margin-scheme block) reprints that part as today's data give it, with all its other figures and no
+// note; a part kept that no reading places refuses the reprint, named.
+struct CasoParte {
+    const char *nome;
+    const char *chiave; // the part's key in IvaDichPeriodStampa.Figure
+    bool illeggibile;   // the part kept as no reading places it, rather than left out
+    std::function<void(AnnoLiquidato &)> prepara;
+    // The definitive runs, one after another: the last one's row loses the part and is reprinted.
+    std::vector<AnnoLiquidato::Richiesta> definitive;
+    std::function<void(AnnoLiquidato &)> cambia;
+    const char *etichetta; // the line the reprint prints from today's data
+    const char *importo;
+};
+
+class ParteNonConservata : public SuMotore<std::tuple<CasoParte, MotoreProva>, AnnoLiquidato>
+{
+protected:
+    void PreparaCaso() override { Prepara(MotoreDelCaso()); }
+};
+
+TEST_P(ParteNonConservata, RistampaDiUnaRigaPrecedente)
+{
+    const CasoParte &c = std::get<CasoParte>(GetParam());
+    c.prepara(*this);
+    for (const AnnoLiquidato::Richiesta &definitiva : c.definitive)
+        ASSERT_EQ(CorsaProseguendo(definitiva).value(0), QStringLiteral("Confermi la chiusura IVA ?"));
+    AnnoLiquidato::Richiesta r = c.definitive.back();
+    const QString chiave = QStringLiteral(" WHERE Anno = ? AND DitAttivita = '01' AND Periodo = ?");
+    const QList<Variant> riga{Variant(r.anno), Variant(r.periodo == 0 ? 98 : r.periodo)};
+    QJsonObject figure =
+        QJsonDocument::fromJson(
+            az->Valore(QStringLiteral("SELECT Figure AS v FROM IvaDichPeriodStampa") + chiave, riga)
+                .toString()
+                .toUtf8())
+            .object();
+    ASSERT_TRUE(figure.contains(QLatin1String(c.chiave)));
+    if (c.illeggibile)
+        figure.insert(QLatin1String(c.chiave), QStringLiteral("illeggibile"));
+    else
+        figure.remove(QLatin1String(c.chiave));
+    az->Esegui(
+        QStringLiteral("UPDATE IvaDichPeriodStampa SET Figure = ?") + chiave,
+        QList<Variant>{Variant(QString::fromUtf8(QJsonDocument(figure).toJson(QJsonDocument::Compact)))} +
+            riga);
+    c.cambia(*this);
+
+    r.elab = 2;
+    r.rifiutata = c.illeggibile;
+    QFile::remove(az->cartella.filePath(QStringLiteral("chiusura.txt")));
+    const QStringList messaggi = CorsaProseguendo(r);
+    if (c.illeggibile) {
+        EXPECT_EQ(
+            messaggi,
+            (QStringList{QStringLiteral("Confermi la chiusura IVA ?"),
+                         QStringLiteral("La liquidazione memorizzata del periodo %1 non si può ristampare: le"
+                                        " cifre conservate con la sua stampa definitiva"
+                                        " (IvaDichPeriodStampa.Figure) non si leggono: manca o non è"
+                                        " leggibile '%2'")
+                             .arg(r.periodo)
+                             .arg(QLatin1String(c.chiave))}));
+        EXPECT_FALSE(QFile::exists(az->cartella.filePath(QStringLiteral("chiusura.txt"))));
+        return;
+    }
+    const QString ristampa = Foglio();
+    EXPECT_FALSE(ristampa.contains(QStringLiteral("(Ristampa"))) << ristampa.toStdString();
+    EXPECT_TRUE(Riga(ristampa, QString::fromUtf8(c.etichetta), c.importo)) << ristampa.toStdString();
+}
+
+void DueRegistri(AnnoLiquidato &t)
+{
+    ProRataDeiRegistri(t, true);
+}
+
+void BeniUsatiTrimestrali(AnnoLiquidato &t)
+{
+    BeniUsati(t, true);
+}
+
+// January settled definitively on the two registers, their percentages corrected to 40 % and 20 %: a
+// reprint without the kept deduction prints 220,00 x 40 % = 88,00. The first quarter of 2025 of the
+// used-goods dealer settled on 800,00 of opening margin credit, corrected to 500,00: a reprint without the
+// kept margin block prints the VAT of a margin of 720,00, 129,84.
+const CasoParte CasiParte[] = {
+    {"DetrazioneAssente",
+     "Detrazione",
+     false,
+     DueRegistri,
+     {Mese(1)},
+     CorreggiProRataDeiRegistri,
+     "ACQUISTI DETRAIBILI (prorata: 40%)",
+     "88,00"},
+    {"DetrazioneIlleggibile",
+     "Detrazione",
+     true,
+     DueRegistri,
+     {Mese(1)},
+     CorreggiProRataDeiRegistri,
+     nullptr,
+     nullptr},
+    {"MargineAssente",
+     "Margine",
+     false,
+     BeniUsatiTrimestrali,
+     {Mese(4), Mese(0), Mese(1, 2025)},
+     CreditoMargineCorretto,
+     "Debito iva da cessione di beni usati",
+     "129,84"},
+    {"MargineIlleggibile",
+     "Margine",
+     true,
+     BeniUsatiTrimestrali,
+     {Mese(4), Mese(0), Mese(1, 2025)},
+     CreditoMargineCorretto,
+     nullptr,
+     nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casi, ParteNonConservata,
+                         testing::Combine(testing::ValuesIn(CasiParte),
                                           testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL)),
                          NomeDelCaso());
 
