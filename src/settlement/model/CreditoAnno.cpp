@@ -1,5 +1,6 @@
 #include "CreditoAnno.h"
 
+#include "AnnualiDaRielaborare.h"
 #include "ColonneIvaDichPeriod.h"
 #include "DatiInizialiIva.h"
 #include "DbRecordset.h"
@@ -77,15 +78,22 @@ QString Elenco(const QList<Periodo> &periodi, const QString &formato, bool conUs
     return voci.join(QStringLiteral(", "));
 }
 
+// The annual closing of a year, of the kind that writes and reads the opening credit: a travel activity's
+// "Riepilogativa".
+QString Chiusura(qint16 anno, const AnnoSeguente &seguente)
+{
+    return AnnualiDaRielaborare::Nome(anno, seguente.art74Ter ? ChiuIva::TipoChiusura74Ter::Riepilogativa
+                                                              : ChiuIva::TipoChiusura74Ter::Nessuna);
+}
+
 // A stored annual closing of the next year counts the initial VAT data it found, which the annual closing
 // of the year before has just replaced.
-QString MsgAnnualeDaRielaborare(qint16 anno)
+QString MsgAnnualeDaRielaborare(qint16 anno, const AnnoSeguente &seguente)
 {
-    const QString seguente = QString::number(anno + 1);
-    return QStringLiteral("La chiusura annuale del %1 ha scritto i dati iniziali IVA del %2: la chiusura "
-                          "annuale del %2, già memorizzata, conta quelli di prima e va elaborata di nuovo in "
-                          "Stampa effettiva (esecuzione).")
-        .arg(QString::number(anno), seguente);
+    return QStringLiteral(
+               "La %1 ha scritto i dati iniziali IVA del %2: la %3, già memorizzata, conta quelli di "
+               "prima e va elaborata di nuovo in Stampa effettiva (esecuzione).")
+        .arg(Chiusura(anno, seguente), QString::number(seguente.anno), Chiusura(seguente.anno, seguente));
 }
 
 } // namespace
@@ -143,27 +151,17 @@ Valuta Memorizzato(const LetturaDichPeriod &lettura, qint16 fino)
     return std::max(Entrato(periodi), Usato(periodi));
 }
 
-Seguito SeguitoAnno(DbConnessioni &db, const QString &conn, qint16 anno, const QString &attivita)
+AnnoSeguente LeggiAnnoSeguente(DbConnessioni &db, const QString &conn, qint16 anno, const QString &attivita,
+                               bool art74Ter)
 {
-    const QStringList colonne = ColonneIvaDichPeriod::ColonneDefinitiva();
+    AnnoSeguente seguente;
+    seguente.anno = anno;
+    seguente.art74Ter = art74Ter;
     DbRecordset rs;
-    QString h =
-        rs.Apri(db, conn,
-                QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) +
-                    QStringLiteral(" FROM IvaDichPeriod WHERE Anno = ? AND DitAttivita = ? AND Periodo = ?"),
-                {Variant(anno), Variant(attivita), Variant(qint16(98))}, DbRecordset::SoloLettura);
-    if (h.isEmpty())
-        throw ErroreEsecuzione(0, rs.UltimoErrore());
-    // A row only a trial stored is replaced by the definitive run still to come.
-    const bool memorizzata =
-        !rs.Vuoto(h) && ColonneIvaDichPeriod::MemorizzataDaDefinitiva(
-                            [&](const QString &colonna) { return rs.Campo(h, colonna).toString(); });
-    rs.Chiudi(h);
-    if (memorizzata)
-        return Seguito::AnnualeMemorizzata;
-    h = rs.Apri(db, conn,
-                QStringLiteral("SELECT TipoLiq, UltPerElab FROM IvaRiep WHERE Anno = ? AND DitAttivita = ?"),
-                {Variant(anno), Variant(attivita)}, DbRecordset::SoloLettura);
+    const QString h = rs.Apri(db, conn,
+                              QStringLiteral("SELECT TipoLiq, UltPerElab FROM IvaRiep WHERE Anno = ?"
+                                             " AND DitAttivita = ?"),
+                              {Variant(anno), Variant(attivita)}, DbRecordset::SoloLettura);
     if (h.isEmpty())
         throw ErroreEsecuzione(0, rs.UltimoErrore());
     qint16 ultimoAnno = 0;
@@ -177,11 +175,16 @@ Seguito SeguitoAnno(DbConnessioni &db, const QString &conn, qint16 anno, const Q
         ultimo = UtilComuni::AInteger(rs.Campo(h, QStringLiteral("UltPerElab")));
     }
     rs.Chiudi(h);
-    return ultimoAnno > 0 && ultimo >= ultimoAnno ? Seguito::Annuale : Seguito::Periodo;
+    // A row only a trial stored is replaced by the definitive run still to come.
+    if (AnnualiDaRielaborare::Memorizzata(db, conn, anno, attivita, 98))
+        seguente.seguito = Seguito::AnnualeMemorizzata;
+    else
+        seguente.seguito = ultimoAnno > 0 && ultimo >= ultimoAnno ? Seguito::Annuale : Seguito::Periodo;
+    return seguente;
 }
 
 QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato,
-                      Seguito seguito)
+                      const AnnoSeguente &seguente)
 {
     const Valuta usato = Usato(periodi);
     if (usato <= credito)
@@ -199,50 +202,51 @@ QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito
         oltre.size() == 1 ? QStringLiteral("il periodo %1 non ha versato").arg(oltre.first())
                           : QStringLiteral("i periodi %1 e %2 non hanno versato")
                                 .arg(oltre.mid(0, oltre.size() - 1).join(QStringLiteral(", ")), oltre.last());
-    const QString seguente = QString::number(anno + 1);
+    const QString annoSeguente = QString::number(seguente.anno);
+    const QString annuale = Chiusura(seguente.anno, seguente);
     // The balance that asks them is one still to come: a stored annual closing counted the credit it
     // found, and only its next run asks them.
     const QString saldo =
-        seguito == Seguito::AnnualeMemorizzata
+        seguente.seguito == Seguito::AnnualeMemorizzata
             ? QStringLiteral(
-                  ". La chiusura annuale del %1, già memorizzata, non li conta: va elaborata di nuovo "
-                  "in Stampa effettiva (esecuzione), e li chiede con il suo saldo")
-                  .arg(seguente)
-            : QStringLiteral(": la chiusura annuale del %1 li chiede con il suo saldo").arg(seguente);
+                  ". La %1, già memorizzata, non li conta: va elaborata di nuovo in Stampa effettiva "
+                  "(esecuzione), e li chiede con il suo saldo")
+                  .arg(annuale)
+            : QStringLiteral(": la %1 li chiede con il suo saldo").arg(annuale);
     // With every period closed no later period is left to carry anything.
     const QString successivi =
-        seguito == Seguito::Periodo
+        seguente.seguito == Seguito::Periodo
             ? QStringLiteral("\r\nI periodi successivi del %1 non riportano nulla del credito di inizio anno "
                              "oltre i %2.")
-                  .arg(seguente, F(credito, formato))
+                  .arg(annoSeguente, F(credito, formato))
             : QString();
-    return QStringLiteral("La chiusura annuale del %1 scrive nei dati iniziali IVA del %2 un credito di "
-                          "%3, ma le liquidazioni del %2 già memorizzate ne hanno usato %4 (%5): %6 oltre il "
-                          "credito, che %7")
-               .arg(QString::number(anno), seguente, F(credito, formato), F(usato, formato),
+    return QStringLiteral(
+               "La %1 scrive nei dati iniziali IVA del %2 un credito di %3, ma le liquidazioni del %2 "
+               "già memorizzate ne hanno usato %4 (%5): %6 oltre il credito, che %7")
+               .arg(Chiusura(anno, seguente), annoSeguente, F(credito, formato), F(usato, formato),
                     Elenco(periodi, formato, true), F(usato - credito, formato), chi) +
            saldo + QStringLiteral(" (il programma non registra un versamento fatto a parte).") + successivi;
 }
 
 QString MsgResto(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato,
-                 Seguito seguito)
+                 const AnnoSeguente &seguente)
 {
     const Valuta usato = Usato(periodi);
     if (periodi.isEmpty() || usato >= credito)
-        return seguito == Seguito::AnnualeMemorizzata ? MsgAnnualeDaRielaborare(anno) : QString();
-    const QString seguente = QString::number(anno + 1);
+        return seguente.seguito == Seguito::AnnualeMemorizzata ? MsgAnnualeDaRielaborare(anno, seguente)
+                                                               : QString();
+    const QString annuale = Chiusura(seguente.anno, seguente);
     const QString chi =
-        seguito == Seguito::Periodo ? QStringLiteral("al periodo successivo.")
-        : seguito == Seguito::Annuale
-            ? QStringLiteral("alla chiusura annuale del %1.").arg(seguente)
-            : QStringLiteral(
-                  "alla chiusura annuale del %1, già memorizzata, che non lo conta: va elaborata di "
-                  "nuovo in Stampa effettiva (esecuzione).")
-                  .arg(seguente);
-    return QStringLiteral("La chiusura annuale del %1 ha scritto nei dati iniziali IVA del %2 un credito di "
-                          "%3: le liquidazioni del %2 già memorizzate (%4 %5) ne hanno usato %6; il resto, "
-                          "%7, va ")
-               .arg(QString::number(anno), seguente, F(credito, formato),
+        seguente.seguito == Seguito::Periodo ? QStringLiteral("al periodo successivo.")
+        : seguente.seguito == Seguito::Annuale
+            ? QStringLiteral("alla %1.").arg(annuale)
+            : QStringLiteral("alla %1, già memorizzata, che non lo conta: va elaborata di nuovo in Stampa "
+                             "effettiva (esecuzione).")
+                  .arg(annuale);
+    return QStringLiteral(
+               "La %1 ha scritto nei dati iniziali IVA del %2 un credito di %3: le liquidazioni del %2 "
+               "già memorizzate (%4 %5) ne hanno usato %6; il resto, %7, va ")
+               .arg(Chiusura(anno, seguente), QString::number(seguente.anno), F(credito, formato),
                     periodi.size() == 1 ? QStringLiteral("periodo") : QStringLiteral("periodi"),
                     Elenco(periodi, formato, false), F(usato, formato), F(credito - usato, formato)) +
            chi;

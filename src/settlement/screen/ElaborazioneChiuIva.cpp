@@ -1126,6 +1126,7 @@ bool frmChiuIva::Memorizza()
     r.tipoRegPag = m_stato.msTipoRegUltPag;
     r.prefRegPag = m_stato.msPrefUltPag;
     r.lireEuro = m_stato.msLireEuro;
+    r.formVal = m_stato.msFormVal;
     r.figureNonConservabili = m_figureNonConservabili;
     ChiuIva::EsitoArchiviazione esito =
         ChiuIva::AggiornaDichPeriodica(*m_ctx.db, m_ctx.conn, r, *ogChiuIve(), *ogChiuIvaDati());
