@@ -148,7 +148,7 @@ std::optional<Conservate> LeggiConservate(DbConnessioni &db, const QString &conn
     const std::optional<scChiuIvaDati> d = Conservati(db, conn, p, riga.righe);
     if (!d)
         return std::nullopt;
-    return Conservate{d->odArt74TerImposta};
+    return Conservate{d->ouCreditoInizioAnno, d->odArt74TerImposta};
 }
 
 QString MsgArt74Ter(DbConnessioni &db, const QString &conn, qint16 anno, const QString &attivita,

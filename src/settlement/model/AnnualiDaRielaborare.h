@@ -28,7 +28,8 @@ bool Memorizzata(DbConnessioni &db, const QString &conn, qint16 anno, const QStr
 // What the definitive of the stored annual closing of anno (its "Riepilogativa" on a travel activity)
 // counted, as it kept it with its row as it stands; none when it kept none.
 struct Conservate {
-    Valuta impostaArt74Ter; // the margin's VAT of the "Art. 74 Ter" closing
+    Valuta creditoInizioAnno; // the opening credit
+    Valuta impostaArt74Ter;   // the margin's VAT of the "Art. 74 Ter" closing
 };
 std::optional<Conservate> LeggiConservate(DbConnessioni &db, const QString &conn, qint16 anno,
                                           const QString &attivita, bool art74Ter);

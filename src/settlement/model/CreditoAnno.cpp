@@ -87,13 +87,18 @@ QString Chiusura(qint16 anno, const AnnoSeguente &seguente)
 }
 
 // A stored annual closing of the next year counts the initial VAT data it found, which the annual closing
-// of the year before has just replaced.
-QString MsgAnnualeDaRielaborare(qint16 anno, const AnnoSeguente &seguente)
+// of the year before has just replaced: named when it counted another opening credit.
+QString MsgAnnualeDaRielaborare(qint16 anno, const AnnoSeguente &seguente, Valuta credito,
+                                const QString &formato)
 {
+    if (seguente.creditoContato == credito)
+        return QString();
     return QStringLiteral(
-               "La %1 ha scritto i dati iniziali IVA del %2: la %3, già memorizzata, conta quelli di "
-               "prima e va elaborata di nuovo in Stampa effettiva (esecuzione).")
-        .arg(Chiusura(anno, seguente), QString::number(seguente.anno), Chiusura(seguente.anno, seguente));
+               "La %1 ha scritto i dati iniziali IVA del %2: la %3, già memorizzata, conta quelli "
+               "di prima (un credito di inizio anno di %4 invece di %5) e va elaborata di nuovo in "
+               "Stampa effettiva (esecuzione).")
+        .arg(Chiusura(anno, seguente), QString::number(seguente.anno), Chiusura(seguente.anno, seguente),
+             F(seguente.creditoContato, formato), F(credito, formato));
 }
 
 } // namespace
@@ -159,8 +164,8 @@ AnnoSeguente LeggiAnnoSeguente(DbConnessioni &db, const QString &conn, qint16 an
     seguente.art74Ter = art74Ter;
     DbRecordset rs;
     const QString h = rs.Apri(db, conn,
-                              QStringLiteral("SELECT TipoLiq, UltPerElab FROM IvaRiep WHERE Anno = ?"
-                                             " AND DitAttivita = ?"),
+                              QStringLiteral("SELECT TipoLiq, UltPerElab, CreditoInizioAnno FROM IvaRiep"
+                                             " WHERE Anno = ? AND DitAttivita = ?"),
                               {Variant(anno), Variant(attivita)}, DbRecordset::SoloLettura);
     if (h.isEmpty())
         throw ErroreEsecuzione(0, rs.UltimoErrore());
@@ -173,13 +178,17 @@ AnnoSeguente LeggiAnnoSeguente(DbConnessioni &db, const QString &conn, qint16 an
                      : tipo == DatiInizialiIva::TipoLiq::Trimestrale ? 4
                                                                      : 0;
         ultimo = UtilComuni::AInteger(rs.Campo(h, QStringLiteral("UltPerElab")));
+        seguente.creditoContato = UtilComuni::AValuta(rs.Campo(h, QStringLiteral("CreditoInizioAnno")));
     }
     rs.Chiudi(h);
     // A row only a trial stored is replaced by the definitive run still to come.
-    if (AnnualiDaRielaborare::Memorizzata(db, conn, anno, attivita, 98))
+    if (AnnualiDaRielaborare::Memorizzata(db, conn, anno, attivita, 98)) {
         seguente.seguito = Seguito::AnnualeMemorizzata;
-    else
+        if (const auto conservate = AnnualiDaRielaborare::LeggiConservate(db, conn, anno, attivita, art74Ter))
+            seguente.creditoContato = conservate->creditoInizioAnno;
+    } else {
         seguente.seguito = ultimoAnno > 0 && ultimo >= ultimoAnno ? Seguito::Annuale : Seguito::Periodo;
+    }
     return seguente;
 }
 
@@ -204,15 +213,24 @@ QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito
                                 .arg(oltre.mid(0, oltre.size() - 1).join(QStringLiteral(", ")), oltre.last());
     const QString annoSeguente = QString::number(seguente.anno);
     const QString annuale = Chiusura(seguente.anno, seguente);
-    // The balance that asks them is one still to come: a stored annual closing counted the credit it
-    // found, and only its next run asks them.
-    const QString saldo =
-        seguente.seguito == Seguito::AnnualeMemorizzata
-            ? QStringLiteral(
-                  ". La %1, già memorizzata, non li conta: va elaborata di nuovo in Stampa effettiva "
-                  "(esecuzione), e li chiede con il suo saldo")
-                  .arg(annuale)
-            : QStringLiteral(": la %1 li chiede con il suo saldo").arg(annuale);
+    // The balance that asks them is one still to come: a stored annual closing asked what the credit it
+    // counted left of them, and only its next run asks them.
+    QString saldo = QStringLiteral(": la %1 li chiede con il suo saldo").arg(annuale);
+    if (seguente.seguito == Seguito::AnnualeMemorizzata) {
+        const Valuta chiesti = std::max(Valuta(), usato - seguente.creditoContato);
+        if (chiesti.eZero())
+            saldo = QStringLiteral(". La %1, già memorizzata, non li conta: va elaborata di nuovo in Stampa "
+                                   "effettiva (esecuzione), e li chiede con il suo saldo")
+                        .arg(annuale);
+        else if (chiesti != usato - credito)
+            saldo =
+                QStringLiteral(". La %1, già memorizzata, ne chiede %2, da un credito di inizio anno di %3: "
+                               "va elaborata di nuovo in Stampa effettiva (esecuzione), e li chiede con il "
+                               "suo saldo")
+                    .arg(annuale, F(chiesti, formato), F(seguente.creditoContato, formato));
+        else
+            saldo = QStringLiteral(": la %1, già memorizzata, li chiede con il suo saldo").arg(annuale);
+    }
     // With every period closed no later period is left to carry anything.
     const QString successivi =
         seguente.seguito == Seguito::Periodo
@@ -233,22 +251,35 @@ QString MsgResto(qint16 anno, const QList<Periodo> &periodi, Valuta credito, con
 {
     const Valuta usato = Usato(periodi);
     if (periodi.isEmpty() || usato >= credito)
-        return seguente.seguito == Seguito::AnnualeMemorizzata ? MsgAnnualeDaRielaborare(anno, seguente)
-                                                               : QString();
+        return seguente.seguito == Seguito::AnnualeMemorizzata
+                   ? MsgAnnualeDaRielaborare(anno, seguente, credito, formato)
+                   : QString();
     const QString annuale = Chiusura(seguente.anno, seguente);
-    const QString chi =
-        seguente.seguito == Seguito::Periodo ? QStringLiteral("al periodo successivo.")
-        : seguente.seguito == Seguito::Annuale
-            ? QStringLiteral("alla %1.").arg(annuale)
-            : QStringLiteral("alla %1, già memorizzata, che non lo conta: va elaborata di nuovo in Stampa "
-                             "effettiva (esecuzione).")
-                  .arg(annuale);
+    const Valuta resto = credito - usato;
+    QString chi = seguente.seguito == Seguito::Periodo ? QStringLiteral("al periodo successivo.")
+                                                       : QStringLiteral("alla %1.").arg(annuale);
+    if (seguente.seguito == Seguito::AnnualeMemorizzata) {
+        // The stored annual closing counted the rest its own opening credit left.
+        const Valuta contato = std::max(Valuta(), seguente.creditoContato - usato);
+        if (contato.eZero())
+            chi =
+                QStringLiteral("alla %1, già memorizzata, che non lo conta: va elaborata di nuovo in Stampa "
+                               "effettiva (esecuzione).")
+                    .arg(annuale);
+        else if (contato != resto)
+            chi =
+                QStringLiteral("alla %1, già memorizzata, che ne conta un altro, %2, da un credito di inizio "
+                               "anno di %3: va elaborata di nuovo in Stampa effettiva (esecuzione).")
+                    .arg(annuale, F(contato, formato), F(seguente.creditoContato, formato));
+        else
+            chi = QStringLiteral("alla %1, già memorizzata, che lo conta già.").arg(annuale);
+    }
     return QStringLiteral(
                "La %1 ha scritto nei dati iniziali IVA del %2 un credito di %3: le liquidazioni del %2 "
                "già memorizzate (%4 %5) ne hanno usato %6; il resto, %7, va ")
                .arg(Chiusura(anno, seguente), QString::number(seguente.anno), F(credito, formato),
                     periodi.size() == 1 ? QStringLiteral("periodo") : QStringLiteral("periodi"),
-                    Elenco(periodi, formato, false), F(usato, formato), F(credito - usato, formato)) +
+                    Elenco(periodi, formato, false), F(usato, formato), F(resto, formato)) +
            chi;
 }
 

@@ -44,6 +44,9 @@ struct AnnoSeguente {
     qint16 anno = 0;
     bool art74Ter = false; // a travel activity: the closings are its "Riepilogativa" ones
     Seguito seguito = Seguito::Periodo;
+    // The opening credit its stored annual closing counted: as its definitive kept it, else the one its
+    // initial VAT data hold before the annual closing of the year before writes.
+    Valuta creditoContato;
 };
 // For the year anno (the next one) and the activity. A failed read throws ErroreEsecuzione.
 AnnoSeguente LeggiAnnoSeguente(DbConnessioni &db, const QString &conn, qint16 anno, const QString &attivita,
@@ -52,8 +55,9 @@ AnnoSeguente LeggiAnnoSeguente(DbConnessioni &db, const QString &conn, qint16 an
 // The annual closing of anno writes credito as the next year's opening credit while periods of that
 // year are stored: before it writes, the periods that used more than it, with the excess; after, the
 // rest of it when they used less, said as going to the run that takes it. The excess is said as owed with
-// the next year's annual balance, not carried by a period. After it writes, a stored annual closing of the
-// next year is named to be run again, whatever the periods used. Empty when there is nothing to say.
+// the next year's annual balance, not carried by a period. A stored annual closing of the next year that
+// counted another opening credit is named to be run again, with what it counted; one that counted this one
+// is said to count it already. Empty when there is nothing to say.
 QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato,
                       const AnnoSeguente &seguente);
 QString MsgResto(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato,

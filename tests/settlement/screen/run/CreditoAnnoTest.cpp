@@ -247,9 +247,10 @@ INSTANTIATE_TEST_SUITE_P(Backend, CreditoProvvisorio,
 // - 300,00 typed: January uses them and pays 140,00, February pays 440,00. The 30,00 left go to the
 //   annual closing of 2025, the only run still to come: 880,00 - 330,00 - 580,00 is 30,00 of credit.
 // An annual closing of 2025 stored before counted the credit typed (0,00 to pay in both): the annual
-// closing of 2024 names it as to be run again, and run again it asks the 170,00 or gives the 30,00.
-// Before, the words sent the 170,00 to a balance already stored and the 30,00 to a period already
-// stored, and nothing named the annual closing of 2025: both were lost.
+// closing of 2024 names it as to be run again, with the credit it counted when it is not the 330,00, and
+// run again it asks the 170,00 or gives the 30,00. Before, the words sent the 170,00 to a balance already
+// stored and the 30,00 to a period already stored, and nothing named the annual closing of 2025: both
+// were lost.
 struct CasoAnnualeTardiva {
     const char *nome;
     const char *provvisorio, *provvisorioDetto; // the opening credit of 2025 typed, and as the periods say it
@@ -258,6 +259,11 @@ struct CasoAnnualeTardiva {
     // credit), and after it stores.
     const char *primaDiScrivere, *dopo;
     const char *daVersare, *credito; // the annual closing of 2025 run (again) after it
+    // A purchase of January at 22 % (its taxable and VAT), or none.
+    const char *acquistoGennaio = nullptr, *ivaAcquistoGennaio = nullptr;
+    // The opening credit typed before the annual closing of 2025 stored before that of 2024 (nullptr: the
+    // one the periods took), and what that closing asks or leaves.
+    const char *creditoAnnuale = nullptr, *daVersarePrima = "0,00", *creditoPrima = "0,00";
 };
 
 const char *const Oltre170 =
@@ -271,8 +277,8 @@ const CasoAnnualeTardiva CasiAnnualeTardiva[] = {
      "effettiva (esecuzione), e li chiede con il suo saldo (il programma non registra un versamento fatto a "
      "parte).",
      "La chiusura annuale del 2024 ha scritto i dati iniziali IVA del 2025: la chiusura annuale del 2025, "
-     "già "
-     "memorizzata, conta quelli di prima e va elaborata di nuovo in Stampa effettiva (esecuzione).",
+     "già memorizzata, conta quelli di prima (un credito di inizio anno di 500,00 invece di 330,00) e va "
+     "elaborata di nuovo in Stampa effettiva (esecuzione).",
      "170,00", "0,00"},
     {"OltreIlCreditoAnnualeDaFare", "500", "500,00", false,
      ": la chiusura annuale del 2025 li chiede con il suo saldo (il programma non registra un versamento "
@@ -290,6 +296,30 @@ const CasoAnnualeTardiva CasiAnnualeTardiva[] = {
      "liquidazioni del 2025 già memorizzate (periodi 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) ne hanno usato "
      "300,00; il resto, 30,00, va alla chiusura annuale del 2025.",
      "0,00", "30,00"},
+    // 500,00 typed, January buying 3.000,00 + 660,00: it ends with 220,00 of its own credit, which February
+    // takes against its 440,00, using 220,00 of the opening credit. The annual closing of 2025 stored
+    // before counted the 500,00: 880,00 - 660,00 - 500,00 leaves 280,00 of credit. The rest of the 330,00
+    // is 110,00: the stored annual closing counted another, 280,00, from 500,00, and run again it leaves
+    // 110,00. Before, the words said that it did not count it, though it counted more.
+    {"RestoMinoreAnnualeMemorizzata", "500", "500,00", true, nullptr,
+     "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito di 330,00: le "
+     "liquidazioni del 2025 già memorizzate (periodi 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) ne hanno usato "
+     "220,00; il resto, 110,00, va alla chiusura annuale del 2025, già memorizzata, che ne conta un altro, "
+     "280,00, da un credito di inizio anno di 500,00: va elaborata di nuovo in Stampa effettiva "
+     "(esecuzione).",
+     "0,00", "110,00", "3000", "660", nullptr, "0,00", "280,00"},
+    // The final 330,00 typed before the annual closing of 2025, stored before that of 2024: it counts the
+    // 330,00 already, and asks the 170,00 the periods used beyond it, or leaves the rest of 30,00. It is not
+    // named to run again, and run again it gives the same. Before, it was named as counting none of them.
+    {"OltreGiaChiesto", "500", "500,00", true,
+     ": la chiusura annuale del 2025, già memorizzata, li chiede con il suo saldo (il programma non registra "
+     "un versamento fatto a parte).",
+     nullptr, "170,00", "0,00", nullptr, nullptr, "330", "170,00", "0,00"},
+    {"RestoGiaContato", "300", "300,00", true, nullptr,
+     "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito di 330,00: le "
+     "liquidazioni del 2025 già memorizzate (periodi 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) ne hanno usato "
+     "300,00; il resto, 30,00, va alla chiusura annuale del 2025, già memorizzata, che lo conta già.",
+     "0,00", "30,00", nullptr, nullptr, "330", "0,00", "30,00"},
 };
 
 class AnnualeTardiva : public AnnoLiquidato,
@@ -314,6 +344,8 @@ TEST_P(AnnualeTardiva, NominaLaChiusuraAnnualeDaRielaborare)
 {
     const CasoAnnualeTardiva &c = std::get<CasoAnnualeTardiva>(GetParam());
     VenditeEAcquisti();
+    if (c.acquistoGennaio)
+        Registra(QDate(2025, 1, 20), false, c.acquistoGennaio, c.ivaAcquistoGennaio);
     Aggiorna("01/11/2024", "31/12/2024");
     Aggiorna("01/01/2025", "31/12/2025");
     az->Esegui(
@@ -326,9 +358,13 @@ TEST_P(AnnualeTardiva, NominaLaChiusuraAnnualeDaRielaborare)
         ASSERT_EQ(Definitiva(2025, mese, 2), (QStringList{Confermi, Provvisorio(c.provvisorioDetto)}));
     }
     if (c.annuale2025Prima) {
+        if (c.creditoAnnuale)
+            az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = ? WHERE Anno = 2025"
+                                      " AND DitAttivita = '01'"),
+                       {Variant(E(c.creditoAnnuale))});
         ASSERT_EQ(Definitiva(2025, 0, 1), QStringList{Confermi});
-        EXPECT_EQ(Memorizzato(2025, 98, "ImpDaVersare"), QStringLiteral("0,00"));
-        EXPECT_EQ(Memorizzato(2025, 98, "IvaCreditoPer"), QStringLiteral("0,00"));
+        EXPECT_EQ(Memorizzato(2025, 98, "ImpDaVersare"), QString::fromLatin1(c.daVersarePrima));
+        EXPECT_EQ(Memorizzato(2025, 98, "IvaCreditoPer"), QString::fromLatin1(c.creditoPrima));
     }
 
     QStringList annuale{Confermi};
