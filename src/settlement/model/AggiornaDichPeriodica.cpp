@@ -1,3 +1,4 @@
+#include "AnnualiDaRielaborare.h"
 #include "ColonneIvaDichPeriod.h"
 #include "CreditoAnno.h"
 #include "DatiInizialiIva.h"
@@ -70,6 +71,13 @@ public:
             if (!trans.Attiva())
                 throw ErroreEsecuzione(0, trans.Errore());
             QString nonConservate;
+            // The margin's VAT of the "Art. 74 Ter" annual row this one replaces, which a "Riepilogativa"
+            // stored after it took.
+            Valuta margineDiPrima;
+            if (p.tipoElab == TipoElab::Esecuzione && p.Annuale() && Riga74Ter()) {
+                etichetta = EtichettaRiga;
+                margineDiPrima = MargineMemorizzato();
+            }
             if (RigaMemorizzata()) {
                 etichetta = EtichettaRiga;
                 if (!ScriviRiga(datiGenerali, esito))
@@ -81,14 +89,19 @@ public:
                         nonConservate = FigureStampa::MsgNonConservate(r.figureNonConservabili);
                 }
             }
-            QString resto;
+            QStringList daRielaborare;
             if (p.tipoElab == TipoElab::Esecuzione) {
                 if (p.tipoChiusura == TipoChiusura::Periodica) {
                     etichetta = EtichettaChiusura;
                     ChiudiPeriodo();
                 } else if (p.Annuale() && !AttivitaNormale74Ter()) {
+                    if (Riga74Ter()) {
+                        etichetta = EtichettaRiga;
+                        daRielaborare << AnnualiDaRielaborare::MsgRiepilogativa(
+                            m_db, m_conn, p.anno, p.attivita, d.odArt74TerImposta, margineDiPrima, Formato());
+                    }
                     etichetta = EtichettaAnnoSeguente;
-                    resto = DatiAnnoSeguente();
+                    daRielaborare << DatiAnnoSeguente();
                 }
                 if (r.staNumPag && !r.tipoRegPag.trimmed().isEmpty()) {
                     etichetta = EtichettaPagina;
@@ -97,8 +110,9 @@ public:
             }
             if (!trans.Conferma())
                 throw ErroreEsecuzione(0, trans.Errore());
-            if (!resto.isEmpty())
-                Messaggio(esito, resto);
+            for (const QString &testo : std::as_const(daRielaborare))
+                if (!testo.isEmpty())
+                    Messaggio(esito, testo);
             if (!nonConservate.isEmpty())
                 Messaggio(esito, nonConservate);
         } catch (const ErroreEsecuzione &e) {
@@ -399,6 +413,17 @@ private:
         FigureStampa::Scrivi(m_db, m_conn, p, FigureStampa::Figure(d, Riga74Ter(), &r.foglio), righe);
     }
 
+    // The margin's VAT of the stored "Art. 74 Ter" annual row of the year; 0 without one.
+    Valuta MargineMemorizzato()
+    {
+        const RistampaArt74Ter riga = LeggiRistampaArt74Ter(m_db, m_conn, p);
+        if (!riga.errore.isEmpty())
+            throw ErroreEsecuzione(0, riga.errore);
+        if (!riga.illeggibile.isEmpty())
+            throw Rifiuto{riga.illeggibile};
+        return riga.imposta;
+    }
+
     // The last period closed only moves on, by one period at a time.
     void ChiudiPeriodo()
     {
@@ -455,20 +480,46 @@ private:
 
         if (esiste) {
             if (art74) {
+                // What a stored "Art. 74 Ter" annual closing of next year counted when it kept nothing: the
+                // credit of cost it replaces.
+                const Valuta prima = CreditoDiCostoIniziale(anno);
                 EseguiUnaRiga(QStringLiteral("UPDATE IvaRiep SET Art74TerCredCosIni = ? WHERE Anno = ?"
                                              " AND DitAttivita = ?"),
                               {Variant(d.odArt74TerCredCosto), Variant(anno), Variant(p.attivita)},
                               DatiInizialiIva::MsgMancanti(anno, p.attivita));
-                return QString();
+                const QString daRielaborare = AnnualiDaRielaborare::MsgArt74Ter(
+                    m_db, m_conn, anno, p.attivita, d.odArt74TerCredCosto, prima, Formato());
+                if (daRielaborare.isEmpty())
+                    return QString();
+                return QStringLiteral(
+                           "La %1 ha scritto nei dati iniziali IVA del %2 un credito di costo di %3.\r\n")
+                           .arg(AnnualiDaRielaborare::Nome(p.anno, TipoChiusura74Ter::Art74Ter),
+                                QString::number(anno),
+                                UtilComuni::Formatta(Variant(d.odArt74TerCredCosto), Formato())) +
+                       daRielaborare;
             }
+            CreditoAnno::AnnoSeguente seguente =
+                CreditoAnno::LeggiAnnoSeguente(m_db, m_conn, anno, p.attivita, p.Attivita74Ter());
+            seguente.debitoScritto = d.ouVP21;
+            seguente.margineScritto = r.creditoDiCosto;
             EseguiUnaRiga(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = ?, DebitoInizioAnno = ?,"
                                          " CredIniMargine = ? WHERE Anno = ? AND DitAttivita = ?"),
                           {Variant(d.odCredNuovoAnno), Variant(d.ouVP21), Variant(r.creditoDiCosto),
                            Variant(anno), Variant(p.attivita)},
                           DatiInizialiIva::MsgMancanti(anno, p.attivita));
-            return CreditoAnno::MsgResto(
+            QString testo = CreditoAnno::MsgResto(
                 p.anno, CreditoAnno::Periodi(LetturaDichPeriod(m_db, m_conn, anno, p.attivita), 13),
-                d.odCredNuovoAnno, d.osFormVal, CreditoAnno::SeguitoAnno(m_db, m_conn, anno, p.attivita));
+                d.odCredNuovoAnno, Formato(), seguente);
+            // A travel activity's "Riepilogativa" takes the margin's VAT of its "Art. 74 Ter" closing: one of
+            // next year that counted another credit of cost than its initial data now hold runs before it.
+            if (p.Attivita74Ter()) {
+                const Valuta costo = CreditoDiCostoIniziale(anno);
+                const QString prima = AnnualiDaRielaborare::MsgArt74Ter(m_db, m_conn, anno, p.attivita, costo,
+                                                                        costo, Formato());
+                if (!prima.isEmpty())
+                    testo += (testo.isEmpty() ? QString() : QStringLiteral("\r\n")) + prima;
+            }
+            return testo;
         }
         // This year's definitive pro-rata is next year's provisional one (art. 19-bis DPR
         // 633/1972), and the minimum payment is never below the new year's legal one, in the
@@ -498,6 +549,25 @@ private:
                                " FROM IvaRiep WHERE Anno = ? AND DitAttivita = ?"),
             parametri, DatiInizialiIva::MsgMancanti(p.anno, p.attivita));
         return QString();
+    }
+
+    QString Formato() const { return r.formVal.isEmpty() ? d.osFormVal : r.formVal; }
+
+    // The credit of cost of the year's initial VAT data (IvaRiep.Art74TerCredCosIni, 0 when Null), as the
+    // settlement window reads it.
+    Valuta CreditoDiCostoIniziale(qint16 anno)
+    {
+        DbRecordset rs;
+        const QString h = rs.Apri(m_db, m_conn,
+                                  QStringLiteral("SELECT Art74TerCredCosIni FROM IvaRiep WHERE Anno = ?"
+                                                 " AND DitAttivita = ?"),
+                                  {Variant(anno), Variant(p.attivita)});
+        if (h.isEmpty())
+            throw ErroreEsecuzione(0, rs.UltimoErrore());
+        const Valuta credito =
+            rs.Vuoto(h) ? Valuta() : UtilComuni::AValuta(rs.Campo(h, QStringLiteral("Art74TerCredCosIni")));
+        rs.Chiudi(h);
+        return credito;
     }
 
     // The register's last page never goes back (the page rule).

@@ -1,5 +1,6 @@
 #include "CreditoAnno.h"
 
+#include "AnnualiDaRielaborare.h"
 #include "ColonneIvaDichPeriod.h"
 #include "DatiInizialiIva.h"
 #include "DbRecordset.h"
@@ -77,15 +78,51 @@ QString Elenco(const QList<Periodo> &periodi, const QString &formato, bool conUs
     return voci.join(QStringLiteral(", "));
 }
 
-// A stored annual closing of the next year counts the initial VAT data it found, which the annual closing
-// of the year before has just replaced.
-QString MsgAnnualeDaRielaborare(qint16 anno)
+// The annual closing of a year, of the kind that writes and reads the opening credit: a travel activity's
+// "Riepilogativa".
+QString Chiusura(qint16 anno, const AnnoSeguente &seguente)
 {
-    const QString seguente = QString::number(anno + 1);
-    return QStringLiteral("La chiusura annuale del %1 ha scritto i dati iniziali IVA del %2: la chiusura "
-                          "annuale del %2, già memorizzata, conta quelli di prima e va elaborata di nuovo in "
-                          "Stampa effettiva (esecuzione).")
-        .arg(QString::number(anno), seguente);
+    return AnnualiDaRielaborare::Nome(anno, seguente.art74Ter ? ChiuIva::TipoChiusura74Ter::Riepilogativa
+                                                              : ChiuIva::TipoChiusura74Ter::Nessuna);
+}
+
+// A stored annual closing of the next year counts the initial VAT data it found, which the annual closing
+// of the year before has just replaced: named when it counted another opening credit.
+// The opening data a stored annual closing of the next year counted that differ from those written:
+// "un debito di inizio anno di 10,00 invece di 0,00", the opening credit among them when conCredito.
+QStringList Differenze(const AnnoSeguente &seguente, Valuta credito, const QString &formato, bool conCredito)
+{
+    QStringList voci;
+    const auto voce = [&](const char *cosa, Valuta prima, Valuta dopo) {
+        if (prima != dopo)
+            voci << QStringLiteral("%1 di %2 invece di %3")
+                        .arg(QString::fromUtf8(cosa), F(prima, formato), F(dopo, formato));
+    };
+    if (conCredito)
+        voce("un credito di inizio anno", seguente.creditoContato, credito);
+    voce("un debito di inizio anno", seguente.debitoPrima, seguente.debitoScritto);
+    voce("un credito del margine di inizio anno", seguente.margineDiPrima, seguente.margineScritto);
+    return voci;
+}
+
+QString Elenca(const QStringList &voci)
+{
+    return voci.size() < 2 ? voci.join(QString())
+                           : voci.mid(0, voci.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") +
+                                 voci.last();
+}
+
+QString MsgAnnualeDaRielaborare(qint16 anno, const AnnoSeguente &seguente, Valuta credito,
+                                const QString &formato)
+{
+    const QStringList differenze = Differenze(seguente, credito, formato, true);
+    if (differenze.isEmpty())
+        return QString();
+    return QStringLiteral(
+               "La %1 ha scritto i dati iniziali IVA del %2: la %3, già memorizzata, conta quelli "
+               "di prima (%4) e va elaborata di nuovo in Stampa effettiva (esecuzione).")
+        .arg(Chiusura(anno, seguente), QString::number(seguente.anno), Chiusura(seguente.anno, seguente),
+             Elenca(differenze));
 }
 
 } // namespace
@@ -143,27 +180,17 @@ Valuta Memorizzato(const LetturaDichPeriod &lettura, qint16 fino)
     return std::max(Entrato(periodi), Usato(periodi));
 }
 
-Seguito SeguitoAnno(DbConnessioni &db, const QString &conn, qint16 anno, const QString &attivita)
+AnnoSeguente LeggiAnnoSeguente(DbConnessioni &db, const QString &conn, qint16 anno, const QString &attivita,
+                               bool art74Ter)
 {
-    const QStringList colonne = ColonneIvaDichPeriod::ColonneDefinitiva();
+    AnnoSeguente seguente;
+    seguente.anno = anno;
+    seguente.art74Ter = art74Ter;
     DbRecordset rs;
-    QString h =
-        rs.Apri(db, conn,
-                QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) +
-                    QStringLiteral(" FROM IvaDichPeriod WHERE Anno = ? AND DitAttivita = ? AND Periodo = ?"),
-                {Variant(anno), Variant(attivita), Variant(qint16(98))}, DbRecordset::SoloLettura);
-    if (h.isEmpty())
-        throw ErroreEsecuzione(0, rs.UltimoErrore());
-    // A row only a trial stored is replaced by the definitive run still to come.
-    const bool memorizzata =
-        !rs.Vuoto(h) && ColonneIvaDichPeriod::MemorizzataDaDefinitiva(
-                            [&](const QString &colonna) { return rs.Campo(h, colonna).toString(); });
-    rs.Chiudi(h);
-    if (memorizzata)
-        return Seguito::AnnualeMemorizzata;
-    h = rs.Apri(db, conn,
-                QStringLiteral("SELECT TipoLiq, UltPerElab FROM IvaRiep WHERE Anno = ? AND DitAttivita = ?"),
-                {Variant(anno), Variant(attivita)}, DbRecordset::SoloLettura);
+    const QString h = rs.Apri(db, conn,
+                              QStringLiteral("SELECT TipoLiq, UltPerElab, CreditoInizioAnno, DebitoInizioAnno,"
+                                             " CredIniMargine FROM IvaRiep WHERE Anno = ? AND DitAttivita = ?"),
+                              {Variant(anno), Variant(attivita)}, DbRecordset::SoloLettura);
     if (h.isEmpty())
         throw ErroreEsecuzione(0, rs.UltimoErrore());
     qint16 ultimoAnno = 0;
@@ -175,13 +202,26 @@ Seguito SeguitoAnno(DbConnessioni &db, const QString &conn, qint16 anno, const Q
                      : tipo == DatiInizialiIva::TipoLiq::Trimestrale ? 4
                                                                      : 0;
         ultimo = UtilComuni::AInteger(rs.Campo(h, QStringLiteral("UltPerElab")));
+        seguente.creditoContato = UtilComuni::AValuta(rs.Campo(h, QStringLiteral("CreditoInizioAnno")));
+        seguente.debitoPrima = seguente.debitoScritto =
+            UtilComuni::AValuta(rs.Campo(h, QStringLiteral("DebitoInizioAnno")));
+        seguente.margineDiPrima = seguente.margineScritto =
+            UtilComuni::AValuta(rs.Campo(h, QStringLiteral("CredIniMargine")));
     }
     rs.Chiudi(h);
-    return ultimoAnno > 0 && ultimo >= ultimoAnno ? Seguito::Annuale : Seguito::Periodo;
+    // A row only a trial stored is replaced by the definitive run still to come.
+    if (AnnualiDaRielaborare::Memorizzata(db, conn, anno, attivita, 98)) {
+        seguente.seguito = Seguito::AnnualeMemorizzata;
+        if (const auto conservate = AnnualiDaRielaborare::LeggiConservate(db, conn, anno, attivita, art74Ter))
+            seguente.creditoContato = conservate->creditoInizioAnno;
+    } else {
+        seguente.seguito = ultimoAnno > 0 && ultimo >= ultimoAnno ? Seguito::Annuale : Seguito::Periodo;
+    }
+    return seguente;
 }
 
 QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato,
-                      Seguito seguito)
+                      const AnnoSeguente &seguente)
 {
     const Valuta usato = Usato(periodi);
     if (usato <= credito)
@@ -199,52 +239,79 @@ QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito
         oltre.size() == 1 ? QStringLiteral("il periodo %1 non ha versato").arg(oltre.first())
                           : QStringLiteral("i periodi %1 e %2 non hanno versato")
                                 .arg(oltre.mid(0, oltre.size() - 1).join(QStringLiteral(", ")), oltre.last());
-    const QString seguente = QString::number(anno + 1);
-    // The balance that asks them is one still to come: a stored annual closing counted the credit it
-    // found, and only its next run asks them.
-    const QString saldo =
-        seguito == Seguito::AnnualeMemorizzata
-            ? QStringLiteral(
-                  ". La chiusura annuale del %1, già memorizzata, non li conta: va elaborata di nuovo "
-                  "in Stampa effettiva (esecuzione), e li chiede con il suo saldo")
-                  .arg(seguente)
-            : QStringLiteral(": la chiusura annuale del %1 li chiede con il suo saldo").arg(seguente);
+    const QString annoSeguente = QString::number(seguente.anno);
+    const QString annuale = Chiusura(seguente.anno, seguente);
+    // The balance that asks them is one still to come: a stored annual closing asked what the credit it
+    // counted left of them, and only its next run asks them.
+    QString saldo = QStringLiteral(": la %1 li chiede con il suo saldo").arg(annuale);
+    if (seguente.seguito == Seguito::AnnualeMemorizzata) {
+        const Valuta chiesti = std::max(Valuta(), usato - seguente.creditoContato);
+        if (chiesti.eZero())
+            saldo = QStringLiteral(". La %1, già memorizzata, non li conta: va elaborata di nuovo in Stampa "
+                                   "effettiva (esecuzione), e li chiede con il suo saldo")
+                        .arg(annuale);
+        else if (chiesti != usato - credito)
+            saldo =
+                QStringLiteral(". La %1, già memorizzata, ne chiede %2, da un credito di inizio anno di %3: "
+                               "va elaborata di nuovo in Stampa effettiva (esecuzione), e li chiede con il "
+                               "suo saldo")
+                    .arg(annuale, F(chiesti, formato), F(seguente.creditoContato, formato));
+        else
+            saldo = QStringLiteral(": la %1, già memorizzata, li chiede con il suo saldo").arg(annuale);
+    }
     // With every period closed no later period is left to carry anything.
     const QString successivi =
-        seguito == Seguito::Periodo
+        seguente.seguito == Seguito::Periodo
             ? QStringLiteral("\r\nI periodi successivi del %1 non riportano nulla del credito di inizio anno "
                              "oltre i %2.")
-                  .arg(seguente, F(credito, formato))
+                  .arg(annoSeguente, F(credito, formato))
             : QString();
-    return QStringLiteral("La chiusura annuale del %1 scrive nei dati iniziali IVA del %2 un credito di "
-                          "%3, ma le liquidazioni del %2 già memorizzate ne hanno usato %4 (%5): %6 oltre il "
-                          "credito, che %7")
-               .arg(QString::number(anno), seguente, F(credito, formato), F(usato, formato),
+    return QStringLiteral(
+               "La %1 scrive nei dati iniziali IVA del %2 un credito di %3, ma le liquidazioni del %2 "
+               "già memorizzate ne hanno usato %4 (%5): %6 oltre il credito, che %7")
+               .arg(Chiusura(anno, seguente), annoSeguente, F(credito, formato), F(usato, formato),
                     Elenco(periodi, formato, true), F(usato - credito, formato), chi) +
            saldo + QStringLiteral(" (il programma non registra un versamento fatto a parte).") + successivi;
 }
 
 QString MsgResto(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato,
-                 Seguito seguito)
+                 const AnnoSeguente &seguente)
 {
     const Valuta usato = Usato(periodi);
     if (periodi.isEmpty() || usato >= credito)
-        return seguito == Seguito::AnnualeMemorizzata ? MsgAnnualeDaRielaborare(anno) : QString();
-    const QString seguente = QString::number(anno + 1);
-    const QString chi =
-        seguito == Seguito::Periodo ? QStringLiteral("al periodo successivo.")
-        : seguito == Seguito::Annuale
-            ? QStringLiteral("alla chiusura annuale del %1.").arg(seguente)
-            : QStringLiteral(
-                  "alla chiusura annuale del %1, già memorizzata, che non lo conta: va elaborata di "
-                  "nuovo in Stampa effettiva (esecuzione).")
-                  .arg(seguente);
-    return QStringLiteral("La chiusura annuale del %1 ha scritto nei dati iniziali IVA del %2 un credito di "
-                          "%3: le liquidazioni del %2 già memorizzate (%4 %5) ne hanno usato %6; il resto, "
-                          "%7, va ")
-               .arg(QString::number(anno), seguente, F(credito, formato),
+        return seguente.seguito == Seguito::AnnualeMemorizzata
+                   ? MsgAnnualeDaRielaborare(anno, seguente, credito, formato)
+                   : QString();
+    const QString annuale = Chiusura(seguente.anno, seguente);
+    const Valuta resto = credito - usato;
+    QString chi = seguente.seguito == Seguito::Periodo ? QStringLiteral("al periodo successivo.")
+                                                       : QStringLiteral("alla %1.").arg(annuale);
+    if (seguente.seguito == Seguito::AnnualeMemorizzata) {
+        // The stored annual closing counted the rest its own opening credit left.
+        const Valuta contato = std::max(Valuta(), seguente.creditoContato - usato);
+        if (contato.eZero())
+            chi =
+                QStringLiteral("alla %1, già memorizzata, che non lo conta: va elaborata di nuovo in Stampa "
+                               "effettiva (esecuzione).")
+                    .arg(annuale);
+        else if (contato != resto)
+            chi =
+                QStringLiteral("alla %1, già memorizzata, che ne conta un altro, %2, da un credito di inizio "
+                               "anno di %3: va elaborata di nuovo in Stampa effettiva (esecuzione).")
+                    .arg(annuale, F(contato, formato), F(seguente.creditoContato, formato));
+        else if (const QStringList altri = Differenze(seguente, credito, formato, false); !altri.isEmpty())
+            chi = QStringLiteral("alla %1, già memorizzata, che lo conta già ma conta %2: va elaborata di "
+                                 "nuovo in Stampa effettiva (esecuzione).")
+                      .arg(annuale, Elenca(altri));
+        else
+            chi = QStringLiteral("alla %1, già memorizzata, che lo conta già.").arg(annuale);
+    }
+    return QStringLiteral(
+               "La %1 ha scritto nei dati iniziali IVA del %2 un credito di %3: le liquidazioni del %2 "
+               "già memorizzate (%4 %5) ne hanno usato %6; il resto, %7, va ")
+               .arg(Chiusura(anno, seguente), QString::number(seguente.anno), F(credito, formato),
                     periodi.size() == 1 ? QStringLiteral("periodo") : QStringLiteral("periodi"),
-                    Elenco(periodi, formato, false), F(usato, formato), F(credito - usato, formato)) +
+                    Elenco(periodi, formato, false), F(usato, formato), F(resto, formato)) +
            chi;
 }
 

@@ -39,19 +39,35 @@ Valuta Memorizzato(const LetturaDichPeriod &lettura, qint16 fino);
 // VAT data: its next period still to settle; its annual closing still to run, every period closed; or its
 // annual closing already stored by a definitive run, which counts the data it found and is to be run again.
 enum class Seguito { Periodo, Annuale, AnnualeMemorizzata };
+// The next year as the annual closing of the year before finds it before it writes.
+struct AnnoSeguente {
+    qint16 anno = 0;
+    bool art74Ter = false; // a travel activity: the closings are its "Riepilogativa" ones
+    Seguito seguito = Seguito::Periodo;
+    // The opening credit its stored annual closing counted: as its definitive kept it, else the one its
+    // initial VAT data hold before the annual closing of the year before writes.
+    Valuta creditoContato;
+    // The opening debit and margin credit its initial VAT data hold before the annual closing of the year
+    // before writes, and what it writes (the same until the caller says otherwise): a stored annual
+    // closing counted them as they were.
+    Valuta debitoPrima, debitoScritto;
+    Valuta margineDiPrima, margineScritto;
+};
 // For the year anno (the next one) and the activity. A failed read throws ErroreEsecuzione.
-Seguito SeguitoAnno(DbConnessioni &db, const QString &conn, qint16 anno, const QString &attivita);
+AnnoSeguente LeggiAnnoSeguente(DbConnessioni &db, const QString &conn, qint16 anno, const QString &attivita,
+                               bool art74Ter);
 
 // The annual closing of anno writes credito as the next year's opening credit while periods of that
 // year are stored: before it writes, the periods that used more than it, with the excess; after, the
-// rest of it when they used less, said as going to the run that takes it (seguito). The excess is said as
-// owed with the next year's annual balance, not carried by a period. After it writes, a stored annual
-// closing of the next year is named to be run again, whatever the periods used. Empty when there is
-// nothing to say.
+// rest of it when they used less, said as going to the run that takes it. The excess is said as owed with
+// the next year's annual balance, not carried by a period. A stored annual closing of the next year that
+// counted another opening credit is named to be run again, with what it counted; one that counted this one
+// is said to count it already, and named to run again all the same when it counted another opening debit
+// or margin credit than those written. Empty when there is nothing to say.
 QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato,
-                      Seguito seguito);
+                      const AnnoSeguente &seguente);
 QString MsgResto(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato,
-                 Seguito seguito);
+                 const AnnoSeguente &seguente);
 
 // A period of anno (the first or a later one) settled while the year before ended in credit and its
 // annual closing is not stored: the words that say it starts from a provisional opening credit (credito);

@@ -178,6 +178,7 @@ struct RichiestaArchiviazione {
     QString tipoRegPag;           // "V" or "C", empty when no register carries it
     QString prefRegPag;
     QString lireEuro; // currency of the return, "L" or "E": next year's minimum payment is in it
+    QString formVal;  // the amounts' format of the words it says (an "Art. 74 Ter" closing's data hold none)
     // Why this login keeps no printed figures beside the row (FigureStampa::Verifica, asked before the
     // run printed); empty when it keeps them.
     QString figureNonConservabili;

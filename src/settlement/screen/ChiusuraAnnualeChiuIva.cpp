@@ -110,7 +110,7 @@ void frmChiuIva::AvvisoCreditoAnnoSeguente()
         const QString testo = CreditoAnno::MsgUsatoOltre(
             p.anno, CreditoAnno::Periodi(LetturaDichPeriod(*m_ctx.db, m_ctx.conn, seguente, p.attivita), 13),
             ogChiuIvaDati()->odCredNuovoAnno, m_stato.msFormVal,
-            CreditoAnno::SeguitoAnno(*m_ctx.db, m_ctx.conn, seguente, p.attivita));
+            CreditoAnno::LeggiAnnoSeguente(*m_ctx.db, m_ctx.conn, seguente, p.attivita, p.Attivita74Ter()));
         if (!testo.isEmpty())
             Msg(testo);
     } catch (const ErroreEsecuzione &e) {

@@ -1146,6 +1146,7 @@ bool frmChiuIva::Memorizza()
     r.tipoRegPag = m_stato.msTipoRegUltPag;
     r.prefRegPag = m_stato.msPrefUltPag;
     r.lireEuro = m_stato.msLireEuro;
+    r.formVal = m_stato.msFormVal;
     r.figureNonConservabili = m_figureNonConservabili;
     r.foglio = FoglioDeiTotali();
     ChiuIva::EsitoArchiviazione esito =

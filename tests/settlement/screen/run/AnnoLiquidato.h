@@ -38,14 +38,34 @@ public:
             "INSERT INTO LibriIva (Anno, TipoReg, Pref, Attivita, Intestazione, Trasportatori,"
             " RegimeMargine, UltDocStam, UltPagRegistro) SELECT 2025, TipoReg, Pref, Attivita,"
             " Intestazione, Trasportatori, RegimeMargine, 0, 0 FROM LibriIva WHERE Anno = 2024"));
+        DatiInizialiDel2025("01", 0);
+    }
+
+    // The initial VAT data of 2025 of the activity, carried from 2024 with no opening credit, debit or
+    // credit of cost, its last period closed (both kinds of a travel activity's closings) the one given.
+    void DatiInizialiDel2025(const char *attivita, int ultimo)
+    {
         az->Esegui(
             QStringLiteral("INSERT INTO IvaRiep (Anno, DitAttivita, TipoLiq, Plafond, PercDetrAcq,"
                            " PercDetrAcqAnnuale, PercRecVend, ImpMinVersIva, CreditoInizioAnno,"
                            " DebitoInizioAnno, IncrIvaTrim, Art74Ter, UltPerElab, Art74UltPerElab,"
                            " CredIniMargine, Art74TerCredCosIni) SELECT 2025, DitAttivita, TipoLiq, 'N',"
                            " PercDetrAcq, PercDetrAcqAnnuale, PercRecVend, ImpMinVersIva, 0, 0,"
-                           " IncrIvaTrim, Art74Ter, 0, 0, 0, 0 FROM IvaRiep WHERE Anno = 2024"
-                           " AND DitAttivita = '01'"));
+                           " IncrIvaTrim, Art74Ter, ?, ?, 0, 0 FROM IvaRiep WHERE Anno = 2024"
+                           " AND DitAttivita = ?"),
+            {Variant(qint16(ultimo)), Variant(qint16(ultimo)), Variant(QString::fromLatin1(attivita))});
+    }
+
+    // The same demo for its travel activity "02", quarterly under article 74-ter (the demo's 1 % interest
+    // on the quarters, art. 7 DPR 542/1999), with no opening credit nor credit of cost: its 2024 and 2025
+    // settled definitively up to the third quarter, both kinds of its closings, with nothing in them.
+    void PreparaViaggi(MotoreProva motore)
+    {
+        Prepara(motore);
+        az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = 0, Plafond = 'N', UltPerElab = 3,"
+                                  " Art74UltPerElab = 3, Art74TerCredCosIni = 0 WHERE Anno = 2024"
+                                  " AND DitAttivita = '02'"));
+        DatiInizialiDel2025("02", 3);
     }
 
     void TearDown() override
@@ -56,11 +76,13 @@ public:
         }
     }
 
-    // A sale (causal FV, book V) or a purchase (FA, book A) of the date at 22 % (or the VAT code given).
+    // A sale (causal FV, book V) or a purchase (FA, book A) of the date at 22 % (or the VAT code given), in
+    // the books of activity "01" (or the book's prefix given).
     void Registra(const QDate &data, bool vendita, const char *imponibile, const char *imposta,
-                  const char *iva = "22")
+                  const char *iva = "22", const char *libro = nullptr)
     {
-        Registrazione(data, vendita ? "FV" : "FA", vendita ? "V" : "A", iva, imponibile, imposta);
+        Registrazione(data, vendita ? "FV" : "FA", libro ? libro : vendita ? "V" : "A", iva, imponibile,
+                      imposta);
     }
     // The day's receipts to spread by ventilation (causal CVE, book C), VAT included.
     void Corrispettivi(const QDate &data, const char *lordo)
@@ -250,24 +272,28 @@ public:
         }
     }
 
-    // A column of a stored period of activity "01", as the Italian form of its amount.
-    QString Memorizzato(int anno, int periodo, const char *colonna)
+    // A column of a stored period of activity "01" (or the one given), as the Italian form of its amount.
+    QString Memorizzato(int anno, int periodo, const char *colonna, const char *attivita = "01")
     {
-        const Variant v = az->Valore(QStringLiteral("SELECT %1 AS v FROM IvaDichPeriod WHERE Anno = ?"
-                                                    " AND DitAttivita = '01' AND Periodo = ?")
-                                         .arg(QLatin1String(colonna)),
-                                     {Variant(anno), Variant(periodo)});
+        const Variant v =
+            az->Valore(QStringLiteral("SELECT %1 AS v FROM IvaDichPeriod WHERE Anno = ?"
+                                      " AND DitAttivita = ? AND Periodo = ?")
+                           .arg(QLatin1String(colonna)),
+                       {Variant(anno), Variant(QString::fromLatin1(attivita)), Variant(periodo)});
         return UtilComuni::Formatta(Variant(UtilComuni::AValuta(v)), QStringLiteral("#,##0.00"));
     }
 
-    QString CreditoInizioAnno(int anno)
+    // A column of the initial VAT data of the year of activity "01" (or the one given), the same way.
+    QString DatoIniziale(int anno, const char *colonna, const char *attivita = "01")
     {
-        return UtilComuni::Formatta(
-            Variant(UtilComuni::AValuta(az->Valore(QStringLiteral("SELECT CreditoInizioAnno AS v FROM IvaRiep"
-                                                                  " WHERE Anno = ? AND DitAttivita = '01'"),
-                                                   {Variant(anno)}))),
-            QStringLiteral("#,##0.00"));
+        const Variant v =
+            az->Valore(QStringLiteral("SELECT %1 AS v FROM IvaRiep WHERE Anno = ? AND DitAttivita = ?")
+                           .arg(QLatin1String(colonna)),
+                       {Variant(anno), Variant(QString::fromLatin1(attivita))});
+        return UtilComuni::Formatta(Variant(UtilComuni::AValuta(v)), QStringLiteral("#,##0.00"));
     }
+
+    QString CreditoInizioAnno(int anno) { return DatoIniziale(anno, "CreditoInizioAnno"); }
 
     // The settlement's fixed-length file as the last run printed it.
     QString Foglio()

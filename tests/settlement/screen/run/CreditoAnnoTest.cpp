@@ -2,6 +2,10 @@
 // periods and of the annual closing of the year before: a monthly company settled through the real
 // settlement window and its other-data window, on SQLite and PostgreSQL.
 #include "AnnoLiquidato.h"
+#include "ChiRiep.h"
+#include "ContestoRiep.h"
+#include "RichiestaRiep.h"
+#include "StatoRiep.h"
 
 #include <QCheckBox>
 #include <tuple>
@@ -243,9 +247,10 @@ INSTANTIATE_TEST_SUITE_P(Backend, CreditoProvvisorio,
 // - 300,00 typed: January uses them and pays 140,00, February pays 440,00. The 30,00 left go to the
 //   annual closing of 2025, the only run still to come: 880,00 - 330,00 - 580,00 is 30,00 of credit.
 // An annual closing of 2025 stored before counted the credit typed (0,00 to pay in both): the annual
-// closing of 2024 names it as to be run again, and run again it asks the 170,00 or gives the 30,00.
-// Before, the words sent the 170,00 to a balance already stored and the 30,00 to a period already
-// stored, and nothing named the annual closing of 2025: both were lost.
+// closing of 2024 names it as to be run again, with the credit it counted when it is not the 330,00, and
+// run again it asks the 170,00 or gives the 30,00. Before, the words sent the 170,00 to a balance already
+// stored and the 30,00 to a period already stored, and nothing named the annual closing of 2025: both
+// were lost.
 struct CasoAnnualeTardiva {
     const char *nome;
     const char *provvisorio, *provvisorioDetto; // the opening credit of 2025 typed, and as the periods say it
@@ -254,6 +259,13 @@ struct CasoAnnualeTardiva {
     // credit), and after it stores.
     const char *primaDiScrivere, *dopo;
     const char *daVersare, *credito; // the annual closing of 2025 run (again) after it
+    // A purchase of January at 22 % (its taxable and VAT), or none.
+    const char *acquistoGennaio = nullptr, *ivaAcquistoGennaio = nullptr;
+    // The opening credit typed before the annual closing of 2025 stored before that of 2024 (nullptr: the
+    // one the periods took), and what that closing asks or leaves.
+    const char *creditoAnnuale = nullptr, *daVersarePrima = "0,00", *creditoPrima = "0,00";
+    // The opening margin credit typed with it, which the annual closing of 2024 writes back as 0,00.
+    const char *margineAnnuale = nullptr;
 };
 
 const char *const Oltre170 =
@@ -267,8 +279,8 @@ const CasoAnnualeTardiva CasiAnnualeTardiva[] = {
      "effettiva (esecuzione), e li chiede con il suo saldo (il programma non registra un versamento fatto a "
      "parte).",
      "La chiusura annuale del 2024 ha scritto i dati iniziali IVA del 2025: la chiusura annuale del 2025, "
-     "già "
-     "memorizzata, conta quelli di prima e va elaborata di nuovo in Stampa effettiva (esecuzione).",
+     "già memorizzata, conta quelli di prima (un credito di inizio anno di 500,00 invece di 330,00) e va "
+     "elaborata di nuovo in Stampa effettiva (esecuzione).",
      "170,00", "0,00"},
     {"OltreIlCreditoAnnualeDaFare", "500", "500,00", false,
      ": la chiusura annuale del 2025 li chiede con il suo saldo (il programma non registra un versamento "
@@ -286,6 +298,39 @@ const CasoAnnualeTardiva CasiAnnualeTardiva[] = {
      "liquidazioni del 2025 già memorizzate (periodi 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) ne hanno usato "
      "300,00; il resto, 30,00, va alla chiusura annuale del 2025.",
      "0,00", "30,00"},
+    // 500,00 typed, January buying 3.000,00 + 660,00: it ends with 220,00 of its own credit, which February
+    // takes against its 440,00, using 220,00 of the opening credit. The annual closing of 2025 stored
+    // before counted the 500,00: 880,00 - 660,00 - 500,00 leaves 280,00 of credit. The rest of the 330,00
+    // is 110,00: the stored annual closing counted another, 280,00, from 500,00, and run again it leaves
+    // 110,00. Before, the words said that it did not count it, though it counted more.
+    {"RestoMinoreAnnualeMemorizzata", "500", "500,00", true, nullptr,
+     "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito di 330,00: le "
+     "liquidazioni del 2025 già memorizzate (periodi 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) ne hanno usato "
+     "220,00; il resto, 110,00, va alla chiusura annuale del 2025, già memorizzata, che ne conta un altro, "
+     "280,00, da un credito di inizio anno di 500,00: va elaborata di nuovo in Stampa effettiva "
+     "(esecuzione).",
+     "0,00", "110,00", "3000", "660", nullptr, "0,00", "280,00"},
+    // The final 330,00 typed before the annual closing of 2025, stored before that of 2024: it counts the
+    // 330,00 already, and asks the 170,00 the periods used beyond it, or leaves the rest of 30,00. It is not
+    // named to run again, and run again it gives the same. Before, it was named as counting none of them.
+    {"OltreGiaChiesto", "500", "500,00", true,
+     ": la chiusura annuale del 2025, già memorizzata, li chiede con il suo saldo (il programma non registra "
+     "un versamento fatto a parte).",
+     nullptr, "170,00", "0,00", nullptr, nullptr, "330", "170,00", "0,00"},
+    {"RestoGiaContato", "300", "300,00", true, nullptr,
+     "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito di 330,00: le "
+     "liquidazioni del 2025 già memorizzate (periodi 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) ne hanno usato "
+     "300,00; il resto, 30,00, va alla chiusura annuale del 2025, già memorizzata, che lo conta già.",
+     "0,00", "30,00", nullptr, nullptr, "330", "0,00", "30,00"},
+    // The same, the stored annual closing of 2025 having counted 100,00 of opening margin credit: it
+    // counts the credit, but the 0,00 of margin credit written is not what it counted, so it is named.
+    {"RestoGiaContatoNonIlMargine", "300", "300,00", true, nullptr,
+     "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito di 330,00: le "
+     "liquidazioni del 2025 già memorizzate (periodi 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) ne hanno usato "
+     "300,00; il resto, 30,00, va alla chiusura annuale del 2025, già memorizzata, che lo conta già ma conta "
+     "un credito del margine di inizio anno di 100,00 invece di 0,00: va elaborata di nuovo in Stampa "
+     "effettiva (esecuzione).",
+     "0,00", "30,00", nullptr, nullptr, "330", "0,00", "30,00", "100"},
 };
 
 class AnnualeTardiva : public AnnoLiquidato,
@@ -310,6 +355,8 @@ TEST_P(AnnualeTardiva, NominaLaChiusuraAnnualeDaRielaborare)
 {
     const CasoAnnualeTardiva &c = std::get<CasoAnnualeTardiva>(GetParam());
     VenditeEAcquisti();
+    if (c.acquistoGennaio)
+        Registra(QDate(2025, 1, 20), false, c.acquistoGennaio, c.ivaAcquistoGennaio);
     Aggiorna("01/11/2024", "31/12/2024");
     Aggiorna("01/01/2025", "31/12/2025");
     az->Esegui(
@@ -322,9 +369,17 @@ TEST_P(AnnualeTardiva, NominaLaChiusuraAnnualeDaRielaborare)
         ASSERT_EQ(Definitiva(2025, mese, 2), (QStringList{Confermi, Provvisorio(c.provvisorioDetto)}));
     }
     if (c.annuale2025Prima) {
+        if (c.creditoAnnuale)
+            az->Esegui(QStringLiteral("UPDATE IvaRiep SET CreditoInizioAnno = ? WHERE Anno = 2025"
+                                      " AND DitAttivita = '01'"),
+                       {Variant(E(c.creditoAnnuale))});
+        if (c.margineAnnuale)
+            az->Esegui(QStringLiteral("UPDATE IvaRiep SET CredIniMargine = ? WHERE Anno = 2025"
+                                      " AND DitAttivita = '01'"),
+                       {Variant(E(c.margineAnnuale))});
         ASSERT_EQ(Definitiva(2025, 0, 1), QStringList{Confermi});
-        EXPECT_EQ(Memorizzato(2025, 98, "ImpDaVersare"), QStringLiteral("0,00"));
-        EXPECT_EQ(Memorizzato(2025, 98, "IvaCreditoPer"), QStringLiteral("0,00"));
+        EXPECT_EQ(Memorizzato(2025, 98, "ImpDaVersare"), QString::fromLatin1(c.daVersarePrima));
+        EXPECT_EQ(Memorizzato(2025, 98, "IvaCreditoPer"), QString::fromLatin1(c.creditoPrima));
     }
 
     QStringList annuale{Confermi};
@@ -351,6 +406,182 @@ TEST_P(AnnualeTardiva, NominaLaChiusuraAnnualeDaRielaborare)
 
 INSTANTIATE_TEST_SUITE_P(Casi, AnnualeTardiva,
                          testing::Combine(testing::ValuesIn(CasiAnnualeTardiva),
+                                          testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL)),
+                         NomeDelCaso());
+
+// A travel agency (activity "02", quarterly under article 74-ter) whose annual closings of 2024 run after
+// those of 2025. 2024: the fourth quarter buys 3.000,00 + 660,00 and a trip within the EU at a cost of
+// 610,00 (code 74T), with no receipts: it ends with 660,00 of VAT credit and 610,00 of credit of cost,
+// which goes into the margin of the next period (art. 74-ter DPR 633/1972). 2025: the fourth quarter sells
+// 2.000,00 + 440,00 and a package within the EU of 1.220,00, with no costs; it is paid with the annual
+// return (art. 7 DPR 542/1999).
+// Stored first, the annual closings of 2025 count none of 2024's figures: the "Art. 74 Ter" a gross margin
+// of 1.220,00, 1.000,00 + 220,00 of VAT (scorporo at 22 %); the "Riepilogativa" 440,00 + 220,00 = 660,00
+// due, with 1 % interest 6,60: 666,60 to pay.
+// The annual closings of 2024 then write 610,00 of credit of cost and 660,00 of opening credit into 2025:
+// each names the stored closings of 2025 to run again, the "Art. 74 Ter" first, and what they counted.
+// Run again in that order: the "Art. 74 Ter" 1.220,00 - 610,00 = 610,00 gross, 500,00 + 110,00 of VAT;
+// the "Riepilogativa" 440,00 + 110,00 - 660,00 = 110,00 of credit, which 2026 opens with (no interest on a
+// credit). The "Riepilogativa" alone would read the margin's VAT of 220,00 and leave 0,00; the "Art. 74 Ter"
+// alone would leave the 666,60 to pay. Before, the "Art. 74 Ter" of 2024 said nothing, and the
+// "Riepilogativa" named "la chiusura annuale del 2025" alone.
+// With the firm's summary annual of 2025 ("Chiusura riepilogativa") stored after the closings of 2025 too,
+// which adds up their VAT, the margin's among it (660,00): it is named last, and run again it adds 550,00.
+struct CasoViaggi {
+    const char *nome;
+    bool riepilogoDitta;
+};
+
+const CasoViaggi CasiViaggi[] = {{"SenzaRiepilogoDitta", false}, {"ConRiepilogoDitta", true}};
+
+class AnnualeTardivaViaggi : public AnnoLiquidato,
+                             public testing::WithParamInterface<std::tuple<CasoViaggi, MotoreProva>>
+{
+protected:
+    void SetUp() override
+    {
+        if (std::get<MotoreProva>(GetParam()) == MotoreProva::PostgreSQL && !PostgresDisponibile())
+            GTEST_SKIP() << SenzaPostgres;
+        PreparaViaggi(std::get<MotoreProva>(GetParam()));
+    }
+
+    // The firm's summary annual of the year, as its window computes and stores it ("Rielaborare" when it
+    // is stored).
+    void RiepilogoAnnuale(int anno)
+    {
+        QStringList parole;
+        ContestoRiep ctx;
+        ctx.db = &az->db;
+        ctx.conn = az->conn;
+        ctx.terminale = az->terminale;
+        ctx.messaggio = [&parole](const QString &testo) { parole << testo; };
+        ctx.errore = [&parole](const QString &testo) { parole << testo; };
+        ctx.domanda = [](const QString &, const QStringList &pulsanti) {
+            return int(pulsanti.indexOf(QStringLiteral("Ri&elaborare"))) + 1;
+        };
+        RichiestaRiep r;
+        r.oiAnno = qint16(anno);
+        r.obAnnuale = true;
+        r.osAttivita = QStringLiteral("02");
+        StatoRiep stato;
+        EXPECT_TRUE(ChiRiep::ElaboraDati(ctx, r, stato)) << parole.join(u'|').toStdString();
+    }
+
+    QString Riepilogo(int anno, const char *colonna)
+    {
+        return UtilComuni::Formatta(
+            Variant(UtilComuni::AValuta(az->Valore(
+                QStringLiteral("SELECT %1 AS v FROM IvaDichPeriodRiep WHERE Anno = ? AND NumCom = 98")
+                    .arg(QLatin1String(colonna)),
+                {Variant(anno)}))),
+            QStringLiteral("#,##0.00"));
+    }
+
+    // A definitive run of the travel activity, its messages answered as a user going on answers them.
+    QStringList Esecuzione(int anno, int periodo, int tipo74)
+    {
+        Richiesta r;
+        r.anno = anno;
+        r.attivita = QStringLiteral("02");
+        r.periodo = periodo;
+        r.tipo74 = tipo74;
+        return CorsaProseguendo(r);
+    }
+};
+
+TEST_P(AnnualeTardivaViaggi, NominaLeChiusureDaRielaborareInOrdine)
+{
+    Registra(QDate(2024, 10, 15), false, "3000", "660", "22", "A2");
+    Registra(QDate(2024, 11, 20), false, "610", "0", "74T", "A2");
+    Registra(QDate(2025, 10, 15), true, "2000", "440", "22", "V2");
+    Registra(QDate(2025, 11, 20), true, "1220", "0", "74T", "V2");
+    Aggiorna("01/10/2024", "31/12/2024");
+    Aggiorna("01/10/2025", "31/12/2025");
+    for (int anno : {2024, 2025})
+        for (int tipo74 : {1, 2}) {
+            SCOPED_TRACE(anno * 10 + tipo74);
+            ASSERT_EQ(Esecuzione(anno, 4, tipo74), QStringList{Confermi});
+        }
+    for (int tipo74 : {1, 2}) {
+        SCOPED_TRACE(tipo74);
+        ASSERT_EQ(Esecuzione(2025, 0, tipo74), QStringList{Confermi});
+    }
+    EXPECT_EQ(Memorizzato(2025, 13, "Art74Imposta", "02"), QStringLiteral("220,00"));
+    EXPECT_EQ(Memorizzato(2025, 98, "ImpDaVersare", "02"), QStringLiteral("666,60"));
+    const bool ditta = std::get<CasoViaggi>(GetParam()).riepilogoDitta;
+    if (ditta) {
+        // The firm's other activity, with nothing in 2025, closes its year too.
+        az->Esegui(
+            QStringLiteral("UPDATE IvaRiep SET UltPerElab = 12 WHERE Anno = 2025 AND DitAttivita = '01'"));
+        ASSERT_EQ(Definitiva(2025, 0, 1), QStringList{Confermi});
+        RiepilogoAnnuale(2025);
+        EXPECT_EQ(Riepilogo(2025, "IvaDebPeriodo"), QStringLiteral("660,00"));
+    }
+    const QString dopoDiEsse =
+        ditta ? QStringLiteral(
+                    " Dopo di esse va elaborata di nuovo la chiusura riepilogativa annuale del 2025, già "
+                    "memorizzata, che somma le chiusure annuali delle attività.")
+              : QString();
+
+    // The "Art. 74 Ter" closing of 2024 names both closings of 2025, in order; the "Riepilogativa" names
+    // its own of 2025, and the "Art. 74 Ter" one to run before it.
+    const QString art74Di2025 = QStringLiteral("La chiusura annuale \"Art. 74 Ter\" del 2025, già "
+                                               "memorizzata, conta un credito di costo dell'anno "
+                                               "precedente di 0,00, dove i dati iniziali IVA del 2025 ne "
+                                               "hanno uno di 610,00, con il quale l'IVA del "
+                                               "margine del 2025 scende. Vanno elaborate di nuovo in Stampa "
+                                               "effettiva (esecuzione), in quest'ordine: "
+                                               "la chiusura annuale \"Art. 74 Ter\" del 2025 e la chiusura "
+                                               "annuale \"Riepilogativa\" del 2025, già "
+                                               "memorizzata, che ne riporta l'IVA del margine.") +
+                                dopoDiEsse;
+    EXPECT_EQ(Esecuzione(2024, 0, 1),
+              (QStringList{Confermi,
+                           QStringLiteral("La chiusura annuale \"Art. 74 Ter\" del 2024 ha scritto nei "
+                                          "dati iniziali IVA del 2025 un credito di costo di 610,00.\r\n") +
+                               art74Di2025}));
+    EXPECT_EQ(DatoIniziale(2025, "Art74TerCredCosIni", "02"), QStringLiteral("610,00"));
+    EXPECT_EQ(Esecuzione(2024, 0, 2),
+              (QStringList{
+                  Confermi,
+                  QStringLiteral(
+                      "La chiusura annuale \"Riepilogativa\" del 2024 ha scritto nei dati iniziali IVA del "
+                      "2025 un credito di 660,00: le liquidazioni del 2025 già memorizzate (periodo 4) ne "
+                      "hanno usato 0,00; il resto, 660,00, va alla chiusura annuale \"Riepilogativa\" del "
+                      "2025, già memorizzata, che non lo conta: va elaborata di nuovo in Stampa effettiva "
+                      "(esecuzione).\r\n") +
+                      art74Di2025}));
+    EXPECT_EQ(DatoIniziale(2025, "CreditoInizioAnno", "02"), QStringLiteral("660,00"));
+
+    // Run again, the "Art. 74 Ter" closing of 2025 names the "Riepilogativa" that took its margin's VAT.
+    const QString sostituire =
+        QStringLiteral("La chiusura annuale 2025 è già stata elaborata in Stampa effettiva "
+                       "(esecuzione): confermi di elaborarla di nuovo e di sostituirla ?");
+    EXPECT_EQ(Esecuzione(2025, 0, 1),
+              (QStringList{
+                  Confermi, sostituire,
+                  QStringLiteral("La chiusura annuale \"Riepilogativa\" del 2025, già memorizzata, "
+                                 "riporta un'IVA del margine di 220,00, dove questa chiusura annuale "
+                                 "\"Art. 74 Ter\" del 2025 ne ha memorizzata una di 110,00: va elaborata "
+                                 "di nuovo in Stampa effettiva (esecuzione).") +
+                      (ditta ? QStringLiteral(" Dopo di essa va elaborata di nuovo la chiusura riepilogativa "
+                                              "annuale del 2025, già memorizzata, che somma le chiusure "
+                                              "annuali delle attività.")
+                             : QString())}));
+    EXPECT_EQ(Memorizzato(2025, 13, "Art74Imposta", "02"), QStringLiteral("110,00"));
+    EXPECT_EQ(Esecuzione(2025, 0, 2), (QStringList{Confermi, sostituire}));
+    EXPECT_EQ(Memorizzato(2025, 98, "ImpDaVersare", "02"), QStringLiteral("0,00"));
+    EXPECT_EQ(Memorizzato(2025, 98, "IvaCreditoPer", "02"), QStringLiteral("110,00"));
+    EXPECT_EQ(DatoIniziale(2026, "CreditoInizioAnno", "02"), QStringLiteral("110,00"));
+    EXPECT_EQ(DatoIniziale(2026, "DebitoInizioAnno", "02"), QStringLiteral("0,00"));
+    if (ditta) {
+        RiepilogoAnnuale(2025);
+        EXPECT_EQ(Riepilogo(2025, "IvaDebPeriodo"), QStringLiteral("550,00"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, AnnualeTardivaViaggi,
+                         testing::Combine(testing::ValuesIn(CasiViaggi),
                                           testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL)),
                          NomeDelCaso());
 
