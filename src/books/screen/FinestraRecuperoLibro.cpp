@@ -1,5 +1,6 @@
 #include "FinestraRecuperoLibro.h"
 
+#include "CorniceFinestra.h"
 #include "FinestraLibro.h"
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
@@ -35,6 +36,22 @@ QVBoxLayout *FinestraRecuperoLibro::CreaTitolo()
     l->addWidget(Lab1);
     l->addWidget(Lab2);
     return l;
+}
+
+void FinestraRecuperoLibro::MostraNota(QLabel *nota, const QString &testo)
+{
+    nota->setText(testo);
+    nota->setVisible(!testo.isEmpty());
+    QLayout *l = layout();
+    if (!l)
+        return;
+    l->activate();
+    const int serve = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height();
+    if (serve > height()) {
+        resize(width(), serve);
+        if (isVisible())
+            CorniceFinestra::Contieni(this);
+    }
 }
 
 QLineEdit *FinestraRecuperoLibro::Campo(int indice, QWidget *genitore)

@@ -62,6 +62,9 @@ protected:
     QLineEdit *Campo(int indice, QWidget *genitore);
     // The buttons' row at the bottom of l.
     void CreaPulsanti(QVBoxLayout *l);
+    // Shows the note under the page (empty: hides it), the window growing as tall as the wrapped
+    // note needs at its width, which a layout's minimum alone does not give.
+    void MostraNota(QLabel *nota, const QString &testo);
 
     // What the window does on closing before the book window is told.
     virtual void AllaChiusura() {}

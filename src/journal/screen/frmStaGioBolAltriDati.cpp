@@ -134,8 +134,7 @@ void frmStaGioBolAltriDati::Proponi()
     m_paginaProposta = proposta;
     const QString nota = PagineLibro::NotaFogliTenuti(PagineLibro::Libro::Giornale(sel.giAnnoEseGio),
                                                       sel.glUltPagGio, sel.glPaginaInterrotta, tiene);
-    LabFogliTenuti->setText(nota);
-    LabFogliTenuti->setVisible(!nota.isEmpty());
+    MostraNota(LabFogliTenuti, nota);
 }
 
 void frmStaGioBolAltriDati::ComProsegui_Click()

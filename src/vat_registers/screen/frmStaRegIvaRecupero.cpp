@@ -173,8 +173,7 @@ void frmStaRegIvaRecupero::Proponi()
         Txt(50)->setText(QString::number(*proposta.pagina));
     m_proposta = proposta.pagina;
     sel.glPaginaProposta = proposta.pagina;
-    LabFogliTenuti->setText(proposta.nota);
-    LabFogliTenuti->setVisible(!proposta.nota.isEmpty());
+    MostraNota(LabFogliTenuti, proposta.nota);
 }
 
 void frmStaRegIvaRecupero::ComProsegui_Click()

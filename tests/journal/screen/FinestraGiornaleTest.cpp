@@ -16,6 +16,7 @@
 #include "MenuServerThread.h"
 #include "NienteInUscita.h"
 #include "OpzSta.h"
+#include "Geometria.h"
 #include "PilotaModali.h"
 #include "PrimaPaginaNelFile.h"
 #include "ProvaGiornale.h"
@@ -1852,6 +1853,11 @@ TEST_P(GiornaleDueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
                         .arg(tenuta)
                   : QString());
         EXPECT_EQ(nota->isHidden(), !tiene);
+        // The note is read whole, wrapped in the window as it stands.
+        if (tiene) {
+            EXPECT_EQ(FotografaEControlla(rec, QStringLiteral("frmStaGioBolAltriDati-fogli-tenuti")),
+                      QStringList());
+        }
         if (c.rifiuto != Rifiuto::Nessuno) {
             if (c.rifiuto == Rifiuto::PaginaDigitata)
                 rec->Txt(50)->setText(QString::number(tenuta));

@@ -13,6 +13,7 @@
 #include "NienteInUscita.h"
 #include "OpzSta.h"
 #include "PaginaGiaStampata.h"
+#include "Geometria.h"
 #include "PilotaModali.h"
 #include "PrimaPaginaNelFile.h"
 #include "RecuperoDallaFinestra.h"
@@ -1494,6 +1495,11 @@ TEST_P(DueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
         EXPECT_EQ(rec->Txt(50)->text(), QString::number(proposta ? prima : tenuta));
         EXPECT_EQ(nota->text(), proposta && tiene ? NotaFogliTenuti(tenuta) : QString());
         EXPECT_EQ(nota->isHidden(), nota->text().isEmpty());
+        // The note is read whole, wrapped in the window as it stands.
+        if (!nota->isHidden()) {
+            EXPECT_EQ(FotografaEControlla(rec, QStringLiteral("frmStaRegIvaRecupero-fogli-tenuti")),
+                      QStringList());
+        }
         if (c.rifiuto != Rifiuto::Nessuno) {
             if (c.rifiuto == Rifiuto::PaginaDigitata)
                 rec->Txt(50)->setText(QString::number(tenuta));
