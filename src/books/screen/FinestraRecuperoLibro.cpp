@@ -38,10 +38,19 @@ QVBoxLayout *FinestraRecuperoLibro::CreaTitolo()
     return l;
 }
 
-void FinestraRecuperoLibro::MostraNota(QLabel *nota, const QString &testo)
+void FinestraRecuperoLibro::CreaNotaFogliTenuti(QVBoxLayout *l)
 {
-    nota->setText(testo);
-    nota->setVisible(!testo.isEmpty());
+    LabFogliTenuti = new QLabel(this);
+    LabFogliTenuti->setObjectName(QStringLiteral("LabFogliTenuti"));
+    LabFogliTenuti->setWordWrap(true);
+    LabFogliTenuti->setVisible(false);
+    l->addWidget(LabFogliTenuti);
+}
+
+void FinestraRecuperoLibro::MostraNotaFogliTenuti(const QString &testo)
+{
+    LabFogliTenuti->setText(testo);
+    LabFogliTenuti->setVisible(!testo.isEmpty());
     QLayout *l = layout();
     if (!l)
         return;

@@ -62,9 +62,12 @@ protected:
     QLineEdit *Campo(int indice, QWidget *genitore);
     // The buttons' row at the bottom of l.
     void CreaPulsanti(QVBoxLayout *l);
-    // Shows the note under the page (empty: hides it), the window growing as tall as the wrapped
-    // note needs at its width, which a layout's minimum alone does not give.
-    void MostraNota(QLabel *nota, const QString &testo);
+    // The note under the first page on the sheets the recovery keeps of the dead print (LabFogliTenuti),
+    // hidden, at the end of l.
+    void CreaNotaFogliTenuti(QVBoxLayout *l);
+    // Shows it (empty: hides it), the window growing as tall as the wrapped note needs at its width,
+    // which a layout's minimum alone does not give.
+    void MostraNotaFogliTenuti(const QString &testo);
 
     // What the window does on closing before the book window is told.
     virtual void AllaChiusura() {}
@@ -78,6 +81,7 @@ protected:
     QLabel *labStaAttuale = nullptr;
     QGroupBox *FrmRistampa = nullptr;
     QCheckBox *CheStaNumPag = nullptr;
+    QLabel *LabFogliTenuti = nullptr;
     // Null once the book window is gone.
     QPointer<FinestraLibro> m_libro;
 

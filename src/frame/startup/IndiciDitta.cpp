@@ -236,6 +236,13 @@ QString TabellaNonAggiunta(const Tabella &t, const QString &perche)
         .arg(t.nome, perche, t.senza);
 }
 
+// On PostgreSQL the program's table c is the one in the schema of the suite's table it goes beside, whatever
+// else the search path names (several companies may share the database). Its values: the table's name in
+// lower case, as the schema keeps unquoted names, then the suite's table.
+const QString TabellaAccanto =
+    QStringLiteral("CAST(c.relname AS TEXT) = ? AND c.relkind IN ('r', 'p') AND c.relnamespace ="
+                   " (SELECT relnamespace FROM pg_catalog.pg_class WHERE oid = to_regclass(?))");
+
 // Whether the company has it: on PostgreSQL in the schema of the suite's table it goes beside.
 std::optional<bool> TabellaPresente(QSqlDatabase &db, Motore motore, const Tabella &t, QString *errore)
 {
@@ -244,9 +251,7 @@ std::optional<bool> TabellaPresente(QSqlDatabase &db, Motore motore, const Tabel
         motore == Motore::SQLite
             ? q.prepare(QStringLiteral(
                   "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"))
-            : q.prepare(QStringLiteral("SELECT 1 FROM pg_catalog.pg_class WHERE CAST(relname AS TEXT) = ?"
-                                       " AND relkind IN ('r', 'p') AND relnamespace = (SELECT relnamespace"
-                                       " FROM pg_catalog.pg_class WHERE oid = to_regclass(?))"));
+            : q.prepare(QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c WHERE ") + TabellaAccanto);
     if (motore == Motore::SQLite) {
         q.addBindValue(t.nome);
     } else {
@@ -482,9 +487,8 @@ Accesso AccessoTabella(DbConnessioni &db, const QString &conn, const QString &no
     if (sqlite) {
         parametri.append(Variant(nome));
     } else {
-        parametri.append(Variant(tabella->dirittiDa));
-        // PostgreSQL keeps the unquoted names of the schema in lower case.
         parametri.append(Variant(nome.toLower()));
+        parametri.append(Variant(tabella->dirittiDa));
     }
     DbRecordset rs;
     const QString h = rs.Apri(
@@ -493,8 +497,7 @@ Accesso AccessoTabella(DbConnessioni &db, const QString &conn, const QString &no
                      "SELECT COUNT(*) AS presente, 1 AS lettura, 1 AS scrittura, '' AS utente,"
                      " '' AS tabella FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
                // On a server the login's own rights: the suite may grant it some of the company's tables
-               // only. The table is the one in the schema of the suite's table it goes beside, whatever
-               // else the search path names: several companies may share the database.
+               // only.
                : QStringLiteral(
                      "SELECT CASE WHEN c.oid IS NULL THEN 0 ELSE 1 END AS presente,"
                      " CASE WHEN has_table_privilege(c.oid, 'SELECT') THEN 1 ELSE 0 END AS lettura,"
@@ -502,11 +505,9 @@ Accesso AccessoTabella(DbConnessioni &db, const QString &conn, const QString &no
                      " AND has_table_privilege(c.oid, 'DELETE') THEN 1 ELSE 0 END AS scrittura,"
                      " CAST(current_user AS TEXT) AS utente,"
                      " quote_ident(n.nspname) || '.' || quote_ident(CAST(c.relname AS TEXT)) AS tabella"
-                     " FROM (SELECT CAST(to_regclass(?) AS oid) AS oid) s"
-                     " LEFT JOIN pg_catalog.pg_class b ON b.oid = s.oid"
-                     " LEFT JOIN pg_catalog.pg_namespace n ON n.oid = b.relnamespace"
-                     " LEFT JOIN pg_catalog.pg_class c ON c.relnamespace = n.oid"
-                     " AND CAST(c.relname AS TEXT) = ? AND c.relkind IN ('r', 'p')"),
+                     " FROM (SELECT 1 AS uno) s LEFT JOIN pg_catalog.pg_class c ON ") +
+                     TabellaAccanto +
+                     QStringLiteral(" LEFT JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"),
         parametri, DbRecordset::SoloLettura);
     if (h.isEmpty()) {
         a.errore = rs.UltimoErrore();

@@ -66,11 +66,7 @@ frmStaGioBolAltriDati::frmStaGioBolAltriDati(FrmStaGioBol *giornale, const QStri
     lp->addWidget(labPagina);
     lp->addWidget(Campo(50, this));
     l->addLayout(lp);
-    LabFogliTenuti = new QLabel(this);
-    LabFogliTenuti->setObjectName(QStringLiteral("LabFogliTenuti"));
-    LabFogliTenuti->setWordWrap(true);
-    LabFogliTenuti->setVisible(false);
-    l->addWidget(LabFogliTenuti);
+    CreaNotaFogliTenuti(l);
 
     CreaPulsanti(l);
     // The destination it shows names the printer itself ("Stampante: ..."): no caption beside it.
@@ -134,7 +130,7 @@ void frmStaGioBolAltriDati::Proponi()
     m_paginaProposta = proposta;
     const QString nota = PagineLibro::NotaFogliTenuti(PagineLibro::Libro::Giornale(sel.giAnnoEseGio),
                                                       sel.glUltPagGio, sel.glPaginaInterrotta, tiene);
-    MostraNota(LabFogliTenuti, nota);
+    MostraNotaFogliTenuti(nota);
 }
 
 void frmStaGioBolAltriDati::ComProsegui_Click()

@@ -6,7 +6,6 @@
 #include <optional>
 
 class FrmStaGioBol;
-class QLabel;
 
 // "Recupero Eaborazione Interrotta": completes an interrupted final journal print from the phase
 // it reached, with the interrupted print's own selections; whatever the outcome, closing it
@@ -33,7 +32,6 @@ private:
     void Proponi();
 
     QPointer<FrmStaGioBol> m_giornale;
-    QLabel *LabFogliTenuti = nullptr;
     // The first page proposed (the dead print's, or the page after it), when the recovery prints.
     std::optional<qint32> m_paginaProposta;
 };

@@ -86,8 +86,6 @@ QString Chiusura(qint16 anno, const AnnoSeguente &seguente)
                                                               : ChiuIva::TipoChiusura74Ter::Nessuna);
 }
 
-// A stored annual closing of the next year counts the initial VAT data it found, which the annual closing
-// of the year before has just replaced: named when it counted another opening credit.
 // The opening data a stored annual closing of the next year counted that differ from those written:
 // "un debito di inizio anno di 10,00 invece di 0,00", the opening credit among them when conCredito.
 QStringList Differenze(const AnnoSeguente &seguente, Valuta credito, const QString &formato, bool conCredito)
@@ -105,6 +103,7 @@ QStringList Differenze(const AnnoSeguente &seguente, Valuta credito, const QStri
     return voci;
 }
 
+// "a", "a e b", "a, b e c".
 QString Elenca(const QStringList &voci)
 {
     return voci.size() < 2 ? voci.join(QString())
@@ -112,6 +111,8 @@ QString Elenca(const QStringList &voci)
                                  voci.last();
 }
 
+// A stored annual closing of the next year counts the initial VAT data it found, which the annual closing
+// of the year before has just replaced: named when it counted other ones.
 QString MsgAnnualeDaRielaborare(qint16 anno, const AnnoSeguente &seguente, Valuta credito,
                                 const QString &formato)
 {
@@ -235,10 +236,9 @@ QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito
         if (p.usato > Valuta() && finora > credito)
             oltre << QString::number(p.periodo);
     }
-    const QString chi =
-        oltre.size() == 1 ? QStringLiteral("il periodo %1 non ha versato").arg(oltre.first())
-                          : QStringLiteral("i periodi %1 e %2 non hanno versato")
-                                .arg(oltre.mid(0, oltre.size() - 1).join(QStringLiteral(", ")), oltre.last());
+    const QString chi = (oltre.size() == 1 ? QStringLiteral("il periodo %1 non ha versato")
+                                           : QStringLiteral("i periodi %1 non hanno versato"))
+                            .arg(Elenca(oltre));
     const QString annoSeguente = QString::number(seguente.anno);
     const QString annuale = Chiusura(seguente.anno, seguente);
     // The balance that asks them is one still to come: a stored annual closing asked what the credit it

@@ -1,4 +1,5 @@
 #include "FigureStampa.h"
+#include "FigureJson.h"
 #include "FigureStampaVentilazione.h"
 
 #include "DbConnessioni.h"
@@ -88,21 +89,10 @@ const QString DoveChiave =
 const QLatin1String ChiaveDetrazione("Detrazione");
 const QLatin1String ChiaveMargine("Margine");
 
-std::optional<Valuta> ImportoDi(const QJsonValue &v)
-{
-    return v.isString() ? Valuta::daTesto(v.toString()) : std::nullopt;
-}
-
-std::optional<double> NumeroDi(const QJsonValue &v)
-{
-    return v.isDouble() && std::isfinite(v.toDouble()) ? std::optional<double>(v.toDouble()) : std::nullopt;
-}
-
-std::optional<bool> FlagDi(const QJsonValue &v)
-{
-    const QString testo = v.toString();
-    return testo == u"S" || testo == u"N" ? std::optional<bool>(testo == u"S") : std::nullopt;
-}
+using Json::Flag;
+using Json::Importo;
+using Json::Intero;
+using Json::Numero;
 
 QJsonObject DetrazioneJson(const Detrazione &d)
 {
@@ -120,21 +110,20 @@ QJsonObject DetrazioneJson(const Detrazione &d)
 std::optional<Detrazione> DetrazioneDaJson(const QJsonValue &valore)
 {
     const QJsonObject o = valore.toObject();
-    const QJsonValue unica = o.value(QStringLiteral("Unica"));
-    const std::optional<double> percUnica = NumeroDi(o.value(QStringLiteral("PercUnica")));
+    const std::optional<qint16> unica = Intero(o.value(QStringLiteral("Unica")));
+    const std::optional<double> percUnica = Numero(o.value(QStringLiteral("PercUnica")));
     const QJsonValue voci = o.value(QStringLiteral("Voci"));
-    if (!valore.isObject() || !unica.isDouble() || unica.toDouble() != double(qint16(unica.toInt())) ||
-        !percUnica || !voci.isArray())
+    if (!valore.isObject() || !unica || !percUnica || !voci.isArray())
         return std::nullopt;
     Detrazione d;
-    d.unica = qint16(unica.toInt());
+    d.unica = *unica;
     d.percUnica = *percUnica;
     for (const QJsonValue &elemento : voci.toArray()) {
         const QJsonObject v = elemento.toObject();
         const QJsonValue chiave = v.value(QStringLiteral("Chiave"));
-        const std::optional<bool> propria = FlagDi(v.value(QStringLiteral("Propria")));
-        const std::optional<double> perc = NumeroDi(v.value(QStringLiteral("Perc")));
-        const std::optional<Valuta> detraibile = ImportoDi(v.value(QStringLiteral("Detraibile")));
+        const std::optional<bool> propria = Flag(v.value(QStringLiteral("Propria")));
+        const std::optional<double> perc = Numero(v.value(QStringLiteral("Perc")));
+        const std::optional<Valuta> detraibile = Importo(v.value(QStringLiteral("Detraibile")));
         if (!chiave.isString() || !propria || !perc || !detraibile)
             return std::nullopt;
         d.voci.append({chiave.toString(), *propria, *perc, *detraibile});
@@ -201,7 +190,7 @@ bool MargineDaJson(const QJsonValue &valore, FigureMargine &m)
         return false;
     FigureMargine letto = m;
     for (const auto &c : ImportiMargine) {
-        const std::optional<Valuta> importo = ImportoDi(o.value(QLatin1String(c.nome)));
+        const std::optional<Valuta> importo = Importo(o.value(QLatin1String(c.nome)));
         if (!importo)
             return false;
         letto.*c.membro = *importo;
@@ -215,13 +204,13 @@ bool MargineDaJson(const QJsonValue &valore, FigureMargine &m)
             return false;
         a.osKey = chiave.toString();
         for (const auto &c : ImportiAliquotaMargine) {
-            const std::optional<Valuta> importo = ImportoDi(r.value(QLatin1String(c.nome)));
+            const std::optional<Valuta> importo = Importo(r.value(QLatin1String(c.nome)));
             if (!importo)
                 return false;
             a.*c.membro = *importo;
         }
         for (const auto &c : NumeriAliquotaMargine) {
-            const std::optional<double> numero = NumeroDi(r.value(QLatin1String(c.nome)));
+            const std::optional<double> numero = Numero(r.value(QLatin1String(c.nome)));
             if (!numero)
                 return false;
             a.*c.membro = *numero;
@@ -302,7 +291,7 @@ QString Ripristina(const QString &figure, bool art74Ter, scChiuIvaDati &d, Fogli
     const auto importi = [&](const auto &tabella) -> QString {
         for (const auto &m : tabella) {
             const QJsonValue v = o.value(QLatin1String(m.nome));
-            const std::optional<Valuta> importo = v.isString() ? Valuta::daTesto(v.toString()) : std::nullopt;
+            const std::optional<Valuta> importo = Importo(v);
             if (!importo)
                 return manca(m.nome);
             letti.*m.membro = *importo;
@@ -318,10 +307,10 @@ QString Ripristina(const QString &figure, bool art74Ter, scChiuIvaDati &d, Fogli
     if (const QString errore = importi(Importi); !errore.isEmpty())
         return errore;
     for (const auto &m : Indicatori) {
-        const QString v = o.value(QLatin1String(m.nome)).toString();
-        if (v != u"S" && v != u"N")
+        const std::optional<bool> v = Flag(o.value(QLatin1String(m.nome)));
+        if (!v)
             return manca(m.nome);
-        letti.*m.membro = v == u"S";
+        letti.*m.membro = *v;
     }
     for (const auto &m : Testi) {
         const QJsonValue v = o.value(QLatin1String(m.nome));
@@ -330,18 +319,19 @@ QString Ripristina(const QString &figure, bool art74Ter, scChiuIvaDati &d, Fogli
         letti.*m.membro = v.toString();
     }
     for (const auto &m : Interi) {
-        const QJsonValue v = o.value(QLatin1String(m.nome));
-        if (!v.isDouble() || v.toDouble() != double(qint16(v.toInt())))
+        const std::optional<qint16> v = Intero(o.value(QLatin1String(m.nome)));
+        if (!v)
             return manca(m.nome);
-        letti.*m.membro = qint16(v.toInt());
+        letti.*m.membro = *v;
     }
     for (const auto &m : Percentuali) {
         const QJsonValue v = o.value(QLatin1String(m.nome));
         if (v.isUndefined())
             continue;
-        if (!v.isDouble() || !std::isfinite(v.toDouble()))
+        const std::optional<double> percentuale = Numero(v);
+        if (!percentuale)
             return manca(m.nome);
-        letti.*m.membro = v.toDouble();
+        letti.*m.membro = *percentuale;
     }
     // A row kept before the ventilation was kept has none: its reprint derives it, as it did.
     if (const QJsonValue v = o.value(QLatin1String(ChiaveVentilazione));

@@ -1,23 +1,14 @@
 #include "FigureStampaVentilazione.h"
 
+#include "FigureJson.h"
 #include "scChiuIvaDati.h"
 
 #include <QJsonArray>
-#include <cmath>
-#include <optional>
 
 namespace FigureStampa
 {
 
-namespace
-{
-
-std::optional<Valuta> Importo(const QJsonValue &v)
-{
-    return v.isString() ? Valuta::daTesto(v.toString()) : std::nullopt;
-}
-
-} // namespace
+using Json::Importo;
 
 QJsonObject Ventilazione(const scChiuIvaDati &d)
 {
@@ -44,10 +35,9 @@ bool RipristinaVentilazione(const QJsonValue &v, scChiuIvaDati &d)
         return false;
     const QJsonObject o = v.toObject();
     const std::optional<Valuta> incassi = Importo(o.value(QStringLiteral("Incassi")));
-    const QJsonValue anno = o.value(QStringLiteral("AnnoBase"));
+    const std::optional<qint16> anno = Json::Intero(o.value(QStringLiteral("AnnoBase")));
     const QJsonValue aliquote = o.value(QStringLiteral("Aliquote"));
-    if (!incassi || !anno.isDouble() || anno.toDouble() != double(qint16(anno.toInt())) ||
-        !aliquote.isArray() || aliquote.toArray().size() >= scChiuIvaDati::NumPostiVent)
+    if (!incassi || !anno || !aliquote.isArray() || aliquote.toArray().size() >= scChiuIvaDati::NumPostiVent)
         return false;
 
     scChiuIvaDati letti = d;
@@ -61,23 +51,22 @@ bool RipristinaVentilazione(const QJsonValue &v, scChiuIvaDati &d)
     qint16 i = 0;
     for (const QJsonValue &a : aliquote.toArray()) {
         const QJsonObject riga = a.toObject();
-        const QJsonValue aliquota = riga.value(QStringLiteral("Aliquota"));
+        const std::optional<double> aliquota = Json::Numero(riga.value(QStringLiteral("Aliquota")));
         const std::optional<Valuta> base = Importo(riga.value(QStringLiteral("Base")));
         const std::optional<Valuta> incidenza = Importo(riga.value(QStringLiteral("Incidenza")));
         const std::optional<Valuta> imponibile = Importo(riga.value(QStringLiteral("Imponibile")));
         const std::optional<Valuta> imposta = Importo(riga.value(QStringLiteral("Imposta")));
-        if (!aliquota.isDouble() || !std::isfinite(aliquota.toDouble()) || !base || !incidenza ||
-            !imponibile || !imposta)
+        if (!aliquota || !base || !incidenza || !imponibile || !imposta)
             return false;
         ++i;
-        letti.odAliquotaXIncDaVent(i, aliquota.toDouble());
+        letti.odAliquotaXIncDaVent(i, *aliquota);
         letti.ouSomBaseXAliq(i, *base);
         letti.ouPercInciXAliq(i, *incidenza);
         letti.ouImponibXAliq(i, *imponibile);
         letti.ouImpostaXAliq(i, *imposta);
     }
     letti.ouIncassiDaVent = *incassi;
-    letti.oiAnnoBaseVent = qint16(anno.toInt());
+    letti.oiAnnoBaseVent = *anno;
     d = letti;
     return true;
 }

@@ -78,11 +78,7 @@ frmStaRegIvaRecupero::frmStaRegIvaRecupero(IApritoreRecupero *opener, const QStr
     lp->addWidget(new QLabel(QStringLiteral("Numero prima pagina:"), this));
     lp->addWidget(Campo(50, this));
     l->addLayout(lp);
-    LabFogliTenuti = new QLabel(this);
-    LabFogliTenuti->setObjectName(QStringLiteral("LabFogliTenuti"));
-    LabFogliTenuti->setWordWrap(true);
-    LabFogliTenuti->setVisible(false);
-    l->addWidget(LabFogliTenuti);
+    CreaNotaFogliTenuti(l);
     auto *label2 = new QLabel(QStringLiteral("Occorre premere il pulsante \"Recupero\" per terminare l'elaborazione"), this);
     label2->setObjectName(QStringLiteral("Label2"));
     l->addWidget(label2);
@@ -173,7 +169,7 @@ void frmStaRegIvaRecupero::Proponi()
         Txt(50)->setText(QString::number(*proposta.pagina));
     m_proposta = proposta.pagina;
     sel.glPaginaProposta = proposta.pagina;
-    MostraNota(LabFogliTenuti, proposta.nota);
+    MostraNotaFogliTenuti(proposta.nota);
 }
 
 void frmStaRegIvaRecupero::ComProsegui_Click()

@@ -34,7 +34,7 @@ private:
     void Proponi();
 
     IApritoreRecupero *m_opener;
-    QLabel *LabPrefisso, *LabDel30, *LabFogliTenuti;
+    QLabel *LabPrefisso, *LabDel30;
     std::optional<qint32> m_proposta;
     QGroupBox *FrmTrasportatori;
 };
