@@ -391,6 +391,43 @@ TEST(BlocchiRegistri, VentilazioneSugliAcquistiDellAnnoPrima)
     }
 }
 
+// A rate whose purchases for resale add up below zero takes no share of the receipts: it prints no line of
+// the base's table, whose total stays what was spread, and one line under that total names it with its
+// amount. On a drawn page it stays inside the sheet's margins of 5 mm; in fixed-length text it is whole.
+TEST(BlocchiRegistri, AliquotaSottoZeroEsclusaDallaVentilazione)
+{
+    const QString riga =
+        QStringLiteral("Aliquota 5 esclusa dalla ventilazione: acquisti per la rivendita sotto zero (-610,00)");
+    const auto sottoZero = [](LiquidazioneProva &p) {
+        CorrispettiviVentilati(p);
+        p.dati->odAliquotaXIncDaVent(4, 5);
+        p.dati->ouSomBaseXAliq(4, E("-610"));
+    };
+    LiquidazioneProva p;
+    sottoZero(p);
+    const QStringList righe = Righe(p.Testo());
+    const qsizetype totale = righe.indexOf(RigaCon(righe, QStringLiteral("Totale Base ventilazione")));
+    ASSERT_GE(totale, 0);
+    EXPECT_TRUE(righe.at(totale).contains(QStringLiteral("10.000,00"))) << righe.at(totale).toStdString();
+    EXPECT_EQ(righe.value(totale + 1).simplified(), riga);
+    EXPECT_EQ(righe.filter(QStringLiteral("-610,00")), QStringList{righe.value(totale + 1)});
+
+    LiquidazioneProva g;
+    sottoZero(g);
+    g.opz.oiStaVid = OpzSta::Stampante;
+    QList<PaginaStampa> pagine;
+    ASSERT_EQ(g.Avvia(std::make_unique<UscitaPagine>(&pagine)), EsitoStampa::Completata);
+    int trovate = 0;
+    for (const PaginaStampa &pagina : pagine)
+        for (const OpDisegno &op : pagina.operazioni)
+            if (op.tipo == OpDisegno::Testo && op.testo == riga) {
+                ++trovate;
+                EXPECT_GE(op.x1, 5.0);
+                EXPECT_LE(op.x2, pagina.larghezza - 5.0) << pagina.larghezza;
+            }
+    EXPECT_EQ(trovate, 1);
+}
+
 // Whatever the page length, no line prints in the bottom margin and every page has its length.
 TEST(BlocchiRegistri, NessunaRigaOltreIlPiedeDellaPagina)
 {
