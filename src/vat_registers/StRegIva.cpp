@@ -502,7 +502,7 @@ void StRegIva::LeggiRiga(RigaRegIva &pRiga)
         pRiga.FEidentificativoSdi = t(kFeIdSdi);
     }
 
-    if (Uguale(m_sel.gsTipoRegistro, "C") && m_sel.giConsNumProt != 1) {
+    if (RipresaRegIva::SenzaProtocollo(m_sel)) {
         pRiga.PreProt.clear();
         pRiga.NumProt = 0;
     }

@@ -278,15 +278,23 @@ Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional
     // again: its number stays the firm's, even when the field still holds the first proposal.
     if (const std::optional<qint32> tenuto = FoglioTenuto(ultima, interrotta, tiene);
         tenuto && campo <= *tenuto) {
-        p.rifiuto = QStringLiteral("La prima pagina indicata, %1, non segue la pagina %2 %3, la prima della"
-                                   " stampa interrotta: con %4 il recupero non ristampa %5 di quella stampa,"
-                                   " che sono sul foglio della pagina %2 e restano nel libro.\r\nIl recupero"
-                                   " riprende dalla pagina che segue l'ultimo foglio tenuto della stampa"
-                                   " interrotta: indicare la %6, o una successiva se si tengono altri fogli.")
-                        .arg(campo)
-                        .arg(*tenuto)
-                        .arg(libro.Nome(), UltimoIndicato(libro), PrimiDellaInterrotta(libro))
-                        .arg(*tenuto + 1);
+        // The kept sheet's own number is said to be that sheet's, not a page before it.
+        const QString perche =
+            campo == *tenuto
+                ? QStringLiteral("La prima pagina indicata, %1, è quella del primo foglio della stampa"
+                                 " interrotta sulle pagine %2, che resta nel libro: con %3 il recupero non"
+                                 " ristampa %4 di quella stampa, che sono su quel foglio.")
+                      .arg(QString::number(campo), libro.Nome(), UltimoIndicato(libro),
+                           PrimiDellaInterrotta(libro))
+                : QStringLiteral("La prima pagina indicata, %1, non segue la pagina %2 %3, la prima della"
+                                 " stampa interrotta: con %4 il recupero non ristampa %5 di quella stampa,"
+                                 " che sono sul foglio della pagina %2 e restano nel libro.")
+                      .arg(QString::number(campo), QString::number(*tenuto), libro.Nome(),
+                           UltimoIndicato(libro), PrimiDellaInterrotta(libro));
+        p.rifiuto = perche + QStringLiteral("\r\nIl recupero riprende dalla pagina che segue l'ultimo foglio"
+                                            " tenuto della stampa interrotta: indicare la %1, o una"
+                                            " successiva se si tengono altri fogli.")
+                                 .arg(*tenuto + 1);
         return p;
     }
     if (proposta && campo == *proposta) {

@@ -41,11 +41,14 @@ struct ContestoStampaLibro;
 //   print or recovery of the book completes; a recovery without page numbers names every sheet they
 //   numbered from there on. A recovery told that the firm keeps part of the dead print (its last
 //   protocol printed, or the journal's last line printed well, leaves out the dead print's first
-//   document or line: tiene) keeps at least the dead print's first sheet, which holds it: where the dead
+//   document or line, each read as the print reads it: a receipts register printed without its protocol
+//   by its date alone, RipresaRegIva::SenzaProtocollo; tiene) keeps at least the dead print's first sheet, which holds it: where the dead
 //   print numbered its pages above the counter, its window proposes the page after that sheet and says
 //   that the sheets kept end before it, and a page at or below the sheet is refused, typed or left as
 //   first proposed (PrimaPagina); without page numbers it is refused, since its notice would have the
-//   firm take out a sheet holding what it does not print again (SenzaNumeriFogliTenuti). A recovery
+//   firm take out a sheet holding what it does not print again (SenzaNumeriFogliTenuti); the journal's
+//   carries on the progressives its lines give at the line typed, never others
+//   (GioBolla::RipresaDelLibro). A recovery
 //   refused by its print options before its first page leaves the dead print as it was
 //   (ProtocolloLibro::Prosegui), to be recovered again. A recovery left only its declaration prints
 //   nothing and takes no page.

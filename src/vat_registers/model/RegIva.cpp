@@ -627,10 +627,11 @@ namespace
 
 // The entries of the book a print takes, by their VAT state: a preliminary print those not updated and
 // "A", a final print "A" (it marks them), a reprint "S", a recovery those its phase left marked ("E",
-// and "A" while the marking may not have ended); a reprint and a recovery from the protocol after the
-// last one printed, as their prints leave out the documents up to it.
-QString StatoDellaStampa(const ContestoLibro &ctx, const SelRegIva &sel, qint16 faseRecupero,
-                         QList<Variant> &parametri)
+// and "A" while the marking may not have ended); a reprint and a recovery only the documents their
+// prints print after the last protocol printed, each read as the print reads it (a reprint from a date
+// alone takes, as its print's query does, the documents after it).
+QString StatoDellaStampa(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine,
+                         qint16 faseRecupero, QList<Variant> &parametri)
 {
     const auto forma = DbDialetto::FormaIndicatore::RigaPerRiga;
     const QString colonna = QStringLiteral("MovPnTes.StatoIva");
@@ -643,15 +644,15 @@ QString StatoDellaStampa(const ContestoLibro &ctx, const SelRegIva &sel, qint16 
         stato = DbDialetto::IndicatoreTra(colonna, {QStringLiteral("S")}, forma);
     else
         return StatoDaStampare(sel);
-    if (sel.glNumRistampa > 0) {
-        stato += QStringLiteral(" AND MovPnTes.NumProt > ?");
-        parametri << Variant(double(sel.glNumRistampa));
-    } else if (faseRecupero == 0 && !Data::EVuota(sel.gtDataRistampa)) {
+    if (faseRecupero == 0 && sel.glNumRistampa == 0 && !Data::EVuota(sel.gtDataRistampa)) {
         stato += QStringLiteral(" AND ") + DbDialetto::ConfrontaData(ctx.libro.Motore(),
                                                                      QStringLiteral("MovPnTes.DataProt"),
                                                                      DbDialetto::Confronto::DopoIl);
         parametri << Variant(sel.gtDataRistampa);
     }
+    const QString dopo = RipresaRegIva::DopoLaRipresa(ctx.libro.Motore(), sel, regimeMargine, parametri);
+    if (!dopo.isEmpty())
+        stato += QStringLiteral(" AND ") + dopo;
     return stato;
 }
 
@@ -724,7 +725,7 @@ bool DatiMancanti(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMar
         }
     }
     // One statement a condition: its values go in the order of its placeholders.
-    s.dove = StatoDellaStampa(ctx, sel, faseRecupero, s.parametri);
+    s.dove = StatoDellaStampa(ctx, sel, regimeMargine, faseRecupero, s.parametri);
     s.dove += QStringLiteral(" AND ") + FiltroRegistro::MovimentiLibro(ctx.libro.Motore(), sel, s.parametri);
     s.dove += FiltroRegistro::Causali(sel.gsTipoRegistro);
     s.documento = QStringList{QStringLiteral("MovPnTes.Anno"), QStringLiteral("MovPnTes.NumReg"),

@@ -5,6 +5,8 @@
 #include "FiltroRegistro.h"
 #include "UtilComuni.h"
 
+#include <QStringList>
+
 namespace RipresaRegIva
 {
 
@@ -17,6 +19,51 @@ bool Stampato(const QString &tipoRegistro, bool regimeMargine, qint32 numProt, c
     const bool dallInizio = ultimo == 0 && Data::EVuota(dataUltimo);
     return (tipoRegistro.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 && dataProt > dataUltimo) ||
            numProt > ultimo || (numProt == 0 && dallInizio);
+}
+
+bool SenzaProtocollo(const SelRegIva &sel, bool regimeMargine)
+{
+    return !regimeMargine && sel.gsTipoRegistro.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 &&
+           sel.giConsNumProt != 1;
+}
+
+qint32 ProtocolloLetto(const SelRegIva &sel, bool regimeMargine, qint32 numProt)
+{
+    return SenzaProtocollo(sel, regimeMargine) ? 0 : numProt;
+}
+
+QString DopoLaRipresa(DbDialetto::Motore motore, const SelRegIva &sel, bool regimeMargine,
+                      QList<Variant> &parametri)
+{
+    const qint32 ultimo = sel.glNumRistampa;
+    const QDate &dataUltimo = sel.gtDataRistampa;
+    if (ultimo == 0 && Data::EVuota(dataUltimo))
+        return QString();
+    // Stampato term by term: a Null protocol reads 0, a date that is no date reads empty.
+    const QString protocollo = QStringLiteral("COALESCE(MovPnTes.NumProt, 0) > ?");
+    if (regimeMargine) {
+        parametri << Variant(double(ultimo));
+        return protocollo;
+    }
+    QStringList termini;
+    if (sel.gsTipoRegistro.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0) {
+        if (Data::EVuota(dataUltimo)) {
+            termini << DbDialetto::DataONull(motore, QStringLiteral("MovPnTes.DataProt")) +
+                           QStringLiteral(" IS NOT NULL");
+        } else {
+            termini << DbDialetto::ConfrontaData(motore, QStringLiteral("MovPnTes.DataProt"),
+                                                 DbDialetto::Confronto::DopoIl);
+            parametri << Variant(dataUltimo);
+        }
+    }
+    if (!SenzaProtocollo(sel)) {
+        termini << protocollo;
+        parametri << Variant(double(ultimo));
+    } else if (0 > ultimo) {
+        // Every document reads protocol 0, above the protocol typed.
+        return QString();
+    }
+    return QLatin1Char('(') + termini.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 bool PerGiorno(const ContestoStampaLibro &ctx, const QString &tipoRegistro)
@@ -40,7 +87,7 @@ QString Ordine(const SelRegIva &sel, bool regimeMargine, bool perGiorno)
                    " ORDER BY %1,MovPnTes.DataProt,%2,%3,MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva")
             .arg(prefisso, DbDialetto::Chiave(QStringLiteral("MovPnIva.Iva")),
                  DbDialetto::Indicatore(QStringLiteral("Causali.TipoCausale")));
-    if (sel.gsTipoRegistro.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 && sel.giConsNumProt == 0)
+    if (SenzaProtocollo(sel))
         return QStringLiteral(" ORDER BY %1,MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva")
             .arg(prefisso);
     // Documents without a protocol first, on every backend.
@@ -83,7 +130,8 @@ bool LasciaPrimoDocumento(const ContestoLibro &ctx, const SelRegIva &sel, bool r
     QString motivo;
     if (!rs.Vuoto(h)) {
         for (rs.Primo(h); !rs.Fine(h);) {
-            const qint32 numProt = UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumProt")));
+            const qint32 numProt = ProtocolloLetto(sel, regimeMargine,
+                                                   UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumProt"))));
             const QDate dataProt = UtilComuni::AData(rs.Campo(h, QStringLiteral("DataProt")));
             if (Stampato(sel.gsTipoRegistro, regimeMargine, numProt, dataProt, ultimoMorta,
                          sel.gtDataInterrotta)) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "ContestoLibro.h"
+#include "DbDialetto.h"
 #include "SelRegIva.h"
+#include "Variant.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 // Where a register print starts in its book and the order it takes the book's lines in: a reprint and
@@ -19,6 +22,20 @@ namespace RipresaRegIva
 bool Stampato(const QString &tipoRegistro, bool regimeMargine, qint32 numProt, const QDate &dataProt,
               qint32 ultimo, const QDate &dataUltimo);
 
+// Whether the book's print reads its documents without their protocol (protocol 0): a receipts register
+// printed without "Considero numero protocollo" goes on by the protocol date alone. The print, the
+// recovery's rule and the checks before it read a document through this one condition.
+bool SenzaProtocollo(const SelRegIva &sel, bool regimeMargine = false);
+
+// The protocol of a document as the book's print reads it (SenzaProtocollo: 0).
+qint32 ProtocolloLetto(const SelRegIva &sel, bool regimeMargine, qint32 numProt);
+
+// The SQL form of Stampato over MovPnTes for a print of sel that starts after its last protocol printed
+// (glNumRistampa, gtDataRistampa), with its values appended to parametri; empty when it starts from the
+// first document (every document printed).
+QString DopoLaRipresa(DbDialetto::Motore motore, const SelRegIva &sel, bool regimeMargine,
+                      QList<Variant> &parametri);
+
 // Whether a receipts register prints a day's receipts of one code and one causal kind as one line (the
 // personal setting "CorriRaggGio").
 bool PerGiorno(const ContestoStampaLibro &ctx, const QString &tipoRegistro);
@@ -29,8 +46,8 @@ QString Ordine(const SelRegIva &sel, bool regimeMargine, bool perGiorno);
 // Whether the recovery of sel, from its last protocol printed (glNumRistampa, gtDataRistampa), leaves out
 // the first document the dead print printed: that print started after its own (glNumInterrotta and
 // gtDataInterrotta; from the first document when it kept none) and took the book's marked documents in
-// the print's order. The firm then keeps the dead print's first sheet (PagineLibro::PrimaPagina). False
-// after a reading error (errore says why).
+// the print's order, each read as the print reads it (ProtocolloLetto). The firm then keeps the dead print's
+// first sheet (PagineLibro::PrimaPagina). False after a reading error (errore says why).
 bool LasciaPrimoDocumento(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, bool &lascia,
                           QString *errore);
 

@@ -1881,11 +1881,11 @@ TEST_P(GiornaleDueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
                                " tutto.")
                                .arg(tenuta)
                          : QStringLiteral(
-                               "la prima pagina indicata, %1, non segue la pagina %1 del giornale"
-                               " dell'anno 2023, la prima della stampa interrotta: con l'ultima riga"
-                               " stampata bene indicata il recupero non ristampa le prime righe di"
-                               " quella stampa, che sono sul foglio della pagina %1 e restano nel"
-                               " libro.\r\nIl recupero riprende dalla pagina che segue l'ultimo foglio"
+                               "la prima pagina indicata, %1, è quella del primo foglio della stampa"
+                               " interrotta sulle pagine del giornale dell'anno 2023, che resta nel"
+                               " libro: con l'ultima riga stampata bene indicata il recupero non"
+                               " ristampa le prime righe di quella stampa, che sono su quel foglio."
+                               "\r\nIl recupero riprende dalla pagina che segue l'ultimo foglio"
                                " tenuto della stampa interrotta: indicare la %2, o una successiva se si"
                                " tengono altri fogli.")
                                .arg(tenuta)

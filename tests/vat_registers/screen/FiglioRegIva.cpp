@@ -7,7 +7,9 @@
 // told the user, how many prints came out and how the road ended. Options after them: "libro=V2" prints
 // another sales book, "pagine=V" numbers its pages on that book's counter (the personal setting
 // "numpagdareg"), "dal=2024-04-01" starts its range there, "al=2024-03-31" ends it there, "prima=5" types its
-// first page (else the one after the counter, as its per-book window proposes it).
+// first page (else the one after the counter, as its per-book window proposes it), "tipo=C" prints a book of
+// another register kind (the book of that letter unless "libro=" names one) and "consnumprot" ticks
+// "Considero numero protocollo".
 #include "AziendaRegIva.h"
 #include "RecuperoRegIva.h"
 #include "RegIva.h"
@@ -59,7 +61,9 @@ int main(int argc, char *argv[])
     const bool attendi = argc > 3 && QByteArray(argv[3]) == "attendi";
     const QString terminale = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("T1");
     const bool recupero = argc > 5 && QByteArray(argv[5]) == "recupero";
-    QString libro = QStringLiteral("V");
+    QString tipo = QStringLiteral("V");
+    QString libro;
+    bool consNumProt = false;
     QString pagine;
     QDate dal;
     QDate al;
@@ -74,6 +78,10 @@ int main(int argc, char *argv[])
             prima = opzione.section(u'=', 1).toInt();
         else if (opzione.startsWith(QStringLiteral("protocollo=")))
             protocollo = opzione.section(u'=', 1).toInt();
+        else if (opzione == u"consnumprot")
+            consNumProt = true;
+        else if (opzione.startsWith(QStringLiteral("tipo=")))
+            tipo = opzione.section(u'=', 1);
         else if (opzione.startsWith(QStringLiteral("libro=")))
             libro = opzione.section(u'=', 1);
         else if (opzione.startsWith(QStringLiteral("pagine=")))
@@ -83,6 +91,8 @@ int main(int argc, char *argv[])
         else if (opzione.startsWith(QStringLiteral("al=")))
             al = QDate::fromString(opzione.section(u'=', 1), Qt::ISODate);
     }
+    if (libro.isEmpty())
+        libro = tipo;
     AziendaRegIva az(120, QString::fromLocal8Bit(argv[1]));
     ContestoLibro ctx = az.Contesto();
     ctx.passo = [&](const char *nome) {
@@ -100,9 +110,10 @@ int main(int argc, char *argv[])
         esito = Recupera(az, ctx, terminale, protocollo, prima, numeri);
     } else {
         if (!pagine.isEmpty())
-            az.ImpostaParPers(QStringLiteral("fiscali"), QStringLiteral("numpagdaregV"), pagine);
-        SelRegIva sel = az.Selezioni(terminale, QStringLiteral("V"), libro);
-        if (dal.isValid() || al.isValid()) {
+            az.ImpostaParPers(QStringLiteral("fiscali"), QStringLiteral("numpagdareg") + tipo, pagine);
+        SelRegIva sel = az.Selezioni(terminale, tipo, libro);
+        sel.giConsNumProt = consNumProt ? 1 : 0;
+        if (dal.isValid() || al.isValid() || consNumProt) {
             if (dal.isValid())
                 sel.gtDataRegDa = dal;
             if (al.isValid())
@@ -112,8 +123,8 @@ int main(int argc, char *argv[])
         const QString prefPagine = RegIva::PrefissoPagine(ctx.libro, sel);
         // The first page as the per-book window proposes it: the one after the counter.
         sel.glPaginaReg = az.Valore(QStringLiteral("SELECT COALESCE(UltPagRegistro, 0) AS v FROM LibriIva"
-                                                   " WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = ?"),
-                                    {Variant(prefPagine)})
+                                                   " WHERE Anno = 2024 AND TipoReg = ? AND Pref = ?"),
+                                    {Variant(tipo), Variant(prefPagine)})
                               .toInt() +
                           1;
         // Typed: no proposal left as it was.

@@ -7,13 +7,13 @@
 #include "Forms.h"
 #include "FrmStaRegIva.h"
 #include "FrmVStampa.h"
+#include "Geometria.h"
 #include "Globali.h"
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
 #include "NienteInUscita.h"
 #include "OpzSta.h"
 #include "PaginaGiaStampata.h"
-#include "Geometria.h"
 #include "PilotaModali.h"
 #include "PrimaPaginaNelFile.h"
 #include "RecuperoDallaFinestra.h"
@@ -611,10 +611,11 @@ protected:
 
     // Waits until the system has let the sales book go (a server once it has dropped a killed
     // terminal's session): true once it is free.
-    bool LibroLasciato(const QString &prefisso = QStringLiteral("V"))
+    bool LibroLasciato(const QString &prefisso = QStringLiteral("V"),
+                       const QString &tipo = QStringLiteral("V"))
     {
         const auto libro = [&] {
-            return BloccoLibro::Sonda(az->db, az->conn, BloccoLibro::ChiaveLibroIva(2024, "V", prefisso));
+            return BloccoLibro::Sonda(az->db, az->conn, BloccoLibro::ChiaveLibroIva(2024, tipo, prefisso));
         };
         QElapsedTimer t;
         t.start();
@@ -736,12 +737,13 @@ namespace
 {
 
 // The last page printed of a sales book of 2024.
-int Pagine(AziendaRegIva &az, const QString &pref = QStringLiteral("V"))
+int Pagine(AziendaRegIva &az, const QString &pref = QStringLiteral("V"),
+           const QString &tipo = QStringLiteral("V"))
 {
     return az
         .Valore(QStringLiteral("SELECT COALESCE(UltPagRegistro, 0) AS v FROM LibriIva"
-                               " WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = ?"),
-                {Variant(pref)})
+                               " WHERE Anno = 2024 AND TipoReg = ? AND Pref = ?"),
+                {Variant(tipo), Variant(pref)})
         .toInt();
 }
 
@@ -1389,31 +1391,47 @@ QString NotaFogliTenuti(int tenuta)
 }
 
 // What the recovery of "V" says when it stops on a first page at or below the dead print's first, tenuta,
-// whose sheet the firm keeps; or, printed without page numbers, that it cannot keep it.
-QString FoglioTenutoRifiutato(int digitata, int tenuta)
+// whose sheet the firm keeps: that sheet's own page is said to be it; or, printed without page numbers, that
+// it cannot keep it.
+QString FoglioTenutoRifiutato(int digitata, int tenuta, const QString &registro = QStringLiteral("V"))
 {
+    const QString perche =
+        digitata == tenuta
+            ? QStringLiteral(
+                  " la prima pagina indicata, %1, è quella del primo foglio della stampa interrotta"
+                  " sulle pagine del registro \"%2\" dell'anno 2024, che resta nel libro: con"
+                  " l'ultimo protocollo stampato indicato il recupero non ristampa i primi"
+                  " documenti di quella stampa, che sono su quel foglio.")
+                  .arg(digitata)
+                  .arg(registro)
+            : QStringLiteral(
+                  " la prima pagina indicata, %1, non segue la pagina %2 del registro \"%3\" dell'anno"
+                  " 2024, la prima della stampa interrotta: con l'ultimo protocollo stampato indicato"
+                  " il recupero non ristampa i primi documenti di quella stampa, che sono sul foglio"
+                  " della pagina %2 e restano nel libro.")
+                  .arg(digitata)
+                  .arg(tenuta)
+                  .arg(registro);
     return QStringLiteral(
-               "Registri IVA: La stampa definitiva interrotta del registro \"V\" non è stata ripresa:"
-               " la prima pagina indicata, %1, non segue la pagina %2 del registro \"V\" dell'anno"
-               " 2024, la prima della stampa interrotta: con l'ultimo protocollo stampato indicato"
-               " il recupero non ristampa i primi documenti di quella stampa, che sono sul foglio"
-               " della pagina %2 e restano nel libro.\r\nIl recupero riprende dalla pagina che segue"
-               " l'ultimo foglio tenuto della stampa interrotta: indicare la %3, o una successiva se"
-               " si tengono altri fogli.")
-        .arg(digitata)
-        .arg(tenuta)
-        .arg(tenuta + 1);
+               "Registri IVA: La stampa definitiva interrotta del registro \"%1\" non è stata ripresa:")
+               .arg(registro) +
+           perche +
+           QStringLiteral(
+               "\r\nIl recupero riprende dalla pagina che segue l'ultimo foglio tenuto della stampa"
+               " interrotta: indicare la %1, o una successiva se si tengono altri fogli.")
+               .arg(tenuta + 1);
 }
-QString SenzaNumeriRifiutato(int tenuta)
+QString SenzaNumeriRifiutato(int tenuta, const QString &registro = QStringLiteral("V"))
 {
     return QStringLiteral(
-               "Registri IVA: La stampa definitiva interrotta del registro \"V\" non è stata ripresa:"
+               "Registri IVA: La stampa definitiva interrotta del registro \"%2\" non è stata ripresa:"
                " il recupero senza numeri di pagina non può tenere i primi documenti della stampa"
-               " interrotta: i fogli che quella stampa ha numerato sulle pagine del registro \"V\""
+               " interrotta: i fogli che quella stampa ha numerato sulle pagine del registro \"%2\""
                " dell'anno 2024, dalla pagina %1 in poi, andrebbero tolti dal libro, ma il primo"
                " contiene documenti che il recupero non ristampa.\r\nSpuntare \"Stampa numero"
                " pagina\", o lasciare vuoto l'ultimo protocollo stampato per ristampare tutto.")
-        .arg(tenuta);
+        .arg(tenuta)
+        .arg(registro);
 }
 
 } // namespace
@@ -1457,7 +1475,7 @@ TEST_P(DueTerminali, RecuperoDopoLUltimoProtocolloStampato)
 // dead print: the proposal stays n + 1, nothing is said, and the quarter prints from it.
 TEST_P(DueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
 {
-    enum class Rifiuto { Nessuno, PaginaDigitata, PrimaProposta, SenzaNumeri };
+    enum class Rifiuto { Nessuno, PaginaDigitata, PaginaSotto, PrimaProposta, SenzaNumeri };
     const struct {
         const char *nome;
         const char *protocollo;
@@ -1466,6 +1484,7 @@ TEST_P(DueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
     } casi[] = {
         {"protocollo dentro, proposta lasciata", "4", Rifiuto::Nessuno},
         {"protocollo dentro, prima pagina della stampa interrotta digitata", "4", Rifiuto::PaginaDigitata},
+        {"protocollo dentro, pagina prima della stampa interrotta digitata", "4", Rifiuto::PaginaSotto},
         {"protocollo dentro, prima proposta lasciata", "4", Rifiuto::PrimaProposta},
         {"protocollo dentro, senza numeri di pagina", "4", Rifiuto::SenzaNumeri},
         {"protocollo dentro, una pagina oltre la proposta", "4", Rifiuto::Nessuno, 1},
@@ -1501,15 +1520,16 @@ TEST_P(DueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
                       QStringList());
         }
         if (c.rifiuto != Rifiuto::Nessuno) {
-            if (c.rifiuto == Rifiuto::PaginaDigitata)
-                rec->Txt(50)->setText(QString::number(tenuta));
+            const int digitata = c.rifiuto == Rifiuto::PaginaSotto ? tenuta - 1 : tenuta;
+            if (c.rifiuto == Rifiuto::PaginaDigitata || c.rifiuto == Rifiuto::PaginaSotto)
+                rec->Txt(50)->setText(QString::number(digitata));
             Premi(rec, QStringLiteral("ComProsegui"));
             QCoreApplication::processEvents();
             ASSERT_FALSE(rec.isNull()) << "the recovery window closed on a refusal";
             EXPECT_TRUE(rec->isVisible());
             EXPECT_EQ(az->messaggi.value(az->messaggi.size() - 1),
                       c.rifiuto == Rifiuto::SenzaNumeri ? SenzaNumeriRifiutato(tenuta)
-                                                        : FoglioTenutoRifiutato(tenuta, tenuta));
+                                                        : FoglioTenutoRifiutato(digitata, tenuta));
             EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), scritto);
             EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
             EXPECT_FALSE(QFile::exists(finestra));
@@ -1577,6 +1597,167 @@ TEST_P(DueTerminali, RecuperoMortoDopoUnProtocolloRipresoDalSuoPrimoDocumento)
         EXPECT_EQ(PrimaPaginaStampata(*az), prima);
         EXPECT_EQ(ProtocolliStampati(*az), tiene ? QList<int>({6, 7}) : QList<int>({5, 6, 7}));
         EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
+    }
+}
+
+namespace
+{
+
+// The receipts register "C" of the demo (receipts 1 to 19, one a day, protocols in date order) printed final
+// for January to March on pages 1 to n, "Considero numero protocollo" ticked or not, and its final print of
+// April to December (receipts 6 to 19), from the page proposed, n + 1, left by another terminal killed after
+// its sheets came out: n.
+int CorrispettiviMortiDallaProposta(AziendaRegIva &az, bool consNumProt)
+{
+    QStringList opzioni{QStringLiteral("tipo=C")};
+    if (consNumProt)
+        opzioni << QStringLiteral("consnumprot");
+    {
+        AltroTerminale primo(az, "nessuno", QStringLiteral("T2"),
+                             opzioni + QStringList{QStringLiteral("al=2024-03-31")});
+        EXPECT_TRUE(primo.Fine().contains(QStringLiteral("esito 0")));
+    }
+    const int ultima = Pagine(az, QStringLiteral("C"), QStringLiteral("C"));
+    AltroTerminale morta(az, "stampato", QStringLiteral("T2"),
+                         opzioni + QStringList{QStringLiteral("dal=2024-04-01")});
+    EXPECT_TRUE(morta.Fermo());
+    morta.Uccidi();
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+    return ultima;
+}
+
+// The receipts the window's print wrote, in order: the line that opens each, its date ("   19/06/24" gives
+// 19/06/24), after its protocol when the print shows one ("10/C 19/06/24").
+QStringList CorrispettiviStampati(AziendaRegIva &az)
+{
+    QStringList date;
+    QFile file(az.cartella.filePath(QStringLiteral("finestra.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return date;
+    static const QRegularExpression corrispettivo(
+        QStringLiteral("^ *((?:\\d+/C )?\\d\\d/\\d\\d/\\d\\d) *\\r?$"), QRegularExpression::MultilineOption);
+    for (auto it = corrispettivo.globalMatch(QString::fromLatin1(file.readAll())); it.hasNext();)
+        date << it.next().captured(1);
+    return date;
+}
+
+// The receipts of the demo's "C" of 2024 from protocol da on, as its print shows them: their dates, with
+// their protocols when it shows one.
+QStringList Corrispettivi(AziendaRegIva &az, int da, bool conProtocollo)
+{
+    QStringList attesi;
+    const QString righe = az.Valore(QStringLiteral("SELECT DataProt AS v FROM MovPnTes WHERE PreProt = 'C'"
+                                                   " AND NumProt >= ? ORDER BY NumProt"),
+                                    {Variant(double(da))});
+    int protocollo = da;
+    for (const QString &data : righe.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString giorno = data.left(6) + data.mid(8, 2); // "19/06/2024" printed as "19/06/24"
+        attesi << (conProtocollo ? QStringLiteral("%1/C ").arg(protocollo) : QString()) + giorno;
+        ++protocollo;
+    }
+    return attesi;
+}
+
+} // namespace
+
+// The receipts register "C", after January to March on pages 1 to n, died from n + 1 in its final print of
+// the rest of the year, after its sheets came out. Printed without "Considero numero protocollo", its sheets
+// show dates and no protocol: the firm tells the recovery window the date of the last receipt that came out
+// well, 19/06/2024 (receipt 10; receipt 6 is the dead print's first), alone or with protocol 10. The recovery
+// reads each receipt as the print does, by its date alone, so the firm keeps sheet n + 1: the window proposes
+// n + 2 and says so; n + 1 typed (or left as first proposed) and the recovery without page numbers are
+// refused, naming that sheet, with nothing written and the window left open; from n + 2 it prints every
+// receipt after the date, 11 to 19. Printed with the box ticked, a date alone leaves out no receipt with a
+// protocol: the proposal stays n + 1, nothing is said, and the recovery prints 6 to 19 from it.
+TEST_P(DueTerminali, RecuperoDeiCorrispettiviDallaDataStampataBene)
+{
+    enum class Rifiuto { Nessuno, PaginaDigitata, PrimaProposta, SenzaNumeri };
+    const struct {
+        const char *nome;
+        bool consNumProt;
+        const char *protocollo;
+        Rifiuto rifiuto;
+    } casi[] = {
+        {"senza protocollo, data sola, proposta lasciata", false, "", Rifiuto::Nessuno},
+        {"senza protocollo, data sola, pagina del foglio tenuto digitata", false, "",
+         Rifiuto::PaginaDigitata},
+        {"senza protocollo, data sola, prima proposta lasciata", false, "", Rifiuto::PrimaProposta},
+        {"senza protocollo, data sola, senza numeri di pagina", false, "", Rifiuto::SenzaNumeri},
+        {"senza protocollo, protocollo e data", false, "10", Rifiuto::Nessuno},
+        {"con il protocollo, data sola", true, "", Rifiuto::Nessuno},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        az = std::make_unique<AziendaRegIva>(GetParam());
+        const int ultima = CorrispettiviMortiDallaProposta(*az, c.consNumProt);
+        ASSERT_GE(ultima, 1);
+        ASSERT_TRUE(LibroLasciato(QStringLiteral("C"), QStringLiteral("C")));
+        const bool tiene = !c.consNumProt;
+        const int tenuta = ultima + 1;
+        const int prima = tiene ? tenuta + 1 : tenuta;
+        const QString scritto = az->Stati() + QStringLiteral("\n") + az->Contatori();
+        const QString finestra = az->cartella.filePath(QStringLiteral("finestra.txt"));
+
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
+        EXPECT_TRUE(Attendi([&] { return !f->Recupero().isNull() || !controllo->isActive(); }));
+        QPointer<frmStaRegIvaRecupero> rec = f->Recupero();
+        ASSERT_FALSE(rec.isNull()) << "no recovery window";
+        EXPECT_TRUE(rec->findChild<QRadioButton *>(QStringLiteral("OptTipoRegistro(2)"))->isChecked());
+        ASSERT_TRUE(rec->Txt(30)->isVisibleTo(rec));
+        rec->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))
+            ->setChecked(c.rifiuto != Rifiuto::SenzaNumeri);
+        if (*c.protocollo) {
+            Scrivi(rec->Txt(20), QLatin1String(c.protocollo));
+            QTest::keyClick(rec->Txt(20), Qt::Key_Tab);
+        }
+        if (c.rifiuto == Rifiuto::PrimaProposta) {
+            rec->Txt(30)->setText(QStringLiteral("19/06/2024"));
+        } else {
+            Scrivi(rec->Txt(30), QStringLiteral("19/06/2024"));
+            QTest::keyClick(rec->Txt(30), Qt::Key_Tab);
+        }
+        const QLabel *nota = rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"));
+        ASSERT_NE(nota, nullptr);
+        const bool proposta = c.rifiuto != Rifiuto::PrimaProposta;
+        EXPECT_EQ(rec->Txt(50)->text(), QString::number(proposta ? prima : tenuta));
+        EXPECT_EQ(nota->text(), proposta && tiene ? NotaFogliTenuti(tenuta) : QString());
+        // The note is read whole beside the date field, wrapped in the window as it stands.
+        if (!nota->isHidden()) {
+            EXPECT_EQ(
+                FotografaEControlla(rec, QStringLiteral("frmStaRegIvaRecupero-corrispettivi-fogli-tenuti")),
+                QStringList());
+        }
+        if (c.rifiuto != Rifiuto::Nessuno) {
+            if (c.rifiuto == Rifiuto::PaginaDigitata)
+                rec->Txt(50)->setText(QString::number(tenuta));
+            Premi(rec, QStringLiteral("ComProsegui"));
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(rec.isNull()) << "the recovery window closed on a refusal";
+            EXPECT_TRUE(rec->isVisible());
+            EXPECT_EQ(az->messaggi.value(az->messaggi.size() - 1),
+                      c.rifiuto == Rifiuto::SenzaNumeri
+                          ? SenzaNumeriRifiutato(tenuta, QStringLiteral("C"))
+                          : FoglioTenutoRifiutato(tenuta, tenuta, QStringLiteral("C")));
+            EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), scritto);
+            EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+            EXPECT_FALSE(QFile::exists(finestra));
+            rec->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(true);
+            rec->Txt(50)->setText(QString::number(prima));
+        }
+        az->messaggi.clear();
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az->errori, QStringList());
+        EXPECT_EQ(az->messaggi.filter(QStringLiteral("salto")), QStringList());
+        EXPECT_EQ(PrimaPaginaStampata(*az), prima);
+        EXPECT_EQ(CorrispettiviStampati(*az), Corrispettivi(*az, tiene ? 11 : 6, c.consNumProt));
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
+        EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'")), 0);
+        EXPECT_EQ(az->Conta(QStringLiteral(
+                      "SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'C' AND StatoIva = 'S'")),
+                  19);
     }
 }
 
@@ -2439,6 +2620,63 @@ TEST_P(SuOgniBackend, RistampaDopoUnProtocollo)
                         .arg(numero12)});
     EXPECT_FALSE(QFile::exists(az->cartella.filePath(QStringLiteral("finestra.txt"))));
     delete f;
+}
+
+// The receipts register "C" printed final without "Considero numero protocollo", then reprinted through the
+// window after protocol 5 of 19/06/2024: its print reads each receipt by its date alone, so the receipts
+// after that day come out, 11 to 19, and the check of the rows they look up reads the same receipts. With
+// the VAT code of receipt 8 (before the day, not reprinted) gone from the table of codes, the reprint still
+// prints them; with that of receipt 12 gone, it stops before it prints, naming it.
+TEST_P(SuOgniBackend, RistampaDeiCorrispettiviDopoUnaData)
+{
+    SelRegIva sel = az->Selezioni(QStringLiteral("T1"), QStringLiteral("C"), QStringLiteral("C"));
+    ASSERT_EQ(sel.giConsNumProt, 0);
+    ASSERT_EQ(RegIva::StampaLibro(az->Contesto(), sel, az->Lancio(sel), QStringLiteral("C")), 0);
+    const QString libri = az->Stati() + az->Contatori();
+    for (const int senzaCodice : {8, 12}) {
+        SCOPED_TRACE(senzaCodice);
+        const QString numero =
+            az->Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes WHERE PreProt = 'C' AND NumProt = ?"),
+                       {Variant(double(senzaCodice))});
+        const QString codice = az->Valore(
+            QStringLiteral("SELECT Iva AS v FROM MovPnIva WHERE Anno = 2024 AND NumReg = ? AND RigaIva = 1"),
+            {Variant(numero)});
+        az->Esegui(
+            QStringLiteral("UPDATE MovPnIva SET Iva = 'ZZ' WHERE Anno = 2024 AND NumReg = ? AND RigaIva = 1"),
+            {Variant(numero)});
+        QFile::remove(az->cartella.filePath(QStringLiteral("finestra.txt")));
+        az->messaggi.clear();
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        Intervallo(f);
+        f->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(2)"))->click();
+        f->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(false);
+        f->findChild<QCheckBox *>(QStringLiteral("CheNumProtocollo"))->setChecked(false);
+        f->Txt(70)->setText(QStringLiteral("C"));
+        f->Txt(80)->setText(QStringLiteral("5"));
+        f->Txt(90)->setText(QStringLiteral("19/06/2024"));
+        StampaTutti(f);
+        EXPECT_EQ(az->errori, QStringList());
+        if (senzaCodice < 10) {
+            EXPECT_EQ(az->messaggi.filter(QStringLiteral("mancano")), QStringList());
+            EXPECT_EQ(CorrispettiviStampati(*az), Corrispettivi(*az, 11, false));
+        } else {
+            EXPECT_EQ(
+                az->messaggi,
+                QStringList{QStringLiteral("Registri IVA: Ristampa del registro \"C\" non eseguita: questi"
+                                           " documenti rimandano a dati che mancano:\r\nReg.Nr. %1 Anno"
+                                           " 2024, protocollo C/12: il codice IVA \"ZZ\" non è nella"
+                                           " tabella dei codici IVA\r\nRipristinare i dati che mancano e"
+                                           " ripetere.")
+                                .arg(numero)});
+            EXPECT_FALSE(QFile::exists(az->cartella.filePath(QStringLiteral("finestra.txt"))));
+        }
+        EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+        delete f;
+        az->Esegui(
+            QStringLiteral("UPDATE MovPnIva SET Iva = ? WHERE Anno = 2024 AND NumReg = ? AND RigaIva = 1"),
+            {Variant(codice), Variant(numero)});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, SuOgniBackend,
