@@ -2,7 +2,6 @@
 
 #include "DbConnessioni.h"
 #include "FiltroGiornale.h"
-#include "SqlLibri.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
 
@@ -13,7 +12,7 @@ StGioBolla::StGioBolla(const ContestoStampaLibro &pgContesto, SelGioBolla &pgSel
 
 void StGioBolla::AzzeraCorpo()
 {
-    msSeparatore = QStringLiteral("ç§^#");
+    msSeparatore = FiltroGiornale::SeparatoreStorico;
     mbNuovaReg = false;
     // With no page header printed the last page is the one before the first.
     m_sel.glUltPagGio = olNumPag - 1;
@@ -59,41 +58,8 @@ void StGioBolla::ComponiSql(QString &psSql, QList<Variant> &pgParametri) const
     const DbDialetto::Motore motore =
         m_ctx.db ? m_ctx.db->MotoreDi(m_ctx.conn).value_or(DbDialetto::Motore::SQLite)
                  : DbDialetto::Motore::SQLite;
-    const QString protocollo =
-        m_sel.DataProtocollo() ? FiltroGiornale::ProtocolloRegistrazione(motore) : QStringLiteral("NULL");
     pgParametri.clear();
-    const QString sep = UtilComuni::LiteraleSql(Variant(msSeparatore), UtilComuni::TipoTesto);
-    psSql = QStringLiteral(
-                "SELECT MovPnTes.Anno AS Anno,MovPnTes.NumReg AS NumReg,MovPnTes.DataReg AS DataReg"
-                ",MovPnTes.Causale AS Causale,MovPnTes.DescrAgg AS DescrAgg,MovPnTes.DescrLib AS DescrLib"
-                ",COALESCE(MovPnTes.DescrCausale,Causali.Descrizione) AS DescrCausale"
-                ",MovPnDett.TipoPartita AS TipoPartita,MovPnDett.GruppoPartita AS GruppoPartita"
-                ",MovPnDett.MastroPartita AS MastroPartita,MovPnDett.ContoPartita AS ContoPartita"
-                ",MovPnDett.TipoCPartita AS TipoCPartita,MovPnDett.DescrAgg AS DescrAggDett"
-                ",MovPnDett.DataDoc AS DataDoc,MovPnDett.NumDoc AS NumDoc,MovPnDett.PreDoc AS PreDoc"
-                ",MovPnDett.DataProt AS DataProt,MovPnDett.PreProt AS PreProt,MovPnDett.NumProt AS NumProt"
-                ",MovPnDett.DareAvere AS DareAvere,MovPnDett.Importo AS Importo,MovPnDett.RigReg AS RigReg"
-                ",PianoConti.Descrizione AS DesConto,PianoConti.Indirizzo AS Indirizzo,PianoConti.CAP AS Cap"
-                ",PianoConti.Localita AS Localita,PianoConti.Pr AS Pr") +
-            SqlLibri::AnagStorico(QStringLiteral("MovPnDett"), sep) +
-            QStringLiteral(",%1 AS DataProtReg FROM ").arg(protocollo) + FiltroGiornale::Righe() +
-            QStringLiteral(" WHERE ");
-
-    // A final print takes the headers it marked (the same year and range as the marking), the
-    // other prints the unprinted or the printed ones of the range: every line of each.
-    switch (m_sel.giTipoStaGio) {
-    case 1:
-        psSql += FiltroGiornale::InStato("E");
-        break;
-    case 2:
-        psSql += FiltroGiornale::InStato("S");
-        break;
-    default:
-        psSql += FiltroGiornale::InStato("");
-        break;
-    }
-    psSql += FiltroGiornale::Testate(m_sel, motore, pgParametri);
-    psSql += FiltroGiornale::Ordine(m_sel, motore);
+    psSql = FiltroGiornale::Stampa(m_sel, motore, pgParametri);
 }
 
 void StGioBolla::LeggiRiga(RigaGio &pRiga)

@@ -1,5 +1,8 @@
 #include "FiltroGiornale.h"
 
+#include "SqlLibri.h"
+#include "UtilComuni.h"
+
 namespace FiltroGiornale
 {
 
@@ -143,6 +146,44 @@ QString Righe()
                           " AND MovPnDett.MastroPartita = PianoConti.Mastro"
                           " AND MovPnDett.ContoPartita = PianoConti.Conto)"
                           " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale");
+}
+
+QString Stampa(const SelGioBolla &sel, DbDialetto::Motore motore, QList<Variant> &parametri)
+{
+    const QString protocollo =
+        sel.DataProtocollo() ? ProtocolloRegistrazione(motore) : QStringLiteral("NULL");
+    const QString sep = UtilComuni::LiteraleSql(Variant(SeparatoreStorico), UtilComuni::TipoTesto);
+    QString sql =
+        QStringLiteral(
+            "SELECT MovPnTes.Anno AS Anno,MovPnTes.NumReg AS NumReg,MovPnTes.DataReg AS DataReg"
+            ",MovPnTes.Causale AS Causale,MovPnTes.DescrAgg AS DescrAgg,MovPnTes.DescrLib AS DescrLib"
+            ",COALESCE(MovPnTes.DescrCausale,Causali.Descrizione) AS DescrCausale"
+            ",MovPnDett.TipoPartita AS TipoPartita,MovPnDett.GruppoPartita AS GruppoPartita"
+            ",MovPnDett.MastroPartita AS MastroPartita,MovPnDett.ContoPartita AS ContoPartita"
+            ",MovPnDett.TipoCPartita AS TipoCPartita,MovPnDett.DescrAgg AS DescrAggDett"
+            ",MovPnDett.DataDoc AS DataDoc,MovPnDett.NumDoc AS NumDoc,MovPnDett.PreDoc AS PreDoc"
+            ",MovPnDett.DataProt AS DataProt,MovPnDett.PreProt AS PreProt,MovPnDett.NumProt AS NumProt"
+            ",MovPnDett.DareAvere AS DareAvere,MovPnDett.Importo AS Importo,MovPnDett.RigReg AS RigReg"
+            ",PianoConti.Descrizione AS DesConto,PianoConti.Indirizzo AS Indirizzo,PianoConti.CAP AS Cap"
+            ",PianoConti.Localita AS Localita,PianoConti.Pr AS Pr") +
+        SqlLibri::AnagStorico(QStringLiteral("MovPnDett"), sep) +
+        QStringLiteral(",%1 AS DataProtReg FROM ").arg(protocollo) + Righe() + QStringLiteral(" WHERE ");
+    // A final print takes the headers it marked (the same year and range as the marking), the
+    // other prints the unprinted or the printed ones of the range: every line of each.
+    switch (sel.giTipoStaGio) {
+    case 1:
+        sql += InStato("E");
+        break;
+    case 2:
+        sql += InStato("S");
+        break;
+    default:
+        sql += InStato("");
+        break;
+    }
+    sql += Testate(sel, motore, parametri);
+    sql += Ordine(sel, motore);
+    return sql;
 }
 
 } // namespace FiltroGiornale

@@ -56,4 +56,11 @@ QString Testate(const SelGioBolla &sel, DbDialetto::Motore motore, QList<Variant
 // protocol date and numbers.
 QString Ordine(const SelGioBolla &sel, DbDialetto::Motore motore);
 
+// The print's own query of the journal's rows (every line of the headers it takes, in its order), with its
+// values: the print, the recovery's progressives at a line and the windows that propose them read the lines
+// alike. A final print takes the headers it marked ("E"), a reprint the printed ones, a preliminary print
+// the unprinted ones. The parts of a line's historic name and address come joined by SeparatoreStorico.
+QString Stampa(const SelGioBolla &sel, DbDialetto::Motore motore, QList<Variant> &parametri);
+inline const QString SeparatoreStorico = QStringLiteral("ç§^#");
+
 } // namespace FiltroGiornale

@@ -140,6 +140,93 @@ bool LasciaPrimaRiga(const SelGioBolla &sel)
     return sel.glUltRigaBuona > std::max(sel.glUltRigaPerPrec, sel.glRigaBuonaInterrotta.value_or(0));
 }
 
+bool ProgressiviAllaRiga(const ContestoGioBolla &ctx, const SelGioBolla &sel, const Esercizio &es,
+                         qint32 riga, Progressivi &progressivi, QString *errore)
+{
+    progressivi = Progressivi{es.progrDare, es.progrAvere};
+    if (riga <= es.ultRiga)
+        return true;
+    QList<Variant> parametri;
+    const QString sql = FiltroGiornale::Stampa(sel, MotoreDb(ctx), parametri);
+    DbRecordset rs;
+    const QString h = rs.Apri(ctx.Db(), ctx.Conn(), sql, parametri);
+    if (h.isEmpty()) {
+        if (errore)
+            *errore = rs.UltimoErrore();
+        return false;
+    }
+    // Numbered as the print numbers its rows, every row a line; those up to the stored last line are in
+    // the stored progressives already.
+    QString motivo;
+    qint32 numero = sel.glUltRigaPerPrec + 1;
+    if (!rs.Vuoto(h)) {
+        for (rs.Primo(h); !rs.Fine(h) && numero <= riga; ++numero) {
+            if (numero > es.ultRiga) {
+                const Valuta importo = UtilComuni::AValuta(rs.Campo(h, QStringLiteral("Importo")));
+                if (DbDialetto::IndicatoreDi(rs.Campo(h, QStringLiteral("DareAvere")).toString()) == u"D")
+                    progressivi.dare += importo;
+                else
+                    progressivi.avere += importo;
+            }
+            if (!rs.Succ(h) && !rs.Fine(h)) {
+                motivo = rs.UltimoErrore();
+                break;
+            }
+        }
+    }
+    rs.Chiudi(h);
+    if (!motivo.isEmpty()) {
+        if (errore)
+            *errore = motivo;
+        return false;
+    }
+    return true;
+}
+
+bool RipresaDelLibro(const ContestoGioBolla &ctx, const SelGioBolla &sel, const Esercizio &es, bool recupero,
+                     QString &rifiuto, QString *errore)
+{
+    rifiuto.clear();
+    // A reprint from before the stored last line: no progressive of the book is kept at its line.
+    if (!recupero && sel.glUltRigaBuona < es.ultRiga)
+        return true;
+    const QString precedente = QStringLiteral("l'ultima riga stampata nel periodo precedente indicata, %1, ")
+                                   .arg(sel.glUltRigaPerPrec);
+    const QString ultima = QStringLiteral("l'ultima riga stampata del giornale dell'anno %1, la %2")
+                               .arg(sel.giAnnoEseGio)
+                               .arg(es.ultRiga);
+    // A final print's counters go on from the stored last line (AggiornaEsercizio).
+    if (recupero && sel.glUltRigaPerPrec != es.ultRiga) {
+        rifiuto = precedente + QStringLiteral("non è ") + ultima +
+                  QStringLiteral(": la stampa interrotta ne continua la numerazione e i progressivi.\r\n"
+                                 "Indicare la %1.")
+                      .arg(es.ultRiga);
+        return true;
+    }
+    if (sel.glUltRigaPerPrec > es.ultRiga) {
+        rifiuto = precedente + QStringLiteral("segue ") + ultima +
+                  QStringLiteral(": le righe fra le due non avrebbero progressivi.\r\nIndicare la %1 o una"
+                                 " riga precedente.")
+                      .arg(es.ultRiga);
+        return true;
+    }
+    Progressivi libro;
+    if (!ProgressiviAllaRiga(ctx, sel, es, sel.glUltRigaBuona, libro, errore))
+        return false;
+    if (libro == Progressivi{sel.gdProgrDareRist, sel.gdProgrAvereRist})
+        return true;
+    const auto importo = [](Valuta v) {
+        return UtilComuni::Formatta(Variant(v), UtilComuni::MascheraNumero(2));
+    };
+    rifiuto =
+        QStringLiteral("i progressivi indicati, DARE %1 e AVERE %2, non sono quelli del giornale alla riga"
+                       " %3, DARE %4 e AVERE %5: i totali che il giornale riporta devono essere quelli"
+                       " delle sue righe.\r\nIndicare DARE %4 e AVERE %5.")
+            .arg(importo(sel.gdProgrDareRist), importo(sel.gdProgrAvereRist),
+                 QString::number(sel.glUltRigaBuona), importo(libro.dare), importo(libro.avere));
+    return true;
+}
+
 int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::optional<qint32> proposta,
                 qint32 &pagina, bool recupero, std::optional<qint32> interrotta, bool tiene)
 {
@@ -392,11 +479,40 @@ bool Leggibili(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 tipoS
 
 } // namespace
 
+namespace
+{
+
+// The restart data of a print that starts after a line, as the book keeps it (RipresaDelLibro): 0 they are;
+// 1 a reading error; RipresaRifiutata refused, the user told.
+int ControllaRipresa(const ContestoGioBolla &ctx, const SelGioBolla &sel, bool recupero)
+{
+    Esercizio es;
+    QString errore;
+    QString rifiuto;
+    if (!LeggiEsercizio(ctx, sel.giAnnoEseGio, es, &errore) ||
+        !RipresaDelLibro(ctx, sel, es, recupero, rifiuto, &errore)) {
+        ctx.Errore(errore);
+        return 1;
+    }
+    if (rifiuto.isEmpty())
+        return 0;
+    ctx.Messaggio(PagineLibro::Fermata(Fermata(recupero ? 1 : sel.giTipoStaGio, recupero), rifiuto),
+                  QStringLiteral("Giornale Bollato"));
+    return RipresaRifiutata;
+}
+
+} // namespace
+
 int Prosegui(const ContestoGioBolla &ctx, SelGioBolla &sel, qint16 fase, const LancioStampa &stampa)
 {
     // What the print will take is read again: a registration may have changed since it stopped.
     if ((fase == 1 || fase == 2) && !Leggibili(ctx, sel, 1, true))
         return 1;
+    // It carries on the book's lines and progressives: never others typed.
+    if (fase == 2) {
+        if (const int esito = ControllaRipresa(ctx, sel, true); esito != 0)
+            return esito;
+    }
     return ProtocolloLibro::Prosegui(ctx, PassiDefinitiva(ctx, sel), fase, stampa);
 }
 
@@ -607,6 +723,10 @@ int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioSt
     // the print cannot tell: a print that writes, or prints them, stops before it does.
     if (!Leggibili(ctx, sel, sel.giTipoStaGio, false))
         return 1;
+    if (sel.giTipoStaGio == 2) {
+        if (const int esito = ControllaRipresa(ctx, sel, false); esito != 0)
+            return esito;
+    }
     if (AppoTemp::CancAppoTemp(ctx.Db(), ctx.Conn(), sel.gsTermAppGio, sel.gsIdPrgGio, &errore) != 0) {
         ctx.Errore(errore);
         return 1;

@@ -81,6 +81,32 @@ int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::opt
 // first sheet.
 bool LasciaPrimaRiga(const SelGioBolla &sel);
 
+// The progressive debit and credit the journal carries at a line.
+struct Progressivi {
+    Valuta dare, avere;
+    bool operator==(const Progressivi &altro) const = default;
+};
+// The progressives at line riga (at or after the year's stored last line, es) of the print of sel: the
+// year's stored ones plus every line the print numbers after the stored last line up to riga, read by the
+// print's own query (FiltroGiornale::Stampa) in its order and numbered from glUltRigaPerPrec + 1, each
+// added as the print adds it (a debit line to DARE, any other to AVERE). False after a reading error
+// (errore says why).
+bool ProgressiviAllaRiga(const ContestoGioBolla &ctx, const SelGioBolla &sel, const Esercizio &es,
+                         qint32 riga, Progressivi &progressivi, QString *errore);
+// Whether the restart data of sel (glUltRigaPerPrec, glUltRigaBuona and the progressives it carries on
+// from) are the book's, for a print that starts after a line whose progressives the book keeps: a
+// recovery (its previous period's last line must be the year's stored last line, es, which its counters
+// continue), or a reprint whose last line printed well is at or after the stored last line (its previous
+// period's last line may not be after it). The progressives must be those at the last line printed well
+// (ProgressiviAllaRiga): the book's carried totals are those of its lines. A reprint from before the stored
+// last line carries the progressives typed: no figure is kept to check them by. rifiuto is empty when they
+// are the book's, else why not (after a stop's colon). False after a reading error (errore says why).
+bool RipresaDelLibro(const ContestoGioBolla &ctx, const SelGioBolla &sel, const Esercizio &es, bool recupero,
+                     QString &rifiuto, QString *errore);
+// What Prosegui and StampaGiornale return when they refused the restart data (RipresaDelLibro): nothing was
+// written, and the window stays open for the user to give others.
+inline constexpr int RipresaRifiutata = PagineLibro::PaginaRifiutata;
+
 // The year's counters (last line, progressives, date of the last line, and the last page when
 // pages are numbered, which only rises: PagineLibro) in one transaction that reads the year's row
 // first; a year without its row fails. A final print or its recovery (ristampa false) writes only while the
@@ -98,7 +124,9 @@ int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel, bool ristam
 // print with nothing to print gives the marking back and writes phase 0; one refused by its options before
 // its first page leaves the dead print as it was (its phase, its first page, its marking), to be recovered
 // again; one stopped or failed keeps phase 2 with nothing declared and no counter moved, and the user is
-// told it can be resumed. 0 done; 1 stopped where the phase row shows (a refused print answers 1).
+// told it can be resumed. Phase 2 first takes its restart data only as the book's (RipresaDelLibro). 0 done;
+// 1 stopped where the phase row shows (a refused print answers 1); RipresaRifiutata: the restart data
+// refused, nothing written, the user told.
 int Prosegui(const ContestoGioBolla &ctx, SelGioBolla &sel, qint16 fase, const LancioStampa &stampa);
 
 // The unprinted registrations of the print's year (giAnnoGio, else the year of the counters)
@@ -148,10 +176,11 @@ QString MsgEsercizioMancante(qint16 anno, qint16 tipoStampa, bool recupero = fal
 // named to a preliminary print in the same way (StatiIgnoti); lines whose side or account kind no reading
 // places stop every print (RigheIgnote); a year of the counters without its row stops a final print and a
 // reprint, and rows looked up that are missing (DatiMancanti) stop them and are named to a preliminary
-// print; then this terminal's scratch rows are replaced by the selections
-// with phase 0; a final print runs its protocol from phase 1 (Prosegui); a reprint that completed moves the
-// counters on. A print whose window was unloaded during its preview stops at once (FinestraScaricata). 0:
-// the request went through; 1: it stopped here.
+// print; a reprint from a line at or after the year's stored last line takes its restart data only as the
+// book's (RipresaDelLibro: else RipresaRifiutata, the user told, nothing written); then this terminal's
+// scratch rows are replaced by the selections with phase 0; a final print runs its protocol from phase 1
+// (Prosegui); a reprint that completed moves the counters on. A print whose window was unloaded during its
+// preview stops at once (FinestraScaricata). 0: the request went through; 1: it stopped here.
 int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioStampa &stampa);
 
 // The balance check of the entries not yet on the final journal, in the range of registration

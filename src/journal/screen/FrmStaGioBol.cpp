@@ -379,6 +379,11 @@ void FrmStaGioBol::txt_LostFocus(int indice)
             LeggiEsercizio(Variant(Txt(20)->text()), 1);
         }
         break;
+    case 60:
+    case 70:
+        // The lines typed move the progressives proposed.
+        ProgressiviRistampa();
+        break;
     case 80:
     case 90:
         UtilComuni::EsciCampo(t, 5, gsFmtImp);
@@ -389,6 +394,60 @@ void FrmStaGioBol::txt_LostFocus(int indice)
     default:
         break;
     }
+}
+
+void FrmStaGioBol::ProponiProgressivi(QLineEdit *dare, QLineEdit *avere,
+                                      const std::optional<GioBolla::Progressivi> &progressivi,
+                                      std::optional<std::pair<QString, QString>> &proposti)
+{
+    if (!progressivi)
+        return;
+    const std::pair<QString, QString> testi{TestoImporto(progressivi->dare),
+                                            TestoImporto(progressivi->avere)};
+    const auto segui = [](QLineEdit *campo, const QString &prima, const QString &ora) {
+        const QString attuale = campo->text().trimmed();
+        if (attuale.isEmpty() || attuale == prima)
+            campo->setText(ora);
+    };
+    segui(dare, proposti ? proposti->first : QString(), testi.first);
+    segui(avere, proposti ? proposti->second : QString(), testi.second);
+    proposti = testi;
+}
+
+QString FrmStaGioBol::TestoImporto(Valuta importo)
+{
+    return UtilComuni::Formatta(Variant(importo),
+                                gsFmtImp.isEmpty() ? UtilComuni::MascheraNumero(2) : gsFmtImp);
+}
+
+void FrmStaGioBol::ProgressiviRistampa()
+{
+    if (!FrmRistampa->isEnabled() || Txt(60)->text().trimmed().isEmpty() ||
+        Txt(70)->text().trimmed().isEmpty() || InErrore(Txt(60)) || InErrore(Txt(70)))
+        return;
+    const QDate da = UtilComuni::AData(Variant(Txt(20)->text()));
+    if (Data::EVuota(da))
+        return;
+    SelGioBolla sel = m_sel;
+    LeggiSelezioni(sel);
+    const qint16 annoCampo = UtilComuni::AInteger(Variant(Txt(35)->text()));
+    sel.giAnnoEseGio =
+        annoCampo > 0 ? annoCampo : qint16(AziendaUtil::AnnoContabile(da, m_ctx.libro.leggiParam));
+    GioBolla::Esercizio es;
+    QString errore;
+    if (!GioBolla::LeggiEsercizio(m_ctx, sel.giAnnoEseGio, es, &errore)) {
+        m_ctx.Errore(errore);
+        return;
+    }
+    // Only from a line the book keeps the progressives of.
+    if (!es.trovato || sel.glUltRigaBuona < es.ultRiga || sel.glUltRigaPerPrec > es.ultRiga)
+        return;
+    GioBolla::Progressivi progressivi;
+    if (!GioBolla::ProgressiviAllaRiga(m_ctx, sel, es, sel.glUltRigaBuona, progressivi, &errore)) {
+        m_ctx.Errore(errore);
+        return;
+    }
+    ProponiProgressivi(Txt(80), Txt(90), progressivi, m_progressiviProposti);
 }
 
 // ---- buttons --------------------------------------------------------------------------------
@@ -616,6 +675,8 @@ void FrmStaGioBol::ComStampa_Click()
     FunVarie::Clessidra(true);
     const int esito = GioBolla::StampaGiornale(m_ctx, m_sel, [this] { return AvviaStampaGiornale(); });
     FunVarie::Clessidra(false);
+    if (esito == GioBolla::RipresaRifiutata)
+        UtilComuni::RiportaFuoco(Txt(80));
     if (esito != 0)
         return;
     blocco.reset();
@@ -704,31 +765,36 @@ void FrmStaGioBol::AzzeraSelezioni()
 
 void FrmStaGioBol::LeggiSelezioni()
 {
-    m_sel.giTipoStaGio = qint16(std::max(0, IndiceScelto(QStringLiteral("OptTipoStampa"), 3)));
-    m_sel.giAnnoGio = UtilComuni::AInteger(Variant(Txt(35)->text()));
-    m_sel.gtDataRegDaGio = UtilComuni::AData(Variant(Txt(20)->text()));
-    m_sel.gtDataRegAGio = UtilComuni::AData(Variant(Txt(30)->text()));
-    m_sel.gsDataOpGio = Uguale(osDataOp, "S") ? QStringLiteral("S") : QString();
-    m_sel.giIntestGio = qint16(std::max(0, IndiceScelto(QStringLiteral("OptIntestazione"), 2)));
-    m_sel.gdMargAltGio = UtilComuni::ADouble(Variant(Txt(40)->text()));
-    m_sel.gdMargBasGio = UtilComuni::ADouble(Variant(Txt(50)->text()));
-    m_sel.giControlloQua = CheControlloQuadratura->isChecked() ? 1 : 0;
-    m_sel.giOrdinamentoGio = qint16(std::max(0, IndiceScelto(QStringLiteral("OptOrdinamento"), 2)));
-    qint16 *dati[] = {&m_sel.giDatiInStampaGio1, &m_sel.giDatiInStampaGio2, &m_sel.giDatiInStampaGio3,
-                      &m_sel.giDatiInStampaGio4};
+    LeggiSelezioni(m_sel);
+}
+
+void FrmStaGioBol::LeggiSelezioni(SelGioBolla &sel)
+{
+    sel.giTipoStaGio = qint16(std::max(0, IndiceScelto(QStringLiteral("OptTipoStampa"), 3)));
+    sel.giAnnoGio = UtilComuni::AInteger(Variant(Txt(35)->text()));
+    sel.gtDataRegDaGio = UtilComuni::AData(Variant(Txt(20)->text()));
+    sel.gtDataRegAGio = UtilComuni::AData(Variant(Txt(30)->text()));
+    sel.gsDataOpGio = Uguale(osDataOp, "S") ? QStringLiteral("S") : QString();
+    sel.giIntestGio = qint16(std::max(0, IndiceScelto(QStringLiteral("OptIntestazione"), 2)));
+    sel.gdMargAltGio = UtilComuni::ADouble(Variant(Txt(40)->text()));
+    sel.gdMargBasGio = UtilComuni::ADouble(Variant(Txt(50)->text()));
+    sel.giControlloQua = CheControlloQuadratura->isChecked() ? 1 : 0;
+    sel.giOrdinamentoGio = qint16(std::max(0, IndiceScelto(QStringLiteral("OptOrdinamento"), 2)));
+    qint16 *dati[] = {&sel.giDatiInStampaGio1, &sel.giDatiInStampaGio2, &sel.giDatiInStampaGio3,
+                      &sel.giDatiInStampaGio4};
     for (int i = 0; i < 4; ++i)
         *dati[i] = findChild<QCheckBox *>(QStringLiteral("CheDati(%1)").arg(i))->isChecked() ? 1 : 0;
-    m_sel.giOrientGio = qint16(std::max(0, IndiceScelto(QStringLiteral("OptOrientamento"), 2)));
+    sel.giOrientGio = qint16(std::max(0, IndiceScelto(QStringLiteral("OptOrientamento"), 2)));
     if (!FrmRistampa->isEnabled()) {
         // A preliminary or final print numbers on from the year's last line and prints every row.
-        m_sel.glUltRigaBuona = m_sel.glUltRigaPerPrec = m_es.ultRiga;
-        m_sel.gdProgrDareRist = m_es.progrDare;
-        m_sel.gdProgrAvereRist = m_es.progrAvere;
+        sel.glUltRigaBuona = sel.glUltRigaPerPrec = m_es.ultRiga;
+        sel.gdProgrDareRist = m_es.progrDare;
+        sel.gdProgrAvereRist = m_es.progrAvere;
     } else {
-        m_sel.glUltRigaBuona = UtilComuni::ALong(Variant(Txt(60)->text()));
-        m_sel.glUltRigaPerPrec = UtilComuni::ALong(Variant(Txt(70)->text()));
-        m_sel.gdProgrDareRist = UtilComuni::AValuta(Variant(Txt(80)->text()));
-        m_sel.gdProgrAvereRist = UtilComuni::AValuta(Variant(Txt(90)->text()));
+        sel.glUltRigaBuona = UtilComuni::ALong(Variant(Txt(60)->text()));
+        sel.glUltRigaPerPrec = UtilComuni::ALong(Variant(Txt(70)->text()));
+        sel.gdProgrDareRist = UtilComuni::AValuta(Variant(Txt(80)->text()));
+        sel.gdProgrAvereRist = UtilComuni::AValuta(Variant(Txt(90)->text()));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class BloccoLibro;
 class QCheckBox;
@@ -63,6 +64,8 @@ public:
     // Selections.
     void AzzeraSelezioni();
     void LeggiSelezioni();
+    // The selections as the fields give them, into sel (LeggiSelezioni into the window's own).
+    void LeggiSelezioni(SelGioBolla &sel);
     void MostraSelezioni() override;
 
     // The print: margins into the options, the print class, the wait for the preview.
@@ -74,6 +77,15 @@ public:
     // the first line cannot come before the second; false once the user was told and the field
     // has the focus.
     static bool ControllaRipresa(const std::array<QLineEdit *, 4> &campi, const QString &mancante);
+    // The progressives a restart carries at its last line printed well, in the debit and credit fields
+    // (dare, avere) while each holds what was proposed before (proposti) or nothing: typed over, a field
+    // stays, and the print checks it (GioBolla::RipresaDelLibro). Nothing when the book keeps none at
+    // that line (nullopt).
+    static void ProponiProgressivi(QLineEdit *dare, QLineEdit *avere,
+                                   const std::optional<GioBolla::Progressivi> &progressivi,
+                                   std::optional<std::pair<QString, QString>> &proposti);
+    // An amount as the progressive fields show it.
+    static QString TestoImporto(Valuta importo);
 
 protected:
     // Refused while a print of this window runs, and while a final print or a recovery to the
@@ -91,6 +103,8 @@ private:
     int Domanda(const QString &testo);
     void MostraEsercizio(const GioBolla::Esercizio &esercizio);
     void PaginaProposta();
+    // A reprint from a line at or after the year's last line printed: the progressives at that line.
+    void ProgressiviRistampa();
 
     ContestoGioBolla m_ctx;
     SelGioBolla m_sel;
@@ -99,6 +113,8 @@ private:
     // The first page the window proposed in Txt(100) (nullopt: none): only a proposal, which a final
     // print reads again under the journal's lock.
     std::optional<qint32> miPaginaProposta;
+    // The reprint's progressives last proposed in Txt(80) and Txt(90).
+    std::optional<std::pair<QString, QString>> m_progressiviProposti;
 
     QGroupBox *FrmOrdinamento = nullptr;
     QCheckBox *CheControlloQuadratura = nullptr;

@@ -27,14 +27,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace
-{
-QString Importo(Valuta v)
-{
-    return UtilComuni::Formatta(Variant(v), gsFmtImp.isEmpty() ? UtilComuni::MascheraNumero(2) : gsFmtImp);
-}
-} // namespace
-
 frmStaGioBolAltriDati::frmStaGioBolAltriDati(FrmStaGioBol *giornale, const QString &utente)
     : FinestraRecuperoLibro(QStringLiteral("frmStaGioBolAltriDati"), QStringLiteral("Giornale Bollato"),
                             giornale),
@@ -94,8 +86,8 @@ frmStaGioBolAltriDati::frmStaGioBolAltriDati(FrmStaGioBol *giornale, const QStri
         // The restart proposed is the whole interrupted print again.
         Txt(10)->setText(QString::number(es.ultRiga));
         Txt(20)->setText(QString::number(es.ultRiga));
-        Txt(30)->setText(Importo(es.progrDare));
-        Txt(40)->setText(Importo(es.progrAvere));
+        FrmStaGioBol::ProponiProgressivi(Txt(30), Txt(40), GioBolla::Progressivi{es.progrDare, es.progrAvere},
+                                         m_progressiviProposti);
     }
     // The dead print's first page, as it kept it: only a proposal, the recovery reads the counter again
     // under the journal's lock.
@@ -120,6 +112,17 @@ void frmStaGioBolAltriDati::Proponi()
     if (sel.giFaseIniGio == 2) {
         sel.glUltRigaBuona = UtilComuni::ALong(Variant(Txt(10)->text()));
         sel.glUltRigaPerPrec = UtilComuni::ALong(Variant(Txt(20)->text()));
+    }
+    // The progressives at the line typed, as the print carries them from the year's last line printed.
+    const GioBolla::Esercizio &es = m_giornale->EsercizioLetto();
+    if (sel.giFaseIniGio == 2 && es.trovato && sel.glUltRigaPerPrec == es.ultRiga) {
+        GioBolla::Progressivi progressivi;
+        QString errore;
+        if (GioBolla::ProgressiviAllaRiga(m_giornale->Contesto(), sel, es, sel.glUltRigaBuona, progressivi,
+                                          &errore))
+            FrmStaGioBol::ProponiProgressivi(Txt(30), Txt(40), progressivi, m_progressiviProposti);
+        else
+            m_giornale->Contesto().Errore(errore);
     }
     const bool tiene = sel.giFaseIniGio == 2 && GioBolla::LasciaPrimaRiga(sel);
     const qint32 proposta = PagineLibro::PaginaDaProporre(sel.glUltPagGio, sel.glPaginaInterrotta, tiene);
@@ -223,19 +226,25 @@ void frmStaGioBolAltriDati::ComProsegui_Click()
     // Kept with the phase, as a final print keeps its own: a recovery killed in turn is resumed from it.
     sel.glPrimaPagGio = giornale->ogStStampa->olNumPag;
     FunVarie::Clessidra(true);
+    int esito = 0;
     {
         // A print to the screen waits on its preview: the window refuses the program's end and its
         // own close meanwhile, and stays an object until the print has returned, and runs nothing
         // more, should it be unloaded all the same.
         const Forms::Trattieni trattieni(this);
         const RecuperoInCorso inCorso(*this);
-        GioBolla::Prosegui(giornale->Contesto(), sel, fase,
-                           [giornale] { return giornale->AvviaStampaGiornale(); });
+        esito = GioBolla::Prosegui(giornale->Contesto(), sel, fase,
+                                   [giornale] { return giornale->AvviaStampaGiornale(); });
         FunVarie::Clessidra(false);
         if (trattieni.Scaricata())
             return;
     }
     blocco.reset();
+    // Restart data refused wrote nothing: the window stays for the user to give others.
+    if (esito == GioBolla::RipresaRifiutata) {
+        UtilComuni::RiportaFuoco(Txt(30));
+        return;
+    }
     close();
 }
 

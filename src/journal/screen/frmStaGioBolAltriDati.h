@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <optional>
+#include <utility>
 
 class FrmStaGioBol;
 
@@ -28,10 +29,13 @@ protected:
 
 private:
     // The first page proposed for the last line printed well as typed, in the page field while it holds
-    // the page proposed before, with what it says of the sheets the firm keeps.
+    // the page proposed before, with what it says of the sheets the firm keeps; and the progressives at
+    // that line, in their fields while they hold those proposed before.
     void Proponi();
 
     QPointer<FrmStaGioBol> m_giornale;
     // The first page proposed (the dead print's, or the page after it), when the recovery prints.
     std::optional<qint32> m_paginaProposta;
+    // The progressives last proposed in Txt(30) and Txt(40).
+    std::optional<std::pair<QString, QString>> m_progressiviProposti;
 };

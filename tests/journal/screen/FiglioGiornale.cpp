@@ -6,7 +6,7 @@
 // typed (else the page after the year's counter, as the window proposes it). With "recupero" it recovers
 // the final print it finds interrupted instead, as the recovery window does: from the first page it
 // proposes, or the one typed ("0": without page numbers), the whole interrupted print again, or what follows
-// the last line printed well typed. At STEP, MODE
+// the last line printed well typed, with the progressives at that line. At STEP, MODE
 // "muori" ends the process at once (as a program killed there); "attendi" writes "pronto" and waits until it
 // is killed; "pausa" writes "pronto" and goes on once it reads a line; "completa" goes on to the end. Writes
 // "occupato" and exits 4 when another terminal holds the journal; before "fine" and the result,
@@ -73,8 +73,15 @@ int main(int argc, char *argv[])
             return 1;
         }
         sel.giFaseIniGio = trovata.fase;
-        if (argc > 7)
+        if (argc > 7) {
             sel.glUltRigaBuona = QByteArray(argv[7]).toInt();
+            // The progressives at that line, as the window proposes them.
+            GioBolla::Progressivi progressivi;
+            if (!GioBolla::ProgressiviAllaRiga(ctx, sel, es, sel.glUltRigaBuona, progressivi, nullptr))
+                return 1;
+            sel.gdProgrDareRist = progressivi.dare;
+            sel.gdProgrAvereRist = progressivi.avere;
+        }
         const bool tiene = GioBolla::LasciaPrimaRiga(sel);
         // The window's proposal, or the page typed over it; the recovery reads the counter again under
         // the lock, and keeps the page it prints from with the phase.

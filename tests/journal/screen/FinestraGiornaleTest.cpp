@@ -10,13 +10,13 @@
 #include "Forms.h"
 #include "FrmStaGioBol.h"
 #include "FrmVStampa.h"
+#include "Geometria.h"
 #include "GioBolla.h"
 #include "Globali.h"
 #include "MenuClient.h"
 #include "MenuServerThread.h"
 #include "NienteInUscita.h"
 #include "OpzSta.h"
-#include "Geometria.h"
 #include "PilotaModali.h"
 #include "PrimaPaginaNelFile.h"
 #include "ProvaGiornale.h"
@@ -1944,6 +1944,206 @@ TEST_P(GiornaleDueTerminali, RecuperoMortoDopoUnaRigaRipresoDallaSuaPrimaRiga)
         EXPECT_EQ(PrimaPaginaNelFile(finestra, AziendaGiornale::Anno), prima);
         EXPECT_EQ(PrimaRigaStampata(finestra), precedente + oltre + 1);
         EXPECT_EQ(az.Fasi(), QStringLiteral("T2 0"));
+    }
+}
+
+namespace
+{
+
+// The year's journal counters once the rest of the year after June came out whole from one final print, on
+// a company of its own: what a recovery of that print must leave.
+GioBolla::Esercizio RestoIntero(AziendaGiornale::Motore motore)
+{
+    static QHash<int, GioBolla::Esercizio> letti;
+    if (!letti.contains(int(motore))) {
+        AziendaGiornale az(motore);
+        AltroTerminale(az, QStringLiteral("2023-06-30"));
+        AltroTerminale(az, QStringLiteral("2023-12-31"));
+        GioBolla::Esercizio es;
+        EXPECT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, es, nullptr));
+        letti.insert(int(motore), es);
+    }
+    return letti.value(int(motore));
+}
+
+// The progressive debit and credit the first "Riporto" of a print's file carries; empty when it has none.
+QStringList PrimoRiporto(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression riporto(QStringLiteral("Riporto +([-\\d.,]+) +([-\\d.,]+)"));
+    const QRegularExpressionMatch m = riporto.match(QString::fromLatin1(f.readAll()));
+    return m.hasMatch() ? QStringList{m.captured(1), m.captured(2)} : QStringList();
+}
+
+QString Importo(Valuta v)
+{
+    return UtilComuni::Formatta(Variant(v), UtilComuni::MascheraNumero(2));
+}
+
+} // namespace
+
+// The journal printed final up to June; the final print of the rest of the year died after its sheets came
+// out. Its recovery through the window is told the third line of the rest as the last printed well, every
+// other field left: the window fills the progressives at that line, June's and the three lines', which the
+// recovery's first sheet carries as its "Riporto", and the year's counters end as those of the rest printed
+// whole. Progressives typed over them (June's, which the window showed before the line was typed) are
+// refused under the lock, naming both and the line, as is a previous period's last line other than the
+// year's, with nothing written and the window left open. The same after a recovery of the print that died
+// in turn after the fifth line: the line typed is before that recovery's first, where no page is kept, and
+// the progressives still follow the line.
+TEST_P(GiornaleDueTerminali, RecuperoDopoUnaRigaPortaIProgressiviDelleSueRighe)
+{
+    enum class Rifiuto { Nessuno, Progressivi, PeriodoPrecedente };
+    const struct {
+        const char *nome;
+        Rifiuto rifiuto;
+        bool recuperoMorto;
+    } casi[] = {
+        {"riga dentro, ogni altro campo lasciato", Rifiuto::Nessuno, false},
+        {"riga dentro, progressivi di giugno digitati", Rifiuto::Progressivi, false},
+        {"riga dentro, altra riga del periodo precedente digitata", Rifiuto::PeriodoPrecedente, false},
+        {"recupero morto dopo la quinta riga, riga prima della sua prima", Rifiuto::Nessuno, true},
+    };
+    const GioBolla::Esercizio intero = RestoIntero(GetParam());
+    ASSERT_GT(intero.ultRiga, 0);
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaGiornale az(GetParam());
+        const auto [ultima, precedente] = RestoDellAnnoMorto(az);
+        ASSERT_GE(ultima, 1);
+        GioBolla::Esercizio giugno;
+        ASSERT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, giugno, nullptr));
+        if (c.recuperoMorto) {
+            ASSERT_NO_FATAL_FAILURE(
+                Uccisa(az, {QStringLiteral("T3"), QStringLiteral("stampato"), QStringLiteral("muori"),
+                            QStringLiteral("recupero"), QString::number(ultima + 2),
+                            QString::number(precedente + 5)}));
+        }
+        ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+        const QString scritto = az.Stati() + az.Contatori();
+        const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
+
+        PilotaModali pilota;
+        QPointer<FrmStaGioBol> f;
+        QPointer<frmStaGioBolAltriDati> rec = RecuperoDallaRiga(az, pilota, f, precedente + 3, true);
+        ASSERT_FALSE(rec.isNull());
+        const QString dare = rec->Txt(30)->text();
+        const QString avere = rec->Txt(40)->text();
+        EXPECT_NE(dare, Importo(giugno.progrDare));
+        EXPECT_NE(avere, Importo(giugno.progrAvere));
+        if (c.rifiuto != Rifiuto::Nessuno) {
+            QString motivo;
+            if (c.rifiuto == Rifiuto::Progressivi) {
+                rec->Txt(30)->setText(Importo(giugno.progrDare));
+                rec->Txt(40)->setText(Importo(giugno.progrAvere));
+                motivo =
+                    QStringLiteral("i progressivi indicati, DARE %1 e AVERE %2, non sono quelli del giornale"
+                                   " alla riga %3, DARE %4 e AVERE %5: i totali che il giornale riporta"
+                                   " devono essere quelli delle sue righe.\r\nIndicare DARE %4 e AVERE %5.")
+                        .arg(Importo(giugno.progrDare), Importo(giugno.progrAvere),
+                             QString::number(precedente + 3), dare, avere);
+            } else {
+                rec->Txt(20)->setText(QString::number(precedente - 1));
+                motivo =
+                    QStringLiteral("l'ultima riga stampata nel periodo precedente indicata, %1, non è"
+                                   " l'ultima riga stampata del giornale dell'anno 2023, la %2: la stampa"
+                                   " interrotta ne continua la numerazione e i progressivi.\r\nIndicare la"
+                                   " %2.")
+                        .arg(precedente - 1)
+                        .arg(precedente);
+            }
+            Premi(rec, QStringLiteral("ComProsegui"));
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(rec.isNull()) << "the recovery window closed on a refusal";
+            EXPECT_TRUE(rec->isVisible());
+            EXPECT_EQ(
+                az.messaggi.value(az.messaggi.size() - 1),
+                QStringLiteral("Giornale Bollato: La stampa definitiva interrotta non è stata ripresa: ") +
+                    motivo);
+            EXPECT_EQ(az.Stati() + az.Contatori(), scritto);
+            EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+            EXPECT_FALSE(QFile::exists(finestra));
+            rec->Txt(20)->setText(QString::number(precedente));
+            rec->Txt(30)->setText(dare);
+            rec->Txt(40)->setText(avere);
+        }
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_EQ(PrimaRigaStampata(finestra), precedente + 4);
+        EXPECT_EQ(PrimoRiporto(finestra), (QStringList{dare, avere}));
+        GioBolla::Esercizio es;
+        ASSERT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, es, nullptr));
+        EXPECT_EQ(es.ultRiga, intero.ultRiga);
+        EXPECT_EQ(Importo(es.progrDare), Importo(intero.progrDare));
+        EXPECT_EQ(Importo(es.progrAvere), Importo(intero.progrAvere));
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T2 0"));
+    }
+}
+
+// The year's journal printed final whole, then reprinted through the window's "Ristampa (Recupero)" of July
+// to December after June's last line. Told that every line came out well up to the year's last, the window
+// fills the year's progressives, and progressives typed over them are refused, naming both: no line's
+// figure is on the sheet to start from but the book's. Told a line before the year's last, the reprint
+// carries the progressives typed, as nothing is kept at that line to check them by.
+TEST_P(GiornaleDueTerminali, RistampaDaUnaRigaPortaIProgressiviDelLibro)
+{
+    AziendaGiornale az(GetParam());
+    AltroTerminale(az, QStringLiteral("2023-06-30"));
+    GioBolla::Esercizio giugno;
+    ASSERT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, giugno, nullptr));
+    AltroTerminale(az, QStringLiteral("2023-12-31"));
+    GioBolla::Esercizio anno;
+    ASSERT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, anno, nullptr));
+    const QString scritto = az.Stati() + az.Contatori();
+    const struct {
+        const char *nome;
+        qint32 riga;
+        bool rifiutata;
+    } casi[] = {
+        {"ultima riga dell'anno, progressivi di giugno digitati", anno.ultRiga, true},
+        {"riga prima dell'ultima, progressivi di giugno digitati", giugno.ultRiga + 3, false},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        az.messaggi.clear();
+        PilotaModali pilota;
+        QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"));
+        const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
+        EXPECT_TRUE(Attendi([&] { return !controllo->isActive(); }));
+        Richiesta(f, QStringLiteral("01/07/2023"), QStringLiteral("31/12/2023"), 2);
+        Casella(f, QStringLiteral("CheStaNumPag"))->setChecked(false);
+        Scrivi(f->Txt(70), QString::number(giugno.ultRiga));
+        QTest::keyClick(f->Txt(70), Qt::Key_Tab);
+        Scrivi(f->Txt(60), QString::number(c.riga));
+        QTest::keyClick(f->Txt(60), Qt::Key_Tab);
+        if (c.rifiutata) {
+            EXPECT_EQ(f->Txt(80)->text(), Importo(anno.progrDare));
+            EXPECT_EQ(f->Txt(90)->text(), Importo(anno.progrAvere));
+        }
+        f->Txt(80)->setText(Importo(giugno.progrDare));
+        f->Txt(90)->setText(Importo(giugno.progrAvere));
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+        EXPECT_EQ(az.errori, QStringList());
+        if (c.rifiutata) {
+            EXPECT_EQ(
+                az.messaggi.value(az.messaggi.size() - 1),
+                QStringLiteral("Giornale Bollato: Ristampa non eseguita: i progressivi indicati, DARE %1 e"
+                               " AVERE %2, non sono quelli del giornale alla riga %3, DARE %4 e AVERE %5:"
+                               " i totali che il giornale riporta devono essere quelli delle sue righe."
+                               "\r\nIndicare DARE %4 e AVERE %5.")
+                    .arg(Importo(giugno.progrDare), Importo(giugno.progrAvere), QString::number(anno.ultRiga),
+                         Importo(anno.progrDare), Importo(anno.progrAvere)));
+            EXPECT_TRUE(Stampato(f).isEmpty());
+        } else {
+            EXPECT_EQ(PrimoRiporto(f->ogOpzSta->osFisFileName),
+                      (QStringList{Importo(giugno.progrDare), Importo(giugno.progrAvere)}));
+        }
+        EXPECT_EQ(az.Stati() + az.Contatori(), scritto);
+        delete f;
     }
 }
 
