@@ -164,6 +164,34 @@ bool PrimaRiga(const ContestoLibro &ctx, const QString &sql, const QList<Variant
     return Leggi(ctx, sql, parametri, riga, false, errore);
 }
 
+bool RigheFinche(const ContestoLibro &ctx, const QString &sql, const QList<Variant> &parametri,
+                 const LettoreFinche &riga, QString *errore)
+{
+    DbRecordset rs;
+    const QString h = rs.Apri(ctx.Db(), ctx.Conn(), sql, parametri);
+    if (h.isEmpty()) {
+        if (errore)
+            *errore = rs.UltimoErrore();
+        return false;
+    }
+    QString motivo;
+    if (!rs.Vuoto(h)) {
+        for (rs.Primo(h); !rs.Fine(h) && riga(rs, h);) {
+            if (!rs.Succ(h) && !rs.Fine(h)) {
+                motivo = rs.UltimoErrore();
+                break;
+            }
+        }
+    }
+    rs.Chiudi(h);
+    if (!motivo.isEmpty()) {
+        if (errore)
+            *errore = motivo;
+        return false;
+    }
+    return true;
+}
+
 QString Elenco(const QStringList &voci, const QString &altri)
 {
     constexpr int Mostrate = 20;

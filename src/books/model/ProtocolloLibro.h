@@ -78,6 +78,11 @@ int Contatori(const ContestoLibro &ctx, qint16 &faseSel, const std::function<int
 using LettoreRiga = std::function<void(DbRecordset &rs, const QString &h)>;
 bool Righe(const ContestoLibro &ctx, const QString &sql, const QList<Variant> &parametri,
            const LettoreRiga &riga, QString *errore);
+// Hands the rows of the statement to riga, in order, while it answers true: a reader that needs the first
+// rows only stops there. False after a reading error, of any row read (errore says why).
+using LettoreFinche = std::function<bool(DbRecordset &rs, const QString &h)>;
+bool RigheFinche(const ContestoLibro &ctx, const QString &sql, const QList<Variant> &parametri,
+                 const LettoreFinche &riga, QString *errore);
 // Only the first row, when there is one.
 bool PrimaRiga(const ContestoLibro &ctx, const QString &sql, const QList<Variant> &parametri,
                const LettoreRiga &riga, QString *errore);

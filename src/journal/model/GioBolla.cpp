@@ -148,19 +148,14 @@ bool ProgressiviAllaRiga(const ContestoGioBolla &ctx, const SelGioBolla &sel, co
         return true;
     QList<Variant> parametri;
     const QString sql = FiltroGiornale::Stampa(sel, MotoreDb(ctx), parametri);
-    DbRecordset rs;
-    const QString h = rs.Apri(ctx.Db(), ctx.Conn(), sql, parametri);
-    if (h.isEmpty()) {
-        if (errore)
-            *errore = rs.UltimoErrore();
-        return false;
-    }
     // Numbered as the print numbers its rows, every row a line; those up to the stored last line are in
     // the stored progressives already.
-    QString motivo;
-    qint32 numero = sel.glUltRigaPerPrec + 1;
-    if (!rs.Vuoto(h)) {
-        for (rs.Primo(h); !rs.Fine(h) && numero <= riga; ++numero) {
+    qint32 numero = sel.glUltRigaPerPrec;
+    return ProtocolloLibro::RigheFinche(
+        ctx, sql, parametri,
+        [&](DbRecordset &rs, const QString &h) {
+            if (++numero > riga)
+                return false;
             if (numero > es.ultRiga) {
                 const Valuta importo = UtilComuni::AValuta(rs.Campo(h, QStringLiteral("Importo")));
                 if (DbDialetto::IndicatoreDi(rs.Campo(h, QStringLiteral("DareAvere")).toString()) == u"D")
@@ -168,19 +163,9 @@ bool ProgressiviAllaRiga(const ContestoGioBolla &ctx, const SelGioBolla &sel, co
                 else
                     progressivi.avere += importo;
             }
-            if (!rs.Succ(h) && !rs.Fine(h)) {
-                motivo = rs.UltimoErrore();
-                break;
-            }
-        }
-    }
-    rs.Chiudi(h);
-    if (!motivo.isEmpty()) {
-        if (errore)
-            *errore = motivo;
-        return false;
-    }
-    return true;
+            return true;
+        },
+        errore);
 }
 
 bool RipresaDelLibro(const ContestoGioBolla &ctx, const SelGioBolla &sel, const Esercizio &es, bool recupero,

@@ -3,6 +3,7 @@
 #include "DbDialetto.h"
 #include "DbRecordset.h"
 #include "FiltroRegistro.h"
+#include "ProtocolloLibro.h"
 #include "UtilComuni.h"
 
 #include <QStringList>
@@ -119,39 +120,21 @@ bool LasciaPrimoDocumento(const ContestoLibro &ctx, const SelRegIva &sel, bool r
                                                                    {QStringLiteral("S")},
                                                                    DbDialetto::FormaIndicatore::RigaPerRiga);
     sql += Ordine(sel, regimeMargine, !regimeMargine && PerGiorno(ctx.libro, sel.gsTipoRegistro));
-    DbRecordset rs;
-    const QString h = rs.Apri(ctx.Db(), ctx.Conn(), sql, parametri);
-    if (h.isEmpty()) {
-        if (errore)
-            *errore = rs.UltimoErrore();
-        return false;
-    }
     // The first line the dead print printed is its first document's.
-    QString motivo;
-    if (!rs.Vuoto(h)) {
-        for (rs.Primo(h); !rs.Fine(h);) {
+    return ProtocolloLibro::RigheFinche(
+        ctx, sql, parametri,
+        [&](DbRecordset &rs, const QString &h) {
             const qint32 numProt = ProtocolloLetto(sel, regimeMargine,
                                                    UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumProt"))));
             const QDate dataProt = UtilComuni::AData(rs.Campo(h, QStringLiteral("DataProt")));
-            if (Stampato(sel.gsTipoRegistro, regimeMargine, numProt, dataProt, ultimoMorta,
-                         sel.gtDataInterrotta)) {
-                lascia = !Stampato(sel.gsTipoRegistro, regimeMargine, numProt, dataProt, sel.glNumRistampa,
-                                   sel.gtDataRistampa);
-                break;
-            }
-            if (!rs.Succ(h) && !rs.Fine(h)) {
-                motivo = rs.UltimoErrore();
-                break;
-            }
-        }
-    }
-    rs.Chiudi(h);
-    if (!motivo.isEmpty()) {
-        if (errore)
-            *errore = motivo;
-        return false;
-    }
-    return true;
+            if (!Stampato(sel.gsTipoRegistro, regimeMargine, numProt, dataProt, ultimoMorta,
+                          sel.gtDataInterrotta))
+                return true;
+            lascia = !Stampato(sel.gsTipoRegistro, regimeMargine, numProt, dataProt, sel.glNumRistampa,
+                               sel.gtDataRistampa);
+            return false;
+        },
+        errore);
 }
 
 } // namespace RipresaRegIva

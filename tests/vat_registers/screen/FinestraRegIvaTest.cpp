@@ -1355,9 +1355,10 @@ int SecondoTrimestreMortoDallaProposta(AziendaRegIva &az)
 }
 
 // The recovery window that the register window shows at its opening, "Stampa numero pagina" ticked or not,
-// the last protocol printed typed as its user types it, then the box left (uscendo) or not.
+// the last protocol printed typed as its user types it (on a receipts register, then its date, when given),
+// then the last field typed left (uscendo) or not.
 QPointer<frmStaRegIvaRecupero> RecuperoDalProtocollo(FrmStaRegIva *f, const QString &protocollo, bool numeri,
-                                                     bool uscendo = true)
+                                                     bool uscendo = true, const QString &data = {})
 {
     const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
     EXPECT_TRUE(Attendi([&] { return !f->Recupero().isNull() || !controllo->isActive(); }));
@@ -1367,11 +1368,21 @@ QPointer<frmStaRegIvaRecupero> RecuperoDalProtocollo(FrmStaRegIva *f, const QStr
         return rec;
     }
     rec->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(numeri);
-    if (uscendo) {
-        Scrivi(rec->Txt(20), protocollo);
-        QTest::keyClick(rec->Txt(20), Qt::Key_Tab);
+    const auto digita = [](QLineEdit *campo, const QString &testo, bool esci) {
+        if (!esci) {
+            campo->setText(testo);
+            return;
+        }
+        Scrivi(campo, testo);
+        QTest::keyClick(campo, Qt::Key_Tab);
+    };
+    if (data.isEmpty()) {
+        digita(rec->Txt(20), protocollo, uscendo);
     } else {
-        rec->Txt(20)->setText(protocollo);
+        EXPECT_TRUE(rec->Txt(30)->isVisibleTo(rec));
+        if (!protocollo.isEmpty())
+            digita(rec->Txt(20), protocollo, true);
+        digita(rec->Txt(30), data, uscendo);
     }
     return rec;
 }
@@ -1434,6 +1445,49 @@ QString SenzaNumeriRifiutato(int tenuta, const QString &registro = QStringLitera
         .arg(registro);
 }
 
+// How a recovery of a dead print whose first sheet the firm may keep is refused through its window.
+enum class RifiutoFoglio { Nessuno, PaginaDigitata, PaginaSotto, PrimaProposta, SenzaNumeri };
+
+// The recovery window of the book registro, its last protocol printed typed (RecuperoDalProtocollo, the
+// first proposal left as it was for PrimaProposta): it proposes prima, the page after the kept sheet
+// tenuta when the firm keeps it (tiene, with the note under the page), else tenuta. When rifiuto asks,
+// "&Recupero" is refused, naming the sheet kept, with nothing written and the window left open; then page
+// numbers are ticked and prima typed, ready for "&Recupero".
+void ControllaFoglioTenuto(AziendaRegIva &az, frmStaRegIvaRecupero *rec, RifiutoFoglio rifiuto, bool tiene,
+                           int tenuta, const QString &registro, const QString &fotografia)
+{
+    const int prima = tiene ? tenuta + 1 : tenuta;
+    const QString scritto = az.Stati() + QStringLiteral("\n") + az.Contatori();
+    const QLabel *nota = rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"));
+    ASSERT_NE(nota, nullptr);
+    const bool proposta = rifiuto != RifiutoFoglio::PrimaProposta;
+    EXPECT_EQ(rec->Txt(50)->text(), QString::number(proposta ? prima : tenuta));
+    EXPECT_EQ(nota->text(), proposta && tiene ? NotaFogliTenuti(tenuta) : QString());
+    EXPECT_EQ(nota->isHidden(), nota->text().isEmpty());
+    // The note is read whole, wrapped in the window as it stands.
+    if (!nota->isHidden()) {
+        EXPECT_EQ(FotografaEControlla(rec, fotografia), QStringList());
+    }
+    if (rifiuto == RifiutoFoglio::Nessuno)
+        return;
+    const int digitata = rifiuto == RifiutoFoglio::PaginaSotto ? tenuta - 1 : tenuta;
+    if (rifiuto == RifiutoFoglio::PaginaDigitata || rifiuto == RifiutoFoglio::PaginaSotto)
+        rec->Txt(50)->setText(QString::number(digitata));
+    QPointer<frmStaRegIvaRecupero> aperta = rec;
+    Premi(rec, QStringLiteral("ComProsegui"));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(aperta.isNull()) << "the recovery window closed on a refusal";
+    EXPECT_TRUE(rec->isVisible());
+    EXPECT_EQ(az.messaggi.value(az.messaggi.size() - 1),
+              rifiuto == RifiutoFoglio::SenzaNumeri ? SenzaNumeriRifiutato(tenuta, registro)
+                                                    : FoglioTenutoRifiutato(digitata, tenuta, registro));
+    EXPECT_EQ(az.Stati() + QStringLiteral("\n") + az.Contatori(), scritto);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+    EXPECT_FALSE(QFile::exists(az.cartella.filePath(QStringLiteral("finestra.txt"))));
+    rec->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(true);
+    rec->Txt(50)->setText(QString::number(prima));
+}
+
 } // namespace
 
 // "V"'s whole year, from page 1, died after its sheets came out, before its counters. Its recovery through
@@ -1475,7 +1529,7 @@ TEST_P(DueTerminali, RecuperoDopoLUltimoProtocolloStampato)
 // dead print: the proposal stays n + 1, nothing is said, and the quarter prints from it.
 TEST_P(DueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
 {
-    enum class Rifiuto { Nessuno, PaginaDigitata, PaginaSotto, PrimaProposta, SenzaNumeri };
+    using Rifiuto = RifiutoFoglio;
     const struct {
         const char *nome;
         const char *protocollo;
@@ -1499,8 +1553,6 @@ TEST_P(DueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
         const bool tiene = QByteArray(c.protocollo) == "4";
         const int tenuta = ultima + 1;
         const int prima = tiene ? tenuta + 1 : tenuta;
-        const QString scritto = az->Stati() + QStringLiteral("\n") + az->Contatori();
-        const QString finestra = az->cartella.filePath(QStringLiteral("finestra.txt"));
 
         PilotaModali pilota;
         QPointer<FrmStaRegIva> f = Apri(*az, pilota);
@@ -1508,34 +1560,8 @@ TEST_P(DueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
             RecuperoDalProtocollo(f, QLatin1String(c.protocollo), c.rifiuto != Rifiuto::SenzaNumeri,
                                   c.rifiuto != Rifiuto::PrimaProposta);
         ASSERT_FALSE(rec.isNull());
-        const QLabel *nota = rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"));
-        ASSERT_NE(nota, nullptr);
-        const bool proposta = c.rifiuto != Rifiuto::PrimaProposta;
-        EXPECT_EQ(rec->Txt(50)->text(), QString::number(proposta ? prima : tenuta));
-        EXPECT_EQ(nota->text(), proposta && tiene ? NotaFogliTenuti(tenuta) : QString());
-        EXPECT_EQ(nota->isHidden(), nota->text().isEmpty());
-        // The note is read whole, wrapped in the window as it stands.
-        if (!nota->isHidden()) {
-            EXPECT_EQ(FotografaEControlla(rec, QStringLiteral("frmStaRegIvaRecupero-fogli-tenuti")),
-                      QStringList());
-        }
-        if (c.rifiuto != Rifiuto::Nessuno) {
-            const int digitata = c.rifiuto == Rifiuto::PaginaSotto ? tenuta - 1 : tenuta;
-            if (c.rifiuto == Rifiuto::PaginaDigitata || c.rifiuto == Rifiuto::PaginaSotto)
-                rec->Txt(50)->setText(QString::number(digitata));
-            Premi(rec, QStringLiteral("ComProsegui"));
-            QCoreApplication::processEvents();
-            ASSERT_FALSE(rec.isNull()) << "the recovery window closed on a refusal";
-            EXPECT_TRUE(rec->isVisible());
-            EXPECT_EQ(az->messaggi.value(az->messaggi.size() - 1),
-                      c.rifiuto == Rifiuto::SenzaNumeri ? SenzaNumeriRifiutato(tenuta)
-                                                        : FoglioTenutoRifiutato(digitata, tenuta));
-            EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), scritto);
-            EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
-            EXPECT_FALSE(QFile::exists(finestra));
-            rec->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(true);
-            rec->Txt(50)->setText(QString::number(prima));
-        }
+        ASSERT_NO_FATAL_FAILURE(ControllaFoglioTenuto(*az, rec, c.rifiuto, tiene, tenuta, QStringLiteral("V"),
+                                                      QStringLiteral("frmStaRegIvaRecupero-fogli-tenuti")));
         rec->Txt(50)->setText(QString::number(prima + c.oltre));
         az->messaggi.clear();
         Premi(rec, QStringLiteral("ComProsegui"));
@@ -1671,7 +1697,7 @@ QStringList Corrispettivi(AziendaRegIva &az, int da, bool conProtocollo)
 // protocol: the proposal stays n + 1, nothing is said, and the recovery prints 6 to 19 from it.
 TEST_P(DueTerminali, RecuperoDeiCorrispettiviDallaDataStampataBene)
 {
-    enum class Rifiuto { Nessuno, PaginaDigitata, PrimaProposta, SenzaNumeri };
+    using Rifiuto = RifiutoFoglio;
     const struct {
         const char *nome;
         bool consNumProt;
@@ -1695,57 +1721,17 @@ TEST_P(DueTerminali, RecuperoDeiCorrispettiviDallaDataStampataBene)
         const bool tiene = !c.consNumProt;
         const int tenuta = ultima + 1;
         const int prima = tiene ? tenuta + 1 : tenuta;
-        const QString scritto = az->Stati() + QStringLiteral("\n") + az->Contatori();
-        const QString finestra = az->cartella.filePath(QStringLiteral("finestra.txt"));
 
         PilotaModali pilota;
         QPointer<FrmStaRegIva> f = Apri(*az, pilota);
-        const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
-        EXPECT_TRUE(Attendi([&] { return !f->Recupero().isNull() || !controllo->isActive(); }));
-        QPointer<frmStaRegIvaRecupero> rec = f->Recupero();
-        ASSERT_FALSE(rec.isNull()) << "no recovery window";
+        QPointer<frmStaRegIvaRecupero> rec =
+            RecuperoDalProtocollo(f, QLatin1String(c.protocollo), c.rifiuto != Rifiuto::SenzaNumeri,
+                                  c.rifiuto != Rifiuto::PrimaProposta, QStringLiteral("19/06/2024"));
+        ASSERT_FALSE(rec.isNull());
         EXPECT_TRUE(rec->findChild<QRadioButton *>(QStringLiteral("OptTipoRegistro(2)"))->isChecked());
-        ASSERT_TRUE(rec->Txt(30)->isVisibleTo(rec));
-        rec->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))
-            ->setChecked(c.rifiuto != Rifiuto::SenzaNumeri);
-        if (*c.protocollo) {
-            Scrivi(rec->Txt(20), QLatin1String(c.protocollo));
-            QTest::keyClick(rec->Txt(20), Qt::Key_Tab);
-        }
-        if (c.rifiuto == Rifiuto::PrimaProposta) {
-            rec->Txt(30)->setText(QStringLiteral("19/06/2024"));
-        } else {
-            Scrivi(rec->Txt(30), QStringLiteral("19/06/2024"));
-            QTest::keyClick(rec->Txt(30), Qt::Key_Tab);
-        }
-        const QLabel *nota = rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"));
-        ASSERT_NE(nota, nullptr);
-        const bool proposta = c.rifiuto != Rifiuto::PrimaProposta;
-        EXPECT_EQ(rec->Txt(50)->text(), QString::number(proposta ? prima : tenuta));
-        EXPECT_EQ(nota->text(), proposta && tiene ? NotaFogliTenuti(tenuta) : QString());
-        // The note is read whole beside the date field, wrapped in the window as it stands.
-        if (!nota->isHidden()) {
-            EXPECT_EQ(
-                FotografaEControlla(rec, QStringLiteral("frmStaRegIvaRecupero-corrispettivi-fogli-tenuti")),
-                QStringList());
-        }
-        if (c.rifiuto != Rifiuto::Nessuno) {
-            if (c.rifiuto == Rifiuto::PaginaDigitata)
-                rec->Txt(50)->setText(QString::number(tenuta));
-            Premi(rec, QStringLiteral("ComProsegui"));
-            QCoreApplication::processEvents();
-            ASSERT_FALSE(rec.isNull()) << "the recovery window closed on a refusal";
-            EXPECT_TRUE(rec->isVisible());
-            EXPECT_EQ(az->messaggi.value(az->messaggi.size() - 1),
-                      c.rifiuto == Rifiuto::SenzaNumeri
-                          ? SenzaNumeriRifiutato(tenuta, QStringLiteral("C"))
-                          : FoglioTenutoRifiutato(tenuta, tenuta, QStringLiteral("C")));
-            EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), scritto);
-            EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
-            EXPECT_FALSE(QFile::exists(finestra));
-            rec->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(true);
-            rec->Txt(50)->setText(QString::number(prima));
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            ControllaFoglioTenuto(*az, rec, c.rifiuto, tiene, tenuta, QStringLiteral("C"),
+                                  QStringLiteral("frmStaRegIvaRecupero-corrispettivi-fogli-tenuti")));
         az->messaggi.clear();
         Premi(rec, QStringLiteral("ComProsegui"));
         EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
