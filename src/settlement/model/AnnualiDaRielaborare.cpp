@@ -180,6 +180,20 @@ std::optional<Saldo> SaldoRiepilogoDitta(DbConnessioni &db, const QString &conn,
     return saldo;
 }
 
+QString MsgSostituita(const QString &chiusura, const Saldo &prima, const Saldo &dopo, const QString &formato)
+{
+    if (prima == dopo)
+        return QString();
+    QString testo = QStringLiteral("La %1 sostituisce quella memorizzata, che %2: ora %3.")
+                        .arg(chiusura, Descrivi(prima, true, formato), Descrivi(dopo, false, formato));
+    // The program records no payment: what was paid of the balance replaced is no figure of the new one.
+    if (prima.daVersare > Valuta())
+        testo += prima.daVersare > dopo.daVersare
+                     ? QStringLiteral(" Un saldo già versato in eccesso non è considerato dal programma.")
+                     : QStringLiteral(" Un saldo già versato non è considerato dal programma.");
+    return testo;
+}
+
 bool Memorizzata(DbConnessioni &db, const QString &conn, qint16 anno, const QString &attivita, qint16 riga)
 {
     const QStringList colonne = ColonneIvaDichPeriod::ColonneDefinitiva();

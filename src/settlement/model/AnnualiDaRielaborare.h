@@ -49,6 +49,12 @@ std::optional<Saldo> SaldoMemorizzato(DbConnessioni &db, const QString &conn, qi
 // The balance of the firm's summary annual of anno, as its sheet prints it; none when it is not stored.
 std::optional<Saldo> SaldoRiepilogoDitta(DbConnessioni &db, const QString &conn, qint16 anno);
 
+// A stored annual closing (or the firm's summary annual) replaced with another balance: the words that say
+// so with both balances and, where the sheet replaced asked to pay, that a balance already paid is no figure
+// the program counts. chiusura names the closing ("chiusura annuale del 2025"). Empty when the balance is
+// the same.
+QString MsgSostituita(const QString &chiusura, const Saldo &prima, const Saldo &dopo, const QString &formato);
+
 // What the definitive of the stored annual closing of anno (its "Riepilogativa" on a travel activity)
 // counted, as it kept it with its row as it stands; none when it kept none.
 struct Conservate {

@@ -252,9 +252,9 @@ INSTANTIATE_TEST_SUITE_P(Backend, CreditoProvvisorio,
 //   annual closing of 2025, the only run still to come: 880,00 - 330,00 - 580,00 is 30,00 of credit.
 // An annual closing of 2025 stored before counted the credit typed (0,00 to pay in both): the annual
 // closing of 2024 names it as to be run again, with the credit it counted when it is not the 330,00 and the
-// balance its sheet printed, and run again it asks the 170,00 or gives the 30,00. Before, the words sent the
-// 170,00 to a balance already stored and the 30,00 to a period already stored, and nothing named the annual
-// closing of 2025: both were lost.
+// balance its sheet printed, and run again it asks the 170,00 or gives the 30,00, naming the balance it
+// replaces. Before, the words sent the 170,00 to a balance already stored and the 30,00 to a period already
+// stored, and nothing named the annual closing of 2025: both were lost.
 struct CasoAnnualeTardiva {
     const char *nome;
     const char *provvisorio, *provvisorioDetto; // the opening credit of 2025 typed, and as the periods say it
@@ -288,7 +288,9 @@ const CasoAnnualeTardiva CasiAnnualeTardiva[] = {
      "già memorizzata (non chiedeva di versare nulla né portava un credito), conta quelli di prima (un "
      "credito di inizio anno di 500,00 invece di 330,00) e va elaborata di nuovo in Stampa effettiva "
      "(esecuzione).",
-     "170,00", "0,00"},
+     "170,00", "0,00",
+     "La chiusura annuale del 2025 sostituisce quella memorizzata, che non chiedeva di versare nulla né "
+     "portava un credito: ora chiede di versare 170,00."},
     {"OltreIlCreditoAnnualeDaFare", "500", "500,00", false,
      ": la chiusura annuale del 2025 li chiede con il suo saldo (il programma non registra un versamento "
      "fatto"
@@ -300,7 +302,9 @@ const CasoAnnualeTardiva CasiAnnualeTardiva[] = {
      "300,00; il resto, 30,00, va alla chiusura annuale del 2025, già memorizzata (non chiedeva di versare "
      "nulla né portava un credito), che non lo conta: va elaborata di nuovo in Stampa effettiva "
      "(esecuzione).",
-     "0,00", "30,00"},
+     "0,00", "30,00",
+     "La chiusura annuale del 2025 sostituisce quella memorizzata, che non chiedeva di versare nulla né "
+     "portava un credito: ora porta un credito di 30,00."},
     {"RestoAnnualeDaFare", "300", "300,00", false, nullptr,
      "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito di 330,00: le "
      "liquidazioni del 2025 già memorizzate (periodi 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) ne hanno usato "
@@ -317,7 +321,10 @@ const CasoAnnualeTardiva CasiAnnualeTardiva[] = {
      "220,00; il resto, 110,00, va alla chiusura annuale del 2025, già memorizzata (portava un credito di "
      "280,00), che ne conta un altro, 280,00, da un credito di inizio anno di 500,00: va elaborata di nuovo "
      "in Stampa effettiva (esecuzione).",
-     "0,00", "110,00", nullptr, "3000", "660", nullptr, "0,00", "280,00"},
+     "0,00", "110,00",
+     "La chiusura annuale del 2025 sostituisce quella memorizzata, che portava un credito di 280,00: ora "
+     "porta un credito di 110,00.",
+     "3000", "660", nullptr, "0,00", "280,00"},
     // The final 330,00 typed before the annual closing of 2025, stored before that of 2024: it counts the
     // 330,00 already, and asks the 170,00 the periods used beyond it, or leaves the rest of 30,00. It is not
     // named to run again, and run again it gives the same. Before, it was named as counting none of them.
@@ -327,7 +334,7 @@ const CasoAnnualeTardiva CasiAnnualeTardiva[] = {
      nullptr, "170,00", "0,00", nullptr, nullptr, nullptr, "330", "170,00", "0,00"},
     // 400,00 typed before the annual closing of 2025, stored before that of 2024: it asks 100,00 of the
     // 170,00 (880,00 - 400,00 - 380,00 paid), and is named to run again with what it asked; run again it
-    // asks 170,00.
+    // asks 170,00, and says that it replaces the 100,00, which the firm may have paid.
     {"OltreChiestoInParte", "500", "500,00", true,
      ". La chiusura annuale del 2025, già memorizzata (chiedeva di versare 100,00), ne chiede 100,00, da un "
      "credito di inizio anno di 400,00: va elaborata di nuovo in Stampa effettiva (esecuzione), e li chiede "
@@ -335,7 +342,10 @@ const CasoAnnualeTardiva CasiAnnualeTardiva[] = {
      "La chiusura annuale del 2024 ha scritto i dati iniziali IVA del 2025: la chiusura annuale del 2025, "
      "già memorizzata (chiedeva di versare 100,00), conta quelli di prima (un credito di inizio anno di "
      "400,00 invece di 330,00) e va elaborata di nuovo in Stampa effettiva (esecuzione).",
-     "170,00", "0,00", nullptr, nullptr, nullptr, "400", "100,00", "0,00"},
+     "170,00", "0,00",
+     "La chiusura annuale del 2025 sostituisce quella memorizzata, che chiedeva di versare 100,00: ora "
+     "chiede di versare 170,00. Un saldo già versato non è considerato dal programma.",
+     nullptr, nullptr, "400", "100,00", "0,00"},
     {"RestoGiaContato", "300", "300,00", true, nullptr,
      "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito di 330,00: le "
      "liquidazioni del 2025 già memorizzate (periodi 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) ne hanno usato "
@@ -438,8 +448,45 @@ INSTANTIATE_TEST_SUITE_P(Casi, AnnualeTardiva,
 // 2.000,00 + 440,00, left to the annual return: its annual closing, stored first with no opening credit,
 // asks 440,00 + 1 % = 444,40, which the firm pays by 16 March. The annual closing of 2024 then writes
 // 330,00 of opening credit into 2025: its words name the annual closing of 2025 to run again with the
-// 444,40 its sheet asked; run again it asks (440,00 - 330,00) + 1 % = 111,10. Before, nothing named the
+// 444,40 its sheet asked; run again it asks (440,00 - 330,00) + 1 % = 111,10 and says that it replaces the
+// 444,40, a balance already paid beyond it being no figure of the program. Before, nothing named the
 // 444,40, which was then in no row.
+// Every later definitive of the annual closing of 2025 that replaces another balance says so too: the
+// opening credit corrected by hand, each balance with its 1 % rounded to the cent (a third decimal of 5 or
+// more up).
+struct CorrezioneAnnuale {
+    const char *credito; // the opening credit of 2025 typed before the run
+    // What its sheet prints and its row stores: the VAT to pay, with the interest its sheet prints, or the
+    // credit.
+    const char *daVersare, *interessi, *aCredito;
+    const char *parole; // what the run says of the balance it replaces, or nullptr
+};
+
+const CorrezioneAnnuale CorrezioniAnnuale[] = {
+    // 440,00 - 400,00 = 40,00, + 0,40.
+    {"400", "40,40", "0,40", "0,00",
+     "La chiusura annuale del 2025 sostituisce quella memorizzata, che chiedeva di versare 111,10: ora "
+     "chiede di versare 40,40. Un saldo già versato in eccesso non è considerato dal programma."},
+    // 109,55 + 1,0955 rounded up to 1,10.
+    {"330.45", "110,65", "1,10", "0,00",
+     "La chiusura annuale del 2025 sostituisce quella memorizzata, che chiedeva di versare 40,40: ora "
+     "chiede di versare 110,65. Un saldo già versato non è considerato dal programma."},
+    // 109,45 + 1,0945 rounded down to 1,09.
+    {"330.55", "110,54", "1,09", "0,00",
+     "La chiusura annuale del 2025 sostituisce quella memorizzata, che chiedeva di versare 110,65: ora "
+     "chiede di versare 110,54. Un saldo già versato in eccesso non è considerato dal programma."},
+    // 60,00 of credit, which bears no interest.
+    {"500", "0,00", nullptr, "60,00",
+     "La chiusura annuale del 2025 sostituisce quella memorizzata, che chiedeva di versare 110,54: ora "
+     "porta un credito di 60,00. Un saldo già versato in eccesso non è considerato dal programma."},
+    // The same balance: nothing to say.
+    {"500", "0,00", nullptr, "60,00", nullptr},
+    // A sheet that asked nothing: no payment to speak of.
+    {"330", "111,10", "1,10", "0,00",
+     "La chiusura annuale del 2025 sostituisce quella memorizzata, che portava un credito di 60,00: ora "
+     "chiede di versare 111,10."},
+};
+
 class AnnualeTardivaTrimestrale : public SuMotore<MotoreProva, AnnoLiquidato>
 {
 protected:
@@ -507,9 +554,26 @@ TEST_P(AnnualeTardivaTrimestrale, NominaIlSaldoDellaChiusuraDaRielaborare)
                          "effettiva (esecuzione).")}));
     EXPECT_EQ(CreditoInizioAnno(2025), QStringLiteral("330,00"));
 
-    // Run again, it asks 111,10.
-    EXPECT_EQ(Esecuzione(2025, 0), (QStringList{Confermi, Sostituire2025}));
+    // Run again, it asks 111,10 and says what it replaces.
+    EXPECT_EQ(
+        Esecuzione(2025, 0),
+        (QStringList{Confermi, Sostituire2025,
+                     QStringLiteral("La chiusura annuale del 2025 sostituisce quella memorizzata, che "
+                                    "chiedeva di versare 444,40: ora chiede di versare 111,10. Un saldo "
+                                    "già versato in eccesso non è considerato dal programma.")}));
     Annuale2025("111,10", "1,10", "0,00");
+
+    for (const CorrezioneAnnuale &c : CorrezioniAnnuale) {
+        SCOPED_TRACE(c.credito);
+        az->Esegui(QStringLiteral(
+                       "UPDATE IvaRiep SET CreditoInizioAnno = ? WHERE Anno = 2025 AND DitAttivita = '01'"),
+                   {Variant(E(c.credito))});
+        QStringList attesi{Confermi, Sostituire2025};
+        if (c.parole)
+            attesi << QString::fromUtf8(c.parole);
+        EXPECT_EQ(Esecuzione(2025, 0), attesi);
+        Annuale2025(c.daVersare, c.interessi, c.aCredito);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, AnnualeTardivaTrimestrale,
@@ -535,8 +599,8 @@ INSTANTIATE_TEST_SUITE_P(Backend, AnnualeTardivaTrimestrale,
 // which adds up their VAT, the margin's among it (660,00), and asks 666,60 with the 1 %: it is named last,
 // and run again it adds 550,00 against the 660,00 of opening credit, 110,00 of credit.
 // Each closing named to run again is named with what its sheet printed: the "Art. 74 Ter" its margin's
-// VAT, the others the balance they asked (666,60), which the firm may have paid. Before, no word named
-// the 666,60.
+// VAT, the others the balance they asked (666,60), which the firm may have paid; run again, the
+// "Riepilogativa" says that it replaces the 666,60 with 110,00 of credit. Before, no word named the 666,60.
 struct CasoViaggi {
     const char *nome;
     bool riepilogoDitta;
@@ -677,7 +741,13 @@ TEST_P(AnnualeTardivaViaggi, NominaLeChiusureDaRielaborareInOrdine)
                       (ditta ? QStringLiteral(" Dopo di essa va elaborata di nuovo ") + riepilogoDitta
                              : QString())}));
     EXPECT_EQ(Memorizzato(2025, 13, "Art74Imposta", "02"), QStringLiteral("110,00"));
-    EXPECT_EQ(Esecuzione(2025, 0, 2), (QStringList{Confermi, Sostituire2025}));
+    // Run again, the "Riepilogativa" says that it replaces the 666,60 with a credit.
+    EXPECT_EQ(Esecuzione(2025, 0, 2),
+              (QStringList{Confermi, Sostituire2025,
+                           QStringLiteral("La chiusura annuale \"Riepilogativa\" del 2025 sostituisce quella "
+                                          "memorizzata, che chiedeva di versare 666,60: ora porta un credito "
+                                          "di 110,00. Un saldo già versato in eccesso non è considerato dal "
+                                          "programma.")}));
     EXPECT_EQ(Memorizzato(2025, 98, "ImpDaVersare", "02"), QStringLiteral("0,00"));
     EXPECT_EQ(Memorizzato(2025, 98, "IvaCreditoPer", "02"), QStringLiteral("110,00"));
     EXPECT_EQ(DatoIniziale(2026, "CreditoInizioAnno", "02"), QStringLiteral("110,00"));
