@@ -600,7 +600,8 @@ INSTANTIATE_TEST_SUITE_P(Backend, AnnualeTardivaTrimestrale,
 // and run again it adds 550,00 against the 660,00 of opening credit, 110,00 of credit.
 // Each closing named to run again is named with what its sheet printed: the "Art. 74 Ter" its margin's
 // VAT, the others the balance they asked (666,60), which the firm may have paid; run again, the
-// "Riepilogativa" says that it replaces the 666,60 with 110,00 of credit. Before, no word named the 666,60.
+// "Riepilogativa" and the firm's summary annual say that they replace the 666,60 with 110,00 of credit.
+// Before, no word named the 666,60.
 struct CasoViaggi {
     const char *nome;
     bool riepilogoDitta;
@@ -753,7 +754,12 @@ TEST_P(AnnualeTardivaViaggi, NominaLeChiusureDaRielaborareInOrdine)
     EXPECT_EQ(DatoIniziale(2026, "CreditoInizioAnno", "02"), QStringLiteral("110,00"));
     EXPECT_EQ(DatoIniziale(2026, "DebitoInizioAnno", "02"), QStringLiteral("0,00"));
     if (ditta) {
-        EXPECT_EQ(RiepilogoAnnuale(2025), QStringList());
+        EXPECT_EQ(
+            RiepilogoAnnuale(2025),
+            QStringList{QStringLiteral(
+                "La chiusura riepilogativa annuale del 2025 sostituisce quella memorizzata, che chiedeva "
+                "di versare 666,60: ora porta un credito di 110,00. Un saldo già versato in eccesso non è "
+                "considerato dal programma.")});
         EXPECT_EQ(Riepilogo(2025, "IvaDebPeriodo"), QStringLiteral("550,00"));
         EXPECT_EQ(Riepilogo(2025, "IvaCreditoPer"), QStringLiteral("110,00"));
     }
