@@ -1,5 +1,6 @@
 #include "ChiRiep.h"
 
+#include "AnnualiDaRielaborare.h"
 #include "BloccoLibro.h"
 #include "ColonneIvaDichPeriod.h"
 #include "CreditoRiep.h"
@@ -30,6 +31,8 @@ using LettureRiep::Riga;
 using LettureRiep::Righe;
 
 const QString CRLF = QStringLiteral("\r\n");
+// The amounts in the words, as CreditoRiep::F writes them.
+const QString FormatoImporti = QStringLiteral("#,##0.00");
 
 Valuta Importo(const Riga &r, const QString &campo)
 {
@@ -742,12 +745,21 @@ bool Elabora(const ContestoRiep &ctx, const RichiestaRiep &r, StatoRiep &s)
         periodi = CreditoRiep::Leggi(db, ctx.conn, r.oiAnno);
         s.mVersati = VersatiMemorizzati(db, ctx.conn, sel);
     }
+    // The balance of the annual it replaces, as its sheet printed it: the firm may have paid it.
+    const std::optional<AnnualiDaRielaborare::Saldo> saldoDiPrima =
+        r.obAnnuale ? AnnualiDaRielaborare::SaldoRiepilogoDitta(db, ctx.conn, r.oiAnno) : std::nullopt;
     Esegui(db, ctx.conn, QStringLiteral("DELETE FROM IvaDichPeriodRiep WHERE ") + sel.condizione,
            sel.parametri);
     FigureStampaRiep::Cancella(db, ctx.conn, sel.condizione, sel.parametri);
     QStringList parole;
     if (r.obAnnuale) {
         const Valuta credito = ScriviAnno(ctx, r, s, rec2);
+        const std::optional<AnnualiDaRielaborare::Saldo> saldo =
+            AnnualiDaRielaborare::SaldoRiepilogoDitta(db, ctx.conn, r.oiAnno);
+        if (saldoDiPrima && saldo)
+            parole << AnnualiDaRielaborare::MsgSostituita(
+                QStringLiteral("chiusura riepilogativa annuale del %1").arg(r.oiAnno), *saldoDiPrima, *saldo,
+                FormatoImporti);
         if (s.mbCreditoAnnoIgnoto)
             parole << MsgAnnualeSenzaAnnualePrecedente(r.oiAnno, s.muCreditoAnnoPrec);
         const CreditoRiep::Anno seguente = CreditoRiep::Leggi(db, ctx.conn, qint16(r.oiAnno + 1));

@@ -825,6 +825,11 @@ const QString Resto500 = QStringLiteral(
     " 2038 già memorizzate ne hanno riportato 0,00; il resto, 500,00, va alla prossima chiusura riepilogativa"
     " del 2038.");
 
+// What the summary annual of 2037 says, summed again with 100,00 of credit where it stored 500,00.
+const QString Sostituita500 =
+    QStringLiteral("La chiusura riepilogativa annuale del 2037 sostituisce quella memorizzata, che portava un"
+                   " credito di 500,00: ora porta un credito di 100,00.\r\n");
+
 // What a periodic summary says where it could not keep the figures of its sheet, and why.
 QString NonConservatePerche(const QString &perche)
 {
@@ -904,15 +909,21 @@ const QString F24SenzaCredito =
 //    that it cannot keep them, February prints them all as the run worked them out, and its reprint
 //    derives them and says so.
 //  - corrected annual: the calendar's order to March, then the summary annual of 2037 summed again with
-//    100,00 of credit where February and March used 440,00 of the 500,00: it names them and the 340,00
-//    beyond the credit, which the annual of 2038 asks (it said that the next period takes 400,00 off the
-//    60,00 left); April takes in none of it, nor keeps the 60,00 left, and prints 0,00 (-400,00), the
-//    60,00 it drops on a line of its own (it was on none).
+//    100,00 of credit where February and March used 440,00 of the 500,00: it says that it replaces the
+//    500,00 of credit with 100,00, and names them and the 340,00 beyond the credit, which the annual of 2038
+//    asks (it said that the next period takes 400,00 off the 60,00 left); April takes in none of it, nor
+//    keeps the 60,00 left, and prints 0,00 (-400,00), the 60,00 it drops on a line of its own (it was on
+//    none).
 //  - reprint after a corrected annual: the annual of 2037 first, January takes its 500,00 in, February
 //    carries January's 280,00 and takes none; the annual summed again with 100,00 and January summed
 //    again, which takes 100,00 and names February. February printed again before it is summed again
 //    prints what it printed, from its own rows: 0,00 of the credit (it printed 400,00, its credit less
 //    what January now holds, beside its 60,00, and the sheet did not add up).
+//  - corrected balance: the summary annual of 2037, with no period summed, asks "01"'s 500,00 of December;
+//    "01"'s 2037 corrected to 1.200,00 deductible, summed again it asks 300,00 and says that it replaces
+//    the 500,00, a balance already paid beyond it being no figure of the program; summed again as it is,
+//    it says nothing; corrected to 1.100,00, it asks 400,00 and says that it replaces the 300,00 (it said
+//    nothing: the 500,00, perhaps paid, were in no row).
 //  - first year: no summary row of 2037, "01" opens with 500,00 of credit and "02" with 303,00 to pay:
 //    January starts from 197,00 and says so, owes 23,00 and carries it (it stopped, asking for a summary
 //    annual of 2037 the firm cannot have); February runs at once.
@@ -1241,14 +1252,15 @@ const std::vector<CasoCredito> CasiCredito{
       {"UPDATE IvaDichPeriod SET IvaCredPeriodo = 1100 WHERE Anno = 2037 AND DitAttivita = '01'",
        2037,
        0,
-       {Gia,
-        QStringLiteral(
-            "La chiusura riepilogativa annuale del 2037 memorizza un credito di 100,00, ma le chiusure"
-            " riepilogative del 2038 già memorizzate ne hanno usato 440,00 (febbraio 220,00, marzo 220,00):"
-            " 340,00 oltre il credito, che febbraio e marzo non hanno versato: la chiusura riepilogativa"
-            " annuale del 2038 li chiede con il suo saldo (il programma non registra un versamento fatto a"
-            " parte).\r\nLe chiusure riepilogative successive del 2038 non riportano nulla del credito di"
-            " inizio anno della ditta oltre i 100,00.")},
+       {Gia, Sostituita500 +
+                 QStringLiteral(
+                     "La chiusura riepilogativa annuale del 2037 memorizza un credito di 100,00, ma"
+                     " le chiusure riepilogative del 2038 già memorizzate ne hanno usato 440,00"
+                     " (febbraio 220,00, marzo 220,00): 340,00 oltre il credito, che febbraio e marzo non"
+                     " hanno versato: la chiusura riepilogativa annuale del 2038 li chiede con il suo"
+                     " saldo (il programma non registra un versamento fatto a parte).\r\nLe chiusure"
+                     " riepilogative successive del 2038 non riportano nulla del credito di inizio"
+                     " anno della ditta oltre i 100,00.")},
        {QStringLiteral("IVA a credito: 100,00")}},
       {"INSERT INTO IvaDichPeriod (Anno, DitAttivita, Periodo, OpAttive, OpPass, IvaDebPeriodo, "
        "IvaCredPeriodo,"
@@ -1293,14 +1305,15 @@ const std::vector<CasoCredito> CasiCredito{
       {"UPDATE IvaDichPeriod SET IvaCredPeriodo = 1100 WHERE Anno = 2037 AND DitAttivita = '01'",
        2037,
        0,
-       {Gia,
-        QStringLiteral(
-            "La chiusura riepilogativa annuale del 2037 memorizza un credito di 100,00, ma le chiusure"
-            " riepilogative del 2038 già memorizzate ne hanno usato 440,00 (gennaio 220,00, febbraio 220,00):"
-            " 340,00 oltre il credito, che gennaio e febbraio non hanno versato: la chiusura riepilogativa"
-            " annuale del 2038 li chiede con il suo saldo (il programma non registra un versamento fatto a"
-            " parte).\r\nLe chiusure riepilogative successive del 2038 non riportano nulla del credito di"
-            " inizio anno della ditta oltre i 100,00.")},
+       {Gia, Sostituita500 +
+                 QStringLiteral(
+                     "La chiusura riepilogativa annuale del 2037 memorizza un credito di 100,00, ma"
+                     " le chiusure riepilogative del 2038 già memorizzate ne hanno usato 440,00"
+                     " (gennaio 220,00, febbraio 220,00): 340,00 oltre il credito, che gennaio e febbraio non"
+                     " hanno versato: la chiusura riepilogativa annuale del 2038 li chiede con il suo"
+                     " saldo (il programma non registra un versamento fatto a parte).\r\nLe chiusure"
+                     " riepilogative successive del 2038 non riportano nulla del credito di inizio"
+                     " anno della ditta oltre i 100,00.")},
        {QStringLiteral("IVA a credito: 100,00")}},
       {nullptr,
        2038,
@@ -1322,6 +1335,29 @@ const std::vector<CasoCredito> CasiCredito{
      {{2038, 1, 1, "CreditoAnnoPrec", "100,00"},
       {2038, 1, 2, "CreditoAnnoPrec", "500,00"},
       {2038, 1, 2, "IvaCreditoPer", "60,00"}}},
+    {"SaldoAnnualeCorretto",
+     {"1500", "1000", "0", "0"},
+     "0",
+     "0",
+     "0",
+     {{nullptr, 2037, 0, {}, {QStringLiteral("IVA da versare: 500,00")}},
+      {"UPDATE IvaDichPeriod SET IvaCredPeriodo = 1200 WHERE Anno = 2037 AND DitAttivita = '01'",
+       2037,
+       0,
+       {Gia,
+        QStringLiteral("La chiusura riepilogativa annuale del 2037 sostituisce quella memorizzata, che"
+                       " chiedeva di versare 500,00: ora chiede di versare 300,00. Un saldo già versato in"
+                       " eccesso non è considerato dal programma.")},
+       {QStringLiteral("IVA da versare: 300,00")}},
+      {nullptr, 2037, 0, {Gia}, {QStringLiteral("IVA da versare: 300,00")}},
+      {"UPDATE IvaDichPeriod SET IvaCredPeriodo = 1100 WHERE Anno = 2037 AND DitAttivita = '01'",
+       2037,
+       0,
+       {Gia, QStringLiteral("La chiusura riepilogativa annuale del 2037 sostituisce quella memorizzata, che"
+                            " chiedeva di versare 300,00: ora chiede di versare 400,00. Un saldo già versato"
+                            " non è considerato dal programma.")},
+       {QStringLiteral("IVA da versare: 400,00")}}},
+     {{2037, 98, -1, "ImpDaVersare", "400,00"}, {2037, 98, -1, "IvaCreditoPer", "0,00"}}},
     {"PrimoAnno",
      {nullptr, nullptr, nullptr, nullptr},
      "500",

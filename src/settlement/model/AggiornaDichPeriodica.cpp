@@ -78,6 +78,16 @@ public:
                 etichetta = EtichettaRiga;
                 margineDiPrima = MargineMemorizzato();
             }
+            // The balance of the stored annual this definitive replaces, as its reprint prints it: the firm
+            // may have paid it. A row no reprint reads has none to name.
+            std::optional<AnnualiDaRielaborare::Saldo> saldoDiPrima;
+            const bool annualeConSaldo =
+                p.tipoElab == TipoElab::Esecuzione && p.Annuale() && !Riga74Ter() && RigaMemorizzata();
+            if (annualeConSaldo) {
+                etichetta = EtichettaRiga;
+                saldoDiPrima = AnnualiDaRielaborare::SaldoMemorizzato(m_db, m_conn, p.anno, p.attivita,
+                                                                      p.Attivita74Ter(), true);
+            }
             if (RigaMemorizzata()) {
                 etichetta = EtichettaRiga;
                 if (!ScriviRiga(datiGenerali, esito))
@@ -90,6 +100,18 @@ public:
                 }
             }
             QStringList daRielaborare;
+            if (saldoDiPrima) {
+                etichetta = EtichettaRiga;
+                const std::optional<AnnualiDaRielaborare::Saldo> saldo =
+                    AnnualiDaRielaborare::SaldoMemorizzato(m_db, m_conn, p.anno, p.attivita,
+                                                           p.Attivita74Ter());
+                if (saldo)
+                    daRielaborare << AnnualiDaRielaborare::MsgSostituita(
+                        AnnualiDaRielaborare::Nome(p.anno, p.Attivita74Ter()
+                                                               ? TipoChiusura74Ter::Riepilogativa
+                                                               : TipoChiusura74Ter::Nessuna),
+                        *saldoDiPrima, *saldo, Formato());
+            }
             if (p.tipoElab == TipoElab::Esecuzione) {
                 if (p.tipoChiusura == TipoChiusura::Periodica) {
                     etichetta = EtichettaChiusura;

@@ -111,6 +111,13 @@ QString Elenca(const QStringList &voci)
                                  voci.last();
 }
 
+// The stored annual closing of the next year, named to run again with the balance its sheet printed: the
+// firm may have paid it.
+QString GiaMemorizzata(const AnnoSeguente &seguente, const QString &formato)
+{
+    return AnnualiDaRielaborare::GiaMemorizzata(seguente.saldo, formato);
+}
+
 // A stored annual closing of the next year counts the initial VAT data it found, which the annual closing
 // of the year before has just replaced: named when it counted other ones.
 QString MsgAnnualeDaRielaborare(qint16 anno, const AnnoSeguente &seguente, Valuta credito,
@@ -120,10 +127,10 @@ QString MsgAnnualeDaRielaborare(qint16 anno, const AnnoSeguente &seguente, Valut
     if (differenze.isEmpty())
         return QString();
     return QStringLiteral(
-               "La %1 ha scritto i dati iniziali IVA del %2: la %3, già memorizzata, conta quelli "
-               "di prima (%4) e va elaborata di nuovo in Stampa effettiva (esecuzione).")
+               "La %1 ha scritto i dati iniziali IVA del %2: la %3, %5, conta quelli di prima (%4) "
+               "e va elaborata di nuovo in Stampa effettiva (esecuzione).")
         .arg(Chiusura(anno, seguente), QString::number(seguente.anno), Chiusura(seguente.anno, seguente),
-             Elenca(differenze));
+             Elenca(differenze), GiaMemorizzata(seguente, formato));
 }
 
 } // namespace
@@ -215,6 +222,8 @@ AnnoSeguente LeggiAnnoSeguente(DbConnessioni &db, const QString &conn, qint16 an
         seguente.seguito = Seguito::AnnualeMemorizzata;
         if (const auto conservate = AnnualiDaRielaborare::LeggiConservate(db, conn, anno, attivita, art74Ter))
             seguente.creditoContato = conservate->creditoInizioAnno;
+        if (const auto saldo = AnnualiDaRielaborare::SaldoMemorizzato(db, conn, anno, attivita, art74Ter))
+            seguente.saldo = *saldo;
     } else {
         seguente.seguito = ultimoAnno > 0 && ultimo >= ultimoAnno ? Seguito::Annuale : Seguito::Periodo;
     }
@@ -247,15 +256,15 @@ QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito
     if (seguente.seguito == Seguito::AnnualeMemorizzata) {
         const Valuta chiesti = std::max(Valuta(), usato - seguente.creditoContato);
         if (chiesti.eZero())
-            saldo = QStringLiteral(". La %1, già memorizzata, non li conta: va elaborata di nuovo in Stampa "
-                                   "effettiva (esecuzione), e li chiede con il suo saldo")
-                        .arg(annuale);
+            saldo = QStringLiteral(". La %1, %2, non li conta: va elaborata di nuovo in Stampa effettiva "
+                                   "(esecuzione), e li chiede con il suo saldo")
+                        .arg(annuale, GiaMemorizzata(seguente, formato));
         else if (chiesti != usato - credito)
             saldo =
-                QStringLiteral(". La %1, già memorizzata, ne chiede %2, da un credito di inizio anno di %3: "
-                               "va elaborata di nuovo in Stampa effettiva (esecuzione), e li chiede con il "
-                               "suo saldo")
-                    .arg(annuale, F(chiesti, formato), F(seguente.creditoContato, formato));
+                QStringLiteral(". La %1, %4, ne chiede %2, da un credito di inizio anno di %3: va elaborata "
+                               "di nuovo in Stampa effettiva (esecuzione), e li chiede con il suo saldo")
+                    .arg(annuale, F(chiesti, formato), F(seguente.creditoContato, formato),
+                         GiaMemorizzata(seguente, formato));
         else
             saldo = QStringLiteral(": la %1, già memorizzata, li chiede con il suo saldo").arg(annuale);
     }
@@ -289,20 +298,20 @@ QString MsgResto(qint16 anno, const QList<Periodo> &periodi, Valuta credito, con
     if (seguente.seguito == Seguito::AnnualeMemorizzata) {
         // The stored annual closing counted the rest its own opening credit left.
         const Valuta contato = std::max(Valuta(), seguente.creditoContato - usato);
+        const QString memorizzata = GiaMemorizzata(seguente, formato);
         if (contato.eZero())
-            chi =
-                QStringLiteral("alla %1, già memorizzata, che non lo conta: va elaborata di nuovo in Stampa "
-                               "effettiva (esecuzione).")
-                    .arg(annuale);
+            chi = QStringLiteral("alla %1, %2, che non lo conta: va elaborata di nuovo in Stampa effettiva "
+                                 "(esecuzione).")
+                      .arg(annuale, memorizzata);
         else if (contato != resto)
-            chi =
-                QStringLiteral("alla %1, già memorizzata, che ne conta un altro, %2, da un credito di inizio "
-                               "anno di %3: va elaborata di nuovo in Stampa effettiva (esecuzione).")
-                    .arg(annuale, F(contato, formato), F(seguente.creditoContato, formato));
+            chi = QStringLiteral(
+                      "alla %1, %4, che ne conta un altro, %2, da un credito di inizio anno di %3: va "
+                      "elaborata di nuovo in Stampa effettiva (esecuzione).")
+                      .arg(annuale, F(contato, formato), F(seguente.creditoContato, formato), memorizzata);
         else if (const QStringList altri = Differenze(seguente, credito, formato, false); !altri.isEmpty())
-            chi = QStringLiteral("alla %1, già memorizzata, che lo conta già ma conta %2: va elaborata di "
-                                 "nuovo in Stampa effettiva (esecuzione).")
-                      .arg(annuale, Elenca(altri));
+            chi = QStringLiteral("alla %1, %3, che lo conta già ma conta %2: va elaborata di nuovo in Stampa "
+                                 "effettiva (esecuzione).")
+                      .arg(annuale, Elenca(altri), memorizzata);
         else
             chi = QStringLiteral("alla %1, già memorizzata, che lo conta già.").arg(annuale);
     }

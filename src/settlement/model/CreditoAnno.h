@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnnualiDaRielaborare.h"
 #include "Valuta.h"
 
 #include <QList>
@@ -47,6 +48,8 @@ struct AnnoSeguente {
     // The opening credit its stored annual closing counted: as its definitive kept it, else the one its
     // initial VAT data hold before the annual closing of the year before writes.
     Valuta creditoContato;
+    // What the sheet of its stored annual closing asked to pay or carried as credit.
+    AnnualiDaRielaborare::Saldo saldo;
     // The opening debit and margin credit its initial VAT data hold before the annual closing of the year
     // before writes, and what it writes (the same until the caller says otherwise): a stored annual
     // closing counted them as they were.
@@ -61,9 +64,9 @@ AnnoSeguente LeggiAnnoSeguente(DbConnessioni &db, const QString &conn, qint16 an
 // year are stored: before it writes, the periods that used more than it, with the excess; after, the
 // rest of it when they used less, said as going to the run that takes it. The excess is said as owed with
 // the next year's annual balance, not carried by a period. A stored annual closing of the next year that
-// counted another opening credit is named to be run again, with what it counted; one that counted this one
-// is said to count it already, and named to run again all the same when it counted another opening debit
-// or margin credit than those written. Empty when there is nothing to say.
+// counted another opening credit is named to be run again, with what it counted and the balance its sheet
+// printed; one that counted this one is said to count it already, and named to run again all the same when
+// it counted another opening debit or margin credit than those written. Empty when there is nothing to say.
 QString MsgUsatoOltre(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato,
                       const AnnoSeguente &seguente);
 QString MsgResto(qint16 anno, const QList<Periodo> &periodi, Valuta credito, const QString &formato,

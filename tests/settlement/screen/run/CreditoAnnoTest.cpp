@@ -14,6 +14,10 @@ namespace
 {
 
 const QString Confermi = QStringLiteral("Confermi la chiusura IVA ?");
+// What a definitive run of the annual closing of 2025 asks when one is stored.
+const QString Sostituire2025 = QStringLiteral(
+    "La chiusura annuale 2025 è già stata elaborata in Stampa effettiva (esecuzione): confermi di "
+    "elaborarla di nuovo e di sostituirla ?");
 // What a reprint numbered with the register's next pages says at its end.
 const QString NonDaConservare =
     QStringLiteral("Questa ristampa della chiusura IVA non registra le sue pagine, che portano i numeri delle"
@@ -247,10 +251,10 @@ INSTANTIATE_TEST_SUITE_P(Backend, CreditoProvvisorio,
 // - 300,00 typed: January uses them and pays 140,00, February pays 440,00. The 30,00 left go to the
 //   annual closing of 2025, the only run still to come: 880,00 - 330,00 - 580,00 is 30,00 of credit.
 // An annual closing of 2025 stored before counted the credit typed (0,00 to pay in both): the annual
-// closing of 2024 names it as to be run again, with the credit it counted when it is not the 330,00, and
-// run again it asks the 170,00 or gives the 30,00. Before, the words sent the 170,00 to a balance already
-// stored and the 30,00 to a period already stored, and nothing named the annual closing of 2025: both
-// were lost.
+// closing of 2024 names it as to be run again, with the credit it counted when it is not the 330,00 and the
+// balance its sheet printed, and run again it asks the 170,00 or gives the 30,00, naming the balance it
+// replaces. Before, the words sent the 170,00 to a balance already stored and the 30,00 to a period already
+// stored, and nothing named the annual closing of 2025: both were lost.
 struct CasoAnnualeTardiva {
     const char *nome;
     const char *provvisorio, *provvisorioDetto; // the opening credit of 2025 typed, and as the periods say it
@@ -259,6 +263,8 @@ struct CasoAnnualeTardiva {
     // credit), and after it stores.
     const char *primaDiScrivere, *dopo;
     const char *daVersare, *credito; // the annual closing of 2025 run (again) after it
+    // What it says, run again, of the balance of the one it replaces (nullptr: the same balance, or none).
+    const char *sostituita = nullptr;
     // A purchase of January at 22 % (its taxable and VAT), or none.
     const char *acquistoGennaio = nullptr, *ivaAcquistoGennaio = nullptr;
     // The opening credit typed before the annual closing of 2025 stored before that of 2024 (nullptr: the
@@ -275,13 +281,16 @@ const char *const Oltre170 =
 
 const CasoAnnualeTardiva CasiAnnualeTardiva[] = {
     {"OltreIlCreditoAnnualeMemorizzata", "500", "500,00", true,
-     ". La chiusura annuale del 2025, già memorizzata, non li conta: va elaborata di nuovo in Stampa "
-     "effettiva (esecuzione), e li chiede con il suo saldo (il programma non registra un versamento fatto a "
-     "parte).",
+     ". La chiusura annuale del 2025, già memorizzata (non chiedeva di versare nulla né portava un credito), "
+     "non li conta: va elaborata di nuovo in Stampa effettiva (esecuzione), e li chiede con il suo saldo (il "
+     "programma non registra un versamento fatto a parte).",
      "La chiusura annuale del 2024 ha scritto i dati iniziali IVA del 2025: la chiusura annuale del 2025, "
-     "già memorizzata, conta quelli di prima (un credito di inizio anno di 500,00 invece di 330,00) e va "
-     "elaborata di nuovo in Stampa effettiva (esecuzione).",
-     "170,00", "0,00"},
+     "già memorizzata (non chiedeva di versare nulla né portava un credito), conta quelli di prima (un "
+     "credito di inizio anno di 500,00 invece di 330,00) e va elaborata di nuovo in Stampa effettiva "
+     "(esecuzione).",
+     "170,00", "0,00",
+     "La chiusura annuale del 2025 sostituisce quella memorizzata, che non chiedeva di versare nulla né "
+     "portava un credito: ora chiede di versare 170,00."},
     {"OltreIlCreditoAnnualeDaFare", "500", "500,00", false,
      ": la chiusura annuale del 2025 li chiede con il suo saldo (il programma non registra un versamento "
      "fatto"
@@ -290,9 +299,12 @@ const CasoAnnualeTardiva CasiAnnualeTardiva[] = {
     {"RestoAnnualeMemorizzata", "300", "300,00", true, nullptr,
      "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito di 330,00: le "
      "liquidazioni del 2025 già memorizzate (periodi 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) ne hanno usato "
-     "300,00; il resto, 30,00, va alla chiusura annuale del 2025, già memorizzata, che non lo conta: va "
-     "elaborata di nuovo in Stampa effettiva (esecuzione).",
-     "0,00", "30,00"},
+     "300,00; il resto, 30,00, va alla chiusura annuale del 2025, già memorizzata (non chiedeva di versare "
+     "nulla né portava un credito), che non lo conta: va elaborata di nuovo in Stampa effettiva "
+     "(esecuzione).",
+     "0,00", "30,00",
+     "La chiusura annuale del 2025 sostituisce quella memorizzata, che non chiedeva di versare nulla né "
+     "portava un credito: ora porta un credito di 30,00."},
     {"RestoAnnualeDaFare", "300", "300,00", false, nullptr,
      "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito di 330,00: le "
      "liquidazioni del 2025 già memorizzate (periodi 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) ne hanno usato "
@@ -306,31 +318,48 @@ const CasoAnnualeTardiva CasiAnnualeTardiva[] = {
     {"RestoMinoreAnnualeMemorizzata", "500", "500,00", true, nullptr,
      "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito di 330,00: le "
      "liquidazioni del 2025 già memorizzate (periodi 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) ne hanno usato "
-     "220,00; il resto, 110,00, va alla chiusura annuale del 2025, già memorizzata, che ne conta un altro, "
-     "280,00, da un credito di inizio anno di 500,00: va elaborata di nuovo in Stampa effettiva "
-     "(esecuzione).",
-     "0,00", "110,00", "3000", "660", nullptr, "0,00", "280,00"},
+     "220,00; il resto, 110,00, va alla chiusura annuale del 2025, già memorizzata (portava un credito di "
+     "280,00), che ne conta un altro, 280,00, da un credito di inizio anno di 500,00: va elaborata di nuovo "
+     "in Stampa effettiva (esecuzione).",
+     "0,00", "110,00",
+     "La chiusura annuale del 2025 sostituisce quella memorizzata, che portava un credito di 280,00: ora "
+     "porta un credito di 110,00.",
+     "3000", "660", nullptr, "0,00", "280,00"},
     // The final 330,00 typed before the annual closing of 2025, stored before that of 2024: it counts the
     // 330,00 already, and asks the 170,00 the periods used beyond it, or leaves the rest of 30,00. It is not
     // named to run again, and run again it gives the same. Before, it was named as counting none of them.
     {"OltreGiaChiesto", "500", "500,00", true,
      ": la chiusura annuale del 2025, già memorizzata, li chiede con il suo saldo (il programma non registra "
      "un versamento fatto a parte).",
-     nullptr, "170,00", "0,00", nullptr, nullptr, "330", "170,00", "0,00"},
+     nullptr, "170,00", "0,00", nullptr, nullptr, nullptr, "330", "170,00", "0,00"},
+    // 400,00 typed before the annual closing of 2025, stored before that of 2024: it asks 100,00 of the
+    // 170,00 (880,00 - 400,00 - 380,00 paid), and is named to run again with what it asked; run again it
+    // asks 170,00, and says that it replaces the 100,00, which the firm may have paid.
+    {"OltreChiestoInParte", "500", "500,00", true,
+     ". La chiusura annuale del 2025, già memorizzata (chiedeva di versare 100,00), ne chiede 100,00, da un "
+     "credito di inizio anno di 400,00: va elaborata di nuovo in Stampa effettiva (esecuzione), e li chiede "
+     "con il suo saldo (il programma non registra un versamento fatto a parte).",
+     "La chiusura annuale del 2024 ha scritto i dati iniziali IVA del 2025: la chiusura annuale del 2025, "
+     "già memorizzata (chiedeva di versare 100,00), conta quelli di prima (un credito di inizio anno di "
+     "400,00 invece di 330,00) e va elaborata di nuovo in Stampa effettiva (esecuzione).",
+     "170,00", "0,00",
+     "La chiusura annuale del 2025 sostituisce quella memorizzata, che chiedeva di versare 100,00: ora "
+     "chiede di versare 170,00. Un saldo già versato non è considerato dal programma.",
+     nullptr, nullptr, "400", "100,00", "0,00"},
     {"RestoGiaContato", "300", "300,00", true, nullptr,
      "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito di 330,00: le "
      "liquidazioni del 2025 già memorizzate (periodi 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) ne hanno usato "
      "300,00; il resto, 30,00, va alla chiusura annuale del 2025, già memorizzata, che lo conta già.",
-     "0,00", "30,00", nullptr, nullptr, "330", "0,00", "30,00"},
+     "0,00", "30,00", nullptr, nullptr, nullptr, "330", "0,00", "30,00"},
     // The same, the stored annual closing of 2025 having counted 100,00 of opening margin credit: it
     // counts the credit, but the 0,00 of margin credit written is not what it counted, so it is named.
     {"RestoGiaContatoNonIlMargine", "300", "300,00", true, nullptr,
      "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito di 330,00: le "
      "liquidazioni del 2025 già memorizzate (periodi 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) ne hanno usato "
-     "300,00; il resto, 30,00, va alla chiusura annuale del 2025, già memorizzata, che lo conta già ma conta "
-     "un credito del margine di inizio anno di 100,00 invece di 0,00: va elaborata di nuovo in Stampa "
-     "effettiva (esecuzione).",
-     "0,00", "30,00", nullptr, nullptr, "330", "0,00", "30,00", "100"},
+     "300,00; il resto, 30,00, va alla chiusura annuale del 2025, già memorizzata (portava un credito di "
+     "30,00), che lo conta già ma conta un credito del margine di inizio anno di 100,00 invece di 0,00: va "
+     "elaborata di nuovo in Stampa effettiva (esecuzione).",
+     "0,00", "30,00", nullptr, nullptr, nullptr, "330", "0,00", "30,00", "100"},
 };
 
 class AnnualeTardiva : public AnnoLiquidato,
@@ -393,8 +422,12 @@ TEST_P(AnnualeTardiva, NominaLaChiusuraAnnualeDaRielaborare)
     // The annual closing of 2025, run again when it was stored (the user confirms it), counts the 330,00.
     Richiesta r;
     r.anno = 2025;
-    const QStringList annuale2025 = CorsaProseguendo(r);
-    EXPECT_EQ(annuale2025.size(), c.annuale2025Prima ? 2 : 1) << annuale2025.join(u'|').toStdString();
+    QStringList attesi2025{Confermi};
+    if (c.annuale2025Prima)
+        attesi2025 << Sostituire2025;
+    if (c.sostituita)
+        attesi2025 << QString::fromUtf8(c.sostituita);
+    EXPECT_EQ(CorsaProseguendo(r), attesi2025);
     EXPECT_EQ(Memorizzato(2025, 98, "ImpDaVersare"), QString::fromLatin1(c.daVersare));
     EXPECT_EQ(Memorizzato(2025, 98, "IvaCreditoPer"), QString::fromLatin1(c.credito));
     ComeMemorizzato(2025, 98);
@@ -408,6 +441,143 @@ INSTANTIATE_TEST_SUITE_P(Casi, AnnualeTardiva,
                          testing::Combine(testing::ValuesIn(CasiAnnualeTardiva),
                                           testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL)),
                          NomeDelCaso());
+
+// A quarterly firm (activity "01" made quarterly, 1 % interest on the quarters, art. 7 DPR 542/1999) whose
+// annual closing of 2024 runs after that of 2025 was stored and paid. 2024: the fourth quarter sells
+// 1.000,00 + 220,00 and buys 2.500,00 + 550,00, 330,00 of credit. 2025: the fourth quarter sells
+// 2.000,00 + 440,00, left to the annual return: its annual closing, stored first with no opening credit,
+// asks 440,00 + 1 % = 444,40, which the firm pays by 16 March. The annual closing of 2024 then writes
+// 330,00 of opening credit into 2025: its words name the annual closing of 2025 to run again with the
+// 444,40 its sheet asked; run again it asks (440,00 - 330,00) + 1 % = 111,10 and says that it replaces the
+// 444,40, a balance already paid beyond it being no figure of the program. Before, nothing named the
+// 444,40, which was then in no row.
+// Every later definitive of the annual closing of 2025 that replaces another balance says so too: the
+// opening credit corrected by hand, each balance with its 1 % rounded to the cent (a third decimal of 5 or
+// more up).
+struct CorrezioneAnnuale {
+    const char *credito; // the opening credit of 2025 typed before the run
+    // What its sheet prints and its row stores: the VAT to pay, with the interest its sheet prints, or the
+    // credit.
+    const char *daVersare, *interessi, *aCredito;
+    const char *parole; // what the run says of the balance it replaces, or nullptr
+};
+
+const CorrezioneAnnuale CorrezioniAnnuale[] = {
+    // 440,00 - 400,00 = 40,00, + 0,40.
+    {"400", "40,40", "0,40", "0,00",
+     "La chiusura annuale del 2025 sostituisce quella memorizzata, che chiedeva di versare 111,10: ora "
+     "chiede di versare 40,40. Un saldo già versato in eccesso non è considerato dal programma."},
+    // 109,55 + 1,0955 rounded up to 1,10.
+    {"330.45", "110,65", "1,10", "0,00",
+     "La chiusura annuale del 2025 sostituisce quella memorizzata, che chiedeva di versare 40,40: ora "
+     "chiede di versare 110,65. Un saldo già versato non è considerato dal programma."},
+    // 109,45 + 1,0945 rounded down to 1,09.
+    {"330.55", "110,54", "1,09", "0,00",
+     "La chiusura annuale del 2025 sostituisce quella memorizzata, che chiedeva di versare 110,65: ora "
+     "chiede di versare 110,54. Un saldo già versato in eccesso non è considerato dal programma."},
+    // 60,00 of credit, which bears no interest.
+    {"500", "0,00", nullptr, "60,00",
+     "La chiusura annuale del 2025 sostituisce quella memorizzata, che chiedeva di versare 110,54: ora "
+     "porta un credito di 60,00. Un saldo già versato in eccesso non è considerato dal programma."},
+    // The same balance: nothing to say.
+    {"500", "0,00", nullptr, "60,00", nullptr},
+    // A sheet that asked nothing: no payment to speak of.
+    {"330", "111,10", "1,10", "0,00",
+     "La chiusura annuale del 2025 sostituisce quella memorizzata, che portava un credito di 60,00: ora "
+     "chiede di versare 111,10."},
+};
+
+class AnnualeTardivaTrimestrale : public SuMotore<MotoreProva, AnnoLiquidato>
+{
+protected:
+    void PreparaCaso() override
+    {
+        Prepara(GetParam());
+        az->Esegui(QStringLiteral("UPDATE IvaRiep SET TipoLiq = 'T', IncrIvaTrim = 1, UltPerElab = 3"
+                                  " WHERE DitAttivita = '01'"));
+    }
+
+    // A definitive run of activity "01", its messages answered as a user going on answers them.
+    QStringList Esecuzione(int anno, int periodo)
+    {
+        Richiesta r;
+        r.anno = anno;
+        r.periodo = periodo;
+        return CorsaProseguendo(r);
+    }
+
+    // The annual closing of 2025 as stored, as its sheet printed it (the interest with the VAT to pay), and
+    // as 2026 opens.
+    void Annuale2025(const char *daVersare, const char *interessi, const char *aCredito)
+    {
+        EXPECT_EQ(Memorizzato(2025, 98, "ImpDaVersare"), QString::fromLatin1(daVersare));
+        EXPECT_EQ(Memorizzato(2025, 98, "IvaCreditoPer"), QString::fromLatin1(aCredito));
+        const QString pagina = PaginaDelRisultato();
+        if (interessi) {
+            EXPECT_TRUE(Riga(pagina, QStringLiteral("Interessi dovuti per liquidazione annuale:"), interessi))
+                << pagina.toStdString();
+            EXPECT_TRUE(Riga(pagina, QStringLiteral("IVA DA VERSARE:"), daVersare)) << pagina.toStdString();
+        } else {
+            EXPECT_TRUE(Riga(pagina, QStringLiteral("IVA A CREDITO"), aCredito)) << pagina.toStdString();
+        }
+        EXPECT_EQ(DatoIniziale(2026, "DebitoInizioAnno"), QString::fromLatin1(daVersare));
+        EXPECT_EQ(DatoIniziale(2026, "CreditoInizioAnno"), QString::fromLatin1(aCredito));
+    }
+};
+
+TEST_P(AnnualeTardivaTrimestrale, NominaIlSaldoDellaChiusuraDaRielaborare)
+{
+    Registra(QDate(2024, 11, 15), true, "1000", "220");
+    Registra(QDate(2024, 12, 12), false, "2500", "550");
+    Registra(QDate(2025, 11, 15), true, "2000", "440");
+    Aggiorna("01/10/2024", "31/12/2024");
+    Aggiorna("01/10/2025", "31/12/2025");
+    const QStringList quarto2024 = Esecuzione(2024, 4);
+    EXPECT_EQ(Memorizzato(2024, 4, "IvaCreditoPer"), QStringLiteral("330,00"))
+        << quarto2024.join(u'|').toStdString();
+    const QStringList quarto2025 = Esecuzione(2025, 4);
+    EXPECT_EQ(Memorizzato(2025, 4, "IvaDovutaPer"), QStringLiteral("440,00"))
+        << quarto2025.join(u'|').toStdString();
+    const QStringList primo2025 = Esecuzione(2025, 0);
+    EXPECT_EQ(primo2025, QStringList{Confermi});
+    Annuale2025("444,40", "4,40", "0,00");
+
+    // The annual closing of 2024, run late, names the 444,40 the stored annual closing of 2025 asked.
+    EXPECT_EQ(
+        Esecuzione(2024, 0),
+        (QStringList{Confermi,
+                     QStringLiteral(
+                         "La chiusura annuale del 2024 ha scritto nei dati iniziali IVA del 2025 un credito "
+                         "di 330,00: le liquidazioni del 2025 già memorizzate (periodo 4) ne hanno usato "
+                         "0,00; il resto, 330,00, va alla chiusura annuale del 2025, già memorizzata "
+                         "(chiedeva di versare 444,40), che non lo conta: va elaborata di nuovo in Stampa "
+                         "effettiva (esecuzione).")}));
+    EXPECT_EQ(CreditoInizioAnno(2025), QStringLiteral("330,00"));
+
+    // Run again, it asks 111,10 and says what it replaces.
+    EXPECT_EQ(
+        Esecuzione(2025, 0),
+        (QStringList{Confermi, Sostituire2025,
+                     QStringLiteral("La chiusura annuale del 2025 sostituisce quella memorizzata, che "
+                                    "chiedeva di versare 444,40: ora chiede di versare 111,10. Un saldo "
+                                    "già versato in eccesso non è considerato dal programma.")}));
+    Annuale2025("111,10", "1,10", "0,00");
+
+    for (const CorrezioneAnnuale &c : CorrezioniAnnuale) {
+        SCOPED_TRACE(c.credito);
+        az->Esegui(QStringLiteral(
+                       "UPDATE IvaRiep SET CreditoInizioAnno = ? WHERE Anno = 2025 AND DitAttivita = '01'"),
+                   {Variant(E(c.credito))});
+        QStringList attesi{Confermi, Sostituire2025};
+        if (c.parole)
+            attesi << QString::fromUtf8(c.parole);
+        EXPECT_EQ(Esecuzione(2025, 0), attesi);
+        Annuale2025(c.daVersare, c.interessi, c.aCredito);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, AnnualeTardivaTrimestrale,
+                         testing::Values(MotoreProva::SQLite, MotoreProva::PostgreSQL), NomeDelMotore());
 
 // A travel agency (activity "02", quarterly under article 74-ter) whose annual closings of 2024 run after
 // those of 2025. 2024: the fourth quarter buys 3.000,00 + 660,00 and a trip within the EU at a cost of
@@ -426,7 +596,12 @@ INSTANTIATE_TEST_SUITE_P(Casi, AnnualeTardiva,
 // alone would leave the 666,60 to pay. Before, the "Art. 74 Ter" of 2024 said nothing, and the
 // "Riepilogativa" named "la chiusura annuale del 2025" alone.
 // With the firm's summary annual of 2025 ("Chiusura riepilogativa") stored after the closings of 2025 too,
-// which adds up their VAT, the margin's among it (660,00): it is named last, and run again it adds 550,00.
+// which adds up their VAT, the margin's among it (660,00), and asks 666,60 with the 1 %: it is named last,
+// and run again it adds 550,00 against the 660,00 of opening credit, 110,00 of credit.
+// Each closing named to run again is named with what its sheet printed: the "Art. 74 Ter" its margin's
+// VAT, the others the balance they asked (666,60), which the firm may have paid; run again, the
+// "Riepilogativa" and the firm's summary annual say that they replace the 666,60 with 110,00 of credit.
+// Before, no word named the 666,60.
 struct CasoViaggi {
     const char *nome;
     bool riepilogoDitta;
@@ -446,8 +621,8 @@ protected:
     }
 
     // The firm's summary annual of the year, as its window computes and stores it ("Rielaborare" when it
-    // is stored).
-    void RiepilogoAnnuale(int anno)
+    // is stored): what it says.
+    QStringList RiepilogoAnnuale(int anno)
     {
         QStringList parole;
         ContestoRiep ctx;
@@ -465,6 +640,7 @@ protected:
         r.osAttivita = QStringLiteral("02");
         StatoRiep stato;
         EXPECT_TRUE(ChiRiep::ElaboraDati(ctx, r, stato)) << parole.join(u'|').toStdString();
+        return parole;
     }
 
     QString Riepilogo(int anno, const char *colonna)
@@ -514,27 +690,29 @@ TEST_P(AnnualeTardivaViaggi, NominaLeChiusureDaRielaborareInOrdine)
         az->Esegui(
             QStringLiteral("UPDATE IvaRiep SET UltPerElab = 12 WHERE Anno = 2025 AND DitAttivita = '01'"));
         ASSERT_EQ(Definitiva(2025, 0, 1), QStringList{Confermi});
-        RiepilogoAnnuale(2025);
+        EXPECT_EQ(RiepilogoAnnuale(2025), QStringList());
         EXPECT_EQ(Riepilogo(2025, "IvaDebPeriodo"), QStringLiteral("660,00"));
+        EXPECT_EQ(Riepilogo(2025, "ImpDaVersare"), QStringLiteral("666,60"));
     }
+    // Each stored closing named to run again is named with the balance its sheet printed (the "Art. 74
+    // Ter" one with the margin's VAT it hands on).
+    const QString riepilogoDitta = QStringLiteral(
+        "la chiusura riepilogativa annuale del 2025, già memorizzata (chiedeva di versare 666,60), che somma "
+        "le chiusure annuali delle attività.");
     const QString dopoDiEsse =
-        ditta ? QStringLiteral(
-                    " Dopo di esse va elaborata di nuovo la chiusura riepilogativa annuale del 2025, già "
-                    "memorizzata, che somma le chiusure annuali delle attività.")
-              : QString();
+        ditta ? QStringLiteral(" Dopo di esse va elaborata di nuovo ") + riepilogoDitta : QString();
 
     // The "Art. 74 Ter" closing of 2024 names both closings of 2025, in order; the "Riepilogativa" names
     // its own of 2025, and the "Art. 74 Ter" one to run before it.
-    const QString art74Di2025 = QStringLiteral("La chiusura annuale \"Art. 74 Ter\" del 2025, già "
-                                               "memorizzata, conta un credito di costo dell'anno "
-                                               "precedente di 0,00, dove i dati iniziali IVA del 2025 ne "
-                                               "hanno uno di 610,00, con il quale l'IVA del "
-                                               "margine del 2025 scende. Vanno elaborate di nuovo in Stampa "
-                                               "effettiva (esecuzione), in quest'ordine: "
-                                               "la chiusura annuale \"Art. 74 Ter\" del 2025 e la chiusura "
-                                               "annuale \"Riepilogativa\" del 2025, già "
-                                               "memorizzata, che ne riporta l'IVA del margine.") +
-                                dopoDiEsse;
+    const QString art74Di2025 =
+        QStringLiteral(
+            "La chiusura annuale \"Art. 74 Ter\" del 2025, già memorizzata (aveva un'IVA del "
+            "margine di 220,00), conta un credito di costo dell'anno precedente di 0,00, dove i dati "
+            "iniziali IVA del 2025 ne hanno uno di 610,00, con il quale l'IVA del margine del 2025 "
+            "scende. Vanno elaborate di nuovo in Stampa effettiva (esecuzione), in quest'ordine: la "
+            "chiusura annuale \"Art. 74 Ter\" del 2025 e la chiusura annuale \"Riepilogativa\" del "
+            "2025, già memorizzata (chiedeva di versare 666,60), che ne riporta l'IVA del margine.") +
+        dopoDiEsse;
     EXPECT_EQ(Esecuzione(2024, 0, 1),
               (QStringList{Confermi,
                            QStringLiteral("La chiusura annuale \"Art. 74 Ter\" del 2024 ha scritto nei "
@@ -548,35 +726,42 @@ TEST_P(AnnualeTardivaViaggi, NominaLeChiusureDaRielaborareInOrdine)
                       "La chiusura annuale \"Riepilogativa\" del 2024 ha scritto nei dati iniziali IVA del "
                       "2025 un credito di 660,00: le liquidazioni del 2025 già memorizzate (periodo 4) ne "
                       "hanno usato 0,00; il resto, 660,00, va alla chiusura annuale \"Riepilogativa\" del "
-                      "2025, già memorizzata, che non lo conta: va elaborata di nuovo in Stampa effettiva "
-                      "(esecuzione).\r\n") +
+                      "2025, già memorizzata (chiedeva di versare 666,60), che non lo conta: va elaborata di "
+                      "nuovo in Stampa effettiva (esecuzione).\r\n") +
                       art74Di2025}));
     EXPECT_EQ(DatoIniziale(2025, "CreditoInizioAnno", "02"), QStringLiteral("660,00"));
 
     // Run again, the "Art. 74 Ter" closing of 2025 names the "Riepilogativa" that took its margin's VAT.
-    const QString sostituire =
-        QStringLiteral("La chiusura annuale 2025 è già stata elaborata in Stampa effettiva "
-                       "(esecuzione): confermi di elaborarla di nuovo e di sostituirla ?");
     EXPECT_EQ(Esecuzione(2025, 0, 1),
               (QStringList{
-                  Confermi, sostituire,
-                  QStringLiteral("La chiusura annuale \"Riepilogativa\" del 2025, già memorizzata, "
-                                 "riporta un'IVA del margine di 220,00, dove questa chiusura annuale "
-                                 "\"Art. 74 Ter\" del 2025 ne ha memorizzata una di 110,00: va elaborata "
-                                 "di nuovo in Stampa effettiva (esecuzione).") +
-                      (ditta ? QStringLiteral(" Dopo di essa va elaborata di nuovo la chiusura riepilogativa "
-                                              "annuale del 2025, già memorizzata, che somma le chiusure "
-                                              "annuali delle attività.")
+                  Confermi, Sostituire2025,
+                  QStringLiteral("La chiusura annuale \"Riepilogativa\" del 2025, già memorizzata (chiedeva "
+                                 "di versare 666,60), riporta un'IVA del margine di 220,00, dove questa "
+                                 "chiusura annuale \"Art. 74 Ter\" del 2025 ne ha memorizzata una di 110,00: "
+                                 "va elaborata di nuovo in Stampa effettiva (esecuzione).") +
+                      (ditta ? QStringLiteral(" Dopo di essa va elaborata di nuovo ") + riepilogoDitta
                              : QString())}));
     EXPECT_EQ(Memorizzato(2025, 13, "Art74Imposta", "02"), QStringLiteral("110,00"));
-    EXPECT_EQ(Esecuzione(2025, 0, 2), (QStringList{Confermi, sostituire}));
+    // Run again, the "Riepilogativa" says that it replaces the 666,60 with a credit.
+    EXPECT_EQ(Esecuzione(2025, 0, 2),
+              (QStringList{Confermi, Sostituire2025,
+                           QStringLiteral("La chiusura annuale \"Riepilogativa\" del 2025 sostituisce quella "
+                                          "memorizzata, che chiedeva di versare 666,60: ora porta un credito "
+                                          "di 110,00. Un saldo già versato in eccesso non è considerato dal "
+                                          "programma.")}));
     EXPECT_EQ(Memorizzato(2025, 98, "ImpDaVersare", "02"), QStringLiteral("0,00"));
     EXPECT_EQ(Memorizzato(2025, 98, "IvaCreditoPer", "02"), QStringLiteral("110,00"));
     EXPECT_EQ(DatoIniziale(2026, "CreditoInizioAnno", "02"), QStringLiteral("110,00"));
     EXPECT_EQ(DatoIniziale(2026, "DebitoInizioAnno", "02"), QStringLiteral("0,00"));
     if (ditta) {
-        RiepilogoAnnuale(2025);
+        EXPECT_EQ(
+            RiepilogoAnnuale(2025),
+            QStringList{QStringLiteral(
+                "La chiusura riepilogativa annuale del 2025 sostituisce quella memorizzata, che chiedeva "
+                "di versare 666,60: ora porta un credito di 110,00. Un saldo già versato in eccesso non è "
+                "considerato dal programma.")});
         EXPECT_EQ(Riepilogo(2025, "IvaDebPeriodo"), QStringLiteral("550,00"));
+        EXPECT_EQ(Riepilogo(2025, "IvaCreditoPer"), QStringLiteral("110,00"));
     }
 }
 
