@@ -168,6 +168,13 @@ bool ProgressiviAllaRiga(const ContestoGioBolla &ctx, const SelGioBolla &sel, co
         errore);
 }
 
+bool ProgressiviDelLibro(const SelGioBolla &sel, const Esercizio &es, bool recupero)
+{
+    if (recupero)
+        return sel.glUltRigaPerPrec == es.ultRiga;
+    return sel.glUltRigaBuona >= es.ultRiga && sel.glUltRigaPerPrec <= es.ultRiga;
+}
+
 bool RipresaDelLibro(const ContestoGioBolla &ctx, const SelGioBolla &sel, const Esercizio &es, bool recupero,
                      QString &rifiuto, QString *errore)
 {
@@ -180,19 +187,17 @@ bool RipresaDelLibro(const ContestoGioBolla &ctx, const SelGioBolla &sel, const 
     const QString ultima = QStringLiteral("l'ultima riga stampata del giornale dell'anno %1, la %2")
                                .arg(sel.giAnnoEseGio)
                                .arg(es.ultRiga);
-    // A final print's counters go on from the stored last line (AggiornaEsercizio).
-    if (recupero && sel.glUltRigaPerPrec != es.ultRiga) {
-        rifiuto = precedente + QStringLiteral("non è ") + ultima +
-                  QStringLiteral(": la stampa interrotta ne continua la numerazione e i progressivi.\r\n"
-                                 "Indicare la %1.")
-                      .arg(es.ultRiga);
-        return true;
-    }
-    if (sel.glUltRigaPerPrec > es.ultRiga) {
-        rifiuto = precedente + QStringLiteral("segue ") + ultima +
-                  QStringLiteral(": le righe fra le due non avrebbero progressivi.\r\nIndicare la %1 o una"
-                                 " riga precedente.")
-                      .arg(es.ultRiga);
+    // A final print's counters go on from the stored last line (AggiornaEsercizio); a reprint's lines after
+    // a later one would have no progressives.
+    if (!ProgressiviDelLibro(sel, es, recupero)) {
+        rifiuto = recupero ? precedente + QStringLiteral("non è ") + ultima +
+                                 QStringLiteral(": la stampa interrotta ne continua la numerazione e i"
+                                                " progressivi.\r\nIndicare la %1.")
+                                     .arg(es.ultRiga)
+                           : precedente + QStringLiteral("segue ") + ultima +
+                                 QStringLiteral(": le righe fra le due non avrebbero progressivi.\r\nIndicare"
+                                                " la %1 o una riga precedente.")
+                                     .arg(es.ultRiga);
         return true;
     }
     Progressivi libro;

@@ -93,6 +93,10 @@ struct Progressivi {
 // (errore says why).
 bool ProgressiviAllaRiga(const ContestoGioBolla &ctx, const SelGioBolla &sel, const Esercizio &es,
                          qint32 riga, Progressivi &progressivi, QString *errore);
+// Whether the book gives the progressives at sel's last line printed well, from the year's stored ones (es):
+// a recovery numbers on from the stored last line; a reprint restarts at or after it, numbering on from no
+// later line.
+bool ProgressiviDelLibro(const SelGioBolla &sel, const Esercizio &es, bool recupero);
 // Whether the restart data of sel (glUltRigaPerPrec, glUltRigaBuona and the progressives it carries on
 // from) are the book's, for a print that starts after a line whose progressives the book keeps: a
 // recovery (its previous period's last line must be the year's stored last line, es, which its counters

@@ -420,6 +420,12 @@ QString FrmStaGioBol::TestoImporto(Valuta importo)
                                 gsFmtImp.isEmpty() ? UtilComuni::MascheraNumero(2) : gsFmtImp);
 }
 
+qint16 FrmStaGioBol::AnnoRichiesto(const QDate &da) const
+{
+    const qint16 annoCampo = UtilComuni::AInteger(Variant(Txt(35)->text()));
+    return annoCampo > 0 ? annoCampo : qint16(AziendaUtil::AnnoContabile(da, m_ctx.libro.leggiParam));
+}
+
 void FrmStaGioBol::ProgressiviRistampa()
 {
     if (!FrmRistampa->isEnabled() || Txt(60)->text().trimmed().isEmpty() ||
@@ -430,9 +436,7 @@ void FrmStaGioBol::ProgressiviRistampa()
         return;
     SelGioBolla sel = m_sel;
     LeggiSelezioni(sel);
-    const qint16 annoCampo = UtilComuni::AInteger(Variant(Txt(35)->text()));
-    sel.giAnnoEseGio =
-        annoCampo > 0 ? annoCampo : qint16(AziendaUtil::AnnoContabile(da, m_ctx.libro.leggiParam));
+    sel.giAnnoEseGio = AnnoRichiesto(da);
     GioBolla::Esercizio es;
     QString errore;
     if (!GioBolla::LeggiEsercizio(m_ctx, sel.giAnnoEseGio, es, &errore)) {
@@ -440,7 +444,7 @@ void FrmStaGioBol::ProgressiviRistampa()
         return;
     }
     // Only from a line the book keeps the progressives of.
-    if (!es.trovato || sel.glUltRigaBuona < es.ultRiga || sel.glUltRigaPerPrec > es.ultRiga)
+    if (!es.trovato || !GioBolla::ProgressiviDelLibro(sel, es, false))
         return;
     GioBolla::Progressivi progressivi;
     if (!GioBolla::ProgressiviAllaRiga(m_ctx, sel, es, sel.glUltRigaBuona, progressivi, &errore)) {
@@ -598,9 +602,7 @@ void FrmStaGioBol::ComStampa_Click()
     // counters are read and held until the request ends.
     std::unique_ptr<BloccoLibro> blocco;
     if (definitiva || ristampa) {
-        const qint16 annoCampo = UtilComuni::AInteger(Variant(Txt(35)->text()));
-        const qint16 anno =
-            annoCampo > 0 ? annoCampo : qint16(AziendaUtil::AnnoContabile(da, m_ctx.libro.leggiParam));
+        const qint16 anno = AnnoRichiesto(da);
         QString messaggio;
         blocco = GioBolla::PrendiBlocco(m_ctx, anno, msTerminale, &messaggio);
         if (!blocco) {

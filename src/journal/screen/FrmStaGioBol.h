@@ -103,6 +103,8 @@ private:
     int Domanda(const QString &testo);
     void MostraEsercizio(const GioBolla::Esercizio &esercizio);
     void PaginaProposta();
+    // The accounting year a request of the range starting da prints: the year typed, else da's.
+    qint16 AnnoRichiesto(const QDate &da) const;
     // A reprint from a line at or after the year's last line printed: the progressives at that line.
     void ProgressiviRistampa();
 

@@ -115,7 +115,7 @@ void frmStaGioBolAltriDati::Proponi()
     }
     // The progressives at the line typed, as the print carries them from the year's last line printed.
     const GioBolla::Esercizio &es = m_giornale->EsercizioLetto();
-    if (sel.giFaseIniGio == 2 && es.trovato && sel.glUltRigaPerPrec == es.ultRiga) {
+    if (sel.giFaseIniGio == 2 && es.trovato && GioBolla::ProgressiviDelLibro(sel, es, true)) {
         GioBolla::Progressivi progressivi;
         QString errore;
         if (GioBolla::ProgressiviAllaRiga(m_giornale->Contesto(), sel, es, sel.glUltRigaBuona, progressivi,
