@@ -75,6 +75,10 @@ struct ContestoStampaLibro;
 // - One counter for a book's pages of a year: a register's pages numbered on another book's counter
 //   (the setting) are recorded as such; a final print that would number the same book's pages of
 //   the year on another counter stops, naming the setting (AltroContatore).
+// - The journal's lines: a recovery, and a reprint from the year's stored last line on, carry on the
+//   progressives the journal's lines give at the line typed, compared at the decimals the window shows and
+//   carried exact (GioBolla::RipresaDelLibro); a reprint never numbers a line past the year's stored last
+//   line, nor moves the year's counters (GioBolla::AggiornaEsercizio).
 namespace PagineLibro
 {
 

@@ -175,45 +175,118 @@ bool ProgressiviDelLibro(const SelGioBolla &sel, const Esercizio &es, bool recup
     return sel.glUltRigaBuona >= es.ultRiga && sel.glUltRigaPerPrec <= es.ultRiga;
 }
 
-bool RipresaDelLibro(const ContestoGioBolla &ctx, const SelGioBolla &sel, const Esercizio &es, bool recupero,
-                     QString &rifiuto, QString *errore)
+Progressivi AiDecimaliMostrati(const ContestoGioBolla &ctx, const Progressivi &progressivi)
 {
-    rifiuto.clear();
-    // A reprint from before the stored last line: no progressive of the book is kept at its line.
-    if (!recupero && sel.glUltRigaBuona < es.ultRiga)
-        return true;
-    const QString precedente = QStringLiteral("l'ultima riga stampata nel periodo precedente indicata, %1, ")
-                                   .arg(sel.glUltRigaPerPrec);
+    const int decimali = ctx.libro.decimaliMoneta;
+    return {UtilComuni::Arrotonda(progressivi.dare, 'A', 1, -decimali),
+            UtilComuni::Arrotonda(progressivi.avere, 'A', 1, -decimali)};
+}
+
+bool RigheDellaStampa(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint32 &righe, QString *errore)
+{
+    righe = 0;
+    QList<Variant> parametri;
+    const QString sql = QStringLiteral("SELECT COUNT(*) AS n FROM (") +
+                        FiltroGiornale::Stampa(sel, MotoreDb(ctx), parametri) + QStringLiteral(") righe");
+    return ProtocolloLibro::PrimaRiga(
+        ctx, sql, parametri,
+        [&righe](DbRecordset &rs, const QString &h) {
+            righe = UtilComuni::ALong(rs.Campo(h, QStringLiteral("n")));
+        },
+        errore);
+}
+
+namespace
+{
+
+// Why a reprint of sel, which takes righe lines, would number one past the year's stored last line (es):
+// empty when it would not.
+QString OltreLUltimaRiga(const SelGioBolla &sel, const Esercizio &es, qint32 righe)
+{
+    const qint64 ultimo = qint64(sel.glUltRigaPerPrec) + righe;
+    if (ultimo <= es.ultRiga)
+        return {};
     const QString ultima = QStringLiteral("l'ultima riga stampata del giornale dell'anno %1, la %2")
                                .arg(sel.giAnnoEseGio)
                                .arg(es.ultRiga);
-    // A final print's counters go on from the stored last line (AggiornaEsercizio); a reprint's lines after
-    // a later one would have no progressives.
+    const QString precedente = QStringLiteral("l'ultima riga stampata nel periodo precedente indicata, %1")
+                                   .arg(sel.glUltRigaPerPrec);
+    // Not even from the start of the year: the counters count fewer lines than those printed.
+    if (righe > es.ultRiga)
+        return QStringLiteral(
+                   "le %1 righe che la ristampa prende sono più di quelle che i contatori del"
+                   " giornale dell'anno %2 contano come stampate: i contatori sono indietro rispetto"
+                   " alle righe stampate, e nessuna ultima riga del periodo precedente fa stare la"
+                   " ristampa fra le righe del giornale.\r\nCorreggere i contatori del giornale"
+                   " dell'anno (TabEseCoge) prima di ristampare.")
+            .arg(righe)
+            .arg(sel.giAnnoEseGio);
+    if (righe == 0)
+        return precedente + QStringLiteral(" segue ") + ultima +
+               QStringLiteral(".\r\nIndicare la %1 o una riga precedente.").arg(es.ultRiga);
+    const QString prese = righe == 1 ? QStringLiteral("la riga che la ristampa prende")
+                                     : QStringLiteral("le %1 righe che la ristampa prende").arg(righe);
+    return precedente + QStringLiteral(", e ") + prese +
+           QStringLiteral(" porterebbero la numerazione alla riga %1, oltre ").arg(ultimo) + ultima +
+           QStringLiteral(
+               ": la ristampa darebbe alle righe numeri che non sono i loro.\r\nIndicare come ultima"
+               " riga stampata nel periodo precedente quella che i fogli del giornale mostrano"
+               " prima del periodo, al più la %1. Se i fogli ne mostrano una più alta, il periodo"
+               " prende anche righe numerate da altre stampe definitive: ristampare il periodo di"
+               " una sola stampa definitiva.")
+               .arg(es.ultRiga - righe);
+}
+
+} // namespace
+
+bool RipresaDelLibro(const ContestoGioBolla &ctx, const SelGioBolla &sel, const Esercizio &es, bool recupero,
+                     QString &rifiuto, std::optional<Progressivi> &libro, QString *errore)
+{
+    rifiuto.clear();
+    libro.reset();
+    if (!recupero) {
+        // Lines numbered past the stored last line would move the year's counters, or stand on the sheets
+        // with other numbers than the book's.
+        qint32 righe = 0;
+        if (!RigheDellaStampa(ctx, sel, righe, errore))
+            return false;
+        rifiuto = OltreLUltimaRiga(sel, es, righe);
+        if (!rifiuto.isEmpty())
+            return true;
+        // From before the stored last line: no progressive of the book is kept at its line.
+        if (sel.glUltRigaBuona < es.ultRiga)
+            return true;
+    }
+    // A final print's counters go on from the stored last line (AggiornaEsercizio).
     if (!ProgressiviDelLibro(sel, es, recupero)) {
-        rifiuto = recupero ? precedente + QStringLiteral("non è ") + ultima +
-                                 QStringLiteral(": la stampa interrotta ne continua la numerazione e i"
-                                                " progressivi.\r\nIndicare la %1.")
-                                     .arg(es.ultRiga)
-                           : precedente + QStringLiteral("segue ") + ultima +
-                                 QStringLiteral(": le righe fra le due non avrebbero progressivi.\r\nIndicare"
-                                                " la %1 o una riga precedente.")
-                                     .arg(es.ultRiga);
+        rifiuto = QStringLiteral("l'ultima riga stampata nel periodo precedente indicata, %1, non è l'ultima"
+                                 " riga stampata del giornale dell'anno %2, la %3: la stampa interrotta ne"
+                                 " continua la numerazione e i progressivi.\r\nIndicare la %3.")
+                      .arg(sel.glUltRigaPerPrec)
+                      .arg(sel.giAnnoEseGio)
+                      .arg(es.ultRiga);
         return true;
     }
-    Progressivi libro;
-    if (!ProgressiviAllaRiga(ctx, sel, es, sel.glUltRigaBuona, libro, errore))
+    Progressivi esatti;
+    if (!ProgressiviAllaRiga(ctx, sel, es, sel.glUltRigaBuona, esatti, errore))
         return false;
-    if (libro == Progressivi{sel.gdProgrDareRist, sel.gdProgrAvereRist})
+    // The fields show the progressives at the currency's decimals: figures kept to the ten-thousandth (an
+    // import's) are typed as shown, and the print carries the book's own.
+    const Progressivi mostrati = AiDecimaliMostrati(ctx, esatti);
+    const Progressivi indicati{sel.gdProgrDareRist, sel.gdProgrAvereRist};
+    if (AiDecimaliMostrati(ctx, indicati) == mostrati) {
+        libro = esatti;
         return true;
-    const auto importo = [](Valuta v) {
-        return UtilComuni::Formatta(Variant(v), UtilComuni::MascheraNumero(2));
+    }
+    const auto importo = [&ctx](Valuta v) {
+        return UtilComuni::Formatta(Variant(v), UtilComuni::MascheraNumero(ctx.libro.decimaliMoneta));
     };
     rifiuto =
         QStringLiteral("i progressivi indicati, DARE %1 e AVERE %2, non sono quelli del giornale alla riga"
                        " %3, DARE %4 e AVERE %5: i totali che il giornale riporta devono essere quelli"
                        " delle sue righe.\r\nIndicare DARE %4 e AVERE %5.")
-            .arg(importo(sel.gdProgrDareRist), importo(sel.gdProgrAvereRist),
-                 QString::number(sel.glUltRigaBuona), importo(libro.dare), importo(libro.avere));
+            .arg(importo(indicati.dare), importo(indicati.avere), QString::number(sel.glUltRigaBuona),
+                 importo(mostrati.dare), importo(mostrati.avere));
     return true;
 }
 
@@ -246,6 +319,9 @@ int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::opt
 
 int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel, bool ristampa)
 {
+    // The year's counters are the final prints': a reprint numbers no line past them (RipresaDelLibro).
+    if (ristampa)
+        return 0;
     // Read and written in one transaction that holds the write lock from its start.
     const auto contatori = [&] {
         qint32 ultRiga = 0;
@@ -272,7 +348,7 @@ int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel, bool ristam
         }
         // The numbering must go on from where this print started it, or another print has moved the
         // counters meanwhile.
-        if (!ristampa && ultRiga != sel.glUltRigaPerPrec) {
+        if (ultRiga != sel.glUltRigaPerPrec) {
             ctx.Errore(
                 QStringLiteral(
                     "Il giornale dell'anno %1 risulta stampato fino alla riga %2, mentre questa stampa"
@@ -282,34 +358,27 @@ int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel, bool ristam
                     .arg(sel.glUltRigaPerPrec));
             return 1;
         }
-        if (!ristampa || ultRiga < sel.glUltRigaGio) {
-            QString sql = QStringLiteral(
-                "UPDATE TabEseCoge SET UltRigaGiornale = ?, ProgrDareGio = ?, ProgrAvereGio = ?,"
-                " DataUltArtStamp = ?");
-            QList<Variant> parametri{Variant(sel.glUltRigaGio), Variant(sel.gdProgrDareGio),
-                                     Variant(sel.gdProgrAvereGio), Variant(sel.gtDataUltArtStamp)};
-            sql += QStringLiteral(" WHERE TabEseCoge.Anno = ?");
-            parametri << Variant(sel.giAnnoEseGio);
-            const auto esito = ctx.Db().Esegui(ctx.Conn(), sql, parametri);
-            if (!esito.ok()) {
-                ctx.Errore(esito.errore);
-                return 1;
-            }
-            // The last page only rises: a print numbered from below it hands out no page twice.
-            QString errore;
-            if (sel.giNumPagGio != 0 &&
-                !PagineLibro::Alza(ctx.Db(), ctx.Conn(), PagineLibro::Libro::Giornale(sel.giAnnoEseGio),
-                                   sel.glUltPagGio, &errore)) {
-                ctx.Errore(errore);
-                return 1;
-            }
+        const auto esito = ctx.Db().Esegui(
+            ctx.Conn(),
+            QStringLiteral("UPDATE TabEseCoge SET UltRigaGiornale = ?, ProgrDareGio = ?, ProgrAvereGio = ?,"
+                           " DataUltArtStamp = ? WHERE TabEseCoge.Anno = ?"),
+            {Variant(sel.glUltRigaGio), Variant(sel.gdProgrDareGio), Variant(sel.gdProgrAvereGio),
+             Variant(sel.gtDataUltArtStamp), Variant(sel.giAnnoEseGio)});
+        if (!esito.ok()) {
+            ctx.Errore(esito.errore);
+            return 1;
+        }
+        // The last page only rises: a print numbered from below it hands out no page twice.
+        QString errore;
+        if (sel.giNumPagGio != 0 &&
+            !PagineLibro::Alza(ctx.Db(), ctx.Conn(), PagineLibro::Libro::Giornale(sel.giAnnoEseGio),
+                               sel.glUltPagGio, &errore)) {
+            ctx.Errore(errore);
+            return 1;
         }
         return 0;
     };
-    std::function<int()> fase3;
-    if (!ristampa)
-        fase3 = [&] { return ScriviFase(ctx, sel, 3); };
-    return ProtocolloLibro::Contatori(ctx, sel.giFaseGio, contatori, fase3);
+    return ProtocolloLibro::Contatori(ctx, sel.giFaseGio, contatori, [&] { return ScriviFase(ctx, sel, 3); });
 }
 
 namespace
@@ -434,20 +503,18 @@ bool Leggibili(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 tipoS
                           QStringLiteral("Giornale Bollato"));
             return false;
         }
-        // A final print and its recovery number the lines and pages and carry the totals on from them.
-        if (tipoStampa == 1) {
-            if (!ContatoriIgnoti(ctx, sel.giAnnoEseGio, trovate, &errore)) {
-                ctx.Errore(errore);
-                return false;
-            }
-            if (!trovate.isEmpty()) {
-                ctx.Messaggio(fermata +
-                                  QStringLiteral(": i contatori del giornale non si possono leggere:\r\n") +
-                                  trovate.join(QStringLiteral("\r\n")) +
-                                  QStringLiteral("\r\nIndicarne il valore e ripetere la stampa."),
-                              QStringLiteral("Giornale Bollato"));
-                return false;
-            }
+        // A final print and its recovery number the lines and pages and carry the totals on from them; a
+        // reprint checks its lines against them.
+        if (!ContatoriIgnoti(ctx, sel.giAnnoEseGio, trovate, &errore)) {
+            ctx.Errore(errore);
+            return false;
+        }
+        if (!trovate.isEmpty()) {
+            ctx.Messaggio(fermata + QStringLiteral(": i contatori del giornale non si possono leggere:\r\n") +
+                              trovate.join(QStringLiteral("\r\n")) +
+                              QStringLiteral("\r\nIndicarne il valore e ripetere la stampa."),
+                          QStringLiteral("Giornale Bollato"));
+            return false;
         }
     }
     if (!DatiMancanti(ctx, sel, tipoStampa, trovate, &errore)) {
@@ -474,18 +541,25 @@ namespace
 
 // The restart data of a print that starts after a line, as the book keeps it (RipresaDelLibro): 0 they are;
 // 1 a reading error; RipresaRifiutata refused, the user told.
-int ControllaRipresa(const ContestoGioBolla &ctx, const SelGioBolla &sel, bool recupero)
+int ControllaRipresa(const ContestoGioBolla &ctx, SelGioBolla &sel, bool recupero)
 {
     Esercizio es;
     QString errore;
     QString rifiuto;
+    std::optional<Progressivi> libro;
     if (!LeggiEsercizio(ctx, sel.giAnnoEseGio, es, &errore) ||
-        !RipresaDelLibro(ctx, sel, es, recupero, rifiuto, &errore)) {
+        !RipresaDelLibro(ctx, sel, es, recupero, rifiuto, libro, &errore)) {
         ctx.Errore(errore);
         return 1;
     }
-    if (rifiuto.isEmpty())
+    if (rifiuto.isEmpty()) {
+        // The book's own figures, to the ten-thousandth, whatever the fields rounded.
+        if (libro) {
+            sel.gdProgrDareRist = libro->dare;
+            sel.gdProgrAvereRist = libro->avere;
+        }
         return 0;
+    }
     ctx.Messaggio(PagineLibro::Fermata(Fermata(recupero ? 1 : sel.giTipoStaGio, recupero), rifiuto),
                   QStringLiteral("Giornale Bollato"));
     return RipresaRifiutata;
@@ -739,7 +813,6 @@ int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioSt
     ctx.Passo("stampato");
     if (sel.giTipoStaGio != 2 || esito == EsitoStampa::NienteDaStampare)
         return 0;
-    // A reprint that did not complete leaves the counters alone.
     if (esito != EsitoStampa::Completata)
         return 1;
     return AggiornaEsercizio(ctx, sel, true);

@@ -97,16 +97,24 @@ bool ProgressiviAllaRiga(const ContestoGioBolla &ctx, const SelGioBolla &sel, co
 // a recovery numbers on from the stored last line; a reprint restarts at or after it, numbering on from no
 // later line.
 bool ProgressiviDelLibro(const SelGioBolla &sel, const Esercizio &es, bool recupero);
+// The progressives as the windows show them and read them back: at the decimals of the company's currency,
+// halves away from zero, as the fields' mask rounds them.
+Progressivi AiDecimaliMostrati(const ContestoGioBolla &ctx, const Progressivi &progressivi);
+// The lines a print of sel numbers: every row of the print's own query (FiltroGiornale::Stampa), those up to
+// its last line printed well included. False after a reading error (errore says why).
+bool RigheDellaStampa(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint32 &righe, QString *errore);
 // Whether the restart data of sel (glUltRigaPerPrec, glUltRigaBuona and the progressives it carries on
-// from) are the book's, for a print that starts after a line whose progressives the book keeps: a
-// recovery (its previous period's last line must be the year's stored last line, es, which its counters
-// continue), or a reprint whose last line printed well is at or after the stored last line (its previous
-// period's last line may not be after it). The progressives must be those at the last line printed well
-// (ProgressiviAllaRiga): the book's carried totals are those of its lines. A reprint from before the stored
-// last line carries the progressives typed: no figure is kept to check them by. rifiuto is empty when they
-// are the book's, else why not (after a stop's colon). False after a reading error (errore says why).
+// from) are the book's. A reprint never numbers a line past the year's stored last line (es): its previous
+// period's last line plus the lines it numbers (RigheDellaStampa) may not pass it. A print that starts
+// after a line whose progressives the book keeps, a recovery (its previous period's last line must be the
+// year's stored last line, which its counters continue) or a reprint whose last line printed well is at or
+// after the stored last line, must carry the progressives at that line (ProgressiviAllaRiga): the typed ones
+// are the book's when they show the same at the decimals the window shows (AiDecimaliMostrati), and the
+// print then carries the book's exact figures (libro). A reprint from before the stored last line carries
+// the progressives typed: no figure is kept to check them by (libro nullopt). rifiuto is empty when they are
+// the book's, else why not (after a stop's colon). False after a reading error (errore says why).
 bool RipresaDelLibro(const ContestoGioBolla &ctx, const SelGioBolla &sel, const Esercizio &es, bool recupero,
-                     QString &rifiuto, QString *errore);
+                     QString &rifiuto, std::optional<Progressivi> &libro, QString *errore);
 // What Prosegui and StampaGiornale return when they refused the restart data (RipresaDelLibro): nothing was
 // written, and the window stays open for the user to give others.
 inline constexpr int RipresaRifiutata = PagineLibro::PaginaRifiutata;
@@ -115,7 +123,7 @@ inline constexpr int RipresaRifiutata = PagineLibro::PaginaRifiutata;
 // pages are numbered, which only rises: PagineLibro) in one transaction that reads the year's row
 // first; a year without its row fails. A final print or its recovery (ristampa false) writes only while the
 // stored last line is still glUltRigaPerPrec, the line it numbered on from, and writes phase 3 in the same
-// transaction; a reprint writes only when it went beyond the stored last line.
+// transaction; a reprint writes nothing (0): it numbers no line past the stored last line.
 int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel, bool ristampa);
 
 // From a phase of a final print on, as its recovery resumes it: phases 1 and 2 first stop, naming
@@ -128,7 +136,8 @@ int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel, bool ristam
 // print with nothing to print gives the marking back and writes phase 0; one refused by its options before
 // its first page leaves the dead print as it was (its phase, its first page, its marking), to be recovered
 // again; one stopped or failed keeps phase 2 with nothing declared and no counter moved, and the user is
-// told it can be resumed. Phase 2 first takes its restart data only as the book's (RipresaDelLibro). 0 done;
+// told it can be resumed. Phase 2 first takes its restart data only as the book's (RipresaDelLibro), and
+// carries on the book's exact progressives. 0 done;
 // 1 stopped where the phase row shows (a refused print answers 1); RipresaRifiutata: the restart data
 // refused, nothing written, the user told.
 int Prosegui(const ContestoGioBolla &ctx, SelGioBolla &sel, qint16 fase, const LancioStampa &stampa);
@@ -180,10 +189,11 @@ QString MsgEsercizioMancante(qint16 anno, qint16 tipoStampa, bool recupero = fal
 // named to a preliminary print in the same way (StatiIgnoti); lines whose side or account kind no reading
 // places stop every print (RigheIgnote); a year of the counters without its row stops a final print and a
 // reprint, and rows looked up that are missing (DatiMancanti) stop them and are named to a preliminary
-// print; a reprint from a line at or after the year's stored last line takes its restart data only as the
-// book's (RipresaDelLibro: else RipresaRifiutata, the user told, nothing written); then this terminal's
-// scratch rows are replaced by the selections with phase 0; a final print runs its protocol from phase 1
-// (Prosegui); a reprint that completed moves the counters on. A print whose window was unloaded during its
+// print; a reprint reads the year's counters as a final print does and stops on one it cannot read, and
+// takes its restart data only as the book's (RipresaDelLibro: else RipresaRifiutata, the user told, nothing
+// written), carrying on the book's exact progressives where it checked them; then this terminal's scratch
+// rows are replaced by the selections with phase 0; a final print runs its protocol from phase 1
+// (Prosegui); a reprint writes none of the year's counters. A print whose window was unloaded during its
 // preview stops at once (FinestraScaricata). 0: the request went through; 1: it stopped here.
 int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioStampa &stampa);
 

@@ -2147,6 +2147,230 @@ TEST_P(GiornaleDueTerminali, RistampaDaUnaRigaPortaIProgressiviDelLibro)
     }
 }
 
+namespace
+{
+
+// The first registration of January with two lines raised by 0,004 on both, as an import or a conversion may
+// leave amounts kept to the ten-thousandth: still balanced.
+void FrazioneDiCentesimo(AziendaGiornale &az)
+{
+    const QString numero = az.Valore(QStringLiteral(
+        "SELECT MIN(t.NumReg) AS v FROM MovPnTes t WHERE t.Anno = 2023 AND t.DataReg <= '2023-01-31' AND"
+        " (SELECT COUNT(*) FROM MovPnDett d WHERE d.Anno = t.Anno AND d.NumReg = t.NumReg) = 2"));
+    ASSERT_FALSE(numero.isEmpty());
+    az.Esegui(
+        QStringLiteral("UPDATE MovPnDett SET Importo = Importo + 0.004 WHERE Anno = 2023 AND NumReg = ?"),
+        {Variant(numero.toInt())});
+}
+
+// The year's journal counters of that company once printed whole, by June and the rest, on a company of its
+// own.
+GioBolla::Esercizio InteroConFrazione(AziendaGiornale::Motore motore)
+{
+    AziendaGiornale az(motore);
+    FrazioneDiCentesimo(az);
+    AltroTerminale(az, QStringLiteral("2023-06-30"));
+    AltroTerminale(az, QStringLiteral("2023-12-31"));
+    GioBolla::Esercizio es;
+    EXPECT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, es, nullptr));
+    return es;
+}
+
+// The journal window's "Ristampa (Recupero)" of the range, without page numbers, the previous period's last
+// line and the last line printed well typed as its user types them, each box left.
+void RistampaDallaRiga(FrmStaGioBol *f, const QString &da, const QString &a, qint32 precedente, qint32 riga)
+{
+    Richiesta(f, da, a, 2);
+    Casella(f, QStringLiteral("CheStaNumPag"))->setChecked(false);
+    Scrivi(f->Txt(70), QString::number(precedente));
+    QTest::keyClick(f->Txt(70), Qt::Key_Tab);
+    Scrivi(f->Txt(60), QString::number(riga));
+    QTest::keyClick(f->Txt(60), Qt::Key_Tab);
+}
+
+} // namespace
+
+// The journal of a company whose January registration carries 0,004 more on both its lines, printed final
+// up to June (104.409,164 on each side); the final print of the rest of the year died after its sheets came
+// out. The recovery window fills the progressives at the cents it shows: left as filled, at the third line of
+// the rest or at June's last, the recovery ends with the year's counters of the whole print to the
+// ten-thousandth, 0,004 above those of the company without it on each side. A cent typed over the figure
+// filled is refused under the lock, naming the figures as the window shows them, with nothing written and
+// the window left open. Once the year is whole, the window's reprint of July to December at the year's last
+// line, with the figures it fills, prints and writes nothing.
+TEST_P(GiornaleDueTerminali, FrazioniDiCentesimoRiportateEsatte)
+{
+    const struct {
+        const char *nome;
+        qint32 oltre; // the last line printed well, after the previous period's last
+        bool centesimo;
+    } casi[] = {
+        {"riga dentro, campi lasciati", 3, false},
+        {"ultima riga del periodo precedente, campi lasciati", 0, false},
+        {"ultima riga del periodo precedente, un centesimo in più", 0, true},
+    };
+    const GioBolla::Esercizio intero = InteroConFrazione(GetParam());
+    const GioBolla::Esercizio senza = RestoIntero(GetParam());
+    ASSERT_GT(intero.ultRiga, 0);
+    EXPECT_EQ(intero.ultRiga, senza.ultRiga);
+    // Both sides carry the 0,004 whole: the journal's sums round nothing.
+    EXPECT_EQ(intero.progrDare, senza.progrDare + Valuta::daGrezzo(40));
+    EXPECT_EQ(intero.progrAvere, senza.progrAvere + Valuta::daGrezzo(40));
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaGiornale az(GetParam());
+        ASSERT_NO_FATAL_FAILURE(FrazioneDiCentesimo(az));
+        const auto [ultima, precedente] = RestoDellAnnoMorto(az);
+        ASSERT_GE(ultima, 1);
+        ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+        GioBolla::Esercizio giugno;
+        ASSERT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, giugno, nullptr));
+        ASSERT_NE(UtilComuni::Arrotonda(giugno.progrDare, 'A', 1, -2), giugno.progrDare)
+            << "no fraction of a cent in June";
+        const QString scritto = az.Stati() + az.Contatori();
+        const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
+
+        PilotaModali pilota;
+        QPointer<FrmStaGioBol> f;
+        QPointer<frmStaGioBolAltriDati> rec = RecuperoDallaRiga(az, pilota, f, precedente + c.oltre, true);
+        ASSERT_FALSE(rec.isNull());
+        const QString dare = rec->Txt(30)->text();
+        const QString avere = rec->Txt(40)->text();
+        if (c.oltre == 0) {
+            EXPECT_EQ(dare, Importo(giugno.progrDare));
+            EXPECT_EQ(avere, Importo(giugno.progrAvere));
+        }
+        if (c.centesimo) {
+            const QString sopra = Importo(giugno.progrDare + Valuta::daGrezzo(100));
+            rec->Txt(30)->setText(sopra);
+            Premi(rec, QStringLiteral("ComProsegui"));
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(rec.isNull()) << "the recovery window closed on a refusal";
+            EXPECT_TRUE(rec->isVisible());
+            EXPECT_EQ(
+                az.messaggi.value(az.messaggi.size() - 1),
+                QStringLiteral("Giornale Bollato: La stampa definitiva interrotta non è stata ripresa: i"
+                               " progressivi indicati, DARE %1 e AVERE %2, non sono quelli del giornale"
+                               " alla riga %3, DARE %4 e AVERE %2: i totali che il giornale riporta"
+                               " devono essere quelli delle sue righe.\r\nIndicare DARE %4 e AVERE %2.")
+                    .arg(sopra, avere, QString::number(precedente), dare));
+            EXPECT_EQ(az.Stati() + az.Contatori(), scritto);
+            EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+            EXPECT_FALSE(QFile::exists(finestra));
+            rec->Txt(30)->setText(dare);
+        }
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_EQ(PrimaRigaStampata(finestra), precedente + c.oltre + 1);
+        EXPECT_EQ(PrimoRiporto(finestra), (QStringList{dare, avere}));
+        GioBolla::Esercizio es;
+        ASSERT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, es, nullptr));
+        EXPECT_EQ(es.ultRiga, intero.ultRiga);
+        EXPECT_EQ(es.progrDare, intero.progrDare);
+        EXPECT_EQ(es.progrAvere, intero.progrAvere);
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T2 0"));
+        if (c.oltre != 0 || c.centesimo)
+            continue;
+
+        // The reprint of the rest at the year's last line, with what the window fills.
+        az.messaggi.clear();
+        const QString stampato = az.Stati() + az.Contatori();
+        f = Apri(az, pilota, QStringLiteral("T1"));
+        const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
+        EXPECT_TRUE(Attendi([&] { return !controllo->isActive(); }));
+        RistampaDallaRiga(f, QStringLiteral("01/07/2023"), QStringLiteral("31/12/2023"), precedente,
+                          es.ultRiga);
+        EXPECT_EQ(f->Txt(80)->text(), Importo(es.progrDare));
+        EXPECT_EQ(f->Txt(90)->text(), Importo(es.progrAvere));
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_EQ(az.messaggi, QStringList());
+        EXPECT_FALSE(Stampato(f).isEmpty());
+        EXPECT_EQ(az.Stati() + az.Contatori(), stampato);
+        delete f;
+    }
+}
+
+// The journal printed final by quarters up to June, or whole. A reprint through the window whose previous
+// period's last line is typed too high would number its lines past the year's stored last line and move the
+// year's counters: April to June after 86 for March's 76, January to June after 100 for 0, July to December
+// after 200 for June's 158 with the year's last line and the figures the window fills. Each is refused before
+// it prints, naming the stored last line, the lines it takes and the highest previous line that fits, with
+// the counters as they were, nothing printed and the window open. July to December after June's last, its
+// last line the year's, prints and writes nothing.
+TEST_P(GiornaleDueTerminali, RistampaOltreLUltimaRigaRifiutata)
+{
+    enum class Periodo { SecondoTrimestre, Semestre, Resto };
+    const struct {
+        const char *nome;
+        bool anno;       // the year printed whole, else by quarters to June
+        Periodo periodo; // the range reprinted
+        qint32 scarto;   // added to the true previous period's last line
+        qint32 buona;    // the last line printed well after the previous typed; 0: the year's last line
+    } casi[] = {
+        {"aprile-giugno dopo 86 per 76, riga 100", false, Periodo::SecondoTrimestre, 10, 14},
+        {"gennaio-giugno dopo 100 per 0, riga 120", false, Periodo::Semestre, 100, 20},
+        {"luglio-dicembre dopo 200 per 158, ultima riga dell'anno", true, Periodo::Resto, 42, 0},
+        {"luglio-dicembre dopo 158, ultima riga dell'anno", true, Periodo::Resto, 0, 0},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaGiornale az(GetParam());
+        GioBolla::Esercizio primo, giugno;
+        AltroTerminale(az, QStringLiteral("2023-03-31"));
+        ASSERT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, primo, nullptr));
+        AltroTerminale(az, QStringLiteral("2023-06-30"));
+        ASSERT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, giugno, nullptr));
+        if (c.anno)
+            AltroTerminale(az, QStringLiteral("2023-12-31"));
+        GioBolla::Esercizio es;
+        ASSERT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, es, nullptr));
+        const qint32 vera = c.periodo == Periodo::SecondoTrimestre ? primo.ultRiga
+                            : c.periodo == Periodo::Resto          ? giugno.ultRiga
+                                                                   : 0;
+        const qint32 fine = c.periodo == Periodo::Resto ? es.ultRiga : giugno.ultRiga;
+        const qint32 precedente = vera + c.scarto;
+        const QString scritto = az.Stati() + az.Contatori();
+
+        az.messaggi.clear();
+        PilotaModali pilota;
+        QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"));
+        const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
+        EXPECT_TRUE(Attendi([&] { return !controllo->isActive(); }));
+        RistampaDallaRiga(f,
+                          c.periodo == Periodo::Resto              ? QStringLiteral("01/07/2023")
+                          : c.periodo == Periodo::SecondoTrimestre ? QStringLiteral("01/04/2023")
+                                                                   : QStringLiteral("01/01/2023"),
+                          c.periodo == Periodo::Resto ? QStringLiteral("31/12/2023")
+                                                      : QStringLiteral("30/06/2023"),
+                          precedente, c.buona == 0 ? es.ultRiga : precedente + c.buona);
+        if (c.buona == 0) {
+            EXPECT_EQ(f->Txt(80)->text(), Importo(es.progrDare));
+            EXPECT_EQ(f->Txt(90)->text(), Importo(es.progrAvere));
+        } else {
+            f->Txt(80)->setText(QStringLiteral("0"));
+            f->Txt(90)->setText(QStringLiteral("0"));
+        }
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_EQ(az.Stati() + az.Contatori(), scritto);
+        if (c.scarto == 0) {
+            EXPECT_EQ(az.messaggi, QStringList());
+            EXPECT_FALSE(Stampato(f).isEmpty());
+        } else {
+            EXPECT_EQ(az.messaggi,
+                      QStringList{QStringLiteral("Giornale Bollato: Ristampa non eseguita: ") +
+                                  RistampaOltreLUltimaRiga(precedente, fine - vera, es.ultRiga)});
+            EXPECT_TRUE(Stampato(f).isEmpty());
+            EXPECT_TRUE(f->isVisible());
+        }
+        delete f;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, GiornaleDueTerminali,
                          ::testing::Values(AziendaGiornale::Motore::SQLite,
                                            AziendaGiornale::Motore::PostgreSQL),

@@ -24,6 +24,16 @@ QDate G(int mese, int giorno)
     return QDate(AziendaGiornale::Anno, mese, giorno);
 }
 
+// A reprint of the range from the start of the year's journal: line 0, no progressives.
+SelGioBolla Ristampa(AziendaGiornale &az, const QDate &da, const QDate &a)
+{
+    SelGioBolla s = Definitiva(az, T1, da, a);
+    s.giTipoStaGio = 2;
+    s.glUltRigaPerPrec = s.glUltRigaBuona = 0;
+    s.gdProgrDareRist = s.gdProgrAvereRist = Valuta();
+    return s;
+}
+
 class Protocollo : public SuMotore<Motore>
 {
 protected:
@@ -159,10 +169,14 @@ TEST_P(Protocollo, FinestraScaricataDuranteLAnteprimaFermaLaRichiesta)
         ContestoGioBolla contesto = Contesto(prova);
         QStringList passi;
         contesto.passo = [&passi](const char *passo) { passi << QString::fromLatin1(passo); };
-        // A reprint prints lines already on the journal.
-        if (c.tipo == 2)
-            prova.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoGio = 'S' WHERE DataReg <= '2023-01-31'"));
-        SelGioBolla sel = Definitiva(prova, T1, G(1, 1), G(1, 31));
+        // A reprint prints lines already on the journal, from the year's first.
+        if (c.tipo == 2) {
+            SelGioBolla def = Definitiva(prova, T1, G(1, 1), G(1, 31));
+            ASSERT_EQ(GioBolla::StampaGiornale(Contesto(prova), def, prova.Lancio(def)), 0);
+            prova.stampati.clear();
+        }
+        SelGioBolla sel =
+            c.tipo == 2 ? Ristampa(prova, G(1, 1), G(1, 31)) : Definitiva(prova, T1, G(1, 1), G(1, 31));
         sel.giTipoStaGio = c.tipo;
         const QString contatori = prova.Contatori();
         const std::function<EsitoStampa()> stampa = prova.Lancio(sel);
@@ -182,31 +196,72 @@ TEST_P(Protocollo, FinestraScaricataDuranteLAnteprimaFermaLaRichiesta)
     }
 }
 
-// A reprint moves the counters only when it went beyond the stored last line.
-TEST_P(Protocollo, RistampaAvanzaIContatoriSoloOltreLUltimaRiga)
+// January and February printed final (lines 1 to L). A reprint never numbers a line past L, nor moves the
+// year's counters: from line 0 it prints and writes nothing, its last line L; every other road stops it
+// before it prints or writes anything, naming why: a previous period's line typed too high (the highest that
+// fits named), March's lines marked printed by hand after L, counters behind the printed lines, and a
+// counter that cannot be read.
+TEST_P(Protocollo, RistampaNonPassaLUltimaRigaNeMuoveIContatori)
 {
     SelGioBolla def = Definitiva(*az, T1, G(1, 1), G(2, 28));
     ASSERT_EQ(GioBolla::StampaGiornale(ctx, def, az->Lancio(def)), 0);
-    const QString contatori = az->Contatori();
-    SelGioBolla sel = Definitiva(*az, T1, G(1, 1), G(2, 28));
-    sel.giTipoStaGio = 2;
-    sel.glUltRigaPerPrec = 0;
-    sel.glUltRigaBuona = 10;
-    sel.gdProgrDareRist = sel.gdProgrAvereRist = Valuta();
-    ASSERT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel)), 0);
-    EXPECT_EQ(az->Contatori(), contatori);
-    EXPECT_EQ(sel.glUltRigaGio, def.glUltRigaGio);
-
-    // Printed lines of March, reprinted with the numbering going beyond the stored last line.
-    az->Esegui(QStringLiteral("UPDATE MovPnTes SET StatoGio = 'S' WHERE DataReg <= '2023-03-31'"));
-    sel = Definitiva(*az, T1, G(3, 1), G(3, 31));
-    sel.giTipoStaGio = 2;
-    ASSERT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel, def.glUltPagGio + 1)), 0);
-    GioBolla::Esercizio es;
-    ASSERT_TRUE(GioBolla::LeggiEsercizio(ctx, AziendaGiornale::Anno, es, nullptr));
-    EXPECT_EQ(es.ultRiga, sel.glUltRigaGio);
-    EXPECT_GT(es.ultRiga, def.glUltRigaGio);
-    EXPECT_EQ(az->Fasi(), QStringLiteral("T1 0"));
+    const qint32 ultima = def.glUltRigaGio;
+    const qint64 marzo = az->Conta(QStringLiteral("SELECT COUNT(*) AS v") + Periodo(G(3, 1), G(3, 31)));
+    ASSERT_GT(marzo, 0);
+    ASSERT_GT(ultima, marzo);
+    const QString fermata = QStringLiteral("Giornale Bollato: Ristampa non eseguita: ");
+    const struct {
+        const char *nome;
+        const char *danno; // run before the reprint
+        QDate da, a;
+        qint32 precedente;
+        QString messaggio; // empty: it prints
+    } casi[] = {
+        {"gennaio e febbraio dalla riga 0", nullptr, G(1, 1), G(2, 28), 0, {}},
+        {"gennaio e febbraio dalla riga 5", nullptr, G(1, 1), G(2, 28), 5,
+         RistampaOltreLUltimaRiga(5, ultima, ultima)},
+        {"marzo segnato stampato a mano, dopo l'ultima riga",
+         "UPDATE MovPnTes SET StatoGio = 'S' WHERE DataReg BETWEEN '2023-03-01' AND '2023-03-31'", G(3, 1),
+         G(3, 31), ultima, RistampaOltreLUltimaRiga(ultima, qint32(marzo), ultima)},
+        {"contatori indietro", "UPDATE TabEseCoge SET UltRigaGiornale = 10", G(1, 1), G(2, 28), 0,
+         QStringLiteral("le %1 righe che la ristampa prende sono più di quelle che i contatori del giornale"
+                        " dell'anno 2023 contano come stampate: i contatori sono indietro rispetto alle righe"
+                        " stampate, e nessuna ultima riga del periodo precedente fa stare la ristampa fra le"
+                        " righe del giornale.\r\nCorreggere i contatori del giornale dell'anno (TabEseCoge)"
+                        " prima di ristampare.")
+             .arg(ultima)},
+        {"ultima riga vuota", "UPDATE TabEseCoge SET UltRigaGiornale = NULL", G(1, 1), G(2, 28), 0,
+         QStringLiteral(
+             "i contatori del giornale non si possono leggere:\r\nanno contabile 2023: il contatore"
+             " UltRigaGiornale è vuoto, ma documenti dell'anno sono già stati stampati in"
+             " definitiva\r\nIndicarne il valore e ripetere la stampa.")},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaGiornale prova(GetParam());
+        const ContestoGioBolla cp = Contesto(prova);
+        SelGioBolla prima = Definitiva(prova, T1, G(1, 1), G(2, 28));
+        ASSERT_EQ(GioBolla::StampaGiornale(cp, prima, prova.Lancio(prima)), 0);
+        if (c.danno)
+            prova.Esegui(QString::fromLatin1(c.danno));
+        prova.stampati.clear();
+        const QString libri = Libri(prova);
+        SelGioBolla rist = Ristampa(prova, c.da, c.a);
+        rist.glUltRigaPerPrec = rist.glUltRigaBuona = c.precedente;
+        const int esito = GioBolla::StampaGiornale(cp, rist, prova.Lancio(rist));
+        EXPECT_EQ(Libri(prova), libri);
+        EXPECT_EQ(prova.errori, QStringList());
+        if (c.messaggio.isEmpty()) {
+            EXPECT_EQ(esito, 0);
+            EXPECT_EQ(prova.messaggi, QStringList());
+            EXPECT_EQ(prova.stampati.size(), 1);
+            EXPECT_EQ(rist.glUltRigaGio, ultima);
+        } else {
+            EXPECT_NE(esito, 0);
+            EXPECT_EQ(prova.messaggi, QStringList{fermata + c.messaggio});
+            EXPECT_TRUE(prova.stampati.isEmpty());
+        }
+    }
 }
 
 TEST_P(Protocollo, NienteDaStampareRestituisceLaMarcaturaETornaAFaseZero)
@@ -761,8 +816,7 @@ TEST_P(Protocollo, StatiConSpaziLettiComeLaRegola)
     SelGioBolla def = Definitiva(intatta, T1, G(1, 1), G(1, 31));
     ASSERT_EQ(GioBolla::StampaGiornale(contestoIntatta, def, intatta.Lancio(def)), 0);
     const QString stati = intatta.Stati(), contatori = intatta.Contatori();
-    SelGioBolla rist = Definitiva(intatta, T1, G(1, 1), G(1, 31));
-    rist.giTipoStaGio = 2;
+    SelGioBolla rist = Ristampa(intatta, G(1, 1), G(1, 31));
     ASSERT_EQ(GioBolla::StampaGiornale(contestoIntatta, rist, intatta.Lancio(rist)), 0);
     ASSERT_EQ(intatta.stampati.size(), 2);
 
@@ -784,8 +838,7 @@ TEST_P(Protocollo, StatiConSpaziLettiComeLaRegola)
 
     for (const auto &[stato, numero] : {std::pair{" s", 0}, std::pair{"S ", 1}})
         scrivi(QString::fromLatin1(stato), numeri.at(numero));
-    rist = Definitiva(*az, T1, G(1, 1), G(1, 31));
-    rist.giTipoStaGio = 2;
+    rist = Ristampa(*az, G(1, 1), G(1, 31));
     ASSERT_EQ(GioBolla::StampaGiornale(ctx, rist, az->Lancio(rist)), 0);
     EXPECT_EQ(az->stampati.value(1), intatta.stampati.at(1));
     EXPECT_EQ(az->Contatori(), intatta.Contatori());
@@ -844,8 +897,7 @@ TEST_P(Protocollo, StatoIllegibileFermaLaStampaPrimaDiScrivere)
         prova.messaggi.clear();
         prova.stampati.clear();
         const QString stampato = Libri(prova);
-        SelGioBolla rist = Definitiva(prova, T1, G(1, 1), G(1, 31));
-        rist.giTipoStaGio = 2;
+        SelGioBolla rist = Ristampa(prova, G(1, 1), G(1, 31));
         EXPECT_EQ(GioBolla::StampaGiornale(c, rist, prova.Lancio(rist)), 1);
         EXPECT_EQ(prova.messaggi,
                   QStringList{QStringLiteral("Giornale Bollato: Ristampa non eseguita: ") + nominata +
@@ -936,8 +988,7 @@ TEST_P(Protocollo, SegnoETipiDelContoLettiComeLaRegolaONominati)
     SelGioBolla def = Definitiva(intatta, T1, G(1, 1), G(12, 31));
     ASSERT_EQ(GioBolla::StampaGiornale(ci, def, intatta.Lancio(def)), 0);
     const QString libri = Libri(intatta);
-    SelGioBolla rist = Definitiva(intatta, T1, G(1, 1), G(1, 31));
-    rist.giTipoStaGio = 2;
+    SelGioBolla rist = Ristampa(intatta, G(1, 1), G(1, 31));
     ASSERT_EQ(GioBolla::StampaGiornale(ci, rist, intatta.Lancio(rist)), 0);
     ASSERT_EQ(intatta.stampati.size(), 3);
     ASSERT_TRUE(intatta.stampati.at(0).contains(QStringLiteral("Registrazione del 01/01/2023")));
@@ -1021,11 +1072,10 @@ TEST_P(Protocollo, SegnoETipiDelContoLettiComeLaRegolaONominati)
             danneggia();
         }
 
-        // The reprint of January, which moves the counters on as far as it numbers.
+        // The reprint of January.
         prova.messaggi.clear();
         const QString stampato = Libri(prova);
-        rist = Definitiva(prova, T1, G(1, 1), G(1, 31));
-        rist.giTipoStaGio = 2;
+        rist = Ristampa(prova, G(1, 1), G(1, 31));
         const int ristampa = GioBolla::StampaGiornale(c, rist, prova.Lancio(rist));
         if (!v.motivo) {
             EXPECT_EQ(ristampa, 0);

@@ -45,4 +45,21 @@ QString LibriAttesi()
     return libri;
 }
 
+QString RistampaOltreLUltimaRiga(qint32 precedente, qint32 righe, qint32 ultima)
+{
+    return QStringLiteral(
+               "l'ultima riga stampata nel periodo precedente indicata, %1, e le %2 righe che la"
+               " ristampa prende porterebbero la numerazione alla riga %3, oltre l'ultima riga"
+               " stampata del giornale dell'anno 2023, la %4: la ristampa darebbe alle righe numeri"
+               " che non sono i loro.\r\nIndicare come ultima riga stampata nel periodo precedente"
+               " quella che i fogli del giornale mostrano prima del periodo, al più la %5. Se i fogli"
+               " ne mostrano una più alta, il periodo prende anche righe numerate da altre stampe"
+               " definitive: ristampare il periodo di una sola stampa definitiva.")
+        .arg(precedente)
+        .arg(righe)
+        .arg(precedente + righe)
+        .arg(ultima)
+        .arg(ultima - righe);
+}
+
 } // namespace ProvaGiornale

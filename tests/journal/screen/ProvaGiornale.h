@@ -21,4 +21,8 @@ SelGioBolla Definitiva(AziendaGiornale &az, const QString &terminale, const QDat
 QString LibriAttesi();
 QString Libri(AziendaGiornale &az);
 
+// What a reprint of the journal of 2023 says, after its stop's colon, when the previous period's last line
+// typed (precedente) and the righe lines it takes would number past the year's stored last line (ultima).
+QString RistampaOltreLUltimaRiga(qint32 precedente, qint32 righe, qint32 ultima);
+
 } // namespace ProvaGiornale
