@@ -1,10 +1,13 @@
 // Prints a general journal of 1 000 000 lines (a demo company of about 355 000 registrations of
 // one year, cut at that many lines) to PDF and to fixed-length text, and to text again on the
-// protocol-date basis, and reports lines per second and the peak memory of each print.
+// protocol-date basis, and reports lines per second and the peak memory of each print; then, with the
+// year printed, what the checks of a reprint or recovery of the whole year read before it prints: the lines
+// it takes, and the progressives summed up to its last line.
 //   bench_journal [lines]      (default 1000000)
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
 #include "GeneraDemo.h"
+#include "GioBolla.h"
 #include "OpzSta.h"
 #include "ParametriDemo.h"
 #include "StGioBolla.h"
@@ -138,5 +141,36 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         QFile::remove(uscita);
     }
+
+    // A reprint of the year printed final, from line 0 to the year's last line.
+    db.Esegui(conn, QStringLiteral("UPDATE MovPnTes SET StatoGio = 'S'"));
+    db.Esegui(conn, QStringLiteral("UPDATE MovPnDett SET StatoGio = 'S'"));
+    ContestoGioBolla gio;
+    gio.libro = ctx;
+    SelGioBolla sel;
+    sel.giTipoStaGio = 2;
+    sel.gtDataRegDaGio = QDate(2023, 1, 1);
+    sel.gtDataRegAGio = QDate(2023, 12, 31);
+    sel.giAnnoEseGio = 2023;
+    AzzeraPicco();
+    t.restart();
+    qint32 prese = 0;
+    if (!GioBolla::RigheDellaStampa(gio, sel, prese, &errore)) {
+        std::fprintf(stderr, "%s\n", qPrintable(errore));
+        return 1;
+    }
+    const double conta = t.elapsed() / 1000.0;
+    // The progressives at its last line summed over every line, as a recovery of the whole year after its
+    // last line reads them.
+    t.restart();
+    GioBolla::Esercizio inizio;
+    GioBolla::Progressivi progressivi;
+    if (!GioBolla::ProgressiviAllaRiga(gio, sel, inizio, prese, progressivi, &errore)) {
+        std::fprintf(stderr, "%s\n", qPrintable(errore));
+        return 1;
+    }
+    std::printf("reprint checks: %d lines counted in %.1f s, their progressives summed in %.1f s, peak memory"
+                " %lld kB\n",
+                int(prese), conta, t.elapsed() / 1000.0, PiccoMemoriaKb());
     return 0;
 }
