@@ -58,10 +58,14 @@ int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QSt
 // which the recovery names. With a last protocol printed (glNumRistampa, gtDataRistampa) that leaves out
 // the dead print's first document (RipresaRegIva::LasciaPrimoDocumento; a margin-scheme book's with
 // regimeMargine), the page after the dead print's first, and nota says where the sheets kept from it
-// must end (PagineLibro::NotaFogliTenuti). False after a reading error (errore says why).
+// must end (PagineLibro::NotaFogliTenuti). In a book resumed by its date alone, stessaData says when the
+// date typed is that of more than one document of the dead print (RipresaRegIva::DocumentiDellaData), every
+// one of which the recovery takes as printed, and what to type instead. False after a reading error (errore
+// says why).
 struct Proposta {
     std::optional<qint32> pagina;
     QString nota;
+    QString stessaData;
 };
 bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefPagine,
                     bool regimeMargine, Proposta &proposta, QString *errore);
