@@ -438,12 +438,19 @@ QString FogliInterrottiNonValidi(const Libro &libro, std::optional<qint32> inter
         .arg(prima);
 }
 
-QString SenzaNumeriFogliTenuti(const Libro &libro, std::optional<qint32> interrotta, bool tiene,
-                               Ripresa ripresa)
+bool NumeraLaCatena(std::optional<qint32> catena, std::optional<qint32> interrotta, qint32 propria)
 {
-    // The notice names the dead print's numbered sheets whatever the counter: so does the refusal.
-    const std::optional<qint32> tenuto = FoglioTenuto(0, interrotta, tiene);
-    if (!tenuto)
+    const qint32 prima = PrimaDellaCatena(catena, interrotta);
+    return prima == 0 || (propria > 0 && propria <= prima);
+}
+
+QString SenzaNumeriFogliTenuti(const Libro &libro, std::optional<qint32> interrotta,
+                               std::optional<qint32> catena, bool tiene, bool tieneCatena, Ripresa ripresa)
+{
+    // The notice names the chain's numbered sheets from its lowest page, whatever the counter: the refusal
+    // names the same page, whichever print's first sheet it would take out.
+    const qint32 prima = PrimaDellaCatena(catena, interrotta);
+    if (prima <= 0 || (!FoglioTenuto(0, interrotta, tiene) && !tieneCatena))
         return {};
     const bool giornale = libro.tipo == Libro::Tipo::Giornale;
     return QStringLiteral("Il recupero senza numeri di pagina non può tenere %1 della stampa interrotta: i"
@@ -451,7 +458,7 @@ QString SenzaNumeriFogliTenuti(const Libro &libro, std::optional<qint32> interro
                           " andrebbero tolti dal libro, ma il primo contiene %4 che il recupero non"
                           " ristampa.\r\nSpuntare \"Stampa numero pagina\", o %5 per ristampare tutto.")
         .arg(PrimiDellaInterrotta(libro), libro.Nome())
-        .arg(*tenuto)
+        .arg(prima)
         .arg(giornale ? QStringLiteral("righe") : QStringLiteral("documenti"),
              giornale ? QStringLiteral("indicare come ultima riga stampata bene l'ultima riga"
                                        " stampata nel periodo precedente")

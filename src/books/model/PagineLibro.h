@@ -48,7 +48,10 @@ struct ContestoStampaLibro;
 //   the firm typed (Ripresa: the date where it alone decides), and a page at or below the sheet is
 //   refused, typed or left as first proposed (PrimaPagina); without page numbers it is refused, since its
 //   notice would have the firm take out a sheet holding what it does not print again
-//   (SenzaNumeriFogliTenuti); the journal's
+//   (SenzaNumeriFogliTenuti), and so is one that leaves out the first document or line of the print that
+//   numbered the chain's lowest first page, whose start the chain keeps beside that page (NumeraLaCatena;
+//   a chain of an earlier build kept none, and the dead print's stands alone), the refusal naming that
+//   page as the notice would; with page numbers the dead print's first sheet alone decides; the journal's
 //   carries on the progressives its lines give at the line typed, never others
 //   (GioBolla::RipresaDelLibro). A recovery
 //   refused by its print options before its first page leaves the dead print as it was
@@ -175,15 +178,24 @@ qint32 PrimaDellaCatena(std::optional<qint32> catena, std::optional<qint32> inte
 // numbers) for a final print, which starts a chain (catena and interrotta nullopt); for a recovery the lower
 // of its own and its chain's.
 qint32 CatenaDaTenere(std::optional<qint32> catena, std::optional<qint32> interrotta, qint32 propria);
+// Whether a print's own start in the book (its last protocol or line printed well) is the one its chain keeps
+// beside that lowest page, the start of the print that numbered it: a final print's always (no page of the
+// chain numbered before it), a recovery's when its own first page is numbered at or below the chain's lowest;
+// otherwise the chain's start goes on.
+bool NumeraLaCatena(std::optional<qint32> catena, std::optional<qint32> interrotta, qint32 propria);
 // What a recovery printed without page numbers says of the sheets the dead prints of its chain numbered on
 // the book, from the lowest first page any of them kept (PrimaDellaCatena): empty when none numbered or kept
 // one.
 QString FogliInterrottiNonValidi(const Libro &libro, std::optional<qint32> interrotta,
                                  std::optional<qint32> catena);
-// The refusal of a recovery printed without page numbers that keeps part of the dead print (tiene) when
-// that print numbered its sheets (interrotta): its notice would name not valid the sheet that holds what it
-// does not print again. Its way out names the field the firm typed (ripresa). Empty when it may go on.
-QString SenzaNumeriFogliTenuti(const Libro &libro, std::optional<qint32> interrotta, bool tiene,
+// The refusal of a recovery printed without page numbers that keeps part of its chain: of the dead print
+// (tiene) when that print numbered its sheets (interrotta), or of the print that numbered the chain's lowest
+// first page (tieneCatena: it leaves out that print's first documents or lines). Its notice names not valid
+// every sheet from that page on (FogliInterrottiNonValidi), the first of which holds what it does not print
+// again: the refusal names that page, and its way out the field the firm typed (ripresa). Empty when it may
+// go on.
+QString SenzaNumeriFogliTenuti(const Libro &libro, std::optional<qint32> interrotta,
+                               std::optional<qint32> catena, bool tiene, bool tieneCatena,
                                Ripresa ripresa = Ripresa::Protocollo);
 
 // The statement that raises the book's counter to its last page printed, never lowering it (a Null,

@@ -159,7 +159,8 @@ bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QStrin
     bool tiene = false;
     qint32 stessaData = 0;
     if (!PagineLibro::Leggi(ctx.Db(), ctx.Conn(), libro, contatore, errore) ||
-        !RipresaRegIva::LasciaPrimoDocumento(ctx, sel, regimeMargine, tiene, errore) ||
+        !RipresaRegIva::LasciaPrimoDocumento(ctx, sel, regimeMargine, RipresaRegIva::DellaInterrotta(sel),
+                                             tiene, errore) ||
         !RipresaRegIva::DocumentiDellaData(ctx, sel, regimeMargine, stessaData, errore))
         return false;
     const PagineLibro::Ripresa ripresa = RipresaRegIva::Ripresa(sel, regimeMargine);

@@ -80,7 +80,9 @@ bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QStrin
 // (RegIva::Prosegui: glPaginaProposta left as it was gives the dead print's first page; a page below it,
 // or at or below the counter, is refused, naming it; after a last protocol printed that leaves out the
 // dead print's first document, the firm keeps that print's first sheet: a page at or below it, or no
-// page numbers, is refused). Nothing to print gives the marking back as the final print does; a print
+// page numbers, is refused; so are no page numbers after one that leaves out the first document of the
+// print that numbered the chain's lowest first page). Nothing to print gives the marking back as the final
+// print does; a print
 // refused by its options before its first page leaves the dead print as it was (its phase, its first
 // page, its marking); a print that does not complete keeps phase 2; a book another terminal is printing
 // is left alone. 0 done; 1 stopped where the phase row shows; RegIva::PaginaRifiutata: the first page

@@ -1310,7 +1310,8 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
     const PagineLibro::Ripresa ripresa = RipresaRegIva::Ripresa(sel, regimeMargine);
     if (fase == 2) {
         QString errore;
-        if (!RipresaRegIva::LasciaPrimoDocumento(ctx, sel, regimeMargine, tiene, &errore)) {
+        if (!RipresaRegIva::LasciaPrimoDocumento(ctx, sel, regimeMargine, RipresaRegIva::DellaInterrotta(sel),
+                                                 tiene, &errore)) {
             ctx.Errore(errore);
             return 1;
         }
@@ -1322,11 +1323,20 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
             return esito;
     }
     // Without page numbers, the sheets the dead prints of its chain numbered are told not valid: none
-    // may hold what the recovery does not print again.
+    // may hold what the recovery does not print again, the first documents of the print that numbered the
+    // chain's first sheet no more than the dead print's.
     if (fase == 2 && sel.giNumPagReg == 0) {
         const auto pagine = PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, prefPagine);
-        const QString rifiuto =
-            PagineLibro::SenzaNumeriFogliTenuti(pagine, sel.glPaginaInterrotta, tiene, ripresa);
+        bool tieneCatena = false;
+        QString errore;
+        if (const std::optional<RipresaRegIva::Inizio> catena = RipresaRegIva::DellaCatena(sel);
+            catena &&
+            !RipresaRegIva::LasciaPrimoDocumento(ctx, sel, regimeMargine, *catena, tieneCatena, &errore)) {
+            ctx.Errore(errore);
+            return 1;
+        }
+        const QString rifiuto = PagineLibro::SenzaNumeriFogliTenuti(
+            pagine, sel.glPaginaInterrotta, sel.glPaginaCatena, tiene, tieneCatena, ripresa);
         if (!rifiuto.isEmpty()) {
             ctx.Messaggio(PaginaNonPresa(sel, true, rifiuto), Titolo);
             return PaginaRifiutata;

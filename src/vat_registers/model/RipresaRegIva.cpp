@@ -39,6 +39,13 @@ Inizio DellaInterrotta(const SelRegIva &sel)
     return {sel.glNumInterrotta.value_or(0), sel.gtDataInterrotta};
 }
 
+std::optional<Inizio> DellaCatena(const SelRegIva &sel)
+{
+    if (!sel.glNumCatena)
+        return std::nullopt;
+    return Inizio{*sel.glNumCatena, sel.gtDataCatena};
+}
+
 qint32 ProtocolloLetto(const SelRegIva &sel, bool regimeMargine, qint32 numProt)
 {
     return SenzaProtocollo(sel, regimeMargine) ? 0 : numProt;
@@ -139,14 +146,13 @@ QString MarcatiDelLibro(const ContestoLibro &ctx, const SelRegIva &sel, bool reg
 
 } // namespace
 
-bool LasciaPrimoDocumento(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, bool &lascia,
-                          QString *errore)
+bool LasciaPrimoDocumento(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine,
+                          const Inizio &inizio, bool &lascia, QString *errore)
 {
     lascia = false;
     // From the first document it leaves out nothing.
     if (sel.glNumRistampa == 0 && Data::EVuota(sel.gtDataRistampa))
         return true;
-    const Inizio inizio = DellaInterrotta(sel);
     // The lines the recovery's print reads, in the print's order.
     QList<Variant> parametri;
     QString sql = QStringLiteral("SELECT MovPnTes.NumProt AS NumProt, MovPnTes.DataProt AS DataProt") +

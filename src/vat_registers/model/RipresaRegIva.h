@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // Where a register print starts in its book and the order it takes the book's lines in: a reprint and
 // a recovery start after the last protocol printed (on a receipts register also its date), a final print
@@ -43,6 +44,9 @@ struct Inizio {
 // The dead print's, as it kept it beside its phase (glNumInterrotta, gtDataInterrotta; from the first
 // document when it kept none, as an earlier build printed).
 Inizio DellaInterrotta(const SelRegIva &sel);
+// That of the print that numbered the lowest first page of the dead print's chain (glNumCatena,
+// gtDataCatena): nullopt when the dead print kept none (an earlier build).
+std::optional<Inizio> DellaCatena(const SelRegIva &sel);
 
 // The SQL form of Stampato over MovPnTes for a print of sel that starts after its last protocol printed
 // (glNumRistampa, gtDataRistampa; or inizio), with its values appended to parametri; empty when it starts
@@ -60,12 +64,13 @@ bool PerGiorno(const ContestoStampaLibro &ctx, const QString &tipoRegistro);
 QString Ordine(const SelRegIva &sel, bool regimeMargine, bool perGiorno);
 
 // Whether the recovery of sel, from its last protocol printed (glNumRistampa, gtDataRistampa), leaves out
-// the first document the dead print printed: that print started after its own (DellaInterrotta) and took the
-// book's marked documents in the print's order, each read as the print reads it (ProtocolloLetto). The firm
-// then keeps the dead print's first sheet (PagineLibro::PrimaPagina). False after a reading error (errore
-// says why).
-bool LasciaPrimoDocumento(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, bool &lascia,
-                          QString *errore);
+// the first document a print of the chain printed that started at inizio (the dead print's, DellaInterrotta,
+// or the chain's first, DellaCatena) and took the book's marked documents in the print's order, each read as
+// the print reads it (ProtocolloLetto). The firm then keeps that print's first sheet
+// (PagineLibro::PrimaPagina, PagineLibro::SenzaNumeriFogliTenuti). False after a reading error (errore says
+// why).
+bool LasciaPrimoDocumento(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine,
+                          const Inizio &inizio, bool &lascia, QString *errore);
 
 // How many documents the dead print printed (from DellaInterrotta) bear the date typed (gtDataRistampa), in a
 // book the recovery resumes by its date alone (SenzaProtocollo): the recovery takes every one of them as

@@ -1086,15 +1086,17 @@ TEST_P(DueTerminali, RecuperoMortoRipresoDallaSuaPrimaPagina)
 namespace
 {
 
-// What a recovery of "V" of 2024 printed without page numbers says of the sheets its dead prints numbered.
-QString FogliNonValidi(int prima)
+// What a recovery of a register of 2024 printed without page numbers says of the sheets its dead prints
+// numbered.
+QString FogliNonValidi(int prima, const QString &registro = QStringLiteral("V"))
 {
     return QStringLiteral(
                "Registri IVA: Attenzione: i fogli che la stampa interrotta ha numerato sulle pagine"
-               " del registro \"V\" dell'anno 2024, dalla pagina %1 in poi, non sono validi: il"
+               " del registro \"%2\" dell'anno 2024, dalla pagina %1 in poi, non sono validi: il"
                " recupero stampa senza numeri di pagina e il contatore delle pagine non li conta."
                "\r\nVanno tolti dal libro: le prossime pagine ne riprendono i numeri.")
-        .arg(prima);
+        .arg(prima)
+        .arg(registro);
 }
 
 // The window's final print of "V" from July with numbered pages, from the page its per-book window
@@ -1768,6 +1770,103 @@ TEST_P(DueTerminali, RecuperoDeiCorrispettiviDallaDataStampataBene)
         EXPECT_EQ(az->Conta(QStringLiteral(
                       "SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'C' AND StatoIva = 'S'")),
                   19);
+    }
+}
+
+// "V"'s second quarter (protocols 3 to 7), after the first on pages 1 to n, died from n + 1 after its sheets
+// came out; its recovery told protocol 4, which keeps the dead print's first sheet n + 1, died in turn from
+// n + 2 after its sheets came out. So did the receipts register "C" printed without "Considero numero
+// protocollo" (April to December, receipts 6 to 19) and its recovery told the date 19/06/2024 (receipt 10),
+// which reads no protocol. The next recovery through the window told the same protocol or date leaves out
+// nothing of the recovery that died, but it leaves out the first documents of the dead print, on sheet n + 1:
+// without page numbers, whose notice would have the firm take out every sheet from n + 1 on, it is refused,
+// naming n + 1 and, for a way out, the field typed (the date on "C"), with nothing written, the window left
+// open and the dead print left to recover. With page numbers it proposes the dead recovery's n + 2 and
+// prints what follows from it. Without page numbers and with the field left empty it prints the whole dead
+// print again and names not valid the sheets from n + 1 on; the counter stays.
+TEST_P(DueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPrimoFoglio)
+{
+    enum class Esito { Rifiutato, DallaSuaPagina, Tutto };
+    const struct {
+        const char *nome;
+        bool corrispettivi; // "C" by its date, else "V" by its protocol
+        bool numeri;
+        bool vuoto; // the protocol or date left empty
+        Esito esito;
+    } casi[] = {
+        {"V, senza numeri", false, false, false, Esito::Rifiutato},
+        {"V, con i numeri", false, true, false, Esito::DallaSuaPagina},
+        {"V, senza numeri, protocollo vuoto", false, false, true, Esito::Tutto},
+        {"C, senza numeri", true, false, false, Esito::Rifiutato},
+        {"C, con i numeri", true, true, false, Esito::DallaSuaPagina},
+        {"C, senza numeri, data vuota", true, false, true, Esito::Tutto},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        az = std::make_unique<AziendaRegIva>(GetParam());
+        const QString registro = c.corrispettivi ? QStringLiteral("C") : QStringLiteral("V");
+        const int ultima = c.corrispettivi ? CorrispettiviMortiDallaProposta(*az, false)
+                                           : SecondoTrimestreMortoDallaProposta(*az);
+        ASSERT_GE(ultima, 1);
+        ASSERT_TRUE(LibroLasciato(registro, registro));
+        {
+            AltroTerminale recupero(*az, "stampato", QStringLiteral("T3"),
+                                    {QStringLiteral("recupero"), c.corrispettivi
+                                                                     ? QStringLiteral("data=2024-06-19")
+                                                                     : QStringLiteral("protocollo=4")});
+            ASSERT_TRUE(recupero.Fermo());
+            recupero.Uccidi();
+        }
+        ASSERT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+        ASSERT_TRUE(LibroLasciato(registro, registro));
+        ASSERT_EQ(Pagine(*az, registro, registro), ultima);
+
+        const QString scritto = az->Stati() + QStringLiteral("\n") + az->Contatori();
+        const QString finestra = az->cartella.filePath(QStringLiteral("finestra.txt"));
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        QPointer<frmStaRegIvaRecupero> rec = RecuperoDalProtocollo(
+            f, c.vuoto || c.corrispettivi ? QString() : QStringLiteral("4"), c.numeri, true,
+            c.vuoto || !c.corrispettivi ? QString() : QStringLiteral("19/06/2024"));
+        ASSERT_FALSE(rec.isNull());
+        // Nothing of the recovery that died is left out: its own first page, and no note.
+        EXPECT_EQ(rec->Txt(50)->text(), QString::number(ultima + 2));
+        EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"))->text(), QString());
+        az->messaggi.clear();
+        Premi(rec, QStringLiteral("ComProsegui"));
+        if (c.esito == Esito::Rifiutato) {
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(rec.isNull()) << "the recovery window closed on a refusal";
+            EXPECT_TRUE(rec->isVisible());
+            EXPECT_EQ(az->messaggi,
+                      QStringList{SenzaNumeriRifiutato(
+                          ultima + 1, registro, c.corrispettivi ? Ripresa::Data : Ripresa::Protocollo)});
+            EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), scritto);
+            EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+            EXPECT_FALSE(QFile::exists(finestra));
+            Premi(rec, QStringLiteral("ComEsci"));
+            EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+            EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+            continue;
+        }
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az->errori, QStringList());
+        const bool tutto = c.esito == Esito::Tutto;
+        EXPECT_EQ(az->messaggi.filter(QStringLiteral("non sono validi")),
+                  tutto ? QStringList{FogliNonValidi(ultima + 1, registro)} : QStringList());
+        EXPECT_EQ(PrimaPaginaStampata(*az), tutto ? 0 : ultima + 2);
+        if (c.corrispettivi) {
+            EXPECT_EQ(CorrispettiviStampati(*az), Corrispettivi(*az, tutto ? 6 : 11, false));
+        } else {
+            EXPECT_EQ(ProtocolliStampati(*az), tutto ? QList<int>({3, 4, 5, 6, 7}) : QList<int>({5, 6, 7}));
+        }
+        if (tutto) {
+            EXPECT_EQ(Pagine(*az, registro, registro), ultima);
+        } else {
+            EXPECT_GE(Pagine(*az, registro, registro), ultima + 2);
+        }
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
+        EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'")), 0);
     }
 }
 
