@@ -118,10 +118,20 @@ QString PrimiDellaInterrotta(const Libro &libro)
 }
 
 // What the user typed to say so.
-QString UltimoIndicato(const Libro &libro)
+QString UltimoIndicato(const Libro &libro, Ripresa ripresa)
 {
-    return libro.tipo == Libro::Tipo::Giornale ? QStringLiteral("l'ultima riga stampata bene indicata")
-                                               : QStringLiteral("l'ultimo protocollo stampato indicato");
+    if (libro.tipo == Libro::Tipo::Giornale)
+        return QStringLiteral("l'ultima riga stampata bene indicata");
+    return ripresa == Ripresa::Data ? QStringLiteral("l'ultima data stampata indicata")
+                                    : QStringLiteral("l'ultimo protocollo stampato indicato");
+}
+
+// What a register's firm types when it keeps more sheets than the first: the last protocol or date printed
+// whole on them, since the recovery prints what follows it. A journal's line is never split.
+QString UltimoPerIntero(Ripresa ripresa)
+{
+    return ripresa == Ripresa::Data ? QStringLiteral("l'ultima data stampata per intero")
+                                    : QStringLiteral("l'ultimo protocollo stampato per intero");
 }
 
 QString Colonna(const Libro &libro)
@@ -267,7 +277,7 @@ bool Leggi(DbConnessioni &db, const QString &conn, const Libro &libro, Contatore
 }
 
 Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional<qint32> proposta,
-                  std::optional<qint32> interrotta, bool tiene)
+                  std::optional<qint32> interrotta, bool tiene, Ripresa ripresa)
 {
     Prima p;
     // The dead print's sheets carry its numbers from its first page on: the recovery prints them again,
@@ -284,17 +294,22 @@ Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional
                 ? QStringLiteral("La prima pagina indicata, %1, è quella del primo foglio della stampa"
                                  " interrotta sulle pagine %2, che resta nel libro: con %3 il recupero non"
                                  " ristampa %4 di quella stampa, che sono su quel foglio.")
-                      .arg(QString::number(campo), libro.Nome(), UltimoIndicato(libro),
+                      .arg(QString::number(campo), libro.Nome(), UltimoIndicato(libro, ripresa),
                            PrimiDellaInterrotta(libro))
                 : QStringLiteral("La prima pagina indicata, %1, non segue la pagina %2 %3, la prima della"
                                  " stampa interrotta: con %4 il recupero non ristampa %5 di quella stampa,"
                                  " che sono sul foglio della pagina %2 e restano nel libro.")
                       .arg(QString::number(campo), QString::number(*tenuto), libro.Nome(),
-                           UltimoIndicato(libro), PrimiDellaInterrotta(libro));
+                           UltimoIndicato(libro, ripresa), PrimiDellaInterrotta(libro));
+        // More sheets kept hold more of a register's documents: what was typed must end on the last of them.
+        const QString altri = libro.tipo == Libro::Tipo::Giornale
+                                  ? QStringLiteral("o una successiva se si tengono altri fogli")
+                                  : QStringLiteral("o, se si tengono altri fogli, la pagina che li segue"
+                                                   " indicando %1 su di essi")
+                                        .arg(UltimoPerIntero(ripresa));
         p.rifiuto = perche + QStringLiteral("\r\nIl recupero riprende dalla pagina che segue l'ultimo foglio"
-                                            " tenuto della stampa interrotta: indicare la %1, o una"
-                                            " successiva se si tengono altri fogli.")
-                                 .arg(*tenuto + 1);
+                                            " tenuto della stampa interrotta: indicare la %1, %2.")
+                                 .arg(QString::number(*tenuto + 1), altri);
         return p;
     }
     if (proposta && campo == *proposta) {
@@ -365,21 +380,33 @@ qint32 PaginaDaProporre(qint32 ultima, std::optional<qint32> interrotta, bool ti
     return interrotta && *interrotta > ultima ? *interrotta : ultima + 1;
 }
 
-QString NotaFogliTenuti(const Libro &libro, qint32 ultima, std::optional<qint32> interrotta, bool tiene)
+QString NotaFogliTenuti(const Libro &libro, qint32 ultima, std::optional<qint32> interrotta, bool tiene,
+                        Ripresa ripresa)
 {
     const std::optional<qint32> tenuto = FoglioTenuto(ultima, interrotta, tiene);
     if (!tenuto)
         return {};
-    // Where the document or line typed ends is on paper only.
+    // Where the document or line typed ends is on paper only. A register's firm that keeps the next sheet
+    // too types what ends on it: the same protocol or date would have the recovery print that sheet's
+    // documents again.
+    const bool giornale = libro.tipo == Libro::Tipo::Giornale;
+    const QString successivo =
+        giornale
+            ? QStringLiteral("Il programma non può sapere se la riga indicata è su un foglio successivo:"
+                             " in tal caso indicare la pagina che segue quel foglio.")
+            : QStringLiteral("Il programma non può sapere se %1 su un foglio successivo: in tal caso"
+                             " tenere anche quel foglio e indicare %2 sui fogli tenuti e la pagina che"
+                             " li segue.")
+                  .arg(ripresa == Ripresa::Data ? QStringLiteral("i documenti della data indicata finiscono")
+                                                : QStringLiteral("il documento indicato finisce"),
+                       UltimoPerIntero(ripresa));
     return QStringLiteral("Con %1 il recupero non ristampa %2 della stampa interrotta e riprende dalla pagina"
                           " %3: i fogli tenuti della stampa interrotta devono finire alla pagina %4, che ne"
-                          " contiene l'inizio. Il programma non può sapere se %5 su un foglio successivo:"
-                          " in tal caso indicare la pagina che segue quel foglio.")
-        .arg(UltimoIndicato(libro), PrimiDellaInterrotta(libro))
-        .arg(*tenuto + 1)
-        .arg(*tenuto)
-        .arg(libro.tipo == Libro::Tipo::Giornale ? QStringLiteral("la riga indicata è")
-                                                 : QStringLiteral("il documento indicato finisce"));
+                          " contiene l'inizio. ")
+               .arg(UltimoIndicato(libro, ripresa), PrimiDellaInterrotta(libro))
+               .arg(*tenuto + 1)
+               .arg(*tenuto) +
+           successivo;
 }
 
 qint32 PrimaDellaCatena(std::optional<qint32> catena, std::optional<qint32> interrotta)
@@ -411,11 +438,19 @@ QString FogliInterrottiNonValidi(const Libro &libro, std::optional<qint32> inter
         .arg(prima);
 }
 
-QString SenzaNumeriFogliTenuti(const Libro &libro, std::optional<qint32> interrotta, bool tiene)
+bool NumeraLaCatena(std::optional<qint32> catena, std::optional<qint32> interrotta, qint32 propria)
 {
-    // The notice names the dead print's numbered sheets whatever the counter: so does the refusal.
-    const std::optional<qint32> tenuto = FoglioTenuto(0, interrotta, tiene);
-    if (!tenuto)
+    const qint32 prima = PrimaDellaCatena(catena, interrotta);
+    return prima == 0 || (propria > 0 && propria <= prima);
+}
+
+QString SenzaNumeriFogliTenuti(const Libro &libro, std::optional<qint32> interrotta,
+                               std::optional<qint32> catena, bool tiene, bool tieneCatena, Ripresa ripresa)
+{
+    // The notice names the chain's numbered sheets from its lowest page, whatever the counter: the refusal
+    // names the same page, whichever print's first sheet it would take out.
+    const qint32 prima = PrimaDellaCatena(catena, interrotta);
+    if (prima <= 0 || (!FoglioTenuto(0, interrotta, tiene) && !tieneCatena))
         return {};
     const bool giornale = libro.tipo == Libro::Tipo::Giornale;
     return QStringLiteral("Il recupero senza numeri di pagina non può tenere %1 della stampa interrotta: i"
@@ -423,11 +458,12 @@ QString SenzaNumeriFogliTenuti(const Libro &libro, std::optional<qint32> interro
                           " andrebbero tolti dal libro, ma il primo contiene %4 che il recupero non"
                           " ristampa.\r\nSpuntare \"Stampa numero pagina\", o %5 per ristampare tutto.")
         .arg(PrimiDellaInterrotta(libro), libro.Nome())
-        .arg(*tenuto)
+        .arg(prima)
         .arg(giornale ? QStringLiteral("righe") : QStringLiteral("documenti"),
-             giornale ? QStringLiteral("indicare come ultima riga stampata bene l'ultima riga stampata nel"
-                                       " periodo precedente")
-                      : QStringLiteral("lasciare vuoto l'ultimo protocollo stampato"));
+             giornale ? QStringLiteral("indicare come ultima riga stampata bene l'ultima riga"
+                                       " stampata nel periodo precedente")
+             : ripresa == Ripresa::Data ? QStringLiteral("lasciare vuota l'ultima data stampata")
+                                        : QStringLiteral("lasciare vuoto l'ultimo protocollo stampato"));
 }
 
 Istruzione SqlAlza(DbDialetto::Motore motore, const Libro &libro, qint32 ultima)

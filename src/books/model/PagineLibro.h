@@ -42,11 +42,16 @@ struct ContestoStampaLibro;
 //   numbered from there on. A recovery told that the firm keeps part of the dead print (its last
 //   protocol printed, or the journal's last line printed well, leaves out the dead print's first
 //   document or line, each read as the print reads it: a receipts register printed without its protocol
-//   by its date alone, RipresaRegIva::SenzaProtocollo; tiene) keeps at least the dead print's first sheet, which holds it: where the dead
-//   print numbered its pages above the counter, its window proposes the page after that sheet and says
-//   that the sheets kept end before it, and a page at or below the sheet is refused, typed or left as
-//   first proposed (PrimaPagina); without page numbers it is refused, since its notice would have the
-//   firm take out a sheet holding what it does not print again (SenzaNumeriFogliTenuti); the journal's
+//   by its date alone, RipresaRegIva::SenzaProtocollo; tiene) keeps at least the dead print's first
+//   sheet, which holds it: where the dead print numbered its pages above the counter, its window
+//   proposes the page after that sheet and says that the sheets kept end before it, in the words of what
+//   the firm typed (Ripresa: the date where it alone decides), and a page at or below the sheet is
+//   refused, typed or left as first proposed (PrimaPagina); without page numbers it is refused, since its
+//   notice would have the firm take out a sheet holding what it does not print again
+//   (SenzaNumeriFogliTenuti), and so is one that leaves out the first document or line of the print that
+//   numbered the chain's lowest first page, whose start the chain keeps beside that page (NumeraLaCatena;
+//   a chain of an earlier build kept none, and the dead print's stands alone), the refusal naming that
+//   page as the notice would; with page numbers the dead print's first sheet alone decides; the journal's
 //   carries on the progressives its lines give at the line typed, never others
 //   (GioBolla::RipresaDelLibro). A recovery
 //   refused by its print options before its first page leaves the dead print as it was
@@ -130,6 +135,12 @@ struct Contatore {
 // (errore says why).
 bool Leggi(DbConnessioni &db, const QString &conn, const Libro &libro, Contatore &contatore, QString *errore);
 
+// How the firm told a recovery where the sheets it keeps of the dead print end: a register's last protocol
+// printed (on a receipts register with its date), or the date alone where the print reads no protocol (a
+// receipts register printed without it, RipresaRegIva::SenzaProtocollo). The journal's is its last line
+// printed well, whatever is given.
+enum class Ripresa { Protocollo, Data };
+
 // The first page of a final run or of a recovery that prints, from the counter read under the lock:
 // the field as the user left it (campo), the window's proposal (nullopt when it showed none) and, for a
 // recovery, the dead print's first page as it kept it (interrotta: nullopt when it kept none, 0 when it
@@ -137,15 +148,16 @@ bool Leggi(DbConnessioni &db, const QString &conn, const Libro &libro, Contatore
 // the page after the counter, or the dead print's first page when that is higher, or the page after it
 // when the recovery keeps it (PaginaDaProporre): the proposal left as it was gives it; a page typed below
 // it is refused (rifiuto names the dead print's first page, or the last page printed), and a page at or
-// below the sheet kept is refused, whether typed or the first proposal left; a page typed above it
-// stands, and avviso tells the gap it leaves in the book.
+// below the sheet kept is refused, whether typed or the first proposal left, in the words of what the firm
+// typed (ripresa); a page typed above it stands, and avviso tells the gap it leaves in the book.
 struct Prima {
     qint32 pagina = 0;
     QString rifiuto;
     QString avviso;
 };
 Prima PrimaPagina(const Libro &libro, qint32 ultima, qint32 campo, std::optional<qint32> proposta,
-                  std::optional<qint32> interrotta = std::nullopt, bool tiene = false);
+                  std::optional<qint32> interrotta = std::nullopt, bool tiene = false,
+                  Ripresa ripresa = Ripresa::Protocollo);
 // What a run that takes its first page by PrimaPagina returns when it refused the page: nothing was
 // written, and its window stays open for the user to give another.
 inline constexpr int PaginaRifiutata = 2;
@@ -158,8 +170,10 @@ QString Fermata(const QString &fermata, const QString &motivo);
 // the counter.
 qint32 PaginaDaProporre(qint32 ultima, std::optional<qint32> interrotta, bool tiene = false);
 // What the recovery's window says beside that proposal when the firm keeps the dead print's first sheet:
-// where the recovery starts and where the sheets kept must end. Empty when it keeps none.
-QString NotaFogliTenuti(const Libro &libro, qint32 ultima, std::optional<qint32> interrotta, bool tiene);
+// where the recovery starts, where the sheets kept must end, in the words of what the firm typed (ripresa),
+// and what to type when what it typed ends on a later sheet. Empty when it keeps none.
+QString NotaFogliTenuti(const Libro &libro, qint32 ultima, std::optional<qint32> interrotta, bool tiene,
+                        Ripresa ripresa = Ripresa::Protocollo);
 // The lowest first page the prints of a dead print's chain kept, from what the last of them kept with the
 // phase: the chain's own (catena; nullopt when an earlier build kept none) and the last print's first page
 // (interrotta). 0 when none numbered pages (the 0 an unnumbered print keeps is no page).
@@ -168,15 +182,25 @@ qint32 PrimaDellaCatena(std::optional<qint32> catena, std::optional<qint32> inte
 // numbers) for a final print, which starts a chain (catena and interrotta nullopt); for a recovery the lower
 // of its own and its chain's.
 qint32 CatenaDaTenere(std::optional<qint32> catena, std::optional<qint32> interrotta, qint32 propria);
+// Whether a print's own start in the book (its last protocol or line printed well) is the one its chain keeps
+// beside that lowest page, the start of the print that numbered it: a final print's always (no page of the
+// chain numbered before it), a recovery's when its own first page is numbered at or below the chain's lowest;
+// otherwise the chain's start goes on.
+bool NumeraLaCatena(std::optional<qint32> catena, std::optional<qint32> interrotta, qint32 propria);
 // What a recovery printed without page numbers says of the sheets the dead prints of its chain numbered on
 // the book, from the lowest first page any of them kept (PrimaDellaCatena): empty when none numbered or kept
 // one.
 QString FogliInterrottiNonValidi(const Libro &libro, std::optional<qint32> interrotta,
                                  std::optional<qint32> catena);
-// The refusal of a recovery printed without page numbers that keeps part of the dead print (tiene) when
-// that print numbered its sheets (interrotta): its notice would name not valid the sheet that holds what it
-// does not print again. Empty when it may go on.
-QString SenzaNumeriFogliTenuti(const Libro &libro, std::optional<qint32> interrotta, bool tiene);
+// The refusal of a recovery printed without page numbers that keeps part of its chain: of the dead print
+// (tiene) when that print numbered its sheets (interrotta), or of the print that numbered the chain's lowest
+// first page (tieneCatena: it leaves out that print's first documents or lines). Its notice names not valid
+// every sheet from that page on (FogliInterrottiNonValidi), the first of which holds what it does not print
+// again: the refusal names that page, and its way out the field the firm typed (ripresa). Empty when it may
+// go on.
+QString SenzaNumeriFogliTenuti(const Libro &libro, std::optional<qint32> interrotta,
+                               std::optional<qint32> catena, bool tiene, bool tieneCatena,
+                               Ripresa ripresa = Ripresa::Protocollo);
 
 // The statement that raises the book's counter to its last page printed, never lowering it (a Null,
 // blank or unreadable counter reads lower), with its values: run by the caller in the transaction

@@ -134,10 +134,10 @@ int AggiornaStatoGio(const ContestoGioBolla &ctx, const SelGioBolla &sel, const 
     return 0;
 }
 
-bool LasciaPrimaRiga(const SelGioBolla &sel)
+bool LasciaPrimaRiga(const SelGioBolla &sel, std::optional<qint32> dopo)
 {
     // Lines up to the last one printed well keep their numbers and print nothing (StGioBolla).
-    return sel.glUltRigaBuona > std::max(sel.glUltRigaPerPrec, sel.glRigaBuonaInterrotta.value_or(0));
+    return sel.glUltRigaBuona > std::max(sel.glUltRigaPerPrec, dopo.value_or(0));
 }
 
 bool ProgressiviAllaRiga(const ContestoGioBolla &ctx, const SelGioBolla &sel, const Esercizio &es,

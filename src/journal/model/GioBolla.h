@@ -76,10 +76,11 @@ int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::opt
                 qint32 &pagina, bool recupero = false, std::optional<qint32> interrotta = std::nullopt,
                 bool tiene = false);
 // Whether the recovery of sel, from its last line printed well (glUltRigaBuona above glUltRigaPerPrec),
-// leaves out the first line the dead print printed: the one after the last line printed well it started
-// after (glRigaBuonaInterrotta), or after the previous period's. The firm then keeps the dead print's
-// first sheet.
-bool LasciaPrimaRiga(const SelGioBolla &sel);
+// leaves out the first line a print of the chain printed: the one after the last line printed well it
+// started after (dopo: the dead print's glRigaBuonaInterrotta, or glRigaBuonaCatena of the print that
+// numbered the chain's lowest first page), or after the previous period's (nullopt, kept by an earlier
+// build). The firm then keeps that print's first sheet.
+bool LasciaPrimaRiga(const SelGioBolla &sel, std::optional<qint32> dopo);
 
 // The progressive debit and credit the journal carries at a line.
 struct Progressivi {

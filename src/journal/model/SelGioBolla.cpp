@@ -29,6 +29,22 @@ const QList<Chiave<SelGioBolla>> &Chiavi()
     return chiavi;
 }
 
+// The first page a print numbers (0 without page numbers).
+qint32 Propria(const SelGioBolla &s)
+{
+    return s.giNumPagGio != 0 ? s.glPrimaPagGio : 0;
+}
+
+// The last line printed well the print that numbers its chain's lowest first page started after: this
+// print's own when it numbers it, else the chain's as the dead print kept it, or, kept by an earlier build,
+// the dead print's.
+qint32 RigaBuonaCatena(const SelGioBolla &s)
+{
+    if (PagineLibro::NumeraLaCatena(s.glPaginaCatena, s.glPaginaInterrotta, Propria(s)))
+        return s.glUltRigaBuona;
+    return s.glRigaBuonaCatena ? *s.glRigaBuonaCatena : s.glRigaBuonaInterrotta.value_or(0);
+}
+
 // What a final print keeps for its recovery.
 const QList<Chiave<SelGioBolla>> &ChiaviDefinitiva()
 {
@@ -37,17 +53,22 @@ const QList<Chiave<SelGioBolla>> &ChiaviDefinitiva()
         Num("AnnoEse", &SelGioBolla::giAnnoEseGio),
         Txt("DataOp", &SelGioBolla::gsDataOpGio),
         {PagineLibro::CampoPrimaPagina, Numero,
-         [](const SelGioBolla &s) { return Variant(double(s.giNumPagGio != 0 ? s.glPrimaPagGio : 0)); },
+         [](const SelGioBolla &s) { return Variant(double(Propria(s))); },
          [](SelGioBolla &s, const Variant &v) { s.glPaginaInterrotta = UtilComuni::ALong(v); }},
         {PagineLibro::CampoPrimaPaginaCatena, Numero,
          [](const SelGioBolla &s) {
-             return Variant(double(PagineLibro::CatenaDaTenere(s.glPaginaCatena, s.glPaginaInterrotta,
-                                                               s.giNumPagGio != 0 ? s.glPrimaPagGio : 0)));
+             return Variant(
+                 double(PagineLibro::CatenaDaTenere(s.glPaginaCatena, s.glPaginaInterrotta, Propria(s))));
          },
          [](SelGioBolla &s, const Variant &v) { s.glPaginaCatena = UtilComuni::ALong(v); }},
         // Where the print started: a recovery keeping part of it starts after its first sheet.
         {"UltRigaBuona", Numero, [](const SelGioBolla &s) { return Variant(double(s.glUltRigaBuona)); },
          [](SelGioBolla &s, const Variant &v) { s.glRigaBuonaInterrotta = UtilComuni::ALong(v); }},
+        // Where the chain's first sheet's print started: a recovery without page numbers, whose notice takes
+        // that sheet out, may not leave out its first lines.
+        {"UltRigaBuonaCatena", Numero,
+         [](const SelGioBolla &s) { return Variant(double(RigaBuonaCatena(s))); },
+         [](SelGioBolla &s, const Variant &v) { s.glRigaBuonaCatena = UtilComuni::ALong(v); }},
     };
     return chiavi;
 }
@@ -98,6 +119,7 @@ int SelGioBolla::RileggiDefinitiva(DbConnessioni &db, const QString &conn, QStri
     glPaginaInterrotta.reset();
     glPaginaCatena.reset();
     glRigaBuonaInterrotta.reset();
+    glRigaBuonaCatena.reset();
     return ChiaviSelezioni::Rileggi(db, conn, gsTermAppGio, gsIdPrgGio, *this, ChiaviDefinitiva(), 0,
                                     Mancante::Lasciata, errore);
 }

@@ -47,6 +47,9 @@ public:
     // The last line printed well it started after (glUltRigaBuona, as it kept it): nullopt when it kept
     // none (an earlier build, which printed from the line after the year's last).
     std::optional<qint32> glRigaBuonaInterrotta;
+    // The last line printed well the print that numbered the chain's lowest first page started after, as the
+    // dead print kept it beside glPaginaCatena: nullopt when it kept none (an earlier build).
+    std::optional<qint32> glRigaBuonaCatena;
 
     // Selections of the request.
     qint16 giTipoStaGio = 0; // 0 "Prestampa", 1 "Stampa", 2 "Ristampa (Recupero)"
@@ -93,16 +96,19 @@ public:
     // lack: the registration year, the year of the counters, the date basis, its first page
     // (glPrimaPagGio; 0 when giNumPagGio says the pages are not numbered), its chain's lowest
     // (PagineLibro::CatenaDaTenere with glPaginaCatena and glPaginaInterrotta, which a final print
-    // resets) and the last line printed well it starts after (glUltRigaBuona); a recovery that prints
-    // keeps its own the same way. Written under gsTermAppGio like the phase. 0 on success; 1 with the
+    // resets), the last line printed well it starts after (glUltRigaBuona) and the one the print that
+    // numbered the chain's lowest started after (its own when it numbers it, PagineLibro::NumeraLaCatena;
+    // else the chain's, glRigaBuonaCatena, or the dead print's when the chain kept none); a recovery that
+    // prints keeps its own the same way. Written under gsTermAppGio like the phase. 0 on success; 1 with the
     // reason in errore.
     int SalvaDefinitiva(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;
     // The rows SalvaDefinitiva writes, as they stand (a recovery refused before its first page puts
     // them back: ChiaviSelezioni::Ripristina). 0 on success; 1 with the reason in errore.
     int FotografaDefinitiva(DbConnessioni &db, const QString &conn, ChiaviSelezioni::Fotografia &foto,
                             QString *errore = nullptr) const;
-    // Reads them back, the first page into glPaginaInterrotta, the chain's into glPaginaCatena and the
-    // last line printed well into glRigaBuonaInterrotta; rows that are missing leave their values as they
-    // are (those three reset). 0 on success; 1 after a reading error (errore says why).
+    // Reads them back, the first page into glPaginaInterrotta, the chain's into glPaginaCatena, the last
+    // line printed well into glRigaBuonaInterrotta and the chain's into glRigaBuonaCatena; rows that are
+    // missing leave their values as they are (those four reset). 0 on success; 1 after a reading error
+    // (errore says why).
     int RileggiDefinitiva(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
 };

@@ -124,7 +124,7 @@ void frmStaGioBolAltriDati::Proponi()
         else
             m_giornale->Contesto().Errore(errore);
     }
-    const bool tiene = sel.giFaseIniGio == 2 && GioBolla::LasciaPrimaRiga(sel);
+    const bool tiene = sel.giFaseIniGio == 2 && GioBolla::LasciaPrimaRiga(sel, sel.glRigaBuonaInterrotta);
     const qint32 proposta = PagineLibro::PaginaDaProporre(sel.glUltPagGio, sel.glPaginaInterrotta, tiene);
     // A page the user typed over the proposal stays: the recovery checks it under the lock.
     const QString campo = Txt(50)->text().trimmed();
@@ -187,7 +187,7 @@ void frmStaGioBolAltriDati::ComProsegui_Click()
                                          : UtilComuni::ALong(Variant(Txt(50)->text()));
     giornale->ogStStampa->oiAnno = sel.giAnnoEseGio;
     // From its last line printed well, the firm may keep the dead print's first lines on their sheet.
-    const bool tiene = fase == 2 && GioBolla::LasciaPrimaRiga(sel);
+    const bool tiene = fase == 2 && GioBolla::LasciaPrimaRiga(sel, sel.glRigaBuonaInterrotta);
     // It prints the dead print's pages from its first (after it, when the firm keeps it): never a page
     // already printed, nor one whose number a sheet of the dead print may carry.
     if ((fase == 1 || fase == 2) && sel.giNumPagGio != 0) {
@@ -207,10 +207,14 @@ void frmStaGioBolAltriDati::ComProsegui_Click()
         giornale->ogStStampa->olNumPag = prima;
     }
     // Without page numbers, the sheets the dead prints of its chain numbered are told not valid: none
-    // may hold what the recovery does not print again.
+    // may hold what the recovery does not print again, the first lines of the print that numbered the
+    // chain's first sheet no more than the dead print's.
     if (fase == 2 && sel.giNumPagGio == 0) {
         const auto libro = PagineLibro::Libro::Giornale(sel.giAnnoEseGio);
-        const QString rifiuto = PagineLibro::SenzaNumeriFogliTenuti(libro, sel.glPaginaInterrotta, tiene);
+        const bool tieneCatena =
+            sel.glRigaBuonaCatena && GioBolla::LasciaPrimaRiga(sel, sel.glRigaBuonaCatena);
+        const QString rifiuto = PagineLibro::SenzaNumeriFogliTenuti(libro, sel.glPaginaInterrotta,
+                                                                    sel.glPaginaCatena, tiene, tieneCatena);
         if (!rifiuto.isEmpty()) {
             giornale->Contesto().Messaggio(PagineLibro::Fermata(GioBolla::Fermata(1, true), rifiuto),
                                            QStringLiteral("Giornale Bollato"));

@@ -157,13 +157,30 @@ bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QStrin
         PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, PrefissoPagine(sel, prefPagine));
     PagineLibro::Contatore contatore;
     bool tiene = false;
+    qint32 stessaData = 0;
     if (!PagineLibro::Leggi(ctx.Db(), ctx.Conn(), libro, contatore, errore) ||
-        !RipresaRegIva::LasciaPrimoDocumento(ctx, sel, regimeMargine, tiene, errore))
+        !RipresaRegIva::LasciaPrimoDocumento(ctx, sel, regimeMargine, RipresaRegIva::DellaInterrotta(sel),
+                                             tiene, errore) ||
+        !RipresaRegIva::DocumentiDellaData(ctx, sel, regimeMargine, stessaData, errore))
         return false;
+    const PagineLibro::Ripresa ripresa = RipresaRegIva::Ripresa(sel, regimeMargine);
     if (contatore.ultima) {
         proposta.pagina = PagineLibro::PaginaDaProporre(*contatore.ultima, sel.glPaginaInterrotta, tiene);
-        proposta.nota = PagineLibro::NotaFogliTenuti(libro, *contatore.ultima, sel.glPaginaInterrotta, tiene);
+        proposta.nota =
+            PagineLibro::NotaFogliTenuti(libro, *contatore.ultima, sel.glPaginaInterrotta, tiene, ripresa);
     }
+    // The print without its protocol goes on after the whole day: a receipt of that day on a sheet not
+    // kept would be on none.
+    if (stessaData > 1)
+        proposta.stessaData =
+            QStringLiteral(
+                "La data indicata, %1, è quella di %2 documenti della stampa interrotta: il registro"
+                " è stampato senza protocollo e il recupero li considera tutti stampati, anche con"
+                " un protocollo indicato. Se non sono tutti sui fogli tenuti, tenere anche il"
+                " foglio successivo e indicare l'ultima data stampata per intero sui fogli tenuti"
+                " e la pagina che li segue, o lasciare vuota la data per ristampare tutto.")
+                .arg(UtilComuni::Formatta(Variant(sel.gtDataRistampa), QStringLiteral("dd/mm/yyyy")))
+                .arg(stessaData);
     return true;
 }
 

@@ -58,10 +58,14 @@ int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QSt
 // which the recovery names. With a last protocol printed (glNumRistampa, gtDataRistampa) that leaves out
 // the dead print's first document (RipresaRegIva::LasciaPrimoDocumento; a margin-scheme book's with
 // regimeMargine), the page after the dead print's first, and nota says where the sheets kept from it
-// must end (PagineLibro::NotaFogliTenuti). False after a reading error (errore says why).
+// must end (PagineLibro::NotaFogliTenuti). In a book resumed by its date alone, stessaData says when the
+// date typed is that of more than one document of the dead print (RipresaRegIva::DocumentiDellaData), every
+// one of which the recovery takes as printed, and what to type instead. False after a reading error (errore
+// says why).
 struct Proposta {
     std::optional<qint32> pagina;
     QString nota;
+    QString stessaData;
 };
 bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefPagine,
                     bool regimeMargine, Proposta &proposta, QString *errore);
@@ -76,7 +80,9 @@ bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QStrin
 // (RegIva::Prosegui: glPaginaProposta left as it was gives the dead print's first page; a page below it,
 // or at or below the counter, is refused, naming it; after a last protocol printed that leaves out the
 // dead print's first document, the firm keeps that print's first sheet: a page at or below it, or no
-// page numbers, is refused). Nothing to print gives the marking back as the final print does; a print
+// page numbers, is refused; so are no page numbers after one that leaves out the first document of the
+// print that numbered the chain's lowest first page). Nothing to print gives the marking back as the final
+// print does; a print
 // refused by its options before its first page leaves the dead print as it was (its phase, its first
 // page, its marking); a print that does not complete keeps phase 2; a book another terminal is printing
 // is left alone. 0 done; 1 stopped where the phase row shows; RegIva::PaginaRifiutata: the first page

@@ -1271,7 +1271,7 @@ QString PaginaNonPresa(const SelRegIva &sel, bool recupero, const QString &motiv
 // the least it may take stops it too (PaginaRifiutata), and one typed above it is told as a gap. 0:
 // glPaginaReg is the first page; 1 or PaginaRifiutata: stopped (the user has been told).
 int PaginaDalContatore(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine, bool recupero,
-                       bool tiene = false)
+                       bool tiene = false, PagineLibro::Ripresa ripresa = PagineLibro::Ripresa::Protocollo)
 {
     const auto pagine = PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, prefPagine);
     PagineLibro::Contatore contatore;
@@ -1286,7 +1286,7 @@ int PaginaDalContatore(const ContestoLibro &ctx, SelRegIva &sel, const QString &
     }
     const PagineLibro::Prima prima =
         PagineLibro::PrimaPagina(pagine, *contatore.ultima, sel.glPaginaReg, sel.glPaginaProposta,
-                                 recupero ? sel.glPaginaInterrotta : std::nullopt, tiene);
+                                 recupero ? sel.glPaginaInterrotta : std::nullopt, tiene, ripresa);
     if (!prima.rifiuto.isEmpty()) {
         ctx.Messaggio(PaginaNonPresa(sel, recupero, prima.rifiuto), Titolo);
         return PaginaRifiutata;
@@ -1307,9 +1307,11 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
         return 1;
     // From its last protocol printed, the firm may keep the dead print's first documents on their sheet.
     bool tiene = false;
+    const PagineLibro::Ripresa ripresa = RipresaRegIva::Ripresa(sel, regimeMargine);
     if (fase == 2) {
         QString errore;
-        if (!RipresaRegIva::LasciaPrimoDocumento(ctx, sel, regimeMargine, tiene, &errore)) {
+        if (!RipresaRegIva::LasciaPrimoDocumento(ctx, sel, regimeMargine, RipresaRegIva::DellaInterrotta(sel),
+                                                 tiene, &errore)) {
             ctx.Errore(errore);
             return 1;
         }
@@ -1317,14 +1319,24 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
     // It prints the dead print's pages from its first (after it, when the firm keeps it): never a page
     // already printed, nor one whose number a sheet of the dead print may carry.
     if ((fase == 1 || fase == 2) && sel.giNumPagReg != 0) {
-        if (const int esito = PaginaDalContatore(ctx, sel, prefPagine, true, tiene); esito != 0)
+        if (const int esito = PaginaDalContatore(ctx, sel, prefPagine, true, tiene, ripresa); esito != 0)
             return esito;
     }
     // Without page numbers, the sheets the dead prints of its chain numbered are told not valid: none
-    // may hold what the recovery does not print again.
+    // may hold what the recovery does not print again, the first documents of the print that numbered the
+    // chain's first sheet no more than the dead print's.
     if (fase == 2 && sel.giNumPagReg == 0) {
         const auto pagine = PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, prefPagine);
-        const QString rifiuto = PagineLibro::SenzaNumeriFogliTenuti(pagine, sel.glPaginaInterrotta, tiene);
+        bool tieneCatena = false;
+        QString errore;
+        if (const std::optional<RipresaRegIva::Inizio> catena = RipresaRegIva::DellaCatena(sel);
+            catena &&
+            !RipresaRegIva::LasciaPrimoDocumento(ctx, sel, regimeMargine, *catena, tieneCatena, &errore)) {
+            ctx.Errore(errore);
+            return 1;
+        }
+        const QString rifiuto = PagineLibro::SenzaNumeriFogliTenuti(
+            pagine, sel.glPaginaInterrotta, sel.glPaginaCatena, tiene, tieneCatena, ripresa);
         if (!rifiuto.isEmpty()) {
             ctx.Messaggio(PaginaNonPresa(sel, true, rifiuto), Titolo);
             return PaginaRifiutata;

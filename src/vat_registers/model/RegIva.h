@@ -241,7 +241,10 @@ struct ControlloProprio {
 // dead print's first document (RipresaRegIva::LasciaPrimoDocumento) starts after the dead print's first
 // sheet, which the firm keeps: a page at or below it stops it, and so does the recovery without page
 // numbers (PaginaRifiutata). Without numbered pages the sheets the dead prints of its chain numbered are
-// named not valid, from the lowest first page any of them kept (glPaginaCatena).
+// named not valid, from the lowest first page any of them kept (glPaginaCatena): one that leaves out the
+// first document of the print that numbered that page (RipresaRegIva::DellaCatena) stops too, naming it
+// (PaginaRifiutata). A book resumed by its date alone is told in the words of the date
+// (RipresaRegIva::Ripresa).
 // Before phases 1 and 2 print, the book of the pages and the first page taken (0 without page numbers) are
 // kept in the dead print's place (SelRegIva::SalvaPrefCorr, under gsTermAppReg), so that the recovery,
 // killed in turn, is resumed from its own first page; refused by its print options before its first page,

@@ -28,6 +28,24 @@ bool SenzaProtocollo(const SelRegIva &sel, bool regimeMargine)
            sel.giConsNumProt != 1;
 }
 
+PagineLibro::Ripresa Ripresa(const SelRegIva &sel, bool regimeMargine)
+{
+    return SenzaProtocollo(sel, regimeMargine) ? PagineLibro::Ripresa::Data
+                                               : PagineLibro::Ripresa::Protocollo;
+}
+
+Inizio DellaInterrotta(const SelRegIva &sel)
+{
+    return {sel.glNumInterrotta.value_or(0), sel.gtDataInterrotta};
+}
+
+std::optional<Inizio> DellaCatena(const SelRegIva &sel)
+{
+    if (!sel.glNumCatena)
+        return std::nullopt;
+    return Inizio{*sel.glNumCatena, sel.gtDataCatena};
+}
+
 qint32 ProtocolloLetto(const SelRegIva &sel, bool regimeMargine, qint32 numProt)
 {
     return SenzaProtocollo(sel, regimeMargine) ? 0 : numProt;
@@ -36,8 +54,15 @@ qint32 ProtocolloLetto(const SelRegIva &sel, bool regimeMargine, qint32 numProt)
 QString DopoLaRipresa(DbDialetto::Motore motore, const SelRegIva &sel, bool regimeMargine,
                       QList<Variant> &parametri)
 {
-    const qint32 ultimo = sel.glNumRistampa;
-    const QDate &dataUltimo = sel.gtDataRistampa;
+    return DopoLaRipresa(motore, sel, regimeMargine, Inizio{sel.glNumRistampa, sel.gtDataRistampa},
+                         parametri);
+}
+
+QString DopoLaRipresa(DbDialetto::Motore motore, const SelRegIva &sel, bool regimeMargine,
+                      const Inizio &inizio, QList<Variant> &parametri)
+{
+    const qint32 ultimo = inizio.ultimo;
+    const QDate &dataUltimo = inizio.data;
     if (ultimo == 0 && Data::EVuota(dataUltimo))
         return QString();
     // Stampato term by term: a Null protocol reads 0, a date that is no date reads empty.
@@ -97,18 +122,15 @@ QString Ordine(const SelRegIva &sel, bool regimeMargine, bool perGiorno)
         .arg(prefisso);
 }
 
-bool LasciaPrimoDocumento(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, bool &lascia,
-                          QString *errore)
+namespace
 {
-    lascia = false;
-    // From the first document it leaves out nothing.
-    if (sel.glNumRistampa == 0 && Data::EVuota(sel.gtDataRistampa))
-        return true;
-    const qint32 ultimoMorta = sel.glNumInterrotta.value_or(0);
-    // The lines the recovery's print reads: the book's documents its marking left, in the print's order.
-    QList<Variant> parametri;
-    QString sql = QStringLiteral("SELECT MovPnTes.NumProt AS NumProt, MovPnTes.DataProt AS DataProt"
-                                 " FROM MovPnTes INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno"
+
+// The FROM and WHERE of the lines the recovery's print reads: the book's documents its marking left, with
+// their values appended to parametri.
+QString MarcatiDelLibro(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine,
+                        QList<Variant> &parametri)
+{
+    QString sql = QStringLiteral(" FROM MovPnTes INNER JOIN MovPnIva ON MovPnTes.Anno = MovPnIva.Anno"
                                  " AND MovPnTes.NumReg = MovPnIva.NumReg"
                                  " LEFT JOIN Causali ON MovPnTes.Causale = Causali.Causale WHERE ") +
                   DbDialetto::IndicatoreTra(QStringLiteral("MovPnTes.StatoIva"), {QStringLiteral("E")},
@@ -119,6 +141,22 @@ bool LasciaPrimoDocumento(const ContestoLibro &ctx, const SelRegIva &sel, bool r
         sql += QStringLiteral(" AND ") + DbDialetto::IndicatoreTra(QStringLiteral("Causali.RegimeMargine"),
                                                                    {QStringLiteral("S")},
                                                                    DbDialetto::FormaIndicatore::RigaPerRiga);
+    return sql;
+}
+
+} // namespace
+
+bool LasciaPrimoDocumento(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine,
+                          const Inizio &inizio, bool &lascia, QString *errore)
+{
+    lascia = false;
+    // From the first document it leaves out nothing.
+    if (sel.glNumRistampa == 0 && Data::EVuota(sel.gtDataRistampa))
+        return true;
+    // The lines the recovery's print reads, in the print's order.
+    QList<Variant> parametri;
+    QString sql = QStringLiteral("SELECT MovPnTes.NumProt AS NumProt, MovPnTes.DataProt AS DataProt") +
+                  MarcatiDelLibro(ctx, sel, regimeMargine, parametri);
     sql += Ordine(sel, regimeMargine, !regimeMargine && PerGiorno(ctx.libro, sel.gsTipoRegistro));
     // The first line the dead print printed is its first document's.
     return ProtocolloLibro::RigheFinche(
@@ -127,12 +165,38 @@ bool LasciaPrimoDocumento(const ContestoLibro &ctx, const SelRegIva &sel, bool r
             const qint32 numProt = ProtocolloLetto(sel, regimeMargine,
                                                    UtilComuni::ALong(rs.Campo(h, QStringLiteral("NumProt"))));
             const QDate dataProt = UtilComuni::AData(rs.Campo(h, QStringLiteral("DataProt")));
-            if (!Stampato(sel.gsTipoRegistro, regimeMargine, numProt, dataProt, ultimoMorta,
-                          sel.gtDataInterrotta))
+            if (!Stampato(sel.gsTipoRegistro, regimeMargine, numProt, dataProt, inizio.ultimo, inizio.data))
                 return true;
             lascia = !Stampato(sel.gsTipoRegistro, regimeMargine, numProt, dataProt, sel.glNumRistampa,
                                sel.gtDataRistampa);
             return false;
+        },
+        errore);
+}
+
+bool DocumentiDellaData(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, qint32 &quanti,
+                        QString *errore)
+{
+    quanti = 0;
+    if (!SenzaProtocollo(sel, regimeMargine) || Data::EVuota(sel.gtDataRistampa))
+        return true;
+    const DbDialetto::Motore motore = ctx.libro.Motore();
+    QList<Variant> parametri;
+    QString sql =
+        QStringLiteral("SELECT COUNT(*) AS v FROM (SELECT DISTINCT MovPnTes.Anno, MovPnTes.NumReg") +
+        MarcatiDelLibro(ctx, sel, regimeMargine, parametri);
+    sql += QStringLiteral(" AND ") +
+           DbDialetto::IntervalloDate(motore, QStringLiteral("MovPnTes.DataProt"), true, true);
+    parametri << Variant(sel.gtDataRistampa) << Variant(sel.gtDataRistampa);
+    // Those of its marking the dead print printed, each read as it reads them.
+    const QString dopo = DopoLaRipresa(motore, sel, regimeMargine, DellaInterrotta(sel), parametri);
+    if (!dopo.isEmpty())
+        sql += QStringLiteral(" AND ") + dopo;
+    sql += QStringLiteral(") d");
+    return ProtocolloLibro::PrimaRiga(
+        ctx, sql, parametri,
+        [&quanti](DbRecordset &rs, const QString &h) {
+            quanti = UtilComuni::ALong(rs.Campo(h, QStringLiteral("v")));
         },
         errore);
 }

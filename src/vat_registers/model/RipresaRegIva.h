@@ -2,12 +2,14 @@
 
 #include "ContestoLibro.h"
 #include "DbDialetto.h"
+#include "PagineLibro.h"
 #include "SelRegIva.h"
 #include "Variant.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // Where a register print starts in its book and the order it takes the book's lines in: a reprint and
 // a recovery start after the last protocol printed (on a receipts register also its date), a final print
@@ -26,15 +28,33 @@ bool Stampato(const QString &tipoRegistro, bool regimeMargine, qint32 numProt, c
 // printed without "Considero numero protocollo" goes on by the protocol date alone. The print, the
 // recovery's rule and the checks before it read a document through this one condition.
 bool SenzaProtocollo(const SelRegIva &sel, bool regimeMargine = false);
+// What decides where a recovery of the book starts, as its words name it: the date alone where the print
+// reads no protocol (SenzaProtocollo), else the last protocol printed.
+PagineLibro::Ripresa Ripresa(const SelRegIva &sel, bool regimeMargine);
 
 // The protocol of a document as the book's print reads it (SenzaProtocollo: 0).
 qint32 ProtocolloLetto(const SelRegIva &sel, bool regimeMargine, qint32 numProt);
 
+// Where a print started in its book: after its last protocol printed (ultimo) and, on a receipts register,
+// its date; from the first document when both are empty.
+struct Inizio {
+    qint32 ultimo = 0;
+    QDate data = Data::Vuota();
+};
+// The dead print's, as it kept it beside its phase (glNumInterrotta, gtDataInterrotta; from the first
+// document when it kept none, as an earlier build printed).
+Inizio DellaInterrotta(const SelRegIva &sel);
+// That of the print that numbered the lowest first page of the dead print's chain (glNumCatena,
+// gtDataCatena): nullopt when the dead print kept none (an earlier build).
+std::optional<Inizio> DellaCatena(const SelRegIva &sel);
+
 // The SQL form of Stampato over MovPnTes for a print of sel that starts after its last protocol printed
-// (glNumRistampa, gtDataRistampa), with its values appended to parametri; empty when it starts from the
-// first document (every document printed).
+// (glNumRistampa, gtDataRistampa; or inizio), with its values appended to parametri; empty when it starts
+// from the first document (every document printed).
 QString DopoLaRipresa(DbDialetto::Motore motore, const SelRegIva &sel, bool regimeMargine,
                       QList<Variant> &parametri);
+QString DopoLaRipresa(DbDialetto::Motore motore, const SelRegIva &sel, bool regimeMargine,
+                      const Inizio &inizio, QList<Variant> &parametri);
 
 // Whether a receipts register prints a day's receipts of one code and one causal kind as one line (the
 // personal setting "CorriRaggGio").
@@ -44,11 +64,19 @@ bool PerGiorno(const ContestoStampaLibro &ctx, const QString &tipoRegistro);
 QString Ordine(const SelRegIva &sel, bool regimeMargine, bool perGiorno);
 
 // Whether the recovery of sel, from its last protocol printed (glNumRistampa, gtDataRistampa), leaves out
-// the first document the dead print printed: that print started after its own (glNumInterrotta and
-// gtDataInterrotta; from the first document when it kept none) and took the book's marked documents in
-// the print's order, each read as the print reads it (ProtocolloLetto). The firm then keeps the dead print's
-// first sheet (PagineLibro::PrimaPagina). False after a reading error (errore says why).
-bool LasciaPrimoDocumento(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, bool &lascia,
-                          QString *errore);
+// the first document a print of the chain printed that started at inizio (the dead print's, DellaInterrotta,
+// or the chain's first, DellaCatena) and took the book's marked documents in the print's order, each read as
+// the print reads it (ProtocolloLetto). The firm then keeps that print's first sheet
+// (PagineLibro::PrimaPagina, PagineLibro::SenzaNumeriFogliTenuti). False after a reading error (errore says
+// why).
+bool LasciaPrimoDocumento(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine,
+                          const Inizio &inizio, bool &lascia, QString *errore);
+
+// How many documents the dead print printed (from DellaInterrotta) bear the date typed (gtDataRistampa), in a
+// book the recovery resumes by its date alone (SenzaProtocollo): the recovery takes every one of them as
+// printed, whichever sheet holds it. 0 on another road or without a date. False after a reading error (errore
+// says why).
+bool DocumentiDellaData(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, qint32 &quanti,
+                        QString *errore);
 
 } // namespace RipresaRegIva

@@ -5,6 +5,8 @@
 #include "PagineLibro.h"
 #include "TransAzienda.h"
 
+#include <utility>
+
 namespace
 {
 using namespace ChiaviSelezioni;
@@ -35,6 +37,23 @@ const QList<Chiave<SelRegIva>> &Chiavi()
     return chiavi;
 }
 
+// The first page a print numbers (0 without page numbers).
+qint32 Propria(const SelRegIva &s)
+{
+    return s.giNumPagReg != 0 ? s.glPaginaReg : 0;
+}
+
+// Where the print that numbers its chain's lowest first page started: this print's own start when it numbers
+// it, else the chain's as the dead print kept it, or, kept by an earlier build, the dead print's.
+std::pair<qint32, QDate> InizioCatena(const SelRegIva &s)
+{
+    if (PagineLibro::NumeraLaCatena(s.glPaginaCatena, s.glPaginaInterrotta, Propria(s)))
+        return {s.glNumRistampa, s.gtDataRistampa};
+    if (s.glNumCatena)
+        return {*s.glNumCatena, s.gtDataCatena};
+    return {s.glNumInterrotta.value_or(0), s.gtDataInterrotta};
+}
+
 // Kept beside the phase by a final print: a print of an earlier build kept none.
 const QList<Chiave<SelRegIva>> &ChiaviPagine()
 {
@@ -42,12 +61,12 @@ const QList<Chiave<SelRegIva>> &ChiaviPagine()
         {PagineLibro::CampoPrefPagine, Testo, [](const SelRegIva &s) { return Variant(s.gsPrefPagine); },
          [](SelRegIva &s, const Variant &v) { s.gsPrefPagine = v.toString(); }},
         {PagineLibro::CampoPrimaPagina, Numero,
-         [](const SelRegIva &s) { return Variant(double(s.giNumPagReg != 0 ? s.glPaginaReg : 0)); },
+         [](const SelRegIva &s) { return Variant(double(Propria(s))); },
          [](SelRegIva &s, const Variant &v) { s.glPaginaInterrotta = UtilComuni::ALong(v); }},
         {PagineLibro::CampoPrimaPaginaCatena, Numero,
          [](const SelRegIva &s) {
-             return Variant(double(PagineLibro::CatenaDaTenere(s.glPaginaCatena, s.glPaginaInterrotta,
-                                                               s.giNumPagReg != 0 ? s.glPaginaReg : 0)));
+             return Variant(
+                 double(PagineLibro::CatenaDaTenere(s.glPaginaCatena, s.glPaginaInterrotta, Propria(s))));
          },
          [](SelRegIva &s, const Variant &v) { s.glPaginaCatena = UtilComuni::ALong(v); }},
         // Where the print started: a recovery keeping part of it starts after its first sheet.
@@ -55,6 +74,13 @@ const QList<Chiave<SelRegIva>> &ChiaviPagine()
          [](SelRegIva &s, const Variant &v) { s.glNumInterrotta = UtilComuni::ALong(v); }},
         {"DataProtRipresa", DataT, [](const SelRegIva &s) { return Variant(s.gtDataRistampa); },
          [](SelRegIva &s, const Variant &v) { s.gtDataInterrotta = UtilComuni::AData(v); }},
+        // Where the chain's first sheet's print started: a recovery without page numbers, whose notice takes
+        // that sheet out, may not leave out its first documents.
+        {"UltProtRipresaCatena", Numero,
+         [](const SelRegIva &s) { return Variant(double(InizioCatena(s).first)); },
+         [](SelRegIva &s, const Variant &v) { s.glNumCatena = UtilComuni::ALong(v); }},
+        {"DataProtRipresaCatena", DataT, [](const SelRegIva &s) { return Variant(InizioCatena(s).second); },
+         [](SelRegIva &s, const Variant &v) { s.gtDataCatena = UtilComuni::AData(v); }},
     };
     return chiavi;
 }
@@ -99,6 +125,8 @@ int SelRegIva::Rileggi(DbConnessioni &db, const QString &conn, QString *errore)
     glPaginaCatena.reset();
     glNumInterrotta.reset();
     gtDataInterrotta = Data::Vuota();
+    glNumCatena.reset();
+    gtDataCatena = Data::Vuota();
     if (ChiaviSelezioni::Rileggi(db, conn, gsTermAppReg, gsIdPrgReg, *this, Chiavi(), 1, Mancante::Errore,
                                  errore) != 0)
         return 1;

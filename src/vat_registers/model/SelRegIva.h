@@ -71,6 +71,10 @@ public:
     // as an earlier build, which printed from the first document).
     std::optional<qint32> glNumInterrotta;
     QDate gtDataInterrotta = Data::Vuota();
+    // Where the print that numbered the chain's lowest first page started, as the dead print kept it beside
+    // glPaginaCatena: nullopt and the empty date when it kept none (an earlier build).
+    std::optional<qint32> glNumCatena;
+    QDate gtDataCatena = Data::Vuota();
 
     // Figures handed back by the print.
     qint32 glUltProtSta = 0;
@@ -89,16 +93,19 @@ public:
     // 0 on success; 1 with the message in errore.
     int Salva(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;
     // Reads them back under gsTermAppReg and gsIdPrgReg ("Fase" excepted), stopping at the
-    // first missing row; the book of the pages, the first page, the chain's and where the print started
-    // when they were kept (else gsPrefPagine is emptied and glPaginaInterrotta, glPaginaCatena,
-    // glNumInterrotta and gtDataInterrotta reset). 0 on success; 1 with the message in errore.
+    // first missing row; the book of the pages, the first page, the chain's and where the print and the
+    // chain's first started when they were kept (else gsPrefPagine is emptied and glPaginaInterrotta,
+    // glPaginaCatena, glNumInterrotta, gtDataInterrotta, glNumCatena and gtDataCatena reset). 0 on success;
+    // 1 with the message in errore.
     int Rileggi(DbConnessioni &db, const QString &conn, QString *errore = nullptr);
     // Keeps the prefix of the book now printed, of the book whose pages it numbers (gsPrefPagine),
     // its first page on it (glPaginaReg; 0 when giNumPagReg says the pages are not numbered) and its
     // chain's lowest (PagineLibro::CatenaDaTenere with glPaginaCatena and glPaginaInterrotta, which a
-    // final print resets) and where it starts (glNumRistampa, gtDataRistampa), in their own scratch
-    // rows, so that a recovery knows which book was interrupted, from which page and document, and the
-    // programs that number a book's pages find it; written
+    // final print resets), where it starts (glNumRistampa, gtDataRistampa) and where the print that
+    // numbered the chain's lowest started (its own when it numbers it, PagineLibro::NumeraLaCatena; else
+    // the chain's, glNumCatena and gtDataCatena, or the dead print's when the chain kept none), in their
+    // own scratch rows, so that a recovery knows which book was interrupted, from which page and
+    // document, and the programs that number a book's pages find it; written
     // under gsTermAppReg like the phase, by a final print and by a recovery that prints. 0 on success;
     // 1 with the reason in errore.
     int SalvaPrefCorr(DbConnessioni &db, const QString &conn, QString *errore = nullptr) const;

@@ -169,7 +169,10 @@ void frmStaRegIvaRecupero::Proponi()
         Txt(50)->setText(QString::number(*proposta.pagina));
     m_proposta = proposta.pagina;
     sel.glPaginaProposta = proposta.pagina;
-    MostraNotaFogliTenuti(proposta.nota);
+    // A date of several documents is said beside the note, as the fields it follows are left.
+    QStringList nota{proposta.nota, proposta.stessaData};
+    nota.removeAll(QString());
+    MostraNotaFogliTenuti(nota.join(u'\n'));
 }
 
 void frmStaRegIvaRecupero::ComProsegui_Click()

@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
             sel.gdProgrDareRist = progressivi.dare;
             sel.gdProgrAvereRist = progressivi.avere;
         }
-        const bool tiene = GioBolla::LasciaPrimaRiga(sel);
+        const bool tiene = GioBolla::LasciaPrimaRiga(sel, sel.glRigaBuonaInterrotta);
         // The window's proposal, or the page typed over it; the recovery reads the counter again under
         // the lock, and keeps the page it prints from with the phase.
         const std::optional<qint32> proposta =

@@ -1947,6 +1947,91 @@ TEST_P(GiornaleDueTerminali, RecuperoMortoDopoUnaRigaRipresoDallaSuaPrimaRiga)
     }
 }
 
+// The journal printed final up to June on pages 1 to n; the final print of the rest of the year died from
+// n + 1 after its sheets came out; its recovery after the third line of the rest, which keeps the dead
+// print's first sheet n + 1, died in turn from n + 2 after its sheets came out. The next recovery through the
+// window told the third line again leaves out nothing of the recovery that died, but it leaves out the dead
+// print's first lines, on sheet n + 1: without page numbers, whose notice would have the firm take out every
+// sheet from n + 1 on, it is refused, naming n + 1, with nothing written, the window left open and the dead
+// print left to recover. With page numbers it proposes the dead recovery's n + 2 and prints from the fourth
+// line. Without page numbers and told the previous period's last line it prints the whole rest again and
+// names not valid the sheets from n + 1 on; the counter stays.
+TEST_P(GiornaleDueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPrimoFoglio)
+{
+    enum class Esito { Rifiutato, DallaSuaPagina, Tutto };
+    const struct {
+        const char *nome;
+        qint32 oltre; // the last line printed well, after the previous period's last
+        bool numeri;
+        Esito esito;
+    } casi[] = {
+        {"senza numeri, la riga del recupero morto", 3, false, Esito::Rifiutato},
+        {"con i numeri, la riga del recupero morto", 3, true, Esito::DallaSuaPagina},
+        {"senza numeri, l'ultima riga del periodo precedente", 0, false, Esito::Tutto},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaGiornale az(GetParam());
+        const auto [ultima, precedente] = RestoDellAnnoMorto(az);
+        ASSERT_GE(ultima, 1);
+        ASSERT_NO_FATAL_FAILURE(Uccisa(az, {QStringLiteral("T3"), QStringLiteral("stampato"),
+                                            QStringLiteral("muori"), QStringLiteral("recupero"),
+                                            QString::number(ultima + 2), QString::number(precedente + 3)}));
+        ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+        ASSERT_EQ(Pagine(az), ultima);
+        const QString scritto = az.Stati() + az.Contatori();
+        const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
+
+        PilotaModali pilota;
+        QPointer<FrmStaGioBol> f;
+        QPointer<frmStaGioBolAltriDati> rec =
+            RecuperoDallaRiga(az, pilota, f, precedente + c.oltre, c.numeri);
+        ASSERT_FALSE(rec.isNull());
+        // Nothing of the recovery that died is left out: its own first page, and no note.
+        EXPECT_EQ(rec->Txt(50)->text(), QString::number(ultima + 2));
+        EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"))->text(), QString());
+        az.messaggi.clear();
+        Premi(rec, QStringLiteral("ComProsegui"));
+        if (c.esito == Esito::Rifiutato) {
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(rec.isNull()) << "the recovery window closed on a refusal";
+            EXPECT_TRUE(rec->isVisible());
+            EXPECT_EQ(
+                az.messaggi,
+                QStringList{
+                    QStringLiteral("Giornale Bollato: La stampa definitiva interrotta non è stata ripresa: il"
+                                   " recupero senza numeri di pagina non può tenere le prime righe della"
+                                   " stampa interrotta: i fogli che quella stampa ha numerato sulle pagine"
+                                   " del giornale dell'anno 2023, dalla pagina %1 in poi, andrebbero tolti"
+                                   " dal libro, ma il primo contiene righe che il recupero non ristampa.\r\n"
+                                   "Spuntare \"Stampa numero pagina\", o indicare come ultima riga stampata"
+                                   " bene l'ultima riga stampata nel periodo precedente per ristampare"
+                                   " tutto.")
+                        .arg(ultima + 1)});
+            EXPECT_EQ(az.Stati() + az.Contatori(), scritto);
+            EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+            EXPECT_FALSE(QFile::exists(finestra));
+            Premi(rec, QStringLiteral("ComEsci"));
+            EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+            EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+            continue;
+        }
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az.errori, QStringList());
+        const bool tutto = c.esito == Esito::Tutto;
+        EXPECT_EQ(az.messaggi.filter(QStringLiteral("non sono validi")),
+                  tutto ? QStringList{FogliNonValidi(ultima + 1)} : QStringList());
+        EXPECT_EQ(PrimaPaginaNelFile(finestra, AziendaGiornale::Anno), tutto ? 0 : ultima + 2);
+        EXPECT_EQ(PrimaRigaStampata(finestra), precedente + c.oltre + 1);
+        if (tutto) {
+            EXPECT_EQ(Pagine(az), ultima);
+        } else {
+            EXPECT_GE(Pagine(az), ultima + 2);
+        }
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T2 0"));
+    }
+}
+
 namespace
 {
 

@@ -1,7 +1,8 @@
 // Another terminal making a final print of the sales book "V" on a company database, or with
 // "recupero" recovering the final print it finds interrupted, as the recovery window does from the
 // first page it proposes (or from "prima=7", typed; "senzanumeri" without page numbers; "protocollo=4" after
-// the last protocol printed typed, leaving out the documents up to it). At the named
+// the last protocol printed typed, leaving out the documents up to it; "data=2024-06-19" its date, typed on a
+// receipts register). At the named
 // step it dies, as a program killed in the middle of it would ("muori", exit code 3), or stops there
 // holding what it holds until a line comes on its standard input ("attendi"). Then it writes what the print
 // told the user, how many prints came out and how the road ended. Options after them: "libro=V2" prints
@@ -24,11 +25,11 @@
 namespace
 {
 
-// The recovery of the first interrupted print found, after the last protocol printed typed (0 for none),
-// from the page its window proposes or the page typed (prima, 0 for none), with page numbers or without; 1
-// when there is none.
-int Recupera(AziendaRegIva &az, const ContestoLibro &ctx, const QString &terminale, int protocollo, int prima,
-             bool numeri)
+// The recovery of the first interrupted print found, after the last protocol printed typed (0 for none) and
+// its date (invalid for none), from the page its window proposes or the page typed (prima, 0 for none), with
+// page numbers or without; 1 when there is none.
+int Recupera(AziendaRegIva &az, const ContestoLibro &ctx, const QString &terminale, int protocollo,
+             const QDate &data, int prima, bool numeri)
 {
     SelRegIva rec;
     rec.gsTerminaleReg = terminale;
@@ -38,6 +39,8 @@ int Recupera(AziendaRegIva &az, const ContestoLibro &ctx, const QString &termina
         RecuperoRegIva::Prepara(ctx, rec, trovate.first().utente, nullptr) != 0)
         return 1;
     rec.glNumRistampa = protocollo;
+    if (data.isValid())
+        rec.gtDataRistampa = data;
     RecuperoRegIva::Proposta proposta;
     if (!RecuperoRegIva::PaginaProposta(ctx, rec, rec.gsPrefCorr, false, proposta, nullptr))
         return 1;
@@ -69,6 +72,7 @@ int main(int argc, char *argv[])
     QDate al;
     int prima = 0;
     int protocollo = 0;
+    QDate data;
     bool numeri = true;
     for (int i = 5; i < argc; ++i) {
         const QString opzione = QString::fromLocal8Bit(argv[i]);
@@ -78,6 +82,8 @@ int main(int argc, char *argv[])
             prima = opzione.section(u'=', 1).toInt();
         else if (opzione.startsWith(QStringLiteral("protocollo=")))
             protocollo = opzione.section(u'=', 1).toInt();
+        else if (opzione.startsWith(QStringLiteral("data=")))
+            data = QDate::fromString(opzione.section(u'=', 1), Qt::ISODate);
         else if (opzione == u"consnumprot")
             consNumProt = true;
         else if (opzione.startsWith(QStringLiteral("tipo=")))
@@ -107,7 +113,7 @@ int main(int argc, char *argv[])
     };
     int esito = 1;
     if (recupero) {
-        esito = Recupera(az, ctx, terminale, protocollo, prima, numeri);
+        esito = Recupera(az, ctx, terminale, protocollo, data, prima, numeri);
     } else {
         if (!pagine.isEmpty())
             az.ImpostaParPers(QStringLiteral("fiscali"), QStringLiteral("numpagdareg") + tipo, pagine);

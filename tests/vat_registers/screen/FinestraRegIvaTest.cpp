@@ -14,6 +14,7 @@
 #include "NienteInUscita.h"
 #include "OpzSta.h"
 #include "PaginaGiaStampata.h"
+#include "PagineLibro.h"
 #include "PilotaModali.h"
 #include "PrimaPaginaNelFile.h"
 #include "RecuperoDallaFinestra.h"
@@ -1085,15 +1086,17 @@ TEST_P(DueTerminali, RecuperoMortoRipresoDallaSuaPrimaPagina)
 namespace
 {
 
-// What a recovery of "V" of 2024 printed without page numbers says of the sheets its dead prints numbered.
-QString FogliNonValidi(int prima)
+// What a recovery of a register of 2024 printed without page numbers says of the sheets its dead prints
+// numbered.
+QString FogliNonValidi(int prima, const QString &registro = QStringLiteral("V"))
 {
     return QStringLiteral(
                "Registri IVA: Attenzione: i fogli che la stampa interrotta ha numerato sulle pagine"
-               " del registro \"V\" dell'anno 2024, dalla pagina %1 in poi, non sono validi: il"
+               " del registro \"%2\" dell'anno 2024, dalla pagina %1 in poi, non sono validi: il"
                " recupero stampa senza numeri di pagina e il contatore delle pagine non li conta."
                "\r\nVanno tolti dal libro: le prossime pagine ne riprendono i numeri.")
-        .arg(prima);
+        .arg(prima)
+        .arg(registro);
 }
 
 // The window's final print of "V" from July with numbered pages, from the page its per-book window
@@ -1387,52 +1390,70 @@ QPointer<frmStaRegIvaRecupero> RecuperoDalProtocollo(FrmStaRegIva *f, const QStr
     return rec;
 }
 
-// What the recovery window of "V" says beside its proposal when the firm keeps the dead print's first
-// sheet, page tenuta.
-QString NotaFogliTenuti(int tenuta)
+using PagineLibro::Ripresa;
+
+// What the recovery window of a register of 2024 says beside its proposal when the firm keeps the dead
+// print's first sheet, page tenuta, told the last protocol printed or, on a receipts register printed without
+// it, the date alone (ripresa): a register's document may end on the next sheet, and the firm that keeps that
+// sheet too types what ends on it, since the recovery prints what follows what is typed.
+QString NotaFogliTenuti(int tenuta, Ripresa ripresa = Ripresa::Protocollo)
 {
+    const bool data = ripresa == Ripresa::Data;
     return QStringLiteral(
-               "Con l'ultimo protocollo stampato indicato il recupero non ristampa i primi documenti"
-               " della stampa interrotta e riprende dalla pagina %1: i fogli tenuti della stampa"
-               " interrotta devono finire alla pagina %2, che ne contiene l'inizio. Il programma"
-               " non può sapere se il documento indicato finisce su un foglio successivo: in tal"
-               " caso indicare la pagina che segue quel foglio.")
+               "Con %1 il recupero non ristampa i primi documenti della stampa interrotta e riprende dalla"
+               " pagina %2: i fogli tenuti della stampa interrotta devono finire alla pagina %3, che ne"
+               " contiene l'inizio. Il programma non può sapere se %4 su un foglio successivo: in tal caso"
+               " tenere anche quel foglio e indicare %5 sui fogli tenuti e la pagina che li segue.")
+        .arg(data ? QStringLiteral("l'ultima data stampata indicata")
+                  : QStringLiteral("l'ultimo protocollo stampato indicato"))
         .arg(tenuta + 1)
-        .arg(tenuta);
+        .arg(tenuta)
+        .arg(data ? QStringLiteral("i documenti della data indicata finiscono")
+                  : QStringLiteral("il documento indicato finisce"),
+             data ? QStringLiteral("l'ultima data stampata per intero")
+                  : QStringLiteral("l'ultimo protocollo stampato per intero"));
 }
 
-// What the recovery of "V" says when it stops on a first page at or below the dead print's first, tenuta,
-// whose sheet the firm keeps: that sheet's own page is said to be it; or, printed without page numbers, that
-// it cannot keep it.
-QString FoglioTenutoRifiutato(int digitata, int tenuta, const QString &registro = QStringLiteral("V"))
+// What the recovery of a register of 2024 says when it stops on a first page at or below the dead print's
+// first, tenuta, whose sheet the firm keeps: that sheet's own page is said to be it; the way out, more sheets
+// kept, asks for what ends on them. Or, printed without page numbers, that it cannot keep the sheet, its way
+// out emptying the field typed.
+QString FoglioTenutoRifiutato(int digitata, int tenuta, const QString &registro = QStringLiteral("V"),
+                              Ripresa ripresa = Ripresa::Protocollo)
 {
+    const bool data = ripresa == Ripresa::Data;
+    const QString indicato = data ? QStringLiteral("l'ultima data stampata indicata")
+                                  : QStringLiteral("l'ultimo protocollo stampato indicato");
     const QString perche =
         digitata == tenuta
             ? QStringLiteral(
                   " la prima pagina indicata, %1, è quella del primo foglio della stampa interrotta"
                   " sulle pagine del registro \"%2\" dell'anno 2024, che resta nel libro: con"
-                  " l'ultimo protocollo stampato indicato il recupero non ristampa i primi"
-                  " documenti di quella stampa, che sono su quel foglio.")
+                  " %3 il recupero non ristampa i primi documenti di quella stampa, che sono su quel"
+                  " foglio.")
                   .arg(digitata)
-                  .arg(registro)
+                  .arg(registro, indicato)
             : QStringLiteral(
                   " la prima pagina indicata, %1, non segue la pagina %2 del registro \"%3\" dell'anno"
-                  " 2024, la prima della stampa interrotta: con l'ultimo protocollo stampato indicato"
-                  " il recupero non ristampa i primi documenti di quella stampa, che sono sul foglio"
-                  " della pagina %2 e restano nel libro.")
+                  " 2024, la prima della stampa interrotta: con %4 il recupero non ristampa i primi"
+                  " documenti di quella stampa, che sono sul foglio della pagina %2 e restano nel libro.")
                   .arg(digitata)
                   .arg(tenuta)
-                  .arg(registro);
+                  .arg(registro, indicato);
     return QStringLiteral(
                "Registri IVA: La stampa definitiva interrotta del registro \"%1\" non è stata ripresa:")
                .arg(registro) +
            perche +
            QStringLiteral(
                "\r\nIl recupero riprende dalla pagina che segue l'ultimo foglio tenuto della stampa"
-               " interrotta: indicare la %1, o una successiva se si tengono altri fogli.")
-               .arg(tenuta + 1);
+               " interrotta: indicare la %1, o, se si tengono altri fogli, la pagina che li segue"
+               " indicando %2 su di essi.")
+               .arg(tenuta + 1)
+               .arg(data ? QStringLiteral("l'ultima data stampata per intero")
+                         : QStringLiteral("l'ultimo protocollo stampato per intero"));
 }
-QString SenzaNumeriRifiutato(int tenuta, const QString &registro = QStringLiteral("V"))
+QString SenzaNumeriRifiutato(int tenuta, const QString &registro = QStringLiteral("V"),
+                             Ripresa ripresa = Ripresa::Protocollo)
 {
     return QStringLiteral(
                "Registri IVA: La stampa definitiva interrotta del registro \"%2\" non è stata ripresa:"
@@ -1440,21 +1461,24 @@ QString SenzaNumeriRifiutato(int tenuta, const QString &registro = QStringLitera
                " interrotta: i fogli che quella stampa ha numerato sulle pagine del registro \"%2\""
                " dell'anno 2024, dalla pagina %1 in poi, andrebbero tolti dal libro, ma il primo"
                " contiene documenti che il recupero non ristampa.\r\nSpuntare \"Stampa numero"
-               " pagina\", o lasciare vuoto l'ultimo protocollo stampato per ristampare tutto.")
+               " pagina\", o %3 per ristampare tutto.")
         .arg(tenuta)
-        .arg(registro);
+        .arg(registro, ripresa == Ripresa::Data
+                           ? QStringLiteral("lasciare vuota l'ultima data stampata")
+                           : QStringLiteral("lasciare vuoto l'ultimo protocollo stampato"));
 }
 
 // How a recovery of a dead print whose first sheet the firm may keep is refused through its window.
 enum class RifiutoFoglio { Nessuno, PaginaDigitata, PaginaSotto, PrimaProposta, SenzaNumeri };
 
-// The recovery window of the book registro, its last protocol printed typed (RecuperoDalProtocollo, the
-// first proposal left as it was for PrimaProposta): it proposes prima, the page after the kept sheet
-// tenuta when the firm keeps it (tiene, with the note under the page), else tenuta. When rifiuto asks,
-// "&Recupero" is refused, naming the sheet kept, with nothing written and the window left open; then page
-// numbers are ticked and prima typed, ready for "&Recupero".
+// The recovery window of the book registro, its last protocol printed typed, or its date alone (ripresa;
+// RecuperoDalProtocollo, the first proposal left as it was for PrimaProposta): it proposes prima, the page
+// after the kept sheet tenuta when the firm keeps it (tiene, with the note under the page), else tenuta. When
+// rifiuto asks, "&Recupero" is refused, naming the sheet kept, with nothing written and the window left open;
+// then page numbers are ticked and prima typed, ready for "&Recupero".
 void ControllaFoglioTenuto(AziendaRegIva &az, frmStaRegIvaRecupero *rec, RifiutoFoglio rifiuto, bool tiene,
-                           int tenuta, const QString &registro, const QString &fotografia)
+                           int tenuta, const QString &registro, const QString &fotografia,
+                           Ripresa ripresa = Ripresa::Protocollo)
 {
     const int prima = tiene ? tenuta + 1 : tenuta;
     const QString scritto = az.Stati() + QStringLiteral("\n") + az.Contatori();
@@ -1462,7 +1486,7 @@ void ControllaFoglioTenuto(AziendaRegIva &az, frmStaRegIvaRecupero *rec, Rifiuto
     ASSERT_NE(nota, nullptr);
     const bool proposta = rifiuto != RifiutoFoglio::PrimaProposta;
     EXPECT_EQ(rec->Txt(50)->text(), QString::number(proposta ? prima : tenuta));
-    EXPECT_EQ(nota->text(), proposta && tiene ? NotaFogliTenuti(tenuta) : QString());
+    EXPECT_EQ(nota->text(), proposta && tiene ? NotaFogliTenuti(tenuta, ripresa) : QString());
     EXPECT_EQ(nota->isHidden(), nota->text().isEmpty());
     // The note is read whole, wrapped in the window as it stands.
     if (!nota->isHidden()) {
@@ -1479,8 +1503,9 @@ void ControllaFoglioTenuto(AziendaRegIva &az, frmStaRegIvaRecupero *rec, Rifiuto
     ASSERT_FALSE(aperta.isNull()) << "the recovery window closed on a refusal";
     EXPECT_TRUE(rec->isVisible());
     EXPECT_EQ(az.messaggi.value(az.messaggi.size() - 1),
-              rifiuto == RifiutoFoglio::SenzaNumeri ? SenzaNumeriRifiutato(tenuta, registro)
-                                                    : FoglioTenutoRifiutato(digitata, tenuta, registro));
+              rifiuto == RifiutoFoglio::SenzaNumeri
+                  ? SenzaNumeriRifiutato(tenuta, registro, ripresa)
+                  : FoglioTenutoRifiutato(digitata, tenuta, registro, ripresa));
     EXPECT_EQ(az.Stati() + QStringLiteral("\n") + az.Contatori(), scritto);
     EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
     EXPECT_FALSE(QFile::exists(az.cartella.filePath(QStringLiteral("finestra.txt"))));
@@ -1691,8 +1716,9 @@ QStringList Corrispettivi(AziendaRegIva &az, int da, bool conProtocollo)
 // show dates and no protocol: the firm tells the recovery window the date of the last receipt that came out
 // well, 19/06/2024 (receipt 10; receipt 6 is the dead print's first), alone or with protocol 10. The recovery
 // reads each receipt as the print does, by its date alone, so the firm keeps sheet n + 1: the window proposes
-// n + 2 and says so; n + 1 typed (or left as first proposed) and the recovery without page numbers are
-// refused, naming that sheet, with nothing written and the window left open; from n + 2 it prints every
+// n + 2 and says so, in the words of the date typed; n + 1 typed (or left as first proposed) and the recovery
+// without page numbers are refused, naming that sheet and, for a way out, the date, with nothing written and
+// the window left open; from n + 2 it prints every
 // receipt after the date, 11 to 19. Printed with the box ticked, a date alone leaves out no receipt with a
 // protocol: the proposal stays n + 1, nothing is said, and the recovery prints 6 to 19 from it.
 TEST_P(DueTerminali, RecuperoDeiCorrispettiviDallaDataStampataBene)
@@ -1729,9 +1755,9 @@ TEST_P(DueTerminali, RecuperoDeiCorrispettiviDallaDataStampataBene)
                                   c.rifiuto != Rifiuto::PrimaProposta, QStringLiteral("19/06/2024"));
         ASSERT_FALSE(rec.isNull());
         EXPECT_TRUE(rec->findChild<QRadioButton *>(QStringLiteral("OptTipoRegistro(2)"))->isChecked());
-        ASSERT_NO_FATAL_FAILURE(
-            ControllaFoglioTenuto(*az, rec, c.rifiuto, tiene, tenuta, QStringLiteral("C"),
-                                  QStringLiteral("frmStaRegIvaRecupero-corrispettivi-fogli-tenuti")));
+        ASSERT_NO_FATAL_FAILURE(ControllaFoglioTenuto(
+            *az, rec, c.rifiuto, tiene, tenuta, QStringLiteral("C"),
+            QStringLiteral("frmStaRegIvaRecupero-corrispettivi-fogli-tenuti"), Ripresa::Data));
         az->messaggi.clear();
         Premi(rec, QStringLiteral("ComProsegui"));
         EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
@@ -1744,6 +1770,207 @@ TEST_P(DueTerminali, RecuperoDeiCorrispettiviDallaDataStampataBene)
         EXPECT_EQ(az->Conta(QStringLiteral(
                       "SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'C' AND StatoIva = 'S'")),
                   19);
+    }
+}
+
+// "V"'s second quarter (protocols 3 to 7), after the first on pages 1 to n, died from n + 1 after its sheets
+// came out; its recovery told protocol 4, which keeps the dead print's first sheet n + 1, died in turn from
+// n + 2 after its sheets came out. So did the receipts register "C" printed without "Considero numero
+// protocollo" (April to December, receipts 6 to 19) and its recovery told the date 19/06/2024 (receipt 10),
+// which reads no protocol. The next recovery through the window told the same protocol or date leaves out
+// nothing of the recovery that died, but it leaves out the first documents of the dead print, on sheet n + 1:
+// without page numbers, whose notice would have the firm take out every sheet from n + 1 on, it is refused,
+// naming n + 1 and, for a way out, the field typed (the date on "C"), with nothing written, the window left
+// open and the dead print left to recover. With page numbers it proposes the dead recovery's n + 2 and
+// prints what follows from it. Without page numbers and with the field left empty it prints the whole dead
+// print again and names not valid the sheets from n + 1 on; the counter stays.
+TEST_P(DueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPrimoFoglio)
+{
+    enum class Esito { Rifiutato, DallaSuaPagina, Tutto };
+    const struct {
+        const char *nome;
+        bool corrispettivi; // "C" by its date, else "V" by its protocol
+        bool numeri;
+        bool vuoto; // the protocol or date left empty
+        Esito esito;
+    } casi[] = {
+        {"V, senza numeri", false, false, false, Esito::Rifiutato},
+        {"V, con i numeri", false, true, false, Esito::DallaSuaPagina},
+        {"V, senza numeri, protocollo vuoto", false, false, true, Esito::Tutto},
+        {"C, senza numeri", true, false, false, Esito::Rifiutato},
+        {"C, con i numeri", true, true, false, Esito::DallaSuaPagina},
+        {"C, senza numeri, data vuota", true, false, true, Esito::Tutto},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        az = std::make_unique<AziendaRegIva>(GetParam());
+        const QString registro = c.corrispettivi ? QStringLiteral("C") : QStringLiteral("V");
+        const int ultima = c.corrispettivi ? CorrispettiviMortiDallaProposta(*az, false)
+                                           : SecondoTrimestreMortoDallaProposta(*az);
+        ASSERT_GE(ultima, 1);
+        ASSERT_TRUE(LibroLasciato(registro, registro));
+        {
+            AltroTerminale recupero(*az, "stampato", QStringLiteral("T3"),
+                                    {QStringLiteral("recupero"), c.corrispettivi
+                                                                     ? QStringLiteral("data=2024-06-19")
+                                                                     : QStringLiteral("protocollo=4")});
+            ASSERT_TRUE(recupero.Fermo());
+            recupero.Uccidi();
+        }
+        ASSERT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+        ASSERT_TRUE(LibroLasciato(registro, registro));
+        ASSERT_EQ(Pagine(*az, registro, registro), ultima);
+
+        const QString scritto = az->Stati() + QStringLiteral("\n") + az->Contatori();
+        const QString finestra = az->cartella.filePath(QStringLiteral("finestra.txt"));
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        QPointer<frmStaRegIvaRecupero> rec = RecuperoDalProtocollo(
+            f, c.vuoto || c.corrispettivi ? QString() : QStringLiteral("4"), c.numeri, true,
+            c.vuoto || !c.corrispettivi ? QString() : QStringLiteral("19/06/2024"));
+        ASSERT_FALSE(rec.isNull());
+        // Nothing of the recovery that died is left out: its own first page, and no note.
+        EXPECT_EQ(rec->Txt(50)->text(), QString::number(ultima + 2));
+        EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"))->text(), QString());
+        az->messaggi.clear();
+        Premi(rec, QStringLiteral("ComProsegui"));
+        if (c.esito == Esito::Rifiutato) {
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(rec.isNull()) << "the recovery window closed on a refusal";
+            EXPECT_TRUE(rec->isVisible());
+            EXPECT_EQ(az->messaggi,
+                      QStringList{SenzaNumeriRifiutato(
+                          ultima + 1, registro, c.corrispettivi ? Ripresa::Data : Ripresa::Protocollo)});
+            EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), scritto);
+            EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+            EXPECT_FALSE(QFile::exists(finestra));
+            Premi(rec, QStringLiteral("ComEsci"));
+            EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+            EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+            continue;
+        }
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az->errori, QStringList());
+        const bool tutto = c.esito == Esito::Tutto;
+        EXPECT_EQ(az->messaggi.filter(QStringLiteral("non sono validi")),
+                  tutto ? QStringList{FogliNonValidi(ultima + 1, registro)} : QStringList());
+        EXPECT_EQ(PrimaPaginaStampata(*az), tutto ? 0 : ultima + 2);
+        if (c.corrispettivi) {
+            EXPECT_EQ(CorrispettiviStampati(*az), Corrispettivi(*az, tutto ? 6 : 11, false));
+        } else {
+            EXPECT_EQ(ProtocolliStampati(*az), tutto ? QList<int>({3, 4, 5, 6, 7}) : QList<int>({5, 6, 7}));
+        }
+        if (tutto) {
+            EXPECT_EQ(Pagine(*az, registro, registro), ultima);
+        } else {
+            EXPECT_GE(Pagine(*az, registro, registro), ultima + 2);
+        }
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
+        EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'")), 0);
+    }
+}
+
+// The receipts register "C" printed without "Considero numero protocollo", its receipt 11 registered on
+// 19/06/2024 as receipt 10: its final print of April to December (receipts 6 to 19), after January to March
+// on pages 1 to n, died from n + 1 after its sheets came out. The recovery window told that date, alone or
+// with protocol 10, says under its note on the sheet kept that the date is that of two receipts of the dead
+// print, which the recovery takes as printed whatever protocol is typed, and what to do when they are not
+// both on the sheets kept; the window shows it whole. From n + 2 the recovery prints the receipts after that
+// day, 12 to 19.
+TEST_P(DueTerminali, RecuperoDeiCorrispettiviDaUnaDataDiPiuDocumenti)
+{
+    for (const char *protocollo : {"", "10"}) {
+        SCOPED_TRACE(*protocollo ? "data e protocollo" : "data sola");
+        az = std::make_unique<AziendaRegIva>(GetParam());
+        const QString giorno = az->Valore(
+            QStringLiteral("SELECT DataProt AS v FROM MovPnTes WHERE PreProt = 'C' AND NumProt = 10"));
+        ASSERT_TRUE(giorno.startsWith(QStringLiteral("19/06/2024"))) << giorno.toStdString();
+        az->Esegui(QStringLiteral("UPDATE MovPnTes SET DataReg = ?, DataProt = ? WHERE PreProt = 'C'"
+                                  " AND NumProt = 11 AND Anno = 2024"),
+                   {Variant(QDate(2024, 6, 19)), Variant(QDate(2024, 6, 19))});
+        const int ultima = CorrispettiviMortiDallaProposta(*az, false);
+        ASSERT_GE(ultima, 1);
+        ASSERT_TRUE(LibroLasciato(QStringLiteral("C"), QStringLiteral("C")));
+
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        QPointer<frmStaRegIvaRecupero> rec =
+            RecuperoDalProtocollo(f, QLatin1String(protocollo), true, true, QStringLiteral("19/06/2024"));
+        ASSERT_FALSE(rec.isNull());
+        EXPECT_EQ(rec->Txt(50)->text(), QString::number(ultima + 2));
+        const QLabel *nota = rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"));
+        EXPECT_EQ(nota->text(),
+                  NotaFogliTenuti(ultima + 1, Ripresa::Data) +
+                      QStringLiteral(
+                          "\nLa data indicata, 19/06/2024, è quella di 2 documenti della stampa interrotta:"
+                          " il registro è stampato senza protocollo e il recupero li considera tutti"
+                          " stampati, anche con un protocollo indicato. Se non sono tutti sui fogli tenuti,"
+                          " tenere anche il foglio successivo e indicare l'ultima data stampata per intero"
+                          " sui fogli tenuti e la pagina che li segue, o lasciare vuota la data per"
+                          " ristampare tutto."));
+        EXPECT_TRUE(nota->isVisible());
+        EXPECT_EQ(FotografaEControlla(rec, QStringLiteral("frmStaRegIvaRecupero-corrispettivi-stessa-data")),
+                  QStringList());
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az->errori, QStringList());
+        EXPECT_EQ(PrimaPaginaStampata(*az), ultima + 2);
+        EXPECT_EQ(CorrispettiviStampati(*az), Corrispettivi(*az, 12, false));
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
+        EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'")), 0);
+    }
+}
+
+// The receipts register "C" printed without "Considero numero protocollo" died from n + 1 in its final print
+// of April to December (receipts 6 to 19), after its sheets came out. Its recovery through the window told
+// the date 19/06/2024 (receipt 10) prints the receipts after that day, and the check of the rows they look up
+// reads the same receipts: with the VAT code of receipt 8 (of the dead print, before the day, not printed
+// again) gone from the table of codes, it prints 11 to 19 from n + 2; with that of receipt 12 gone, it stops
+// before it prints, naming it, with nothing written and the dead print left to recover.
+TEST_P(DueTerminali, RecuperoDeiCorrispettiviDopoUnaDataControllaLeSueRighe)
+{
+    for (const int senzaCodice : {8, 12}) {
+        SCOPED_TRACE(senzaCodice);
+        az = std::make_unique<AziendaRegIva>(GetParam());
+        const int ultima = CorrispettiviMortiDallaProposta(*az, false);
+        ASSERT_GE(ultima, 1);
+        ASSERT_TRUE(LibroLasciato(QStringLiteral("C"), QStringLiteral("C")));
+        const QString numero =
+            az->Valore(QStringLiteral("SELECT NumReg AS v FROM MovPnTes WHERE PreProt = 'C' AND NumProt = ?"),
+                       {Variant(double(senzaCodice))});
+        az->Esegui(
+            QStringLiteral("UPDATE MovPnIva SET Iva = 'ZZ' WHERE Anno = 2024 AND NumReg = ? AND RigaIva = 1"),
+            {Variant(numero)});
+        const QString scritto = az->Stati() + QStringLiteral("\n") + az->Contatori();
+
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        QPointer<frmStaRegIvaRecupero> rec =
+            RecuperoDalProtocollo(f, QString(), true, true, QStringLiteral("19/06/2024"));
+        ASSERT_FALSE(rec.isNull());
+        EXPECT_EQ(rec->Txt(50)->text(), QString::number(ultima + 2));
+        az->messaggi.clear();
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az->errori, QStringList());
+        if (senzaCodice < 10) {
+            EXPECT_EQ(az->messaggi.filter(QStringLiteral("mancano")), QStringList());
+            EXPECT_EQ(PrimaPaginaStampata(*az), ultima + 2);
+            EXPECT_EQ(CorrispettiviStampati(*az), Corrispettivi(*az, 11, false));
+            EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
+        } else {
+            EXPECT_EQ(
+                az->messaggi.filter(QStringLiteral("mancano")),
+                QStringList{
+                    QStringLiteral("Registri IVA: La stampa definitiva interrotta del registro \"C\" non è"
+                                   " stata ripresa: questi documenti rimandano a dati che mancano:\r\n"
+                                   "Reg.Nr. %1 Anno 2024, protocollo C/12: il codice IVA \"ZZ\" non è nella"
+                                   " tabella dei codici IVA\r\nRipristinare i dati che mancano e ripetere.")
+                        .arg(numero)});
+            EXPECT_FALSE(QFile::exists(az->cartella.filePath(QStringLiteral("finestra.txt"))));
+            EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), scritto);
+            EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+        }
     }
 }
 
