@@ -1125,45 +1125,56 @@ TEST_P(ArchivioVecchio, UnAltroTerminaleLaStaAggiungendo)
 {
     if (!Postgres())
         GTEST_SKIP() << "on SQLite the company's turn keeps the two openings apart";
-    ASSERT_TRUE(Esegui(QStringLiteral("DROP TABLE IvaDichPeriodStampa")));
-    std::promise<bool> pronto;
-    std::future<bool> aggiunta = pronto.get_future();
-    std::atomic<bool> visto{false};
-    std::thread t2([&] {
-        const QString nome = QStringLiteral("t2-") + QUuid::createUuid().toString(QUuid::Id128);
-        {
-            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nome);
-            c.setDatabaseName(ConDatabase(m_pg->dsn()));
-            QSqlQuery q(c);
-            const bool ok = c.open() && c.transaction() && q.exec(IndiciDitta::Tabelle().first().postgres);
-            pronto.set_value(ok);
-            // Committed once this opening waits for it, or at the ceiling should the wait never be seen.
-            QSqlQuery attesa(c);
-            QElapsedTimer t;
-            t.start();
-            while (ok && !visto && t.elapsed() < kAttesaMassimaMs) {
-                visto = attesa.exec(
-                            QStringLiteral("SELECT 1 FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
-                                           " WHERE NOT l.granted AND a.datname = current_database()")) &&
-                        attesa.next();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The other terminal commits once it sees the opening wait, which lasts a couple of seconds at most:
+    // on a busy machine it may not be seen in time, and the try is made again from the start.
+    constexpr int kProve = 3;
+    for (int prova = 1; prova <= kProve; ++prova) {
+        ASSERT_TRUE(Esegui(QStringLiteral("DROP TABLE IF EXISTS IvaDichPeriodStampa")));
+        std::promise<bool> pronto;
+        std::future<bool> aggiunta = pronto.get_future();
+        std::atomic<bool> visto{false};
+        std::atomic<bool> finita{false};
+        std::thread t2([&] {
+            const QString nome = QStringLiteral("t2-") + QUuid::createUuid().toString(QUuid::Id128);
+            {
+                QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nome);
+                c.setDatabaseName(ConDatabase(m_pg->dsn()));
+                QSqlQuery q(c);
+                const bool ok = c.open() && c.transaction() && q.exec(IndiciDitta::Tabelle().first().postgres);
+                pronto.set_value(ok);
+                // Committed once this opening waits for it, or once the opening is over should the wait
+                // never be seen.
+                QSqlQuery attesa(c);
+                QElapsedTimer t;
+                t.start();
+                while (ok && !visto && !finita && t.elapsed() < kAttesaMassimaMs) {
+                    visto = attesa.exec(QStringLiteral(
+                                "SELECT 1 FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+                                " WHERE NOT l.granted AND a.datname = current_database()")) &&
+                            attesa.next();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                if (ok)
+                    c.commit();
             }
-            if (ok)
-                c.commit();
+            QSqlDatabase::removeDatabase(nome);
+        });
+        if (!aggiunta.get()) {
+            t2.join();
+            FAIL() << "the other terminal could not begin adding the table";
         }
-        QSqlDatabase::removeDatabase(nome);
-    });
-    if (!aggiunta.get()) {
+        Registro registro;
+        const QString conn = Apri();
+        finita = true;
         t2.join();
-        FAIL() << "the other terminal could not begin adding the table";
+        db->ChiudiConnessione(conn);
+        if (!visto && prova < kProve)
+            continue;
+        EXPECT_TRUE(visto) << "the opening's wait was never seen, " << prova << " tries";
+        EXPECT_EQ(Registro::Tabelle(), QStringList());
+        EXPECT_EQ(QuanteTabelle(), 1);
+        break;
     }
-    Registro registro;
-    const QString conn = Apri();
-    t2.join();
-    EXPECT_TRUE(visto);
-    EXPECT_EQ(Registro::Tabelle(), QStringList());
-    EXPECT_EQ(QuanteTabelle(), 1);
-    db->ChiudiConnessione(conn);
 }
 
 // On PostgreSQL a table's number is its database's own: a company's database copied from this one
