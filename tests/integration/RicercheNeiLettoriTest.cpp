@@ -182,8 +182,8 @@ const std::vector<Ricerca> &Ricerche()
         {"CausaleRistampa", Lettore::RistampaGiornale, "Causali", "Causale = 'FV'", "Causale = 'FX'",
          "Ristampa non eseguita: questi documenti rimandano a dati che mancano", nullptr},
         {"EsercizioRistampa", Lettore::RistampaGiornale, "TabEseCoge", "Anno = 2023", "Anno = 2099",
-         "Ristampa non eseguita: l'anno contabile 2023 non è negli esercizi (TabEseCoge), i"
-         " contatori del giornale non potrebbero essere aggiornati.",
+         "Ristampa non eseguita: l'anno contabile 2023 non è negli esercizi (TabEseCoge), le righe"
+         " della ristampa non potrebbero essere controllate con i contatori del giornale.",
          nullptr},
         {"ContoRecupero", Lettore::RecuperoGiornale, "PianoConti",
          "Gruppo = '60' AND Mastro = '01' AND Conto = '0001'", "Conto = '9001'",

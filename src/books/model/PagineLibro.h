@@ -83,7 +83,7 @@ struct ContestoStampaLibro;
 // - The journal's lines: a recovery, and a reprint from the year's stored last line on, carry on the
 //   progressives the journal's lines give at the line typed, compared at the decimals the window shows and
 //   carried exact (GioBolla::RipresaDelLibro); a reprint never numbers a line past the year's stored last
-//   line, nor moves the year's counters (GioBolla::AggiornaEsercizio).
+//   line, nor moves the year's counters (GioBolla::StampaGiornale).
 namespace PagineLibro
 {
 

@@ -317,11 +317,8 @@ int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::opt
     return 0;
 }
 
-int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel, bool ristampa)
+int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel)
 {
-    // The year's counters are the final prints': a reprint numbers no line past them (RipresaDelLibro).
-    if (ristampa)
-        return 0;
     // Read and written in one transaction that holds the write lock from its start.
     const auto contatori = [&] {
         qint32 ultRiga = 0;
@@ -400,7 +397,7 @@ ProtocolloLibro::Passi PassiDefinitiva(const ContestoGioBolla &ctx, SelGioBolla 
     };
     p.marca = [&ctx, &sel] { return AggiornaStatoGio(ctx, sel, QStringLiteral("E"), 0); };
     p.smarca = [&ctx, &sel] { return AggiornaStatoGio(ctx, sel, QString(), 2); };
-    p.contatori = [&ctx, &sel] { return AggiornaEsercizio(ctx, sel, false); };
+    p.contatori = [&ctx, &sel] { return AggiornaEsercizio(ctx, sel); };
     p.righe = [&ctx, &sel] { return AggiornaStatoGio(ctx, sel, QStringLiteral("S"), 1); };
     p.dichiara = [&ctx, &sel] { return AggiornaStatoGio(ctx, sel, QStringLiteral("S"), 2); };
     p.msgDaRiprendere = [](bool interrotta) { return MsgStampaDaRiprendere(interrotta); };
@@ -488,8 +485,8 @@ bool Leggibili(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 tipoS
                       QStringLiteral("Giornale Bollato"));
         return false;
     }
-    // A print that writes the year's counters (a final print, its recovery, a reprint) needs the year's
-    // row: without it the whole journal would be printed before the counters could not be written.
+    // A print that writes the year's counters (a final print, its recovery) or checks its lines against them
+    // (a reprint) needs the year's row: without it the whole journal would be printed before the stop.
     if (tipoStampa != 0) {
         const std::optional<bool> esercizio =
             RigheMancanti::Esiste(ctx.Db(), ctx.Conn(), QStringLiteral("TabEseCoge"),
@@ -617,8 +614,12 @@ QString MsgSenzaData(const SelGioBolla &sel, const QStringList &registrazioni, b
 
 QString MsgEsercizioMancante(qint16 anno, qint16 tipoStampa, bool recupero)
 {
+    // A reprint writes no counter: it checks its lines against them.
     return Fermata(tipoStampa, recupero) + QStringLiteral(": ") + RigheMancanti::Esercizio(anno) +
-           QStringLiteral(", i contatori del giornale non potrebbero essere aggiornati.");
+           (tipoStampa == 2 && !recupero
+                ? QStringLiteral(", le righe della ristampa non potrebbero essere controllate con i contatori"
+                                 " del giornale.")
+                : QStringLiteral(", i contatori del giornale non potrebbero essere aggiornati."));
 }
 
 QString Fermata(qint16 tipoStampa, bool recupero)
@@ -811,11 +812,11 @@ int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioSt
     if (esito == EsitoStampa::FinestraScaricata)
         return 1;
     ctx.Passo("stampato");
+    // A reprint writes none of the year's counters, which are the final prints': it numbers no line past
+    // them (RipresaDelLibro).
     if (sel.giTipoStaGio != 2 || esito == EsitoStampa::NienteDaStampare)
         return 0;
-    if (esito != EsitoStampa::Completata)
-        return 1;
-    return AggiornaEsercizio(ctx, sel, true);
+    return esito == EsitoStampa::Completata ? 0 : 1;
 }
 
 Quadratura ControllaQuadratura(const ContestoGioBolla &ctx, const SelGioBolla &sel)

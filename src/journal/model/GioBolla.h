@@ -122,10 +122,10 @@ inline constexpr int RipresaRifiutata = PagineLibro::PaginaRifiutata;
 
 // The year's counters (last line, progressives, date of the last line, and the last page when
 // pages are numbered, which only rises: PagineLibro) in one transaction that reads the year's row
-// first; a year without its row fails. A final print or its recovery (ristampa false) writes only while the
-// stored last line is still glUltRigaPerPrec, the line it numbered on from, and writes phase 3 in the same
-// transaction; a reprint writes nothing (0): it numbers no line past the stored last line.
-int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel, bool ristampa);
+// first; a year without its row fails. A final print or its recovery writes only while the stored last line
+// is still glUltRigaPerPrec, the line it numbered on from, and writes phase 3 in the same transaction. A
+// reprint never calls it: it numbers no line past the stored last line.
+int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel);
 
 // From a phase of a final print on, as its recovery resumes it: phases 1 and 2 first stop, naming
 // them, at the registrations and lines StatiIgnoti, RigheIgnote and DatiMancanti name and at a year
@@ -178,9 +178,10 @@ bool DatiMancanti(const ContestoGioBolla &ctx, const SelGioBolla &sel, qint16 ti
                   QStringList &registrazioni, QString *errore);
 // The words that start the stop of a print of the kind given, or of the recovery of a final print.
 QString Fermata(qint16 tipoStampa, bool recupero = false);
-// The stop of a print that writes the year's counters when the year has no row in TabEseCoge, in the
-// readers' words: "Stampa definitiva non eseguita: l'anno contabile 2023 non è negli esercizi
-// (TabEseCoge), i contatori del giornale non potrebbero essere aggiornati."
+// The stop of a print that writes the year's counters, or of a reprint that checks its lines against them,
+// when the year has no row in TabEseCoge, in the readers' words: "Stampa definitiva non eseguita: l'anno
+// contabile 2023 non è negli esercizi (TabEseCoge), i contatori del giornale non potrebbero essere
+// aggiornati."
 QString MsgEsercizioMancante(qint16 anno, qint16 tipoStampa, bool recupero = false);
 
 // The road of one print request once its checks passed, every print kind: a final print or a
