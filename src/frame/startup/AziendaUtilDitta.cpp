@@ -101,6 +101,18 @@ double ValNumero(const QString &testo)
     return m.hasMatch() ? m.captured(0).toDouble() : 0;
 }
 
+void CaricaMoneta(const std::function<QString(const QString &, const QString &)> &parametro)
+{
+    gsMoneta = parametro(QStringLiteral("Ditta.Moneta"), QStringLiteral("Euro"));
+    gsCodLira = parametro(QStringLiteral("Ditta.CodLira"), QStringLiteral("L."));
+    gsCodEuro = parametro(QStringLiteral("Ditta.CodEuro"), QStringLiteral("Euro"));
+    giNumDecLira = LeggiMoneta(gsCodLira).numDec;
+    giNumDecEuro = LeggiMoneta(gsCodEuro).numDec;
+    giNumDecMon = gsMoneta.compare(gsCodLira, Qt::CaseInsensitive) == 0 ? giNumDecLira : giNumDecEuro;
+    gsFmtImp = UtilComuni::MascheraNumero(giNumDecMon, QStringLiteral("#,###"), u'#');
+    gsFmtImpZero = UtilComuni::MascheraNumero(giNumDecMon, QStringLiteral("#,##0"), u'0');
+}
+
 void CaricaParDitta()
 {
     if (!ggMenuClient)
@@ -108,14 +120,7 @@ void CaricaParDitta()
     gtDataLav = ggMenuClient->DataLavoro();
     gsDescAzie = Testo(LeggiParMenu(QStringLiteral("DescAzie")));
 
-    gsMoneta = ParametroODefault(QStringLiteral("Ditta.Moneta"), QStringLiteral("Euro"));
-    gsCodLira = ParametroODefault(QStringLiteral("Ditta.CodLira"), QStringLiteral("L."));
-    gsCodEuro = ParametroODefault(QStringLiteral("Ditta.CodEuro"), QStringLiteral("Euro"));
-    giNumDecLira = LeggiMoneta(gsCodLira).numDec;
-    giNumDecEuro = LeggiMoneta(gsCodEuro).numDec;
-    giNumDecMon = gsMoneta.compare(gsCodLira, Qt::CaseInsensitive) == 0 ? giNumDecLira : giNumDecEuro;
-    gsFmtImp = UtilComuni::MascheraNumero(giNumDecMon, QStringLiteral("#,###"), u'#');
-    gsFmtImpZero = UtilComuni::MascheraNumero(giNumDecMon, QStringLiteral("#,##0"), u'0');
+    CaricaMoneta(ParametroODefault);
 
     glColErrore = 255;
     glColFinestra = qint32(0x80000005);

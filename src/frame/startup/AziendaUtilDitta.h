@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // The company settings loaded once at start, after the company database is open.
 namespace AziendaUtil
@@ -23,6 +24,10 @@ bool TerminaleMassimizzato(const QString &lista, const QString &terminale);
 
 // The leading number of a text as the platform's Val reads it ("12abc" 12, "&HFF" 255), 0 when none.
 double ValNumero(const QString &testo);
+
+// The company's currency and its amount masks (Globali.h: gsMoneta to gsFmtImpZero), from the currency
+// parameters as parametro gives them (name, default when empty) and their decimals in Monete (LeggiMoneta).
+void CaricaMoneta(const std::function<QString(const QString &nome, const QString &predefinito)> &parametro);
 
 // Fills the company settings (Globali.h). Errors of the menu link or of the database reach the caller.
 void CaricaParDitta();

@@ -386,7 +386,7 @@ void FrmStaGioBol::txt_LostFocus(int indice)
         break;
     case 80:
     case 90:
-        UtilComuni::EsciCampo(t, 5, gsFmtImp);
+        UtilComuni::EsciCampo(t, 5, MascheraProgressivi());
         break;
     case 100:
         UtilComuni::EsciCampo(t, 3);
@@ -416,8 +416,14 @@ void FrmStaGioBol::ProponiProgressivi(QLineEdit *dare, QLineEdit *avere,
 
 QString FrmStaGioBol::TestoImporto(Valuta importo)
 {
-    return UtilComuni::Formatta(Variant(importo),
-                                gsFmtImp.isEmpty() ? UtilComuni::MascheraNumero(2) : gsFmtImp);
+    return UtilComuni::Formatta(Variant(importo), MascheraProgressivi());
+}
+
+QString FrmStaGioBol::MascheraProgressivi()
+{
+    // A zero is a progressive like any other (the year's first line): the mask that blanks it would
+    // leave the field empty, which the restart refuses.
+    return gsFmtImpZero.isEmpty() ? UtilComuni::MascheraNumero(giNumDecMon) : gsFmtImpZero;
 }
 
 qint16 FrmStaGioBol::AnnoRichiesto(const QDate &da) const

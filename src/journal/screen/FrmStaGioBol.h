@@ -84,8 +84,10 @@ public:
     static void ProponiProgressivi(QLineEdit *dare, QLineEdit *avere,
                                    const std::optional<GioBolla::Progressivi> &progressivi,
                                    std::optional<std::pair<QString, QString>> &proposti);
-    // An amount as the progressive fields show it.
+    // An amount as the progressive fields show it, and the mask they are filled and left with: the
+    // company's decimals with a digit before them, so that a zero shows as one.
     static QString TestoImporto(Valuta importo);
+    static QString MascheraProgressivi();
 
 protected:
     // Refused while a print of this window runs, and while a final print or a recovery to the

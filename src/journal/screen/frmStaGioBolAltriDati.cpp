@@ -273,7 +273,7 @@ void frmStaGioBolAltriDati::txt_LostFocus(int indice)
     if (indice == 10 || indice == 20 || indice == 50)
         UtilComuni::EsciCampo(t, 3);
     else if (indice == 30 || indice == 40)
-        UtilComuni::EsciCampo(t, 5, gsFmtImp);
+        UtilComuni::EsciCampo(t, 5, FrmStaGioBol::MascheraProgressivi());
     // The lines typed move the first page proposed.
     if (indice == 10 || indice == 20)
         Proponi();

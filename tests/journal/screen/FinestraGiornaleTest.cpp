@@ -5,6 +5,7 @@
 #include "Attendi.h"
 #include "Attesa.h"
 #include "AttesaCups.h"
+#include "AziendaUtilDitta.h"
 #include "BloccoLibro.h"
 #include "Colori.h"
 #include "Forms.h"
@@ -17,6 +18,7 @@
 #include "MenuServerThread.h"
 #include "NienteInUscita.h"
 #include "OpzSta.h"
+#include "OsservaAnteprima.h"
 #include "PilotaModali.h"
 #include "PrimaPaginaNelFile.h"
 #include "ProvaGiornale.h"
@@ -63,6 +65,22 @@ using namespace ProvaGiornale;
 
 const QString Titolo = QStringLiteral("Giornale Bollato");
 
+// The company's currency and amount masks, loaded as the program loads them at its start (the menu's
+// parameters, the currency's decimals in Monete): the windows' amount fields use them.
+void MaschereDellaDitta(AziendaGiornale &az)
+{
+    DbConnessioni *const db = ggDbase;
+    const QString conn = gsConnAzie;
+    ggDbase = &az.db;
+    gsConnAzie = az.conn;
+    AziendaUtil::CaricaMoneta([&az](const QString &nome, const QString &predefinito) {
+        const QString valore = az.parametri.value(nome.toLower());
+        return valore.trimmed().isEmpty() ? predefinito : valore;
+    });
+    ggDbase = db;
+    gsConnAzie = conn;
+}
+
 // The journal window over the company, opened as the frame opens it, its print options saved in
 // the terminal's ini file as fixed-length text to a file of so many columns (or another
 // destination); the start notice is answered.
@@ -82,6 +100,7 @@ QPointer<FrmStaGioBol> Apri(AziendaGiornale &az, PilotaModali &pilota,
                       .arg(destinazione)
                       .toLocal8Bit());
     ini.close();
+    MaschereDellaDitta(az);
     auto *f = new FrmStaGioBol(Contesto(az));
     f->osNomeTerminale = terminale;
     f->osSuffissoChiave = QStringLiteral("~1");
@@ -2452,6 +2471,128 @@ TEST_P(GiornaleDueTerminali, RistampaOltreLUltimaRigaRifiutata)
             EXPECT_TRUE(Stampato(f).isEmpty());
             EXPECT_TRUE(f->isVisible());
         }
+        delete f;
+    }
+}
+
+namespace
+{
+
+// The journal of the first quarter as one final print by T2 leaves it, on a company of its own: the entries'
+// states and the year's counters.
+QString PrimoTrimestreIntero(AziendaGiornale::Motore motore)
+{
+    static QHash<int, QString> letti;
+    if (!letti.contains(int(motore))) {
+        AziendaGiornale az(motore);
+        AltroTerminale(az, QStringLiteral("2023-03-31"));
+        letti.insert(int(motore), az.Stati() + az.Contatori());
+    }
+    return letti.value(int(motore));
+}
+
+// The box typed as its user types it, then left.
+QString Lasciato(QLineEdit *campo, const QString &testo)
+{
+    Scrivi(campo, testo);
+    QTest::keyClick(campo, Qt::Key_Tab);
+    return campo->text();
+}
+
+} // namespace
+
+// The year's first final print of the journal, January to March: killed on another terminal after its sheets
+// came out, or stopped on this terminal's preview ("Esci" while it prints). The recovery window fills line 0
+// and the progressives at the start of the year, a zero shown as one (the company's masks loaded as the
+// program loads them), and a zero typed stays one once the box is left. Recovered as filled, it prints every
+// line again, from line 1 on page 1, and ends with the journal of the quarter printed whole. The reprint of
+// the quarter from line 0, its progressives typed as 0, prints its lines from 1 on page 1 and writes nothing.
+TEST_P(GiornaleDueTerminali, PrimaStampaDellAnnoRecuperataComeProposta)
+{
+    const struct {
+        const char *nome;
+        bool anteprima; // stopped on the preview by T1, else killed on T2
+    } casi[] = {{"uccisa dopo i fogli", false}, {"fermata sull'anteprima", true}};
+    const QString intero = PrimoTrimestreIntero(GetParam());
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaGiornale az(GetParam());
+        const QString contatori = az.Contatori();
+        const QString terminale = c.anteprima ? QStringLiteral("T1") : QStringLiteral("T2");
+        PilotaModali pilota;
+        if (c.anteprima) {
+            QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"), 132, OpzSta::Video);
+            const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
+            EXPECT_TRUE(Attendi([&] { return !controllo->isActive(); }));
+            // The user leaves the preview while the print waits on its first page, then once it stopped.
+            QTimer utente;
+            bool fermata = false;
+            QObject::connect(&utente, &QTimer::timeout, [&] {
+                QPointer<FrmVStampa> v = FrmVStampa::IstanzaEsistente();
+                if (v && v->isVisible() && v->InAttesa() && StampaBase::oiStaAtt() == 1) {
+                    fermata = true;
+                    utente.stop();
+                    v->ComEsci_Click();
+                }
+            });
+            utente.start(20);
+            OsservaAnteprima anteprima;
+            Richiesta(f, QStringLiteral("01/01/2023"), QStringLiteral("31/03/2023"), 1);
+            Premi(f, QStringLiteral("ComStampa"));
+            EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0 && StampaBase::oiStaAtt() == 0; }));
+            EXPECT_TRUE(fermata);
+            EXPECT_EQ(az.messaggi, QStringList{QStringLiteral("Giornale Bollato: ") +
+                                               GioBolla::MsgStampaDaRiprendere(true)});
+            delete f;
+        } else {
+            ASSERT_NO_FATAL_FAILURE(Uccisa(az, {QStringLiteral("T2"), QStringLiteral("stampato"),
+                                                QStringLiteral("muori"), QStringLiteral("2023-03-31")}));
+        }
+        ASSERT_EQ(az.Fasi(), terminale + QStringLiteral(" 2"));
+        ASSERT_EQ(az.Contatori(), contatori);
+        az.messaggi.clear();
+
+        QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"));
+        ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull(); }));
+        QPointer<frmStaGioBolAltriDati> rec = f->Recupero();
+        EXPECT_EQ(rec->Txt(10)->text(), QStringLiteral("0"));
+        EXPECT_EQ(rec->Txt(20)->text(), QStringLiteral("0"));
+        EXPECT_EQ(rec->Txt(30)->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(rec->Txt(40)->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(rec->Txt(50)->text(), QStringLiteral("1"));
+        EXPECT_TRUE(Casella(rec, QStringLiteral("CheStaNumPag"))->isChecked());
+        EXPECT_EQ(Lasciato(rec->Txt(30), QStringLiteral("0")), QStringLiteral("0,00"));
+        EXPECT_EQ(Lasciato(rec->Txt(40), QStringLiteral("0,00")), QStringLiteral("0,00"));
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_EQ(az.messaggi, QStringList());
+        const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
+        EXPECT_EQ(PrimaRigaStampata(finestra), 1);
+        EXPECT_EQ(PrimaPaginaNelFile(finestra, AziendaGiornale::Anno), 1);
+        EXPECT_EQ(az.Stati() + az.Contatori(), intero);
+        EXPECT_EQ(az.Fasi(), terminale + QStringLiteral(" 0"));
+        if (c.anteprima)
+            continue;
+
+        // The quarter reprinted from its first sheet, every box typed.
+        QFile::remove(finestra);
+        f = Apri(az, pilota, QStringLiteral("T1"));
+        const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
+        EXPECT_TRUE(Attendi([&] { return !controllo->isActive(); }));
+        Richiesta(f, QStringLiteral("01/01/2023"), QStringLiteral("31/03/2023"), 2);
+        EXPECT_EQ(Lasciato(f->Txt(70), QStringLiteral("0")), QStringLiteral("0"));
+        EXPECT_EQ(Lasciato(f->Txt(60), QStringLiteral("0")), QStringLiteral("0"));
+        EXPECT_EQ(Lasciato(f->Txt(80), QStringLiteral("0")), QStringLiteral("0,00"));
+        EXPECT_EQ(Lasciato(f->Txt(90), QStringLiteral("0")), QStringLiteral("0,00"));
+        Lasciato(f->Txt(100), QStringLiteral("1"));
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_EQ(az.messaggi, QStringList());
+        EXPECT_EQ(PrimaRigaStampata(finestra), 1);
+        EXPECT_EQ(PrimaPaginaNelFile(finestra, AziendaGiornale::Anno), 1);
+        EXPECT_EQ(az.Stati() + az.Contatori(), intero);
         delete f;
     }
 }
