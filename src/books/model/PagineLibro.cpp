@@ -134,6 +134,34 @@ QString UltimoPerIntero(Ripresa ripresa)
                                     : QStringLiteral("l'ultimo protocollo stampato per intero");
 }
 
+// How the firm has a recovery print everything again: its restart at the dead print's start.
+QString RistampaTutto(const Libro &libro, Ripresa ripresa)
+{
+    if (libro.tipo == Libro::Tipo::Giornale)
+        return QStringLiteral(
+            "indicare come ultima riga stampata bene l'ultima riga stampata nel periodo precedente");
+    return ripresa == Ripresa::Data ? QStringLiteral("lasciare vuota l'ultima data stampata")
+                                    : QStringLiteral("lasciare vuoto l'ultimo protocollo stampato");
+}
+
+// The sheets a dead recovery kept, as the words name them with their book, and what they hold.
+QString FogliDi(const Libro &libro, const FogliTenuti &fogli)
+{
+    if (fogli.dalla == fogli.alla)
+        return QStringLiteral("il foglio della pagina %1 %2").arg(fogli.dalla).arg(libro.Nome());
+    return QStringLiteral("i fogli dalla pagina %1 alla pagina %2 %3")
+        .arg(fogli.dalla)
+        .arg(fogli.alla)
+        .arg(libro.Nome());
+}
+
+QString ContenutoDi(const Libro &libro, const FogliTenuti &fogli)
+{
+    return (libro.tipo == Libro::Tipo::Giornale ? QStringLiteral("le righe")
+                                                : QStringLiteral("i documenti")) +
+           (fogli.dalla == fogli.alla ? QStringLiteral(" di quel foglio") : QStringLiteral(" di quei fogli"));
+}
+
 QString Colonna(const Libro &libro)
 {
     return libro.tipo == Libro::Tipo::Giornale ? QStringLiteral("TabEseCoge.UltPagGiornale")
@@ -459,11 +487,53 @@ QString SenzaNumeriFogliTenuti(const Libro &libro, std::optional<qint32> interro
                           " ristampa.\r\nSpuntare \"Stampa numero pagina\", o %5 per ristampare tutto.")
         .arg(PrimiDellaInterrotta(libro), libro.Nome())
         .arg(prima)
-        .arg(giornale ? QStringLiteral("righe") : QStringLiteral("documenti"),
-             giornale ? QStringLiteral("indicare come ultima riga stampata bene l'ultima riga"
-                                       " stampata nel periodo precedente")
-             : ripresa == Ripresa::Data ? QStringLiteral("lasciare vuota l'ultima data stampata")
-                                        : QStringLiteral("lasciare vuoto l'ultimo protocollo stampato"));
+        .arg(giornale ? QStringLiteral("righe") : QStringLiteral("documenti"), RistampaTutto(libro, ripresa));
+}
+
+bool InizioCatenaDelPeriodo(std::optional<qint32> catena, std::optional<qint32> interrotta)
+{
+    return PrimaDellaCatena(catena, interrotta) != interrotta.value_or(0);
+}
+
+std::optional<FogliTenuti> TenutiDallaInterrotta(std::optional<qint32> catena,
+                                                 std::optional<qint32> interrotta, bool lascia)
+{
+    const qint32 prima = PrimaDellaCatena(catena, interrotta);
+    if (!lascia || prima <= 0 || !interrotta || *interrotta <= prima)
+        return std::nullopt;
+    return FogliTenuti{prima, *interrotta - 1};
+}
+
+QString NotaTenutiDallaInterrotta(const Libro &libro, const FogliTenuti &fogli, qint32 pagina,
+                                  const QString &ripresa)
+{
+    return QStringLiteral(
+               "La stampa interrotta è un recupero che ha tenuto nel libro %1: il recupero riprende da"
+               " dove riprendeva quel recupero, dopo %2, e dalla pagina %3, e non ristampa %4.")
+        .arg(FogliDi(libro, fogli), ripresa)
+        .arg(pagina)
+        .arg(ContenutoDi(libro, fogli));
+}
+
+QString RipresaPrimaDeiTenuti(const Libro &libro, const FogliTenuti &fogli, qint32 pagina, Ripresa tipo,
+                              const QString &ripresa)
+{
+    const bool giornale = libro.tipo == Libro::Tipo::Giornale;
+    // Keeping more sheets is the road of a recovery that keeps part of the dead print: what ends on them.
+    const QString altri =
+        giornale ? QStringLiteral("o una riga successiva, se si tengono altri fogli")
+                 : QStringLiteral("o, se si tengono altri fogli, %1 su di essi e la pagina che li"
+                                  " segue")
+                       .arg(UltimoPerIntero(tipo));
+    return QStringLiteral(
+               "La stampa interrotta è un recupero che ha tenuto nel libro %1: con %2 il recupero"
+               " ristamperebbe su altre pagine %3, che il libro avrebbe due volte.\r\nIndicare %4,"
+               " da cui riprendeva quel recupero, e la pagina %5 (%6); per ristampare tutto, togliere"
+               " dal libro %7 e recuperare senza \"Stampa numero pagina\", e %8.")
+        .arg(FogliDi(libro, fogli), UltimoIndicato(libro, tipo), ContenutoDi(libro, fogli), ripresa)
+        .arg(pagina)
+        .arg(altri, fogli.dalla == fogli.alla ? QStringLiteral("quel foglio") : QStringLiteral("quei fogli"),
+             RistampaTutto(libro, tipo));
 }
 
 Istruzione SqlAlza(DbDialetto::Motore motore, const Libro &libro, qint32 ultima)

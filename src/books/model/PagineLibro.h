@@ -50,10 +50,13 @@ struct ContestoStampaLibro;
 //   notice would have the firm take out a sheet holding what it does not print again
 //   (SenzaNumeriFogliTenuti), and so is one that leaves out the first document or line of the print that
 //   numbered the chain's lowest first page, whose start the chain keeps beside that page (NumeraLaCatena;
-//   a chain of an earlier build kept none, and the dead print's stands alone), the refusal naming that
-//   page as the notice would; with page numbers the dead print's first sheet alone decides; the journal's
-//   carries on the progressives its lines give at the line typed, never others
-//   (GioBolla::RipresaDelLibro). A recovery
+//   a chain of an earlier build kept none, read as the period's start when that page is another print's,
+//   InizioCatenaDelPeriodo), the refusal naming that page as the notice would; with page numbers the dead
+//   print's first sheet decides, and, where the dead print is a recovery that kept sheets of its chain
+//   (TenutiDallaInterrotta), its restart too: the window proposes it with that recovery's first page
+//   (NotaTenutiDallaInterrotta), and a restart before it, which would print again what those sheets
+//   hold, is refused (RipresaPrimaDeiTenuti); the journal's carries on the progressives its lines give
+//   at the line typed, never others (GioBolla::RipresaDelLibro). A recovery
 //   refused by its print options before its first page leaves the dead print as it was
 //   (ProtocolloLibro::Prosegui), to be recovered again. A recovery left only its declaration prints
 //   nothing and takes no page.
@@ -201,6 +204,33 @@ QString FogliInterrottiNonValidi(const Libro &libro, std::optional<qint32> inter
 QString SenzaNumeriFogliTenuti(const Libro &libro, std::optional<qint32> interrotta,
                                std::optional<qint32> catena, bool tiene, bool tieneCatena,
                                Ripresa ripresa = Ripresa::Protocollo);
+
+// Whether the start of the print that numbered a dead print's chain's lowest first page, when an earlier
+// build kept none beside it, reads as the period's start: that page is another print's than the dead print's
+// own (interrotta; 0 when it printed without page numbers), whose start says nothing of it. So read, a
+// recovery that leaves out a line or document of the period errs towards refusing.
+bool InizioCatenaDelPeriodo(std::optional<qint32> catena, std::optional<qint32> interrotta);
+
+// The sheets a dead recovery kept of its chain, from what its phase keeps: it numbered its first page
+// (interrotta) above the chain's lowest (catena), and its restart left out the first line or document after
+// the chain's start (lascia, as each book reads it): the pages from the chain's first to the one before its
+// own. nullopt when it kept none (a chain of one print, a recovery that printed everything again from the
+// chain's first page, one without page numbers). A recovery of it with page numbers prints nothing those
+// sheets hold: it is proposed the dead recovery's restart and first page, and a restart before it is refused.
+struct FogliTenuti {
+    qint32 dalla = 0;
+    qint32 alla = 0;
+};
+std::optional<FogliTenuti> TenutiDallaInterrotta(std::optional<qint32> catena,
+                                                 std::optional<qint32> interrotta, bool lascia);
+// What the recovery's window says beside that proposal: the dead recovery's restart as the words name it
+// (ripresa: "l'ultima riga stampata bene 112") and its first page.
+QString NotaTenutiDallaInterrotta(const Libro &libro, const FogliTenuti &fogli, qint32 pagina,
+                                  const QString &ripresa);
+// The refusal of a recovery with page numbers whose restart comes before the dead recovery's, in the words of
+// what the firm typed (tipo): it names the kept sheets, the restart to type and the page.
+QString RipresaPrimaDeiTenuti(const Libro &libro, const FogliTenuti &fogli, qint32 pagina, Ripresa tipo,
+                              const QString &ripresa);
 
 // The statement that raises the book's counter to its last page printed, never lowering it (a Null,
 // blank or unreadable counter reads lower), with its values: run by the caller in the transaction

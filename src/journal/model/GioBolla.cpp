@@ -140,6 +140,31 @@ bool LasciaPrimaRiga(const SelGioBolla &sel, std::optional<qint32> dopo)
     return sel.glUltRigaBuona > std::max(sel.glUltRigaPerPrec, dopo.value_or(0));
 }
 
+std::optional<qint32> InizioCatena(const SelGioBolla &sel)
+{
+    if (sel.glRigaBuonaCatena)
+        return sel.glRigaBuonaCatena;
+    if (PagineLibro::InizioCatenaDelPeriodo(sel.glPaginaCatena, sel.glPaginaInterrotta))
+        return std::nullopt;
+    return sel.glRigaBuonaInterrotta;
+}
+
+std::optional<PagineLibro::FogliTenuti> TenutiDallaInterrotta(const SelGioBolla &sel, qint32 ultRiga)
+{
+    SelGioBolla morta = sel;
+    morta.glUltRigaBuona = sel.glRigaBuonaInterrotta.value_or(0);
+    morta.glUltRigaPerPrec = ultRiga;
+    return PagineLibro::TenutiDallaInterrotta(sel.glPaginaCatena, sel.glPaginaInterrotta,
+                                              LasciaPrimaRiga(morta, InizioCatena(sel)));
+}
+
+bool RistampaITenuti(const SelGioBolla &sel)
+{
+    SelGioBolla morta = sel;
+    morta.glUltRigaBuona = sel.glRigaBuonaInterrotta.value_or(0);
+    return LasciaPrimaRiga(morta, sel.glUltRigaBuona);
+}
+
 bool ProgressiviAllaRiga(const ContestoGioBolla &ctx, const SelGioBolla &sel, const Esercizio &es,
                          qint32 riga, Progressivi &progressivi, QString *errore)
 {

@@ -81,6 +81,18 @@ int PrimaPagina(const ContestoGioBolla &ctx, qint16 anno, qint32 campo, std::opt
 // numbered the chain's lowest first page), or after the previous period's (nullopt, kept by an earlier
 // build). The firm then keeps that print's first sheet.
 bool LasciaPrimaRiga(const SelGioBolla &sel, std::optional<qint32> dopo);
+// Where the print that numbered the lowest first page of the chain of sel's dead print started, as its
+// recovery reads it (dopo for LasciaPrimaRiga): the chain's start as the dead print kept it; kept by an
+// earlier build, which kept none, the period's start (nullopt) where that page is another print's
+// (PagineLibro::InizioCatenaDelPeriodo), else the dead print's own start.
+std::optional<qint32> InizioCatena(const SelGioBolla &sel);
+// The sheets sel's dead print, a recovery, kept of its chain (PagineLibro::TenutiDallaInterrotta): from what
+// its phase keeps, its restart (glRigaBuonaInterrotta) leaves out the first line after the chain's start, the
+// period starting after the year's stored last line (ultRiga).
+std::optional<PagineLibro::FogliTenuti> TenutiDallaInterrotta(const SelGioBolla &sel, qint32 ultRiga);
+// Whether the recovery of sel, from its last line printed well, prints a line the dead recovery's restart
+// left out (LasciaPrimaRiga with the two starts swapped): lines the sheets it kept hold.
+bool RistampaITenuti(const SelGioBolla &sel);
 
 // The progressive debit and credit the journal carries at a line.
 struct Progressivi {

@@ -1,6 +1,7 @@
 #include "SelGioBolla.h"
 
 #include "ChiaviSelezioni.h"
+#include "GioBolla.h"
 #include "PagineLibro.h"
 
 namespace
@@ -37,12 +38,12 @@ qint32 Propria(const SelGioBolla &s)
 
 // The last line printed well the print that numbers its chain's lowest first page started after: this
 // print's own when it numbers it, else the chain's as the dead print kept it, or, kept by an earlier build,
-// the dead print's.
+// the period's start where that page is another print's than the dead one, else the dead print's.
 qint32 RigaBuonaCatena(const SelGioBolla &s)
 {
     if (PagineLibro::NumeraLaCatena(s.glPaginaCatena, s.glPaginaInterrotta, Propria(s)))
         return s.glUltRigaBuona;
-    return s.glRigaBuonaCatena ? *s.glRigaBuonaCatena : s.glRigaBuonaInterrotta.value_or(0);
+    return GioBolla::InizioCatena(s).value_or(s.glUltRigaPerPrec);
 }
 
 // What a final print keeps for its recovery.

@@ -27,6 +27,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace
+{
+
+// A dead recovery's restart, as the words name it.
+QString RipresaDescritta(qint32 riga)
+{
+    return QStringLiteral("l'ultima riga stampata bene %1").arg(riga);
+}
+
+} // namespace
+
 frmStaGioBolAltriDati::frmStaGioBolAltriDati(FrmStaGioBol *giornale, const QString &utente)
     : FinestraRecuperoLibro(QStringLiteral("frmStaGioBolAltriDati"), QStringLiteral("Giornale Bollato"),
                             giornale),
@@ -83,8 +94,11 @@ frmStaGioBolAltriDati::frmStaGioBolAltriDati(FrmStaGioBol *giornale, const QStri
                                              : QStringLiteral("Numero prossima pagina da stampare"));
     FrmRistampa->setVisible(sel.giFaseIniGio == 2);
     if (sel.giFaseIniGio == 2) {
-        // The restart proposed is the whole interrupted print again.
-        Txt(10)->setText(QString::number(es.ultRiga));
+        // The restart proposed is the whole interrupted print again, or, after a recovery that kept sheets of
+        // its chain, where that recovery restarted: nothing those sheets hold is printed again.
+        Txt(10)->setText(QString::number(GioBolla::TenutiDallaInterrotta(sel, es.ultRiga)
+                                             ? sel.glRigaBuonaInterrotta.value_or(es.ultRiga)
+                                             : es.ultRiga));
         Txt(20)->setText(QString::number(es.ultRiga));
         FrmStaGioBol::ProponiProgressivi(Txt(30), Txt(40), GioBolla::Progressivi{es.progrDare, es.progrAvere},
                                          m_progressiviProposti);
@@ -131,8 +145,14 @@ void frmStaGioBolAltriDati::Proponi()
     if (campo.isEmpty() || (m_paginaProposta && campo == QString::number(*m_paginaProposta)))
         Txt(50)->setText(QString::number(proposta));
     m_paginaProposta = proposta;
-    const QString nota = PagineLibro::NotaFogliTenuti(PagineLibro::Libro::Giornale(sel.giAnnoEseGio),
-                                                      sel.glUltPagGio, sel.glPaginaInterrotta, tiene);
+    const auto libro = PagineLibro::Libro::Giornale(sel.giAnnoEseGio);
+    QString nota = PagineLibro::NotaFogliTenuti(libro, sel.glUltPagGio, sel.glPaginaInterrotta, tiene);
+    // From where the dead recovery restarted, the sheets it kept stay as they are.
+    if (const auto fogli =
+            sel.giFaseIniGio == 2 ? GioBolla::TenutiDallaInterrotta(sel, es.ultRiga) : std::nullopt;
+        fogli && sel.glRigaBuonaInterrotta == sel.glUltRigaBuona)
+        nota = PagineLibro::NotaTenutiDallaInterrotta(libro, *fogli, proposta,
+                                                      RipresaDescritta(*sel.glRigaBuonaInterrotta));
     MostraNotaFogliTenuti(nota);
 }
 
@@ -188,6 +208,24 @@ void frmStaGioBolAltriDati::ComProsegui_Click()
     giornale->ogStStampa->oiAnno = sel.giAnnoEseGio;
     // From its last line printed well, the firm may keep the dead print's first lines on their sheet.
     const bool tiene = fase == 2 && GioBolla::LasciaPrimaRiga(sel, sel.glRigaBuonaInterrotta);
+    // With page numbers, the sheets a dead recovery kept of its chain stay in the book: nothing they hold is
+    // printed again on other pages.
+    if (fase == 2 && sel.giNumPagGio != 0) {
+        if (const auto fogli = GioBolla::TenutiDallaInterrotta(sel, giornale->EsercizioLetto().ultRiga);
+            fogli && GioBolla::RistampaITenuti(sel)) {
+            const auto libro = PagineLibro::Libro::Giornale(sel.giAnnoEseGio);
+            giornale->Contesto().Messaggio(
+                PagineLibro::Fermata(GioBolla::Fermata(1, true),
+                                     PagineLibro::RipresaPrimaDeiTenuti(
+                                         libro, *fogli, sel.glPaginaInterrotta.value_or(0),
+                                         PagineLibro::Ripresa::Protocollo,
+                                         RipresaDescritta(sel.glRigaBuonaInterrotta.value_or(0)))),
+                QStringLiteral("Giornale Bollato"));
+            blocco.reset();
+            UtilComuni::RiportaFuoco(Txt(10));
+            return;
+        }
+    }
     // It prints the dead print's pages from its first (after it, when the firm keeps it): never a page
     // already printed, nor one whose number a sheet of the dead print may carry.
     if ((fase == 1 || fase == 2) && sel.giNumPagGio != 0) {
@@ -211,8 +249,7 @@ void frmStaGioBolAltriDati::ComProsegui_Click()
     // chain's first sheet no more than the dead print's.
     if (fase == 2 && sel.giNumPagGio == 0) {
         const auto libro = PagineLibro::Libro::Giornale(sel.giAnnoEseGio);
-        const bool tieneCatena =
-            sel.glRigaBuonaCatena && GioBolla::LasciaPrimaRiga(sel, sel.glRigaBuonaCatena);
+        const bool tieneCatena = GioBolla::LasciaPrimaRiga(sel, GioBolla::InizioCatena(sel));
         const QString rifiuto = PagineLibro::SenzaNumeriFogliTenuti(libro, sel.glPaginaInterrotta,
                                                                     sel.glPaginaCatena, tiene, tieneCatena);
         if (!rifiuto.isEmpty()) {

@@ -168,6 +168,14 @@ bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QStrin
         proposta.pagina = PagineLibro::PaginaDaProporre(*contatore.ultima, sel.glPaginaInterrotta, tiene);
         proposta.nota =
             PagineLibro::NotaFogliTenuti(libro, *contatore.ultima, sel.glPaginaInterrotta, tiene, ripresa);
+        // From where the dead recovery restarted, the sheets it kept stay as they are.
+        std::optional<PagineLibro::FogliTenuti> fogli;
+        if (!RipresaRegIva::TenutiDallaInterrotta(ctx, sel, regimeMargine, fogli, errore))
+            return false;
+        const RipresaRegIva::Inizio morta = RipresaRegIva::DellaInterrotta(sel);
+        if (fogli && morta.ultimo == sel.glNumRistampa && morta.data == sel.gtDataRistampa)
+            proposta.nota = PagineLibro::NotaTenutiDallaInterrotta(
+                libro, *fogli, *proposta.pagina, RipresaRegIva::Descritta(sel, regimeMargine, morta));
     }
     // The print without its protocol goes on after the whole day: a receipt of that day on a sheet not
     // kept would be on none.
@@ -181,6 +189,18 @@ bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QStrin
                 " e la pagina che li segue, o lasciare vuota la data per ristampare tutto.")
                 .arg(UtilComuni::Formatta(Variant(sel.gtDataRistampa), QStringLiteral("dd/mm/yyyy")))
                 .arg(stessaData);
+    return true;
+}
+
+bool RipresaProposta(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine,
+                     std::optional<RipresaRegIva::Inizio> &ripresa, QString *errore)
+{
+    ripresa.reset();
+    std::optional<PagineLibro::FogliTenuti> fogli;
+    if (!RipresaRegIva::TenutiDallaInterrotta(ctx, sel, regimeMargine, fogli, errore))
+        return false;
+    if (fogli)
+        ripresa = RipresaRegIva::DellaInterrotta(sel);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RegIva.h"
+#include "RipresaRegIva.h"
 
 #include <QList>
 #include <QString>
@@ -69,6 +70,13 @@ struct Proposta {
 };
 bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefPagine,
                     bool regimeMargine, Proposta &proposta, QString *errore);
+
+// The last protocol printed (on a receipts register with its date) the recovery proposes: where the dead
+// print, a recovery that kept sheets of its chain (RipresaRegIva::TenutiDallaInterrotta), restarted; nullopt
+// when it kept none (the fields stay empty: everything again). PaginaProposta then keeps the dead recovery's
+// first page, and its note names the sheets kept. False after a reading error (errore says why).
+bool RipresaProposta(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine,
+                     std::optional<RipresaRegIva::Inizio> &ripresa, QString *errore);
 
 // Resumes the interrupted print under the locks of its books (the one printed and the one whose pages it
 // numbered, as it kept it, else prefPagine), from its phase read again once they are held (another

@@ -1316,6 +1316,28 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
             return 1;
         }
     }
+    // With page numbers, the sheets a dead recovery kept of its chain stay in the book: nothing they hold is
+    // printed again on other pages.
+    if (fase == 2 && sel.giNumPagReg != 0) {
+        std::optional<PagineLibro::FogliTenuti> fogli;
+        bool ristampa = false;
+        QString errore;
+        if (!RipresaRegIva::TenutiDallaInterrotta(ctx, sel, regimeMargine, fogli, &errore) ||
+            (fogli && !RipresaRegIva::RistampaITenuti(ctx, sel, regimeMargine, ristampa, &errore))) {
+            ctx.Errore(errore);
+            return 1;
+        }
+        if (fogli && ristampa) {
+            const auto pagine = PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, prefPagine);
+            ctx.Messaggio(PaginaNonPresa(sel, true,
+                                         PagineLibro::RipresaPrimaDeiTenuti(
+                                             pagine, *fogli, sel.glPaginaInterrotta.value_or(0), ripresa,
+                                             RipresaRegIva::Descritta(sel, regimeMargine,
+                                                                      RipresaRegIva::DellaInterrotta(sel)))),
+                          Titolo);
+            return RipresaRifiutata;
+        }
+    }
     // It prints the dead print's pages from its first (after it, when the firm keeps it): never a page
     // already printed, nor one whose number a sheet of the dead print may carry.
     if ((fase == 1 || fase == 2) && sel.giNumPagReg != 0) {
@@ -1329,9 +1351,8 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
         const auto pagine = PagineLibro::Libro::Registro(sel.giAnnoReg, sel.gsTipoRegistro, prefPagine);
         bool tieneCatena = false;
         QString errore;
-        if (const std::optional<RipresaRegIva::Inizio> catena = RipresaRegIva::DellaCatena(sel);
-            catena &&
-            !RipresaRegIva::LasciaPrimoDocumento(ctx, sel, regimeMargine, *catena, tieneCatena, &errore)) {
+        if (!RipresaRegIva::LasciaPrimoDocumento(ctx, sel, regimeMargine, RipresaRegIva::DellaCatena(sel),
+                                                 tieneCatena, &errore)) {
             ctx.Errore(errore);
             return 1;
         }

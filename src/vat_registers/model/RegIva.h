@@ -243,8 +243,11 @@ struct ControlloProprio {
 // numbers (PaginaRifiutata). Without numbered pages the sheets the dead prints of its chain numbered are
 // named not valid, from the lowest first page any of them kept (glPaginaCatena): one that leaves out the
 // first document of the print that numbered that page (RipresaRegIva::DellaCatena) stops too, naming it
-// (PaginaRifiutata). A book resumed by its date alone is told in the words of the date
-// (RipresaRegIva::Ripresa).
+// (PaginaRifiutata; a chain an earlier build kept without its start reads it as DellaCatena does). With
+// numbered pages, a recovery of a dead recovery that kept sheets of its chain
+// (RipresaRegIva::TenutiDallaInterrotta) whose last protocol printed comes before that recovery's stops,
+// naming the sheets and the protocol to type (RipresaRifiutata). A book resumed by its date alone is told in
+// the words of the date (RipresaRegIva::Ripresa).
 // Before phases 1 and 2 print, the book of the pages and the first page taken (0 without page numbers) are
 // kept in the dead print's place (SelRegIva::SalvaPrefCorr, under gsTermAppReg), so that the recovery,
 // killed in turn, is resumed from its own first page; refused by its print options before its first page,
@@ -252,6 +255,10 @@ struct ControlloProprio {
 // stopping, the documents InPeriodoStampato names, as a final print does. 0 done; 1 stopped where the phase
 // row shows; PaginaRifiutata: the first page refused, for the user to give another.
 using PagineLibro::PaginaRifiutata;
+// What Prosegui returns when a recovery with page numbers of a dead recovery that kept sheets of its chain
+// would print again what they hold (RipresaRegIva::RistampaITenuti): nothing was written, the user was told,
+// and the window stays open for another last protocol or date printed.
+inline constexpr int RipresaRifiutata = PaginaRifiutata + 1;
 int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
              const QString &prefPagine, bool regimeMargine = false);
 

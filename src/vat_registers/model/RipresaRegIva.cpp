@@ -39,11 +39,26 @@ Inizio DellaInterrotta(const SelRegIva &sel)
     return {sel.glNumInterrotta.value_or(0), sel.gtDataInterrotta};
 }
 
-std::optional<Inizio> DellaCatena(const SelRegIva &sel)
+Inizio DellaCatena(const SelRegIva &sel)
 {
-    if (!sel.glNumCatena)
-        return std::nullopt;
-    return Inizio{*sel.glNumCatena, sel.gtDataCatena};
+    if (sel.glNumCatena)
+        return Inizio{*sel.glNumCatena, sel.gtDataCatena};
+    if (PagineLibro::InizioCatenaDelPeriodo(sel.glPaginaCatena, sel.glPaginaInterrotta))
+        return Inizio();
+    return DellaInterrotta(sel);
+}
+
+QString Descritta(const SelRegIva &sel, bool regimeMargine, const Inizio &inizio)
+{
+    const QString data = QStringLiteral("l'ultima data stampata ") +
+                         UtilComuni::Formatta(Variant(inizio.data), QStringLiteral("dd/mm/yyyy"));
+    if (SenzaProtocollo(sel, regimeMargine))
+        return data;
+    const QString protocollo = QStringLiteral("l'ultimo protocollo stampato %1").arg(inizio.ultimo);
+    if (regimeMargine || Data::EVuota(inizio.data) ||
+        sel.gsTipoRegistro.compare(QLatin1String("C"), Qt::CaseInsensitive) != 0)
+        return protocollo;
+    return protocollo + QStringLiteral(" e ") + data;
 }
 
 qint32 ProtocolloLetto(const SelRegIva &sel, bool regimeMargine, qint32 numProt)
@@ -172,6 +187,35 @@ bool LasciaPrimoDocumento(const ContestoLibro &ctx, const SelRegIva &sel, bool r
             return false;
         },
         errore);
+}
+
+bool TenutiDallaInterrotta(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine,
+                           std::optional<PagineLibro::FogliTenuti> &fogli, QString *errore)
+{
+    fogli.reset();
+    // Only a recovery numbered above its chain's first page can have kept sheets of it.
+    if (!PagineLibro::TenutiDallaInterrotta(sel.glPaginaCatena, sel.glPaginaInterrotta, true))
+        return true;
+    const Inizio morta = DellaInterrotta(sel);
+    SelRegIva dallaMorta = sel;
+    dallaMorta.glNumRistampa = morta.ultimo;
+    dallaMorta.gtDataRistampa = morta.data;
+    bool lascia = false;
+    if (!LasciaPrimoDocumento(ctx, dallaMorta, regimeMargine, DellaCatena(sel), lascia, errore))
+        return false;
+    fogli = PagineLibro::TenutiDallaInterrotta(sel.glPaginaCatena, sel.glPaginaInterrotta, lascia);
+    return true;
+}
+
+bool RistampaITenuti(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, bool &ristampa,
+                     QString *errore)
+{
+    const Inizio morta = DellaInterrotta(sel);
+    SelRegIva dallaMorta = sel;
+    dallaMorta.glNumRistampa = morta.ultimo;
+    dallaMorta.gtDataRistampa = morta.data;
+    return LasciaPrimoDocumento(ctx, dallaMorta, regimeMargine, Inizio{sel.glNumRistampa, sel.gtDataRistampa},
+                                ristampa, errore);
 }
 
 bool DocumentiDellaData(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, qint32 &quanti,

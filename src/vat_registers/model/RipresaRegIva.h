@@ -44,9 +44,15 @@ struct Inizio {
 // The dead print's, as it kept it beside its phase (glNumInterrotta, gtDataInterrotta; from the first
 // document when it kept none, as an earlier build printed).
 Inizio DellaInterrotta(const SelRegIva &sel);
-// That of the print that numbered the lowest first page of the dead print's chain (glNumCatena,
-// gtDataCatena): nullopt when the dead print kept none (an earlier build).
-std::optional<Inizio> DellaCatena(const SelRegIva &sel);
+// That of the print that numbered the lowest first page of the dead print's chain, as its recovery reads it:
+// as the dead print kept it (glNumCatena, gtDataCatena); kept by an earlier build, which kept none, the
+// period's start (from the first document) where that page is another print's
+// (PagineLibro::InizioCatenaDelPeriodo), else the dead print's own (DellaInterrotta).
+Inizio DellaCatena(const SelRegIva &sel);
+// The dead print's restart as the words name it: "l'ultimo protocollo stampato 30", with a receipts
+// register's date ("e l'ultima data stampata 31/05/2024"), or the date alone where the print reads no
+// protocol.
+QString Descritta(const SelRegIva &sel, bool regimeMargine, const Inizio &inizio);
 
 // The SQL form of Stampato over MovPnTes for a print of sel that starts after its last protocol printed
 // (glNumRistampa, gtDataRistampa; or inizio), with its values appended to parametri; empty when it starts
@@ -71,6 +77,17 @@ QString Ordine(const SelRegIva &sel, bool regimeMargine, bool perGiorno);
 // why).
 bool LasciaPrimoDocumento(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine,
                           const Inizio &inizio, bool &lascia, QString *errore);
+
+// The sheets sel's dead print, a recovery, kept of its chain (PagineLibro::TenutiDallaInterrotta), from what
+// its phase keeps: its restart (DellaInterrotta) leaves out the first document after the chain's start
+// (DellaCatena), read as LasciaPrimoDocumento reads it. False after a reading error (errore says why).
+bool TenutiDallaInterrotta(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine,
+                           std::optional<PagineLibro::FogliTenuti> &fogli, QString *errore);
+// Whether the recovery of sel, from its last protocol printed (glNumRistampa, gtDataRistampa), prints a
+// document the dead recovery's restart left out (LasciaPrimoDocumento with the two starts swapped): documents
+// the sheets it kept hold. False after a reading error (errore says why).
+bool RistampaITenuti(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, bool &ristampa,
+                     QString *errore);
 
 // How many documents the dead print printed (from DellaInterrotta) bear the date typed (gtDataRistampa), in a
 // book the recovery resumes by its date alone (SenzaProtocollo): the recovery takes every one of them as

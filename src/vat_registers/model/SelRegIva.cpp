@@ -3,6 +3,7 @@
 #include "AppoTemp.h"
 #include "ChiaviSelezioni.h"
 #include "PagineLibro.h"
+#include "RipresaRegIva.h"
 #include "TransAzienda.h"
 
 #include <utility>
@@ -44,14 +45,13 @@ qint32 Propria(const SelRegIva &s)
 }
 
 // Where the print that numbers its chain's lowest first page started: this print's own start when it numbers
-// it, else the chain's as the dead print kept it, or, kept by an earlier build, the dead print's.
+// it, else the chain's as its recovery reads it (RipresaRegIva::DellaCatena).
 std::pair<qint32, QDate> InizioCatena(const SelRegIva &s)
 {
     if (PagineLibro::NumeraLaCatena(s.glPaginaCatena, s.glPaginaInterrotta, Propria(s)))
         return {s.glNumRistampa, s.gtDataRistampa};
-    if (s.glNumCatena)
-        return {*s.glNumCatena, s.gtDataCatena};
-    return {s.glNumInterrotta.value_or(0), s.gtDataInterrotta};
+    const RipresaRegIva::Inizio catena = RipresaRegIva::DellaCatena(s);
+    return {catena.ultimo, catena.data};
 }
 
 // Kept beside the phase by a final print: a print of an earlier build kept none.

@@ -12,6 +12,8 @@
 #include "IServiziStampanti.h"
 #include "OpzSta.h"
 #include "RecuperoRegIva.h"
+#include "RegIva.h"
+#include "RipresaRegIva.h"
 #include "StampaLibro.h"
 #include "UtilComuni.h"
 #include "UtilComuniFinestre.h"
@@ -38,7 +40,8 @@ frmStaRegIvaRecupero::frmStaRegIvaRecupero(IApritoreRecupero *opener, const QStr
     auto *tipo = new QGroupBox(QStringLiteral("Tipo di Registro:"), this);
     tipo->setObjectName(QStringLiteral("FrmTipoRegistro"));
     auto *lt = new QHBoxLayout(tipo);
-    const QStringList tipi{QStringLiteral("Vendite"), QStringLiteral("Acquisti"), QStringLiteral("Corrispettivi")};
+    const QStringList tipi{QStringLiteral("Vendite"), QStringLiteral("Acquisti"),
+                           QStringLiteral("Corrispettivi")};
     for (int i = 0; i < 3; ++i) {
         auto *o = new QRadioButton(tipi.at(i), tipo);
         o->setObjectName(QStringLiteral("OptTipoRegistro(%1)").arg(i));
@@ -79,7 +82,8 @@ frmStaRegIvaRecupero::frmStaRegIvaRecupero(IApritoreRecupero *opener, const QStr
     lp->addWidget(Campo(50, this));
     l->addLayout(lp);
     CreaNotaFogliTenuti(l);
-    auto *label2 = new QLabel(QStringLiteral("Occorre premere il pulsante \"Recupero\" per terminare l'elaborazione"), this);
+    auto *label2 = new QLabel(
+        QStringLiteral("Occorre premere il pulsante \"Recupero\" per terminare l'elaborazione"), this);
     label2->setObjectName(QStringLiteral("Label2"));
     l->addWidget(label2);
 
@@ -128,6 +132,21 @@ frmStaRegIvaRecupero::frmStaRegIvaRecupero(IApritoreRecupero *opener, const QStr
         FrmTrasportatori->setVisible(libro.trasportatori == u"S");
     }
     CheStaNumPag->setChecked(opener->NumeraPagine());
+    // After a recovery that kept sheets of its chain, the restart proposed is where that recovery restarted:
+    // nothing those sheets hold is printed again.
+    if (sel.giFaseIniReg == 2 && prefissoNoto) {
+        std::optional<RipresaRegIva::Inizio> ripresa;
+        QString errore;
+        if (!RecuperoRegIva::RipresaProposta(opener->Contesto(), sel, opener->RegistriMargine(), ripresa,
+                                             &errore)) {
+            opener->Contesto().Errore(errore);
+        } else if (ripresa) {
+            if (ripresa->ultimo != 0)
+                Txt(20)->setText(QString::number(ripresa->ultimo));
+            if (indice == 2 && !Data::EVuota(ripresa->data))
+                Txt(30)->setText(UtilComuni::Formatta(Variant(ripresa->data), QStringLiteral("dd/mm/yyyy")));
+        }
+    }
     // The dead print's first page, as it kept it, when the recovery prints: only a proposal, the
     // recovery reads the counter again under the book's lock.
     sel.glPaginaProposta.reset();
@@ -215,7 +234,8 @@ void frmStaRegIvaRecupero::ComProsegui_Click()
         sel.gtDataRistampa = UtilComuni::AData(Variant(Txt(30)->text()));
     sel.gsPrefRistampa = Txt(10)->text();
     sel.gsPrefCorr = Txt(10)->text().toUpper();
-    sel.gtDataRegSost = FrmTrasportatori->isHidden() ? Data::Vuota() : UtilComuni::AData(Variant(Txt(40)->text()));
+    sel.gtDataRegSost =
+        FrmTrasportatori->isHidden() ? Data::Vuota() : UtilComuni::AData(Variant(Txt(40)->text()));
     LibroRegIva libro{sel.gsPrefCorr, QString(), sel.gsIntestLibro, sel.gsAttivitaLibro};
     opener->LeggiLibro(sel.gsPrefCorr, libro);
     sel.gsIntestLibro = libro.intestazione;
@@ -235,9 +255,14 @@ void frmStaRegIvaRecupero::ComProsegui_Click()
         if (trattieni.Scaricata())
             return;
     }
-    // A first page refused wrote nothing: the window stays for the user to give another.
+    // A first page or a restart refused wrote nothing: the window stays for the user to give another.
     if (esito == RegIva::PaginaRifiutata) {
         UtilComuni::RiportaFuoco(Txt(50));
+        return;
+    }
+    if (esito == RegIva::RipresaRifiutata) {
+        UtilComuni::RiportaFuoco(RipresaRegIva::SenzaProtocollo(sel, opener->RegistriMargine()) ? Txt(30)
+                                                                                                : Txt(20));
         return;
     }
     if (esito != 0)
@@ -263,7 +288,8 @@ void frmStaRegIvaRecupero::txt_LostFocus(int indice)
             break;
         }
         Colori::ImpostaBackColor(t, glColFinestra);
-        static const char *const parametri[] = {"Ditta.EleRegIvaVen", "Ditta.EleRegIvaAcq", "Ditta.EleRegIvaCorr"};
+        static const char *const parametri[] = {"Ditta.EleRegIvaVen", "Ditta.EleRegIvaAcq",
+                                                "Ditta.EleRegIvaCorr"};
         int tipo = -1;
         for (int i = 0; i < 3; ++i) {
             if (findChild<QRadioButton *>(QStringLiteral("OptTipoRegistro(%1)").arg(i))->isChecked())

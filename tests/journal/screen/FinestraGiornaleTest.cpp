@@ -1664,6 +1664,47 @@ QString FogliNonValidi(int prima)
         .arg(prima);
 }
 
+// What the recovery window of the journal of 2023 says beside its proposal when the dead print is a recovery
+// that kept the sheet of page tenuta, its chain's first, and restarted after line riga from page prima.
+QString NotaTenutiDalRecupero(int tenuta, qint32 riga, int prima)
+{
+    return QStringLiteral(
+               "La stampa interrotta è un recupero che ha tenuto nel libro il foglio della pagina %1"
+               " del giornale dell'anno 2023: il recupero riprende da dove riprendeva quel"
+               " recupero, dopo l'ultima riga stampata bene %2, e dalla pagina %3, e non ristampa"
+               " le righe di quel foglio.")
+        .arg(tenuta)
+        .arg(riga)
+        .arg(prima);
+}
+
+// What its recovery with page numbers says when it stops on a last line printed well before the dead
+// recovery's.
+QString TenutiDalRecuperoRifiutato(int tenuta, qint32 riga, int prima)
+{
+    return QStringLiteral("Giornale Bollato: La stampa definitiva interrotta non è stata ripresa: la stampa"
+                          " interrotta è un recupero che ha tenuto nel libro il foglio della pagina %1 del"
+                          " giornale dell'anno 2023: con l'ultima riga stampata bene indicata il recupero"
+                          " ristamperebbe su altre pagine le righe di quel foglio, che il libro avrebbe due"
+                          " volte.\r\nIndicare l'ultima riga stampata bene %2, da cui riprendeva quel"
+                          " recupero, e la pagina %3 (o una riga successiva, se si tengono altri fogli); per"
+                          " ristampare tutto, togliere dal libro quel foglio e recuperare senza \"Stampa"
+                          " numero pagina\", e indicare come ultima riga stampata bene l'ultima riga"
+                          " stampata nel periodo precedente.")
+        .arg(tenuta)
+        .arg(riga)
+        .arg(prima);
+}
+
+// The chain of the dead print as an earlier build kept it: without the line the print that numbered its
+// first page started after.
+void CatenaSenzaInizio(AziendaGiornale &az)
+{
+    az.Esegui(
+        QStringLiteral("DELETE FROM AppoggioTemp WHERE IdProgramma = ? AND IdCampo = 'UltRigaBuonaCatena'"),
+        {Variant(IdPrg)});
+}
+
 // The print options of a recovery whose fixed-length file cannot be written (its folder does not exist):
 // its print fails before its first page, and the recovery is left to be run again.
 std::function<void(OpzSta &)> FileImpossibile(AziendaGiornale &az)
@@ -1932,9 +1973,9 @@ TEST_P(GiornaleDueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
 // The journal printed final up to June on pages 1 to n; the final print of the rest of the year died from
 // n + 1 after its sheets came out; its recovery after the third line of the rest, from n + 2, died in turn
 // after its sheets came out, its first line the fourth. The next recovery through the window told the third
-// line again leaves out nothing of the recovery that died: it proposes that recovery's n + 2, says nothing
-// and prints from the fourth line. Told the fourth, it leaves out that recovery's first line: it proposes
-// n + 3 and prints from the fifth.
+// line again leaves out nothing of the recovery that died: it proposes that recovery's n + 2, says that the
+// sheet n + 1 that recovery kept stays, and prints from the fourth line. Told the fourth, it leaves out that
+// recovery's first line: it proposes n + 3, says the sheets kept end on n + 2, and prints from the fifth.
 TEST_P(GiornaleDueTerminali, RecuperoMortoDopoUnaRigaRipresoDallaSuaPrimaRiga)
 {
     for (const qint32 oltre : {3, 4}) {
@@ -1956,7 +1997,12 @@ TEST_P(GiornaleDueTerminali, RecuperoMortoDopoUnaRigaRipresoDallaSuaPrimaRiga)
         QPointer<frmStaGioBolAltriDati> rec = RecuperoDallaRiga(az, pilota, f, precedente + oltre, true);
         ASSERT_FALSE(rec.isNull());
         EXPECT_EQ(rec->Txt(50)->text(), QString::number(prima));
-        EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"))->text().isEmpty(), !tiene);
+        const QString nota = rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"))->text();
+        if (tiene)
+            EXPECT_TRUE(nota.startsWith(QStringLiteral("Con l'ultima riga stampata bene indicata")))
+                << nota.toStdString();
+        else
+            EXPECT_EQ(nota, NotaTenutiDalRecupero(ultima + 1, precedente + 3, tenuta));
         Premi(rec, QStringLiteral("ComProsegui"));
         EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
         EXPECT_EQ(az.errori, QStringList());
@@ -1974,7 +2020,8 @@ TEST_P(GiornaleDueTerminali, RecuperoMortoDopoUnaRigaRipresoDallaSuaPrimaRiga)
 // sheet from n + 1 on, it is refused, naming n + 1, with nothing written, the window left open and the dead
 // print left to recover. With page numbers it proposes the dead recovery's n + 2 and prints from the fourth
 // line. Without page numbers and told the previous period's last line it prints the whole rest again and
-// names not valid the sheets from n + 1 on; the counter stays.
+// names not valid the sheets from n + 1 on; the counter stays. The same when the chain was kept by an earlier
+// build, without the line its first print started after: read as the period's start, it refuses alike.
 TEST_P(GiornaleDueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPrimoFoglio)
 {
     enum class Esito { Rifiutato, DallaSuaPagina, Tutto };
@@ -1983,10 +2030,16 @@ TEST_P(GiornaleDueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPr
         qint32 oltre; // the last line printed well, after the previous period's last
         bool numeri;
         Esito esito;
+        bool senzaInizio; // the chain kept as an earlier build kept it
     } casi[] = {
-        {"senza numeri, la riga del recupero morto", 3, false, Esito::Rifiutato},
-        {"con i numeri, la riga del recupero morto", 3, true, Esito::DallaSuaPagina},
-        {"senza numeri, l'ultima riga del periodo precedente", 0, false, Esito::Tutto},
+        {"senza numeri, la riga del recupero morto", 3, false, Esito::Rifiutato, false},
+        {"con i numeri, la riga del recupero morto", 3, true, Esito::DallaSuaPagina, false},
+        {"senza numeri, l'ultima riga del periodo precedente", 0, false, Esito::Tutto, false},
+        {"catena senza inizio, senza numeri, la riga del recupero morto", 3, false, Esito::Rifiutato, true},
+        {"catena senza inizio, con i numeri, la riga del recupero morto", 3, true, Esito::DallaSuaPagina,
+         true},
+        {"catena senza inizio, senza numeri, l'ultima riga del periodo precedente", 0, false, Esito::Tutto,
+         true},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -1997,6 +2050,8 @@ TEST_P(GiornaleDueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPr
                                             QStringLiteral("muori"), QStringLiteral("recupero"),
                                             QString::number(ultima + 2), QString::number(precedente + 3)}));
         ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+        if (c.senzaInizio)
+            CatenaSenzaInizio(az);
         ASSERT_EQ(Pagine(az), ultima);
         const QString scritto = az.Stati() + az.Contatori();
         const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
@@ -2006,9 +2061,10 @@ TEST_P(GiornaleDueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPr
         QPointer<frmStaGioBolAltriDati> rec =
             RecuperoDallaRiga(az, pilota, f, precedente + c.oltre, c.numeri);
         ASSERT_FALSE(rec.isNull());
-        // Nothing of the recovery that died is left out: its own first page, and no note.
+        // Nothing of the recovery that died is left out: its own first page, and the sheet it kept stays.
         EXPECT_EQ(rec->Txt(50)->text(), QString::number(ultima + 2));
-        EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"))->text(), QString());
+        EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"))->text(),
+                  c.oltre == 3 ? NotaTenutiDalRecupero(ultima + 1, precedente + 3, ultima + 2) : QString());
         az.messaggi.clear();
         Premi(rec, QStringLiteral("ComProsegui"));
         if (c.esito == Esito::Rifiutato) {
@@ -2088,18 +2144,106 @@ QString Importo(Valuta v)
 
 } // namespace
 
+// The journal printed final up to June on pages 1 to n; the final print of the rest of the year died from
+// n + 1 after its sheets came out; its recovery after the third line of the rest, which keeps the dead
+// print's first sheet n + 1, died in turn from n + 2 after its sheets came out. The next recovery window
+// proposes where that recovery restarted: the third line, the progressives at it, page n + 2, and says that
+// the sheet n + 1 it kept stays. As proposed it prints from the fourth line on n + 2 and ends with the year's
+// counters of the rest printed whole. With page numbers, the previous period's last line (everything again)
+// or the second line typed would print again lines of sheet n + 1 on other pages: refused, naming n + 1, the
+// third line and n + 2, with nothing written, the window left open and the cursor on the line. The same when
+// the chain was kept by an earlier build, without the line its first print started after.
+TEST_P(GiornaleDueTerminali, RecuperoConINumeriNonRistampaIlFoglioTenutoDalRecuperoMorto)
+{
+    const struct {
+        const char *nome;
+        std::optional<qint32> oltre; // the last line printed well typed, after the previous period's last
+        bool senzaInizio;            // the chain kept as an earlier build kept it
+    } casi[] = {
+        {"proposta lasciata", std::nullopt, false},
+        {"l'ultima riga del periodo precedente", 0, false},
+        {"una riga prima di quella del recupero morto", 2, false},
+        {"catena senza inizio, proposta lasciata", std::nullopt, true},
+        {"catena senza inizio, l'ultima riga del periodo precedente", 0, true},
+    };
+    const GioBolla::Esercizio intero = RestoIntero(GetParam());
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaGiornale az(GetParam());
+        const auto [ultima, precedente] = RestoDellAnnoMorto(az);
+        ASSERT_GE(ultima, 1);
+        ASSERT_NO_FATAL_FAILURE(Uccisa(az, {QStringLiteral("T3"), QStringLiteral("stampato"),
+                                            QStringLiteral("muori"), QStringLiteral("recupero"),
+                                            QString::number(ultima + 2), QString::number(precedente + 3)}));
+        ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+        if (c.senzaInizio)
+            CatenaSenzaInizio(az);
+        const QString scritto = az.Stati() + az.Contatori();
+        const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
+
+        PilotaModali pilota;
+        QPointer<FrmStaGioBol> f = Apri(az, pilota, QStringLiteral("T1"));
+        ASSERT_TRUE(Attendi([&] { return !f->Recupero().isNull(); }));
+        QPointer<frmStaGioBolAltriDati> rec = f->Recupero();
+        EXPECT_TRUE(Casella(rec, QStringLiteral("CheStaNumPag"))->isChecked());
+        EXPECT_EQ(rec->Txt(10)->text(), QString::number(precedente + 3));
+        EXPECT_EQ(rec->Txt(20)->text(), QString::number(precedente));
+        const QString dare = rec->Txt(30)->text();
+        const QString avere = rec->Txt(40)->text();
+        EXPECT_EQ(rec->Txt(50)->text(), QString::number(ultima + 2));
+        EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"))->text(),
+                  NotaTenutiDalRecupero(ultima + 1, precedente + 3, ultima + 2));
+        if (!c.oltre && !c.senzaInizio) {
+            EXPECT_EQ(FotografaEControlla(rec, QStringLiteral("frmStaGioBolAltriDati-fogli-del-recupero")),
+                      QStringList());
+        }
+        if (c.oltre) {
+            Scrivi(rec->Txt(10), QString::number(precedente + *c.oltre));
+            QTest::keyClick(rec->Txt(10), Qt::Key_Tab);
+            az.messaggi.clear();
+            Premi(rec, QStringLiteral("ComProsegui"));
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(rec.isNull()) << "the recovery window closed on a refusal";
+            EXPECT_TRUE(rec->isVisible());
+            EXPECT_EQ(az.messaggi,
+                      QStringList{TenutiDalRecuperoRifiutato(ultima + 1, precedente + 3, ultima + 2)});
+            EXPECT_EQ(rec->focusWidget(), rec->Txt(10));
+            EXPECT_EQ(az.Stati() + az.Contatori(), scritto);
+            EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+            EXPECT_FALSE(QFile::exists(finestra));
+            Premi(rec, QStringLiteral("ComEsci"));
+            EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+            EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+            continue;
+        }
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az.errori, QStringList());
+        EXPECT_EQ(PrimaPaginaNelFile(finestra, AziendaGiornale::Anno), ultima + 2);
+        EXPECT_EQ(PrimaRigaStampata(finestra), precedente + 4);
+        EXPECT_EQ(PrimoRiporto(finestra), (QStringList{dare, avere}));
+        GioBolla::Esercizio es;
+        ASSERT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, es, nullptr));
+        EXPECT_EQ(es.ultRiga, intero.ultRiga);
+        EXPECT_EQ(es.progrDare, intero.progrDare);
+        EXPECT_EQ(es.progrAvere, intero.progrAvere);
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T2 0"));
+    }
+}
+
 // The journal printed final up to June; the final print of the rest of the year died after its sheets came
 // out. Its recovery through the window is told the third line of the rest as the last printed well, every
 // other field left: the window fills the progressives at that line, June's and the three lines', which the
 // recovery's first sheet carries as its "Riporto", and the year's counters end as those of the rest printed
 // whole. Progressives typed over them (June's, which the window showed before the line was typed) are
 // refused under the lock, naming both and the line, as is a previous period's last line other than the
-// year's, with nothing written and the window left open. The same after a recovery of the print that died
-// in turn after the fifth line: the line typed is before that recovery's first, where no page is kept, and
-// the progressives still follow the line.
+// year's, with nothing written and the window left open. After a recovery of the print that died in turn
+// after the fifth line, from the page after the dead print's first, which it kept: the third line typed
+// would print again lines of that sheet, and is refused, naming it and the fifth line, with nothing written;
+// from the fifth typed the progressives follow the line, and the recovery prints from the sixth.
 TEST_P(GiornaleDueTerminali, RecuperoDopoUnaRigaPortaIProgressiviDelleSueRighe)
 {
-    enum class Rifiuto { Nessuno, Progressivi, PeriodoPrecedente };
+    enum class Rifiuto { Nessuno, Progressivi, PeriodoPrecedente, FoglioTenuto };
     const struct {
         const char *nome;
         Rifiuto rifiuto;
@@ -2108,7 +2252,7 @@ TEST_P(GiornaleDueTerminali, RecuperoDopoUnaRigaPortaIProgressiviDelleSueRighe)
         {"riga dentro, ogni altro campo lasciato", Rifiuto::Nessuno, false},
         {"riga dentro, progressivi di giugno digitati", Rifiuto::Progressivi, false},
         {"riga dentro, altra riga del periodo precedente digitata", Rifiuto::PeriodoPrecedente, false},
-        {"recupero morto dopo la quinta riga, riga prima della sua prima", Rifiuto::Nessuno, true},
+        {"recupero morto dopo la quinta riga, riga prima della sua", Rifiuto::FoglioTenuto, true},
     };
     const GioBolla::Esercizio intero = RestoIntero(GetParam());
     ASSERT_GT(intero.ultRiga, 0);
@@ -2133,11 +2277,29 @@ TEST_P(GiornaleDueTerminali, RecuperoDopoUnaRigaPortaIProgressiviDelleSueRighe)
         QPointer<FrmStaGioBol> f;
         QPointer<frmStaGioBolAltriDati> rec = RecuperoDallaRiga(az, pilota, f, precedente + 3, true);
         ASSERT_FALSE(rec.isNull());
-        const QString dare = rec->Txt(30)->text();
-        const QString avere = rec->Txt(40)->text();
+        QString dare = rec->Txt(30)->text();
+        QString avere = rec->Txt(40)->text();
         EXPECT_NE(dare, Importo(giugno.progrDare));
         EXPECT_NE(avere, Importo(giugno.progrAvere));
-        if (c.rifiuto != Rifiuto::Nessuno) {
+        qint32 buona = precedente + 3;
+        if (c.rifiuto == Rifiuto::FoglioTenuto) {
+            Premi(rec, QStringLiteral("ComProsegui"));
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(rec.isNull()) << "the recovery window closed on a refusal";
+            EXPECT_TRUE(rec->isVisible());
+            EXPECT_EQ(az.messaggi.value(az.messaggi.size() - 1),
+                      TenutiDalRecuperoRifiutato(ultima + 1, precedente + 5, ultima + 2));
+            EXPECT_EQ(rec->focusWidget(), rec->Txt(10));
+            EXPECT_EQ(az.Stati() + az.Contatori(), scritto);
+            EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+            EXPECT_FALSE(QFile::exists(finestra));
+            buona = precedente + 5;
+            Scrivi(rec->Txt(10), QString::number(buona));
+            QTest::keyClick(rec->Txt(10), Qt::Key_Tab);
+            EXPECT_NE(rec->Txt(30)->text(), dare);
+            dare = rec->Txt(30)->text();
+            avere = rec->Txt(40)->text();
+        } else if (c.rifiuto != Rifiuto::Nessuno) {
             QString motivo;
             if (c.rifiuto == Rifiuto::Progressivi) {
                 rec->Txt(30)->setText(Importo(giugno.progrDare));
@@ -2176,7 +2338,7 @@ TEST_P(GiornaleDueTerminali, RecuperoDopoUnaRigaPortaIProgressiviDelleSueRighe)
         Premi(rec, QStringLiteral("ComProsegui"));
         EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
         EXPECT_EQ(az.errori, QStringList());
-        EXPECT_EQ(PrimaRigaStampata(finestra), precedente + 4);
+        EXPECT_EQ(PrimaRigaStampata(finestra), buona + 1);
         EXPECT_EQ(PrimoRiporto(finestra), (QStringList{dare, avere}));
         GioBolla::Esercizio es;
         ASSERT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, es, nullptr));

@@ -1414,6 +1414,56 @@ QString NotaFogliTenuti(int tenuta, Ripresa ripresa = Ripresa::Protocollo)
                   : QStringLiteral("l'ultimo protocollo stampato per intero"));
 }
 
+// What the recovery window of a register of 2024 says beside its proposal when the dead print is a recovery
+// that kept the sheet of page tenuta, its chain's first, restarting after ripresa ("l'ultimo protocollo
+// stampato 4") from the next page.
+QString NotaTenutiDalRecupero(int tenuta, const QString &ripresa,
+                              const QString &registro = QStringLiteral("V"))
+{
+    return QStringLiteral(
+               "La stampa interrotta è un recupero che ha tenuto nel libro il foglio della pagina %1"
+               " del registro \"%2\" dell'anno 2024: il recupero riprende da dove riprendeva quel"
+               " recupero, dopo %3, e dalla pagina %4, e non ristampa i documenti di quel foglio.")
+        .arg(tenuta)
+        .arg(registro, ripresa)
+        .arg(tenuta + 1);
+}
+
+// What its recovery with page numbers says when it stops on a last protocol or date printed before that
+// recovery's, told in the words of what the firm typed (tipo).
+QString TenutiDalRecuperoRifiutato(int tenuta, const QString &ripresa, const QString &registro, Ripresa tipo)
+{
+    const bool data = tipo == Ripresa::Data;
+    return QStringLiteral(
+               "Registri IVA: La stampa definitiva interrotta del registro \"%2\" non è stata ripresa: la"
+               " stampa interrotta è un recupero che ha tenuto nel libro il foglio della pagina %1 del "
+               "registro"
+               " \"%2\" dell'anno 2024: con %3 il recupero ristamperebbe su altre pagine i documenti di quel"
+               " foglio, che il libro avrebbe due volte.\r\nIndicare %4, da cui riprendeva quel recupero, e "
+               "la"
+               " pagina %5 (o, se si tengono altri fogli, %6 su di essi e la pagina che li segue); per"
+               " ristampare tutto, togliere dal libro quel foglio e recuperare senza \"Stampa numero"
+               " pagina\", e %7.")
+        .arg(tenuta)
+        .arg(registro,
+             data ? QStringLiteral("l'ultima data stampata indicata")
+                  : QStringLiteral("l'ultimo protocollo stampato indicato"),
+             ripresa)
+        .arg(tenuta + 1)
+        .arg(data ? QStringLiteral("l'ultima data stampata per intero")
+                  : QStringLiteral("l'ultimo protocollo stampato per intero"),
+             data ? QStringLiteral("lasciare vuota l'ultima data stampata")
+                  : QStringLiteral("lasciare vuoto l'ultimo protocollo stampato"));
+}
+
+// The chain of the dead print as an earlier build kept it: without the protocol and date the print that
+// numbered its first page started after.
+void CatenaSenzaInizio(AziendaRegIva &az)
+{
+    az.Esegui(QStringLiteral("DELETE FROM AppoggioTemp WHERE IdCampo IN ('UltProtRipresaCatena',"
+                             " 'DataProtRipresaCatena')"));
+}
+
 // What the recovery of a register of 2024 says when it stops on a first page at or below the dead print's
 // first, tenuta, whose sheet the firm keeps: that sheet's own page is said to be it; the way out, more sheets
 // kept, asks for what ends on them. Or, printed without page numbers, that it cannot keep the sheet, its way
@@ -1613,8 +1663,8 @@ TEST_P(DueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
 // "V"'s second quarter, after the first on pages 1 to n, died from n + 1 after its sheets came out; its
 // recovery after protocol 4, from n + 2, died in turn after its sheets came out, its first document 5. The
 // next recovery through the window told 4 again leaves out nothing of the recovery that died: it proposes
-// that recovery's n + 2, says nothing and prints 5 to 7 from it. Told 5, it leaves out that recovery's first
-// document: it proposes n + 3 and prints 6 and 7 from it.
+// that recovery's n + 2, says that the sheet n + 1 it kept stays, and prints 5 to 7 from it. Told 5, it
+// leaves out that recovery's first document: it proposes n + 3 and prints 6 and 7 from it.
 TEST_P(DueTerminali, RecuperoMortoDopoUnProtocolloRipresoDalSuoPrimoDocumento)
 {
     for (const int protocollo : {4, 5}) {
@@ -1641,7 +1691,9 @@ TEST_P(DueTerminali, RecuperoMortoDopoUnProtocolloRipresoDalSuoPrimoDocumento)
         ASSERT_FALSE(rec.isNull());
         EXPECT_EQ(rec->Txt(50)->text(), QString::number(prima));
         EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"))->text(),
-                  tiene ? NotaFogliTenuti(tenuta) : QString());
+                  tiene
+                      ? NotaFogliTenuti(tenuta)
+                      : NotaTenutiDalRecupero(ultima + 1, QStringLiteral("l'ultimo protocollo stampato 4")));
         Premi(rec, QStringLiteral("ComProsegui"));
         EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
         EXPECT_EQ(az->errori, QStringList());
@@ -1782,8 +1834,10 @@ TEST_P(DueTerminali, RecuperoDeiCorrispettiviDallaDataStampataBene)
 // without page numbers, whose notice would have the firm take out every sheet from n + 1 on, it is refused,
 // naming n + 1 and, for a way out, the field typed (the date on "C"), with nothing written, the window left
 // open and the dead print left to recover. With page numbers it proposes the dead recovery's n + 2 and
-// prints what follows from it. Without page numbers and with the field left empty it prints the whole dead
-// print again and names not valid the sheets from n + 1 on; the counter stays.
+// prints what follows from it. Without page numbers and with the field emptied it prints the whole dead
+// print again and names not valid the sheets from n + 1 on; the counter stays. The same when the chain was
+// kept by an earlier build, without the protocol and date its first print started after: read as the
+// period's start, it refuses alike.
 TEST_P(DueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPrimoFoglio)
 {
     enum class Esito { Rifiutato, DallaSuaPagina, Tutto };
@@ -1791,15 +1845,20 @@ TEST_P(DueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPrimoFogli
         const char *nome;
         bool corrispettivi; // "C" by its date, else "V" by its protocol
         bool numeri;
-        bool vuoto; // the protocol or date left empty
+        bool vuoto; // the protocol or date emptied
         Esito esito;
+        bool senzaInizio; // the chain kept as an earlier build kept it
     } casi[] = {
-        {"V, senza numeri", false, false, false, Esito::Rifiutato},
-        {"V, con i numeri", false, true, false, Esito::DallaSuaPagina},
-        {"V, senza numeri, protocollo vuoto", false, false, true, Esito::Tutto},
-        {"C, senza numeri", true, false, false, Esito::Rifiutato},
-        {"C, con i numeri", true, true, false, Esito::DallaSuaPagina},
-        {"C, senza numeri, data vuota", true, false, true, Esito::Tutto},
+        {"V, senza numeri", false, false, false, Esito::Rifiutato, false},
+        {"V, con i numeri", false, true, false, Esito::DallaSuaPagina, false},
+        {"V, senza numeri, protocollo vuoto", false, false, true, Esito::Tutto, false},
+        {"C, senza numeri", true, false, false, Esito::Rifiutato, false},
+        {"C, con i numeri", true, true, false, Esito::DallaSuaPagina, false},
+        {"C, senza numeri, data vuota", true, false, true, Esito::Tutto, false},
+        {"V, catena senza inizio, senza numeri", false, false, false, Esito::Rifiutato, true},
+        {"V, catena senza inizio, con i numeri", false, true, false, Esito::DallaSuaPagina, true},
+        {"V, catena senza inizio, senza numeri, protocollo vuoto", false, false, true, Esito::Tutto, true},
+        {"C, catena senza inizio, senza numeri", true, false, false, Esito::Rifiutato, true},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -1820,6 +1879,8 @@ TEST_P(DueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPrimoFogli
         ASSERT_EQ(az->Fasi(), QStringLiteral("T2 2"));
         ASSERT_TRUE(LibroLasciato(registro, registro));
         ASSERT_EQ(Pagine(*az, registro, registro), ultima);
+        if (c.senzaInizio)
+            CatenaSenzaInizio(*az);
 
         const QString scritto = az->Stati() + QStringLiteral("\n") + az->Contatori();
         const QString finestra = az->cartella.filePath(QStringLiteral("finestra.txt"));
@@ -1829,9 +1890,20 @@ TEST_P(DueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPrimoFogli
             f, c.vuoto || c.corrispettivi ? QString() : QStringLiteral("4"), c.numeri, true,
             c.vuoto || !c.corrispettivi ? QString() : QStringLiteral("19/06/2024"));
         ASSERT_FALSE(rec.isNull());
-        // Nothing of the recovery that died is left out: its own first page, and no note.
+        // The date the window proposes emptied too.
+        if (c.vuoto && c.corrispettivi) {
+            Scrivi(rec->Txt(30), QString());
+            QTest::keyClick(rec->Txt(30), Qt::Key_Tab);
+        }
+        // Nothing of the recovery that died is left out: its own first page, and the sheet it kept stays.
         EXPECT_EQ(rec->Txt(50)->text(), QString::number(ultima + 2));
-        EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"))->text(), QString());
+        EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"))->text(),
+                  c.vuoto ? QString()
+                          : NotaTenutiDalRecupero(ultima + 1,
+                                                  c.corrispettivi
+                                                      ? QStringLiteral("l'ultima data stampata 19/06/2024")
+                                                      : QStringLiteral("l'ultimo protocollo stampato 4"),
+                                                  registro));
         az->messaggi.clear();
         Premi(rec, QStringLiteral("ComProsegui"));
         if (c.esito == Esito::Rifiutato) {
@@ -1867,6 +1939,105 @@ TEST_P(DueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPrimoFogli
         }
         EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
         EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'")), 0);
+    }
+}
+
+// "V"'s second quarter (protocols 3 to 7), after the first on pages 1 to n, died from n + 1 after its sheets
+// came out; its recovery told protocol 4, which keeps the dead print's first sheet n + 1, died in turn from
+// n + 2 after its sheets came out. So did the receipts register "C" printed without "Considero numero
+// protocollo" and its recovery told the date 19/06/2024 (receipt 10). The next recovery window proposes where
+// that recovery restarted, protocol 4 or the date, and page n + 2, and says that the sheet n + 1 it kept
+// stays; as proposed it prints what follows from n + 2. With page numbers, the field emptied (everything
+// again) or an earlier protocol or date would print again documents of sheet n + 1 on other pages: refused,
+// naming n + 1, what to type and n + 2, with nothing written, the window left open and the cursor on the
+// field. The same when the chain was kept by an earlier build, without its first print's start.
+TEST_P(DueTerminali, RecuperoConINumeriNonRistampaIlFoglioTenutoDalRecuperoMorto)
+{
+    const struct {
+        const char *nome;
+        bool corrispettivi;              // "C" by its date, else "V" by its protocol
+        std::optional<QString> digitato; // typed over the proposal
+        bool senzaInizio;                // the chain kept as an earlier build kept it
+    } casi[] = {
+        {"V, proposta lasciata", false, std::nullopt, false},
+        {"V, protocollo vuoto", false, QString(), false},
+        {"V, protocollo precedente", false, QStringLiteral("3"), false},
+        {"V, catena senza inizio, protocollo vuoto", false, QString(), true},
+        {"C, proposta lasciata", true, std::nullopt, false},
+        {"C, data vuota", true, QString(), false},
+        {"C, data precedente", true, QStringLiteral("13/04/2024"), false},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        az = std::make_unique<AziendaRegIva>(GetParam());
+        const QString registro = c.corrispettivi ? QStringLiteral("C") : QStringLiteral("V");
+        const int ultima = c.corrispettivi ? CorrispettiviMortiDallaProposta(*az, false)
+                                           : SecondoTrimestreMortoDallaProposta(*az);
+        ASSERT_GE(ultima, 1);
+        {
+            AltroTerminale recupero(*az, "stampato", QStringLiteral("T3"),
+                                    {QStringLiteral("recupero"), c.corrispettivi
+                                                                     ? QStringLiteral("data=2024-06-19")
+                                                                     : QStringLiteral("protocollo=4")});
+            ASSERT_TRUE(recupero.Fermo());
+            recupero.Uccidi();
+        }
+        ASSERT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+        ASSERT_TRUE(LibroLasciato(registro, registro));
+        if (c.senzaInizio)
+            CatenaSenzaInizio(*az);
+        const QString scritto = az->Stati() + QStringLiteral("\n") + az->Contatori();
+        const QString finestra = az->cartella.filePath(QStringLiteral("finestra.txt"));
+        const QString ripresa = c.corrispettivi ? QStringLiteral("l'ultima data stampata 19/06/2024")
+                                                : QStringLiteral("l'ultimo protocollo stampato 4");
+
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
+        EXPECT_TRUE(Attendi([&] { return !f->Recupero().isNull() || !controllo->isActive(); }));
+        QPointer<frmStaRegIvaRecupero> rec = f->Recupero();
+        ASSERT_FALSE(rec.isNull());
+        EXPECT_TRUE(rec->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->isChecked());
+        EXPECT_EQ(rec->Txt(20)->text(), c.corrispettivi ? QString() : QStringLiteral("4"));
+        EXPECT_EQ(rec->Txt(30)->text(), c.corrispettivi ? QStringLiteral("19/06/2024") : QString());
+        EXPECT_EQ(rec->Txt(50)->text(), QString::number(ultima + 2));
+        EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"))->text(),
+                  NotaTenutiDalRecupero(ultima + 1, ripresa, registro));
+        if (!c.digitato) {
+            EXPECT_EQ(FotografaEControlla(rec, QStringLiteral("frmStaRegIvaRecupero-fogli-del-recupero")),
+                      QStringList());
+            az->messaggi.clear();
+            Premi(rec, QStringLiteral("ComProsegui"));
+            EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+            EXPECT_EQ(az->errori, QStringList());
+            EXPECT_EQ(az->messaggi.filter(QStringLiteral("salto")), QStringList());
+            EXPECT_EQ(PrimaPaginaStampata(*az), ultima + 2);
+            if (c.corrispettivi) {
+                EXPECT_EQ(CorrispettiviStampati(*az), Corrispettivi(*az, 11, false));
+            } else {
+                EXPECT_EQ(ProtocolliStampati(*az), QList<int>({5, 6, 7}));
+            }
+            EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
+            continue;
+        }
+        QLineEdit *campo = c.corrispettivi ? rec->Txt(30) : rec->Txt(20);
+        Scrivi(campo, *c.digitato);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        az->messaggi.clear();
+        Premi(rec, QStringLiteral("ComProsegui"));
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(rec.isNull()) << "the recovery window closed on a refusal";
+        EXPECT_TRUE(rec->isVisible());
+        EXPECT_EQ(az->messaggi,
+                  QStringList{TenutiDalRecuperoRifiutato(
+                      ultima + 1, ripresa, registro, c.corrispettivi ? Ripresa::Data : Ripresa::Protocollo)});
+        EXPECT_EQ(rec->focusWidget(), campo);
+        EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), scritto);
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+        EXPECT_FALSE(QFile::exists(finestra));
+        Premi(rec, QStringLiteral("ComEsci"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
     }
 }
 
