@@ -216,6 +216,23 @@ AziendaGiornale::Stampato AziendaGiornale::StampaTesto(SelGioBolla &sel, int pri
     return r;
 }
 
+AziendaGiornale::Stampato AziendaGiornale::StampaGrafica(SelGioBolla &sel,
+                                                         std::unique_ptr<UscitaStampa> uscita)
+{
+    OpzSta opz;
+    opz.osChiaveSta = QStringLiteral("GioBol");
+    opz.oiStaVid = OpzSta::Stampante;
+    StGioBolla st(Contesto(), sel);
+    st.ogOpzSta = &opz;
+    st.olNumPag = 1;
+    st.oiAnno = sel.giAnnoEseGio;
+    st.UsaUscita(std::move(uscita));
+    Stampato r;
+    r.esito = st.AvviaStampa();
+    r.paginaSuccessiva = st.olNumPag;
+    return r;
+}
+
 std::function<EsitoStampa()> AziendaGiornale::Lancio(SelGioBolla &sel, int primaPagina,
                                                      Interruzione interruzione)
 {
