@@ -195,9 +195,9 @@ std::unique_ptr<OpzSta> AziendaGiornale::OpzioniTesto(int colonne, int righe)
 }
 
 AziendaGiornale::Stampato AziendaGiornale::StampaTesto(SelGioBolla &sel, int primaPagina,
-                                                       Interruzione interruzione)
+                                                       Interruzione interruzione, int righe)
 {
-    std::unique_ptr<OpzSta> opz = OpzioniTesto();
+    std::unique_ptr<OpzSta> opz = OpzioniTesto(132, righe);
     QFile::remove(opz->osFisFileName);
     if (interruzione.rifiutata)
         opz->osFisFileName.clear();

@@ -83,8 +83,10 @@ public:
         QString testo; // pages as lines joined by "\n"
         qint32 paginaSuccessiva = 0;
     };
-    // The journal printed to fixed-length text from page primaPagina of year Anno.
-    Stampato StampaTesto(SelGioBolla &sel, int primaPagina = 1, Interruzione interruzione = Interruzione());
+    // The journal printed to fixed-length text from page primaPagina of year Anno, on pages of
+    // righe lines.
+    Stampato StampaTesto(SelGioBolla &sel, int primaPagina = 1, Interruzione interruzione = Interruzione(),
+                         int righe = 66);
     // The journal printed in graphic mode, as to a printer, to the back end given, from page 1 of
     // year Anno.
     Stampato StampaGrafica(SelGioBolla &sel, std::unique_ptr<UscitaStampa> uscita);
