@@ -136,7 +136,7 @@ void StGioBolla::Corpo()
         IntestaPrimaPagina();
         if (Interrotta())
             break;
-        ControllaSaltoPagina(5);
+        ControllaSaltoPagina(RigheLibere);
         if (Interrotta())
             break;
         StampaRiga(m_riga);

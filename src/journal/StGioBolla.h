@@ -49,12 +49,18 @@ private:
     bool NuovaRegistrazione() const;
     void StampaTitoliColonne();
     void StampaRiga(const RigaGio &pRiga);
+    void TieniIntestazioneConLaRiga(const RigaGio &pRiga);
+    // The portrait page gives the registration's free description a line of its own.
+    bool DescrLibAParte(const RigaGio &pRiga) const;
     void StampaTotali(Valuta pPagDare, Valuta pPagAvere, Valuta pProgDare, Valuta pProgAvere);
     void FineGiornale();
 
     // A text aligned left, in text mode cut at the column's width (or at piLar characters).
     void Testo(int piCol, const QString &psValore, int piLar = 0);
     bool Verticale() const { return m_sel.giOrientGio == 1; }
+
+    // The rows a room test before a row, and after a heading's row, asks to be left on the sheet.
+    static constexpr int RigheLibere = 5;
 
     SelGioBolla &m_sel;
 

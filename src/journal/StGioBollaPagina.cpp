@@ -13,6 +13,7 @@
 namespace
 {
 const QString S = QStringLiteral("S"), D = QStringLiteral("D"), C = QStringLiteral("C");
+const QString CorpoLab = QStringLiteral("CorpoLab"), CorpoCampo = QStringLiteral("CorpoCampo");
 
 QString M(int n)
 {
@@ -245,7 +246,8 @@ void StGioBolla::StampaRiga(const RigaGio &pRiga)
     if (m_sel.glUltRigaBuona < numero) {
         const bool verticale = Verticale();
         if (mbNuovaReg) {
-            s.SelStile(QStringLiteral("CorpoLab"));
+            TieniIntestazioneConLaRiga(pRiga);
+            s.SelStile(CorpoLab);
             // On the protocol date basis a registration without a protocol is dated, and said
             // to be, by its registration date.
             QString intest =
@@ -266,12 +268,12 @@ void StGioBolla::StampaRiga(const RigaGio &pRiga)
                 descr.chop(1);
             Testo(miColDesReg, descr);
             s.NuovaRiga();
-            ControllaSaltoPagina(5);
-            if (verticale && !pRiga.DescrLib.trimmed().isEmpty()) {
-                s.SelStile(QStringLiteral("CorpoCampo"));
+            ControllaSaltoPagina(RigheLibere);
+            if (DescrLibAParte(pRiga)) {
+                s.SelStile(CorpoCampo);
                 Testo(miColDesLib, pRiga.DescrLib);
                 s.NuovaRiga();
-                ControllaSaltoPagina(5);
+                ControllaSaltoPagina(RigheLibere);
             }
         }
 
@@ -316,6 +318,24 @@ void StGioBolla::StampaRiga(const RigaGio &pRiga)
     }
     ++m_sel.glUltRigaGio;
     m_sel.gtDataUltArtStamp = pRiga.DataReg;
+}
+
+// A registration's heading stays on the sheet of its first line: when the heading's rows and the
+// room each test after them asks do not fit, measured in the styles they print in, the sheet ends
+// before the heading. Every sheet then ends on a line, and a reprint or recovery that starts
+// after any sheet's last line breaks where the final print broke.
+void StGioBolla::TieniIntestazioneConLaRiga(const RigaGio &pRiga)
+{
+    Stampa &s = *mgStampa;
+    if (s.NonCiStaRighe({{CorpoLab, 1}, {CorpoLab, RigheLibere}}) ||
+        (DescrLibAParte(pRiga) &&
+         s.NonCiStaRighe({{CorpoLab, 1}, {CorpoCampo, 1}, {CorpoCampo, RigheLibere}})))
+        SaltaPagina();
+}
+
+bool StGioBolla::DescrLibAParte(const RigaGio &pRiga) const
+{
+    return Verticale() && !pRiga.DescrLib.trimmed().isEmpty();
 }
 
 void StGioBolla::StampaTotali(Valuta pPagDare, Valuta pPagAvere, Valuta pProgDare, Valuta pProgAvere)

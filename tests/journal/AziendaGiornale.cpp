@@ -195,9 +195,9 @@ std::unique_ptr<OpzSta> AziendaGiornale::OpzioniTesto(int colonne, int righe)
 }
 
 AziendaGiornale::Stampato AziendaGiornale::StampaTesto(SelGioBolla &sel, int primaPagina,
-                                                       Interruzione interruzione)
+                                                       Interruzione interruzione, int righe)
 {
-    std::unique_ptr<OpzSta> opz = OpzioniTesto();
+    std::unique_ptr<OpzSta> opz = OpzioniTesto(132, righe);
     QFile::remove(opz->osFisFileName);
     if (interruzione.rifiutata)
         opz->osFisFileName.clear();
@@ -213,6 +213,23 @@ AziendaGiornale::Stampato AziendaGiornale::StampaTesto(SelGioBolla &sel, int pri
     QFile f(opz->osFisFileName);
     if (f.open(QIODevice::ReadOnly))
         r.testo = QString::fromLatin1(f.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return r;
+}
+
+AziendaGiornale::Stampato AziendaGiornale::StampaGrafica(SelGioBolla &sel,
+                                                         std::unique_ptr<UscitaStampa> uscita)
+{
+    OpzSta opz;
+    opz.osChiaveSta = QStringLiteral("GioBol");
+    opz.oiStaVid = OpzSta::Stampante;
+    StGioBolla st(Contesto(), sel);
+    st.ogOpzSta = &opz;
+    st.olNumPag = 1;
+    st.oiAnno = sel.giAnnoEseGio;
+    st.UsaUscita(std::move(uscita));
+    Stampato r;
+    r.esito = st.AvviaStampa();
+    r.paginaSuccessiva = st.olNumPag;
     return r;
 }
 

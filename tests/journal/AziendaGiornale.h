@@ -83,8 +83,13 @@ public:
         QString testo; // pages as lines joined by "\n"
         qint32 paginaSuccessiva = 0;
     };
-    // The journal printed to fixed-length text from page primaPagina of year Anno.
-    Stampato StampaTesto(SelGioBolla &sel, int primaPagina = 1, Interruzione interruzione = Interruzione());
+    // The journal printed to fixed-length text from page primaPagina of year Anno, on pages of
+    // righe lines.
+    Stampato StampaTesto(SelGioBolla &sel, int primaPagina = 1, Interruzione interruzione = Interruzione(),
+                         int righe = 66);
+    // The journal printed in graphic mode, as to a printer, to the back end given, from page 1 of
+    // year Anno.
+    Stampato StampaGrafica(SelGioBolla &sel, std::unique_ptr<UscitaStampa> uscita);
     // The same as the print a protocol runs; its text goes to stampati.
     std::function<EsitoStampa()> Lancio(SelGioBolla &sel, int primaPagina = 1,
                                         Interruzione interruzione = Interruzione());

@@ -2,8 +2,6 @@
 // and the totals standing under the amount headings; a picture of it for a look by eye.
 #include "Attesa.h"
 #include "AziendaGiornale.h"
-#include "OpzSta.h"
-#include "StGioBolla.h"
 #include "StampaQt.h"
 #include "UscitaPdf.h"
 
@@ -76,17 +74,10 @@ TEST(StGioBollaPdf, PrimaPaginaConIntestazioneRiportoETotaliSottoGliImporti)
                              " ProgrAvereGio = 250000"));
     SelGioBolla sel = az.Selezioni();
     sel.gtDataRegAGio = QDate(2023, 3, 31);
-    OpzSta opz;
-    opz.osChiaveSta = QStringLiteral("GioBol");
-    opz.oiStaVid = OpzSta::Stampante;
     const QString pdf = az.cartella.filePath(QStringLiteral("giornale.pdf"));
-    StGioBolla st(az.Contesto(), sel);
-    st.ogOpzSta = &opz;
-    st.olNumPag = 1;
-    st.oiAnno = 2023;
-    st.UsaUscita(std::make_unique<UscitaPdf>(pdf));
-    ASSERT_EQ(st.AvviaStampa(), EsitoStampa::Completata) << az.messaggi.join(u'\n').toStdString();
-    ASSERT_GT(st.olNumPag, 2);
+    const AziendaGiornale::Stampato r = az.StampaGrafica(sel, std::make_unique<UscitaPdf>(pdf));
+    ASSERT_EQ(r.esito, EsitoStampa::Completata) << az.messaggi.join(u'\n').toStdString();
+    ASSERT_GT(r.paginaSuccessiva, 2);
 
     const QList<Parola> parole = Parole(pdf, 1);
     EXPECT_EQ(Riga(parole, QStringLiteral("LIBRO")), QStringLiteral("LIBRO GIORNALE - Prestampa -"));

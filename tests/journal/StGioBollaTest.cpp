@@ -2,6 +2,7 @@
 #include "AziendaGiornale.h"
 #include "OpzSta.h"
 #include "StampaQt.h"
+#include "UscitaRegistra.h"
 #include "UtilComuni.h"
 
 #include <QFile>
@@ -14,10 +15,17 @@ namespace
 
 const int Righe = 66;
 
+// The free description the tests give a registration, on a line of its own on a portrait page.
+const QString NotaLibera = QStringLiteral("Nota libera della registrazione ");
+
 // One printed page read back: its numbered lines with their amounts, and its totals lines.
 struct Pagina {
     QStringList righe;
     QList<int> numeri;
+    QList<int> posizioni; // the row of each numbered line
+    // Each row's kind: 'N' a numbered line, 'I' a registration's heading, 'L' its free description
+    // on a line of its own, ' ' anything else.
+    QString tipi;
     Valuta dare, avere; // sums of the amounts of the numbered lines
     std::optional<std::pair<Valuta, Valuta>> riporto, totPagina, totProgressivo;
 };
@@ -31,16 +39,44 @@ std::optional<Valuta> Colonna(const QString &riga, int fine)
     return UtilComuni::AValuta(Variant(t), false);
 }
 
-QList<Pagina> Pagine(const QString &testo)
+// A printed row's kind, as Pagina::tipi has it, and a numbered line's number; in fixed-length
+// text and in graphic mode, where a row's texts are joined by tabs.
+std::pair<QChar, int> TipoRiga(const QString &r)
 {
-    static const QRegularExpression numerata(QStringLiteral("^ *(\\d+) \\d{8} "));
+    static const QRegularExpression numerata(QStringLiteral("^ *(\\d+)[ \\t]\\d{8}[ \\t]"));
+    if (const auto m = numerata.match(r); m.hasMatch())
+        return {u'N', m.captured(1).toInt()};
+    if (r.startsWith(QStringLiteral("Registrazione del ")) || r.startsWith(QStringLiteral("Protocollo del ")))
+        return {u'I', 0};
+    return {r.startsWith(NotaLibera) ? u'L' : u' ', 0};
+}
+
+// A page of these rows with their kinds and numbered lines.
+Pagina LeggiPagina(const QStringList &righe)
+{
+    Pagina p;
+    p.righe = righe;
+    for (const QString &r : righe) {
+        const auto [tipo, numero] = TipoRiga(r);
+        if (tipo == u'N') {
+            p.posizioni << int(p.tipi.size());
+            p.numeri << numero;
+        }
+        p.tipi += tipo;
+    }
+    return p;
+}
+
+// The pages of a fixed-length print on pages of righe lines, with their amounts.
+QList<Pagina> Pagine(const QString &testo, int righe = Righe)
+{
     const QStringList tutte = testo.split(u'\n');
     QList<Pagina> pagine;
-    for (qsizetype i = 0; i + Righe <= tutte.size(); i += Righe) {
-        Pagina p;
-        p.righe = tutte.mid(i, Righe);
+    for (qsizetype i = 0; i + righe <= tutte.size(); i += righe) {
+        Pagina p = LeggiPagina(tutte.mid(i, righe));
         int fineDare = 0, fineAvere = 0;
-        for (const QString &r : std::as_const(p.righe)) {
+        for (qsizetype j = 0; j < p.righe.size(); ++j) {
+            const QString &r = p.righe.at(j);
             if (r.startsWith(QStringLiteral("Nr.Riga"))) {
                 fineDare = int(r.indexOf(QStringLiteral("Dare"))) + 4;
                 fineAvere = int(r.indexOf(QStringLiteral("Avere"))) + 5;
@@ -56,8 +92,7 @@ QList<Pagina> Pagine(const QString &testo)
                 p.totPagina = coppia();
             else if (r.contains(QStringLiteral("Totale Progressivo")))
                 p.totProgressivo = coppia();
-            else if (const auto m = numerata.match(r); m.hasMatch()) {
-                p.numeri << m.captured(1).toInt();
+            else if (p.tipi.at(j) == u'N') {
                 p.dare += Colonna(r, fineDare).value_or(Valuta());
                 p.avere += Colonna(r, fineAvere).value_or(Valuta());
             }
@@ -84,6 +119,76 @@ void ContatoriPrecedenti(AziendaGiornale &az, int ultRiga, int progressivo, int 
                              " UltPagGiornale = ? WHERE Anno = 2023"),
               {Variant(qint32(ultRiga)), Variant(double(progressivo)), Variant(double(progressivo)),
                Variant(qint32(ultPag))});
+}
+
+// How a sheet but the last ends: its last line and that line's row, and the kinds of the rows
+// between that line and the next one, on this sheet (coda) and on the next (testa).
+struct FineFoglio {
+    int ultima = 0;
+    int riga = 0;
+    QString coda, testa;
+};
+
+QList<FineFoglio> FiniFogli(const QList<Pagina> &pagine)
+{
+    auto tipi = [](const QString &t) { return QString(t).remove(u' '); };
+    QList<FineFoglio> fini;
+    for (qsizetype k = 0; k + 1 < pagine.size(); ++k) {
+        const Pagina &p = pagine.at(k), &dopo = pagine.at(k + 1);
+        if (p.numeri.isEmpty() || dopo.numeri.isEmpty()) {
+            ADD_FAILURE() << "sheet " << k + 1 << " or the next without lines";
+            return fini;
+        }
+        FineFoglio f;
+        f.ultima = p.numeri.last();
+        f.riga = p.posizioni.last();
+        f.coda = tipi(p.tipi.mid(p.posizioni.last() + 1));
+        f.testa = tipi(dopo.tipi.left(dopo.posizioni.first()));
+        fini << f;
+    }
+    return fini;
+}
+
+// Every third registration with a free description, and the first quarter marked by a final
+// print.
+void PrimoTrimestreDaStampare(AziendaGiornale &az)
+{
+    az.Esegui(
+        QStringLiteral("UPDATE MovPnTes SET DescrLib = '%1' || NumReg WHERE NumReg % 3 = 0").arg(NotaLibera));
+    az.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoGio = 'E' WHERE DataReg <= '2023-03-31'"));
+}
+
+using PagineLette = QList<Pagina>;
+
+// The recording back end that reads each page it is handed into pagine: the job releases its back
+// end when it ends.
+class UscitaLetta : public UscitaRegistra
+{
+public:
+    explicit UscitaLetta(PagineLette &pagine) : m_pagine(pagine) {}
+    QString Pagina(const PaginaStampa &p, bool ultima) override
+    {
+        m_pagine << LeggiPagina(Righe(p));
+        return UscitaRegistra::Pagina(p, ultima);
+    }
+
+private:
+    PagineLette &m_pagine;
+};
+
+// Where a print differs from the one expected, sheet by sheet: empty when it is the same.
+QString PrimaDifferenza(const QList<Pagina> &stampate, const QList<Pagina> &attese)
+{
+    for (qsizetype k = 0; k < std::min(stampate.size(), attese.size()); ++k)
+        for (qsizetype i = 0; i < attese.at(k).righe.size(); ++i)
+            if (stampate.at(k).righe.value(i) != attese.at(k).righe.at(i))
+                return QStringLiteral("sheet %1 row %2: \"%3\" instead of \"%4\"")
+                    .arg(k + 1)
+                    .arg(i + 1)
+                    .arg(stampate.at(k).righe.value(i), attese.at(k).righe.at(i));
+    if (stampate.size() != attese.size())
+        return QStringLiteral("%1 sheets instead of %2").arg(stampate.size()).arg(attese.size());
+    return QString();
 }
 
 } // namespace
@@ -183,6 +288,95 @@ TEST(StGioBolla, RistampaNumeraMaNonStampaFinoAllUltimaRigaBuona)
     }
     EXPECT_EQ(sel.gdProgrDareGio, sel.gdProgrDareRist + dare);
     EXPECT_EQ(sel.gdProgrAvereGio, sel.gdProgrAvereRist + avere);
+}
+
+// A registration's heading stays on the sheet of its first line, also where the sheet has room
+// for the heading but not for the rows the test after it asks. Each case asserts that such a sheet
+// end arises: the rows free after a sheet's last line are the case's, and the next line opens a
+// registration (with its free description on a line of its own, where the case says so). A
+// reprint after any sheet's last line, carrying that sheet's "Totale Progressivo", prints the
+// final print's later sheets line for line, with no sheet more, and ends on the same counters.
+TEST(StGioBolla, IntestazioneSulFoglioDellaSuaPrimaRiga)
+{
+    const struct {
+        const char *nome;
+        bool verticale;
+        int righe;       // lines of a page
+        int libere;      // rows free on a sheet before a heading the case must meet
+        const char *tra; // that heading alone ("I") or with its free description on its own line ("IL")
+    } casi[] = {
+        {"orizzontale, 5 righe libere", false, 51, 5, "I"},
+        {"verticale, 5 righe libere", true, 55, 5, "I"},
+        {"verticale con descrizione, 5 righe libere", true, 62, 5, "IL"},
+        {"verticale con descrizione, 6 righe libere", true, 52, 6, "IL"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        AziendaGiornale az;
+        PrimoTrimestreDaStampare(az);
+        auto selezioni = [&](int tipo) {
+            SelGioBolla sel = az.Selezioni(tipo);
+            sel.gtDataRegAGio = QDate(2023, 3, 31);
+            sel.giOrientGio = c.verticale ? 1 : 0;
+            if (!c.verticale)
+                sel.giDatiInStampaGio1 = sel.giDatiInStampaGio2 = sel.giDatiInStampaGio3 = 0;
+            return sel;
+        };
+        SelGioBolla def = selezioni(1);
+        const AziendaGiornale::Stampato definitiva = az.StampaTesto(def, 1, Interruzione(), c.righe);
+        ASSERT_EQ(definitiva.esito, EsitoStampa::Completata) << az.messaggi.join(u'\n').toStdString();
+        const QList<Pagina> pagine = Pagine(definitiva.testo, c.righe);
+        const QList<FineFoglio> fini = FiniFogli(pagine);
+        // The rows free after a sheet's last line, two blank lines at the bottom (OpzioniTesto).
+        EXPECT_TRUE(std::any_of(fini.begin(), fini.end(), [&](const FineFoglio &f) {
+            return c.righe - 2 - (f.riga + 1) == c.libere && f.coda + f.testa == QLatin1String(c.tra);
+        })) << "no sheet ends where the case needs it";
+        for (const FineFoglio &f : fini)
+            EXPECT_EQ(f.coda, QString()) << "the sheet ending on line " << f.ultima;
+
+        az.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoGio = 'S' WHERE StatoGio = 'E'"));
+        for (qsizetype k = 0; k < fini.size(); ++k) {
+            SCOPED_TRACE(QStringLiteral("ristampa dopo la riga %1").arg(fini.at(k).ultima).toStdString());
+            SelGioBolla rist = selezioni(2);
+            rist.glUltRigaPerPrec = def.glUltRigaPerPrec;
+            rist.glUltRigaBuona = fini.at(k).ultima;
+            ASSERT_TRUE(pagine.at(k).totProgressivo);
+            std::tie(rist.gdProgrDareRist, rist.gdProgrAvereRist) = *pagine.at(k).totProgressivo;
+            const AziendaGiornale::Stampato r = az.StampaTesto(rist, int(k) + 2, Interruzione(), c.righe);
+            ASSERT_EQ(r.esito, EsitoStampa::Completata) << az.messaggi.join(u'\n').toStdString();
+            EXPECT_EQ(PrimaDifferenza(Pagine(r.testo, c.righe), pagine.mid(k + 1)), QString());
+            EXPECT_EQ(rist.glUltRigaGio, def.glUltRigaGio);
+            EXPECT_EQ(rist.gdProgrDareGio, def.gdProgrDareGio);
+            EXPECT_EQ(rist.gdProgrAvereGio, def.gdProgrAvereGio);
+            EXPECT_EQ(rist.gtDataUltArtStamp, def.gtDataUltArtStamp);
+            EXPECT_EQ(rist.glUltPagGio, def.glUltPagGio);
+        }
+    }
+}
+
+// In graphic mode too no sheet ends with a heading or its free description, over bottom margins
+// that move the sheets' ends across several rows in steps smaller than a row, so that a heading
+// meets every room left; some sheets then end just before a heading.
+TEST(StGioBolla, IntestazioneSulFoglioDellaSuaPrimaRigaInGrafica)
+{
+    AziendaGiornale az;
+    PrimoTrimestreDaStampare(az);
+    int primaDiIntestazione = 0;
+    for (double margine = 10; margine <= 30; margine += 0.5) {
+        SCOPED_TRACE(margine);
+        SelGioBolla sel = az.Selezioni(1);
+        sel.gtDataRegAGio = QDate(2023, 3, 31);
+        sel.gdMargBasGio = margine;
+        PagineLette pagine;
+        ASSERT_EQ(az.StampaGrafica(sel, std::make_unique<UscitaLetta>(pagine)).esito, EsitoStampa::Completata)
+            << az.messaggi.join(u'\n').toStdString();
+        ASSERT_GE(pagine.size(), 2);
+        for (const FineFoglio &f : FiniFogli(pagine)) {
+            EXPECT_EQ(f.coda, QString()) << "the sheet ending on line " << f.ultima;
+            primaDiIntestazione += f.testa.startsWith(u'I') ? 1 : 0;
+        }
+    }
+    EXPECT_GT(primaDiIntestazione, 0);
 }
 
 TEST(StGioBolla, SenzaRiportiIProgressiviSiPortanoComunque)

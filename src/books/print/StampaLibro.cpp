@@ -163,6 +163,11 @@ void StampaLibro::ControllaSaltoPagina(int piNumRig, bool *pbSaltato)
         return;
     if (pbSaltato)
         *pbSaltato = true;
+    SaltaPagina();
+}
+
+void StampaLibro::SaltaPagina()
+{
     PrimaDelSalto();
     if (Interrotta())
         return;

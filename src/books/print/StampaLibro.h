@@ -94,6 +94,8 @@ protected:
     void IntestaPrimaPagina();
     // Starts a new page with its header and headings when piNumRig lines do not fit.
     void ControllaSaltoPagina(int piNumRig, bool *pbSaltato = nullptr);
+    // Ends the page (PrimaDelSalto) and starts a new one with its header and headings.
+    void SaltaPagina();
     // An amount in the mask of the company's currency.
     QString Importo(Valuta pValore) const;
     // The two ways of crossing out the rest of the page, for ChiudiPagina.

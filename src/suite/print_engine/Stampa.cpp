@@ -180,6 +180,14 @@ const MetricaFont &Stampa::Metrica()
     return *m_metriche.at(m_fontAtt);
 }
 
+const MetricaFont &Stampa::Metrica(const QString &psStile)
+{
+    const auto it = m_stili.constFind(psStile.toLower());
+    if (it == m_stili.constEnd())
+        return Metrica();
+    return *m_metriche.at(IndiceFont(it->ogFont));
+}
+
 // ---- job ----------------------------------------------------------------------------
 
 QString Stampa::CreaUscita(std::unique_ptr<UscitaStampa> &pgUscita, QString &psFilePdf, QString &psFile)
@@ -706,10 +714,9 @@ double Stampa::LarTesto(const QString &psTesto)
 
 double Stampa::LarTesto(const QString &psTesto, const QString &psStile)
 {
-    const auto it = m_stili.constFind(psStile.toLower());
-    if (m_modoTesto || it == m_stili.constEnd())
+    if (m_modoTesto)
         return LarTesto(psTesto);
-    return m_metriche.at(IndiceFont(it->ogFont))->Larghezza(psTesto);
+    return Metrica(psStile).Larghezza(psTesto);
 }
 
 double Stampa::AltTesto(const QString &)
@@ -729,6 +736,23 @@ bool Stampa::NonCiStaRighe(int piRighe)
     }
     const double alt = Metrica().Altezza() + odInterl;
     return odPosY + piRighe * alt > m_altPag - odMrBas + kEps;
+}
+
+bool Stampa::NonCiStaRighe(const QList<RigheStile> &pgRighe)
+{
+    if (m_fase != Fase::Avviato)
+        return false;
+    if (m_modoTesto) {
+        int righe = 0;
+        for (const RigheStile &r : pgRighe)
+            righe += r.righe;
+        return NonCiStaRighe(righe);
+    }
+    // The same sums in the same order as the rows printed one by one and the test after them.
+    double y = odPosY;
+    for (const RigheStile &r : pgRighe)
+        y += r.righe * (Metrica(r.stile).Altezza() + odInterl);
+    return y > m_altPag - odMrBas + kEps;
 }
 
 // ---- columns ------------------------------------------------------------------------

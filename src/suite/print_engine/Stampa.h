@@ -135,6 +135,17 @@ public:
     double LarTesto(const QString &psTesto, const QString &psStile);
     double AltTesto(const QString &psTesto = QStringLiteral("AWfF"));
     bool NonCiStaRighe(int piRighe);
+    // Rows in a named style, a part of a room test over rows of several styles.
+    struct RigheStile {
+        QString stile;
+        int righe = 0;
+    };
+    // Whether the rows, part after part, each as high as its style's line, do not fit above the
+    // bottom margin; the selected style stays as it is (an unknown style measures as it). A part
+    // adds as NuovaRiga adds a row and NonCiStaRighe(n) adds n rows, so rows printed one by one
+    // and then tested with NonCiStaRighe(n) answer as parts of one row each followed by a part of
+    // n rows in the last style. Text mode counts lines.
+    bool NonCiStaRighe(const QList<RigheStile> &pgRighe);
 
     // Columns, numbered from 1 in order of definition.
     void AzzeraColonne();
@@ -175,6 +186,8 @@ private:
     bool PaginaInIntervallo(int piPagina) const;
     int IndiceFont(const FontSta &pgFont);
     const MetricaFont &Metrica();
+    // The metrics of a style's font, the selected style's for an unknown style.
+    const MetricaFont &Metrica(const QString &psStile);
     void AggiungiTesto(double x, double pdLar, const QString &psTesto, char pcAllin, bool pbNumerico);
     // The text as it goes into pdStanza mm of graphic output, and its width in pdLar.
     QString Adattato(const MetricaFont &pgMetrica, const QString &psTesto, double pdStanza, Taglio peTaglio,

@@ -332,3 +332,56 @@ TEST(Pagine, NumeriEIntervallo)
         EXPECT_TRUE(l.reg->completa);
     }
 }
+
+// Rows of several styles measured before they print answer as the test after printing them does,
+// at every position up to past the bottom margin, and the selected style stays as it is. A row
+// in a style the job lacks measures as the selected one; text mode counts lines.
+TEST(NonCiStaRighe, RigheDiPiuStiliComeDopoAverleStampate)
+{
+    const struct {
+        const char *nome;
+        bool testo;
+        QString stileRiga; // the first row's style
+    } casi[] = {
+        {"grafico", false, QStringLiteral("Grande")},
+        {"grafico, stile sconosciuto", false, QStringLiteral("Nessuno")},
+        {"testo", true, QStringLiteral("Grande")},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        Lavoro l(c.testo, 40, 30, 2, 2);
+        StileSta grande;
+        grande.ogFont.Size = 16;
+        l.s.AggStile(grande, QStringLiteral("Grande"));
+        l.s.SelStile(QStringLiteral("CorpoCampo"));
+        l.Avvia();
+        Stampa &s = l.s;
+        s.odInterl = 0.3;
+        const double passo = c.testo ? 1 : 0.05;
+        const double fondo = c.testo ? 28 : s.odAltPag() - s.odMrBas;
+        int entrano = 0, non = 0;
+        for (double y = fondo - 15 * (c.testo ? 1 : s.AltTesto() + 1); y <= fondo + passo; y += passo) {
+            if (c.testo)
+                s.oiRigaAtt = int(y);
+            else
+                s.odPosY = y;
+            s.SelStile(QStringLiteral("CorpoCampo"));
+            const bool prima = s.NonCiStaRighe(
+                {{c.stileRiga, 1}, {QStringLiteral("CorpoCampo"), 1}, {QStringLiteral("CorpoCampo"), 5}});
+            EXPECT_EQ(s.osStileAtt(), QStringLiteral("CorpoCampo"));
+            s.SelStile(c.stileRiga);
+            s.StampaTesto(0, QStringLiteral("Titolo"));
+            s.NuovaRiga();
+            s.SelStile(QStringLiteral("CorpoCampo"));
+            s.StampaTesto(0, QStringLiteral("riga"));
+            s.NuovaRiga();
+            const bool dopo = s.NonCiStaRighe(5);
+            EXPECT_EQ(prima, dopo) << "da " << y;
+            ++(prima ? non : entrano);
+        }
+        // Both answers were given, so the sweep crossed the limit.
+        EXPECT_GT(entrano, 0);
+        EXPECT_GT(non, 0);
+        s.FineLavoro();
+    }
+}
