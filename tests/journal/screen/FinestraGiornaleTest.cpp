@@ -1696,15 +1696,6 @@ QString TenutiDalRecuperoRifiutato(int tenuta, qint32 riga, int prima)
         .arg(prima);
 }
 
-// The chain of the dead print as an earlier build kept it: without the line the print that numbered its
-// first page started after.
-void CatenaSenzaInizio(AziendaGiornale &az)
-{
-    az.Esegui(
-        QStringLiteral("DELETE FROM AppoggioTemp WHERE IdProgramma = ? AND IdCampo = 'UltRigaBuonaCatena'"),
-        {Variant(IdPrg)});
-}
-
 // The print options of a recovery whose fixed-length file cannot be written (its folder does not exist):
 // its print fails before its first page, and the recovery is left to be run again.
 std::function<void(OpzSta &)> FileImpossibile(AziendaGiornale &az)
@@ -1834,6 +1825,35 @@ RestoMorto RestoDellAnnoMorto(AziendaGiornale &az)
     EXPECT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, es, nullptr));
     r.precedente = es.ultRiga;
     Uccisa(az, {QStringLiteral("T2"), QStringLiteral("stampato"), QStringLiteral("muori")});
+    return r;
+}
+
+// A recovery of T2's dead print refused: nothing written, nothing printed, the phase kept; then the window
+// left with "Esci senza ripristinare", which closes both windows and leaves the dead print to recover.
+void NulloELasciato(AziendaGiornale &az, QPointer<FrmStaGioBol> &f, QPointer<frmStaGioBolAltriDati> &rec,
+                    const QString &scritto, const QString &finestra)
+{
+    EXPECT_EQ(az.Stati() + az.Contatori(), scritto);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+    EXPECT_FALSE(QFile::exists(finestra));
+    Premi(rec, QStringLiteral("ComEsci"));
+    EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+}
+
+// The same, and its recovery after the third line of the rest from n + 2, which keeps the dead print's first
+// sheet n + 1, killed in turn after its sheets came out; senzaInizio: its chain as an earlier build kept it,
+// without the line the print that numbered its first page started after.
+RestoMorto RecuperoMortoCheTenevaIlPrimoFoglio(AziendaGiornale &az, bool senzaInizio)
+{
+    const RestoMorto r = RestoDellAnnoMorto(az);
+    Uccisa(az,
+           {QStringLiteral("T3"), QStringLiteral("stampato"), QStringLiteral("muori"),
+            QStringLiteral("recupero"), QString::number(r.ultima + 2), QString::number(r.precedente + 3)});
+    if (senzaInizio)
+        az.Esegui(QStringLiteral(
+                      "DELETE FROM AppoggioTemp WHERE IdProgramma = ? AND IdCampo = 'UltRigaBuonaCatena'"),
+                  {Variant(IdPrg)});
     return r;
 }
 
@@ -2044,14 +2064,9 @@ TEST_P(GiornaleDueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPr
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
         AziendaGiornale az(GetParam());
-        const auto [ultima, precedente] = RestoDellAnnoMorto(az);
+        const auto [ultima, precedente] = RecuperoMortoCheTenevaIlPrimoFoglio(az, c.senzaInizio);
         ASSERT_GE(ultima, 1);
-        ASSERT_NO_FATAL_FAILURE(Uccisa(az, {QStringLiteral("T3"), QStringLiteral("stampato"),
-                                            QStringLiteral("muori"), QStringLiteral("recupero"),
-                                            QString::number(ultima + 2), QString::number(precedente + 3)}));
         ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
-        if (c.senzaInizio)
-            CatenaSenzaInizio(az);
         ASSERT_EQ(Pagine(az), ultima);
         const QString scritto = az.Stati() + az.Contatori();
         const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
@@ -2083,12 +2098,7 @@ TEST_P(GiornaleDueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPr
                                    " bene l'ultima riga stampata nel periodo precedente per ristampare"
                                    " tutto.")
                         .arg(ultima + 1)});
-            EXPECT_EQ(az.Stati() + az.Contatori(), scritto);
-            EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
-            EXPECT_FALSE(QFile::exists(finestra));
-            Premi(rec, QStringLiteral("ComEsci"));
-            EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
-            EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+            ASSERT_NO_FATAL_FAILURE(NulloELasciato(az, f, rec, scritto, finestra));
             continue;
         }
         EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
@@ -2124,6 +2134,22 @@ GioBolla::Esercizio RestoIntero(AziendaGiornale::Motore motore)
         letti.insert(int(motore), es);
     }
     return letti.value(int(motore));
+}
+
+// The year's last line and progressives, of the company or as read (es), to compare them to the
+// ten-thousandth.
+QString ContatoriDelLibro(const GioBolla::Esercizio &es)
+{
+    return QStringLiteral("%1 %2 %3")
+        .arg(es.ultRiga)
+        .arg(UtilComuni::Formatta(Variant(es.progrDare), QStringLiteral("0.0000")),
+             UtilComuni::Formatta(Variant(es.progrAvere), QStringLiteral("0.0000")));
+}
+QString ContatoriDelLibro(AziendaGiornale &az)
+{
+    GioBolla::Esercizio es;
+    EXPECT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, es, nullptr));
+    return ContatoriDelLibro(es);
 }
 
 // The progressive debit and credit the first "Riporto" of a print's file carries; empty when it has none.
@@ -2170,14 +2196,9 @@ TEST_P(GiornaleDueTerminali, RecuperoConINumeriNonRistampaIlFoglioTenutoDalRecup
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
         AziendaGiornale az(GetParam());
-        const auto [ultima, precedente] = RestoDellAnnoMorto(az);
+        const auto [ultima, precedente] = RecuperoMortoCheTenevaIlPrimoFoglio(az, c.senzaInizio);
         ASSERT_GE(ultima, 1);
-        ASSERT_NO_FATAL_FAILURE(Uccisa(az, {QStringLiteral("T3"), QStringLiteral("stampato"),
-                                            QStringLiteral("muori"), QStringLiteral("recupero"),
-                                            QString::number(ultima + 2), QString::number(precedente + 3)}));
         ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
-        if (c.senzaInizio)
-            CatenaSenzaInizio(az);
         const QString scritto = az.Stati() + az.Contatori();
         const QString finestra = az.cartella.filePath(QStringLiteral("finestra.txt"));
 
@@ -2208,12 +2229,7 @@ TEST_P(GiornaleDueTerminali, RecuperoConINumeriNonRistampaIlFoglioTenutoDalRecup
             EXPECT_EQ(az.messaggi,
                       QStringList{TenutiDalRecuperoRifiutato(ultima + 1, precedente + 3, ultima + 2)});
             EXPECT_EQ(rec->focusWidget(), rec->Txt(10));
-            EXPECT_EQ(az.Stati() + az.Contatori(), scritto);
-            EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
-            EXPECT_FALSE(QFile::exists(finestra));
-            Premi(rec, QStringLiteral("ComEsci"));
-            EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
-            EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+            ASSERT_NO_FATAL_FAILURE(NulloELasciato(az, f, rec, scritto, finestra));
             continue;
         }
         Premi(rec, QStringLiteral("ComProsegui"));
@@ -2222,11 +2238,7 @@ TEST_P(GiornaleDueTerminali, RecuperoConINumeriNonRistampaIlFoglioTenutoDalRecup
         EXPECT_EQ(PrimaPaginaNelFile(finestra, AziendaGiornale::Anno), ultima + 2);
         EXPECT_EQ(PrimaRigaStampata(finestra), precedente + 4);
         EXPECT_EQ(PrimoRiporto(finestra), (QStringList{dare, avere}));
-        GioBolla::Esercizio es;
-        ASSERT_TRUE(GioBolla::LeggiEsercizio(Contesto(az), AziendaGiornale::Anno, es, nullptr));
-        EXPECT_EQ(es.ultRiga, intero.ultRiga);
-        EXPECT_EQ(es.progrDare, intero.progrDare);
-        EXPECT_EQ(es.progrAvere, intero.progrAvere);
+        EXPECT_EQ(ContatoriDelLibro(az), ContatoriDelLibro(intero));
         EXPECT_EQ(az.Fasi(), QStringLiteral("T2 0"));
     }
 }

@@ -1761,6 +1761,43 @@ QStringList Corrispettivi(AziendaRegIva &az, int da, bool conProtocollo)
     return attesi;
 }
 
+// A recovery of T2's dead print refused: nothing written, nothing printed, the phase kept; then the window
+// left with "Esci senza ripristinare", which closes it and the register window and leaves the dead print to
+// recover.
+void NulloELasciato(AziendaRegIva &az, QPointer<FrmStaRegIva> &f, QPointer<frmStaRegIvaRecupero> &rec,
+                    const QString &scritto, const QString &finestra)
+{
+    EXPECT_EQ(az.Stati() + QStringLiteral("\n") + az.Contatori(), scritto);
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+    EXPECT_FALSE(QFile::exists(finestra));
+    Premi(rec, QStringLiteral("ComEsci"));
+    EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+}
+
+// "V"'s second quarter or the receipts register "C" printed without "Considero numero protocollo" (April to
+// December), after the first period on pages 1 to n, dead from n + 1 after its sheets came out (as
+// SecondoTrimestreMortoDallaProposta and CorrispettiviMortiDallaProposta leave them), and its recovery told
+// protocol 4 or the date 19/06/2024, which keeps the dead print's first sheet n + 1, dead in turn from n + 2
+// after its sheets came out; senzaInizio: its chain as an earlier build kept it. n; 0 when the test failed.
+int RecuperoMortoCheTenevaIlPrimoFoglio(AziendaRegIva &az, bool corrispettivi, bool senzaInizio)
+{
+    const int ultima =
+        corrispettivi ? CorrispettiviMortiDallaProposta(az, false) : SecondoTrimestreMortoDallaProposta(az);
+    AltroTerminale recupero(az, "stampato", QStringLiteral("T3"),
+                            {QStringLiteral("recupero"), corrispettivi ? QStringLiteral("data=2024-06-19")
+                                                                       : QStringLiteral("protocollo=4")});
+    if (!recupero.Fermo()) {
+        ADD_FAILURE() << "the recovery did not reach its step";
+        return 0;
+    }
+    recupero.Uccidi();
+    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+    if (senzaInizio)
+        CatenaSenzaInizio(az);
+    return ultima;
+}
+
 } // namespace
 
 // The receipts register "C", after January to March on pages 1 to n, died from n + 1 in its final print of
@@ -1864,23 +1901,10 @@ TEST_P(DueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPrimoFogli
         SCOPED_TRACE(c.nome);
         az = std::make_unique<AziendaRegIva>(GetParam());
         const QString registro = c.corrispettivi ? QStringLiteral("C") : QStringLiteral("V");
-        const int ultima = c.corrispettivi ? CorrispettiviMortiDallaProposta(*az, false)
-                                           : SecondoTrimestreMortoDallaProposta(*az);
+        const int ultima = RecuperoMortoCheTenevaIlPrimoFoglio(*az, c.corrispettivi, c.senzaInizio);
         ASSERT_GE(ultima, 1);
         ASSERT_TRUE(LibroLasciato(registro, registro));
-        {
-            AltroTerminale recupero(*az, "stampato", QStringLiteral("T3"),
-                                    {QStringLiteral("recupero"), c.corrispettivi
-                                                                     ? QStringLiteral("data=2024-06-19")
-                                                                     : QStringLiteral("protocollo=4")});
-            ASSERT_TRUE(recupero.Fermo());
-            recupero.Uccidi();
-        }
-        ASSERT_EQ(az->Fasi(), QStringLiteral("T2 2"));
-        ASSERT_TRUE(LibroLasciato(registro, registro));
         ASSERT_EQ(Pagine(*az, registro, registro), ultima);
-        if (c.senzaInizio)
-            CatenaSenzaInizio(*az);
 
         const QString scritto = az->Stati() + QStringLiteral("\n") + az->Contatori();
         const QString finestra = az->cartella.filePath(QStringLiteral("finestra.txt"));
@@ -1913,12 +1937,7 @@ TEST_P(DueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPrimoFogli
             EXPECT_EQ(az->messaggi,
                       QStringList{SenzaNumeriRifiutato(
                           ultima + 1, registro, c.corrispettivi ? Ripresa::Data : Ripresa::Protocollo)});
-            EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), scritto);
-            EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
-            EXPECT_FALSE(QFile::exists(finestra));
-            Premi(rec, QStringLiteral("ComEsci"));
-            EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
-            EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+            ASSERT_NO_FATAL_FAILURE(NulloELasciato(*az, f, rec, scritto, finestra));
             continue;
         }
         EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
@@ -1971,21 +1990,9 @@ TEST_P(DueTerminali, RecuperoConINumeriNonRistampaIlFoglioTenutoDalRecuperoMorto
         SCOPED_TRACE(c.nome);
         az = std::make_unique<AziendaRegIva>(GetParam());
         const QString registro = c.corrispettivi ? QStringLiteral("C") : QStringLiteral("V");
-        const int ultima = c.corrispettivi ? CorrispettiviMortiDallaProposta(*az, false)
-                                           : SecondoTrimestreMortoDallaProposta(*az);
+        const int ultima = RecuperoMortoCheTenevaIlPrimoFoglio(*az, c.corrispettivi, c.senzaInizio);
         ASSERT_GE(ultima, 1);
-        {
-            AltroTerminale recupero(*az, "stampato", QStringLiteral("T3"),
-                                    {QStringLiteral("recupero"), c.corrispettivi
-                                                                     ? QStringLiteral("data=2024-06-19")
-                                                                     : QStringLiteral("protocollo=4")});
-            ASSERT_TRUE(recupero.Fermo());
-            recupero.Uccidi();
-        }
-        ASSERT_EQ(az->Fasi(), QStringLiteral("T2 2"));
         ASSERT_TRUE(LibroLasciato(registro, registro));
-        if (c.senzaInizio)
-            CatenaSenzaInizio(*az);
         const QString scritto = az->Stati() + QStringLiteral("\n") + az->Contatori();
         const QString finestra = az->cartella.filePath(QStringLiteral("finestra.txt"));
         const QString ripresa = c.corrispettivi ? QStringLiteral("l'ultima data stampata 19/06/2024")
@@ -2032,12 +2039,7 @@ TEST_P(DueTerminali, RecuperoConINumeriNonRistampaIlFoglioTenutoDalRecuperoMorto
                   QStringList{TenutiDalRecuperoRifiutato(
                       ultima + 1, ripresa, registro, c.corrispettivi ? Ripresa::Data : Ripresa::Protocollo)});
         EXPECT_EQ(rec->focusWidget(), campo);
-        EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), scritto);
-        EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
-        EXPECT_FALSE(QFile::exists(finestra));
-        Premi(rec, QStringLiteral("ComEsci"));
-        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
-        EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+        ASSERT_NO_FATAL_FAILURE(NulloELasciato(*az, f, rec, scritto, finestra));
     }
 }
 
