@@ -149,10 +149,22 @@ std::optional<qint32> InizioCatena(const SelGioBolla &sel)
     return sel.glRigaBuonaInterrotta;
 }
 
+namespace
+{
+
+// sel restarting where its dead print restarted.
+SelGioBolla DallaRipresaDellaInterrotta(const SelGioBolla &sel)
+{
+    SelGioBolla s = sel;
+    s.glUltRigaBuona = sel.glRigaBuonaInterrotta.value_or(0);
+    return s;
+}
+
+} // namespace
+
 std::optional<PagineLibro::FogliTenuti> TenutiDallaInterrotta(const SelGioBolla &sel, qint32 ultRiga)
 {
-    SelGioBolla morta = sel;
-    morta.glUltRigaBuona = sel.glRigaBuonaInterrotta.value_or(0);
+    SelGioBolla morta = DallaRipresaDellaInterrotta(sel);
     morta.glUltRigaPerPrec = ultRiga;
     return PagineLibro::TenutiDallaInterrotta(sel.glPaginaCatena, sel.glPaginaInterrotta,
                                               LasciaPrimaRiga(morta, InizioCatena(sel)));
@@ -160,9 +172,7 @@ std::optional<PagineLibro::FogliTenuti> TenutiDallaInterrotta(const SelGioBolla 
 
 bool RistampaITenuti(const SelGioBolla &sel)
 {
-    SelGioBolla morta = sel;
-    morta.glUltRigaBuona = sel.glRigaBuonaInterrotta.value_or(0);
-    return LasciaPrimaRiga(morta, sel.glUltRigaBuona);
+    return LasciaPrimaRiga(DallaRipresaDellaInterrotta(sel), sel.glUltRigaBuona);
 }
 
 bool ProgressiviAllaRiga(const ContestoGioBolla &ctx, const SelGioBolla &sel, const Esercizio &es,

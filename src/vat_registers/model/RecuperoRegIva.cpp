@@ -192,18 +192,6 @@ bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QStrin
     return true;
 }
 
-bool RipresaProposta(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine,
-                     std::optional<RipresaRegIva::Inizio> &ripresa, QString *errore)
-{
-    ripresa.reset();
-    std::optional<PagineLibro::FogliTenuti> fogli;
-    if (!RipresaRegIva::TenutiDallaInterrotta(ctx, sel, regimeMargine, fogli, errore))
-        return false;
-    if (fogli)
-        ripresa = RipresaRegIva::DellaInterrotta(sel);
-    return true;
-}
-
 int Recupera(const ContestoLibro &ctx, SelRegIva &sel, const RegIva::LancioStampa &stampa,
              const QString &prefPagineAttuale, bool regimeMargine)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "RegIva.h"
-#include "RipresaRegIva.h"
 
 #include <QList>
 #include <QString>
@@ -59,7 +58,9 @@ int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QSt
 // which the recovery names. With a last protocol printed (glNumRistampa, gtDataRistampa) that leaves out
 // the dead print's first document (RipresaRegIva::LasciaPrimoDocumento; a margin-scheme book's with
 // regimeMargine), the page after the dead print's first, and nota says where the sheets kept from it
-// must end (PagineLibro::NotaFogliTenuti). In a book resumed by its date alone, stessaData says when the
+// must end (PagineLibro::NotaFogliTenuti); from the restart of a dead recovery that kept sheets of its chain
+// (RipresaRegIva::TenutiDallaInterrotta), which the window proposes, nota names those sheets
+// (PagineLibro::NotaTenutiDallaInterrotta). In a book resumed by its date alone, stessaData says when the
 // date typed is that of more than one document of the dead print (RipresaRegIva::DocumentiDellaData), every
 // one of which the recovery takes as printed, and what to type instead. False after a reading error (errore
 // says why).
@@ -70,13 +71,6 @@ struct Proposta {
 };
 bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefPagine,
                     bool regimeMargine, Proposta &proposta, QString *errore);
-
-// The last protocol printed (on a receipts register with its date) the recovery proposes: where the dead
-// print, a recovery that kept sheets of its chain (RipresaRegIva::TenutiDallaInterrotta), restarted; nullopt
-// when it kept none (the fields stay empty: everything again). PaginaProposta then keeps the dead recovery's
-// first page, and its note names the sheets kept. False after a reading error (errore says why).
-bool RipresaProposta(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine,
-                     std::optional<RipresaRegIva::Inizio> &ripresa, QString *errore);
 
 // Resumes the interrupted print under the locks of its books (the one printed and the one whose pages it
 // numbered, as it kept it, else prefPagine), from its phase read again once they are held (another

@@ -189,6 +189,21 @@ bool LasciaPrimoDocumento(const ContestoLibro &ctx, const SelRegIva &sel, bool r
         errore);
 }
 
+namespace
+{
+
+// sel restarting where its dead print restarted.
+SelRegIva DallaRipresaDellaInterrotta(const SelRegIva &sel)
+{
+    const Inizio morta = DellaInterrotta(sel);
+    SelRegIva s = sel;
+    s.glNumRistampa = morta.ultimo;
+    s.gtDataRistampa = morta.data;
+    return s;
+}
+
+} // namespace
+
 bool TenutiDallaInterrotta(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine,
                            std::optional<PagineLibro::FogliTenuti> &fogli, QString *errore)
 {
@@ -196,12 +211,9 @@ bool TenutiDallaInterrotta(const ContestoLibro &ctx, const SelRegIva &sel, bool 
     // Only a recovery numbered above its chain's first page can have kept sheets of it.
     if (!PagineLibro::TenutiDallaInterrotta(sel.glPaginaCatena, sel.glPaginaInterrotta, true))
         return true;
-    const Inizio morta = DellaInterrotta(sel);
-    SelRegIva dallaMorta = sel;
-    dallaMorta.glNumRistampa = morta.ultimo;
-    dallaMorta.gtDataRistampa = morta.data;
     bool lascia = false;
-    if (!LasciaPrimoDocumento(ctx, dallaMorta, regimeMargine, DellaCatena(sel), lascia, errore))
+    if (!LasciaPrimoDocumento(ctx, DallaRipresaDellaInterrotta(sel), regimeMargine, DellaCatena(sel), lascia,
+                              errore))
         return false;
     fogli = PagineLibro::TenutiDallaInterrotta(sel.glPaginaCatena, sel.glPaginaInterrotta, lascia);
     return true;
@@ -210,12 +222,8 @@ bool TenutiDallaInterrotta(const ContestoLibro &ctx, const SelRegIva &sel, bool 
 bool RistampaITenuti(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, bool &ristampa,
                      QString *errore)
 {
-    const Inizio morta = DellaInterrotta(sel);
-    SelRegIva dallaMorta = sel;
-    dallaMorta.glNumRistampa = morta.ultimo;
-    dallaMorta.gtDataRistampa = morta.data;
-    return LasciaPrimoDocumento(ctx, dallaMorta, regimeMargine, Inizio{sel.glNumRistampa, sel.gtDataRistampa},
-                                ristampa, errore);
+    return LasciaPrimoDocumento(ctx, DallaRipresaDellaInterrotta(sel), regimeMargine,
+                                Inizio{sel.glNumRistampa, sel.gtDataRistampa}, ristampa, errore);
 }
 
 bool DocumentiDellaData(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, qint32 &quanti,

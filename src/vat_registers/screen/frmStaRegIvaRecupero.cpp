@@ -135,16 +135,17 @@ frmStaRegIvaRecupero::frmStaRegIvaRecupero(IApritoreRecupero *opener, const QStr
     // After a recovery that kept sheets of its chain, the restart proposed is where that recovery restarted:
     // nothing those sheets hold is printed again.
     if (sel.giFaseIniReg == 2 && prefissoNoto) {
-        std::optional<RipresaRegIva::Inizio> ripresa;
+        std::optional<PagineLibro::FogliTenuti> tenuti;
         QString errore;
-        if (!RecuperoRegIva::RipresaProposta(opener->Contesto(), sel, opener->RegistriMargine(), ripresa,
-                                             &errore)) {
+        if (!RipresaRegIva::TenutiDallaInterrotta(opener->Contesto(), sel, opener->RegistriMargine(), tenuti,
+                                                  &errore)) {
             opener->Contesto().Errore(errore);
-        } else if (ripresa) {
-            if (ripresa->ultimo != 0)
-                Txt(20)->setText(QString::number(ripresa->ultimo));
-            if (indice == 2 && !Data::EVuota(ripresa->data))
-                Txt(30)->setText(UtilComuni::Formatta(Variant(ripresa->data), QStringLiteral("dd/mm/yyyy")));
+        } else if (tenuti) {
+            const RipresaRegIva::Inizio ripresa = RipresaRegIva::DellaInterrotta(sel);
+            if (ripresa.ultimo != 0)
+                Txt(20)->setText(QString::number(ripresa.ultimo));
+            if (indice == 2 && !Data::EVuota(ripresa.data))
+                Txt(30)->setText(UtilComuni::Formatta(Variant(ripresa.data), QStringLiteral("dd/mm/yyyy")));
         }
     }
     // The dead print's first page, as it kept it, when the recovery prints: only a proposal, the
