@@ -286,6 +286,15 @@ CREATE TABLE TabEseCoge (
     PRIMARY KEY (Anno)
 );
 
+-- The program's own, beside TabEseCoge: the first journal line of the year laid out with a
+-- registration's heading kept on the sheet of its first line. Lines before it were printed
+-- before that rule and reprint as they were printed.
+CREATE TABLE TabEseCogeStampa (
+    Anno SMALLINT NOT NULL,
+    PrimaRigaIntest INTEGER NOT NULL,
+    PRIMARY KEY (Anno)
+);
+
 -- VAT books (registers) by year, register kind and prefix, with their print counters.
 CREATE TABLE LibriIva (
     Anno SMALLINT NOT NULL,

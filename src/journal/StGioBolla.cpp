@@ -2,6 +2,7 @@
 
 #include "DbConnessioni.h"
 #include "FiltroGiornale.h"
+#include "RegolaIntestazione.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
 
@@ -38,6 +39,12 @@ StampaLibro::DatiLibro StGioBolla::PreparaClasse()
     d.margAlt = m_sel.gdMargAltGio;
     d.margBas = m_sel.gdMargBasGio;
     d.titoloNoDati = QStringLiteral("Stampa Libro Giornale");
+    // Lines an earlier version printed are laid out as it laid them out.
+    if (!m_ctx.db)
+        throw ErroreStampaLibro(QStringLiteral("Database della ditta non disponibile."));
+    QString errore;
+    if (!RegolaIntestazione::PrimaRiga(*m_ctx.db, m_ctx.conn, m_sel.giAnnoEseGio, mlPrimaRigaRegola, &errore))
+        throw ErroreStampaLibro(errore);
     return d;
 }
 

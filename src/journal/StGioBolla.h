@@ -69,6 +69,8 @@ private:
     QString msStaIndir;
     QString msSeparatore;
     bool mbNuovaReg = false;
+    // The first line of the year whose registration's heading stays on its sheet (RegolaIntestazione).
+    qint32 mlPrimaRigaRegola = 0;
     Valuta mdRipDare, mdRipAvere; // progressive carried into the page
     Valuta mdPagDare, mdPagAvere; // rows printed on the page
     RigaGio m_riga, m_prec;

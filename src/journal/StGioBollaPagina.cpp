@@ -246,7 +246,9 @@ void StGioBolla::StampaRiga(const RigaGio &pRiga)
     if (m_sel.glUltRigaBuona < numero) {
         const bool verticale = Verticale();
         if (mbNuovaReg) {
-            TieniIntestazioneConLaRiga(pRiga);
+            // A registration printed first by an earlier version keeps the sheets it printed.
+            if (numero >= mlPrimaRigaRegola)
+                TieniIntestazioneConLaRiga(pRiga);
             s.SelStile(CorpoLab);
             // On the protocol date basis a registration without a protocol is dated, and said
             // to be, by its registration date.
@@ -323,7 +325,8 @@ void StGioBolla::StampaRiga(const RigaGio &pRiga)
 // A registration's heading stays on the sheet of its first line: when the heading's rows and the
 // room each test after them asks do not fit, measured in the styles they print in, the sheet ends
 // before the heading. Every sheet then ends on a line, and a reprint or recovery that starts
-// after any sheet's last line breaks where the final print broke.
+// after any sheet's last line breaks where the final print broke. Only from the year's mark on:
+// lines before it were printed without the rule and reprint as they were printed.
 void StGioBolla::TieniIntestazioneConLaRiga(const RigaGio &pRiga)
 {
     Stampa &s = *mgStampa;

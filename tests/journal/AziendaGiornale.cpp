@@ -146,6 +146,14 @@ void AziendaGiornale::ImpostaParPers(const QString &sezione, const QString &chia
                      valore);
 }
 
+void AziendaGiornale::Descrizioni()
+{
+    Esegui(QStringLiteral("UPDATE MovPnTes SET DescrLib = 'Nota libera della registrazione ' || NumReg"
+                          " WHERE NumReg % 7 = 0"));
+    Esegui(QStringLiteral("UPDATE MovPnDett SET DescrAgg = 'Descrizione della riga ' || RigReg"
+                          " WHERE NumReg % 5 = 0 AND RigReg = 1"));
+}
+
 SelGioBolla AziendaGiornale::Selezioni(int tipoStampa)
 {
     SelGioBolla s;
@@ -234,10 +242,10 @@ AziendaGiornale::Stampato AziendaGiornale::StampaGrafica(SelGioBolla &sel,
 }
 
 std::function<EsitoStampa()> AziendaGiornale::Lancio(SelGioBolla &sel, int primaPagina,
-                                                     Interruzione interruzione)
+                                                     Interruzione interruzione, int righe)
 {
-    return [this, &sel, primaPagina, interruzione] {
-        const Stampato r = StampaTesto(sel, primaPagina, interruzione);
+    return [this, &sel, primaPagina, interruzione, righe] {
+        const Stampato r = StampaTesto(sel, primaPagina, interruzione, righe);
         stampati << r.testo;
         return r.esito;
     };

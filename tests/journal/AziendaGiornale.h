@@ -70,6 +70,8 @@ public:
 
     ContestoStampaLibro Contesto();
     void ImpostaParPers(const QString &sezione, const QString &chiave, const QString &valore);
+    // Some entries with a free description, some lines with a description of their own.
+    void Descrizioni();
 
     // A print of the whole year 2023 as the window prepares it: every data column, portrait,
     // numbered pages, continuing from the year's stored counters (last line, progressives, last
@@ -92,7 +94,7 @@ public:
     Stampato StampaGrafica(SelGioBolla &sel, std::unique_ptr<UscitaStampa> uscita);
     // The same as the print a protocol runs; its text goes to stampati.
     std::function<EsitoStampa()> Lancio(SelGioBolla &sel, int primaPagina = 1,
-                                        Interruzione interruzione = Interruzione());
+                                        Interruzione interruzione = Interruzione(), int righe = 66);
     QStringList stampati;
 
     void Esegui(const QString &sql, const QList<Variant> &parametri = {});

@@ -18,15 +18,6 @@ struct CasoAtteso {
     int primaPagina = 1;
 };
 
-// Some entries with a free description, some lines with a description of their own.
-void Descrizioni(AziendaGiornale &az)
-{
-    az.Esegui(QStringLiteral("UPDATE MovPnTes SET DescrLib = 'Nota libera della registrazione ' || NumReg"
-                             " WHERE NumReg % 7 = 0"));
-    az.Esegui(QStringLiteral("UPDATE MovPnDett SET DescrAgg = 'Descrizione della riga ' || RigReg"
-                             " WHERE NumReg % 5 = 0 AND RigReg = 1"));
-}
-
 void Contatori(AziendaGiornale &az, SelGioBolla &sel)
 {
     az.Esegui(QStringLiteral("UPDATE TabEseCoge SET UltRigaGiornale = 1000, ProgrDareGio = 250000,"
@@ -63,13 +54,13 @@ const CasoAtteso Casi[] = {
      13},
     {"staindir_verticale.txt",
      [](AziendaGiornale &az, SelGioBolla &sel) {
-         Descrizioni(az);
+         az.Descrizioni();
          az.ImpostaParPers(QStringLiteral("Giornale"), QStringLiteral("StaIndir"), QStringLiteral("S"));
          DatiInStampa(sel, 1, 1, 0, 0);
      }},
     {"orizzontale.txt",
      [](AziendaGiornale &az, SelGioBolla &sel) {
-         Descrizioni(az);
+         az.Descrizioni();
          az.ImpostaParPers(QStringLiteral("Giornale"), QStringLiteral("StaIndir"), QStringLiteral("S"));
          sel.giOrientGio = 0;
          DatiInStampa(sel, 0, 0, 0, 1);

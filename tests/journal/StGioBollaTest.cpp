@@ -1,10 +1,12 @@
 #include "StGioBolla.h"
 #include "AziendaGiornale.h"
 #include "OpzSta.h"
+#include "PagineGiornale.h"
 #include "StampaQt.h"
 #include "UscitaRegistra.h"
 #include "UtilComuni.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -12,103 +14,6 @@
 
 namespace
 {
-
-const int Righe = 66;
-
-// The free description the tests give a registration, on a line of its own on a portrait page.
-const QString NotaLibera = QStringLiteral("Nota libera della registrazione ");
-
-// One printed page read back: its numbered lines with their amounts, and its totals lines.
-struct Pagina {
-    QStringList righe;
-    QList<int> numeri;
-    QList<int> posizioni; // the row of each numbered line
-    // Each row's kind: 'N' a numbered line, 'I' a registration's heading, 'L' its free description
-    // on a line of its own, ' ' anything else.
-    QString tipi;
-    Valuta dare, avere; // sums of the amounts of the numbered lines
-    std::optional<std::pair<Valuta, Valuta>> riporto, totPagina, totProgressivo;
-};
-
-// An amount of a column that ends at fine ("" when blank).
-std::optional<Valuta> Colonna(const QString &riga, int fine)
-{
-    const QString t = riga.mid(fine - 15, 15).trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    return UtilComuni::AValuta(Variant(t), false);
-}
-
-// A printed row's kind, as Pagina::tipi has it, and a numbered line's number; in fixed-length
-// text and in graphic mode, where a row's texts are joined by tabs.
-std::pair<QChar, int> TipoRiga(const QString &r)
-{
-    static const QRegularExpression numerata(QStringLiteral("^ *(\\d+)[ \\t]\\d{8}[ \\t]"));
-    if (const auto m = numerata.match(r); m.hasMatch())
-        return {u'N', m.captured(1).toInt()};
-    if (r.startsWith(QStringLiteral("Registrazione del ")) || r.startsWith(QStringLiteral("Protocollo del ")))
-        return {u'I', 0};
-    return {r.startsWith(NotaLibera) ? u'L' : u' ', 0};
-}
-
-// A page of these rows with their kinds and numbered lines.
-Pagina LeggiPagina(const QStringList &righe)
-{
-    Pagina p;
-    p.righe = righe;
-    for (const QString &r : righe) {
-        const auto [tipo, numero] = TipoRiga(r);
-        if (tipo == u'N') {
-            p.posizioni << int(p.tipi.size());
-            p.numeri << numero;
-        }
-        p.tipi += tipo;
-    }
-    return p;
-}
-
-// The pages of a fixed-length print on pages of righe lines, with their amounts.
-QList<Pagina> Pagine(const QString &testo, int righe = Righe)
-{
-    const QStringList tutte = testo.split(u'\n');
-    QList<Pagina> pagine;
-    for (qsizetype i = 0; i + righe <= tutte.size(); i += righe) {
-        Pagina p = LeggiPagina(tutte.mid(i, righe));
-        int fineDare = 0, fineAvere = 0;
-        for (qsizetype j = 0; j < p.righe.size(); ++j) {
-            const QString &r = p.righe.at(j);
-            if (r.startsWith(QStringLiteral("Nr.Riga"))) {
-                fineDare = int(r.indexOf(QStringLiteral("Dare"))) + 4;
-                fineAvere = int(r.indexOf(QStringLiteral("Avere"))) + 5;
-                continue;
-            }
-            auto coppia = [&] {
-                return std::pair{Colonna(r, fineDare).value_or(Valuta()),
-                                 Colonna(r, fineAvere).value_or(Valuta())};
-            };
-            if (r.contains(QStringLiteral("Riporto")))
-                p.riporto = coppia();
-            else if (r.contains(QStringLiteral("Totale Pagina")))
-                p.totPagina = coppia();
-            else if (r.contains(QStringLiteral("Totale Progressivo")))
-                p.totProgressivo = coppia();
-            else if (p.tipi.at(j) == u'N') {
-                p.dare += Colonna(r, fineDare).value_or(Valuta());
-                p.avere += Colonna(r, fineAvere).value_or(Valuta());
-            }
-        }
-        pagine << p;
-    }
-    return pagine;
-}
-
-QList<int> Numeri(const QList<Pagina> &pagine)
-{
-    QList<int> n;
-    for (const Pagina &p : pagine)
-        n << p.numeri;
-    return n;
-}
 
 const QString LineeAnno = QStringLiteral(" FROM MovPnDett WHERE Anno = 2023");
 
@@ -119,34 +24,6 @@ void ContatoriPrecedenti(AziendaGiornale &az, int ultRiga, int progressivo, int 
                              " UltPagGiornale = ? WHERE Anno = 2023"),
               {Variant(qint32(ultRiga)), Variant(double(progressivo)), Variant(double(progressivo)),
                Variant(qint32(ultPag))});
-}
-
-// How a sheet but the last ends: its last line and that line's row, and the kinds of the rows
-// between that line and the next one, on this sheet (coda) and on the next (testa).
-struct FineFoglio {
-    int ultima = 0;
-    int riga = 0;
-    QString coda, testa;
-};
-
-QList<FineFoglio> FiniFogli(const QList<Pagina> &pagine)
-{
-    auto tipi = [](const QString &t) { return QString(t).remove(u' '); };
-    QList<FineFoglio> fini;
-    for (qsizetype k = 0; k + 1 < pagine.size(); ++k) {
-        const Pagina &p = pagine.at(k), &dopo = pagine.at(k + 1);
-        if (p.numeri.isEmpty() || dopo.numeri.isEmpty()) {
-            ADD_FAILURE() << "sheet " << k + 1 << " or the next without lines";
-            return fini;
-        }
-        FineFoglio f;
-        f.ultima = p.numeri.last();
-        f.riga = p.posizioni.last();
-        f.coda = tipi(p.tipi.mid(p.posizioni.last() + 1));
-        f.testa = tipi(dopo.tipi.left(dopo.posizioni.first()));
-        fini << f;
-    }
-    return fini;
 }
 
 // Every third registration with a free description, and the first quarter marked by a final
@@ -175,21 +52,6 @@ public:
 private:
     PagineLette &m_pagine;
 };
-
-// Where a print differs from the one expected, sheet by sheet: empty when it is the same.
-QString PrimaDifferenza(const QList<Pagina> &stampate, const QList<Pagina> &attese)
-{
-    for (qsizetype k = 0; k < std::min(stampate.size(), attese.size()); ++k)
-        for (qsizetype i = 0; i < attese.at(k).righe.size(); ++i)
-            if (stampate.at(k).righe.value(i) != attese.at(k).righe.at(i))
-                return QStringLiteral("sheet %1 row %2: \"%3\" instead of \"%4\"")
-                    .arg(k + 1)
-                    .arg(i + 1)
-                    .arg(stampate.at(k).righe.value(i), attese.at(k).righe.at(i));
-    if (stampate.size() != attese.size())
-        return QStringLiteral("%1 sheets instead of %2").arg(stampate.size()).arg(attese.size());
-    return QString();
-}
 
 } // namespace
 
@@ -377,6 +239,87 @@ TEST(StGioBolla, IntestazioneSulFoglioDellaSuaPrimaRigaInGrafica)
         }
     }
     EXPECT_GT(primaDiIntestazione, 0);
+}
+
+// Lines that a final print of the version before the heading rule printed (the year keeps no mark of
+// the rule, its stored last line is past them) reprint as that version printed them: the sheets of its
+// own preliminary print of the same lines, a heading ending a sheet, title lines aside ("- Prestampa -").
+// A reprint after any sheet's last line prints that reprint's later sheets, with no sheet more; one right
+// after a sheet that version ended on a heading repeats the heading at its top.
+TEST(StGioBolla, RigheStampatePrimaDellaRegolaSiRistampanoComeStampate)
+{
+    const struct {
+        const char *file;
+        int precedente; // the last line before the period, with its progressives and last page
+        int progressivo;
+        int ultPag;
+        bool descrizioni; // free descriptions and addresses, document date and number only
+    } casi[] = {
+        {"continua_verticale.txt", 1000, 250000, 12, false},
+        {"staindir_verticale.txt", 0, 0, 0, true},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.file);
+        AziendaGiornale az;
+        if (c.descrizioni) {
+            az.Descrizioni();
+            az.ImpostaParPers(QStringLiteral("Giornale"), QStringLiteral("StaIndir"), QStringLiteral("S"));
+        }
+        const QString periodo = QStringLiteral("NumReg IN (SELECT NumReg FROM MovPnTes WHERE Anno = 2023"
+                                               " AND DataReg <= '2023-02-28')");
+        const qint64 linee = az.Conta(QStringLiteral("SELECT COUNT(*) AS v") + LineeAnno +
+                                      QStringLiteral(" AND ") + periodo);
+        // What that version's final print of January and February left.
+        ContatoriPrecedenti(az, c.precedente + int(linee), c.progressivo, c.ultPag);
+        az.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoGio = 'S' WHERE Anno = 2023 AND ") + periodo);
+        az.Esegui(QStringLiteral("UPDATE MovPnDett SET StatoGio = 'S' WHERE Anno = 2023 AND ") + periodo);
+        auto ristampa = [&](int ultimaBuona, std::pair<Valuta, Valuta> progressivi, int pagina) {
+            SelGioBolla sel = az.Selezioni(2);
+            sel.gtDataRegAGio = QDate(2023, 2, 28);
+            if (c.descrizioni)
+                sel.giDatiInStampaGio3 = sel.giDatiInStampaGio4 = 0;
+            sel.glUltRigaPerPrec = c.precedente;
+            sel.glUltRigaBuona = ultimaBuona;
+            std::tie(sel.gdProgrDareRist, sel.gdProgrAvereRist) = progressivi;
+            const AziendaGiornale::Stampato r = az.StampaTesto(sel, pagina);
+            EXPECT_EQ(r.esito, EsitoStampa::Completata) << az.messaggi.join(u'\n').toStdString();
+            return r.testo;
+        };
+        const Valuta riporto = Valuta::daUnita(c.progressivo);
+        const QString testo = ristampa(c.precedente, {riporto, riporto}, c.ultPag + 1);
+
+        QFile atteso(QDir(qEnvironmentVariable("SF_SOURCE_DIR"))
+                         .filePath(QStringLiteral("tests/journal/expected/versione_precedente/") +
+                                   QString::fromLatin1(c.file)));
+        ASSERT_TRUE(atteso.open(QIODevice::ReadOnly)) << atteso.fileName().toStdString();
+        const auto senzaTitoli = [](const QString &t) {
+            QStringList righe = t.split(u'\n');
+            for (QString &r : righe)
+                if (r.contains(QStringLiteral("LIBRO GIORNALE")))
+                    r = QStringLiteral("<titolo>");
+            return righe.join(u'\n');
+        };
+        EXPECT_EQ(senzaTitoli(testo).toStdString(), senzaTitoli(QString::fromUtf8(atteso.readAll())).toStdString());
+
+        const QList<Pagina> pagine = Pagine(testo);
+        const QList<FineFoglio> fini = FiniFogli(pagine);
+        EXPECT_TRUE(std::any_of(fini.begin(), fini.end(), [](const FineFoglio &fine) { return !fine.coda.isEmpty(); }))
+            << "no sheet ends on a heading";
+        for (qsizetype k = 0; k < fini.size(); ++k) {
+            SCOPED_TRACE(QStringLiteral("ristampa dopo la riga %1").arg(fini.at(k).ultima).toStdString());
+            ASSERT_TRUE(pagine.at(k).totProgressivo);
+            const QList<Pagina> dopo =
+                Pagine(ristampa(fini.at(k).ultima, *pagine.at(k).totProgressivo, c.ultPag + int(k) + 2));
+            ASSERT_FALSE(dopo.isEmpty());
+            if (fini.at(k).coda.isEmpty()) {
+                EXPECT_EQ(PrimaDifferenza(dopo, pagine.mid(k + 1)), QString());
+            } else {
+                const Pagina &prima = dopo.first();
+                ASSERT_FALSE(prima.posizioni.isEmpty());
+                EXPECT_EQ(QString(prima.tipi.left(prima.posizioni.first())).remove(u' '), fini.at(k).coda);
+            }
+        }
+    }
 }
 
 TEST(StGioBolla, SenzaRiportiIProgressiviSiPortanoComunque)

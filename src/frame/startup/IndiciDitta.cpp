@@ -467,6 +467,20 @@ const QList<Tabella> &Tabelle()
          QStringLiteral("le chiusure riepilogative non conserveranno le cifre che la loro stampa riporta "
                         "oltre le righe, che le ristampe ricaveranno dalle chiusure memorizzate in quel "
                         "momento")},
+        {QStringLiteral("TabEseCogeStampa"),
+         QStringLiteral("CREATE TABLE TabEseCogeStampa (\n"
+                        "    Anno SMALLINT NOT NULL,\n"
+                        "    PrimaRigaIntest INTEGER NOT NULL,\n"
+                        "    PRIMARY KEY (Anno)\n"
+                        ")"),
+         QStringLiteral("CREATE TABLE TabEseCogeStampa (\n"
+                        "    Anno SMALLINT NOT NULL,\n"
+                        "    PrimaRigaIntest INTEGER NOT NULL,\n"
+                        "    PRIMARY KEY (Anno)\n"
+                        ")"),
+         QStringLiteral("TabEseCoge"),
+         QStringLiteral("le stampe del giornale impagineranno come le versioni precedenti, senza tenere "
+                        "l'intestazione di una registrazione sul foglio della sua prima riga")},
     };
     return tabelle;
 }
@@ -522,6 +536,7 @@ Accesso AccessoTabella(DbConnessioni &db, const QString &conn, const QString &no
     const QString qualificata = rs.CampoNull(h, QStringLiteral("tabella")).toString();
     rs.Chiudi(h);
     a.leggibile = presente && lettura;
+    a.utente = utente;
     if (presente)
         a.tabella = sqlite ? nome : qualificata;
     if (!presente)

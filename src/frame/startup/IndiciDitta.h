@@ -52,6 +52,7 @@ struct Accesso {
     QString errore;        // the check itself failed (nonScrivibile says so too)
     QString tabella;       // the table as the statements name it (on PostgreSQL with its schema); empty
                            // when the company has none
+    QString utente;        // the login (on PostgreSQL; empty on a file)
 };
 Accesso AccessoTabella(DbConnessioni &db, const QString &conn, const QString &nome);
 

@@ -11,6 +11,7 @@
 #include "FiltroGiornale.h"
 #include "PagineLibro.h"
 #include "ProtocolloLibro.h"
+#include "RegolaIntestazione.h"
 #include "RigheMancanti.h"
 #include "SqlLibri.h"
 #include "UtilComuni.h"
@@ -416,19 +417,40 @@ int AggiornaEsercizio(const ContestoGioBolla &ctx, SelGioBolla &sel)
 namespace
 {
 
+// Where the year starts keeping a registration's heading with its first line, once: at the first line this
+// print can print, the one after the year's stored last line or after a recovery's restart.
+int SegnaLaRegola(const ContestoGioBolla &ctx, const SelGioBolla &sel, RegolaIntestazione::Segno &segno,
+                  QString *errore)
+{
+    Esercizio es;
+    if (!LeggiEsercizio(ctx, sel.giAnnoEseGio, es, errore))
+        return 1;
+    const qint32 riga = std::max(es.ultRiga, sel.glUltRigaBuona) + 1;
+    return RegolaIntestazione::Scrivi(ctx.Db(), ctx.Conn(), sel.giAnnoEseGio, riga, segno, errore) ? 0 : 1;
+}
+
 // The final print of the journal: the year, the date basis and the year of the counters go with
-// the phase for the recovery; the lines are declared printed before their entries.
-ProtocolloLibro::Passi PassiDefinitiva(const ContestoGioBolla &ctx, SelGioBolla &sel)
+// the phase for the recovery, and the year's mark of the heading rule (segno) is kept before it prints;
+// the lines are declared printed before their entries.
+ProtocolloLibro::Passi PassiDefinitiva(const ContestoGioBolla &ctx, SelGioBolla &sel,
+                                       const std::shared_ptr<RegolaIntestazione::Segno> &segno)
 {
     ProtocolloLibro::Passi p;
     p.scriviFase = [&ctx, &sel](qint16 fase) { return ScriviFase(ctx, sel, fase); };
-    p.salva = [&ctx, &sel](QString *errore) { return sel.SalvaDefinitiva(ctx.Db(), ctx.Conn(), errore); };
+    p.salva = [&ctx, &sel, segno](QString *errore) {
+        if (sel.SalvaDefinitiva(ctx.Db(), ctx.Conn(), errore) != 0)
+            return 1;
+        return SegnaLaRegola(ctx, sel, *segno, errore);
+    };
     auto foto = std::make_shared<ChiaviSelezioni::Fotografia>();
     p.fotografa = [&ctx, &sel, foto](QString *errore) {
         return sel.FotografaDefinitiva(ctx.Db(), ctx.Conn(), *foto, errore);
     };
-    p.ripristina = [&ctx, foto](QString *errore) {
-        return ChiaviSelezioni::Ripristina(ctx.Db(), ctx.Conn(), *foto, errore);
+    // A recovery refused before its first page printed nothing by the mark it wrote.
+    p.ripristina = [&ctx, &sel, foto, segno](QString *errore) {
+        if (ChiaviSelezioni::Ripristina(ctx.Db(), ctx.Conn(), *foto, errore) != 0)
+            return 1;
+        return RegolaIntestazione::Togli(ctx.Db(), ctx.Conn(), sel.giAnnoEseGio, *segno, errore) ? 0 : 1;
     };
     p.marca = [&ctx, &sel] { return AggiornaStatoGio(ctx, sel, QStringLiteral("E"), 0); };
     p.smarca = [&ctx, &sel] { return AggiornaStatoGio(ctx, sel, QString(), 2); };
@@ -438,6 +460,24 @@ ProtocolloLibro::Passi PassiDefinitiva(const ContestoGioBolla &ctx, SelGioBolla 
     p.msgDaRiprendere = [](bool interrotta) { return MsgStampaDaRiprendere(interrotta); };
     p.titolo = QStringLiteral("Giornale Bollato");
     return p;
+}
+
+// The road of a final print or of its recovery (strada, given the steps and the print): a print that
+// completed in a year that keeps no mark of the heading rule says so once, at its end.
+int ConLaRegola(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioStampa &stampa,
+                const std::function<int(const ProtocolloLibro::Passi &, const LancioStampa &)> &strada)
+{
+    const auto segno = std::make_shared<RegolaIntestazione::Segno>();
+    EsitoStampa esito = EsitoStampa::Fallita;
+    const LancioStampa lancio = [&stampa, &esito] {
+        esito = stampa();
+        return esito;
+    };
+    const int fatto = strada(PassiDefinitiva(ctx, sel, segno), lancio);
+    if (fatto == 0 && esito == EsitoStampa::Completata && !segno->nonConservato.isEmpty())
+        ctx.Messaggio(RegolaIntestazione::MsgNonConservato(sel.giAnnoEseGio, segno->nonConservato),
+                      QStringLiteral("Giornale Bollato"));
+    return fatto;
 }
 
 } // namespace
@@ -609,7 +649,9 @@ int Prosegui(const ContestoGioBolla &ctx, SelGioBolla &sel, qint16 fase, const L
         if (const int esito = ControllaRipresa(ctx, sel, true); esito != 0)
             return esito;
     }
-    return ProtocolloLibro::Prosegui(ctx, PassiDefinitiva(ctx, sel), fase, stampa);
+    return ConLaRegola(ctx, sel, stampa, [&ctx, fase](const ProtocolloLibro::Passi &passi, const LancioStampa &l) {
+        return ProtocolloLibro::Prosegui(ctx, passi, fase, l);
+    });
 }
 
 bool RegistrazioniSenzaData(const ContestoGioBolla &ctx, const SelGioBolla &sel, QStringList &registrazioni,
@@ -840,7 +882,9 @@ int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioSt
         // It starts a chain of its own: no dead print's first page goes with it.
         sel.glPaginaInterrotta.reset();
         sel.glPaginaCatena.reset();
-        return ProtocolloLibro::Avvia(ctx, PassiDefinitiva(ctx, sel), stampa);
+        return ConLaRegola(ctx, sel, stampa, [&ctx](const ProtocolloLibro::Passi &passi, const LancioStampa &l) {
+            return ProtocolloLibro::Avvia(ctx, passi, l);
+        });
     }
 
     const EsitoStampa esito = stampa();

@@ -1,0 +1,367 @@
+// Where the journal of a year starts keeping a registration's heading on the sheet of its first line, on
+// SQLite and on PostgreSQL through ODBC. A company without the program's table prints as the versions before
+// that rule did and keeps no mark, as a print of those versions left it: the tests print "an earlier
+// version's" sheets so, then give the table back as the next opening adds it.
+#include "Attesa.h"
+#include "BloccoLibro.h"
+#include "GioBolla.h"
+#include "ImpiegatoPg.h"
+#include "IndiciDitta.h"
+#include "OpzSta.h"
+#include "PagineGiornale.h"
+#include "PagineLibro.h"
+#include "ProvaGiornale.h"
+#include "RecuperoGioBolla.h"
+#include "StGioBolla.h"
+#include "StampaQt.h"
+#include "SuDueMotori.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace
+{
+
+using Motore = AziendaGiornale::Motore;
+using namespace ProvaGiornale;
+
+const QString T1 = QStringLiteral("T1");
+
+// Lines of a page: short enough that the demo's quarters end sheets on a heading where nothing keeps it
+// with its first line.
+constexpr int Righe = 40;
+
+QDate G(int mese, int giorno)
+{
+    return QDate(AziendaGiornale::Anno, mese, giorno);
+}
+
+const QString SenzaTabella = QStringLiteral("l'archivio della ditta non ha la tabella TabEseCogeStampa, che il"
+                                            " programma vi aggiunge aprendo la ditta quando può");
+
+// The notice of a final print of 2023 that completed and keeps no mark, and why.
+QString NonConservato(const QString &perche)
+{
+    return QStringLiteral("Giornale Bollato: Il giornale dell'anno 2023 è stato stampato come dalle versioni"
+                          " precedenti del programma, senza tenere l'intestazione di una registrazione sul"
+                          " foglio della sua prima riga, perché %1. Le sue ristampe lo impagineranno allo"
+                          " stesso modo.")
+        .arg(perche);
+}
+
+// The sheets of a print but the last that end on a heading, or on its free description.
+int FogliSullIntestazione(const QString &testo)
+{
+    int n = 0;
+    for (const FineFoglio &f : FiniFogli(Pagine(testo, Righe)))
+        n += f.coda.isEmpty() ? 0 : 1;
+    return n;
+}
+
+// A final print of a range, what it went on from and what it printed.
+struct Periodo {
+    QDate da, a;
+    qint32 precedente = 0; // the year's last line before it
+    GioBolla::Progressivi progressivi;
+    qint32 pagina = 0; // its first page
+    QString testo;
+};
+
+class Regola : public SuMotore<Motore>
+{
+protected:
+    void PreparaCaso() override
+    {
+        az = std::make_unique<AziendaGiornale>(GetParam());
+        ctx = Contesto(*az);
+    }
+
+    // The mark of 2023 as kept; empty when there is none.
+    QString Segno()
+    {
+        return az->Valore(QStringLiteral("SELECT PrimaRigaIntest AS v FROM TabEseCogeStampa WHERE Anno = 2023"));
+    }
+
+    // The company as the versions before the rule leave it, without the program's table.
+    void TogliTabella() { az->Esegui(QStringLiteral("DROP TABLE TabEseCogeStampa")); }
+
+    // The table given back as the next opening adds it: on a server beside TabEseCoge.
+    void RimettiTabella()
+    {
+        EXPECT_EQ(IndiciDitta::Aggiungi(az->db, az->conn, false),
+                  QStringList{QStringLiteral("Tabella TabEseCogeStampa aggiunta all'archivio della ditta")});
+        if (GetParam() == Motore::PostgreSQL) {
+            EXPECT_EQ(az->Valore(QStringLiteral(
+                          "SELECT CAST(n.nspname AS TEXT) AS v FROM pg_catalog.pg_class c JOIN"
+                          " pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE c.relname IN"
+                          " ('tabesecoge', 'tabesecogestampa') GROUP BY n.nspname")),
+                      QStringLiteral("public"));
+        }
+    }
+
+    GioBolla::Esercizio Esercizio()
+    {
+        GioBolla::Esercizio es;
+        EXPECT_TRUE(GioBolla::LeggiEsercizio(ctx, AziendaGiornale::Anno, es, nullptr));
+        return es;
+    }
+
+    // The final print of the range by T1 from the page after the year's last, to its end.
+    Periodo StampaDefinitiva(const QDate &da, const QDate &a)
+    {
+        Periodo p;
+        p.da = da;
+        p.a = a;
+        const GioBolla::Esercizio es = Esercizio();
+        p.precedente = es.ultRiga;
+        p.progressivi = {es.progrDare, es.progrAvere};
+        p.pagina = es.ultPag + 1;
+        SelGioBolla sel = Definitiva(*az, T1, da, a);
+        EXPECT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel, p.pagina, {}, Righe)), 0)
+            << az->errori.join(u'\n').toStdString();
+        p.testo = az->stampati.value(az->stampati.size() - 1);
+        return p;
+    }
+
+    // The reprint of the period's lines after its line dopo, carrying the progressives given, from the
+    // page given: its text.
+    QString Ristampa(const Periodo &p, qint32 dopo, const GioBolla::Progressivi &progressivi, qint32 pagina)
+    {
+        SelGioBolla sel = Definitiva(*az, T1, p.da, p.a);
+        sel.giTipoStaGio = 2;
+        sel.glUltRigaPerPrec = p.precedente;
+        sel.glUltRigaBuona = dopo;
+        sel.gdProgrDareRist = progressivi.dare;
+        sel.gdProgrAvereRist = progressivi.avere;
+        EXPECT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel, pagina, {}, Righe)), 0)
+            << az->errori.join(u'\n').toStdString() << az->messaggi.join(u'\n').toStdString();
+        return az->stampati.value(az->stampati.size() - 1);
+    }
+
+    // Another terminal's final print from the year's first unprinted line to the day given, killed at its
+    // step; once the system has let the year's journal go.
+    void Uccisa(const char *passo, const QString &fino)
+    {
+        QProcess figlio;
+        figlio.start(QStringLiteral(SF_FIGLIO_GIORNALE),
+                     {az->Nome(), QStringLiteral("T2"), QLatin1String(passo), QStringLiteral("muori"), fino});
+        ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
+        ASSERT_EQ(figlio.exitCode(), 3) << figlio.readAllStandardOutput().toStdString()
+                                        << figlio.readAllStandardError().toStdString();
+        QElapsedTimer t;
+        t.start();
+        while (BloccoLibro::Sonda(az->db, az->conn, GioBolla::ChiaveBlocco(AziendaGiornale::Anno)) !=
+                   BloccoLibro::Stato::Libero &&
+               t.elapsed() < kAttesaMassimaMs)
+            QThread::msleep(100);
+    }
+
+    // The recovery of the interrupted final print by T1, as the recovery window runs it: after the last
+    // line printed well given (none: the whole print again), with the book's progressives at it, from the
+    // page it proposes; rifiutato: on fixed-length text of 40 columns, which its print refuses before its
+    // first page. The protocol's answer.
+    int Recupera(std::optional<qint32> dopo, bool rifiutato = false)
+    {
+        RecuperoGioBolla::StampaInterrotta trovata;
+        EXPECT_TRUE(RecuperoGioBolla::CercaFase(ctx, IdPrg, 0, trovata, nullptr));
+        if (trovata.fase == 0) {
+            ADD_FAILURE() << "no interrupted print";
+            return 1;
+        }
+        SelGioBolla rec;
+        rec.gsTerminaleGio = T1;
+        rec.gsIdPrgGio = IdPrg;
+        rec.giNumPagGio = -1;
+        GioBolla::Esercizio es;
+        EXPECT_EQ(RecuperoGioBolla::Prepara(ctx, rec, trovata.utente, es, nullptr), 0);
+        rec.giFaseIniGio = trovata.fase;
+        if (dopo) {
+            rec.glUltRigaBuona = *dopo;
+            GioBolla::Progressivi progressivi;
+            EXPECT_TRUE(GioBolla::ProgressiviAllaRiga(ctx, rec, es, *dopo, progressivi, nullptr));
+            rec.gdProgrDareRist = progressivi.dare;
+            rec.gdProgrAvereRist = progressivi.avere;
+        }
+        const bool tiene = GioBolla::LasciaPrimaRiga(rec, rec.glRigaBuonaInterrotta);
+        const std::optional<qint32> proposta =
+            PagineLibro::PaginaDaProporre(rec.glUltPagGio, rec.glPaginaInterrotta, tiene);
+        qint32 pagina = proposta.value_or(rec.glUltPagGio + 1);
+        EXPECT_EQ(GioBolla::PrimaPagina(ctx, AziendaGiornale::Anno, pagina, proposta, pagina, true,
+                                        rec.glPaginaInterrotta, tiene),
+                  0);
+        rec.glPrimaPagGio = pagina;
+        if (!rifiutato)
+            return GioBolla::Prosegui(ctx, rec, trovata.fase, az->Lancio(rec, pagina, {}, Righe));
+        return GioBolla::Prosegui(ctx, rec, trovata.fase, [&] {
+            const std::unique_ptr<OpzSta> opzioni = az->OpzioniTesto(40, Righe);
+            StGioBolla st(az->Contesto(), rec);
+            st.ogOpzSta = opzioni.get();
+            st.olNumPag = pagina;
+            st.oiAnno = AziendaGiornale::Anno;
+            return st.AvviaStampa();
+        });
+    }
+
+    std::unique_ptr<AziendaGiornale> az;
+    ContestoGioBolla ctx;
+};
+
+} // namespace
+
+// The first two quarters printed final as the versions before the rule printed them (a sheet may end on a
+// heading; no mark kept, each print saying so once), the third by this one, which keeps the mark at its
+// first line. Each quarter reprinted from its start prints its definitive, no sheet more. On PostgreSQL the
+// opening makes the table beside TabEseCoge, the print writes the mark there and the reprints read it.
+TEST_P(Regola, TrimestriStampatiPrimaEDopoLaRegolaSiRistampanoComeStampati)
+{
+    TogliTabella();
+    const Periodo primo = StampaDefinitiva(G(1, 1), G(3, 31));
+    const Periodo secondo = StampaDefinitiva(G(4, 1), G(6, 30));
+    EXPECT_EQ(az->messaggi, (QStringList{NonConservato(SenzaTabella), NonConservato(SenzaTabella)}));
+    EXPECT_GT(FogliSullIntestazione(primo.testo) + FogliSullIntestazione(secondo.testo), 0)
+        << "no sheet shows the layout before the rule";
+
+    RimettiTabella();
+    EXPECT_EQ(Segno(), QString());
+    az->messaggi.clear();
+    const Periodo terzo = StampaDefinitiva(G(7, 1), G(9, 30));
+    EXPECT_EQ(az->messaggi, QStringList());
+    EXPECT_EQ(Segno(), QString::number(terzo.precedente + 1));
+    EXPECT_EQ(FogliSullIntestazione(terzo.testo), 0);
+
+    for (const Periodo &p : {primo, secondo, terzo}) {
+        SCOPED_TRACE(p.da.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(Ristampa(p, p.precedente, p.progressivi, p.pagina).toStdString(), p.testo.toStdString());
+    }
+    EXPECT_EQ(az->messaggi, QStringList());
+    EXPECT_EQ(Segno(), QString::number(terzo.precedente + 1));
+}
+
+// The mark is written once, by the first print that prints with the rule, and never moved: the first quarter
+// printed by an earlier version, the second's final print killed after its sheets came out keeps it at the
+// quarter's first line, and its recovery after the quarter's third line leaves it there. A phase-3 recovery
+// of an earlier version's dead print prints nothing and writes none; a recovery refused before its first page
+// takes back the one it wrote, and the next recovery, whole, writes it at the quarter's first line.
+TEST_P(Regola, IlSegnoSiScriveUnaVoltaSola)
+{
+    enum class Strada { UccisaERecuperata, Fase3, RecuperoRifiutato };
+    const struct {
+        const char *nome;
+        Strada strada;
+    } casi[] = {
+        {"stampa uccisa e recupero dopo una riga", Strada::UccisaERecuperata},
+        {"recupero in fase 3", Strada::Fase3},
+        {"recupero rifiutato prima della prima pagina", Strada::RecuperoRifiutato},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        PreparaCaso();
+        TogliTabella();
+        StampaDefinitiva(G(1, 1), G(3, 31));
+        const qint32 primaRiga = Esercizio().ultRiga + 1;
+        if (c.strada != Strada::UccisaERecuperata) {
+            ASSERT_NO_FATAL_FAILURE(
+                Uccisa(c.strada == Strada::Fase3 ? "fase3" : "stampato", QStringLiteral("2023-06-30")));
+        }
+        RimettiTabella();
+        if (c.strada == Strada::UccisaERecuperata) {
+            ASSERT_NO_FATAL_FAILURE(Uccisa("stampato", QStringLiteral("2023-06-30")));
+            EXPECT_EQ(Segno(), QString::number(primaRiga));
+        }
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T1 0\nT2 %1").arg(c.strada == Strada::Fase3 ? 3 : 2));
+        az->messaggi.clear();
+        switch (c.strada) {
+        case Strada::UccisaERecuperata:
+            EXPECT_EQ(Recupera(primaRiga + 2), 0) << az->errori.join(u'\n').toStdString();
+            EXPECT_EQ(Segno(), QString::number(primaRiga));
+            break;
+        case Strada::Fase3:
+            EXPECT_EQ(Recupera(std::nullopt), 0) << az->errori.join(u'\n').toStdString();
+            EXPECT_EQ(Segno(), QString());
+            break;
+        case Strada::RecuperoRifiutato:
+            EXPECT_EQ(Recupera(std::nullopt, true), 1);
+            EXPECT_EQ(Segno(), QString());
+            EXPECT_EQ(az->Fasi(), QStringLiteral("T1 0\nT2 2"));
+            EXPECT_EQ(Recupera(std::nullopt), 0) << az->errori.join(u'\n').toStdString();
+            EXPECT_EQ(Segno(), QString::number(primaRiga));
+            break;
+        }
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T1 0\nT2 0"));
+        EXPECT_EQ(az->errori, QStringList());
+    }
+}
+
+// On a server, a clerk's login granted the company's tables but not the program's table to write: its
+// final print completes as the versions before the rule printed, keeps no mark and says why once; the
+// owner's reprint prints it as it was printed. Not granted it to read, a mark another login kept could be
+// missed: its final print stops before it writes anything, its preliminary print fails, each with the reason.
+TEST_P(Regola, LoginCheNonScriveONonLeggeLaTabella)
+{
+    if (GetParam() == Motore::SQLite)
+        GTEST_SKIP() << "a company file has no logins";
+    const struct {
+        const char *nome;
+        const char *tolto;
+    } casi[] = {{"non la scrive", "INSERT"}, {"non la legge", "SELECT"}};
+    QStringList ruoli;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        PreparaCaso();
+        const ImpiegatoPg::Login login = ImpiegatoPg::Nuovo();
+        az->Esegui(ImpiegatoPg::Crea(login));
+        ruoli << login.utente;
+        az->Esegui(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO ") + login.utente);
+        az->Esegui(QStringLiteral("REVOKE %1 ON TabEseCogeStampa FROM %2").arg(QLatin1String(c.tolto), login.utente));
+        const bool legge = QLatin1String(c.tolto) == QLatin1String("INSERT");
+        QString definitiva;
+        {
+            AziendaGiornale impiegato(Motore::PostgreSQL, 120, ImpiegatoPg::ConLogin(az->Nome(), login));
+            const ContestoGioBolla contesto = Contesto(impiegato);
+            SelGioBolla sel = Definitiva(impiegato, T1, G(1, 1), G(3, 31));
+            if (legge) {
+                ASSERT_EQ(GioBolla::StampaGiornale(contesto, sel, impiegato.Lancio(sel, 1, {}, Righe)), 0)
+                    << impiegato.errori.join(u'\n').toStdString();
+                EXPECT_EQ(impiegato.messaggi,
+                          QStringList{NonConservato(QStringLiteral("l'utente %1 del database non ha il permesso di"
+                                                                   " scrivere la tabella TabEseCogeStampa")
+                                                        .arg(login.utente))});
+                EXPECT_EQ(impiegato.errori, QStringList());
+                definitiva = impiegato.stampati.value(0);
+            } else {
+            const QString illeggibile =
+                QStringLiteral("Impossibile leggere da quale riga il giornale dell'anno 2023 tiene l'intestazione"
+                               " di una registrazione sul foglio della sua prima riga: l'utente %1 del database"
+                               " non ha il permesso di leggere la tabella TabEseCogeStampa")
+                    .arg(login.utente);
+            const QString prima = impiegato.Stati() + impiegato.Contatori();
+            EXPECT_EQ(GioBolla::StampaGiornale(contesto, sel, impiegato.Lancio(sel, 1, {}, Righe)), 1);
+            EXPECT_EQ(impiegato.errori, QStringList{illeggibile});
+            EXPECT_EQ(impiegato.Stati() + impiegato.Contatori(), prima);
+            EXPECT_EQ(impiegato.Fasi(), QStringLiteral("T1 0"));
+            EXPECT_TRUE(impiegato.stampati.isEmpty());
+            sel.giTipoStaGio = 0;
+            GioBolla::StampaGiornale(contesto, sel, impiegato.Lancio(sel, 1, {}, Righe));
+            EXPECT_TRUE(impiegato.messaggi.join(u'\n').contains(illeggibile))
+                << impiegato.messaggi.join(u'\n').toStdString();
+            EXPECT_EQ(impiegato.stampati, QStringList{QString()});
+            }
+        }
+        if (legge) {
+            EXPECT_EQ(Segno(), QString());
+            Periodo p;
+            p.da = G(1, 1);
+            p.a = G(3, 31);
+            p.pagina = 1;
+            EXPECT_EQ(Ristampa(p, 0, {}, 1).toStdString(), definitiva.toStdString());
+        }
+    }
+    az.reset();
+    ImpiegatoPg::Elimina(ruoli);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, Regola, testing::Values(Motore::SQLite, Motore::PostgreSQL),
+                         [](const auto &info) { return std::string(NomeMotore(MotoreDi(info.param))); });
