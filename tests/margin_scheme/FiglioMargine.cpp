@@ -2,10 +2,11 @@
 // the named step it dies, as a program killed in the middle of it would ("muori", exit code 3),
 // or stops there holding what it holds until a line comes on its standard input ("attendi").
 // Then it writes what the print told the user, how many prints came out and how the road ended.
-// Options after them: "dal=2024-04-01" starts its range there, "al=2024-06-30" ends it there; its
-// first page is then the one after the book's counter, as the per-book window proposes it, unless
-// "prima=4" types it. With "recupero" it recovers the final print it finds interrupted instead, as the
-// recovery window does from the first page it proposes (or from the one "prima=" types).
+// Options after them: "acquisti" prints the purchases book "BU" instead; "dal=2024-04-01" starts its
+// range there, "al=2024-06-30" ends it there; its first page is then the one after the book's counter,
+// as the per-book window proposes it, unless "prima=4" types it. With "recupero" it recovers the final
+// print it finds interrupted instead, as the recovery window does from the first page it proposes (or
+// from the one "prima=" types).
 #include "RecuperoRegIva.h"
 #include "RegIva.h"
 #include "RegIvaMargine.h"
@@ -23,9 +24,10 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fputs("uso: figlio-margine FILE PASSO [muori|attendi] [TERMINALE] [recupero] [dal=...] [al=...]"
-                   " [prima=...]\n",
-                   stderr);
+        std::fputs(
+            "uso: figlio-margine FILE PASSO [muori|attendi] [TERMINALE] [recupero] [acquisti] [dal=...]"
+            " [al=...] [prima=...]\n",
+            stderr);
         return 1;
     }
     const QByteArray passo = argv[2];
@@ -35,11 +37,14 @@ int main(int argc, char *argv[])
     QDate dal, al;
     int prima = 0;
     bool recupero = false;
+    bool acquisti = false;
     for (int i = 5; i < argc; ++i) {
         const QString opzione = QString::fromLocal8Bit(argv[i]);
         const QDate data = QDate::fromString(opzione.section(u'=', 1), Qt::ISODate);
         if (opzione == u"recupero")
             recupero = true;
+        else if (opzione == u"acquisti")
+            acquisti = true;
         else if (opzione.startsWith(QStringLiteral("dal=")))
             dal = data;
         else if (opzione.startsWith(QStringLiteral("al=")))
@@ -69,7 +74,8 @@ int main(int argc, char *argv[])
         sel.glPaginaReg = prima != 0 ? prima : sel.glPaginaProposta.value_or(1);
         sel.giNumPagReg = -1;
     } else {
-        sel = az.Libro(QStringLiteral("V"), QStringLiteral("BU"), 1, terminale);
+        sel = az.Libro(acquisti ? QStringLiteral("A") : QStringLiteral("V"), QStringLiteral("BU"), 1,
+                       terminale);
         if (argc > 5) {
             if (dal.isValid())
                 sel.gtDataRegDa = dal;
@@ -79,7 +85,8 @@ int main(int argc, char *argv[])
             sel.glPaginaReg =
                 az.AziendaRegIva::Valore(QStringLiteral("SELECT COALESCE(UltPagRegistro, 0) AS v"
                                                         " FROM LibriIva WHERE Anno = 2024"
-                                                        " AND TipoReg = 'V' AND Pref = 'BU'"))
+                                                        " AND TipoReg = ? AND Pref = 'BU'"),
+                                         {Variant(sel.gsTipoRegistro)})
                     .toInt() +
                 1;
             if (prima != 0)

@@ -1,6 +1,7 @@
 // The final print of a used-goods book through the writers of the register prints' protocol: a
 // failure at each step, a process killed at each step and a second terminal at the same time,
-// each followed by the recovery through the margin-scheme register window.
+// each followed by the recovery through the margin-scheme register window; and a book restarted
+// after a protocol, by its recovery or its reprint.
 #include "Attesa.h"
 #include "FinestraMargine.h"
 #include "PaginaGiaStampata.h"
@@ -153,13 +154,14 @@ private:
 class AltriTerminali : public SuMotore<MotoreAzienda>
 {
 protected:
-    // Waits until the system has let the book go (a server once it has dropped the session).
-    static bool LibroLibero(DemoMargine &az)
+    // Waits until the system has let the book "BU" of the register kind go (a server once it has
+    // dropped the session).
+    static bool LibroLibero(DemoMargine &az, const char *tipoRegistro = "V")
     {
         QElapsedTimer t;
         t.start();
         auto stato = [&] {
-            return BloccoLibro::Sonda(az.db, az.conn, BloccoLibro::ChiaveLibroIva(2024, "V", "BU"));
+            return BloccoLibro::Sonda(az.db, az.conn, BloccoLibro::ChiaveLibroIva(2024, tipoRegistro, "BU"));
         };
         while (stato() != BloccoLibro::Stato::Libero && t.elapsed() < kAttesaMassimaMs)
             QThread::msleep(100);
@@ -471,6 +473,113 @@ TEST_P(AltriTerminali, RecuperoRifiutatoDalleOpzioniLasciaLaStampaInterrotta)
     EXPECT_GE(recuperate, trimestre + 2);
     EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0\nT2 0"));
     EXPECT_EQ(DaLuglio(az), recuperate + 1);
+}
+
+namespace
+{
+
+// The text of the last print made through the window.
+QString StampatoDallaFinestra(DemoMargine &az)
+{
+    QFile file(az.cartella.filePath(QStringLiteral("finestra.txt")));
+    return file.open(QIODevice::ReadOnly)
+               ? QString::fromLatin1(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+               : QString();
+}
+
+// A used-goods book's amounts that a restart must leave as a whole print ends them: the printed label
+// and the condition of its documents in SQL (DemoMargine::Valore).
+QList<std::pair<QString, QString>> TotaliDelLibro(bool acquisti)
+{
+    const QString tutti = QStringLiteral("1 = 1");
+    if (!acquisti)
+        return {{QStringLiteral("Totale Documenti:"), tutti}};
+    return {{QStringLiteral("Totale Documenti:"), tutti},
+            {QStringLiteral("(A) ACQUISTI"), QStringLiteral("c.AcqMarg = 'A'")},
+            {QStringLiteral("(S) SPESE ACCESSORIE"), QStringLiteral("c.AcqMarg = 'S'")},
+            {QStringLiteral("(T) TRASPORTO"), QStringLiteral("COALESCE(c.AcqMarg, '') NOT IN ('A', 'S')")},
+            {QStringLiteral("TOTALE COSTI"), tutti}};
+}
+
+} // namespace
+
+// The used-goods books of 2024 restarted after protocol 3 through the window: a reprint ("Ristampa", the
+// protocol typed in its fields) and the recovery of a final print from page 1 killed after its sheets came
+// out (the protocol typed in the recovery window, which then proposes page 2: the firm keeps the dead print's
+// sheet 1, with protocols 1 to 3 on it). Each prints from protocol 4 on and ends, in its "Totale Documenti"
+// and, for the purchases, in its period summary, on the figures of a whole print of the book and of its
+// documents' sums: the documents up to protocol 3 are left out of the rows, not out of the totals. The
+// recovery stores the book's last protocol printed.
+TEST_P(AltriTerminali, RipresaDaUnProtocolloFinisceSuiTotaliDellaStampaIntera)
+{
+    const struct {
+        const char *nome;
+        const char *tipoRegistro;
+        bool recupero; // else a reprint
+    } casi[] = {
+        {"ristampa delle vendite", "V", false},
+        {"ristampa degli acquisti", "A", false},
+        {"recupero delle vendite", "V", true},
+        {"recupero degli acquisti", "A", true},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString tipo = QLatin1String(c.tipoRegistro);
+        const bool acquisti = tipo == u"A";
+        DemoMargine az(GetParam());
+        // The whole book, as its preliminary print reads it before any final print.
+        SelRegIva intero = az.Libro(tipo, QStringLiteral("BU"));
+        const StampaMargineTesto intera = az.Stampa(intero);
+        ASSERT_EQ(intera.esito, EsitoStampa::Completata);
+        const QStringList tutti = Protocolli(intera.testo, QStringLiteral("BU"));
+        ASSERT_GT(tutti.size(), 4);
+        ASSERT_EQ(tutti.mid(0, 3),
+                  (QStringList{QStringLiteral("1/BU"), QStringLiteral("2/BU"), QStringLiteral("3/BU")}));
+
+        if (c.recupero) {
+            AltroTerminale morta(az, "stampato", T1,
+                                 acquisti ? QStringList{QStringLiteral("acquisti")} : QStringList{});
+            ASSERT_TRUE(morta.Fermo());
+            morta.Uccidi();
+            ASSERT_EQ(az.Fasi(), QStringLiteral("T1 2"));
+            ASSERT_TRUE(LibroLibero(az, c.tipoRegistro));
+            PilotaModali pilota;
+            QPointer<FrmRegIvaMargine> f = Apri(az, pilota, T2);
+            QPointer<frmStaRegIvaRecupero> rec = RecuperoDalProtocollo(f, QStringLiteral("3"), true);
+            ASSERT_FALSE(rec.isNull());
+            EXPECT_EQ(rec->Txt(50)->text(), QStringLiteral("2"));
+            Premi(rec, QStringLiteral("ComProsegui"));
+            EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+            EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
+            EXPECT_EQ(PrimaPaginaNelFile(az.cartella.filePath(QStringLiteral("finestra.txt")), 2024), 2);
+            EXPECT_EQ(az.Conta(QStringLiteral("SELECT UltDocStam AS v FROM LibriIva WHERE Anno = 2024"
+                                              " AND TipoReg = ? AND Pref = 'BU'"),
+                               {Variant(tipo)}),
+                      tutti.last().section(u'/', 0, 0).toInt());
+        } else {
+            az.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = 'S' WHERE PreProt = 'BU'"));
+            PilotaModali pilota;
+            QPointer<FrmRegIvaMargine> f = Apri(az, pilota, T1);
+            Selezioni(f, tipo, 2, QStringLiteral("BU"));
+            f->Txt(80)->setText(QStringLiteral("3"));
+            f->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(false);
+            StampaTutti(f);
+            EXPECT_TRUE(Attendi([&] { return f->oiInDett == -1; }));
+            delete f;
+        }
+        EXPECT_EQ(az.errori, QStringList());
+
+        const QString testo = StampatoDallaFinestra(az);
+        EXPECT_EQ(Protocolli(testo, QStringLiteral("BU")), tutti.mid(3));
+        for (const auto &[etichetta, condizione] : TotaliDelLibro(acquisti)) {
+            SCOPED_TRACE(etichetta.toStdString());
+            const std::optional<Valuta> importo = ImportoDellaRiga(testo, etichetta);
+            EXPECT_EQ(importo, ImportoDellaRiga(intera.testo, etichetta));
+            EXPECT_EQ(importo, az.Valore(tipo, condizione));
+        }
+        // The documents left out of the rows weigh in the totals.
+        EXPECT_GT(az.Valore(tipo, QStringLiteral("t.NumProt <= 3")), Valuta());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, AltriTerminali,

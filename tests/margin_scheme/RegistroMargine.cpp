@@ -7,6 +7,7 @@
 #include "UtilComuni.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 StampaMargineTesto StampaRegistroMargine(const ContestoStampaLibro &ctx, SelRegIva &sel,
@@ -36,6 +37,32 @@ StampaMargineTesto StampaRegistroMargine(const ContestoStampaLibro &ctx, SelRegI
     if (f.open(QIODevice::ReadOnly))
         r.testo = QString::fromLatin1(f.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return r;
+}
+
+std::optional<Valuta> ImportoDellaRiga(const QString &testo, const QString &etichetta)
+{
+    static const QRegularExpression importo(QStringLiteral("(-?[\\d.]+,\\d\\d)\\s*$"));
+    for (const QString &riga : testo.split(u'\n')) {
+        if (!riga.trimmed().startsWith(etichetta))
+            continue;
+        const auto m = importo.match(riga);
+        if (!m.hasMatch())
+            return std::nullopt;
+        return Valuta::daTesto(m.captured(1).remove(u'.').replace(u',', u'.'));
+    }
+    return std::nullopt;
+}
+
+QStringList Protocolli(const QString &testo, const QString &prefisso)
+{
+    QStringList protocolli;
+    const QRegularExpression re(QStringLiteral("^ *(\\d+/%1) ").arg(prefisso));
+    for (const QString &riga : testo.split(u'\n')) {
+        const auto m = re.match(riga);
+        if (m.hasMatch())
+            protocolli << m.captured(1);
+    }
+    return protocolli;
 }
 
 DemoMargine::DemoMargine(const QString &file) : AziendaRegIva(400, file)

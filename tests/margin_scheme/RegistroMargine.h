@@ -9,6 +9,8 @@
 #include "mainStLumbraMargine.h"
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 // A margin-scheme register printed to fixed-length text (132 columns, 2 blank lines at the top and
 // bottom of each page), with the figures the print class kept.
@@ -22,6 +24,12 @@ struct StampaMargineTesto {
 // Prints the book of sel into a file of the folder.
 StampaMargineTesto StampaRegistroMargine(const ContestoStampaLibro &ctx, SelRegIva &sel,
                                          const QString &cartella, int righe = 66);
+
+// The amount printed at the end of the first line of the text that starts with the label (after
+// blanks).
+std::optional<Valuta> ImportoDellaRiga(const QString &testo, const QString &etichetta);
+// The protocols printed on the document lines ("12/BU"), in the order printed.
+QStringList Protocolli(const QString &testo, const QString &prefisso);
 
 // The demo company (400 registrations of 2024, entries VAT-updated), whose used-goods books of
 // sales and purchases share the prefix "BU", with the purchases spread over the three purchase

@@ -30,34 +30,6 @@ Valuta E(const char *euro)
     return AziendaProva::E(euro);
 }
 
-// The amount printed at the end of the first line that starts with the label (after blanks).
-std::optional<Valuta> ImportoDellaRiga(const QString &testo, const QString &etichetta)
-{
-    static const QRegularExpression importo(QStringLiteral("(-?[\\d.]+,\\d\\d)\\s*$"));
-    for (const QString &riga : testo.split(u'\n')) {
-        if (!riga.trimmed().startsWith(etichetta))
-            continue;
-        const auto m = importo.match(riga);
-        if (!m.hasMatch())
-            return std::nullopt;
-        return Valuta::daTesto(m.captured(1).remove(u'.').replace(u',', u'.'));
-    }
-    return std::nullopt;
-}
-
-// The protocols printed on the document lines ("12/BU"), in the order printed.
-QStringList Protocolli(const QString &testo, const QString &prefisso)
-{
-    QStringList protocolli;
-    const QRegularExpression re(QStringLiteral("^ *(\\d+/%1) ").arg(prefisso));
-    for (const QString &riga : testo.split(u'\n')) {
-        const auto m = re.match(riga);
-        if (m.hasMatch())
-            protocolli << m.captured(1);
-    }
-    return protocolli;
-}
-
 // The index of the first line that the expression matches, -1 when none does.
 qsizetype Riga(const QStringList &righe, const QString &espressione)
 {
@@ -263,24 +235,18 @@ TEST(StRegIvaMargine, StampaDefinitivaStampaIMarcatiDelLibroUnaVoltaSola)
     EXPECT_FALSE(r.testo.contains(QStringLiteral("Prestampa")));
 }
 
-TEST(StRegIvaMargine, RistampaDaUnProtocolloLasciaFuoriIDocumentiFinoAQuello)
+// A reprint from a date, without a protocol, reads only the documents dated after it: its totals are
+// theirs.
+TEST(StRegIvaMargine, RistampaDaUnaDataLeggeSoloIDocumentiSuccessivi)
 {
     DemoMargine az;
     az.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = 'S' WHERE PreProt = 'BU'"));
     SelRegIva sel = az.Libro(QStringLiteral("V"), QStringLiteral("BU"), 2);
-    sel.glNumRistampa = 3;
-    const StampaMargineTesto r = az.Stampa(sel);
-    ASSERT_EQ(r.esito, EsitoStampa::Completata);
-    const QStringList protocolli = Protocolli(r.testo, QStringLiteral("BU"));
-    ASSERT_FALSE(protocolli.isEmpty());
-    EXPECT_EQ(protocolli.first(), QStringLiteral("4/BU"));
-    EXPECT_EQ(r.totDocumenti, az.Valore(QStringLiteral("V"), QStringLiteral("t.NumProt > 3")));
-
-    // Without a number, a reprint date leaves out the protocols dated up to it.
-    sel.glNumRistampa = 0;
     sel.gtDataRistampa = QDate(2024, 6, 30);
     const StampaMargineTesto d = az.Stampa(sel);
+    ASSERT_EQ(d.esito, EsitoStampa::Completata);
     EXPECT_EQ(d.totDocumenti, az.Valore(QStringLiteral("V"), QStringLiteral("t.DataProt > '2024-06-30'")));
+    EXPECT_EQ(ImportoDellaRiga(d.testo, QStringLiteral("Totale Documenti:")), d.totDocumenti);
 }
 
 // A document with three VAT lines prints one document line and three lines of goods, the VAT

@@ -116,7 +116,9 @@ void StRegIvaMargine::Corpo()
             m_prec = m_riga;
             LeggiRiga(m_riga);
             ControllaSequenzaDoc(m_riga, m_prec);
-            // A recovery or a reprint from a protocol leaves out the documents up to it.
+            // A restart leaves documents out of the printing, never out of the period's totals: a
+            // recovery or a reprint from a protocol sums the documents up to it without printing them.
+            SommaRiga(m_riga);
             if (RipresaRegIva::Stampato(m_sel.gsTipoRegistro, true, m_riga.NumProt, m_riga.DataProt,
                                         m_sel.glNumRistampa, m_sel.gtDataRistampa)) {
                 IntestaPrimaPagina();
@@ -341,10 +343,13 @@ void StRegIvaMargine::StampaRiga(const RigaRegMargine &pRiga)
     CampoTagliato(miColNatura, S, pRiga.DescrBene);
     if (Uguale(m_sel.gsTipoRegistro, "V"))
         CampoTagliato(miColPercIva, D, Aliquota(pRiga.IvaMargine) + QStringLiteral("%"));
-    const Valuta valore = pRiga.Imponibile + pRiga.Imposta;
-    CampoTagliato(miColImporto, D, Importo(valore));
+    CampoTagliato(miColImporto, D, Importo(pRiga.Imponibile + pRiga.Imposta));
     s.NuovaRiga();
+}
 
+void StRegIvaMargine::SommaRiga(const RigaRegMargine &pRiga)
+{
+    const Valuta valore = pRiga.Imponibile + pRiga.Imposta;
     mdTotDocumenti += valore;
     if (Acquisti()) {
         if (pRiga.AcqMarg == u"A")

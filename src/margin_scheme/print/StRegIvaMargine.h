@@ -33,7 +33,8 @@ public:
     void CtrRiga(const ArgCtrRiga &pgArg);
     void CtrRiga(int piNumRig, bool &pbSaltato, int piQualeIntestazione) override;
 
-    // The sums of the last run: every printed row, and the purchases by purchase type.
+    // The sums of the last run: every row of the book's selection, those a restart from a protocol
+    // leaves unprinted included, and the purchases by purchase type.
     Valuta TotDocumenti() const { return mdTotDocumenti; }
     Valuta TotAcquisti() const { return mdTotAcquisti; }
     Valuta TotSpeseAcc() const { return mdTotSpeseAcc; }
@@ -62,6 +63,7 @@ private:
     void LeggiRiga(RigaRegMargine &pRiga);
     void StampaTitoliColonne();
     void StampaRiga(const RigaRegMargine &pRiga);
+    void SommaRiga(const RigaRegMargine &pRiga);
     void StampaTotaleDocumenti();
     void StampaRiepAcquisti();
     void StampaMargine();

@@ -5,6 +5,7 @@
 // words a final print or its recovery stops with on a first page already printed.
 #include "Attendi.h"
 #include "FinestraRegistroIva.h"
+#include "Scrivi.h"
 #include "frmStaRegIvaRecupero.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -55,4 +57,38 @@ inline QString RecuperaDallaPagina(FinestraRegistroIva *finestra, const QString 
     rec->findChild<QPushButton *>(QStringLiteral("ComProsegui"))->click();
     EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
     return proposta;
+}
+
+// The recovery window that the register window shows at its opening, "Stampa numero pagina" ticked or not,
+// the last protocol printed typed as its user types it (on a receipts register, then its date, when given),
+// then the last field typed left (uscendo) or not.
+inline QPointer<frmStaRegIvaRecupero> RecuperoDalProtocollo(FinestraRegistroIva *f, const QString &protocollo,
+                                                            bool numeri, bool uscendo = true,
+                                                            const QString &data = {})
+{
+    const QPointer<QTimer> controllo = f->findChild<QTimer *>(QStringLiteral("TimSel"));
+    EXPECT_TRUE(Attendi([&] { return !f->Recupero().isNull() || !controllo->isActive(); }));
+    QPointer<frmStaRegIvaRecupero> rec = f->Recupero();
+    if (rec.isNull()) {
+        ADD_FAILURE() << "no recovery window";
+        return rec;
+    }
+    rec->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(numeri);
+    const auto digita = [](QLineEdit *campo, const QString &testo, bool esci) {
+        if (!esci) {
+            campo->setText(testo);
+            return;
+        }
+        Scrivi(campo, testo);
+        QTest::keyClick(campo, Qt::Key_Tab);
+    };
+    if (data.isEmpty()) {
+        digita(rec->Txt(20), protocollo, uscendo);
+    } else {
+        EXPECT_TRUE(rec->Txt(30)->isVisibleTo(rec));
+        if (!protocollo.isEmpty())
+            digita(rec->Txt(20), protocollo, true);
+        digita(rec->Txt(30), data, uscendo);
+    }
+    return rec;
 }
