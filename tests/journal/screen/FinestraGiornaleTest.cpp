@@ -1843,17 +1843,22 @@ void NulloELasciato(AziendaGiornale &az, QPointer<FrmStaGioBol> &f, QPointer<frm
 
 // The same, and its recovery after the third line of the rest from n + 2, which keeps the dead print's first
 // sheet n + 1, killed in turn after its sheets came out; senzaInizio: its chain as an earlier build kept it,
-// without the line the print that numbered its first page started after.
-RestoMorto RecuperoMortoCheTenevaIlPrimoFoglio(AziendaGiornale &az, bool senzaInizio)
+// without the line the print that numbered its first page started after; ripresoEMorto: then its recovery at
+// the window's proposal (that line, from n + 2, with page numbers), killed too after its sheets came out.
+RestoMorto RecuperoMortoCheTenevaIlPrimoFoglio(AziendaGiornale &az, bool senzaInizio,
+                                               bool ripresoEMorto = false)
 {
     const RestoMorto r = RestoDellAnnoMorto(az);
-    Uccisa(az,
-           {QStringLiteral("T3"), QStringLiteral("stampato"), QStringLiteral("muori"),
-            QStringLiteral("recupero"), QString::number(r.ultima + 2), QString::number(r.precedente + 3)});
+    const QStringList recupero{QStringLiteral("stampato"), QStringLiteral("muori"),
+                               QStringLiteral("recupero"), QString::number(r.ultima + 2),
+                               QString::number(r.precedente + 3)};
+    Uccisa(az, QStringList{QStringLiteral("T3")} + recupero);
     if (senzaInizio)
         az.Esegui(QStringLiteral(
                       "DELETE FROM AppoggioTemp WHERE IdProgramma = ? AND IdCampo = 'UltRigaBuonaCatena'"),
                   {Variant(IdPrg)});
+    if (ripresoEMorto)
+        Uccisa(az, QStringList{QStringLiteral("T4")} + recupero);
     return r;
 }
 
@@ -2041,7 +2046,8 @@ TEST_P(GiornaleDueTerminali, RecuperoMortoDopoUnaRigaRipresoDallaSuaPrimaRiga)
 // print left to recover. With page numbers it proposes the dead recovery's n + 2 and prints from the fourth
 // line. Without page numbers and told the previous period's last line it prints the whole rest again and
 // names not valid the sheets from n + 1 on; the counter stays. The same when the chain was kept by an earlier
-// build, without the line its first print started after: read as the period's start, it refuses alike.
+// build, without the line its first print started after: read as the period's start, it refuses alike, also
+// once that chain's recovery at the window's proposal has died in turn, passing that start on.
 TEST_P(GiornaleDueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPrimoFoglio)
 {
     enum class Esito { Rifiutato, DallaSuaPagina, Tutto };
@@ -2050,21 +2056,26 @@ TEST_P(GiornaleDueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPr
         qint32 oltre; // the last line printed well, after the previous period's last
         bool numeri;
         Esito esito;
-        bool senzaInizio; // the chain kept as an earlier build kept it
+        bool senzaInizio;   // the chain kept as an earlier build kept it
+        bool ripresoEMorto; // then recovered at the window's proposal, killed after its sheets came out
     } casi[] = {
-        {"senza numeri, la riga del recupero morto", 3, false, Esito::Rifiutato, false},
-        {"con i numeri, la riga del recupero morto", 3, true, Esito::DallaSuaPagina, false},
-        {"senza numeri, l'ultima riga del periodo precedente", 0, false, Esito::Tutto, false},
-        {"catena senza inizio, senza numeri, la riga del recupero morto", 3, false, Esito::Rifiutato, true},
+        {"senza numeri, la riga del recupero morto", 3, false, Esito::Rifiutato, false, false},
+        {"con i numeri, la riga del recupero morto", 3, true, Esito::DallaSuaPagina, false, false},
+        {"senza numeri, l'ultima riga del periodo precedente", 0, false, Esito::Tutto, false, false},
+        {"catena senza inizio, senza numeri, la riga del recupero morto", 3, false, Esito::Rifiutato, true,
+         false},
         {"catena senza inizio, con i numeri, la riga del recupero morto", 3, true, Esito::DallaSuaPagina,
-         true},
+         true, false},
         {"catena senza inizio, senza numeri, l'ultima riga del periodo precedente", 0, false, Esito::Tutto,
-         true},
+         true, false},
+        {"catena senza inizio ripresa e morta, senza numeri, la riga del primo recupero morto", 3, false,
+         Esito::Rifiutato, true, true},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
         AziendaGiornale az(GetParam());
-        const auto [ultima, precedente] = RecuperoMortoCheTenevaIlPrimoFoglio(az, c.senzaInizio);
+        const auto [ultima, precedente] =
+            RecuperoMortoCheTenevaIlPrimoFoglio(az, c.senzaInizio, c.ripresoEMorto);
         ASSERT_GE(ultima, 1);
         ASSERT_EQ(az.Fasi(), QStringLiteral("T2 2"));
         ASSERT_EQ(Pagine(az), ultima);

@@ -1746,22 +1746,32 @@ void NulloELasciato(AziendaRegIva &az, QPointer<FrmStaRegIva> &f, QPointer<frmSt
 // December), after the first period on pages 1 to n, dead from n + 1 after its sheets came out (as
 // SecondoTrimestreMortoDallaProposta and CorrispettiviMortiDallaProposta leave them), and its recovery told
 // protocol 4 or the date 19/06/2024, which keeps the dead print's first sheet n + 1, dead in turn from n + 2
-// after its sheets came out; senzaInizio: its chain as an earlier build kept it. n; 0 when the test failed.
-int RecuperoMortoCheTenevaIlPrimoFoglio(AziendaRegIva &az, bool corrispettivi, bool senzaInizio)
+// after its sheets came out; senzaInizio: its chain as an earlier build kept it; ripresoEMorto: then its
+// recovery at the window's proposal (the same protocol or date, from n + 2, with page numbers), dead too
+// after its sheets came out. n; 0 when the test failed.
+int RecuperoMortoCheTenevaIlPrimoFoglio(AziendaRegIva &az, bool corrispettivi, bool senzaInizio,
+                                        bool ripresoEMorto = false)
 {
     const int ultima =
         corrispettivi ? CorrispettiviMortiDallaProposta(az, false) : SecondoTrimestreMortoDallaProposta(az);
-    AltroTerminale recupero(az, "stampato", QStringLiteral("T3"),
-                            {QStringLiteral("recupero"), corrispettivi ? QStringLiteral("data=2024-06-19")
-                                                                       : QStringLiteral("protocollo=4")});
-    if (!recupero.Fermo()) {
-        ADD_FAILURE() << "the recovery did not reach its step";
+    const auto muore = [&](const QString &terminale) {
+        AltroTerminale recupero(az, "stampato", terminale,
+                                {QStringLiteral("recupero"), corrispettivi ? QStringLiteral("data=2024-06-19")
+                                                                           : QStringLiteral("protocollo=4")});
+        if (!recupero.Fermo()) {
+            ADD_FAILURE() << "the recovery did not reach its step";
+            return false;
+        }
+        recupero.Uccidi();
+        EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
+        return true;
+    };
+    if (!muore(QStringLiteral("T3")))
         return 0;
-    }
-    recupero.Uccidi();
-    EXPECT_EQ(az.Fasi(), QStringLiteral("T2 2"));
     if (senzaInizio)
         CatenaSenzaInizio(az);
+    if (ripresoEMorto && !muore(QStringLiteral("T4")))
+        return 0;
     return ultima;
 }
 
@@ -1841,7 +1851,8 @@ TEST_P(DueTerminali, RecuperoDeiCorrispettiviDallaDataStampataBene)
 // prints what follows from it. Without page numbers and with the field emptied it prints the whole dead
 // print again and names not valid the sheets from n + 1 on; the counter stays. The same when the chain was
 // kept by an earlier build, without the protocol and date its first print started after: read as the
-// period's start, it refuses alike.
+// period's start, it refuses alike, also once that chain's recovery at the window's proposal has died in
+// turn, passing that start on.
 TEST_P(DueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPrimoFoglio)
 {
     enum class Esito { Rifiutato, DallaSuaPagina, Tutto };
@@ -1851,24 +1862,29 @@ TEST_P(DueTerminali, RecuperoSenzaNumeriDopoUnRecuperoMortoCheTenevaIlPrimoFogli
         bool numeri;
         bool vuoto; // the protocol or date emptied
         Esito esito;
-        bool senzaInizio; // the chain kept as an earlier build kept it
+        bool senzaInizio;   // the chain kept as an earlier build kept it
+        bool ripresoEMorto; // then recovered at the window's proposal, killed after its sheets came out
     } casi[] = {
-        {"V, senza numeri", false, false, false, Esito::Rifiutato, false},
-        {"V, con i numeri", false, true, false, Esito::DallaSuaPagina, false},
-        {"V, senza numeri, protocollo vuoto", false, false, true, Esito::Tutto, false},
-        {"C, senza numeri", true, false, false, Esito::Rifiutato, false},
-        {"C, con i numeri", true, true, false, Esito::DallaSuaPagina, false},
-        {"C, senza numeri, data vuota", true, false, true, Esito::Tutto, false},
-        {"V, catena senza inizio, senza numeri", false, false, false, Esito::Rifiutato, true},
-        {"V, catena senza inizio, con i numeri", false, true, false, Esito::DallaSuaPagina, true},
-        {"V, catena senza inizio, senza numeri, protocollo vuoto", false, false, true, Esito::Tutto, true},
-        {"C, catena senza inizio, senza numeri", true, false, false, Esito::Rifiutato, true},
+        {"V, senza numeri", false, false, false, Esito::Rifiutato, false, false},
+        {"V, con i numeri", false, true, false, Esito::DallaSuaPagina, false, false},
+        {"V, senza numeri, protocollo vuoto", false, false, true, Esito::Tutto, false, false},
+        {"C, senza numeri", true, false, false, Esito::Rifiutato, false, false},
+        {"C, con i numeri", true, true, false, Esito::DallaSuaPagina, false, false},
+        {"C, senza numeri, data vuota", true, false, true, Esito::Tutto, false, false},
+        {"V, catena senza inizio, senza numeri", false, false, false, Esito::Rifiutato, true, false},
+        {"V, catena senza inizio, con i numeri", false, true, false, Esito::DallaSuaPagina, true, false},
+        {"V, catena senza inizio, senza numeri, protocollo vuoto", false, false, true, Esito::Tutto, true,
+         false},
+        {"C, catena senza inizio, senza numeri", true, false, false, Esito::Rifiutato, true, false},
+        {"V, catena senza inizio ripresa e morta, senza numeri", false, false, false, Esito::Rifiutato, true,
+         true},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
         az = std::make_unique<AziendaRegIva>(GetParam());
         const QString registro = c.corrispettivi ? QStringLiteral("C") : QStringLiteral("V");
-        const int ultima = RecuperoMortoCheTenevaIlPrimoFoglio(*az, c.corrispettivi, c.senzaInizio);
+        const int ultima =
+            RecuperoMortoCheTenevaIlPrimoFoglio(*az, c.corrispettivi, c.senzaInizio, c.ripresoEMorto);
         ASSERT_GE(ultima, 1);
         ASSERT_TRUE(LibroLasciato(registro, registro));
         ASSERT_EQ(Pagine(*az, registro, registro), ultima);
