@@ -122,4 +122,3 @@ QString PrimaDifferenza(const QList<Pagina> &stampate, const QList<Pagina> &atte
         return QStringLiteral("%1 sheets instead of %2").arg(stampate.size()).arg(attese.size());
     return QString();
 }
-

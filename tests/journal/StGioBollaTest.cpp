@@ -267,8 +267,8 @@ TEST(StGioBolla, RigheStampatePrimaDellaRegolaSiRistampanoComeStampate)
         }
         const QString periodo = QStringLiteral("NumReg IN (SELECT NumReg FROM MovPnTes WHERE Anno = 2023"
                                                " AND DataReg <= '2023-02-28')");
-        const qint64 linee = az.Conta(QStringLiteral("SELECT COUNT(*) AS v") + LineeAnno +
-                                      QStringLiteral(" AND ") + periodo);
+        const qint64 linee =
+            az.Conta(QStringLiteral("SELECT COUNT(*) AS v") + LineeAnno + QStringLiteral(" AND ") + periodo);
         // What that version's final print of January and February left.
         ContatoriPrecedenti(az, c.precedente + int(linee), c.progressivo, c.ultPag);
         az.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoGio = 'S' WHERE Anno = 2023 AND ") + periodo);
@@ -299,12 +299,14 @@ TEST(StGioBolla, RigheStampatePrimaDellaRegolaSiRistampanoComeStampate)
                     r = QStringLiteral("<titolo>");
             return righe.join(u'\n');
         };
-        EXPECT_EQ(senzaTitoli(testo).toStdString(), senzaTitoli(QString::fromUtf8(atteso.readAll())).toStdString());
+        EXPECT_EQ(senzaTitoli(testo).toStdString(),
+                  senzaTitoli(QString::fromUtf8(atteso.readAll())).toStdString());
 
         const QList<Pagina> pagine = Pagine(testo);
         const QList<FineFoglio> fini = FiniFogli(pagine);
-        EXPECT_TRUE(std::any_of(fini.begin(), fini.end(), [](const FineFoglio &fine) { return !fine.coda.isEmpty(); }))
-            << "no sheet ends on a heading";
+        EXPECT_TRUE(std::any_of(fini.begin(), fini.end(), [](const FineFoglio &fine) {
+            return !fine.coda.isEmpty();
+        })) << "no sheet ends on a heading";
         for (qsizetype k = 0; k < fini.size(); ++k) {
             SCOPED_TRACE(QStringLiteral("ristampa dopo la riga %1").arg(fini.at(k).ultima).toStdString());
             ASSERT_TRUE(pagine.at(k).totProgressivo);

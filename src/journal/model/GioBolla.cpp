@@ -649,9 +649,10 @@ int Prosegui(const ContestoGioBolla &ctx, SelGioBolla &sel, qint16 fase, const L
         if (const int esito = ControllaRipresa(ctx, sel, true); esito != 0)
             return esito;
     }
-    return ConLaRegola(ctx, sel, stampa, [&ctx, fase](const ProtocolloLibro::Passi &passi, const LancioStampa &l) {
-        return ProtocolloLibro::Prosegui(ctx, passi, fase, l);
-    });
+    return ConLaRegola(ctx, sel, stampa,
+                       [&ctx, fase](const ProtocolloLibro::Passi &passi, const LancioStampa &l) {
+                           return ProtocolloLibro::Prosegui(ctx, passi, fase, l);
+                       });
 }
 
 bool RegistrazioniSenzaData(const ContestoGioBolla &ctx, const SelGioBolla &sel, QStringList &registrazioni,
@@ -882,9 +883,10 @@ int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioSt
         // It starts a chain of its own: no dead print's first page goes with it.
         sel.glPaginaInterrotta.reset();
         sel.glPaginaCatena.reset();
-        return ConLaRegola(ctx, sel, stampa, [&ctx](const ProtocolloLibro::Passi &passi, const LancioStampa &l) {
-            return ProtocolloLibro::Avvia(ctx, passi, l);
-        });
+        return ConLaRegola(ctx, sel, stampa,
+                           [&ctx](const ProtocolloLibro::Passi &passi, const LancioStampa &l) {
+                               return ProtocolloLibro::Avvia(ctx, passi, l);
+                           });
     }
 
     const EsitoStampa esito = stampa();

@@ -149,9 +149,10 @@ bool Togli(DbConnessioni &db, const QString &conn, qint16 anno, const Segno &seg
             *errore = accesso.errore.isEmpty() ? accesso.nonScrivibile : accesso.errore;
         return false;
     }
-    const auto esito = db.Esegui(
-        conn, QStringLiteral("DELETE FROM ") + accesso.tabella + QStringLiteral(" WHERE Anno = ? AND PrimaRigaIntest = ?"),
-        {Variant(anno), Variant(segno.riga)});
+    const auto esito = db.Esegui(conn,
+                                 QStringLiteral("DELETE FROM ") + accesso.tabella +
+                                     QStringLiteral(" WHERE Anno = ? AND PrimaRigaIntest = ?"),
+                                 {Variant(anno), Variant(segno.riga)});
     if (!esito.ok()) {
         if (errore)
             *errore = esito.errore;

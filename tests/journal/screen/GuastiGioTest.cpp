@@ -92,11 +92,8 @@ TEST(GuastiGiornale, OgniGuastoLasciaUnoStatoDaCuiIlRecuperoCompleta)
                 EXPECT_EQ(trovata.utente, QStringLiteral("T1"));
                 EXPECT_FALSE(trovata.inCorso);
                 SelGioBolla rec;
-                rec.gsTerminaleGio = recuperaDa;
-                rec.gsIdPrgGio = IdPrg;
-                rec.giNumPagGio = -1;
                 GioBolla::Esercizio es;
-                ASSERT_EQ(RecuperoGioBolla::Prepara(ctx, rec, trovata.utente, es, nullptr), 0);
+                ASSERT_EQ(SelezioniRecupero(ctx, recuperaDa, trovata.utente, rec, es), 0);
                 EXPECT_EQ(rec.gtDataRegAGio, QDate(2023, 12, 31));
                 EXPECT_EQ(rec.giAnnoEseGio, 2023);
                 ASSERT_EQ(GioBolla::Prosegui(ctx, rec, trovata.fase, az.Lancio(rec, rec.glUltPagGio + 1)), 0)

@@ -1,5 +1,7 @@
 #include "ProvaGiornale.h"
 
+#include "RecuperoGioBolla.h"
+
 #include <gtest/gtest.h>
 
 namespace ProvaGiornale
@@ -24,6 +26,16 @@ SelGioBolla Definitiva(AziendaGiornale &az, const QString &terminale, const QDat
     s.gtDataRegDaGio = da;
     s.gtDataRegAGio = a;
     return s;
+}
+
+int SelezioniRecupero(const ContestoGioBolla &ctx, const QString &terminale, const QString &utente,
+                      SelGioBolla &rec, GioBolla::Esercizio &es)
+{
+    rec = SelGioBolla();
+    rec.gsTerminaleGio = terminale;
+    rec.gsIdPrgGio = IdPrg;
+    rec.giNumPagGio = -1;
+    return RecuperoGioBolla::Prepara(ctx, rec, utente, es, nullptr);
 }
 
 QString Libri(AziendaGiornale &az)

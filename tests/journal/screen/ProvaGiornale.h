@@ -16,6 +16,11 @@ ContestoGioBolla Contesto(AziendaGiornale &az);
 // A final print by terminale of the range, continuing from the year's stored counters.
 SelGioBolla Definitiva(AziendaGiornale &az, const QString &terminale, const QDate &da, const QDate &a);
 
+// The selections of the recovery by terminale of utente's interrupted final print, as the recovery window
+// prepares them (page numbers on); the counters of its year into es. RecuperoGioBolla::Prepara's answer.
+int SelezioniRecupero(const ContestoGioBolla &ctx, const QString &terminale, const QString &utente,
+                      SelGioBolla &rec, GioBolla::Esercizio &es);
+
 // What an uninterrupted final print of the whole year leaves on a fresh company: the entries'
 // journal states, the counters and the phase rows (by T1).
 QString LibriAttesi();

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -39,8 +40,9 @@ QDate G(int mese, int giorno)
     return QDate(AziendaGiornale::Anno, mese, giorno);
 }
 
-const QString SenzaTabella = QStringLiteral("l'archivio della ditta non ha la tabella TabEseCogeStampa, che il"
-                                            " programma vi aggiunge aprendo la ditta quando può");
+const QString SenzaTabella =
+    QStringLiteral("l'archivio della ditta non ha la tabella TabEseCogeStampa, che il"
+                   " programma vi aggiunge aprendo la ditta quando può");
 
 // The notice of a final print of 2023 that completed and keeps no mark, and why.
 QString NonConservato(const QString &perche)
@@ -52,11 +54,12 @@ QString NonConservato(const QString &perche)
         .arg(perche);
 }
 
-// The sheets of a print but the last that end on a heading, or on its free description.
-int FogliSullIntestazione(const QString &testo)
+// The sheets of a print on pages of righe lines but the last that end on a heading, or on its free
+// description.
+int FogliSullIntestazione(const QString &testo, int righe = Righe)
 {
     int n = 0;
-    for (const FineFoglio &f : FiniFogli(Pagine(testo, Righe)))
+    for (const FineFoglio &f : FiniFogli(Pagine(testo, righe)))
         n += f.coda.isEmpty() ? 0 : 1;
     return n;
 }
@@ -82,7 +85,8 @@ protected:
     // The mark of 2023 as kept; empty when there is none.
     QString Segno()
     {
-        return az->Valore(QStringLiteral("SELECT PrimaRigaIntest AS v FROM TabEseCogeStampa WHERE Anno = 2023"));
+        return az->Valore(
+            QStringLiteral("SELECT PrimaRigaIntest AS v FROM TabEseCogeStampa WHERE Anno = 2023"));
     }
 
     // The company as the versions before the rule leave it, without the program's table.
@@ -120,7 +124,7 @@ protected:
         p.progressivi = {es.progrDare, es.progrAvere};
         p.pagina = es.ultPag + 1;
         SelGioBolla sel = Definitiva(*az, T1, da, a);
-        EXPECT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel, p.pagina, {}, Righe)), 0)
+        EXPECT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel, p.pagina, {}, righe)), 0)
             << az->errori.join(u'\n').toStdString();
         p.testo = az->stampati.value(az->stampati.size() - 1);
         return p;
@@ -136,7 +140,7 @@ protected:
         sel.glUltRigaBuona = dopo;
         sel.gdProgrDareRist = progressivi.dare;
         sel.gdProgrAvereRist = progressivi.avere;
-        EXPECT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel, pagina, {}, Righe)), 0)
+        EXPECT_EQ(GioBolla::StampaGiornale(ctx, sel, az->Lancio(sel, pagina, {}, righe)), 0)
             << az->errori.join(u'\n').toStdString() << az->messaggi.join(u'\n').toStdString();
         return az->stampati.value(az->stampati.size() - 1);
     }
@@ -149,8 +153,8 @@ protected:
         figlio.start(QStringLiteral(SF_FIGLIO_GIORNALE),
                      {az->Nome(), QStringLiteral("T2"), QLatin1String(passo), QStringLiteral("muori"), fino});
         ASSERT_TRUE(figlio.waitForFinished(kAttesaMassimaMs));
-        ASSERT_EQ(figlio.exitCode(), 3) << figlio.readAllStandardOutput().toStdString()
-                                        << figlio.readAllStandardError().toStdString();
+        ASSERT_EQ(figlio.exitCode(), 3)
+            << figlio.readAllStandardOutput().toStdString() << figlio.readAllStandardError().toStdString();
         QElapsedTimer t;
         t.start();
         while (BloccoLibro::Sonda(az->db, az->conn, GioBolla::ChiaveBlocco(AziendaGiornale::Anno)) !=
@@ -161,9 +165,9 @@ protected:
 
     // The recovery of the interrupted final print by T1, as the recovery window runs it: after the last
     // line printed well given (none: the whole print again), with the book's progressives at it, from the
-    // page it proposes; rifiutato: on fixed-length text of 40 columns, which its print refuses before its
-    // first page. The protocol's answer.
-    int Recupera(std::optional<qint32> dopo, bool rifiutato = false)
+    // page typed or else the one it proposes; rifiutato: on fixed-length text of 40 columns, which its
+    // print refuses before its first page. The protocol's answer.
+    int Recupera(std::optional<qint32> dopo, bool rifiutato = false, std::optional<qint32> digitata = {})
     {
         RecuperoGioBolla::StampaInterrotta trovata;
         EXPECT_TRUE(RecuperoGioBolla::CercaFase(ctx, IdPrg, 0, trovata, nullptr));
@@ -172,11 +176,8 @@ protected:
             return 1;
         }
         SelGioBolla rec;
-        rec.gsTerminaleGio = T1;
-        rec.gsIdPrgGio = IdPrg;
-        rec.giNumPagGio = -1;
         GioBolla::Esercizio es;
-        EXPECT_EQ(RecuperoGioBolla::Prepara(ctx, rec, trovata.utente, es, nullptr), 0);
+        EXPECT_EQ(SelezioniRecupero(ctx, T1, trovata.utente, rec, es), 0);
         rec.giFaseIniGio = trovata.fase;
         if (dopo) {
             rec.glUltRigaBuona = *dopo;
@@ -188,15 +189,15 @@ protected:
         const bool tiene = GioBolla::LasciaPrimaRiga(rec, rec.glRigaBuonaInterrotta);
         const std::optional<qint32> proposta =
             PagineLibro::PaginaDaProporre(rec.glUltPagGio, rec.glPaginaInterrotta, tiene);
-        qint32 pagina = proposta.value_or(rec.glUltPagGio + 1);
+        qint32 pagina = digitata.value_or(proposta.value_or(rec.glUltPagGio + 1));
         EXPECT_EQ(GioBolla::PrimaPagina(ctx, AziendaGiornale::Anno, pagina, proposta, pagina, true,
                                         rec.glPaginaInterrotta, tiene),
                   0);
         rec.glPrimaPagGio = pagina;
         if (!rifiutato)
-            return GioBolla::Prosegui(ctx, rec, trovata.fase, az->Lancio(rec, pagina, {}, Righe));
+            return GioBolla::Prosegui(ctx, rec, trovata.fase, az->Lancio(rec, pagina, {}, righe));
         return GioBolla::Prosegui(ctx, rec, trovata.fase, [&] {
-            const std::unique_ptr<OpzSta> opzioni = az->OpzioniTesto(40, Righe);
+            const std::unique_ptr<OpzSta> opzioni = az->OpzioniTesto(40, righe);
             StGioBolla st(az->Contesto(), rec);
             st.ogOpzSta = opzioni.get();
             st.olNumPag = pagina;
@@ -207,6 +208,7 @@ protected:
 
     std::unique_ptr<AziendaGiornale> az;
     ContestoGioBolla ctx;
+    int righe = Righe; // lines of the pages this process prints
 };
 
 } // namespace
@@ -295,6 +297,59 @@ TEST_P(Regola, IlSegnoSiScriveUnaVoltaSola)
     }
 }
 
+// The first quarter printed final by an earlier version, and its final print of the rest of the year, from
+// page n + 1, killed after its sheets came out, on the pages of 66 lines that the other terminal prints
+// (its sheets as its preliminary print shows them). The firm keeps its sheets up to the second that ends on
+// a heading, n + k, and the recovery goes on after that sheet's last line R from n + k + 1: it keeps the
+// mark at R + 1. A later reprint of the whole rest of the year gives back the lines and totals of the kept
+// sheets, the first heading ending its sheet as that version printed it, and then the recovery's sheets as
+// it printed them.
+TEST_P(Regola, RecuperoDiUnaStampaMortaPrimaDellaRegolaCheTenevaIFogli)
+{
+    righe = 66;
+    TogliTabella();
+    StampaDefinitiva(G(1, 1), G(3, 31));
+    const GioBolla::Esercizio es = Esercizio();
+    SelGioBolla pre = Definitiva(*az, T1, G(1, 1), G(12, 31));
+    pre.giTipoStaGio = 0;
+    ASSERT_EQ(GioBolla::StampaGiornale(ctx, pre, az->Lancio(pre, es.ultPag + 1, {}, righe)), 0);
+    const QList<Pagina> morta = Pagine(az->stampati.value(az->stampati.size() - 1), righe);
+    const QList<FineFoglio> fini = FiniFogli(morta);
+    const auto sullIntestazione = [](const FineFoglio &f) { return !f.coda.isEmpty(); };
+    const auto primo = std::find_if(fini.begin(), fini.end(), sullIntestazione);
+    ASSERT_NE(primo, fini.end()) << "no sheet of the dead print ends on a heading";
+    const auto tenuto = std::find_if(primo + 1, fini.end(), sullIntestazione);
+    ASSERT_NE(tenuto, fini.end()) << "one sheet of the dead print only ends on a heading";
+    const qsizetype k = tenuto - fini.begin();
+    const qint32 ripresa = tenuto->ultima;
+
+    ASSERT_NO_FATAL_FAILURE(Uccisa("stampato", QStringLiteral("2023-12-31")));
+    RimettiTabella();
+    az->messaggi.clear();
+    ASSERT_EQ(Recupera(ripresa, false, es.ultPag + 2 + qint32(k)), 0) << az->errori.join(u'\n').toStdString();
+    EXPECT_EQ(Segno(), QString::number(ripresa + 1));
+    const QList<Pagina> recupero = Pagine(az->stampati.value(az->stampati.size() - 1), righe);
+    ASSERT_FALSE(recupero.isEmpty());
+    ASSERT_FALSE(recupero.first().numeri.isEmpty());
+    EXPECT_EQ(recupero.first().numeri.first(), ripresa + 1);
+
+    Periodo resto;
+    resto.da = G(4, 1);
+    resto.a = G(12, 31);
+    resto.precedente = es.ultRiga;
+    const QList<Pagina> ristampa =
+        Pagine(Ristampa(resto, es.ultRiga, {es.progrDare, es.progrAvere}, es.ultPag + 1), righe);
+    ASSERT_GT(ristampa.size(), k + 1);
+    for (qsizetype i = 0; i <= k; ++i) {
+        SCOPED_TRACE(QStringLiteral("foglio tenuto %1").arg(es.ultPag + 1 + i).toStdString());
+        EXPECT_EQ(ristampa.at(i).numeri, morta.at(i).numeri);
+        EXPECT_EQ(ristampa.at(i).riporto, morta.at(i).riporto);
+        EXPECT_EQ(ristampa.at(i).totPagina, morta.at(i).totPagina);
+        EXPECT_EQ(ristampa.at(i).totProgressivo, morta.at(i).totProgressivo);
+    }
+    EXPECT_EQ(PrimaDifferenza(ristampa.mid(k + 1), recupero), QString());
+}
+
 // On a server, a clerk's login granted the company's tables but not the program's table to write: its
 // final print completes as the versions before the rule printed, keeps no mark and says why once; the
 // owner's reprint prints it as it was printed. Not granted it to read, a mark another login kept could be
@@ -315,7 +370,8 @@ TEST_P(Regola, LoginCheNonScriveONonLeggeLaTabella)
         az->Esegui(ImpiegatoPg::Crea(login));
         ruoli << login.utente;
         az->Esegui(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO ") + login.utente);
-        az->Esegui(QStringLiteral("REVOKE %1 ON TabEseCogeStampa FROM %2").arg(QLatin1String(c.tolto), login.utente));
+        az->Esegui(QStringLiteral("REVOKE %1 ON TabEseCogeStampa FROM %2")
+                       .arg(QLatin1String(c.tolto), login.utente));
         const bool legge = QLatin1String(c.tolto) == QLatin1String("INSERT");
         QString definitiva;
         {
@@ -325,29 +381,31 @@ TEST_P(Regola, LoginCheNonScriveONonLeggeLaTabella)
             if (legge) {
                 ASSERT_EQ(GioBolla::StampaGiornale(contesto, sel, impiegato.Lancio(sel, 1, {}, Righe)), 0)
                     << impiegato.errori.join(u'\n').toStdString();
-                EXPECT_EQ(impiegato.messaggi,
-                          QStringList{NonConservato(QStringLiteral("l'utente %1 del database non ha il permesso di"
-                                                                   " scrivere la tabella TabEseCogeStampa")
-                                                        .arg(login.utente))});
+                EXPECT_EQ(
+                    impiegato.messaggi,
+                    QStringList{NonConservato(QStringLiteral("l'utente %1 del database non ha il permesso di"
+                                                             " scrivere la tabella TabEseCogeStampa")
+                                                  .arg(login.utente))});
                 EXPECT_EQ(impiegato.errori, QStringList());
                 definitiva = impiegato.stampati.value(0);
             } else {
-            const QString illeggibile =
-                QStringLiteral("Impossibile leggere da quale riga il giornale dell'anno 2023 tiene l'intestazione"
-                               " di una registrazione sul foglio della sua prima riga: l'utente %1 del database"
-                               " non ha il permesso di leggere la tabella TabEseCogeStampa")
-                    .arg(login.utente);
-            const QString prima = impiegato.Stati() + impiegato.Contatori();
-            EXPECT_EQ(GioBolla::StampaGiornale(contesto, sel, impiegato.Lancio(sel, 1, {}, Righe)), 1);
-            EXPECT_EQ(impiegato.errori, QStringList{illeggibile});
-            EXPECT_EQ(impiegato.Stati() + impiegato.Contatori(), prima);
-            EXPECT_EQ(impiegato.Fasi(), QStringLiteral("T1 0"));
-            EXPECT_TRUE(impiegato.stampati.isEmpty());
-            sel.giTipoStaGio = 0;
-            GioBolla::StampaGiornale(contesto, sel, impiegato.Lancio(sel, 1, {}, Righe));
-            EXPECT_TRUE(impiegato.messaggi.join(u'\n').contains(illeggibile))
-                << impiegato.messaggi.join(u'\n').toStdString();
-            EXPECT_EQ(impiegato.stampati, QStringList{QString()});
+                const QString illeggibile =
+                    QStringLiteral(
+                        "Impossibile leggere da quale riga il giornale dell'anno 2023 tiene l'intestazione"
+                        " di una registrazione sul foglio della sua prima riga: l'utente %1 del database"
+                        " non ha il permesso di leggere la tabella TabEseCogeStampa")
+                        .arg(login.utente);
+                const QString prima = impiegato.Stati() + impiegato.Contatori();
+                EXPECT_EQ(GioBolla::StampaGiornale(contesto, sel, impiegato.Lancio(sel, 1, {}, Righe)), 1);
+                EXPECT_EQ(impiegato.errori, QStringList{illeggibile});
+                EXPECT_EQ(impiegato.Stati() + impiegato.Contatori(), prima);
+                EXPECT_EQ(impiegato.Fasi(), QStringLiteral("T1 0"));
+                EXPECT_TRUE(impiegato.stampati.isEmpty());
+                sel.giTipoStaGio = 0;
+                GioBolla::StampaGiornale(contesto, sel, impiegato.Lancio(sel, 1, {}, Righe));
+                EXPECT_TRUE(impiegato.messaggi.join(u'\n').contains(illeggibile))
+                    << impiegato.messaggi.join(u'\n').toStdString();
+                EXPECT_EQ(impiegato.stampati, QStringList{QString()});
             }
         }
         if (legge) {
