@@ -42,8 +42,10 @@ StampaLibro::DatiLibro StGioBolla::PreparaClasse()
     // Lines an earlier version printed are laid out as it laid them out.
     if (!m_ctx.db)
         throw ErroreStampaLibro(QStringLiteral("Database della ditta non disponibile."));
+    ContestoGioBolla ctx;
+    ctx.libro = m_ctx;
     QString errore;
-    if (!RegolaIntestazione::PrimaRiga(*m_ctx.db, m_ctx.conn, m_sel.giAnnoEseGio, mlPrimaRigaRegola, &errore))
+    if (!RegolaIntestazione::PrimaRiga(ctx, m_sel.giAnnoEseGio, mlPrimaRigaRegola, &errore))
         throw ErroreStampaLibro(errore);
     return d;
 }

@@ -426,7 +426,7 @@ int SegnaLaRegola(const ContestoGioBolla &ctx, const SelGioBolla &sel, RegolaInt
     if (!LeggiEsercizio(ctx, sel.giAnnoEseGio, es, errore))
         return 1;
     const qint32 riga = std::max(es.ultRiga, sel.glUltRigaBuona) + 1;
-    return RegolaIntestazione::Scrivi(ctx.Db(), ctx.Conn(), sel.giAnnoEseGio, riga, segno, errore) ? 0 : 1;
+    return RegolaIntestazione::Scrivi(ctx, sel.giAnnoEseGio, riga, segno, errore) ? 0 : 1;
 }
 
 // The final print of the journal: the year, the date basis and the year of the counters go with
@@ -450,7 +450,7 @@ ProtocolloLibro::Passi PassiDefinitiva(const ContestoGioBolla &ctx, SelGioBolla 
     p.ripristina = [&ctx, &sel, foto, segno](QString *errore) {
         if (ChiaviSelezioni::Ripristina(ctx.Db(), ctx.Conn(), *foto, errore) != 0)
             return 1;
-        return RegolaIntestazione::Togli(ctx.Db(), ctx.Conn(), sel.giAnnoEseGio, *segno, errore) ? 0 : 1;
+        return RegolaIntestazione::Togli(ctx, sel.giAnnoEseGio, *segno, errore) ? 0 : 1;
     };
     p.marca = [&ctx, &sel] { return AggiornaStatoGio(ctx, sel, QStringLiteral("E"), 0); };
     p.smarca = [&ctx, &sel] { return AggiornaStatoGio(ctx, sel, QString(), 2); };
@@ -462,10 +462,10 @@ ProtocolloLibro::Passi PassiDefinitiva(const ContestoGioBolla &ctx, SelGioBolla 
     return p;
 }
 
-// The road of a final print or of its recovery (strada, given the steps and the print): a print that
-// completed in a year that keeps no mark of the heading rule says so once, at its end.
+// The road of a final print (no fase) or of its recovery from fase: a print that completed in a year that
+// keeps no mark of the heading rule says so once, at its end.
 int ConLaRegola(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioStampa &stampa,
-                const std::function<int(const ProtocolloLibro::Passi &, const LancioStampa &)> &strada)
+                std::optional<qint16> fase)
 {
     const auto segno = std::make_shared<RegolaIntestazione::Segno>();
     EsitoStampa esito = EsitoStampa::Fallita;
@@ -473,7 +473,9 @@ int ConLaRegola(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioStamp
         esito = stampa();
         return esito;
     };
-    const int fatto = strada(PassiDefinitiva(ctx, sel, segno), lancio);
+    const ProtocolloLibro::Passi passi = PassiDefinitiva(ctx, sel, segno);
+    const int fatto = fase ? ProtocolloLibro::Prosegui(ctx, passi, *fase, lancio)
+                           : ProtocolloLibro::Avvia(ctx, passi, lancio);
     if (fatto == 0 && esito == EsitoStampa::Completata && !segno->nonConservato.isEmpty())
         ctx.Messaggio(RegolaIntestazione::MsgNonConservato(sel.giAnnoEseGio, segno->nonConservato),
                       QStringLiteral("Giornale Bollato"));
@@ -649,10 +651,7 @@ int Prosegui(const ContestoGioBolla &ctx, SelGioBolla &sel, qint16 fase, const L
         if (const int esito = ControllaRipresa(ctx, sel, true); esito != 0)
             return esito;
     }
-    return ConLaRegola(ctx, sel, stampa,
-                       [&ctx, fase](const ProtocolloLibro::Passi &passi, const LancioStampa &l) {
-                           return ProtocolloLibro::Prosegui(ctx, passi, fase, l);
-                       });
+    return ConLaRegola(ctx, sel, stampa, fase);
 }
 
 bool RegistrazioniSenzaData(const ContestoGioBolla &ctx, const SelGioBolla &sel, QStringList &registrazioni,
@@ -883,10 +882,7 @@ int StampaGiornale(const ContestoGioBolla &ctx, SelGioBolla &sel, const LancioSt
         // It starts a chain of its own: no dead print's first page goes with it.
         sel.glPaginaInterrotta.reset();
         sel.glPaginaCatena.reset();
-        return ConLaRegola(ctx, sel, stampa,
-                           [&ctx](const ProtocolloLibro::Passi &passi, const LancioStampa &l) {
-                               return ProtocolloLibro::Avvia(ctx, passi, l);
-                           });
+        return ConLaRegola(ctx, sel, stampa, std::nullopt);
     }
 
     const EsitoStampa esito = stampa();

@@ -2,7 +2,9 @@
 
 #include "DbConnessioni.h"
 #include "DbRecordset.h"
+#include "GioBolla.h"
 #include "IndiciDitta.h"
+#include "ProtocolloLibro.h"
 #include "UtilComuni.h"
 
 #include <optional>
@@ -26,35 +28,16 @@ QString MsgIlleggibile(qint16 anno, const QString &perche)
         .arg(perche);
 }
 
-// The value of the first column of the statement's first row; nullopt in valore when there is none. False
-// after a reading error.
-bool Valore(DbConnessioni &db, const QString &conn, const QString &sql, const QList<Variant> &parametri,
-            std::optional<qint32> &valore, QString *errore)
-{
-    valore.reset();
-    DbRecordset rs;
-    const QString h = rs.Apri(db, conn, sql, parametri, DbRecordset::SoloLettura);
-    if (h.isEmpty()) {
-        if (errore)
-            *errore = rs.UltimoErrore();
-        return false;
-    }
-    if (!rs.Vuoto(h))
-        valore = UtilComuni::ALong(rs.CampoNull(h, QStringLiteral("v")));
-    rs.Chiudi(h);
-    return true;
-}
-
 // The table as this login reaches it, and the year's mark when it can read it.
 struct Lettura {
     IndiciDitta::Accesso accesso;
     std::optional<qint32> segno;
 };
 
-bool Leggi(DbConnessioni &db, const QString &conn, qint16 anno, Lettura &l, QString *errore)
+bool Leggi(const ContestoGioBolla &ctx, qint16 anno, Lettura &l, QString *errore)
 {
     l = Lettura();
-    l.accesso = IndiciDitta::AccessoTabella(db, conn, NomeTabella());
+    l.accesso = IndiciDitta::AccessoTabella(ctx.Db(), ctx.Conn(), NomeTabella());
     if (!l.accesso.errore.isEmpty()) {
         if (errore)
             *errore = MsgIlleggibile(anno, l.accesso.errore);
@@ -72,10 +55,15 @@ bool Leggi(DbConnessioni &db, const QString &conn, qint16 anno, Lettura &l, QStr
         return false;
     }
     QString motivo;
-    if (!Valore(db, conn,
-                QStringLiteral("SELECT PrimaRigaIntest AS v FROM ") + l.accesso.tabella +
-                    QStringLiteral(" WHERE Anno = ?"),
-                {Variant(anno)}, l.segno, &motivo)) {
+    if (!ProtocolloLibro::PrimaRiga(
+            ctx,
+            QStringLiteral("SELECT PrimaRigaIntest FROM ") + l.accesso.tabella +
+                QStringLiteral(" WHERE Anno = ?"),
+            {Variant(anno)},
+            [&l](DbRecordset &rs, const QString &h) {
+                l.segno = UtilComuni::ALong(rs.Campo(h, QStringLiteral("PrimaRigaIntest")));
+            },
+            &motivo)) {
         if (errore)
             *errore = MsgIlleggibile(anno, motivo);
         return false;
@@ -85,11 +73,11 @@ bool Leggi(DbConnessioni &db, const QString &conn, qint16 anno, Lettura &l, QStr
 
 } // namespace
 
-bool PrimaRiga(DbConnessioni &db, const QString &conn, qint16 anno, qint32 &riga, QString *errore)
+bool PrimaRiga(const ContestoGioBolla &ctx, qint16 anno, qint32 &riga, QString *errore)
 {
     riga = Nessuna;
     Lettura l;
-    if (!Leggi(db, conn, anno, l, errore))
+    if (!Leggi(ctx, anno, l, errore))
         return false;
     if (l.segno) {
         riga = *l.segno;
@@ -98,23 +86,22 @@ bool PrimaRiga(DbConnessioni &db, const QString &conn, qint16 anno, qint32 &riga
     // A final print by this login would print as before the rule.
     if (!l.accesso.nonScrivibile.isEmpty())
         return true;
-    std::optional<qint32> ultima;
+    GioBolla::Esercizio es;
     QString motivo;
-    if (!Valore(db, conn, QStringLiteral("SELECT UltRigaGiornale AS v FROM TabEseCoge WHERE Anno = ?"),
-                {Variant(anno)}, ultima, &motivo)) {
+    if (!GioBolla::LeggiEsercizio(ctx, anno, es, &motivo)) {
         if (errore)
             *errore = MsgIlleggibile(anno, motivo);
         return false;
     }
-    riga = ultima.value_or(0) + 1;
+    riga = es.ultRiga + 1;
     return true;
 }
 
-bool Scrivi(DbConnessioni &db, const QString &conn, qint16 anno, qint32 riga, Segno &segno, QString *errore)
+bool Scrivi(const ContestoGioBolla &ctx, qint16 anno, qint32 riga, Segno &segno, QString *errore)
 {
     segno = Segno();
     Lettura l;
-    if (!Leggi(db, conn, anno, l, errore))
+    if (!Leggi(ctx, anno, l, errore))
         return false;
     if (l.segno)
         return true;
@@ -123,12 +110,13 @@ bool Scrivi(DbConnessioni &db, const QString &conn, qint16 anno, qint32 riga, Se
         return true;
     }
     // Inserted only: a mark once kept is never moved.
-    const auto esito = db.Esegui(conn,
-                                 QStringLiteral("INSERT INTO ") + l.accesso.tabella +
-                                     QStringLiteral(" (Anno, PrimaRigaIntest) SELECT ?, ? WHERE NOT EXISTS"
-                                                    " (SELECT 1 FROM ") +
-                                     l.accesso.tabella + QStringLiteral(" WHERE Anno = ?)"),
-                                 {Variant(anno), Variant(riga), Variant(anno)});
+    const auto esito =
+        ctx.Db().Esegui(ctx.Conn(),
+                        QStringLiteral("INSERT INTO ") + l.accesso.tabella +
+                            QStringLiteral(" (Anno, PrimaRigaIntest) SELECT ?, ? WHERE NOT EXISTS"
+                                           " (SELECT 1 FROM ") +
+                            l.accesso.tabella + QStringLiteral(" WHERE Anno = ?)"),
+                        {Variant(anno), Variant(riga), Variant(anno)});
     if (!esito.ok()) {
         if (errore)
             *errore = esito.errore;
@@ -136,23 +124,18 @@ bool Scrivi(DbConnessioni &db, const QString &conn, qint16 anno, qint32 riga, Se
     }
     segno.scritto = esito.righe == 1;
     segno.riga = riga;
+    segno.tabella = l.accesso.tabella;
     return true;
 }
 
-bool Togli(DbConnessioni &db, const QString &conn, qint16 anno, const Segno &segno, QString *errore)
+bool Togli(const ContestoGioBolla &ctx, qint16 anno, const Segno &segno, QString *errore)
 {
     if (!segno.scritto)
         return true;
-    const IndiciDitta::Accesso accesso = IndiciDitta::AccessoTabella(db, conn, NomeTabella());
-    if (accesso.tabella.isEmpty()) {
-        if (errore)
-            *errore = accesso.errore.isEmpty() ? accesso.nonScrivibile : accesso.errore;
-        return false;
-    }
-    const auto esito = db.Esegui(conn,
-                                 QStringLiteral("DELETE FROM ") + accesso.tabella +
-                                     QStringLiteral(" WHERE Anno = ? AND PrimaRigaIntest = ?"),
-                                 {Variant(anno), Variant(segno.riga)});
+    const auto esito = ctx.Db().Esegui(ctx.Conn(),
+                                       QStringLiteral("DELETE FROM ") + segno.tabella +
+                                           QStringLiteral(" WHERE Anno = ? AND PrimaRigaIntest = ?"),
+                                       {Variant(anno), Variant(segno.riga)});
     if (!esito.ok()) {
         if (errore)
             *errore = esito.errore;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ContestoGioBolla.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <limits>
-
-class DbConnessioni;
 
 // Where the journal of an accounting year (TabEseCoge.Anno, the year its lines are numbered in) starts
 // keeping a registration's heading on the sheet of its first line (StGioBolla). Lines before that mark were
@@ -24,19 +24,20 @@ inline constexpr qint32 Nessuna = std::numeric_limits<qint32>::max();
 // stored last line (every printed line an earlier version's, every line still to print this version's) where
 // this login can keep a mark, else none (Nessuna: a final print that cannot keep it prints as before the
 // rule, and so do its reprints). False when the mark cannot be read (errore says why): never read as none.
-bool PrimaRiga(DbConnessioni &db, const QString &conn, qint16 anno, qint32 &riga, QString *errore);
+bool PrimaRiga(const ContestoGioBolla &ctx, qint16 anno, qint32 &riga, QString *errore);
 
 // What keeping the mark of a year did.
 struct Segno {
     bool scritto = false;  // written by this run: the year had none
     qint32 riga = 0;       // the mark written
+    QString tabella;       // where, as the statements name it
     QString nonConservato; // why the year keeps none: this login cannot write the table
 };
 // Keeps the mark of anno at riga when the year has none: never replaces one. False after a reading or
 // writing error (errore says why).
-bool Scrivi(DbConnessioni &db, const QString &conn, qint16 anno, qint32 riga, Segno &segno, QString *errore);
+bool Scrivi(const ContestoGioBolla &ctx, qint16 anno, qint32 riga, Segno &segno, QString *errore);
 // Takes back the mark this run wrote (segno.scritto), as the run found the year. False after a writing error.
-bool Togli(DbConnessioni &db, const QString &conn, qint16 anno, const Segno &segno, QString *errore);
+bool Togli(const ContestoGioBolla &ctx, qint16 anno, const Segno &segno, QString *errore);
 
 // The notice of a final print of the journal whose year keeps no mark, and why.
 QString MsgNonConservato(qint16 anno, const QString &perche);
