@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -340,12 +341,13 @@ TEST_P(AltriTerminali, RecuperoMortoRipresoDallaSuaPrimaPagina)
 namespace
 {
 
-// The last page printed of the used-goods sales book.
-int PagineBU(DemoMargine &az)
+// The last page printed of the used-goods book of the register kind, the sales' unless told.
+int PagineBU(DemoMargine &az, const QString &tipoRegistro = QStringLiteral("V"))
 {
     return az
         .AziendaRegIva::Valore(QStringLiteral("SELECT COALESCE(UltPagRegistro, 0) AS v FROM LibriIva"
-                                              " WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'BU'"))
+                                              " WHERE Anno = 2024 AND TipoReg = ? AND Pref = 'BU'"),
+                               {Variant(tipoRegistro)})
         .toInt();
 }
 
@@ -487,6 +489,17 @@ QString StampatoDallaFinestra(DemoMargine &az)
                : QString();
 }
 
+// The last page number of 2024 on a print's text.
+int UltimaPagina(const QString &testo)
+{
+    static const QRegularExpression pagina(QStringLiteral("2024/(\\d+)\\s*$"),
+                                           QRegularExpression::MultilineOption);
+    int ultima = 0;
+    for (auto m = pagina.globalMatch(testo); m.hasNext();)
+        ultima = m.next().captured(1).toInt();
+    return ultima;
+}
+
 // A used-goods book's amounts that a restart must leave as a whole print ends them: the printed label
 // and the condition of its documents in SQL (DemoMargine::Valore).
 QList<std::pair<QString, QString>> TotaliDelLibro(bool acquisti)
@@ -503,65 +516,108 @@ QList<std::pair<QString, QString>> TotaliDelLibro(bool acquisti)
 
 } // namespace
 
-// The used-goods books of 2024 restarted after protocol 3 through the window: a reprint ("Ristampa", the
-// protocol typed in its fields) and the recovery of a final print from page 1 killed after its sheets came
-// out (the protocol typed in the recovery window, which then proposes page 2: the firm keeps the dead print's
-// sheet 1, with protocols 1 to 3 on it). Each prints from protocol 4 on and ends, in its "Totale Documenti"
-// and, for the purchases, in its period summary, on the figures of a whole print of the book and of its
-// documents' sums: the documents up to protocol 3 are left out of the rows, not out of the totals. The
-// recovery stores the book's last protocol printed.
+// The used-goods books of 2024 restarted after a protocol through the window: a reprint ("Ristampa", the
+// protocol typed in its fields) and the recovery of a final print killed after its sheets came out (the
+// protocol typed in the recovery window, which then proposes the page after the dead print's first sheet).
+// After protocol 3 the firm keeps that first sheet, with protocols 1 to 3 on it; after the period's last
+// protocol it keeps all the dead print's sheets and types the page after them, and the recovery prints no
+// document. The dead print is the book's first final print of the year, from page 1, or the one of the rest
+// of the year after a final print up to September. Each prints the documents after the protocol and ends, in
+// its "Totale Documenti" and, for the purchases, in its period summary, on the figures of a whole print of
+// the period and of its documents' sums: the documents up to the protocol are left out of the rows, not out
+// of the totals. The recovery stores the period's last document and its date as the book's last protocol
+// printed, as the whole print does, also when it prints none.
 TEST_P(AltriTerminali, RipresaDaUnProtocolloFinisceSuiTotaliDellaStampaIntera)
 {
     const struct {
         const char *nome;
         const char *tipoRegistro;
-        bool recupero; // else a reprint
+        bool recupero;    // else a reprint
+        bool dopoLUltimo; // restarted after the period's last protocol, else after protocol 3
+        // The dead print's first day, the book printed final up to the day before; none: 1 January.
+        const char *dal;
     } casi[] = {
-        {"ristampa delle vendite", "V", false},
-        {"ristampa degli acquisti", "A", false},
-        {"recupero delle vendite", "V", true},
-        {"recupero degli acquisti", "A", true},
+        {"ristampa delle vendite", "V", false, false, nullptr},
+        {"ristampa degli acquisti", "A", false, false, nullptr},
+        {"recupero delle vendite", "V", true, false, nullptr},
+        {"recupero degli acquisti", "A", true, false, nullptr},
+        {"recupero delle vendite dopo l'ultimo protocollo dell'anno", "V", true, true, nullptr},
+        {"recupero degli acquisti dopo l'ultimo protocollo dell'anno", "A", true, true, nullptr},
+        {"recupero delle vendite da ottobre dopo l'ultimo protocollo", "V", true, true, "2024-10-01"},
+        {"recupero degli acquisti da ottobre dopo l'ultimo protocollo", "A", true, true, "2024-10-01"},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
         const QString tipo = QLatin1String(c.tipoRegistro);
         const bool acquisti = tipo == u"A";
+        const QDate dal = c.dal ? QDate::fromString(QLatin1String(c.dal), Qt::ISODate) : QDate(2024, 1, 1);
+        // The period's documents, in the condition of DemoMargine::Valore.
+        const QString periodo = QStringLiteral("t.DataReg >= '%1'").arg(dal.toString(Qt::ISODate));
         DemoMargine az(GetParam());
-        // The whole book, as its preliminary print reads it before any final print.
+        // The whole period, as its preliminary print reads it before any final print.
         SelRegIva intero = az.Libro(tipo, QStringLiteral("BU"));
+        intero.gtDataRegDa = dal;
         const StampaMargineTesto intera = az.Stampa(intero);
         ASSERT_EQ(intera.esito, EsitoStampa::Completata);
         const QStringList tutti = Protocolli(intera.testo, QStringLiteral("BU"));
-        ASSERT_GT(tutti.size(), 4);
-        ASSERT_EQ(tutti.mid(0, 3),
-                  (QStringList{QStringLiteral("1/BU"), QStringLiteral("2/BU"), QStringLiteral("3/BU")}));
+        ASSERT_FALSE(tutti.isEmpty());
+        if (!c.dopoLUltimo) {
+            ASSERT_GT(tutti.size(), 4);
+            ASSERT_EQ(tutti.mid(0, 3),
+                      (QStringList{QStringLiteral("1/BU"), QStringLiteral("2/BU"), QStringLiteral("3/BU")}));
+        }
+        const int ultimo = tutti.last().section(u'/', 0, 0).toInt();
+        const int ripresa = c.dopoLUltimo ? ultimo : 3;
 
         if (c.recupero) {
-            AltroTerminale morta(az, "stampato", T1,
-                                 acquisti ? QStringList{QStringLiteral("acquisti")} : QStringList{});
+            const QStringList libro = acquisti ? QStringList{QStringLiteral("acquisti")} : QStringList{};
+            QStringList periodoMorta;
+            if (c.dal) {
+                AltroTerminale prima(
+                    az, "nessuno", T1,
+                    libro + QStringList{QStringLiteral("al=") + dal.addDays(-1).toString(Qt::ISODate)});
+                EXPECT_TRUE(prima.Fine().contains(QStringLiteral("esito 0")));
+                periodoMorta << QStringLiteral("dal=") + dal.toString(Qt::ISODate);
+            }
+            // Its first page is the one after the book's counter.
+            const int primaMorta = PagineBU(az, tipo) + 1;
+            AltroTerminale morta(az, "stampato", T1, libro + periodoMorta);
             ASSERT_TRUE(morta.Fermo());
             morta.Uccidi();
             ASSERT_EQ(az.Fasi(), QStringLiteral("T1 2"));
             ASSERT_TRUE(LibroLibero(az, c.tipoRegistro));
             PilotaModali pilota;
             QPointer<FrmRegIvaMargine> f = Apri(az, pilota, T2);
-            QPointer<frmStaRegIvaRecupero> rec = RecuperoDalProtocollo(f, QStringLiteral("3"), true);
+            QPointer<frmStaRegIvaRecupero> rec = RecuperoDalProtocollo(f, QString::number(ripresa), true);
             ASSERT_FALSE(rec.isNull());
-            EXPECT_EQ(rec->Txt(50)->text(), QStringLiteral("2"));
+            EXPECT_EQ(rec->Txt(50)->text(), QString::number(primaMorta + 1));
+            // The firm types the page after the sheets it keeps: after protocol 3 the dead print's first,
+            // after the last all of them, as many as the whole print's.
+            const int pagina = c.dopoLUltimo ? primaMorta + UltimaPagina(intera.testo) : primaMorta + 1;
+            rec->Txt(50)->setText(QString::number(pagina));
             Premi(rec, QStringLiteral("ComProsegui"));
             EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
             EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
-            EXPECT_EQ(PrimaPaginaNelFile(az.cartella.filePath(QStringLiteral("finestra.txt")), 2024), 2);
+            EXPECT_EQ(PrimaPaginaNelFile(az.cartella.filePath(QStringLiteral("finestra.txt")), 2024), pagina);
             EXPECT_EQ(az.Conta(QStringLiteral("SELECT UltDocStam AS v FROM LibriIva WHERE Anno = 2024"
                                               " AND TipoReg = ? AND Pref = 'BU'"),
                                {Variant(tipo)}),
-                      tutti.last().section(u'/', 0, 0).toInt());
+                      ultimo);
+            EXPECT_EQ(az.AziendaRegIva::Valore(QStringLiteral("SELECT CAST(DataUltDocStam AS TEXT) AS v"
+                                                              " FROM LibriIva WHERE Anno = 2024"
+                                                              " AND TipoReg = ? AND Pref = 'BU'"),
+                                               {Variant(tipo)}),
+                      az.AziendaRegIva::Valore(
+                          QStringLiteral("SELECT CAST(t.DataProt AS TEXT) AS v FROM MovPnTes t"
+                                         " JOIN Causali c ON c.Causale = t.Causale WHERE t.Anno = 2024"
+                                         " AND t.PreProt = 'BU' AND c.TipoReg = ? AND t.NumProt = ?"),
+                          {Variant(tipo), Variant(double(ultimo))}));
         } else {
             az.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = 'S' WHERE PreProt = 'BU'"));
             PilotaModali pilota;
             QPointer<FrmRegIvaMargine> f = Apri(az, pilota, T1);
             Selezioni(f, tipo, 2, QStringLiteral("BU"));
-            f->Txt(80)->setText(QStringLiteral("3"));
+            f->Txt(80)->setText(QString::number(ripresa));
             f->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(false);
             StampaTutti(f);
             EXPECT_TRUE(Attendi([&] { return f->oiInDett == -1; }));
@@ -570,15 +626,17 @@ TEST_P(AltriTerminali, RipresaDaUnProtocolloFinisceSuiTotaliDellaStampaIntera)
         EXPECT_EQ(az.errori, QStringList());
 
         const QString testo = StampatoDallaFinestra(az);
-        EXPECT_EQ(Protocolli(testo, QStringLiteral("BU")), tutti.mid(3));
+        EXPECT_EQ(Protocolli(testo, QStringLiteral("BU")),
+                  tutti.mid(tutti.indexOf(QStringLiteral("%1/BU").arg(ripresa)) + 1));
         for (const auto &[etichetta, condizione] : TotaliDelLibro(acquisti)) {
             SCOPED_TRACE(etichetta.toStdString());
             const std::optional<Valuta> importo = ImportoDellaRiga(testo, etichetta);
             EXPECT_EQ(importo, ImportoDellaRiga(intera.testo, etichetta));
-            EXPECT_EQ(importo, az.Valore(tipo, condizione));
+            EXPECT_EQ(importo, az.Valore(tipo, QStringLiteral("(%1) AND %2").arg(condizione, periodo)));
         }
         // The documents left out of the rows weigh in the totals.
-        EXPECT_GT(az.Valore(tipo, QStringLiteral("t.NumProt <= 3")), Valuta());
+        EXPECT_GT(az.Valore(tipo, QStringLiteral("t.NumProt <= %1 AND %2").arg(ripresa).arg(periodo)),
+                  Valuta());
     }
 }
 

@@ -119,6 +119,10 @@ void StRegIvaMargine::Corpo()
             // A restart leaves documents out of the printing, never out of the period's totals: a
             // recovery or a reprint from a protocol sums the documents up to it without printing them.
             SommaRiga(m_riga);
+            // The book's last protocol printed is the range's last document, as on the VAT register,
+            // also when a restart after it prints none.
+            m_sel.glUltProtSta = m_riga.NumProt;
+            m_sel.gtDataUltProtSta = m_riga.DataProt;
             if (RipresaRegIva::Stampato(m_sel.gsTipoRegistro, true, m_riga.NumProt, m_riga.DataProt,
                                         m_sel.glNumRistampa, m_sel.gtDataRistampa)) {
                 IntestaPrimaPagina();
@@ -304,8 +308,6 @@ bool StRegIvaMargine::Fermata()
 void StRegIvaMargine::StampaRiga(const RigaRegMargine &pRiga)
 {
     Stampa &s = *mgStampa;
-    m_sel.glUltProtSta = pRiga.NumProt;
-    m_sel.gtDataUltProtSta = pRiga.DataProt;
     s.SelStile(CorpoCampo);
     if (mbNuovoDoc) {
         if (Fermata())
