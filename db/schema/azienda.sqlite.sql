@@ -311,6 +311,18 @@ CREATE TABLE LibriIva (
     PRIMARY KEY (Anno, TipoReg, Pref)
 );
 
+-- The program's own, beside LibriIva: per book and year, the last document a VAT register or
+-- margin-scheme book printed before it kept each document whole on one sheet (its protocol and
+-- protocol date). Documents up to it reprint as they were printed.
+CREATE TABLE LibriIvaStampa (
+    Anno SMALLINT NOT NULL,
+    TipoReg TEXT COLLATE NOCASE NOT NULL,
+    Pref TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    UltDocPrimaRegola INTEGER NOT NULL,
+    DataUltDocPrimaRegola DATE,
+    PRIMARY KEY (Anno, TipoReg, Pref)
+);
+
 -- Initial VAT data of a year and VAT activity, with the last update and closing.
 CREATE TABLE IvaRiep (
     Anno SMALLINT NOT NULL,

@@ -181,6 +181,7 @@ StampaLibro::DatiLibro StRegIva::PreparaClasse()
         msTipoLiq =
             DatiInizialiIva::Lettera(DatiInizialiIva::LeggiTipoLiq(campi.toArray().value(0).toString()));
 
+    LeggiSegno(false);
     return DatiRegistro();
 }
 
@@ -265,58 +266,101 @@ void StRegIva::Corpo()
 
     m_riga = RigaRegIva();
     m_prec = RigaRegIva();
-    RigaRegIva &gruppo = m_prec; // receipts by day: the day group being summed
-    bool prima = true;
+    m_sospesa.reset();
+    m_dataUnita.reset();
     mgRighe.Primo(msRighe);
-    while (!mgRighe.Fine(msRighe) && !mgStampa->obFineVis) {
+    if (mbCorrGiorno) {
+        m_avanti.Inizia([this](RigaRegIva &g) { return LeggiGruppo(g); });
+        CorpoPerGiorno();
+        return;
+    }
+    m_avanti.Inizia([this](RigaRegIva &r) { return LeggiDallaQuery(r); });
+    bool prima = true;
+    while (!mgStampa->obFineVis && m_avanti.Altre()) {
         if (!PreparaPrimaRiga())
             return;
-        if (!mbCorrGiorno) {
-            m_prec = m_riga;
-            LeggiRiga(m_riga);
-            ControllaSequenzaDoc(m_riga, m_prec, prima);
-        } else {
-            LeggiRiga(m_riga);
-            if (prima) {
-                SommaGiorno(m_riga, gruppo);
-            } else if (m_riga.DataProt != gruppo.DataProt || m_riga.TipoCausale != gruppo.TipoCausale ||
-                       !DbDialetto::StessaChiave(m_riga.Iva, gruppo.Iva)) {
-                mbNuovoDoc = !mbSegueGiorno;
-                StampaDocumento(gruppo, gruppo);
-                mbSegueGiorno = m_riga.DataProt == gruppo.DataProt &&
-                                m_riga.TipoCausale == gruppo.TipoCausale &&
-                                !DbDialetto::StessaChiave(m_riga.Iva, gruppo.Iva);
-                if (Interrotta())
-                    return;
-                msNotaGiorno = gruppo.Note;
-                msContoGiorno = gruppo.ContoScarico;
-                AzzeraGiorno(gruppo);
-                gruppo = m_riga;
-            } else {
-                SommaGiorno(m_riga, gruppo);
-            }
-        }
+        m_prec = m_riga;
+        m_avanti.Prossima(m_riga);
+        ControllaSequenzaDoc(m_riga, m_prec, prima);
         if (mbNuovaPagina) {
             IntestaPrimaPagina();
             m_prec = m_riga;
         }
         if (Interrotta())
             return;
-        if (!mbCorrGiorno) {
-            StampaDocumento(m_riga, m_prec);
-            if (Interrotta())
-                return;
-        }
-        if (!mgRighe.Succ(msRighe) && !mgRighe.Fine(msRighe))
-            throw ErroreStampaLibro(mgRighe.UltimoErrore());
+        StampaDocumento(m_riga, m_prec);
+        if (Interrotta())
+            return;
         prima = false;
     }
     if (!mbDatiPresenti || Interrotta())
         return;
-    // Receipts by day: the last group has not been handed over yet, so it is the one tested.
-    const RigaRegIva ultima = mbCorrGiorno ? gruppo : m_riga;
-    if (DopoRistampa(ultima))
-        FineLibro(ultima);
+    if (DopoRistampa(m_riga))
+        FineLibro(m_riga);
+}
+
+void StRegIva::CorpoPerGiorno()
+{
+    // Each group is printed once the next is known; the last one by the book's end.
+    RigaRegIva gruppo, prec;
+    bool primo = true;
+    while (!mgStampa->obFineVis && m_avanti.Altre()) {
+        if (!PreparaPrimaRiga())
+            return;
+        m_avanti.Prossima(gruppo);
+        if (mbNuovaPagina)
+            IntestaPrimaPagina();
+        if (Interrotta())
+            return;
+        mbSegueGiorno = !primo && SegueGiorno(prec, gruppo);
+        primo = false;
+        if (!m_avanti.Altre())
+            break;
+        mbNuovoDoc = !mbSegueGiorno;
+        StampaDocumento(gruppo, gruppo);
+        if (Interrotta())
+            return;
+        msNotaGiorno = gruppo.Note;
+        msContoGiorno = gruppo.ContoScarico;
+        prec = gruppo;
+    }
+    if (!mbDatiPresenti || Interrotta())
+        return;
+    if (DopoRistampa(gruppo))
+        FineLibro(gruppo);
+}
+
+bool StRegIva::LeggiDallaQuery(RigaRegIva &pRiga)
+{
+    return RigaDallaQuery(pRiga, [this](RigaRegIva &r) { LeggiRiga(r); });
+}
+
+bool StRegIva::LeggiGruppo(RigaRegIva &pGruppo)
+{
+    if (!m_sospesa) {
+        RigaRegIva r;
+        if (!LeggiDallaQuery(r))
+            return false;
+        m_sospesa = std::move(r);
+    }
+    pGruppo = std::move(*m_sospesa);
+    m_sospesa.reset();
+    RigaRegIva r;
+    while (LeggiDallaQuery(r)) {
+        if (r.DataProt != pGruppo.DataProt || r.TipoCausale != pGruppo.TipoCausale ||
+            !DbDialetto::StessaChiave(r.Iva, pGruppo.Iva)) {
+            m_sospesa = std::move(r);
+            break;
+        }
+        SommaGiorno(r, pGruppo);
+    }
+    return true;
+}
+
+bool StRegIva::SegueGiorno(const RigaRegIva &pPrec, const RigaRegIva &pGruppo)
+{
+    return pGruppo.DataProt == pPrec.DataProt && pGruppo.TipoCausale == pPrec.TipoCausale &&
+           !DbDialetto::StessaChiave(pGruppo.Iva, pPrec.Iva);
 }
 
 bool StRegIva::DopoRistampa(const RigaRegIva &pRiga) const
@@ -362,13 +406,6 @@ void StRegIva::SommaGiorno(const RigaRegIva &pRiga, RigaRegIva &pGruppo)
     pGruppo.Imponibile += pRiga.Imponibile;
     pGruppo.Imposta += pRiga.Imposta;
     pGruppo.ImpVentilazione += pRiga.ImpVentilazione;
-}
-
-void StRegIva::AzzeraGiorno(RigaRegIva &pGruppo)
-{
-    pGruppo.Imponibile = Valuta();
-    pGruppo.Imposta = Valuta();
-    pGruppo.ImpVentilazione = Valuta();
 }
 
 // ---- line lookups ---------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "DbRecordset.h"
 #include "RigaRegIva.h"
+#include "RigheAvanti.h"
 #include "ScRIIva.h"
 #include "SelRegIva.h"
 #include "StampaRegistroIva.h"
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The VAT register print: one book (one register prefix) of sales, purchases or receipts,
 // as a preliminary print, a final print or a reprint, with its summaries by VAT code.
@@ -51,9 +53,31 @@ private:
 
     // Walk.
     static void SommaGiorno(const RigaRegIva &pRiga, RigaRegIva &pGruppo);
-    static void AzzeraGiorno(RigaRegIva &pGruppo);
+    // Receipts by day: whether the group pGruppo goes on the line of the document pPrec opened (the same
+    // day and causal kind, another code).
+    static bool SegueGiorno(const RigaRegIva &pPrec, const RigaRegIva &pGruppo);
+    // The next row of the query; false past the last.
+    bool LeggiDallaQuery(RigaRegIva &pRiga);
+    // Receipts by day: the next day's lines of one code and one causal kind, summed; false past the last.
+    bool LeggiGruppo(RigaRegIva &pGruppo);
+    void CorpoPerGiorno();
     bool DopoRistampa(const RigaRegIva &pRiga) const;
     void FineLibro(const RigaRegIva &pUltima);
+
+    // A document, or on a register printed by date all the documents of a date, whole on one sheet from the
+    // book's mark on: measured from its first row (pRiga) before its first line.
+    void TieniUnita(const RigaRegIva &pRiga);
+    bool PerData() const;
+    // The lines of the unit pRiga opens, its rows read ahead.
+    int RigheUnita(const RigaRegIva &pRiga);
+    // What a document prints, line by line, as StampaDocumento prints it.
+    bool ConDescrAgg(const RigaRegIva &pRiga) const;
+    bool ConIndirizzo(const RigaRegIva &pRiga) const;
+    QString NotaPeriodo(const RigaRegIva &pRiga) const;
+    bool VentilazioneAParte(const RigaRegIva &pRiga) const;
+    static bool ConIntraCee(const RigaRegIva &pRiga);
+    int RigheTesta(const RigaRegIva &pRiga, const QString &psNotaSeq) const;
+    int RigheIva(const RigaRegIva &pRiga) const;
 
     // Documents.
     void StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec);
@@ -98,6 +122,9 @@ private:
     int miRiepConND = 0;
 
     RigaRegIva m_riga, m_prec;
+    RigheAvanti<RigaRegIva> m_avanti;    // rows (receipts by day: groups) read ahead
+    std::optional<RigaRegIva> m_sospesa; // receipts by day: the row that ended the group read last
+    std::optional<QDate> m_dataUnita;    // by date: the date of the unit measured last
 
     int miColNrProt = 0, miColDtProt = 0, miColNrDoc = 0, miColDtDoc = 0, miColCliFor = 0;
     int miColDataRic = 0, miColNumRicSdi = 0, miColCodFisc = 0;

@@ -3,6 +3,7 @@
 #include "AziendaUtilIva.h"
 #include "DbDialetto.h"
 #include "OpzSta.h"
+#include "RipresaRegIva.h"
 #include "Stampa.h"
 #include "UtilComuni.h"
 
@@ -61,7 +62,7 @@ void StRegIva::NoteEConto(const RigaRegIva &pPrec)
 
 void StRegIva::StampaIntraCee(const RigaRegIva &pPrec)
 {
-    if (pPrec.IntraCee != S || pPrec.DatiIntraCee.trimmed().isEmpty())
+    if (!ConIntraCee(pPrec))
         return;
     if (Salto())
         return;
@@ -83,6 +84,7 @@ void StRegIva::StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec)
                     return;
             }
             miDocStampati = 1;
+            TieniUnita(pRiga);
             if (Salto())
                 return;
             mgStampa->SelStile(CorpoCampo);
@@ -112,14 +114,14 @@ void StRegIva::StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec)
                 CampoTaglioMotore(miColNumRicSdi, D, pRiga.FEidentificativoSdi);
                 mgStampa->osAllin = S;
             }
-            if (!ContabilitaG() && pRiga.CliForFittizio == S && pRiga.TipoPartita != u"1") {
+            if (ConDescrAgg(pRiga)) {
                 mgStampa->NuovaRiga();
                 if (Salto())
                     return;
                 mgStampa->SelStile(CorpoCampo);
                 CampoTaglioMotore(miColDescrAgg, S, pRiga.DescrAgg);
             }
-            if (pRiga.TipoPartita != u"1" && msAnagrInRegIva.compare(S, Qt::CaseInsensitive) == 0) {
+            if (ConIndirizzo(pRiga)) {
                 mgStampa->NuovaRiga();
                 if (Salto())
                     return;
@@ -131,22 +133,13 @@ void StRegIva::StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec)
             }
             mgStampa->NuovaRiga();
 
-            if (pRiga.PeriodoIva != 0) {
-                const int mese = pRiga.DataReg.month();
-                // A kind that is neither tells no period: no note (the settlements name it).
-                const bool altroPeriodo =
-                    (msTipoLiq == u"M" && mese != pRiga.PeriodoIva) ||
-                    (msTipoLiq == u"T" && (mese - 1) / 3 + 1 != (pRiga.PeriodoIva - 1) / 3 + 1);
-                if (altroPeriodo) {
-                    msNotaPeriodo = QStringLiteral("*** Periodo/Anno Iva: ") +
-                                    QString::number(pRiga.PeriodoIva) + QStringLiteral("/") +
-                                    QString::number(pRiga.AnnoIva) + QStringLiteral("***");
-                    if (Salto())
-                        return;
-                    mgStampa->SelStile(CorpoCampo);
-                    CampoTaglioMotore(miColNota, S, msNotaPeriodo);
-                    mgStampa->NuovaRiga();
-                }
+            if (const QString nota = NotaPeriodo(pRiga); !nota.isEmpty()) {
+                msNotaPeriodo = nota;
+                if (Salto())
+                    return;
+                mgStampa->SelStile(CorpoCampo);
+                CampoTaglioMotore(miColNota, S, msNotaPeriodo);
+                mgStampa->NuovaRiga();
             }
             if (!msNotaSeq.trimmed().isEmpty()) {
                 if (Salto())
@@ -169,9 +162,7 @@ void StRegIva::StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec)
             return;
         mgStampa->SelStile(CorpoCampo);
 
-        const Valuta scarto = (pRiga.Imponibile + pRiga.Imposta - pRiga.ImpVentilazione).assoluto();
-        if (m_sel.gsTipoRegistro.compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0 &&
-            !pRiga.ImpVentilazione.eZero() && scarto > Valuta::daGrezzo(5)) {
+        if (VentilazioneAParte(pRiga)) {
             // The part bought for ventilation on a line of its own: its taxable part is
             // taken out of the VAT-inclusive amount at the currency's decimals.
             const Valuta v = AziendaUtil::ScorporaIva(pRiga.ImpVentilazione, pRiga.Aliquota,
@@ -193,6 +184,117 @@ void StRegIva::StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec)
         mdTotDocumento += pRiga.Imponibile + pRiga.Imposta;
     }
     AggiungiRiepilogo(pRiga);
+}
+
+bool StRegIva::ConDescrAgg(const RigaRegIva &pRiga) const
+{
+    return !ContabilitaG() && pRiga.CliForFittizio == S && pRiga.TipoPartita != u"1";
+}
+
+bool StRegIva::ConIndirizzo(const RigaRegIva &pRiga) const
+{
+    return pRiga.TipoPartita != u"1" && msAnagrInRegIva.compare(S, Qt::CaseInsensitive) == 0;
+}
+
+QString StRegIva::NotaPeriodo(const RigaRegIva &pRiga) const
+{
+    if (pRiga.PeriodoIva == 0)
+        return QString();
+    const int mese = pRiga.DataReg.month();
+    // A kind that is neither tells no period: no note (the settlements name it).
+    const bool altroPeriodo = (msTipoLiq == u"M" && mese != pRiga.PeriodoIva) ||
+                              (msTipoLiq == u"T" && (mese - 1) / 3 + 1 != (pRiga.PeriodoIva - 1) / 3 + 1);
+    if (!altroPeriodo)
+        return QString();
+    return QStringLiteral("*** Periodo/Anno Iva: ") + QString::number(pRiga.PeriodoIva) +
+           QStringLiteral("/") + QString::number(pRiga.AnnoIva) + QStringLiteral("***");
+}
+
+bool StRegIva::VentilazioneAParte(const RigaRegIva &pRiga) const
+{
+    // The part bought for ventilation goes on a line of its own.
+    const Valuta scarto = (pRiga.Imponibile + pRiga.Imposta - pRiga.ImpVentilazione).assoluto();
+    return m_sel.gsTipoRegistro.compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0 &&
+           !pRiga.ImpVentilazione.eZero() && scarto > Valuta::daGrezzo(5);
+}
+
+bool StRegIva::ConIntraCee(const RigaRegIva &pRiga)
+{
+    return pRiga.IntraCee == S && !pRiga.DatiIntraCee.trimmed().isEmpty();
+}
+
+int StRegIva::RigheTesta(const RigaRegIva &pRiga, const QString &psNotaSeq) const
+{
+    return 1 + (ConDescrAgg(pRiga) ? 1 : 0) + (ConIndirizzo(pRiga) ? 1 : 0) +
+           (NotaPeriodo(pRiga).isEmpty() ? 0 : 1) + (psNotaSeq.trimmed().isEmpty() ? 0 : 1);
+}
+
+int StRegIva::RigheIva(const RigaRegIva &pRiga) const
+{
+    return VentilazioneAParte(pRiga) ? 2 : 1;
+}
+
+bool StRegIva::PerData() const
+{
+    return mbCorrGiorno || RipresaRegIva::SenzaProtocollo(m_sel);
+}
+
+// A document stays on one sheet, and so do all the documents of a date where the register goes on by date:
+// every sheet then ends on a whole one, and a reprint or recovery after any sheet's last document breaks
+// where the final print broke. Only after the book's mark: those before it were printed without the rule and
+// reprint as they were printed.
+void StRegIva::TieniUnita(const RigaRegIva &pRiga)
+{
+    if (PerData()) {
+        if (m_dataUnita && *m_dataUnita == pRiga.DataProt)
+            return;
+        m_dataUnita = pRiga.DataProt;
+    }
+    if (!RegolaRegIva::ConLaRegola(m_segno, m_sel, false, pRiga.NumProt, pRiga.DataProt, mbCorrGiorno))
+        return;
+    TieniSulFoglio(RigheUnita(pRiga), CorpoCampo);
+}
+
+int StRegIva::RigheUnita(const RigaRegIva &pRiga)
+{
+    if (mbCorrGiorno) {
+        // The day's groups: a new document for each causal kind, its other codes on lines of their own; the
+        // close of a document prints the intra-EU line of the group that opens the next one.
+        const std::deque<RigaRegIva> &avanti =
+            m_avanti.Finche([&pRiga](const RigaRegIva &g) { return g.DataProt == pRiga.DataProt; });
+        const RigaRegIva *prec = &pRiga;
+        int righe = RigheTesta(pRiga, msNotaSeq) + RigheIva(pRiga);
+        const RigaRegIva *successivo = nullptr;
+        for (const RigaRegIva &g : avanti) {
+            if (g.DataProt != pRiga.DataProt) {
+                successivo = &g;
+                break;
+            }
+            if (SegueGiorno(*prec, g))
+                righe += RigheIva(g);
+            else
+                righe += (ConIntraCee(g) ? 1 : 0) + RigheTesta(g, QString()) + RigheIva(g);
+            prec = &g;
+        }
+        return righe + (ConIntraCee(successivo ? *successivo : *prec) ? 1 : 0);
+    }
+    const bool perData = PerData();
+    const auto stessa = [&pRiga, perData](const RigaRegIva &r) {
+        return perData ? r.DataProt == pRiga.DataProt : r.Anno == pRiga.Anno && r.NumReg == pRiga.NumReg;
+    };
+    const std::deque<RigaRegIva> &avanti = m_avanti.Finche(stessa);
+    const RigaRegIva *prec = &pRiga;
+    int righe = RigheTesta(pRiga, msNotaSeq) + RigheIva(pRiga);
+    for (const RigaRegIva &r : avanti) {
+        if (!stessa(r))
+            break;
+        if (r.Anno != prec->Anno || r.NumReg != prec->NumReg)
+            righe += (ConIntraCee(*prec) ? 1 : 0) + RigheTesta(r, NotaSequenza(r, *prec)) + RigheIva(r);
+        else
+            righe += RigheIva(r);
+        prec = &r;
+    }
+    return righe + (ConIntraCee(*prec) ? 1 : 0);
 }
 
 void StRegIva::AggiungiRiepilogo(const RigaRegIva &pRiga)

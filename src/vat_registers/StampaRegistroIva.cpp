@@ -1,6 +1,7 @@
 #include "StampaRegistroIva.h"
 
 #include "DbDialetto.h"
+#include "RipresaRegIva.h"
 #include "StatoIva.h"
 #include "UtilComuni.h"
 
@@ -34,6 +35,19 @@ void StampaRegistroIva::AzzeraStatoCorsa()
     m_sel.glUltProtSta = 0;
     m_sel.gtDataUltProtSta = Data::Vuota();
     msStaAnnoDoc = m_ctx.ParPers(QStringLiteral("Fiscali"), QStringLiteral("StaAnnoDoc"), QString());
+}
+
+void StampaRegistroIva::LeggiSegno(bool pbRegimeMargine)
+{
+    // Documents an earlier version printed are laid out as it laid them out.
+    m_segno = RegolaRegIva::Segno();
+    if (!m_ctx.db)
+        return;
+    ContestoLibro ctx;
+    ctx.libro = m_ctx;
+    QString errore;
+    if (!RegolaRegIva::Leggi(ctx, m_sel, pbRegimeMargine, m_segno, &errore))
+        throw ErroreStampaLibro(errore);
 }
 
 void StampaRegistroIva::AnnoDopoNumeroDoc(QString &psNumDoc, const QDate &ptDataDoc) const
@@ -93,7 +107,10 @@ QStringList StampaRegistroIva::CondizioniRegistro(QList<Variant> &pgParametri)
     else if (DbDialetto::StessaChiave(m_sel.gsTipoRegistro, QStringLiteral("A")))
         cond << DbDialetto::IndicatoreFuori(QStringLiteral("Causali.TipoCausale"), {QStringLiteral("PS")},
                                             forma);
-    if (m_sel.giTipoStaReg == 2 && m_sel.glNumRistampa == 0 && !Data::EVuota(m_sel.gtDataRistampa)) {
+    // A receipts register without its protocol goes on after the date in the print (RipresaRegIva::Stampato),
+    // which sums the documents up to it: a restart leaves them out of the printing, not out of the totals.
+    if (m_sel.giTipoStaReg == 2 && m_sel.glNumRistampa == 0 && !Data::EVuota(m_sel.gtDataRistampa) &&
+        !RipresaRegIva::SenzaProtocollo(m_sel)) {
         cond << DbDialetto::ConfrontaData(m_ctx.Motore(), QStringLiteral("MovPnTes.DataProt"),
                                           DbDialetto::Confronto::DopoIl);
         pgParametri << Variant(m_sel.gtDataRistampa);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RegolaRegIva.h"
 #include "SelRegIva.h"
 #include "StampaLibro.h"
 
@@ -29,15 +30,34 @@ protected:
     // mbNuovoDoc when pRiga opens another registration (a year and number); in a preliminary print
     // msNotaSeq notes a protocol that does not follow the one before. pbPrima: the run's first row.
     template <typename R> void ControllaSequenzaDoc(const R &pRiga, const R &pPrec, bool pbPrima = false);
+    // The note of a document pRiga that follows the document of pPrec: in a preliminary print, a protocol
+    // that does not follow the one before.
+    template <typename R> QString NotaSequenza(const R &pRiga, const R &pPrec) const;
     // On a sales register the document's number is followed by its date in the "StaAnnoDoc" form.
     void AnnoDopoNumeroDoc(QString &psNumDoc, const QDate &ptDataDoc) const;
+    // Reads into m_segno where the book starts keeping each document whole on one sheet (RegolaRegIva); a
+    // mark that cannot be read stops the run with the reason.
+    void LeggiSegno(bool pbRegimeMargine);
+    // The current row of the body's query read by leggi, the query moved past it; false past the last row.
+    template <typename R, typename L> bool RigaDallaQuery(R &pRiga, const L &leggi);
 
     SelRegIva &m_sel;
     const QString msSepStorico = QStringLiteral("ç§^#"); // between the fields of the historic name
     QString msStaAnnoDoc;
     bool mbNuovoDoc = false;
     QString msNotaSeq;
+    RegolaRegIva::Segno m_segno;
 };
+
+template <typename R, typename L> bool StampaRegistroIva::RigaDallaQuery(R &pRiga, const L &leggi)
+{
+    if (mgRighe.Fine(msRighe))
+        return false;
+    leggi(pRiga);
+    if (!mgRighe.Succ(msRighe) && !mgRighe.Fine(msRighe))
+        throw ErroreStampaLibro(mgRighe.UltimoErrore());
+    return true;
+}
 
 template <typename R>
 void StampaRegistroIva::ControllaSequenzaDoc(const R &pRiga, const R &pPrec, bool pbPrima)
@@ -48,8 +68,15 @@ void StampaRegistroIva::ControllaSequenzaDoc(const R &pRiga, const R &pPrec, boo
         return;
     }
     mbNuovoDoc = true;
-    if (!pbPrima && m_sel.giTipoStaReg == 0 && pPrec.NumProt != 0 && pRiga.NumProt != pPrec.NumProt + 1)
-        msNotaSeq = QStringLiteral("*** Nr.Docum.non in sequenza ***");
+    if (!pbPrima)
+        msNotaSeq = NotaSequenza(pRiga, pPrec);
     else
         msNotaSeq.clear();
+}
+
+template <typename R> QString StampaRegistroIva::NotaSequenza(const R &pRiga, const R &pPrec) const
+{
+    if (m_sel.giTipoStaReg == 0 && pPrec.NumProt != 0 && pRiga.NumProt != pPrec.NumProt + 1)
+        return QStringLiteral("*** Nr.Docum.non in sequenza ***");
+    return QString();
 }

@@ -6,7 +6,7 @@
 // range there, "al=2024-06-30" ends it there; its first page is then the one after the book's counter,
 // as the per-book window proposes it, unless "prima=4" types it. With "recupero" it recovers the final
 // print it finds interrupted instead, as the recovery window does from the first page it proposes (or
-// from the one "prima=" types).
+// from the one "prima=" types). "righe=24" prints pages of that many lines.
 #include "RecuperoRegIva.h"
 #include "RegIva.h"
 #include "RegIvaMargine.h"
@@ -51,6 +51,8 @@ int main(int argc, char *argv[])
             al = data;
         else if (opzione.startsWith(QStringLiteral("prima=")))
             prima = opzione.section(u'=', 1).toInt();
+        else if (opzione.startsWith(QStringLiteral("righe=")))
+            az.righe = opzione.section(u'=', 1).toInt();
     }
     SelRegIva sel;
     if (recupero) {

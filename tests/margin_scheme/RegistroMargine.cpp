@@ -126,7 +126,7 @@ StampaMargineTesto DemoMargine::Stampa(SelRegIva &sel, int righe)
 RegIva::LancioStampa DemoMargine::Lancio(SelRegIva &sel)
 {
     return [this, &sel] {
-        const StampaMargineTesto r = Stampa(sel);
+        const StampaMargineTesto r = Stampa(sel, righe);
         stampati << r.testo;
         return r.esito;
     };

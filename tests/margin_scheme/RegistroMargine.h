@@ -51,8 +51,8 @@ public:
     SelRegIva Libro(const QString &tipoRegistro, const QString &prefisso, int tipoStampa = 0,
                     const QString &terminale = QStringLiteral("T1"));
     StampaMargineTesto Stampa(SelRegIva &sel, int righe = 66);
-    // The real margin-scheme print of the book of sel to fixed-length text; its text goes to
-    // stampati.
+    // The real margin-scheme print of the book of sel to fixed-length text on pages of righe lines; its
+    // text goes to stampati.
     RegIva::LancioStampa Lancio(SelRegIva &sel);
     // Sum of the value (taxable plus VAT) of the margin-scheme lines of the sales ("V") or purchases
     // ("A") book, with a further condition on MovPnTes (t), Causali (c) or MovPnIva (i).

@@ -1,12 +1,15 @@
 // The margin-scheme register print on real company databases: the demo company's used-goods books
 // compared with files checked by hand, the sums against SQL, the margin block against the rule,
 // the rows of a final print against the entries marked for it, and how a run ends.
-// Regenerate the expected files (see expected/README.md):
+// The register files are printed as a year an earlier version printed reprints (the files as they stood
+// before documents were kept whole on one sheet) and as a year printed from its start by this version.
+// Regenerate only the latter (see expected/README.md):
 //   SF_RIGENERA_ATTESI=1 build/tests/margin_scheme/test_margin_scheme
-//   --gtest_filter='Demo/RegistroMargineAtteso*'
+//   --gtest_filter='Demo/RegistroMargineAtteso*documenti_interi'
 #include "StRegIvaMargine.h"
 #include "Attesa.h"
 #include "AziendaMargine.h"
+#include "FileAtteso.h"
 #include "OpzSta.h"
 #include "RegIva.h"
 #include "RegistroMargine.h"
@@ -75,13 +78,21 @@ struct CasoAtteso {
     const char *tipo;
     const char *prefisso;
     int righe;
+    // The book marked where it starts keeping each document whole on one sheet: from its first document
+    // (a company that prints the year from the start), else at the period's last document (a year an
+    // earlier version printed, which reprints as it printed it).
+    bool documentiInteri;
 };
 
 const CasoAtteso Casi[] = {
-    {"vendite_beni_usati.txt", "V", "BU", 66},
-    {"acquisti_beni_usati.txt", "A", "BU", 66},
+    {"vendite_beni_usati.txt", "V", "BU", 66, false},
+    {"acquisti_beni_usati.txt", "A", "BU", 66, false},
     // Short pages: breaks in the rows and inside the margin block repeat header and headings.
-    {"vendite_beni_usati_pagine_corte.txt", "V", "BU", 24},
+    {"vendite_beni_usati_pagine_corte.txt", "V", "BU", 24, false},
+    // On pages of 66 lines the rows of both books fit on the first sheet: whole documents break nothing more.
+    {"vendite_beni_usati.txt", "V", "BU", 66, true},
+    {"acquisti_beni_usati.txt", "A", "BU", 66, true},
+    {"vendite_beni_usati_pagine_corte_documenti_interi.txt", "V", "BU", 24, true},
 };
 
 class RegistroMargineAtteso : public ::testing::TestWithParam<CasoAtteso>
@@ -92,27 +103,20 @@ TEST_P(RegistroMargineAtteso, PrestampaUgualeAlFileAtteso)
 {
     const CasoAtteso &c = GetParam();
     DemoMargine az;
-    SelRegIva sel = az.Libro(QString::fromLatin1(c.tipo), QString::fromLatin1(c.prefisso));
+    const QString tipo = QString::fromLatin1(c.tipo), prefisso = QString::fromLatin1(c.prefisso);
+    if (!c.documentiInteri)
+        az.Esegui(FileAtteso::SegnoAllUltimoDocumento(),
+                  {Variant(tipo), Variant(prefisso), Variant(prefisso)});
+    SelRegIva sel = az.Libro(tipo, prefisso);
     const StampaMargineTesto r = az.Stampa(sel, c.righe);
     ASSERT_EQ(r.esito, EsitoStampa::Completata) << az.messaggi.join(u'\n').toStdString();
     EXPECT_TRUE(az.messaggi.isEmpty()) << az.messaggi.join(u'\n').toStdString();
 
-    const QString percorso =
-        QDir(qEnvironmentVariable("SF_SOURCE_DIR"))
-            .filePath(QStringLiteral("tests/margin_scheme/expected/") + QString::fromLatin1(c.file));
-    if (qEnvironmentVariableIsSet("SF_RIGENERA_ATTESI")) {
-        QFile f(percorso);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(r.testo.toUtf8());
-        GTEST_SKIP() << "rigenerato " << percorso.toStdString();
-    }
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << percorso.toStdString();
-    EXPECT_EQ(r.testo.toStdString(), QString::fromUtf8(f.readAll()).toStdString()) << "file " << c.file;
+    FileAtteso::Confronta(QStringLiteral("margin_scheme"), c.file, r.testo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, RegistroMargineAtteso, ::testing::ValuesIn(Casi), [](const auto &info) {
-    return QString::fromLatin1(info.param.file).section(u'.', 0, 0).toStdString();
+    return FileAtteso::Nome(info.param.file, info.param.documentiInteri);
 });
 
 TEST(StRegIvaMargine, SommeDelRegistroUgualiAlleSommeSql)

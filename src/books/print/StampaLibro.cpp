@@ -154,6 +154,7 @@ void StampaLibro::IntestaPrimaPagina()
     mgStampa->odPosY = mgStampa->odMrAlt;
     IntestazionePagina();
     IntestazioniSezione();
+    SegnaInizioCorpo();
     mbNuovaPagina = false;
 }
 
@@ -176,6 +177,33 @@ void StampaLibro::SaltaPagina()
         return;
     IntestazionePagina();
     IntestazioniSezione();
+    SegnaInizioCorpo();
+}
+
+void StampaLibro::SegnaInizioCorpo()
+{
+    miPaginaCorpo = mgStampa->PagCorr();
+    miRigaCorpo = mgStampa->oiRigaAtt;
+    mdPosCorpo = mgStampa->odPosY;
+}
+
+bool StampaLibro::FoglioSenzaCorpo() const
+{
+    return mgStampa->PagCorr() == miPaginaCorpo && mgStampa->oiRigaAtt == miRigaCorpo &&
+           mgStampa->odPosY == mdPosCorpo;
+}
+
+void StampaLibro::TieniSulFoglio(int piRighe, const QString &psStile)
+{
+    if (piRighe <= 0 || FoglioSenzaCorpo())
+        return;
+    // Line after line, as the lines printed one by one add up and test their room.
+    if (!mgStampa->NonCiStaRighe(QList<Stampa::RigheStile>(piRighe, Stampa::RigheStile{psStile, 1})))
+        return;
+    const QString stile = mgStampa->osStileAtt();
+    SaltaPagina();
+    if (!Interrotta() && !stile.isEmpty())
+        mgStampa->SelStile(stile);
 }
 
 void StampaLibro::IntestazionePagina()

@@ -96,6 +96,10 @@ protected:
     void ControllaSaltoPagina(int piNumRig, bool *pbSaltato = nullptr);
     // Ends the page (PrimaDelSalto) and starts a new one with its header and headings.
     void SaltaPagina();
+    // Keeps a unit of piRighe lines, each in the style psStile, whole on one sheet: when they do not fit in
+    // the room left, the sheet ends before them; a unit longer than a whole sheet starts a sheet and runs on.
+    // The style selected stays the same.
+    void TieniSulFoglio(int piRighe, const QString &psStile);
     // An amount in the mask of the company's currency.
     QString Importo(Valuta pValore) const;
     // The two ways of crossing out the rest of the page, for ChiudiPagina.
@@ -128,6 +132,14 @@ protected:
     QString msRighe;
 
 private:
+    // Whether the current sheet holds nothing under its header and headings yet.
+    bool FoglioSenzaCorpo() const;
+    // Where the body of the current sheet starts, once its headings are printed.
+    void SegnaInizioCorpo();
+    int miPaginaCorpo = -1;
+    int miRigaCorpo = 0;
+    double mdPosCorpo = 0;
+
     // StampaBase
     QString Titolo() const final { return msTitolo; }
     int Orientamento() const final { return m_dati.orientamento == 1 ? 1 : 2; }

@@ -481,6 +481,27 @@ const QList<Tabella> &Tabelle()
          QStringLiteral("TabEseCoge"),
          QStringLiteral("le stampe del giornale impagineranno come le versioni precedenti, senza tenere "
                         "l'intestazione di una registrazione sul foglio della sua prima riga")},
+        {QStringLiteral("LibriIvaStampa"),
+         QStringLiteral("CREATE TABLE LibriIvaStampa (\n"
+                        "    Anno SMALLINT NOT NULL,\n"
+                        "    TipoReg TEXT COLLATE NOCASE NOT NULL,\n"
+                        "    Pref TEXT COLLATE NOCASE NOT NULL DEFAULT '',\n"
+                        "    UltDocPrimaRegola INTEGER NOT NULL,\n"
+                        "    DataUltDocPrimaRegola DATE,\n"
+                        "    PRIMARY KEY (Anno, TipoReg, Pref)\n"
+                        ")"),
+         QStringLiteral("CREATE TABLE LibriIvaStampa (\n"
+                        "    Anno SMALLINT NOT NULL,\n"
+                        "    TipoReg CITEXT NOT NULL,\n"
+                        "    Pref CITEXT NOT NULL DEFAULT '',\n"
+                        "    UltDocPrimaRegola INTEGER NOT NULL,\n"
+                        "    DataUltDocPrimaRegola DATE,\n"
+                        "    PRIMARY KEY (Anno, TipoReg, Pref)\n"
+                        ")"),
+         QStringLiteral("LibriIva"),
+         QStringLiteral(
+             "le stampe dei registri IVA e dei beni usati impagineranno come le versioni precedenti, "
+             "senza tenere ogni documento su un solo foglio")},
     };
     return tabelle;
 }

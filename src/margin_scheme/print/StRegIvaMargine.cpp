@@ -57,6 +57,7 @@ void StRegIvaMargine::AzzeraTotali()
 StampaLibro::DatiLibro StRegIvaMargine::PreparaClasse()
 {
     AzzeraTotali();
+    LeggiSegno(true);
     return DatiRegistro();
 }
 
@@ -112,9 +113,10 @@ void StRegIvaMargine::Corpo()
     } else {
         m_riga = RigaRegMargine();
         mgRighe.Primo(msRighe);
-        while (!mgRighe.Fine(msRighe) && !mgStampa->obFineVis) {
+        m_avanti.Inizia([this](RigaRegMargine &r) { return LeggiDallaQuery(r); });
+        while (!mgStampa->obFineVis && m_avanti.Altre()) {
             m_prec = m_riga;
-            LeggiRiga(m_riga);
+            m_avanti.Prossima(m_riga);
             ControllaSequenzaDoc(m_riga, m_prec);
             // A restart leaves documents out of the printing, never out of the period's totals: a
             // recovery or a reprint from a protocol sums the documents up to it without printing them.
@@ -132,8 +134,6 @@ void StRegIvaMargine::Corpo()
                 if (Interrotta())
                     return;
             }
-            if (!mgRighe.Succ(msRighe) && !mgRighe.Fine(msRighe))
-                throw ErroreStampaLibro(mgRighe.UltimoErrore());
         }
     }
     if (Interrotta())
@@ -150,6 +150,11 @@ void StRegIvaMargine::Corpo()
     if (Interrotta())
         return;
     ChiudiPagina();
+}
+
+bool StRegIvaMargine::LeggiDallaQuery(RigaRegMargine &pRiga)
+{
+    return RigaDallaQuery(pRiga, [this](RigaRegMargine &r) { LeggiRiga(r); });
 }
 
 void StRegIvaMargine::LeggiRiga(RigaRegMargine &pRiga)
@@ -310,6 +315,7 @@ void StRegIvaMargine::StampaRiga(const RigaRegMargine &pRiga)
     Stampa &s = *mgStampa;
     s.SelStile(CorpoCampo);
     if (mbNuovoDoc) {
+        TieniDocumento(pRiga);
         if (Fermata())
             return;
         if (m_sel.giDatiInStampa1 == 1) {
@@ -347,6 +353,25 @@ void StRegIvaMargine::StampaRiga(const RigaRegMargine &pRiga)
         CampoTagliato(miColPercIva, D, Aliquota(pRiga.IvaMargine) + QStringLiteral("%"));
     CampoTagliato(miColImporto, D, Importo(pRiga.Imponibile + pRiga.Imposta));
     s.NuovaRiga();
+}
+
+// A document stays on one sheet: its head, its note and its goods lines. Every sheet then ends on a whole
+// document, and a reprint or recovery after any sheet's last document breaks where the final print broke.
+// Only after the book's mark: those before it were printed without the rule and reprint as they were printed.
+void StRegIvaMargine::TieniDocumento(const RigaRegMargine &pRiga)
+{
+    if (!RegolaRegIva::ConLaRegola(m_segno, m_sel, true, pRiga.NumProt, pRiga.DataProt, false))
+        return;
+    const auto stessa = [&pRiga](const RigaRegMargine &r) {
+        return r.Anno == pRiga.Anno && r.NumReg == pRiga.NumReg;
+    };
+    int righe = 1 + (msNotaSeq.trimmed().isEmpty() ? 0 : 1) + 1;
+    for (const RigaRegMargine &r : m_avanti.Finche(stessa)) {
+        if (!stessa(r))
+            break;
+        ++righe;
+    }
+    TieniSulFoglio(righe, CorpoCampo);
 }
 
 void StRegIvaMargine::SommaRiga(const RigaRegMargine &pRiga)

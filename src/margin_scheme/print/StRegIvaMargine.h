@@ -3,6 +3,7 @@
 #include "DbRecordset.h"
 #include "IControlloRighe.h"
 #include "RigaRegMargine.h"
+#include "RigheAvanti.h"
 #include "SelRegIva.h"
 #include "StampaRegistroIva.h"
 #include "mainStLumbraMargine.h"
@@ -69,11 +70,17 @@ private:
     void StampaMargine();
     // A line check for one line; true when the user has stopped the print.
     bool Fermata();
+    // The next row of the query; false past the last.
+    bool LeggiDallaQuery(RigaRegMargine &pRiga);
+    // A document whole on one sheet from the book's mark on: measured from its first row before its first
+    // line.
+    void TieniDocumento(const RigaRegMargine &pRiga);
 
     Valuta mdTotDocumenti, mdTotAcquisti, mdTotSpeseAcc, mdTotTrasporto;
     FigureMargine m_figure;
 
     RigaRegMargine m_riga, m_prec;
+    RigheAvanti<RigaRegMargine> m_avanti; // rows read ahead
 
     int miColNrProt = 0, miColDtProt = 0, miColNrDoc = 0, miColDtDoc = 0, miColCausale = 0, miColTipoAcq = 0;
     int miColCliFor = 0, miColNota = 0, miColRientro = 0, miColCodFisc = 0, miColNatura = 0, miColPercIva = 0;

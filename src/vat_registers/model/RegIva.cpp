@@ -18,6 +18,7 @@
 #include "PeriodiStampati.h"
 #include "ProtocolloLibro.h"
 #include "RecuperoRegIva.h"
+#include "RegolaRegIva.h"
 #include "RigaSelIva.h"
 #include "RigheMancanti.h"
 #include "RipresaRegIva.h"
@@ -1181,18 +1182,27 @@ namespace
 {
 
 // The final print of one book: its prefix goes with the phase, so that a recovery resumes this
-// very book, and its pages continue the counter of prefPagine.
-ProtocolloLibro::Passi PassiDefinitiva(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine)
+// very book, and its pages continue the counter of prefPagine; the book's mark of the rule that keeps each
+// document on one sheet (segno) is kept before it prints.
+ProtocolloLibro::Passi PassiDefinitiva(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine,
+                                       bool regimeMargine, const std::shared_ptr<SegnoRegola::Segno> &segno)
 {
     ProtocolloLibro::Passi p;
     p.scriviFase = [&ctx, &sel](qint16 fase) { return ScriviFase(ctx, sel, fase); };
-    p.salva = [&ctx, &sel](QString *errore) { return sel.SalvaPrefCorr(ctx.Db(), ctx.Conn(), errore); };
+    p.salva = [&ctx, &sel, regimeMargine, segno](QString *errore) {
+        if (sel.SalvaPrefCorr(ctx.Db(), ctx.Conn(), errore) != 0)
+            return 1;
+        return RegolaRegIva::Scrivi(ctx, sel, regimeMargine, *segno, errore) ? 0 : 1;
+    };
     auto foto = std::make_shared<ChiaviSelezioni::Fotografia>();
     p.fotografa = [&ctx, &sel, foto](QString *errore) {
         return sel.FotografaPrefCorr(ctx.Db(), ctx.Conn(), *foto, errore);
     };
-    p.ripristina = [&ctx, foto](QString *errore) {
-        return ChiaviSelezioni::Ripristina(ctx.Db(), ctx.Conn(), *foto, errore);
+    // A recovery refused before its first page printed nothing by the mark it wrote.
+    p.ripristina = [&ctx, &sel, foto, segno](QString *errore) {
+        if (ChiaviSelezioni::Ripristina(ctx.Db(), ctx.Conn(), *foto, errore) != 0)
+            return 1;
+        return RegolaRegIva::Togli(ctx, sel, *segno, errore) ? 0 : 1;
     };
     p.marca = [&ctx, &sel] { return AggiornaStatoIva(ctx, sel, QStringLiteral("E"), 0); };
     p.smarca = [&ctx, &sel] { return AggiornaStatoIva(ctx, sel, QStringLiteral("A"), 1); };
@@ -1201,6 +1211,25 @@ ProtocolloLibro::Passi PassiDefinitiva(const ContestoLibro &ctx, SelRegIva &sel,
     p.msgDaRiprendere = [&sel](bool interrotta) { return MsgStampaDaRiprendere(sel.gsPrefCorr, interrotta); };
     p.titolo = Titolo;
     return p;
+}
+
+// The road of a final print (no fase) or of its recovery from fase: a print that completed on a book that
+// keeps no mark of the rule says so once, at its end.
+int ConLaRegola(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine, bool regimeMargine,
+                const LancioStampa &stampa, std::optional<qint16> fase)
+{
+    const auto segno = std::make_shared<SegnoRegola::Segno>();
+    EsitoStampa esito = EsitoStampa::Fallita;
+    const LancioStampa lancio = [&stampa, &esito] {
+        esito = stampa();
+        return esito;
+    };
+    const ProtocolloLibro::Passi passi = PassiDefinitiva(ctx, sel, prefPagine, regimeMargine, segno);
+    const int fatto = fase ? ProtocolloLibro::Prosegui(ctx, passi, *fase, lancio)
+                           : ProtocolloLibro::Avvia(ctx, passi, lancio);
+    if (fatto == 0 && esito == EsitoStampa::Completata && !segno->nonConservato.isEmpty())
+        ctx.Messaggio(RegolaRegIva::MsgNonConservato(sel, segno->nonConservato), Titolo);
+    return fatto;
 }
 
 } // namespace
@@ -1369,7 +1398,7 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
     }
     // Kept with the phase before it prints, with its first page, as the final print kept them.
     sel.gsPrefPagine = prefPagine;
-    if (ProtocolloLibro::Prosegui(ctx, PassiDefinitiva(ctx, sel, prefPagine), fase, stampa) != 0)
+    if (ConLaRegola(ctx, sel, prefPagine, regimeMargine, stampa, fase) != 0)
         return 1;
     return NominaInPeriodoStampato(ctx, sel);
 }
@@ -1508,7 +1537,7 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
     // It starts a chain of its own: no dead print's first page goes with it.
     sel.glPaginaInterrotta.reset();
     sel.glPaginaCatena.reset();
-    if (ProtocolloLibro::Avvia(ctx, PassiDefinitiva(ctx, sel, prefPagine), stampa) != 0)
+    if (ConLaRegola(ctx, sel, prefPagine, regimeMargine, stampa, std::nullopt) != 0)
         return 1;
     return NominaInPeriodoStampato(ctx, sel);
 }

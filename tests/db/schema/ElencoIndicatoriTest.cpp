@@ -38,6 +38,7 @@ const QMap<QString, QString> ChiaviECodici = {
     {"Monete", "Moneta"},
     {"DitAttivita", "DitAttivita"},
     {"LibriIva", "TipoReg Pref Attivita"},
+    {"LibriIvaStampa", "TipoReg Pref"},
     {"IvaRiep", "DitAttivita"},
     {"Plafond", "DitAttivita"},
     {"IvaProg", "Iva TipoReg Pref"},

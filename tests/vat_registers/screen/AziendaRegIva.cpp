@@ -166,7 +166,7 @@ RegIva::LancioStampa AziendaRegIva::Lancio(SelRegIva &sel)
         opz.osFisFileName = cartella.filePath(QStringLiteral("registro.txt"));
         QFile::remove(opz.osFisFileName);
         opz.oiFisColonne = 132;
-        opz.oiFisRighe = 66;
+        opz.oiFisRighe = righe;
         opz.oiFisMrAlt = 2;
         opz.oiFisMrBas = 2;
         StRegIva st(Contesto().libro, sel);

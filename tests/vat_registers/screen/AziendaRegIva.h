@@ -39,6 +39,7 @@ public:
     QStringList messaggi;
     QStringList errori;
     QStringList stampati; // the texts of the prints made through Lancio, in order
+    int righe = 66;       // the lines of the pages Lancio prints
 
     ContestoLibro Contesto();
     void ImpostaParPers(const QString &sezione, const QString &chiave, const QString &valore);

@@ -9,8 +9,9 @@
 // another sales book, "pagine=V" numbers its pages on that book's counter (the personal setting
 // "numpagdareg"), "dal=2024-04-01" starts its range there, "al=2024-03-31" ends it there, "prima=5" types its
 // first page (else the one after the counter, as its per-book window proposes it), "tipo=C" prints a book of
-// another register kind (the book of that letter unless "libro=" names one) and "consnumprot" ticks
-// "Considero numero protocollo".
+// another register kind (the book of that letter unless "libro=" names one), "consnumprot" ticks
+// "Considero numero protocollo", "pergiorno" groups a receipts register by day (the personal setting
+// "CorriRaggGio") and "righe=24" prints pages of that many lines.
 #include "AziendaRegIva.h"
 #include "RecuperoRegIva.h"
 #include "RegIva.h"
@@ -67,6 +68,8 @@ int main(int argc, char *argv[])
     QString tipo = QStringLiteral("V");
     QString libro;
     bool consNumProt = false;
+    bool perGiorno = false;
+    int righe = 66;
     QString pagine;
     QDate dal;
     QDate al;
@@ -86,6 +89,10 @@ int main(int argc, char *argv[])
             data = QDate::fromString(opzione.section(u'=', 1), Qt::ISODate);
         else if (opzione == u"consnumprot")
             consNumProt = true;
+        else if (opzione == u"pergiorno")
+            perGiorno = true;
+        else if (opzione.startsWith(QStringLiteral("righe=")))
+            righe = opzione.section(u'=', 1).toInt();
         else if (opzione.startsWith(QStringLiteral("tipo=")))
             tipo = opzione.section(u'=', 1);
         else if (opzione.startsWith(QStringLiteral("libro=")))
@@ -100,6 +107,9 @@ int main(int argc, char *argv[])
     if (libro.isEmpty())
         libro = tipo;
     AziendaRegIva az(120, QString::fromLocal8Bit(argv[1]));
+    az.righe = righe;
+    if (perGiorno)
+        az.ImpostaParPers(QStringLiteral("Fiscali"), QStringLiteral("CorriRaggGio"), QStringLiteral("S"));
     ContestoLibro ctx = az.Contesto();
     ctx.passo = [&](const char *nome) {
         if (passo != nome)
