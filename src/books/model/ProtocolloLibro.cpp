@@ -123,8 +123,16 @@ int Prosegui(const ContestoLibro &ctx, const Passi &passi, qint16 fase, const La
     // A recovery that prints numbers its own pages: killed in turn, the next one resumes from its
     // first page, not from the dead print's, as after a final print. Refused before its first page,
     // it puts the dead print's back.
-    if ((fase == 1 || fase == 2) && (!Riuscito(ctx, passi.fotografa) || !Riuscito(ctx, passi.salva)))
-        return 1;
+    if (fase == 1 || fase == 2) {
+        if (!Riuscito(ctx, passi.fotografa))
+            return 1;
+        // A save that failed half-way leaves the dead print's values as it found them: the next
+        // recovery proposes the dead print's restart and first page, not this one's.
+        if (!Riuscito(ctx, passi.salva)) {
+            Riuscito(ctx, passi.ripristina);
+            return 1;
+        }
+    }
     return DallaFase(ctx, passi, fase, stampa, true);
 }
 

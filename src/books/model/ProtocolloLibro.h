@@ -54,7 +54,8 @@ int Avvia(const ContestoLibro &ctx, const Passi &passi, const LancioStampa &stam
 
 // From a phase of a final print on, as its recovery resumes it: phases 1 and 2 first keep what the
 // recovery prints with (salva: its own first page, so that a recovery killed in turn is resumed from
-// it, whoever resumes it); phase 1 marks the entries and writes phase 2; phases 1 and 2 print and,
+// it, whoever resumes it; a salva that fails, the user told, puts back what it wrote, ripristina, and
+// answers 1); phase 1 marks the entries and writes phase 2; phases 1 and 2 print and,
 // when the print completed, write the counters with phase 3; every phase then
 // declares the entries printed and writes phase 0. A print with nothing to print gives the
 // marking back and writes phase 0, which ends the dead print. One refused by its options before its

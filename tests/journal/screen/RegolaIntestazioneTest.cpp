@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -419,6 +420,84 @@ TEST_P(Regola, LoginCheNonScriveONonLeggeLaTabella)
     }
     az.reset();
     ImpiegatoPg::Elimina(ruoli);
+}
+
+// On a server, a clerk's login granted every right but reading the program's table. The owner's final print
+// of the year, killed after its sheets came out; the firm keeps its sheets up to the second, and the clerk's
+// recovery after that sheet's last line, from the page after it, stops where it reads the mark, with the
+// reason, and prints nothing. What the dead print kept beside its phase stays as it kept it, as the recovery
+// window reads it (its restart and first page, its chain's, the page proposed): the owner's recovery of the
+// whole dead print from the page proposed is taken and leaves the books as one final print does.
+TEST_P(Regola, RecuperoCheNonLeggeLaTabellaLasciaLaStampaMortaComEra)
+{
+    if (GetParam() == Motore::SQLite)
+        GTEST_SKIP() << "a company file has no logins";
+    // The other terminal's pages: where its sheets end, as its preliminary print shows them.
+    righe = 66;
+    SelGioBolla pre = Definitiva(*az, T1, G(1, 1), G(12, 31));
+    pre.giTipoStaGio = 0;
+    ASSERT_EQ(GioBolla::StampaGiornale(ctx, pre, az->Lancio(pre, 1, {}, righe)), 0);
+    const QList<FineFoglio> fini = FiniFogli(Pagine(az->stampati.value(az->stampati.size() - 1), righe));
+    ASSERT_GE(fini.size(), 2) << "the dead print ends before its third sheet";
+    const qint32 ripresa = fini.at(1).ultima;
+    ASSERT_NO_FATAL_FAILURE(Uccisa("stampato", QStringLiteral("2023-12-31")));
+    ASSERT_EQ(az->Fasi(), QStringLiteral("T1 0\nT2 2"));
+
+    // What the recovery window reads of the dead print: its restart, first page, its chain's, and the page it
+    // proposes for the whole print again.
+    const auto salvati = [this] {
+        SelGioBolla rec;
+        GioBolla::Esercizio es;
+        EXPECT_EQ(SelezioniRecupero(ctx, T1, QStringLiteral("T2"), rec, es), 0);
+        const auto n = [](std::optional<qint32> v) { return v ? QString::number(*v) : QStringLiteral("-"); };
+        return QStringLiteral(
+                   "ripresa %1, prima pagina %2, catena dalla pagina %3 dopo la riga %4, proposta %5")
+            .arg(n(rec.glRigaBuonaInterrotta), n(rec.glPaginaInterrotta), n(rec.glPaginaCatena),
+                 n(rec.glRigaBuonaCatena),
+                 QString::number(PagineLibro::PaginaDaProporre(
+                     rec.glUltPagGio, rec.glPaginaInterrotta,
+                     GioBolla::LasciaPrimaRiga(rec, rec.glRigaBuonaInterrotta))));
+    };
+    const QString morta = salvati();
+    EXPECT_EQ(morta,
+              QStringLiteral("ripresa 0, prima pagina 1, catena dalla pagina 1 dopo la riga 0, proposta 1"));
+    const QString libri = az->Stati() + az->Contatori();
+    const QString segno = Segno();
+
+    const ImpiegatoPg::Login login = ImpiegatoPg::Nuovo();
+    az->Esegui(ImpiegatoPg::Crea(login));
+    az->Esegui(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO ") + login.utente);
+    az->Esegui(QStringLiteral("REVOKE SELECT ON TabEseCogeStampa FROM ") + login.utente);
+    {
+        // The clerk's terminal recovers as the owner's does: the fixture's company is its login's meanwhile.
+        const QString conLogin = ImpiegatoPg::ConLogin(az->Nome(), login);
+        std::unique_ptr<AziendaGiornale> proprietario =
+            std::exchange(az, std::make_unique<AziendaGiornale>(Motore::PostgreSQL, 120, conLogin));
+        ctx = Contesto(*az);
+        EXPECT_EQ(Recupera(ripresa, false, 3), 1);
+        EXPECT_EQ(
+            az->errori,
+            QStringList{QStringLiteral("Impossibile leggere da quale riga il giornale dell'anno 2023 tiene"
+                                       " l'intestazione di una registrazione sul foglio della sua prima riga:"
+                                       " l'utente %1 del database non ha il permesso di leggere la tabella"
+                                       " TabEseCogeStampa")
+                            .arg(login.utente)});
+        EXPECT_TRUE(az->stampati.isEmpty());
+        az = std::move(proprietario);
+        ctx = Contesto(*az);
+    }
+    EXPECT_EQ(az->Fasi(), QStringLiteral("T1 0\nT2 2"));
+    EXPECT_EQ(salvati(), morta);
+    EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+    EXPECT_EQ(Segno(), segno);
+
+    az->messaggi.clear();
+    EXPECT_EQ(Recupera(std::nullopt), 0)
+        << az->errori.join(u'\n').toStdString() << az->messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(az->errori, QStringList());
+    EXPECT_EQ(Libri(*az), LibriAttesi() + QStringLiteral("\nT2 0"));
+    az.reset();
+    ImpiegatoPg::Elimina({login.utente});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, Regola, testing::Values(Motore::SQLite, Motore::PostgreSQL),
