@@ -12,6 +12,8 @@
 #include "Stampa.h"
 #include "UtilComuni.h"
 
+#include <utility>
+
 namespace
 {
 bool Uguale(const QString &a, const char *b)
@@ -279,7 +281,7 @@ void StRegIva::Corpo()
     while (!mgStampa->obFineVis && m_avanti.Altre()) {
         if (!PreparaPrimaRiga())
             return;
-        m_prec = m_riga;
+        std::swap(m_prec, m_riga);
         m_avanti.Prossima(m_riga);
         ControllaSequenzaDoc(m_riga, m_prec, prima);
         if (mbNuovaPagina) {

@@ -260,7 +260,7 @@ int StRegIva::RigheUnita(const RigaRegIva &pRiga)
     if (mbCorrGiorno) {
         // The day's groups: a new document for each causal kind, its other codes on lines of their own; the
         // close of a document prints the intra-EU line of the group that opens the next one.
-        const std::deque<RigaRegIva> &avanti =
+        const auto avanti =
             m_avanti.Finche([&pRiga](const RigaRegIva &g) { return g.DataProt == pRiga.DataProt; });
         const RigaRegIva *prec = &pRiga;
         int righe = RigheTesta(pRiga, msNotaSeq) + RigheIva(pRiga);
@@ -282,7 +282,7 @@ int StRegIva::RigheUnita(const RigaRegIva &pRiga)
     const auto stessa = [&pRiga, perData](const RigaRegIva &r) {
         return perData ? r.DataProt == pRiga.DataProt : r.Anno == pRiga.Anno && r.NumReg == pRiga.NumReg;
     };
-    const std::deque<RigaRegIva> &avanti = m_avanti.Finche(stessa);
+    const auto avanti = m_avanti.Finche(stessa);
     const RigaRegIva *prec = &pRiga;
     int righe = RigheTesta(pRiga, msNotaSeq) + RigheIva(pRiga);
     for (const RigaRegIva &r : avanti) {

@@ -10,6 +10,8 @@
 #include "UtilComuni.h"
 #include "mainStLumbraRiepMargine.h"
 
+#include <utility>
+
 namespace
 {
 const QString S = QStringLiteral("S");
@@ -115,7 +117,7 @@ void StRegIvaMargine::Corpo()
         mgRighe.Primo(msRighe);
         m_avanti.Inizia([this](RigaRegMargine &r) { return LeggiDallaQuery(r); });
         while (!mgStampa->obFineVis && m_avanti.Altre()) {
-            m_prec = m_riga;
+            std::swap(m_prec, m_riga);
             m_avanti.Prossima(m_riga);
             ControllaSequenzaDoc(m_riga, m_prec);
             // A restart leaves documents out of the printing, never out of the period's totals: a
