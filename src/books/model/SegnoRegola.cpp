@@ -104,7 +104,8 @@ bool Leggi(const ContestoLibro &ctx, const Libro &libro, const SenzaSegno &senza
     return true;
 }
 
-bool Scrivi(const ContestoLibro &ctx, const Libro &libro, const Valore &valore, Segno &segno, QString *errore)
+bool Scrivi(const ContestoLibro &ctx, const Libro &libro, const SenzaSegno &calcola, Segno &segno,
+            QString *errore)
 {
     segno = Segno();
     Lettura l;
@@ -116,6 +117,9 @@ bool Scrivi(const ContestoLibro &ctx, const Libro &libro, const Valore &valore, 
         segno.nonConservato = l.accesso.nonScrivibile;
         return true;
     }
+    Valore valore;
+    if (!calcola(valore, errore))
+        return false;
     // Inserted only: a mark once kept is never moved.
     QStringList colonne, valori;
     QList<Variant> parametri;

@@ -50,9 +50,9 @@ struct Segno {
     QString tabella;       // where, as the statements name it
     QString nonConservato; // why the book keeps none: this login cannot write the table
 };
-// Keeps the book's mark at valore when it has none: never replaces one. False after a reading or writing
-// error (errore says why).
-bool Scrivi(const ContestoLibro &ctx, const Libro &libro, const Valore &valore, Segno &segno,
+// Keeps the book's mark, at the value valore gives, when it has none and this login can write it: never
+// replaces one, and asks for the value only then. False after a reading or writing error (errore says why).
+bool Scrivi(const ContestoLibro &ctx, const Libro &libro, const SenzaSegno &valore, Segno &segno,
             QString *errore);
 // Takes back the mark this run wrote (segno.scritto), as the run found the book. False after a writing error.
 bool Togli(const ContestoLibro &ctx, const Libro &libro, const Segno &segno, QString *errore);

@@ -422,10 +422,13 @@ namespace
 int SegnaLaRegola(const ContestoGioBolla &ctx, const SelGioBolla &sel, RegolaIntestazione::Segno &segno,
                   QString *errore)
 {
-    Esercizio es;
-    if (!LeggiEsercizio(ctx, sel.giAnnoEseGio, es, errore))
-        return 1;
-    const qint32 riga = std::max(es.ultRiga, sel.glUltRigaBuona) + 1;
+    const auto riga = [&ctx, &sel](qint32 &r, QString *motivo) {
+        Esercizio es;
+        if (!LeggiEsercizio(ctx, sel.giAnnoEseGio, es, motivo))
+            return false;
+        r = std::max(es.ultRiga, sel.glUltRigaBuona) + 1;
+        return true;
+    };
     return RegolaIntestazione::Scrivi(ctx, sel.giAnnoEseGio, riga, segno, errore) ? 0 : 1;
 }
 

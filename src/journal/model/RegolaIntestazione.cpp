@@ -20,17 +20,6 @@ SegnoRegola::Libro Libro(qint16 anno)
             QStringLiteral("l'intestazione di una registrazione sul foglio della sua prima riga")};
 }
 
-// A segno of the journal's kept the shared way, and back.
-SegnoRegola::Segno Comune(const Segno &segno)
-{
-    SegnoRegola::Segno s;
-    s.scritto = segno.scritto;
-    s.valore = {Variant(segno.riga)};
-    s.tabella = segno.tabella;
-    s.nonConservato = segno.nonConservato;
-    return s;
-}
-
 } // namespace
 
 bool PrimaRiga(const ContestoGioBolla &ctx, qint16 anno, qint32 &riga, QString *errore)
@@ -52,23 +41,24 @@ bool PrimaRiga(const ContestoGioBolla &ctx, qint16 anno, qint32 &riga, QString *
     return true;
 }
 
-bool Scrivi(const ContestoGioBolla &ctx, qint16 anno, qint32 riga, Segno &segno, QString *errore)
+bool Scrivi(const ContestoGioBolla &ctx, qint16 anno,
+            const std::function<bool(qint32 &riga, QString *errore)> &riga, Segno &segno, QString *errore)
 {
-    segno = Segno();
-    SegnoRegola::Segno s;
-    if (!SegnoRegola::Scrivi(ctx, Libro(anno), {Variant(riga)}, s, errore))
-        return false;
-    segno.scritto = s.scritto;
-    if (!s.tabella.isEmpty())
-        segno.riga = riga;
-    segno.tabella = s.tabella;
-    segno.nonConservato = s.nonConservato;
-    return true;
+    return SegnoRegola::Scrivi(
+        ctx, Libro(anno),
+        [&riga](SegnoRegola::Valore &v, QString *motivo) {
+            qint32 r = 0;
+            if (!riga(r, motivo))
+                return false;
+            v = {Variant(r)};
+            return true;
+        },
+        segno, errore);
 }
 
 bool Togli(const ContestoGioBolla &ctx, qint16 anno, const Segno &segno, QString *errore)
 {
-    return SegnoRegola::Togli(ctx, Libro(anno), Comune(segno), errore);
+    return SegnoRegola::Togli(ctx, Libro(anno), segno, errore);
 }
 
 QString MsgNonConservato(qint16 anno, const QString &perche)

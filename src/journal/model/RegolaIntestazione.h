@@ -1,9 +1,11 @@
 #pragma once
 
 #include "ContestoGioBolla.h"
+#include "SegnoRegola.h"
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <limits>
 
 // Where the journal of an accounting year (TabEseCoge.Anno, the year its lines are numbered in) starts
@@ -27,15 +29,11 @@ inline constexpr qint32 Nessuna = std::numeric_limits<qint32>::max();
 bool PrimaRiga(const ContestoGioBolla &ctx, qint16 anno, qint32 &riga, QString *errore);
 
 // What keeping the mark of a year did.
-struct Segno {
-    bool scritto = false;  // written by this run: the year had none
-    qint32 riga = 0;       // the mark written
-    QString tabella;       // where, as the statements name it
-    QString nonConservato; // why the year keeps none: this login cannot write the table
-};
-// Keeps the mark of anno at riga when the year has none: never replaces one. False after a reading or
-// writing error (errore says why).
-bool Scrivi(const ContestoGioBolla &ctx, qint16 anno, qint32 riga, Segno &segno, QString *errore);
+using Segno = SegnoRegola::Segno;
+// Keeps the mark of anno, at the line riga gives, when the year has none: never replaces one, and asks for
+// the line only then. False after a reading or writing error (errore says why).
+bool Scrivi(const ContestoGioBolla &ctx, qint16 anno,
+            const std::function<bool(qint32 &riga, QString *errore)> &riga, Segno &segno, QString *errore);
 // Takes back the mark this run wrote (segno.scritto), as the run found the year. False after a writing error.
 bool Togli(const ContestoGioBolla &ctx, qint16 anno, const Segno &segno, QString *errore);
 

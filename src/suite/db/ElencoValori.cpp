@@ -80,13 +80,14 @@ constexpr Colonna Colonne[] = {
      " printed while DataUltDocStam is Null or blank too (LeggiUltimoProtocollo), no protocol printed yet, as"
      " 0 beside an empty date, since a final print without protocol numbers (a receipts book's) leaves both"
      " as they were; beside a date named",
-     "RegIva::ContatoriIgnoti (a final print names it), AggiornaLibroIva, FrmStaRegIva (shows it)"},
+     "RegIva::ContatoriIgnoti (a final print names it), AggiornaLibroIva, FrmStaRegIva (shows it),"
+     " RegolaRegIva::Valore (where the book's one-sheet rule starts)"},
     {"LibriIva", "DataUltDocStam", nullptr, Data, ZeroAInizioAnno,
      "the date of the last protocol printed on the register's final print: Null and blank none also once"
      " the year is printed while UltDocStam reads 0, since a final print without protocol numbers (a"
      " receipts book's) leaves both as they were; beside a number above 0 named",
      "RegIva::ContatoriIgnoti (a final print names it), AggiornaLibroIva, FrmStaRegIva (shows it),"
-     " PeriodiStampati (the end of a book's printed period)"},
+     " PeriodiStampati (the end of a book's printed period), RegolaRegIva::Valore"},
     {"LibriIva", "UltPagRegistro", nullptr, Contatore, ZeroAInizioAnno,
      "the register's last page printed, by its final prints and the definitive settlements; Null or blank"
      " is also named once its counter numbered pages of the year (PagineLibro::RegistraUso), as a"

@@ -30,6 +30,19 @@ SegnoRegola::Libro Libro(const SelRegIva &sel)
             QStringLiteral("ogni documento su un solo foglio")};
 }
 
+// Valore in the shared mechanism's form: the mark's protocol and date.
+SegnoRegola::SenzaSegno ValoreDelSegno(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine)
+{
+    return [&ctx, &sel, regimeMargine](SegnoRegola::Valore &v, QString *errore) {
+        qint32 ultimo = 0;
+        QDate data;
+        if (!Valore(ctx, sel, regimeMargine, ultimo, data, errore))
+            return false;
+        v = {Variant(ultimo), Variant(data)};
+        return true;
+    };
+}
+
 QDate Dopo(const QDate &a, const QDate &b)
 {
     if (Data::EVuota(a))
@@ -83,15 +96,7 @@ bool Leggi(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, S
 {
     segno = Segno();
     std::optional<SegnoRegola::Valore> valore;
-    const auto senzaSegno = [&](SegnoRegola::Valore &v, QString *motivo) {
-        qint32 ultimo = 0;
-        QDate data;
-        if (!Valore(ctx, sel, regimeMargine, ultimo, data, motivo))
-            return false;
-        v = {Variant(ultimo), Variant(data)};
-        return true;
-    };
-    if (!SegnoRegola::Leggi(ctx, Libro(sel), senzaSegno, valore, errore))
+    if (!SegnoRegola::Leggi(ctx, Libro(sel), ValoreDelSegno(ctx, sel, regimeMargine), valore, errore))
         return false;
     if (valore) {
         segno.nessuno = false;
@@ -117,12 +122,7 @@ bool ConLaRegola(const Segno &segno, const SelRegIva &sel, bool regimeMargine, q
 bool Scrivi(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, SegnoRegola::Segno &segno,
             QString *errore)
 {
-    segno = SegnoRegola::Segno();
-    qint32 ultimo = 0;
-    QDate data;
-    if (!Valore(ctx, sel, regimeMargine, ultimo, data, errore))
-        return false;
-    return SegnoRegola::Scrivi(ctx, Libro(sel), {Variant(ultimo), Variant(data)}, segno, errore);
+    return SegnoRegola::Scrivi(ctx, Libro(sel), ValoreDelSegno(ctx, sel, regimeMargine), segno, errore);
 }
 
 bool Togli(const ContestoLibro &ctx, const SelRegIva &sel, const SegnoRegola::Segno &segno, QString *errore)
