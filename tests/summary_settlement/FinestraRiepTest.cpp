@@ -1513,14 +1513,15 @@ protected:
     }
 
     // A clerk's login (m_impiegato), granted the tables of the schemas given to read and write: it may
-    // create nothing in the company's schema and holds no right of the owner.
+    // create nothing in the company's schema and holds no right of the owner. The schema of the codes' type
+    // every login may use already (scripts/pg-test): its rights are the server's one row that every test
+    // would change at once.
     void Impiegato(const QStringList &schemi)
     {
         m_impiegato = ImpiegatoPg::Nuovo();
         az->Esegui(ImpiegatoPg::Crea(m_impiegato));
-        az->Esegui(
-            QStringLiteral("GRANT USAGE ON SCHEMA %1, %2 TO %3")
-                .arg(schemi.join(QStringLiteral(", ")), SchemaProvaPg::Estensioni, m_impiegato.utente));
+        az->Esegui(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2")
+                       .arg(schemi.join(QStringLiteral(", ")), m_impiegato.utente));
         az->Esegui(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2")
                        .arg(schemi.join(QStringLiteral(", ")), m_impiegato.utente));
         ASSERT_EQ(az->Testo(QStringLiteral("SELECT CASE WHEN has_schema_privilege('%1', current_schema(),"
@@ -1539,9 +1540,7 @@ protected:
         az.reset();
         m_altraDitta.reset();
         if (!m_impiegato.utente.isEmpty())
-            ImpiegatoPg::Elimina({m_impiegato.utente},
-                                 {QStringLiteral("REVOKE USAGE ON SCHEMA ") + SchemaProvaPg::Estensioni +
-                                  QStringLiteral(" FROM %1")});
+            ImpiegatoPg::Elimina({m_impiegato.utente});
     }
 
     // The company opened by the name given as the program opens it at its start (utilprg::ApriDbAzienda,

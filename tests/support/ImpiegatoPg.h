@@ -14,6 +14,7 @@
 #include <QtGlobal>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <utility>
 
 namespace ImpiegatoPg
 {
@@ -49,7 +50,9 @@ inline QString ConLogin(QString nome, const Login &l)
 
 // Drops the roles, once the company whose tables they were granted is gone, through a connection of its
 // own as the login of SF_ODBC_CONNECT; first the statements given for each (%1: the role), which take back
-// what it was granted on what stays.
+// what it was granted on what stays. A test grants a role nothing on what every test shares (the schema of
+// the codes' type, which every login may use): two sessions that change the rights of one object at once
+// make one of them fail.
 inline void Elimina(const QStringList &ruoli, const QStringList &prima = {})
 {
     if (ruoli.isEmpty())
@@ -61,10 +64,13 @@ inline void Elimina(const QStringList &ruoli, const QStringList &prima = {})
         EXPECT_TRUE(amm.open()) << amm.lastError().text().toStdString();
         for (const QString &ruolo : ruoli) {
             QSqlQuery q(amm);
+            QStringList istruzioni;
             for (const QString &sql : prima)
-                EXPECT_TRUE(q.exec(sql.arg(ruolo))) << q.lastError().text().toStdString();
-            EXPECT_TRUE(q.exec(QStringLiteral("DROP ROLE ") + ruolo))
-                << ruolo.toStdString() << ": " << q.lastError().text().toStdString();
+                istruzioni << sql.arg(ruolo);
+            istruzioni << QStringLiteral("DROP ROLE ") + ruolo;
+            for (const QString &sql : std::as_const(istruzioni))
+                EXPECT_TRUE(q.exec(sql)) << "role " << ruolo.toStdString() << ", \"" << sql.toStdString()
+                                         << "\": " << q.lastError().text().toStdString();
         }
     }
     QSqlDatabase::removeDatabase(nome);
