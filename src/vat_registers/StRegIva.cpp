@@ -284,12 +284,8 @@ void StRegIva::Corpo()
         std::swap(m_prec, m_riga);
         m_avanti.Prossima(m_riga);
         ControllaSequenzaDoc(m_riga, m_prec, prima);
-        if (mbNuovaPagina) {
-            IntestaPrimaPagina();
+        if (prima)
             m_prec = m_riga;
-        }
-        if (Interrotta())
-            return;
         StampaDocumento(m_riga, m_prec);
         if (Interrotta())
             return;
@@ -297,8 +293,7 @@ void StRegIva::Corpo()
     }
     if (!mbDatiPresenti || Interrotta())
         return;
-    if (DopoRistampa(m_riga))
-        FineLibro(m_riga);
+    FineLibro(m_riga);
 }
 
 void StRegIva::CorpoPerGiorno()
@@ -310,8 +305,6 @@ void StRegIva::CorpoPerGiorno()
         if (!PreparaPrimaRiga())
             return;
         m_avanti.Prossima(gruppo);
-        if (mbNuovaPagina)
-            IntestaPrimaPagina();
         if (Interrotta())
             return;
         mbSegueGiorno = !primo && SegueGiorno(prec, gruppo);
@@ -328,8 +321,7 @@ void StRegIva::CorpoPerGiorno()
     }
     if (!mbDatiPresenti || Interrotta())
         return;
-    if (DopoRistampa(gruppo))
-        FineLibro(gruppo);
+    FineLibro(gruppo);
 }
 
 bool StRegIva::LeggiDallaQuery(RigaRegIva &pRiga)
@@ -375,17 +367,41 @@ bool StRegIva::DopoRistampa(const RigaRegIva &pRiga) const
 
 void StRegIva::FineLibro(const RigaRegIva &pUltima)
 {
+    // A restart after the period's last document prints the period's closing alone: that document (on
+    // receipts by day, the last day) is summed, not printed again.
+    const bool ultimaStampata = DopoRistampa(pUltima);
     if (mbCorrGiorno) {
         mbNuovoDoc = !mbSegueGiorno;
         StampaDocumento(pUltima, pUltima);
         if (Interrotta())
             return;
     }
-    ChiudiDocumento(pUltima);
+    if (ultimaStampata) {
+        ChiudiDocumento(pUltima);
+        if (Interrotta())
+            return;
+    }
+
+    // The sheets of the closing repeat no documents' headings, in a final print as in a restart that starts
+    // with it. From the book's mark the closing is kept whole after the last document, as a document is: a
+    // reprint or recovery after the last document then prints the sheets the final print printed.
+    miSezione = 2;
+    if (mbNuovaPagina)
+        IntestaPrimaPagina();
+    else if (RegolaRegIva::ConLaRegola(m_segno, m_sel, false, pUltima.NumProt, pUltima.DataProt,
+                                       mbCorrGiorno))
+        TieniBloccoSulFoglio([this] { StampaChiusura(); });
     if (Interrotta())
         return;
+    StampaChiusura();
+    m_sel.glUltProtSta = pUltima.NumProt;
+    m_sel.gtDataUltProtSta = pUltima.DataProt;
+    if (!Interrotta())
+        ChiudiPagina();
+}
 
-    miSezione = 2;
+void StRegIva::StampaChiusura()
+{
     ControllaSaltoPagina(2);
     if (Interrotta())
         return;
@@ -395,12 +411,7 @@ void StRegIva::FineLibro(const RigaRegIva &pUltima)
     CampoTaglioMotore(miColTotDescr, QStringLiteral("D"), QStringLiteral("Tot.Documenti"));
     CampoTaglioMotore(miColTotImporto, QStringLiteral("D"), Importo(mdTotDocumenti));
     mgStampa->NuovaRiga();
-
     StampaRiepiloghi();
-    m_sel.glUltProtSta = pUltima.NumProt;
-    m_sel.gtDataUltProtSta = pUltima.DataProt;
-    if (!Interrotta())
-        ChiudiPagina();
 }
 
 void StRegIva::SommaGiorno(const RigaRegIva &pRiga, RigaRegIva &pGruppo)

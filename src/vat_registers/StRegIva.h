@@ -62,7 +62,11 @@ private:
     bool LeggiGruppo(RigaRegIva &pGruppo);
     void CorpoPerGiorno();
     bool DopoRistampa(const RigaRegIva &pRiga) const;
+    // The end of the book after its last row pUltima: the last document closed when it was printed, then the
+    // period's closing (StampaChiusura), from the book's mark whole after the last document.
     void FineLibro(const RigaRegIva &pUltima);
+    // The period's closing: the documents' total and the summaries.
+    void StampaChiusura();
 
     // A document, or on a register printed by date all the documents of a date, whole on one sheet from the
     // book's mark on: measured from its first row (pRiga) before its first line.

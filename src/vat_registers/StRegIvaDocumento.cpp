@@ -76,6 +76,13 @@ void StRegIva::StampaDocumento(const RigaRegIva &pRiga, const RigaRegIva &pPrec)
     m_sel.glUltProtSta = pRiga.NumProt;
     m_sel.gtDataUltProtSta = pRiga.DataProt;
     if (DopoRistampa(pRiga)) {
+        // The first page opens with the first document printed: a restart after the period's last
+        // document prints its closing alone (FineLibro).
+        if (mbNuovaPagina) {
+            IntestaPrimaPagina();
+            if (Interrotta())
+                return;
+        }
         mgStampa->SelStile(CorpoCampo);
         if (mbNuovoDoc) {
             if (miDocStampati > 0) {

@@ -92,6 +92,31 @@ TEST(ProtocolloMargine, GuastoAOgniPassoERecuperoDallaFinestra)
     }
 }
 
+// The final print of each used-goods book on a company without the program's table of the books' marks prints
+// as the earlier versions did and says so once, at its end, naming the book as the margin-scheme window does.
+TEST(ProtocolloMargine, SenzaTabellaDelSegnoNominaIlRegistroDeiBeniUsati)
+{
+    DemoMargine az;
+    az.Esegui(QStringLiteral("DROP TABLE LibriIvaStampa"));
+    for (const auto &[tipo, nome] : {std::pair{"A", "acquisti"}, std::pair{"V", "vendite"}}) {
+        SCOPED_TRACE(tipo);
+        az.messaggi.clear();
+        SelRegIva sel = az.Libro(QLatin1String(tipo), QStringLiteral("BU"), 1);
+        ASSERT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr, true), 0)
+            << az.errori.join(u'\n').toStdString();
+        const QStringList detti = az.messaggi.filter(QStringLiteral("versioni precedenti"));
+        ASSERT_EQ(detti.size(), 1) << az.messaggi.join(u'\n').toStdString();
+        EXPECT_TRUE(detti.first().contains(
+            QStringLiteral(
+                "Il registro %1 beni usati \"BU\" dell'anno 2024 è stato stampato come dalle"
+                " versioni precedenti del programma, senza tenere ogni documento su un solo foglio,"
+                " e le sue ristampe lo impagineranno allo stesso modo, perché l'archivio della"
+                " ditta non ha ancora la tabella")
+                .arg(QLatin1String(nome))))
+            << detti.first().toStdString();
+    }
+}
+
 // ---- other terminals in processes of their own ----------------------------------------------
 
 namespace
@@ -526,25 +551,33 @@ QList<std::pair<QString, QString>> TotaliDelLibro(bool acquisti)
 // its "Totale Documenti" and, for the purchases, in its period summary, on the figures of a whole print of
 // the period and of its documents' sums: the documents up to the protocol are left out of the rows, not out
 // of the totals. The recovery stores the period's last document and its date as the book's last protocol
-// printed, as the whole print does, also when it prints none.
+// printed, as the whole print does, also when it prints none. A document of the book without a protocol
+// number (as only an import writes one) is never printed and weighs in the totals: the whole final print
+// stores the period's last protocol and its date on either backend, however each orders a row without a
+// number.
 TEST_P(AltriTerminali, RipresaDaUnProtocolloFinisceSuiTotaliDellaStampaIntera)
 {
+    enum class Modo { Ristampa, Recupero, Intera };
     const struct {
         const char *nome;
         const char *tipoRegistro;
-        bool recupero;    // else a reprint
+        Modo modo;
         bool dopoLUltimo; // restarted after the period's last protocol, else after protocol 3
         // The dead print's first day, the book printed final up to the day before; none: 1 January.
         const char *dal;
     } casi[] = {
-        {"ristampa delle vendite", "V", false, false, nullptr},
-        {"ristampa degli acquisti", "A", false, false, nullptr},
-        {"recupero delle vendite", "V", true, false, nullptr},
-        {"recupero degli acquisti", "A", true, false, nullptr},
-        {"recupero delle vendite dopo l'ultimo protocollo dell'anno", "V", true, true, nullptr},
-        {"recupero degli acquisti dopo l'ultimo protocollo dell'anno", "A", true, true, nullptr},
-        {"recupero delle vendite da ottobre dopo l'ultimo protocollo", "V", true, true, "2024-10-01"},
-        {"recupero degli acquisti da ottobre dopo l'ultimo protocollo", "A", true, true, "2024-10-01"},
+        {"ristampa delle vendite", "V", Modo::Ristampa, false, nullptr},
+        {"ristampa degli acquisti", "A", Modo::Ristampa, false, nullptr},
+        {"recupero delle vendite", "V", Modo::Recupero, false, nullptr},
+        {"recupero degli acquisti", "A", Modo::Recupero, false, nullptr},
+        {"recupero delle vendite dopo l'ultimo protocollo dell'anno", "V", Modo::Recupero, true, nullptr},
+        {"recupero degli acquisti dopo l'ultimo protocollo dell'anno", "A", Modo::Recupero, true, nullptr},
+        {"recupero delle vendite da ottobre dopo l'ultimo protocollo", "V", Modo::Recupero, true,
+         "2024-10-01"},
+        {"recupero degli acquisti da ottobre dopo l'ultimo protocollo", "A", Modo::Recupero, true,
+         "2024-10-01"},
+        {"vendite intere con un documento senza protocollo", "V", Modo::Intera, false, nullptr},
+        {"acquisti interi con un documento senza protocollo", "A", Modo::Intera, false, nullptr},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -554,6 +587,10 @@ TEST_P(AltriTerminali, RipresaDaUnProtocolloFinisceSuiTotaliDellaStampaIntera)
         // The period's documents, in the condition of DemoMargine::Valore.
         const QString periodo = QStringLiteral("t.DataReg >= '%1'").arg(dal.toString(Qt::ISODate));
         DemoMargine az(GetParam());
+        if (c.modo == Modo::Intera)
+            az.Esegui(QStringLiteral("UPDATE MovPnTes SET NumProt = NULL WHERE PreProt = 'BU' AND NumProt = 2"
+                                     " AND Causale IN (SELECT Causale FROM Causali WHERE TipoReg = ?)"),
+                      {Variant(tipo)});
         // The whole period, as its preliminary print reads it before any final print.
         SelRegIva intero = az.Libro(tipo, QStringLiteral("BU"));
         intero.gtDataRegDa = dal;
@@ -561,15 +598,41 @@ TEST_P(AltriTerminali, RipresaDaUnProtocolloFinisceSuiTotaliDellaStampaIntera)
         ASSERT_EQ(intera.esito, EsitoStampa::Completata);
         const QStringList tutti = Protocolli(intera.testo, QStringLiteral("BU"));
         ASSERT_FALSE(tutti.isEmpty());
-        if (!c.dopoLUltimo) {
+        if (c.modo != Modo::Intera && !c.dopoLUltimo) {
             ASSERT_GT(tutti.size(), 4);
             ASSERT_EQ(tutti.mid(0, 3),
                       (QStringList{QStringLiteral("1/BU"), QStringLiteral("2/BU"), QStringLiteral("3/BU")}));
         }
         const int ultimo = tutti.last().section(u'/', 0, 0).toInt();
-        const int ripresa = c.dopoLUltimo ? ultimo : 3;
+        const int ripresa = c.modo == Modo::Intera ? 0 : c.dopoLUltimo ? ultimo : 3;
+        // The book's last protocol printed and its date, as the final prints store them, and as expected.
+        const auto contatori = [&az, &tipo] {
+            const auto libro = [&](const char *colonna) {
+                return az.AziendaRegIva::Valore(
+                    QStringLiteral("SELECT CAST(%1 AS TEXT) AS v FROM LibriIva"
+                                   " WHERE Anno = 2024 AND TipoReg = ? AND Pref = 'BU'")
+                        .arg(QLatin1String(colonna)),
+                    {Variant(tipo)});
+            };
+            return libro("UltDocStam") + QLatin1Char(' ') + libro("DataUltDocStam");
+        };
+        const QString ultimoAtteso =
+            QString::number(ultimo) + QLatin1Char(' ') +
+            az.AziendaRegIva::Valore(QStringLiteral("SELECT CAST(t.DataProt AS TEXT) AS v FROM MovPnTes t"
+                                                    " JOIN Causali c ON c.Causale = t.Causale WHERE"
+                                                    " t.Anno = 2024 AND t.PreProt = 'BU' AND c.TipoReg = ?"
+                                                    " AND t.NumProt = ?"),
+                                     {Variant(tipo), Variant(double(ultimo))});
 
-        if (c.recupero) {
+        QString testo;
+        if (c.modo == Modo::Intera) {
+            SelRegIva sel = az.Libro(tipo, QStringLiteral("BU"), 1);
+            ASSERT_EQ(RegIva::StampaLibro(az.Contesto(), sel, az.Lancio(sel), sel.gsPrefCorr, true), 0)
+                << az.messaggi.join(u'\n').toStdString();
+            testo = az.stampati.value(az.stampati.size() - 1)
+                        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            EXPECT_EQ(contatori(), ultimoAtteso);
+        } else if (c.modo == Modo::Recupero) {
             const QStringList libro = acquisti ? QStringList{QStringLiteral("acquisti")} : QStringList{};
             QStringList periodoMorta;
             if (c.dal) {
@@ -599,19 +662,8 @@ TEST_P(AltriTerminali, RipresaDaUnProtocolloFinisceSuiTotaliDellaStampaIntera)
             EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
             EXPECT_EQ(az.Fasi(), QStringLiteral("T1 0"));
             EXPECT_EQ(PrimaPaginaNelFile(az.cartella.filePath(QStringLiteral("finestra.txt")), 2024), pagina);
-            EXPECT_EQ(az.Conta(QStringLiteral("SELECT UltDocStam AS v FROM LibriIva WHERE Anno = 2024"
-                                              " AND TipoReg = ? AND Pref = 'BU'"),
-                               {Variant(tipo)}),
-                      ultimo);
-            EXPECT_EQ(az.AziendaRegIva::Valore(QStringLiteral("SELECT CAST(DataUltDocStam AS TEXT) AS v"
-                                                              " FROM LibriIva WHERE Anno = 2024"
-                                                              " AND TipoReg = ? AND Pref = 'BU'"),
-                                               {Variant(tipo)}),
-                      az.AziendaRegIva::Valore(
-                          QStringLiteral("SELECT CAST(t.DataProt AS TEXT) AS v FROM MovPnTes t"
-                                         " JOIN Causali c ON c.Causale = t.Causale WHERE t.Anno = 2024"
-                                         " AND t.PreProt = 'BU' AND c.TipoReg = ? AND t.NumProt = ?"),
-                          {Variant(tipo), Variant(double(ultimo))}));
+            EXPECT_EQ(contatori(), ultimoAtteso);
+            testo = StampatoDallaFinestra(az);
         } else {
             az.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoIva = 'S' WHERE PreProt = 'BU'"));
             PilotaModali pilota;
@@ -622,10 +674,10 @@ TEST_P(AltriTerminali, RipresaDaUnProtocolloFinisceSuiTotaliDellaStampaIntera)
             StampaTutti(f);
             EXPECT_TRUE(Attendi([&] { return f->oiInDett == -1; }));
             delete f;
+            testo = StampatoDallaFinestra(az);
         }
         EXPECT_EQ(az.errori, QStringList());
 
-        const QString testo = StampatoDallaFinestra(az);
         EXPECT_EQ(Protocolli(testo, QStringLiteral("BU")),
                   tutti.mid(tutti.indexOf(QStringLiteral("%1/BU").arg(ripresa)) + 1));
         for (const auto &[etichetta, condizione] : TotaliDelLibro(acquisti)) {
@@ -635,8 +687,9 @@ TEST_P(AltriTerminali, RipresaDaUnProtocolloFinisceSuiTotaliDellaStampaIntera)
             EXPECT_EQ(importo, az.Valore(tipo, QStringLiteral("(%1) AND %2").arg(condizione, periodo)));
         }
         // The documents left out of the rows weigh in the totals.
-        EXPECT_GT(az.Valore(tipo, QStringLiteral("t.NumProt <= %1 AND %2").arg(ripresa).arg(periodo)),
-                  Valuta());
+        EXPECT_GT(
+            az.Valore(tipo, QStringLiteral("COALESCE(t.NumProt, 0) <= %1 AND %2").arg(ripresa).arg(periodo)),
+            Valuta());
     }
 }
 

@@ -34,9 +34,9 @@ const CasoAtteso Casi[] = {
     {"vendite_layout2_documenti_interi.txt", "V", "V", 2, true},
     {"acquisti_layout1_documenti_interi.txt", "A", "A", 1, true},
     {"acquisti_layout2_documenti_interi.txt", "A", "A", 2, true},
-    // The receipts' rows fit on the first sheet: whole documents break nothing more.
-    {"corrispettivi_layout1.txt", "C", "C", 1, true},
-    {"corrispettivi_layout2.txt", "C", "C", 2, true},
+    // The receipts' rows fit on the first sheet, their closing does not: it goes whole to the second.
+    {"corrispettivi_layout1_documenti_interi.txt", "C", "C", 1, true},
+    {"corrispettivi_layout2_documenti_interi.txt", "C", "C", 2, true},
 };
 
 class RegistriAttesi : public ::testing::TestWithParam<CasoAtteso>

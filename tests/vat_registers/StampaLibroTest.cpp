@@ -1,9 +1,11 @@
 // The book print frame, seen through the VAT register print.
 #include "AziendaDemoRegistri.h"
+#include "FileAtteso.h"
 #include "OpzSta.h"
 #include "StRegIva.h"
 #include "Stampa.h"
 #include "StampaQt.h"
+#include "UscitaCopiata.h"
 #include "UscitaRegistra.h"
 #include "frmStampaInCorso.h"
 
@@ -192,5 +194,100 @@ TEST(StampaLibro, UnLibroAggiungeITotaliDiPaginaEUnaIntestazionePropria)
     EXPECT_TRUE(pagine.at(0).join(u'\n').contains(QStringLiteral("A riportare")));
     EXPECT_EQ(pagine.at(1).first().trimmed(), QStringLiteral("Intestazione propria"));
     EXPECT_EQ(az.avvisi, QStringList());
+}
+
+// The sales book of the first half of the year (documents 1/V to 6/V, one page) printed on a printer's page
+// with the bottom margin given (mm): its pages' recorded operations.
+QList<PaginaStampa> PagineDelSemestre(AziendaDemoRegistri &az, double margineBasso)
+{
+    SelRegIva sel = az.Selezioni(QStringLiteral("V"), QStringLiteral("V"), 1);
+    sel.gtDataRegA = QDate(2024, 6, 30);
+    sel.gdMargAltReg = 10;
+    sel.gdMargBasReg = margineBasso;
+    OpzSta opz;
+    opz.osChiaveSta = QStringLiteral("RegIva");
+    opz.oiStaVid = OpzSta::Stampante;
+    QList<PaginaStampa> pagine;
+    StRegIva st(az.Contesto(), sel);
+    st.ogOpzSta = &opz;
+    st.UsaUscita(std::make_unique<UscitaCopiata>(&pagine));
+    EXPECT_EQ(st.AvviaStampa(), EsitoStampa::Completata) << az.avvisi.join(u'\n').toStdString();
+    return pagine;
+}
+
+// The position of a page's text, -1 when it holds none.
+qsizetype Posizione(const PaginaStampa &p, const QString &testo)
+{
+    for (qsizetype i = 0; i < p.operazioni.size(); ++i)
+        if (p.operazioni.at(i).tipo == OpDisegno::Testo && p.operazioni.at(i).testo == testo)
+            return i;
+    return -1;
+}
+
+// The lowest baseline of a page's texts among its first operations.
+double UltimaRiga(const PaginaStampa &p, qsizetype operazioni)
+{
+    double y = 0;
+    for (qsizetype i = 0; i < std::min(operazioni, p.operazioni.size()); ++i)
+        if (p.operazioni.at(i).tipo == OpDisegno::Testo)
+            y = std::max(y, p.operazioni.at(i).y1);
+    return y;
+}
+
+// On a drawn page the period's closing, kept whole after the last document, needs the room its own tests ask
+// for: each test before a rule asks for two lines where the rule takes 1,5 mm, so the closing may need more
+// than it prints. With the room after the last document swept a quarter of a millimetre at a time across what
+// the closing prints, the closing is never split: it stays under the last document or opens the next page,
+// under the page's header without the documents' headings, and both happen. A book marked at its last
+// document (printed by an earlier version) lays it out as before, and splits it somewhere in the sweep.
+TEST(StampaLibro, ChiusuraInteraSullaPaginaDisegnata)
+{
+    AziendaDemoRegistri az;
+    const QList<PaginaStampa> lunga = PagineDelSemestre(az, 10);
+    ASSERT_EQ(lunga.size(), 1);
+    const qsizetype totale = Posizione(lunga.first(), QStringLiteral("Tot.Documenti"));
+    ASSERT_GT(totale, 0);
+    const double documenti = UltimaRiga(lunga.first(), totale);
+    const double chiusura = UltimaRiga(lunga.first(), lunga.first().operazioni.size()) - documenti;
+    const double altezza = lunga.first().altezza;
+    ASSERT_GT(chiusura, 20);
+
+    for (const bool segnato : {false, true}) {
+        SCOPED_TRACE(segnato ? "segnato all'ultimo documento" : "senza segno");
+        if (segnato)
+            az.Esegui(
+                FileAtteso::SegnoAllUltimoDocumento(),
+                {Variant(QStringLiteral("V")), Variant(QStringLiteral("V")), Variant(QStringLiteral("V"))});
+        int rimaste = 0, spostate = 0, divise = 0;
+        for (double spazio = chiusura - 8; spazio <= chiusura + 8; spazio += 0.25) {
+            SCOPED_TRACE(QStringLiteral("%1 mm dopo l'ultimo documento").arg(spazio).toStdString());
+            const QList<PaginaStampa> pagine = PagineDelSemestre(az, altezza - documenti - spazio);
+            ASSERT_FALSE(pagine.isEmpty());
+            qsizetype pagina = 0;
+            while (pagina < pagine.size() &&
+                   Posizione(pagine.at(pagina), QStringLiteral("Tot.Documenti")) < 0)
+                ++pagina;
+            ASSERT_LT(pagina, pagine.size());
+            if (pagina + 1 < pagine.size()) {
+                ++divise;
+                continue;
+            }
+            if (pagina == 0) {
+                ++rimaste;
+                continue;
+            }
+            ++spostate;
+            EXPECT_EQ(pagina, 1);
+            EXPECT_LT(Posizione(pagine.at(1), QStringLiteral("Nr.Prot.")), 0);
+            EXPECT_EQ(UltimaRiga(pagine.at(0), pagine.at(0).operazioni.size()), documenti);
+        }
+        if (segnato) {
+            EXPECT_GT(divise, 0);
+        } else {
+            EXPECT_EQ(divise, 0);
+            EXPECT_GT(rimaste, 0);
+            EXPECT_GT(spostate, 0);
+        }
+    }
 }
 } // namespace

@@ -134,8 +134,8 @@ int Fotografa(DbConnessioni &db, const QString &conn, const QString &utente, con
     return 0;
 }
 
-// Puts the rows back as foto holds them: a key that had no row loses the one written since. 0 on
-// success; 1 with the reason in errore.
+// Puts the rows back as foto holds them: a key that had no row loses the one written since; a row that
+// stands as foto holds it is not written. 0 on success; 1 with the reason in errore.
 int Ripristina(DbConnessioni &db, const QString &conn, const Fotografia &foto, QString *errore);
 
 // Every member of sel back to its initial value but the ones named, which the window keeps

@@ -409,32 +409,47 @@ qint32 PaginaDaProporre(qint32 ultima, std::optional<qint32> interrotta, bool ti
 }
 
 QString NotaFogliTenuti(const Libro &libro, qint32 ultima, std::optional<qint32> interrotta, bool tiene,
-                        Ripresa ripresa)
+                        Ripresa ripresa, std::optional<qint32> digitata, bool primaDellaRegola)
 {
     const std::optional<qint32> tenuto = FoglioTenuto(ultima, interrotta, tiene);
     if (!tenuto)
         return {};
-    // Where the document or line typed ends is on paper only. A register's firm that keeps the next sheet
-    // too types what ends on it: the same protocol or date would have the recovery print that sheet's
+    // The page typed over the proposal, when it keeps more sheets: the note follows it.
+    const qint32 riprende = digitata && *digitata > *tenuto + 1 ? *digitata : *tenuto + 1;
+    const QString fogli =
+        riprende == *tenuto + 1
+            ? QStringLiteral("i fogli tenuti della stampa interrotta devono finire alla pagina %1, che ne"
+                             " contiene l'inizio.")
+                  .arg(*tenuto)
+            : QStringLiteral("i fogli tenuti della stampa interrotta, dalla pagina %1, che ne contiene"
+                             " l'inizio, devono finire alla pagina %2.")
+                  .arg(*tenuto)
+                  .arg(riprende - 1);
+    QString testo =
+        QStringLiteral("Con %1 il recupero non ristampa %2 della stampa interrotta e riprende dalla"
+                       " pagina %3: ")
+            .arg(UltimoIndicato(libro, ripresa), PrimiDellaInterrotta(libro))
+            .arg(riprende) +
+        fogli;
+    // Where the line or document typed ends is on paper only. A register keeps each document (or date) whole
+    // on the sheet it starts on, but for those printed before that rule: a firm that keeps the next sheet too
+    // types what ends on it, since the same protocol or date would have the recovery print that sheet's
     // documents again.
-    const bool giornale = libro.tipo == Libro::Tipo::Giornale;
-    const QString successivo =
-        giornale
-            ? QStringLiteral("Il programma non può sapere se la riga indicata è su un foglio successivo:"
-                             " in tal caso indicare la pagina che segue quel foglio.")
-            : QStringLiteral("Il programma non può sapere se %1 su un foglio successivo: in tal caso"
-                             " tenere anche quel foglio e indicare %2 sui fogli tenuti e la pagina che"
-                             " li segue.")
-                  .arg(ripresa == Ripresa::Data ? QStringLiteral("i documenti della data indicata finiscono")
-                                                : QStringLiteral("il documento indicato finisce"),
-                       UltimoPerIntero(ripresa));
-    return QStringLiteral("Con %1 il recupero non ristampa %2 della stampa interrotta e riprende dalla pagina"
-                          " %3: i fogli tenuti della stampa interrotta devono finire alla pagina %4, che ne"
-                          " contiene l'inizio. ")
-               .arg(UltimoIndicato(libro, ripresa), PrimiDellaInterrotta(libro))
-               .arg(*tenuto + 1)
-               .arg(*tenuto) +
-           successivo;
+    if (libro.tipo == Libro::Tipo::Giornale)
+        return testo +
+               QStringLiteral(" Il programma non può sapere se la riga indicata è su un foglio successivo:"
+                              " in tal caso indicare la pagina che segue quel foglio.");
+    if (!primaDellaRegola)
+        return testo;
+    return testo +
+           QStringLiteral(
+               " %1 prima che il registro tenesse ogni documento su un solo foglio, %2 finire su un"
+               " foglio successivo, che il programma non può conoscere: in tal caso tenere anche quel"
+               " foglio e indicare %3 sui fogli tenuti e la pagina che li segue.")
+               .arg(ripresa == Ripresa::Data ? QStringLiteral("Stampati") : QStringLiteral("Stampato"),
+                    ripresa == Ripresa::Data ? QStringLiteral("i documenti della data indicata possono")
+                                             : QStringLiteral("il documento indicato può"),
+                    UltimoPerIntero(ripresa));
 }
 
 qint32 PrimaDellaCatena(std::optional<qint32> catena, std::optional<qint32> interrotta)

@@ -173,10 +173,13 @@ QString Fermata(const QString &fermata, const QString &motivo);
 // the counter.
 qint32 PaginaDaProporre(qint32 ultima, std::optional<qint32> interrotta, bool tiene = false);
 // What the recovery's window says beside that proposal when the firm keeps the dead print's first sheet:
-// where the recovery starts, where the sheets kept must end, in the words of what the firm typed (ripresa),
-// and what to type when what it typed ends on a later sheet. Empty when it keeps none.
+// where the recovery starts and where the sheets kept must end, by the page typed when it keeps more sheets
+// (digitata), in the words of what the firm typed (ripresa), and what to type when what it typed ends on a
+// later sheet: a journal's line, or a register's document printed before the register kept each document
+// whole on one sheet (primaDellaRegola). Empty when it keeps none.
 QString NotaFogliTenuti(const Libro &libro, qint32 ultima, std::optional<qint32> interrotta, bool tiene,
-                        Ripresa ripresa = Ripresa::Protocollo);
+                        Ripresa ripresa = Ripresa::Protocollo, std::optional<qint32> digitata = std::nullopt,
+                        bool primaDellaRegola = true);
 // The lowest first page the prints of a dead print's chain kept, from what the last of them kept with the
 // phase: the chain's own (catena; nullopt when an earlier build kept none) and the last print's first page
 // (interrotta). 0 when none numbered pages (the 0 an unnumbered print keeps is no page).

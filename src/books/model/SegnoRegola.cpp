@@ -36,6 +36,25 @@ bool Nullo(const Variant &v)
     return v.isNull() || v.isEmpty() || (v.tipo() == Variant::Tipo::Date && Data::EVuota(v.toDate()));
 }
 
+// Why this login cannot keep the book's mark, and what the firm can do about it, in words.
+QString NonConservato(const IndiciDitta::Accesso &a, const Libro &libro)
+{
+    if (a.tabella.isEmpty())
+        return QStringLiteral(
+                   "l'archivio della ditta non ha ancora la tabella in cui il programma annota da quale %1 lo"
+                   " fa. Il programma la aggiunge quando apre la ditta mentre nessun altro terminale vi "
+                   "lavora"
+                   " (su un server, con un utente che può creare tabelle nel suo archivio): da allora la"
+                   " prossima stampa definitiva terrà %2.")
+            .arg(libro.unita, libro.regola);
+    return QStringLiteral(
+               "l'utente %1 del database non ha il permesso di scrivere nella tabella in cui il"
+               " programma annota da quale %2 lo fa. Perché la prossima stampa definitiva tenga %3,"
+               " l'amministratore del database conceda all'utente %1 di leggere e scrivere la tabella"
+               " %4 del programma, oppure la esegua un utente che ne ha il permesso.")
+        .arg(a.utente, libro.unita, libro.regola, libro.tabella);
+}
+
 bool LeggiSegno(const ContestoLibro &ctx, const Libro &libro, Lettura &l, QString *errore)
 {
     l = Lettura();
@@ -114,7 +133,7 @@ bool Scrivi(const ContestoLibro &ctx, const Libro &libro, const SenzaSegno &calc
     if (l.segno)
         return true;
     if (!l.accesso.nonScrivibile.isEmpty()) {
-        segno.nonConservato = l.accesso.nonScrivibile;
+        segno.nonConservato = NonConservato(l.accesso, libro);
         return true;
     }
     Valore valore;
@@ -192,8 +211,9 @@ QString MsgNonConservato(const Libro &libro, const QString &perche)
     QString nome = libro.nome;
     if (!nome.isEmpty())
         nome[0] = nome.at(0).toUpper();
-    return QStringLiteral("%1 è stato stampato come dalle versioni precedenti del programma, senza tenere %2,"
-                          " perché %3. Le sue ristampe lo impagineranno allo stesso modo.")
+    return QStringLiteral(
+               "%1 è stato stampato come dalle versioni precedenti del programma, senza tenere %2, e"
+               " le sue ristampe lo impagineranno allo stesso modo, perché %3")
         .arg(nome, libro.regola, perche);
 }
 

@@ -48,7 +48,7 @@ struct Segno {
     bool scritto = false;  // written by this run: the book had none
     Valore valore;         // the mark written
     QString tabella;       // where, as the statements name it
-    QString nonConservato; // why the book keeps none: this login cannot write the table
+    QString nonConservato; // why the book keeps none (this login cannot write the table) and what to do
 };
 // Keeps the book's mark, at the value valore gives, when it has none and this login can write it: never
 // replaces one, and asks for the value only then. False after a reading or writing error (errore says why).
@@ -59,7 +59,8 @@ bool Togli(const ContestoLibro &ctx, const Libro &libro, const Segno &segno, QSt
 
 // The stop of a print whose book's mark cannot be read, and why.
 QString MsgIlleggibile(const Libro &libro, const QString &perche);
-// The notice of a final print of a book that keeps no mark, and why.
+// The notice of a final print of a book that keeps no mark, why and what the firm can do
+// (Segno::nonConservato).
 QString MsgNonConservato(const Libro &libro, const QString &perche);
 
 } // namespace SegnoRegola

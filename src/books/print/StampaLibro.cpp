@@ -5,6 +5,7 @@
 #include "Stampa.h"
 #include "UtilComuni.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace
@@ -199,6 +200,27 @@ void StampaLibro::TieniSulFoglio(int piRighe, const QString &psStile)
         return;
     // Line after line, as the lines printed one by one add up and test their room.
     if (!mgStampa->NonCiStaRighe(QList<Stampa::RigheStile>(piRighe, Stampa::RigheStile{psStile, 1})))
+        return;
+    const QString stile = mgStampa->osStileAtt();
+    SaltaPagina();
+    if (!Interrotta() && !stile.isEmpty())
+        mgStampa->SelStile(stile);
+}
+
+void StampaLibro::TieniBloccoSulFoglio(const std::function<void()> &stampa)
+{
+    if (FoglioSenzaCorpo() || Interrotta())
+        return;
+    const int sezione = miSezione;
+    bool ciSta = true;
+    {
+        // The measure ends however the block does.
+        mgStampa->IniziaMisura();
+        const auto fine = qScopeGuard([&] { ciSta = mgStampa->FineMisura(); });
+        stampa();
+    }
+    miSezione = sezione;
+    if (ciSta || Interrotta())
         return;
     const QString stile = mgStampa->osStileAtt();
     SaltaPagina();

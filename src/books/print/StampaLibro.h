@@ -5,6 +5,7 @@
 #include "StampaBase.h"
 
 #include <QString>
+#include <functional>
 
 class Stampa;
 
@@ -100,6 +101,12 @@ protected:
     // the room left, the sheet ends before them; a unit longer than a whole sheet starts a sheet and runs on.
     // The style selected stays the same.
     void TieniSulFoglio(int piRighe, const QString &psStile);
+    // Keeps a block that closes a period (its totals and summaries, printed by stampa) whole after what the
+    // sheet holds: the block is first measured unseen (Stampa::IniziaMisura), and when the room it needs (the
+    // most any of its own room tests asks for from where it stands, never less than what it prints) is not
+    // left, the sheet ends before it. A block longer than a whole sheet starts a sheet and runs on. The
+    // section, whose headings a new sheet repeats, and the style selected stay as they were.
+    void TieniBloccoSulFoglio(const std::function<void()> &stampa);
     // An amount in the mask of the company's currency.
     QString Importo(Valuta pValore) const;
     // The two ways of crossing out the rest of the page, for ChiudiPagina.

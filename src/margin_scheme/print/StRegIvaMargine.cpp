@@ -140,8 +140,26 @@ void StRegIvaMargine::Corpo()
     }
     if (Interrotta())
         return;
+    // The sales' margin figures are read before the closing is measured.
+    if (!Acquisti())
+        LeggiMargine();
+    // From the book's mark the closing is kept whole after the last document, as a document is: a reprint or
+    // recovery after the last document then prints the sheets the final print printed.
     if (mbNuovaPagina)
         IntestaPrimaPagina();
+    else if (!vuoto &&
+             RegolaRegIva::ConLaRegola(m_segno, m_sel, true, m_riga.NumProt, m_riga.DataProt, false))
+        TieniBloccoSulFoglio([this] { StampaChiusura(); });
+    if (Interrotta())
+        return;
+    StampaChiusura();
+    if (Interrotta())
+        return;
+    ChiudiPagina();
+}
+
+void StRegIvaMargine::StampaChiusura()
+{
     StampaTotaleDocumenti();
     if (Interrotta())
         return;
@@ -149,9 +167,6 @@ void StRegIvaMargine::Corpo()
         StampaRiepAcquisti();
     else
         StampaMargine();
-    if (Interrotta())
-        return;
-    ChiudiPagina();
 }
 
 bool StRegIvaMargine::LeggiDallaQuery(RigaRegMargine &pRiga)
@@ -435,7 +450,7 @@ void StRegIvaMargine::StampaRiepAcquisti()
     s.NuovaRiga();
 }
 
-void StRegIvaMargine::StampaMargine()
+void StRegIvaMargine::LeggiMargine()
 {
     // The figures of the period come from the books, not from the printed rows.
     RichiestaMargine r;
@@ -464,7 +479,10 @@ void StRegIvaMargine::StampaMargine()
     for (const QString &avviso : std::as_const(m_figure.osAvvisi))
         if (m_ctx.avviso)
             m_ctx.avviso(avviso, QStringLiteral("Registri IVA Beni Usati"));
+}
 
+void StRegIvaMargine::StampaMargine()
+{
     ColonneRiepMargine col;
     col.piColTitolo = miColMargTitolo;
     col.piColDescr = miColRiepDescr;

@@ -65,8 +65,12 @@ private:
     void StampaTitoliColonne();
     void StampaRiga(const RigaRegMargine &pRiga);
     void SommaRiga(const RigaRegMargine &pRiga);
+    // The period's closing: the documents' total, then the purchases' summary or the margin figures
+    // (LeggiMargine, read first).
+    void StampaChiusura();
     void StampaTotaleDocumenti();
     void StampaRiepAcquisti();
+    void LeggiMargine();
     void StampaMargine();
     // A line check for one line; true when the user has stopped the print.
     bool Fermata();

@@ -512,7 +512,7 @@ double Stampa::odAltPag() const
 
 void Stampa::Registra(const QString &psChiamata)
 {
-    if (m_uscita && m_uscita->RegistraChiamate())
+    if (m_uscita && m_uscita->RegistraChiamate() && !m_misura)
         m_uscita->Chiamata(psChiamata);
 }
 
@@ -520,6 +520,8 @@ void Stampa::Registra(const QString &psChiamata)
 
 void Stampa::AggiungiTesto(double x, double pdLar, const QString &psTesto, char pcAllin, bool pbNumerico)
 {
+    if (m_misura)
+        return;
     const MetricaFont &m = Metrica();
     OpDisegno op;
     op.tipo = OpDisegno::Testo;
@@ -547,6 +549,10 @@ void Stampa::ScriviInRiga(int piCol, int piLar, const QString &psTesto, const QS
 
 void Stampa::ChiudiRigaTesto()
 {
+    if (m_misura) {
+        m_rigaTesto.clear();
+        return;
+    }
     while (m_corrente.righe.size() <= oiRigaAtt)
         m_corrente.righe.append(QString());
     QString riga = m_rigaTesto;
@@ -663,7 +669,7 @@ void Stampa::NuovaRiga()
 
 void Stampa::Linea(double x1, double y1, double x2, double y2)
 {
-    if (!Scrive() || m_modoTesto)
+    if (!Scrive() || m_modoTesto || m_misura)
         return;
     if (m_uscita->RegistraChiamate())
         Registra(QStringLiteral("Linea(%1,%2,%3,%4)").arg(x1).arg(y1).arg(x2).arg(y2));
@@ -726,10 +732,21 @@ double Stampa::AltTesto(const QString &)
     return Metrica().Altezza();
 }
 
+double Stampa::FondoRighe(int piRighe)
+{
+    if (m_modoTesto)
+        return oiRigaAtt + piRighe;
+    return odPosY + piRighe * (Metrica().Altezza() + odInterl);
+}
+
 bool Stampa::NonCiStaRighe(int piRighe)
 {
     if (m_fase != Fase::Avviato)
         return false;
+    if (m_misura) {
+        m_misura->fondo = std::max(m_misura->fondo, FondoRighe(piRighe));
+        return false;
+    }
     if (m_modoTesto) {
         const int righe = ogOpzSta->oiFisRighe;
         return righe > 0 && oiRigaAtt + piRighe > righe - std::max(0, ogOpzSta->oiFisMrBas);
@@ -752,7 +769,67 @@ bool Stampa::NonCiStaRighe(const QList<RigheStile> &pgRighe)
     double y = odPosY;
     for (const RigheStile &r : pgRighe)
         y += r.righe * (Metrica(r.stile).Altezza() + odInterl);
+    if (m_misura) {
+        m_misura->fondo = std::max(m_misura->fondo, y);
+        return false;
+    }
     return y > m_altPag - odMrBas + kEps;
+}
+
+void Stampa::IniziaMisura()
+{
+    Misura m;
+    m.posX = odPosX;
+    m.posY = odPosY;
+    m.posIni = odPosIni;
+    m.posFin = odPosFin;
+    m.rientro = odRientro;
+    m.allin = osAllin;
+    m.numerico = obNumerico;
+    m.colAtt = oiColAtt;
+    m.rigaAtt = oiRigaAtt;
+    m.spessLinea = oiSpessLinea;
+    m.stile = m_stileAtt;
+    m.font = m_fontAtt;
+    m.rigaPagina = m_rigaPagina;
+    m.altRiga = m_altRiga;
+    m.rigaTesto = m_rigaTesto;
+    m.fondo = m_modoTesto ? oiRigaAtt : odPosY;
+    m_misura = m;
+}
+
+bool Stampa::FineMisura()
+{
+    if (!m_misura)
+        return true;
+    // What was printed ends under its last line, the open one included.
+    double fondo = m_misura->fondo;
+    if (m_modoTesto)
+        fondo = std::max(fondo, double(oiRigaAtt + (m_rigaTesto.isEmpty() ? 0 : 1)));
+    else
+        fondo = std::max(fondo, odPosY + (m_altRiga > 0 ? m_altRiga + odInterl : 0.0));
+    const Misura m = *m_misura;
+    m_misura.reset();
+    odPosX = m.posX;
+    odPosY = m.posY;
+    odPosIni = m.posIni;
+    odPosFin = m.posFin;
+    odRientro = m.rientro;
+    osAllin = m.allin;
+    obNumerico = m.numerico;
+    oiColAtt = m.colAtt;
+    oiRigaAtt = m.rigaAtt;
+    oiSpessLinea = m.spessLinea;
+    m_stileAtt = m.stile;
+    m_fontAtt = m.font;
+    m_rigaPagina = m.rigaPagina;
+    m_altRiga = m.altRiga;
+    m_rigaTesto = m.rigaTesto;
+    if (m_modoTesto) {
+        const int righe = ogOpzSta ? ogOpzSta->oiFisRighe : 0;
+        return righe <= 0 || fondo <= righe - std::max(0, ogOpzSta->oiFisMrBas);
+    }
+    return fondo <= m_altPag - odMrBas + kEps;
 }
 
 // ---- columns ------------------------------------------------------------------------

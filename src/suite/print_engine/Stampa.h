@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IAnteprima;
 class IProprietarioStampa;
@@ -147,6 +148,15 @@ public:
     // n rows in the last style. Text mode counts lines.
     bool NonCiStaRighe(const QList<RigheStile> &pgRighe);
 
+    // A block measured, not printed. From IniziaMisura to FineMisura what is printed moves the position
+    // as printed lines move it, but nothing reaches the page or the back end, and every room test answers
+    // that its rows fit, keeping the lowest point it asked for. FineMisura puts the position, the open
+    // line, the style and the alignment back as they were and answers whether the block fits above the
+    // bottom margin from where it started: the lowest point any of its room tests asked for, and the end
+    // of what it printed. A measured block never starts a page.
+    void IniziaMisura();
+    bool FineMisura();
+
     // Columns, numbered from 1 in order of definition.
     void AzzeraColonne();
     int DefinisciColonna(const QString &psCampione, int piLarTesto, const QString &psCodice = QString(),
@@ -229,5 +239,22 @@ private:
     int m_rigaPagina = 0; // graphic mode: printed line of the page
     double m_altRiga = 0; // tallest text of the open graphic line
     QString m_rigaTesto;  // text mode: the open line
+
+    // What a measure puts back, and the lowest point its room tests asked for.
+    struct Misura {
+        double posX = 0, posY = 0, posIni = 0, posFin = 0, rientro = 0;
+        QString allin;
+        bool numerico = false;
+        int colAtt = 0, rigaAtt = 0, spessLinea = 1;
+        QString stile;
+        int font = 0;
+        int rigaPagina = 0;
+        double altRiga = 0;
+        QString rigaTesto;
+        double fondo = 0; // mm from the top, or lines in text mode
+    };
+    std::optional<Misura> m_misura;
+    // The lowest point a room test for piRighe more rows asks for, in the selected style.
+    double FondoRighe(int piRighe);
     QElapsedTimer m_eventi;
 };

@@ -5,6 +5,7 @@
 #include "DbRecordset.h"
 #include "PagineLibro.h"
 #include "ProtocolloLibro.h"
+#include "RegolaRegIva.h"
 #include "RipresaRegIva.h"
 #include "UtilComuni.h"
 
@@ -150,7 +151,7 @@ int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QSt
 }
 
 bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefPagine,
-                    bool regimeMargine, Proposta &proposta, QString *errore)
+                    bool regimeMargine, Proposta &proposta, QString *errore, std::optional<qint32> digitata)
 {
     proposta = Proposta();
     const auto libro =
@@ -166,8 +167,19 @@ bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QStrin
     const PagineLibro::Ripresa ripresa = RipresaRegIva::Ripresa(sel, regimeMargine);
     if (contatore.ultima) {
         proposta.pagina = PagineLibro::PaginaDaProporre(*contatore.ultima, sel.glPaginaInterrotta, tiene);
-        proposta.nota =
-            PagineLibro::NotaFogliTenuti(libro, *contatore.ultima, sel.glPaginaInterrotta, tiene, ripresa);
+        // Only a document printed before the book's mark may end on a later sheet than the one it starts on.
+        // A mark this login cannot read is told by the recovery itself, which stops on it: the note says what
+        // holds of the earlier layout meanwhile.
+        bool primaDellaRegola = true;
+        RegolaRegIva::Segno segno;
+        if (tiene && RegolaRegIva::Leggi(ctx, sel, regimeMargine, segno, nullptr)) {
+            primaDellaRegola = !RegolaRegIva::ConLaRegola(
+                segno, sel, regimeMargine,
+                RipresaRegIva::ProtocolloLetto(sel, regimeMargine, sel.glNumRistampa), sel.gtDataRistampa,
+                !regimeMargine && RipresaRegIva::PerGiorno(ctx.libro, sel.gsTipoRegistro));
+        }
+        proposta.nota = PagineLibro::NotaFogliTenuti(libro, *contatore.ultima, sel.glPaginaInterrotta, tiene,
+                                                     ripresa, digitata, primaDellaRegola);
         // From where the dead recovery restarted, the sheets it kept stay as they are.
         std::optional<PagineLibro::FogliTenuti> fogli;
         if (!RipresaRegIva::TenutiDallaInterrotta(ctx, sel, regimeMargine, fogli, errore))

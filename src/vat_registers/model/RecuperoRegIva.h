@@ -58,7 +58,9 @@ int Prepara(const ContestoLibro &ctx, SelRegIva &sel, const QString &utente, QSt
 // which the recovery names. With a last protocol printed (glNumRistampa, gtDataRistampa) that leaves out
 // the dead print's first document (RipresaRegIva::LasciaPrimoDocumento; a margin-scheme book's with
 // regimeMargine), the page after the dead print's first, and nota says where the sheets kept from it
-// must end (PagineLibro::NotaFogliTenuti); from the restart of a dead recovery that kept sheets of its chain
+// must end (PagineLibro::NotaFogliTenuti), by the page typed over the proposal (digitata) when it keeps more,
+// and, for a document typed that the book printed before its mark (RegolaRegIva), that it may end on a later
+// sheet; from the restart of a dead recovery that kept sheets of its chain
 // (RipresaRegIva::TenutiDallaInterrotta), which the window proposes, nota names those sheets
 // (PagineLibro::NotaTenutiDallaInterrotta). In a book resumed by its date alone, stessaData says when the
 // date typed is that of more than one document of the dead print (RipresaRegIva::DocumentiDellaData), every
@@ -70,7 +72,8 @@ struct Proposta {
     QString stessaData;
 };
 bool PaginaProposta(const ContestoLibro &ctx, const SelRegIva &sel, const QString &prefPagine,
-                    bool regimeMargine, Proposta &proposta, QString *errore);
+                    bool regimeMargine, Proposta &proposta, QString *errore,
+                    std::optional<qint32> digitata = std::nullopt);
 
 // Resumes the interrupted print under the locks of its books (the one printed and the one whose pages it
 // numbered, as it kept it, else prefPagine), from its phase read again once they are held (another

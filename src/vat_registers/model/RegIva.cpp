@@ -1199,10 +1199,10 @@ ProtocolloLibro::Passi PassiDefinitiva(const ContestoLibro &ctx, SelRegIva &sel,
         return sel.FotografaPrefCorr(ctx.Db(), ctx.Conn(), *foto, errore);
     };
     // A recovery refused before its first page printed nothing by the mark it wrote.
-    p.ripristina = [&ctx, &sel, foto, segno](QString *errore) {
+    p.ripristina = [&ctx, &sel, regimeMargine, foto, segno](QString *errore) {
         if (ChiaviSelezioni::Ripristina(ctx.Db(), ctx.Conn(), *foto, errore) != 0)
             return 1;
-        return RegolaRegIva::Togli(ctx, sel, *segno, errore) ? 0 : 1;
+        return RegolaRegIva::Togli(ctx, sel, regimeMargine, *segno, errore) ? 0 : 1;
     };
     p.marca = [&ctx, &sel] { return AggiornaStatoIva(ctx, sel, QStringLiteral("E"), 0); };
     p.smarca = [&ctx, &sel] { return AggiornaStatoIva(ctx, sel, QStringLiteral("A"), 1); };
@@ -1228,7 +1228,7 @@ int ConLaRegola(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPag
     const int fatto = fase ? ProtocolloLibro::Prosegui(ctx, passi, *fase, lancio)
                            : ProtocolloLibro::Avvia(ctx, passi, lancio);
     if (fatto == 0 && esito == EsitoStampa::Completata && !segno->nonConservato.isEmpty())
-        ctx.Messaggio(RegolaRegIva::MsgNonConservato(sel, segno->nonConservato), Titolo);
+        ctx.Messaggio(RegolaRegIva::MsgNonConservato(sel, regimeMargine, segno->nonConservato), Titolo);
     return fatto;
 }
 
@@ -1331,6 +1331,13 @@ int PaginaDalContatore(const ContestoLibro &ctx, SelRegIva &sel, const QString &
 int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
              const QString &prefPagine, bool regimeMargine)
 {
+    if (fase == 2) {
+        if (const auto manca = RipresaRegIva::Incompleta(sel, regimeMargine);
+            manca != RipresaRegIva::Mancante::Nulla) {
+            ctx.Messaggio(RipresaRegIva::MsgIncompleta(sel, manca), Titolo);
+            return RipresaRifiutata;
+        }
+    }
     // What the recovery will print is read again: a row it looks up may have gone since it stopped.
     if ((fase == 1 || fase == 2) && ControllaMancanti(ctx, sel, prefPagine, regimeMargine, fase) != 0)
         return 1;
@@ -1451,6 +1458,13 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
                 const QString &prefPagine, bool regimeMargine, const std::vector<ControlloProprio> &propri)
 {
     const bool definitiva = sel.giTipoStaReg == 1;
+    if (sel.giTipoStaReg == 2) {
+        if (const auto manca = RipresaRegIva::Incompleta(sel, regimeMargine);
+            manca != RipresaRegIva::Mancante::Nulla) {
+            ctx.Messaggio(RipresaRegIva::MsgIncompleta(sel, manca), Titolo);
+            return 1;
+        }
+    }
     // A document without a registration date falls in no range, one whose causal the table lacks
     // or in a state no step knows is never marked: the book would look complete without them. A
     // flag the ordinary register cannot read would put a document where the settlement does not

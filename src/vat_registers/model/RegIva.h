@@ -230,7 +230,9 @@ struct ControlloProprio {
 };
 
 // A final print of the book of sel from a phase on, on the road of the books' final prints
-// (ProtocolloLibro::Prosegui), its pages continuing the counter of prefPagine. Before phases 1 and 2
+// (ProtocolloLibro::Prosegui), its pages continuing the counter of prefPagine. A restart of phase 2 that
+// lacks half of what it needs (RipresaRegIva::Incompleta) is refused first, named (RipresaRifiutata). Before
+// phases 1 and 2
 // print, the book and the rows its documents look up (LibroMancante, DatiMancanti; the used goods of a
 // margin-scheme book, regimeMargine) are read again: one missing stops it, named, with nothing written;
 // with numbered pages their first page is read from the counter of prefPagine as a final print's is, from
@@ -256,8 +258,9 @@ struct ControlloProprio {
 // row shows; PaginaRifiutata: the first page refused, for the user to give another.
 using PagineLibro::PaginaRifiutata;
 // What Prosegui returns when a recovery with page numbers of a dead recovery that kept sheets of its chain
-// would print again what they hold (RipresaRegIva::RistampaITenuti): nothing was written, the user was told,
-// and the window stays open for another last protocol or date printed.
+// would print again what they hold (RipresaRegIva::RistampaITenuti), or when its restart lacks half of what
+// it needs (RipresaRegIva::Incompleta): nothing was written, the user was told, and the window stays open for
+// another last protocol or date printed.
 inline constexpr int RipresaRifiutata = PaginaRifiutata + 1;
 int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
              const QString &prefPagine, bool regimeMargine = false);
@@ -272,8 +275,9 @@ int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const Lancio
 // 0: glPaginaReg is the first page; 1: stopped (the user has been told).
 int PrimaPaginaDefinitiva(const ContestoLibro &ctx, SelRegIva &sel, const QString &prefPagine);
 
-// The road of one book, every print kind: documents without a registration or a protocol date, those
-// DocumentiFuori names, for a final print those NonAggiornati names and the register's own checks
+// The road of one book, every print kind: a reprint whose restart lacks half of what it needs
+// (RipresaRegIva::Incompleta) is refused first, named; documents without a registration or a protocol date,
+// those DocumentiFuori names, for a final print those NonAggiornati names and the register's own checks
 // (propri), for a margin-scheme book (regimeMargine) those FuoriDalMargine names and
 // the causals MargineIgnoto names, those IndicatoriIgnoti names, the book's flags IndicatoriDelLibro names
 // and a settlement kind TipoLiqIgnoto names, stop a final print of the book before it writes anything, naming

@@ -17,14 +17,25 @@ namespace RegolaRegIva
 namespace
 {
 
-SegnoRegola::Libro Libro(const SelRegIva &sel)
+// The book as the windows name it: a used-goods book as the margin-scheme window does.
+QString NomeLibro(const SelRegIva &sel, bool regimeMargine)
+{
+    if (!regimeMargine)
+        return PeriodiStampati::NomeRegistro(sel.gsTipoRegistro, sel.gsPrefCorr);
+    return (DbDialetto::StessaChiave(sel.gsTipoRegistro, QStringLiteral("A"))
+                ? QStringLiteral("registro acquisti beni usati \"")
+                : QStringLiteral("registro vendite beni usati \"")) +
+           sel.gsPrefCorr + u'"';
+}
+
+SegnoRegola::Libro Libro(const SelRegIva &sel, bool regimeMargine)
 {
     return {QString::fromLatin1(Tabella),
             {{QStringLiteral("Anno"), Variant(sel.giAnnoReg)},
              {QStringLiteral("TipoReg"), Variant(sel.gsTipoRegistro)},
              {QStringLiteral("Pref"), Variant(sel.gsPrefCorr)}},
             {QStringLiteral("UltDocPrimaRegola"), QStringLiteral("DataUltDocPrimaRegola")},
-            QStringLiteral("il ") + PeriodiStampati::NomeRegistro(sel.gsTipoRegistro, sel.gsPrefCorr) +
+            QStringLiteral("il ") + NomeLibro(sel, regimeMargine) +
                 QStringLiteral(" dell'anno %1").arg(sel.giAnnoReg),
             QStringLiteral("documento"),
             QStringLiteral("ogni documento su un solo foglio")};
@@ -96,7 +107,8 @@ bool Leggi(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, S
 {
     segno = Segno();
     std::optional<SegnoRegola::Valore> valore;
-    if (!SegnoRegola::Leggi(ctx, Libro(sel), ValoreDelSegno(ctx, sel, regimeMargine), valore, errore))
+    if (!SegnoRegola::Leggi(ctx, Libro(sel, regimeMargine), ValoreDelSegno(ctx, sel, regimeMargine), valore,
+                            errore))
         return false;
     if (valore) {
         segno.nessuno = false;
@@ -122,17 +134,19 @@ bool ConLaRegola(const Segno &segno, const SelRegIva &sel, bool regimeMargine, q
 bool Scrivi(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, SegnoRegola::Segno &segno,
             QString *errore)
 {
-    return SegnoRegola::Scrivi(ctx, Libro(sel), ValoreDelSegno(ctx, sel, regimeMargine), segno, errore);
+    return SegnoRegola::Scrivi(ctx, Libro(sel, regimeMargine), ValoreDelSegno(ctx, sel, regimeMargine), segno,
+                               errore);
 }
 
-bool Togli(const ContestoLibro &ctx, const SelRegIva &sel, const SegnoRegola::Segno &segno, QString *errore)
+bool Togli(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine,
+           const SegnoRegola::Segno &segno, QString *errore)
 {
-    return SegnoRegola::Togli(ctx, Libro(sel), segno, errore);
+    return SegnoRegola::Togli(ctx, Libro(sel, regimeMargine), segno, errore);
 }
 
-QString MsgNonConservato(const SelRegIva &sel, const QString &perche)
+QString MsgNonConservato(const SelRegIva &sel, bool regimeMargine, const QString &perche)
 {
-    return SegnoRegola::MsgNonConservato(Libro(sel), perche);
+    return SegnoRegola::MsgNonConservato(Libro(sel, regimeMargine), perche);
 }
 
 } // namespace RegolaRegIva

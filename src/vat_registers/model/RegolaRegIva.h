@@ -50,9 +50,11 @@ bool Valore(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, 
 // it back (Togli) when the run that wrote it is refused before its first page.
 bool Scrivi(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine, SegnoRegola::Segno &segno,
             QString *errore);
-bool Togli(const ContestoLibro &ctx, const SelRegIva &sel, const SegnoRegola::Segno &segno, QString *errore);
+bool Togli(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine,
+           const SegnoRegola::Segno &segno, QString *errore);
 
-// The notice of a final print of a book that keeps no mark, and why.
-QString MsgNonConservato(const SelRegIva &sel, const QString &perche);
+// The notice of a final print of a book that keeps no mark, why and what the firm can do; a used-goods book
+// named as the margin-scheme window names it.
+QString MsgNonConservato(const SelRegIva &sel, bool regimeMargine, const QString &perche);
 
 } // namespace RegolaRegIva

@@ -34,6 +34,35 @@ PagineLibro::Ripresa Ripresa(const SelRegIva &sel, bool regimeMargine)
                                                : PagineLibro::Ripresa::Protocollo;
 }
 
+Mancante Incompleta(const SelRegIva &sel, bool regimeMargine)
+{
+    if (regimeMargine || SenzaProtocollo(sel) ||
+        sel.gsTipoRegistro.compare(QLatin1String("C"), Qt::CaseInsensitive) != 0)
+        return Mancante::Nulla;
+    const bool protocollo = sel.glNumRistampa != 0;
+    const bool data = !Data::EVuota(sel.gtDataRistampa);
+    if (protocollo == data)
+        return Mancante::Nulla;
+    return protocollo ? Mancante::Data : Mancante::Protocollo;
+}
+
+QString MsgIncompleta(const SelRegIva &sel, Mancante manca)
+{
+    if (manca == Mancante::Nulla)
+        return QString();
+    return QStringLiteral(
+               "Il registro dei corrispettivi \"%1\" è stampato considerando il numero di protocollo:"
+               " per riprendere dopo l'ultimo corrispettivo stampato occorre indicarne sia il numero"
+               " di protocollo sia la data. %2")
+        .arg(
+            sel.gsPrefCorr.isEmpty() ? sel.gsPrefRistampa.toUpper() : sel.gsPrefCorr,
+            manca == Mancante::Data
+                ? QStringLiteral("Manca la data dell'ultimo protocollo stampato: con il solo numero la stampa"
+                                 " ripartirebbe dal primo corrispettivo del periodo.")
+                : QStringLiteral("Manca il numero dell'ultimo protocollo stampato: con la sola data la stampa"
+                                 " ripartirebbe dal primo corrispettivo del periodo."));
+}
+
 Inizio DellaInterrotta(const SelRegIva &sel)
 {
     return {sel.glNumInterrotta.value_or(0), sel.gtDataInterrotta};
@@ -119,10 +148,14 @@ QString Ordine(const SelRegIva &sel, bool regimeMargine, bool perGiorno)
     // Keys ordered as they compare: a prefix Null and one '' are one book, a day's receipts of one code
     // and one causal kind (read as a flag) one group.
     const QString prefisso = DbDialetto::Chiave(QStringLiteral("MovPnTes.PreProt"));
+    // Documents without a protocol first, on every backend: the last row read gives the book's last
+    // protocol printed.
+    const QString senzaProtocollo = QStringLiteral("CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END");
     if (regimeMargine)
-        return QStringLiteral(" ORDER BY %1,MovPnTes.NumProt,MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg"
-                              ",MovPnIva.RigaIva")
-            .arg(prefisso);
+        return QStringLiteral(
+                   " ORDER BY %1,%2,MovPnTes.NumProt,MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg"
+                   ",MovPnIva.RigaIva")
+            .arg(prefisso, senzaProtocollo);
     if (perGiorno)
         return QStringLiteral(
                    " ORDER BY %1,MovPnTes.DataProt,%2,%3,MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva")
@@ -131,10 +164,9 @@ QString Ordine(const SelRegIva &sel, bool regimeMargine, bool perGiorno)
     if (SenzaProtocollo(sel))
         return QStringLiteral(" ORDER BY %1,MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva")
             .arg(prefisso);
-    // Documents without a protocol first, on every backend.
-    return QStringLiteral(" ORDER BY %1,CASE WHEN MovPnTes.NumProt IS NULL THEN 0 ELSE 1 END,MovPnTes.NumProt"
-                          ",MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg,MovPnIva.RigaIva")
-        .arg(prefisso);
+    return QStringLiteral(" ORDER BY %1,%2,MovPnTes.NumProt,MovPnTes.DataProt,MovPnTes.Anno,MovPnTes.NumReg"
+                          ",MovPnIva.RigaIva")
+        .arg(prefisso, senzaProtocollo);
 }
 
 namespace

@@ -32,6 +32,17 @@ bool SenzaProtocollo(const SelRegIva &sel, bool regimeMargine = false);
 // reads no protocol (SenzaProtocollo), else the last protocol printed.
 PagineLibro::Ripresa Ripresa(const SelRegIva &sel, bool regimeMargine);
 
+// What a restart of sel (glNumRistampa, gtDataRistampa) lacks. A receipts register printed by its protocol
+// goes on after the last protocol printed or after its date (Stampato): its restart names the last receipt
+// printed well by both, since with one alone it would start from the period's first receipt. Nothing lacks
+// from the start (neither typed), nor on any other road (a receipts register printed without its protocol
+// goes by the date alone). The reprint, the recovery and their windows refuse such a restart before they
+// print or write anything.
+enum class Mancante { Nulla, Protocollo, Data };
+Mancante Incompleta(const SelRegIva &sel, bool regimeMargine);
+// The refusal that names what is missing.
+QString MsgIncompleta(const SelRegIva &sel, Mancante manca);
+
 // The protocol of a document as the book's print reads it (SenzaProtocollo: 0).
 qint32 ProtocolloLetto(const SelRegIva &sel, bool regimeMargine, qint32 numProt);
 

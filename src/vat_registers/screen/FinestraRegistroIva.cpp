@@ -16,6 +16,7 @@
 #include "GlobaliStampa.h"
 #include "IServiziStampanti.h"
 #include "PagineLibro.h"
+#include "RipresaRegIva.h"
 #include "StampaBase.h"
 #include "UtilComuni.h"
 #include "UtilComuniFinestre.h"
@@ -53,10 +54,9 @@ QPointer<frmStaRegIvaRecupero> FinestraRegistroIva::Recupero() const
 
 int FinestraRegistroIva::Msg(const QString &testo, const QStringList &pulsanti)
 {
-    return frmMsgCom::msgCom(testo, pulsanti.value(0),
-                             pulsanti.size() > 1 ? std::optional<QString>(pulsanti.at(1)) : std::nullopt,
-                             pulsanti.size() > 2 ? std::optional<QString>(pulsanti.at(2)) : std::nullopt,
-                             msTitolo);
+    return frmMsgCom::msgCom(
+        testo, pulsanti.value(0), pulsanti.size() > 1 ? std::optional<QString>(pulsanti.at(1)) : std::nullopt,
+        pulsanti.size() > 2 ? std::optional<QString>(pulsanti.at(2)) : std::nullopt, msTitolo);
 }
 
 bool FinestraRegistroIva::UnaPerTerminale()
@@ -439,6 +439,15 @@ void FinestraRegistroIva::StampaRichiesta()
     }
 
     LeggiSelezioni();
+
+    if (m_sel.giTipoStaReg == 2) {
+        if (const auto manca = RipresaRegIva::Incompleta(m_sel, RegistriMargine());
+            manca != RipresaRegIva::Mancante::Nulla) {
+            Msg(RipresaRegIva::MsgIncompleta(m_sel, manca));
+            UtilComuni::RiportaFuoco(manca == RipresaRegIva::Mancante::Protocollo ? Txt(80) : Txt(90));
+            return;
+        }
+    }
 
     if (m_sel.giTipoStaReg != 2 && m_sel.giControlloSeq == 1) {
         QString testo;

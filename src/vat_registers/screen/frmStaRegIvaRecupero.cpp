@@ -178,14 +178,20 @@ void frmStaRegIvaRecupero::Proponi()
     sel.glNumRistampa = stampava ? UtilComuni::ALong(Variant(Txt(20)->text())) : 0;
     sel.gtDataRistampa =
         stampava && !Txt(30)->isHidden() ? UtilComuni::AData(Variant(Txt(30)->text())) : Data::Vuota();
+    // Half a restart proposes nothing: the proposal waits for the other half.
+    if (RipresaRegIva::Incompleta(sel, opener->RegistriMargine()) != RipresaRegIva::Mancante::Nulla)
+        return;
+    // A page the user typed over the proposal stays (the recovery checks it under the lock), and the note
+    // follows it.
+    const QString campo = Txt(50)->text().trimmed();
+    const bool digitata = !campo.isEmpty() && !(m_proposta && campo == QString::number(*m_proposta));
     RecuperoRegIva::Proposta proposta;
     QString errore;
-    if (!RecuperoRegIva::PaginaProposta(opener->Contesto(), sel, opener->PrefissoPagine(),
-                                        opener->RegistriMargine(), proposta, &errore))
+    if (!RecuperoRegIva::PaginaProposta(
+            opener->Contesto(), sel, opener->PrefissoPagine(), opener->RegistriMargine(), proposta, &errore,
+            digitata ? std::optional<qint32>(UtilComuni::ALong(Variant(campo))) : std::nullopt))
         opener->Contesto().Errore(errore);
-    // A page the user typed over the proposal stays: the recovery checks it under the lock.
-    const QString campo = Txt(50)->text().trimmed();
-    if (proposta.pagina && (campo.isEmpty() || (m_proposta && campo == QString::number(*m_proposta))))
+    if (proposta.pagina && !digitata)
         Txt(50)->setText(QString::number(*proposta.pagina));
     m_proposta = proposta.pagina;
     sel.glPaginaProposta = proposta.pagina;
@@ -262,8 +268,11 @@ void frmStaRegIvaRecupero::ComProsegui_Click()
         return;
     }
     if (esito == RegIva::RipresaRifiutata) {
-        UtilComuni::RiportaFuoco(RipresaRegIva::SenzaProtocollo(sel, opener->RegistriMargine()) ? Txt(30)
-                                                                                                : Txt(20));
+        const auto manca = RipresaRegIva::Incompleta(sel, opener->RegistriMargine());
+        const bool data = manca == RipresaRegIva::Mancante::Nulla
+                              ? RipresaRegIva::SenzaProtocollo(sel, opener->RegistriMargine())
+                              : manca == RipresaRegIva::Mancante::Data;
+        UtilComuni::RiportaFuoco(data ? Txt(30) : Txt(20));
         return;
     }
     if (esito != 0)
@@ -324,6 +333,9 @@ void frmStaRegIvaRecupero::txt_LostFocus(int indice)
         break;
     case 40:
         FunVarie::CtrData(t, -2);
+        break;
+    case 50:
+        Proponi();
         break;
     default:
         break;

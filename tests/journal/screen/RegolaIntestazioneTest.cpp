@@ -41,17 +41,32 @@ QDate G(int mese, int giorno)
     return QDate(AziendaGiornale::Anno, mese, giorno);
 }
 
-const QString SenzaTabella =
-    QStringLiteral("l'archivio della ditta non ha la tabella TabEseCogeStampa, che il"
-                   " programma vi aggiunge aprendo la ditta quando può");
+const QString SenzaTabella = QStringLiteral(
+    "l'archivio della ditta non ha ancora la tabella in cui il programma annota da quale riga lo fa. Il"
+    " programma la aggiunge quando apre la ditta mentre nessun altro terminale vi lavora (su un server, con "
+    "un"
+    " utente che può creare tabelle nel suo archivio): da allora la prossima stampa definitiva terrà"
+    " l'intestazione di una registrazione sul foglio della sua prima riga.");
 
-// The notice of a final print of 2023 that completed and keeps no mark, and why.
+// Why a clerk's login keeps no mark, and what the firm can do.
+QString SenzaPermesso(const QString &utente)
+{
+    return QStringLiteral("l'utente %1 del database non ha il permesso di scrivere nella tabella in cui il"
+                          " programma annota da quale riga lo fa. Perché la prossima stampa definitiva tenga"
+                          " l'intestazione di una registrazione sul foglio della sua prima riga,"
+                          " l'amministratore del database conceda all'utente %1 di leggere e scrivere la"
+                          " tabella TabEseCogeStampa del programma, oppure la esegua un utente che ne ha il"
+                          " permesso.")
+        .arg(utente);
+}
+
+// The notice of a final print of 2023 that completed and keeps no mark, why and what the firm can do.
 QString NonConservato(const QString &perche)
 {
     return QStringLiteral("Giornale Bollato: Il giornale dell'anno 2023 è stato stampato come dalle versioni"
                           " precedenti del programma, senza tenere l'intestazione di una registrazione sul"
-                          " foglio della sua prima riga, perché %1. Le sue ristampe lo impagineranno allo"
-                          " stesso modo.")
+                          " foglio della sua prima riga, e le sue ristampe lo impagineranno allo stesso modo,"
+                          " perché %1")
         .arg(perche);
 }
 
@@ -382,11 +397,7 @@ TEST_P(Regola, LoginCheNonScriveONonLeggeLaTabella)
             if (legge) {
                 ASSERT_EQ(GioBolla::StampaGiornale(contesto, sel, impiegato.Lancio(sel, 1, {}, Righe)), 0)
                     << impiegato.errori.join(u'\n').toStdString();
-                EXPECT_EQ(
-                    impiegato.messaggi,
-                    QStringList{NonConservato(QStringLiteral("l'utente %1 del database non ha il permesso di"
-                                                             " scrivere la tabella TabEseCogeStampa")
-                                                  .arg(login.utente))});
+                EXPECT_EQ(impiegato.messaggi, QStringList{NonConservato(SenzaPermesso(login.utente))});
                 EXPECT_EQ(impiegato.errori, QStringList());
                 definitiva = impiegato.stampati.value(0);
             } else {

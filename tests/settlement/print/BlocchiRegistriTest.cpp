@@ -7,6 +7,7 @@
 //   --gtest_filter='Blocchi/StampaAttesa*'
 #include "LiquidazioneProva.h"
 #include "StampaQt.h"
+#include "UscitaCopiata.h"
 #include "UscitaRegistra.h"
 
 #include <gtest/gtest.h>
@@ -332,21 +333,6 @@ TEST(BlocchiRegistri, VentilazioneTuttaSuUnaPagina)
         }
 }
 
-// The recording back end, its pages kept by the test (the job owns and releases the back end).
-class UscitaPagine : public UscitaRegistra
-{
-public:
-    explicit UscitaPagine(QList<PaginaStampa> *pagine) : m_pagine(pagine) {}
-    QString Pagina(const PaginaStampa &p, bool ultima) override
-    {
-        m_pagine->append(p);
-        return UscitaRegistra::Pagina(p, ultima);
-    }
-
-private:
-    QList<PaginaStampa> *m_pagine;
-};
-
 // Receipts spread by the year before's purchases for resale: one line under the receipts names that
 // year and says the settled year has none, up to the period or in the whole year. On a drawn page it
 // stays inside the sheet's margins of 5 mm; in fixed-length text it is whole.
@@ -378,7 +364,7 @@ TEST(BlocchiRegistri, VentilazioneSugliAcquistiDellAnnoPrima)
         g.dati->oiAnnoBaseVent = 2022;
         g.opz.oiStaVid = OpzSta::Stampante;
         QList<PaginaStampa> pagine;
-        ASSERT_EQ(g.Avvia(std::make_unique<UscitaPagine>(&pagine)), EsitoStampa::Completata);
+        ASSERT_EQ(g.Avvia(std::make_unique<UscitaCopiata>(&pagine)), EsitoStampa::Completata);
         int trovate = 0;
         for (const PaginaStampa &pagina : pagine)
             for (const OpDisegno &op : pagina.operazioni)
@@ -396,8 +382,8 @@ TEST(BlocchiRegistri, VentilazioneSugliAcquistiDellAnnoPrima)
 // amount. On a drawn page it stays inside the sheet's margins of 5 mm; in fixed-length text it is whole.
 TEST(BlocchiRegistri, AliquotaSottoZeroEsclusaDallaVentilazione)
 {
-    const QString riga =
-        QStringLiteral("Aliquota 5 esclusa dalla ventilazione: acquisti per la rivendita sotto zero (-610,00)");
+    const QString riga = QStringLiteral(
+        "Aliquota 5 esclusa dalla ventilazione: acquisti per la rivendita sotto zero (-610,00)");
     const auto sottoZero = [](LiquidazioneProva &p) {
         CorrispettiviVentilati(p);
         p.dati->odAliquotaXIncDaVent(4, 5);
@@ -416,7 +402,7 @@ TEST(BlocchiRegistri, AliquotaSottoZeroEsclusaDallaVentilazione)
     sottoZero(g);
     g.opz.oiStaVid = OpzSta::Stampante;
     QList<PaginaStampa> pagine;
-    ASSERT_EQ(g.Avvia(std::make_unique<UscitaPagine>(&pagine)), EsitoStampa::Completata);
+    ASSERT_EQ(g.Avvia(std::make_unique<UscitaCopiata>(&pagine)), EsitoStampa::Completata);
     int trovate = 0;
     for (const PaginaStampa &pagina : pagine)
         for (const OpDisegno &op : pagina.operazioni)

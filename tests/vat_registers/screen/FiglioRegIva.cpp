@@ -11,7 +11,8 @@
 // first page (else the one after the counter, as its per-book window proposes it), "tipo=C" prints a book of
 // another register kind (the book of that letter unless "libro=" names one), "consnumprot" ticks
 // "Considero numero protocollo", "pergiorno" groups a receipts register by day (the personal setting
-// "CorriRaggGio") and "righe=24" prints pages of that many lines.
+// "CorriRaggGio"), "righe=24" prints pages of that many lines and "attivita" reads the book's heading and
+// activity, as the register window does.
 #include "AziendaRegIva.h"
 #include "RecuperoRegIva.h"
 #include "RegIva.h"
@@ -69,6 +70,7 @@ int main(int argc, char *argv[])
     QString libro;
     bool consNumProt = false;
     bool perGiorno = false;
+    bool attivita = false;
     int righe = 66;
     QString pagine;
     QDate dal;
@@ -91,6 +93,8 @@ int main(int argc, char *argv[])
             consNumProt = true;
         else if (opzione == u"pergiorno")
             perGiorno = true;
+        else if (opzione == u"attivita")
+            attivita = true;
         else if (opzione.startsWith(QStringLiteral("righe=")))
             righe = opzione.section(u'=', 1).toInt();
         else if (opzione.startsWith(QStringLiteral("tipo=")))
@@ -129,6 +133,12 @@ int main(int argc, char *argv[])
             az.ImpostaParPers(QStringLiteral("fiscali"), QStringLiteral("numpagdareg") + tipo, pagine);
         SelRegIva sel = az.Selezioni(terminale, tipo, libro);
         sel.giConsNumProt = consNumProt ? 1 : 0;
+        if (attivita) {
+            LibroRegIva letto{sel.gsPrefCorr, QString(), sel.gsIntestLibro, sel.gsAttivitaLibro};
+            RegIva::LeggiLibroIva(ctx, sel, sel.gsPrefCorr, letto);
+            sel.gsIntestLibro = letto.intestazione;
+            sel.gsAttivitaLibro = letto.attivita;
+        }
         if (dal.isValid() || al.isValid() || consNumProt) {
             if (dal.isValid())
                 sel.gtDataRegDa = dal;

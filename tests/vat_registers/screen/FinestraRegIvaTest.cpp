@@ -4,6 +4,7 @@
 #include "AziendaRegIva.h"
 #include "BloccoLibro.h"
 #include "Colori.h"
+#include "Data.h"
 #include "Forms.h"
 #include "FrmStaRegIva.h"
 #include "FrmVStampa.h"
@@ -1361,24 +1362,40 @@ using PagineLibro::Ripresa;
 
 // What the recovery window of a register of 2024 says beside its proposal when the firm keeps the dead
 // print's first sheet, page tenuta, told the last protocol printed or, on a receipts register printed without
-// it, the date alone (ripresa): a register's document may end on the next sheet, and the firm that keeps that
-// sheet too types what ends on it, since the recovery prints what follows what is typed.
-QString NotaFogliTenuti(int tenuta, Ripresa ripresa = Ripresa::Protocollo)
+// it, the date alone (ripresa), from the page after it or from the page typed (pagina). A document printed
+// before the book's mark (primaDellaRegola) may end on the next sheet, and the firm that keeps that sheet
+// too types what ends on it, since the recovery prints what follows what is typed; this version prints each
+// document whole on one sheet.
+QString NotaFogliTenuti(int tenuta, Ripresa ripresa = Ripresa::Protocollo, int pagina = 0,
+                        bool primaDellaRegola = false)
 {
     const bool data = ripresa == Ripresa::Data;
-    return QStringLiteral(
-               "Con %1 il recupero non ristampa i primi documenti della stampa interrotta e riprende dalla"
-               " pagina %2: i fogli tenuti della stampa interrotta devono finire alla pagina %3, che ne"
-               " contiene l'inizio. Il programma non può sapere se %4 su un foglio successivo: in tal caso"
-               " tenere anche quel foglio e indicare %5 sui fogli tenuti e la pagina che li segue.")
-        .arg(data ? QStringLiteral("l'ultima data stampata indicata")
-                  : QStringLiteral("l'ultimo protocollo stampato indicato"))
-        .arg(tenuta + 1)
-        .arg(tenuta)
-        .arg(data ? QStringLiteral("i documenti della data indicata finiscono")
-                  : QStringLiteral("il documento indicato finisce"),
-             data ? QStringLiteral("l'ultima data stampata per intero")
-                  : QStringLiteral("l'ultimo protocollo stampato per intero"));
+    const int riprende = pagina > tenuta + 1 ? pagina : tenuta + 1;
+    QString nota =
+        QStringLiteral("Con %1 il recupero non ristampa i primi documenti della stampa interrotta e riprende"
+                       " dalla pagina %2: ")
+            .arg(data ? QStringLiteral("l'ultima data stampata indicata")
+                      : QStringLiteral("l'ultimo protocollo stampato indicato"))
+            .arg(riprende) +
+        (riprende == tenuta + 1
+             ? QStringLiteral("i fogli tenuti della stampa interrotta devono finire alla pagina %1, che ne"
+                              " contiene l'inizio.")
+                   .arg(tenuta)
+             : QStringLiteral("i fogli tenuti della stampa interrotta, dalla pagina %1, che ne contiene"
+                              " l'inizio, devono finire alla pagina %2.")
+                   .arg(tenuta)
+                   .arg(riprende - 1));
+    if (primaDellaRegola)
+        nota +=
+            QStringLiteral(" %1 prima che il registro tenesse ogni documento su un solo foglio, %2 finire"
+                           " su un foglio successivo, che il programma non può conoscere: in tal caso tenere"
+                           " anche quel foglio e indicare %3 sui fogli tenuti e la pagina che li segue.")
+                .arg(data ? QStringLiteral("Stampati") : QStringLiteral("Stampato"),
+                     data ? QStringLiteral("i documenti della data indicata possono")
+                          : QStringLiteral("il documento indicato può"),
+                     data ? QStringLiteral("l'ultima data stampata per intero")
+                          : QStringLiteral("l'ultimo protocollo stampato per intero"));
+    return nota;
 }
 
 // What the recovery window of a register of 2024 says beside its proposal when the dead print is a recovery
@@ -1495,7 +1512,7 @@ enum class RifiutoFoglio { Nessuno, PaginaDigitata, PaginaSotto, PrimaProposta, 
 // then page numbers are ticked and prima typed, ready for "&Recupero".
 void ControllaFoglioTenuto(AziendaRegIva &az, frmStaRegIvaRecupero *rec, RifiutoFoglio rifiuto, bool tiene,
                            int tenuta, const QString &registro, const QString &fotografia,
-                           Ripresa ripresa = Ripresa::Protocollo)
+                           Ripresa ripresa = Ripresa::Protocollo, bool primaDellaRegola = false)
 {
     const int prima = tiene ? tenuta + 1 : tenuta;
     const QString scritto = az.Stati() + QStringLiteral("\n") + az.Contatori();
@@ -1503,7 +1520,8 @@ void ControllaFoglioTenuto(AziendaRegIva &az, frmStaRegIvaRecupero *rec, Rifiuto
     ASSERT_NE(nota, nullptr);
     const bool proposta = rifiuto != RifiutoFoglio::PrimaProposta;
     EXPECT_EQ(rec->Txt(50)->text(), QString::number(proposta ? prima : tenuta));
-    EXPECT_EQ(nota->text(), proposta && tiene ? NotaFogliTenuti(tenuta, ripresa) : QString());
+    EXPECT_EQ(nota->text(),
+              proposta && tiene ? NotaFogliTenuti(tenuta, ripresa, 0, primaDellaRegola) : QString());
     EXPECT_EQ(nota->isHidden(), nota->text().isEmpty());
     // The note is read whole, wrapped in the window as it stands.
     if (!nota->isHidden()) {
@@ -1567,8 +1585,10 @@ TEST_P(DueTerminali, RecuperoDopoLUltimoProtocolloStampato)
 // the window proposes n + 2 and says that the sheets kept end on n + 1; n + 1 typed, or left as first
 // proposed when the box was never left, and the recovery without page numbers, are refused, naming that
 // sheet, with nothing written and the window left open; n + 2 then prints 5 to 7 with no gap notice, and
-// n + 3 typed with the notice of the gap on n + 2, the dead print's second page. 2 leaves out nothing of the
-// dead print: the proposal stays n + 1, nothing is said, and the quarter prints from it.
+// n + 3 typed (the note then says that the sheets kept end on n + 2) with the notice of the gap on n + 2, the
+// dead print's second page. 2 leaves out nothing of the dead print: the proposal stays n + 1, nothing is
+// said, and the quarter prints from it. A document printed by this version is whole on its sheet; with the
+// book marked after protocol 4, as an earlier version left it, the note adds that 4 may end on a later sheet.
 TEST_P(DueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
 {
     using Rifiuto = RifiutoFoglio;
@@ -1576,7 +1596,8 @@ TEST_P(DueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
         const char *nome;
         const char *protocollo;
         Rifiuto rifiuto;
-        int oltre = 0; // pages typed past the proposal
+        int oltre = 0;              // pages typed past the proposal
+        bool primaDelSegno = false; // the book marked after protocol 4
     } casi[] = {
         {"protocollo dentro, proposta lasciata", "4", Rifiuto::Nessuno},
         {"protocollo dentro, prima pagina della stampa interrotta digitata", "4", Rifiuto::PaginaDigitata},
@@ -1585,6 +1606,7 @@ TEST_P(DueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
         {"protocollo dentro, senza numeri di pagina", "4", Rifiuto::SenzaNumeri},
         {"protocollo dentro, una pagina oltre la proposta", "4", Rifiuto::Nessuno, 1},
         {"protocollo prima della stampa interrotta", "2", Rifiuto::Nessuno},
+        {"protocollo dentro, stampato prima del segno", "4", Rifiuto::Nessuno, 0, true},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -1592,6 +1614,10 @@ TEST_P(DueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
         const int ultima = SecondoTrimestreMortoDallaProposta(*az);
         ASSERT_GE(ultima, 1);
         ASSERT_TRUE(LibroLasciato());
+        // The book's documents up to 4 printed before the rule that keeps each document on one sheet.
+        if (c.primaDelSegno)
+            az->Esegui(QStringLiteral("UPDATE LibriIvaStampa SET UltDocPrimaRegola = 4"
+                                      " WHERE Anno = 2024 AND TipoReg = 'V' AND Pref = 'V'"));
         const bool tiene = QByteArray(c.protocollo) == "4";
         const int tenuta = ultima + 1;
         const int prima = tiene ? tenuta + 1 : tenuta;
@@ -1603,7 +1629,15 @@ TEST_P(DueTerminali, RecuperoCheTieneIlPrimoFoglioDellaStampaMorta)
                                   c.rifiuto != Rifiuto::PrimaProposta);
         ASSERT_FALSE(rec.isNull());
         ASSERT_NO_FATAL_FAILURE(ControllaFoglioTenuto(*az, rec, c.rifiuto, tiene, tenuta, QStringLiteral("V"),
-                                                      QStringLiteral("frmStaRegIvaRecupero-fogli-tenuti")));
+                                                      QStringLiteral("frmStaRegIvaRecupero-fogli-tenuti"),
+                                                      Ripresa::Protocollo, c.primaDelSegno));
+        if (c.oltre) {
+            // The note follows the page typed.
+            Scrivi(rec->Txt(50), QString::number(prima + c.oltre));
+            QTest::keyClick(rec->Txt(50), Qt::Key_Tab);
+            EXPECT_EQ(rec->findChild<QLabel *>(QStringLiteral("LabFogliTenuti"))->text(),
+                      NotaFogliTenuti(tenuta, Ripresa::Protocollo, prima + c.oltre));
+        }
         rec->Txt(50)->setText(QString::number(prima + c.oltre));
         az->messaggi.clear();
         Premi(rec, QStringLiteral("ComProsegui"));
@@ -1785,8 +1819,10 @@ int RecuperoMortoCheTenevaIlPrimoFoglio(AziendaRegIva &az, bool corrispettivi, b
 // n + 2 and says so, in the words of the date typed; n + 1 typed (or left as first proposed) and the recovery
 // without page numbers are refused, naming that sheet and, for a way out, the date, with nothing written and
 // the window left open; from n + 2 it prints every
-// receipt after the date, 11 to 19. Printed with the box ticked, a date alone leaves out no receipt with a
-// protocol: the proposal stays n + 1, nothing is said, and the recovery prints 6 to 19 from it.
+// receipt after the date, 11 to 19. Printed with the box ticked, the restart is told by the protocol and the
+// date of receipt 10 (a date alone is refused, RecuperoDeiCorrispettiviPerProtocolloChiedeProtocolloEData):
+// the firm keeps sheet n + 1 and the window says so in the words of the protocol; from n + 2 it prints 11
+// to 19.
 TEST_P(DueTerminali, RecuperoDeiCorrispettiviDallaDataStampataBene)
 {
     using Rifiuto = RifiutoFoglio;
@@ -1802,7 +1838,7 @@ TEST_P(DueTerminali, RecuperoDeiCorrispettiviDallaDataStampataBene)
         {"senza protocollo, data sola, prima proposta lasciata", false, "", Rifiuto::PrimaProposta},
         {"senza protocollo, data sola, senza numeri di pagina", false, "", Rifiuto::SenzaNumeri},
         {"senza protocollo, protocollo e data", false, "10", Rifiuto::Nessuno},
-        {"con il protocollo, data sola", true, "", Rifiuto::Nessuno},
+        {"con il protocollo, protocollo e data", true, "10", Rifiuto::Nessuno},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -1810,9 +1846,9 @@ TEST_P(DueTerminali, RecuperoDeiCorrispettiviDallaDataStampataBene)
         const int ultima = CorrispettiviMortiDallaProposta(*az, c.consNumProt);
         ASSERT_GE(ultima, 1);
         ASSERT_TRUE(LibroLasciato(QStringLiteral("C"), QStringLiteral("C")));
-        const bool tiene = !c.consNumProt;
+        // Every restart here leaves out receipt 6, on the dead print's first sheet, which the firm keeps.
         const int tenuta = ultima + 1;
-        const int prima = tiene ? tenuta + 1 : tenuta;
+        const int prima = tenuta + 1;
 
         PilotaModali pilota;
         QPointer<FrmStaRegIva> f = Apri(*az, pilota);
@@ -1821,21 +1857,98 @@ TEST_P(DueTerminali, RecuperoDeiCorrispettiviDallaDataStampataBene)
                                   c.rifiuto != Rifiuto::PrimaProposta, QStringLiteral("19/06/2024"));
         ASSERT_FALSE(rec.isNull());
         EXPECT_TRUE(rec->findChild<QRadioButton *>(QStringLiteral("OptTipoRegistro(2)"))->isChecked());
-        ASSERT_NO_FATAL_FAILURE(ControllaFoglioTenuto(
-            *az, rec, c.rifiuto, tiene, tenuta, QStringLiteral("C"),
-            QStringLiteral("frmStaRegIvaRecupero-corrispettivi-fogli-tenuti"), Ripresa::Data));
+        ASSERT_NO_FATAL_FAILURE(
+            ControllaFoglioTenuto(*az, rec, c.rifiuto, true, tenuta, QStringLiteral("C"),
+                                  QStringLiteral("frmStaRegIvaRecupero-corrispettivi-fogli-tenuti"),
+                                  c.consNumProt ? Ripresa::Protocollo : Ripresa::Data));
         az->messaggi.clear();
         Premi(rec, QStringLiteral("ComProsegui"));
         EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
         EXPECT_EQ(az->errori, QStringList());
         EXPECT_EQ(az->messaggi.filter(QStringLiteral("salto")), QStringList());
         EXPECT_EQ(PrimaPaginaStampata(*az), prima);
-        EXPECT_EQ(CorrispettiviStampati(*az), Corrispettivi(*az, tiene ? 11 : 6, c.consNumProt));
+        EXPECT_EQ(CorrispettiviStampati(*az), Corrispettivi(*az, 11, c.consNumProt));
         EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
         EXPECT_EQ(az->Conta(QStringLiteral("SELECT COUNT(*) AS v FROM MovPnTes WHERE StatoIva = 'E'")), 0);
         EXPECT_EQ(az->Conta(QStringLiteral(
                       "SELECT COUNT(*) AS v FROM MovPnTes WHERE PreProt = 'C' AND StatoIva = 'S'")),
                   19);
+    }
+}
+
+namespace
+{
+
+// Half the restart of a receipts register printed with "Considero numero protocollo": receipt 10 of
+// 19/06/2024 told by its protocol alone or by its date alone.
+struct MezzaRipresa {
+    const char *nome;
+    const char *protocollo, *data;
+    bool senzaData; // the date left empty, else the protocol
+};
+const MezzaRipresa MezzeRiprese[] = {
+    {"protocollo solo", "10", "", true},
+    {"data sola", "", "19/06/2024", false},
+};
+
+// The refusal of such a restart, naming what is missing.
+QString MezzaRipresaRifiutata(bool senzaData)
+{
+    return QStringLiteral(
+               "Il registro dei corrispettivi \"C\" è stampato considerando il numero di protocollo:"
+               " per riprendere dopo l'ultimo corrispettivo stampato occorre indicarne sia il numero di"
+               " protocollo sia la data. ") +
+           (senzaData ? QStringLiteral("Manca la data dell'ultimo protocollo stampato: con il solo numero la"
+                                       " stampa ripartirebbe dal primo corrispettivo del periodo.")
+                      : QStringLiteral("Manca il numero dell'ultimo protocollo stampato: con la sola data la"
+                                       " stampa ripartirebbe dal primo corrispettivo del periodo."));
+}
+
+} // namespace
+
+// The receipts register "C" printed with "Considero numero protocollo", after January to March on pages 1 to
+// n, died from n + 1 (receipts 6 to 19) after its sheets came out. Its receipts go on after the last protocol
+// printed or after its date, so its restart needs both, of receipt 10 that came out well: one alone would
+// have the recovery print from the period's first receipt. Typed alone, the page the window proposes waits
+// for the other (it stays n + 1, as proposed with neither), and "&Recupero" is refused, naming what is
+// missing, with the focus on the empty field, nothing written and the window left open; once the other is
+// typed the window proposes n + 2 and the recovery prints 11 to 19 from it.
+TEST_P(DueTerminali, RecuperoDeiCorrispettiviPerProtocolloChiedeProtocolloEData)
+{
+    for (const MezzaRipresa &c : MezzeRiprese) {
+        SCOPED_TRACE(c.nome);
+        const int vuoto = c.senzaData ? 30 : 20;
+        az = std::make_unique<AziendaRegIva>(GetParam());
+        const int ultima = CorrispettiviMortiDallaProposta(*az, true);
+        ASSERT_GE(ultima, 1);
+        const QString scritto = az->Stati() + QStringLiteral("\n") + az->Contatori();
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        QPointer<frmStaRegIvaRecupero> rec =
+            RecuperoDalProtocollo(f, QLatin1String(c.protocollo), true, true, QLatin1String(c.data));
+        ASSERT_FALSE(rec.isNull());
+        EXPECT_EQ(rec->Txt(50)->text(), QString::number(ultima + 1));
+        az->messaggi.clear();
+        Premi(rec, QStringLiteral("ComProsegui"));
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(rec.isNull()) << "the recovery window closed on a refusal";
+        EXPECT_TRUE(rec->isVisible());
+        EXPECT_EQ(az->messaggi,
+                  QStringList{QStringLiteral("Registri IVA: ") + MezzaRipresaRifiutata(c.senzaData)});
+        EXPECT_EQ(rec->focusWidget(), rec->Txt(vuoto));
+        EXPECT_EQ(az->Stati() + QStringLiteral("\n") + az->Contatori(), scritto);
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T2 2"));
+        EXPECT_FALSE(QFile::exists(az->cartella.filePath(QStringLiteral("finestra.txt"))));
+
+        Scrivi(rec->Txt(vuoto), c.senzaData ? QStringLiteral("19/06/2024") : QStringLiteral("10"));
+        QTest::keyClick(rec->Txt(vuoto), Qt::Key_Tab);
+        EXPECT_EQ(rec->Txt(50)->text(), QString::number(ultima + 2));
+        Premi(rec, QStringLiteral("ComProsegui"));
+        EXPECT_TRUE(Attendi([&] { return f.isNull() && rec.isNull(); }));
+        EXPECT_EQ(az->errori, QStringList());
+        EXPECT_EQ(PrimaPaginaStampata(*az), ultima + 2);
+        EXPECT_EQ(CorrispettiviStampati(*az), Corrispettivi(*az, 11, true));
+        EXPECT_EQ(az->Fasi(), QStringLiteral("T2 0"));
     }
 }
 
@@ -3046,6 +3159,72 @@ TEST_P(SuOgniBackend, RistampaDeiCorrispettiviDopoUnaData)
             QStringLiteral("UPDATE MovPnIva SET Iva = ? WHERE Anno = 2024 AND NumReg = ? AND RigaIva = 1"),
             {Variant(codice), Variant(numero)});
     }
+}
+
+// The receipts register "C" printed final with "Considero numero protocollo". Its reprint after the last
+// receipt printed well needs the protocol and the date of that receipt, 10 of 19/06/2024: with one of them
+// alone it would print from the period's first receipt. The window refuses it before it prints, naming what
+// is missing, with the focus on the empty field; the print asked for by the model alike stops, naming it,
+// and prints nothing. With both it prints 11 to 19.
+TEST_P(SuOgniBackend, RistampaDeiCorrispettiviPerProtocolloChiedeProtocolloEData)
+{
+    SelRegIva def = az->Selezioni(QStringLiteral("T1"), QStringLiteral("C"), QStringLiteral("C"));
+    def.giConsNumProt = 1;
+    ASSERT_EQ(RegIva::StampaLibro(az->Contesto(), def, az->Lancio(def), QStringLiteral("C")), 0);
+    const QString libri = az->Stati() + az->Contatori();
+    const QString finestra = az->cartella.filePath(QStringLiteral("finestra.txt"));
+    // The window's reprint with the protocol and the date given: its last field's focus and the message.
+    const auto ristampa = [&](const QString &protocollo, const QString &data, PilotaModali &pilota) {
+        QPointer<FrmStaRegIva> f = Apri(*az, pilota);
+        Intervallo(f);
+        f->findChild<QRadioButton *>(QStringLiteral("OptTipoRegistro(2)"))->click();
+        f->findChild<QRadioButton *>(QStringLiteral("OptTipoStampa(2)"))->click();
+        f->findChild<QCheckBox *>(QStringLiteral("CheStaNumPag"))->setChecked(false);
+        f->findChild<QCheckBox *>(QStringLiteral("CheNumProtocollo"))->setChecked(true);
+        f->Txt(70)->setText(QStringLiteral("C"));
+        f->Txt(80)->setText(protocollo);
+        f->Txt(90)->setText(data);
+        return f;
+    };
+    for (const MezzaRipresa &c : MezzeRiprese) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(finestra);
+        az->messaggi.clear();
+        PilotaModali pilota;
+        QPointer<FrmStaRegIva> f = ristampa(QLatin1String(c.protocollo), QLatin1String(c.data), pilota);
+        const qsizetype detti = pilota.Testi().size();
+        pilota.Premi(QStringLiteral("Ok"));
+        Premi(f, QStringLiteral("ComStampa"));
+        EXPECT_TRUE(Attendi([&] { return pilota.InAttesa() == 0; }));
+        EXPECT_EQ(pilota.Testi().mid(detti), QStringList{MezzaRipresaRifiutata(c.senzaData)});
+        EXPECT_EQ(f->focusWidget(), f->Txt(c.senzaData ? 90 : 80));
+        EXPECT_FALSE(f->AltDat());
+        EXPECT_FALSE(QFile::exists(finestra));
+        delete f;
+
+        SelRegIva ris = az->Selezioni(QStringLiteral("T1"), QStringLiteral("C"), QStringLiteral("C"), 2);
+        ris.giConsNumProt = 1;
+        ris.glNumRistampa = QByteArray(c.protocollo).toInt();
+        ris.gtDataRistampa = c.senzaData ? Data::Vuota() : QDate(2024, 6, 19);
+        const qsizetype stampati = az->stampati.size();
+        EXPECT_EQ(RegIva::StampaLibro(az->Contesto(), ris, az->Lancio(ris), QStringLiteral("C")), 1);
+        EXPECT_EQ(az->messaggi,
+                  QStringList{QStringLiteral("Registri IVA: ") + MezzaRipresaRifiutata(c.senzaData)});
+        EXPECT_EQ(az->stampati.size(), stampati);
+        EXPECT_EQ(az->errori, QStringList());
+        EXPECT_EQ(az->Stati() + az->Contatori(), libri);
+    }
+    SCOPED_TRACE("protocollo e data");
+    QFile::remove(finestra);
+    az->messaggi.clear();
+    PilotaModali pilota;
+    QPointer<FrmStaRegIva> f = ristampa(QStringLiteral("10"), QStringLiteral("19/06/2024"), pilota);
+    StampaTutti(f);
+    EXPECT_EQ(az->messaggi.filter(QStringLiteral("Manca")), QStringList());
+    EXPECT_EQ(CorrispettiviStampati(*az), Corrispettivi(*az, 11, true));
+    delete f;
+    EXPECT_EQ(az->errori, QStringList());
+    EXPECT_EQ(az->Stati() + az->Contatori(), libri);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, SuOgniBackend,

@@ -36,15 +36,30 @@ QDate G(int mese, int giorno)
 }
 
 const QString SenzaTabella = QStringLiteral(
-    "l'archivio della ditta non ha la tabella LibriIvaStampa, che il programma vi aggiunge aprendo"
-    " la ditta quando può");
+    "l'archivio della ditta non ha ancora la tabella in cui il programma annota da quale documento lo fa. Il"
+    " programma la aggiunge quando apre la ditta mentre nessun altro terminale vi lavora (su un server, con "
+    "un"
+    " utente che può creare tabelle nel suo archivio): da allora la prossima stampa definitiva terrà ogni"
+    " documento su un solo foglio.");
 
-// The notice of a final print of "V" that completed and keeps no mark, and why.
+// Why a clerk's login keeps no mark, and what the firm can do.
+QString SenzaPermesso(const QString &utente)
+{
+    return QStringLiteral(
+               "l'utente %1 del database non ha il permesso di scrivere nella tabella in cui il"
+               " programma annota da quale documento lo fa. Perché la prossima stampa definitiva"
+               " tenga ogni documento su un solo foglio, l'amministratore del database conceda"
+               " all'utente %1 di leggere e scrivere la tabella LibriIvaStampa del programma, oppure"
+               " la esegua un utente che ne ha il permesso.")
+        .arg(utente);
+}
+
+// The notice of a final print of "V" that completed and keeps no mark, why and what the firm can do.
 QString NonConservato(const QString &perche)
 {
     return QStringLiteral("Registri IVA: Il registro delle vendite \"V\" dell'anno 2024 è stato stampato come"
                           " dalle versioni precedenti del programma, senza tenere ogni documento su un solo"
-                          " foglio, perché %1. Le sue ristampe lo impagineranno allo stesso modo.")
+                          " foglio, e le sue ristampe lo impagineranno allo stesso modo, perché %1")
         .arg(perche);
 }
 
@@ -399,10 +414,7 @@ TEST_P(SegnoRegolaRegIva, LoginCheNonScriveONonLeggeLaTabella)
             if (legge) {
                 ASSERT_EQ(RegIva::StampaLibro(contesto, sel, Lancio(impiegato, sel), QStringLiteral("V")), 0)
                     << impiegato.errori.join(u'\n').toStdString();
-                EXPECT_EQ(impiegato.messaggi, QStringList{NonConservato(
-                                                  QStringLiteral("l'utente %1 del database non ha il permesso"
-                                                                 " di scrivere la tabella LibriIvaStampa")
-                                                      .arg(login.utente))});
+                EXPECT_EQ(impiegato.messaggi, QStringList{NonConservato(SenzaPermesso(login.utente))});
                 EXPECT_EQ(impiegato.errori, QStringList());
                 anno.testo = impiegato.stampati.value(0);
                 EXPECT_GT(FogliDentroUnDocumento(anno.testo), 0);
