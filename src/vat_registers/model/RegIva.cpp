@@ -1326,18 +1326,23 @@ int PaginaDalContatore(const ContestoLibro &ctx, SelRegIva &sel, const QString &
     return 0;
 }
 
+// Whether the restart of sel (a reprint's, a recovery's) is whole; else the user is told what it lacks.
+bool RipresaCompleta(const ContestoLibro &ctx, const SelRegIva &sel, bool regimeMargine)
+{
+    const auto manca = RipresaRegIva::Incompleta(sel, regimeMargine);
+    if (manca == RipresaRegIva::Mancante::Nulla)
+        return true;
+    ctx.Messaggio(RipresaRegIva::MsgIncompleta(sel, manca), Titolo);
+    return false;
+}
+
 } // namespace
 
 int Prosegui(const ContestoLibro &ctx, SelRegIva &sel, qint16 fase, const LancioStampa &stampa,
              const QString &prefPagine, bool regimeMargine)
 {
-    if (fase == 2) {
-        if (const auto manca = RipresaRegIva::Incompleta(sel, regimeMargine);
-            manca != RipresaRegIva::Mancante::Nulla) {
-            ctx.Messaggio(RipresaRegIva::MsgIncompleta(sel, manca), Titolo);
-            return RipresaRifiutata;
-        }
-    }
+    if (fase == 2 && !RipresaCompleta(ctx, sel, regimeMargine))
+        return RipresaRifiutata;
     // What the recovery will print is read again: a row it looks up may have gone since it stopped.
     if ((fase == 1 || fase == 2) && ControllaMancanti(ctx, sel, prefPagine, regimeMargine, fase) != 0)
         return 1;
@@ -1458,13 +1463,8 @@ int StampaLibro(const ContestoLibro &ctx, SelRegIva &sel, const LancioStampa &st
                 const QString &prefPagine, bool regimeMargine, const std::vector<ControlloProprio> &propri)
 {
     const bool definitiva = sel.giTipoStaReg == 1;
-    if (sel.giTipoStaReg == 2) {
-        if (const auto manca = RipresaRegIva::Incompleta(sel, regimeMargine);
-            manca != RipresaRegIva::Mancante::Nulla) {
-            ctx.Messaggio(RipresaRegIva::MsgIncompleta(sel, manca), Titolo);
-            return 1;
-        }
-    }
+    if (sel.giTipoStaReg == 2 && !RipresaCompleta(ctx, sel, regimeMargine))
+        return 1;
     // A document without a registration date falls in no range, one whose causal the table lacks
     // or in a state no step knows is never marked: the book would look complete without them. A
     // flag the ordinary register cannot read would put a document where the settlement does not

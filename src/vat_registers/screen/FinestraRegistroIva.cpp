@@ -54,9 +54,10 @@ QPointer<frmStaRegIvaRecupero> FinestraRegistroIva::Recupero() const
 
 int FinestraRegistroIva::Msg(const QString &testo, const QStringList &pulsanti)
 {
-    return frmMsgCom::msgCom(
-        testo, pulsanti.value(0), pulsanti.size() > 1 ? std::optional<QString>(pulsanti.at(1)) : std::nullopt,
-        pulsanti.size() > 2 ? std::optional<QString>(pulsanti.at(2)) : std::nullopt, msTitolo);
+    return frmMsgCom::msgCom(testo, pulsanti.value(0),
+                             pulsanti.size() > 1 ? std::optional<QString>(pulsanti.at(1)) : std::nullopt,
+                             pulsanti.size() > 2 ? std::optional<QString>(pulsanti.at(2)) : std::nullopt,
+                             msTitolo);
 }
 
 bool FinestraRegistroIva::UnaPerTerminale()

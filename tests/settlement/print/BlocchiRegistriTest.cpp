@@ -382,8 +382,8 @@ TEST(BlocchiRegistri, VentilazioneSugliAcquistiDellAnnoPrima)
 // amount. On a drawn page it stays inside the sheet's margins of 5 mm; in fixed-length text it is whole.
 TEST(BlocchiRegistri, AliquotaSottoZeroEsclusaDallaVentilazione)
 {
-    const QString riga = QStringLiteral(
-        "Aliquota 5 esclusa dalla ventilazione: acquisti per la rivendita sotto zero (-610,00)");
+    const QString riga =
+        QStringLiteral("Aliquota 5 esclusa dalla ventilazione: acquisti per la rivendita sotto zero (-610,00)");
     const auto sottoZero = [](LiquidazioneProva &p) {
         CorrispettiviVentilati(p);
         p.dati->odAliquotaXIncDaVent(4, 5);
